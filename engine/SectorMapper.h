@@ -5,6 +5,7 @@
 #include "engine/Core/Vector3.h"
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -524,8 +525,9 @@ private:
 
     std::unique_ptr<CTileVisibilityGrid> m_VisibilityGrid;
     std::unique_ptr<CTerritoryGrid> m_TerritoryGrid;
-    bool m_TerritoryFullRebuild = false;
-    bool m_TerritoryChanged = false;
+    // Raised by the turn threads that add influence, lowered by the game thread.
+    std::atomic<bool> m_TerritoryFullRebuild{false};
+    std::atomic<bool> m_TerritoryChanged{false};
     bool m_TerritoryOverlaySuppressed = false;
     std::vector<int32_t> m_TileGrid = std::vector<int32_t>(1, 0);   // map width x map height, index y * width + x
     std::set<int32_t> m_GameLayerSet;

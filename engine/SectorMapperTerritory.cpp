@@ -47,11 +47,11 @@ int32_t CSectorMapper::GetTileOwner(int32_t x, int32_t y) const
 
 void CSectorMapper::SetTerritoryOverlay(bool changed, bool fullRebuild)
 {
-    m_TerritoryChanged = changed;
     m_TerritoryFullRebuild = fullRebuild;
-    if (!changed) {
-        m_TerritoryGrid->ClearChangedCells();
-    }
+    // Cells a turn thread changed while the world applied the others still
+    // want their redraw.
+    const bool left = !changed && m_TerritoryGrid->ClearChangedCells() > 0;
+    m_TerritoryChanged = changed || left;
 }
 
 void CSectorMapper::AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t owner, int32_t source,

@@ -17,6 +17,28 @@ int32_t StrongestEntry(const std::map<int32_t, float>& sums, int32_t winner, flo
 }
 } // namespace
 
+CTerritoryCell::CTerritoryCell(const CTerritoryCell& other)
+{
+    *this = other;
+}
+
+CTerritoryCell& CTerritoryCell::operator=(const CTerritoryCell& other)
+{
+    if (this == &other) {
+        return *this;
+    }
+    m_OwnerInfluence = other.m_OwnerInfluence;
+    m_EnvironmentInfluence = other.m_EnvironmentInfluence;
+    m_Owner.store(other.GetOwner(), std::memory_order_relaxed);
+    m_Environment.store(other.GetEnvironment(), std::memory_order_relaxed);
+    m_BorderEdges = other.m_BorderEdges;
+    m_FixedStrength = other.m_FixedStrength;
+    m_FixedRadius = other.m_FixedRadius;
+    m_FixedOwner = other.m_FixedOwner;
+    m_FixedEnvironment = other.m_FixedEnvironment;
+    return *this;
+}
+
 bool CTerritoryCell::AddInfluence(int32_t owner, int32_t environment, float amount)
 {
     if (owner != -1) {
@@ -55,20 +77,23 @@ void CTerritoryCell::AddEnvironmentInfluence(int32_t environment, float amount)
 
 bool CTerritoryCell::ResolveOwner()
 {
-    const int32_t old = m_Owner;
-    if (m_FixedOwner != -1) {
-        m_Owner = StrongestEntry(m_OwnerInfluence, m_FixedOwner, m_FixedStrength);
-    } else {
-        m_Owner = StrongestEntry(m_OwnerInfluence, -1, 0.0f);
+    const int32_t owner = m_FixedOwner != -1 ? StrongestEntry(m_OwnerInfluence, m_FixedOwner, m_FixedStrength)
+                                             : StrongestEntry(m_OwnerInfluence, -1, 0.0f);
+    if (owner == GetOwner()) {
+        return false;
     }
-    return m_Owner != old;
+    m_Owner.store(owner, std::memory_order_relaxed);
+    return true;
 }
 
 bool CTerritoryCell::ResolveEnvironment()
 {
-    const int32_t old = m_Environment;
-    m_Environment = StrongestEntry(m_EnvironmentInfluence, -1, 0.0f);
-    return m_Environment != old;
+    const int32_t environment = StrongestEntry(m_EnvironmentInfluence, -1, 0.0f);
+    if (environment == GetEnvironment()) {
+        return false;
+    }
+    m_Environment.store(environment, std::memory_order_relaxed);
+    return true;
 }
 
 void CTerritoryCell::Reset()
@@ -88,7 +113,7 @@ void CTerritoryCell::SetFixedInfluence(int32_t owner, int32_t environment, float
         m_FixedRadius = radius;
         m_FixedOwner = owner;
         m_FixedEnvironment = environment;
-    } else if (owner == m_Owner) {
+    } else if (owner == GetOwner()) {
         m_FixedStrength = 0.0f;
         m_FixedRadius = 0.0f;
         m_FixedOwner = -1;

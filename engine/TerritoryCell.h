@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 
@@ -8,12 +9,18 @@
 // resolve to, the sides on which the neighbour's owner differs, and the
 // influence source standing on the tile itself (its "fixed" source).
 //
-// Threads: owned by its grid, which is used on the game thread only.
+// Threads: changed by its grid under the grid's lock. The owner and the
+// environment are atomic: any thread may read them without the lock while
+// another adds influence; everything else is read under the grid's lock.
 class CTerritoryCell
 {
 public:
     // Influence below this owns nothing and imposes no environment.
     static constexpr float OWNERSHIP_FLOOR = 0.03f;
+
+    CTerritoryCell() = default;
+    CTerritoryCell(const CTerritoryCell& other);
+    CTerritoryCell& operator=(const CTerritoryCell& other);
 
     // Adds to the owner's and the environment's sums (either skipped when
     // -1) and resolves both. True when the owner or the environment changed.
@@ -36,8 +43,8 @@ public:
     // withdrawal by the cell's current owner forgets it; else nothing.
     void SetFixedInfluence(int32_t owner, int32_t environment, float strength, float radius);
 
-    int32_t GetOwner() const { return m_Owner; }
-    int32_t GetEnvironment() const { return m_Environment; }
+    int32_t GetOwner() const { return m_Owner.load(std::memory_order_relaxed); }
+    int32_t GetEnvironment() const { return m_Environment.load(std::memory_order_relaxed); }
     uint32_t GetBorderEdges() const { return m_BorderEdges; }
     void SetBorderEdges(uint32_t edges) { m_BorderEdges = edges; }
     float GetFixedStrength() const { return m_FixedStrength; }
@@ -51,8 +58,9 @@ private:
     // Entries that fall to 0 stay: a tile touched once keeps its key.
     std::map<int32_t, float> m_OwnerInfluence;
     std::map<int32_t, float> m_EnvironmentInfluence;
-    int32_t m_Owner = -1;
-    int32_t m_Environment = -1;
+    // Each read and written whole; no other field is published with them.
+    std::atomic<int32_t> m_Owner{-1};
+    std::atomic<int32_t> m_Environment{-1};
     uint32_t m_BorderEdges = 0;   // 1: (x, y+1), 2: (x+1, y), 4: (x, y-1), 8: (x-1, y)
     float m_FixedStrength = 0.0f;
     float m_FixedRadius = 0.0f;   // in tiles

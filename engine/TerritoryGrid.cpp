@@ -89,40 +89,65 @@ void FinishPolyline(CPolyline& polyline, std::vector<CPolyline>& out)
 }
 } // namespace
 
-CTerritoryGrid::CTerritoryGrid(float scale) : m_Cells(1), m_Scale(scale)
+CTerritoryGrid::CTerritoryGrid(float scale) : m_Scale(scale)
 {
+    auto block = std::make_unique<SCellBlock>();
+    block->width = 1;
+    block->height = 1;
+    block->cells.resize(1);
+    m_Block.store(block.get(), std::memory_order_release);
+    m_Blocks.push_back(std::move(block));
 }
 
 void CTerritoryGrid::Resize(int32_t width, int32_t height)
 {
-    m_Cells.clear();
-    m_Width = width;
-    m_Height = height;
-    if (width > 0 && height > 0) {
-        m_Cells.assign(size_t(width) * size_t(height), CTerritoryCell());
+    std::lock_guard<std::mutex> hold(m_Lock);
+    SCellBlock& current = *m_Blocks.back();
+    if (current.width == width && current.height == height) {
+        ResetCells(current);
+        return;
     }
+    auto block = std::make_unique<SCellBlock>();
+    block->width = width;
+    block->height = height;
+    if (width > 0 && height > 0) {
+        block->cells.resize(size_t(width) * size_t(height));
+    }
+    m_Block.store(block.get(), std::memory_order_release);
+    m_Blocks.push_back(std::move(block));
+    // A reader may still be on the old block: it stays, without its sums.
+    ResetCells(current);
 }
 
 void CTerritoryGrid::ClearInfluences()
 {
-    for (CTerritoryCell& cell : m_Cells) {
+    std::lock_guard<std::mutex> hold(m_Lock);
+    ResetCells(*m_Blocks.back());
+}
+
+void CTerritoryGrid::ResetCells(SCellBlock& block)
+{
+    for (CTerritoryCell& cell : block.cells) {
         cell.Reset();
     }
 }
 
-bool CTerritoryGrid::IsInGrid(int32_t x, int32_t y) const
+const CTerritoryCell* CTerritoryGrid::CellOf(const SCellBlock& block, int32_t x, int32_t y)
 {
-    return x >= 0 && y >= 0 && x < m_Width && y < m_Height && !m_Cells.empty();
+    if (x < 0 || y < 0 || x >= block.width || y >= block.height || block.cells.empty()) {
+        return nullptr;
+    }
+    return &block.cells[size_t(x) * size_t(block.height) + size_t(y)];
 }
 
 const CTerritoryCell* CTerritoryGrid::GetCell(int32_t x, int32_t y) const
 {
-    return IsInGrid(x, y) ? &m_Cells[size_t(x) * size_t(m_Height) + size_t(y)] : nullptr;
+    return CellOf(CurrentBlock(), x, y);
 }
 
 CTerritoryCell* CTerritoryGrid::FindCell(int32_t x, int32_t y)
 {
-    return IsInGrid(x, y) ? &m_Cells[size_t(x) * size_t(m_Height) + size_t(y)] : nullptr;
+    return const_cast<CTerritoryCell*>(CellOf(*m_Blocks.back(), x, y));
 }
 
 int32_t CTerritoryGrid::GetTileOwner(int32_t x, int32_t y) const
@@ -148,6 +173,9 @@ void CTerritoryGrid::AddCellInfluence(int32_t x, int32_t y, int32_t owner, int32
 int32_t CTerritoryGrid::AddInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float strength,
                                      float radius)
 {
+    std::lock_guard<std::mutex> hold(m_Lock);
+    const int32_t width = m_Blocks.back()->width;
+    const int32_t height = m_Blocks.back()->height;
     CTerritoryCell* centre = FindCell(x, y);
     bool replace = false;
     float oldStrength = 0.0f;
@@ -156,16 +184,16 @@ int32_t CTerritoryGrid::AddInfluence(int32_t x, int32_t y, int32_t owner, int32_
     if (centre != nullptr) {
         replace = centre->HasFixedInfluence(strength);
         oldStrength = centre->GetFixedStrength();
-        oldReach = ReachInTiles(centre->GetFixedRadius(), m_Width);
+        oldReach = ReachInTiles(centre->GetFixedRadius(), width);
         oldOwner = centre->GetOwner();
         centre->SetFixedInfluence(owner, environment, strength, radius);
     }
-    const int32_t reach = ReachInTiles(radius, m_Width);
+    const int32_t reach = ReachInTiles(radius, width);
     const int32_t extent = replace ? std::max(reach, oldReach) : reach;
     const int32_t iFrom = std::max(-extent, -x);
-    const int32_t iTo = std::min(extent, m_Width - 1 - x);
+    const int32_t iTo = std::min(extent, width - 1 - x);
     const int32_t jFrom = std::max(-extent, -y);
-    const int32_t jTo = std::min(extent, m_Height - 1 - y);
+    const int32_t jTo = std::min(extent, height - 1 - y);
     for (int32_t i = iFrom; i <= iTo; ++i) {
         for (int32_t j = jFrom; j <= jTo; ++j) {
             const int32_t a = std::max(std::abs(i), std::abs(j));
@@ -188,6 +216,7 @@ int32_t CTerritoryGrid::AddInfluenceToTiles(const std::vector<CGridPoint>& tiles
     if (tiles.empty()) {
         return 0;
     }
+    std::lock_guard<std::mutex> hold(m_Lock);
     for (const CGridPoint& tile : tiles) {
         CTerritoryCell* cell = FindCell(tile.m_X, tile.m_Y);
         if (cell == nullptr) {
@@ -205,18 +234,34 @@ int32_t CTerritoryGrid::AddInfluenceToTiles(const std::vector<CGridPoint>& tiles
 
 bool CTerritoryGrid::HasChanges()
 {
-    if (m_ChangedCells.empty()) {
-        return false;
-    }
+    std::lock_guard<std::mutex> hold(m_Lock);
     std::sort(m_ChangedCells.begin(), m_ChangedCells.end(), GridPointLess);
     m_ChangedCells.erase(std::unique(m_ChangedCells.begin(), m_ChangedCells.end()), m_ChangedCells.end());
-    return true;
+    m_SortedChanges = m_ChangedCells.size();
+    return !m_ChangedCells.empty();
+}
+
+std::vector<CGridPoint> CTerritoryGrid::GetChangedCells() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_ChangedCells;
+}
+
+size_t CTerritoryGrid::ClearChangedCells()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    const size_t sorted = std::min(m_SortedChanges, m_ChangedCells.size());
+    m_ChangedCells.erase(m_ChangedCells.begin(), m_ChangedCells.begin() + std::ptrdiff_t(sorted));
+    m_SortedChanges = 0;
+    return m_ChangedCells.size();
 }
 
 void CTerritoryGrid::RebuildBorderEdges()
 {
-    for (int32_t x = 0; x < m_Width; ++x) {
-        for (int32_t y = 0; y < m_Height; ++y) {
+    std::lock_guard<std::mutex> hold(m_Lock);
+    const SCellBlock& block = *m_Blocks.back();
+    for (int32_t x = 0; x < block.width; ++x) {
+        for (int32_t y = 0; y < block.height; ++y) {
             CTerritoryCell* cell = FindCell(x, y);
             if (cell == nullptr) {
                 return;
@@ -236,11 +281,15 @@ int32_t CTerritoryGrid::BuildOwnerOutline(int32_t owner, std::vector<CPolyline>&
 {
     out.clear();
     CPolyline points;
-    for (int32_t x = 0; x < m_Width; ++x) {
-        for (int32_t y = 0; y < m_Height; ++y) {
-            const CTerritoryCell* cell = GetCell(x, y);
-            if (cell != nullptr && cell->GetOwner() == owner) {
-                AppendCellOutline(x, y, cell->GetBorderEdges(), m_Scale, points);
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        const SCellBlock& block = *m_Blocks.back();
+        for (int32_t x = 0; x < block.width; ++x) {
+            for (int32_t y = 0; y < block.height; ++y) {
+                const CTerritoryCell* cell = CellOf(block, x, y);
+                if (cell != nullptr && cell->GetOwner() == owner) {
+                    AppendCellOutline(x, y, cell->GetBorderEdges(), m_Scale, points);
+                }
             }
         }
     }
@@ -251,9 +300,11 @@ int32_t CTerritoryGrid::BuildOwnerOutline(int32_t owner, std::vector<CPolyline>&
 void CTerritoryGrid::CollectOwnersInRect(std::set<int32_t>& out, int32_t x0, int32_t y0, int32_t x1,
                                          int32_t y1) const
 {
-    for (int32_t x = std::max(x0, 0); x <= x1 && x < m_Width; ++x) {
-        for (int32_t y = std::max(y0, 0); y <= y1 && y < m_Height; ++y) {
-            const int32_t owner = GetTileOwner(x, y);
+    const SCellBlock& block = CurrentBlock();
+    for (int32_t x = std::max(x0, 0); x <= x1 && x < block.width; ++x) {
+        for (int32_t y = std::max(y0, 0); y <= y1 && y < block.height; ++y) {
+            const CTerritoryCell* cell = CellOf(block, x, y);
+            const int32_t owner = cell != nullptr ? cell->GetOwner() : -1;
             if (owner != -1) {
                 out.insert(owner);
             }

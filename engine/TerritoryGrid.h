@@ -4,7 +4,10 @@
 #include "engine/Polyline.h"
 #include "engine/TerritoryCell.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -16,7 +19,15 @@
 // which sides each tile's neighbour has another owner, and turns one
 // owner's tiles into border polylines in world units.
 //
-// Threads: owned by its sector mapper and used on the game thread; no lock.
+// Threads: the computer players' turn threads add influence (their cities'
+// tiles) while other turns read tile owners, so every change and every read
+// of the influence sums, the changed-cell list and the border edges is under
+// m_Lock. GetTileOwner, GetTileEnvironment, CollectOwnersInRect, the size and
+// GetCell read without it: the owner and environment of a cell are atomic,
+// and the cells live in blocks that are never freed before the grid, so a
+// reader that raced a Resize reads a cell of the old block, never freed
+// memory. A Resize to new dimensions therefore keeps the old block (its
+// influence sums emptied) until the grid goes.
 class CTerritoryGrid
 {
 public:
@@ -26,17 +37,19 @@ public:
     // Discards every cell: width columns of height reset cells, none when
     // either is 0 or below.
     void Resize(int32_t width, int32_t height);
+    // The scale is set with the map, before any turn runs.
     void SetScale(float scale) { m_Scale = scale; }
     float GetScale() const { return m_Scale; }
-    int32_t GetWidth() const { return m_Width; }
-    int32_t GetHeight() const { return m_Height; }
+    int32_t GetWidth() const { return CurrentBlock().width; }
+    int32_t GetHeight() const { return CurrentBlock().height; }
     // Resets every cell; the changed-cell list stays.
     void ClearInfluences();
 
     // -1 outside the grid or for a tile nobody owns.
     int32_t GetTileOwner(int32_t x, int32_t y) const;
     int32_t GetTileEnvironment(int32_t x, int32_t y) const;
-    // The cell, or null outside the grid.
+    // The cell, or null outside the grid. Fields other than the owner and
+    // the environment are for the thread that changes the grid.
     const CTerritoryCell* GetCell(int32_t x, int32_t y) const;
 
     // Spreads strength over the square of ceil(radius) tiles around (x, y):
@@ -54,9 +67,12 @@ public:
     // Sorts the changed-cell list by x then y and drops duplicates; false
     // when it is empty.
     bool HasChanges();
-    // In order after HasChanges; read by the world's territory update.
-    const std::vector<CGridPoint>& GetChangedCells() const { return m_ChangedCells; }
-    void ClearChangedCells() { m_ChangedCells.clear(); }
+    // A copy, in order after HasChanges; read by the world's territory update.
+    std::vector<CGridPoint> GetChangedCells() const;
+    // Drops the cells the last HasChanges sorted; cells changed since (by a
+    // turn thread while the world applied the others) stay for the next
+    // update. Returns how many stay.
+    size_t ClearChangedCells();
 
     // Every cell's border edges from its four neighbours' owners, a
     // neighbour outside the grid counting as -1.
@@ -76,13 +92,26 @@ public:
     void ChainOutlinePoints(const CPolyline& points, std::vector<CPolyline>& out) const;
 
 private:
-    bool IsInGrid(int32_t x, int32_t y) const;
+    // Column x holds cells x * height ... + height - 1; no cells when either
+    // dimension is 0 or below. Its size never changes once published.
+    struct SCellBlock
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        std::vector<CTerritoryCell> cells;
+    };
+
+    const SCellBlock& CurrentBlock() const { return *m_Block.load(std::memory_order_acquire); }
+    static const CTerritoryCell* CellOf(const SCellBlock& block, int32_t x, int32_t y);
+    // The current block's cell, or null outside the grid; under m_Lock.
     CTerritoryCell* FindCell(int32_t x, int32_t y);
     void AddCellInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float amount);
+    void ResetCells(SCellBlock& block);
 
-    std::vector<CTerritoryCell> m_Cells;   // column x holds cells x * m_Height ... + m_Height - 1
+    mutable std::mutex m_Lock;
+    std::vector<std::unique_ptr<SCellBlock>> m_Blocks;   // the current one last; under m_Lock
+    std::atomic<SCellBlock*> m_Block{nullptr};           // m_Blocks.back(), for readers without the lock
     std::vector<CGridPoint> m_ChangedCells;
-    int32_t m_Width = 1;
-    int32_t m_Height = 1;
+    size_t m_SortedChanges = 0;   // the front of m_ChangedCells that the last HasChanges sorted
     float m_Scale;
 };

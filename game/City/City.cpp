@@ -27,6 +27,8 @@
 
 #include <strings.h>
 
+#include <mutex>
+
 namespace
 {
 // The records every city starts with, in this order, where the resource
@@ -88,6 +90,11 @@ int32_t CollectObjectsOfKindInRadius(CSectorMapper* mapper, int32_t x, int32_t y
     }
     return appended;
 }
+
+// Guards every city's built-improvement counts: the game thread changes
+// them as buildings finish while computer players' turns test building
+// prerequisites. Held around the map alone.
+std::mutex g_ImprovementCountLock;
 } // namespace
 
 CCity::CCity(int32_t cityId)
@@ -155,7 +162,10 @@ void CCity::Reset()
             }
             m_Improvements.clear();
         }
-        m_ImprovementTypeCounts.clear();
+        {
+            std::lock_guard<std::mutex> counts(g_ImprovementCountLock);
+            m_ImprovementTypeCounts.clear();
+        }
         m_PrestigeCarry = 0.0f;
         m_LegacyIntMap.clear();
         DeleteTradeRoutes();
@@ -584,6 +594,7 @@ void CCity::AdjustBuiltImprovementCount(const char* typeInternalName, int32_t de
     if (typeInternalName == nullptr) {
         return;
     }
+    std::lock_guard<std::mutex> counts(g_ImprovementCountLock);
     int32_t& count = m_ImprovementTypeCounts[typeInternalName];
     count += delta;
     if (count < 0) {
@@ -596,6 +607,7 @@ int32_t CCity::GetBuiltImprovementCount(const char* typeInternalName) const
     if (typeInternalName == nullptr) {
         return 0;
     }
+    std::lock_guard<std::mutex> counts(g_ImprovementCountLock);
     auto found = m_ImprovementTypeCounts.find(typeInternalName);
     return found != m_ImprovementTypeCounts.end() ? found->second : 0;
 }

@@ -538,12 +538,21 @@ public:
     // 1 when an improvement of the type may stand on the footprint.
     int32_t CanPlaceImprovement(const CImprovementType* type, const CTileFootprint& footprint);
     // The plots of the type, again when stale or asked for another type.
+    // The caches, their flags and the build tiles' lot marks are written
+    // under m_TileObjectLock and m_BuildTileLock: a computer player's turn
+    // rebuilds them while the game thread may change the build tiles.
     void RebuildLotCaches(const CImprovementType* type);
+    // RebuildLotCaches, then whether the type (of one or four quarters)
+    // has a plot, under the same locks.
+    bool HasLotFor(const CImprovementType* type);
+    // The caches as they stand, for the thread that rebuilt them.
     const std::vector<SCityLot>& GetSmallLots() const { return m_SmallLots; }
     const std::vector<SCityLot>& GetLargeLots() const { return m_LargeLots; }
     const std::vector<SCityLot>& GetLargeLotsAll() const { return m_LargeLotsAll; }
     void MarkLotCachesStale()
     {
+        CRecursiveLockGuard tiles(m_TileObjectLock);
+        CRecursiveLockGuard buildTiles(m_BuildTileLock);
         m_SmallLotsDirty = 1;
         m_LargeLotsDirty = 1;
     }

@@ -48,16 +48,17 @@ CCityTileObject* CCity::FindBuildTile(int32_t column, int32_t row, int32_t build
 
 void CCity::RebuildBuildTiles(int32_t reset)
 {
+    // Held throughout: a computer player's turn that looks for a plot never
+    // sees the build tiles between their unmarking and their marking.
+    CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard buildTiles(m_BuildTileLock);
     m_BuildTileCount = 0;
     std::list<CCityTileObject*> dropped;
-    {
-        CRecursiveLockGuard hold(m_BuildTileLock);
-        if (reset != 0) {
-            dropped.swap(m_BuildTiles);
-        } else {
-            for (CCityTileObject* tile : m_BuildTiles) {
-                tile->SetBuildable(0);
-            }
+    if (reset != 0) {
+        dropped.swap(m_BuildTiles);
+    } else {
+        for (CCityTileObject* tile : m_BuildTiles) {
+            tile->SetBuildable(0);
         }
     }
     for (CCityTileObject* tile : dropped) {
@@ -69,7 +70,6 @@ void CCity::RebuildBuildTiles(int32_t reset)
         return;
     }
 
-    CRecursiveLockGuard tiles(m_TileObjectLock);
     // The tile objects are walked on a copy: a new build tile is filed with
     // the sector mapper, never into m_TileObjects, but a caller's callback
     // must not see the list half walked.

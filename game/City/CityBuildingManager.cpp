@@ -413,8 +413,7 @@ void CCityBuildingManager::FinishQueuedImprovement(CImprovement* improvement, in
         m_City->MarkInfluenceChangedBy(improvement);
     }
     if (!wild && quiet == 0) {
-        m_City->m_SmallLotsDirty = 1;
-        m_City->m_LargeLotsDirty = 1;
+        m_City->MarkLotCachesStale();
         m_City->RebuildBuildTiles(0);
         m_City->m_TerritoryDirty = 1;
     }

@@ -187,6 +187,8 @@ int32_t CCity::FindLotNearPoint(float x, float z, const CImprovementType* type, 
     if (type == nullptr || mapper == nullptr || placement == nullptr) {
         return 0;
     }
+    CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard buildTiles(m_BuildTileLock);
     RebuildLotCaches(type);
     if (m_LargeLotsAll.empty() && m_SmallLotsAll.empty()) {
         return 0;

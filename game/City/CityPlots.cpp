@@ -252,6 +252,8 @@ void CCity::FillLotFootprint(CTileFootprint& footprint, int32_t column, int32_t 
 
 void CCity::RebuildLotCaches(const CImprovementType* type)
 {
+    CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard buildTiles(m_BuildTileLock);
     if (m_SmallLotsDirty != 0) {
         m_SmallLots.clear();
         m_SmallLotsAll.clear();
@@ -263,14 +265,8 @@ void CCity::RebuildLotCaches(const CImprovementType* type)
         m_LargeLots.clear();
         m_LargeLotsAll.clear();
     }
-    if (type == nullptr) {
+    if (type == nullptr || m_TileObjects.empty()) {
         return;
-    }
-    {
-        CRecursiveLockGuard hold(m_TileObjectLock);
-        if (m_TileObjects.empty()) {
-            return;
-        }
     }
     const uint32_t design = type->GetTileDesignSubTileData();
     const bool large = type->GetSubTileCount() == 4;
@@ -297,19 +293,16 @@ void CCity::RebuildLotCaches(const CImprovementType* type)
         m_LargeLotsAll.clear();
     }
 
-    std::vector<CCityTileObject*> buildTiles;
-    {
-        CRecursiveLockGuard hold(m_BuildTileLock);
-        for (CCityTileObject* tile : m_BuildTiles) {
-            if (tile->IsBuildable() && !tile->IsDestroyed()) {
-                tile->AddRef();
-                buildTiles.push_back(tile);
-            }
+    std::vector<CCityTileObject*> buildable;
+    for (CCityTileObject* tile : m_BuildTiles) {
+        if (tile->IsBuildable() && !tile->IsDestroyed()) {
+            tile->AddRef();
+            buildable.push_back(tile);
         }
     }
     CTileFootprint footprint;
     if (design == 1) {
-        for (CCityTileObject* tile : buildTiles) {
+        for (CCityTileObject* tile : buildable) {
             const int32_t c = tile->GetTileColumn();
             const int32_t r = tile->GetTileRow();
             for (uint32_t mask : PLOT_QUARTER_MASKS) {
@@ -324,7 +317,7 @@ void CCity::RebuildLotCaches(const CImprovementType* type)
         m_SmallLotsDirty = 0;
     } else if (design == LOT_WHOLE_TILE) {
         constexpr uint32_t PLACES[] = {LOT_WHOLE_TILE, LOT_STRADDLE_COLUMNS, LOT_STRADDLE_ROWS, LOT_STRADDLE_CORNER};
-        for (CCityTileObject* tile : buildTiles) {
+        for (CCityTileObject* tile : buildable) {
             const int32_t c = tile->GetTileColumn();
             const int32_t r = tile->GetTileRow();
             for (uint32_t place : PLACES) {
@@ -354,10 +347,19 @@ void CCity::RebuildLotCaches(const CImprovementType* type)
         }
         m_LargeLotsDirty = 0;
     }
-    for (CCityTileObject* tile : buildTiles) {
+    for (CCityTileObject* tile : buildable) {
         tile->Release();
     }
 }
+
+bool CCity::HasLotFor(const CImprovementType* type)
+{
+    CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard buildTiles(m_BuildTileLock);
+    RebuildLotCaches(type);
+    return type != nullptr && type->GetSubTileCount() == 1 ? !m_SmallLots.empty() : !m_LargeLotsAll.empty();
+}
+
 
 int32_t CCity::FindPlacement(const CImprovementType* type, CTileFootprint* outFootprint, int32_t* outReplacedId)
 {

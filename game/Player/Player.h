@@ -63,9 +63,11 @@ class CUnit;
 // players' turns the player's own worker thread. The lists are guarded by
 // the eight recursive locks below; lock order: m_OrderLock before
 // m_UnitLock; m_PlayerLock before m_UnitLock before m_KnownObjectsLock. The
-// resource lists have no lock of their own (m_PlayerLock while the economy
-// step works on them); m_ResourcesDirty is atomic, its worst race being one
-// extra recalculation.
+// resource lists and their amounts are under m_StockLock (a computer
+// player's turn changes its own stock while the game thread spends from it),
+// taken last: held around the lists alone, with no other player lock taken
+// inside; m_ResourcesDirty is atomic, its worst race being one extra
+// recalculation.
 class CPlayer : public IPropertyBucket
 {
 public:
@@ -1387,6 +1389,7 @@ private:
     mutable CRecursiveLock m_AbilityLock;
     mutable CRecursiveLock m_OrderLock;
     mutable CRecursiveLock m_KnownObjectsLock;
+    mutable CRecursiveLock m_StockLock;   // m_ResourceStock and m_ResourcePerTurn
 
     std::string m_FactionShortName;
     int32_t m_PlayerIndex = -1;

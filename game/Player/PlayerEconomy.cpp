@@ -40,7 +40,7 @@ void CPlayer::DoEndOfTurnResources()
 
     ResourceLevelTable levels;
     {
-        CRecursiveLockGuard hold(m_PlayerLock);
+        CRecursiveLockGuard hold(m_StockLock);
         for (const CResourceQuantity* entry : m_ResourceStock) {
             if (entry != nullptr && IsStoredEntry(*entry)) {
                 levels[entry->GetName()] = {0.0f, entry->GetAmount()};
@@ -72,18 +72,21 @@ void CPlayer::DoEndOfTurnResources()
     UpdateActiveEnchantments();
 
     // Unchanged stored amounts leave the table; changed ones carry both.
-    for (const CResourceQuantity* entry : m_ResourceStock) {
-        if (entry == nullptr || !IsStoredEntry(*entry)) {
-            continue;
+    {
+        CRecursiveLockGuard hold(m_StockLock);
+        for (const CResourceQuantity* entry : m_ResourceStock) {
+            if (entry == nullptr || !IsStoredEntry(*entry)) {
+                continue;
+            }
+            const float current = entry->GetAmount();
+            auto found = levels.find(entry->GetName());
+            if (found != levels.end() && found->second.second == current) {
+                levels.erase(found);
+                continue;
+            }
+            const float old = found != levels.end() ? found->second.second : 0.0f;
+            levels[entry->GetName()] = {current, old};
         }
-        const float current = entry->GetAmount();
-        auto found = levels.find(entry->GetName());
-        if (found != levels.end() && found->second.second == current) {
-            levels.erase(found);
-            continue;
-        }
-        const float old = found != levels.end() ? found->second.second : 0.0f;
-        levels[entry->GetName()] = {current, old};
     }
     // One event for the whole step: the triggers see every change at once.
     if (!levels.empty()) {
@@ -115,6 +118,7 @@ void CPlayer::RecordTurnHistory()
 
 void CPlayer::ResetUnstoredResources()
 {
+    CRecursiveLockGuard hold(m_StockLock);
     for (CResourceQuantity* entry : m_ResourceStock) {
         if (entry == nullptr) {
             continue;

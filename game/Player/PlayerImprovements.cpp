@@ -401,8 +401,7 @@ int32_t CPlayer::CanBuildImprovementInCity(CImprovementType* type, CCity* city, 
     const int32_t quarters = type->GetSubTileCount();
     bool room = true;
     if (!upgradeTarget && (quarters == 1 || quarters == 4)) {
-        city->RebuildLotCaches(type);
-        room = quarters == 1 ? !city->GetSmallLots().empty() : !city->GetLargeLotsAll().empty();
+        room = city->HasLotFor(type);
     }
     if (!room) {
         if (showGreyed != nullptr) {

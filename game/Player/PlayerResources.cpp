@@ -101,6 +101,7 @@ float CPlayer::GetResourceAmount(const char* name) const
             return UNLIMITED_MANA;
         }
     }
+    CRecursiveLockGuard hold(m_StockLock);
     const CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
     return entry != nullptr ? entry->GetAmount() : 0.0f;
 }
@@ -116,6 +117,7 @@ float CPlayer::GetResourceAmountOfType(CResourceType* type)
     if (IsManaType(type) && HasUnlimitedMana() != 0) {
         return UNLIMITED_MANA;
     }
+    CRecursiveLockGuard hold(m_StockLock);
     for (const CResourceQuantity* quantity : m_ResourceStock) {
         if (quantity->HasResourceType(type)) {
             return quantity->GetAmount();
@@ -169,6 +171,7 @@ float CPlayer::GetResourcePerTurn(const char* name, int32_t noRecalculation)
 
 float CPlayer::GetResourcePerTurnNoRecalc(const char* name) const
 {
+    CRecursiveLockGuard hold(m_StockLock);
     const CResourceQuantity* entry = FindQuantity(m_ResourcePerTurn, name);
     return entry != nullptr ? entry->GetAmount() : 0.0f;
 }
@@ -225,31 +228,34 @@ void CPlayer::AdjustResourceOfType(CResourceType* type, float amount, int32_t ca
     }
     const char* name = type->GetInternalName();
     const bool report = notify != 0 && type->IsStored() != 0 && amount != 0.0f;
-    if (m_Profile != nullptr) {
-        // Nothing counts as spent that did not lower the amount.
-        if (amount >= 0.0f) {
-            m_Profile->AddGainedResource(type, amount);
+    bool added = false;
+    {
+        // A computer player's turn thread changes its own stock while the
+        // game thread spends from it (rushes, markets): one change at a time.
+        CRecursiveLockGuard hold(m_StockLock);
+        if (m_Profile != nullptr) {
+            // Nothing counts as spent that did not lower the amount.
+            if (amount >= 0.0f) {
+                m_Profile->AddGainedResource(type, amount);
+            } else {
+                m_Profile->AddSpentResource(type, amount);
+            }
+        }
+        CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+        if (entry != nullptr) {
+            // An existing entry keeps its own cap: the arguments only shape
+            // a new one.
+            entry->AddAmountClamped(amount);
         } else {
-            m_Profile->AddSpentResource(type, amount);
+            AddQuantityPair(type, amount, capped, cap);
+            added = true;
         }
     }
-    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
-    if (entry != nullptr) {
-        // An existing entry keeps its own cap: the arguments only shape a
-        // new one.
-        entry->AddAmountClamped(amount);
-        if (report) {
-            const float newAmount = GetResourceAmountOfType(type);
-            RequestResourceLevelChanged(name, newAmount, newAmount - amount);
-        }
-        return;
-    }
-    AddQuantityPair(type, amount, capped, cap);
     if (report) {
         const float newAmount = GetResourceAmountOfType(type);
         RequestResourceLevelChanged(name, newAmount, newAmount - amount);
     }
-    if (IsLocalPlayer()) {
+    if (added && IsLocalPlayer()) {
         GetGamePresentation().RequestMainScreenRefresh();
     }
 }
@@ -268,6 +274,7 @@ void CPlayer::AddGold(float amount)
 
 void CPlayer::AdjustResourceCap(const char* name, float delta)
 {
+    CRecursiveLockGuard hold(m_StockLock);
     CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
     if (entry != nullptr) {
         entry->SetCap(entry->GetCap() + delta);
@@ -277,24 +284,25 @@ void CPlayer::AdjustResourceCap(const char* name, float delta)
 void CPlayer::SetResourceAmount(const char* name, float amount, int32_t create)
 {
     const float oldAmount = GetResourceAmount(name);
-    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
-    if (entry != nullptr) {
-        entry->SetAmountClamped(amount);
-        if (entry->IsStored() != 0) {
-            RequestResourceLevelChanged(name, entry->GetAmount(), oldAmount);
+    bool report = false;
+    float newAmount = amount;
+    {
+        CRecursiveLockGuard hold(m_StockLock);
+        CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+        if (entry != nullptr) {
+            entry->SetAmountClamped(amount);
+            report = entry->IsStored() != 0;
+            newAmount = entry->GetAmount();
+        } else if (create != 0) {
+            CTypeLookup type(name);
+            if (type.Get() != nullptr) {
+                AddQuantityPair(type.Get(), amount, 0, 0.0f);
+                report = type.Get()->IsStored() != 0;
+            }
         }
-        return;
     }
-    if (create == 0) {
-        return;
-    }
-    CTypeLookup type(name);
-    if (type.Get() == nullptr) {
-        return;
-    }
-    AddQuantityPair(type.Get(), amount, 0, 0.0f);
-    if (type.Get()->IsStored() != 0) {
-        RequestResourceLevelChanged(name, amount, oldAmount);
+    if (report) {
+        RequestResourceLevelChanged(name, newAmount, oldAmount);
     }
 }
 
@@ -306,30 +314,41 @@ void CPlayer::SetResourceAmountOfType(CResourceType* type, float amount, int32_t
     const char* name = type->GetInternalName();
     const float oldAmount = GetResourceAmountOfType(type);
     const bool stored = type->IsStored() != 0;
-    CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
-    if (entry != nullptr) {
-        entry->SetAmountClamped(amount);
-        if (stored) {
-            RequestResourceLevelChanged(name, entry->GetAmount(), oldAmount);
+    bool report = false;
+    float newAmount = amount;
+    {
+        CRecursiveLockGuard hold(m_StockLock);
+        CResourceQuantity* entry = FindQuantity(m_ResourceStock, name);
+        if (entry != nullptr) {
+            entry->SetAmountClamped(amount);
+            newAmount = entry->GetAmount();
+            report = stored;
+        } else if (create != 0) {
+            AddQuantityPair(type, amount, 0, 0.0f);
+            report = stored;
         }
-        return;
     }
-    if (create == 0) {
-        return;
-    }
-    AddQuantityPair(type, amount, 0, 0.0f);
-    if (stored) {
-        RequestResourceLevelChanged(name, amount, oldAmount);
+    if (report) {
+        RequestResourceLevelChanged(name, newAmount, oldAmount);
     }
 }
 
 int32_t CPlayer::RecalculateResourcesPerTurn()
 {
     m_ResourcesDirty = 0;
+    // Copied and written back under m_StockLock; the figures are found
+    // without it, as they take the other lists' locks.
+    std::vector<CResourceQuantity> entries;
+    {
+        CRecursiveLockGuard hold(m_StockLock);
+        for (const CResourceQuantity* entry : m_ResourcePerTurn) {
+            entries.push_back(*entry);
+        }
+    }
     std::vector<CResourceQuantity> working;
-    working.reserve(m_ResourcePerTurn.size());
+    working.reserve(entries.size());
     std::map<std::string, float> figures;   // exact names, as the lists hold them
-    for (const CResourceQuantity* entry : m_ResourcePerTurn) {
+    for (const CResourceQuantity* entry = entries.data(); entry != entries.data() + entries.size(); ++entry) {
         const char* name = entry->GetName();
         // Research and the specialists come from their own computations,
         // not from the sources' pass.
@@ -352,6 +371,7 @@ int32_t CPlayer::RecalculateResourcesPerTurn()
             figures[name] = entry.GetAmount();
         }
     }
+    CRecursiveLockGuard hold(m_StockLock);
     for (CResourceQuantity* entry : m_ResourcePerTurn) {
         const char* name = entry->GetName();
         if (name == nullptr) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -41,7 +42,9 @@ struct STechState;
 // computer player reads it from its own turn thread (GetResearchPoints, to
 // weigh a research trade) while the game thread may apply traded research,
 // so m_ResearchProgress is guarded by m_ProgressLock. No other object is
-// called while it is held. UpdateTechCostsToReach writes into the shared
+// called while it is held. The count of technologies learned prices that
+// traded research on the game thread while the owner's turn may learn one:
+// it is atomic. UpdateTechCostsToReach writes into the shared
 // definitions: game thread only.
 class CTechManager
 {
@@ -304,7 +307,7 @@ private:
     std::deque<std::string> m_ResearchQueue;              // front: the current research
     int32_t m_ReservedIndex = -1;                         // carried by the saved form only
     std::string m_LastUnlockedTech;
-    int32_t m_UnlockedCount = 0;
+    std::atomic<int32_t> m_UnlockedCount{0};
     float m_ResearchOverflow = 0.0f;
     int32_t m_ReservedCount = 0;                          // carried by the saved form only
     mutable std::mutex m_ProgressLock;   // guards m_ResearchProgress

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -165,6 +168,98 @@ TEST_F(TerritoryGridTest, ChangedCellsAreSortedOnceAndOutliveAReset)
     EXPECT_EQ(m_Grid.GetTileOwner(1, 2), -1);
     m_Grid.ClearChangedCells();
     EXPECT_FALSE(m_Grid.HasChanges());
+}
+
+TEST_F(TerritoryGridTest, ACellChangedAfterTheSortStaysForTheNextUpdate)
+{
+    m_Grid.AddInfluenceToTiles({CGridPoint(3, 1)}, 1, -1, 1.0f);
+    ASSERT_TRUE(m_Grid.HasChanges());
+    // Another turn changes a tile while the world applies (3, 1).
+    m_Grid.AddInfluenceToTiles({CGridPoint(6, 6)}, 2, -1, 1.0f);
+    EXPECT_EQ(m_Grid.ClearChangedCells(), 1u);
+    EXPECT_EQ(m_Grid.GetChangedCells(), std::vector<CGridPoint>{CGridPoint(6, 6)});
+    ASSERT_TRUE(m_Grid.HasChanges());
+    EXPECT_EQ(m_Grid.ClearChangedCells(), 0u);
+    EXPECT_FALSE(m_Grid.HasChanges());
+}
+
+// Turn threads add their cities' influence side by side while others read
+// owners; every addition is taken back, so the grid must end as it began,
+// with every change listed. Run under ThreadSanitizer this is the check of
+// the grid's locking.
+TEST_F(TerritoryGridTest, ThreadsAddInfluenceWhileOthersReadOwners)
+{
+    constexpr int32_t ROUNDS = 300;
+    std::atomic<bool> writing{true};
+    std::atomic<int32_t> badOwners{0};
+    std::vector<std::thread> readers;
+    for (int32_t r = 0; r < 2; ++r) {
+        readers.emplace_back([&] {
+            while (writing) {
+                std::set<int32_t> owners;
+                m_Grid.CollectOwnersInRect(owners, 0, 0, 9, 7);
+                for (int32_t x = 0; x < m_Grid.GetWidth(); ++x) {
+                    const int32_t owner = m_Grid.GetTileOwner(x, 4);
+                    badOwners += owner < -1 || owner > 2 ? 1 : 0;
+                }
+                badOwners += owners.size() > 3 ? 1 : 0;
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int32_t player = 0; player < 3; ++player) {
+        writers.emplace_back([this, player] {
+            for (int32_t round = 0; round < ROUNDS; ++round) {
+                m_Grid.AddInfluence(3 + player, 4, player, -1, 1.0f, 2.0f);
+                m_Grid.AddInfluence(3 + player, 4, player, -1, -1.0f, 2.0f);
+                m_Grid.AddInfluenceToTiles({CGridPoint(player, 0)}, player, -1, 2.0f);
+                m_Grid.AddInfluenceToTiles({CGridPoint(player, 0)}, player, -1, -2.0f);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    writing = false;
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(badOwners.load(), 0);
+    std::set<int32_t> owners;
+    m_Grid.CollectOwnersInRect(owners, 0, 0, 9, 7);
+    EXPECT_TRUE(owners.empty());
+    for (int32_t player = 0; player < 3; ++player) {
+        EXPECT_FLOAT_EQ(Sum(player, 0, player), 0.0f) << player;
+        EXPECT_FLOAT_EQ(Sum(4, 4, player), 0.0f) << player;
+    }
+    // Columns 1 to 7 of rows 2 to 6 (the spreads) and the three tiles of row 0.
+    ASSERT_TRUE(m_Grid.HasChanges());
+    EXPECT_EQ(m_Grid.GetChangedCells().size(), 7u * 5u + 3u);
+}
+
+// A reader that looked the grid up before a Resize reads the old cells,
+// never freed memory (AddressSanitizer and ThreadSanitizer check this run).
+TEST_F(TerritoryGridTest, ReadersRaceAResizeSafely)
+{
+    std::atomic<bool> resizing{true};
+    std::thread reader([&] {
+        while (resizing) {
+            for (int32_t x = 0; x < 12; ++x) {
+                m_Grid.GetTileOwner(x, 5);
+            }
+            std::set<int32_t> owners;
+            m_Grid.CollectOwnersInRect(owners, 0, 0, 11, 11);
+        }
+    });
+    for (int32_t round = 0; round < 200; ++round) {
+        m_Grid.Resize(10 + round % 3, 8 + round % 2);
+        m_Grid.AddInfluenceToTiles({CGridPoint(9, 5)}, 1, -1, 1.0f);
+    }
+    resizing = false;
+    reader.join();
+    EXPECT_EQ(m_Grid.GetWidth(), 10 + 199 % 3);
+    EXPECT_EQ(m_Grid.GetTileOwner(9, 5), 1);
+    EXPECT_EQ(m_Grid.GetTileOwner(0, 0), -1);
 }
 
 TEST_F(TerritoryGridTest, BorderEdgesMarkTheSidesFacingAnotherOwner)

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -123,6 +125,35 @@ TEST_F(CityPlotsTest, LotCachesHoldTheFreePlotsOfTheirType)
     const std::vector<std::string> small = LotTexts(m_City->GetSmallLots());
     EXPECT_EQ(std::count(small.begin(), small.end(), "4,5:2"), 0);
     EXPECT_EQ(std::count(small.begin(), small.end(), "4,5:4"), 1);
+}
+
+// A computer player's turn asks for room (rebuilding the plot caches and
+// marking build tiles) while the game thread remarks the build tiles after
+// a building finished. Run under ThreadSanitizer this is the check that
+// both sides take the city's tile locks.
+TEST_F(CityPlotsTest, PlotCachesRebuiltOnATurnThreadWhileTheGameThreadMarksBuildTiles)
+{
+    CImprovementType* farm = Type("Farm");
+    CImprovementType* hall = Type("Hall");
+    std::atomic<bool> marking{true};
+    std::atomic<int32_t> noRoom{0};
+    std::thread turn([&] {
+        while (marking) {
+            noRoom += m_City->HasLotFor(hall) ? 0 : 1;
+            CTileFootprint footprint;
+            m_City->FindLotNearPoint(0.0f, 0.0f, farm, &footprint, 1);
+        }
+    });
+    for (int32_t round = 0; round < 100; ++round) {
+        m_City->MarkLotCachesStale();
+        m_City->RebuildBuildTiles(0);
+    }
+    marking = false;
+    turn.join();
+    EXPECT_EQ(noRoom.load(), 0) << "the turn saw the build tiles half marked";
+    EXPECT_TRUE(m_City->HasLotFor(farm));
+    EXPECT_EQ(m_City->GetSmallLots().size(), 8u);
+    EXPECT_TRUE(m_City->HasLotFor(hall));
 }
 
 TEST_F(CityPlotsTest, TheLotNearestThePointIsChosen)

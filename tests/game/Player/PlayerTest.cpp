@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -281,6 +282,41 @@ TEST_F(PlayerTest, AdjustResourceCreatesUnclampedThenClamps)
     player.AdjustResourceCap("gold", 10.0f);
     player.AddGold(100.0f);
     EXPECT_FLOAT_EQ(player.GetGold(), 30.0f);
+}
+
+// A computer player's turn thread adds to its own gold (the help of a poor
+// player) while the game thread spends from it and a third thread opens a
+// new resource entry: no change is lost.
+TEST_F(PlayerTest, StockChangesFromSeveralThreadsAddUp)
+{
+    constexpr int32_t CHANGES = 2000;
+    Notices().m_LocalPlayer = 5;
+    CPlayer player;
+    player.SetPlayerIndex(0);
+    player.AdjustResourceOfType(m_Gold, 1000.0f, 0, 0.0f, 0);
+    std::thread turn([&] {
+        for (int32_t i = 0; i < CHANGES; ++i) {
+            player.AdjustResourceOfType(m_Gold, 1.0f, 0, 0.0f, 0);
+        }
+    });
+    std::thread game([&] {
+        for (int32_t i = 0; i < CHANGES; ++i) {
+            player.AdjustResourceOfType(m_Gold, -1.0f, 0, 0.0f, 0);
+        }
+    });
+    std::thread other([&] {
+        player.AdjustResourceOfType(m_Mana, 4.0f, 0, 0.0f, 0);
+        player.SetResourceAmount("EarthMana", 3.0f, 1);
+        for (int32_t i = 0; i < CHANGES; ++i) {
+            player.GetResourceAmountOfType(m_Gold);
+        }
+    });
+    turn.join();
+    game.join();
+    other.join();
+    EXPECT_FLOAT_EQ(player.GetGold(), 1000.0f);
+    EXPECT_FLOAT_EQ(player.GetResourceAmount("EarthMana"), 3.0f);
+    EXPECT_EQ(player.GetResourceStock().size(), 3u);
 }
 
 TEST_F(PlayerTest, UnlimitedManaOnlyForSpecialPlayers)
