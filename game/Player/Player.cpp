@@ -380,6 +380,9 @@ void CPlayer::OnGameLoaded()
     // cities and instances, and the treaties their players.
     ResolveEnchantmentTargets();
     ResolveTreatyPlayers();
+    // The cached strength is not saved: the computer players read it before
+    // the next turn's economy refreshes it, as they read the saved game's.
+    RecalculateMilitaryPower();
 }
 
 uint32_t CPlayer::GetNumCities() const
