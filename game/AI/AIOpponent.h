@@ -526,6 +526,7 @@ public:
         int32_t theirAllegiance = -1;
         bool theirEarlyWar = false;
         float militaryVersusEnemies = 100.0f;
+        bool hateAnotherMore = false;  // this player's most hated is someone else
         bool theirPrestigeHigher = false;
         int32_t capitalDistance = -1;  // -1: no capital or no city of theirs
         bool treaties = false;

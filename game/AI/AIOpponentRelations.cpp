@@ -150,6 +150,8 @@ CAIOpponent::SRelationInputs CAIOpponent::GatherRelationInputs(int32_t other)
     inputs.theirAllegiance = them->GetAllegiance();
     inputs.theirEarlyWar = them->GetEarlyWar() != 0;
     inputs.militaryVersusEnemies = m_EconomyStatus.militaryVersusEnemies;
+    const int32_t hated = FindMostHatedPlayer();
+    inputs.hateAnotherMore = hated >= 0 && hated != other;
     inputs.theirPrestigeHigher = them->GetAbilityValue("A_FactionPrestige") > GetAbilityValue("A_FactionPrestige");
     SmartPtr<CCity> capital;
     capital.Attach(GetCapitalCity());
@@ -285,6 +287,9 @@ std::vector<std::string> CAIOpponent::ChooseRelationWeights(const SRelationInput
     }
     if (in.myPower < 30.0f && !HasTrait(in, "Proud")) {
         add("NotReady");
+    }
+    if (in.hateAnotherMore) {
+        add("BiggerFish");
     }
     if (milRatio < 0.33f) {
         add("YouAreDominatingMe");

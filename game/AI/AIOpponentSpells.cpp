@@ -272,9 +272,8 @@ int32_t CAIOpponent::CastStrategicSpellAt(CWorld& world, const CSpellDef& spell,
         break;
     }
     case CAST_ENEMY_CITY: {
-        // The curse goes to the nearest city of the enemy the player would
-        // most like to hurt: the nearest one at war.
-        const int32_t enemy = GetNearestWarEnemy();
+        // The curse goes to the nearest city of the player it hates most.
+        const int32_t enemy = FindMostHatedPlayer();
         int32_t distance = NO_DISTANCE;
         SmartPtr<CCity> city;
         city.Attach(enemy >= 0 ? FindNearestCityOfPlayer(enemy, distance) : nullptr);

@@ -137,6 +137,8 @@ TEST_F(AIRelations, ChoosesTheWeightsThatApplyToTheSituation)
          [](auto& in) { in.turn = 150; in.intelligence = 6; in.myMilitary = 50; in.capitalDistance = 33;
                         in.myAllegiance = 0; in.theirAllegiance = 1; },
          true, {"MidGame", "YouAreFarAway", "DifferentAllegience_Mid"}, {"EarlyGame", "OurBordersAreClose"}},
+        {"another hated more", [](auto& in) { in.hateAnotherMore = true; }, true, {"BiggerFish"}, {}},
+        {"the most hated themselves", [](auto& in) { in.hateAnotherMore = false; }, true, {}, {"BiggerFish"}},
         {"a diplomat never counts the phase or power",
          [](auto& in) { in.turn = 150; in.intelligence = 6; in.myMilitary = 50; in.myPower = 100;
                         in.traits = {"Diplomat"}; },
