@@ -21,9 +21,10 @@ per_turn="$(sed -n 's/^turn 2: .*, units \([0-9]*\),.*$/\1/p' "$work/first.txt")
 [ "$per_turn" -gt 0 ] || fail "no unit on the map at turn 2"
 [ "$(grep -c '^unit [0-9]*: turn 2: ' "$work/first.txt")" -eq "$per_turn" ] ||
     fail "turn 2 does not print one line per unit"
-shape='^unit [0-9]*: turn [0-9]*: [A-Za-z0-9_-]*, owner [0-9-]*, tile [0-9-]*,[0-9-]*, level [0-9]* exp [0-9]*/[0-9]*, hp [0-9-]*/[0-9-]*, moves [0-9-]*/[0-9-]*, army [0-9-]*, city [0-9-]*, items \[[^]]*\], worn \[[^]]*\], modifiers \[[^]]*\]$'
-[ "$(grep -c '^unit ' "$work/first.txt")" -eq "$(grep -c "$shape" "$work/first.txt")" ] ||
+shape='^unit [0-9]*: turn [0-9]*: [A-Za-z0-9_-]*, owner [0-9-]*, tile [0-9-]*,[0-9-]*, level [0-9]* exp [0-9]*/[0-9]*, hp [0-9-]*/[0-9-]*, moves [0-9-]*/[0-9-]*, army [0-9-]*, city [0-9-]*, items \[[^]]*\], worn \[[^]]*\], modifiers \[[^]]*\](, goal: .*)?$'
+[ "$(grep -c '^unit ' "$work/first.txt")" -eq "$(grep -Ec "$shape" "$work/first.txt")" ] ||
     fail "a unit line lacks its fields"
+grep -q '^unit [0-9]*: turn [0-9]*: .*, goal: [A-Z]' "$work/first.txt" || fail "no computer unit told its goal"
 
 # The milliseconds of the turn lines and the user folder of the save are
 # all that may differ.

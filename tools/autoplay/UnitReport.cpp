@@ -1,6 +1,7 @@
 #include "UnitReport.h"
 
 #include "engine/Core/RecursiveLock.h"
+#include "game/AI/AISkeleton.h"
 #include "game/City/City.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitType.h"
@@ -94,8 +95,13 @@ std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn)
                       int(unit->GetExperience()), int(unit->GetNextLevelExperience()), int(unit->GetHitPoints()),
                       int(unit->GetMaxHitPoints()), int(unit->GetMovesLeft()), int(unit->GetMovesPerTurn()),
                       int(GetArmyLeaderId(*unit)), int(city != nullptr ? city->GetCityID() : -1));
+        std::string goal;
+        if (const auto* ai = dynamic_cast<const CAISkeleton*>(world.GetPlayer(unit->GetOwner()))) {
+            ai->DescribeUnitGoal(unit, goal);
+            goal.erase(goal.find_last_not_of(' ') + 1);
+        }
         lines.push_back(std::string(line) + "items " + DescribeItems(*unit) + ", worn " + DescribeWorn(*unit) +
-                        ", modifiers " + DescribeModifiers(*unit));
+                        ", modifiers " + DescribeModifiers(*unit) + (goal.empty() ? "" : ", goal: " + goal));
         unit->Release();
     }
     return lines;

@@ -18,5 +18,6 @@ class CWorld;
 // the id of the city the unit is stationed in (-1 none). Items are the
 // personal items' type names in the order carried, worn the equipped item
 // types' names in slot order, modifiers each instance's name with its turns
-// left (-1: for ever, 0: no limit).
+// left (-1: for ever, 0: no limit). A computer player's unit with a goal
+// ends with ", goal: " and its owner's account of it.
 std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn);
