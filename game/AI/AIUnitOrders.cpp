@@ -163,8 +163,18 @@ void CAIOpponent::OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& rol
         }
     }
     if (Roll(200) < g && unit->GetLevel() >= 3 && g >= 9) {
+        // Only what the unit may do here and now is asked for: a refused
+        // request would only be an error line on the game thread. The group
+        // upgrade has its own request.
         for (int32_t slot : UPGRADE_SLOTS) {
-            unit->RequestUpgradeEquipment(slot);
+            if (unit->ValidateActionAtOwnTile(slot, 0, 1, nullptr, -1, 0, nullptr) == 0) {
+                continue;
+            }
+            if (slot == CUnit::ACTION_UPGRADE_GROUP) {
+                unit->RequestUpgradeGroup();
+            } else {
+                unit->RequestUpgradeEquipment(slot);
+            }
         }
     }
     const int32_t x = unit->GetTileX();
