@@ -27,6 +27,23 @@ constexpr int32_t LAND_GROWTH_STEPS[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 // slows towards the edge.
 constexpr int32_t LAND_GROWTH_FADE = 6;
 
+// Grown land is of the kind it grows from (grassland, dead land, ...): the
+// first land tile beside (x, y), in a fixed order, lends its environment;
+// -1 when none is beside (the map's default then stays). Left at the
+// default, new land would yield nothing to a city.
+int32_t FindLandEnvironmentBeside(const CMapData& map, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    for (const auto& step : LAND_GROWTH_STEPS) {
+        const int32_t nx = x + step[0];
+        const int32_t ny = y + step[1];
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height &&
+            !CMapGenerator::IsWaterCategory(map.GetTileTerrainCategory(nx, ny))) {
+            return map.GetTileEnvironment(uint32_t(nx), uint32_t(ny));
+        }
+    }
+    return -1;
+}
+
 // Enclosed water of fewer tiles is filled: the growth leaves such pockets
 // between its discs, and a map dotted with one-tile ponds reads as noise.
 constexpr size_t LAND_GROWTH_POND_TILES = 4;
@@ -130,6 +147,8 @@ int32_t CMapGenerator::GrowLandToWaterShare(CTerrainType* landType)
         shore[pick] = shore.back();
         shore.pop_back();
         const int32_t radius = platform::CrtRand() % LAND_GROWTH_MAX_RADIUS + 1;
+        // The whole disc takes the environment of the land its shore tile lies beside.
+        const int32_t environment = FindLandEnvironmentBeside(*map, centre.m_X, centre.m_Y, width, height);
         for (int32_t dy = -radius; dy <= radius && water > target; ++dy) {
             for (int32_t dx = -radius; dx <= radius && water > target; ++dx) {
                 const int32_t x = centre.m_X + dx;
@@ -141,6 +160,9 @@ int32_t CMapGenerator::GrowLandToWaterShare(CTerrainType* landType)
                 // as the stamps' land does.
                 if (PaintTile(landType, x, y, 8, 0.0f, 0, -1, -1) == 0) {
                     continue;
+                }
+                if (environment >= 0) {
+                    map->SetTileEnvironment(uint32_t(x), uint32_t(y), environment);
                 }
                 --water;
                 ++painted;
@@ -205,7 +227,14 @@ int32_t CMapGenerator::FillSmallPonds(CTerrainType* landType)
                 continue;
             }
             for (const CGridPoint& tile : pond) {
-                painted += PaintTile(landType, tile.m_X, tile.m_Y, 8, 0.0f, 0, -1, -1);
+                const int32_t environment = FindLandEnvironmentBeside(*map, tile.m_X, tile.m_Y, width, height);
+                if (PaintTile(landType, tile.m_X, tile.m_Y, 8, 0.0f, 0, -1, -1) == 0) {
+                    continue;
+                }
+                ++painted;
+                if (environment >= 0) {
+                    map->SetTileEnvironment(uint32_t(tile.m_X), uint32_t(tile.m_Y), environment);
+                }
             }
         }
     }

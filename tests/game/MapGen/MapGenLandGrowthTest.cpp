@@ -99,6 +99,41 @@ TEST(MapGenLandGrowth, LandGrowsFromTheShoreToTheStylesWaterShare)
     }
 }
 
+// Grown land takes the environment of the land it grows from: the island
+// is grassland (2) on a map whose tiles default to 0, and every grown tile
+// must be grassland too, or no city founded on it would find grain.
+TEST(MapGenLandGrowth, GrownLandTakesTheEnvironmentItGrowsFrom)
+{
+    CMapGenTestMap test;
+    test.AddType('W', "Sea", {{"Category", "Water"}});
+    test.AddType('G', "Grass", {{"Category", "Land"}});
+    test.FinishTypes();
+    test.Build(GrowthSeaWithIsland(2), 10);
+    constexpr int32_t GRASSLAND = 2;
+    for (uint32_t y = 9; y <= 10; ++y) {
+        for (uint32_t x = 9; x <= 10; ++x) {
+            test.Map().SetTileEnvironment(x, y, GRASSLAND);
+        }
+    }
+    SmartPtr<CMapTypeStyleData> style(new CMapTypeStyleData());
+    style->SetWaterPercentageRange(60.0f, 60.0f);
+    test.Generator().SetMapStyle(style.Get());
+    test.Generator().InitSectorQuotas(CMapGenerator::DRAW_WATER_PERCENTAGE);
+    platform::CrtSrand(31);
+    ASSERT_GT(test.Generator().GrowLandToWaterShare(test.Type('G')), 0);
+    const std::vector<std::string> after = test.Draw();
+    int32_t grown = 0;
+    for (uint32_t y = 0; y < after.size(); ++y) {
+        for (uint32_t x = 0; x < after[y].size(); ++x) {
+            if (after[y][x] == 'G') {
+                ++grown;
+                EXPECT_EQ(test.Map().GetTileEnvironment(x, y), GRASSLAND) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(grown, 100);
+}
+
 TEST(MapGenLandGrowth, ReservedTilesAreNotGrownOver)
 {
     CMapGenTestMap test;
