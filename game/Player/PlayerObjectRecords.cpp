@@ -16,6 +16,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -254,6 +255,12 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
         AddChampion(unit);
         if (sovereignWord == 0 && champion != 0 && npcChampion == 0) {
             SetSovereign(unit);
+        }
+        // A unit's actions are not saved: the sovereign is given the
+        // founding of its realm again, as its listing at creation gave it,
+        // or a player who had not founded before the save never could.
+        if (auto* sovereign = dynamic_cast<CChampion*>(unit); sovereign != nullptr && sovereign->IsSovereign()) {
+            sovereign->AddUnitAction(CUnit::ACTION_FOUND_KINGDOM);
         }
     } else if (boat != 0) {
         world->AddBoat(unit);

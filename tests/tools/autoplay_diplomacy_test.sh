@@ -27,7 +27,9 @@ expect() {
 }
 expect '^script: turn 3: war 0 1 posted$'
 expect '^diplomacy: turn 3: player 0 towards player 1: RELATIONS_UNKNOWN -> RELATIONS_NEUTRAL$'
-expect '^diplomacy: turn 4: player 1 towards player 0: RELATIONS_NEUTRAL -> RELATIONS_WAR$'
+# Player 1, a computer player, met player 0 by itself on turn 1 and its
+# relation weights stand it close to player 0 until the war.
+expect '^diplomacy: turn 4: player 1 towards player 0: RELATIONS_CLOSE -> RELATIONS_WAR$'
 expect '^diplomacy: turn 6: player 0 towards player 1: RELATIONS_WAR -> RELATIONS_UNFRIENDLY$'
 expect '^diplomacy: turn 4: player 2 treaty GiveTributeTreaty with player 0, since turn 3, ends turn 6, TributeToOthers -'
 expect '^diplomacy: turn 7: player 0 treaty ReceiveTributeTreaty with player 1, since turn 6, ends turn 9, TributeFromOthers '

@@ -471,12 +471,15 @@ void PrintProfile(const CWorld& world, double turnMs)
                 profile.computerPlayersMs, profile.turnStepsMs, profile.worldStepsMs);
 }
 
-// The script gives the first player's orders: its computer player leaves
-// them standing.
-void LeaveOrdersToScript(const SOptions& options, CWorld& world)
+// The script gives the first player's orders, and those of every player
+// its order lines name: their computer players leave them standing, or
+// they would order the same units over the script's orders.
+void LeaveOrdersToScript(const SOptions& options, const CScriptRunner& script, CWorld& world)
 {
-    if (auto* scripted = dynamic_cast<CAIOpponent*>(world.GetPlayer(0)); scripted != nullptr) {
-        scripted->SetOrdersFromScript(!options.scriptFile.empty());
+    for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
+        if (auto* scripted = dynamic_cast<CAIOpponent*>(world.GetPlayer(index)); scripted != nullptr) {
+            scripted->SetOrdersFromScript(!options.scriptFile.empty() && (index == 0 || script.OrdersPlayer(index)));
+        }
     }
 }
 
@@ -528,7 +531,7 @@ int Play(const SOptions& options)
     }
     CWorld* world = GetWorld();
     ApplyDifficulty(options, *world);
-    LeaveOrdersToScript(options, *world);
+    LeaveOrdersToScript(options, script, *world);
     if (options.tacticalEvery > 0) {
         // A headless game has no battle map to fight on until one is made.
         world->CreateTacticalMapData();
@@ -564,7 +567,7 @@ int Play(const SOptions& options)
                     return 1;
                 }
                 world = GetWorld();
-                LeaveOrdersToScript(options, *world);
+                LeaveOrdersToScript(options, script, *world);
                 SetHeadlessTurnLimit(options.turns);
                 diplomacy.Start(*world);
                 PrintRestartedWorld(*world);

@@ -8,7 +8,9 @@ class CWorld;
 
 // The orders a player gives to its units and cities in an autoplay script,
 // one a line as "<turn> <order> <player> <args>" beside the older actions
-// (ScriptRunner.h); player is the index of the player who gives it:
+// (ScriptRunner.h); player is the index of the player who gives it. The
+// script then drives that player (the first player always): its computer
+// player gives none of its own orders, which would stand over the script's:
 //
 //   found-kingdom P UNIT [NAME]   the sovereign UNIT founds the kingdom (NAME
 //                                 is checked but unused: the request names

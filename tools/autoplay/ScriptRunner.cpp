@@ -254,6 +254,17 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
     return false;
 }
 
+bool CScriptRunner::OrdersPlayer(int32_t player) const
+{
+    for (const SAction& action : m_Actions) {
+        int32_t giver = -1;
+        if (IsScriptOrder(action.words.front()) && ParsePlayer(action.words[1], giver) && giver == player) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int CScriptRunner::RunTurn(CWorld& world, int32_t turn)
 {
     DriveAutomatedUnits(world, turn);

@@ -66,6 +66,10 @@ public:
     static constexpr int RESTART_REQUESTED = 2;
 
     size_t GetActionCount() const { return m_Actions.size(); }
+    // True when an order of the script (ScriptOrders.h) is given by the
+    // player: the script drives that player's units and cities, so its
+    // computer player must leave them alone.
+    bool OrdersPlayer(int32_t player) const;
 
 private:
     struct SAction

@@ -18,6 +18,7 @@
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/CurrentGame.h"
@@ -175,6 +176,20 @@ TEST_F(GameStartTest, SavedGameLoadsBackIntoTheSameWorld)
     const int32_t players = world->PlayerCount;
     const int32_t nextUnitId = world->NextUnitID;
     const int32_t units = world->GetNumUnits();
+    // Each player's sovereign may still found its realm after the load (a
+    // unit's actions are not saved): -1 for a player without a sovereign.
+    auto founders = [](const CWorld& game) {
+        std::vector<int32_t> may;
+        for (int32_t index = 0; index < game.GetNumPlayers(); ++index) {
+            const CPlayer* player = game.GetPlayer(index);
+            SmartPtr<CUnit> sovereign;
+            sovereign.Attach(player != nullptr ? player->GetSovereign() : nullptr);
+            may.push_back(sovereign ? int32_t(sovereign->CanPerformActionByItself(CUnit::ACTION_FOUND_KINGDOM)) : -1);
+        }
+        return may;
+    };
+    const std::vector<int32_t> foundersBefore = founders(*world);
+    ASSERT_NE(std::count(foundersBefore.begin(), foundersBefore.end(), 1), 0);
     ASSERT_EQ(SaveGameFile(path.c_str()), 1);
     int32_t hours = -1;
     int32_t minutes = -1;
@@ -198,6 +213,7 @@ TEST_F(GameStartTest, SavedGameLoadsBackIntoTheSameWorld)
     EXPECT_EQ(world->PlayerCount, players);
     EXPECT_EQ(world->NextUnitID, nextUnitId);
     EXPECT_EQ(world->GetNumUnits(), units);
+    EXPECT_EQ(founders(*world), foundersBefore);
     EXPECT_NE(world->MapData, nullptr);
     // The loaded game plays on.
     EXPECT_EQ(RunHeadlessTurn(2000), 1);
