@@ -276,6 +276,10 @@ int CCity::Load(CSaveArchive* archive)
     m_TerritoryDirty = 1;
     GetPopulation();
     UpdateCityWalls();
+    // Starving is worked out when the food changes and is not saved: read
+    // from the loaded food again, or the city's prestige would count (and
+    // its gold with it) until the food next changed.
+    UpdateStarving();
     return archive->HasError() ? 0 : 1;
 }
 

@@ -8,6 +8,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
@@ -157,6 +158,14 @@ void CUnitListener::OnLeaveCitySetDestination(CEvent& event)
     }
     else {
         m_Unit->SetDestinationTile(destination.m_X, destination.m_Y);
+    }
+    // Out of the city the unit is one of its player's movers again (a
+    // stationed unit is on no order list): listed now, it walks on this
+    // turn, as it would once a load had rebuilt the lists.
+    CWorld* world = GetWorld();
+    CPlayer* owner = world != nullptr ? world->GetPlayer(m_Unit->GetOwner()) : nullptr;
+    if (owner != nullptr && m_Unit->GetMovesLeft() > 0) {
+        owner->UpdateUnitAwaitingOrders(m_Unit);
     }
     SetOutcome(event, OUTCOME_APPLIED);
 }

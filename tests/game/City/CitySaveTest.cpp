@@ -194,6 +194,30 @@ TEST_F(CitySaveTest, ALoadedCityTakesTheModifiersOfItsImprovementsOnceMore)
 // The improvement a computer owner queued last is kept with the city from
 // the first archive version that has its place; an older stream has none
 // and the loaded city starts without a name.
+// Whether the city starves is no part of the record: the loaded city works
+// it out from its food again, and a starving town still starves (its
+// prestige, and the gold that goes with it, stay at nothing).
+TEST_F(CitySaveTest, ALoadedCityStarvesAsTheSavedOneDid)
+{
+    COrvaneDefs* defs = GetGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    const float required = defs->FoodReqPerCityPopulation;
+    defs->FoodReqPerCityPopulation = 2.0f;
+    const int32_t id = m_City->GetCityID();
+    m_City->NewCityResourceData("Population", 6.0f);
+    m_City->UpdateStarving();
+    ASSERT_TRUE(m_City->IsStarving());
+    const std::vector<uint8_t> saved = WriteOwnerRecord(m_City);
+    m_World->RemoveCity(m_City, -1);
+    m_City = nullptr;
+    ASSERT_EQ(ReadOwnerRecord(saved), 1);
+    CCity* loaded = m_World->GetCityByID(id);
+    ASSERT_NE(loaded, nullptr);
+    loaded->Release();
+    EXPECT_TRUE(loaded->IsStarving());
+    defs->FoodReqPerCityPopulation = required;
+}
+
 TEST_F(CitySaveTest, TheComputerOwnersLastImprovementTravelsFromItsVersionOn)
 {
     m_City->SetAILastImprovement("Granary");

@@ -7,6 +7,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/Dungeon.h"
+#include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
@@ -292,6 +293,30 @@ TEST_F(UnitContactsTest, LeavingACityPutsTheUnitNextToTheHub)
     EXPECT_EQ(stuck->LeaveCity(-1, -1, &closedX, &closedY), 0);
     EXPECT_EQ(log.Count("WARNING: LeaveCity couldn't find a perimeter tile to send unit"), 1u);
     EXPECT_TRUE(stuck->IsInThisCity(city.Get()));
+}
+
+// Sent out of its city by the order's event, a unit is one of its player's
+// movers again: listed at once, it walks on in the same turn, as the lists a
+// loaded game rebuilds have it.
+TEST_F(UnitContactsTest, AUnitSentOutOfItsCityIsListedToWalkOn)
+{
+    SmartPtr<CCity> city = MakeCity(0, "Gatehold");
+    ASSERT_TRUE(city);
+    CPlayer* owner = m_World->GetPlayer(0);
+    ASSERT_NE(owner, nullptr);
+    const int32_t hubX = city->GetHubTileX();
+    const int32_t hubY = city->GetHubTileY();
+    UnitRef unit = MakeUnit(0, hubX + 1, hubY);
+    ASSERT_EQ(city->StationUnit(unit.Get()), 1);
+    unit->SetMovesLeft(16);
+    owner->SetTurnEnded(0);
+    owner->ResetTurnOrders();
+    unit->RequestLeaveCitySetDestination(hubX + 4, hubY, nullptr, 0, std::deque<CGridPoint>());
+    DeliverEvents();
+    EXPECT_FALSE(unit->IsInCity());
+    EXPECT_TRUE(unit->HasDestination());
+    EXPECT_EQ(owner->GetAwaitingOrdersCount(), 1u);
+    unit->Destroy(1, 1);
 }
 
 // Outside a dungeon, with no strength or no name nothing is explored; an
