@@ -5,6 +5,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/TreatyType.h"
 #include "game/City/City.h"
+#include "game/City/CityTradeInfo.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "game/World/World.h"
@@ -17,6 +19,23 @@ namespace
 bool IsLevelOutside(const CPlayer* from, const CPlayer* to, const CTreatyType& type)
 {
     return from->IsAI() && !type.IsRelationLevelAllowed(int32_t(from->GetRelationLevelWith(to->GetPlayerIndex())));
+}
+
+// true when the home city's route to the partner has its living caravan or
+// one on its way back (a respawn counting down).
+bool IsRouteServed(const CCity& home, const CCity& partner)
+{
+    const CCityTradeInfo* route = home.FindTradeRouteTo(partner.GetCityID());
+    if (route == nullptr || route->HasCaravan() == 0) {
+        return false;
+    }
+    int32_t turns = 0;
+    if (route->GetRespawnTurns(turns) != 0) {
+        return true;
+    }
+    SmartPtr<CUnit> caravan;
+    caravan.Attach(home.GetCaravanTo(&partner));
+    return caravan && !caravan->IsDestroyed();
 }
 }
 
@@ -100,10 +119,15 @@ int CTreaty::UpdateTurn(int32_t turn, int32_t endCheck, int32_t apply, int32_t a
         home.Attach(m_First->GetCapitalCity());
         SmartPtr<CCity> partner;
         partner.Attach(m_Second->GetCapitalCity());
-        if (home && partner) {
-            world->PostCreateTradeRouteForTreaty(home.Get(), partner.Get());
+        // The treaty steps every turn, but the route keeps one caravan: the
+        // road is asked for until it stands, then a caravan whenever the
+        // route has none living and none on its way back. A caravan sent
+        // before its road would find no route to take up and stay behind.
+        if (home && partner && !IsRouteServed(*home, *partner)) {
             const char* trader = m_First->GetTraderUnitType();
-            if (trader != nullptr && trader[0] != '\0') {
+            if (!home->HasTradeRoadTo(partner.Get())) {
+                world->PostCreateTradeRouteForTreaty(home.Get(), partner.Get());
+            } else if (trader != nullptr && trader[0] != '\0') {
                 world->PostRespawnCaravan(partner->GetCityID(), m_FirstIndex, trader, home->GetHubTileX(),
                                           home->GetHubTileY(), trader);
             }

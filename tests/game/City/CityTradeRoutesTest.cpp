@@ -1,5 +1,6 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/City/CityWorldFixture.h"
 #include "tests/game/Events/EventRecordsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
@@ -9,9 +10,13 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/Event.h"
+#include "engine/Data/GenericXMLLoader.h"
 #include "game/City/CityTradeInfo.h"
+#include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/RoadLevelDef.h"
+#include "game/Defs/TreatyType.h"
+#include "game/Defs/TreatyTypeList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
@@ -20,6 +25,8 @@
 #include "game/Objects/Caravan.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Road.h"
+#include "game/Player/Player.h"
+#include "game/Player/Treaty.h"
 #include "game/World/IGameContext.h"
 #include "platform/os/CrtRandom.h"
 
@@ -652,4 +659,75 @@ TEST_F(CityTradeRoutesTest, DomesticRoutesAskForTheirRoadsOnceTheOwnerCanBuildTh
     centre->ProcessQueue();
     EXPECT_TRUE(village->HasTradeRoadTo(m_Home));
     EXPECT_TRUE(village->HasTradeRoadTo(m_Hamlet));
+}
+
+TEST_F(CityTradeRoutesTest, ATradeRouteTreatyKeepsItsRouteToOneCaravanTurnAfterTurn)
+{
+    const struct
+    {
+        const char* name;
+        bool land;          // a road can be planned between the capitals
+        int32_t caravans;   // of player 0 on every turn after the signing
+    } cases[] = {
+        {"the road stands: one caravan runs it", true, 1},
+        {"no road can be planned: no caravan is sent", false, 0},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        EnableTreaties();
+        if (c.land) {
+            UseLandMap();
+        }
+        RegisterDataDefTypes();
+        const std::string text = ReadDataFile("Treaties.xml");
+        ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), "Treaties.xml", nullptr, nullptr, 0), S_OK);
+        ASSERT_EQ(EndLoadAllTreatyTypes(), 1);
+        m_Home->SetCapital(1);
+        m_Market->SetCapital(1);
+        auto caravans = [this] {
+            int32_t count = 0;
+            for (CUnit* unit : m_World->HoldUnits()) {
+                count += unit->IsCaravan() && !unit->IsDestroyed() && unit->GetOwner() == 0 ? 1 : 0;
+                unit->Release();
+            }
+            return count;
+        };
+        SmartPtr<CTreatyType> trade;
+        trade.Attach(FindTreatyTypeByName("TradeRouteTreaty"));
+        ASSERT_TRUE(trade);
+        ASSERT_EQ(SignTreaty(m_World->GetPlayer(0), m_World->GetPlayer(1), trade.Get()), 1);
+        GetGameEventCenter()->ProcessQueue();
+        EXPECT_EQ(m_Home->HasTradeRoadTo(m_Market), c.land);
+
+        // The treaty steps every turn; the route's caravan stays the one.
+        SmartPtr<CUnit> served;
+        for (uint32_t turn = 1; turn <= 4; ++turn) {
+            m_World->GetPlayer(0)->UpdateTreaties(turn);
+            m_World->GetPlayer(1)->UpdateTreaties(turn);
+            GetGameEventCenter()->ProcessQueue();
+            EXPECT_EQ(caravans(), c.caravans) << "turn " << turn;
+            SmartPtr<CUnit> now;
+            now.Attach(m_Home->GetCaravanTo(m_Market));
+            if (turn > 1) {
+                EXPECT_EQ(now.Get(), served.Get()) << "turn " << turn;
+            }
+            served = now;
+        }
+        if (served) {
+            // A caravan lost for good frees the route: the treaty sends one
+            // new caravan.
+            served->Destroy(1, 0);
+            ASSERT_EQ(m_Home->GetTradeRouteWith(m_Market->GetCityID()), 0);
+            m_World->GetPlayer(0)->UpdateTreaties(5);
+            GetGameEventCenter()->ProcessQueue();
+            EXPECT_EQ(caravans(), 1);
+        }
+        UnloadAllTreatyTypes();
+    }
 }
