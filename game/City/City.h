@@ -265,6 +265,10 @@ public:
     // The influence and sight sums again from the owner's "A_Influence" and
     // "A_Sight", the hub and every built improvement. The new sight radius.
     int32_t RecalculateInfluence();
+    // Works out now what is marked stale (resources, influence, sight), as a
+    // save does before it writes: at each turn's start, so that a game saved
+    // then goes on exactly as one that was not.
+    void SettleStaleState();
     // The hub and every live improvement take the city's sight radius
     // (force: even when it did not change).
     void ApplySightRadius(int32_t force);

@@ -57,6 +57,18 @@ int RefuseLoad(CSaveArchive* archive, const std::string& reason)
 }
 } // namespace
 
+void CCity::SettleStaleState()
+{
+    CRecursiveLockGuard hold(m_StateLock);
+    RecalculateResourcesIfDirty();
+    if (m_InfluenceDirty != 0 || m_InfluenceDirty2 != 0) {
+        RecalculateInfluence();
+    }
+    if (m_RadiusChanged != 0) {
+        ApplySightRadius(0);
+    }
+}
+
 int CCity::Save(CSaveArchive* archive)
 {
     if (archive == nullptr) {
@@ -68,16 +80,10 @@ int CCity::Save(CSaveArchive* archive)
         EchoDebugMessage("ERROR: CCity::Save - city %s (%d) has no hub, not saved", m_Name.c_str(), m_CityID);
         return 0;
     }
-    // The records are written as the turn sees them, not half-stale.
-    RecalculateResourcesIfDirty();
-    // So is the sight its buildings carry in their own records: a loaded
-    // city works it out and hands it to them at once.
-    if (m_InfluenceDirty != 0 || m_InfluenceDirty2 != 0) {
-        RecalculateInfluence();
-    }
-    if (m_RadiusChanged != 0) {
-        ApplySightRadius(0);
-    }
+    // The records are written as the turn sees them, not half-stale; so is
+    // the sight its buildings carry in their own records: a loaded city
+    // works it out and hands it to them at once.
+    SettleStaleState();
     archive->WriteString(m_Name);
     archive->WriteFloat(m_ImprovementCostMultiplier);
     archive->WriteFloat(m_PrestigeCarry);

@@ -7,6 +7,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/PendingBattles.h"
+#include "game/City/City.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
@@ -164,6 +165,13 @@ int32_t CWorld::StartTurnForPlayers()
             player->CheckFirstResearchTrack();
             player->ShowExpiredTreatyNotices();
         }
+    }
+    // What the turn's events left stale in the cities is worked out now, as a
+    // save would: a game saved at the turn's start then goes on as one that
+    // was not saved.
+    for (CCity* city : HoldCities()) {
+        city->SettleStaleState();
+        city->Release();
     }
     // After every living player's reset, so a trigger's results see the new turn.
     if (CTriggerManager* triggers = GetTriggerManager()) {

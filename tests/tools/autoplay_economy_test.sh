@@ -26,10 +26,12 @@ line_re='^turn [0-9]+ player [0-9]+ [^:]+: gold -?[0-9]+\.[0-9], mana -?[0-9]+\.
 line_re+='(researching [A-Za-z_0-9]+ [0-9]+%|researching nothing), techs [0-9]+$'
 [ "$(grep -c '^turn 40 player ' "$work/first.txt")" -ge 4 ] || fail "no player lines after turn 40"
 grep '^turn [0-9]* player ' "$work/first.txt" | grep -Evq "$line_re" && fail "a player line is malformed"
-# A major player: its sovereign's gold and research come in every turn.
-gold2="$(sed -n 's/^turn 2 player 0 [^:]*: gold \([0-9]*\)\..*/\1/p' "$work/first.txt")"
-gold40="$(sed -n 's/^turn 40 player 0 [^:]*: gold \([0-9]*\)\..*/\1/p' "$work/first.txt")"
-[ -n "$gold2" ] && [ -n "$gold40" ] && [ "$gold40" -gt "$gold2" ] || fail "player 0's gold did not grow"
+# A major player: its sovereign's gold and research come in every turn. The
+# computer player spends its gold too (rushes, hurried training, equipment),
+# so its store rises from one turn to the next in most turns, not in all.
+rises="$(sed -n 's/^turn [0-9]* player 0 [^:]*: gold \([0-9.]*\),.*/\1/p' "$work/first.txt" |
+    awk 'NR > 1 && $1 > last { up++ } { last = $1 } END { print up + 0 }')"
+[ "$rises" -ge 20 ] || fail "player 0's gold did not come in (it rose in $rises turns of 39)"
 grep -q '^turn 40 player 0 [^:]*: .* research [1-9]' "$work/first.txt" || fail "player 0 did no research"
 grep -Eq '^turn 40 player 0 [^:]*: .* techs [1-9][0-9]*$' "$work/first.txt" || fail "player 0 learned no technology"
 

@@ -1,6 +1,6 @@
 #!/bin/bash
-# battlelab's four commands each run twice from one seed print the same
-# lines; the rolls and the battle print what they promise, and bad input
+# battlelab's roll, quick and tactical commands each run twice from one
+# seed print the same lines (world: battlelab_world_test.sh); the rolls and the battle print what they promise, and bad input
 # (a missing army file, an unknown unit type) ends in an "ERROR: " line
 # and exit code 1.
 #   battlelab_test.sh <battlelab> <install folder>
@@ -20,19 +20,10 @@ run roll1 roll --attack 10 --defence 10
 run roll2 roll --attack 10 --defence 10
 run quick1 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
 run quick2 quick "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml"
-run world1 world
-run world2 world
 run tactical1 tactical "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml" --map T_Generic_01
 run tactical2 tactical "$armies/Army_Warden.xml" "$armies/Army_Fenwild.xml" --map T_Generic_01
 diff "$work/roll1.txt" "$work/roll2.txt" >/dev/null || fail "the same seed rolled other numbers"
 diff "$work/quick1.txt" "$work/quick2.txt" >/dev/null || fail "the same seed fought another battle"
-diff <(sed "s|$work/world1|USER|" "$work/world1.txt") <(sed "s|$work/world2|USER|" "$work/world2.txt") >/dev/null ||
-    fail "the same seed fought another battle for the city"
-grep -q "^pending battle fought by frame" "$work/world1.txt" || fail "the attack on the city was not fought"
-grep -q "^city Aldenhold: owner 0 (captured)$" "$work/world1.txt" || fail "the city was not captured"
-grep -qE "^attacker [A-Za-z_]+: [0-9]+ hit points, level [0-9]+, experience [1-9]" "$work/world1.txt" ||
-    fail "the victors gained no experience"
-grep -q "^the loaded game matches the game played on$" "$work/world1.txt" || fail "the saved game lost state"
 grep -q "String Not Found" "$work/quick1.txt" && fail "the report misses its words"
 grep -qE "[.)!][A-Za-z_ ]+ moves towards" "$work/quick1.txt" && fail "an approach ran on from a combat line"
 grep -q "^damage, attack 10 against defence 10, 1 troops: minimum 2, maximum 5$" "$work/roll1.txt" ||
