@@ -1695,6 +1695,8 @@ public:
     bool IsTreatyAvailableWith(const class CTreatyType* type, const CPlayer* other) const;
 
 private:
+    // Whether a held treaty the test picks is in force.
+    bool HasTreatyInForce(const std::function<bool(const class CTreaty&)>& matches) const;
     void NotifyRelationsChanged(int32_t index);
     void GrowDiplomaticContact();
     static int32_t MinTurnsBetweenContacts();

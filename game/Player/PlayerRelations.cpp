@@ -310,13 +310,11 @@ void CPlayer::MakeAllianceWith(int32_t index, int32_t mutual)
 
 bool CPlayer::IsBoundNotToAttack(int32_t index) const
 {
-    {
-        CRecursiveLockGuard hold(m_PlayerLock);
-        if (HasTreatyOfKindWith(index, CTreatyType::KIND_NON_AGGRESSION) ||
-            HasTreatyOfKindWith(index, CTreatyType::KIND_RECEIVE_TRIBUTE) ||
-            HasTreatyOfKindWith(index, CTreatyType::KIND_GIVE_TRIBUTE)) {
-            return true;
-        }
+    // Without this player's lock: a treaty's end check takes the partner's.
+    if (HasTreatyOfKindWith(index, CTreatyType::KIND_NON_AGGRESSION) ||
+        HasTreatyOfKindWith(index, CTreatyType::KIND_RECEIVE_TRIBUTE) ||
+        HasTreatyOfKindWith(index, CTreatyType::KIND_GIVE_TRIBUTE)) {
+        return true;
     }
     return index != m_PlayerIndex && int32_t(GetRelationLevelWith(index)) >= CPlayerRelationsType::LEVEL_ALLY;
 }

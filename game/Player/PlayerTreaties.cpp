@@ -12,6 +12,7 @@
 #include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <new>
 #include <strings.h>
 
@@ -79,16 +80,33 @@ int32_t SignTreaty(CPlayer* player, CPlayer* other, CTreatyType* type)
 
 void CPlayer::UpdateTreaties(uint32_t turn)
 {
+    // A treaty's step reads the partner's relation level and capital under
+    // the partner's locks. With this player's lock held over it, two players
+    // stepping their treaties with each other at once would each wait for the
+    // other's lock: the steps run on held copies, unlocked.
+    std::vector<CTreaty*> treaties;
+    float before = 0.0f;
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        before = m_IncomeBonus + m_TributeFromOthers + m_TributeToOthers;
+        m_IncomeBonus = 0.0f;
+        m_ResearchPointsBonus = 0.0f;
+        m_TributeFromOthers = 0.0f;
+        m_TributeToOthers = 0.0f;
+        GetTreaties(treaties);
+    }
+    std::vector<const CTreaty*> ended;
+    for (CTreaty* treaty : treaties) {
+        if (treaty->UpdateTurn(int32_t(turn), 1, 1, 0) == 0) {
+            ended.push_back(treaty);
+        }
+    }
     CRecursiveLockGuard hold(m_PlayerLock);
-    const float before = m_IncomeBonus + m_TributeFromOthers + m_TributeToOthers;
-    m_IncomeBonus = 0.0f;
-    m_ResearchPointsBonus = 0.0f;
-    m_TributeFromOthers = 0.0f;
-    m_TributeToOthers = 0.0f;
     RecordList kept;
     for (CCoreRefCount* entry : m_Treaties) {
-        CTreaty* treaty = AsTreaty(entry);
-        if (treaty != nullptr && treaty->UpdateTurn(int32_t(turn), 1, 1, 0) != 0) {
+        const CTreaty* treaty = AsTreaty(entry);
+        // One added meanwhile stays; its step comes next turn.
+        if (treaty != nullptr && std::find(ended.begin(), ended.end(), treaty) == ended.end()) {
             kept.push_back(entry);
             continue;
         }
@@ -104,6 +122,7 @@ void CPlayer::UpdateTreaties(uint32_t turn)
         }
     }
     m_Treaties.swap(kept);
+    ReleaseAllRefs(treaties.begin(), treaties.end());
     if (m_IncomeBonus + m_TributeFromOthers + m_TributeToOthers != before) {
         MarkResourcesDirty(0);
     }
@@ -156,28 +175,31 @@ bool CPlayer::HasTreatyWith(int32_t index) const
 bool CPlayer::HasActiveTreaty(int32_t index, const char* typeName) const
 {
     const std::string name = CTreaty::FormatTreatyName(typeName, index);
-    CRecursiveLockGuard hold(m_PlayerLock);
-    for (CCoreRefCount* entry : m_Treaties) {
-        const CTreaty* treaty = AsTreaty(entry);
-        if (treaty != nullptr && strcasecmp(treaty->GetName().c_str(), name.c_str()) == 0 &&
-            !treaty->IsEndedAt(CurrentTurn())) {
-            return true;
-        }
-    }
-    return false;
+    return HasTreatyInForce([&name](const CTreaty& treaty) {
+        return strcasecmp(treaty.GetName().c_str(), name.c_str()) == 0;
+    });
 }
 
 bool CPlayer::HasTreatyOfKindWith(int32_t index, int32_t kind) const
 {
-    CRecursiveLockGuard hold(m_PlayerLock);
-    for (CCoreRefCount* entry : m_Treaties) {
-        const CTreaty* treaty = AsTreaty(entry);
-        if (treaty != nullptr && treaty->GetType() != nullptr && treaty->GetType()->GetKind() == kind &&
-            treaty->GetSecondIndex() == index && !treaty->IsEndedAt(CurrentTurn())) {
-            return true;
-        }
+    return HasTreatyInForce([index, kind](const CTreaty& treaty) {
+        return treaty.GetType() != nullptr && treaty.GetType()->GetKind() == kind && treaty.GetSecondIndex() == index;
+    });
+}
+
+bool CPlayer::HasTreatyInForce(const std::function<bool(const CTreaty&)>& matches) const
+{
+    // Whether a treaty is in force reads the partner's relations under the
+    // partner's lock: asked on held copies, without this player's lock.
+    std::vector<CTreaty*> treaties;
+    GetTreaties(treaties);
+    const int32_t turn = CurrentTurn();
+    bool found = false;
+    for (const CTreaty* treaty : treaties) {
+        found = found || (matches(*treaty) && !treaty->IsEndedAt(turn));
     }
-    return false;
+    ReleaseAllRefs(treaties.begin(), treaties.end());
+    return found;
 }
 
 bool CPlayer::GetTreaties(std::vector<CTreaty*>& out) const

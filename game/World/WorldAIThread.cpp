@@ -36,6 +36,7 @@ namespace
 // The computer-player thread's polling step.
 constexpr uint32_t POLL_MS = 30;
 constexpr uint32_t EVENT_WAIT_MS = 10;
+constexpr uint32_t READY_POLL_MS = 1;
 // How long a pass of a batch's join waits for each worker still running.
 constexpr uint32_t WORKER_JOIN_WAIT_MS = 50;
 
@@ -115,8 +116,9 @@ void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thread
     for (const std::unique_ptr<CThread>& worker : workers) {
         running = running || worker != nullptr;
     }
+    // Each pass waits on the workers' ends themselves: a fixed sleep before
+    // it would add its length to every batch.
     while (running) {
-        platform::SleepMs(POLL_MS);
         running = false;
         for (std::unique_ptr<CThread>& worker : workers) {
             if (!worker) {
@@ -151,26 +153,24 @@ uint32_t AIThreadProc(void* argument)
             }
             continue;
         }
+        // The wait for the wake-up is the loop's pause; a stop is seen at the
+        // top of the next pass.
         if (thread->WaitForEvent(EVENT_WAIT_MS) != 0) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
-                return 0;
-            }
             continue;
         }
         // Consumed before the work: reset afterwards, a wake-up given for the
         // next turn while this one ends would be lost and the game would stall.
         thread->ResetWaitForEvent();
         world->RunBetweenTurns(thread);
+        // The game thread starts the turn within a frame or two: a short
+        // step, as every millisecond of it is one of the turn's.
         while (world->WorldReady.load() == 0) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
+            if (IsStopRequestedWithin(thread, READY_POLL_MS)) {
                 return 0;
             }
         }
         if (world->AITurnDoneEvent != nullptr) {
             world->AITurnDoneEvent->Post();
-        }
-        if (IsStopRequestedWithin(thread, POLL_MS)) {
-            return 0;
         }
     }
 }
