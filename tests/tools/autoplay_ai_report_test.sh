@@ -1,9 +1,9 @@
 #!/bin/bash
 # The computer players' report (--report ai) of four computer players on the
-# Highmoor Vale sample map: the same seed prints the same lines; a game saved
-# at turn 20 and continued prints the same lines for the later turns; the
-# game played with the players on their threads reaches its end without an
-# "AI-ERROR: " line; no figure is "nan" or "inf". Every opponent founds its
+# Highmoor Vale sample map: the same seed prints the same lines; the game
+# played with the players on their threads reaches its end without an
+# "AI-ERROR: " line; no figure is "nan" or "inf" (a game saved at turn 20 and
+# continued: autoplay_ai_continue_test.sh). Every opponent founds its
 # capital where its sovereign starts, in its first turn (reported at turn 2).
 #   autoplay_ai_report_test.sh <autoplay> <install folder> [turns]
 set -u
@@ -20,8 +20,6 @@ run() {
 }
 run first --turns "$turns" --save-turn 20
 run second --turns "$turns"
-"$autoplay" --install "$install" --user "$work/resumed" --load "$work/first/Saves/AutoPlay_Turn20.sav" \
-    --turns "$turns" --seed 7 --report ai >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
 run threaded --turns "$turns" --threads
 
 ai_lines() {
@@ -37,14 +35,9 @@ for player in 1 2 3; do
         fail "player $player founded no capital in its first turn"
 done
 
-# The lines of the turns after the save.
-awk '$3 + 0 > 20' "$work/first_ai.txt" >"$work/first_later.txt"
-ai_lines "$work/resumed.txt" | awk '$3 + 0 > 20' >"$work/resumed_later.txt"
-[ -s "$work/first_later.txt" ] || fail "no ai lines after the save"
-diff "$work/first_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game printed other ai lines"
 
 grep -q "^turn $turns: " "$work/threaded.txt" || fail "the threaded game did not reach turn $turns"
-for name in first resumed threaded; do
+for name in first threaded; do
     grep -q 'AI-ERROR: ' "$work/$name.txt" "$work/$name/debug.err" && fail "an AI-ERROR line in the $name game"
     grep -qiw -e 'nan' -e '-nan' -e 'inf' -e '-inf' "$work/$name.txt" && fail "a non-finite figure in the $name game"
 done
