@@ -117,8 +117,10 @@ bool IsHutTarget(const CGoodieHut& hut, const CPlayer* owner, bool knownOnly)
 // A quest location whose quest the owner's computer player may go on.
 bool IsQuestTarget(const CQuestLocation& location, const CPlayer* owner, bool knownOnly)
 {
-    const CQuestDef* def = FindQuestDef(location.GetQuestName());
-    if (def == nullptr || location.IsVisited() || owner == nullptr || (knownOnly && location.IsQuestTaken())) {
+    // FindQuestDef adds a reference: held here so that it goes again.
+    SmartPtr<CQuestDef> def;
+    def.Attach(FindQuestDef(location.GetQuestName()));
+    if (!def || location.IsVisited() || owner == nullptr || (knownOnly && location.IsQuestTaken())) {
         return false;
     }
     return owner->GetAbilityValue("A_QuestingRating") >= float(def->GetSpawnRating()) &&
