@@ -476,8 +476,11 @@ void CPlayer::RunAfterLoadSteps()
     // A city re-applies its modifiers while it reads its own record and
     // marks its figures for recalculation there: applying them here again
     // would count a discount twice.
-    // The order lists are refilled for the turn the game goes on with.
-    RebuildUnitOrderLists();
+    // The order lists are refilled for the turn the game goes on with; a
+    // player whose units already moved this turn has none left to give.
+    if (m_UnitsAutoMoved == 0) {
+        RebuildUnitOrderLists();
+    }
     m_ResourcesDirty = 1;
     m_RestoredFromSave = 1;
 }
@@ -524,10 +527,14 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
     m_PowerRatingStale = archive->ReadInt32();
     m_RestoredFromSave = archive->ReadInt32();
     m_IsDead = archive->ReadInt32();
-    // The turn flags are saved but a loaded game starts its turn afresh.
-    for (int i = 0; i < 4; ++i) {
-        archive->ReadInt32();
-    }
+    // The turn flags are saved but a loaded game starts its turn afresh,
+    // except that a player whose units already made this turn's moves
+    // keeps waiting for the next turn: moving them again now would give
+    // them a second go the continued game never had.
+    archive->ReadInt32();
+    archive->ReadInt32();
+    const int32_t unitsAutoMoved = archive->ReadInt32();
+    archive->ReadInt32();
     m_AllowRecruitmentLineOfSight = archive->ReadInt32();
     m_KnowsAllSpells = archive->ReadInt32();
     if (version >= VERSION_WARS) {
@@ -535,7 +542,7 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
     }
     m_ReadyForAutoTurn = 0;
     m_TurnEnded = 0;
-    m_UnitsAutoMoved = 0;
+    m_UnitsAutoMoved = unitsAutoMoved != 0 ? 1 : 0;
     m_DoneMoving = 0;
     archive->ReadString(m_ProfileName);
     ReleaseAndNull(m_Profile);

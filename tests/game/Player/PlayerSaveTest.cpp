@@ -73,6 +73,7 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     source.SetFloatValue("TributeFromOthers", 2.0);
     source.SetTurnEnded(1);
     source.SetDoneMoving(1);
+    source.SetUnitsAutoMoved(1);
     source.AdjustResourceOfType(m_Gold, 150.0f, 1, 200.0f, 0);
     source.AdjustResourceOfType(m_Iron, 3.0f, 0, 0.0f, 0);
     m_Iron->AddRef();   // the player takes this reference
@@ -142,9 +143,11 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     EXPECT_EQ(loaded.GetLastDiplomaticContact().size(), 2u);
     EXPECT_EQ(loaded.GetHistory()->GetCell(3, 9999), 41);
 
-    // A loaded game starts its turn afresh and recalculates its figures.
+    // A loaded game starts its turn afresh and recalculates its figures;
+    // units that already made this turn's moves wait for the next turn.
     EXPECT_EQ(loaded.IsTurnEnded(), 0);
     EXPECT_EQ(loaded.IsDoneMoving(), 0);
+    EXPECT_EQ(loaded.AreUnitsAutoMoved(), 1);
     EXPECT_EQ(loaded.AreResourcesDirty(), 1);
     EXPECT_EQ(loaded.IsRestoredFromSave(), 1);
 
