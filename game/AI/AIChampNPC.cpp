@@ -43,18 +43,7 @@ void CAIChampNPC::ChooseLevelUpPerk(CUnit* unit)
     unit->ChooseLevelUpPerks(choices, defs != nullptr ? defs->UnitLevelUpPerkOfferCount : CHAMP_NPC_PERK_CHOICES, -1);
     // The perk's own event takes the pending level-up when it is applied.
     if (!choices.empty()) {
-        const CAbilityBonusOption* chosen = nullptr;
-        int32_t best = 0;
-        for (const CAbilityBonusOption* choice : choices) {
-            const int32_t value = GetPerkPriority(*choice);
-            if (value > best) {
-                best = value;
-                chosen = choice;
-            }
-        }
-        if (chosen == nullptr) {
-            chosen = choices[size_t(Roll(int32_t(choices.size())))];
-        }
+        const CAbilityBonusOption* chosen = ChooseBestValuedPerk(choices);
         unit->RequestApplyUnitPerk(chosen->GetInternalName());
         ReleaseAndClearRefVector(choices, 1);
     }

@@ -422,6 +422,10 @@ public:
     int32_t OrderSovereignGoals(CUnit* unit);
     int32_t OrderChampion(CUnit* unit);
     int32_t OrderChampionGoals(CUnit* unit);
+    // The sovereign's and champions' raid: the nearest improvement of a
+    // faction at war closer than maxDistance becomes the destination (talk
+    // topic 9 when it is the local player's). 1 when ordered.
+    int32_t RaidNearestWarImprovement(CUnit* unit, int32_t maxDistance);
     int32_t OrderFounder(CUnit* unit);
     // The best city site within searchRadius of the unit and cityRange of
     // one of this player's cities: the town hall when the unit stands on it,

@@ -45,20 +45,7 @@ int32_t CAIOpponent::OrderChampionGoals(CUnit* unit)
     auto moveIntoNear = [&]() {
         return near && unit->RequestSetDestinationToCity(near.Get()) != 0 ? 1 : 0;
     };
-    auto raid = [&](int32_t n) {
-        int32_t distance = -1;
-        SmartPtr<CImprovement> target;
-        target.Attach(FindNearestWarEnemyImprovement(ux, uy, distance));
-        if (!target || distance >= n) {
-            return 0;
-        }
-        unit->RequestSetDestination(target->GetTileX(), target->GetTileY(), nullptr, 0);
-        if (target->GetOwner() == world->LocalPlayerIndex) {
-            SetTalkTopic(9, "");
-        }
-        NoteDecision("Raids the improvement at (%d, %d)", target->GetTileX(), target->GetTileY());
-        return 1;
-    };
+    auto raid = [&](int32_t n) { return RaidNearestWarImprovement(unit, n); };
 
     if (canFound && MoveToCitySite(unit, 32, 24) != 0) {
         return 1;

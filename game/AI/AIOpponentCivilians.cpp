@@ -538,3 +538,23 @@ bool CAIOpponent::ShouldRazeCity(bool razingSovereign, float population, int32_t
 {
     return razingSovereign && population > RAZE_POPULATION && founder != -1 && founder != self;
 }
+
+int32_t CAIOpponent::RaidNearestWarImprovement(CUnit* unit, int32_t maxDistance)
+{
+    const CWorld* world = GetWorld();
+    if (unit == nullptr || world == nullptr) {
+        return 0;
+    }
+    int32_t distance = -1;
+    SmartPtr<CImprovement> target;
+    target.Attach(FindNearestWarEnemyImprovement(unit->GetTileX(), unit->GetTileY(), distance));
+    if (!target || distance >= maxDistance) {
+        return 0;
+    }
+    unit->RequestSetDestination(target->GetTileX(), target->GetTileY(), nullptr, 0);
+    if (target->GetOwner() == world->LocalPlayerIndex) {
+        SetTalkTopic(9, "");
+    }
+    NoteDecision("Raids the improvement at (%d, %d)", target->GetTileX(), target->GetTileY());
+    return 1;
+}

@@ -107,18 +107,7 @@ void CAIOpponent::ChooseLevelUpPerk(CUnit* unit)
     if (choices.empty()) {
         return;
     }
-    const CAbilityBonusOption* chosen = nullptr;
-    int32_t best = 0;
-    for (const CAbilityBonusOption* choice : choices) {
-        const int32_t value = GetPerkPriority(*choice);
-        if (value > best) {
-            best = value;
-            chosen = choice;
-        }
-    }
-    if (chosen == nullptr) {
-        chosen = choices[size_t(Roll(int32_t(choices.size())))];
-    }
+    const CAbilityBonusOption* chosen = ChooseBestValuedPerk(choices);
     unit->RequestApplyUnitPerk(chosen->GetInternalName());
     NoteDecision("Perk %s for %s", chosen->GetInternalName(), DevelopedUnitName(*unit));
     ReleaseAndClearRefVector(choices, 1);
@@ -206,4 +195,21 @@ void CAIOpponent::EquipUnit(CUnit* unit)
         }
     }
     ReleaseAndClearRefVector(items, 1);
+}
+
+const CAbilityBonusOption* CAISkeleton::ChooseBestValuedPerk(const std::vector<CAbilityBonusOption*>& choices)
+{
+    if (choices.empty()) {
+        return nullptr;
+    }
+    const CAbilityBonusOption* chosen = nullptr;
+    int32_t best = 0;
+    for (const CAbilityBonusOption* choice : choices) {
+        const int32_t value = GetPerkPriority(*choice);
+        if (value > best) {
+            best = value;
+            chosen = choice;
+        }
+    }
+    return chosen != nullptr ? chosen : choices[size_t(Roll(int32_t(choices.size())))];
 }

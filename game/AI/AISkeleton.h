@@ -230,6 +230,9 @@ public:
     // ---- Level-up perks (AIOpponentUnitDevelopment.cpp) ----
     // The perk's "AI_General" priority; 1 without the hint.
     static int32_t GetPerkPriority(const CAbilityBonusOption& perk);
+    // The offered perk of the highest priority (the first of equals); when
+    // none is above 0, one drawn on the player's stream. Null for none.
+    static const CAbilityBonusOption* ChooseBestValuedPerk(const std::vector<CAbilityBonusOption*>& choices);
 
     // ---- The wait for the units' moves at the end of the turn
     // (AISkeletonEndTurnWait.cpp) ----
