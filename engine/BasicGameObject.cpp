@@ -225,7 +225,7 @@ int CBasicGameObject::Save(CSaveArchive* archive)
     archive->WriteString(m_SecondText);
     archive->WriteString(m_ThirdText);
     archive->WriteInt32(IsRegistered() ? 1 : 0);
-    archive->WriteInt32(UpdateHidden() ? 1 : 0);
+    archive->WriteInt32(IsHidden() ? 1 : 0);
     return archive->HasError() ? 0 : 1;
 }
 

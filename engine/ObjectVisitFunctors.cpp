@@ -68,7 +68,11 @@ CSetIsObjectHiddenFunctor::CSetIsObjectHiddenFunctor(CTileVisibilityGrid* grid, 
 void CSetIsObjectHiddenFunctor::Visit(CBasicGameObject* object)
 {
     if (m_Grid != nullptr) {
-        object->SetHidden(!m_Grid->IsTileVisible(object->GetTileX(), object->GetTileY(), m_Player));
+        // A player's own objects are never hidden from it, as the object's
+        // own reckoning (UpdateHidden) has it: its sight may not be filed
+        // yet (a game being loaded refreshes sectors piece by piece).
+        const bool own = m_Player >= 0 && object->GetOwner() == m_Player;
+        object->SetHidden(!own && !m_Grid->IsTileVisible(object->GetTileX(), object->GetTileY(), m_Player));
     }
 }
 

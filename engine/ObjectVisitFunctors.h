@@ -52,7 +52,7 @@ private:
 };
 
 // Sets each registered, live object's hidden-in-fog flag from the player's
-// sight of its tile.
+// sight of its tile; the player's own objects are shown.
 class CSetIsObjectHiddenFunctor : public IBasicGameObjectBaseFunctor
 {
 public:

@@ -705,6 +705,7 @@ public:
     // Archives of this version and later carry the army groups and the
     // units' order states and targets after the opponent's record.
     static constexpr int32_t VERSION_AI_ARMY_GROUPS = 238;
+    static constexpr int32_t VERSION_AI_GIFT_LEVELS = 239;
     // Order states (CUnit::GetAIGoal) the orders set.
     static constexpr int32_t ORDER_ATTACK_CITY = 2;
     static constexpr int32_t ORDER_ATTACK_UNIT = 3;
@@ -777,6 +778,8 @@ public:
     {
         std::vector<std::vector<int32_t>> groups;
         std::vector<SOrderRecordUnit> units;
+        // (unit id, gift level) for each unit given its difficulty gifts.
+        std::vector<std::pair<int32_t, int32_t>> giftLevels;
     };
     void WriteOrderRecord(CSaveArchive* archive) const;
     static int ReadOrderRecord(CSaveArchive* archive, SOrderRecord& out);

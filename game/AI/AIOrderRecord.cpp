@@ -14,6 +14,7 @@ namespace
 // Bytes a stored group id and a stored unit record take.
 constexpr size_t ID_BYTES = sizeof(int32_t);
 constexpr size_t UNIT_RECORD_BYTES = 4 * sizeof(int32_t);
+constexpr size_t GIFT_RECORD_BYTES = 2 * sizeof(int32_t);
 } // namespace
 
 void CAIOpponent::WriteOrderRecord(CSaveArchive* archive) const
@@ -47,6 +48,14 @@ void CAIOpponent::WriteOrderRecord(CSaveArchive* archive) const
         archive->WriteInt32(entry.targetUnitId);
         archive->WriteInt32(entry.targetCityId);
     }
+    // The gifts already posted: a loaded game must not give them again.
+    if (archive->GetVersion() >= VERSION_AI_GIFT_LEVELS) {
+        archive->WriteInt32(int32_t(m_GiftLevels.size()));
+        for (const auto& [unitId, level] : m_GiftLevels) {
+            archive->WriteInt32(unitId);
+            archive->WriteInt32(level);
+        }
+    }
 }
 
 int CAIOpponent::ReadOrderRecord(CSaveArchive* archive, SOrderRecord& out)
@@ -72,6 +81,14 @@ int CAIOpponent::ReadOrderRecord(CSaveArchive* archive, SOrderRecord& out)
         entry.targetUnitId = archive->ReadInt32();
         entry.targetCityId = archive->ReadInt32();
         out.units.push_back(entry);
+    }
+    if (!archive->HasError() && archive->GetVersion() >= VERSION_AI_GIFT_LEVELS) {
+        const uint32_t gifts = archive->ReadCount(GIFT_RECORD_BYTES);
+        for (uint32_t i = 0; i < gifts && !archive->HasError(); ++i) {
+            const int32_t unitId = archive->ReadInt32();
+            const int32_t level = archive->ReadInt32();
+            out.giftLevels.emplace_back(unitId, level);
+        }
     }
     if (archive->HasError() || groups > uint32_t(ARMY_GROUP_COUNT)) {
         EchoDebugMessage("ERROR: CAIOpponent::Load: the army groups' record is cut short or holds %u groups",
@@ -102,6 +119,10 @@ void CAIOpponent::ApplyOrderRecord(const SOrderRecord& record)
         }
     }
     SetArmyGroups(groups);
+    m_GiftLevels.clear();
+    for (const auto& [unitId, level] : record.giftLevels) {
+        m_GiftLevels[unitId] = level;
+    }
     for (const SOrderRecordUnit& entry : record.units) {
         SmartPtr<CUnit> unit;
         unit.Attach(world->GetUnitByID(entry.unitId));

@@ -760,6 +760,10 @@ public:
     // Every route takes its cities and road by the ids the save gave it.
     // After every city of the world has loaded.
     void ResolveTradeRoutesAfterLoad();
+    // The defence strength the saved game held (the stationing of its units
+    // while they load works it out from units not all read yet). After
+    // every unit of the world has loaded; older saves work it out anew.
+    void RestoreDefenseStrengthAfterLoad();
     // Once per city turn: each route's caravan respawn countdown.
     void TickCaravanRespawns();
     // Each route to a city of that owner loses its caravan (a war begins).
@@ -1019,6 +1023,7 @@ public:
     // twice running. Any thread; the name has its own lock. Saved with the
     // city from archive version VERSION_AI_LAST_IMPROVEMENT on.
     static constexpr int32_t VERSION_AI_LAST_IMPROVEMENT = 237;
+    static constexpr int32_t VERSION_DEFENSE_STRENGTH = 239;
     std::string GetAILastImprovement() const;
     void SetAILastImprovement(const std::string& name);
     // ---- End of what a computer owner asks ----
@@ -1293,6 +1298,7 @@ private:
     int32_t m_ProductionQueueDirty = 1;
     int32_t m_HUDTextureUpdated = 0;
     int32_t m_DefenseStrength = 0;
+    int32_t m_SavedDefenseStrength = -1;   // read from the save until the load ends; -1 none
     mutable CRecursiveLock m_StateLock;
     mutable CRecursiveLock m_ImprovementLock;
     std::map<int32_t, int32_t> m_DefenderSavedMoves;   // unit object id -> moves left

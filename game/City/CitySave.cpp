@@ -115,6 +115,10 @@ int CCity::Save(CSaveArchive* archive)
     if (archive->GetVersion() >= VERSION_AI_LAST_IMPROVEMENT) {
         archive->WriteString(GetAILastImprovement());
     }
+    // As it stands: a stationed unit's growth is counted at the next change.
+    if (archive->GetVersion() >= VERSION_DEFENSE_STRENGTH) {
+        archive->WriteInt32(m_DefenseStrength);
+    }
 
     m_Hub->GetGameObject()->Save(archive);
 
@@ -410,6 +414,20 @@ void CCity::ReadRecord(CSaveArchive* archive, int32_t version)
         std::string lastImprovement;
         archive->ReadString(lastImprovement);
         SetAILastImprovement(lastImprovement);
+    }
+    m_SavedDefenseStrength = -1;
+    if (version >= VERSION_DEFENSE_STRENGTH) {
+        m_SavedDefenseStrength = std::max(archive->ReadInt32(), 0);
+    }
+}
+
+void CCity::RestoreDefenseStrengthAfterLoad()
+{
+    if (m_SavedDefenseStrength >= 0) {
+        m_DefenseStrength = m_SavedDefenseStrength;
+        m_SavedDefenseStrength = -1;
+    } else {
+        UpdateDefenseStrength();
     }
 }
 

@@ -380,9 +380,11 @@ void CPlayer::OnGameLoaded()
     // cities and instances, and the treaties their players.
     ResolveEnchantmentTargets();
     ResolveTreatyPlayers();
-    // The cached strength is not saved: the computer players read it before
-    // the next turn's economy refreshes it, as they read the saved game's.
-    RecalculateMilitaryPower();
+    // Older saves kept no cached strength: the computer players read it
+    // before the next turn's economy refreshes it.
+    if (!m_MilitaryPowerSaved) {
+        RecalculateMilitaryPower();
+    }
 }
 
 uint32_t CPlayer::GetNumCities() const

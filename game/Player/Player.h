@@ -1457,6 +1457,8 @@ private:
     int32_t m_PowerRatingStale = 1;
     uint32_t m_MilitaryPower = 0;
     int32_t m_MilitaryPowerStale = 1;
+    // Whether the loaded record carried the cached strength (not saved).
+    bool m_MilitaryPowerSaved = false;
     uint32_t m_MaxPopulation = 0;
     int32_t m_LastNegativeGoldWarningTurn = -1;
     int32_t m_WarsOnKingdoms = 0;

@@ -40,6 +40,7 @@ constexpr int32_t VERSION_SOVEREIGN_TYPE = 140;
 constexpr int32_t VERSION_DIPLOMATIC_CONTACT = 155;
 constexpr int32_t VERSION_TURN_FIGURES = 158;
 constexpr int32_t VERSION_TURN_RESEARCH = 236;
+constexpr int32_t VERSION_MILITARY_POWER = 239;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -229,6 +230,12 @@ int CPlayer::Save(CSaveArchive* archive)
     archive->WriteInt32(m_AllowRecruitmentLineOfSight);
     archive->WriteInt32(m_KnowsAllSpells);
     archive->WriteInt32(m_EarlyWar);
+    // The cached strength is what the computer players weigh until the
+    // next turn's economy works it out again: a loaded game goes on with it.
+    if (archive->GetVersion() >= VERSION_MILITARY_POWER) {
+        archive->WriteUInt32(m_MilitaryPower);
+        archive->WriteInt32(m_MilitaryPowerStale);
+    }
     archive->WriteString(m_ProfileName);
     WriteStrings(archive, m_KnownSpells);
 
@@ -366,6 +373,7 @@ int CPlayer::Load(CSaveArchive* archive)
     // the power rating stale; they are the ones the saved rating was worked
     // out from, so the saved flag stands, as in the game that goes on.
     const int32_t powerRatingStale = m_PowerRatingStale;
+    const int32_t militaryPowerStale = m_MilitaryPowerStale;
     if (LoadObjectRecords(archive) == 0) {
         return 0;
     }
@@ -379,6 +387,7 @@ int CPlayer::Load(CSaveArchive* archive)
     }
     RunAfterLoadSteps();
     m_PowerRatingStale = powerRatingStale;
+    m_MilitaryPowerStale = militaryPowerStale;
     return 1;
 }
 
@@ -539,6 +548,11 @@ void CPlayer::LoadFigures(CSaveArchive* archive, int32_t version)
     m_KnowsAllSpells = archive->ReadInt32();
     if (version >= VERSION_WARS) {
         m_EarlyWar = archive->ReadInt32();
+    }
+    m_MilitaryPowerSaved = version >= VERSION_MILITARY_POWER;
+    if (m_MilitaryPowerSaved) {
+        m_MilitaryPower = archive->ReadUInt32();
+        m_MilitaryPowerStale = archive->ReadInt32() != 0 ? 1 : 0;
     }
     m_ReadyForAutoTurn = 0;
     m_TurnEnded = 0;

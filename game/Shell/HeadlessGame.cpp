@@ -14,6 +14,8 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
 #include "game/Shell/CampaignAutoSave.h"
@@ -83,6 +85,13 @@ void WatchFromFirstComputerPlayer()
     for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
         if (world->IsMajorPlayer(index) != 0) {
             world->LocalPlayerIndex = index;
+            // The objects were made while no one watched, all hidden: each
+            // is shown or hidden again as the watching player sees it (the
+            // computer players skip hidden units when they weigh threats).
+            if (CSectorMapper* mapper = GetWorldSectorMapper()) {
+                mapper->RefreshHiddenInSectorRect(0, 0, mapper->GetSectorsAcross() - 1, mapper->GetSectorsDown() - 1,
+                                                  index);
+            }
             return;
         }
     }
@@ -343,6 +352,7 @@ int RunHeadlessTurn(uint32_t maxFrames)
         GameUpdate(FRAME_SECONDS);
         world->ProcessGameEvents();
         if (world->GetStartedTurnCount() != startedTurns) {
+            DeliverQueuedEvents();
             return 1;
         }
         if (IsHeadlessGameOver()) {
@@ -357,6 +367,23 @@ int RunHeadlessTurn(uint32_t maxFrames)
         }
     }
     return 0;
+}
+
+uint32_t DeliverQueuedEvents()
+{
+    // Each pass delivers a bounded number; a handler may post more.
+    constexpr uint32_t MAX_PASSES = 256;
+    CWorld* world = GetWorld();
+    const CGameEventCenter* centre = GetGameEventCenter();
+    if (world == nullptr || centre == nullptr) {
+        return 0;
+    }
+    uint32_t passes = 0;
+    while (passes < MAX_PASSES && centre->GetQueuedCount() != 0) {
+        world->ProcessGameEvents();
+        ++passes;
+    }
+    return passes;
 }
 
 uint32_t RunHeadlessFrames(uint32_t frames)

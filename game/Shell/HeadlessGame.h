@@ -75,8 +75,13 @@ int RestartHeadlessGame(bool threadedTurns);
 // Runs frames of the game (GameUpdate, then the delivery of queued events)
 // until a new turn has started or the game has ended, at most maxFrames
 // (with threaded turns each frame waits a millisecond for the computer-player
-// thread). 1 when a turn started.
+// thread). A started turn's queued events (the computer players' orders of
+// the turn) are delivered before it returns, so that a game saved then holds
+// them. 1 when a turn started.
 int RunHeadlessTurn(uint32_t maxFrames);
+// Delivers the queued game events until none is left (or a bound of passes
+// is reached, for events that keep posting more). The passes run.
+uint32_t DeliverQueuedEvents();
 // Runs up to that many frames of the game, as a turn's, and stops early when
 // a new turn starts or the game ends (the developer programs deliver the
 // events they posted and let the game's processes run within a turn). The

@@ -19,6 +19,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
+#include "game/World/WorldListOrder.h"
 #include "game/World/WorldSpellVictory.h"
 
 #include <algorithm>
@@ -107,6 +108,7 @@ struct SLoadedWorld
     int32_t musicSituation = 0;
     int32_t gameEndState = -1;
     SSpellVictoryState spellVictory;
+    SWorldListOrder listOrder;
     // Held until they reach the world; whatever is left is released.
     GameModifierInstanceList modifierInstances;
     // The trigger block read into a spare manager; null for older saves.
@@ -340,6 +342,9 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
     if (ReadSpellVictoryState(archive, loaded.spellVictory) == 0) {
         return Refuse(archive, "spell victory cannot be read");
     }
+    if (version >= WORLD_LIST_ORDER_SAVE_VERSION && ReadWorldListOrder(archive, loaded.listOrder) == 0) {
+        return Refuse(archive, "the order of the world's lists cannot be read");
+    }
     // B23 ends the stream: bytes left over mean it was read out of step.
     if (archive->GetRemaining() != 0) {
         EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %zu bytes follow the end of the saved game",
@@ -560,12 +565,14 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     sections = GetSectionsAfterProps(count);
     ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
     ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
+    ApplyWorldListOrder(*this, loaded.listOrder);
     // Trade routes take their partner cities and roads once every city and
     // road is back; the formulas of the cities' modifiers find the units and
     // cities they read once every player, with its cities and units, is.
     for (CCity* city : HoldCities()) {
         city->ResolveTradeRoutesAfterLoad();
         city->RebindModifierValues();
+        city->RestoreDefenseStrengthAfterLoad();
         city->Release();
     }
     // Units read inside a dungeon go back into it now that it is there.

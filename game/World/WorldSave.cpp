@@ -20,6 +20,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/IGameTextTables.h"
 #include "game/World/WorldSaveSections.h"
+#include "game/World/WorldListOrder.h"
 #include "game/World/WorldSpellVictory.h"
 
 #include <cstdio>
@@ -273,6 +274,9 @@ int CWorld::SaveGame(CSaveArchive* archive)
     archive->WriteInt32(MusicSituation);
     archive->WriteInt32(GameEndState);
     WriteSpellVictoryState(archive, GetSpellVictoryState());
+    if (archive->GetVersion() >= WORLD_LIST_ORDER_SAVE_VERSION) {
+        WriteWorldListOrder(*this, archive);
+    }
 
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CWorld::SaveGame: the stream could not be written");

@@ -355,6 +355,25 @@ TEST(BasicGameObject, SaveLoadRoundTrip)
     EXPECT_NE(loaded->GetSerial(), saved->GetSerial()) << "serials are never saved";
 }
 
+// Saving is a read: the hidden flag is written as it stands, never worked
+// out again, so a game that saves plays on exactly as one that does not
+// (the computer players skip hidden units when they weigh threats).
+TEST(BasicGameObject, SavingLeavesTheHiddenFlagAsItStands)
+{
+    CInstalledPlayerQueries players(0, {0});
+    CTestMapper map;
+    SmartPtr<CRecordingGameObject> saved = MakeRecordingObject();
+    saved->SetSectorMapper(&map.m_Mapper);
+    saved->SetOwner(0);        // the local player's own: working it out would show it
+    saved->SetHidden(true);
+    const std::vector<uint8_t> bytes = SaveToBytes(*saved, 230);
+    EXPECT_TRUE(saved->IsHidden());
+
+    SmartPtr<CRecordingGameObject> loaded = MakeRecordingObject();
+    ASSERT_EQ(LoadFromBytes(*loaded, bytes), 1);
+    EXPECT_TRUE(loaded->IsHidden());
+}
+
 TEST(BasicGameObject, LoadRefusesTruncatedAndHostileRecords)
 {
     SmartPtr<CRecordingGameObject> saved = MakeRecordingObject();

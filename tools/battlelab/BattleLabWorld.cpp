@@ -251,6 +251,10 @@ int SaveAndLoad(uint32_t seed)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = folder + "/BattleLab_World.sav";
+    // The battle's results post their last orders (the victor stationed in
+    // the captured city): delivered first, as the turn's frames would, so
+    // that the saved game holds them.
+    DeliverQueuedEvents();
     if (SaveGameFile(path.c_str()) == 0) {
         ReportBattleLabError("the game could not be saved into " + path);
         return 1;
