@@ -186,6 +186,8 @@ TEST_F(SectorMapperServices, HiddenFlagsFollowTheVisibilityGrid)
 {
     CTestMapObject* near = Place(2, 1, 4, 4);
     CTestMapObject* far = Place(2, 1, 40, 40);
+    CTestMapObject* own = Place(2, 0, 41, 41);   // the player's own, beyond any sight of its
+    own->SetHidden(true);
     CTileVisibilityGrid* grid = m_Mapper.GetVisibilityGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(grid->AddSightSource(5, 5, 2.0f, 0, 7));
@@ -195,6 +197,7 @@ TEST_F(SectorMapperServices, HiddenFlagsFollowTheVisibilityGrid)
     EXPECT_FALSE(far->HasFlag(CBasicGameObject::FLAG_HIDDEN));   // not in a refreshed sector
     m_Mapper.RefreshHiddenInSectorRect(0, 0, 3, 3, 0);
     EXPECT_TRUE(far->IsHidden());
+    EXPECT_FALSE(own->IsHidden()) << "a player's own objects are never hidden from it";
 
     EXPECT_FLOAT_EQ(m_Mapper.GetTileFogAlpha(5, 5, 0), 0.0f);
     EXPECT_FLOAT_EQ(m_Mapper.GetTileFogAlpha(40, 40, 0), 1.0f);

@@ -480,6 +480,43 @@ TEST_F(AIUnitOrders, DifficultyGiftsArePostedOnceAndAllHeld)
     }
 }
 
+// The gifts already posted travel with the order record: a loaded game
+// does not post them again (a gift still on its way would be given twice),
+// while a record without them would.
+TEST_F(AIUnitOrders, PostedGiftsTravelWithTheOrderRecord)
+{
+    SetIntelligenceFactor("5.5");
+    CChampion* champion = PlaceMadeUnit(new CChampion(1, m_Soldier.Get(), nullptr, nullptr), 0, 30, 3, 3);
+    ASSERT_EQ(champion->CreateListener(), 1);
+    std::array<int32_t, CAIOpponent::ROLE_COUNT> counts{};
+    Self().OrderOwnUnit(champion, counts);
+    DeliverOrders();   // posted, never applied: the gifts are still on their way
+
+    CSaveArchive out("orders", CAIOpponent::VERSION_AI_GIFT_LEVELS, 1, 1);
+    Self().WriteOrderRecord(&out);
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(out.GetBuffer(&data, &length), 1);
+    CAIOpponent::SOrderRecord record;
+    CSaveArchive in("orders", CAIOpponent::VERSION_AI_GIFT_LEVELS, 1, 0);
+    ASSERT_EQ(in.OpenFromMemory(data, length, 0, 1), 1);
+    ASSERT_EQ(CAIOpponent::ReadOrderRecord(&in, record), 1);
+
+    auto postedPerks = [&] {
+        int32_t perks = 0;
+        for (const std::string& line : DeliverOrders()) {
+            perks += line.find("ApplyUnitPerk") != std::string::npos ? 1 : 0;
+        }
+        return perks;
+    };
+    Self().ApplyOrderRecord(CAIOpponent::SOrderRecord());
+    Self().OrderOwnUnit(champion, counts);
+    EXPECT_GT(postedPerks(), 0) << "without the record the gifts go out again";
+    Self().ApplyOrderRecord(record);
+    Self().OrderOwnUnit(champion, counts);
+    EXPECT_EQ(postedPerks(), 0);
+}
+
 // A destination is kept only where the unit may go to fight: no city or
 // unit of a player at peace, no city or unit stronger than it (a player
 // without a sovereign measures a unit against the one that would go).

@@ -26,7 +26,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/ImprovementBuildInfo.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
+#include "game/World/WorldListOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -905,4 +907,91 @@ TEST_F(PlayerSaveTest, TemporaryModifiersTravelAndAgeOut)
     loaded.UpdateTemporaryModifiers();
     EXPECT_EQ(loaded.GetNumTemporaryModifiers(), 0u);
     EXPECT_FLOAT_EQ(loaded.GetAbilityValue("A_Speed"), 0.0f) << "the effect is taken back on expiry";
+}
+
+// The cached military strength is what the computer players weigh until the
+// next turn works it out again: a loaded game reads the saved figure and
+// its staleness, not a new count (a unit trained since would count early).
+TEST_F(PlayerObjectSaveTest, MilitaryStrengthKeepsItsSavedFigure)
+{
+    CWorldUnit* first = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(first, nullptr);
+    first->Release();
+    m_Player->RecalculateMilitaryPower();
+    const uint32_t counted = m_Player->GetMilitaryPower(0);
+    CWorldUnit* second = m_World->CreateUnit(0, "Guard", 5, 6, m_Soldier, 2, 12, -1);
+    ASSERT_NE(second, nullptr);
+    const uint32_t secondPower = uint32_t(dynamic_cast<CUnit*>(second)->GetPowerRating());
+    second->Release();
+    ASSERT_EQ(m_Player->IsMilitaryPowerStale(), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, GAME_SAVE_VERSION);
+
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    m_World->IsLoadingGame = 0;
+    m_Player->OnGameLoaded();
+    EXPECT_EQ(m_Player->GetMilitaryPower(0), counted);
+    EXPECT_EQ(m_Player->IsMilitaryPowerStale(), 1);
+    EXPECT_EQ(m_Player->GetMilitaryPower(1), counted + secondPower) << "worked out when asked for fresh";
+}
+
+// The world lists its units and cities as they were made; a load reads
+// them player by player. The saved order puts them back as they stood.
+TEST_F(PlayerObjectSaveTest, WorldListsComeBackInTheirSavedOrder)
+{
+    for (const char* name : {"Scout", "Guard", "Archer"}) {
+        CWorldUnit* unit = m_World->CreateUnit(0, name, 2, 3, m_Soldier, 1, 7, -1);
+        ASSERT_NE(unit, nullptr);
+        unit->Release();
+    }
+    for (int32_t i = 0; i < 2; ++i) {
+        CCity* city = m_World->CreateCity(0, i == 0 ? "Harbour" : "Ford", 4 + i, 4 + 8 * i, 4 + 8 * i, nullptr, 0, 0,
+                                          0, 20 + i, 1, 1);
+        ASSERT_NE(city, nullptr);
+        city->Release();
+    }
+    auto unitIds = [&] {
+        std::vector<int32_t> ids;
+        for (const CWorldUnit* unit : m_World->Units) {
+            ids.push_back(unit->GetObjectID());
+        }
+        return ids;
+    };
+    auto cityIds = [&] {
+        std::vector<int32_t> ids;
+        for (const CCity* city : m_World->Cities) {
+            ids.push_back(city->GetCityID());
+        }
+        return ids;
+    };
+    const std::vector<int32_t> units = unitIds();
+    const std::vector<int32_t> cities = cityIds();
+    ASSERT_EQ(units.size(), 3u);
+    CSaveArchive out("lists", WORLD_LIST_ORDER_SAVE_VERSION, 1, 1);
+    WriteWorldListOrder(*m_World, &out);
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(out.GetBuffer(&data, &length), 1);
+
+    // As a load might list them.
+    m_World->Units.reverse();
+    std::reverse(m_World->Cities.begin(), m_World->Cities.end());
+    SWorldListOrder order;
+    CSaveArchive in("lists", WORLD_LIST_ORDER_SAVE_VERSION, 1, 0);
+    ASSERT_EQ(in.OpenFromMemory(data, length, 0, 1), 1);
+    ASSERT_EQ(ReadWorldListOrder(&in, order), 1);
+    ApplyWorldListOrder(*m_World, order);
+    EXPECT_EQ(unitIds(), units);
+    EXPECT_EQ(cityIds(), cities);
+
+    // A record cut short is refused, and the lists stay as they are.
+    CTestLog log;
+    SWorldListOrder cut;
+    CSaveArchive shortIn("lists", WORLD_LIST_ORDER_SAVE_VERSION, 1, 0);
+    ASSERT_EQ(shortIn.OpenFromMemory(data, length - 2, 0, 1), 1);
+    EXPECT_EQ(ReadWorldListOrder(&shortIn, cut), 0);
+    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    ApplyWorldListOrder(*m_World, cut);
+    EXPECT_EQ(unitIds(), units);
 }
