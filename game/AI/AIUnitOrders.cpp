@@ -30,6 +30,8 @@ constexpr int32_t HIDDEN_EXPERIENCE_LAST_TURN = 600;
 constexpr int32_t RECRUIT_RADIUS = 2;
 // The scouts scout before this turn.
 constexpr int32_t SCOUTING_LAST_TURN = 200;
+// A wounded sovereign gets this many hit points back each turn it is ordered.
+constexpr int32_t SOVEREIGN_REGAIN = 2;
 
 bool IsBelowHalfHealth(const CUnit& unit)
 {
@@ -194,6 +196,9 @@ void CAIOpponent::OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& rol
     const bool grouped = unit->IsInArmyGroup();
     if (unit->IsSovereign()) {
         OrderSovereign();
+        if (unit->GetHitPoints() < unit->GetMaxHitPoints()) {
+            unit->RequestRegainHitPoints(SOVEREIGN_REGAIN);
+        }
     } else if (unit->IsChampion() && !unit->IsInArmy() && !grouped) {
         OrderChampion(unit);
     } else if (role == ROLE_SCOUT && turn < SCOUTING_LAST_TURN && !grouped && unit->GetArmyMemberCount() == 0) {

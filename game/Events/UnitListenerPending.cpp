@@ -54,6 +54,12 @@ void CUnitListener::OnGenericUnitMsg(CEvent& event)
         m_Unit->LeaveDungeon(record->GetText().c_str(), record->GetPosition());
     } else if (platform::EqualsNoCase(command, "ApplyUnitPerk")) {
         OnApplyUnitPerk(event, *record);
+    } else if (record->GetCommand() == "RegainHitPoints") {
+        // Healing is the host's decision; a negative amount would be a blow.
+        if (!RefuseHostOnlyFromPeer(event, "RegainHitPoints") && record->GetValue() > 0 && !m_Unit->IsDestroyed() &&
+            m_Unit->GetHitPoints() < m_Unit->GetMaxHitPoints()) {
+            m_Unit->ChangeHitPoints(record->GetValue());
+        }
     } else if (record->GetCommand() == "SetRoamRadius") {
         // The creatures' leash is the host's decision; a radius below 0
         // would never let the monster stray.

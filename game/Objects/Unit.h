@@ -991,6 +991,9 @@ public:
     // "Event_GenericUnitMsg" "SetRoamRadius": the roam radius around the
     // unchanged roam centre (the deciding machine's). 1 when posted.
     int32_t RequestSetRoamRadius(int32_t radius);
+    // "Event_GenericUnitMsg" "RegainHitPoints": amount hit points back (the
+    // deciding machine's; capped at the maximum, never a loss). 1 when posted.
+    int32_t RequestRegainHitPoints(int32_t amount);
     // Asks for the stat's adjustment by amount ("Event_UnitAdjustStats"),
     // on a single machine or the host only. 1 when posted; 0 for a null or
     // empty name, on a networked client, without an event centre or a

@@ -17,6 +17,11 @@ int32_t CUnit::RequestSetRoamRadius(int32_t radius)
     return PostGenericCommand("SetRoamRadius", "", radius, SVector3(), 1, 0);
 }
 
+int32_t CUnit::RequestRegainHitPoints(int32_t amount)
+{
+    return PostGenericCommand("RegainHitPoints", "", amount, SVector3(), 1, 0);
+}
+
 int32_t CUnit::RequestAdjustStat(const char* statName, float amount)
 {
     // Stat changes are the deciding machine's: a client's would be refused.

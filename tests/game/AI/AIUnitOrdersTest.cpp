@@ -480,6 +480,27 @@ TEST_F(AIUnitOrders, DifficultyGiftsArePostedOnceAndAllHeld)
     }
 }
 
+// A wounded sovereign asks for 2 hit points back each time it is ordered;
+// one at full health asks for none.
+TEST_F(AIUnitOrders, WoundedSovereignRegainsTwoHitPoints)
+{
+    CChampion* sovereign = PlaceMadeUnit(new CChampion(0, m_Soldier.Get(), nullptr, nullptr), 0, 40, 3, 3);
+    ASSERT_TRUE(sovereign->IsSovereign());
+    sovereign->SetMaxHitPoints(50);
+    ASSERT_EQ(sovereign->CreateListener(), 1);
+    std::array<int32_t, CAIOpponent::ROLE_COUNT> counts{};
+    for (const int32_t hitPoints : {30, 50}) {
+        SCOPED_TRACE(hitPoints);
+        sovereign->SetHitPoints(hitPoints);
+        Self().OrderOwnUnit(sovereign, counts);
+        const std::vector<std::string> orders = DeliverOrders();
+        const auto regains = std::count_if(orders.begin(), orders.end(), [](const std::string& line) {
+            return line.find("RegainHitPoints") != std::string::npos;
+        });
+        EXPECT_EQ(regains, hitPoints < 50 ? 1 : 0);
+    }
+}
+
 // The gifts already posted travel with the order record: a loaded game
 // does not post them again (a gift still on its way would be given twice),
 // while a record without them would.

@@ -84,3 +84,34 @@ TEST_F(UnitHostOnlyLoopbackTest, ExperienceAndStatChangesFromAPeerAreRefused)
     EXPECT_FLOAT_EQ(m_Unit->GetStoredStat("UnitStat_Accuracy"), 5.0f);
     EXPECT_EQ(m_Unit->GetExperience(), 7);
 }
+
+// Hit points given back are the host's too: a client's request is refused;
+// the host's heals up to the maximum and never harms (a negative amount).
+TEST_F(UnitHostOnlyLoopbackTest, RegainedHitPointsComeFromTheHostAndStopAtTheMaximum)
+{
+    struct SCase
+    {
+        const char* name;
+        bool fromClient;
+        int32_t before;
+        int32_t amount;
+        int32_t after;
+        size_t errors;
+    };
+    const SCase cases[] = {
+        {"forged by the owner's client", true, 5, 2, 5, 1},
+        {"the host's own", false, 5, 2, 7, 0},
+        {"capped at the maximum", false, 9, 2, 10, 0},
+        {"never a loss", false, 5, -3, 5, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        m_Unit->SetMaxHitPoints(10);
+        m_Unit->SetHitPoints(c.before);
+        Send(new CEventData_GenericUnitMsg("RegainHitPoints", "", c.amount, SVector3(), 1, 0),
+             CEventData_GenericUnitMsg::EVENT_NAME, c.fromClient);
+        EXPECT_EQ(m_Unit->GetHitPoints(), c.after);
+        EXPECT_EQ(log.Count("ERROR: "), c.errors);
+    }
+}
