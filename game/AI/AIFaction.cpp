@@ -55,6 +55,28 @@ void CAIFaction::RunUnitBehaviors()
     });
 }
 
+int32_t CAIFaction::PostBehaviourWar(int32_t target)
+{
+    const CWorld* world = GetWorld();
+    CGameEventCenter* centre = GetGameEventCenter();
+    const CPlayer* them = world != nullptr ? world->GetPlayer(target) : nullptr;
+    if (them == nullptr || centre == nullptr || GetListenerId() == 0 || !CanDeclareWarOn(target)) {
+        return 0;
+    }
+    const int32_t turn = int32_t(world->TurnNumber);
+    const auto posted = m_BehaviourWarTurns.find(target);
+    if (posted != m_BehaviourWarTurns.end() && posted->second == turn) {
+        return 0;
+    }
+    m_BehaviourWarTurns[target] = turn;
+    centre->PostTo(GetListenerId(), CEvent(CEventData_OnDeclareWarOnPlayer::EVENT_NAME,
+                                           new (std::nothrow) CEventData_OnDeclareWarOnPlayer(GetPlayerIndex(),
+                                                                                              target, 1)));
+    const char* name = them->GetFactionDisplayName();
+    NoteDecision("Declares war on %s (behaviour)", name != nullptr && name[0] != '\0' ? name : "another player");
+    return 1;
+}
+
 void CAIFaction::DescribeCityDefence(CCity* city, std::string& outText)
 {
     outText.clear();

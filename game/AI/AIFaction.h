@@ -66,6 +66,13 @@ public:
     // Runs the behaviour of each of the player's units that has one, under
     // the player's unit lock.
     virtual void RunUnitBehaviors();
+    // The war a unit's behaviour starts: like every change it is posted
+    // ("Event_PlayerDeclareWarOnPlayer", both ways, to the player's own
+    // listener) and noted for the report with the reason "behaviour". Once
+    // a turn per target: the units that carry the behaviour all ask before
+    // the game thread applies the first request. 0 when nothing was posted
+    // (no war to declare on that player, or posted already this turn).
+    int32_t PostBehaviourWar(int32_t target);
     // The text the debug display shows about the city's defence and the
     // player's purse. Empty for a null city.
     virtual void DescribeCityDefence(CCity* city, std::string& outText);
@@ -301,4 +308,7 @@ private:
     mutable std::mutex m_TalkLock;
     SKnowledgeOffer m_KnowledgeOffer;                 // under m_TalkLock
     std::map<int32_t, int32_t> m_LastTalkTurns;       // player index to turn; under m_TalkLock
+    // Target player to the turn a behaviour's war on it was posted (turn
+    // thread only).
+    std::map<int32_t, int32_t> m_BehaviourWarTurns;
 };

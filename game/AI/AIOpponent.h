@@ -533,6 +533,7 @@ public:
         bool hateAnotherMore = false;  // this player's most hated is someone else
         bool theirPrestigeHigher = false;
         int32_t capitalDistance = -1;  // -1: no capital or no city of theirs
+        bool killedOurSpouse = false;  // our dynasty names them the killer of the head's spouse
         bool treaties = false;
         bool trading = false;
         bool diplomaticCapitalExists = false;

@@ -77,6 +77,28 @@ CCity* FindHomeCity(const CUnit* unit)
     }
     return home;
 }
+// A caravan that has taken up a route (it has a partner city).
+bool RunsTradeRoute(const CUnit* unit)
+{
+    const auto* caravan = dynamic_cast<const CCaravan*>(unit);
+    return caravan != nullptr && caravan->GetTradeCityId() != CCaravan::NO_CITY;
+}
+
+// The caravan may enter the city (its owner's own, or one of a player its
+// owner is not at war with) and the city's route with home is not run.
+bool MayTradeWith(const CUnit& caravan, const CCity& home, const CCity& city)
+{
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr ? world->GetPlayer(caravan.GetOwner()) : nullptr;
+    const int32_t cityOwner = city.GetOwnerPlayerId();
+    if (owner == nullptr || city.IsBeingRemoved() || world->GetPlayer(cityOwner) == nullptr) {
+        return false;
+    }
+    if (cityOwner != caravan.GetOwner() && owner->IsAtWarWith(cityOwner)) {
+        return false;
+    }
+    return home.GetTradeRouteWith(city.GetCityID()) == 0 && city.GetTradeRouteWith(home.GetCityID()) == 0;
+}
 } // namespace
 
 int32_t CAIOpponent::PickLandTileNear(int32_t x, int32_t y, int32_t radius, int32_t& outX, int32_t& outY)
@@ -363,7 +385,11 @@ int32_t CAIOpponent::OrderTrader(CUnit* unit)
     if (unit->IsInCity()) {
         unit->RequestLeaveArmySetDestination(-1, -1, nullptr, std::deque<CGridPoint>());
     }
-    if (unit->HasDestination()) {
+    // Under way, or running a route: a caravan on its route walks it by
+    // itself (the route's path is no destination, and its own turn heads
+    // it for the route's next city); sent elsewhere it would leave the
+    // route and stand at a city it cannot trade with.
+    if (unit->HasDestination() || unit->HasOrderOrMove() || RunsTradeRoute(unit)) {
         return 0;
     }
     SmartPtr<CCity> home;
@@ -392,12 +418,12 @@ int32_t CAIOpponent::OrderTrader(CUnit* unit)
     if (partner != nullptr) {
         return ordered;
     }
-    // Otherwise any city of a player at peace takes the caravan's goods:
-    // the first in the world's order.
+    // Otherwise the first city in the world's order that the caravan may
+    // trade with: one it may enter (its owner's, or of a player at peace)
+    // and whose route with the home city is not run already.
     std::vector<CCity*> all = world->HoldCities();
     for (CCity* city : all) {
-        if (partner == nullptr && city != home.Get() && !city->IsBeingRemoved() &&
-            !IsAtWarWith(city->GetOwnerPlayerId())) {
+        if (partner == nullptr && city != home.Get() && MayTradeWith(*unit, *home, *city)) {
             partner = city;
             ordered = unit->RequestSetDestinationToCity(city) != 0 ? 1 : 0;
         }

@@ -9,6 +9,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
+#include "game/Player/Dynasty.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "game/World/IGameContext.h"
@@ -158,6 +159,9 @@ CAIOpponent::SRelationInputs CAIOpponent::GatherRelationInputs(int32_t other)
     if (capital) {
         inputs.capitalDistance = DistanceToNearestCity(*capital, *them);
     }
+    if (const CDynasty* dynasty = GetDynasty()) {
+        inputs.killedOurSpouse = dynasty->WasHeadSpouseKilledBy(*world, other);
+    }
     inputs.treaties = HasTreatyWith(other);
     inputs.trading = AreTrading(*this, *them);
     SmartPtr<CResourceType> capitalType;
@@ -303,6 +307,9 @@ std::vector<std::string> CAIOpponent::ChooseRelationWeights(const SRelationInput
         add("OurBordersAreClose");
     } else if (in.capitalDistance >= 33) {
         add("YouAreFarAway");
+    }
+    if (in.killedOurSpouse) {
+        add("YouKilledMySpouse");
     }
     if (in.treaties) {
         add("TreatiesTogether");

@@ -71,13 +71,13 @@ public:
     // "TargetPlayerID" take atol of the text.
     int SetField(const char* name, const char* value) override;
     void CollectFields(std::vector<std::pair<std::string, std::string>>& fields) const override;
-    // In order: the owner declares war on the target player when not at war;
-    // an army member whose army does not carry this behaviour leaves it for
-    // a random tile within the patrol radius of the target; a unit in a city
-    // leaves it for the target tile; else the nearest unit of the target
-    // player nearer than MaxPursuitDistance becomes the destination, or,
-    // without one, an idle unit outside the patrol radius heads for the
-    // target tile.
+    // In order: a computer owner not at war with the target player posts
+    // its war on it (CAIFaction::PostBehaviourWar); an army member whose
+    // army does not carry this behaviour leaves it for a random tile within
+    // the patrol radius of the target; a unit in a city leaves it for the
+    // target tile; else the nearest unit of the target player nearer than
+    // MaxPursuitDistance becomes the destination, or, without one, an idle
+    // unit outside the patrol radius heads for the target tile.
     void Execute(CUnit* unit) override;
     int32_t IsSameAs(const CAIUnitBehavior* other) const override;
     int32_t IsCarriedBy(const CUnit* unit) const override;

@@ -1,6 +1,7 @@
 // The wave-towards-target behaviour: its values and its order.
 #include "game/AI/AIUnitBehavior.h"
 
+#include "game/AI/AIFaction.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -97,9 +98,11 @@ void CAIUnitBehavior_WaveTowardsTarget::Execute(CUnit* unit)
     if (unit == nullptr || world == nullptr) {
         return;
     }
-    CPlayer* owner = world->GetPlayer(unit->GetOwner());
+    // The war goes through the owner's posted request: the behaviour runs on
+    // the player's turn thread, which changes nothing itself.
+    auto* owner = dynamic_cast<CAIFaction*>(world->GetPlayer(unit->GetOwner()));
     if (owner != nullptr && !owner->IsAtWarWith(m_TargetPlayerID)) {
-        owner->RequestDeclareWarOn(m_TargetPlayerID, 1);
+        owner->PostBehaviourWar(m_TargetPlayerID);
     }
     const std::deque<CGridPoint> noPath;
     CUnit* army = unit->GetArmy();

@@ -241,6 +241,35 @@ TEST_F(AIOpponentCivilians, TraderRunsARouteOrIsDisbanded)
     EXPECT_TRUE(HasNote(Self().TakeDecisionNotes(), "Disbands caravan"));
 }
 
+// A caravan that runs a route is left to it: walking the route is no
+// destination, and sent to another city it would stand there for good. A
+// new caravan looks for a city whose route with its home is not run yet:
+// with the only city at peace served already it waits.
+TEST_F(AIOpponentCivilians, TraderKeepsItsRouteAndSkipsRoutesRunAlready)
+{
+    CCity* home = PlaceCity(1, 0, 2, 2);
+    CCity* abroad = PlaceCity(4, 2, 4, 12);
+    ASSERT_EQ(home->CreateTradeRoute(abroad, nullptr), 1);
+
+    auto* runner = PlaceListening(new CCaravan(nullptr, nullptr, nullptr), 0, 101, 5, 5);
+    runner->SetHomeCityId(1);
+    runner->EstablishTradeRoute(abroad, home, 0);
+    TakeOrders();
+    ASSERT_NE(home->GetTradeRouteWith(4), 0);
+    EXPECT_EQ(Self().OrderTrader(runner), 0);
+    EXPECT_TRUE(TakeOrders().empty()) << "the route's caravan is sent nowhere";
+
+    auto* fresh = PlaceListening(new CCaravan(nullptr, nullptr, nullptr), 0, 102, 5, 5);
+    fresh->SetHomeCityId(1);
+    Self().OrderTrader(fresh);
+    EXPECT_TRUE(TakeOrders().empty()) << "the route with the city abroad runs already";
+    PlaceCity(5, 2, 12, 12);
+    Self().OrderTrader(fresh);
+    const std::vector<std::string> orders = TakeOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0], "to 12,12");
+}
+
 // Scouts explore towards a random tile fit for a start until turn 100,
 // then go to rally points (none here, so no order); on land where no tile
 // suits a start no tile is drawn and no order given.

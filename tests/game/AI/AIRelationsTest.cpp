@@ -137,6 +137,9 @@ TEST_F(AIRelations, ChoosesTheWeightsThatApplyToTheSituation)
          [](auto& in) { in.turn = 150; in.intelligence = 6; in.myMilitary = 50; in.capitalDistance = 33;
                         in.myAllegiance = 0; in.theirAllegiance = 1; },
          true, {"MidGame", "YouAreFarAway", "DifferentAllegience_Mid"}, {"EarlyGame", "OurBordersAreClose"}},
+        {"they killed our ruler's spouse", [](auto& in) { in.killedOurSpouse = true; }, true,
+         {"YouKilledMySpouse"}, {}},
+        {"no grudge over a spouse", [](auto&) {}, true, {}, {"YouKilledMySpouse"}},
         {"another hated more", [](auto& in) { in.hateAnotherMore = true; }, true, {"BiggerFish"}, {}},
         {"the most hated themselves", [](auto& in) { in.hateAnotherMore = false; }, true, {}, {"BiggerFish"}},
         {"a diplomat never counts the phase or power",

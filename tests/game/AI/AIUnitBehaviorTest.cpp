@@ -42,6 +42,9 @@ protected:
         CreateGameEventCenter();
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
         CUnitListener::InstallMaker();
+        for (int32_t index = 0; index < 3; ++index) {
+            ASSERT_EQ(m_World->GetPlayer(index)->CreateListener(), 1);
+        }
         Self().SetRelationLevel(1, 6);
         m_World->GetPlayer(1)->SetRelationLevel(0, 6);
     }
@@ -147,8 +150,8 @@ TEST_F(AIUnitBehaviorExecute, WaveMarchesOnItsTargetOrTheNearEnemy)
         }
         CUnit* unit = PlaceListeningUnit(0, id++, c.unitX, 2);
         wave->Execute(unit);
-        EXPECT_TRUE(Self().IsAtWarWith(1)) << "war is declared on the target player";
         GetGameEventCenter()->ProcessQueue();
+        EXPECT_TRUE(Self().IsAtWarWith(1)) << "war is declared on the target player";
         if (c.destinationX < 0) {
             EXPECT_FALSE(unit->HasDestination());
         } else {
@@ -156,13 +159,15 @@ TEST_F(AIUnitBehaviorExecute, WaveMarchesOnItsTargetOrTheNearEnemy)
             EXPECT_EQ(unit->GetDestination().m_X, c.destinationX);
             EXPECT_EQ(unit->GetDestination().m_Y, 2);
         }
-        // Each case starts from an empty map.
+        // Each case starts from an empty map at peace, a turn later (a war
+        // is asked for once a turn).
         for (CUnit* held : m_World->HoldUnits()) {
             held->Destroy(1, 1);
             held->Release();
         }
         Self().SetRelationLevel(1, 6);
         m_World->GetPlayer(1)->SetRelationLevel(0, 6);
+        m_World->TurnNumber += 1;
     }
     wave->Execute(nullptr);
 }
@@ -191,4 +196,42 @@ TEST_F(AIUnitBehaviorExecute, ArmyMemberLeavesOnlyAnArmyWithoutTheSameBehaviour)
         wave->Execute(member);
         EXPECT_EQ(GetGameEventCenter()->GetQueuedCount() - before, c.posted);
     }
+}
+
+// The war the behaviour starts is a posted request, as every change of a
+// computer player's turn: nothing changes before the game thread applies
+// it, then both players are at war. However many units carry the
+// behaviour, one request a turn goes out and one report line, with the
+// reason "behaviour"; after a peace the next turn's march declares again.
+TEST_F(AIUnitBehaviorExecute, WaveWarIsPostedOnceATurnAndReported)
+{
+    SmartPtr<CAIUnitBehavior> wave = MakeWave(MARCH_ON_PLAYER_1);
+    CUnit* first = PlaceListeningUnit(0, 1, 2, 2);
+    CUnit* second = PlaceListeningUnit(0, 2, 2, 3);
+    GetGameEventCenter()->ProcessQueue();
+    auto countWarLines = [&] {
+        size_t count = 0;
+        for (const std::string& note : Self().TakeDecisionNotes()) {
+            count += note.rfind("Declares war on", 0) == 0 && note.find("(behaviour)") != std::string::npos ? 1 : 0;
+        }
+        return count;
+    };
+
+    wave->Execute(first);
+    wave->Execute(second);
+    EXPECT_FALSE(Self().IsAtWarWith(1)) << "not set on the turn's thread";
+    EXPECT_EQ(countWarLines(), 1u);
+    wave->Execute(first);
+    EXPECT_EQ(countWarLines(), 0u) << "once a turn";
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_TRUE(Self().IsAtWarWith(1));
+    EXPECT_TRUE(m_World->GetPlayer(1)->IsAtWarWith(0)) << "declared both ways";
+    wave->Execute(second);
+    EXPECT_EQ(countWarLines(), 0u) << "at war: nothing more";
+
+    Self().SetRelationLevel(1, 6);
+    m_World->GetPlayer(1)->SetRelationLevel(0, 6);
+    m_World->TurnNumber += 1;
+    wave->Execute(first);
+    EXPECT_EQ(countWarLines(), 1u) << "a new turn after a peace";
 }
