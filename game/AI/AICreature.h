@@ -68,9 +68,8 @@ public:
     // army member, no behaviour, movement not paused): in a campaign
     // OrderHunter for the hunters alone, within the campaign's
     // "HunterRange", else OrderMonster; then the wait for the moves
-    // (EndTurnWhenUnitsStop), whose
-    // failure logs "AI-ERROR: AI Player Monster was not able to move all of
-    // its units.". Returns 0.
+    // (EndTurnWhenUnitsStop), whose failure logs "AI-ERROR: AI Player
+    // Monster was not able to move all of its units.". Returns 0.
     int32_t TakeTurn() override;
 
     // Outside multiplayer games, at most once in TAUNT_INTERVAL turns: the
