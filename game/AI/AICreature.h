@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CCity;
 class CUnit;
@@ -15,11 +16,15 @@ class CAICreature : public CAIFaction
 public:
     CAICreature();
 
-    // ---- Monster turn, orders, chases and taunts (AICreatureTurn.cpp,
-    // AICreatureOrders.cpp, AICreatureChase.cpp) ----
+    // ---- Monster turn, orders, hunts, chases and taunts (AICreatureTurn.cpp,
+    // AICreatureOrders.cpp, AICreatureHunt.cpp, AICreatureChase.cpp) ----
     // Archives of this version and later carry the turn of the last taunt
     // after the computer player's record; older ones start with none.
     static constexpr int32_t VERSION_AI_LAST_TAUNT = 238;
+    // Archives of this version and later carry the hunters' links next:
+    // each own unit's AI goal, target unit and target city, so that a
+    // continued game leaves a prey to the hunter that already went for it.
+    static constexpr int32_t VERSION_AI_HUNTS = 240;
     // Taunts come at least this many turns apart.
     static constexpr int32_t TAUNT_INTERVAL = 15;
     // Only monsters this clever look for someone to taunt, and only those
@@ -33,24 +38,38 @@ public:
     static constexpr int32_t RELENTLESS_INTELLIGENCE = 10;
     // The difficulty index when the game's is unknown.
     static constexpr int32_t DEFAULT_DIFFICULTY_INDEX = 3;
+    // OrderHunter's strength limit for "none given", and what it becomes
+    // (before the campaign's "CreatureAttackDecisionMultiplier").
+    static constexpr float NO_STRENGTH_LIMIT = 4294967296.0f;
+    static constexpr float HUNTER_STRENGTH_LIMIT = 1.2f;
+    // OrderHunter's reach in tiles for a maximum distance of -1, as the
+    // campaign's "HunterRange" when none is played.
+    static constexpr int32_t DEFAULT_HUNTER_RANGE = 25;
+    // The AI goal of a hunter sent after a unit (CUnit::GetAIGoal's code).
+    static constexpr int32_t GOAL_HUNT_UNIT = 3;
 
     // The player's own, then a copy of the faction's short name.
     void SetFaction(CFactionConfig* faction, int32_t fullSetUp) override;
     const std::string& GetFactionShortName() const { return m_FactionShortName; }
     // The computer player's record, then (from VERSION_AI_LAST_TAUNT) the
-    // turn of the last taunt; a record cut short fails ("ERROR: ").
+    // turn of the last taunt and (from VERSION_AI_HUNTS) the hunters'
+    // links; a record cut short fails ("ERROR: ").
     int Save(CSaveArchive* archive) override;
     int Load(CSaveArchive* archive) override;
+    // The loaded hunters' links reach the units (read before them): each
+    // own unit's goal and targets, and its target's hunted-by link.
+    void OnGameLoaded() override;
     // One of the offered perks drawn and applied (its event takes the
     // pending level-up). Nothing for a null unit or when none is offered.
     void ChooseLevelUpPerk(CUnit* unit) override;
 
     // The turn: in a campaign the units' behaviours first; the taunt; the
-    // units' behaviours; OrderMonster for each free monster outside
-    // campaigns (alive, its own, no army member, no behaviour, movement not
-    // paused); then the wait for the moves (EndTurnWhenUnitsStop), whose
-    // failure logs "AI-ERROR: AI Player Monster was not able to move all of
-    // its units.". Returns 0.
+    // units' behaviours; an order for each free monster (alive, its own, no
+    // army member, no behaviour, movement not paused): in a campaign
+    // OrderHunter for the hunters alone, within the campaign's
+    // "HunterRange", else OrderMonster; then the wait for the moves
+    // (EndTurnWhenUnitsStop), whose failure logs "AI-ERROR: AI Player
+    // Monster was not able to move all of its units.". Returns 0.
     int32_t TakeTurn() override;
 
     // Outside multiplayer games, at most once in TAUNT_INTERVAL turns: the
@@ -94,6 +113,21 @@ public:
     // young cities, experience, then the rules of its ground (wild,
     // another's land, free land). 1 when it was sent to attack or chase.
     int32_t OrderMonster(CUnit* unit);
+    // A hunter's turn in a campaign (AICreatureHunt.cpp). A strength limit
+    // of NO_STRENGTH_LIMIT becomes HUNTER_STRENGTH_LIMIT; in a campaign the
+    // limit is divided by its "CreatureAttackDecisionMultiplier" (one of 0
+    // or less leaves it). A maxDistance of -1 becomes DEFAULT_HUNTER_RANGE.
+    // The city is FindAttackableCity at 1.5 x the limit, the unit
+    // FindEnemyTargetUnit at the limit (units in cities skipped, any
+    // territory, onlyMajorFactions as given), both within maxDistance.
+    // cityOnly: the city becomes the target city and destination. Else the
+    // unit, unless another living monster still hunts it, becomes the
+    // target unit (goal GOAL_HUNT_UNIT, the unit's hunted-by link this
+    // hunter) and the hunter walks to its tile, noted "Hunts <owner>'s
+    // <target> with <hunter>"; without one the city, noted "Raids <city>
+    // with <hunter>". 1 when an order was given, else 0.
+    int32_t OrderHunter(CUnit* unit, int32_t onlyMajorFactions = 1, float strengthLimit = NO_STRENGTH_LIMIT,
+                        int32_t maxDistance = -1, int32_t cityOnly = 0);
 
 private:
     // The ground a monster stands on.
@@ -120,6 +154,16 @@ private:
     // asked) as its destination; 0 when none.
     int32_t WanderNear(CUnit& unit, int32_t radius, bool freeOnly);
 
+    // A hunter's links as saved: unit id, AI goal, target unit and city ids.
+    struct SHuntRecord
+    {
+        int32_t unitId = -1;
+        int32_t goal = 0;
+        int32_t targetUnitId = -1;
+        int32_t targetCityId = -1;
+    };
+
     std::string m_FactionShortName;
+    std::vector<SHuntRecord> m_LoadedHunts;   // read by Load, given out by OnGameLoaded (game thread)
     int32_t m_LastTauntTurn = 0;   // the creature turn's thread, or the game thread between turns
 };

@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/AI/AIDifficultyLevel.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
@@ -33,6 +34,8 @@ constexpr int32_t CREATURE_PERK_CHOICES = 5;
 // A monster taunts a unit of the local player nearer than this (tiles).
 constexpr int32_t TAUNT_REACH = 2;
 constexpr const char* MONSTER_WAIT_FAILURE = "AI-ERROR: AI Player Monster was not able to move all of its units.";
+// Bytes a stored hunter's links take.
+constexpr size_t HUNT_RECORD_BYTES = 4 * sizeof(int32_t);
 
 int32_t MonsterIntelligence(const CUnit& unit)
 {
@@ -55,6 +58,26 @@ int CAICreature::Save(CSaveArchive* archive)
     if (archive->GetVersion() >= VERSION_AI_LAST_TAUNT) {
         archive->WriteInt32(m_LastTauntTurn);
     }
+    if (archive->GetVersion() >= VERSION_AI_HUNTS) {
+        std::vector<SHuntRecord> hunts;
+        ForEachUnit([&](CUnit* unit) {
+            SHuntRecord hunt;
+            hunt.unitId = unit->GetObjectID();
+            hunt.goal = unit->GetAIGoal();
+            hunt.targetUnitId = unit->GetAITargetUnitId();
+            hunt.targetCityId = unit->GetAITargetCityId();
+            if (hunt.goal != 0 || hunt.targetUnitId >= 0 || hunt.targetCityId >= 0) {
+                hunts.push_back(hunt);
+            }
+        });
+        archive->WriteInt32(int32_t(hunts.size()));
+        for (const SHuntRecord& hunt : hunts) {
+            archive->WriteInt32(hunt.unitId);
+            archive->WriteInt32(hunt.goal);
+            archive->WriteInt32(hunt.targetUnitId);
+            archive->WriteInt32(hunt.targetCityId);
+        }
+    }
     return 1;
 }
 
@@ -72,8 +95,52 @@ int CAICreature::Load(CSaveArchive* archive)
             return 0;
         }
     }
+    std::vector<SHuntRecord> hunts;
+    if (archive->GetVersion() >= VERSION_AI_HUNTS) {
+        const uint32_t count = archive->ReadCount(HUNT_RECORD_BYTES);
+        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+            SHuntRecord hunt;
+            hunt.unitId = archive->ReadInt32();
+            hunt.goal = archive->ReadInt32();
+            hunt.targetUnitId = archive->ReadInt32();
+            hunt.targetCityId = archive->ReadInt32();
+            hunts.push_back(hunt);
+        }
+        if (archive->HasError()) {
+            EchoDebugMessage("ERROR: CAICreature::Load: the hunters' record is cut short");
+            return 0;
+        }
+    }
     m_LastTauntTurn = lastTaunt;
+    m_LoadedHunts = std::move(hunts);
     return 1;
+}
+
+void CAICreature::OnGameLoaded()
+{
+    CAIFaction::OnGameLoaded();
+    const CWorld* world = GetWorld();
+    std::vector<SHuntRecord> hunts;
+    hunts.swap(m_LoadedHunts);
+    if (world == nullptr) {
+        return;
+    }
+    for (const SHuntRecord& hunt : hunts) {
+        SmartPtr<CUnit> unit;
+        unit.Attach(world->GetUnitByID(hunt.unitId));
+        // A unit that changed hands since keeps no link of this player's.
+        if (!unit || unit->GetOwner() != GetPlayerIndex()) {
+            continue;
+        }
+        unit->SetAIGoal(hunt.goal);
+        unit->SetAITargetUnitId(hunt.targetUnitId);
+        unit->SetAITargetCityId(hunt.targetCityId);
+        SmartPtr<CUnit> target;
+        target.Attach(hunt.targetUnitId >= 0 ? world->GetUnitByID(hunt.targetUnitId) : nullptr);
+        if (target) {
+            target->SetAITargetedById(hunt.unitId);
+        }
+    }
 }
 
 void CAICreature::ChooseLevelUpPerk(CUnit* unit)
@@ -112,16 +179,21 @@ int32_t CAICreature::TakeTurn()
     }
     TauntLocalPlayer();
     RunUnitBehaviors();
-    // Campaign monsters are left to their behaviours and triggers.
-    if (!campaign) {
-        ForEachUnit([this](CUnit* unit) {
-            if (unit != nullptr && !unit->IsDestroyed() && unit->GetHitPoints() > 0 &&
-                unit->GetOwner() == GetPlayerIndex() && !unit->IsInArmy() && unit->GetAIUnitBehavior() == nullptr &&
-                !unit->IsMovementPaused()) {
-                OrderMonster(unit);
-            }
-        });
-    }
+    // In a campaign only the hunters get orders; the other monsters are
+    // left to their behaviours, the triggers and their roaming.
+    const int32_t hunterRange = context.GetHunterRange();
+    ForEachUnit([&](CUnit* unit) {
+        if (unit == nullptr || unit->IsDestroyed() || unit->GetHitPoints() <= 0 ||
+            unit->GetOwner() != GetPlayerIndex() || unit->IsInArmy() || unit->GetAIUnitBehavior() != nullptr ||
+            unit->IsMovementPaused()) {
+            return;
+        }
+        if (!campaign) {
+            OrderMonster(unit);
+        } else if (unit->IsHunter()) {
+            OrderHunter(unit, 1, NO_STRENGTH_LIMIT, hunterRange, 0);
+        }
+    });
     EndTurnWhenUnitsStop(MONSTER_WAIT_FAILURE);
     return 0;
 }

@@ -62,9 +62,9 @@ void SpawnEncounterParty(CWorld& world, CUnit* unit, const CUnitType& type, int3
 
 CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourIndex, const char* identifier)
 {
-    // Units carry no colour, battle identifier, hunter flag or tactical map
-    // of their own yet, and no wildlands area is registered on tiles: those
-    // steps wait for the units and wildlands that keep them.
+    // Units carry no colour, battle identifier or tactical map of their own
+    // yet, and no wildlands area is registered on tiles: those steps wait
+    // for the units and wildlands that keep them.
     (void)colourIndex;
     (void)identifier;
     CWorld* world = GetWorld();
@@ -113,6 +113,10 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
             unit->AddTreasure(treasure);
             treasure->Release();
         }
+        // Every unit of a hunting encounter hunts, not only its leader: the
+        // creatures' turn orders the units outside armies, and a member that
+        // leaves its army keeps the flag.
+        unit->SetHunter(m_Hunter);
         unit->SetAnimationStatus(SPAWNED_ANIMATION_STATUS);
         if (leader == nullptr) {
             leader = unit;

@@ -534,6 +534,12 @@ public:
     // knows it among the battle's units (empty for none).
     const std::string& GetBattleIdentifier() const { return m_BattleIdentifier; }
     void SetBattleIdentifier(const std::string& identifier) { m_BattleIdentifier = identifier; }
+    // Set on the units of an encounter marked "Hunter": in a campaign the
+    // creatures' player sends them after other players' units within the
+    // campaign's hunter range. Set on the game thread, read by the
+    // creatures' turn: atomic.
+    bool IsHunter() const { return m_Hunter.load() != 0; }
+    void SetHunter(int32_t hunter) { m_Hunter.store(hunter != 0 ? 1 : 0); }
     // The computer player's behaviour for the unit (borrowed), or null.
     CAIUnitBehavior* GetAIUnitBehavior() const { return m_AIUnitBehavior; }
     // Posts a cancel of the unit's destination, then holds the behaviour
@@ -2038,6 +2044,7 @@ private:
     int32_t m_Graveseal = 0;
     int32_t m_BattleDamageDealt = 0;
     std::string m_BattleIdentifier;
+    std::atomic<int32_t> m_Hunter{0};
     CAIUnitBehavior* m_AIUnitBehavior = nullptr;   // one reference
     int32_t m_CanCastSovSpells = 0;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_MovementCostOverrides;

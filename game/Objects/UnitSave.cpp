@@ -43,6 +43,9 @@ constexpr int32_t VERSION_TACTICAL_SLOTS = 214;
 constexpr int32_t VERSION_PERK_OFFER = 233;
 // The battle identifier a trigger gave the unit follows the perk offer.
 constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
+// The hunter flag an encounter gave the unit: a continued campaign game
+// hunts with the same monsters.
+constexpr int32_t VERSION_HUNTER = 240;
 
 // Smallest archive bytes of one element of each list.
 constexpr size_t STAT_BYTES = 8;          // name length, float
@@ -122,6 +125,7 @@ struct SSavedUnit
     std::vector<std::string> offeredPerks;
     SmartPtr<CAIUnitBehavior> behavior;
     std::string battleIdentifier;
+    int32_t hunter = 0;   // older games: no hunters
     // Held until they reach the unit; whatever is left is released (items
     // also leave the world's list).
     std::vector<CGameItem*> personalItems;
@@ -310,6 +314,9 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
     if (archive.GetVersion() >= VERSION_BATTLE_IDENTIFIER) {
         archive.WriteString(m_BattleIdentifier);
     }
+    if (archive.GetVersion() >= VERSION_HUNTER) {
+        archive.WriteInt32(m_Hunter.load());
+    }
 }
 
 int CUnit::Load(CSaveArchive* archive)
@@ -469,6 +476,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     if (version >= VERSION_BATTLE_IDENTIFIER) {
         archive.ReadString(saved.battleIdentifier);
     }
+    if (version >= VERSION_HUNTER) {
+        saved.hunter = archive.ReadInt32();
+    }
     if (archive.HasError()) {
         return 0;
     }
@@ -548,6 +558,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     ReleaseAndNull(m_AIUnitBehavior);
     m_AIUnitBehavior = saved.behavior.Detach();
     m_BattleIdentifier = std::move(saved.battleIdentifier);
+    SetHunter(saved.hunter);
     // The unit's old lists go with the saved record.
     m_GameModifiers.swap(saved.gameModifiers);
     {

@@ -5,7 +5,8 @@
 # the second scenario starts with that player (its resources as carried,
 # the city its sovereign founded and the unit the city trained) and is
 # played to its turn limit. Twice with the same seed: the same lines.
-# An unknown scenario is refused with an "ERROR: " line.
+# An unknown scenario is refused with an "ERROR: " line. The lair's hunter
+# goes after the sovereign and closes in.
 #   autoplay_campaign_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -18,10 +19,20 @@ play() {
     "$autoplay" --install "$install" --user "$work/$run" --turns 8 --seed 4 "$@" >"$work/$run.txt" 2>&1
 }
 
+# The campaign's hunter: the stalker of the lair at 16,5 (an encounter
+# marked "Hunter") sets out after the sovereign at 5,5, within the
+# scenario's "HunterRange" of 12, and closes in on it.
+play ids --campaign Highmoor_Campaign1 --report units || fail "the run for the unit ids failed"
+stalker="$(sed -n 's/^unit \([0-9]*\): turn 2: Monster_Wolf, owner [0-9]*, tile 16,5, .*goal: Going to the enemy unit known as .* located at 5, 5$/\1/p' "$work/ids.txt" | head -n 1)"
+[ -n "$stalker" ] || fail "the lair's hunter does not go for the sovereign"
+read -r x y <<<"$(sed -n "s/^unit $stalker: turn 4: .*, tile \([0-9]*\),\([0-9]*\), .*/\1 \2/p" "$work/ids.txt")"
+[ -n "$x" ] || fail "the hunter is gone by turn 4"
+reach=$(( (x > 5 ? x - 5 : 5 - x) > (y > 5 ? y - 5 : 5 - y) ? (x > 5 ? x - 5 : 5 - x) : (y > 5 ? y - 5 : 5 - y) ))
+[ "$reach" -lt 11 ] || fail "the hunter did not close in (at $x,$y on turn 4)"
+
 # The human player's sovereign founds a kingdom on the first turn, whose
 # city trains a militia, so a city and a unit are carried too; the ids are
 # read from runs of the same seed.
-play ids --campaign Highmoor_Campaign1 --report units || fail "the run for the unit ids failed"
 sovereign="$(sed -n 's/^unit \([0-9]*\): turn 2: Sovereign_Brightwater, owner 0, .*/\1/p' "$work/ids.txt" | head -n 1)"
 [ -n "$sovereign" ] || fail "the human player's sovereign is missing"
 echo "1 found-kingdom 0 $sovereign Exilehold" >"$work/orders.txt"

@@ -6,15 +6,21 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/FlavorText.h"
 #include "game/Defs/FlavorTextManager.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitListener.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Triggers/CampaignDef.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/AI/AITestWorld.h"
+#include "tests/game/World/WorldTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +30,32 @@
 
 namespace
 {
+// The aggression ability, and a fighter type whose power follows the hit
+// points it is given (about 0.3 a point).
 const char* const MONSTER_DEFINITIONS =
     "<Defs><PlayerAbilityType InternalName='A_MonsterAggression'><UsedAsMultiplier>0</UsedAsMultiplier>"
-    "</PlayerAbilityType></Defs>";
+    "</PlayerAbilityType>"
+    "<UnitStatType InternalName='UnitStat_HitPoints'><DisplayName>HP</DisplayName></UnitStatType>"
+    "<UnitStatType InternalName='UnitStat_Attack'><DisplayName>Attack</DisplayName>"
+    "<IsPhysicalStat>1</IsPhysicalStat><IsAttackStat>1</IsAttackStat></UnitStatType>"
+    "<UnitType InternalName='Fighter'><DisplayName>Fighter</DisplayName>"
+    "<LevelMilestone InternalName='Level1'><Level>1</Level></LevelMilestone></UnitType></Defs>";
+
+// A campaign game with the hunters' range and the creatures' caution.
+class CHunterCampaignContext : public CTestGameContext
+{
+public:
+    CHunterCampaignContext(const char* hunterRange, const char* multiplier)
+    {
+        m_GameType = GAME_CAMPAIGN;
+        m_Campaign.SetKeepAlive(0);
+        m_Campaign.AddRef();
+        EXPECT_EQ(m_Campaign.SetField("HunterRange", hunterRange), 1);
+        EXPECT_EQ(m_Campaign.SetField("CreatureAttackDecisionMultiplier", multiplier), 1);
+    }
+    CCampaignDef* GetCampaign() const override { return const_cast<CCampaignDef*>(&m_Campaign); }
+    CCampaignDef m_Campaign;
+};
 
 // A monster of a set intelligence (the stat its type would give).
 class CTestMonster : public CUnit
@@ -66,6 +95,8 @@ protected:
     }
     void TearDown() override
     {
+        SetGameContext(nullptr);
+        m_Fighter = SmartPtr<CUnitType>();
         m_World->Clear();
         SetUnitListenerMaker(nullptr);
         DestroyGameEventCenter();
@@ -75,6 +106,40 @@ protected:
     }
 
     DataDefFactoryFn m_PreviousFactory = nullptr;
+    SmartPtr<CUnitType> m_Fighter;
+
+    // A fighter of the owner on the tile with the hit points; a unit of the
+    // creatures is a hunter at home there.
+    CUnit* PlaceFighter(int32_t owner, int32_t id, int32_t x, int32_t y, int32_t hitPoints)
+    {
+        if (!m_Fighter) {
+            m_Fighter.Attach(FindUnitTypeByName("Fighter"));
+        }
+        CUnit* unit = PlaceMadeUnit(new CUnit(m_Fighter.Get(), nullptr, nullptr), owner, id, x, y);
+        unit->SetSectorMapper(m_Mapper);
+        unit->SetStoredStat("UnitStat_Attack", 5.0f);
+        unit->SetStoredStat("UnitStat_HitPoints", float(hitPoints));
+        unit->SetMaxHitPoints(unit->GetHitPointsStat());
+        unit->SetHitPoints(unit->GetHitPointsStat());
+        EXPECT_EQ(unit->CreateListener(), 1);
+        if (owner == 3) {
+            unit->SetRoamAreaFields(x, y, 1);
+            unit->SetHunter(1);
+        }
+        return unit;
+    }
+    // Players 0 and 1 as major factions, whose units and cities hunters go for.
+    void MakeMajorFactions()
+    {
+        for (int32_t player : {0, 1}) {
+            CFactionConfig* faction = new CFactionConfig();   // the player's reference alone keeps it
+            faction->SetKeepAlive(0);
+            faction->AddRef();
+            faction->SetFactionKind(CFactionConfig::KIND_STANDARD);
+            m_World->GetPlayer(player)->SetFaction(faction, 0);
+            faction->Release();
+        }
+    }
 
     CAICreature& Creatures() { return *static_cast<CAICreature*>(m_World->GetPlayer(3)); }
 
@@ -264,4 +329,144 @@ TEST_F(AICreatureTest, MonsterOrdersFollowTheSeedOfTheStream)
     const std::vector<int32_t> first = ordersFrom(21);
     EXPECT_EQ(ordersFrom(21), first);
     EXPECT_NE(ordersFrom(22), first);
+}
+
+// A hunter goes for the nearest unit of a major faction at war within its
+// reach whose power over the hunter's (+1) is at most 1.2, or at most 1.2
+// over the multiplier in a campaign: the multiplier makes it warier or
+// bolder. The hunt sets the goal and both links.
+TEST_F(AICreatureTest, HunterTakesTheNearestPreyItDaresWithinReach)
+{
+    MakeMajorFactions();
+    CUnit* hunter = PlaceFighter(3, 100, 2, 2, 1000);
+    PlaceFighter(0, 11, 2, 4, 2000);     // 2 tiles, twice as strong
+    PlaceFighter(1, 12, 2, 6, 1000);     // 4 tiles, as strong
+    PlaceFighter(0, 13, 2, 14, 100);     // 12 tiles, weak
+    PlaceFighter(2, 14, 3, 2, 100);      // next to it, of a player without a faction
+    CHunterCampaignContext wary("25", "2.0");
+    CHunterCampaignContext bold("25", "0.5");
+    CTestGameContext plain;
+    struct SCase { const char* name; IGameContext* context; int32_t maxDistance; int32_t prey; };
+    const SCase cases[] = {
+        {"plain game: as strong is enough", &plain, -1, 12},
+        {"the strong one alone in reach", &plain, 3, -1},
+        {"wary campaign: only the weak one", &wary, -1, 13},
+        {"wary campaign: the weak one out of reach", &wary, 11, -1},
+        {"bold campaign: twice as strong", &bold, 25, 11},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetGameContext(c.context);
+        hunter->SetAIGoal(0);
+        hunter->SetAITargetUnitId(-1);
+        EXPECT_EQ(Creatures().OrderHunter(hunter, 1, CAICreature::NO_STRENGTH_LIMIT, c.maxDistance, 0),
+                  c.prey >= 0 ? 1 : 0);
+        EXPECT_EQ(hunter->GetAITargetUnitId(), c.prey);
+        EXPECT_EQ(hunter->GetAIGoal(), c.prey >= 0 ? CAICreature::GOAL_HUNT_UNIT : 0);
+        if (c.prey >= 0) {
+            SmartPtr<CUnit> prey;
+            prey.Attach(m_World->GetUnitByID(c.prey));
+            EXPECT_EQ(prey->GetAITargetedById(), 100);
+        }
+    }
+    SetGameContext(nullptr);
+    const std::vector<std::string> notes = Creatures().TakeDecisionNotes();
+    EXPECT_EQ(CountNotes(notes, "Hunts "), 3);
+}
+
+// A prey another living hunter still goes for is left to it, and the
+// second hunter raids a city at war in reach instead; once the first one
+// has died the prey is free. With cityOnly a hunter only ever raids.
+TEST_F(AICreatureTest, SecondHunterLeavesTheTakenPreyAndRaidsACity)
+{
+    MakeMajorFactions();
+    CUnit* first = PlaceFighter(3, 100, 2, 2, 1000);
+    CUnit* second = PlaceFighter(3, 101, 3, 2, 1000);
+    CUnit* prey = PlaceFighter(0, 11, 2, 6, 500);
+    EXPECT_EQ(Creatures().OrderHunter(second, 1, CAICreature::NO_STRENGTH_LIMIT, -1, 1), 0) << "no city yet";
+    PlaceCity(40, 0, 9, 9);   // undefended
+    EXPECT_EQ(Creatures().OrderHunter(first), 1);
+    EXPECT_EQ(prey->GetAITargetedById(), 100);
+
+    EXPECT_EQ(Creatures().OrderHunter(second), 1);
+    EXPECT_EQ(second->GetAITargetUnitId(), -1);
+    EXPECT_EQ(second->GetAITargetCityId(), 40);
+    EXPECT_EQ(prey->GetAITargetedById(), 100) << "the first hunter keeps its prey";
+
+    first->Destroy(1, 1);
+    EXPECT_EQ(Creatures().OrderHunter(second), 1);
+    EXPECT_EQ(second->GetAITargetUnitId(), 11);
+    EXPECT_EQ(prey->GetAITargetedById(), 101);
+
+    second->SetAITargetCityId(-1);
+    EXPECT_EQ(Creatures().OrderHunter(second, 1, CAICreature::NO_STRENGTH_LIMIT, -1, 1), 1);
+    EXPECT_EQ(second->GetAITargetCityId(), 40);
+    const std::vector<std::string> notes = Creatures().TakeDecisionNotes();
+    EXPECT_EQ(CountNotes(notes, "Raids "), 2);
+    EXPECT_EQ(CountNotes(notes, "Hunts "), 2);
+}
+
+// The creatures' turn in a campaign orders the hunters alone, within the
+// campaign's "HunterRange"; a monster without the flag is left be.
+TEST_F(AICreatureTest, CampaignTurnOrdersOnlyHuntersWithinTheHunterRange)
+{
+    MakeMajorFactions();
+    m_World->SetInlineTurnProcessing(true);
+    CUnit* hunter = PlaceFighter(3, 100, 2, 2, 1000);
+    CUnit* roamer = PlaceFighter(3, 101, 3, 2, 1000);
+    roamer->SetHunter(0);
+    PlaceFighter(0, 11, 2, 6, 500);   // 4 tiles from the hunter
+    for (const char* range : {"3", "4"}) {
+        SCOPED_TRACE(range);
+        CHunterCampaignContext campaign(range, "1.0");
+        SetGameContext(&campaign);
+        Creatures().TakeTurn();
+        int32_t frames = 0;
+        while (Creatures().CheckEndOfTurnMoves() != 0) {
+            ASSERT_LT(++frames, CAISkeleton::END_TURN_WAIT_FRAMES);
+        }
+        const bool inReach = std::string(range) == "4";
+        EXPECT_EQ(hunter->GetAITargetUnitId(), inReach ? 11 : -1);
+        EXPECT_EQ(roamer->GetAITargetUnitId(), -1);
+        EXPECT_EQ(roamer->GetAIGoal(), 0);
+        SetGameContext(nullptr);
+    }
+}
+
+// A saved game keeps which hunter goes for which prey: the creatures'
+// record carries the links and gives them back to the loaded units; an
+// older record has none, and one cut short fails the load.
+TEST_F(AICreatureTest, HuntersLinksTravelWithTheCreaturesRecord)
+{
+    MakeMajorFactions();
+    CUnit* hunter = PlaceFighter(3, 100, 2, 2, 1000);
+    CUnit* prey = PlaceFighter(0, 11, 2, 6, 500);
+    ASSERT_EQ(Creatures().OrderHunter(hunter), 1);
+    struct SCase { int32_t version; int32_t target; int32_t huntedBy; };
+    const SCase cases[] = {
+        {CAICreature::VERSION_AI_HUNTS, 11, 100},
+        {CAICreature::VERSION_AI_HUNTS - 1, -1, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::vector<uint8_t> bytes = SaveToBytes(Creatures(), c.version);
+        // The units of a loaded game come without the links.
+        hunter->SetAIGoal(0);
+        hunter->SetAITargetUnitId(-1);
+        prey->SetAITargetedById(-1);
+        CAICreature loaded;
+        ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+        ASSERT_EQ(loaded.GetPlayerIndex(), 3);
+        loaded.OnGameLoaded();
+        EXPECT_EQ(hunter->GetAITargetUnitId(), c.target);
+        EXPECT_EQ(hunter->GetAIGoal(), c.target >= 0 ? CAICreature::GOAL_HUNT_UNIT : 0);
+        EXPECT_EQ(prey->GetAITargetedById(), c.huntedBy);
+    }
+
+    ASSERT_EQ(Creatures().OrderHunter(hunter), 1);
+    const std::vector<uint8_t> bytes = SaveToBytes(Creatures(), CAICreature::VERSION_AI_HUNTS);
+    CTestLog log;
+    CAICreature refused;
+    EXPECT_EQ(LoadFromBytes(refused, std::vector<uint8_t>(bytes.begin(), bytes.end() - 4)), 0);
+    EXPECT_EQ(log.Count("ERROR: CAICreature::Load: the hunters' record is cut short"), 1u);
 }

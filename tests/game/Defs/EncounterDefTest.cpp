@@ -284,6 +284,7 @@ TEST_F(EncounterSpawnTest, ChampionLeadsTheArmyOfItsPartyAndTheOtherUnits)
     EXPECT_EQ(knight->GetName(), "Sir Bren");
     EXPECT_EQ(knight->GetLevel(), 4);
     EXPECT_EQ(knight->GetAnimationStatus(), CEncounterDef::SPAWNED_ANIMATION_STATUS);
+    EXPECT_FALSE(knight->IsHunter());
     // The squire of the knight's party and the wolf; the missing type is
     // passed over.
     EXPECT_EQ(m_World->GetNumUnits(), 3);
@@ -309,9 +310,12 @@ TEST_F(EncounterSpawnTest, ChampionLeadsTheArmyOfItsPartyAndTheOtherUnits)
     EXPECT_EQ(carried.Get(), pelt);
 }
 
+// The owner follows the first instance; every instance's unit of a
+// "Hunter" encounter hunts, a champion's party member does not.
 TEST_F(EncounterSpawnTest, FirstInstanceDecidesTheOwnerAndNothingFoundSpawnsNothing)
 {
     CEncounterDef encounter;
+    encounter.SetField("Hunter", "1");
     AddEncounterInstance(encounter, {{"UnitType", "Wolf"}});
     AddEncounterInstance(encounter, {{"UnitType", "Knight"}, {"UnitSubclassType", "NPCChamp"}});
     SmartPtr<CMobileGameObject> leader;
@@ -327,6 +331,12 @@ TEST_F(EncounterSpawnTest, FirstInstanceDecidesTheOwnerAndNothingFoundSpawnsNoth
     ASSERT_NE(knight, nullptr);
     EXPECT_EQ(knight->GetOwner(), m_World->WildCreaturesPlayerIndex);
     EXPECT_EQ(knight->GetGroupedObjectCount(), 1u);
+    EXPECT_TRUE(dynamic_cast<CUnit*>(leader.Get())->IsHunter());
+    EXPECT_TRUE(knight->IsHunter());
+    SmartPtr<CBasicGameObject> squire;
+    squire.Attach(knight->GetGroupedObject(0));
+    ASSERT_NE(dynamic_cast<CUnit*>(squire.Get()), nullptr);
+    EXPECT_FALSE(dynamic_cast<CUnit*>(squire.Get())->IsHunter());
 
     CEncounterDef empty;
     AddEncounterInstance(empty, {{"UnitType", "NoSuchType"}});

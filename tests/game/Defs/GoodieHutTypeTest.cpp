@@ -336,7 +336,7 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
 {
     ReadXml(ReadDataFile("GoodieHuts.xml"), "GoodieHuts.xml");
     FinishLoadingAllDefinitions();
-    ASSERT_EQ(GetGoodieHutTypeCount(), 7);
+    ASSERT_EQ(GetGoodieHutTypeCount(), 8);
     SmartPtr<CGoodieHutType> camp = Hut("GoodieHut_WayfarerCamp");
     ASSERT_TRUE(camp);
     EXPECT_EQ(camp->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);
@@ -362,6 +362,17 @@ TEST_F(GoodieHutTypeTest, SampleHutsGuardAndPlaceAsAuthored)
     EXPECT_EQ(den->GetSpawnOnClearEncounterCount(), 1);
     EXPECT_EQ(den->GetUpgradesToGoodieHut(), uint32_t(ruins->GetNameHash()));
     EXPECT_EQ(den->GetUpgradesToGoodieHutInTurns(), 60);
+    // The campaign's lair of hunters, never placed in a standard game.
+    SmartPtr<CGoodieHutType> hollow = Hut("Lair_StalkersHollow");
+    ASSERT_TRUE(hollow);
+    EXPECT_EQ(hollow->GetGuardKind(), CGoodieHutType::GUARD_GUARDED);
+    EXPECT_FALSE(hollow->IsAvailableInGame());
+    ASSERT_EQ(hollow->GetGuardianEncounterCount(), 1);
+    SmartPtr<CEncounterDef> stalkers;
+    stalkers.Attach(hollow->GetGuardianEncounter(0));
+    ASSERT_TRUE(stalkers);
+    EXPECT_EQ(stalkers->IsHunter(), 1);
+    EXPECT_EQ(stalkers->WillRespawn(), 0) << "spawned whatever the first draw";
     SmartPtr<CGoodieHutType> wanderers = Hut("NPCCamp_Wanderers");
     ASSERT_TRUE(wanderers);
     EXPECT_EQ(wanderers->GetGuardKind(), CGoodieHutType::GUARD_NPC_CHAMPION);

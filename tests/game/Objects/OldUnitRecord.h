@@ -48,6 +48,7 @@ struct SOldUnitFields
     int32_t pendingLevelUps = 1;                             // from 233
     std::vector<std::string> offeredPerks{"Perk_Nimble"};   // from 233
     std::string battleIdentifier;                           // from 236
+    int32_t hunter = 0;                                      // from 240
 };
 
 // Bytes written after an archive's header of the version.
@@ -194,6 +195,9 @@ inline std::vector<uint8_t> OldUnitRecordBytes(CUnit& unit, int32_t version, con
         }
         if (version >= 236) {
             a.WriteString(f.battleIdentifier);
+        }
+        if (version >= 240) {
+            a.WriteInt32(f.hunter);
         }
     });
     record.insert(record.end(), base.begin(), base.end());

@@ -593,8 +593,9 @@ TEST_F(UnitSaveTest, DungeonTreasureAsksForARandomPersonalItem)
 namespace
 {
 // The format version from which the unit's record ends with its battle
-// identifier.
+// identifier, and from which its hunter flag follows.
 constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
+constexpr int32_t VERSION_HUNTER = 240;
 
 // A behaviour of a kind this build does not make.
 class CUnknownBehavior : public CAIUnitBehavior
@@ -625,14 +626,16 @@ SmartPtr<CAIUnitBehavior> MakeWaveBehavior()
 }
 } // namespace
 
-// The battle identifier and the behaviour a trigger gave a unit come back
-// with it; a record older than the identifier loads without one, and a
-// behaviour of an unknown kind fails the load.
-TEST_F(UnitSaveTest, BattleIdentifierAndBehaviourTravelWithTheUnit)
+// The battle identifier and the behaviour a trigger gave a unit, and the
+// hunter flag of its encounter, come back with it; a record older than the
+// identifier or the flag loads without it, and a behaviour of an unknown
+// kind fails the load.
+TEST_F(UnitSaveTest, BattleIdentifierHunterAndBehaviourTravelWithTheUnit)
 {
     UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
     ASSERT_TRUE(unit);
     unit->SetBattleIdentifier("Ambush");
+    unit->SetHunter(1);
     SmartPtr<CAIUnitBehavior> wave = MakeWaveBehavior();
     ASSERT_TRUE(wave);
     unit->SetAIUnitBehavior(wave.Get());
@@ -641,14 +644,17 @@ TEST_F(UnitSaveTest, BattleIdentifierAndBehaviourTravelWithTheUnit)
     {
         int32_t version;
         const char* identifier;
+        bool hunter;
     };
-    for (const SCase& c : {SCase{VERSION_BATTLE_IDENTIFIER, "Ambush"}, SCase{VERSION_BATTLE_IDENTIFIER - 1, ""}}) {
+    for (const SCase& c : {SCase{VERSION_HUNTER, "Ambush", true}, SCase{VERSION_HUNTER - 1, "Ambush", false},
+                           SCase{VERSION_BATTLE_IDENTIFIER - 1, "", false}}) {
         SCOPED_TRACE(c.version);
         const std::vector<uint8_t> written = SaveToBytes(*unit, c.version);
         UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
         ASSERT_TRUE(loaded);
         ASSERT_EQ(LoadInto(*loaded, written), 1);
         EXPECT_EQ(loaded->GetBattleIdentifier(), c.identifier);
+        EXPECT_EQ(loaded->IsHunter(), c.hunter);
         ASSERT_NE(loaded->GetAIUnitBehavior(), nullptr);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetBehaviorTag(), CAIUnitBehavior_WaveTowardsTarget::TAG);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetInternalName(), "Wave_North");
