@@ -1,8 +1,8 @@
 #!/bin/bash
 # autoplay --report units prints after every turn one line per unit (id,
 # type, owner, tile, level and experience, hit points, moves, army, city,
-# items, worn equipment, modifiers with turns left); the same seed prints the
-# same lines twice.
+# items, worn equipment, modifiers by their source with turns left); the same
+# seed prints the same lines twice.
 #   autoplay_units_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -25,6 +25,10 @@ shape='^unit [0-9]*: turn [0-9]*: [A-Za-z0-9_-]*, owner [0-9-]*, tile [0-9-]*,[0
 [ "$(grep -c '^unit ' "$work/first.txt")" -eq "$(grep -Ec "$shape" "$work/first.txt")" ] ||
     fail "a unit line lacks its fields"
 grep -q '^unit [0-9]*: turn [0-9]*: .*, goal: [A-Z]' "$work/first.txt" || fail "no computer unit told its goal"
+# A modifier is named by what grants it: the sovereigns' first spell.
+grep -q '^unit [0-9]*: turn [0-9]*: Sovereign_.*, modifiers \[Spell_[A-Za-z]* [0-9-]*\]' "$work/first.txt" ||
+    fail "no sovereign's spell named by its source"
+grep -q 'modifiers \[[^]]*GameModifier ' "$work/first.txt" && fail "a modifier named by its instance, not its source"
 
 # The milliseconds of the turn lines and the user folder of the save are
 # all that may differ.
