@@ -226,9 +226,9 @@ void UpdatePendingBattles(float elapsedMs)
             battles.playingInterval = 0;
         } else if (battle->IsBattleOver() == 0 &&
                    battle->GetAIDecisions().size() >= MAX_UNWATCHED_BATTLE_DECISIONS) {
-            EchoDebugMessage("WARNING: UpdatePendingBattles: the tactical battle took %zu decisions without an end; "
-                             "the rest is resolved as a quick battle",
-                             battle->GetAIDecisions().size());
+            EchoDebugMessage("WARNING: UpdatePendingBattles: the tactical battle took %zu decisions without an end "
+                             "(the last: %s); the rest is resolved as a quick battle",
+                             battle->GetAIDecisions().size(), battle->GetAIDecisions().back().c_str());
             battle->AutoResolve();
         } else {
             // Nothing is drawn: each marked state counts as shown at once.
