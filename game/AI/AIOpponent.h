@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -444,6 +445,9 @@ public:
     // A quest location closer than maxDistance (at least 1 tile away).
     int32_t VisitQuestLocation(CUnit* unit, int32_t maxDistance);
     // Recruits the non-player champions within the radius; the count recruited.
+    // A champion is asked once a turn: the sovereign's own order and the
+    // unit orders of every unit near it would each post a request before the
+    // first one is applied.
     int32_t RecruitNearby(int32_t x, int32_t y, int32_t radius);
     // Called when this player takes the city in battle: a sovereign that is
     // "Unstable", "Isolationist" or "WarMonger" razes a city of more than 50
@@ -787,6 +791,11 @@ public:
     void ApplyOrderRecord(const SOrderRecord& record);
 
 private:
+    // The champions asked to join in the turn m_RecruitTurn (ids), under
+    // m_RecruitLock: unit orders of one turn may run on several workers.
+    std::mutex m_RecruitLock;
+    int32_t m_RecruitTurn = -1;
+    std::set<int32_t> m_RecruitAsked;
     // The stored map; read by the game thread's screens, so under its lock.
     mutable std::mutex m_RelationWeightsLock;
     RelationWeightMap m_RelationWeights;

@@ -527,12 +527,27 @@ int32_t CAIOpponent::RecruitNearby(int32_t x, int32_t y, int32_t radius)
     }
     std::vector<CBasicGameObject*> objects;
     mapper->CollectObjectsInRadius(x, y, radius, GAME_OBJECT_KIND_UNIT, objects);
+    const CWorld* world = GetWorld();
+    const int32_t turn = world != nullptr ? int32_t(world->TurnNumber) : 0;
     int32_t recruited = 0;
     for (CBasicGameObject* object : objects) {
         auto* wanderer = dynamic_cast<CNPCChamp*>(object);
-        if (wanderer != nullptr && !wanderer->IsDestroyed() && !wanderer->IsRecruited() &&
-            wanderer->CheckRecruitable(GetPlayerIndex(), nullptr, nullptr, nullptr) != 0 &&
-            wanderer->RequestRecruit(GetPlayerIndex()) != 0) {
+        if (wanderer == nullptr || wanderer->IsDestroyed() || wanderer->IsRecruited() ||
+            wanderer->CheckRecruitable(GetPlayerIndex(), nullptr, nullptr, nullptr) == 0) {
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> hold(m_RecruitLock);
+            if (m_RecruitTurn != turn) {
+                m_RecruitTurn = turn;
+                m_RecruitAsked.clear();
+            }
+            // Asked already this turn: its answer is still on its way.
+            if (!m_RecruitAsked.insert(wanderer->GetObjectID()).second) {
+                continue;
+            }
+        }
+        if (wanderer->RequestRecruit(GetPlayerIndex()) != 0) {
             NoteDecision("Recruits %s", wanderer->GetName().c_str());
             ++recruited;
         }

@@ -17,6 +17,13 @@
 
 namespace
 {
+// Decisions the tactical AI may take in a battle nobody watches before the
+// rest of it is resolved as a quick battle. A unit's turn takes one to
+// three; a fight of a few hundred unit turns stays well inside, while a
+// unit that is asked again and again without its turn ever ending (or a
+// fight neither side can finish) would hold the game's turn for good.
+constexpr size_t MAX_UNWATCHED_BATTLE_DECISIONS = 1800;
+
 struct SPendingBattles
 {
     std::vector<SmartPtr<CBattleEntry>> entries;   // creation order
@@ -217,6 +224,12 @@ void UpdatePendingBattles(float elapsedMs)
         } else if (battle->IsBattleOver() != 0 && battle->IsAnyUnitBusy() == 0) {
             battle->CloseBattle();
             battles.playingInterval = 0;
+        } else if (battle->IsBattleOver() == 0 &&
+                   battle->GetAIDecisions().size() >= MAX_UNWATCHED_BATTLE_DECISIONS) {
+            EchoDebugMessage("WARNING: UpdatePendingBattles: the tactical battle took %zu decisions without an end "
+                             "(the last: %s); the rest is resolved as a quick battle",
+                             battle->GetAIDecisions().size(), battle->GetAIDecisions().back().c_str());
+            battle->AutoResolve();
         } else {
             // Nothing is drawn: each marked state counts as shown at once.
             for (CTacticalUnit* unit : battle->GetUnits()) {

@@ -313,6 +313,12 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         return;
     }
     CTechManager* techs = m_Player->GetTechManager();
+    // The trade was weighed on an earlier step: a technology learned since
+    // (or known all along) has nothing left to take, and that is no fault.
+    if (techs != nullptr && techs->IsTechUnlocked(record.GetText().c_str()) != 0 &&
+        techs->IsTechRepeatable(record.GetText().c_str()) == 0) {
+        return;
+    }
     if (techs == nullptr || record.GetIntValue() <= 0 ||
         techs->AddTradedResearchPoints(record.GetText().c_str(), float(record.GetIntValue())) == 0) {
         EchoDebugMessage("WARNING: player %d cannot take %d traded research points in \"%s\"",

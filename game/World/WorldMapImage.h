@@ -37,10 +37,12 @@ public:
     int32_t FindGoodieHutType(const std::string& name, SMapGoodieHutTypeInfo& info) const override;
     void GetGoodieHutTypes(std::vector<SMapGoodieHutTypeInfo>& types) const override;
     void GetResourceTypes(std::vector<std::string>& names, std::vector<float>& rarities) const override;
-    // WorldMapImageSpawns.cpp: the unit types a random spawn may take and
-    // the minor factions.
+    // WorldMapImageSpawns.cpp: the unit types a random spawn may take, the
+    // quests of the map's quest spawns and the minor factions.
     void GetNPCCandidates(std::vector<SMapSpawnCandidate>& candidates) const override;
     void GetCreatureCandidates(std::vector<SMapSpawnCandidate>& candidates) const override;
+    int32_t FindQuest(const std::string& name, int32_t& level) const override;
+    std::string DrawRandomQuest(int32_t level) const override;
     void GetMinorFactionNames(std::vector<std::string>& names) const override;
     // ---- Capturing ----
     int32_t GetTerrainObjectAt(int32_t x, int32_t y, SMapFileForest& record) const override;

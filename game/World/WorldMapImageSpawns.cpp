@@ -1,12 +1,14 @@
 #include "game/World/WorldMapImage.h"
 
-// The candidates of a map's random spawns: unit types and minor factions.
+// The candidates of a map's spawns: unit types, quests and minor factions.
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Quests/QuestDef.h"
+#include "game/Quests/QuestDefRegistry.h"
 
 namespace
 {
@@ -36,6 +38,22 @@ void CWorldMapImage::GetCreatureCandidates(std::vector<SMapSpawnCandidate>& cand
     CollectUnitTypes(candidates, [](const CUnitType& type) {
         return type.GetSpawnRating() != -1 && type.IsSovereign() == 0 && type.IsChampion() == 0;
     });
+}
+
+int32_t CWorldMapImage::FindQuest(const std::string& name, int32_t& level) const
+{
+    SmartPtr<CQuestDef> quest;
+    quest.Attach(FindQuestDef(name.c_str()));
+    if (!quest) {
+        return 0;
+    }
+    level = quest->GetQuestLevel();
+    return 1;
+}
+
+std::string CWorldMapImage::DrawRandomQuest(int32_t level) const
+{
+    return DrawQuestNameForSpawnRating(level);
 }
 
 void CWorldMapImage::GetMinorFactionNames(std::vector<std::string>& names) const

@@ -1,8 +1,8 @@
 #!/bin/bash
 # autoplay --report units prints after every turn one line per unit (id,
 # type, owner, tile, level and experience, hit points, moves, army, city,
-# items, worn equipment, modifiers with turns left); the same seed prints the
-# same lines twice.
+# items, worn equipment, modifiers by their source with turns left); the same
+# seed prints the same lines twice.
 #   autoplay_units_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
@@ -25,6 +25,12 @@ shape='^unit [0-9]*: turn [0-9]*: [A-Za-z0-9_-]*, owner [0-9-]*, tile [0-9-]*,[0
 [ "$(grep -c '^unit ' "$work/first.txt")" -eq "$(grep -Ec "$shape" "$work/first.txt")" ] ||
     fail "a unit line lacks its fields"
 grep -q '^unit [0-9]*: turn [0-9]*: .*, goal: [A-Z]' "$work/first.txt" || fail "no computer unit told its goal"
+# A modifier is named by what grants it: a spell laid on unit 0.
+printf '2 modifier Spell_WardOfClarity unit 0\n' >"$work/spell_script"
+"$autoplay" --install "$install" --user "$work/spell" --map City_Test --players 2 --turns 3 --seed 7 \
+    --script "$work/spell_script" --report units >"$work/spell.txt" 2>&1 || fail "the game with a spell failed"
+grep -q '^unit 0: turn 3: .*, modifiers \[Spell_WardOfClarity [0-9-]*\]' "$work/spell.txt" ||
+    fail "the spell's modifier is not named by its source"
 
 # The milliseconds of the turn lines and the user folder of the save are
 # all that may differ.

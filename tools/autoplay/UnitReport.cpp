@@ -63,8 +63,11 @@ std::string DescribeModifiers(const CUnit& unit)
 {
     std::vector<std::string> names;
     for (COrvaneGameModifierInstance* instance : unit.GetModifierInstances()) {
-        const std::string name = instance->GetName().empty() ? "-" : instance->GetName();
-        names.push_back(name + " " + std::to_string(instance->GetRemainingTurns()));
+        // The granting spell, item or trait names it; an instance without a
+        // source falls back to its own name.
+        const std::string& source = instance->GetSourceName();
+        const std::string& own = source.empty() ? instance->GetName() : source;
+        names.push_back((own.empty() ? "-" : own) + " " + std::to_string(instance->GetRemainingTurns()));
         instance->Release();
     }
     return JoinNames(names);

@@ -17,7 +17,8 @@ class CWorld;
 // point; "army" is the leader's id (-1 alone; a leader names itself), "city"
 // the id of the city the unit is stationed in (-1 none). Items are the
 // personal items' type names in the order carried, worn the equipped item
-// types' names in slot order, modifiers each instance's name with its turns
+// types' names in slot order, modifiers each instance's source (the spell,
+// item or trait that grants it; its own name without one) with its turns
 // left (-1: for ever, 0: no limit). A computer player's unit with a goal
 // ends with ", goal: " and its owner's account of it.
 std::vector<std::string> FormatUnitLines(const CWorld& world, int32_t turn);

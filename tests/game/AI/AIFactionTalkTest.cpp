@@ -1,6 +1,7 @@
 #include "game/AI/AIFaction.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "tests/engine/Core/TestLog.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/AllDefinitions.h"
@@ -154,6 +155,24 @@ TEST_F(AIFactionTalk, ComputerPlayersTradeResearchThroughEvents)
     GetGameEventCenter()->ProcessQueue();
     EXPECT_FLOAT_EQ(Points(other, "Sailing"), 0.0f);
     EXPECT_EQ(other.GetTechManager()->AddTradedResearchPoints("Sailing", -5.0f), 0);
+
+    // A trade in a technology the receiver learned before the delivery
+    // gives nothing, and says nothing: only a technology outside the tree
+    // is worth a warning.
+    ASSERT_EQ(other.GetTechManager()->UnlockTech("Masonry"), 1);
+    CTestLog log;
+    for (const char* tech : {"Masonry", "NoSuchTech"}) {
+        GetGameEventCenter()->PostTo(other.GetListenerId(),
+                                     CEvent(CEventData_GenericPlayerMsg::EVENT_NAME,
+                                            new CEventData_GenericPlayerMsg(2, "AddTradedTechKnowledge", tech, 20,
+                                                                            0.0f, 0.0f, 0.0f, 0.0f)));
+    }
+    GetGameEventCenter()->ProcessQueue();
+    const std::string logged = log.Read();
+    EXPECT_EQ(logged.find("\"Masonry\""), std::string::npos) << logged;
+    EXPECT_NE(logged.find("WARNING: player 2 cannot take 20 traded research points in \"NoSuchTech\""),
+              std::string::npos)
+        << logged;
 }
 
 // A computer player weighs research trades on its own turn thread while

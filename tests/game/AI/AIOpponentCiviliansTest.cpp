@@ -330,7 +330,8 @@ TEST_F(AIOpponentCivilians, GoodieHutWithinReachIsVisited)
 }
 
 // Wandering champions within the radius are recruited unless their owner
-// is at war with the player; one farther off is left alone.
+// is at war with the player; one farther off is left alone; each is asked
+// once a turn.
 TEST_F(AIOpponentCivilians, RecruitsWanderersNearby)
 {
     auto* near = PlaceListening(new CNPCChamp(1, nullptr, nullptr, nullptr), 2, 400, 6, 5);
@@ -340,6 +341,16 @@ TEST_F(AIOpponentCivilians, RecruitsWanderersNearby)
     EXPECT_EQ(Self().RecruitNearby(5, 5, 2), 1);
     EXPECT_EQ(TakeOrders(), std::vector<std::string>{"recruit"});
     EXPECT_TRUE(HasNote(Self().TakeDecisionNotes(), "Recruits Ysolde"));
+
+    // Another unit of the player near the same champion in the same turn
+    // (the answer is not applied yet): no second request. The next turn
+    // asks again.
+    EXPECT_EQ(Self().RecruitNearby(6, 6, 2), 0);
+    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_TRUE(Self().TakeDecisionNotes().empty());
+    ++m_World->TurnNumber;
+    EXPECT_EQ(Self().RecruitNearby(6, 6, 2), 1);
+    EXPECT_EQ(TakeOrders(), std::vector<std::string>{"recruit"});
 }
 
 // A captured city is razed only by a sovereign of a razing trait, above 50

@@ -1,0 +1,104 @@
+#!/bin/bash
+# Whole games of eight computer players on the generated map Marchlands
+# (--report ai), three seeds up to the last turn, one of them fighting every
+# few battles on the tactical map: each kind of event line the report
+# knows shows up in some game, every game ends by its rules (its "GAME
+# OVER" line beside the outcome, or the turn limit), the same seed prints the
+# same lines again, and no game prints an "AI-ERROR: " line or a non-finite
+# figure.
+#
+# Kinds no game of this length can show are covered elsewhere: a surrender
+# needs turn 150 passed with the sovereign beaten, or turn 400
+# (AIOpponentSurrender.FactorAndDrawsBySetting); a monster taunts only a
+# local human player, and autoplay's local player is a computer player
+# (AICreatureTest.CleverMonsterTauntsTheLocalHumanOnTheGameThread); a war
+# for hire (AIOpponentTalkRules.HiredForAWar); a razed city needs a razing
+# sovereign that takes a grown city (AIOpponentCivilians.CapturedCityIsRazedOrKept);
+# a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby). A
+# strategic spell waits for the sovereigns' "CanCastSpells" ability, which
+# the bundled sovereign types do not carry yet (AIOpponentCastSpells.*).
+#   autoplay_whole_games_test.sh <autoplay> <install folder> [turns]
+set -u
+autoplay="$1"
+install="$2"
+turns="${3:-100}"
+source "$(dirname "$0")/tool_test_common.sh"
+
+# Every fourth battle of seed 3 is fought on the tactical map; seed 2 is
+# played again to its sixtieth turn.
+rerun=60
+play() {
+    local name="$1" seed="$2" last="$3"
+    shift 3
+    "$autoplay" --install "$install" --user "$work/$name" --map Marchlands --players 8 --turns "$last" \
+        --seed "$seed" --report ai "$@" >"$work/$name.log" 2>&1
+    echo $? >"$work/$name.rc"
+}
+play seed1 1 "$turns" &
+play seed2 2 "$turns" &
+play seed3 3 "$turns" --tactical 4 &
+play again 2 "$rerun" &
+wait
+for name in seed1 seed2 seed3 again; do
+    [ "$(cat "$work/$name.rc")" = 0 ] || { tail -n 20 "$work/$name.log"; fail "the $name game failed"; }
+done
+
+# Each game ends by its rules: at the turn limit, or with the outcome's
+# own "GAME OVER" line.
+for name in seed1 seed2 seed3; do
+    outcome="$(sed -n 's/^outcome: //p' "$work/$name.log")"
+    case "$outcome" in
+    "turn limit $turns reached") continue ;;
+    "defeat at turn "*) over="GAME OVER CONDITION LOSS" ;;
+    "conquest victory at turn "*) over="GAME OVER VICTORY CONQUEST" ;;
+    "quest victory at turn "*) over="GAME OVER VICTORY QUEST" ;;
+    "spell victory at turn "*) over="GAME OVER VICTORY SPELL" ;;
+    "diplomatic victory at turn "*) over="GAME OVER VICTORY DIPLOMACY" ;;
+    "turn limit victory at turn "*) over="GAME OVER VICTORY TURNLIMIT" ;;
+    *) fail "the $name game did not end by its rules: '$outcome'" ;;
+    esac
+    grep -q "$over\$" "$work/$name/debug.err" || fail "the $name game ended ($outcome) without \"$over\""
+done
+
+# Every kind of line, in some game.
+cat "$work/seed1.log" "$work/seed2.log" "$work/seed3.log" >"$work/all.log"
+expect() {
+    grep -Eq -- "$1" "$work/all.log" || fail "no game showed: $2"
+}
+expect '^ai: turn [0-9]+ player [0-9]+ [^:]+: personality ' "the players' lines"
+expect '^ai: turn [0-9]+ player [0-9]+: Meets ' "a meeting"
+expect '^ai: turn [0-9]+ player [0-9]+: Relation to .* -?[0-9.]+ -> -?[0-9.]+ \(' "a relation change with its weights"
+expect '^ai: turn [0-9]+ player [0-9]+: Offers treaty ' "a treaty offered"
+expect '^diplomacy: turn [0-9]+: player [0-9]+ treaty [A-Za-z]+ with player ' "a treaty in force"
+expect '^ai: turn [0-9]+ player [0-9]+: (Trades|Offers) [0-9]+ research with player ' "knowledge traded"
+expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ConsiderWar: ' "a war of ConsiderWar"
+expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ally by ' "a war for an ally"
+expect '^ai: turn [0-9]+ player [0-9]+: Talks to ' "talk to the watched player"
+expect '^battle: turn [0-9]+: quick at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
+    "a quick battle"
+expect '^battle: turn [0-9]+: tactical at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
+    "a tactical battle"
+expect '^ai: turn [0-9]+ player [0-9]+: Founds [A-Za-z]+ capital at ' "a capital founded"
+expect '^ai: turn [0-9]+ player [0-9]+: Founds a city at ' "a city founded"
+expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"
+expect '^ai: turn [0-9]+ player [0-9]+: Builds an outpost at ' "an outpost"
+expect '^ai: turn [0-9]+ player [0-9]+: Visits goodie hut at ' "a hut visit"
+expect '^ai: turn [0-9]+ player [0-9]+: Visits quest location at ' "a quest visit"
+
+# The same seed, the same lines up to the rerun's last turn (all but the
+# milliseconds).
+comparable() {
+    grep -E '^(turn|ai: turn|battle: turn|diplomacy: turn) [0-9]+' "$1" | sed 's/: [0-9]* ms,/:/' |
+        awk -v last="$rerun" '{ for (i = 1; i <= NF; ++i) if ($i == "turn") { t = $(i + 1) + 0; break } }
+                              t <= last'
+}
+comparable "$work/seed2.log" >"$work/seed2.lines"
+comparable "$work/again.log" >"$work/again.lines"
+grep -q "^turn $rerun: " "$work/again.lines" || fail "the rerun did not reach turn $rerun"
+diff "$work/seed2.lines" "$work/again.lines" >/dev/null || fail "the same seed printed other lines"
+
+for name in seed1 seed2 seed3; do
+    grep -q 'AI-ERROR: ' "$work/$name.log" "$work/$name/debug.err" && fail "an AI-ERROR line in the $name game"
+    grep -qiw -e 'nan' -e '-nan' -e 'inf' -e '-inf' "$work/$name.log" && fail "a non-finite figure in the $name game"
+done
+echo "PASS"
