@@ -125,6 +125,39 @@ void CTerritoryGrid::ClearInfluences()
     ResetCells(*m_Blocks.back());
 }
 
+void CTerritoryGrid::BeginRebuild()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_RebuildCells.assign(m_Blocks.back()->cells.size(), CTerritoryCell());
+    m_Rebuilding = true;
+}
+
+void CTerritoryGrid::EndRebuild()
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (!m_Rebuilding) {
+        return;
+    }
+    m_Rebuilding = false;
+    SCellBlock& block = *m_Blocks.back();
+    if (m_RebuildCells.size() != block.cells.size()) {
+        m_RebuildCells.clear();
+        return;
+    }
+    for (int32_t x = 0; x < block.width; ++x) {
+        for (int32_t y = 0; y < block.height; ++y) {
+            const size_t index = size_t(x) * size_t(block.height) + size_t(y);
+            CTerritoryCell& cell = block.cells[index];
+            const CTerritoryCell& laid = m_RebuildCells[index];
+            if (cell.GetOwner() != laid.GetOwner() || cell.GetEnvironment() != laid.GetEnvironment()) {
+                m_ChangedCells.push_back(CGridPoint(x, y));
+            }
+            cell = laid;
+        }
+    }
+    m_RebuildCells.clear();
+}
+
 void CTerritoryGrid::ResetCells(SCellBlock& block)
 {
     for (CTerritoryCell& cell : block.cells) {
@@ -147,7 +180,12 @@ const CTerritoryCell* CTerritoryGrid::GetCell(int32_t x, int32_t y) const
 
 CTerritoryCell* CTerritoryGrid::FindCell(int32_t x, int32_t y)
 {
-    return const_cast<CTerritoryCell*>(CellOf(*m_Blocks.back(), x, y));
+    const SCellBlock& block = *m_Blocks.back();
+    CTerritoryCell* cell = const_cast<CTerritoryCell*>(CellOf(block, x, y));
+    if (cell == nullptr || !m_Rebuilding) {
+        return cell;
+    }
+    return &m_RebuildCells[size_t(cell - block.cells.data())];
 }
 
 int32_t CTerritoryGrid::GetTileOwner(int32_t x, int32_t y) const
@@ -165,7 +203,8 @@ int32_t CTerritoryGrid::GetTileEnvironment(int32_t x, int32_t y) const
 void CTerritoryGrid::AddCellInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float amount)
 {
     CTerritoryCell* cell = FindCell(x, y);
-    if (cell != nullptr && cell->AddInfluence(owner, environment, amount)) {
+    // A rebuild lists its changes against the old cells when it ends.
+    if (cell != nullptr && cell->AddInfluence(owner, environment, amount) && !m_Rebuilding) {
         m_ChangedCells.push_back(CGridPoint(x, y));
     }
 }

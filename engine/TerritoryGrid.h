@@ -44,6 +44,14 @@ public:
     int32_t GetHeight() const { return CurrentBlock().height; }
     // Resets every cell; the changed-cell list stays.
     void ClearInfluences();
+    // Lays the whole territory anew. Between the two calls every influence
+    // goes into cells of their own, starting empty, while readers still see
+    // the old owners; EndRebuild then takes the new cells over and lists
+    // exactly the cells whose owner or environment differ from before (a
+    // cell that lost its owner among them), in place of what the additions
+    // would have listed. Calls do not nest.
+    void BeginRebuild();
+    void EndRebuild();
 
     // -1 outside the grid or for a tile nobody owns.
     int32_t GetTileOwner(int32_t x, int32_t y) const;
@@ -103,7 +111,8 @@ private:
 
     const SCellBlock& CurrentBlock() const { return *m_Block.load(std::memory_order_acquire); }
     static const CTerritoryCell* CellOf(const SCellBlock& block, int32_t x, int32_t y);
-    // The current block's cell, or null outside the grid; under m_Lock.
+    // The cell additions go to (the rebuild's own while one runs), or null
+    // outside the grid; under m_Lock.
     CTerritoryCell* FindCell(int32_t x, int32_t y);
     void AddCellInfluence(int32_t x, int32_t y, int32_t owner, int32_t environment, float amount);
     void ResetCells(SCellBlock& block);
@@ -113,5 +122,8 @@ private:
     std::atomic<SCellBlock*> m_Block{nullptr};           // m_Blocks.back(), for readers without the lock
     std::vector<CGridPoint> m_ChangedCells;
     size_t m_SortedChanges = 0;   // the front of m_ChangedCells that the last HasChanges sorted
+    // A rebuild's cells, laid out as the current block's; under m_Lock.
+    std::vector<CTerritoryCell> m_RebuildCells;
+    bool m_Rebuilding = false;
     float m_Scale;
 };

@@ -67,6 +67,8 @@ void CCity::SettleStaleState()
     if (m_RadiusChanged != 0) {
         ApplySightRadius(0);
     }
+    // The tile objects carry the influence a loaded city hands them at once.
+    RefreshTileObjects();
 }
 
 int CCity::Save(CSaveArchive* archive)

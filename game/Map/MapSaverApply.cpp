@@ -249,6 +249,12 @@ private:
                     }
                 }
             }
+            // A forest keeps its type when its land takes an environment
+            // that grows none (a player's territory): the saved record's
+            // type brings it back, or a continued game would lose it.
+            if (type == nullptr && !record.forestTypeName.empty()) {
+                type = FindForestType(record.forestTypeName.c_str());
+            }
             if (type == nullptr) {
                 continue;
             }

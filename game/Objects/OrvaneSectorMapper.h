@@ -5,8 +5,10 @@
 #include "engine/Core/Vector3.h"
 #include "engine/SectorMapper.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -79,8 +81,21 @@ public:
     CBasicGameObject* UpdateMouseHit(const SMapPosition& position) override;
     float GetHeuristicWeight(int32_t x, int32_t y) const override;
     void RefreshHiddenFlags(const SectorIndexSet& sectors, int32_t player) override;
-    // True when the territory grid reports changed owners.
+    // The world's territory is one computation: whenever an influence
+    // changed since the last rebuild, the grid is laid anew from the
+    // wildlands and every influencing object, in the order of their tiles,
+    // so that the same objects always give the same owners (a game played
+    // on and one loaded from its save among them). True when the grid
+    // reports changed owners.
     bool RebuildTerritory() override;
+    // An influence change only marks the territory for that rebuild; inside
+    // it (the wildlands' claims) the influence goes to the grid.
+    void AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t owner, int32_t source, float strength,
+                               float radius) override;
+    void AddTerritoryInfluenceTiles(const std::vector<CGridPoint>& tiles, int32_t owner, int32_t source,
+                                    float strength) override;
+    // An influence changed since the last rebuild.
+    bool HasPendingInfluence() const { return m_InfluencePending.load(); }
     // Counts the registered units on the tile once after each queueing.
     virtual bool HasUnitsAtTile(int32_t x, int32_t y);
 
@@ -179,4 +194,8 @@ private:
     SViewFrustum m_Frustum;
     int32_t m_HasFrustum = 0;
     std::vector<int32_t> m_UnitCounts;   // [x + y * map width]; -1 uncounted; guarded by m_QueueLock
+    // Set by any thread whose object's influence changed; taken by the rebuild.
+    std::atomic<bool> m_InfluencePending{false};
+    // The thread laying the territory anew: its influence goes to the grid.
+    std::atomic<std::thread::id> m_RebuildThread{};
 };

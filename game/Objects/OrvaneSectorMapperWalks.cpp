@@ -6,7 +6,11 @@
 #include "engine/TerritoryGrid.h"
 #include "game/Objects/IWorldQueries.h"
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -37,6 +41,23 @@ void ForEachLiveObject(CSectorMapper& mapper, int32_t kind, Fn visit)
 {
     CLiveObjectVisitor<Fn> visitor(visit);
     mapper.ForEachObjectOfKind(kind, &visitor);
+}
+
+// One object's influence, as the territory rebuild lays it.
+struct SInfluenceSource
+{
+    int32_t x;
+    int32_t y;
+    int32_t owner;
+    int32_t environment;
+    float strength;
+    float radius;
+};
+
+bool InfluenceSourceLess(const SInfluenceSource& a, const SInfluenceSource& b)
+{
+    return std::tie(a.x, a.y, a.owner, a.environment, a.strength, a.radius) <
+           std::tie(b.x, b.y, b.owner, b.environment, b.strength, b.radius);
 }
 
 // Kinds that hold a tile in the owner grid: units, improvements, city tiles.
@@ -89,11 +110,18 @@ int32_t COrvaneSectorMapper::CollectFreeTiles(std::vector<CGridPoint>& out)
 bool COrvaneSectorMapper::RebuildTerritory()
 {
     CTerritoryGrid* grid = GetTerritoryGrid();
-    if (IsTerritoryFullRebuild()) {
-        grid->ClearInfluences();
-        GetWorldQueries()->RefreshWildlandsInfluence();
+    // Taken first: an influence that changes while the grid is laid asks
+    // for the next rebuild.
+    const bool pending = m_InfluencePending.exchange(false);
+    if (pending || IsTerritoryFullRebuild()) {
+        SetTerritoryOverlay(true, false);
+        // Gathered, then laid in the order of their tiles: the sums of a
+        // tile then come out the same to the last bit however the objects
+        // are filed (a loaded game files them in another order), and so do
+        // the owners of tiles where two players' sums tie.
+        std::vector<SInfluenceSource> sources;
         for (int32_t kind : GetInfluenceKinds()) {
-            ForEachLiveObject(*this, kind, [grid](CBasicGameObject* object) {
+            ForEachLiveObject(*this, kind, [&sources](CBasicGameObject* object) {
                 if (object->GetOwner() == -1 || !object->GetExertsInfluence()) {
                     return;
                 }
@@ -105,15 +133,53 @@ bool COrvaneSectorMapper::RebuildTerritory()
                     return;
                 }
                 if (std::fabs(strength) > 0.0f) {
-                    grid->AddInfluence(object->GetTileX(), object->GetTileY(), object->GetOwner(),
-                                       object->GetInfluenceSource(), strength, radius);
+                    sources.push_back(SInfluenceSource{object->GetTileX(), object->GetTileY(), object->GetOwner(),
+                                                       object->GetInfluenceSource(), strength, radius});
                 }
             });
         }
+        std::sort(sources.begin(), sources.end(), InfluenceSourceLess);
+        grid->BeginRebuild();
+        m_RebuildThread.store(std::this_thread::get_id());
+        GetWorldQueries()->RefreshWildlandsInfluence();
+        m_RebuildThread.store(std::thread::id());
+        for (const SInfluenceSource& source : sources) {
+            grid->AddInfluence(source.x, source.y, source.owner, source.environment, source.strength,
+                               source.radius);
+        }
+        grid->EndRebuild();
     }
     if (!grid->HasChanges()) {
         return false;
     }
     grid->RebuildBorderEdges();
     return true;
+}
+
+void COrvaneSectorMapper::AddTerritoryInfluence(int32_t tileX, int32_t tileY, int32_t owner, int32_t source,
+                                                float strength, float radius)
+{
+    if (m_RebuildThread.load() == std::this_thread::get_id()) {
+        CSectorMapper::AddTerritoryInfluence(tileX, tileY, owner, source, strength, radius);
+        return;
+    }
+    if (!(std::fabs(strength) > 0.0f) || !(radius > 0.0f)) {
+        return;
+    }
+    m_InfluencePending.store(true);
+    SetTerritoryOverlay(true, true);
+}
+
+void COrvaneSectorMapper::AddTerritoryInfluenceTiles(const std::vector<CGridPoint>& tiles, int32_t owner,
+                                                     int32_t source, float strength)
+{
+    if (m_RebuildThread.load() == std::this_thread::get_id()) {
+        CSectorMapper::AddTerritoryInfluenceTiles(tiles, owner, source, strength);
+        return;
+    }
+    if (tiles.empty() || !(std::fabs(strength) > 0.0f)) {
+        return;
+    }
+    m_InfluencePending.store(true);
+    SetTerritoryOverlay(true, true);
 }

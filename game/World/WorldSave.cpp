@@ -6,6 +6,7 @@
 #include "engine/Data/DataDefObject.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
+#include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
@@ -170,6 +171,14 @@ int CWorld::SaveGame(CSaveArchive* archive)
         EchoDebugMessage("ERROR: CWorld::SaveGame: no game to save (map settings or map missing)");
         return 0;
     }
+    // The cities' stale influence is worked out and the territory laid from
+    // it before the map's tile environments are written: a loaded game lays
+    // the territory from the same objects and so holds the same owners.
+    for (CCity* city : HoldCities()) {
+        city->SettleStaleState();
+        city->Release();
+    }
+    UpdateTerritoryOwnership();
     const std::string description = BuildSaveDescription();
     archive->SetDescription(description.c_str());
 

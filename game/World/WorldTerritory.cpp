@@ -169,6 +169,10 @@ int32_t CWorld::UpdateTerritoryOwnership()
         MapData->RebuildTerritoryOutlines(grid, request);
     }
     mapper->SetTerritoryOverlay(false, false);
+    // An influence that a turn thread changed meanwhile keeps its rebuild.
+    if (mapper->HasPendingInfluence()) {
+        mapper->SetTerritoryOverlay(true, true);
+    }
     return 1;
 }
 

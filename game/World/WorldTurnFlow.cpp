@@ -173,6 +173,7 @@ int32_t CWorld::StartTurnForPlayers()
         city->SettleStaleState();
         city->Release();
     }
+    UpdateTerritoryOwnership();
     // After every living player's reset, so a trigger's results see the new turn.
     if (CTriggerManager* triggers = GetTriggerManager()) {
         triggers->FireTriggers(CGameTrigger::KIND_START_TURN, nullptr, nullptr);

@@ -183,6 +183,46 @@ TEST_F(TerritoryGridTest, ACellChangedAfterTheSortStaysForTheNextUpdate)
     EXPECT_FALSE(m_Grid.HasChanges());
 }
 
+TEST_F(TerritoryGridTest, ARebuildListsExactlyTheCellsItChangedAndReadersSeeTheOldOwnersMeanwhile)
+{
+    m_Grid.AddInfluence(2, 2, 1, 5, 1.0f, 1.0f);   // 3 x 3 of player 1, environment 5
+    m_Grid.AddInfluence(7, 5, 2, -1, 1.0f, 0.5f);  // 3 x 3 of player 2
+    ASSERT_TRUE(m_Grid.HasChanges());
+    m_Grid.ClearChangedCells();
+
+    m_Grid.BeginRebuild();
+    // Player 1's source stays, player 2's moves one tile left, a third
+    // owner takes a tile nobody held.
+    m_Grid.AddInfluence(2, 2, 1, 5, 1.0f, 1.0f);
+    m_Grid.AddInfluence(6, 5, 2, -1, 1.0f, 0.5f);
+    m_Grid.AddInfluenceToTiles({CGridPoint(0, 7)}, 3, -1, 1.0f);
+    EXPECT_EQ(m_Grid.GetTileOwner(8, 5), 2);
+    EXPECT_EQ(m_Grid.GetTileOwner(5, 5), -1);
+    EXPECT_TRUE(m_Grid.GetChangedCells().empty());
+    m_Grid.EndRebuild();
+
+    EXPECT_EQ(m_Grid.GetTileOwner(8, 5), -1);
+    EXPECT_EQ(m_Grid.GetTileOwner(5, 5), 2);
+    EXPECT_EQ(m_Grid.GetTileEnvironment(2, 2), 5);
+    EXPECT_FLOAT_EQ(Sum(2, 2, 1), 1.1f);   // laid once, not on top of the old sums
+    ASSERT_TRUE(m_Grid.HasChanges());
+    // Column 8 lost its owner, column 5 gained one, (0, 7) is new; player
+    // 1's unchanged tiles are not listed.
+    const std::vector<CGridPoint> expected = {CGridPoint(0, 7), CGridPoint(5, 4), CGridPoint(5, 5),
+                                              CGridPoint(5, 6), CGridPoint(8, 4), CGridPoint(8, 5),
+                                              CGridPoint(8, 6)};
+    EXPECT_EQ(m_Grid.GetChangedCells(), expected);
+
+    // The same sources laid again change nothing.
+    m_Grid.ClearChangedCells();
+    m_Grid.BeginRebuild();
+    m_Grid.AddInfluenceToTiles({CGridPoint(0, 7)}, 3, -1, 1.0f);
+    m_Grid.AddInfluence(6, 5, 2, -1, 1.0f, 0.5f);
+    m_Grid.AddInfluence(2, 2, 1, 5, 1.0f, 1.0f);
+    m_Grid.EndRebuild();
+    EXPECT_FALSE(m_Grid.HasChanges());
+}
+
 // Turn threads add their cities' influence side by side while others read
 // owners; every addition is taken back, so the grid must end as it began,
 // with every change listed. Run under ThreadSanitizer this is the check of

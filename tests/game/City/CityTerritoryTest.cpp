@@ -1,9 +1,11 @@
 #include "game/City/City.h"
 
 #include "engine/Core/EventCenter.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/CityTileObject.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Events/GameEventCenter.h"
@@ -13,6 +15,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 
+#include "tests/engine/SectorMapperTestSupport.h"
 #include "tests/game/Objects/ImprovementTestTypes.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -179,8 +182,18 @@ TEST_F(CityTerritoryTest, TheSpecialPlayersLandMeetsNobody)
     m_Mapper->GetVisibilityGrid()->AddSightSource(2, 2, 3.0f, TERRITORY_HUMAN, 900);
 
     const size_t before = QueuedEvents();
-    m_Mapper->AddTerritoryInfluenceTiles({CGridPoint(2, 3), CGridPoint(3, 3)}, index, -1, 1000.0f);
+    // A tile of the wildlands player's exerting influence on explored land.
+    SmartPtr<CTestMapObject> tile(new CTestMapObject());
+    tile->SetKind(GAME_OBJECT_KIND_CITY_TILE);
+    tile->SetSectorMapper(m_Mapper);
+    tile->SetTilePosition(2, 3, 0.0f, 0.0f, false);
+    tile->SetRegistered(true);
+    tile->SetExertsInfluence(true);
+    tile->SetInfluenceStrength(1000.0f);
+    tile->SetInfluenceRadius(1);
+    tile->SetOwner(index);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
     EXPECT_EQ(m_World->GetTileOwner(2, 3), index);
     EXPECT_EQ(QueuedEvents(), before);
+    tile->SetDestroyed(true, true);
 }

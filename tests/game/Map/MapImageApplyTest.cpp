@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Defs/Terrain/ForestType.h"
 #include "game/Map/IMapImageWorld.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
@@ -42,6 +43,10 @@ public:
     {
         objects.push_back({record.kind, {x, y}});
     }
+    void CreateForest(int32_t x, int32_t y, CForestType* type, const SMapFileForest&, bool) override
+    {
+        forests.push_back({type != nullptr ? type->GetInternalName() : std::string(), {x, y}});
+    }
     void GetNPCCandidates(std::vector<SMapSpawnCandidate>& out) const override { out = npcCandidates; }
     int32_t FindQuest(const std::string& name, int32_t& level) const override
     {
@@ -52,6 +57,7 @@ public:
     int32_t clearedTiles = 0;
     std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> objects;   // kind, tile
     std::vector<SMapSpawnCandidate> npcCandidates;
+    std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> forests;   // type, tile
 };
 
 class MapImageApplyTest : public WorldTest
@@ -198,6 +204,32 @@ TEST_F(MapImageApplyTest, CaptureThenApplyRoundTrips)
     CMapSaver recaptured;
     ASSERT_EQ(recaptured.CaptureFromWorld(&otherMapper, again.Get(), 1), 1);
     EXPECT_EQ(recaptured.GetTiles(), original.GetTiles());
+}
+
+// A saved forest stands on land whose environment grows none (a player's
+// territory took it over): its record's type brings it back.
+TEST_F(MapImageApplyTest, AForestWhoseLandGrowsNoneComesBackAsItsRecordSays)
+{
+    DeleteAllForestTypes();
+    CForestType* pines = FindOrCreateForestType("PineForest");
+    CMapSaver image;
+    FillSmallImage(image);
+    SMapFileForest saved;
+    saved.x = 2;
+    saved.y = 1;
+    saved.forestTypeName = "PineForest";
+    image.AddForest(saved);
+    SMapFileForest unknown = saved;
+    unknown.x = 3;
+    unknown.forestTypeName = "NoSuchForest";
+    image.AddForest(unknown);
+    image.SetApplyWindow(4, 3, 0, 0);
+    SmartPtr<CMapData> grid = MakeGrid(4, 3);
+    ASSERT_EQ(image.ApplyToMapData(&m_Mapper, grid.Get(), 1, 0), 1);
+    using SForest = std::pair<std::string, std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(m_ImageWorld.forests, (std::vector<SForest>{{"PineForest", {2, 1}}}));
+    pines->Release();
+    DeleteAllForestTypes();
 }
 
 TEST_F(MapImageApplyTest, ApplyWindowOffsetsAndBoundsRecords)

@@ -176,23 +176,23 @@ TEST_F(WildlandsTest, AnAreaLaysItsTilesOutFromTheStampAndClaimsThemOnce)
     EXPECT_EQ(tile->GetOwner(), WILDLANDS);
     EXPECT_EQ(m_World->GetNumWildlandsTiles(), 5);
 
-    // One claim, however often it is asked for, and a withdrawal that
-    // leaves every tile at exactly nothing.
+    // One claim, however often it is asked for; the territory lays it.
     EXPECT_EQ(area->GetTerritoryClaims(), 1);
-    EXPECT_EQ(Claim(5, 4), FLT_MAX);
-    EXPECT_EQ(m_Territory->GetTileOwner(5, 4), WILDLANDS);
     area->ApplyTerritory(0);
     m_World->ApplyWildlandsTerritory(0);
     EXPECT_EQ(area->GetTerritoryClaims(), 1);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_EQ(Claim(5, 4), FLT_MAX);
+    EXPECT_EQ(m_Territory->GetTileOwner(5, 4), WILDLANDS);
+    // A claim is given up once; the territory is laid from the areas that
+    // stand, so an area not conquered claims its land again.
     area->ApplyTerritory(1);
     area->ApplyTerritory(1);
     EXPECT_EQ(area->GetTerritoryClaims(), 0);
-    EXPECT_EQ(Claim(5, 4), 0.0f);
-    EXPECT_EQ(m_Territory->GetTileOwner(5, 4), -1);
-    // A grid that forgot its influences gets the claim again.
-    m_Territory->ClearInfluences();
-    m_World->RefreshWildlandsInfluence();
+    m_World->UpdateTerritoryOwnership();
+    EXPECT_EQ(area->GetTerritoryClaims(), 1);
     EXPECT_EQ(Claim(5, 4), FLT_MAX);
+    EXPECT_EQ(m_Territory->GetTileOwner(5, 4), WILDLANDS);
 }
 
 TEST_F(WildlandsTest, BadStampsGiveNoOrFewerTilesWithWarnings)
@@ -291,6 +291,8 @@ TEST_F(WildlandsTest, TheGuardiansDeathClearsTheLandOnce)
     EXPECT_NE(Environment(6, 5), 2);
     // One effect at the centre of the valid tiles, the claim given up, the
     // objects let go, the main screen told.
+    EXPECT_EQ(m_Presentation.Count("StartEffect"), 1u);
+    m_World->UpdateTerritoryOwnership();
     EXPECT_EQ(m_Presentation.Count("StartEffect"), 1u);
     EXPECT_EQ(Claim(6, 5), 0.0f);
     EXPECT_EQ(m_Territory->GetTileOwner(6, 5), -1);

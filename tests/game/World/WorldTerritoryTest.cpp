@@ -73,7 +73,8 @@ protected:
     // What a city's tile brings to the territory: a registered object of
     // the city-tile kind exerting influence over radius tiles with the
     // city's environment.
-    CTestMapObject* FoundCity(int32_t owner, int32_t x, int32_t y, int32_t radius, int32_t environment)
+    CTestMapObject* FoundCity(int32_t owner, int32_t x, int32_t y, int32_t radius, int32_t environment,
+                              float strength = 1.0f)
     {
         SmartPtr<CTestMapObject> tile(new CTestMapObject());
         tile->SetKind(GAME_OBJECT_KIND_CITY_TILE);
@@ -81,12 +82,25 @@ protected:
         tile->SetTilePosition(x, y, 0.0f, 0.0f, false);
         tile->SetRegistered(true);
         tile->SetExertsInfluence(true);
-        tile->SetInfluenceStrength(1.0f);
+        tile->SetInfluenceStrength(strength);
         tile->SetInfluenceRadius(radius);
         tile->SetInfluenceSource(environment);
         tile->SetOwner(owner);   // lays the influence
         m_Sources.push_back(tile);
         return tile.Get();
+    }
+
+    // Every tile's owner and environment, row by row.
+    std::vector<std::pair<int32_t, int32_t>> Territory() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> tiles;
+        const CTerritoryGrid* grid = m_Mapper->GetTerritoryGrid();
+        for (int32_t y = 0; y < 12; ++y) {
+            for (int32_t x = 0; x < 12; ++x) {
+                tiles.emplace_back(grid->GetTileOwner(x, y), grid->GetTileEnvironment(x, y));
+            }
+        }
+        return tiles;
     }
 
     int32_t Environment(int32_t x, int32_t y) const
@@ -146,9 +160,10 @@ TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
 
 TEST_F(WorldTerritoryTest, WildlandsKeepTheirLandAndTheFirstTurnRebuildsFromEverySource)
 {
-    m_Mapper->AddTerritoryInfluenceTiles({CGridPoint(1, 1), CGridPoint(2, 1)}, TERRITORY_WILDLANDS, 1, 1.0f);
+    FoundCity(TERRITORY_WILDLANDS, 1, 1, 1, 1);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
     EXPECT_EQ(m_World->GetTileOwner(1, 1), TERRITORY_WILDLANDS);
+    EXPECT_EQ(m_Mapper->GetTerritoryGrid()->GetTileEnvironment(1, 1), 1);
     EXPECT_EQ(Environment(1, 1), 0);
 
     // The mapper passes over a source of radius 0 as it is laid; the full
@@ -158,4 +173,83 @@ TEST_F(WorldTerritoryTest, WildlandsKeepTheirLandAndTheFirstTurnRebuildsFromEver
     EXPECT_EQ(m_World->RebuildTerritoryOwnership(), 1);
     EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 1);
     EXPECT_EQ(Environment(9, 9), TERRITORY_GRASSLAND);
+}
+
+// A source taken back and laid again (as a city's tile does whenever the
+// city's influence is worked out) where a stronger neighbour holds its tile
+// used to take the neighbour's influence away as well, each time: the
+// neighbour's land drained until the weak source held it.
+TEST_F(WorldTerritoryTest, ASourceLaidAgainUnderAStrongerNeighbourLeavesTheNeighboursLandAlone)
+{
+    FoundCity(TERRITORY_RIVAL, 8, 5, 6, 1, 10.0f);
+    CTestMapObject* weak = FoundCity(TERRITORY_FOUNDER, 5, 5, 2, TERRITORY_GRASSLAND);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    EXPECT_EQ(m_World->GetTileOwner(5, 5), TERRITORY_RIVAL);
+    const auto before = Territory();
+    const int32_t rivalTiles = m_World->CountTerritoryTiles(TERRITORY_RIVAL);
+    for (int turn = 0; turn < 10; ++turn) {
+        weak->ApplyInfluence(true);
+        weak->ApplyInfluence(false);
+        m_World->UpdateTerritoryOwnership();
+    }
+    EXPECT_EQ(m_World->GetTileOwner(5, 5), TERRITORY_RIVAL);
+    EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_RIVAL), rivalTiles);
+    EXPECT_EQ(Territory(), before);
+}
+
+// The territory is one computation: after cities grew, changed hands and
+// went, the owners are those a loaded game lays from the same objects, filed
+// in another order.
+TEST_F(WorldTerritoryTest, OwnersAfterChangesInPlayAreThoseOfARebuildFromTheSameObjects)
+{
+    struct SSource { int32_t owner; int32_t x; int32_t y; int32_t radius; int32_t environment; float strength; };
+    std::vector<SSource> sources = {{TERRITORY_FOUNDER, 2, 2, 3, TERRITORY_GRASSLAND, 2.0f},
+                                    {TERRITORY_RIVAL, 8, 3, 4, 1, 1.5f},
+                                    {TERRITORY_FOUNDER, 5, 9, 2, TERRITORY_GRASSLAND, 3.0f},
+                                    {TERRITORY_RIVAL, 9, 9, 3, 1, 2.0f},
+                                    // Equal sums on the tiles between them.
+                                    {TERRITORY_RIVAL, 0, 6, 2, 1, 1.0f},
+                                    {TERRITORY_FOUNDER, 4, 6, 2, TERRITORY_GRASSLAND, 1.0f}};
+    std::vector<CTestMapObject*> tiles;
+    for (const SSource& source : sources) {
+        tiles.push_back(FoundCity(source.owner, source.x, source.y, source.radius, source.environment,
+                                  source.strength));
+        m_World->UpdateTerritoryOwnership();
+    }
+    // A city grows stronger, one wider; one changes hands; one is razed.
+    tiles[1]->ApplyInfluence(true);
+    tiles[1]->SetInfluenceStrength(4.0f);
+    tiles[1]->ApplyInfluence(false);
+    m_World->UpdateTerritoryOwnership();
+    tiles[0]->ApplyInfluence(true);
+    tiles[0]->SetInfluenceRadius(5);
+    tiles[0]->ApplyInfluence(false);
+    m_World->UpdateTerritoryOwnership();
+    tiles[2]->SetInfluenceSource(1);
+    tiles[2]->SetOwner(TERRITORY_RIVAL);
+    m_World->UpdateTerritoryOwnership();
+    tiles[3]->SetDestroyed(true, true);
+    EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
+    const auto played = Territory();
+    EXPECT_GT(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 0);
+    EXPECT_GT(m_World->CountTerritoryTiles(TERRITORY_RIVAL), 0);
+
+    m_World->RebuildTerritoryOwnership();
+    EXPECT_EQ(Territory(), played);
+
+    // The same live objects made again in the opposite order, as a load
+    // files them.
+    sources[1].strength = 4.0f;
+    sources[0].radius = 5;
+    sources[2].owner = TERRITORY_RIVAL;
+    sources[2].environment = 1;
+    sources.erase(sources.begin() + 3);
+    for (CTestMapObject* tile : tiles) {
+        tile->SetDestroyed(true, true);
+    }
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
+        FoundCity(it->owner, it->x, it->y, it->radius, it->environment, it->strength);
+    }
+    m_World->RebuildTerritoryOwnership();
+    EXPECT_EQ(Territory(), played);
 }
