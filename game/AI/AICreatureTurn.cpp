@@ -8,6 +8,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -105,22 +106,26 @@ int32_t CAICreature::GetMonsterDifficulty() const
 
 int32_t CAICreature::TakeTurn()
 {
-    const IGameContext& context = GetGameContext();
-    const bool campaign = context.IsCampaign();
-    if (campaign) {
+    {
+        // The wait for the moves below is no decision: it stays out of the phase.
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::UnitOrders);
+        const IGameContext& context = GetGameContext();
+        const bool campaign = context.IsCampaign();
+        if (campaign) {
+            RunUnitBehaviors();
+        }
+        TauntLocalPlayer();
         RunUnitBehaviors();
-    }
-    TauntLocalPlayer();
-    RunUnitBehaviors();
-    // Campaign monsters are left to their behaviours and triggers.
-    if (!campaign) {
-        ForEachUnit([this](CUnit* unit) {
-            if (unit != nullptr && !unit->IsDestroyed() && unit->GetHitPoints() > 0 &&
-                unit->GetOwner() == GetPlayerIndex() && !unit->IsInArmy() && unit->GetAIUnitBehavior() == nullptr &&
-                !unit->IsMovementPaused()) {
-                OrderMonster(unit);
-            }
-        });
+        // Campaign monsters are left to their behaviours and triggers.
+        if (!campaign) {
+            ForEachUnit([this](CUnit* unit) {
+                if (unit != nullptr && !unit->IsDestroyed() && unit->GetHitPoints() > 0 &&
+                    unit->GetOwner() == GetPlayerIndex() && !unit->IsInArmy() &&
+                    unit->GetAIUnitBehavior() == nullptr && !unit->IsMovementPaused()) {
+                    OrderMonster(unit);
+                }
+            });
+        }
     }
     EndTurnWhenUnitsStop(MONSTER_WAIT_FAILURE);
     return 0;
