@@ -1,68 +1,232 @@
-// Whole turns of a headless game: eight computer players on the 64 x 64
-// sample map Highmoor_Vale (4,096 tiles), sixty turns from a new game, run
-// through the game's own start and frames with the computer players' turns
-// on the game thread (the same game every run). Reports the milliseconds a
-// turn takes ("ms_per_turn"); the start of the game is not timed.
+// Whole turns of a headless game of computer players, sixty turns from a new
+// game, run through the game's own start and frames as autoplay plays them:
+//   Marchlands_8          eight players on the 64 x 64 sample map Marchlands
+//   Generated128_16       sixteen players on a 128 x 128 map generated at a
+//                         fixed seed (the HugeMaps Continents style sized to
+//                         8 x 8 sectors of 16 tiles, as mapgen --sectors 8x8)
+// each with the computer players' turns on the game thread in player order
+// ("inline", autoplay's default: the same game every run) and on their own
+// threads ("threaded", autoplay --threads). The start of the game is not
+// timed. The turns are seeded as autoplay seeds them.
+//
+// Counters, per turn played:
+//   ms_per_turn           wall milliseconds of a turn (the frames and the work
+//                         between turns)
+//   cpu_ms_per_turn       the processor time of the process's threads in a
+//                         turn: on a busy machine it stays near what the turn
+//                         costs where the wall time grows with the wait for a
+//                         core (threaded: every thread's time added up)
+//   units, cities         the living units and the cities at a turn's end, the
+//                         mean over the turns; units_last, cities_last at the
+//                         end of the run
+//   battles_per_turn      battles whose results were applied
+//   <phase>_pct           the share of the turn's wall time spent in a phase of
+//                         the computer players' decisions: relations (relations,
+//                         talks, treaties, surrender), unit_orders,
+//                         city_management (economy, taxes, cities, resource
+//                         sites), research (the next technology), tactical
+//                         (units on the tactical map: none here, a headless
+//                         game decides its battles at once)
+//   computer_players_pct  the computer players' turns as a whole (the phases
+//                         above but research, plus their first-turn steps and
+//                         the wait for their units' moves), turn_steps_pct the
+//                         players' turn steps (economy, research, cities),
+//                         world_steps_pct and autosave_pct the world's work
+//                         between turns; what is left of 100 is the frames
+// With threaded turns the phases of several players run at once and each adds
+// its own time, so their shares can add up to more than the turn.
+//
+// SUNDERMOOR_BENCH_LOG names a file for the game's log (see BenchGame.h);
+// the autosave writes to the user folder (SUNDERMOOR_USER_DIR).
+
+#include "BenchGame.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
+#include "game/AI/AITurnProfile.h"
+#include "game/Battle/FoughtBattles.h"
+#include "game/Objects/Unit.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 namespace
 {
-constexpr const char* MAP_NAME = "Highmoor_Vale";
-constexpr int32_t PLAYERS = 8;
 constexpr int32_t TURNS = 60;
 constexpr uint32_t SEED = 1983;
 constexpr uint32_t MAX_FRAMES_PER_TURN = 50000;
 
-void BM_AutoplayTurns(benchmark::State& state)
+SHeadlessGameSetup MarchlandsSetup(bool threaded)
 {
-    if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
-        state.SkipWithError("the definitions could not be read");
+    SHeadlessGameSetup setup;
+    setup.mapName = "Marchlands";
+    setup.computerPlayers = 8;
+    setup.seed = SEED;
+    setup.threadedTurns = threaded;
+    return setup;
+}
+
+SHeadlessGameSetup Generated128Setup(bool threaded)
+{
+    SHeadlessGameSetup setup;
+    setup.mapType = "HugeMaps";
+    setup.mapStyle = "HugeMaps_Continents";
+    setup.sectorsAcross = 8;
+    setup.sectorsDown = 8;
+    setup.computerPlayers = 16;
+    setup.seed = SEED;
+    setup.threadedTurns = threaded;
+    return setup;
+}
+
+// As autoplay seeds each turn, so that the inline game repeats.
+void SeedTurn(int32_t turn)
+{
+    platform::CrtSrand(SEED * 2654435761u + uint32_t(turn));
+}
+
+int32_t CountLivingUnits(const CWorld& world)
+{
+    int32_t living = 0;
+    for (CUnit* unit : world.HoldUnits()) {
+        living += unit->IsDestroyed() ? 0 : 1;
+        unit->Release();
+    }
+    return living;
+}
+
+double Milliseconds(int64_t ticks)
+{
+    return double(ticks) * 1000.0 / double(platform::GetPerformanceFrequency());
+}
+
+// What the turns of one run add up to, in milliseconds and counts.
+struct SRunTotals
+{
+    int64_t turns = 0;
+    double turnMs = 0.0;
+    double cpuMs = 0.0;
+    double autosaveMs = 0.0;
+    double computerPlayersMs = 0.0;
+    double turnStepsMs = 0.0;
+    double worldStepsMs = 0.0;
+    std::array<double, size_t(EAITurnPhase::Count)> phaseMs{};
+    int64_t units = 0;
+    int64_t cities = 0;
+    int64_t battles = 0;
+    int32_t lastUnits = 0;
+    int32_t lastCities = 0;
+};
+
+// Plays the started game to the last turn; false when a turn did not end.
+bool PlayTurns(benchmark::State& state, CWorld& world, SRunTotals& totals)
+{
+    for (int32_t played = 0; played < TURNS && !IsHeadlessGameOver(); ++played) {
+        SeedTurn(int32_t(world.TurnNumber));
+        const std::clock_t cpuStart = std::clock();
+        const int64_t start = platform::GetPerformanceCounter();
+        const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
+        const int64_t ticks = platform::GetPerformanceCounter() - start;
+        const std::clock_t cpuTicks = std::clock() - cpuStart;
+        if (started == 0 && !IsHeadlessGameOver()) {
+            return false;
+        }
+        state.PauseTiming();
+        totals.turnMs += Milliseconds(ticks);
+        totals.cpuMs += double(cpuTicks) * 1000.0 / double(CLOCKS_PER_SEC);
+        ++totals.turns;
+        const CWorld::STurnProfile profile = world.GetLastTurnProfile();
+        totals.autosaveMs += profile.autosaveMs;
+        totals.computerPlayersMs += profile.computerPlayersMs;
+        totals.turnStepsMs += profile.turnStepsMs;
+        totals.worldStepsMs += profile.worldStepsMs;
+        totals.lastUnits = CountLivingUnits(world);
+        totals.lastCities = world.GetNumCities();
+        totals.units += totals.lastUnits;
+        totals.cities += totals.lastCities;
+        // Taken every turn, as autoplay takes them, so the record stays short.
+        totals.battles += int64_t(TakeFoughtBattles().size());
+        state.ResumeTiming();
+    }
+    for (size_t phase = 0; phase < totals.phaseMs.size(); ++phase) {
+        totals.phaseMs[phase] += GetAITurnPhaseMs(EAITurnPhase(phase));
+    }
+    return true;
+}
+
+void ReportTotals(benchmark::State& state, const SRunTotals& totals)
+{
+    if (totals.turns == 0 || totals.turnMs <= 0.0) {
         return;
     }
-    double turnSeconds = 0.0;
-    int64_t turnsPlayed = 0;
+    const double turns = double(totals.turns);
+    const auto percent = [&](double ms) { return benchmark::Counter(100.0 * ms / totals.turnMs); };
+    state.counters["ms_per_turn"] = benchmark::Counter(totals.turnMs / turns);
+    state.counters["cpu_ms_per_turn"] = benchmark::Counter(totals.cpuMs / turns);
+    state.counters["turns"] = benchmark::Counter(turns);
+    state.counters["units"] = benchmark::Counter(double(totals.units) / turns);
+    state.counters["cities"] = benchmark::Counter(double(totals.cities) / turns);
+    state.counters["units_last"] = benchmark::Counter(double(totals.lastUnits));
+    state.counters["cities_last"] = benchmark::Counter(double(totals.lastCities));
+    state.counters["battles_per_turn"] = benchmark::Counter(double(totals.battles) / turns);
+    for (size_t phase = 0; phase < totals.phaseMs.size(); ++phase) {
+        state.counters[std::string(GetAITurnPhaseName(EAITurnPhase(phase))) + "_pct"] =
+            percent(totals.phaseMs[phase]);
+    }
+    state.counters["computer_players_pct"] = percent(totals.computerPlayersMs);
+    state.counters["turn_steps_pct"] = percent(totals.turnStepsMs);
+    state.counters["world_steps_pct"] = percent(totals.worldStepsMs);
+    state.counters["autosave_pct"] = percent(totals.autosaveMs);
+}
+
+void BM_AutoplayTurns(benchmark::State& state, SHeadlessGameSetup setup)
+{
+    SRunTotals totals;
     for (auto _ : state) {
         state.PauseTiming();
-        SHeadlessGameSetup setup;
-        setup.mapName = MAP_NAME;
-        setup.computerPlayers = PLAYERS;
-        setup.seed = SEED;
-        const int started = StartHeadlessGame(setup);
-        state.ResumeTiming();
-        if (started == 0) {
+        CWorld* world = benchgame::StartBenchGame(setup);
+        if (world == nullptr) {
             state.SkipWithError("no game could be started on the map");
             break;
         }
-        const CWorld* world = GetWorld();
-        while (world->TurnNumber < TURNS && !IsHeadlessGameOver()) {
-            const int64_t start = platform::GetPerformanceCounter();
-            if (RunHeadlessTurn(MAX_FRAMES_PER_TURN) == 0) {
-                break;
-            }
-            turnSeconds += double(platform::GetPerformanceCounter() - start) /
-                           double(platform::GetPerformanceFrequency());
-            ++turnsPlayed;
-        }
-        state.PauseTiming();
-        EndHeadlessGame();
+        ResetAITurnProfile();
+        EnableAITurnProfile(true);
+        TakeFoughtBattles();
         state.ResumeTiming();
+        const bool played = PlayTurns(state, *world, totals);
+        state.PauseTiming();
+        EnableAITurnProfile(false);
+        EndHeadlessGame();
+        UnloadHeadlessDefinitions();
+        state.ResumeTiming();
+        if (!played) {
+            state.SkipWithError("a turn did not end");
+            break;
+        }
     }
-    if (turnsPlayed > 0) {
-        state.counters["ms_per_turn"] = benchmark::Counter(turnSeconds * 1000.0 / double(turnsPlayed));
-        state.counters["turns"] = benchmark::Counter(double(turnsPlayed));
-    }
-    UnloadHeadlessDefinitions();
+    ReportTotals(state, totals);
 }
 } // namespace
 
-BENCHMARK(BM_AutoplayTurns)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayTurns, Marchlands_8_inline, MarchlandsSetup(false))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayTurns, Marchlands_8_threaded, MarchlandsSetup(true))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_AutoplayTurns, Generated128_16_inline, Generated128Setup(false))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AutoplayTurns, Generated128_16_threaded, Generated128Setup(true))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

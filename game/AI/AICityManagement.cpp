@@ -3,6 +3,7 @@
 #include "game/AI/AIOpponent.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/City/City.h"
 #include "game/Game/ResourceHoardFunctors.h"
 #include "game/Objects/RallyPoint.h"
@@ -115,6 +116,7 @@ CAIOpponent::SCityTurnPlan CAIOpponent::PlanCityTurn(const SCityTurnInputs& inpu
 
 void CAIOpponent::ManageCities()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return;
@@ -200,6 +202,7 @@ int32_t CAIOpponent::KeepTraining(CCity* city)
 
 void CAIOpponent::BuildResourceImprovements()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
     CWorld* world = GetWorld();
     if (world == nullptr || world->TurnNumber < RESOURCE_IMPROVEMENTS_FROM_TURN) {
         return;

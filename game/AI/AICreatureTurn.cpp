@@ -9,6 +9,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -172,28 +173,32 @@ int32_t CAICreature::GetMonsterDifficulty() const
 
 int32_t CAICreature::TakeTurn()
 {
-    const IGameContext& context = GetGameContext();
-    const bool campaign = context.IsCampaign();
-    if (campaign) {
+    {
+        // The wait for the moves below is no decision: it stays out of the phase.
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::UnitOrders);
+        const IGameContext& context = GetGameContext();
+        const bool campaign = context.IsCampaign();
+        if (campaign) {
+            RunUnitBehaviors();
+        }
+        TauntLocalPlayer();
         RunUnitBehaviors();
+        // In a campaign only the hunters get orders; the other monsters are
+        // left to their behaviours, the triggers and their roaming.
+        const int32_t hunterRange = context.GetHunterRange();
+        ForEachUnit([&](CUnit* unit) {
+            if (unit == nullptr || unit->IsDestroyed() || unit->GetHitPoints() <= 0 ||
+                unit->GetOwner() != GetPlayerIndex() || unit->IsInArmy() || unit->GetAIUnitBehavior() != nullptr ||
+                unit->IsMovementPaused()) {
+                return;
+            }
+            if (!campaign) {
+                OrderMonster(unit);
+            } else if (unit->IsHunter()) {
+                OrderHunter(unit, 1, NO_STRENGTH_LIMIT, hunterRange, 0);
+            }
+        });
     }
-    TauntLocalPlayer();
-    RunUnitBehaviors();
-    // In a campaign only the hunters get orders; the other monsters are
-    // left to their behaviours, the triggers and their roaming.
-    const int32_t hunterRange = context.GetHunterRange();
-    ForEachUnit([&](CUnit* unit) {
-        if (unit == nullptr || unit->IsDestroyed() || unit->GetHitPoints() <= 0 ||
-            unit->GetOwner() != GetPlayerIndex() || unit->IsInArmy() || unit->GetAIUnitBehavior() != nullptr ||
-            unit->IsMovementPaused()) {
-            return;
-        }
-        if (!campaign) {
-            OrderMonster(unit);
-        } else if (unit->IsHunter()) {
-            OrderHunter(unit, 1, NO_STRENGTH_LIMIT, hunterRange, 0);
-        }
-    });
     EndTurnWhenUnitsStop(MONSTER_WAIT_FAILURE);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/City/City.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Events/DiplomacyEventRecords.h"
@@ -199,6 +200,7 @@ CAIOpponent::STalkInputs CAIOpponent::GatherTalkInputs(int32_t playerIndex)
 
 void CAIOpponent::RunDiplomacy()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Relations);
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return;

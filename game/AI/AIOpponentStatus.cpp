@@ -2,6 +2,7 @@
 #include "game/AI/AIOpponent.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Objects/Unit.h"
 #include "game/World/World.h"
 
@@ -43,6 +44,7 @@ CAIOpponent::SEconomyStatus CAIOpponent::ComputeEconomyStatus(uint32_t ownPower,
 
 void CAIOpponent::UpdateEconomyStatus()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
     CWorld* world = GetWorld();
     // The cached powers: the turn steps recompute them, which the computer
     // players' turns never run beside.
@@ -111,6 +113,7 @@ const char* CAIOpponent::TaxRateForScore(int32_t score)
 
 void CAIOpponent::ChooseTaxRate()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
     SetTaxRateByName(TaxRateForScore(ScoreTaxRate(GetGold(), GetGoldPerTurn())));
     ManageCities();
 }

@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIData.h"
 #include "game/AI/AIDataList.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Defs/TechCategory.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechTreeLists.h"
@@ -185,6 +186,7 @@ uint32_t CAIOpponent::ScoreResearch(const CTechData* tech, const SResearchInputs
 
 void CAIOpponent::ChooseNextResearch()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Research);
     CTechManager* manager = GetTechManager();
     if (manager == nullptr) {
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -90,6 +91,7 @@ int32_t CAIOpponent::GetUnitTypeRole(CUnitType* type)
 
 void CAIOpponent::OrderUnits()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::UnitOrders);
     if (GetGameContext().IsCampaign()) {
         RunUnitBehaviors();
         OrderSovereign();

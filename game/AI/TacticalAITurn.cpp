@@ -2,6 +2,7 @@
 // friend, close in or defend, in one pass, through the unit's own orders.
 #include "game/AI/TacticalAI.h"
 
+#include "game/AI/AITurnProfile.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
@@ -220,6 +221,7 @@ int32_t ShouldTacticalUnitAdvance(const CTacticalUnit& unit)
 
 STacticalDecision RunTacticalUnitAI(CTacticalUnit& unit)
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Tactical);
     STacticalDecision decision;
     const int32_t m = unit.GetMovesLeft();
     CTacticalUnit* nearest = FindNearestEnemyTacticalUnit(unit);

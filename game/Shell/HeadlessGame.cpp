@@ -120,6 +120,9 @@ bool PrepareGeneratedMap(const SHeadlessGameSetup& setup, CMapSettings& settings
         return false;
     }
     settings.PrepareForGeneration(type.Get(), style.Get(), int32_t(setup.seed));
+    if (setup.sectorsAcross > 0 && setup.sectorsDown > 0) {
+        settings.SetSectorSize(setup.sectorsAcross, setup.sectorsDown);
+    }
     return true;
 }
 

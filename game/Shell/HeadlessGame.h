@@ -20,6 +20,10 @@ struct SHeadlessGameSetup
     std::string mapName;
     std::string mapType;
     std::string mapStyle;
+    // A generated map's size in sectors of 16 tiles, in place of the map
+    // type's (as mapgen's --sectors); 0 keeps the map type's.
+    int32_t sectorsAcross = 0;
+    int32_t sectorsDown = 0;
     int32_t computerPlayers = 2;
     uint32_t seed = 1;
     // False runs the computer players' turns on the game thread in player

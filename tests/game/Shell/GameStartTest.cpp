@@ -158,6 +158,14 @@ TEST_F(GameStartTest, NewGameWithoutAMapFileIsPlayedOnAGeneratedMap)
     }
     EXPECT_EQ(RunHeadlessTurn(2000), 1);
 
+    // A size of the set-up's own in place of the type's.
+    EndHeadlessGame();
+    setup.sectorsAcross = 5;
+    setup.sectorsDown = 4;
+    ASSERT_EQ(StartHeadlessGame(setup), 1);
+    EXPECT_EQ(GetWorld()->MapData->GetWidth(), 80u);
+    EXPECT_EQ(GetWorld()->MapData->GetHeight(), 64u);
+
     // An unknown style starts no game.
     EndHeadlessGame();
     setup.mapStyle = "No_Such_Style";

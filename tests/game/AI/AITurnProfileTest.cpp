@@ -1,0 +1,72 @@
+#include "game/AI/AITurnProfile.h"
+
+#include "platform/os/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Busy until the counter has moved on by that many milliseconds: a phase
+// that surely took time, without sleeping.
+void SpinFor(double milliseconds)
+{
+    const int64_t ticks = int64_t(milliseconds * double(platform::GetPerformanceFrequency()) / 1000.0);
+    const int64_t start = platform::GetPerformanceCounter();
+    while (platform::GetPerformanceCounter() - start < ticks) {
+    }
+}
+
+class AITurnProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ResetAITurnProfile(); }
+    void TearDown() override
+    {
+        EnableAITurnProfile(false);
+        ResetAITurnProfile();
+    }
+};
+} // namespace
+
+TEST_F(AITurnProfileTest, CountsNothingWhileOff)
+{
+    ASSERT_FALSE(IsAITurnProfileEnabled());
+    {
+        CAITurnPhaseTimer relations(EAITurnPhase::Relations);
+        CAITurnPhaseTimer research(EAITurnPhase::Research);
+        SpinFor(1.0);
+    }
+    for (int32_t phase = 0; phase <= int32_t(EAITurnPhase::Count); ++phase) {
+        EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase(phase)), 0.0) << GetAITurnPhaseName(EAITurnPhase(phase));
+    }
+}
+
+TEST_F(AITurnProfileTest, InnerPhaseIsNotCountedForTheOuterOne)
+{
+    EnableAITurnProfile(true);
+    {
+        CAITurnPhaseTimer orders(EAITurnPhase::UnitOrders);
+        {
+            CAITurnPhaseTimer research(EAITurnPhase::Research);
+            SpinFor(5.0);
+        }
+        // The outer phase runs on once the inner one has ended.
+        SpinFor(1.0);
+    }
+    const double research = GetAITurnPhaseMs(EAITurnPhase::Research);
+    const double orders = GetAITurnPhaseMs(EAITurnPhase::UnitOrders);
+    EXPECT_GE(research, 5.0);
+    EXPECT_GE(orders, 1.0);
+    // Counted twice, the orders would hold the research's 5 ms as well.
+    EXPECT_LT(orders, research);
+    EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Relations), 0.0);
+
+    // The sums go on until a reset.
+    {
+        CAITurnPhaseTimer research2(EAITurnPhase::Research);
+        SpinFor(1.0);
+    }
+    EXPECT_GE(GetAITurnPhaseMs(EAITurnPhase::Research), research + 1.0);
+    ResetAITurnProfile();
+    EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Research), 0.0);
+}
