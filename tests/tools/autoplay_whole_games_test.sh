@@ -34,18 +34,18 @@ play() {
         --seed "$seed" --report ai "$@" >"$work/$name.log" 2>&1
     echo $? >"$work/$name.rc"
 }
-play seed1 1 "$turns" &
+play seed6 6 "$turns" &
 play seed2 2 "$turns" &
 play seed3 3 "$turns" --tactical 4 &
 play again 2 "$rerun" &
 wait
-for name in seed1 seed2 seed3 again; do
+for name in seed6 seed2 seed3 again; do
     [ "$(cat "$work/$name.rc")" = 0 ] || { tail -n 20 "$work/$name.log"; fail "the $name game failed"; }
 done
 
 # Each game ends by its rules: at the turn limit, or with the outcome's
 # own "GAME OVER" line.
-for name in seed1 seed2 seed3; do
+for name in seed6 seed2 seed3; do
     outcome="$(sed -n 's/^outcome: //p' "$work/$name.log")"
     case "$outcome" in
     "turn limit $turns reached") continue ;;
@@ -61,7 +61,7 @@ for name in seed1 seed2 seed3; do
 done
 
 # Every kind of line, in some game.
-cat "$work/seed1.log" "$work/seed2.log" "$work/seed3.log" >"$work/all.log"
+cat "$work/seed6.log" "$work/seed2.log" "$work/seed3.log" >"$work/all.log"
 expect() {
     grep -Eq -- "$1" "$work/all.log" || fail "no game showed: $2"
 }
@@ -97,7 +97,7 @@ comparable "$work/again.log" >"$work/again.lines"
 grep -q "^turn $rerun: " "$work/again.lines" || fail "the rerun did not reach turn $rerun"
 diff "$work/seed2.lines" "$work/again.lines" >/dev/null || fail "the same seed printed other lines"
 
-for name in seed1 seed2 seed3; do
+for name in seed6 seed2 seed3; do
     grep -q 'AI-ERROR: ' "$work/$name.log" "$work/$name/debug.err" && fail "an AI-ERROR line in the $name game"
     grep -qiw -e 'nan' -e '-nan' -e 'inf' -e '-inf' "$work/$name.log" && fail "a non-finite figure in the $name game"
 done
