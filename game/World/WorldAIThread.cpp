@@ -347,11 +347,20 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         return 0;
     }
 
-    UpdateGoodieHuts();
-    UpdatePioneerImprovements();
-    // TODO: every living player's cities update their trade connections
-    // here once cities keep them.
-    UpdateCitiesZOCContiguity();
+    {
+        // The world steps spawn guardians (new units and their ids), flip
+        // improvements and recount the zones of control, as the game thread's
+        // handlers do: delivery waits for them too.
+        std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
+        if (thread != nullptr && LockEventDeliveryOnThread(*thread, delivery) == 0) {
+            return 0;
+        }
+        UpdateGoodieHuts();
+        UpdatePioneerImprovements();
+        // TODO: every living player's cities update their trade connections
+        // here once cities keep them.
+        UpdateCitiesZOCContiguity();
+    }
     profile.worldStepsMs = MillisecondsSince(phaseStart);
     {
         std::lock_guard<std::mutex> hold(TurnProfileLock);
@@ -360,17 +369,12 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
 
     // Battles are resolved on the game thread; inline, waiting for them here
     // would stop it, so the turn starts and they go on resolving.
-    if (thread != nullptr) {
-        while (QuickBattleRunning.load() == 1) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
-                return 0;
-            }
-        }
-        while (BattlesInProgress.load() > 0) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
-                return 0;
-            }
-        }
+    // The end of a battle wakes the thread (the battle count's hold), as
+    // must whatever clears QuickBattleRunning.
+    if (thread != nullptr && thread->WaitUntil([this] {
+            return QuickBattleRunning.load() != 1 && BattlesInProgress.load() <= 0;
+        }) == 0) {
+        return 0;
     }
     return PostStartTurn();
 }
