@@ -290,6 +290,7 @@ int CThread::SetWaitForEvent()
         return 0;
     }
     m_WaitForEvent->Post();
+    Wake();
     return 1;
 }
 
@@ -310,11 +311,37 @@ uint32_t CThread::WaitForEvent(uint32_t waitMs)
     return m_WaitForEvent->WaitOn(waitMs) != 0 ? 0 : THREAD_WAIT_TIMEOUT;
 }
 
+int CThread::IsWaitForEventSet() const
+{
+    return m_WaitForEvent && m_WaitForEvent->IsPosted() != 0 ? 1 : 0;
+}
+
+int CThread::WaitUntil(const std::function<bool()>& ready)
+{
+    if (IsCalledFromOwnThread()) {
+        ParkWhileSuspended();
+    }
+    std::unique_lock<std::mutex> hold(m_WakeLock);
+    bool isReady = false;
+    m_WakeSignal.wait(hold, [&] {
+        isReady = ready();
+        return isReady || m_StopRequested.load() != 0;
+    });
+    return isReady ? 1 : 0;
+}
+
+void CThread::Wake()
+{
+    std::lock_guard<std::mutex> hold(m_WakeLock);
+    m_WakeSignal.notify_all();
+}
+
 int CThread::Stop(int waitForExit, uint32_t timeLimitMs)
 {
     if (m_StopRequested.exchange(1) != 0) {
         return 1;
     }
+    Wake();
     if (IsSuspended() == 0) {
         // A thread between passes may see the mark alone and end by itself.
         if (WaitForEnd(50)) {
@@ -349,6 +376,7 @@ int CThread::Pause(uint32_t timeLimitMs)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
     m_PauseRequested = 1;
     m_PauseEvent.Post();
+    Wake();
     platform::YieldThread();
     while (m_ReadyToPauseEvent.WaitOn(std::min<uint32_t>(100, MillisecondsUntil(deadline))) == 0) {
         if (WaitForEnd(0)) {
@@ -418,6 +446,7 @@ void CThread::JoinIfEnded()
 bool CThread::StopAndJoin(uint32_t timeLimitMs, const char* caller)
 {
     m_StopRequested = 1;
+    Wake();
     {
         std::lock_guard<std::mutex> hold(m_State->lock);
         m_State->suspended = false;

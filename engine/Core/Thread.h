@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstddef>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -118,6 +120,20 @@ public:
     // 0 when the event came within waitMs or the thread has none;
     // THREAD_WAIT_TIMEOUT when the time ran out.
     uint32_t WaitForEvent(uint32_t waitMs);
+    // 1 while the wait-for event is posted (0 without one).
+    int IsWaitForEventSet() const;
+
+    // Sleeps, without a time step, until ready() answers true or a stop is
+    // asked for: 1 for the first, 0 for a stop. ready is asked at once and
+    // again at every Wake, SetWaitForEvent, stop and pause request, under
+    // the wake lock: it may read atomics and take locks of its own, but none
+    // that a caller of Wake holds. A pause request only wakes it: a ready()
+    // that should give way to the pause asks IsPauseRequested. On the
+    // thread itself, which parks first while it is suspended.
+    int WaitUntil(const std::function<bool()>& ready);
+    // After a change of what a WaitUntil of the thread reads, so that it
+    // looks again. Any thread.
+    void Wake();
 
     // 1 when the stop was delivered (and, with waitForExit, the thread ended);
     // 1 at once when a stop was already requested. With waitForExit, 0 after
@@ -159,6 +175,10 @@ private:
     std::atomic<int> m_AutoResetWaitFor{0};
     std::atomic<int> m_Priority{THREAD_PRIORITY_NORMAL};
     int m_RegistryPins = 0;                      // guarded by the registry's lock
+    // WaitUntil sleeps on m_WakeSignal; a waker takes m_WakeLock after its
+    // change, so the change is never missed between a test and the sleep.
+    std::mutex m_WakeLock;
+    std::condition_variable m_WakeSignal;
 };
 
 // Stops every registered thread except the calling one, waiting for each

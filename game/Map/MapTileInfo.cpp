@@ -101,8 +101,8 @@ CMapTileInfo::CMapTileInfo(const CMapTileInfo& source)
       m_GeographicalID(source.m_GeographicalID),
       m_GroupFlag(source.m_GroupFlag),
       m_PossibleChokePointStatus(source.m_PossibleChokePointStatus),
-      m_TerrainSubType(source.m_TerrainSubType),
-      m_TerrainType(source.m_TerrainType),
+      m_TerrainSubType(source.m_TerrainSubType.load()),
+      m_TerrainType(source.m_TerrainType.load()),
       m_TerrainTypeName(source.m_TerrainTypeName),
       m_SubTerrainName(source.m_SubTerrainName),
       m_Environment(source.m_Environment),
@@ -114,11 +114,11 @@ CMapTileInfo::CMapTileInfo(const CMapTileInfo& source)
     SetKeepAlive(0);
     SetTagName(TAG);
     SetTypeID(TYPE_ID);
-    if (m_TerrainSubType != nullptr) {
-        m_TerrainSubType->AddRef();
+    if (CTerrainType* subType = m_TerrainSubType.load()) {
+        subType->AddRef();
     }
-    if (m_TerrainType != nullptr) {
-        m_TerrainType->AddRef();
+    if (CTerrainType* type = m_TerrainType.load()) {
+        type->AddRef();
     }
     for (COrvaneGameModifierInstance* instance : m_ModifierInstances) {
         instance->AddRef();
@@ -458,40 +458,48 @@ void CMapTileInfo::SetOwnerStamp(CDataDefObject* stamp)
     m_OwnerStamp = stamp;
 }
 
+// Each reader loads the pointer once: the game thread may change the type
+// between two loads (the types themselves live as long as the definitions).
 CTerrainType* CMapTileInfo::GetTerrainType() const
 {
-    if (m_TerrainType != nullptr) {
-        m_TerrainType->AddRef();
+    CTerrainType* type = m_TerrainType.load();
+    if (type != nullptr) {
+        type->AddRef();
     }
-    return m_TerrainType;
+    return type;
 }
 
 CTerrainType* CMapTileInfo::GetTerrainSubType() const
 {
-    if (m_TerrainSubType != nullptr) {
-        m_TerrainSubType->AddRef();
+    CTerrainType* subType = m_TerrainSubType.load();
+    if (subType != nullptr) {
+        subType->AddRef();
     }
-    return m_TerrainSubType;
+    return subType;
 }
 
 int32_t CMapTileInfo::GetTerrainTypeIndex() const
 {
-    return m_TerrainType != nullptr ? m_TerrainType->GetTerrainIndex() : -1;
+    const CTerrainType* type = m_TerrainType.load();
+    return type != nullptr ? type->GetTerrainIndex() : -1;
 }
 
 int32_t CMapTileInfo::GetTerrainSubTypeIndex() const
 {
-    return m_TerrainSubType != nullptr ? m_TerrainSubType->GetTerrainIndex() : -1;
+    const CTerrainType* subType = m_TerrainSubType.load();
+    return subType != nullptr ? subType->GetTerrainIndex() : -1;
 }
 
 int32_t CMapTileInfo::GetTerrainCategory() const
 {
-    return m_TerrainType != nullptr ? m_TerrainType->GetCategory() : -1;
+    const CTerrainType* type = m_TerrainType.load();
+    return type != nullptr ? type->GetCategory() : -1;
 }
 
 int32_t CMapTileInfo::GetTerrainSuperCategory() const
 {
-    return m_TerrainType != nullptr ? m_TerrainType->GetSuperCategory() : -1;
+    const CTerrainType* type = m_TerrainType.load();
+    return type != nullptr ? type->GetSuperCategory() : -1;
 }
 
 void CMapTileInfo::SetTerrainType(CTerrainType* type)
@@ -499,11 +507,11 @@ void CMapTileInfo::SetTerrainType(CTerrainType* type)
     if (type != nullptr) {
         type->AddRef();
     }
-    if (type != nullptr && type->IsTerrainFeature() != 0 && m_TerrainType != nullptr &&
-        m_TerrainType->IsTerrainFeature() == 0) {
-        const int32_t currentCategory = m_TerrainType->GetCategory();
+    CTerrainType* current = m_TerrainType.load();
+    if (type != nullptr && type->IsTerrainFeature() != 0 && current != nullptr && current->IsTerrainFeature() == 0) {
+        const int32_t currentCategory = current->GetCategory();
         if (currentCategory == type->GetCategory() || type->GetSuperCategory() == currentCategory) {
-            SetTerrainSubType(m_TerrainType);
+            SetTerrainSubType(current);
         }
     }
     ReleaseType(m_TerrainType);

@@ -4,6 +4,7 @@
 #include "game/Map/MapTileRiverInfo.h"
 #include "game/Map/MapTileRoadInfo.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,7 +40,8 @@ class xml_node;
 // tile until OnEndLoadData turns each into an instance; the XML form writes
 // the definitions of pending ones and of every instance.
 //
-// Threads: game thread only; no lock.
+// Threads: changed on the game thread only; no lock. The terrain type and
+// sub-type are atomic, as the computer players' threads read them.
 class CMapTileInfo : public CDataDefObject
 {
 public:
@@ -228,8 +230,10 @@ private:
     int32_t m_PossibleChokePointStatus = 0;
     int32_t m_LocalX = -1;
     int32_t m_LocalY = -1;
-    CTerrainType* m_TerrainSubType = nullptr;   // a reference held
-    CTerrainType* m_TerrainType = nullptr;      // a reference held
+    // A reference held on each. Atomic: the computer players' threads read a
+    // tile's terrain while the game thread paints terrain (a city, a spell).
+    std::atomic<CTerrainType*> m_TerrainSubType{nullptr};
+    std::atomic<CTerrainType*> m_TerrainType{nullptr};
     std::string m_TerrainTypeName;
     std::string m_SubTerrainName;
     int32_t m_Environment = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/Thread.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/QuickBattle.h"
 #include "game/Player/Player.h"
@@ -29,6 +30,10 @@ public:
     {
         if (m_World != nullptr) {
             --m_World->BattlesInProgress;
+            // The computer-player thread sleeps until no battle is left.
+            if (m_World->AIThread != nullptr) {
+                m_World->AIThread->Wake();
+            }
         }
     }
     CBattleCountHold(const CBattleCountHold&) = delete;

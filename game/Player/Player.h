@@ -664,8 +664,9 @@ public:
     // ---- Death, purge, listener and first contact (PlayerDeath.cpp,
     // PlayerRelations.cpp) ----
     // Runs visit on every unit (then on every improvement of both lists)
-    // under the player's unit (improvement) lock, over a copy taken with a
-    // reference each, so visit may destroy the object and the lists change.
+    // over a copy taken under the player's unit (improvement) lock with a
+    // reference each, the lock let go before the first visit: visit may
+    // take the player's other locks, destroy the object and change the lists.
     void ForEachUnit(const std::function<void(CUnit*)>& visit) const;
     void ForEachImprovement(const std::function<void(CImprovement*)>& visit) const;
     // Takes the destroyed champions, units, boats, known objects and the

@@ -347,10 +347,20 @@ int32_t CPlayer::CollectKnownObjects(int32_t kind, ObjectList& out) const
 
 CUnit* CPlayer::FindUnit(const std::function<bool(CUnit*)>& predicate) const
 {
-    CRecursiveLockGuard hold(m_UnitLock);
-    for (CUnit* unit : m_Units) {
-        if (unit != nullptr && predicate(unit)) {
-            return unit;
+    // The predicate runs outside the unit lock: it may ask the player's
+    // relations, whose lock comes first in the lock order.
+    std::vector<SmartPtr<CUnit>> units;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CUnit* unit : m_Units) {
+            if (unit != nullptr) {
+                units.emplace_back(unit);
+            }
+        }
+    }
+    for (const SmartPtr<CUnit>& unit : units) {
+        if (predicate(unit.Get())) {
+            return unit.Get();
         }
     }
     return nullptr;

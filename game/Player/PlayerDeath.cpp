@@ -58,19 +58,29 @@ int32_t DropDestroyed(std::vector<T*>& list)
 }
 }
 
+// The visits run outside the list lock: a visit reaches the player's other
+// locks (its relations under m_PlayerLock, its cities), which come before
+// m_UnitLock in the lock order, and the copy's references keep every object
+// alive without it.
 void CPlayer::ForEachUnit(const std::function<void(CUnit*)>& visit) const
 {
-    CRecursiveLockGuard hold(m_UnitLock);
-    std::vector<CUnit*> copy = HeldCopy(m_Units);
+    std::vector<CUnit*> copy;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        copy = HeldCopy(m_Units);
+    }
     VisitAndRelease(copy, visit);
 }
 
 void CPlayer::ForEachImprovement(const std::function<void(CImprovement*)>& visit) const
 {
-    CRecursiveLockGuard hold(m_ImprovementLock);
-    std::vector<CImprovement*> copy = HeldCopy(m_Improvements);
-    std::vector<CImprovement*> secondary = HeldCopy(m_SecondaryImprovements);
-    copy.insert(copy.end(), secondary.begin(), secondary.end());
+    std::vector<CImprovement*> copy;
+    {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        copy = HeldCopy(m_Improvements);
+        std::vector<CImprovement*> secondary = HeldCopy(m_SecondaryImprovements);
+        copy.insert(copy.end(), secondary.begin(), secondary.end());
+    }
     VisitAndRelease(copy, visit);
 }
 

@@ -187,13 +187,16 @@ void CPlayer::RunCityTurnSteps()
 
 void CPlayer::UpdateUnitsForTurn()
 {
-    CRecursiveLockGuard hold(m_UnitLock);
-    // A unit's step may cast a spell that takes units off the list (the
-    // lock lets this thread in): the pass walks a held copy.
+    // A unit's step may cast a spell that takes units off the list, and asks
+    // the player's relations (whose lock comes before the unit lock): the
+    // pass walks a held copy with the unit lock let go.
     std::vector<SmartPtr<CUnit>> units;
-    for (CUnit* unit : m_Units) {
-        if (unit != nullptr) {
-            units.emplace_back(unit);
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CUnit* unit : m_Units) {
+            if (unit != nullptr) {
+                units.emplace_back(unit);
+            }
         }
     }
     for (const SmartPtr<CUnit>& unit : units) {
@@ -213,11 +216,21 @@ void CPlayer::UpdateUnitsForTurn()
 
 void CPlayer::RecalculateMilitaryPower()
 {
-    CRecursiveLockGuard hold(m_UnitLock);
+    // Rated outside the unit lock: a rating asks the player's relations,
+    // whose lock comes before the unit lock.
+    std::vector<SmartPtr<CUnit>> units;
+    {
+        CRecursiveLockGuard hold(m_UnitLock);
+        for (CUnit* unit : m_Units) {
+            if (unit != nullptr) {
+                units.emplace_back(unit);
+            }
+        }
+    }
     uint32_t power = 0;
-    for (const CUnit* unit : m_Units) {
+    for (const SmartPtr<CUnit>& unit : units) {
         // An army counts through its leader.
-        if (unit != nullptr && !unit->IsInArmy()) {
+        if (!unit->IsInArmy()) {
             power += uint32_t(unit->GetPowerRating());
         }
     }

@@ -7,6 +7,7 @@
 #include "game/Player/HistoryLog.h"
 
 #include <cmath>
+#include <vector>
 
 void CPlayer::RecordHistoryTurn(int32_t turn)
 {
@@ -28,14 +29,22 @@ std::array<float, 5> CPlayer::CollectHistoryFigures() const
             }
         }
     }
-    uint32_t might = 0;
+    // The ratings are worked out outside the unit lock: a rating asks the
+    // player's relations (m_PlayerLock, which comes first in the lock order).
+    std::vector<CUnit*> units;
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        for (const CUnit* unit : m_Units) {
+        for (CUnit* unit : m_Units) {
             if (unit != nullptr) {
-                might += uint32_t(unit->GetPowerRating());
+                unit->AddRef();
+                units.push_back(unit);
             }
         }
+    }
+    uint32_t might = 0;
+    for (CUnit* unit : units) {
+        might += uint32_t(unit->GetPowerRating());
+        unit->Release();
     }
     const float income = GetResourcePerTurnNoRecalc("Gold") + m_IncomeBonus;
     const float research = GetResourcePerTurnNoRecalc("Research") + m_ResearchPointsBonus;

@@ -1,5 +1,6 @@
 #include "game/Player/Player.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/TaxRateDef.h"
@@ -395,35 +396,47 @@ void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, con
     if (list.empty()) {
         return;
     }
-    // The locks are taken one at a time, each released before the next.
+    // The locks are taken one at a time, each released before the next. The
+    // cities and units are asked over held copies with their lock let go: a
+    // city's trade and a unit's wages ask the player's relations and capital,
+    // whose locks come before these in the lock order.
+    std::vector<SmartPtr<CCity>> cities;
     {
         CRecursiveLockGuard hold(m_CityLock);
-        for (const CCity* city : m_Cities) {
-            if (city == nullptr) {
-                continue;
-            }
-            // TODO: a city's units in training use their non-stored
-            // resources here once training queues hold entries; no city
-            // trains anything yet.
-            if (city->IsUnderSiege()) {
-                continue;
-            }
-            for (CResourceQuantity& entry : list) {
-                entry.AddAmountClamped(city->GetResourceValue(entry.GetName(), taxRate));
+        for (CCity* city : m_Cities) {
+            if (city != nullptr) {
+                cities.emplace_back(city);
             }
         }
     }
+    for (const SmartPtr<CCity>& city : cities) {
+        // TODO: a city's units in training use their non-stored
+        // resources here once training queues hold entries; no city
+        // trains anything yet.
+        if (city->IsUnderSiege()) {
+            continue;
+        }
+        for (CResourceQuantity& entry : list) {
+            entry.AddAmountClamped(city->GetResourceValue(entry.GetName(), taxRate));
+        }
+    }
+    std::vector<SmartPtr<CUnit>> units;
     {
         CRecursiveLockGuard hold(m_UnitLock);
-        for (const CUnit* unit : m_Units) {
-            if (unit == nullptr || unit->IsDestroyed()) {
-                continue;
+        for (CUnit* unit : m_Units) {
+            if (unit != nullptr) {
+                units.emplace_back(unit);
             }
-            for (CResourceQuantity& entry : list) {
-                entry.AddAmountClamped(unit->GetResourceProduction(entry.GetName()));
-                if (entry.IsGold() != 0) {
-                    entry.AddAmountClamped(unit->GetGoldUpkeep() * -1.0f);
-                }
+        }
+    }
+    for (const SmartPtr<CUnit>& unit : units) {
+        if (unit->IsDestroyed()) {
+            continue;
+        }
+        for (CResourceQuantity& entry : list) {
+            entry.AddAmountClamped(unit->GetResourceProduction(entry.GetName()));
+            if (entry.IsGold() != 0) {
+                entry.AddAmountClamped(unit->GetGoldUpkeep() * -1.0f);
             }
         }
     }

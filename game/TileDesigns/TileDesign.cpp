@@ -38,6 +38,11 @@ CTileDesign::~CTileDesign()
     Clear();
 }
 
+float CTileDesign::GetShadowTransparency() const
+{
+    return m_ShadowTransparency >= 0.0f ? m_ShadowTransparency : GetTileDesignDefaultShadow();
+}
+
 const char* CTileDesign::GetColorSlotName(int32_t slot)
 {
     return slot >= 0 && slot < COLOR_SLOT_COUNT ? TILE_DESIGN_COLOR_SLOTS[slot] : nullptr;
@@ -292,7 +297,7 @@ void CTileDesign::ResetFields()
     m_DecalName.clear();
     m_LowResShadow.clear();
     m_HighResShadow.clear();
-    m_ShadowTransparency = GetTileDesignDefaultShadow();
+    m_ShadowTransparency = SHADOW_FROM_GLOBALS;
     m_ConstructionTileDesign.clear();
     m_AmbientSFX.clear();
     m_IsCore = 0;

@@ -233,8 +233,11 @@ public:
     void SetLowResShadow(const std::string& text) { m_LowResShadow = text; }
     const std::string& GetHighResShadow() const { return m_HighResShadow; }
     void SetHighResShadow(const std::string& text) { m_HighResShadow = text; }
-    // 0 (opaque) to 1.
-    float GetShadowTransparency() const { return m_ShadowTransparency; }
+    // 0 (opaque) to 1. A design that has no value of its own answers the
+    // global constant "DefaultShadowTransparency" (0.5 without the global
+    // constants) when asked, not when made: designs are made on the loading
+    // threads while another of them may still be reading the constants.
+    float GetShadowTransparency() const;
     void SetShadowTransparency(float value) { m_ShadowTransparency = value; }
     const std::string& GetConstructionTileDesign() const { return m_ConstructionTileDesign; }
     void SetConstructionTileDesign(const std::string& text) { m_ConstructionTileDesign = text; }
@@ -268,7 +271,8 @@ private:
     std::string m_DecalName;
     std::string m_LowResShadow;
     std::string m_HighResShadow;
-    float m_ShadowTransparency = 0.5f;
+    static constexpr float SHADOW_FROM_GLOBALS = -1.0f;
+    float m_ShadowTransparency = SHADOW_FROM_GLOBALS;   // or a value of its own, 0 to 1
     std::string m_ConstructionTileDesign;
     std::string m_AmbientSFX;
     int32_t m_IsCore = 0;

@@ -125,7 +125,7 @@ int CTileDesign::Save(CSaveArchive* archive)
                                     &m_HighResShadow, &m_ConstructionTileDesign, &m_AmbientSFX}) {
         archive->WriteString(*text);
     }
-    archive->WriteFloat(m_ShadowTransparency);
+    archive->WriteFloat(GetShadowTransparency());
     archive->WriteInt32(m_Reserved);
     archive->WriteFloat(m_FootprintWidth);
     archive->WriteFloat(m_FootprintDepth);

@@ -128,7 +128,7 @@ int CTileDesign::WriteXMLElement(CXMLFileCreator& writer, pugi::xml_node element
     writer.AddTextElement(element, "LowResShadow", m_LowResShadow);
     writer.AddTextElement(element, "HighResShadow", m_HighResShadow);
     // Rounded: truncating wrote 35 back as 34.
-    writer.AddLongElement(element, "ShadowTransparency", ScaleTileDesignChannel(m_ShadowTransparency, 100.0f));
+    writer.AddLongElement(element, "ShadowTransparency", ScaleTileDesignChannel(GetShadowTransparency(), 100.0f));
     writer.AddTextElement(element, "ConstructionTileDesign", m_ConstructionTileDesign);
     writer.AddLongElement(element, "IsCore", m_IsCore);
     writer.AddLongElement(element, "IsHiddenFromEditor", m_HiddenFromEditor);

@@ -33,13 +33,6 @@
 
 namespace
 {
-// The computer-player thread's polling step.
-constexpr uint32_t POLL_MS = 30;
-constexpr uint32_t EVENT_WAIT_MS = 10;
-constexpr uint32_t READY_POLL_MS = 1;
-// How long a pass of a batch's join waits for each worker still running.
-constexpr uint32_t WORKER_JOIN_WAIT_MS = 50;
-
 // What one worker thread works on. The batch keeps the table alive until
 // every worker of it has ended.
 struct SWorkerTask
@@ -76,10 +69,12 @@ uint32_t PlayerTurnStepsProc(void* argument)
     return 0;
 }
 
-// 1 when the thread was asked to stop, at once or within waitMs.
-bool IsStopRequestedWithin(CThread* thread, uint32_t waitMs)
+// Takes the event-delivery lock for the computer-player thread: it sleeps
+// while a delivery pass holds it, and ProcessGameEvents wakes it when the pass
+// ends. 0 (the lock not taken) when the thread is asked to stop meanwhile.
+int LockEventDeliveryOnThread(CThread& thread, std::unique_lock<std::mutex>& delivery)
 {
-    return thread->isStopEventSignaled(waitMs) != 0;
+    return thread.WaitUntil([&delivery] { return delivery.try_lock(); });
 }
 
 // A batch: the procedure for every selected player below the player count
@@ -112,23 +107,12 @@ void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thread
         // on without it.
         workers[size_t(index)].reset(new (std::nothrow) CThread(procedure, &task, 0, 0, 1));
     }
-    bool running = false;
-    for (const std::unique_ptr<CThread>& worker : workers) {
-        running = running || worker != nullptr;
-    }
-    // Each pass waits on the workers' ends themselves: a fixed sleep before
-    // it would add its length to every batch.
-    while (running) {
-        running = false;
-        for (std::unique_ptr<CThread>& worker : workers) {
-            if (!worker) {
-                continue;
-            }
-            if (worker->IsRunning(WORKER_JOIN_WAIT_MS) != 0) {
-                running = true;
-            } else {
-                worker.reset();
-            }
+    // The join sleeps on each worker's end in turn: the batch is over when
+    // the slowest is, whatever the order.
+    for (std::unique_ptr<CThread>& worker : workers) {
+        if (worker) {
+            worker->Wait();
+            worker.reset();
         }
     }
 }
@@ -147,27 +131,28 @@ uint32_t AIThreadProc(void* argument)
             platform::SleepMs(0);
             continue;
         }
-        if (!GetGameEndShell().IsGameInProgress()) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
-                return 0;
-            }
-            continue;
+        // Asleep until StartAITurns sets the wake-up while a game is in
+        // progress, or a pause is asked for (answered at the top of the next
+        // pass). A shell whose game-in-progress flag can come on again wakes
+        // the thread (AIThread->Wake) when it does. A stop ends the wait.
+        const int woken = thread->WaitUntil([thread] {
+            return thread->IsPauseRequested() != 0 ||
+                   (thread->IsWaitForEventSet() != 0 && GetGameEndShell().IsGameInProgress());
+        });
+        if (woken == 0) {
+            return 0;
         }
-        // The wait for the wake-up is the loop's pause; a stop is seen at the
-        // top of the next pass.
-        if (thread->WaitForEvent(EVENT_WAIT_MS) != 0) {
+        if (thread->IsPauseRequested() != 0) {
             continue;
         }
         // Consumed before the work: reset afterwards, a wake-up given for the
         // next turn while this one ends would be lost and the game would stall.
         thread->ResetWaitForEvent();
         world->RunBetweenTurns(thread);
-        // The game thread starts the turn within a frame or two: a short
-        // step, as every millisecond of it is one of the turn's.
-        while (world->WorldReady.load() == 0) {
-            if (IsStopRequestedWithin(thread, READY_POLL_MS)) {
-                return 0;
-            }
+        // StartTurnForPlayers wakes it once the game thread has started the
+        // turn, within a frame or two.
+        if (thread->WaitUntil([world] { return world->WorldReady.load() != 0; }) == 0) {
+            return 0;
         }
         if (world->AITurnDoneEvent != nullptr) {
             world->AITurnDoneEvent->Post();
@@ -330,12 +315,8 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         // delivery of events is held off while it runs. Inline, this runs
         // inside a delivery on the game thread, which excludes the rest.
         std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
-        if (thread != nullptr) {
-            while (!delivery.try_lock()) {
-                if (IsStopRequestedWithin(thread, 1)) {
-                    return 0;
-                }
-            }
+        if (thread != nullptr && LockEventDeliveryOnThread(*thread, delivery) == 0) {
+            return 0;
         }
         CRecursiveLockGuard save(SaveLock);
         CRecursiveLockGuard turn(TurnLock);
@@ -355,12 +336,8 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         // cities that the game thread's event handlers change too (items,
         // spells, cooldowns, orders): delivery waits until they are done.
         std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
-        if (thread != nullptr) {
-            while (!delivery.try_lock()) {
-                if (IsStopRequestedWithin(thread, 1)) {
-                    return 0;
-                }
-            }
+        if (thread != nullptr && LockEventDeliveryOnThread(*thread, delivery) == 0) {
+            return 0;
         }
         RunBatch(*this, thread, false, &PlayerTurnStepsProc, 1);
     }
@@ -370,11 +347,20 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         return 0;
     }
 
-    UpdateGoodieHuts();
-    UpdatePioneerImprovements();
-    // TODO: every living player's cities update their trade connections
-    // here once cities keep them.
-    UpdateCitiesZOCContiguity();
+    {
+        // The world steps spawn guardians (new units and their ids), flip
+        // improvements and recount the zones of control, as the game thread's
+        // handlers do: delivery waits for them too.
+        std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
+        if (thread != nullptr && LockEventDeliveryOnThread(*thread, delivery) == 0) {
+            return 0;
+        }
+        UpdateGoodieHuts();
+        UpdatePioneerImprovements();
+        // TODO: every living player's cities update their trade connections
+        // here once cities keep them.
+        UpdateCitiesZOCContiguity();
+    }
     profile.worldStepsMs = MillisecondsSince(phaseStart);
     {
         std::lock_guard<std::mutex> hold(TurnProfileLock);
@@ -383,17 +369,12 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
 
     // Battles are resolved on the game thread; inline, waiting for them here
     // would stop it, so the turn starts and they go on resolving.
-    if (thread != nullptr) {
-        while (QuickBattleRunning.load() == 1) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
-                return 0;
-            }
-        }
-        while (BattlesInProgress.load() > 0) {
-            if (IsStopRequestedWithin(thread, POLL_MS)) {
-                return 0;
-            }
-        }
+    // The end of a battle wakes the thread (the battle count's hold), as
+    // must whatever clears QuickBattleRunning.
+    if (thread != nullptr && thread->WaitUntil([this] {
+            return QuickBattleRunning.load() != 1 && BattlesInProgress.load() <= 0;
+        }) == 0) {
+        return 0;
     }
     return PostStartTurn();
 }

@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "engine/Core/Thread.h"
 #include "game/Battle/PendingBattles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/World/IGameContext.h"
@@ -61,6 +62,12 @@ void CWorld::ProcessGameEvents()
     if (centre == nullptr) {
         return;
     }
-    std::lock_guard<std::mutex> hold(EventDeliveryLock);
-    centre->ProcessQueue();
+    {
+        std::lock_guard<std::mutex> hold(EventDeliveryLock);
+        centre->ProcessQueue();
+    }
+    // The computer-player thread may be asleep until the delivery lock is free.
+    if (AIThread != nullptr) {
+        AIThread->Wake();
+    }
 }

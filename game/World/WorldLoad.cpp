@@ -4,6 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/Thread.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
@@ -612,6 +613,9 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         }
     }
     WorldReady = 1;
+    if (AIThread != nullptr) {
+        AIThread->Wake();
+    }
     // The loaded restrictions take hold again and start-of-game triggers
     // that stayed fire, as in the game that was saved.
     if (triggers != nullptr) {

@@ -6,6 +6,7 @@
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/Thread.h"
 #include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -182,6 +183,9 @@ int32_t CWorld::StartTurnForPlayers()
     const bool networked = GetGameContext().IsMultiplayer();
     GetTurnFlowServices().OnTurnStarted(static_cast<uint32_t>(TurnNumber), networked);
     WorldReady = 1;
+    if (AIThread != nullptr) {
+        AIThread->Wake();
+    }
     if (!networked) {
         GetGameEndShell().RefreshMainGameWindowForTurn();
     }

@@ -69,6 +69,20 @@ uint32_t StubbornProcedure(void* argument)
     return 5;
 }
 
+// Sleeps in WaitUntil until released or its wait-for event is set: exit
+// code 1 when the condition came true, 2 when a stop ended the wait.
+uint32_t ConditionProcedure(void* argument)
+{
+    SWorker& worker = *static_cast<SWorker*>(argument);
+    CThread* self = worker.thread.load();
+    worker.started = true;
+    const int ready = self->WaitUntil([&worker, self] {
+        ++worker.passes;
+        return worker.release.load() || self->IsWaitForEventSet() != 0;
+    });
+    return ready != 0 ? 1 : 2;
+}
+
 // Made suspended so the procedure finds its thread pointer set, then started.
 std::unique_ptr<CThread> StartThread(ThreadProcedure procedure, SWorker& worker, int withWaitForEvent = 0)
 {
@@ -210,6 +224,38 @@ TEST(Thread, WaitForEventReportsTimeOutOnlyWhenTheThreadHasAnEvent)
     EXPECT_EQ(with->WaitForEvent(0), THREAD_WAIT_TIMEOUT);
     EXPECT_EQ(without->Stop(1), 1);
     EXPECT_EQ(with->Stop(1), 1);
+}
+
+TEST(Thread, WaitUntilSleepsUntilItsConditionIsWokenTrueOrAStop)
+{
+    struct SCase { const char* name; int withEvent; bool release; bool setEvent; uint32_t exitCode; };
+    const SCase cases[] = {
+        {"released and woken", 0, true, false, 1},
+        {"the wait-for event wakes by itself", 1, false, true, 1},
+        {"woken while still false, then stopped", 0, false, false, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SWorker worker;
+        auto thread = StartThread(ConditionProcedure, worker, c.withEvent);
+        // The condition is asked on entry: a change before the sleep is not lost.
+        ASSERT_TRUE(WaitUntil([&] { return worker.passes.load() > 0; }));
+        if (c.release) {
+            worker.release = true;
+            thread->Wake();
+        } else if (c.setEvent) {
+            thread->SetWaitForEvent();
+        } else {
+            const uint32_t asked = worker.passes.load();
+            thread->Wake();
+            // It looks again and sleeps on.
+            EXPECT_TRUE(WaitUntil([&] { return worker.passes.load() > asked; }));
+            EXPECT_EQ(thread->IsRunning(20), 1);
+            EXPECT_EQ(thread->Stop(1), 1);
+        }
+        EXPECT_EQ(thread->IsRunning(5000), 0);
+        EXPECT_EQ(thread->getExitCode(), c.exitCode);
+    }
 }
 
 TEST(Thread, KillCannotKillButDetachesAfterTheLimit)

@@ -3,6 +3,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/EffectTriggerDef.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "tests/game/TileDesigns/TileDesignTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,15 @@ TEST_F(CTileDesignTest, ShadowTransparencyIsAPercentageHeldTo0To100AndWrittenRou
     // Without the global constants the default is a half.
     SOwnedDesign plain;
     EXPECT_FLOAT_EQ(plain->GetShadowTransparency(), 0.5f);
+    // The constant is read when asked, so a design made while the constants
+    // were still being read (on another loading thread) gets the value read.
+    COrvaneDefs* globals = CreateGlobalDefs();
+    ASSERT_NE(globals, nullptr);
+    globals->DefaultShadowTransparency = 0.25f;
+    EXPECT_FLOAT_EQ(plain->GetShadowTransparency(), 0.25f);
+    EXPECT_NE(ElementText(*plain.design).find("<ShadowTransparency>25</ShadowTransparency>"), std::string::npos);
+    globals->Release();
+    ReleaseGlobalDefs();
 }
 
 TEST_F(CTileDesignTest, OverrideColoursByAnySlotNameAndOnlyEighteenSlots)
