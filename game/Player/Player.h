@@ -945,6 +945,10 @@ public:
     // The player's improvements, finished and not, each held (a reference),
     // for a walk outside the improvement lock.
     std::vector<SmartPtr<CImprovement>> HoldImprovements() const;
+    // The player's units, each held, for a walk outside the unit lock (what
+    // the walk asks may take the player's relations lock, which comes first
+    // in the lock order).
+    std::vector<SmartPtr<CUnit>> HoldUnits() const;
     // ==== End of economy turn step ====
 
     // ==== Improvement building and object lists (PlayerImprovements.cpp,

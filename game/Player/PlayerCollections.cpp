@@ -349,15 +349,7 @@ CUnit* CPlayer::FindUnit(const std::function<bool(CUnit*)>& predicate) const
 {
     // The predicate runs outside the unit lock: it may ask the player's
     // relations, whose lock comes first in the lock order.
-    std::vector<SmartPtr<CUnit>> units;
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (CUnit* unit : m_Units) {
-            if (unit != nullptr) {
-                units.emplace_back(unit);
-            }
-        }
-    }
+    const std::vector<SmartPtr<CUnit>> units = HoldUnits();
     for (const SmartPtr<CUnit>& unit : units) {
         if (predicate(unit.Get())) {
             return unit.Get();

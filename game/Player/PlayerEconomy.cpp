@@ -190,15 +190,7 @@ void CPlayer::UpdateUnitsForTurn()
     // A unit's step may cast a spell that takes units off the list, and asks
     // the player's relations (whose lock comes before the unit lock): the
     // pass walks a held copy with the unit lock let go.
-    std::vector<SmartPtr<CUnit>> units;
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (CUnit* unit : m_Units) {
-            if (unit != nullptr) {
-                units.emplace_back(unit);
-            }
-        }
-    }
+    const std::vector<SmartPtr<CUnit>> units = HoldUnits();
     for (const SmartPtr<CUnit>& unit : units) {
         if (unit->IsDestroyed()) {
             EchoDebugMessage("WARNING: Player %s - Unit %s is marked as destroyed but still in its list.",
@@ -218,15 +210,7 @@ void CPlayer::RecalculateMilitaryPower()
 {
     // Rated outside the unit lock: a rating asks the player's relations,
     // whose lock comes before the unit lock.
-    std::vector<SmartPtr<CUnit>> units;
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (CUnit* unit : m_Units) {
-            if (unit != nullptr) {
-                units.emplace_back(unit);
-            }
-        }
-    }
+    const std::vector<SmartPtr<CUnit>> units = HoldUnits();
     uint32_t power = 0;
     for (const SmartPtr<CUnit>& unit : units) {
         // An army counts through its leader.

@@ -420,15 +420,7 @@ void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, con
             entry.AddAmountClamped(city->GetResourceValue(entry.GetName(), taxRate));
         }
     }
-    std::vector<SmartPtr<CUnit>> units;
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (CUnit* unit : m_Units) {
-            if (unit != nullptr) {
-                units.emplace_back(unit);
-            }
-        }
-    }
+    const std::vector<SmartPtr<CUnit>> units = HoldUnits();
     for (const SmartPtr<CUnit>& unit : units) {
         if (unit->IsDestroyed()) {
             continue;

@@ -256,6 +256,18 @@ std::vector<SmartPtr<CImprovement>> CPlayer::HoldImprovements() const
     return improvements;
 }
 
+std::vector<SmartPtr<CUnit>> CPlayer::HoldUnits() const
+{
+    std::vector<SmartPtr<CUnit>> units;
+    CRecursiveLockGuard hold(m_UnitLock);
+    for (CUnit* unit : m_Units) {
+        if (unit != nullptr) {
+            units.emplace_back(unit);
+        }
+    }
+    return units;
+}
+
 float CPlayer::GetCityAndImprovementExpenses() const
 {
     float total = SumOverCities(*this, [](const CCity& city) {
