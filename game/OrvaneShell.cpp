@@ -16,6 +16,7 @@
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/StringTableManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -564,8 +565,18 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
 
 HRESULT COrvaneShell::LoadStringTables()
 {
-    // String tables come with the GUI library; nothing to load yet.
-    return S_OK;
+    // English first, then the chosen language over it: a translation that
+    // lacks an entry still shows the English text, not "String Not Found".
+    CStringTableManager& tables = GetStringTableManager();
+    tables.Clear();
+    const std::string english = GetDataDirectory() + "English/";
+    HRESULT result = tables.LoadFolder(english);
+    const std::string language = GetStringTableDirectory();
+    if (language != english && SUCCEEDED(tables.LoadFolder(language))) {
+        result = S_OK;
+    }
+    DebugMessage("Loaded %zu string table entries", tables.GetEntryCount());
+    return result;
 }
 
 HRESULT COrvaneShell::SetResourceDirectories()

@@ -4,6 +4,7 @@
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/StringTableManager.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
@@ -198,11 +199,15 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
     }
     InstallGameDefinitionSeams();
+    // The reports' words: the English string tables, as the game shows them.
+    GetStringTableManager().Clear();
+    GetStringTableManager().LoadFolder(installFolder + "/Data/English");
     return 1;
 }
 
 void UnloadHeadlessDefinitions()
 {
+    GetStringTableManager().Clear();
     UninstallGameDefinitionSeams();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();

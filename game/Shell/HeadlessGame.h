@@ -41,7 +41,8 @@ struct SHeadlessGameSetup
 };
 
 // Registers the definition types, reads every definition file of the
-// install folder's "Data", finishes them and installs the definition seams.
+// install folder's "Data", finishes them, installs the definition seams and
+// loads the English string tables.
 // 1 when loaded; 0 (with an "ERROR: " line) when files could not be read,
 // and then nothing stays loaded.
 int LoadHeadlessDefinitions(const std::string& installFolder);

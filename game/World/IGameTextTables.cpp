@@ -1,6 +1,12 @@
 #include "game/World/IGameTextTables.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/GUI/StringTableManager.h"
+
+const char* IGameTextTables::GetString(const char* table, const char* key) const
+{
+    return GetStringTableManager().GetString(table, key, 1, 0);
+}
 
 namespace
 {

@@ -1,10 +1,11 @@
 #pragma once
 
-// The game's string tables as the world reads them (season names, the year
-// postfix, the saved game's description). The shell installs them once they
-// are loaded; the default has none, so every lookup answers null.
+// The game's string tables as the model reads them (season names, the year
+// postfix, the saved game's description). The default reads the program's
+// string tables (CStringTableManager), which the shell and the headless
+// programs load at start; a test installs its own few entries in their place.
 //
-// Threads: read from any thread once installed.
+// Threads: read from any thread once the tables are loaded.
 class IGameTextTables
 {
 public:
@@ -12,12 +13,7 @@ public:
 
     // The entry of the table, borrowed; null when the tables are not loaded
     // or the entry is missing.
-    virtual const char* GetString(const char* table, const char* key) const
-    {
-        (void)table;
-        (void)key;
-        return nullptr;
-    }
+    virtual const char* GetString(const char* table, const char* key) const;
 };
 
 // Borrowed; null puts the default back. Never null.

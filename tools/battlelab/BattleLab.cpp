@@ -17,7 +17,6 @@
 
 #include "ArmyFile.h"
 #include "BattleLab.h"
-#include "TextTableFiles.h"
 #include "tools/common/ToolArguments.h"
 
 #include "engine/Core/DebugLog.h"
@@ -173,10 +172,6 @@ int main(int argc, char** argv)
         SetDebugLogFile(nullptr);
         return 1;
     }
-    // The report's words: the game's English text tables.
-    CTextTableFiles texts;
-    texts.ReadFolder(installFolder + "/Data/English");
-    SetGameTextTables(&texts);
     if (options.world.attackerFile.empty()) {
         options.world.attackerFile = installFolder + "/Data/Armies/Army_Vanguard.xml";
         options.world.defenderFile = installFolder + "/Data/Armies/Army_Fenwild.xml";
@@ -191,7 +186,6 @@ int main(int argc, char** argv)
     } else {
         result = RunBattleLabWorld(options.world);
     }
-    SetGameTextTables(nullptr);
     UnloadHeadlessDefinitions();
     SetDebugLogFile(nullptr);
     return result;
