@@ -4,6 +4,7 @@
 
 #include "game/AI/AITurnProfile.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
@@ -41,12 +42,20 @@ bool CanStrike(CTacticalUnit& unit, CTacticalUnit* target)
 }
 
 // One step directly away from the enemy: toward own tile + (own - enemy).
+// At the map's edge that tile lies off the map, where no path leads: the
+// unit stands, without asking the path finder (which would log each time).
 void StepAwayFrom(CTacticalUnit& unit, const CTacticalUnit& enemy)
 {
     const int32_t x = unit.CBasicGameObject::GetTileX();
     const int32_t y = unit.CBasicGameObject::GetTileY();
-    MoveTacticalUnitToward(unit, x + (x - enemy.CBasicGameObject::GetTileX()),
-                           y + (y - enemy.CBasicGameObject::GetTileY()), 0);
+    const int32_t awayX = x + (x - enemy.CBasicGameObject::GetTileX());
+    const int32_t awayY = y + (y - enemy.CBasicGameObject::GetTileY());
+    const CWorld* world = GetWorld();
+    const CMapData* map = world != nullptr ? world->TacticalMapData : nullptr;
+    if (map == nullptr || awayX < 0 || awayY < 0 || map->IsValidTile(uint32_t(awayX), uint32_t(awayY)) == 0) {
+        return;
+    }
+    MoveTacticalUnitToward(unit, awayX, awayY, 0);
 }
 
 // Walk toward an enemy's tile: the walk may end beside it and strike.

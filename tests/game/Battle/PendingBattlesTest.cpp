@@ -301,6 +301,47 @@ TEST_F(PendingBattleGameTest, EveryNthBattleIsFoughtOnTheTacticalMap)
     m_World->ReleaseTacticalMapData();
 }
 
+// Two founders only ever step away from each other: nobody watches, so the
+// battle is not left to run until the decision bound but resolved as a
+// quick battle once a few hundred decisions hurt nobody.
+TEST_F(PendingBattleGameTest, ATacticalBattleInWhichNobodyIsHurtEndsAsAQuickBattle)
+{
+    CTestLog log;
+    m_World->CreateTacticalMapData();
+    SetTacticalBattleInterval(1);
+    TakeFoughtBattles();
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef attacker = MakeUnit(0, x, y, "Pioneer");
+    UnitRef defender = MakeUnit(1, x + 1, y, "Pioneer");
+    ASSERT_TRUE(attacker->HasUnlockedAction(CUnit::ACTION_BUILD_TOWN));
+    int32_t id = -1;
+    ASSERT_EQ(CreatePendingBattle(attacker.Get(), defender.Get(), nullptr, -1, -1, &id, "", 0, 0), 1);
+    SmartPtr<CBattleEntry> entry;
+    entry.Attach(GetPendingBattle(id));
+    ASSERT_TRUE(entry);
+    UpdatePendingBattles(50.0f);
+    CTacticalBattle* tactical = GetTacticalBattle();
+    ASSERT_TRUE(tactical != nullptr && tactical->IsSetUp() != 0);
+    for (int32_t frame = 0; frame < 40000 && entry->IsFinished() == 0; ++frame) {
+        if (tactical->IsSetUp() != 0) {
+            tactical->Update(0.05f);
+            for (CTacticalUnit* unit : tactical->GetUnits()) {
+                unit->MarkStateDrawn();
+            }
+        }
+        DeliverEvents();
+        UpdatePendingBattles(50.0f);
+    }
+    EXPECT_EQ(entry->IsFinished(), 1);
+    EXPECT_NE(log.Read().find("decisions in which no unit was hurt"), std::string::npos);
+    EXPECT_LT(tactical->GetAIDecisions().size(), 1800u) << "ended before the decision bound";
+    EXPECT_EQ(TakeFoughtBattles().size(), 1u);
+    SetTacticalBattleInterval(0);
+    m_World->ReleaseTacticalMapData();
+}
+
 // A city's battle looks at its garrison for the defender without gathering
 // it into one army while the battle waits; the attack gathers it.
 TEST_F(PendingBattleGameTest, ACityBattlePeeksAtTheGarrisonUntilTheAttack)
