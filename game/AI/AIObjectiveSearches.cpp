@@ -114,13 +114,17 @@ bool IsHutTarget(const CGoodieHut& hut, const CPlayer* owner, bool knownOnly)
            owner != nullptr && owner->GetAbilityValue("A_GoodieRating") >= float(type->GetSpawnRating());
 }
 
-// A quest location whose quest the owner's computer player may go on.
+// A quest location whose quest the owner's computer player may go on. A
+// location kept for other players (a map's quest for the local player) is
+// never one: a visit there does nothing, and the unit would walk to it for
+// the rest of the game.
 bool IsQuestTarget(const CQuestLocation& location, const CPlayer* owner, bool knownOnly)
 {
     // FindQuestDef adds a reference: held here so that it goes again.
     SmartPtr<CQuestDef> def;
     def.Attach(FindQuestDef(location.GetQuestName()));
-    if (!def || location.IsVisited() || owner == nullptr || (knownOnly && location.IsQuestTaken())) {
+    if (!def || location.IsVisited() || owner == nullptr || (knownOnly && location.IsQuestTaken()) ||
+        !location.IsKnownToPlayer(owner->GetPlayerIndex())) {
         return false;
     }
     return owner->GetAbilityValue("A_QuestingRating") >= float(def->GetSpawnRating()) &&

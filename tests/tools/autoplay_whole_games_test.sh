@@ -14,7 +14,10 @@
 # (AICreatureTest.CleverMonsterTauntsTheLocalHumanOnTheGameThread); a war
 # for hire (AIOpponentTalkRules.HiredForAWar); a razed city needs a razing
 # sovereign that takes a grown city (AIOpponentCivilians.CapturedCityIsRazedOrKept);
-# a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby). A
+# a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby); a
+# quest visit needs a quest location open to computer players, and the
+# map's two are the local player's start quests
+# (AIObjectiveSearchesTest.QuestLocationTargetSkipsLocationsKeptForOtherPlayers). A
 # strategic spell waits for the sovereigns' "CanCastSpells" ability, which
 # the bundled sovereign types do not carry yet (AIOpponentCastSpells.*).
 #   autoplay_whole_games_test.sh <autoplay> <install folder> [turns]
@@ -83,7 +86,6 @@ expect '^ai: turn [0-9]+ player [0-9]+: Founds a city at ' "a city founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"
 expect '^ai: turn [0-9]+ player [0-9]+: Builds an outpost at ' "an outpost"
 expect '^ai: turn [0-9]+ player [0-9]+: Visits goodie hut at ' "a hut visit"
-expect '^ai: turn [0-9]+ player [0-9]+: Visits quest location at ' "a quest visit"
 
 # The same seed, the same lines up to the rerun's last turn (all but the
 # milliseconds).

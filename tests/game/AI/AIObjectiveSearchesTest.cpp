@@ -1,12 +1,17 @@
 #include "game/AI/AIFaction.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GoodieHutType.h"
+#include "game/Defs/QuestLocationType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/QuestLocation.h"
 #include "game/Objects/RallyPoint.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "tests/game/AI/AITestWorld.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +103,41 @@ TEST_F(AIObjectiveSearchesTest, GoodieHutTargetIsTheNearestTheOwnerMayTake)
     Self().AddKnownObject(known.Get());
     EXPECT_EQ(IdOf(Self().FindGoodieHutTarget(scout, distance, 1)), 23);
     EXPECT_EQ(distance, 4);
+}
+
+// A map's quest kept for another player (the local player's start quest)
+// is never a target: a visit there does nothing, and the unit would walk to
+// it for the rest of the game. One open to all, or listing the owner, is.
+TEST_F(AIObjectiveSearchesTest, QuestLocationTargetSkipsLocationsKeptForOtherPlayers)
+{
+    RegisterQuestLocationFactory();
+    RegisterDataDefTypes();
+    const std::string xml = "<QuestDefs><QuestDef InternalName='Errand'><DisplayName>Errand</DisplayName>"
+                            "<TriggerType>QuestLocation</TriggerType></QuestDef></QuestDefs>";
+    ASSERT_EQ(GenericLoadXMLBuffer(xml.data(), xml.size(), "quests.xml", nullptr, nullptr, 0), S_OK);
+    FinalizeQuestDefs();
+    SmartPtr<CQuestLocationType> type(new CQuestLocationType());
+    type->SetKeepAlive(0);
+    CUnit* sovereign = PlaceUnit(0, 1, 5, 5);
+    CQuestLocation* kept = nullptr;
+    m_World->CreateQuestLocation(nullptr, 6, 5, type.Get(), {1}, 0, "Errand", &kept);
+    ASSERT_NE(kept, nullptr);
+    kept->SetObjectID(30);
+    kept->SetPosition(650.0f, 550.0f, 0.0f);
+
+    int32_t distance = 0;
+    EXPECT_EQ(IdOf(Self().FindQuestLocationTarget(sovereign, distance, 0)), -1) << "kept for player 1";
+    CQuestLocation* open = nullptr;
+    m_World->CreateQuestLocation(nullptr, 9, 5, type.Get(), {}, 0, "Errand", &open);
+    ASSERT_NE(open, nullptr);
+    open->SetObjectID(31);
+    open->SetPosition(950.0f, 550.0f, 0.0f);
+    EXPECT_EQ(IdOf(Self().FindQuestLocationTarget(sovereign, distance, 0)), 31) << "open to every player";
+    kept->AddKnownPlayer(0);
+    EXPECT_EQ(IdOf(Self().FindQuestLocationTarget(sovereign, distance, 0)), 30) << "the owner is listed now";
+    EXPECT_EQ(distance, 1);
+    m_World->Clear();
+    UnloadQuestDefs();
 }
 
 // Rally points of player 0 at (2, 2), (8, 8) and (9, 2) seen from (5, 5):
