@@ -58,7 +58,13 @@ void CQuickBattle::Report(const char* table, const char* key, const char* fallba
                           std::initializer_list<SFormatArg> args)
 {
     const char* format = GetGameTextTables().GetString(table, key);
-    m_Report += FormatCheckedText(key, format != nullptr ? format : fallback, fallback, args);
+    const std::string line = FormatCheckedText(key, format != nullptr ? format : fallback, fallback, args);
+    // Every report line starts a line of its own; the tables' entries, which
+    // the tactical combat log shares, carry no line break.
+    if (!m_Report.empty() && m_Report.back() != '\n' && (line.empty() || line.front() != '\n')) {
+        m_Report += "\n";
+    }
+    m_Report += line;
 }
 
 bool CQuickBattle::RunRound()
@@ -227,8 +233,8 @@ void CQuickBattle::RewardKill(SQuickBattleSide& own, int32_t index, CUnit& victi
     const double gain = missing <= healing ? missing : healing;
     if (gain > 0.0) {
         count = int32_t(std::min(std::trunc(double(count) + gain), 2147483647.0));
-        Report(QUICK_ROUND_DAMAGE_TABLE, "HPFromKill", "\n%s gains %d hit points from slaying %s.",
-               {SFormatArg::Text(unit.GetName().c_str()), SFormatArg::Int(int64_t(gain)),
+        Report(QUICK_ROUND_DAMAGE_TABLE, "HPFromKill", "\n%s gains %.0f hit points from slaying %s.",
+               {SFormatArg::Text(unit.GetName().c_str()), SFormatArg::Float(std::trunc(gain)),
                 SFormatArg::Text(victim.GetName().c_str())});
     }
     const float mana = unit.GetUnitStat("UnitStat_ManaFromKills");
@@ -236,8 +242,8 @@ void CQuickBattle::RewardKill(SQuickBattleSide& own, int32_t index, CUnit& victi
         // The side's mana becomes the player's when the results are
         // applied: a gain given to the player now would be overwritten.
         own.mana += mana;
-        Report(QUICK_ROUND_DAMAGE_TABLE, "ManaFromKill", "\n%s gains %d mana from slaying %s.",
-               {SFormatArg::Text(unit.GetName().c_str()), SFormatArg::Int(TruncateToInt32(mana)),
+        Report(QUICK_ROUND_DAMAGE_TABLE, "ManaFromKill", "\n%s gains %.0f mana from slaying %s.",
+               {SFormatArg::Text(unit.GetName().c_str()), SFormatArg::Float(std::trunc(double(mana))),
                 SFormatArg::Text(victim.GetName().c_str())});
     }
     const int32_t maxTroops = QuickBattleWholeStat(unit, "UnitStat_MaxTroopsFromKills");

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
+#include "game/World/IGameTextTables.h"
 #include "platform/os/AsciiText.h"
 
 #include <cstring>
@@ -24,6 +25,14 @@ bool IsPlacementType(int32_t type)
 
 constexpr int32_t NO_RANDOM_EVENT_FREQUENCY = 10000;
 constexpr float DEFAULT_OBJECTS_PER_LAND_TILE = 0.02f;
+
+// The "OrvaneDefs" string-table text of the key; the key itself while the
+// tables are not loaded (tools and tests), so it still names the entry.
+std::string DefsTableText(const char* key)
+{
+    const char* text = GetGameTextTables().GetString("OrvaneDefs", key);
+    return text != nullptr ? text : key;
+}
 }
 
 CDataDefObject* COrvaneDefs::FindChild(const char* tag, const char* name)
@@ -172,17 +181,15 @@ SDefColor COrvaneDefs::GetRarityColor(const char* rarity, bool fallbackToFirst) 
 
 std::string COrvaneDefs::GetRarityDisplayName(const char* rarity, bool fallbackToFirst) const
 {
-    // TODO: look the key up in string table "OrvaneDefs" once string tables
-    // are loaded; until then callers get the key, which names the entry.
     const SRarityDisplay* entry = FindRarity(rarity, fallbackToFirst);
     if (entry == nullptr) {
         EchoDebugMessage("WARNING: OrvaneDefs being asked for the display name of nonexistant rarity tag %s",
                          rarity != nullptr ? rarity : "");
-        return "UnknownRarity";
+        return DefsTableText("UnknownRarity");
     }
     std::string key;
     FormatString(key, "Rarity_%s", entry->name.c_str());
-    return key;
+    return DefsTableText(key.c_str());
 }
 
 void COrvaneDefs::GetThreatLevel(size_t index, std::string& text, SDefColor& color) const
@@ -192,9 +199,9 @@ void COrvaneDefs::GetThreatLevel(size_t index, std::string& text, SDefColor& col
         return;
     }
     const SThreatLevel& level = levels[index < levels.size() ? index : levels.size() - 1];
-    // TODO: the text is the key of string table "OrvaneDefs" until string
-    // tables are loaded (see GetRarityDisplayName).
-    FormatString(text, "ThreatLevel_%s", level.name.c_str());
+    std::string key;
+    FormatString(key, "ThreatLevel_%s", level.name.c_str());
+    text = DefsTableText(key.c_str());
     color = level.color;
 }
 

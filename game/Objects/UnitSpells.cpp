@@ -4,8 +4,11 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/StringUtils.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/UnitStatType.h"
+#include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Shell/IGamePresentation.h"
@@ -85,9 +88,16 @@ int32_t CUnit::GetActionAvailability(const CSpellDef* spell, int32_t skipValidat
         for (const auto& [stat, minimum] : spell->GetRequiredStats()) {
             if (GetUnitStat(stat.c_str()) < minimum) {
                 if (message != nullptr) {
+                    // The same entry as the battle's refusal: the stat's name
+                    // and the number, both as texts.
+                    SmartPtr<CUnitStatType> type;
+                    type.Attach(FindUnitStatType(stat.c_str()));
+                    std::string number;
+                    FormatNumber(number, minimum, 0, false);
                     *message = FormatCheckedText("spell stat requirement",
-                                                 GetGameText(UNIT_SPELL_TEXT_TABLE, "SpellStatScoreTooLow"),
-                                                 "%s %.0f", {SFormatArg::Text(stat.c_str()), SFormatArg::Float(minimum)});
+                                                 GetGameText(UNIT_SPELL_TEXT_TABLE, "SpellStatScoreTooLow"), "%s %s",
+                                                 {SFormatArg::Text(type ? type->GetDisplayName().c_str() : stat.c_str()),
+                                                  SFormatArg::Text(number.c_str())});
                 }
                 return 0;
             }

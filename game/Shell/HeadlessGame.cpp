@@ -176,6 +176,11 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
 {
     RegisterDataDefTypes();
     UnloadAllDefinitions();
+    // The reports' words: the English string tables, as the game shows them.
+    // Read first, as the definitions' end-of-load steps already word texts
+    // from them (the technologies' unlock lines).
+    GetStringTableManager().Clear();
+    GetStringTableManager().LoadFolder(installFolder + "/Data/English");
     CreateSpellRepository();
     CreateFlavorTextManager();
     CreateTriggerManager();
@@ -193,15 +198,13 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         DestroySpellRepository();
         DestroyFlavorTextManager();
         DestroyTriggerManager();
+        GetStringTableManager().Clear();
         return 0;
     }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
     }
     InstallGameDefinitionSeams();
-    // The reports' words: the English string tables, as the game shows them.
-    GetStringTableManager().Clear();
-    GetStringTableManager().LoadFolder(installFolder + "/Data/English");
     return 1;
 }
 

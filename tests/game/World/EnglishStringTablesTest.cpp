@@ -1,0 +1,244 @@
+#include "engine/Core/CheckedFormat.h"
+#include "engine/GUI/StringTableManager.h"
+
+#include "tests/engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The shipped English tables against what the code asks of them: the fixed
+// key sets it builds keys from, and the entries it formats with values. An
+// entry whose conversions do not take the code's values makes the checked
+// formatter fall back silently, so only a check like this one sees it.
+namespace
+{
+class EnglishStringTablesTest : public ::testing::Test
+{
+protected:
+    static constexpr const char* FOLDER = SUNDERMOOR_DATA_DIR "/Data/English";
+
+    // Read once for the suite.
+    static const CStringTableManager& Tables()
+    {
+        static CStringTableManager tables;
+        static const bool loaded = tables.LoadFolder(FOLDER) == S_OK;
+        EXPECT_TRUE(loaded) << FOLDER;
+        return tables;
+    }
+
+    static const char* Entry(const std::string& table, const std::string& key)
+    {
+        return Tables().GetString(table.c_str(), key.c_str(), 1, 0);
+    }
+};
+
+// "s" a text, "i" an integer, "f" a real number, in the order the code
+// passes them; "" for an entry shown as it stands (or whose values it may
+// leave out), which must hold no conversion at all.
+std::vector<SFormatArg> ArgsOf(const std::string& kinds)
+{
+    std::vector<SFormatArg> args;
+    for (char kind : kinds) {
+        args.push_back(kind == 's'   ? SFormatArg::Text("x")
+                       : kind == 'i' ? SFormatArg::Int(1)
+                                     : SFormatArg::Float(1.0));
+    }
+    return args;
+}
+
+struct SKeySet
+{
+    const char* table;
+    const char* prefix;
+    int first;
+    int last;
+};
+} // namespace
+
+TEST_F(EnglishStringTablesTest, EveryFileReadsWithoutBrokenLines)
+{
+    CTestLog log;
+    CStringTableManager tables;
+    ASSERT_EQ(tables.LoadFolder(FOLDER), S_OK);
+    EXPECT_GT(tables.GetEntryCount(), 0u);
+    const std::string written = log.Read();
+    EXPECT_EQ(written.find("ERROR"), std::string::npos) << written;
+    EXPECT_EQ(written.find("WARNING"), std::string::npos) << written;
+}
+
+TEST_F(EnglishStringTablesTest, KeysTheCodeBuildsFromNumbersAreAllThere)
+{
+    const SKeySet sets[] = {
+        {"General", "Season", 0, 3},          {"General", "Direction", 0, 8},
+        {"General", "RelationsText", 0, 11},  {"General", "RecruitingTech", 3, 5},
+        {"QuestText", "QuestingTech", 2, 5},  {"CityStatsSubwindow", "CityLevel", 0, 5},
+    };
+    for (const SKeySet& set : sets) {
+        for (int n = set.first; n <= set.last; ++n) {
+            const std::string key = set.prefix + std::to_string(n);
+            EXPECT_NE(Entry(set.table, key), nullptr) << set.table << "/" << key;
+        }
+    }
+}
+
+TEST_F(EnglishStringTablesTest, FixedKeyListsOfTheCodeAreAllThere)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> lists = {
+        {"General",
+         {"His", "Her", "Him", "He", "She", "Boy", "Girl", "MLord", "MLady", "King", "Queen", "Brother", "Sister",
+          "Man", "Woman", "GameYearPostfix", "Turn", "Sovereign", "PlayerKilled", "Encounter", "Negotiate",
+          "Details"}},
+        {"DamageResult",
+         {"AttackTypeMelee", "AttackTypeRanged", "AttackTypeSpell", "AttackTypeAbility", "DamageResultTypeNormal",
+          "DamageResultTypeEffective", "DamageResultTypeResist", "DamageResultTypeDodge", "DamageResultTypeMiss",
+          "DamageResultTypeAbsorb", "DamageResultTypeImmune", "DamageResultTypeHeal", "CounterAttack", "CritAttack",
+          "Resisted"}},
+        {"TacticalWnd",
+         {"Resist", "Dodge", "Miss", "Blocked", "Immune", "Maul", "Backswing", "Bash", "Clumsy", "CloakofFear",
+          "MovesTowards", "ChargingSpell_Start", "ChargingSpell_End", "ChargingSpell_Cancel"}},
+        {"TerrainCategoryNames",
+         {"Land", "Water", "Mountain", "Forest", "Beach", "Cliff", "City", "Coastal", "Chasm", "ChasmEdge",
+          "UnknownTerrainCategory"}},
+        // The quests' threat words and the sample data's threat levels and
+        // rarities ("ThreatLevel_<name>", "Rarity_<name>").
+        {"OrvaneDefs",
+         {"ThreatLevel_Average", "ThreatLevel_Strong", "ThreatLevel_Deadly", "ThreatLevel_Epic",
+          "ThreatLevel_Harmless", "ThreatLevel_Weak", "ThreatLevel_Threatening", "ThreatLevel_Dangerous",
+          "Rarity_Common", "Rarity_Uncommon", "Rarity_Rare", "Rarity_Epic", "Rarity_Legendary", "UnknownRarity"}},
+        {"ImprovementActions", {"RazeOutpost", "Upgrade", "UpgradeOutpost", "Rename"}},
+    };
+    for (const auto& [table, keys] : lists) {
+        for (const char* key : keys) {
+            EXPECT_NE(Entry(table, key), nullptr) << table << "/" << key;
+        }
+    }
+}
+
+TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
+{
+    const struct
+    {
+        const char* table;
+        const char* key;
+        const char* kinds;
+    } cases[] = {
+        {"BattleReport", "ReflectDamageLine", "sis"},
+        {"BattleReport", "CounterAttackLine", "ssi"},
+        {"BattleReport", "CounterAttackMissLine", "ss"},
+        {"BattleReport", "DeathLine", "s"},
+        {"BattleReport", "HealLine", "si"},
+        {"BattleReport", "EscapeLine", "s"},
+        {"BattleReport", "SplashDamageLine", "ssis"},
+        {"BattleReport", "CastSpellLine", "ss"},
+        {"BattleReport", "CastSpellTargetLine", "sss"},
+        {"BattleReport", "SpellDamageLine", "ssis"},
+        {"BattleReport", "SpellDamageLine_Crit", "ssis"},
+        {"BattleReport", "RangedAttackLine", "ssi"},
+        {"BattleReport", "RangedAttackLine_Crit", "ssi"},
+        {"BattleReport", "MissLine", "ss"},
+        {"BattleReport", "EnslaveDefeatedDescription", "is"},
+        {"BattleReport", "ResourceDescription", "is"},
+        {"BattleReport", "BonusResourceDescription", "is"},
+        {"BattleReport", "AttackerVictoryLine", ""},
+        {"BattleReport", "DefenderVictoryLine", ""},
+        {"DamageResult", "CombatText", "sssss"},
+        {"DamageResult", "Damage", "si"},
+        // Both battles pass the gains as real numbers.
+        {"DamageResult", "HPFromKill", "sfs"},
+        {"DamageResult", "ManaFromKill", "sfs"},
+        {"DamageResult", "TroopsFromKill", "ss"},
+        {"DamageResult", "SpellResist_Full", "sss"},
+        {"DamageResult", "SpellResist_Partial", "sss"},
+        {"TacticalWnd", "AssassinStrike", "s"},
+        {"TacticalWnd", "DMStrike", "s"},
+        {"TacticalWnd", "CriticalStrike", "s"},
+        {"TacticalWnd", "ManaShieldFull", "s"},
+        {"TacticalWnd", "ManaShieldPartial", "s"},
+        {"TacticalWnd", "CastSpell", "s"},
+        {"TacticalWnd", "AutoCast", "s"},
+        {"BattleResWnd", "SovereignDefeated", "sssii"},
+        {"BattleResWnd", "ChampionDefeated", "sssi"},
+        {"BattleResWnd", "ChampionDefeatedInjured", "sssis"},
+        {"BattleResWnd", "ChampionInjured", "s"},
+        {"BattleResWnd", "EnemySovereignEscapes", "ss"},
+        // The spell bar's texts: on the map and in battle alike.
+        {"MainImageScrollSubWnd", "SpellStatScoreTooLow", "ss"},
+        {"MainImageScrollSubWnd", "SpellNotEnoughResource", "s"},
+        {"MainImageScrollSubWnd", "SpellTooFarFromRequiredTerrain", "is"},
+        {"MainImageScrollSubWnd", "NoAirShards", "i"},
+        {"MainImageScrollSubWnd", "NoDeathShards", "i"},
+        // Shown as it stands on the map, formatted with the turns in battle.
+        {"MainImageScrollSubWnd", "SpellCooldown", ""},
+        {"MainImageScrollSubWnd", "SpellNoMana", ""},
+        {"Warnings", "OutpostBuildOutpostTooClose", "ii"},
+        {"Warnings", "CityBuildCityTooClose", "ii"},
+        {"Warnings", "CityBuildNotEnoughResource", "ss"},
+        {"Warnings", "CantUpgradeNotEnoughResource", "fs"},
+        {"Warnings", "CantUpgradeNotEnoughGold", "f"},
+        {"Warnings", "CantUpgradeNotEnoughCitizens", "i"},
+        {"Warnings", "SpellChannelingCanceled_Message", "sss"},
+        {"Warnings", "CaravanKilledMsg", "sss"},
+        {"Warnings", "CaravanKilledMsgNoCity", "ss"},
+        {"Warnings", "CantRecruitWrongAllegianceTooltip", "s"},
+        {"Warnings", "CantRecruitMoreTechsTooltip", "si"},
+        {"Warnings", "CantRecruitNPC_Gold", "i"},
+        {"Warnings", "Warning", ""},
+        {"Warnings", "CityBuildOwnedTile", ""},
+        {"UnitActions", "UpgradeWeaponryCost", "s"},
+        {"UnitActions", "UpgradeArmorCost", "s"},
+        {"UnitActions", "UpgradeGroupCost", "iif"},
+        {"CityActions", "TrainUnitDisabled", "s"},
+        {"CityActions", "BuildImprovementDisabled", "s"},
+        {"CityActions", "RushProduction_NotEnoughGold", "s"},
+        {"CityActions", "RushProduction_Valid", "s"},
+        {"CityActions", "RazeDisabled_TooFewTurns", "i"},
+        {"GoodieHutText", "GoodieHutLevelNeeded_Kingdom", "ii"},
+        {"GoodieHutText", "GoodieHutLevelNeeded_Empire", "ii"},
+        {"ReportItem", "BuildingFinishedMsg", "ss"},
+        {"ReportItem", "TreatyExpired", "ss"},
+        {"ReportItem", "PlayerDestroyed", "s"},
+        {"ReportItem", "UnitTrainingMsg", "ss"},
+        {"ReportItem", "UnitImmobilizationExpired", "ss"},
+        {"LoreBookWnd", "ItemEffect", "s"},
+        {"LoreBookWnd", "ImpLocked_PlayerBuildingReq", "s"},
+        {"TrainUnitWnd", "ImprovementWarning", "s"},
+        {"TrainUnitWnd", "CityResourceWarning", "s"},
+        {"TrainUnitWnd", "PlayerResourceWarning", "s"},
+        {"BuildListWnd", "CantBuildCityLevel", "i"},
+        {"BuildListWnd", "CantBuildResources", "s"},
+        {"MainGameWnd", "ResourceHoardNotSupported", "s"},
+        {"UnitDialogMessages", "UnitDesertedToCity", "s"},
+        {"UnitDialogMessages", "UnitsDesertedToCity", "is"},
+        {"ResearchSubWnd", "UnitActionUnlock", "s"},
+        {"ResearchSubWnd", "CityActionUnlock", "s"},
+        {"SpellBookWnd", "InvalidTarget", "s"},
+        {"Spellcasting", "InvalidTerrainType", "s"},
+        {"Spellcasting", "InvalidCityMustProduceResource", "s"},
+        {"Spellcasting", "CantStack", ""},
+        {"TechBonus", "TechUnlock", "s"},
+        {"TechBonus", "UnitTypeUnlock", "s"},
+        {"QuestText", "QuestLimitReached", "i"},
+        {"QuestText", "QuestLevelNeeded", "ss"},
+        {"UnitStats", "StatEffect_StatBonus", "s"},
+        {"UnitStats", "StatEffect_Encumbrance", "i"},
+        {"UnitStats", "StatEffect_LevelBonus", "i"},
+        {"UnitStats", "StatEffect_StrengthAttackBonus", "i"},
+        {"UnitStats", "StatEffect_HealthRegenStationed", "ss"},
+        {"UnitStats", "StatEffect_MapTileBonus", "ii"},
+        {"UnitStats", "ArmyStat_Moves_Slow", "s"},
+    };
+    for (const auto& c : cases) {
+        const char* text = Entry(c.table, c.key);
+        ASSERT_NE(text, nullptr) << c.table << "/" << c.key;
+        const std::vector<SFormatArg> args = ArgsOf(c.kinds);
+        EXPECT_TRUE(IsCheckedFormatSafe(text, args.data(), args.size()))
+            << c.table << "/" << c.key << ": '" << text << "' with '" << c.kinds << "'";
+        // Every value is shown: the entry is too long for one value fewer.
+        if (!args.empty()) {
+            EXPECT_FALSE(IsCheckedFormatSafe(text, args.data(), args.size() - 1))
+                << c.table << "/" << c.key << " leaves a value out: '" << text << "'";
+        }
+    }
+}
