@@ -12,6 +12,7 @@
 namespace
 {
 constexpr const char* TABLE_ALIAS = "TABLEALIAS ";
+constexpr const char* TABLE_END = "TABLEEND";
 constexpr const char* NOT_FOUND = "String Not Found";
 
 std::string TrimBlanks(const std::string& text)
@@ -86,6 +87,10 @@ size_t CStringTableManager::ReadText(const std::string& text, const std::string&
             continue;
         }
         const std::string key = TrimBlanks(trimmed.substr(1, close - 1));
+        if (key == TABLE_END) {
+            table = nullptr;
+            continue;
+        }
         if (key.rfind(TABLE_ALIAS, 0) == 0) {
             const std::string name = TrimBlanks(key.substr(std::char_traits<char>::length(TABLE_ALIAS)));
             table = name.empty() ? nullptr : &m_Tables[name];

@@ -9,7 +9,8 @@
 // The program's string tables: every text shown to the player, looked up by
 // table and name. A ".str" file opens a table with "[TABLEALIAS Name]"; each
 // "[Key] text" line after it is an entry of that table, cleaned as
-// UnescapeText does (so "\n" is a line break); "//" lines are comments. The
+// UnescapeText does (so "\n" is a line break), up to "[TABLEEND]" or the
+// next table; "//" lines are comments. The
 // shell loads the English tables first and the chosen language's over them,
 // so a translation need only hold what it translates.
 //

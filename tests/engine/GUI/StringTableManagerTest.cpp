@@ -29,8 +29,10 @@ TEST(StringTableManager, ReadsTablesEntriesAndEscapesAndSkipsBrokenLines)
                              "[Broken no bracket\r\n"
                              "stray words\r\n"
                              "[TABLEALIAS Warnings]\n"
-                             "[Season0] Beware\n";
+                             "[Season0] Beware\n"
+                             "[TABLEEND]\n";
     EXPECT_EQ(tables.ReadText(text, "General.str"), 3u);
+    EXPECT_EQ(tables.GetString("Warnings", "TABLEEND", 1, 0), nullptr) << "ends the table, is no entry";
     EXPECT_STREQ(tables.GetString("General", "Season0", 0, 1), "Spring");
     EXPECT_STREQ(tables.GetString("General", "Twoline", 0, 1), "First\nSecond");
     EXPECT_STREQ(tables.GetString("Warnings", "Season0", 0, 1), "Beware");
