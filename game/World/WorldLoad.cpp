@@ -353,7 +353,7 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
             return 0;
         }
     }
-    // B23 ends the stream: bytes left over mean it was read out of step.
+    // The last section ends the stream: bytes left over mean it was read out of step.
     if (archive->GetRemaining() != 0) {
         EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %zu bytes follow the end of the saved game",
                          archive->GetRemaining());
