@@ -782,6 +782,17 @@ public:
     // player's all await orders; a human's are moving, on standing orders or
     // awaiting, each list sorted by sector column then row.
     void RebuildUnitOrderLists();
+    // The four lists by unit id (awaiting, standing, moving, deferred), in
+    // their order. A loaded game lists the units the saved one did: a unit
+    // made after the turn's lists were filled (a caravan trained at the
+    // turn's start) waits for the next turn in both, where refilling the
+    // lists from every unit that can move would walk it at once.
+    void SaveUnitOrderLists(CSaveArchive* archive) const;
+    // 1 when read whole; 0 with the archive's error set.
+    static int ReadUnitOrderLists(CSaveArchive* archive, std::vector<std::vector<int32_t>>& lists);
+    // Empties the lists and fills them with the named units among the
+    // player's own; an id none of them has is passed over.
+    void RestoreUnitOrderLists(const std::vector<std::vector<int32_t>>& lists);
     // The busy count as the awaiting-orders pass leaves it in the frames
     // between two turns (no turn running: it counts the listed units on
     // their way, moving none). A loaded game has had no such frames; without

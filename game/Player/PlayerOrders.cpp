@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/Prefs.h"
+#include "engine/Core/SaveArchive.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
@@ -9,6 +10,7 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace
 {
@@ -500,5 +502,61 @@ void CPlayer::RunComputerPlayerFrame()
     if (m_TurnEnded == 0) {
         SetWantsToEndTurn(1);
         RequestNewTurn();
+    }
+}
+
+void CPlayer::SaveUnitOrderLists(CSaveArchive* archive) const
+{
+    CRecursiveLockGuard hold(m_OrderLock);
+    for (const UnitList* list : {&m_AwaitingOrders, &m_StandingOrders, &m_MovingUnits, &m_DeferredAwaitingOrders}) {
+        archive->WriteInt32(int32_t(list->size()));
+        for (const CUnit* unit : *list) {
+            archive->WriteInt32(unit != nullptr ? unit->GetObjectID() : -1);
+        }
+    }
+}
+
+int CPlayer::ReadUnitOrderLists(CSaveArchive* archive, std::vector<std::vector<int32_t>>& lists)
+{
+    constexpr size_t ORDER_LIST_COUNT = 4;
+    constexpr size_t ID_BYTES = 4;
+    lists.assign(ORDER_LIST_COUNT, {});
+    for (std::vector<int32_t>& ids : lists) {
+        const uint32_t count = archive->ReadCount(ID_BYTES);
+        for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+            ids.push_back(archive->ReadInt32());
+        }
+    }
+    return archive->HasError() ? 0 : 1;
+}
+
+void CPlayer::RestoreUnitOrderLists(const std::vector<std::vector<int32_t>>& lists)
+{
+    CRecursiveLockGuard orders(m_OrderLock);
+    std::unordered_map<int32_t, CUnit*> byId;
+    {
+        CRecursiveLockGuard units(m_UnitLock);
+        CRecursiveLockGuard champions(m_ChampionLock);
+        for (const UnitList* owned : {&m_Units, &m_Champions}) {
+            for (CUnit* unit : *owned) {
+                if (unit != nullptr && !unit->IsDestroyed()) {
+                    byId.emplace(unit->GetObjectID(), unit);
+                }
+            }
+        }
+    }
+    UnitList* const targets[] = {&m_AwaitingOrders, &m_StandingOrders, &m_MovingUnits, &m_DeferredAwaitingOrders};
+    for (size_t i = 0; i < std::size(targets); ++i) {
+        ReleaseOrders(*targets[i]);
+        if (i >= lists.size()) {
+            continue;
+        }
+        for (int32_t id : lists[i]) {
+            const auto found = byId.find(id);
+            if (found != byId.end()) {
+                found->second->AddRef();
+                targets[i]->push_back(found->second);
+            }
+        }
     }
 }

@@ -41,6 +41,7 @@ constexpr int32_t VERSION_DIPLOMATIC_CONTACT = 155;
 constexpr int32_t VERSION_TURN_FIGURES = 158;
 constexpr int32_t VERSION_TURN_RESEARCH = 236;
 constexpr int32_t VERSION_MILITARY_POWER = 239;
+constexpr int32_t VERSION_ORDER_LISTS = 241;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -346,6 +347,9 @@ int CPlayer::Save(CSaveArchive* archive)
     for (int32_t turn : m_LastDiplomaticContact) {
         archive->WriteInt32(turn);
     }
+    if (archive->GetVersion() >= VERSION_ORDER_LISTS) {
+        SaveUnitOrderLists(archive);
+    }
     return 1;
 }
 
@@ -382,10 +386,19 @@ int CPlayer::Load(CSaveArchive* archive)
         return 0;
     }
     LoadUnlocks(archive, version);
+    std::vector<std::vector<int32_t>> orderLists;
+    if (version >= VERSION_ORDER_LISTS && ReadUnitOrderLists(archive, orderLists) == 0) {
+        EchoDebugMessage("ERROR: CPlayer::Load: the order lists of player %s are cut short", m_Name.c_str());
+        return 0;
+    }
     if (archive->HasError()) {
         return 0;
     }
     RunAfterLoadSteps();
+    // An older game's lists are refilled from the units that can move.
+    if (version >= VERSION_ORDER_LISTS) {
+        RestoreUnitOrderLists(orderLists);
+    }
     m_PowerRatingStale = powerRatingStale;
     m_MilitaryPowerStale = militaryPowerStale;
     return 1;

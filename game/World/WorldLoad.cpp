@@ -98,6 +98,7 @@ struct SLoadedWorld
     std::vector<size_t> sectionsBeforeProps;
     std::vector<size_t> sectionsAfterProps;
     size_t roadSection = 0;
+    size_t forestSection = 0;   // 0: the save holds no forests
     int32_t counters[COUNTER_COUNT] = {};
     int32_t unitDesignVersion = 0;
     std::vector<std::pair<std::string, float>> namedValues;
@@ -346,7 +347,13 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
     if (version >= WORLD_LIST_ORDER_SAVE_VERSION && ReadWorldListOrder(archive, loaded.listOrder) == 0) {
         return Refuse(archive, "the order of the world's lists cannot be read");
     }
-    // B23 ends the stream: bytes left over mean it was read out of step.
+    if (version >= WORLD_FOREST_SAVE_VERSION) {
+        loaded.forestSection = archive->GetPosition();
+        if (!LoadForestSection(world, archive, false) || archive->HasError()) {
+            return 0;
+        }
+    }
+    // The last section ends the stream: bytes left over mean it was read out of step.
     if (archive->GetRemaining() != 0) {
         EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %zu bytes follow the end of the saved game",
                          archive->GetRemaining());
@@ -566,6 +573,10 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     sections = GetSectionsAfterProps(count);
     ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
     ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
+    if (loaded.forestSection != 0) {
+        const SWorldObjectSection forests = {"forest", SaveForestSection, LoadForestSection};
+        ApplyObjectSections(*this, archive, &forests, 1, std::vector<size_t>{loaded.forestSection});
+    }
     ApplyWorldListOrder(*this, loaded.listOrder);
     // Trade routes take their partner cities and roads once every city and
     // road is back; the formulas of the cities' modifiers find the units and

@@ -286,6 +286,10 @@ int CWorld::SaveGame(CSaveArchive* archive)
     if (archive->GetVersion() >= WORLD_LIST_ORDER_SAVE_VERSION) {
         WriteWorldListOrder(*this, archive);
     }
+    // The forests and swamps of the world map, which its terrain cannot tell.
+    if (archive->GetVersion() >= WORLD_FOREST_SAVE_VERSION) {
+        SaveForestSection(*this, archive);
+    }
 
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CWorld::SaveGame: the stream could not be written");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class CGoodieHut;
 class CSaveArchive;
@@ -67,3 +68,12 @@ int SaveDynastySection(const CWorld& world, CSaveArchive* archive);          // 
 int LoadDynastySection(CWorld& world, CSaveArchive* archive, bool apply);
 int SaveRiverSection(const CWorld& world, CSaveArchive* archive);              // WorldSaveRivers.cpp
 int LoadRiverSection(CWorld& world, CSaveArchive* archive, bool apply);
+
+// The saved game's version from which the world map's forests and swamps
+// are saved (after the lists' order, ending the stream); an older game makes them again
+// from the terrain.
+constexpr int32_t WORLD_FOREST_SAVE_VERSION = 241;
+// The apply pass puts the saved forests and swamps in place of those the
+// terrain made while the loaded world was set up.
+int SaveForestSection(const CWorld& world, CSaveArchive* archive);             // WorldSaveForests.cpp
+int LoadForestSection(CWorld& world, CSaveArchive* archive, bool apply);

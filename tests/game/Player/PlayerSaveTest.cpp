@@ -995,3 +995,38 @@ TEST_F(PlayerObjectSaveTest, WorldListsComeBackInTheirSavedOrder)
     ApplyWorldListOrder(*m_World, cut);
     EXPECT_EQ(unitIds(), units);
 }
+
+// A loaded game lists the units the saved one listed for orders, and only
+// those: a unit made after the turn's lists were filled waits for the next
+// turn in both games. A record cut short in the lists fails the load.
+TEST_F(PlayerObjectSaveTest, OrderListsComeBackAsSaved)
+{
+    std::vector<CUnit*> units;
+    for (const char* name : {"Scout", "Guard", "Archer"}) {
+        CWorldUnit* unit = m_World->CreateUnit(0, name, 2, 3, m_Soldier, 1, int32_t(7 + units.size()), -1);
+        ASSERT_NE(unit, nullptr);
+        units.push_back(dynamic_cast<CUnit*>(unit));
+        unit->Release();
+    }
+    m_Player->ResetTurnOrders();
+    m_Player->UpdateUnitAwaitingOrders(units[1]);
+    ASSERT_EQ(m_Player->GetAwaitingOrdersCount(), 1u);
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, GAME_SAVE_VERSION);
+
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    m_World->IsLoadingGame = 0;
+    EXPECT_EQ(m_Player->GetAwaitingOrdersCount(), 1u);
+    EXPECT_EQ(m_Player->GetStandingOrdersCount(), 0u);
+    EXPECT_EQ(m_Player->GetMovingUnitsCount(), 0u);
+    EXPECT_EQ(m_Player->GetDeferredOrdersCount(), 0u);
+
+    // The lists end the record: without their last bytes the record fails.
+    CTestLog log;
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    EXPECT_EQ(LoadFromBytes(*m_Player, std::vector<uint8_t>(bytes.begin(), bytes.end() - 4)), 0);
+    m_World->IsLoadingGame = 0;
+    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+}

@@ -449,3 +449,88 @@ TEST_F(WorldTerrainObjects, AHutBackFromASaveTakesTheForestItsTerrainMadeAgain)
     EXPECT_EQ(m_World->TileHasForest(2, 1), 1);
     EXPECT_EQ(m_World->CountForests(false), 1);
 }
+
+// The saved forests come back as they were, with their names and ids, in
+// place of those the terrain made while the loaded world was set up; a
+// damaged section is refused before anything changes.
+TEST_F(WorldTerrainObjects, SavedForestsTakeThePlaceOfTheTerrainsOwn)
+{
+    m_World->CreateForest("Old Wood", 3, 4, m_Grove, 1.25f, CForest::FOREST_TERRAIN_ID, 0, 0);
+    m_World->CreateForest(nullptr, 6, 6, m_Grove, 0.5f, CForest::FOREST_TERRAIN_ID, 0, 0);
+    std::vector<int32_t> ids;
+    for (const CForest* forest : m_World->Forests) {
+        ids.push_back(forest->GetObjectID());
+    }
+    CSaveArchive writer("forests", WORLD_FOREST_SAVE_VERSION, CSaveArchive::NO_BUILD_NUMBER, 1);
+    ASSERT_EQ(SaveForestSection(*m_World, &writer), 1);
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    writer.GetBuffer(&data, &length);
+    const std::vector<uint8_t> saved(data, data + length);
+    auto load = [&](const std::vector<uint8_t>& bytes, bool apply) {
+        CSaveArchive reader("forests", WORLD_FOREST_SAVE_VERSION, CSaveArchive::NO_BUILD_NUMBER, 0);
+        EXPECT_EQ(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+        return LoadForestSection(*m_World, &reader, apply);
+    };
+
+    // As a loaded world stands before its section is applied: one forest
+    // lost, one the terrain made elsewhere.
+    m_World->DestroyForestAtTile(6, 6, -1, 0);
+    m_World->CreateForest(nullptr, 9, 9, m_Grove, 1.0f, CForest::FOREST_TERRAIN_ID, 0, 0);
+    const int32_t nextId = m_World->NextForestID;
+    ASSERT_EQ(load(saved, false), 1);
+    EXPECT_EQ(m_World->TileHasForest(6, 6), 0) << "the check pass changes nothing";
+    ASSERT_EQ(load(saved, true), 1);
+    EXPECT_EQ(m_World->CountForests(false), 2);
+    EXPECT_EQ(m_World->TileHasForest(3, 4), 1);
+    EXPECT_EQ(m_World->TileHasForest(6, 6), 1);
+    EXPECT_EQ(m_World->TileHasForest(9, 9), 0);
+    EXPECT_EQ(m_World->NextForestID, nextId);
+    std::vector<int32_t> loadedIds;
+    for (const CForest* forest : m_World->Forests) {
+        if (!forest->IsDestroyed()) {
+            loadedIds.push_back(forest->GetObjectID());
+        }
+    }
+    EXPECT_EQ(loadedIds, ids);
+    std::string name;
+    std::string typeName;
+    int32_t terrainId = 0;
+    float scale = 0.0f;
+    ASSERT_EQ(m_World->GetForestInfoAtTile(3, 4, name, typeName, terrainId, scale), 1);
+    EXPECT_EQ(name, "Old Wood");
+    EXPECT_EQ(typeName, "Forest_Pinewood");
+    EXPECT_FLOAT_EQ(scale, 1.25f);
+
+    // Damaged sections: cut short, a record of no kind, a forest off the map.
+    std::vector<uint8_t> offMap;
+    size_t kindAt = 0;
+    {
+        CSaveArchive raw("forests", WORLD_FOREST_SAVE_VERSION, CSaveArchive::NO_BUILD_NUMBER, 1);
+        raw.WriteInt32(1);
+        kindAt = raw.GetPosition();
+        raw.WriteInt32(0);
+        raw.WriteString("Far Wood");
+        raw.WriteString("Forest_Pinewood");
+        raw.WriteInt32(MAP_TILES);
+        raw.WriteInt32(0);
+        raw.WriteInt32(1);
+        raw.WriteInt32(CForest::FOREST_TERRAIN_ID);
+        raw.WriteFloat(1.0f);
+        raw.GetBuffer(&data, &length);
+        offMap.assign(data, data + length);
+    }
+    std::vector<uint8_t> badKind = offMap;
+    ASSERT_LT(kindAt, badKind.size());
+    badKind[kindAt] = 9;
+    for (const auto& [what, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"cut short",
+                                                                                   {saved.begin(), saved.end() - 3}},
+                                      {"off the map", offMap},
+                                      {"no kind", badKind}}) {
+        SCOPED_TRACE(what);
+        CTestLog log;
+        EXPECT_EQ(load(bytes, false), 0);
+        EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    }
+    EXPECT_EQ(m_World->CountForests(false), 2);
+}
