@@ -782,6 +782,13 @@ public:
     // player's all await orders; a human's are moving, on standing orders or
     // awaiting, each list sorted by sector column then row.
     void RebuildUnitOrderLists();
+    // The order lists in a saved game (PlayerOrderListsSave.cpp): the ids of
+    // the units on the awaiting, moving, standing and deferred lists, in
+    // their order. Load keeps the ids until RestoreUnitOrderLists, after the
+    // player's units are back, refills the lists from them.
+    void SaveUnitOrderLists(CSaveArchive* archive) const;
+    void LoadUnitOrderLists(CSaveArchive* archive);
+    void RestoreUnitOrderLists();
     // The busy count as the awaiting-orders pass leaves it in the frames
     // between two turns (no turn running: it counts the listed units on
     // their way, moving none). A loaded game has had no such frames; without
@@ -1432,6 +1439,9 @@ private:
     std::vector<CUnit*> m_MovingUnits;
     std::vector<CUnit*> m_StandingOrders;
     std::vector<CUnit*> m_DeferredAwaitingOrders;
+    // The ids of a saved game's order lists until RestoreUnitOrderLists.
+    std::array<std::vector<int32_t>, 4> m_LoadedOrderLists;
+    bool m_HasLoadedOrderLists = false;
     int32_t m_BusyCount = 0;
     std::vector<CResourceType*> m_UnlockedResourceTypes;   // guarded by m_ImprovementLock
     std::vector<CResourceQuantity*> m_ResourceStock;     // owned

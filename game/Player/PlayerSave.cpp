@@ -41,6 +41,7 @@ constexpr int32_t VERSION_DIPLOMATIC_CONTACT = 155;
 constexpr int32_t VERSION_TURN_FIGURES = 158;
 constexpr int32_t VERSION_TURN_RESEARCH = 236;
 constexpr int32_t VERSION_MILITARY_POWER = 239;
+constexpr int32_t VERSION_ORDER_LISTS = 241;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -346,6 +347,9 @@ int CPlayer::Save(CSaveArchive* archive)
     for (int32_t turn : m_LastDiplomaticContact) {
         archive->WriteInt32(turn);
     }
+    if (archive->GetVersion() >= VERSION_ORDER_LISTS) {
+        SaveUnitOrderLists(archive);
+    }
     return 1;
 }
 
@@ -485,9 +489,12 @@ void CPlayer::RunAfterLoadSteps()
     // A city re-applies its modifiers while it reads its own record and
     // marks its figures for recalculation there: applying them here again
     // would count a discount twice.
-    // The order lists are refilled for the turn the game goes on with; a
-    // player whose units already moved this turn has none left to give.
-    if (m_UnitsAutoMoved == 0) {
+    // The order lists are those of the game that was saved; an older save
+    // refills them for the turn the game goes on with, and a player whose
+    // units already moved this turn has none left to give.
+    if (m_HasLoadedOrderLists) {
+        RestoreUnitOrderLists();
+    } else if (m_UnitsAutoMoved == 0) {
         RebuildUnitOrderLists();
     }
     m_ResourcesDirty = 1;
@@ -824,5 +831,8 @@ void CPlayer::LoadUnlocks(CSaveArchive* archive, int32_t version)
                 m_LastDiplomaticContact[i] = turn;
             }
         }
+    }
+    if (version >= VERSION_ORDER_LISTS) {
+        LoadUnitOrderLists(archive);
     }
 }
