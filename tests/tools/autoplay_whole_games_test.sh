@@ -14,9 +14,7 @@
 # (AICreatureTest.CleverMonsterTauntsTheLocalHumanOnTheGameThread); a war
 # for hire (AIOpponentTalkRules.HiredForAWar); a razed city needs a razing
 # sovereign that takes a grown city (AIOpponentCivilians.CapturedCityIsRazedOrKept);
-# a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby). A
-# strategic spell waits for the sovereigns' "CanCastSpells" ability, which
-# the bundled sovereign types do not carry yet (AIOpponentCastSpells.*).
+# a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby).
 #   autoplay_whole_games_test.sh <autoplay> <install folder> [turns]
 set -u
 autoplay="$1"
@@ -78,6 +76,7 @@ expect '^battle: turn [0-9]+: quick at [0-9]+,[0-9]+, player [0-9]+ attacks play
     "a quick battle"
 expect '^battle: turn [0-9]+: tactical at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
     "a tactical battle"
+expect '^ai: turn [0-9]+ player [0-9]+: Casts ' "a strategic spell"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds [A-Za-z]+ capital at ' "a capital founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds a city at ' "a city founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"
