@@ -496,7 +496,9 @@ public:
     // in five (4); on each threatening unit of the local player (5); on the
     // caster's tile, announced one time in 50 (10); on the city
     // ChooseStrategicSpellCity gives, in range (14); on the nearest city of
-    // the nearest enemy at war, announced (15). The number of casts requested.
+    // the nearest enemy at war, announced (15). A cast the player could not
+    // pay for beside those requested before it is left out. The number of
+    // casts requested.
     int32_t CastStrategicSpellAt(class CWorld& world, const CSpellDef& spell, CUnit& caster, uint32_t score);
 
     // ---- Relations from personality weights (AIOpponentRelations.cpp,

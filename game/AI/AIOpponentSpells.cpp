@@ -160,7 +160,7 @@ void CAIOpponent::CastSpells(CUnit* caster)
     uint32_t bestScore = 0;
     for (CSpellDef* spell : spells) {
         if (spell->GetSpellType() != CASTING_STRATEGIC_TYPE || spell->CanPlayerCast(this, nullptr) == 0 ||
-            caster->GetActionAvailability(spell, 0, 0, nullptr, nullptr) == 0 || CastingManaCost(*spell) > budget) {
+            CanPaySpellCosts(spell, nullptr, 1) == 0 || caster->GetActionAvailability(spell, 0, 0, nullptr, nullptr) == 0 || CastingManaCost(*spell) > budget) {
             continue;
         }
         const float hint = spell->GetAIHintValue(GENERAL_PERSONALITY);
@@ -199,6 +199,11 @@ int32_t CAIOpponent::CastStrategicSpellAt(CWorld& world, const CSpellDef& spell,
     const float strength = GetCastStrength(spell);
     int32_t casts = 0;
     const auto castAt = [&](int32_t x, int32_t y, const char* what) {
+        // Every cast pays the spell's costs when it is applied: the casts on
+        // many units stop where the player's mana would run short.
+        if (CanPaySpellCosts(&spell, nullptr, casts + 1) == 0) {
+            return;
+        }
         if (caster.RequestCastSpell(spell.GetInternalName(), x, y, {}, strength, casters, 1, 0) != 0) {
             ++casts;
             const std::string& shown = spell.GetDisplayName();

@@ -1131,6 +1131,10 @@ public:
     // gets the reason of a 0. skipCosts leaves the mana and resource costs
     // out.
     int32_t CanAffordSpell(class CSpellDef* spell, std::string* reasonText, int32_t skipCosts);
+    // 1 when the player holds the spell's "ManaCost" and its one-time
+    // resource costs casts times over (casts below 1 count as 1); the reason
+    // as for CanAffordSpell.
+    int32_t CanPaySpellCosts(const class CSpellDef* spell, std::string* reasonText, int32_t casts) const;
     // The local player's start-of-turn level-up windows of its cities.
     void ShowPendingCityLevelUps();
 

@@ -15,9 +15,11 @@ namespace
 {
 constexpr const char* SPELL_TEXT_TABLE = "MainImageScrollSubWnd";
 
-void SetReason(std::string* reasonText, const char* text)
+// The text is looked up only for a caller that asks for the reason.
+void SetReason(std::string* reasonText, const char* key)
 {
     if (reasonText != nullptr) {
+        const char* text = GetGameText(SPELL_TEXT_TABLE, key);
         *reasonText = text != nullptr ? text : "";
     }
 }
@@ -31,15 +33,26 @@ int32_t CPlayer::CanAffordSpell(CSpellDef* spell, std::string* reasonText, int32
     const int32_t spellId = spell->GetNameHash();
     if (spellId != 0) {
         if (AnyUnitHasActiveSpell(spellId)) {
-            SetReason(reasonText, GetGameText(SPELL_TEXT_TABLE, "SpellAlreadyActive"));
+            SetReason(reasonText, "SpellAlreadyActive");
             return 0;
         }
     }
     if (skipCosts != 0) {
         return 1;
     }
-    if (GetResourceAmount("Mana") < spell->GetManaCost()) {
-        SetReason(reasonText, GetGameText(SPELL_TEXT_TABLE, "SpellNoMana"));
+    return CanPaySpellCosts(spell, reasonText, 1);
+}
+
+int32_t CPlayer::CanPaySpellCosts(const CSpellDef* spell, std::string* reasonText, int32_t casts) const
+{
+    if (spell == nullptr) {
+        return 0;
+    }
+    // Casts requested together are paid one after the other from what the
+    // player holds now.
+    const float times = float(casts > 1 ? casts : 1);
+    if (GetResourceAmount("Mana") < spell->GetManaCost() * times) {
+        SetReason(reasonText, "SpellNoMana");
         return 0;
     }
     for (int32_t i = 0; i < spell->GetResourceCostCount(); ++i) {
@@ -49,7 +62,7 @@ int32_t CPlayer::CanAffordSpell(CSpellDef* spell, std::string* reasonText, int32
             continue;
         }
         const std::string& resource = cost->GetResource();
-        if (GetResourceAmount(resource.c_str()) < cost->GetAmount()) {
+        if (GetResourceAmount(resource.c_str()) < cost->GetAmount() * times) {
             if (reasonText != nullptr) {
                 // The table's text is data: it is checked before it formats.
                 *reasonText = FormatCheckedText("SpellNotEnoughResource",

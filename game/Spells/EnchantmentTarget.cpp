@@ -126,8 +126,15 @@ int SEnchantmentTarget::Apply()
 
 bool SEnchantmentTarget::IsFinished()
 {
-    Resolve();
+    const bool found = Resolve();
     CWorld* world = GetWorld();
+    // A loaded target knows its instance by name only: when its holder no
+    // longer keeps one of that name, the instance expired (or was taken
+    // off) before the save, and the target is done as it would have been
+    // in the game that was saved.
+    if (!found && world != nullptr && !instanceName.empty()) {
+        return true;
+    }
     if (instance != nullptr) {
         if (instance->HasExpired()) {
             return true;

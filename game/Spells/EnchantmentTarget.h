@@ -45,7 +45,8 @@ struct SEnchantmentTarget
     // (player, unit, city, else the tile). 0 without instance or world.
     int Apply();
     // True once the target is no longer enchanted: its instance has
-    // expired; the unit a summon made is gone (its city or map modifier is
+    // expired; a loaded target's holder keeps no instance of its name any
+    // more; the unit a summon made is gone (its city or map modifier is
     // then taken off); or, without an instance, the unit target is
     // destroyed or the city target no longer in the world.
     bool IsFinished();

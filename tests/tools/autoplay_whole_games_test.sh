@@ -17,9 +17,7 @@
 # a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby); a
 # quest visit needs a quest location open to computer players, and the
 # map's two are the local player's start quests
-# (AIObjectiveSearchesTest.QuestLocationTargetSkipsLocationsKeptForOtherPlayers). A
-# strategic spell waits for the sovereigns' "CanCastSpells" ability, which
-# the bundled sovereign types do not carry yet (AIOpponentCastSpells.*).
+# (AIObjectiveSearchesTest.QuestLocationTargetSkipsLocationsKeptForOtherPlayers).
 #   autoplay_whole_games_test.sh <autoplay> <install folder> [turns]
 set -u
 autoplay="$1"
@@ -81,6 +79,7 @@ expect '^battle: turn [0-9]+: quick at [0-9]+,[0-9]+, player [0-9]+ attacks play
     "a quick battle"
 expect '^battle: turn [0-9]+: tactical at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
     "a tactical battle"
+expect '^ai: turn [0-9]+ player [0-9]+: Casts ' "a strategic spell"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds [A-Za-z]+ capital at ' "a capital founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds a city at ' "a city founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"

@@ -9,10 +9,10 @@
 // players starts on the map (default "Highmoor_Vale"), and a stage is built on
 // it: a casting unit of the first player with a friendly unit beside it,
 // two enemy units of the wild creatures and a city of the first. The caster's
-// player gets 100 of each resource the spell costs and its shard
-// requirements waived; the caster casts at the
-// target its spell asks for, through the game's own request and the unit's
-// event. Then --turns turns (default 3) are played. --multiplier sets the
+// player plays no turn of its own (its sovereign casts nothing), gets 100
+// of each resource the spell costs and its shard requirements waived; the
+// caster casts at the target its spell asks for, through the game's own
+// request and the unit's event. Then --turns turns (default 3) are played. --multiplier sets the
 // targeted unit's enchantment upkeep multiplier ("UnitStat_Enchantment-
 // MaintenanceMultiplier"); --dispel TURN dispels the caster player's
 // enchantments when that turn starts.
@@ -31,6 +31,7 @@
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AIOpponent.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/HeadlessGame.h"
@@ -190,6 +191,11 @@ int CastOnStage(const SSpellCastOptions& options, const CSpellDef& spell, CRecor
         return 0;
     }
     CPlayer* player = world->GetPlayer(scene.casterPlayer);
+    // The stage's player plays no turn of its own: its sovereign's strategic
+    // casts would spend from the resources the stage follows.
+    if (auto* computer = dynamic_cast<CAIOpponent*>(player)) {
+        computer->SetOrdersFromScript(true);
+    }
     FundSpellCastPlayer(*player, spell);
     if (options.multiplier >= 0.0f) {
         for (CUnit* unit : {scene.friendUnit, scene.enemy, scene.secondEnemy, scene.caster}) {

@@ -259,3 +259,23 @@ TEST_F(AIOpponentCastSpells, SelfSpellIsAnnouncedAboutOnceInFifty)
     Opponent().CastSpells(sovereign.get());
     EXPECT_EQ(Queued(), before);
 }
+
+// The budget is the mana of the turn's status; mana spent since then is not
+// there to pay with: a spell the player cannot pay for now is never cast,
+// whatever the budget, so no cast takes the mana below 0.
+TEST_F(AIOpponentCastSpells, SpellThePlayerCannotPayForIsNeverCast)
+{
+    Opponent().UpdateEconomyStatus();
+    ASSERT_FLOAT_EQ(Opponent().GetSpellBudget(), 200.0f);
+    Opponent().AdjustResource("Mana", -150.0f, 0, 0.0f, 1);
+    const size_t before = Queued();
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        platform::CrtSrand(seed);
+        Opponent().CastSpells(sovereign.get());
+    }
+    EXPECT_EQ(Queued(), before);
+    EXPECT_EQ(Opponent().CanPaySpellCosts(glory, nullptr, 1), 0);
+    Opponent().AdjustResource("Mana", 150.0f, 0, 0.0f, 1);
+    EXPECT_EQ(Opponent().CanPaySpellCosts(glory, nullptr, 2), 1) << "200 pays two casts of 90";
+    EXPECT_EQ(Opponent().CanPaySpellCosts(glory, nullptr, 3), 0);
+}
