@@ -31,6 +31,15 @@ void CAISkeleton::EndTurnWhenUnitsStop(const char* failureLine)
 
 void CAISkeleton::WaitForUnitMoves(bool onTurnThread, const char* failureLine)
 {
+    if (onTurnThread) {
+        // The player's decisions are over: its share of the decision hold
+        // goes, and the bounded wait begins once the game thread moves units
+        // again, when the other players' decisions are over too.
+        if (CWorld* world = GetWorld()) {
+            world->ReleaseDecisionShare();
+            world->WaitForDecisionsToEnd();
+        }
+    }
     // Inline, the frames check a set number of times, so the same seed
     // plays the same game.
     std::unique_lock<std::mutex> hold(m_EndTurnLock);

@@ -49,12 +49,13 @@ int32_t CCity::StationUnit(CUnit* unit)
     {
         CRecursiveLockGuard hold(m_StateLock);
         joined = hub->AddToGroup(unit);
-        if (joined != 0) {
-            unit->SetCity(this);
-            unit->RemoveSightSource();
-        }
     }
     if (joined != 0) {
+        // Outside the state lock: placing the unit on the city's tile updates
+        // its sight, which asks the players' relations (their lock comes
+        // first in the lock order).
+        unit->SetCity(this);
+        unit->RemoveSightSource();
         ApplyObjectModifiers(unit, 0);
         unit->RequestEnterCity(this);
     }

@@ -17,6 +17,7 @@
 #include "game/World/World.h"
 
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -334,10 +335,21 @@ float CCity::GetTradeMultiplierWith(const CCity* city, const char* resourceName)
 
 float CCity::GetTradeRouteMultiplierBonus(const char* resourceName) const
 {
+    // The routes are copied under the trade lock and asked outside it: a
+    // route's multiplier asks whether the owners are at war, under the
+    // player's lock, which comes before the city's locks. The routes
+    // themselves go only on the game thread, as for FindTradeRouteTo.
+    std::vector<const CCityTradeInfo*> routes;
+    {
+        CRecursiveLockGuard hold(m_TradeLock);
+        routes.reserve(m_TradeRoutes.size());
+        for (const auto& [partnerId, route] : m_TradeRoutes) {
+            (void)partnerId;
+            routes.push_back(route);
+        }
+    }
     float sum = 0.0f;
-    CRecursiveLockGuard hold(m_TradeLock);
-    for (const auto& [partnerId, route] : m_TradeRoutes) {
-        (void)partnerId;
+    for (const CCityTradeInfo* route : routes) {
         sum += route->GetTradeMultiplier(resourceName) - 1.0f;
     }
     return sum;

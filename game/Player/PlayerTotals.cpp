@@ -107,26 +107,18 @@ float CPlayer::GetTradeIncome() const
 
 float CPlayer::GetCityManaPerTurn() const
 {
-    CRecursiveLockGuard hold(m_CityLock);
-    float sum = 0.0f;
-    for (const CCity* city : m_Cities) {
-        if (city != nullptr && !city->IsUnderSiege()) {
-            sum += city->GetResourceValue("Mana", nullptr);
-        }
-    }
-    return sum;
+    // City by city outside the city lock: a city's figures ask its trade
+    // partners' owners' relations.
+    return SumOverCities(*this, [](const CCity& city) {
+        return city.IsUnderSiege() ? 0.0f : city.GetResourceValue("Mana", nullptr);
+    });
 }
 
 float CPlayer::GetProductionPerTurn(const CTaxRateDef* rate) const
 {
-    CRecursiveLockGuard hold(m_CityLock);
-    float sum = 0.0f;
-    for (const CCity* city : m_Cities) {
-        if (city != nullptr && !city->IsUnderSiege()) {
-            sum += city->GetResourceValue("Production", rate);
-        }
-    }
-    return sum;
+    return SumOverCities(*this, [rate](const CCity& city) {
+        return city.IsUnderSiege() ? 0.0f : city.GetResourceValue("Production", rate);
+    });
 }
 
 float CPlayer::GetEnchantmentManaUpkeep(int32_t excludeSummons) const
@@ -157,10 +149,9 @@ float CPlayer::GetSummonManaUpkeep() const
 
 float CPlayer::GetUnitGoldUpkeep() const
 {
-    CRecursiveLockGuard hold(m_UnitLock);
     float sum = 0.0f;
-    for (const CUnit* unit : m_Units) {
-        if (unit != nullptr && !unit->IsDestroyed()) {
+    for (const SmartPtr<CUnit>& unit : HoldUnits()) {
+        if (!unit->IsDestroyed()) {
             sum += unit->GetGoldUpkeep();
         }
     }
@@ -182,15 +173,11 @@ uint32_t CPlayer::RecalculatePowerRating()
         ReleaseCityRef(city);
     }
     uint32_t unitPart = 0;
-    {
-        // Under the lock, unlike the stored ratings' other readers: the list
-        // may change on the game thread meanwhile.
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (const CUnit* unit : m_Units) {
-            if (unit != nullptr) {
-                unitPart += uint32_t(unit->GetPowerRating());
-            }
-        }
+    // A held copy: the list may change on the game thread meanwhile, and a
+    // unit's rating asks the relations and the cities it stands in, whose
+    // locks come before the unit lock.
+    for (const SmartPtr<CUnit>& unit : HoldUnits()) {
+        unitPart += uint32_t(unit->GetPowerRating());
     }
     const uint32_t incomePart = NonNegativeWhole(GetIncome(1));
     const uint32_t researchPart = NonNegativeWhole(m_LastTurnResearch);
@@ -216,12 +203,9 @@ float CPlayer::GetIncome(int32_t includeBonuses) const
 
 float CPlayer::GetUnitGoldProduction() const
 {
-    CRecursiveLockGuard hold(m_UnitLock);
     float sum = 0.0f;
-    for (const CUnit* unit : m_Units) {
-        if (unit != nullptr) {
-            sum += unit->GetResourceProduction("Gold");
-        }
+    for (const SmartPtr<CUnit>& unit : HoldUnits()) {
+        sum += unit->GetResourceProduction("Gold");
     }
     return sum;
 }
@@ -229,12 +213,9 @@ float CPlayer::GetUnitGoldProduction() const
 float CPlayer::GetUnitManaProduction() const
 {
     float sum = 0.0f;
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (const CUnit* unit : m_Units) {
-            if (unit != nullptr && !unit->IsDestroyed()) {
-                sum += unit->GetResourceProduction("Mana");
-            }
+    for (const SmartPtr<CUnit>& unit : HoldUnits()) {
+        if (!unit->IsDestroyed()) {
+            sum += unit->GetResourceProduction("Mana");
         }
     }
     // TODO: the units in the cities' training queues add theirs once the
@@ -303,22 +284,14 @@ float CPlayer::GetResearchPerTurn(int32_t includeBonus, const CTaxRateDef* taxRa
         }
         ReleaseCityRef(city);
     }
-    {
-        CRecursiveLockGuard hold(m_UnitLock);
-        for (const CUnit* unit : m_Units) {
-            if (unit != nullptr && !unit->IsDestroyed()) {
-                total += unit->GetResourceProduction("Research");
-            }
+    for (const SmartPtr<CUnit>& unit : HoldUnits()) {
+        if (!unit->IsDestroyed()) {
+            total += unit->GetResourceProduction("Research");
         }
     }
-    {
-        CRecursiveLockGuard hold(m_ImprovementLock);
-        for (const std::vector<CImprovement*>* list : {&m_Improvements, &m_SecondaryImprovements}) {
-            for (const CImprovement* improvement : *list) {
-                if (improvement != nullptr && !improvement->IsOwnedByCity(nullptr)) {
-                    total += improvement->GetResourceYield("Research", 0);
-                }
-            }
+    for (const SmartPtr<CImprovement>& improvement : HoldImprovements()) {
+        if (!improvement->IsOwnedByCity(nullptr)) {
+            total += improvement->GetResourceYield("Research", 0);
         }
     }
     if (includeBonus != 0 && total > 0.0f) {

@@ -5,6 +5,7 @@
 #include "platform/os/CrtRandom.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -1310,6 +1311,9 @@ public:
     void UpdatePioneerImprovements();
     // The world's per-frame update, frameSeconds in seconds.
     void Update(float frameSeconds);
+    // Update's changes of the world (map, players' units, pending battles,
+    // quest removals), skipped while the computer players decide.
+    void UpdateWorldForFrame(float frameSeconds);
     // One frame of a headless run: Update, then on every 21st frame (while
     // the world is initialised and running) CheckEndOfTurn, then delivery of
     // the queued game events (ProcessGameEvents).
@@ -1318,6 +1322,22 @@ public:
     // the computer-player thread runs, so no handler changes the world under
     // the save; the shell's frame delivers events through it.
     void ProcessGameEvents();
+    // ---- The decision hold (WorldAIThread.cpp). While the computer players
+    // decide on their worker threads they read units and cities all over
+    // the world, their stats included, so nothing of the world changes
+    // meanwhile: ProcessGameEvents delivers nothing and Update moves no unit
+    // and resolves no battle (both skip, never wait, so the game thread
+    // draws on). The batch gives every worker a share before it starts,
+    // under the delivery lock; a worker lets go of it when its turn waits
+    // for its units' moves, or else when it ends. ----
+    bool AreDecisionsHeld() const;
+    // On a worker of the decisions batch that still has its share: lets go
+    // of it and wakes the others' waits. Anywhere else: nothing.
+    void ReleaseDecisionShare();
+    // On such a worker once it has let go: sleeps until no worker of the
+    // batch has a share left, so that the moves it waits for have begun.
+    // Returns at once anywhere else.
+    void WaitForDecisionsToEnd();
     // Raised by every StartTurnForPlayers: a developer program sees a turn
     // finish when it changes. Any thread.
     uint32_t GetStartedTurnCount() const { return StartedTurnCount.load(); }
@@ -1331,8 +1351,15 @@ public:
 
     std::atomic<bool> InlineTurnProcessing{false};
     std::atomic<uint32_t> StartedTurnCount{0};
-    // Held by ProcessGameEvents for a delivery pass and by the autosave.
+    // Held by ProcessGameEvents for a delivery pass, by Update around the
+    // frame's world changes, and on the computer-player thread by the
+    // autosave, the start of the decisions batch and the steps after it.
     std::mutex EventDeliveryLock;
+    // The decision hold's shares still held, under DecisionHoldLock;
+    // DecisionsEnded is signalled when the last goes.
+    mutable std::mutex DecisionHoldLock;
+    std::condition_variable DecisionsEnded;
+    int32_t DecisionShares = 0;
     // The seeds drawn by StartAITurns for the coming batches: for player
     // index i, TurnSeeds[2 i] seeds its turn and TurnSeeds[2 i + 1] its
     // turn steps. Written before the thread is woken, read after.

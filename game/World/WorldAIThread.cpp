@@ -37,10 +37,35 @@ namespace
 // every worker of it has ended.
 struct SWorkerTask
 {
+    CWorld* world = nullptr;
     CPlayer* player = nullptr;
     uint32_t seed = 1;
     uint32_t turn = 0;
+    // A worker of the decisions batch, started with a share of the hold.
+    bool holdsDecisions = false;
 };
+
+// Whether this thread is a worker of the decisions batch, and whether it
+// still has its share of the hold.
+thread_local bool t_DecisionWorker = false;
+thread_local bool t_HasDecisionShare = false;
+
+void ReleaseDecisionShares(CWorld& world, int32_t shares)
+{
+    bool ended = false;
+    {
+        std::lock_guard<std::mutex> hold(world.DecisionHoldLock);
+        world.DecisionShares -= shares;
+        if (world.DecisionShares < 0) {
+            DebugError("the decision hold was let go of more often than it was taken");
+            world.DecisionShares = 0;
+        }
+        ended = world.DecisionShares == 0;
+    }
+    if (ended) {
+        world.DecisionsEnded.notify_all();
+    }
+}
 
 void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
 {
@@ -55,9 +80,13 @@ void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
 uint32_t ComputerPlayerTurnProc(void* argument)
 {
     SWorkerTask* task = static_cast<SWorkerTask*>(argument);
+    t_DecisionWorker = task->holdsDecisions;
+    t_HasDecisionShare = task->holdsDecisions;
     // Each new thread's generator would otherwise start at 1 every turn.
     platform::CrtSrand(task->seed);
     task->player->TakeTurn();
+    // A turn that did not wait for its units' moves lets go here.
+    task->world->ReleaseDecisionShare();
     return 0;
 }
 
@@ -81,19 +110,24 @@ int LockEventDeliveryOnThread(CThread& thread, std::unique_lock<std::mutex>& del
 // taken when the batch starts, one worker each, joined before the return;
 // without a thread, the same on the calling thread in player order. The
 // workers touch the world, so the join waits for every one of them even when
-// the computer-player thread is asked to stop meanwhile.
-void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, ThreadProcedure procedure,
-              uint32_t seedSlot)
+// the computer-player thread is asked to stop meanwhile. With holdDecisions
+// each worker starts with its share of the decision hold, taken between two
+// delivery passes; 0 when the thread was asked to stop before that (no
+// worker ran), else 1.
+int32_t RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, ThreadProcedure procedure,
+                 uint32_t seedSlot, bool holdDecisions = false)
 {
     const int32_t count = world.GetNumPlayers();
     std::vector<SWorkerTask> tasks(size_t(count > 0 ? count : 0));
     std::vector<std::unique_ptr<CThread>> workers(tasks.size());
+    int32_t selected = 0;
     for (int32_t index = 0; index < count; ++index) {
         CPlayer* player = world.GetPlayer(index);
         if (!IsLivingPlayer(player) || (computerPlayersOnly && !player->IsAI())) {
             continue;
         }
         SWorkerTask& task = tasks[size_t(index)];
+        task.world = &world;
         task.player = player;
         task.turn = uint32_t(world.TurnNumber);
         const size_t seedIndex = size_t(index) * 2 + seedSlot;
@@ -103,9 +137,33 @@ void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thread
             procedure(&task);
             continue;
         }
-        // A worker that cannot be made leaves its entry empty; the batch goes
-        // on without it.
-        workers[size_t(index)].reset(new (std::nothrow) CThread(procedure, &task, 0, 0, 1));
+        task.holdsDecisions = holdDecisions;
+        ++selected;
+    }
+    if (aiThread == nullptr) {
+        return 1;
+    }
+    if (holdDecisions && selected > 0) {
+        // Taken between two delivery passes: whatever the game thread changed
+        // before is done when the first worker reads.
+        std::unique_lock<std::mutex> delivery(world.EventDeliveryLock, std::defer_lock);
+        if (LockEventDeliveryOnThread(*aiThread, delivery) == 0) {
+            return 0;
+        }
+        std::lock_guard<std::mutex> hold(world.DecisionHoldLock);
+        world.DecisionShares += selected;
+    }
+    for (size_t index = 0; index < tasks.size(); ++index) {
+        SWorkerTask& task = tasks[index];
+        if (task.player == nullptr) {
+            continue;
+        }
+        // A worker that cannot be made leaves its entry empty, and its share
+        // of the hold goes at once; the batch goes on without it.
+        workers[index].reset(new (std::nothrow) CThread(procedure, &task, 0, 0, 1));
+        if (!workers[index] && task.holdsDecisions) {
+            ReleaseDecisionShares(world, 1);
+        }
     }
     // The join sleeps on each worker's end in turn: the batch is over when
     // the slowest is, whatever the order.
@@ -115,6 +173,7 @@ void RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thread
             worker.reset();
         }
     }
+    return 1;
 }
 
 uint32_t AIThreadProc(void* argument)
@@ -292,6 +351,32 @@ void CWorld::StartAITurns()
     }
 }
 
+bool CWorld::AreDecisionsHeld() const
+{
+    std::lock_guard<std::mutex> hold(DecisionHoldLock);
+    return DecisionShares > 0;
+}
+
+void CWorld::ReleaseDecisionShare()
+{
+    if (!t_HasDecisionShare) {
+        return;
+    }
+    t_HasDecisionShare = false;
+    ReleaseDecisionShares(*this, 1);
+}
+
+void CWorld::WaitForDecisionsToEnd()
+{
+    // Only a worker that has let go may wait: one that still had its share
+    // would wait for itself, and the game thread must never wait on the hold.
+    if (!t_DecisionWorker || t_HasDecisionShare) {
+        return;
+    }
+    std::unique_lock<std::mutex> hold(DecisionHoldLock);
+    DecisionsEnded.wait(hold, [this] { return DecisionShares == 0; });
+}
+
 namespace
 {
 double MillisecondsSince(int64_t start)
@@ -325,7 +410,11 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     profile.autosaveMs = MillisecondsSince(phaseStart);
     phaseStart = platform::GetPerformanceCounter();
 
-    RunBatch(*this, thread, true, &ComputerPlayerTurnProc, 0);
+    // While they decide the game thread changes nothing (the decision hold):
+    // their reads of units and cities everywhere need no lock of their own.
+    if (RunBatch(*this, thread, true, &ComputerPlayerTurnProc, 0, true) == 0) {
+        return 0;
+    }
     profile.computerPlayersMs = MillisecondsSince(phaseStart);
     phaseStart = platform::GetPerformanceCounter();
     if (thread != nullptr && thread->IsStopRequested() != 0) {

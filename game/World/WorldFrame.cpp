@@ -22,18 +22,7 @@ void CWorld::Update(float frameSeconds)
         return;
     }
     AddPlayTime(frameSeconds);
-    // An occupancy rebuild asked for while the mapper was away.
-    ServiceOccupancyRefresh();
-    // The map's changed tiles and rivers (the editor's and the spells'
-    // edits) catch up before the frame's players act on them.
-    UpdateMapData(frameSeconds);
-    // TODO: the map generation's frame step joins here as it is built.
-    if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
-        UpdatePlayers(frameSeconds);
-        // The battles the players' moves started wait here for their turn.
-        UpdatePendingBattles(frameSeconds * 1000.0f);
-    }
-    FlushQuestRemovals();
+    UpdateWorldForFrame(frameSeconds);
     if (FrameCounter == 0) {
         RequestNewTurnForPlayers();
     }
@@ -43,6 +32,35 @@ void CWorld::Update(float frameSeconds)
             ShowGameOver();
             DelayedActionPending = 0;
         }
+    }
+}
+
+void CWorld::UpdateWorldForFrame(float frameSeconds)
+{
+    {
+        // The frame's changes of units and cities exclude the steps of the
+        // computer-player thread as a delivery pass does, and wait for the
+        // end of the computer players' decisions.
+        std::lock_guard<std::mutex> delivery(EventDeliveryLock);
+        if (AreDecisionsHeld()) {
+            return;
+        }
+        // An occupancy rebuild asked for while the mapper was away.
+        ServiceOccupancyRefresh();
+        // The map's changed tiles and rivers (the editor's and the spells'
+        // edits) catch up before the frame's players act on them.
+        UpdateMapData(frameSeconds);
+        // TODO: the map generation's frame step joins here as it is built.
+        if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
+            UpdatePlayers(frameSeconds);
+            // The battles the players' moves started wait here for their turn.
+            UpdatePendingBattles(frameSeconds * 1000.0f);
+        }
+        FlushQuestRemovals();
+    }
+    // The computer-player thread may be asleep until the delivery lock is free.
+    if (AIThread != nullptr) {
+        AIThread->Wake();
     }
 }
 
@@ -64,7 +82,10 @@ void CWorld::ProcessGameEvents()
     }
     {
         std::lock_guard<std::mutex> hold(EventDeliveryLock);
-        centre->ProcessQueue();
+        // Held while the computer players decide: the events wait.
+        if (!AreDecisionsHeld()) {
+            centre->ProcessQueue();
+        }
     }
     // The computer-player thread may be asleep until the delivery lock is free.
     if (AIThread != nullptr) {

@@ -1,10 +1,13 @@
 #include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/WorldSectorMapper.h"
+
+#include <vector>
 
 void CWorld::UpdateAfterSetUp()
 {
@@ -24,10 +27,20 @@ void CWorld::UpdateAfterSetUp()
 
 int32_t CWorld::UpdateRegisteredUnitSight()
 {
+    // Walked over a held copy: a unit's sight asks the players' relations,
+    // and a player's save asks the world's unit list under its own locks.
+    std::vector<SmartPtr<CWorldUnit>> held;
+    {
+        CRecursiveLockGuard hold(UnitLock);
+        for (CWorldUnit* unit : Units) {
+            if (unit != nullptr) {
+                held.emplace_back(unit);
+            }
+        }
+    }
     int32_t units = 0;
-    CRecursiveLockGuard hold(UnitLock);
-    for (CWorldUnit* unit : Units) {
-        if (unit == nullptr || !unit->IsRegistered() || unit->IsDestroyed()) {
+    for (const SmartPtr<CWorldUnit>& unit : held) {
+        if (!unit->IsRegistered() || unit->IsDestroyed()) {
             continue;
         }
         // Every machine of a networked game runs this update itself: the

@@ -2,6 +2,8 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
+#include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/Thread.h"
@@ -39,6 +41,41 @@ public:
 
     std::atomic<int32_t> m_Turns{0};
     std::vector<int> m_Draws;   // written by the player's own turn only
+};
+
+// A computer player whose decisions last until the test lets it go (ten
+// seconds at most).
+class CDecidingComputerPlayer : public CRecordingComputerPlayer
+{
+public:
+    int32_t TakeTurn() override
+    {
+        m_Deciding = true;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m_LetGo.load() && std::chrono::steady_clock::now() < deadline) {
+            platform::SleepMs(1);
+        }
+        m_Deciding = false;
+        return CRecordingComputerPlayer::TakeTurn();
+    }
+
+    std::atomic<bool> m_Deciding{false};
+    std::atomic<bool> m_LetGo{false};
+};
+
+// Counts the events delivered to it.
+class CCountingListener : public CEventListener
+{
+public:
+    explicit CCountingListener(std::atomic<int32_t>* delivered)
+        : CEventListener("HoldProbe")
+        , m_Delivered(delivered)
+    {
+    }
+    void OnEvent(CEvent&) override { ++*m_Delivered; }
+
+private:
+    std::atomic<int32_t>* m_Delivered;
 };
 
 class CRecordingTurnServices : public ITurnFlowServices
@@ -321,6 +358,53 @@ TEST_F(TurnFlowTest, FullTurnsWithTwoComputerPlayersInlineAndThreaded)
     EXPECT_EQ(inlineRun.firstDraws, threadedRun.firstDraws);
     EXPECT_EQ(inlineRun.secondDraws, threadedRun.secondDraws);
     EXPECT_NE(inlineRun.firstDraws, inlineRun.secondDraws);
+}
+
+// While a computer player decides on its thread the game thread's frames
+// deliver no event and change nothing; once it is done the turn goes on.
+TEST_F(TurnFlowTest, NothingIsDeliveredWhileTheComputerPlayersDecide)
+{
+    m_World->StartAIThread();
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    m_World->SetInlineTurnProcessing(false);
+    StartGame();
+    CRecordingComputerPlayer* local = AddComputerPlayer();
+    auto* deciding = new CDecidingComputerPlayer();
+    ASSERT_GE(m_World->AddPlayer(deciding), 0);
+    deciding->SetCreated(1);
+    CRecordingComputerPlayer* wild = AddComputerPlayer();
+    local->SetControllerKind(CPlayer::CONTROLLER_AI);
+    deciding->SetControllerKind(CPlayer::CONTROLLER_AI);
+    wild->SetControllerKind(CPlayer::CONTROLLER_WILD_CREATURES);
+    m_World->LocalPlayerIndex = local->GetPlayerIndex();
+    m_World->WildCreaturesPlayerIndex = wild->GetPlayerIndex();
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!deciding->m_Deciding.load() && std::chrono::steady_clock::now() < deadline) {
+        m_World->RunGameFrame(0.05f);
+        platform::SleepMs(1);
+    }
+    ASSERT_TRUE(deciding->m_Deciding.load());
+    const uint32_t startedTurns = m_World->GetStartedTurnCount();
+    EXPECT_TRUE(m_World->AreDecisionsHeld());
+    // Let go of on a thread that holds no share: nothing changes.
+    m_World->ReleaseDecisionShare();
+    EXPECT_TRUE(m_World->AreDecisionsHeld());
+    std::atomic<int32_t> delivered{0};
+    const uint32_t probe = GetGameEventCenter()->RegisterListener(new CCountingListener(&delivered));
+    GetGameEventCenter()->PostTo(probe, CEvent("Event_HoldProbe", nullptr));
+    for (int frame = 0; frame < 50; ++frame) {
+        m_World->RunGameFrame(0.05f);
+    }
+    EXPECT_EQ(delivered.load(), 0);
+    EXPECT_EQ(m_World->GetStartedTurnCount(), startedTurns);
+
+    deciding->m_LetGo = true;
+    EXPECT_TRUE(RunUntilTurnsStarted(startedTurns + 1, true));
+    EXPECT_FALSE(m_World->AreDecisionsHeld());
+    EXPECT_EQ(delivered.load(), 1);
+    EXPECT_EQ(deciding->m_Turns.load(), 1);
+    m_World->StopAIThread();
 }
 
 // A spell victory begun with two turns to go ends the game at the end of
