@@ -18,8 +18,19 @@ int CUnit::UpdateMovement(float elapsedSeconds)
 
 void CUnit::ClearFollowTarget()
 {
-    if (m_FollowedUnit != nullptr && m_FollowedUnit->m_Follower == this) {
-        m_FollowedUnit->m_Follower = nullptr;
+    // The followed unit may be gone already (deleted at a turn's purge, the
+    // link holding no reference): in a world it is touched only while the
+    // world still lists it under its id.
+    if (m_FollowedUnit != nullptr && m_FollowedUnitId != -1) {
+        CWorld* world = GetWorld();
+        CUnit* listed = world != nullptr ? world->GetUnitByID(m_FollowedUnitId) : nullptr;
+        CUnit* followed = world == nullptr || listed == m_FollowedUnit ? m_FollowedUnit : nullptr;
+        if (followed != nullptr && followed->m_Follower == this) {
+            followed->m_Follower = nullptr;
+        }
+        if (listed != nullptr) {
+            listed->Release();
+        }
     }
     m_FollowedUnit = nullptr;
     m_FollowedUnitId = -1;

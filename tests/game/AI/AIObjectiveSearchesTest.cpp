@@ -119,17 +119,20 @@ TEST_F(AIObjectiveSearchesTest, QuestLocationTargetSkipsLocationsKeptForOtherPla
     SmartPtr<CQuestLocationType> type(new CQuestLocationType());
     type->SetKeepAlive(0);
     CUnit* sovereign = PlaceUnit(0, 1, 5, 5);
-    CQuestLocation* kept = nullptr;
-    m_World->CreateQuestLocation(nullptr, 6, 5, type.Get(), {1}, 0, "Errand", &kept);
-    ASSERT_NE(kept, nullptr);
+    CQuestLocation* made = nullptr;
+    m_World->CreateQuestLocation(nullptr, 6, 5, type.Get(), {1}, 0, "Errand", &made);
+    SmartPtr<CQuestLocation> kept;
+    kept.Attach(made);
+    ASSERT_TRUE(kept);
     kept->SetObjectID(30);
     kept->SetPosition(650.0f, 550.0f, 0.0f);
 
     int32_t distance = 0;
     EXPECT_EQ(IdOf(Self().FindQuestLocationTarget(sovereign, distance, 0)), -1) << "kept for player 1";
-    CQuestLocation* open = nullptr;
-    m_World->CreateQuestLocation(nullptr, 9, 5, type.Get(), {}, 0, "Errand", &open);
-    ASSERT_NE(open, nullptr);
+    m_World->CreateQuestLocation(nullptr, 9, 5, type.Get(), {}, 0, "Errand", &made);
+    SmartPtr<CQuestLocation> open;
+    open.Attach(made);
+    ASSERT_TRUE(open);
     open->SetObjectID(31);
     open->SetPosition(950.0f, 550.0f, 0.0f);
     EXPECT_EQ(IdOf(Self().FindQuestLocationTarget(sovereign, distance, 0)), 31) << "open to every player";

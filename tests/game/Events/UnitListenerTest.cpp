@@ -242,6 +242,34 @@ TEST_F(UnitListenerTest, CancelDestinationHonoursItsFlags)
     followed->Release();
 }
 
+// The follow link holds no reference: once the followed unit has left the
+// world's list and been deleted (a turn's purge), ending the follow order
+// must not reach it (the sanitize build reads the freed memory otherwise).
+TEST_F(UnitListenerTest, EndingAFollowOrderLeavesADeletedFollowedUnitAlone)
+{
+    CreateWorldObject();
+    CUnit* followed = new CUnit(nullptr, nullptr, nullptr);
+    followed->SetOwner(UNIT_OWNER);
+    followed->SetSectorMapper(&m_Mapper);
+    followed->SetTilePosition(3, 5, 0.0f, 0.0f, false);
+    followed->SetObjectID(UNIT_ID + 1);
+    GetWorld()->AddUnit(followed);
+    m_Unit->FollowUnitObject(followed);
+    ASSERT_EQ(m_Unit->GetFollowedUnit(), followed);
+    {
+        CRecursiveLockGuard hold(GetWorld()->UnitLock);
+        GetWorld()->Units.remove(followed);
+    }
+    followed->Release();   // the list's
+    followed->SetKeepAlive(0);
+    followed->AddRef();
+    followed->Release();   // deleted
+    m_Unit->ClearFollowTarget();
+    EXPECT_EQ(m_Unit->GetFollowedUnit(), nullptr);
+    EXPECT_EQ(m_Unit->GetFollowedUnitId(), -1);
+    DestroyWorldObject();
+}
+
 TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
 {
     // A world that lists the leader, as it lists every unit in play. The
