@@ -787,6 +787,19 @@ void CPlayer::DestroyOutposts()
     }
 }
 
+std::string CPlayer::DescribeMissingBuilding(const CPrereqType& failed)
+{
+    CImprovementType* building = FindImprovementTypeByName(failed.GetAttribute().c_str());
+    const char* buildingName = building != nullptr ? building->GetDisplayName().c_str() : "";
+    std::string reason = FormatCheckedText("building requirement reason",
+                                           GetGameText("LoreBookWnd", "ImpLocked_PlayerBuildingReq"), "Requires a %s.",
+                                           {SFormatArg::Text(buildingName)});
+    if (building != nullptr) {
+        building->Release();
+    }
+    return reason;
+}
+
 int32_t CPlayer::MeetsImprovementPrerequisites(const CDataDefObject* improvementType, std::string* reasonText) const
 {
     const auto* type = dynamic_cast<const CImprovementType*>(improvementType);
@@ -802,14 +815,7 @@ int32_t CPlayer::MeetsImprovementPrerequisites(const CDataDefObject* improvement
     }
     if (failed != nullptr) {
         if (reasonText != nullptr && failed->GetKind() == CPrereqType::KIND_BUILDING_REQUIREMENT) {
-            CImprovementType* building = FindImprovementTypeByName(failed->GetAttribute().c_str());
-            const char* buildingName = building != nullptr ? building->GetDisplayName().c_str() : "";
-            *reasonText = FormatCheckedText("building requirement reason",
-                                            GetGameText("LoreBookWnd", "ImpLocked_PlayerBuildingReq"),
-                                            "Requires a %s.", {SFormatArg::Text(buildingName)});
-            if (building != nullptr) {
-                building->Release();
-            }
+            *reasonText = DescribeMissingBuilding(*failed);
         }
         failed->Release();
     }

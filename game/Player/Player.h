@@ -1347,6 +1347,9 @@ public:
     // Null for a null type; a reason text for a missing building of the
     // player when asked.
     int32_t MeetsImprovementPrerequisites(const CDataDefObject* improvementType, std::string* reasonText) const;
+    // The reason a missing building refuses an improvement: the
+    // "ImpLocked_PlayerBuildingReq" text with the building's display name.
+    static std::string DescribeMissingBuilding(const class CPrereqType& failed);
     int32_t MeetsImprovementPrerequisitesExceptBuildings(const CDataDefObject* improvementType) const;
     // The history log with a reference, made for the index when missing.
     CHistoryLog* AcquireHistoryLog();

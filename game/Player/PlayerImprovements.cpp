@@ -365,14 +365,7 @@ int32_t CPlayer::CanBuildImprovementInCity(CImprovementType* type, CCity* city, 
                 if (failed->GetKind() == CPrereqType::KIND_BUILDING_REQUIREMENT && reason != nullptr) {
                     // The entry names the building wanted, as the player's own
                     // check words it.
-                    CImprovementType* building = FindImprovementTypeByName(failed->GetAttribute().c_str());
-                    const char* buildingName = building != nullptr ? building->GetDisplayName().c_str() : "";
-                    *reason = FormatCheckedText("building requirement reason",
-                                                GetGameText("LoreBookWnd", "ImpLocked_PlayerBuildingReq"),
-                                                "Requires a %s.", {SFormatArg::Text(buildingName)});
-                    if (building != nullptr) {
-                        building->Release();
-                    }
+                    *reason = DescribeMissingBuilding(*failed);
                 }
                 failed->Release();
             }

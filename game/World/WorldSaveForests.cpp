@@ -63,6 +63,20 @@ public:
     std::vector<CForest*> m_Swamps;
 };
 
+// The world's live forests, a reference held on each.
+std::vector<CForest*> HoldForests(const CWorld& world)
+{
+    std::vector<CForest*> forests;
+    CRecursiveLockGuard hold(world.ForestLock);
+    for (CForest* forest : world.Forests) {
+        if (forest != nullptr && !forest->IsDestroyed()) {
+            forest->AddRef();
+            forests.push_back(forest);
+        }
+    }
+    return forests;
+}
+
 std::vector<CForest*> HoldSwamps()
 {
     CSwampCollector collector;
@@ -89,16 +103,7 @@ void WriteRecord(CSaveArchive* archive, int32_t kind, const CForest& forest)
 // their places.
 void ClearForestsAndSwamps(CWorld& world)
 {
-    std::vector<CForest*> forests;
-    {
-        CRecursiveLockGuard hold(world.ForestLock);
-        for (CForest* forest : world.Forests) {
-            if (forest != nullptr && !forest->IsDestroyed()) {
-                forest->AddRef();
-                forests.push_back(forest);
-            }
-        }
-    }
+    std::vector<CForest*> forests = HoldForests(world);
     for (CForest* swamp : HoldSwamps()) {
         forests.push_back(swamp);
     }
@@ -112,16 +117,7 @@ void ClearForestsAndSwamps(CWorld& world)
 
 int SaveForestSection(const CWorld& world, CSaveArchive* archive)
 {
-    std::vector<CForest*> forests;
-    {
-        CRecursiveLockGuard hold(world.ForestLock);
-        for (CForest* forest : world.Forests) {
-            if (forest != nullptr && !forest->IsDestroyed()) {
-                forest->AddRef();
-                forests.push_back(forest);
-            }
-        }
-    }
+    std::vector<CForest*> forests = HoldForests(world);
     const std::vector<CForest*> swamps = HoldSwamps();
     archive->WriteInt32(int32_t(forests.size() + swamps.size()));
     for (CForest* forest : forests) {
