@@ -81,10 +81,14 @@ std::vector<std::string> FormatAILines(const CWorld& world)
     std::vector<std::string> lines;
     for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
         auto* player = dynamic_cast<CAISkeleton*>(world.GetPlayer(index));
-        if (player == nullptr || !CWorld::IsPlayerLiving(player)) {
+        if (player == nullptr) {
             continue;
         }
-        lines.push_back(FormatPlayerLine(world, index, *player));
+        // A player that left the game this turn (a surrender) still tells
+        // what it decided on its way out; it has no state line any more.
+        if (CWorld::IsPlayerLiving(player)) {
+            lines.push_back(FormatPlayerLine(world, index, *player));
+        }
         for (const std::string& note : player->TakeDecisionNotes()) {
             lines.push_back("ai: turn " + std::to_string(world.TurnNumber) + " player " + std::to_string(index) +
                             ": " + note);

@@ -13,5 +13,7 @@ class CWorld;
 // (roles 0:1 1:1 2:2 3:0 4:0 5:1 6:0), improvements 3, techs 4, researching
 // Tech_Mining, gold 212.0", then its decision notes since the last report in
 // the order taken, one line each: "ai: turn 4 player 1: Improvement Granary
-// in Highmoor (score 220)". A player without a value shows "-".
+// in Highmoor (score 220)". A player without a value shows "-". A player
+// that left the game since the last report (one that surrendered) gets no
+// state line, only its last notes.
 std::vector<std::string> FormatAILines(const CWorld& world);

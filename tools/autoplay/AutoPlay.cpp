@@ -7,7 +7,7 @@
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //            [--report units] [--report ai] [--difficulty NAME] [--profile]
-//            [--tactical K]
+//            [--tactical K] [--human]
 //   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
 //            [--threads] [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
@@ -44,6 +44,13 @@
 // AI (in place of a player's choice in the battle initiation window), and
 // --report ai then adds a line per battle ("battle: turn 7: tactical at
 // 12,30, player 1 attacks player 3, attacker won"; "quick" for the others).
+// --human makes the first player of a new game the local human player, as
+// a game started from the set-up screens has it (the computer players
+// follow it, and --players counts it): the script gives its orders, and
+// its turn ends as its end-turn button ends it when each turn's frames
+// start; what the game tells it goes to the headless presentation, and
+// the computer players that talk to it and the monsters that taunt it say
+// so in their notes.
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -144,6 +151,7 @@ struct SOptions
     std::string difficulty;
     bool profile = false;
     int32_t tacticalEvery = 0;
+    bool human = false;
     bool road = false;
     int32_t roadTiles[4] = {};
     std::string campaign;
@@ -184,6 +192,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.threads = true;
         } else if (argument == "--profile") {
             options.profile = true;
+        } else if (argument == "--human") {
+            options.human = true;
         } else if (!hasValue) {
             return false;
         } else if (argument == "--map") {
@@ -231,8 +241,10 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             return false;
         }
     }
-    // A generated map needs both its type and its style.
-    return options.mapType.empty() == options.mapStyle.empty();
+    // A generated map needs both its type and its style; a saved game or a
+    // campaign names its own human player.
+    return options.mapType.empty() == options.mapStyle.empty() &&
+           !(options.human && (!options.loadFile.empty() || !options.campaign.empty()));
 }
 
 void PrintUsage()
@@ -241,7 +253,7 @@ void PrintUsage()
                  "usage: autoplay [--map NAME | --generate TYPE --style STYLE] [--players N] [--turns N] [--seed N]\n"
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
-                 "                [--report ai] [--difficulty NAME] [--profile] [--tactical K]\n"
+                 "                [--report ai] [--difficulty NAME] [--profile] [--tactical K] [--human]\n"
                  "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile]\n"
@@ -483,6 +495,16 @@ void LeaveOrdersToScript(const SOptions& options, const CScriptRunner& script, C
     }
 }
 
+// A local human player's turn ends only when it asks, as with its end-turn
+// button; the script has given its orders by then.
+void EndHumanTurn(const CWorld& world)
+{
+    CPlayer* local = world.GetLocalPlayer();
+    if (local != nullptr && local->IsHuman() != 0 && local->IsDead() == 0) {
+        local->RequestNewTurn();
+    }
+}
+
 int Play(const SOptions& options)
 {
     const std::string savesFolder = platform::GetUserFolder() + "/Saves";
@@ -509,6 +531,7 @@ int Play(const SOptions& options)
         setup.computerPlayers = options.players;
         setup.seed = options.seed;
         setup.threadedTurns = options.threads;
+        setup.humanFirstPlayer = options.human;
         if (GetWorld() == nullptr) {
             CreateWorldObject();
         }
@@ -574,6 +597,7 @@ int Play(const SOptions& options)
                 continue;
             }
             const int64_t start = platform::GetPerformanceCounter();
+            EndHumanTurn(*world);
             const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
             const int64_t ticks = platform::GetPerformanceCounter() - start;
             if (IsHeadlessGameOver()) {

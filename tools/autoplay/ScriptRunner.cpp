@@ -8,11 +8,14 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Events/CheatEventRecords.h"
 #include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Map/MapSettings.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuickMove.h"
@@ -32,6 +35,8 @@ namespace
 {
 constexpr int64_t MAX_SCRIPT_TURN = 100000;
 constexpr int64_t MAX_TILE = 100000;
+// Any setting from 101 up gives up as seldom as 0: never.
+constexpr int64_t MAX_SURRENDER_SETTING = 1000;
 
 // Spawn-rating kinds by the names game modifiers use for them.
 struct SRatingName
@@ -199,6 +204,15 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
     if (command == "restart") {
         return args == 0;
     }
+    if (command == "setting") {
+        int64_t value = 0;
+        return args == 2 && words[1] == "surrender" &&
+               ParseToolNumber(words[2].c_str(), 0, MAX_SURRENDER_SETTING, value);
+    }
+    if (command == "defeat") {
+        return (args == 1 || args == 2) && ParseUnitID(words[1], number) &&
+               (args == 1 || ParsePlayer(words[2], number));
+    }
     if (command == "meet" || command == "war" || command == "offer") {
         return IsDiplomacyActionValid(words);
     }
@@ -335,6 +349,12 @@ int CScriptRunner::Post(CWorld& world, const SAction& action, std::vector<std::s
     if (command == "explore" || command == "roam" || command == "route") {
         return GiveOrder(world, words);
     }
+    if (command == "setting") {
+        return ApplySetting(world, words);
+    }
+    if (command == "defeat") {
+        return DefeatChampion(world, words);
+    }
     if (command == "kill") {
         // Killing a player on request travels as the cheat that makes a
         // player lose: the cheat listener hands it to the world's kill.
@@ -371,6 +391,35 @@ int CScriptRunner::Post(CWorld& world, const SAction& action, std::vector<std::s
                                               : CEventData_CheatPlayerGeneric::COMMAND_LOSE;
     return PostCheat(CEventData_CheatPlayerGeneric::EVENT_NAME,
                      new CEventData_CheatPlayerGeneric(ActionPlayer(world, words, 2), cheatCommand));
+}
+
+int CScriptRunner::ApplySetting(CWorld& world, const std::vector<std::string>& words)
+{
+    if (world.MapSettings == nullptr) {
+        EchoDebugMessage("ERROR: autoplay script: the game has no settings for \"setting %s\"", words[1].c_str());
+        return 0;
+    }
+    world.MapSettings->SetOpponentSurrenderThreshold(std::stoi(words[2]));
+    return 1;
+}
+
+int CScriptRunner::DefeatChampion(CWorld& world, const std::vector<std::string>& words)
+{
+    int32_t id = 0;
+    ParseUnitID(words[1], id);
+    const int32_t victor = words.size() > 2 ? std::stoi(words[2]) : -1;
+    SmartPtr<CUnit> unit;
+    unit.Attach(world.GetUnitByID(id));
+    auto* champion = dynamic_cast<CChampion*>(unit.Get());
+    if (champion == nullptr || champion->IsDestroyed()) {
+        EchoDebugMessage("ERROR: autoplay script: no champion %d for \"defeat\"", int(id));
+        return 0;
+    }
+    if (champion->Retreat(0, victor) == 0) {
+        EchoDebugMessage("ERROR: autoplay script: the champion %d has no city to retreat to", int(id));
+        return 0;
+    }
+    return 1;
 }
 
 int CScriptRunner::GiveOrder(CWorld& world, const std::vector<std::string>& words)

@@ -38,6 +38,18 @@ class CWorld;
 //                               a game modifier through the world's
 //                               dispatch at the tile or on the unit, and a
 //                               line per change around it (ModifierAction.h)
+//   setting surrender N         the new game's setting of how readily the
+//                               computer opponents give up (0 never, 2 by
+//                               default, 0 to 1000): from 5 to 9 a player
+//                               whose sovereign lies beaten may surrender
+//                               after turn 150, as the set-up screens
+//                               cannot ask for
+//   defeat ID [P]               the champion ID loses a fight (to player P):
+//                               it retreats into its owner's nearest city,
+//                               immobilised, as a lost battle leaves it
+//                               (CChampion::Retreat); a unit that is no
+//                               champion, or one with no city to retreat
+//                               to, cannot be defeated
 //   restart                     the game starts again as a fresh start
 //                               would (RestartHeadlessGame); the lines
 //                               above it belong to the first game, those
@@ -84,6 +96,11 @@ private:
     static int Post(CWorld& world, const SAction& action, std::vector<std::string>& changes);
     // 0 without such a unit or for a route that gives no order.
     static int GiveOrder(CWorld& world, const std::vector<std::string>& words);
+    // 0, with an "ERROR: " line, without the game's settings.
+    static int ApplySetting(CWorld& world, const std::vector<std::string>& words);
+    // 0, with an "ERROR: " line, for no such champion or one with no city
+    // to retreat to.
+    static int DefeatChampion(CWorld& world, const std::vector<std::string>& words);
     static void PrintPlayerReport(const CWorld& world, int32_t turn, int32_t player);
     static void DriveAutomatedUnits(CWorld& world, int32_t turn);
 

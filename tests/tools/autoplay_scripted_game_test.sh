@@ -1,0 +1,84 @@
+#!/bin/bash
+# A scripted game shows the computer players' report lines that whole games
+# cannot reach in time (autoplay_whole_games_test.sh): on a small map of its
+# own, five players, the first of them the local human player (--human),
+# the others computer players on the easiest level, a script sets the
+# scenes and the computer players' own rules act in them:
+# - a wandering champion stands beside a computer player's start: its
+#   sovereign recruits him;
+# - the cave troll (a clever monster) stands beside the human's sovereign
+#   once monsters may taunt again: it taunts the local human;
+# - the Manipulator's player (Fenholt) goes to war at turn 100: another
+#   player is paid to join that war;
+# - a new-game setting no set-up screen offers lets a beaten sovereign's
+#   player give up; after turn 150 a player stands alone against everyone
+#   and its sovereign is beaten into its capital: it surrenders, and is
+#   killed.
+# The script's new commands refuse bad lines; a champion that cannot be
+# defeated stops the run.
+#   autoplay_scripted_game_test.sh <autoplay> <install folder> <map> <script>
+set -u
+autoplay="$1"
+install="$2"
+map="$3"
+script="$4"
+source "$(dirname "$0")/tool_test_common.sh"
+
+# The map is found among the user's maps.
+mkdir -p "$work/game/Maps"
+cp "$map" "$work/game/Maps/Proving_Ground.xml"
+"$autoplay" --install "$install" --user "$work/game" --map Proving_Ground --players 5 --turns 153 --seed 4 \
+    --human --difficulty AIDiffLvl_Easy --report ai --script "$script" >"$work/game.log" 2>&1 ||
+    { tail -n 20 "$work/game.log"; fail "the scripted game failed"; }
+out="$work/game.log"
+
+expect() {
+    grep -Eq -- "$1" "$out" || fail "the scripted game showed no $2"
+}
+expect '^script: turn 1: setting surrender 5 posted$' "surrender setting"
+expect '^ai: turn [0-9]+ player [1-4]: Recruits Tobin the Sellsword$' "recruit"
+expect '^ai: turn 1[5-9] player 5: Taunts .* with Cave Troll$' "taunt of the local human"
+expect '^ai: turn [0-9]+ player [1-4]: Declares war on .* \(hired by The Fenholt Moots, [0-9]+ gold\)$' \
+    "war for hire"
+expect '^script: turn 151: defeat 1 posted$' "defeat of the sovereign"
+expect '^ai: turn 15[1-3] player 1: Surrenders \(military ratio 0\.[0-2][0-9], turn 15[1-3]\)$' "surrender"
+grep -q 'Killing Player 1$' "$work/game/debug.err" || fail "the surrendering player was not killed"
+# The human player lives to the end, behind its sea.
+grep -q '^turn 153 player 0 Brightwater: ' "$out" || fail "the human player did not live to the end"
+grep -q 'AI-ERROR: ' "$out" "$work/game/debug.err" && fail "an AI-ERROR line in the scripted game"
+
+# Bad lines of the new commands are named and stop the run before it starts.
+bad_line() {
+    printf '2 %s\n' "$1" >"$work/bad.txt"
+    rm -rf "$work/bad"
+    if "$autoplay" --install "$install" --user "$work/bad" --map Tiny_Test --players 2 --turns 2 \
+        --script "$work/bad.txt" >"$work/bad_run.txt" 2>&1; then
+        fail "the script line \"$1\" was accepted"
+    fi
+    grep -q "ERROR: autoplay script .* line 1: \"$1\" is not an action" "$work/bad/debug.err" ||
+        fail "the bad line \"$1\" was not named"
+}
+bad_line "setting surrender -1"
+bad_line "setting surrender 1001"
+bad_line "setting tax 5"
+bad_line "setting surrender"
+bad_line "defeat"
+bad_line "defeat 0 99"
+bad_line "defeat x"
+
+# A unit that is no champion, or none at all, cannot be defeated: the run
+# stops with the line named.
+printf '2 defeat 999999\n' >"$work/nochampion.txt"
+if "$autoplay" --install "$install" --user "$work/nochampion" --map Tiny_Test --players 2 --turns 3 \
+    --script "$work/nochampion.txt" >"$work/nochampion_run.txt" 2>&1; then
+    fail "the defeat of a missing champion was posted"
+fi
+grep -q 'ERROR: autoplay script: no champion 999999 for "defeat"' "$work/nochampion/debug.err" ||
+    fail "the missing champion was not named"
+
+# --human belongs to a new game only.
+if "$autoplay" --install "$install" --user "$work/load" --load "$work/game/Saves/AutoPlay.sav" --human \
+    >"$work/load_run.txt" 2>&1; then
+    fail "--human was taken for a saved game"
+fi
+echo "PASS"
