@@ -7,14 +7,15 @@
 # same lines again, and no game prints an "AI-ERROR: " line or a non-finite
 # figure.
 #
-# Kinds no game of this length can show are covered elsewhere: a surrender
-# needs turn 150 passed with the sovereign beaten, or turn 400
-# (AIOpponentSurrender.FactorAndDrawsBySetting); a monster taunts only a
-# local human player, and autoplay's local player is a computer player
-# (AICreatureTest.CleverMonsterTauntsTheLocalHumanOnTheGameThread); a war
-# for hire (AIOpponentTalkRules.HiredForAWar); a razed city needs a razing
-# sovereign that takes a grown city (AIOpponentCivilians.CapturedCityIsRazedOrKept);
-# a recruited champion (AIOpponentCivilians.RecruitsWanderersNearby); a
+# Kinds no game of this length can show are covered elsewhere. The scripted
+# game (autoplay_scripted_game_test.sh) shows a surrender (it needs turn 150
+# passed, the sovereign beaten and a setting the set-up screens do not
+# offer, or turn 400), a monster's taunt (only a local human player is
+# taunted, and here the local player is a computer player), a war for hire
+# (from turn 100 on) and a recruited champion. Left to unit tests: a razed
+# city needs a razing sovereign that takes a city of more than 50 people,
+# and the cities of these games stay near 30, what their food feeds
+# (AIOpponentCivilians.CapturedCityIsRazedOrKept); a
 # quest visit needs a quest location open to computer players, and the
 # map's two are the local player's start quests
 # (AIObjectiveSearchesTest.QuestLocationTargetSkipsLocationsKeptForOtherPlayers).
