@@ -432,6 +432,14 @@ public:
     // one of this player's cities: the town hall when the unit stands on it,
     // else a move there. 0 without a safe site the unit may enter.
     int32_t MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t searchRadius);
+    // Notes a site founded on this turn; false (nothing noted) when another
+    // site noted this turn lies within the minimum distance between cities.
+    bool ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistance);
+    // A player without a city whose sovereign could not found its capital
+    // where it stands: the sovereign sets out for the best site within
+    // searchRadius (no own city to keep near), weighed as the turn's site
+    // survey weighs them. 0 without a safe site other than its own tile.
+    int32_t MoveToKingdomSite(CUnit* unit, int32_t searchRadius);
     // An outpost where the unit stands when a free resource site is within
     // 2 tiles and no city or outpost crowds it, else a move next to the
     // site; 0 only without a site within radius.
@@ -798,6 +806,13 @@ private:
     std::mutex m_RecruitLock;
     int32_t m_RecruitTurn = -1;
     std::set<int32_t> m_RecruitAsked;
+    // The sites this player's units were told to found a city on in the turn
+    // m_FoundingTurn, as (column, row), under m_FoundingLock: the world
+    // knows of none of them until the orders are carried out, so two units
+    // standing together would otherwise both found on one site.
+    std::mutex m_FoundingLock;
+    int32_t m_FoundingTurn = -1;
+    std::vector<std::pair<int32_t, int32_t>> m_FoundingSites;
     // The stored map; read by the game thread's screens, so under its lock.
     mutable std::mutex m_RelationWeightsLock;
     RelationWeightMap m_RelationWeights;

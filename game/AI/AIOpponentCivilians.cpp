@@ -323,6 +323,10 @@ int32_t CAIOpponent::MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t sear
         return 0;
     }
     if (unit->GetTileX() == siteX && unit->GetTileY() == siteY) {
+        // Another unit founds on or beside this site this turn already.
+        if (!ClaimFoundingSite(siteX, siteY, int32_t(minimum))) {
+            return 0;
+        }
         if (unit->RequestBuildTownHall() != 0) {
             NoteDecision("Founds a city at (%d, %d)", siteX, siteY);
         }
@@ -331,6 +335,23 @@ int32_t CAIOpponent::MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t sear
     unit->SetAIGoal(GOAL_FOUND_CITY);
     MoveTo(unit, siteX, siteY);
     return 1;
+}
+
+bool CAIOpponent::ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistance)
+{
+    const int32_t turn = CurrentTurn();
+    std::lock_guard<std::mutex> hold(m_FoundingLock);
+    if (m_FoundingTurn != turn) {
+        m_FoundingTurn = turn;
+        m_FoundingSites.clear();
+    }
+    for (const auto& [sx, sy] : m_FoundingSites) {
+        if (int32_t(CWorld::GetTileDistance(x, y, sx, sy)) <= minimumDistance) {
+            return false;
+        }
+    }
+    m_FoundingSites.emplace_back(x, y);
+    return true;
 }
 
 int32_t CAIOpponent::BuildOutpostOrMove(CUnit* unit, int32_t radius)

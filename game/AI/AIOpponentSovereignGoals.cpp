@@ -14,6 +14,15 @@
 
 namespace
 {
+// A sovereign without a capital looks this far for a site to found it on,
+// with the weights of the turn's site survey; no own city bounds the search,
+// and its own tile, just refused, is left out.
+constexpr int32_t KINGDOM_SITE_RADIUS = 12;
+constexpr int32_t KINGDOM_SITE_INNER = 1;
+constexpr float KINGDOM_SITE_GRAIN_WEIGHT = 1.0f;
+constexpr float KINGDOM_SITE_OTHER_WEIGHT = 1.1f;
+constexpr uint32_t NO_OWN_CITY_BOUND = 0xFFFFFFFFu;
+
 // What the steps look at, worked out once.
 struct SSovereignView
 {
@@ -89,13 +98,19 @@ int32_t CAIOpponent::OrderSovereignGoals(CUnit* unit)
 
     int32_t r = 0;
     // Step 1: a player without a city founds its capital where the
-    // sovereign stands.
+    // sovereign stands. Where that is refused (no grain, too near a city)
+    // it sets out for a site that may be founded on: a sovereign cannot
+    // build a town, so the city-site searches of the later steps never
+    // take it anywhere.
     if (GetNumCities() == 0) {
         r = FoundKingdom();
         if (r != 0) {
             NoteDecision("Founds %s capital at (%d, %d)", GetFactionShortName().c_str(), ux, uy);
         } else {
-            r = VisitGoodieHut(unit, 5);
+            r = MoveToKingdomSite(unit, KINGDOM_SITE_RADIUS);
+            if (r == 0) {
+                r = VisitGoodieHut(unit, 5);
+            }
         }
     }
     if (v.early && r == 0) {
@@ -398,4 +413,26 @@ int32_t CAIOpponent::OrderSovereignGoals(CUnit* unit)
             return r;
         }
     }
+}
+
+int32_t CAIOpponent::MoveToKingdomSite(CUnit* unit, int32_t searchRadius)
+{
+    if (unit == nullptr || GetNumCities() != 0) {
+        return 0;
+    }
+    int32_t siteX = -1;
+    int32_t siteY = -1;
+    if (unit->FindBestCitySite(siteX, siteY, KINGDOM_SITE_INNER, searchRadius, KINGDOM_SITE_GRAIN_WEIGHT,
+                               KINGDOM_SITE_OTHER_WEIGHT, NO_OWN_CITY_BOUND) == 0) {
+        return 0;
+    }
+    if (AssessThreat(siteX, siteY, 1, 0) != 0 || !unit->CanEnterTile(siteX, siteY, 1)) {
+        return 0;
+    }
+    if (unit->RequestSetDestination(siteX, siteY, nullptr, 0) == 0) {
+        return 0;
+    }
+    unit->SetAIGoal(GOAL_FOUND_CITY);
+    NoteDecision("Seeks a site for %s capital at (%d, %d)", GetFactionShortName().c_str(), siteX, siteY);
+    return 1;
 }

@@ -192,6 +192,8 @@ int StartNewGame()
     if (pending == nullptr) {
         // A new game starts from an empty world with its turn flow prepared;
         // a loaded game's world was reset before the saved game's first step.
+        // Definitions read from a save only looked at are not this game's.
+        world->QuickDataLoaded = 0;
         world->StartAIThread();
         image = LoadMapOfSettings(*mapSettings);
     } else if (!mapSettings->GetMapFileName().empty()) {

@@ -89,8 +89,11 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
         triggers->Clear();
     }
     ClearPendingBattles();
-    // The unique NPCs of the last game may stand again in this one.
-    SetNPCSpawnedForAllUnitTypes(0);
+    // The unique NPCs of the last game may stand again in this one; a
+    // saved game's definitions, read before, say which stand already.
+    if (QuickDataLoaded == 0) {
+        SetNPCSpawnedForAllUnitTypes(0);
+    }
 
     settings->AddRef();
     if (MapSettings != nullptr) {

@@ -501,6 +501,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         WildlandsPlayerIndex = -1;
         PlayerCount = 0;
         IsLoadingGame = 0;
+        QuickDataLoaded = 0;
         return 0;
     }
 
@@ -598,6 +599,8 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     RebuildTerritoryOwnership();
 
     IsLoadingGame = 0;
+    // The next world set up is a new game's unless another save is read.
+    QuickDataLoaded = 0;
     for (CPlayer* player : Players) {
         if (player != nullptr) {
             player->OnGameLoaded();

@@ -11,8 +11,10 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-# The pioneers are units 15 and 16: the wayfarers of the huts the computer
-# player 1 places as its start bonus come first (units 9 to 14).
+# The pioneers are units 15 and 17: the wayfarers of the huts the computer
+# player 1 places as its start bonus come first (units 9 to 14), and that
+# player's own first pioneer, trained for the city sites its grassland
+# offers, is unit 16.
 cat >"$work/orders.txt" <<'SCRIPT'
 1 found-kingdom 0 0 Westmarch
 2 train 0 1 Pioneer
@@ -23,9 +25,9 @@ cat >"$work/orders.txt" <<'SCRIPT'
 7 build-town 0 15
 7 cheat teleport 26 20 15
 8 found-outpost 0 15
-9 fortify 0 16
-10 fortify 0 16
-10 disband 0 16
+9 fortify 0 17
+10 fortify 0 17
+10 disband 0 17
 11 report 0
 SCRIPT
 
@@ -34,10 +36,10 @@ SCRIPT
 if grep -E "ERROR: " "$work/game/debug.err" >"$work/errors.txt"; then
     fail "the game logged errors"
 fi
-for order in "found-outpost 0 15" "fortify 0 16" "disband 0 16"; do
+for order in "found-outpost 0 15" "fortify 0 17" "disband 0 17"; do
     grep -q "^script: turn [0-9]*: $order posted\$" "$work/game.txt" || fail "not posted: $order"
 done
-[ "$(grep -c '^script: turn [0-9]*: fortify 0 16 posted$' "$work/game.txt")" -eq 2 ] ||
+[ "$(grep -c '^script: turn [0-9]*: fortify 0 17 posted$' "$work/game.txt")" -eq 2 ] ||
     fail "the pioneer did not fortify and leave its fortification"
 for order in "disband 0 0" "build-town 0 15"; do
     grep -q "^script: turn [0-9]*: $order refused: .\+\$" "$work/game.txt" || fail "not refused with a reason: $order"
@@ -45,8 +47,12 @@ done
 grep -q '^script: turn 6: player 0: alive, cities 1, units 2,' "$work/game.txt" || fail "the pioneers were not trained"
 grep -q '^script: turn 11: player 0: alive, cities 1, units 0,' "$work/game.txt" ||
     fail "the pioneers were neither used up nor disbanded"
-before="$(sed -n 's/^after turn zero, map objects: improvements \([0-9]*\),.*/\1/p' "$work/game.txt")"
-after="$(sed -n 's/^at the end, map objects: improvements \([0-9]*\),.*/\1/p' "$work/game.txt")"
-# The capital's hub and the outpost.
-[ -n "$before" ] && [ "$after" = "$((before + 2))" ] || fail "no outpost was raised ($before, then $after)"
+# The capital's hub at turn 6, then the outpost beside it: player 0's own
+# improvements (the computer player builds its own meanwhile).
+improvements() {
+    sed -n "s/^script: turn $1: player 0: alive, .*, improvements \([0-9]*\), .*/\1/p" "$work/game.txt"
+}
+before="$(improvements 6)"
+after="$(improvements 11)"
+[ "$before" = 1 ] && [ "$after" = 2 ] || fail "no outpost was raised ($before, then $after)"
 echo "PASS"

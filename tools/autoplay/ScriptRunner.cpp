@@ -17,6 +17,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuickMove.h"
 #include "game/Objects/Unit.h"
@@ -501,6 +502,17 @@ void CScriptRunner::PrintPlayerReport(const CWorld& world, int32_t turn, int32_t
             }
         }
     }
+    // The player's own improvements, its city hubs among them: another
+    // player's building does not hide what this one raised.
+    int32_t improvements = 0;
+    {
+        CRecursiveLockGuard hold(world.ImprovementLock);
+        for (const CImprovement* improvement : world.Improvements) {
+            if (improvement != nullptr && !improvement->IsDestroyed() && improvement->GetOwner() == player) {
+                ++improvements;
+            }
+        }
+    }
     int32_t explored = 0;
     if (const COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
         for (int32_t y = 0; y < mapper->GetMapHeight(); ++y) {
@@ -511,9 +523,10 @@ void CScriptRunner::PrintPlayerReport(const CWorld& world, int32_t turn, int32_t
     }
     const char* state = owner == nullptr ? "none" : owner->IsDead() != 0 ? "dead" : "alive";
     const bool minor = owner != nullptr && owner->GetControllerKind() == CPlayer::CONTROLLER_MINOR_FACTION;
-    std::printf("script: turn %d: player %d%s: %s, cities %d, units %d, champions %d, tiles explored %d", turn,
-                int(player), minor ? ", minor faction" : "", state, int(cities), int(units), int(champions),
-                int(explored));
+    std::printf("script: turn %d: player %d%s: %s, cities %d, units %d, champions %d, improvements %d, "
+                "tiles explored %d",
+                turn, int(player), minor ? ", minor faction" : "", state, int(cities), int(units), int(champions),
+                int(improvements), int(explored));
     if (capitalX < 0) {
         std::printf(", no capital\n");
         return;

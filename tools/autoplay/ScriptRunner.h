@@ -25,7 +25,8 @@ class CWorld;
 //   report P                    prints player P's state: whether it is a
 //                               minor faction, alive or dead, its cities,
 //                               units and champions (the sovereign among
-//                               them) on the map, the tiles it has
+//                               them) on the map, its improvements (city
+//                               hubs among them), the tiles it has
 //                               explored, the capital's tile and the
 //                               goodie huts (lairs among them) within the
 //                               square of 20 tiles around it, where a

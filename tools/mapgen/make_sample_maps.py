@@ -119,8 +119,9 @@ def section(writer, title, element, records):
             writer.element(element, record)
 
 
-# Pasture patches of Highmoor Vale (x0, y0, x1, y1, inclusive): the vale's
-# grassland gives no grain, and a city needs grain within a tile of its hub.
+# Pasture patches of Highmoor Vale (x0, y0, x1, y1, inclusive): a city needs
+# grain within a tile of its hub; the patches make sure of it where the
+# vale's grassland is crowded by woods, highlands and barren land.
 # One patch lies around each assigned start, one where the first player's
 # sovereign ends its walk in questlab's sample script and founds a city.
 # The patches reach one tile from their centres: the grassland beyond still
@@ -712,7 +713,8 @@ def read_map_grid(lines):
 def add_start_pastures(lines):
     """The lines with the land tiles (category 0) within a tile of every
     start location turned to pasture: a city needs grain within a tile of
-    its hub, and of the generated terrain only pasture gives it. The tile
+    its hub, and the green grassland around a start is not always there to
+    give it (Marchlands was written when pasture alone gave grain). The tile
     records are decoded, changed and written back as runs."""
     width, _, _, starts = read_map_grid(lines)
     names = {}

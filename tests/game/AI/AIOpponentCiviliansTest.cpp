@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GoodieHutType.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitBattleEventRecords.h"
@@ -160,6 +161,31 @@ protected:
         return false;
     }
 
+    // Pasture, land whose tiles yield grain 1, on the 2 x 2 tiles from
+    // (x, y); the rest of the map yields none.
+    void PaintPasture(int32_t x0, int32_t y0)
+    {
+        CTerrainType* pasture = CScopedTerrainTypes::Get("Pasture");
+        if (pasture == nullptr) {
+            pasture = m_Terrain.Add("Pasture", {{"Category", "Land"},
+                                                {"IsBaseTerrain", "1"},
+                                                {"PassableByLandUnits", "1"},
+                                                {"MinHeight", "0"},
+                                                {"MaxHeight", "100"}});
+            SmartPtr<COrvaneGameModifier> grain(new COrvaneGameModifier());
+            grain->SetKeepAlive(0);
+            grain->ModType = "Resource";
+            grain->Attribute = "TileYieldGrain";
+            grain->Value = 1.0f;
+            ASSERT_EQ(pasture->AddChild(grain.Get()), 1);
+        }
+        for (int32_t x = x0; x <= x0 + 1; ++x) {
+            for (int32_t y = y0; y <= y0 + 1; ++y) {
+                m_World->MapData->PeekTile(uint32_t(x), uint32_t(y))->SetTerrainType(pasture);
+            }
+        }
+    }
+
     CScopedTerrainTypes m_Terrain;
     CTestImprovementTypes m_Improvements;
 };
@@ -205,6 +231,52 @@ TEST_F(AIOpponentCivilians, FounderGoesForAnOutpostSiteOrStaysIdle)
         EXPECT_EQ(founder->GetAIGoal(), CAIOpponent::GOAL_OUTPOST);
     }
     EXPECT_TRUE(HasNote(Self().TakeDecisionNotes(), "Builds an outpost at (7, 3)"));
+}
+
+// A player without a city whose sovereign stands where nothing grows: the
+// sovereign sets out, bound to found a city, for a site near the pasture
+// that gives grain; with no grain within its reach it is given no order,
+// and once the player holds a city the search is no longer its.
+TEST_F(AIOpponentCivilians, SovereignWithoutACapitalSeeksASiteWithGrain)
+{
+    CUnit* sovereign = PlaceListening(0, 500, 3, 3);
+    EXPECT_EQ(Self().MoveToKingdomSite(sovereign, 12), 0) << "no grain anywhere";
+    PaintPasture(10, 3);
+    EXPECT_EQ(Self().MoveToKingdomSite(sovereign, 5), 0) << "the nearest site is 6 tiles away";
+    EXPECT_TRUE(TakeOrders().empty());
+    EXPECT_EQ(sovereign->GetAIGoal(), 0);
+
+    EXPECT_EQ(Self().MoveToKingdomSite(sovereign, 12), 1);
+    const std::vector<std::string> orders = TakeOrders();
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_TRUE(IsMoveNear(orders[0], 10, 3, 2)) << orders[0];
+    EXPECT_EQ(sovereign->GetAIGoal(), CAIOpponent::GOAL_FOUND_CITY);
+    EXPECT_TRUE(HasNote(Self().TakeDecisionNotes(), "Seeks a site for"));
+
+    sovereign->SetAIGoal(0);
+    PlaceCity(1, 0, 14, 14);
+    EXPECT_EQ(Self().MoveToKingdomSite(sovereign, 12), 0);
+    EXPECT_TRUE(TakeOrders().empty());
+}
+
+// Two founders standing together on the best site of the turn: the first
+// is told to found its city there, the second, whose search finds the same
+// site, is given no order that turn (the world knows of no city there yet,
+// and a second founding would be refused); the next turn it searches anew.
+TEST_F(AIOpponentCivilians, TwoFoundersOnOneSiteFoundOneCity)
+{
+    PlaceCity(1, 0, 3, 3);
+    PaintPasture(9, 9);
+    CUnit* first = PlaceListening(0, 510, 9, 9);
+    CUnit* second = PlaceListening(0, 511, 9, 9);
+    EXPECT_EQ(Self().MoveToCitySite(first, 24, 3), 1);
+    EXPECT_EQ(Self().MoveToCitySite(second, 24, 3), 0);
+    EXPECT_EQ(TakeOrders(), std::vector<std::string>{"other"}) << "one town hall ordered";
+    const std::vector<std::string> notes = Self().TakeDecisionNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("Founds a city at (9, 9)"), std::string::npos) << notes[0];
+    ++m_World->TurnNumber;
+    EXPECT_EQ(Self().MoveToCitySite(second, 24, 3), 1);
 }
 
 // A caravan whose home is gone is disbanded on its next order; one with a

@@ -193,15 +193,22 @@ TEST_F(WorldInitializeTest, EnvironmentRadiusUsesTwiceTheSquaredRadius)
 }
 
 // A unique NPC the last game placed may stand again in the next one: the
-// world's set-up clears every unit type's spawned mark.
+// world's set-up clears every unit type's spawned mark. A saved game being
+// loaded read its marks with its definitions just before: they stay, or a
+// continued game would place again an NPC that stands already.
 TEST_F(WorldInitializeTest, NewWorldClearsEveryUnitTypesSpawnedMark)
 {
     auto* hermit = new CUnitType();
     hermit->SetInternalName("Hermit", 1);
     ASSERT_EQ(RegisterUnitType(hermit), 1);
-    hermit->SetNPCSpawned(1);
     m_Settings->SetMapFile("Tiny_Test", 0);
-    m_World->InitializeWorld(m_Settings.Get(), nullptr);
-    EXPECT_EQ(hermit->IsNPCSpawned(), 0);
+    for (int32_t loading : {0, 1}) {
+        SCOPED_TRACE(loading != 0 ? "a saved game's set-up" : "a new game's set-up");
+        hermit->SetNPCSpawned(1);
+        m_World->QuickDataLoaded = loading;
+        m_World->InitializeWorld(m_Settings.Get(), nullptr);
+        EXPECT_EQ(hermit->IsNPCSpawned(), loading);
+    }
+    m_World->QuickDataLoaded = 0;
     RemoveUnitType(hermit);
 }
