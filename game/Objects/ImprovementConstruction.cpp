@@ -319,8 +319,13 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
     m_CurrentIcon = m_DrawnIcon;
     m_CurrentDefendedIcon = m_DrawnIconDefended;
     UpdateSightSource(false);
-    if (city != nullptr) {
-        // Quests that ask for a building hear of it through the city.
+    if (city != nullptr && world->IsLoadingGame == 0) {
+        // Quests that ask for a building hear of it through the city. A
+        // loaded improvement was heard of when it was built: posted again,
+        // its events would fill the first frames' deliveries ahead of the
+        // ones the saved game goes on with, and the continued game would
+        // fight its battles and end its turn frames later than the one
+        // played through.
         city->RequestBuildImprovement(this);
     }
     RequestRebuild(true);

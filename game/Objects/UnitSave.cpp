@@ -590,9 +590,15 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     // nowhere and the saved position stands.
     LinkCity(nullptr);
     if (city != nullptr) {
+        // Entering works out whether the local player sees the unit from
+        // sight not restored yet (the units' sight sources come back after
+        // every record is read): the flag stands as saved, as the computer
+        // players' threat sums leave a hidden unit out.
+        const bool hidden = IsHidden();
         m_ReadingRecord = 1;
         EnterCity(city);
         m_ReadingRecord = 0;
+        WriteFlag(FLAG_HIDDEN, hidden);
         world->ReleaseCity(city);
     }
     // A game's load reads its dungeons after its units: the world takes

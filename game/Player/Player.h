@@ -704,7 +704,8 @@ public:
     float MeetPlayer(int32_t index, int32_t turn, int32_t showConversation);
     // Posts "Event_PlayerFirstContact" (the local player, the other index,
     // the turn) to this player's listener; nothing without a centre. 1 when
-    // handed to the centre.
+    // handed to the centre, and 1 with nothing posted when the players have
+    // already met.
     int RequestFirstContact(int32_t index, int32_t turn);
 
 private:

@@ -128,6 +128,14 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
 
 int CPlayer::RequestFirstContact(int32_t index, int32_t turn)
 {
+    // A player already met has nothing to hear: its event would do nothing
+    // but hold a place among the frame's bounded deliveries. Units come upon
+    // the tiles of a foreign city again after a load (the tiles' finders are
+    // not saved), and the continued game would otherwise deliver its own
+    // events frames later than the game played through.
+    if (HasRelationWith(index) != 0) {
+        return 1;
+    }
     CGameEventCenter* centre = GetGameEventCenter();
     if (centre == nullptr) {
         return 0;

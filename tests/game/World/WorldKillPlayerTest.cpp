@@ -279,6 +279,11 @@ TEST_F(WorldKillPlayerTest, FirstContactIsRecordedOnce)
     EXPECT_EQ(rival->GetNumRelations(), 1u);
     EXPECT_FLOAT_EQ(rival->GetRelationLevelWith(KILL_TEST_HUMAN), 6.0f);
     EXPECT_EQ(rival->HasRelationWith(KILL_TEST_HUMAN), 1);
+    // Met once, asked again (a unit coming upon the other's city after a
+    // load): nothing is posted to hold a place among the frame's deliveries.
+    const size_t queued = GetGameEventCenter()->GetQueuedCount();
+    EXPECT_EQ(rival->RequestFirstContact(KILL_TEST_HUMAN, 11), 1);
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), queued);
     // The other side has met nobody: contact is recorded per player.
     EXPECT_EQ(Player(KILL_TEST_HUMAN)->HasRelationWith(KILL_TEST_RIVAL), 0);
     EXPECT_FLOAT_EQ(Player(KILL_TEST_HUMAN)->GetRelationLevelWith(KILL_TEST_RIVAL), 0.0f);
