@@ -5,12 +5,12 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Objects/Unit.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 std::string FormatBattleText(const char* table, const char* key, const char* fallback,
                              std::initializer_list<SFormatArg> args)
 {
-    const char* format = GetGameTextTables().GetString(table, key);
+    const char* format = FindGameText(table, key);
     return FormatCheckedText(key, format != nullptr ? format : fallback, fallback, args);
 }
 

@@ -19,8 +19,8 @@
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -159,7 +159,7 @@ void TakeSlaves(CBattleResults& results, const CUnit& army, CPlayer& enslaver, i
     if (!treasure) {
         return;
     }
-    const char* format = GetGameTextTables().GetString("BattleReport", "EnslaveDefeatedDescription");
+    const char* format = FindGameText("BattleReport", "EnslaveDefeatedDescription");
     const std::string text =
         FormatCheckedText("EnslaveDefeatedDescription", format != nullptr ? format : ENSLAVE_FALLBACK,
                           ENSLAVE_FALLBACK, {SFormatArg::Int(gained), SFormatArg::Text(city->GetName())});

@@ -4,7 +4,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/MemBuffer.h"
 #include "game/Spells/SpellDef.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <cstdint>
 

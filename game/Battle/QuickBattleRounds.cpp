@@ -7,7 +7,7 @@
 #include "engine/Core/IntegerConversion.h"
 #include "game/Battle/DamageApplication.h"
 #include "game/Defs/UnitGroupingLookup.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +57,7 @@ void QuickBattleCountDownActions(CUnit& unit)
 void CQuickBattle::Report(const char* table, const char* key, const char* fallback,
                           std::initializer_list<SFormatArg> args)
 {
-    const char* format = GetGameTextTables().GetString(table, key);
+    const char* format = FindGameText(table, key);
     const std::string line = FormatCheckedText(key, format != nullptr ? format : fallback, fallback, args);
     // Every report line starts a line of its own; the tables' entries, which
     // the tactical combat log shares, carry no line break.
@@ -150,7 +150,7 @@ SDamageResult CQuickBattle::Attack(SQuickBattleSide& own, int32_t index, SQuickB
     if (counterAttack == 0 && result.attackType == ATTACK_TYPE_MELEE && distance > 0) {
         const double left = std::trunc(double(distance) - double(attacker->GetUnitStat("UnitStat_Moves")));
         distance = left > 0.0 ? int32_t(std::min(left, double(START_DISTANCE))) : 0;
-        const char* towards = GetGameTextTables().GetString(QUICK_ROUND_TACTICAL_TABLE, "MovesTowards");
+        const char* towards = FindGameText(QUICK_ROUND_TACTICAL_TABLE, "MovesTowards");
         // Combat lines end without a line break; the approach starts its own.
         if (!m_Report.empty() && m_Report.back() != '\n') {
             m_Report += "\n";

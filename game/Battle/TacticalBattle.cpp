@@ -13,7 +13,7 @@
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -51,7 +51,7 @@ bool CTacticalBattle::IsLocalPlayersUnit(const CTacticalUnit& unit)
 
 void CTacticalBattle::ShowTurnText(CTacticalUnit& unit, const char* key)
 {
-    const char* text = GetGameTextTables().GetString(BATTLE_TACTICAL_WINDOW_TABLE, key);
+    const char* text = FindGameText(BATTLE_TACTICAL_WINDOW_TABLE, key);
     if (text == nullptr || text[0] == '\0') {
         return;
     }

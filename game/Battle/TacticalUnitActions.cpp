@@ -15,7 +15,7 @@
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/TacticalSpellCasting.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <algorithm>

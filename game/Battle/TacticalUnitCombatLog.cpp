@@ -12,7 +12,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/SpellDef.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <string>
 

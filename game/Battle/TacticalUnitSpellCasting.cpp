@@ -23,7 +23,7 @@
 #include "game/Spells/SpellWorldLight.h"
 #include "game/Spells/TacticalSpellCasting.h"
 #include "game/Spells/TacticalTargetChecks.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <algorithm>

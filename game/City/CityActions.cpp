@@ -18,8 +18,8 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Triggers/TutorialPages.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 

@@ -7,8 +7,8 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -95,6 +95,6 @@ std::string CCity::GetCityLevelName() const
 {
     char key[32];
     std::snprintf(key, sizeof(key), "CityLevel%lu", static_cast<unsigned long>(m_Level < 0 ? 0 : m_Level));
-    const char* text = GetGameTextTables().GetString("CityStatsSubwindow", key);
+    const char* text = FindGameText("CityStatsSubwindow", key);
     return text != nullptr ? text : key;
 }

@@ -5,7 +5,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <string>
 
@@ -15,7 +15,7 @@ namespace
 // tables are not loaded, so a headless game names them too.
 std::string StartingYieldName()
 {
-    const char* text = GetGameTextTables().GetString("LoreBookWnd", "StartingTileYield");
+    const char* text = FindGameText("LoreBookWnd", "StartingTileYield");
     return text != nullptr ? text : "StartingTileYield";
 }
 } // namespace

@@ -12,8 +12,8 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 

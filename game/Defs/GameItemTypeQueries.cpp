@@ -15,7 +15,7 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>

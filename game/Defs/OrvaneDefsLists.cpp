@@ -2,7 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <cstring>
@@ -30,7 +30,7 @@ constexpr float DEFAULT_OBJECTS_PER_LAND_TILE = 0.02f;
 // tables are not loaded (tools and tests), so it still names the entry.
 std::string DefsTableText(const char* key)
 {
-    const char* text = GetGameTextTables().GetString("OrvaneDefs", key);
+    const char* text = FindGameText("OrvaneDefs", key);
     return text != nullptr ? text : key;
 }
 }

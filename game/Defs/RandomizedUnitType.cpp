@@ -20,7 +20,7 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>

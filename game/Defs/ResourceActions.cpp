@@ -1,6 +1,6 @@
 #include "game/Defs/ResourceActions.h"
 
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 const char* GetResourceActionTooltip(int32_t action)
 {
@@ -18,7 +18,7 @@ const char* GetResourceActionTooltip(int32_t action)
     default:
         return nullptr;
     }
-    return GetGameTextTables().GetString("MainGameWnd", key);
+    return FindGameText("MainGameWnd", key);
 }
 
 const char* GetResourceActionIcon(int32_t action)

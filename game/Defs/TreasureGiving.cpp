@@ -20,7 +20,7 @@
 #include "game/Quests/QuestData.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -248,7 +248,7 @@ CTreasureDef* CreateResourceTreasure(const char* resourceName, int32_t amount, i
     const char* name = resourceName != nullptr ? resourceName : "";
     const char* key = bonus != 0 ? "BonusResourceDescription" : "ResourceDescription";
     const char* fallback = bonus != 0 ? TREASURE_BONUS_RESOURCE_FALLBACK : TREASURE_RESOURCE_FALLBACK;
-    const char* format = GetGameTextTables().GetString(TREASURE_RESOURCE_TABLE, key);
+    const char* format = FindGameText(TREASURE_RESOURCE_TABLE, key);
     // The table's text is data: it only reaches the formatter checked.
     const std::string text =
         FormatCheckedText(key, format != nullptr ? format : fallback, fallback,

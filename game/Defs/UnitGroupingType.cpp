@@ -14,7 +14,7 @@
 #include "game/Defs/TechUnlockBonuses.h"
 #include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <new>

@@ -21,7 +21,7 @@
 #include "game/Player/TechManager.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 

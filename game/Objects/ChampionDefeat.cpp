@@ -20,7 +20,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -45,13 +45,13 @@ bool IsShowingDefeatNotices(const CWorld& world)
 
 std::string DefeatText(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
-    const char* text = GetGameTextTables().GetString(DEFEAT_TEXT_TABLE, key);
+    const char* text = FindGameText(DEFEAT_TEXT_TABLE, key);
     return FormatCheckedText(key, text != nullptr ? text : fallback, fallback, args);
 }
 
 const char* DefeatTitle(const char* key)
 {
-    const char* text = GetGameTextTables().GetString(DEFEAT_TEXT_TABLE, key);
+    const char* text = FindGameText(DEFEAT_TEXT_TABLE, key);
     return text != nullptr ? text : "";
 }
 } // namespace

@@ -10,8 +10,8 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
 #include <string>

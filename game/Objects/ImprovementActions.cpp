@@ -5,7 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 namespace
 {
@@ -82,7 +82,7 @@ const char* CImprovement::GetActionName(uint32_t action)
     if (action >= sizeof(IMPROVEMENT_ACTION_KEYS) / sizeof(IMPROVEMENT_ACTION_KEYS[0])) {
         return nullptr;
     }
-    const char* text = GetGameTextTables().GetString("ImprovementActions", IMPROVEMENT_ACTION_KEYS[action]);
+    const char* text = FindGameText("ImprovementActions", IMPROVEMENT_ACTION_KEYS[action]);
     return text;
 }
 

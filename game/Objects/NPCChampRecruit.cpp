@@ -16,8 +16,8 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -56,7 +56,7 @@ int32_t ClampRecruitCost(double cost)
 // words when the tables lack it.
 std::string RecruitWarning(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
-    const char* text = GetGameTextTables().GetString(RECRUIT_WARNINGS_TABLE, key);
+    const char* text = FindGameText(RECRUIT_WARNINGS_TABLE, key);
     return FormatCheckedText(key, text != nullptr ? text : fallback, fallback, args);
 }
 
@@ -138,7 +138,7 @@ const char* CNPCChamp::GetRecruitCostText(const CPlayer* player, int32_t freeOnl
     if (player == nullptr || type == nullptr) {
         return nullptr;
     }
-    const char* freeText = GetGameTextTables().GetString("General", "DefaultNoCostRecruitText");
+    const char* freeText = FindGameText("General", "DefaultNoCostRecruitText");
     if (!type->GetNPCRecruitmentTextWhenFree().empty()) {
         freeText = type->GetNPCRecruitmentTextWhenFree().c_str();
     }
@@ -238,7 +238,7 @@ int32_t CNPCChamp::CheckRecruitable(int32_t playerIndex, const CUnit* recruiting
         const char* techKey = rating == 3 ? "RecruitingTech3" : rating == 4 ? "RecruitingTech4"
                               : rating == 5 ? "RecruitingTech5" : nullptr;
         const int32_t techNumber = rating == 3 ? 5 : rating == 4 ? 7 : rating == 5 ? 9 : 0;
-        const char* techName = techKey != nullptr ? GetGameTextTables().GetString("General", techKey) : nullptr;
+        const char* techName = techKey != nullptr ? FindGameText("General", techKey) : nullptr;
         if (tooltip != nullptr) {
             *tooltip = RecruitWarning("CantRecruitMoreTechsTooltip", "Research %s (tier %d) to recruit this champion.",
                                       {SFormatArg::Text(techName != nullptr ? techName : ""),

@@ -19,7 +19,7 @@
 #include "game/Quests/QuestDef.h"
 #include "game/Quests/QuestDefRegistry.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 

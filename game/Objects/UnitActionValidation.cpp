@@ -26,8 +26,8 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
 #include <cstdlib>

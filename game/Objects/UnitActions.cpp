@@ -21,7 +21,7 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/TriggerManager.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 

@@ -4,7 +4,7 @@
 #include "engine/Core/CheckedFormat.h"
 #include "game/Objects/UnitStatEffect.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -15,7 +15,7 @@ namespace
 {
 std::string UnitArmyStatText(const char* key, const char* fallback, const std::string& name)
 {
-    const char* text = GetGameTextTables().GetString("UnitStats", key);
+    const char* text = FindGameText("UnitStats", key);
     return FormatCheckedText("army stat text", text != nullptr ? text : fallback, fallback,
                              {SFormatArg::Text(name.c_str())});
 }

@@ -14,7 +14,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"

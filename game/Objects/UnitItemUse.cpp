@@ -12,7 +12,7 @@
 #include "game/Objects/GameItem.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <string>

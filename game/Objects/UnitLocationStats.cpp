@@ -19,7 +19,7 @@
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <initializer_list>
@@ -51,7 +51,7 @@ std::vector<SmartPtr<CImprovement>> HoldOwnedImprovements(const CWorld& world, i
 
 std::string UnitLocationText(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
-    const char* text = GetGameTextTables().GetString(UNIT_LOCATION_TEXT_TABLE, key);
+    const char* text = FindGameText(UNIT_LOCATION_TEXT_TABLE, key);
     return FormatCheckedText("unit stat text", text != nullptr ? text : fallback, fallback, args);
 }
 

@@ -9,7 +9,7 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WildlandsTileObject.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 int32_t CUnit::MoveOrder(int32_t tileX, int32_t tileY, const SVector3& position)
 {

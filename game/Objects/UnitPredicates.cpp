@@ -9,7 +9,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"

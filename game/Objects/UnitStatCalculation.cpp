@@ -18,7 +18,7 @@
 #include "game/Objects/UnitStatEffect.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -38,13 +38,13 @@ constexpr const char* UNIT_STAT_CALC_TEXT_TABLE = "UnitStats";
 // tests run without them).
 std::string UnitStatCalcText(const char* key, const char* fallback)
 {
-    const char* text = GetGameTextTables().GetString(UNIT_STAT_CALC_TEXT_TABLE, key);
+    const char* text = FindGameText(UNIT_STAT_CALC_TEXT_TABLE, key);
     return text != nullptr ? text : fallback;
 }
 
 std::string UnitStatCalcFormat(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
-    const char* text = GetGameTextTables().GetString(UNIT_STAT_CALC_TEXT_TABLE, key);
+    const char* text = FindGameText(UNIT_STAT_CALC_TEXT_TABLE, key);
     return FormatCheckedText("unit stat text", text != nullptr ? text : fallback, fallback, args);
 }
 

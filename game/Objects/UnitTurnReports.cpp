@@ -7,7 +7,7 @@
 #include "game/Game/ReportItem.h"
 #include "game/Objects/Improvement.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <new>
 #include <string>
@@ -27,7 +27,7 @@ std::string FormatUnitCityText(const char* what, const char* key, const char* fa
     const char* cityName = city.GetName();
     // Without the tables' entry the notice reads our own words, not a
     // missing-string marker.
-    const char* text = GetGameTextTables().GetString("ReportItem", key);
+    const char* text = FindGameText("ReportItem", key);
     return FormatCheckedText(what, text != nullptr ? text : fallback, fallback,
                              {SFormatArg::Text(unitName != nullptr ? unitName : ""),
                               SFormatArg::Text(cityName != nullptr ? cityName : city.GetCityName().c_str())});

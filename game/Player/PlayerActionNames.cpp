@@ -1,6 +1,6 @@
 #include "game/Player/PlayerActionNames.h"
 
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <initializer_list>
@@ -144,7 +144,7 @@ const SUnitActionRow* FindUnitActionRow(int32_t action)
 // Null for a null key, for tables not loaded or an entry missing.
 const char* LookUpActionText(const char* table, const char* key)
 {
-    return key != nullptr ? GetGameTextTables().GetString(table, key) : nullptr;
+    return key != nullptr ? FindGameText(table, key) : nullptr;
 }
 
 bool IsActionOneOf(int32_t action, std::initializer_list<int32_t> actions)

@@ -12,7 +12,7 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Player/IPlayerNotices.h"
 #include "game/Player/TechManager.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 

@@ -12,7 +12,7 @@
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/TechManager.h"
 #include "game/Shell/CurrentGame.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"

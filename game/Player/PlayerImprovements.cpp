@@ -24,7 +24,7 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"

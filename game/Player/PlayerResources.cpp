@@ -13,7 +13,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <map>

@@ -9,7 +9,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellResourceCost.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 namespace
 {

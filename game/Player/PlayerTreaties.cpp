@@ -9,7 +9,7 @@
 #include "game/Player/PlayerRelationsType.h"
 #include "game/Player/Treaty.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <algorithm>

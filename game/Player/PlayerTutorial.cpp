@@ -13,9 +13,9 @@
 #include "game/Player/TechManager.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/TutorialPages.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 

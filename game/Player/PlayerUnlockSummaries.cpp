@@ -23,7 +23,7 @@
 #include "game/Player/UnlockInfo.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "game/Defs/TreasureDef.h"
 #include "game/Quests/QuestDefFields.h"
 #include "game/Quests/QuestObjectiveDef.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <iterator>

@@ -3,8 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Shell/CampaignSaveGame.h"
 #include "game/Triggers/CampaignDef.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace
 {
 std::string TextOr(const char* key, const char* fallback)
 {
-    const char* text = GetGameTextTables().GetString("SaveGames", key);
+    const char* text = FindGameText("SaveGames", key);
     return text != nullptr && text[0] != '\0' ? text : fallback;
 }
 } // namespace

@@ -16,7 +16,7 @@
 #include "game/Shell/PlayerSettings.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/IRandomMapSource.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include <new>
@@ -226,7 +226,7 @@ const char* GetActionEntryOverlay(int32_t /*kind*/)
 
 const char* GetActionEntryCaption(int32_t kind)
 {
-    return kind == ACTION_ENTRY_DETAILS ? GetGameTextTables().GetString("General", "Details") : nullptr;
+    return kind == ACTION_ENTRY_DETAILS ? FindGameText("General", "Details") : nullptr;
 }
 
 bool IsDataFromImage()

@@ -86,7 +86,7 @@ struct SCombatText
 // (engine/ISceneSink.h); those two are not repeated here.
 //
 // Texts are passed as they are shown: the caller takes them from the string
-// tables (GetGameText, IGameTextTables.h).
+// tables (GetGameText, game/World/GameText.h).
 //
 // Without an installed implementation the null presentation answers: it
 // shows and plays nothing. Autoplay and the

@@ -3,7 +3,7 @@
 #include "engine/Core/CheckedFormat.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 namespace

@@ -30,7 +30,7 @@
 #include "game/Spells/SpellWorldLight.h"
 #include "game/Spells/SpellWorldTargetRules.h"
 #include "game/Spells/TacticalSpellCodes.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 

@@ -1,6 +1,6 @@
 #include "game/Spells/SpellTargetReason.h"
 
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 namespace
 {
@@ -16,7 +16,7 @@ void CSpellTargetReason::SetFromTable(const char* table, const char* key, const 
                                       std::initializer_list<SFormatArg> args)
 {
     m_Key = key != nullptr ? key : "";
-    const char* entry = GetGameTextTables().GetString(table, m_Key.c_str());
+    const char* entry = FindGameText(table, m_Key.c_str());
     m_Text = FormatCheckedText("spell target reason", entry != nullptr ? entry : fallback, fallback, args);
 }
 

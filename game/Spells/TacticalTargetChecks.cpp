@@ -5,7 +5,7 @@
 #include "game/Battle/TacticalUnit.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/TacticalSpellCodes.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <algorithm>
 #include <cmath>

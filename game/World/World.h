@@ -673,7 +673,7 @@ public:
     // ==== End of the game, turn zero, calendar and the saved-game stream
     // (WorldGameOver.cpp, WorldScore.cpp, WorldCalendar.cpp, WorldTurnZero.cpp,
     // WorldPlayerUpdate.cpp, WorldSave.cpp, WorldLoad.cpp; seams IGameEndShell,
-    // IGameTextTables, PlayerFrameUpdate) ====
+    // PlayerFrameUpdate; texts from GameText.h) ====
     // Game outcomes (GameEndState).
     static constexpr int32_t OUTCOME_RUNNING = -1;
     static constexpr int32_t OUTCOME_DEFEAT = 0;

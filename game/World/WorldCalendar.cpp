@@ -2,9 +2,9 @@
 
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/IGameTextTables.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +28,7 @@ const char* CWorld::GetSeasonName(int32_t turn) const
 {
     char key[32];
     std::snprintf(key, sizeof(key), "Season%d", GetSeasonIndex(turn));
-    return GetGameTextTables().GetString(CALENDAR_TABLE, key);
+    return FindGameText(CALENDAR_TABLE, key);
 }
 
 int32_t CWorld::GetYearOfTurn(int32_t turn) const
@@ -56,7 +56,7 @@ const char* CWorld::FormatGameDate(int32_t turn)
     }
     // The table texts are arguments, never the format: a translated entry
     // holding '%' prints as it stands.
-    const char* postfix = GetGameTextTables().GetString(CALENDAR_TABLE, "GameYearPostfix");
+    const char* postfix = FindGameText(CALENDAR_TABLE, "GameYearPostfix");
     char text[256];
     std::snprintf(text, sizeof(text), "%s %d %s", season, GetYearOfTurn(turn), postfix != nullptr ? postfix : "");
     DateText = text;

@@ -19,7 +19,7 @@
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/WorldSaveSections.h"
 #include "game/World/WorldListOrder.h"
 #include "game/World/WorldSpellVictory.h"
@@ -32,7 +32,7 @@ namespace
 {
 const char* TextOr(const char* table, const char* key)
 {
-    const char* text = GetGameTextTables().GetString(table, key);
+    const char* text = FindGameText(table, key);
     return text != nullptr ? text : "";
 }
 

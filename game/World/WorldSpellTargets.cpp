@@ -25,7 +25,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellTargetFacts.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "platform/os/AsciiText.h"
 
 #include <cstdlib>

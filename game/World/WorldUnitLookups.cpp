@@ -26,7 +26,7 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/TileHolders.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "game/World/UnitIsThreatToPlayerCriteria.h"
 #include "platform/os/CrtRandom.h"
 

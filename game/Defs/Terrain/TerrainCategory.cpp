@@ -1,6 +1,6 @@
 #include "game/Defs/Terrain/TerrainCategory.h"
 
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 
 #include <cstring>
 

@@ -1,36 +1,15 @@
 #include "game/Battle/DamageResult.h"
 
 #include "engine/Core/MemBuffer.h"
-#include "game/World/IGameTextTables.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 
 namespace
 {
-// String tables holding only the entries a test gives.
-class CDamageResultTextTables : public IGameTextTables
-{
-public:
-    explicit CDamageResultTextTables(std::map<std::string, std::string> entries) : m_Entries(std::move(entries))
-    {
-        SetGameTextTables(this);
-    }
-    ~CDamageResultTextTables() override { SetGameTextTables(nullptr); }
-
-    const char* GetString(const char* table, const char* key) const override
-    {
-        const auto found = m_Entries.find(std::string(table) + "/" + key);
-        return found != m_Entries.end() ? found->second.c_str() : nullptr;
-    }
-
-private:
-    std::map<std::string, std::string> m_Entries;
-};
-
 SDamageResult MakeDamageResult(int32_t type, int32_t damage, int32_t healing = 0)
 {
     SDamageResult result;
@@ -42,7 +21,7 @@ SDamageResult MakeDamageResult(int32_t type, int32_t damage, int32_t healing = 0
 
 TEST(DamageResult, TotalDamageFloatingTextAndColour)
 {
-    CDamageResultTextTables tables({{"TacticalWnd/Dodge", "Dodge"}, {"TacticalWnd/Blocked", "Blocked"}});
+    CTestTextTables tables("[TABLEALIAS TacticalWnd]\n[Dodge] Dodge\n[Blocked] Blocked\n");
     struct SCase { const char* name; SDamageResult result; int32_t total; const char* text; bool green; };
     const SCase cases[] = {
         {"effective doubles", MakeDamageResult(DAMAGE_RESULT_EFFECTIVE, 7), 14, "-14", false},
@@ -71,15 +50,14 @@ TEST(DamageResult, TotalDamageFloatingTextAndColour)
 
 TEST(DamageResult, CombatLines)
 {
-    CDamageResultTextTables tables({
-        {"DamageResult/CombatText", "%s|%s|%s|%s|%s"},
-        {"DamageResult/Damage", "%s%d dmg"},
-        {"DamageResult/DamageResultTypeNormal", "hit"},
-        {"DamageResult/DamageResultTypeMiss", "missed"},
-        {"DamageResult/AttackTypeMelee", "melee"},
-        {"DamageResult/CounterAttack", "counter"},
-        {"DamageResult/CritAttack", "crit"},
-    });
+    CTestTextTables tables("[TABLEALIAS DamageResult]\n"
+                           "[CombatText] %s|%s|%s|%s|%s\n"
+                           "[Damage] %s%d dmg\n"
+                           "[DamageResultTypeNormal] hit\n"
+                           "[DamageResultTypeMiss] missed\n"
+                           "[AttackTypeMelee] melee\n"
+                           "[CounterAttack] counter\n"
+                           "[CritAttack] crit\n");
     SDamageResult hit = MakeDamageResult(DAMAGE_RESULT_NORMAL, 9);
     hit.attackType = ATTACK_TYPE_MELEE;
     EXPECT_EQ(hit.FormatCombatLine("Orc", "Elf", nullptr), "Elf|hit|Orc|melee| 9 dmg");
@@ -95,7 +73,7 @@ TEST(DamageResult, CombatLines)
 TEST(DamageResult, CombatLineFromBrokenTextFallsBack)
 {
     // A translated text that asks for a number where a name is passed.
-    CDamageResultTextTables tables({{"DamageResult/CombatText", "%d took %s"}, {"DamageResult/Damage", "%n"}});
+    CTestTextTables tables("[TABLEALIAS DamageResult]\n[CombatText] %d took %s\n[Damage] %n\n");
     SDamageResult hit = MakeDamageResult(DAMAGE_RESULT_NORMAL, 4);
     const std::string line = hit.FormatCombatLine("Orc", "Elf", "axe");
     EXPECT_NE(line.find("Elf"), std::string::npos);

@@ -6,40 +6,18 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/Champion.h"
-#include "game/World/IGameTextTables.h"
 #include "tests/game/Battle/BattleUnitsTestSupport.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 
 namespace
 {
 constexpr int32_t ATTACKER = 0;
 constexpr int32_t DEFENDER = 1;
-
-// The few texts the report is read by here.
-class CQuickBattleTexts : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        const auto found = m_Texts.find(std::string(table) + "/" + key);
-        return found != m_Texts.end() ? found->second : nullptr;
-    }
-
-private:
-    std::map<std::string, const char*> m_Texts = {
-        {"DamageResult/CombatText", "%s: %s from %s (%s)%s"},
-        {"DamageResult/CounterAttack", "Counter"},
-        {"DamageResult/AttackTypeMelee", "Melee"},
-        {"DamageResult/DamageResultTypeNormal", "Hit"},
-        {"DamageResult/DamageResultTypeDodge", "Dodged"},
-        {"TacticalWnd/MovesTowards", "moves towards"},
-    };
-};
 
 size_t CountInReport(const std::string& text, const std::string& part)
 {
@@ -58,12 +36,15 @@ protected:
     void SetUp() override
     {
         CBattleUnitsTest::SetUp();
-        SetGameTextTables(&m_Texts);
-    }
-    void TearDown() override
-    {
-        SetGameTextTables(nullptr);
-        CBattleUnitsTest::TearDown();
+        // The few texts the report is read by here.
+        m_Texts.Read("[TABLEALIAS DamageResult]\n"
+                     "[CombatText] %s: %s from %s (%s)%s\n"
+                     "[CounterAttack] Counter\n"
+                     "[AttackTypeMelee] Melee\n"
+                     "[DamageResultTypeNormal] Hit\n"
+                     "[DamageResultTypeDodge] Dodged\n"
+                     "[TABLEALIAS TacticalWnd]\n"
+                     "[MovesTowards] moves towards\n");
     }
 
     static UnitPtr<CUnit> Fighter(int32_t owner, const char* name, const StatList& extra)
@@ -87,7 +68,7 @@ protected:
         return results;
     }
 
-    CQuickBattleTexts m_Texts;
+    CTestTextTables m_Texts;
 };
 } // namespace
 

@@ -13,7 +13,7 @@
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/TacticalCastRecord.h"
 #include "game/Spells/TacticalSpellCasting.h"
-#include "game/World/IGameTextTables.h"
+#include "game/World/GameText.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 
 #include <gtest/gtest.h>

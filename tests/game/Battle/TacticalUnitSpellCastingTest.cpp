@@ -11,52 +11,19 @@
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellResourceCost.h"
-#include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
+#include "tests/game/World/TestTextTables.h"
 #include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace
 {
-// The battle's words as the tests read them; any other entry is missing.
-class CBattleTexts : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        static const std::map<std::string, std::string> entries = {
-            {"BattleReport/CastSpellLine", "%s casts %s."},
-            {"BattleReport/CastSpellTargetLine", "%s casts %s at %s."},
-            {"BattleReport/RangedAttackLine", "%s shoots %s for %d damage."},
-            {"BattleReport/RangedAttackLine_Crit", "%s's shot wounds %s for %d!"},
-            {"BattleReport/MissLine", "%s misses %s."},
-            {"BattleReport/SpellDamageLine", "%s's %s hurts %s for %d."},
-            {"BattleReport/SpellDamageLine_Crit", "%s's %s deals %d to %s!"},
-            {"BattleReport/ReflectDamageLine", "%s reflects %d at %s."},
-            {"DamageResult/Resisted", "Resisted"},
-            {"DamageResult/SpellResist_Full", "%s shrugs off %s's %s."},
-            {"TacticalWnd/Dodge", "Dodge"},
-            {"TacticalWnd/Backswing", "Backswing"},
-            {"TacticalWnd/CriticalStrike", "Critical %s"},
-            {"TacticalWnd/CastSpell", "Casting %s"},
-            {"TacticalWnd/RangedAttackUnavailable", "This attack is not available"},
-            {"MainImageScrollSubWnd/SpellNoMana", "No mana"},
-            // A table entry that asks for a text where a number comes: our
-            // own wording is used instead.
-            {"MainImageScrollSubWnd/SpellCooldown", "Ready in %s turns"},
-        };
-        const auto found = entries.find(std::string(table) + "/" + key);
-        return found != entries.end() ? found->second.c_str() : nullptr;
-    }
-};
-
 // The started battle on the 12 x 12 map with the battle's words installed:
 // the attacker's unit (the caster) at (2, 3), the defender's at (9, 3), and
 // room for more units in the lower half of the map.
@@ -67,15 +34,32 @@ protected:
     {
         CTacticalMoveTestWorld::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        SetGameTextTables(&m_Texts);
+        // The battle's words as the tests read them; any other entry is missing.
+        m_Texts.Read("[TABLEALIAS BattleReport]\n"
+                     "[CastSpellLine] %s casts %s.\n"
+                     "[CastSpellTargetLine] %s casts %s at %s.\n"
+                     "[RangedAttackLine] %s shoots %s for %d damage.\n"
+                     "[RangedAttackLine_Crit] %s's shot wounds %s for %d!\n"
+                     "[MissLine] %s misses %s.\n"
+                     "[SpellDamageLine] %s's %s hurts %s for %d.\n"
+                     "[SpellDamageLine_Crit] %s's %s deals %d to %s!\n"
+                     "[ReflectDamageLine] %s reflects %d at %s.\n"
+                     "[TABLEALIAS DamageResult]\n"
+                     "[Resisted] Resisted\n"
+                     "[SpellResist_Full] %s shrugs off %s's %s.\n"
+                     "[TABLEALIAS TacticalWnd]\n"
+                     "[Dodge] Dodge\n"
+                     "[Backswing] Backswing\n"
+                     "[CriticalStrike] Critical %s\n"
+                     "[CastSpell] Casting %s\n"
+                     "[RangedAttackUnavailable] This attack is not available\n"
+                     "[TABLEALIAS MainImageScrollSubWnd]\n"
+                     "[SpellNoMana] No mana\n"
+                     // A table entry that asks for a text where a number comes: our
+                     // own wording is used instead.
+                     "[SpellCooldown] Ready in %s turns\n");
         Place(A(), 2, 3);
         Place(E(), 9, 3);
-    }
-
-    void TearDown() override
-    {
-        SetGameTextTables(nullptr);
-        CTacticalMoveTestWorld::TearDown();
     }
 
     CTacticalUnit* Caster() const { return &A(); }
@@ -99,7 +83,7 @@ protected:
 
     static std::string Name(const CTacticalUnit* unit) { return unit->GetWorldUnit()->GetName(); }
 
-    CBattleTexts m_Texts;
+    CTestTextTables m_Texts;
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 #include "tests/game/World/GameEndTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -23,9 +24,9 @@ protected:
         CityEventsTest::SetUp();
         // A single-player game of the host's human.
         m_Context.m_GameType = IGameContext::GAME_STANDARD;
-        m_Texts.m_Entries["CityActions/RazeDisabled_TooFewTurns"] = "Raze in %d turns";
-        m_Texts.m_Entries["CityActions/TrainUnitNoMoney"] = "No money";
-        m_Texts.m_Entries["CityActions/TrainUnitDisabled"] = "Disabled by %s";
+        m_Texts.Set("CityActions", "RazeDisabled_TooFewTurns", "Raze in %d turns");
+        m_Texts.Set("CityActions", "TrainUnitNoMoney", "No money");
+        m_Texts.Set("CityActions", "TrainUnitDisabled", "Disabled by %s");
     }
 
     // A "DisableTraining" instance of that ModType from the named source.

@@ -8,31 +8,19 @@
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/IMultiplayerSender.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-class CRandomizedTexts : public IGameTextTables
-{
-public:
-    CRandomizedTexts() { SetGameTextTables(this); }
-    ~CRandomizedTexts() override { SetGameTextTables(nullptr); }
-    const char* GetString(const char* table, const char* key) const override
-    {
-        return std::strcmp(table, "General") == 0 && std::strcmp(key, "Sovereign") == 0 ? "Sovereign" : nullptr;
-    }
-};
-
 class CRandomizedNetworkedGame : public IGameContext
 {
 public:
@@ -182,7 +170,7 @@ TEST_F(RandomizedUnitTypeTest, SourceFollowsTheGender)
 
 TEST_F(RandomizedUnitTypeTest, NamesAreUniqueAndSovereignsGetTheTitle)
 {
-    CRandomizedTexts texts;
+    CTestTextTables texts("[TABLEALIAS General]\n[Sovereign] Sovereign\n");
     SmartPtr<CUnitType> first = Make("Lord", nullptr, 0, false);
     SmartPtr<CUnitType> second = Make("Lord", nullptr, 0, false);
     EXPECT_STRNE(first->GetInternalName(), second->GetInternalName());

@@ -3,10 +3,10 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
-#include "game/World/IGameTextTables.h"
 #include "engine/Core/SmartPtr.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -329,20 +329,14 @@ TEST_F(ResourceTypeTest, SampleDataHoldsShardsAndAPlacedDeposit)
 
 TEST(ResourceActions, TextsAndIconsByActionCode)
 {
-    struct CActionTexts : IGameTextTables
-    {
-        const char* GetString(const char* table, const char* key) const override
-        {
-            last = std::string(table) + "/" + key;
-            return last.c_str();
-        }
-        mutable std::string last;
-    } tables;
-    EXPECT_EQ(GetResourceActionTooltip(1), nullptr);   // no tables installed
-    SetGameTextTables(&tables);
-    EXPECT_STREQ(GetResourceActionTooltip(3), "MainGameWnd/Resource_Raze");
+    CTestTextTables tables;
+    EXPECT_EQ(GetResourceActionTooltip(1), nullptr);   // no tables loaded
+    tables.Read("[TABLEALIAS MainGameWnd]\n[ResourceDetails_Tooltip] Details\n[ResourceBuild_Tooltip] Build\n"
+                "[Resource_Raze] Raze\n");
+    EXPECT_STREQ(GetResourceActionTooltip(1), "Details");
+    EXPECT_STREQ(GetResourceActionTooltip(2), "Build");
+    EXPECT_STREQ(GetResourceActionTooltip(3), "Raze");
     EXPECT_EQ(GetResourceActionTooltip(4), nullptr);
-    SetGameTextTables(nullptr);
     EXPECT_STREQ(GetResourceActionIcon(2), "Action_BuildMode.png");
     EXPECT_STREQ(GetResourceActionInvalidIcon(2), "Action_BuildMode_Invalid.png");
     EXPECT_EQ(GetResourceActionIcon(3), nullptr);

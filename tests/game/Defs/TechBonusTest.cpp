@@ -5,10 +5,10 @@
 #include "game/Defs/TechUnlockBonuses.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/TechTestSupport.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -19,24 +19,6 @@ namespace
 {
 class TechBonus : public CTechDefinitionsTest
 {
-};
-
-// The "TechBonus" table holding one entry.
-class CScopedTechBonusTexts : public IGameTextTables
-{
-public:
-    explicit CScopedTechBonusTexts(const char* techUnlock) : m_TechUnlock(techUnlock) { SetGameTextTables(this); }
-    ~CScopedTechBonusTexts() override { SetGameTextTables(nullptr); }
-    CScopedTechBonusTexts(const CScopedTechBonusTexts&) = delete;
-    CScopedTechBonusTexts& operator=(const CScopedTechBonusTexts&) = delete;
-
-    const char* GetString(const char* table, const char* key) const override
-    {
-        return std::strcmp(table, "TechBonus") == 0 && std::strcmp(key, "TechUnlock") == 0 ? m_TechUnlock : nullptr;
-    }
-
-private:
-    const char* m_TechUnlock;
 };
 
 std::vector<uint8_t> SaveTechBonusRecord(CTechBonus& bonus)
@@ -138,7 +120,8 @@ TEST_F(TechBonus, UnlockTextIsACheckedFormat)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTestLog log;
-        CScopedTechBonusTexts texts(c.entry);
+        CTestTextTables texts;
+        texts.Set("TechBonus", "TechUnlock", c.entry);
         CTechPrereqTechBonus unlock(*stars, nullptr);
         EXPECT_STREQ(unlock.GetText(), c.text);
         EXPECT_EQ(log.Count("ERROR: tech unlock bonus"), c.errors);

@@ -19,19 +19,17 @@
 #include "game/Quests/QuestData.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,22 +61,6 @@ class CTrophyTestAI : public CAISkeleton
 {
 public:
     CTrophyTestAI() : CAISkeleton("") {}
-};
-
-class CTreasureTextTables : public IGameTextTables
-{
-public:
-    CTreasureTextTables() { SetGameTextTables(this); }
-    ~CTreasureTextTables() override { SetGameTextTables(nullptr); }
-    const char* GetString(const char* table, const char* key) const override
-    {
-        if (std::strcmp(table, "BattleReport") != 0) {
-            return nullptr;
-        }
-        const auto found = texts.find(key);
-        return found != texts.end() ? found->second.c_str() : nullptr;
-    }
-    std::map<std::string, std::string> texts;
 };
 
 class TreasureDefTest : public CDefinitionsTest
@@ -283,7 +265,7 @@ TEST_F(TreasureDefTest, ReceiversDecideWhatIsGiven)
 
 TEST_F(TreasureDefTest, ResourceTreasureTextGoesThroughTheCheckedFormatter)
 {
-    CTreasureTextTables tables;
+    CTestTextTables tables;
     struct SCase
     {
         const char* name;
@@ -303,9 +285,9 @@ TEST_F(TreasureDefTest, ResourceTreasureTextGoesThroughTheCheckedFormatter)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        tables.texts.clear();
+        tables.Clear();
         if (c.format != nullptr) {
-            tables.texts[c.key] = c.format;
+            tables.Set("BattleReport", c.key, c.format);
         }
         CTestLog log;
         SmartPtr<CTreasureDef> treasure;

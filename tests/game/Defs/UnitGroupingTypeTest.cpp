@@ -9,11 +9,11 @@
 #include "game/Defs/TechBonus.h"
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Defs/TechTestSupport.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -63,21 +63,6 @@ const char* const FORMATION_SAMPLE =
     "<UnitFormation InternalName='Form_4_Line'><TroopCount>4</TroopCount></UnitFormation>"
     "<UnitFormation InternalName='Form_NoCount'><Note>no troop count</Note></UnitFormation>"
     "</Defs>";
-
-// String-table texts as the screens read them.
-class CGroupingTextTables : public IGameTextTables
-{
-public:
-    CGroupingTextTables() { SetGameTextTables(this); }
-    ~CGroupingTextTables() override { SetGameTextTables(nullptr); }
-    const char* GetString(const char* table, const char* key) const override
-    {
-        if (std::strcmp(table, "PrereqToolTip") != 0) {
-            return nullptr;
-        }
-        return std::strcmp(key, "Tech") == 0 ? "Needs research:" : "Needs building:";
-    }
-};
 
 SmartPtr<CUnitGroupingType> GroupingNamed(const char* name)
 {
@@ -172,7 +157,7 @@ TEST_F(UnitGroupings, PrerequisiteTestsAndToolTip)
     EXPECT_EQ(drilled->IsUnlockedForPlayer(&player, techs.get()), 1);
     EXPECT_EQ(drilled->IsUnlockedForPlayer(&player, nullptr), 0);
 
-    CGroupingTextTables tables;
+    CTestTextTables tables("[TABLEALIAS PrereqToolTip]\n[Tech] Needs research:\n[Improvement] Needs building:\n");
     std::string tip = "stale";
     squad->GetPrereqToolTip(tip);
     EXPECT_EQ(tip, "Needs research: Drill\nNeeds building: Barracks");

@@ -13,16 +13,15 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
-#include "game/World/IGameTextTables.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Defs/TechTestSupport.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -33,22 +32,6 @@
 namespace
 {
 // The "General" string table with the gender words.
-class CUnitQueryTexts : public IGameTextTables
-{
-public:
-    CUnitQueryTexts() { SetGameTextTables(this); }
-    ~CUnitQueryTexts() override { SetGameTextTables(nullptr); }
-    const char* GetString(const char* table, const char* key) const override
-    {
-        static const std::map<std::string, std::string> texts = {
-            {"His", "his"}, {"Her", "her"}, {"Him", "him"}, {"He", "he"},
-            {"She", "she"}, {"Boy", "boy"}, {"Girl", "girl"},
-        };
-        const auto found = texts.find(key);
-        return std::strcmp(table, "General") == 0 && found != texts.end() ? found->second.c_str() : nullptr;
-    }
-};
-
 class CUnitQueryPacks : public IUnitAnimationPacks
 {
 public:
@@ -98,7 +81,8 @@ const char* const OPTIONS_XML =
 
 TEST_F(UnitTypeQueriesTest, ShownNameAndGenderWords)
 {
-    CUnitQueryTexts texts;
+    CTestTextTables texts("[TABLEALIAS General]\n[His] his\n[Her] her\n[Him] him\n[He] he\n[She] she\n"
+                          "[Boy] boy\n[Girl] girl\n");
     struct SCase
     {
         const char* fields;

@@ -25,6 +25,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Events/HostedUnitWorldTest.h"
 #include "tests/game/World/GameEndTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -365,9 +366,9 @@ TEST_F(UnitItemOrdersLoopbackTest, ChampionEquipmentOrdersAreCheckedOnTheHost)
 TEST_F(UnitItemOrdersLoopbackTest, ShopAndUpgradeActionsValidateWithTheirChecks)
 {
     CTestTextTables texts;
-    texts.m_Entries["Warnings/CantUpgradeNotEnoughResource"] = "short of %.0f %s";
-    texts.m_Entries["UnitActions/UpgradeWeaponryCost"] = "weapons for %s";
-    texts.m_Entries["UnitActions/UpgradeArmorCost"] = "armour for %s";
+    texts.Set("Warnings", "CantUpgradeNotEnoughResource", "short of %.0f %s");
+    texts.Set("UnitActions", "UpgradeWeaponryCost", "weapons for %s");
+    texts.Set("UnitActions", "UpgradeArmorCost", "armour for %s");
     CChampion* champion = MakeChampion();
     champion->AddUnitAction(CUnit::ACTION_VISIT_SHOP);
     struct SCase

@@ -22,6 +22,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/World/GameEndTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,9 @@ protected:
               "CityBuildImpassableTerrain", "CityBuildInvalidTerrain", "CityBuildNoGrain",
               "CityBuildNotEnoughResource", "OutpostBuildOutpostTooClose", "UnitModifier_PerkNotChampion",
               "UnitModfier_PerkAlreadyOn"}) {
-            m_Texts.m_Entries[std::string("Warnings/") + key] = std::string("text ") + key;
+            m_Texts.Set("Warnings", key, std::string("text ") + key);
         }
-        m_Texts.m_Entries["Warnings/OutpostBuildOutpostTooClose"] = "%d apart, %d away";
+        m_Texts.Set("Warnings", "OutpostBuildOutpostTooClose", "%d apart, %d away");
     }
 
     // An open tile with two more open ones east of it.

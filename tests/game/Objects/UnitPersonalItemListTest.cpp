@@ -11,11 +11,11 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
 #include "tests/game/Objects/UnitPtr.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,6 @@
 
 namespace
 {
-// String tables that answer every key with the key itself.
-class CKeyTextTables : public IGameTextTables
-{
-public:
-    const char* GetString(const char* /*table*/, const char* key) const override { return key; }
-};
-
 // Item types of every kind a unit carries, a world with two players (0
 // human, 1 computer) holding gold, and a 6 x 6 map.
 class UnitPersonalItemListTest : public CGameItemTypeTest
@@ -63,7 +56,9 @@ protected:
         for (int32_t i = 0; i < 2; ++i) {
             m_World->GetPlayer(i)->AddGold(100.0f - m_World->GetPlayer(i)->GetGold());
         }
-        SetGameTextTables(&m_Texts);
+        // The shop's refusals answer with their keys.
+        m_Texts.SetKeysAsTexts("UnitActions",
+                               {"CannotShopNoCity", "CannotShopOutsideRange", "CannotShopEnemyTerritory"});
         m_Type.Attach(FindUnitTypeByName("Scout"));
         m_Giver = MakeUnit(0, 1, 1);
         m_Receiver = MakeUnit(0, 1, 2);
@@ -71,7 +66,6 @@ protected:
 
     void TearDown() override
     {
-        SetGameTextTables(nullptr);
         m_Giver.reset();
         m_Receiver.reset();
         m_Type = nullptr;
@@ -132,7 +126,7 @@ protected:
     }
 
     CWorld* m_World = nullptr;
-    CKeyTextTables m_Texts;
+    CTestTextTables m_Texts;
     SmartPtr<CUnitType> m_Type;
     UnitPtr<CUnit> m_Giver;
     UnitPtr<CUnit> m_Receiver;

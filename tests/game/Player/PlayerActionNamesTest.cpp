@@ -1,42 +1,26 @@
 #include "game/Player/PlayerActionNames.h"
 
-#include "game/World/IGameTextTables.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 
 namespace
 {
-// The tables as "table/key" -> text.
-class CActionTexts : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        const auto found = m_Texts.find(std::string(table) + "/" + key);
-        return found != m_Texts.end() ? found->second.c_str() : nullptr;
-    }
-
-    std::map<std::string, std::string> m_Texts = {
-        {"CityActions/BuildMode", "Build"},          {"CityActions/BuildMode_Hotkey", "Build (B)"},
-        {"CityActions/RazeCity", "Raze"},            {"CityActions/RazeCity_Hotkey", "Raze (R)"},
-        {"CityActions/RushProduction", "Rush"},      {"General/Negotiate", "Negotiate"},
-        {"UnitActions/Fortify_Hotkey", "Fortify (F)"}, {"UnitActions/CancelSpellChanneling_Tooltip", "Stop"},
-    };
-};
-
 class PlayerActionNamesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetGameTextTables(&m_Texts); }
-    void TearDown() override { SetGameTextTables(nullptr); }
-
     static std::string Text(const char* text) { return text != nullptr ? text : "(null)"; }
 
-    CActionTexts m_Texts;
+    CTestTextTables m_Texts{"[TABLEALIAS CityActions]\n"
+                            "[BuildMode] Build\n[BuildMode_Hotkey] Build (B)\n"
+                            "[RazeCity] Raze\n[RazeCity_Hotkey] Raze (R)\n"
+                            "[RushProduction] Rush\n"
+                            "[TABLEALIAS General]\n[Negotiate] Negotiate\n"
+                            "[TABLEALIAS UnitActions]\n"
+                            "[Fortify_Hotkey] Fortify (F)\n[CancelSpellChanneling_Tooltip] Stop\n"};
 };
 } // namespace
 
@@ -67,7 +51,7 @@ TEST_F(PlayerActionNamesTest, CityActionColumns)
         EXPECT_EQ(Text(GetCityActionDisabledIcon(c.action)), c.disabledIcon) << c.action;
     }
     // Without tables every text is null.
-    SetGameTextTables(nullptr);
+    m_Texts.Clear();
     EXPECT_EQ(GetCityActionName(1), nullptr);
     EXPECT_EQ(GetCityActionHotkey(9), nullptr);
 }

@@ -17,6 +17,7 @@
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/World/GameEndTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,10 @@ protected:
 
         for (const char* key : {"CityBuildImpassableTerrain", "CityBuildInvalidTerrain", "CityBuildEmptyTile",
                                 "CityBuildOwnedTile", "CityBuildNoGrain"}) {
-            m_Texts.m_Entries[std::string("Warnings/") + key] = key;
+            m_Texts.Set("Warnings", key, key);
         }
-        m_Texts.m_Entries["Warnings/CityBuildCityTooClose"] = "CityBuildCityTooClose %d %d";
-        m_Texts.m_Entries["LoreBookWnd/ImpLocked_PlayerBuildingReq"] = "Needs a %s";
+        m_Texts.Set("Warnings", "CityBuildCityTooClose", "CityBuildCityTooClose %d %d");
+        m_Texts.Set("LoreBookWnd", "ImpLocked_PlayerBuildingReq", "Needs a %s");
     }
 
     void TearDown() override

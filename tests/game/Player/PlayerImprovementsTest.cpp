@@ -4,6 +4,7 @@
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/World/GameEndTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
@@ -362,21 +363,21 @@ TEST_F(PlayerImprovementsTest, UnitCollectorsLeaveArmyMembersOut)
 TEST_F(PlayerImprovementsTest, RefusalTextsComeFromTheTablesThroughTheCheckedFormatter)
 {
     CTestTextTables tables;
-    tables.m_Entries["MainGameWnd/ResourceHoardBuild"] = "Build ";
-    tables.m_Entries["MainGameWnd/ResourceHoardCannotBuild"] = "Cannot build. ";
-    tables.m_Entries["MainGameWnd/ResourceHoardRequiresResource"] = "Needs ";
+    tables.Set("MainGameWnd", "ResourceHoardBuild", "Build:\\n");
+    tables.Set("MainGameWnd", "ResourceHoardCannotBuild", "Cannot build.\\n");
+    tables.Set("MainGameWnd", "ResourceHoardRequiresResource", "Needs:\\n");
     // A table text whose conversions do not fit its arguments.
-    tables.m_Entries["Warnings/CityBuildNotEnoughResource"] = "%d more %s";
+    tables.Set("Warnings", "CityBuildNotEnoughResource", "%d more %s");
     SmartPtr<CImprovementType> mine = Type("IronMine");
 
     SetGold(10.0f);
     std::string text;
     EXPECT_EQ(Local().CheckResourceHoardBuild(mine.Get(), &text), 0);
-    EXPECT_EQ(text, "Cannot build. Needs 20 Gold");
+    EXPECT_EQ(text, "Cannot build.\nNeeds:\n20 Gold");
     SetGold(30.0f);
     text.clear();
     EXPECT_EQ(Local().CheckResourceHoardBuild(mine.Get(), &text), 1);
-    EXPECT_EQ(text, "Build Iron Mine: 20 Gold");
+    EXPECT_EQ(text, "Build:\nIron Mine: 20 Gold");
 
     CTestLog log;
     EXPECT_EQ(Local().CheckCityHubCost(&text), 0);

@@ -15,9 +15,9 @@
 #include "game/Player/UnlockInfo.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
-#include "game/World/IGameTextTables.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -341,24 +341,12 @@ TEST_F(PlayerUnlocksOnSampleData, TechModifiersTeachThePlayer)
     DestroyWorldObject();
 }
 
-// "ResearchSubWnd" texts: one that takes the action's name, one that would
-// read a number.
-class CResearchTexts : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        if (std::string(table) != "ResearchSubWnd") {
-            return nullptr;
-        }
-        return std::string(key) == "CityActionUnlock" ? "Cities may %s" : "Units may %d";
-    }
-};
-
 TEST_F(PlayerUnlocksOnSampleData, UnlockSummariesOfTheSampleTechs)
 {
-    CResearchTexts texts;
-    SetGameTextTables(&texts);
+    // "ResearchSubWnd" texts: one that takes the action's name, one that
+    // would read a number.
+    CTestTextTables texts("[TABLEALIAS ResearchSubWnd]\n[CityActionUnlock] Cities may %s\n"
+                          "[UnitActionUnlock] Units may %d\n");
     CPlayer player;
     Join(player, "Faction_Stonereach");
     std::vector<SUnlockInfo> list;
@@ -414,6 +402,5 @@ TEST_F(PlayerUnlocksOnSampleData, UnlockSummariesOfTheSampleTechs)
     CPlayer unmade;
     unmade.CollectTechImprovementUnlocks(Tech("Tech_HedgeLore").Get(), list, 0);
     EXPECT_TRUE(list.empty());
-    SetGameTextTables(nullptr);
 }
 } // namespace

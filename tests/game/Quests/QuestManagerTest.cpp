@@ -1,13 +1,12 @@
 #include "tests/game/Quests/QuestTestWorld.h"
 
-#include "game/World/IGameTextTables.h"
 #include "engine/Core/ContainerUtils.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/World/TestTextTables.h"
 
-#include <cstring>
-#include <map>
+#include <string>
 
 namespace
 {
@@ -32,23 +31,6 @@ const char* const QUESTS =
     "<QuestDef InternalName='Quick'><DisplayName>Quick</DisplayName>"
     "<QuestObjectiveDef InternalName='A'><ObjectiveID>0</ObjectiveID></QuestObjectiveDef></QuestDef>"
     "</QuestDefs>";
-
-// String tables whose quest-limit text is the given format.
-class CLimitText : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        if (std::strcmp(table, "QuestText") != 0) {
-            return nullptr;
-        }
-        if (std::strcmp(key, "QuestLimitReached") == 0) {
-            return m_Format.c_str();
-        }
-        return std::strcmp(key, "QuestLimitTitle") == 0 ? "Limit" : nullptr;
-    }
-    std::string m_Format;
-};
 } // namespace
 
 // An offer is shown to the local player; declining files it as failed, and a
@@ -97,8 +79,8 @@ TEST_F(QuestManagerTest, LimitHoldsOffersBackAndRetriesOfferThem)
 {
     CTestLog log;
     Load(QUESTS);
-    CLimitText texts;
-    SetGameTextTables(&texts);
+    CTestTextTables texts;
+    texts.Set("QuestText", "QuestLimitTitle", "Limit");
     CQuestManager& manager = *Manager();
     manager.SetQuestLimit(2);
     SmartPtr<CQuestDef> again = Def("Again");
@@ -116,7 +98,7 @@ TEST_F(QuestManagerTest, LimitHoldsOffersBackAndRetriesOfferThem)
                  {"At most %s quests.", "ShowMessageBox Limit|You can pursue no more than 2 quests at once.|"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        texts.m_Format = c.format;
+        texts.Set("QuestText", "QuestLimitReached", c.format);
         EXPECT_EQ(manager.TryOfferQuest(again.Get(), Player(), 4, 5, 7, -1, -1), -1);
         EXPECT_EQ(m_Shown.m_Presentation.m_Calls.back().rfind(c.shown, 0), 0u) << m_Shown.m_Presentation.m_Calls.back();
     }
@@ -146,7 +128,6 @@ TEST_F(QuestManagerTest, LimitHoldsOffersBackAndRetriesOfferThem)
         manager.RetryPendingTriggers();
     }
     EXPECT_EQ(manager.GetNextInstance(), offeredBefore + 1) << "one of the two held back had no unit left";
-    SetGameTextTables(nullptr);
 }
 
 // The manager's block carries its four lists, the taken and barred defs and

@@ -3,25 +3,12 @@
 #include "game/Defs/QuestLocationType.h"
 #include "game/Events/WorldIntRecords.h"
 #include "game/Objects/QuestLocation.h"
-#include "game/World/IGameTextTables.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <string>
 
 namespace
 {
-// Every text is its key, so a message shows which entries it used.
-class CKeyTexts : public IGameTextTables
-{
-public:
-    const char* GetString(const char* /*table*/, const char* key) const override
-    {
-        if (std::string(key) == "QuestLevelNeeded") {
-            return "%s / %s";
-        }
-        return key;
-    }
-};
-
 // "Relic" (a quest location's, spawn rating 1, never by chance), "Deadly"
 // (rating 4), "Census" (a population of 20) and "Anniversary" (turn 30).
 const char* const TRIGGERED_QUESTS =
@@ -44,7 +31,12 @@ protected:
     void SetUp() override
     {
         QuestTest::SetUp();
-        SetGameTextTables(&m_Texts);
+        // Texts are their keys, so a message shows which entries it used.
+        m_Texts.SetKeysAsTexts("QuestText", {"QuestReqsNotMetTitle", "QuestReqsNotMet", "QuestingTech2",
+                                             "QuestingTech3", "QuestingTech4", "QuestingTech5"});
+        m_Texts.SetKeysAsTexts("OrvaneDefs", {"ThreatLevel_Average", "ThreatLevel_Strong", "ThreatLevel_Deadly",
+                                              "ThreatLevel_Epic"});
+        m_Texts.Set("QuestText", "QuestLevelNeeded", "%s / %s");
         m_Type = new CQuestLocationType();
         m_Type->AddRef();
         m_Type->SetInternalName("QuestSite_Shrine", 1);
@@ -54,7 +46,6 @@ protected:
         m_World->Clear();
         m_Type->SetKeepAlive(0);
         m_Type->Release();
-        SetGameTextTables(nullptr);
         QuestTest::TearDown();
     }
 
@@ -74,7 +65,7 @@ protected:
         m_World->SendQuestEvent(8, &visit);
     }
 
-    CKeyTexts m_Texts;
+    CTestTextTables m_Texts;
     CQuestLocationType* m_Type = nullptr;
 };
 } // namespace

@@ -1,24 +1,9 @@
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IGameTextTables.h"
-#include "tests/engine/Core/TestLog.h"
 #include "game/Shell/RecordingPresentation.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
-
-namespace
-{
-class CPresentationTestTexts : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        return std::strcmp(table, "General") == 0 && std::strcmp(key, "Title") == 0 ? "Tidings" : nullptr;
-    }
-};
-} // namespace
 
 TEST(GamePresentation, NullPresentationStandsInUntilOneIsInstalled)
 {
@@ -39,17 +24,4 @@ TEST(GamePresentation, NullPresentationStandsInUntilOneIsInstalled)
     }
     EXPECT_EQ(&GetGamePresentation(), &fallback);
     EXPECT_EQ(GetEffectManager(), nullptr);
-}
-
-TEST(GamePresentation, TextsComeFromTheTablesOrTheirStandIn)
-{
-    CTestLog log;
-    CPresentationTestTexts texts;
-    SetGameTextTables(&texts);
-    EXPECT_STREQ(GetGameText("General", "Title"), "Tidings");
-    EXPECT_STREQ(GetGameText("General", "Missing"), "String Not Found");
-    SetGameTextTables(nullptr);
-    EXPECT_STREQ(GetGameText("General", "Title"), "String Not Found");
-    EXPECT_STREQ(GetGameText(nullptr, nullptr), "String Not Found");
-    EXPECT_EQ(log.Count("Error. String Not Found. Table: General String Name: Missing"), 1u);
 }

@@ -11,7 +11,7 @@
 #include "game/Spells/EnchantmentTarget.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/game/World/KeyTextTables.h"
+#include "tests/game/World/TestTextTables.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/World/SmallSpellWorld.h"
@@ -330,7 +330,8 @@ TEST_F(SpellCastingTest, AChannellingUnitKeepsItsPendingCastInASavedGame)
 
 TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
 {
-    CKeyTextTables texts;
+    CTestTextTables texts;
+    texts.SetKeysAsTexts("UnitActions", {"CannotCastWhileChanneling"});
     CEventData_UnitCastSpell start =
         CastEvent("Ritual", 5, 5, {}, CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME);
     ASSERT_EQ(Repository().BeginChannelling(start), 1);
@@ -357,7 +358,8 @@ TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
 
 TEST_F(SpellCastingTest, AvailabilityNamesWhyAUnitMayNotCast)
 {
-    CKeyTextTables texts;
+    CTestTextTables texts;
+    texts.SetKeysAsTexts("MainImageScrollSubWnd", {"SpellCooldown", "SpellInfiniteCooldown", "SpellNoMoves"});
     struct SCase
     {
         const char* name;

@@ -2,9 +2,9 @@
 
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Player/Player.h"
-#include "tests/game/World/KeyTextTables.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/Spells/SpellTestSupport.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,11 @@ protected:
                                        "<Attribute>Opt_Drill</Attribute></Prereq>") +
                    SpellXml("Learned", "<Prereq><Type>Tech</Type><Target>player</Target>"
                                        "<Attribute>Tech_Lore</Attribute></Prereq>"));
+        m_Texts.SetKeysAsTexts("MainImageScrollSubWnd", {"NoAirShards", "NoEarthShards", "NoFireShards",
+                                                         "NoWaterShards", "NoLifeShards", "NoDeathShards"});
     }
 
-    CKeyTextTables m_Texts;
+    CTestTextTables m_Texts;
 };
 } // namespace
 

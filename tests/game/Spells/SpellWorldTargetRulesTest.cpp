@@ -6,13 +6,13 @@
 #include "game/Events/SpellEventRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellTargetReason.h"
-#include "game/World/IGameTextTables.h"
 #include "game/World/WorldSeams.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/World/SmallSpellWorld.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -43,19 +43,6 @@ const char* const TARGET_RULE_SPELLS[] = {
     "Crowd|<SpellTargetType>Any</SpellTargetType><SpellTargetTileOccupied>Empty</SpellTargetTileOccupied>",
 };
 
-class CSpellTargetTextTables : public IGameTextTables
-{
-public:
-    const char* GetString(const char* table, const char* key) const override
-    {
-        if (std::string(table) == "Spellcasting" && std::string(key) == "InvalidCityMustProduceResource") {
-            return m_ResourceFormat.c_str();
-        }
-        return nullptr;
-    }
-    std::string m_ResourceFormat = "Needs %s!";
-};
-
 // The checks on the small real world: the caster's friend, a champion, the
 // wild creatures on their own land behind a spell ward, a channelling unit
 // of a player at peace, a forest two tiles from the friend, territory of the
@@ -76,7 +63,7 @@ protected:
         ReadXml("<ResourceTypes><ResourceType InternalName='Iron'><Type>Iron</Type><DisplayName>Iron Ore"
                 "</DisplayName></ResourceType></ResourceTypes>");
         LoadSpells(xml);
-        SetGameTextTables(&m_Texts);
+        m_Texts.Set("Spellcasting", "InvalidCityMustProduceResource", "Needs %s!");
         std::vector<std::string> rows(SMALL_WORLD_TILES, std::string(SMALL_WORLD_TILES, 'L'));
         rows[4][8] = 'F';
         BuildSmallWorld(rows, 3);
@@ -105,12 +92,6 @@ protected:
         instance->SetSourceType(CSpellDef::TYPE_ID);
         return instance;
     }
-    void TearDown() override
-    {
-        SetGameTextTables(nullptr);
-        CSmallSpellWorldTest::TearDown();
-    }
-
     struct SAnswer
     {
         int32_t answer;
@@ -137,7 +118,7 @@ protected:
     UnitPtr<CSpellTestUnit> enemy{new CSpellTestUnit(ENEMY_PLAYER, 7, 5)};
     UnitPtr<CSpellTestUnit> peaceUnit{new CSpellTestUnit(PEACE_PLAYER, 8, 5)};
     UnitPtr<CSpellTestUnit> hero{new CSpellTestUnit(CASTER_PLAYER, 6, 6, true)};
-    CSpellTargetTextTables m_Texts;
+    CTestTextTables m_Texts;
 };
 
 TEST_F(SpellWorldTargetRulesTest, CaseTableOfUnitAndTileTargets)
@@ -227,7 +208,7 @@ TEST_F(SpellWorldTargetRulesTest, CityReasonsAreFormattedThroughTheCheckedFormat
     // A table entry that reads a number where a text is given falls back
     // to our own text.
     CTestLog log;
-    m_Texts.m_ResourceFormat = "Needs %d!";
+    m_Texts.Set("Spellcasting", "InvalidCityMustProduceResource", "Needs %d!");
     got = CheckTile("Bounty", 4, 4);
     EXPECT_EQ(got.text, "The city must produce Iron Ore.");
     EXPECT_GT(log.Count("ERROR: spell target reason"), 0u);

@@ -4,7 +4,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Spells/TacticalSpellCasting.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
-#include "tests/game/World/KeyTextTables.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +57,17 @@ protected:
                                 "<SpellTargetTileOccupied>Enemy</SpellTargetTileOccupied>"},
         });
         ASSERT_FALSE(HasFatalFailure());
+        // A refusal answers with its key, so that a case sees which one was given.
+        m_Texts.SetKeysAsTexts(
+            "Spellcasting",
+            {"CantStack", "CantStackTile", "InvalidEmptyNeedEnemy", "InvalidEmptyNeedFriendly",
+             "InvalidEnemyNeedFriendlyOrEmpty", "InvalidFriendlyNeedEnemyOrEmpty", "InvalidNoValidEnemies",
+             "InvalidNoValidEnemiesCasting", "InvalidOccupiedNeedEmpty", "InvalidRange",
+             "InvalidSpellCreatureTypeTarget", "InvalidSpellTarget", "InvalidTargetFriendly", "InvalidTargetType",
+             "InvalidTargetTypeEnemyCaster", "InvalidTargetTypeEnemyTrainedUnit", "InvalidTargetTypeFriendlyChampion",
+             "InvalidTargetTypeFriendlyChampionOrSov", "InvalidTargetTypeFriendlyTrainedUnit", "InvalidTerraform",
+             "InvalidTile", "InvalidTileType", "InvalidTooClose"});
+        m_Texts.Set("Spellcasting", "InvalidTerrainType", "InvalidTerrainType %s");
     }
 
     // Lays the spell's modifiers at the tile as the caster's cast would.
@@ -82,7 +93,7 @@ protected:
         ASSERT_EQ(Map().ApplyTerrainTypeToTile(uint32_t(x), uint32_t(y), type.Get(), 0, nullptr), 1);
     }
 
-    CKeyTextTables m_Texts;
+    CTestTextTables m_Texts;
 };
 } // namespace
 

@@ -2,10 +2,8 @@
 
 #include "game/Player/Player.h"
 #include "game/World/IGameEndShell.h"
-#include "game/World/IGameTextTables.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,22 +25,4 @@ public:
     std::vector<std::string> m_Movies;
     std::vector<int32_t> m_Windows;
     int32_t m_LocalTurnsEnded = 0;
-};
-
-// String tables of a few entries.
-class CTestTextTables : public IGameTextTables
-{
-public:
-    CTestTextTables() { SetGameTextTables(this); }
-    ~CTestTextTables() override { SetGameTextTables(nullptr); }
-    CTestTextTables(const CTestTextTables&) = delete;
-    CTestTextTables& operator=(const CTestTextTables&) = delete;
-
-    const char* GetString(const char* table, const char* key) const override
-    {
-        auto it = m_Entries.find(std::string(table) + "/" + key);
-        return it != m_Entries.end() ? it->second.c_str() : nullptr;
-    }
-
-    std::map<std::string, std::string> m_Entries;   // "table/key" -> text
 };

@@ -1,6 +1,7 @@
 #include "game/World/World.h"
 
 #include "GameEndTestDoubles.h"
+#include "TestTextTables.h"
 #include "WorldTestSupport.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -19,9 +20,9 @@ protected:
         WorldTest::SetUp();
         const char* seasons[] = {"Spring", "Summer", "Autumn", "Winter"};
         for (int i = 0; i < 4; ++i) {
-            m_Tables.m_Entries["General/Season" + std::to_string(i)] = seasons[i];
+            m_Tables.Set("General", "Season" + std::to_string(i), seasons[i]);
         }
-        m_Tables.m_Entries["General/GameYearPostfix"] = "AE";
+        m_Tables.Set("General", "GameYearPostfix", "AE");
         const COrvaneDefs* defs = GetGlobalDefs();
         m_StartYear = defs != nullptr ? defs->StartingGameYear : 0;
     }
@@ -56,17 +57,17 @@ TEST_F(WorldCalendar, FourSeasonsToAYear)
 
 TEST_F(WorldCalendar, TableTextsAreNeverTakenAsFormats)
 {
-    m_Tables.m_Entries["General/GameYearPostfix"] = "%s%n 100%";
+    m_Tables.Set("General", "GameYearPostfix", "%s%n 100%");
     const std::string expected = "Spring " + std::to_string(m_StartYear) + " %s%n 100%";
     EXPECT_EQ(std::string(m_World->FormatGameDate(1)), expected);
-    m_Tables.m_Entries.erase("General/GameYearPostfix");
+    m_Tables.Clear();
+    m_Tables.Set("General", "Season0", "Spring");
     EXPECT_EQ(std::string(m_World->FormatGameDate(1)), "Spring " + std::to_string(m_StartYear) + " ");
 }
 
 TEST_F(WorldCalendar, WithoutStringTablesTheDateIsEmpty)
 {
-    SetGameTextTables(nullptr);
+    m_Tables.Clear();
     EXPECT_EQ(m_World->GetSeasonName(3), nullptr);
     EXPECT_STREQ(m_World->FormatGameDate(3), "");
-    SetGameTextTables(&m_Tables);
 }

@@ -1,5 +1,6 @@
 #include "WorldTestSupport.h"
 #include "GameEndTestDoubles.h"
+#include "TestTextTables.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ImprovementTestTypes.h"
 
@@ -247,7 +248,7 @@ TEST_F(WorldKillPlayerTest, NoticeGoesOnlyToOthersAndItsTextIsChecked)
     // refused and our own wording is shown.
     Player(KILL_TEST_RIVAL)->SetDead(0);
     CTestTextTables texts;
-    texts.m_Entries["ReportItem/PlayerDestroyed"] = "%d has fallen";
+    texts.Set("ReportItem", "PlayerDestroyed", "%d has fallen");
     CTestLog log;
     CScopedRecordingPresentation presentation;
     m_World->KillPlayer(KILL_TEST_RIVAL, nullptr, 0);

@@ -3,6 +3,7 @@
 #include "../../engine/Core/TestLog.h"
 #include "../Player/PlayerTestDoubles.h"
 #include "GameEndTestDoubles.h"
+#include "TestTextTables.h"
 #include "WorldTestSupport.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
@@ -353,9 +354,8 @@ TEST_F(WorldSave, DescriptionNamesTheLivingMajorPlayers)
     m_World->AddPlayer(dead);
 
     m_World->GetPlayer(1)->SetDead(1);
-    CTestTextTables tables;
-    tables.m_Entries = {{"SaveGames/Version", "Version"}, {"General/Turn", "Turn"}, {"SaveGames/MapSize", "Map"},
-                        {"SaveGames/LivingPlayers", "Living"}, {"SaveGames/AI", "AI"}};
+    CTestTextTables tables("[TABLEALIAS SaveGames]\n[Version] Version\n[MapSize] Map\n[LivingPlayers] Living\n"
+                           "[AI] AI\n[TABLEALIAS General]\n[Turn] Turn\n");
 
     // The first name never carries the computer-player suffix.
     EXPECT_EQ(m_World->BuildSaveDescription(), "Version \nTurn 11\nMap 4 x 3\nLiving Aldmark, Brun (AI Normal)");
