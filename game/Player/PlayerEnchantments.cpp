@@ -263,9 +263,11 @@ int32_t CPlayer::CountEnchantmentsOnCity(const CCity* city) const
 
 void CPlayer::ResolveEnchantmentTargets()
 {
-    CRecursiveLockGuard hold(m_PlayerLock);
-    for (CActiveEnchantment* enchantment : m_ActiveEnchantments) {
-        if (enchantment != nullptr) {
+    // The targets are looked up in the world's unit list, whose lock the
+    // world holds while it reaches the player's relations: the list is
+    // walked from a held copy, outside m_PlayerLock.
+    for (const SmartPtr<CActiveEnchantment>& enchantment : HeldEnchantments()) {
+        if (enchantment.Get() != nullptr) {
             enchantment->RelinkAfterLoad();
         }
     }

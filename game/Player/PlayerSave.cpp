@@ -277,14 +277,17 @@ int CPlayer::Save(CSaveArchive* archive)
         }
     }
     {
-        CRecursiveLockGuard hold(m_UnitLock);
+        // The records are written from a held copy, outside the list locks:
+        // a record asks the world's unit list (whether the unit is a boat),
+        // whose lock the world holds while it reaches the player's locks.
         std::vector<CUnit*> units;
-        for (CUnit* unit : m_Units) {
-            if (unit != nullptr && !unit->IsDestroyed()) {
-                units.push_back(unit);
-            }
-        }
         {
+            CRecursiveLockGuard hold(m_UnitLock);
+            for (CUnit* unit : m_Units) {
+                if (unit != nullptr && !unit->IsDestroyed()) {
+                    units.push_back(unit);
+                }
+            }
             // Champions are among the units; one not listed there still
             // travels with them (its record says it is a champion), once.
             CRecursiveLockGuard champions(m_ChampionLock);
@@ -294,11 +297,15 @@ int CPlayer::Save(CSaveArchive* archive)
                     units.push_back(unit);
                 }
             }
+            for (CUnit* unit : units) {
+                unit->AddRef();
+            }
         }
         archive->WriteInt32(int32_t(units.size()));
         for (CUnit* unit : units) {
             WriteUnitRecord(archive, unit);
         }
+        ReleaseAllAndClear(units);
     }
     WriteNamedCounts(archive, m_LimitedUnitCaps);
     WriteNamedCounts(archive, m_UnitAttackImmunities);

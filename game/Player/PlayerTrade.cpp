@@ -25,8 +25,6 @@ void CPlayer::TransferUnit(CUnit* unit, CPlayer* newOwner)
         CRecursiveLockGuard holdSecond(second->m_UnitLock);
         const bool isBoat = std::find(m_Boats.begin(), m_Boats.end(), unit) != m_Boats.end();
         RemoveUnitOfAnyKind(unit);
-        unit->SetOwner(newOwner->GetPlayerIndex());
-        unit->SetMovementPaused(false);
         if (unit->IsChampion()) {
             newOwner->AddChampion(unit);
         }
@@ -36,6 +34,16 @@ void CPlayer::TransferUnit(CUnit* unit, CPlayer* newOwner)
         else {
             newOwner->AddUnit(unit);
         }
+    }
+    // The owner changes after the unit locks are let go: the change updates
+    // the unit's sight, which reaches the players' relations (m_PlayerLock,
+    // before m_UnitLock in the lock order).
+    unit->SetOwner(newOwner->GetPlayerIndex());
+    unit->SetMovementPaused(false);
+    // The new owner counted the unit's upkeep by what it yielded to the
+    // old one; what it yields now is summed again.
+    if (unit->HasUpkeepOrProduction()) {
+        newOwner->MarkResourcesDirty(1);
     }
     EchoDebugMessage("Unit %s traded from %s to %s.", unit->GetName().c_str(), GetFactionDisplayName(),
                      newOwner->GetFactionDisplayName());
