@@ -3,6 +3,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AIOpponent.h"
 #include "game/City/City.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -60,8 +61,10 @@ int32_t CUnit::CaptureCity(CCity* city, int32_t moveCost, int32_t /*n*/, int32_t
     }
     if (wildCreatures) {
         city->Raze();
+    } else if (auto* opponent = dynamic_cast<CAIOpponent*>(owner); opponent != nullptr && owner->IsAI()) {
+        // A computer owner of a major faction keeps or razes what it took,
+        // as after a won battle; a razing goes out as the city's own event.
+        opponent->ConsiderRazingCity(city);
     }
-    // TODO: a computer owner of a major faction weighs razing the city once
-    // computer players judge cities; until then it keeps every city it takes.
     return 1;
 }

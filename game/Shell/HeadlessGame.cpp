@@ -17,6 +17,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
 #include "game/Shell/CampaignAutoSave.h"
@@ -96,6 +97,20 @@ void WatchFromFirstComputerPlayer()
             return;
         }
     }
+}
+
+// The human player of a headless game has no set-up screen to name it:
+// it goes by its sovereign's name, as its rivals know it, or by its
+// faction's when it has no sovereign.
+void NameLocalHuman()
+{
+    CWorld* world = GetWorld();
+    CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (local == nullptr || local->IsHuman() == 0 || local->GetName()[0] != '\0') {
+        return;
+    }
+    const char* sovereign = local->GetSovereignName();
+    local->SetName(sovereign[0] != '\0' ? sovereign : local->GetFactionDisplayName());
 }
 
 // Settings without a map file: the world's set-up generates the map.
@@ -267,6 +282,7 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     if (StartNewGame() == 0) {
         return 0;
     }
+    NameLocalHuman();
     WatchFromFirstComputerPlayer();
     BeginPlay(setup.threadedTurns);
     return 1;

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventListener.h"
 #include "engine/Core/EventSem.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/Thread.h"
 #include "engine/SectorMapper.h"
 #include "game/Battle/PendingBattles.h"
@@ -26,6 +27,7 @@
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
+#include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -34,6 +36,7 @@
 #include "game/World/IWorldClearListener.h"
 #include "game/World/ShellShutdown.h"
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -180,6 +183,18 @@ void CWorld::EmptyObjectLists()
         }
         for (CWorldUnit* unit : held) {
             unit->DropObjectLinks();
+        }
+        // A slain sovereign leaves the world's list at the next purge but its
+        // player keeps it to the end: what it wore would outlive the game.
+        for (CPlayer* player : Players) {
+            SmartPtr<CUnit> sovereign;
+            sovereign.Attach(player != nullptr ? player->GetSovereign() : nullptr);
+            if (sovereign && sovereign->IsDestroyed() &&
+                std::find(held.begin(), held.end(), sovereign.Get()) == held.end()) {
+                sovereign->DropObjectLinks();
+            }
+        }
+        for (CWorldUnit* unit : held) {
             unit->Release();
         }
         CRecursiveLockGuard hold(UnitLock);

@@ -37,7 +37,8 @@ expect() {
 }
 expect '^script: turn 1: setting surrender 5 posted$' "surrender setting"
 expect '^ai: turn [0-9]+ player [1-4]: Recruits Tobin the Sellsword$' "recruit"
-expect '^ai: turn 1[5-9] player 5: Taunts .* with Cave Troll$' "taunt of the local human"
+# The human player goes by its sovereign's name.
+expect '^ai: turn 1[5-9] player 5: Taunts Aveline of Brightwater with Cave Troll$' "taunt of the local human"
 expect '^ai: turn [0-9]+ player [1-4]: Declares war on .* \(hired by The Fenholt Moots, [0-9]+ gold\)$' \
     "war for hire"
 expect '^script: turn 151: defeat 1 posted$' "defeat of the sovereign"
@@ -46,6 +47,8 @@ grep -q 'Killing Player 1$' "$work/game/debug.err" || fail "the surrendering pla
 # The human player lives to the end, behind its sea.
 grep -q '^turn 153 player 0 Brightwater: ' "$out" || fail "the human player did not live to the end"
 grep -q 'AI-ERROR: ' "$out" "$work/game/debug.err" && fail "an AI-ERROR line in the scripted game"
+# The slain sovereign of Karthuun wore a torc: it goes with the game.
+grep -q 'World leaked an item' "$work/game/debug.err" && fail "an item outlived the scripted game"
 
 # Bad lines of the new commands are named and stop the run before it starts.
 bad_line() {

@@ -447,3 +447,23 @@ TEST_F(AIOpponentCivilians, CapturedCityIsRazedOrKept)
     Self().ConsiderRazingCity(nullptr);
     EXPECT_EQ(Self().TakeDecisionNotes(), std::vector<std::string>{"Keeps Thornwick"});
 }
+
+// A city taken without a fight is judged as one won in battle: the new
+// owner's decision is made at once, the unit is ordered in.
+TEST_F(AIOpponentCivilians, CityTakenUnopposedIsJudgedForRazing)
+{
+    CCity* city = PlaceCity(5, 1, 6, 6);
+    city->SetCityName("Thornwick");
+    CUnit* raider = PlaceListening(0, 300, 5, 6);
+    raider->SetMovesLeft(4);
+    int32_t captured = 0;
+    EXPECT_EQ(raider->CaptureCity(city, 1, 0, &captured), 1);
+    EXPECT_EQ(captured, 1);
+    EXPECT_EQ(city->GetOwnerPlayerId(), 0);
+    EXPECT_EQ(Self().TakeDecisionNotes(), std::vector<std::string>{"Keeps Thornwick"});
+
+    // Its own city is entered, not taken, and not judged again.
+    EXPECT_EQ(raider->CaptureCity(city, 1, 0, &captured), 0);
+    EXPECT_EQ(captured, 0);
+    EXPECT_TRUE(Self().TakeDecisionNotes().empty());
+}

@@ -4,9 +4,12 @@
 #include "game/Defs/GameObjectCreationParams.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeArtDef.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/InfoCardBackground.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/RiverData.h"
 #include "game/Defs/RoadLevelDef.h"
 #include "game/Defs/SoundPack.h"
@@ -132,4 +135,29 @@ TEST_F(DefsSampleCityData, CityAndWorldArtFilesAnswerTheirLookups)
     ASSERT_NE(sovereign->GetInfoCardBackground(), nullptr);
     EXPECT_STREQ(sovereign->GetInfoCardBackground()->GetInternalName(), "InfoCard_Plains");
     EXPECT_EQ(GetWorldZarididorurBackgroundCount(), 1);
+}
+
+// A building that raises limited units names a unit type the game has: a
+// misspelt name would give its owner a cap on units that never come.
+TEST_F(DefsSampleCityData, EveryLimitedUnitABuildingRaisesIsAUnitType)
+{
+    ReadXml(ReadDataFile("UnitTypes.xml"), "UnitTypes.xml");
+    ReadXml(ReadDataFile("ImprovementTypes.xml"), "ImprovementTypes.xml");
+    FinishLoadingAllDefinitions();
+    uint32_t named = 0;
+    for (int32_t i = 0; i < GetImprovementTypeCount(); ++i) {
+        SmartPtr<CImprovementType> type;
+        type.Attach(GetImprovementTypeByIndex(i));
+        ASSERT_NE(type.Get(), nullptr);
+        for (const COrvaneGameModifier* modifier : type->GetGameModifiers()) {
+            if (modifier->Attribute != "LimitedUnitCap") {
+                continue;
+            }
+            SmartPtr<CUnitType> unit;
+            unit.Attach(FindUnitTypeByName(modifier->StrVal.c_str()));
+            EXPECT_NE(unit.Get(), nullptr) << type->GetInternalName() << " raises " << modifier->StrVal;
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0u);
 }

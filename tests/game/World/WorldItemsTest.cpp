@@ -1,6 +1,8 @@
 #include "WorldTestSupport.h"
 
+#include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
+#include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +70,32 @@ TEST_F(WorldItemsTest, ClearingWithAnItemStillHeldWarnsOfTheLeak)
     EXPECT_TRUE(m_World->Items.empty());
     EXPECT_EQ(held->GetRefCount(), 1);
     held->Release();
+}
+
+// A slain sovereign leaves the world's unit list but stays its player's to
+// the end: what it wore goes with the game, with no leak reported.
+TEST_F(WorldItemsTest, ASlainSovereignsWornItemsGoWithTheGame)
+{
+    auto* player = new CPlayer();
+    ASSERT_EQ(m_World->AddPlayer(player), 0);
+    auto* sovereign = new CChampion(0, nullptr, nullptr, nullptr);
+    sovereign->SetKeepAlive(0);
+    sovereign->SetObjectID(5);
+    sovereign->SetOwner(0);
+    m_World->AddUnit(sovereign);
+    player->AddChampion(sovereign);
+    player->SetSovereign(sovereign);
+    CGameItem* torc = m_World->CreateItem(nullptr, -1);
+    ASSERT_NE(torc, nullptr);
+    sovereign->AddPersonalItem(torc);
+    ASSERT_EQ(sovereign->EquipAccessory(torc), 1);
+    torc->Release();
+
+    sovereign->SetDestroyed(true, false);
+    m_World->PurgeDestroyedObjects();
+    ASSERT_TRUE(m_World->Units.empty());
+    CTestLog log;
+    m_World->Clear();
+    EXPECT_EQ(log.Count("World leaked an item"), 0u);
+    EXPECT_TRUE(m_World->Items.empty());
 }
