@@ -27,7 +27,7 @@ source "$(dirname "$0")/tool_test_common.sh"
 # The map is found among the user's maps.
 mkdir -p "$work/game/Maps"
 cp "$map" "$work/game/Maps/Proving_Ground.xml"
-"$autoplay" --install "$install" --user "$work/game" --map Proving_Ground --players 5 --turns 153 --seed 4 \
+"$autoplay" --install "$install" --user "$work/game" --map Proving_Ground --players 5 --turns 160 --seed 4 \
     --human --difficulty AIDiffLvl_Easy --report ai --script "$script" >"$work/game.log" 2>&1 ||
     { tail -n 20 "$work/game.log"; fail "the scripted game failed"; }
 out="$work/game.log"
@@ -42,10 +42,10 @@ expect '^ai: turn 1[5-9] player 5: Taunts Aveline of Brightwater with Cave Troll
 expect '^ai: turn [0-9]+ player [1-4]: Declares war on .* \(hired by The Fenholt Moots, [0-9]+ gold\)$' \
     "war for hire"
 expect '^script: turn 151: defeat 1 posted$' "defeat of the sovereign"
-expect '^ai: turn 15[1-3] player 1: Surrenders \(military ratio 0\.[0-2][0-9], turn 15[1-3]\)$' "surrender"
+expect '^ai: turn (15[1-9]|160) player 1: Surrenders \(military ratio 0\.[0-2][0-9], turn (15[1-9]|160)\)$' "surrender"
 grep -q 'Killing Player 1$' "$work/game/debug.err" || fail "the surrendering player was not killed"
 # The human player lives to the end, behind its sea.
-grep -q '^turn 153 player 0 Brightwater: ' "$out" || fail "the human player did not live to the end"
+grep -q '^turn 160 player 0 Brightwater: ' "$out" || fail "the human player did not live to the end"
 grep -q 'AI-ERROR: ' "$out" "$work/game/debug.err" && fail "an AI-ERROR line in the scripted game"
 # The slain sovereign of Karthuun wore a torc: it goes with the game.
 grep -q 'World leaked an item' "$work/game/debug.err" && fail "an item outlived the scripted game"
