@@ -399,6 +399,9 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     if (m_Army != nullptr) {
         LeaveArmy();
     }
+    // A follow order ends with its unit: the followed unit's link to it holds
+    // no reference and would outlive the turn's purge.
+    ClearFollowTarget();
     if (m_SummonSourceId != -1 && world != nullptr) {
         SmartPtr<CUnit> summoner;
         summoner.Attach(world->GetUnitByID(m_SummonSourceId));

@@ -270,6 +270,27 @@ TEST_F(UnitListenerTest, EndingAFollowOrderLeavesADeletedFollowedUnitAlone)
     DestroyWorldObject();
 }
 
+TEST_F(UnitListenerTest, ADestroyedFollowerNoLongerLinksTheFollowedUnit)
+{
+    // The followed unit is later carried off (a defeated champion cancels
+    // its follower's move): it must not reach a follower that a purge
+    // deleted.
+    CreateWorldObject();
+    CUnit* followed = new CUnit(nullptr, nullptr, nullptr);
+    followed->SetOwner(UNIT_OWNER);
+    followed->SetSectorMapper(&m_Mapper);
+    followed->SetTilePosition(3, 5, 0.0f, 0.0f, false);
+    followed->SetObjectID(UNIT_ID + 1);
+    GetWorld()->AddUnit(followed);
+    m_Unit->FollowUnitObject(followed);
+    ASSERT_EQ(followed->GetFollower(), m_Unit);
+    m_Unit->Destroy(1, 0);
+    EXPECT_EQ(followed->GetFollower(), nullptr);
+    EXPECT_EQ(m_Unit->GetFollowedUnitId(), -1);
+    followed->Release();
+    DestroyWorldObject();
+}
+
 TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
 {
     // A world that lists the leader, as it lists every unit in play. The
