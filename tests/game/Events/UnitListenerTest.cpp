@@ -287,7 +287,14 @@ TEST_F(UnitListenerTest, ADestroyedFollowerNoLongerLinksTheFollowedUnit)
     m_Unit->Destroy(1, 0);
     EXPECT_EQ(followed->GetFollower(), nullptr);
     EXPECT_EQ(m_Unit->GetFollowedUnitId(), -1);
-    followed->Release();
+    {
+        CRecursiveLockGuard hold(GetWorld()->UnitLock);
+        GetWorld()->Units.remove(followed);
+    }
+    followed->Release();   // the list's
+    followed->SetKeepAlive(0);
+    followed->AddRef();
+    followed->Release();   // deleted
     DestroyWorldObject();
 }
 
