@@ -84,6 +84,31 @@ protected:
         EXPECT_EQ(m_Unit->GetMovesLeft(), 2 + PLAIN_TILE_COST);
     }
 
+    // A unit for m_Unit to follow, listed by the world as every unit in play.
+    CUnit* AddFollowedUnit()
+    {
+        CUnit* followed = new CUnit(nullptr, nullptr, nullptr);
+        followed->SetOwner(UNIT_OWNER);
+        followed->SetSectorMapper(&m_Mapper);
+        followed->SetTilePosition(3, 5, 0.0f, 0.0f, false);
+        followed->SetObjectID(UNIT_ID + 1);
+        GetWorld()->AddUnit(followed);
+        return followed;
+    }
+
+    // As a turn's purge: out of the world's list, then deleted.
+    void PurgeFollowedUnit(CUnit* followed)
+    {
+        {
+            CRecursiveLockGuard hold(GetWorld()->UnitLock);
+            GetWorld()->Units.remove(followed);
+        }
+        followed->Release();   // the list's
+        followed->SetKeepAlive(0);
+        followed->AddRef();
+        followed->Release();   // deleted
+    }
+
     CSectorMapper m_Mapper;
     CUnit* m_Unit = nullptr;
 };
@@ -248,22 +273,10 @@ TEST_F(UnitListenerTest, CancelDestinationHonoursItsFlags)
 TEST_F(UnitListenerTest, EndingAFollowOrderLeavesADeletedFollowedUnitAlone)
 {
     CreateWorldObject();
-    CUnit* followed = new CUnit(nullptr, nullptr, nullptr);
-    followed->SetOwner(UNIT_OWNER);
-    followed->SetSectorMapper(&m_Mapper);
-    followed->SetTilePosition(3, 5, 0.0f, 0.0f, false);
-    followed->SetObjectID(UNIT_ID + 1);
-    GetWorld()->AddUnit(followed);
+    CUnit* followed = AddFollowedUnit();
     m_Unit->FollowUnitObject(followed);
     ASSERT_EQ(m_Unit->GetFollowedUnit(), followed);
-    {
-        CRecursiveLockGuard hold(GetWorld()->UnitLock);
-        GetWorld()->Units.remove(followed);
-    }
-    followed->Release();   // the list's
-    followed->SetKeepAlive(0);
-    followed->AddRef();
-    followed->Release();   // deleted
+    PurgeFollowedUnit(followed);
     m_Unit->ClearFollowTarget();
     EXPECT_EQ(m_Unit->GetFollowedUnit(), nullptr);
     EXPECT_EQ(m_Unit->GetFollowedUnitId(), -1);
@@ -276,25 +289,13 @@ TEST_F(UnitListenerTest, ADestroyedFollowerNoLongerLinksTheFollowedUnit)
     // its follower's move): it must not reach a follower that a purge
     // deleted.
     CreateWorldObject();
-    CUnit* followed = new CUnit(nullptr, nullptr, nullptr);
-    followed->SetOwner(UNIT_OWNER);
-    followed->SetSectorMapper(&m_Mapper);
-    followed->SetTilePosition(3, 5, 0.0f, 0.0f, false);
-    followed->SetObjectID(UNIT_ID + 1);
-    GetWorld()->AddUnit(followed);
+    CUnit* followed = AddFollowedUnit();
     m_Unit->FollowUnitObject(followed);
     ASSERT_EQ(followed->GetFollower(), m_Unit);
     m_Unit->Destroy(1, 0);
     EXPECT_EQ(followed->GetFollower(), nullptr);
     EXPECT_EQ(m_Unit->GetFollowedUnitId(), -1);
-    {
-        CRecursiveLockGuard hold(GetWorld()->UnitLock);
-        GetWorld()->Units.remove(followed);
-    }
-    followed->Release();   // the list's
-    followed->SetKeepAlive(0);
-    followed->AddRef();
-    followed->Release();   // deleted
+    PurgeFollowedUnit(followed);
     DestroyWorldObject();
 }
 
