@@ -843,7 +843,10 @@ public:
                           int32_t playerCount);
     // The game settings' opponents, bounded by the player slots.
     int32_t GetOpponentCountForStart() const;
-    // Each player set-up (0 human, i + 1 opponent i) gets its starting tile.
+    // Each player set-up (0 human, i + 1 opponent i) gets its starting tile:
+    // the map's own point of the world index the player will take (the
+    // human 0, opponent i i + 1, or i when there is no human), else one
+    // drawn.
     void GiveStartingTiles();
     // How FindStartingTile found its tile.
     static constexpr int32_t START_TILE_NONE = 0;
@@ -852,7 +855,7 @@ public:
     static constexpr int32_t START_TILE_RELAXED = 3;   // any location left, else any land tile
     // Further picks when a relaxed pick lands on a tile another slot was given.
     static constexpr int32_t START_TILE_RETRIES = 64;
-    int32_t FindStartingTile(int32_t slot, int32_t& x, int32_t& y);
+    int32_t FindStartingTile(int32_t playerNumber, int32_t& x, int32_t& y);
     // The land within START_HABITABLE_RADIUS (wildlands excepted) takes the
     // faction's environment, with "Rugged_Land" where the terrain refuses it.
     void MakeStartHabitable(int32_t x, int32_t y, const std::string& factionName);

@@ -292,21 +292,27 @@ void CWorld::GiveStartingTiles()
 {
     IWorldStartServices& services = GetWorldStartServices();
     const int32_t opponents = GetOpponentCountForStart();
+    // The map's own points are numbered by the player's index in the world.
+    // The human, when there is one, takes index 0 and the opponents follow
+    // it; in a game of computer players only, opponent i is player i.
+    const int32_t firstOpponentIndex = services.HasPlayerSetup(IWorldStartServices::HUMAN_SLOT) ? 1 : 0;
     std::vector<std::pair<int32_t, int32_t>> given;
     for (int32_t slot = 0; slot <= opponents; ++slot) {
         if (!services.HasPlayerSetup(slot)) {
             continue;
         }
+        const int32_t playerNumber =
+            slot == IWorldStartServices::HUMAN_SLOT ? 0 : slot - 1 + firstOpponentIndex;
         int32_t x = -1;
         int32_t y = -1;
-        int32_t found = FindStartingTile(slot, x, y);
+        int32_t found = FindStartingTile(playerNumber, x, y);
         // A random land tile may be one an earlier slot was given: two
         // players would start on one tile. The picks walk a shuffled pass,
         // so a few more tries find another.
         for (int32_t retry = 0; retry < START_TILE_RETRIES && found == START_TILE_RELAXED &&
                                 std::find(given.begin(), given.end(), std::make_pair(x, y)) != given.end();
              ++retry) {
-            found = FindStartingTile(slot, x, y);
+            found = FindStartingTile(playerNumber, x, y);
         }
         if (found == START_TILE_NONE) {
             continue;
@@ -319,12 +325,12 @@ void CWorld::GiveStartingTiles()
     }
 }
 
-int32_t CWorld::FindStartingTile(int32_t slot, int32_t& x, int32_t& y)
+int32_t CWorld::FindStartingTile(int32_t playerNumber, int32_t& x, int32_t& y)
 {
     if (MapData == nullptr) {
         return START_TILE_NONE;
     }
-    if (MapData->TakeStartLocationOfPlayer(x, y, slot, 1) != 0) {
+    if (MapData->TakeStartLocationOfPlayer(x, y, playerNumber, 1) != 0) {
         return START_TILE_OWN;
     }
     // Strict: a free location of the map; relaxed: any location left, else

@@ -27,17 +27,19 @@
 
 namespace
 {
-// A human and two opponents of a faction that prefers the dead environment.
+// A human (unless taken away) and two opponents of a faction that prefers
+// the dead environment.
 class CRecordingStartServices : public IWorldStartServices
 {
 public:
     int32_t GetOpponentCount() const override { return 2; }
-    bool HasPlayerSetup(int32_t slot) const override { return slot >= 0 && slot <= 2; }
+    bool HasPlayerSetup(int32_t slot) const override { return slot >= (human ? 0 : 1) && slot <= 2; }
     std::string GetPlayerFactionName(int32_t) const override { return "Deadlanders"; }
     void SetPlayerStartTile(int32_t slot, int32_t x, int32_t y) override { starts[slot] = {x, y}; }
     int32_t GetFactionEnvironment(const std::string& name) const override { return name == "Deadlanders" ? 1 : -1; }
     void LoadEffectSet(const char* name) override { effectSets.push_back(name); }
 
+    bool human = true;
     std::map<int32_t, std::pair<int32_t, int32_t>> starts;
     std::vector<std::string> effectSets;
 };
@@ -211,4 +213,35 @@ TEST_F(WorldInitializeTest, NewWorldClearsEveryUnitTypesSpawnedMark)
     }
     m_World->QuickDataLoaded = 0;
     RemoveUnitType(hermit);
+}
+
+// The map's own points are numbered by world index: with a human it is
+// player 0 and opponent i is player i + 1; in a game of computer players
+// only, opponent i is player i and takes that point, so that none is left
+// without its own.
+TEST_F(WorldInitializeTest, OwnStartPointsFollowTheWorldIndexWithOrWithoutAHuman)
+{
+    using STiles = std::map<int32_t, std::pair<int32_t, int32_t>>;
+    struct SCase { const char* name; bool human; STiles starts; };
+    const SCase cases[] = {
+        {"a human first", true, {{0, {1, 1}}, {1, {6, 1}}, {2, {1, 6}}}},
+        {"computer players only", false, {{1, {1, 1}}, {2, {6, 1}}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* map = new CMapData();
+        map->AddRef();
+        ASSERT_EQ(map->Initialize(8, 8, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+        ASSERT_EQ(map->AddStartLocation(1, 1, 0, 1, 0, 0), 1);
+        ASSERT_EQ(map->AddStartLocation(6, 1, 1, 1, 0, 0), 1);
+        ASSERT_EQ(map->AddStartLocation(1, 6, 2, 1, 0, 0), 1);
+        m_World->ReleaseMapData();
+        m_World->MapData = map;
+        m_Services.human = c.human;
+        m_Services.starts.clear();
+        CTestLog log;
+        m_World->GiveStartingTiles();
+        EXPECT_EQ(m_Services.starts, c.starts);
+        EXPECT_EQ(log.Count("Out of random starting points"), 0u);
+    }
 }
