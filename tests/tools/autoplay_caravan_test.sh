@@ -11,8 +11,8 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-# The trader is unit 15: the wayfarers of the huts the computer player 1
-# places as its start bonus come first (units 9 to 14).
+# The trader is unit 15: the wandering champions' parties and the den's
+# wolves come first (units 9 to 14).
 cat >"$work/orders.txt" <<'SCRIPT'
 1 found-kingdom 0 0 Westmarch
 2 train 0 1 Trader

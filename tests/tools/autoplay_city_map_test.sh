@@ -15,9 +15,9 @@ source "$(dirname "$0")/tool_test_common.sh"
 
 cat >"$work/orders.txt" <<'SCRIPT'
 1 found-kingdom 0 0 Westmarch
-2 queue 0 1 Croft 22 12
+2 queue 0 1 Croft 7 12
 2 train 0 1 Militia 4
-2 queue 0 1 Croft 21 11
+2 queue 0 1 Croft 6 11
 3 rush 0 1
 6 eject 0 1
 SCRIPT
@@ -34,8 +34,8 @@ for kind in "huts" "dungeons" "shards" "hoards"; do
     echo "$counts" | grep -Eq "(: |, )$kind [1-9]" || fail "the map's $kind were not made"
 done
 grep -q '^turn 9: ' "$work/game.txt" || fail "the game did not reach turn 9"
-for order in "found-kingdom 0 0 Westmarch" "queue 0 1 Croft 22 12" "train 0 1 Militia 4" \
-    "queue 0 1 Croft 21 11" "rush 0 1" "eject 0 1"; do
+for order in "found-kingdom 0 0 Westmarch" "queue 0 1 Croft 7 12" "train 0 1 Militia 4" \
+    "queue 0 1 Croft 6 11" "rush 0 1" "eject 0 1"; do
     grep -q "^script: turn [0-9]: $order posted\$" "$work/game.txt" || fail "not posted: $order"
 done
 

@@ -4,7 +4,7 @@
 # spear and a healing draught in its own land, wears the spear and drinks
 # the draught; the sovereign recruits the wandering champion with his
 # party; a trained militia joins the sovereign's army; the champion fights
-# the wolves guarding their den in quick battles (three attacks wear them
+# the wolves guarding their den in quick battles (two attacks wear them
 # down), takes the den and its treasure, rises a level and takes a perk of
 # his offer (only one);
 # a caravan walks to the other player's city, a road joins the two cities
@@ -18,11 +18,13 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
+# Seed 5: whether the den's guards spawn is rolled at the start, and at
+# seed 3 they do not since each player starts on the map's own point.
 TURNS=36
 play() {
     local run="$1" turns="$2"
     shift 2
-    "$autoplay" --install "$install" --user "$work/$run" --map City_Test --players 2 --turns "$turns" --seed 3 \
+    "$autoplay" --install "$install" --user "$work/$run" --map City_Test --players 2 --turns "$turns" --seed 5 \
         --report units --report cities --script "$work/orders.txt" "$@" >"$work/$run.txt" 2>&1 ||
         fail "the game ($run) failed"
 }
@@ -44,18 +46,18 @@ rival="$(unit_id 'Sovereign_[A-Za-z_]*' 2 1 ids_start)"
 champion="$(unit_id NPC_Hero_Tobin 2 '[0-9]*' ids_start)"
 [ -n "$sovereign" ] && [ -n "$rival" ] && [ -n "$champion" ] || fail "the sovereigns or the champion are missing"
 
+# Each sovereign founds its kingdom where it starts, on the map's own
+# start of its player.
 cat >"$work/orders.txt" <<SCRIPT
 1 found-kingdom 0 $sovereign Westmarch
-1 move 1 $rival 4 12
+1 found-kingdom 1 $rival Aldenhold
 1 recruit 0 $champion
 SCRIPT
 play ids_city 2
 home="$(city_id 2 0 ids_city)"
 [ -n "$home" ] || fail "player 0 founded no city"
 
-# The rival's first tile has no grain near: it founds its city where its
-# people walk to. The fight at the den ends the champion's walk beside it:
-# he is sent on.
+# The fight at the den ends the champion's walk beside it: he is sent on.
 cat >>"$work/orders.txt" <<SCRIPT
 2 move 0 $champion 14 18
 2 buy 0 $sovereign Item_AshSpear
@@ -64,7 +66,6 @@ cat >>"$work/orders.txt" <<SCRIPT
 2 train 0 $home Militia
 3 equip 0 $sovereign Item_AshSpear
 3 use-item 0 $sovereign Item_HealingDraught
-5 found-kingdom 1 $rival Aldenhold
 5 move 0 $champion 14 18
 SCRIPT
 play ids_trained 6

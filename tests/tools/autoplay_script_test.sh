@@ -66,11 +66,11 @@ diff "$work/restart_digests.txt" "$work/fresh_digests.txt" >/dev/null ||
     fail "the restarted game differs from a fresh start"
 
 # The game gives the explorer its moves when each turn starts: it stands on
-# another tile after every turn. Seed 6: at seed 11 a computer player's city
-# claims the small map's grassland by turn 5, and the explorer, which keeps
-# out of foreign land, finds nothing left to explore.
+# another tile after every turn. Seed 1: at seeds 6 and 11 a computer
+# player's city claims the small map's grassland early, and the explorer,
+# which keeps out of foreign land, finds nothing left to explore.
 printf '2 explore 0\n' >"$work/explore.txt"
-"$autoplay" --install "$install" --user "$work/explorer" --map Tiny_Test --players 3 --turns 6 --seed 6 \
+"$autoplay" --install "$install" --user "$work/explorer" --map Tiny_Test --players 3 --turns 6 --seed 1 \
     --script "$work/explore.txt" >"$work/explorer.txt" 2>&1 || fail "the exploring game failed"
 sed -n 's/^script: turn [0-9]*: unit 0: explore on \(.*\)$/\1/p' "$work/explorer.txt" >"$work/explorer_tiles.txt"
 [ "$(wc -l <"$work/explorer_tiles.txt")" -eq 4 ] || fail "the explorer did not explore on turns 3 to 6"

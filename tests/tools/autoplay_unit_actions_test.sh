@@ -11,10 +11,11 @@ autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-# The pioneers are units 15 and 17: the wayfarers of the huts the computer
-# player 1 places as its start bonus come first (units 9 to 14), and that
-# player's own first pioneer, trained for the city sites its grassland
-# offers, is unit 16.
+# The pioneers are units 15 and 17: the wandering champions' parties and
+# the den's wolves come first (units 9 to 14), and computer player 1's own
+# first pioneer, trained for the city sites its grassland offers, is unit
+# 16. The first pioneer raises its outpost south-west of the capital, in
+# land no one holds yet.
 cat >"$work/orders.txt" <<'SCRIPT'
 1 found-kingdom 0 0 Westmarch
 2 train 0 1 Pioneer
@@ -23,7 +24,7 @@ cat >"$work/orders.txt" <<'SCRIPT'
 6 eject 0 1
 6 report 0
 7 build-town 0 15
-7 cheat teleport 26 20 15
+7 cheat teleport 1 20 15
 8 found-outpost 0 15
 9 fortify 0 17
 10 fortify 0 17
