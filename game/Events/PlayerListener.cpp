@@ -6,6 +6,8 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIOpponent.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechDataList.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/DiplomacyEventRecords.h"
 #include "game/Events/GameEventCenter.h"
@@ -313,16 +315,28 @@ void CPlayerListener::OnComputerPlayerMessage(CEvent& event, const CEventData_Ge
         return;
     }
     CTechManager* techs = m_Player->GetTechManager();
+    const char* techName = record.GetText().c_str();
     // The trade was weighed on an earlier step: a technology learned since
     // (or known all along) has nothing left to take, and that is no fault.
-    if (techs != nullptr && techs->IsTechUnlocked(record.GetText().c_str()) != 0 &&
-        techs->IsTechRepeatable(record.GetText().c_str()) == 0) {
+    if (techs != nullptr && techs->IsTechUnlocked(techName) != 0 && techs->IsTechRepeatable(techName) == 0) {
         return;
     }
+    // Nor is a technology the game has but this player's tree left out (each
+    // player's tree draws the technologies with an appearance chance): the
+    // giver chose from its own tree, and this player never researches it.
+    if (techs != nullptr) {
+        SmartPtr<CTechData> own;
+        own.Attach(techs->FindTechByName(techName));
+        SmartPtr<CTechData> defined;
+        defined.Attach(FindTechData(techName));
+        if (!own && defined) {
+            return;
+        }
+    }
     if (techs == nullptr || record.GetIntValue() <= 0 ||
-        techs->AddTradedResearchPoints(record.GetText().c_str(), float(record.GetIntValue())) == 0) {
+        techs->AddTradedResearchPoints(techName, float(record.GetIntValue())) == 0) {
         EchoDebugMessage("WARNING: player %d cannot take %d traded research points in \"%s\"",
-                         int(m_Player->GetPlayerIndex()), int(record.GetIntValue()), record.GetText().c_str());
+                         int(m_Player->GetPlayerIndex()), int(record.GetIntValue()), techName);
         event.MarkFailed();
     }
 }

@@ -41,8 +41,9 @@ protected:
         AITestWorld::SetUp();
         m_PreviousFactory = GetDataDefFactory();
         RegisterDataDefTypes();
+        // Runes is no player's: their trees left it out.
         std::string xml = "<Techs><TechCategory InternalName='Lore'/>";
-        for (const char* name : {"Masonry", "Optics", "Sailing"}) {
+        for (const char* name : {"Masonry", "Optics", "Sailing", "Runes"}) {
             xml += std::string("<TechDef InternalName='") + name + "'><Category>Lore</Category><Cost>100</Cost></TechDef>";
         }
         xml += "<GameItemType InternalName='Stealthy'><Type>Accessory</Type></GameItemType></Techs>";
@@ -156,12 +157,12 @@ TEST_F(AIFactionTalk, ComputerPlayersTradeResearchThroughEvents)
     EXPECT_FLOAT_EQ(Points(other, "Sailing"), 0.0f);
     EXPECT_EQ(other.GetTechManager()->AddTradedResearchPoints("Sailing", -5.0f), 0);
 
-    // A trade in a technology the receiver learned before the delivery
-    // gives nothing, and says nothing: only a technology outside the tree
-    // is worth a warning.
+    // A trade in a technology the receiver learned before the delivery, or
+    // in one its tree left out, gives nothing, and says nothing: only a name
+    // no technology has is worth a warning.
     ASSERT_EQ(other.GetTechManager()->UnlockTech("Masonry"), 1);
     CTestLog log;
-    for (const char* tech : {"Masonry", "NoSuchTech"}) {
+    for (const char* tech : {"Masonry", "Runes", "NoSuchTech"}) {
         GetGameEventCenter()->PostTo(other.GetListenerId(),
                                      CEvent(CEventData_GenericPlayerMsg::EVENT_NAME,
                                             new CEventData_GenericPlayerMsg(2, "AddTradedTechKnowledge", tech, 20,
@@ -170,6 +171,8 @@ TEST_F(AIFactionTalk, ComputerPlayersTradeResearchThroughEvents)
     GetGameEventCenter()->ProcessQueue();
     const std::string logged = log.Read();
     EXPECT_EQ(logged.find("\"Masonry\""), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("\"Runes\""), std::string::npos) << logged;
+    EXPECT_FLOAT_EQ(Points(other, "Runes"), 0.0f);
     EXPECT_NE(logged.find("WARNING: player 2 cannot take 20 traded research points in \"NoSuchTech\""),
               std::string::npos)
         << logged;
