@@ -3,7 +3,8 @@
 # it has one main continent, a lake beside the sea, hills and forest, the
 # objects random placement put on it, its map-start records, and eight or
 # more start locations at least the minimum distance between cities apart;
-# eight computer players play five turns on it without an "ERROR: " line.
+# eight computer players, each on a start location of the map, play five
+# turns on it without an "ERROR: " line.
 #   marchlands_test.sh <mapcheck> <autoplay> <install folder>
 set -u
 mapcheck="$1"
@@ -44,4 +45,7 @@ closest="$(echo "$starts" | awk -F, '{ x[NR] = $1; y[NR] = $2 }
 ! grep -q "ERROR: " "$work/autoplay.txt" || fail "the game logged an ERROR"
 [ "$(grep -c 'Placing random resources near player at' "$work/game/debug.err")" = 8 ] ||
     fail "not every player was given a start tile"
+# Each of the eight takes one of the map's start locations: none is left
+# to a start drawn anywhere on the map.
+! grep -q "Out of random starting points" "$work/game/debug.err" || fail "a player found no start location left"
 echo "PASS"
