@@ -15,7 +15,6 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
@@ -197,32 +196,11 @@ private:
     CWorld& m_World;
 };
 
-// The world's facts; multiplayer as what stood before says.
-class CWorldPlayerNotices final : public IPlayerNotices
-{
-public:
-    CWorldPlayerNotices(CWorld& world, IPlayerNotices& fallback) : m_World(world), m_Fallback(fallback) {}
-
-    int32_t GetNumPlayers() const override { return m_World.GetNumPlayers(); }
-    int32_t IsWildCreaturesPlayer(int32_t playerIndex) const override
-    {
-        return m_World.IsWildCreaturesPlayer(playerIndex);
-    }
-    int32_t IsWildlandsPlayer(int32_t playerIndex) const override { return m_World.IsWildlandsPlayer(playerIndex); }
-    int32_t GetTurnNumber() const override { return m_World.TurnNumber; }
-    int32_t IsMultiplayer() const override { return m_Fallback.IsMultiplayer(); }
-
-private:
-    CWorld& m_World;
-    IPlayerNotices& m_Fallback;
-};
-
 struct SInstalledSeams
 {
     std::unique_ptr<CWorldPlayerQueries> playerQueries;
     std::unique_ptr<CWorldQueries> worldQueries;
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
-    std::unique_ptr<CWorldPlayerNotices> playerNotices;
     std::unique_ptr<CWorldMapImage> mapImage;
 };
 
@@ -239,13 +217,11 @@ void InstallWorldSeams(CWorld* world)
     seams->playerQueries = std::make_unique<CWorldPlayerQueries>(*world);
     seams->worldQueries = std::make_unique<CWorldQueries>(*world, *GetWorldQueries());
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
-    seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
     seams->mapImage = std::make_unique<CWorldMapImage>();
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
-    SetPlayerNotices(seams->playerNotices.get());
     SetMapImageWorld(seams->mapImage.get());
     g_Seams = std::move(seams);
 }
@@ -258,7 +234,6 @@ void RemoveWorldSeams()
     SetGameObjectPlayerQueries(nullptr);
     SetWorldQueries(nullptr);
     SetMobileObjectWorld(nullptr);
-    SetPlayerNotices(nullptr);
     SetMapImageWorld(nullptr);
     g_Seams.reset();
 }

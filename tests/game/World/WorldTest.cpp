@@ -11,7 +11,6 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/Road.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IWorldClearListener.h"
@@ -303,8 +302,6 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 {
     ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
     m_World->LocalPlayerIndex = 0;
-    m_World->WildCreaturesPlayerIndex = 0;
-    m_World->TurnNumber = 12;
     m_World->AddCity(new CCity(7));
 
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), 0);
@@ -323,14 +320,11 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
         EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader.get())) << "a leader without members leads no army";
         member->SetArmy(nullptr);
     }
-    EXPECT_EQ(GetPlayerNotices().GetTurnNumber(), 12);
-    EXPECT_EQ(GetPlayerNotices().IsWildCreaturesPlayer(0), 1);
 
     DestroyWorldObject();
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
     EXPECT_EQ(GetWorldQueries()->GetCityCount(), 0);
     EXPECT_EQ(PeekWorldPlayer(0), nullptr);
-    EXPECT_EQ(GetPlayerNotices().GetNumPlayers(), 0);
     CreateWorldObject();   // for TearDown
 }
 
