@@ -52,8 +52,9 @@ private:
     CWorld& m_World;
 };
 
-// What the world cannot answer yet (colours, terrain variants, unit and
-// improvement facts) goes to the answer that stood before.
+// What the world's classes cannot answer yet (terrain variants, terrain
+// names by id, the units' in-transit mark) goes to the answer that stood
+// before.
 class CWorldQueries final : public IWorldQueries
 {
 public:
@@ -61,7 +62,12 @@ public:
 
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
-        return m_Fallback.GetPlayerDisplayColor(player, argb);
+        const CPlayer* found = m_World.GetPlayer(player);
+        if (found == nullptr) {
+            return false;
+        }
+        argb = found->GetDisplayColor(1);
+        return true;
     }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
 
@@ -117,12 +123,16 @@ public:
     }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
-        return m_Fallback.GetUnitListenerID(unit);
+        // A unit without its listener (none made yet, or already gone) watches nothing.
+        const auto* asUnit = dynamic_cast<const CUnit*>(unit);
+        const uint32_t listener = asUnit != nullptr ? asUnit->GetListenerId() : 0;
+        return listener != 0 ? int32_t(listener) : -1;
     }
     bool IsUnitInTransit(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInTransit(unit); }
     int32_t GetImprovementCityID(const CBasicGameObject* improvement) const override
     {
-        return m_Fallback.GetImprovementCityID(improvement);
+        const auto* asImprovement = dynamic_cast<const CImprovement*>(improvement);
+        return asImprovement != nullptr ? asImprovement->GetOwnerCityID() : -1;
     }
 
     void SetStackMarker(int32_t x, int32_t y, int32_t count, int32_t owner, CSceneNode* parentNode) override

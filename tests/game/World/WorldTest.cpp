@@ -1,6 +1,7 @@
 #include "WorldTestSupport.h"
 
 #include "engine/Core/CoreRefCount.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Objects/GameItem.h"
@@ -319,6 +320,19 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
         EXPECT_TRUE(GetWorldQueries()->IsUnitInArmy(member.get()));
         EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader.get())) << "a leader without members leads no army";
         member->SetArmy(nullptr);
+        // A unit watches tiles only through its own listener: none made, none given.
+        EXPECT_EQ(GetWorldQueries()->GetUnitListenerID(leader.get()), -1);
+    }
+    // The objects' facts come from the objects and the players themselves.
+    {
+        SmartPtr<CImprovement> mill(new CImprovement(nullptr));
+        EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), -1);
+        mill->SetOwnerCity(7);
+        EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), 7);
+        uint32_t argb = 0;
+        EXPECT_TRUE(GetWorldQueries()->GetPlayerDisplayColor(0, argb));
+        EXPECT_EQ(argb >> 24, 0xFFu) << "an opaque colour";
+        EXPECT_FALSE(GetWorldQueries()->GetPlayerDisplayColor(1, argb)) << "no player there";
     }
 
     DestroyWorldObject();
