@@ -130,6 +130,39 @@ CAIDifficultyLevel* FindOrCreateAIDifficultyLevel(const char* name)
     return GetAIDifficultyLevelList().FindOrCreate(name);
 }
 
+const char* FindAIDifficultyInternalName(const char* name)
+{
+    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(name);
+    if (level == nullptr) {
+        return nullptr;
+    }
+    const char* internalName = level->GetInternalName();
+    level->Release();
+    return internalName;
+}
+
+const char* GetAIDifficultyInternalNameByIndex(int32_t index)
+{
+    CAIDifficultyLevel* level = GetAIDifficultyLevelByIndex(index);
+    if (level == nullptr) {
+        return nullptr;
+    }
+    const char* internalName = level->GetInternalName();
+    level->Release();
+    return internalName;
+}
+
+float GetAIDifficultyStartingGoldFactor(const char* name)
+{
+    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(name);
+    if (level == nullptr) {
+        return 1.0f;
+    }
+    const float factor = level->GetStartingFundsRatio();
+    level->Release();
+    return factor;
+}
+
 int SaveAIDifficultyLevels(CSaveArchive* archive)
 {
     return archive != nullptr ? GetAIDifficultyLevelList().SaveAll(*archive) : 0;

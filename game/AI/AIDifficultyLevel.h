@@ -72,6 +72,13 @@ int32_t GetAIDifficultyLevelCount();
 CAIDifficultyLevel* FindAIDifficultyLevelByName(const char* name);
 // The level of that name as it is, or a new one appended.
 CAIDifficultyLevel* FindOrCreateAIDifficultyLevel(const char* name);
+// The internal name of the level of that name (any letter case) or at the
+// index; null for a null name or none. The list keeps the level, so the name
+// stays valid while the definitions are loaded.
+const char* FindAIDifficultyInternalName(const char* name);
+const char* GetAIDifficultyInternalNameByIndex(int32_t index);
+// The level's starting-funds ratio; 1 for a level the list lacks.
+float GetAIDifficultyStartingGoldFactor(const char* name);
 // An int32 count, then each record. 1 when written.
 int SaveAIDifficultyLevels(CSaveArchive* archive);
 // Appends the block's levels. 1 when read whole; 0 after an "ERROR: " line,

@@ -5,7 +5,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
-#include "game/World/IWorldCreationDefinitions.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 namespace
@@ -14,7 +14,7 @@ constexpr const char* DYNASTY_REPORT_FRAME_IMAGE = "gfx/Medallions/Medallion_Fra
 
 std::string FormatDynastyReport(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
-    const char* format = GetWorldCreationDefinitions().GetStringTableText("ReportItem", key);
+    const char* format = GetGameTextOrKey("ReportItem", key);
     return FormatCheckedText(key, format, fallback, args);
 }
 

@@ -4,7 +4,7 @@
 #include "game/City/City.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IWorldCreationDefinitions.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 namespace
@@ -22,7 +22,7 @@ bool IsLocalReportPlayer(const CPlayer* player)
 // with our own wording when it does not fit them.
 std::string FormatReportText(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
 {
-    const char* format = GetWorldCreationDefinitions().GetStringTableText("General", key);
+    const char* format = GetGameTextOrKey("General", key);
     return FormatCheckedText(key, format, fallback, args);
 }
 

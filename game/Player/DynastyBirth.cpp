@@ -15,8 +15,8 @@
 #include "game/Player/Dynasty.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
@@ -130,7 +130,7 @@ void CDynastyMember::ChooseChildUnitType(CWorld& world)
         return;
     }
     const char* key = m_IsFemale != 0 ? "ChildUnitTypeFemale" : "ChildUnitTypeMale";
-    const char* format = GetWorldCreationDefinitions().GetStringTableText("DynastyMember", key);
+    const char* format = GetGameTextOrKey("DynastyMember", key);
     const std::string shortName = player != nullptr ? player->GetFactionShortName() : std::string();
     const std::string displayName = FormatCheckedText(key, format, m_IsFemale != 0 ? "%s Princess" : "%s Prince",
                                                       {SFormatArg::Text(shortName.c_str())});

@@ -23,7 +23,6 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Dynasty.h"
 #include "game/Player/HistoryLog.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerHistory.h"
@@ -205,7 +204,8 @@ void CPlayer::Reset()
     DeleteQuantities(m_ResourceStock);
     DeleteQuantities(m_ResourcePerTurn);
     ReleaseAllAndClear(m_Relations);
-    m_LastDiplomaticContact.assign(size_t(std::max(GetPlayerNotices().GetNumPlayers(), 0)), -1);
+    const CWorld* world = GetWorld();
+    m_LastDiplomaticContact.assign(size_t(world != nullptr ? world->GetNumPlayers() : 0), -1);
     {
         CRecursiveLockGuard hold(m_CityLock);
         std::vector<CCity*> cities;
@@ -629,7 +629,7 @@ void CPlayer::GetStartTile(int32_t& x, int32_t& y) const
 void CPlayer::SetTurnEnded(int32_t ended)
 {
     m_TurnEnded = ended;
-    if (GetPlayerNotices().IsMultiplayer() != 0) {
+    if (GetGameContext().IsMultiplayer()) {
         GetGamePresentation().OnPlayerTurnStateChanged(m_PlayerIndex);
     }
 }
@@ -650,7 +650,7 @@ void CPlayer::MarkTurnEnded()
     m_ReadyForAutoTurn = 0;
     m_TurnEnded = 1;
     IGamePresentation& presentation = GetGamePresentation();
-    if (GetPlayerNotices().IsMultiplayer() != 0) {
+    if (GetGameContext().IsMultiplayer()) {
         presentation.OnPlayerTurnStateChanged(m_PlayerIndex);
     }
     if (IsLocalPlayer()) {

@@ -10,7 +10,6 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/Player/TechManager.h"
@@ -113,7 +112,8 @@ void CPlayer::DoEndOfTurnResources()
 
 void CPlayer::RecordTurnHistory()
 {
-    RecordHistoryTurn(GetPlayerNotices().GetTurnNumber());
+    const CWorld* world = GetWorld();
+    RecordHistoryTurn(world != nullptr ? world->TurnNumber : 0);
 }
 
 void CPlayer::ResetUnstoredResources()

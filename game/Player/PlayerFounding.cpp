@@ -10,9 +10,9 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/WildlandsInstance.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/TechManager.h"
 #include "game/World/GameText.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
@@ -131,7 +131,7 @@ int32_t CPlayer::CanUseUnitType(const CDataDefObject* unitType) const
     if (type->CanBeDesigned() == 0 || !type->CanPlayerTrain(this, m_TechManager)) {
         return 0;
     }
-    if (GetPlayerNotices().IsMultiplayer() != 0 && type->GetMovementType() == MOVEMENT_WATER) {
+    if (GetGameContext().IsMultiplayer() && type->GetMovementType() == MOVEMENT_WATER) {
         return 0;
     }
     return 1;

@@ -8,11 +8,11 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/TechManager.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/World/GameText.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -97,7 +97,7 @@ const std::string& CPlayer::GetFactionShortName() const
     if (m_Faction == nullptr) {
         return empty;
     }
-    if (GetPlayerNotices().IsMultiplayer() != 0 && IsGameInProgress() && !m_Name.empty()) {
+    if (GetGameContext().IsMultiplayer() && IsGameInProgress() && !m_Name.empty()) {
         return m_Name;
     }
     return m_FactionShortName;
@@ -109,7 +109,7 @@ const char* CPlayer::GetFactionDisplayName() const
     if (faction == nullptr) {
         return "";
     }
-    if (GetPlayerNotices().IsMultiplayer() != 0 && IsGameInProgress() && !m_Name.empty()) {
+    if (GetGameContext().IsMultiplayer() && IsGameInProgress() && !m_Name.empty()) {
         return m_Name.c_str();
     }
     return faction->GetDisplayName().c_str();

@@ -4,7 +4,6 @@
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/TaxRateDef.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
@@ -14,6 +13,7 @@
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/GameText.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <map>
@@ -83,9 +83,10 @@ void CPlayer::AddQuantityPair(CResourceType* type, float amount, int32_t capped,
 
 int32_t CPlayer::HasUnlimitedMana() const
 {
-    const IPlayerNotices& world = GetPlayerNotices();
-    return (world.IsWildCreaturesPlayer(m_PlayerIndex) != 0 || world.IsWildlandsPlayer(m_PlayerIndex) != 0 ||
-            IsChampNPCFaction() != 0)
+    const CWorld* world = GetWorld();
+    const bool special = world != nullptr && (world->IsWildCreaturesPlayer(m_PlayerIndex) != 0 ||
+                                              world->IsWildlandsPlayer(m_PlayerIndex) != 0);
+    return (special || IsChampNPCFaction() != 0)
                ? 1
                : 0;
 }
@@ -554,7 +555,8 @@ void CPlayer::CheckNegativeGoldWarning()
     if (GetGold() >= 0.0f) {
         return;
     }
-    const int32_t turn = GetPlayerNotices().GetTurnNumber();
+    const CWorld* world = GetWorld();
+    const int32_t turn = world != nullptr ? world->TurnNumber : 0;
     if (m_LastNegativeGoldWarningTurn != -1 && turn - m_LastNegativeGoldWarningTurn <= NEGATIVE_GOLD_WARNING_GAP) {
         return;
     }

@@ -11,13 +11,13 @@
 #include "game/Defs/TechDataList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Player/TechManager.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/IGameEndShell.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <cmath>
@@ -37,6 +37,13 @@ constexpr float TUTORIAL_RESEARCH_MULTIPLIER = 3.6f;
 uint32_t NonNegativeWhole(float value)
 {
     return value > 0.0f ? uint32_t(value) : 0u;
+}
+
+// The world's wild creatures play under that index; none without a world.
+bool IsWorldWildCreatures(int32_t playerIndex)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->IsWildCreaturesPlayer(playerIndex) != 0;
 }
 
 bool IsSummoning(const CActiveEnchantment& enchantment)
@@ -64,7 +71,7 @@ static float SumOverCities(const CPlayer& player, const std::function<float(cons
 
 uint32_t CPlayer::GetTotalPopulation()
 {
-    if (GetPlayerNotices().IsWildCreaturesPlayer(m_PlayerIndex) != 0) {
+    if (IsWorldWildCreatures(m_PlayerIndex)) {
         m_MaxPopulation = 1;
         return 1;
     }
@@ -269,7 +276,7 @@ float CPlayer::GetCityAndImprovementExpenses() const
 
 float CPlayer::GetResearchPerTurn(int32_t includeBonus, const CTaxRateDef* taxRate) const
 {
-    if (GetPlayerNotices().IsWildCreaturesPlayer(m_PlayerIndex) != 0) {
+    if (IsWorldWildCreatures(m_PlayerIndex)) {
         return 0.0f;
     }
     float total = 0.0f;

@@ -4,8 +4,9 @@
 
 // What the turn flow asks of the subsystems around the world that are not
 // part of it and not already asked through IGameEndShell: the shell's
-// autosave and turn-limit popup, the button sound, the main game window,
-// the triggers and the per-turn clean-ups of the graphics caches. The
+// autosave and turn-limit popup, the button sound, the main game window
+// and the per-turn clean-ups of the graphics caches (the world fires the
+// triggers of a new turn itself). The
 // shell and those subsystems install one answer; without one every notice
 // does nothing, which is what a headless run needs.
 //
@@ -35,9 +36,9 @@ public:
     // refreshes of the main game window.
     virtual void OnTurnEnded() {}
 
-    // A new turn has started (turn is the new turn number): in a networked
-    // game the chat line and a refresh of the main game window; the trigger
-    // manager's game events 4 and 5.
+    // A new turn has started (turn is the new turn number), after the world
+    // fired its turn triggers: in a networked game the chat line and a
+    // refresh of the main game window.
     virtual void OnTurnStarted(uint32_t turn, bool networked) { (void)turn; (void)networked; }
 };
 

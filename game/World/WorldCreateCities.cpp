@@ -1,5 +1,6 @@
 // The founding of cities: the site rule, the name, the hub, the city and
 // its registration with the world and its owner.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
@@ -18,7 +19,6 @@
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/ImprovementBuildInfo.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ std::string PickFactionCityName(const CPlayer* owner)
 // generator from "WorldNameRuleset" takes this place once it exists.
 std::string MakeDefaultCityName(int32_t cityId)
 {
-    const char* word = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "City");
+    const char* word = GetGameTextOrKey("DefaultObjectNames", "City");
     std::string name;
     FormatString(name, "%s %d", word != nullptr ? word : "City", cityId);
     return name;

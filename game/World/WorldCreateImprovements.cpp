@@ -1,5 +1,6 @@
 // The world's creation of improvements from build requests, and the count
 // of limited improvement types in the game.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "platform/os/CrtRandom.h"
@@ -15,7 +16,6 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TileFootprint.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/Player/Player.h"
 #include "game/World/ImprovementBuildInfo.h"
 
@@ -111,7 +111,7 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
     buildInfo->ObjectID = ClaimObjectID(NextImprovementID, buildInfo->ObjectID);
     const int32_t id = buildInfo->ObjectID;
     if (buildInfo->Name.empty()) {
-        const char* word = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "Improvement");
+        const char* word = GetGameTextOrKey("DefaultObjectNames", "Improvement");
         FormatString(buildInfo->Name, "%s %d", word != nullptr ? word : "Improvement", id);
     }
     const int32_t environmentType = GetOwnerEnvironmentTerrainType(GetPlayer(buildInfo->Owner));

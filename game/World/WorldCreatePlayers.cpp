@@ -7,6 +7,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/TimeBlock.h"
 #include "game/AI/AIChampNPC.h"
+#include "game/AI/AIDifficultyLevel.h"
 #include "game/AI/AICreature.h"
 #include "game/AI/AIMinor.h"
 #include "game/AI/AIOpponent.h"
@@ -27,7 +28,6 @@
 #include "game/Player/ResourceQuantity.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldCreationDefinitions.h"
 
 #include <strings.h>
 
@@ -173,12 +173,11 @@ CPlayer* CWorld::CreatePlayerObject(const char* factionName, int32_t kind, const
     player->Initialize();
     player->SetFaction(faction, factionSetUp);
     if (CAISkeleton* computer = dynamic_cast<CAISkeleton*>(player)) {
-        const IWorldCreationDefinitions& definitions = GetWorldCreationDefinitions();
-        const char* difficulty = definitions.FindAIDifficultyName(difficultyName);
+        const char* difficulty = FindAIDifficultyInternalName(difficultyName);
         if (difficulty == nullptr) {
             const int32_t index =
                 MapSettings != nullptr ? MapSettings->GetWildCreatureDifficulty() : DEFAULT_DIFFICULTY_INDEX;
-            difficulty = definitions.GetAIDifficultyNameByIndex(index);
+            difficulty = GetAIDifficultyInternalNameByIndex(index);
         }
         if (difficulty != nullptr) {
             EchoDebugMessage("Player faction %s is set to difficulty %s", faction->GetDisplayName().c_str(),
@@ -318,7 +317,7 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
         for (const CResourceQuantity& quantity : *startingResources) {
             float amount = quantity.GetAmount();
             if (difficulty != nullptr && strcasecmp(quantity.GetResourceName().c_str(), "Gold") == 0) {
-                amount *= GetWorldCreationDefinitions().GetAIDifficultyStartingGoldFactor(difficulty);
+                amount *= GetAIDifficultyStartingGoldFactor(difficulty);
             }
             player->AdjustResource(quantity.GetResourceName().c_str(), amount, quantity.IsCapped(), quantity.GetCap(),
                                    1);

@@ -5,12 +5,13 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/TimeBlock.h"
 #include "game/AI/AIChampNPC.h"
+#include "game/AI/AIDifficultyLevel.h"
 #include "game/AI/AICreature.h"
 #include "game/Defs/Faction.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
-#include "game/World/IWorldCreationDefinitions.h"
+#include "game/World/GameText.h"
 
 #include <new>
 #include <string>
@@ -21,7 +22,7 @@ constexpr int32_t SPECIAL_DEFAULT_DIFFICULTY_INDEX = 3;
 
 const char* GetFactionsText(const char* key)
 {
-    return GetWorldCreationDefinitions().GetStringTableText("Factions", key);
+    return GetGameTextOrKey("Factions", key);
 }
 
 // The slot at PlayerCount: a running game appends one when all are taken
@@ -64,7 +65,7 @@ int32_t InstallSpecialPlayer(CWorld& world, CAISkeleton* player, const CFactionC
     }
     const int32_t difficultyIndex =
         world.MapSettings != nullptr ? world.MapSettings->GetWildCreatureDifficulty() : SPECIAL_DEFAULT_DIFFICULTY_INDEX;
-    player->SetDifficultyLevel(GetWorldCreationDefinitions().GetAIDifficultyNameByIndex(difficultyIndex));
+    player->SetDifficultyLevel(GetAIDifficultyInternalNameByIndex(difficultyIndex));
     player->SetStartTile(-1, -1);
     return world.AddPlayer(player);
 }

@@ -1,5 +1,6 @@
 // The world's unit factories: every unit that enters the world gets its id,
 // its default name and its place in the world's lists here.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
@@ -11,7 +12,6 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
-#include "game/World/IWorldCreationDefinitions.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ namespace
 // "<text> <number>", the text from the "DefaultObjectNames" table.
 std::string MakeDefaultName(const char* key, int32_t number)
 {
-    const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", key);
+    const char* text = GetGameTextOrKey("DefaultObjectNames", key);
     return std::string(text != nullptr ? text : key) + " " + std::to_string(number);
 }
 

@@ -1,5 +1,6 @@
 // World props, and the forests and swamps a tile loses when it is made
 // coast or cleared.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "platform/os/CrtRandom.h"
@@ -18,7 +19,6 @@
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/World/IWorldCreationDefinitions.h"
 
 #include <algorithm>
 #include <string>
@@ -35,7 +35,7 @@ CSectorMapper* WorldPropMapperOf(bool tactical)
 // suffix on a battle map.
 std::string WorldPropDefaultName(int32_t number, bool tactical)
 {
-    const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "WorldProp");
+    const char* text = GetGameTextOrKey("DefaultObjectNames", "WorldProp");
     std::string name = std::string(text != nullptr ? text : "WorldProp") + " " + std::to_string(number);
     if (tactical) {
         name += " TacticalWorldProp";

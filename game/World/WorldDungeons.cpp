@@ -1,9 +1,9 @@
 // The world's dungeons: creation.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GameObjectManager.h"
-#include "game/World/IWorldCreationDefinitions.h"
 
 #include <string>
 
@@ -18,7 +18,7 @@ CDungeon* CWorld::CreateDungeon(const char* name, int32_t x, int32_t y, CDungeon
     if (name != nullptr) {
         objectName = name;
     } else {
-        const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "Dungeon");
+        const char* text = GetGameTextOrKey("DefaultObjectNames", "Dungeon");
         objectName = std::string(text != nullptr && text[0] != '\0' ? text : "Dungeon") + " " + std::to_string(id);
     }
     CBasicGameObject* made = CreateDungeonObject(type, id, objectName.c_str());

@@ -1,5 +1,6 @@
 // The world's goodie huts: creation, the tile clearing a new hut does, and
 // the list-wide steps (guardians after loading, counts).
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "platform/os/CrtRandom.h"
@@ -15,7 +16,6 @@
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/WorldEventPost.h"
 
 #include <new>
@@ -44,7 +44,7 @@ void CWorld::CreateGoodieHut(const char* name, int32_t x, int32_t y, CGoodieHutT
     if (name != nullptr) {
         objectName = name;
     } else {
-        const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "GoodieHut");
+        const char* text = GetGameTextOrKey("DefaultObjectNames", "GoodieHut");
         objectName = std::string(text != nullptr && text[0] != '\0' ? text : "GoodieHut") + " " + std::to_string(id);
     }
     CBasicGameObject* made = CreateGoodieHutObject(type, id, objectName.c_str(), HutMapperOf(tactical));

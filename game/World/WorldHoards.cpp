@@ -1,5 +1,6 @@
 // The world's resource hoards and shards: their factories, placement near a
 // tile or a player, removal from a tile and the raze.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "platform/os/CrtRandom.h"
@@ -21,7 +22,6 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/WorldEventPost.h"
 
 #include <new>
@@ -40,7 +40,7 @@ std::string HoardDefaultName(const char* name, const char* key, int32_t number)
     if (name != nullptr && name[0] != '\0') {
         return name;
     }
-    const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", key);
+    const char* text = GetGameTextOrKey("DefaultObjectNames", key);
     return std::string(text != nullptr ? text : key) + " " + std::to_string(number);
 }
 

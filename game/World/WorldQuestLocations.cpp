@@ -1,5 +1,6 @@
 // The world's quest locations: making them on a tile and taking them off.
 
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "engine/SectorMapper.h"
@@ -9,7 +10,6 @@
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/WorldProp.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "platform/os/CrtRandom.h"
 
 #include <string>
@@ -19,7 +19,7 @@ namespace
 {
 std::string QuestLocationDefaultName(int32_t number)
 {
-    const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", "QuestLocation");
+    const char* text = GetGameTextOrKey("DefaultObjectNames", "QuestLocation");
     return std::string(text != nullptr ? text : "QuestLocation") + " " + std::to_string(number);
 }
 } // namespace

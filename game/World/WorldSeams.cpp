@@ -15,7 +15,6 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
@@ -53,8 +52,9 @@ private:
     CWorld& m_World;
 };
 
-// What the world cannot answer yet (colours, terrain variants, unit and
-// improvement facts) goes to the answer that stood before.
+// What the world's classes cannot answer yet (terrain variants, terrain
+// names by id, the units' in-transit mark) goes to the answer that stood
+// before.
 class CWorldQueries final : public IWorldQueries
 {
 public:
@@ -62,7 +62,12 @@ public:
 
     bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
     {
-        return m_Fallback.GetPlayerDisplayColor(player, argb);
+        const CPlayer* found = m_World.GetPlayer(player);
+        if (found == nullptr) {
+            return false;
+        }
+        argb = found->GetDisplayColor(1);
+        return true;
     }
     int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
 
@@ -118,12 +123,16 @@ public:
     }
     int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
     {
-        return m_Fallback.GetUnitListenerID(unit);
+        // A unit without its listener (none made yet, or already gone) watches nothing.
+        const auto* asUnit = dynamic_cast<const CUnit*>(unit);
+        const uint32_t listener = asUnit != nullptr ? asUnit->GetListenerId() : 0;
+        return listener != 0 ? int32_t(listener) : -1;
     }
     bool IsUnitInTransit(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInTransit(unit); }
     int32_t GetImprovementCityID(const CBasicGameObject* improvement) const override
     {
-        return m_Fallback.GetImprovementCityID(improvement);
+        const auto* asImprovement = dynamic_cast<const CImprovement*>(improvement);
+        return asImprovement != nullptr ? asImprovement->GetOwnerCityID() : -1;
     }
 
     void SetStackMarker(int32_t x, int32_t y, int32_t count, int32_t owner, CSceneNode* parentNode) override
@@ -197,32 +206,11 @@ private:
     CWorld& m_World;
 };
 
-// The world's facts; multiplayer as what stood before says.
-class CWorldPlayerNotices final : public IPlayerNotices
-{
-public:
-    CWorldPlayerNotices(CWorld& world, IPlayerNotices& fallback) : m_World(world), m_Fallback(fallback) {}
-
-    int32_t GetNumPlayers() const override { return m_World.GetNumPlayers(); }
-    int32_t IsWildCreaturesPlayer(int32_t playerIndex) const override
-    {
-        return m_World.IsWildCreaturesPlayer(playerIndex);
-    }
-    int32_t IsWildlandsPlayer(int32_t playerIndex) const override { return m_World.IsWildlandsPlayer(playerIndex); }
-    int32_t GetTurnNumber() const override { return m_World.TurnNumber; }
-    int32_t IsMultiplayer() const override { return m_Fallback.IsMultiplayer(); }
-
-private:
-    CWorld& m_World;
-    IPlayerNotices& m_Fallback;
-};
-
 struct SInstalledSeams
 {
     std::unique_ptr<CWorldPlayerQueries> playerQueries;
     std::unique_ptr<CWorldQueries> worldQueries;
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
-    std::unique_ptr<CWorldPlayerNotices> playerNotices;
     std::unique_ptr<CWorldMapImage> mapImage;
 };
 
@@ -239,13 +227,11 @@ void InstallWorldSeams(CWorld* world)
     seams->playerQueries = std::make_unique<CWorldPlayerQueries>(*world);
     seams->worldQueries = std::make_unique<CWorldQueries>(*world, *GetWorldQueries());
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
-    seams->playerNotices = std::make_unique<CWorldPlayerNotices>(*world, GetPlayerNotices());
     seams->mapImage = std::make_unique<CWorldMapImage>();
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
-    SetPlayerNotices(seams->playerNotices.get());
     SetMapImageWorld(seams->mapImage.get());
     g_Seams = std::move(seams);
 }
@@ -258,7 +244,6 @@ void RemoveWorldSeams()
     SetGameObjectPlayerQueries(nullptr);
     SetWorldQueries(nullptr);
     SetMobileObjectWorld(nullptr);
-    SetPlayerNotices(nullptr);
     SetMapImageWorld(nullptr);
     g_Seams.reset();
 }

@@ -4,7 +4,7 @@ class CWorld;
 
 // Installs the world's answers to the seams the object classes ask through
 // (IGameObjectPlayerQueries, IWorldQueries, IMobileObjectWorld,
-// IPlayerNotices, IMapImageWorld), so that players, cities, units and map
+// IMapImageWorld), so that players, cities, units and map
 // objects see the real world. What the world's own data cannot answer yet keeps the neutral
 // answer of the seam's default. CreateWorldObject installs them and
 // DestroyWorldObject removes them.

@@ -1,6 +1,7 @@
 // Forests, swamps, mountains, terrain cloth-map objects and river pieces:
 // their creation, the tile queries that find them, the clearing of a tile
 // and the painting of a tile with another terrain type.
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 
 #include "engine/BasicGameObjectFunctor.h"
@@ -23,7 +24,6 @@
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/WorldSectorMapper.h"
-#include "game/World/IWorldCreationDefinitions.h"
 
 #include <algorithm>
 #include <string>
@@ -45,7 +45,7 @@ CSectorMapper* MapperOf(bool tactical)
 // "<text> <number>", the text from the "DefaultObjectNames" table.
 std::string DefaultObjectName(const char* key, int32_t number)
 {
-    const char* text = GetWorldCreationDefinitions().GetStringTableText("DefaultObjectNames", key);
+    const char* text = GetGameTextOrKey("DefaultObjectNames", key);
     return std::string(text != nullptr ? text : key) + " " + std::to_string(number);
 }
 

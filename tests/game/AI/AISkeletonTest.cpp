@@ -4,7 +4,6 @@
 #include "game/AI/AIDomesticPolicy.h"
 #include "game/AI/AIOpponent.h"
 #include "game/AI/AIPersonality.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -82,14 +81,13 @@ TEST_F(AISkeleton, DifficultyIsACountedReferenceToALoadedLevel)
     opponent->SetDifficultyLevel(static_cast<CAIDifficultyLevel*>(nullptr));
     EXPECT_STREQ(opponent->GetDifficultyName(), "AIDiffLvl_Hard");
 
-    // The world's default answers read the same list.
-    const IWorldCreationDefinitions& definitions = GetWorldCreationDefinitions();
-    EXPECT_STREQ(definitions.GetAIDifficultyNameByIndex(1), "AIDiffLvl_Hard");
-    EXPECT_EQ(definitions.GetAIDifficultyNameByIndex(2), nullptr);
-    EXPECT_STREQ(definitions.FindAIDifficultyName("AIDIFFLVL_EASY"), "AIDiffLvl_Easy");
-    EXPECT_EQ(definitions.FindAIDifficultyName("Normal"), nullptr);
-    EXPECT_FLOAT_EQ(definitions.GetAIDifficultyStartingGoldFactor("AIDiffLvl_Easy"), 0.5f);
-    EXPECT_FLOAT_EQ(definitions.GetAIDifficultyStartingGoldFactor("Normal"), 1.0f);
+    // The lookups the world's creation of players uses read the same list.
+    EXPECT_STREQ(GetAIDifficultyInternalNameByIndex(1), "AIDiffLvl_Hard");
+    EXPECT_EQ(GetAIDifficultyInternalNameByIndex(2), nullptr);
+    EXPECT_STREQ(FindAIDifficultyInternalName("AIDIFFLVL_EASY"), "AIDiffLvl_Easy");
+    EXPECT_EQ(FindAIDifficultyInternalName("Normal"), nullptr);
+    EXPECT_FLOAT_EQ(GetAIDifficultyStartingGoldFactor("AIDiffLvl_Easy"), 0.5f);
+    EXPECT_FLOAT_EQ(GetAIDifficultyStartingGoldFactor("Normal"), 1.0f);
 }
 
 TEST_F(AISkeleton, WithoutALevelTheDifficultyValuesAreNeutral)

@@ -3,42 +3,29 @@
 #include "engine/BasicGameObject.h"
 #include "game/Game/ReportItemWar.h"
 #include "game/Player/Player.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace
 {
 // String tables of our own: some texts fit their arguments, one does not.
-class CReportStringTables : public IWorldCreationDefinitions
-{
-public:
-    const char* GetStringTableText(const char* table, const char* key) const override
-    {
-        const auto found = m_Texts.find(std::string(table) + "/" + key);
-        return found != m_Texts.end() ? found->second.c_str() : key;
-    }
-
-    std::map<std::string, std::string> m_Texts = {
-        {"General/WeDeclareWar", "We march on %s."},
-        {"General/OtherDeclaredWar", "%s declared war on %s."},
-        {"General/WarDeclaredOnUs", "%s wants war (%d)."},
-        {"General/ConqueredCity", "%s took %s from %s."},
-    };
-};
+const char* const REPORT_TEXTS = "[TABLEALIAS General]\n"
+                                 "[WeDeclareWar] We march on %s.\n"
+                                 "[OtherDeclaredWar] %s declared war on %s.\n"
+                                 "[WarDeclaredOnUs] %s wants war (%d).\n"
+                                 "[ConqueredCity] %s took %s from %s.\n";
 
 class ReportItemTest : public ::testing::Test
 {
 protected:
     ReportItemTest()
     {
-        SetWorldCreationDefinitions(&m_Tables);
         CreateWorldObject();
         GetWorld()->LocalPlayerIndex = 0;
         const char* names[] = {"Reds", "Blues", "Greens"};
@@ -53,10 +40,9 @@ protected:
     ~ReportItemTest() override
     {
         DestroyWorldObject();
-        SetWorldCreationDefinitions(nullptr);
     }
 
-    CReportStringTables m_Tables;
+    CTestTextTables m_Tables{REPORT_TEXTS};
     CPlayerTestWorld m_World;
     CPlayer m_Players[3];
 };

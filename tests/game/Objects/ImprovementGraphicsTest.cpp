@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,26 @@ protected:
         return m_Scene.m_Sink.m_Calls;
     }
 
+    // The red, green, blue and alpha the icon was last tinted with; empty
+    // when it was not.
+    static std::vector<float> IconColour(const std::vector<std::string>& calls)
+    {
+        const std::string prefix = "Colours ImprovementIconNode7|";
+        std::vector<float> colour;
+        for (const std::string& made : calls) {
+            if (made.rfind(prefix, 0) != 0) {
+                continue;
+            }
+            colour.clear();
+            std::stringstream values(made.substr(prefix.size()));
+            std::string value;
+            while (std::getline(values, value, ',')) {
+                colour.push_back(std::stof(value));
+            }
+        }
+        return colour;
+    }
+
     static bool Has(const std::vector<std::string>& calls, const std::string& call)
     {
         for (const std::string& made : calls) {
@@ -132,7 +153,13 @@ TEST_F(ImprovementGraphicsTest, TheDesignAndIconFollowTheConstructionState)
                            "gfx/fx/fxo/tactical_icon_batch.fxo|100"));
     EXPECT_TRUE(Has(calls, "Attach ImprovementIconNode7|ImprovementNode7_TD_Farm_Timber"));
     // The icon takes the relation colour: dark green without a player colour.
-    EXPECT_TRUE(Has(calls, "Colours ImprovementIconNode7|0,0.2,0,1"));
+    // The icon takes its owner's colour: the local player's own units and
+    // buildings are blue (a little noise on each channel).
+    const std::vector<float> colour = IconColour(calls);
+    ASSERT_EQ(colour.size(), 4u);
+    EXPECT_GT(colour[2], colour[0] + 0.3f);
+    EXPECT_GT(colour[2], colour[1] + 0.3f);
+    EXPECT_FLOAT_EQ(colour[3], 1.0f);
     EXPECT_EQ(farm.GetCurrentIcon(), "Icon_Farm_Timber.png");
 
     // A style without a construction design shows its finished design

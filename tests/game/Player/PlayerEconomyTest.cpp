@@ -42,8 +42,6 @@ protected:
         Defs().AddResource("Mana", {1, 0});
         Defs().AddResource("Research", {0, 0});
         Defs().AddResource("AvailableSpecialists", {1, 0});
-        // Index -1 would be the wild creatures, who research nothing.
-        Notices().m_WildCreatures = 7;
     }
     void TearDown() override
     {
@@ -51,7 +49,6 @@ protected:
     }
 
     CTestPlayerDefinitions& Defs() { return m_World.m_Definitions; }
-    CTestPlayerNotices& Notices() { return m_World.m_Notices; }
 
     // A city of the level yielding that much research a turn.
     static SmartPtr<CCity> MakeCity(int32_t id, int32_t level, float research)

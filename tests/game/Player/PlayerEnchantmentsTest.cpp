@@ -198,7 +198,7 @@ TEST_F(PlayerEnchantmentsTest, ManaDeficitCancelsTheDearestFirst)
     SmartPtr<CActiveEnchantment> middle = EnchantUnit("Upkeep10");
     EXPECT_FLOAT_EQ(m_Player->GetEnchantmentUpkeep("Mana"), 17.0f);
 
-    m_Players.m_Notices.m_LocalPlayer = 0;
+    m_Players.m_Queries.m_LocalPlayer = 0;
     m_World->LocalPlayerIndex = 0;
     m_Player->UpdateActiveEnchantments();
     ASSERT_EQ(m_Player->GetNumActiveEnchantments(), 2u);

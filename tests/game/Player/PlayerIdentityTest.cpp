@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Shell/CurrentGame.h"
+#include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/World/GameEndTestDoubles.h"
@@ -34,23 +35,27 @@ SmartPtr<CFactionConfig> MakeFaction(const std::vector<std::pair<const char*, co
     return faction;
 }
 
-// The player's notices (multiplayer or not) installed for one test.
+// A networked game, as its game context tells the players.
+class CNetworkedContext : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return GAME_NETWORKED; }
+};
+
+// The player queries installed for one test.
 class PlayerIdentityTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        SetPlayerNotices(&m_Notices);
-        SetGameObjectPlayerQueries(&m_Notices);
-    }
+    void SetUp() override { SetGameObjectPlayerQueries(&m_Queries); }
     void TearDown() override
     {
         SetGameInProgress(false);
+        SetGameContext(nullptr);
         SetGameObjectPlayerQueries(nullptr);
-        SetPlayerNotices(nullptr);
     }
 
-    CTestPlayerNotices m_Notices;
+    CPlayerTestQueries m_Queries;
+    CNetworkedContext m_Networked;
 };
 } // namespace
 
@@ -155,7 +160,7 @@ TEST_F(PlayerIdentityTest, FactionAnswersColoursAndNames)
     // In a multiplayer game in progress the player's own name shows.
     player.SetName("Ann");
     EXPECT_STREQ(player.GetFactionDisplayName(), "The Crown");
-    m_Notices.m_Multiplayer = 1;
+    SetGameContext(&m_Networked);
     SetGameInProgress(true);
     EXPECT_STREQ(player.GetFactionDisplayName(), "Ann");
     EXPECT_EQ(player.GetFactionShortName(), "Ann");

@@ -49,7 +49,7 @@ protected:
         m_Gold = m_World.m_Definitions.AddResource("Gold", {1, 0});
         m_Iron = m_World.m_Definitions.AddResource("Iron", {1, 1});
         m_World.m_Definitions.AddTaxRate("TaxRate_High", 0.4f, 3.0f);
-        m_World.m_Notices.m_NumPlayers = 2;
+        m_World.MakeWorld().Players.resize(2, nullptr);
     }
 
     CPlayerTestWorld m_World;
@@ -93,7 +93,7 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     source.UnlockImprovement("Imp_Mill");
     source.ClaimExplorationTarget(41);
     source.SetTaxRateByName("TaxRate_High");
-    m_World.m_Notices.m_Turn = 8;
+    m_World.MakeWorld().TurnNumber = 8;
     source.AdjustResourceOfType(m_Gold, -500.0f, 0, 0.0f, 0);
     source.CheckNegativeGoldWarning();
     source.AdjustResourceOfType(m_Gold, 500.0f, 0, 0.0f, 0);

@@ -61,7 +61,7 @@ protected:
     }
 
     CTestPlayerDefinitions& Defs() { return m_World.m_Definitions; }
-    CTestPlayerNotices& Notices() { return m_World.m_Notices; }
+    CPlayerTestQueries& Queries() { return m_World.m_Queries; }
     CRecordingPresentation& Presentation() { return m_World.m_Presentation.m_Presentation; }
 
     // Every definition's references back to none once the players are gone.
@@ -88,7 +88,8 @@ struct SPlayerField
 
 TEST_F(PlayerTest, ConstructionAndResetValues)
 {
-    Notices().m_NumPlayers = 3;
+    // A world of three player slots.
+    m_World.MakeWorld().Players.resize(3, nullptr);
     const SPlayerField fields[] = {
         {"index", [](const CPlayer& p) { return p.GetPlayerIndex(); }, -1, -1},
         {"controller", [](const CPlayer& p) { return p.GetControllerKind(); }, 0, 0},
@@ -156,7 +157,6 @@ TEST_F(PlayerTest, ConstructionAndResetValues)
     player.RecalculateResourcesPerTurn();
     SmartPtr<CUnit> unit = MakeUnit(1);
     player.AddUnit(unit.Get());
-    Notices().m_NumPlayers = 3;
 
     player.Reset();
     for (const SPlayerField& field : fields) {
@@ -252,7 +252,7 @@ TEST_F(PlayerTest, QuantityArchiveFormAndHashMatch)
 
 TEST_F(PlayerTest, AdjustResourceCreatesUnclampedThenClamps)
 {
-    Notices().m_LocalPlayer = 0;
+    Queries().m_LocalPlayer = 0;
     CPlayer player;
     player.SetPlayerIndex(0);
     player.AdjustResourceOfType(m_Gold, 50.0f, 1, 20.0f, 1);
@@ -290,7 +290,7 @@ TEST_F(PlayerTest, AdjustResourceCreatesUnclampedThenClamps)
 TEST_F(PlayerTest, StockChangesFromSeveralThreadsAddUp)
 {
     constexpr int32_t CHANGES = 2000;
-    Notices().m_LocalPlayer = 5;
+    Queries().m_LocalPlayer = 5;
     CPlayer player;
     player.SetPlayerIndex(0);
     player.AdjustResourceOfType(m_Gold, 1000.0f, 0, 0.0f, 0);
@@ -321,8 +321,9 @@ TEST_F(PlayerTest, StockChangesFromSeveralThreadsAddUp)
 
 TEST_F(PlayerTest, UnlimitedManaOnlyForSpecialPlayers)
 {
-    Notices().m_WildCreatures = 1;
-    Notices().m_Wildlands = 2;
+    CWorld& world = m_World.MakeWorld();
+    world.WildCreaturesPlayerIndex = 1;
+    world.WildlandsPlayerIndex = 2;
     CFactionConfig* champFaction = Defs().AddFaction("Faction_Champs", {"Champs", 3, "", ""});
     struct SCase
     {
@@ -440,8 +441,9 @@ TEST_F(PlayerTest, NegativeGoldWarningAtMostOnceInTenTurns)
     CPlayer player;
     player.AdjustResourceOfType(m_Gold, -5.0f, 0, 0.0f, 0);
     std::vector<int32_t> warnedTurns;
+    CWorld& world = m_World.MakeWorld();
     for (int32_t turn = 5; turn <= 20; ++turn) {
-        Notices().m_Turn = turn;
+        world.TurnNumber = turn;
         const size_t before = Presentation().Count("ShowAIMessage");
         player.CheckNegativeGoldWarning();
         if (Presentation().Count("ShowAIMessage") != before) {
@@ -641,7 +643,7 @@ TEST_F(PlayerTest, PurgeTakesOutOnlyDestroyedObjects)
 
 TEST_F(PlayerTest, TurnFlags)
 {
-    Notices().m_LocalPlayer = 0;
+    Queries().m_LocalPlayer = 0;
     CPlayer player;
     player.SetPlayerIndex(0);
     player.SetReadyForAutoTurn(1);

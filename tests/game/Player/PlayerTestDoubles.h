@@ -5,10 +5,10 @@
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Events/PlayerListener.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Triggers/GameTriggerKinds.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -20,25 +20,15 @@
 #include <string>
 #include <vector>
 
-// The world as the player sees it, recording what the player asks it to show.
-class CTestPlayerNotices : public IPlayerNotices, public IGameObjectPlayerQueries
+// Who plays where, as the game objects ask it: the test picks the local
+// player; every player counts as human.
+class CPlayerTestQueries : public IGameObjectPlayerQueries
 {
 public:
-    int32_t GetNumPlayers() const override { return m_NumPlayers; }
-    int32_t IsWildCreaturesPlayer(int32_t index) const override { return index == m_WildCreatures ? 1 : 0; }
-    int32_t IsWildlandsPlayer(int32_t index) const override { return index == m_Wildlands ? 1 : 0; }
-    int32_t GetTurnNumber() const override { return m_Turn; }
-    int32_t IsMultiplayer() const override { return m_Multiplayer; }
-
     int32_t GetLocalPlayerIndex() const override { return m_LocalPlayer; }
     bool IsHumanPlayer(int32_t index) const override { return index >= 0; }
     bool IsLocalPlayer(int32_t index) const override { return index >= 0 && index == m_LocalPlayer; }
 
-    int32_t m_NumPlayers = 0;
-    int32_t m_WildCreatures = -1;
-    int32_t m_Wildlands = -1;
-    int32_t m_Turn = 0;
-    int32_t m_Multiplayer = 0;
     int32_t m_LocalPlayer = -1;
 };
 
@@ -106,25 +96,39 @@ private:
     std::vector<CEventData_PlayerResourceLevelChanged::LevelMap> m_Records;
 };
 
-// Installs the doubles, and holds the definitions made, for the life of a
-// test.
+// Installs the player queries, and holds the definitions made, for the life
+// of a test. The world facts a player reads (players, turn, wild creatures)
+// come from the program's world, which MakeWorld makes for the test.
 class CPlayerTestWorld
 {
 public:
-    CPlayerTestWorld()
-    {
-        SetPlayerNotices(&m_Notices);
-        SetGameObjectPlayerQueries(&m_Notices);
-    }
+    CPlayerTestWorld() { SetGameObjectPlayerQueries(&m_Queries); }
     ~CPlayerTestWorld()
     {
+        if (m_MadeWorld && GetWorld() != nullptr) {
+            DestroyWorldObject();
+        }
         SetGameObjectPlayerQueries(nullptr);
-        SetPlayerNotices(nullptr);
     }
     CPlayerTestWorld(const CPlayerTestWorld&) = delete;
     CPlayerTestWorld& operator=(const CPlayerTestWorld&) = delete;
 
+    // The program's world, made on the first call, with the test's player
+    // queries kept over the world's own.
+    CWorld& MakeWorld()
+    {
+        if (GetWorld() == nullptr) {
+            CreateWorldObject();
+            m_MadeWorld = true;
+            SetGameObjectPlayerQueries(&m_Queries);
+        }
+        return *GetWorld();
+    }
+
     CTestPlayerDefinitions m_Definitions;
-    CTestPlayerNotices m_Notices;
+    CPlayerTestQueries m_Queries;
     CScopedRecordingPresentation m_Presentation;
+
+private:
+    bool m_MadeWorld = false;
 };

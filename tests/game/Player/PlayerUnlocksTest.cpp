@@ -34,7 +34,7 @@ class PlayerUnlocks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_World.m_Notices.m_LocalPlayer = LOCAL_PLAYER;
+        m_World.m_Queries.m_LocalPlayer = LOCAL_PLAYER;
         m_Player.SetPlayerIndex(LOCAL_PLAYER);
     }
 

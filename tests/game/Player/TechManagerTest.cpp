@@ -182,7 +182,7 @@ TEST_F(TechManager, ResearchStepOverflowLocalVersusComputer)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World.m_Notices.m_LocalPlayer = c.localIndex;
+        m_World.m_Queries.m_LocalPlayer = c.localIndex;
         m_World.m_Presentation.m_Presentation.m_Calls.clear();
         CResearchPlayer player;
         player.SetPlayerIndex(0);

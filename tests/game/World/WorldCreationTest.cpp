@@ -2,6 +2,7 @@
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
+#include "tests/game/World/TestTextTables.h"
 
 #include "game/AI/AISkeleton.h"
 #include "game/Defs/FactionConfig.h"
@@ -18,7 +19,6 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
-#include "game/World/IWorldCreationDefinitions.h"
 #include "game/AI/AIDifficultyLevel.h"
 
 #include <gtest/gtest.h>
@@ -54,18 +54,10 @@ CMobileGameObject* ConstructTestUnit(const SUnitConstruction& args)
     return new CTestUnitOfClass<Class>(args);
 }
 
-// Texts of a small game; its difficulty levels are loaded ones.
-class CTestCreationDefinitions : public IWorldCreationDefinitions
-{
-public:
-    const char* GetStringTableText(const char* table, const char* key) const override
-    {
-        if (std::string(table) == "DefaultObjectNames") {
-            return std::string(key) == "Boat" ? "Vessel" : "Troop";
-        }
-        return key;
-    }
-};
+// The default names of a small game's units and boats.
+const char* const CREATION_TEXTS = "[TABLEALIAS DefaultObjectNames]\n"
+                                   "[Unit] Troop\n"
+                                   "[Boat] Vessel\n";
 
 class WorldCreationTest : public WorldTest
 {
@@ -77,7 +69,6 @@ protected:
         factories.constructUnit[UNIT_CLASS_CARAVAN] = &ConstructTestUnit<UNIT_CLASS_CARAVAN>;
         factories.constructUnit[UNIT_CLASS_NPC_CHAMP] = &ConstructTestUnit<UNIT_CLASS_NPC_CHAMP>;
         factories.constructUnit[UNIT_CLASS_CHAMPION] = &ConstructTestUnit<UNIT_CLASS_CHAMPION>;
-        SetWorldCreationDefinitions(&m_Definitions);
         // Index 3, the default, is "Normal"; "Hard" doubles starting gold.
         for (const char* name : {"Easy", "Hard", "Expert", "Normal"}) {
             CAIDifficultyLevel* level = FindOrCreateAIDifficultyLevel(name);
@@ -94,7 +85,6 @@ protected:
     void TearDown() override
     {
         WorldTest::TearDown();
-        SetWorldCreationDefinitions(nullptr);
         ClearAIDifficultyLevels();
         SGameObjectFactories& factories = GetGameObjectFactories();
         factories.constructUnit[UNIT_CLASS_CARAVAN] = nullptr;
@@ -145,7 +135,7 @@ protected:
     static int32_t TileX(const CBasicGameObject* object) { return object->GetTileX(); }
 
     CTestGrid m_Grid;
-    CTestCreationDefinitions m_Definitions;
+    CTestTextTables m_Texts{CREATION_TEXTS};
     std::vector<CUnitType*> m_Types;
     CUnitType* m_Soldier = nullptr;
     CUnitType* m_Ship = nullptr;

@@ -1,6 +1,7 @@
 #include "WorldTestSupport.h"
 
 #include "engine/Core/CoreRefCount.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Objects/GameItem.h"
@@ -11,7 +12,6 @@
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/Road.h"
-#include "game/Player/IPlayerNotices.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IWorldClearListener.h"
@@ -303,8 +303,6 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 {
     ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
     m_World->LocalPlayerIndex = 0;
-    m_World->WildCreaturesPlayerIndex = 0;
-    m_World->TurnNumber = 12;
     m_World->AddCity(new CCity(7));
 
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), 0);
@@ -322,15 +320,25 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
         EXPECT_TRUE(GetWorldQueries()->IsUnitInArmy(member.get()));
         EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader.get())) << "a leader without members leads no army";
         member->SetArmy(nullptr);
+        // A unit watches tiles only through its own listener: none made, none given.
+        EXPECT_EQ(GetWorldQueries()->GetUnitListenerID(leader.get()), -1);
     }
-    EXPECT_EQ(GetPlayerNotices().GetTurnNumber(), 12);
-    EXPECT_EQ(GetPlayerNotices().IsWildCreaturesPlayer(0), 1);
+    // The objects' facts come from the objects and the players themselves.
+    {
+        SmartPtr<CImprovement> mill(new CImprovement(nullptr));
+        EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), -1);
+        mill->SetOwnerCity(7);
+        EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), 7);
+        uint32_t argb = 0;
+        EXPECT_TRUE(GetWorldQueries()->GetPlayerDisplayColor(0, argb));
+        EXPECT_EQ(argb >> 24, 0xFFu) << "an opaque colour";
+        EXPECT_FALSE(GetWorldQueries()->GetPlayerDisplayColor(1, argb)) << "no player there";
+    }
 
     DestroyWorldObject();
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
     EXPECT_EQ(GetWorldQueries()->GetCityCount(), 0);
     EXPECT_EQ(PeekWorldPlayer(0), nullptr);
-    EXPECT_EQ(GetPlayerNotices().GetNumPlayers(), 0);
     CreateWorldObject();   // for TearDown
 }
 
