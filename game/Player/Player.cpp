@@ -373,9 +373,16 @@ CCityWallSet* CPlayer::GetCityWallSet() const
 
 void CPlayer::OnGameLoaded()
 {
-    // The saved game keeps no list of available improvements: it follows
-    // from the unlocks and technologies read back.
-    RebuildAvailableImprovements();
+    // An older saved game kept no list of available improvements: it
+    // follows from the unlocks and technologies read back, though in
+    // registry order where the game played on had appended its unlocks.
+    if (m_AvailableImprovementsLoaded) {
+        RestoreAvailableImprovements(m_LoadedAvailableImprovements);
+        m_LoadedAvailableImprovements.clear();
+        m_AvailableImprovementsLoaded = false;
+    } else {
+        RebuildAvailableImprovements();
+    }
     // Every player is back by now: the enchantments find their units,
     // cities and instances, and the treaties their players.
     ResolveEnchantmentTargets();

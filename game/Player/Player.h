@@ -141,7 +141,8 @@ public:
 
     // Called by the world once for each player after a saved game is read
     // (every player is loaded by then): the available improvements are
-    // rebuilt and the enchantments relinked.
+    // restored as saved (rebuilt for an older game) and the enchantments
+    // relinked.
     virtual void OnGameLoaded();
     virtual bool IsAI() const { return false; }
     virtual int32_t UpdateAI() { return 0; }
@@ -972,7 +973,15 @@ public:
     // 1 when appended (a reference taken): a type shown in the build list,
     // not a city hub, not yet available; 0 otherwise and for null.
     int32_t AddAvailableImprovement(CImprovementType* type);
+    // The available improvement types of the names, in their order (a name
+    // of no type is passed over): a loaded game lists what the saved one
+    // did. Research appends the types it unlocks where a rebuild lists them
+    // in registry order, and the computer players draw their choice of
+    // improvement in the list's order. Marks the city build list stale.
+    void RestoreAvailableImprovements(const std::vector<std::string>& names);
     uint32_t GetNumAvailableImprovements() const { return uint32_t(m_CandidateImprovementTypes.size()); }
+    // The available improvement types' names, in the list's order.
+    std::vector<std::string> GetAvailableImprovementNames() const;
     // Empties out (releasing), then appends with a reference the resource
     // improvement types the player may build; out's size.
     int32_t CollectBuildableResourceImprovements(std::vector<CImprovementType*>& out) const;
@@ -1514,6 +1523,10 @@ private:
     int32_t m_BuildCacheInvalid = 0;
     std::vector<std::string> m_UnbuildableReasons;
     DefinitionList m_CandidateImprovementTypes;
+    // The available improvement types a saved game listed, until every
+    // player is loaded and they are restored; none read, they are rebuilt.
+    std::vector<std::string> m_LoadedAvailableImprovements;
+    bool m_AvailableImprovementsLoaded = false;
     std::vector<std::string> m_UnlockedImprovements;
     int32_t m_AllowRecruitmentLineOfSight = 0;
     std::vector<int32_t> m_UnlockedUnitActions;

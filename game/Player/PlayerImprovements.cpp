@@ -132,6 +132,35 @@ void CPlayer::RebuildAvailableImprovements()
     m_BuildCacheInvalid = 1;
 }
 
+void CPlayer::RestoreAvailableImprovements(const std::vector<std::string>& names)
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (CDataDefObject* type : m_CandidateImprovementTypes) {
+        if (type != nullptr) {
+            type->Release();
+        }
+    }
+    m_CandidateImprovementTypes.clear();
+    for (const std::string& name : names) {
+        if (CImprovementType* type = FindImprovementTypeByName(name.c_str())) {
+            m_CandidateImprovementTypes.push_back(type);   // the lookup's reference
+        }
+    }
+    m_BuildCacheInvalid = 1;
+}
+
+std::vector<std::string> CPlayer::GetAvailableImprovementNames() const
+{
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    std::vector<std::string> names;
+    for (const CDataDefObject* type : m_CandidateImprovementTypes) {
+        if (type != nullptr) {
+            names.emplace_back(type->GetInternalName());
+        }
+    }
+    return names;
+}
+
 int32_t CPlayer::AddAvailableImprovement(CImprovementType* type)
 {
     if (type == nullptr || type->IsShownInBuildList() == 0 || type->IsCityHub() != 0) {

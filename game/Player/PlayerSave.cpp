@@ -42,6 +42,7 @@ constexpr int32_t VERSION_TURN_FIGURES = 158;
 constexpr int32_t VERSION_TURN_RESEARCH = 236;
 constexpr int32_t VERSION_MILITARY_POWER = 239;
 constexpr int32_t VERSION_ORDER_LISTS = 241;
+constexpr int32_t VERSION_AVAILABLE_IMPROVEMENTS = 242;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -357,6 +358,10 @@ int CPlayer::Save(CSaveArchive* archive)
     if (archive->GetVersion() >= VERSION_ORDER_LISTS) {
         SaveUnitOrderLists(archive);
     }
+    if (archive->GetVersion() >= VERSION_AVAILABLE_IMPROVEMENTS) {
+        CRecursiveLockGuard hold(m_ImprovementLock);
+        WriteDefinitionNames(archive, m_CandidateImprovementTypes);
+    }
     return 1;
 }
 
@@ -397,6 +402,12 @@ int CPlayer::Load(CSaveArchive* archive)
     if (version >= VERSION_ORDER_LISTS && ReadUnitOrderLists(archive, orderLists) == 0) {
         EchoDebugMessage("ERROR: CPlayer::Load: the order lists of player %s are cut short", m_Name.c_str());
         return 0;
+    }
+    // An older game's available improvements are rebuilt from the registry.
+    m_AvailableImprovementsLoaded = version >= VERSION_AVAILABLE_IMPROVEMENTS;
+    m_LoadedAvailableImprovements.clear();
+    if (m_AvailableImprovementsLoaded) {
+        ReadStrings(archive, m_LoadedAvailableImprovements);
     }
     if (archive->HasError()) {
         return 0;

@@ -1,3 +1,4 @@
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestGrid.h"
@@ -22,6 +23,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/ImprovementBuildInfo.h"
@@ -193,14 +195,45 @@ TEST_F(PlayerImprovementsTest, UnlockingMakesATypeAvailableOnce)
     EXPECT_EQ(rival.GetNumAvailableImprovements(), 6u);
 }
 
-// A saved game keeps no list of available improvements: a loaded player's
-// list follows again from what it may build.
+// A player read without a list of available improvements (an older saved
+// game) has it again from what it may build.
 TEST_F(PlayerImprovementsTest, ALoadedPlayerHasItsAvailableImprovementsAgain)
 {
     CPlayer& rival = *m_World->GetPlayer(1);
     ASSERT_EQ(rival.GetNumAvailableImprovements(), 0u);
     rival.OnGameLoaded();
     EXPECT_EQ(rival.GetNumAvailableImprovements(), 6u);
+}
+
+// A loaded player lists the available improvement types the saved one
+// listed, in its order: unlocking appends a type where a rebuild lists the
+// registry's order (and every type open by then), and the computer players
+// draw their choice of improvement in the list's order. A record older than
+// the list rebuilds it.
+TEST_F(PlayerImprovementsTest, ALoadedPlayerListsItsAvailableImprovementsAsSaved)
+{
+    CPlayer& rival = *m_World->GetPlayer(1);
+    ASSERT_EQ(rival.UnlockImprovement("Keep"), 1);
+    ASSERT_EQ(rival.UnlockImprovement("Shrine"), 1);
+    const std::vector<std::string> saved = {"Keep", "Shrine"};
+    ASSERT_EQ(rival.GetAvailableImprovementNames(), saved);
+    const struct
+    {
+        int32_t version;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {GAME_SAVE_VERSION, saved},
+        {GAME_SAVE_VERSION - 1, {"Workshop", "Shrine", "IronMine", "Lodge", "Tower", "Keep"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::vector<uint8_t> bytes = SaveToBytes(rival, c.version);
+        CPlayer loaded;
+        loaded.Initialize();
+        ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+        loaded.OnGameLoaded();
+        EXPECT_EQ(loaded.GetAvailableImprovementNames(), c.expected);
+    }
 }
 
 // A new game's players start with the list a loaded game rebuilds: learning
