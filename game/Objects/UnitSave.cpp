@@ -651,9 +651,12 @@ void CUnit::AfterLoad()
                            : counterAttacks == counterAttacks ? int32_t(counterAttacks)
                                                               : 0;
     m_PowerRatingDirty = 1;
-    // The flags are not saved: a unit held by a modifier (a defeated
-    // champion's immobilisation) walked on after a load.
+    // The other flags are not saved: a unit held by a modifier (a defeated
+    // champion's immobilisation) walked on after a load. The record's own
+    // ban on spellcasting stands as read.
+    const int32_t preventSpellcasting = m_PreventSpellcasting;
     RefreshAbilityFlags();
+    m_PreventSpellcasting = preventSpellcasting;
     RecalculateResourceProduction();
 }
 
