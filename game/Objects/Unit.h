@@ -1060,6 +1060,13 @@ public:
     // Set by the changes that mark the stored rating stale (stats, level,
     // troops); cleared by each calculation.
     bool IsPowerRatingDirty() const { return m_PowerRatingDirty != 0; }
+    // The stored rating goes back to the one the unit's record held: the
+    // quick battles read the stored ratings, and a game's load works them
+    // out anew on the way (a unit entering its city recounts the city's
+    // defence) from a unit not yet whole. A game's load calls it once every
+    // object is back; a unit read outside a game's load keeps its record's
+    // rating already.
+    void RestorePowerRatingAfterLoad();
     // The spells that the equipped items', then the unit's own modifiers
     // cast on their own in a battle ("BattleAutoCastSpell"), appended to
     // names in that order; duplicates stay.
@@ -1879,6 +1886,11 @@ private:
     // dropped with a "WARNING: ".
     void RestorePerkOffer(int32_t pendingLevelUps, const std::vector<std::string>& offeredPerks);
     void AfterLoad();
+    // The ability flags (immobilised, spellcasting, counter-attacks...) from
+    // the modifiers the unit's type, options and timed modifiers grant: part
+    // of RefreshStats, and of a load, which saves the modifiers but not the
+    // flags worked out from them.
+    void RefreshAbilityFlags();
     // Side effects of an instance while it is on the unit: summons, death
     // ward, mana shield, unlocked abilities, the immobilisation report.
     void ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t removing);
@@ -2069,6 +2081,9 @@ private:
     int32_t m_ReadingRecord = 0;
     // The dungeon the loaded record named, until RejoinSavedDungeon.
     std::string m_SavedDungeonName;
+    // The stored rating the loaded record held, until
+    // RestorePowerRatingAfterLoad; -1 when there is none to restore.
+    int32_t m_SavedPowerRating = -1;
     // The perks the deciding machine offered for the next pending level-up
     // (internal names), drawn once; emptied when one is taken.
     std::vector<std::string> m_OfferedPerks;

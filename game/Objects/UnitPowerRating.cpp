@@ -173,6 +173,15 @@ uint32_t CUnit::CalculatePowerRating(int32_t includeArmy) const
     return total;
 }
 
+void CUnit::RestorePowerRatingAfterLoad()
+{
+    CRecursiveLockGuard hold(m_Lock);
+    if (m_SavedPowerRating >= 0) {
+        m_PowerRating = m_SavedPowerRating;
+    }
+    m_SavedPowerRating = -1;
+}
+
 uint32_t CUnit::GetPowerRating(int32_t recalculate, int32_t includeArmy) const
 {
     if (recalculate != 0) {

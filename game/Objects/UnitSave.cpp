@@ -489,6 +489,11 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     m_FollowedUnitId = saved.followedUnitId;
     m_Level = saved.level < 1 ? 1 : saved.level;
     m_PowerRating = int32_t(saved.powerRating);
+    // Held until the game's load is done: entering the city below, and
+    // more of the load, work the rating out anew.
+    const CWorld* loadingWorld = GetWorld();
+    m_SavedPowerRating =
+        loadingWorld != nullptr && loadingWorld->IsLoadingGame != 0 ? int32_t(saved.powerRating) : -1;
     m_AnimationStatus = IsTransientAnimation(saved.animationStatus) ? 0 : saved.animationStatus;
     m_WorkOrder = saved.workOrder;
     m_UnpaidTurns = saved.unpaidTurns;
@@ -646,6 +651,12 @@ void CUnit::AfterLoad()
                            : counterAttacks == counterAttacks ? int32_t(counterAttacks)
                                                               : 0;
     m_PowerRatingDirty = 1;
+    // The other flags are not saved: a unit held by a modifier (a defeated
+    // champion's immobilisation) walked on after a load. The record's own
+    // ban on spellcasting stands as read.
+    const int32_t preventSpellcasting = m_PreventSpellcasting;
+    RefreshAbilityFlags();
+    m_PreventSpellcasting = preventSpellcasting;
     RecalculateResourceProduction();
 }
 

@@ -221,7 +221,16 @@ void CUnit::RefreshStats()
     if (m_UnitType != nullptr && GetMovesLeft() > moves) {
         SetMovesLeft(moves);
     }
+    RefreshAbilityFlags();
 
+    UnitStatCalcHelpers::CUnitStatCalcInfo_Unit subject(this, nullptr);
+    m_AttackIcon = GetPrimaryAttackIcon(subject, &m_AttackStatName);
+    m_DefenseIcon = GetDefenseDisplayIcon(subject);
+    m_PowerRatingDirty = 1;
+}
+
+void CUnit::RefreshAbilityFlags()
+{
     SUnitAbilityFlags flags;
     std::vector<COrvaneGameModifier*> modifiers;
     GetTypeAndAbilityModifiers(modifiers);
@@ -246,11 +255,6 @@ void CUnit::RefreshStats()
     m_CanCastSovSpells = flags.canCastSovSpells;
     m_CanCastSpells = flags.canCastSpells;
     m_ImmobilizedByModifier = flags.immobilize;
-
-    UnitStatCalcHelpers::CUnitStatCalcInfo_Unit subject(this, nullptr);
-    m_AttackIcon = GetPrimaryAttackIcon(subject, &m_AttackStatName);
-    m_DefenseIcon = GetDefenseDisplayIcon(subject);
-    m_PowerRatingDirty = 1;
 }
 
 bool CUnit::CanMove() const

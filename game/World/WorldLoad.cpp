@@ -635,6 +635,12 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     if (triggers != nullptr) {
         triggers->OnGameStarted();
     }
+    // Last: every step above may work a unit's rating out anew, while the
+    // game that was saved goes on with the stored ones its battles read.
+    for (CUnit* unit : HoldUnits()) {
+        unit->RestorePowerRatingAfterLoad();
+        unit->Release();
+    }
     DebugMessage("LOAD GAME: Loading World - Complete");
     return 1;
 }

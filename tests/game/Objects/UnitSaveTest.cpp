@@ -453,6 +453,67 @@ TEST_F(UnitSaveTest, ALoadedUnitReentersItsCityWithoutPostingEvents)
     }
 }
 
+// A unit held by a modifier (a defeated champion's immobilisation) is held
+// again once loaded: the flag is worked out from the modifiers, not saved.
+TEST_F(UnitSaveTest, AUnitHeldByAModifierIsStillHeldWhenLoaded)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held" : "free");
+        UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
+        ASSERT_TRUE(unit);
+        if (held) {
+            ASSERT_EQ(unit->AddTemporaryModifier(MakeInstance("Immobilize", "3").Get()), 1);
+        }
+        ASSERT_EQ(unit->CanMove(), !held);
+        const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
+
+        UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(LoadInto(*loaded, bytes), 1);
+        EXPECT_EQ(loaded->CanMove(), !held);
+        unit->Destroy(1, 0);
+        loaded->Destroy(1, 0);
+    }
+}
+
+// A game's load ends with each unit's stored rating as its record held it,
+// which the quick battles read: entering its empty city on the way works
+// the rating out anew from the unit as it stands.
+TEST_F(UnitSaveTest, AGameLoadEndsWithTheStoredPowerRatingOfTheRecord)
+{
+    SmartPtr<CCity> city = MakeCity(0, "Keep");
+    ASSERT_TRUE(city);
+    UnitRef unit = MakeUnit(0, city->GetHubTileX(), city->GetHubTileY());
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->EnterCity(city.Get()), 1);
+    DeliverEvents();
+    const uint32_t stored = unit->CalculatePowerRating(0);
+    // The stored rating stays until something works it out again.
+    unit->SetHitPoints(1);
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
+    unit->Destroy(1, 0);
+    DeliverEvents();
+    CSelectableObject* hub = HubGroup(*city);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_EQ(hub->GetGroupedObjectCount(), 0u);
+
+    UnitRef loaded = MakeUnit(0, m_X, m_Y);
+    ASSERT_TRUE(loaded);
+    m_World->IsLoadingGame = 1;
+    const int read = LoadInto(*loaded, bytes);
+    m_World->IsLoadingGame = 0;
+    ASSERT_EQ(read, 1);
+    ASSERT_TRUE(loaded->IsInThisCity(city.Get()));
+    EXPECT_NE(loaded->GetPowerRating(0, 0), stored) << "entering the empty city worked the rating out anew";
+    loaded->RestorePowerRatingAfterLoad();
+    EXPECT_EQ(loaded->GetPowerRating(0, 0), stored);
+    // Once only: a later calculation stands.
+    const uint32_t fresh = loaded->CalculatePowerRating(0);
+    loaded->RestorePowerRatingAfterLoad();
+    EXPECT_EQ(loaded->GetPowerRating(0, 0), fresh);
+    loaded->Destroy(1, 0);
+}
+
 // A destroyed unit's instances end with their effects undone; a summoned
 // one leaves its summoner's summon instances; an owner whose unit produced
 // resources counts its totals again.
