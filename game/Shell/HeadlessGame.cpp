@@ -20,7 +20,6 @@
 #include "game/Player/Player.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
-#include "game/Shell/CampaignAutoSave.h"
 #include "game/Shell/CampaignStart.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
@@ -28,10 +27,10 @@
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
+#include "game/Shell/GameTurnFlowServices.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Triggers/TriggerManager.h"
-#include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -42,27 +41,9 @@ namespace
 // One frame of the shell's 50 Hz event tick.
 constexpr float FRAME_SECONDS = 0.02f;
 
-// Nobody sits at the screen to answer the turn-limit question: the game
-// ends there, with the outcome the rules give.
-class CHeadlessTurnFlowServices : public ITurnFlowServices
-{
-public:
-    void ShowTurnLimitPopup() override
-    {
-        if (CWorld* world = GetWorld()) {
-            world->EndGameAtTurnLimit();
-        }
-    }
-    // A campaign saves itself at every end of turn; the standard games'
-    // autosave options belong to the program's window.
-    void Autosave() override { AutoSaveCampaignGame(); }
-};
-
-CHeadlessTurnFlowServices g_TurnFlowServices;
-
 void PrepareGameServices()
 {
-    SetTurnFlowServices(&g_TurnFlowServices);
+    InstallGameTurnFlowServices();
     CreateGameEventCenter();
     InstallGameDefinitionSeams();
     InstallGameStartWorldServices();
@@ -146,7 +127,7 @@ bool PrepareGeneratedMap(const SHeadlessGameSetup& setup, CMapSettings& settings
 // definitions and the game context stay.
 void TearDownGame()
 {
-    SetTurnFlowServices(nullptr);
+    RemoveGameTurnFlowServices();
     SetGameInProgress(false);
     DestroyWorldAndSaveArchive();
     DestroySectorMapper();

@@ -12,6 +12,7 @@
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
+#include "game/Shell/GameTurnFlowServices.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -48,6 +49,7 @@ void EndGame()
     // game; the program's frames and its next start need both.
     CreateGameEventCenter();
     InstallGameStartWorldServices();
+    InstallGameTurnFlowServices();
 }
 } // namespace
 
@@ -57,6 +59,7 @@ void InstallWindowGameStart()
     InstallGameDefinitionSeams();
     InstallGameStartWorldServices();
     SetGameStartScreens(&g_WindowStartScreens);
+    InstallGameTurnFlowServices();
 }
 
 void RemoveWindowGameStart()
@@ -66,6 +69,7 @@ void RemoveWindowGameStart()
     }
     g_WindowStartScreens.TakeWorldRequest();
     SetGameStartScreens(nullptr);
+    RemoveGameTurnFlowServices();
     RemoveGameStartWorldServices();
     UninstallGameDefinitionSeams();
 }

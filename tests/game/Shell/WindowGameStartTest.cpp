@@ -8,6 +8,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Triggers/CampaignDef.h"
+#include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
@@ -81,4 +82,18 @@ TEST_F(WindowGameStartTest, AnUnknownScenarioLeavesTheNormalStart)
     EXPECT_EQ(RunRequestedWorldCreation(), 0);
     EXPECT_EQ(GetWorld(), nullptr);
     EXPECT_FALSE(IsGameInProgress());
+}
+
+TEST_F(WindowGameStartTest, TheTurnLimitEndsTheWindowsGameRatherThanWaitingForAnAnswer)
+{
+    // No window asks the turn-limit question yet: the turn flow must not be
+    // left waiting for an answer that never comes.
+    ASSERT_EQ(RequestCampaignStart("Highmoor_Campaign1"), 1);
+    ASSERT_EQ(RunRequestedWorldCreation(), 1);
+    CWorld* world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
+
+    GetTurnFlowServices().ShowTurnLimitPopup();
+    EXPECT_NE(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+// The turn flow's answers for a game the shell plays, in the program's window
+// or headless. No window asks the turn-limit question yet, so the game ends
+// at the turn limit with the outcome the rules give (otherwise the turn
+// flow would wait for an answer that never comes); a campaign saves itself
+// at every end of turn. The other notices (the button sound, the main
+// window's refreshes, the graphics caches' clean-ups) do nothing until
+// their owners exist.
+//
+// Threads: installed and removed on the game thread while no computer-player
+// thread runs a turn.
+
+// Installs the shell's answers; the world's turn flow asks them.
+void InstallGameTurnFlowServices();
+// Puts the turn flow's defaults back (every notice does nothing).
+void RemoveGameTurnFlowServices();
