@@ -326,6 +326,7 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
     // The objects' facts come from the objects and the players themselves.
     {
         SmartPtr<CImprovement> mill(new CImprovement(nullptr));
+        mill->SetKeepAlive(0);   // no world list holds it: the pointer's reference is the last
         EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), -1);
         mill->SetOwnerCity(7);
         EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), 7);
