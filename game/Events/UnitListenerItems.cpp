@@ -269,6 +269,16 @@ void CUnitListener::OnAddPersonalItem(CEvent& event, const CEventData_GenericUni
     SmartPtr<CGameItem> item;
     item.Attach(CreatePersonalItem(record, popup, CGameItem::NO_ID));
     if (!item) {
+        SmartPtr<CGameItemType> known;
+        known.Attach(FindGameItemType(record.GetText().c_str(), 0));
+        if (known && known->GetLimitInWorld() != 0) {
+            // The rules' answer, not a fault: two requests for a limited
+            // item can meet (players decide on their threads).
+            EchoDebugMessage("WARNING: CUnitListener: \"%s\" for unit %d refused: the world holds as many %s as it may",
+                             record.GetCommand().c_str(), m_Unit->GetObjectID(), record.GetText().c_str());
+            SetOutcome(event, OUTCOME_REFUSED);
+            return;
+        }
         RefuseItemOrder(event, record.GetCommand().c_str(), "no item type of that name");
         return;
     }

@@ -67,7 +67,8 @@ protected:
                 "<ShopValue>8</ShopValue>" + AttackXml("2") + "</GameItemType>"
                 "<GameItemType InternalName='Axe'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
                 "<Worth>180</Worth>" + AttackXml("5") + "</GameItemType>"
-                "<GameItemType InternalName='Ring'><IsAccessory>1</IsAccessory></GameItemType></GameItemTypes>");
+                "<GameItemType InternalName='Ring'><IsAccessory>1</IsAccessory></GameItemType>"
+                "<GameItemType InternalName='Crown'><LimitInWorld>1</LimitInWorld></GameItemType></GameItemTypes>");
         // The pikeman may upgrade his sword to the axe for 20 gold.
         ReadXml("<UnitTypes><UnitType InternalName='Pikeman'><Equipment>Sword</Equipment>"
                 "<EquipmentUpgradeDef><EquipmentSlot>Weapon</EquipmentSlot><ForUpgradeActionOnly>1"
@@ -443,4 +444,23 @@ TEST_F(UnitItemOrdersLoopbackTest, ChampionWearsOnlyAnItemItCarries)
     EXPECT_FALSE(champion->IsItemEquipped(own.Get()));
     EXPECT_EQ(champion->PeekPersonalItem(0), own.Get());
     EXPECT_EQ(log.Count("ERROR: "), 1u);
+}
+
+// The host's own item requests: a limited item is made while the world may
+// hold one more, then refused by the rules with a "WARNING: " (two requests
+// can meet); a name no item type has is an "ERROR: ".
+TEST_F(UnitItemOrdersLoopbackTest, TheHostsItemRequestsKeepTheWorldsLimit)
+{
+    CTestLog log;
+    Send("AddPersonalItem", "Crown", -1, 1, true);
+    EXPECT_EQ(m_Unit->GetPersonalItemCount(), 2u) << "the crown joins the carried sword";
+    Send("AddPersonalItem", "Crown", -1, 1, true);
+    EXPECT_EQ(m_Unit->GetPersonalItemCount(), 2u);
+    EXPECT_EQ(log.Count("WARNING: CUnitListener: \"AddPersonalItem\" for unit 7 refused: "
+                        "the world holds as many Crown as it may"),
+              1u)
+        << log.Read();
+    Send("AddPersonalItem", "NoSuchItem", -1, 1, true);
+    EXPECT_EQ(log.Count("refused: no item type of that name"), 1u) << log.Read();
+    EXPECT_EQ(log.Count("ERROR: "), 1u) << log.Read();
 }
