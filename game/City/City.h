@@ -560,6 +560,9 @@ public:
         m_SmallLotsDirty = 1;
         m_LargeLotsDirty = 1;
     }
+    // The footprint of a plot anchor: small (c, r, m), or a large place.
+    // Its first tile and quarters are what a build request names.
+    static void FillLotFootprint(CTileFootprint& footprint, int32_t column, int32_t row, uint32_t mask, bool large);
     // Where the type would go: over the improvement it upgrades (its id in
     // outReplacedId), else the free plot nearest the hub. 1 with a place.
     int32_t FindPlacement(const CImprovementType* type, CTileFootprint* outFootprint, int32_t* outReplacedId);
@@ -643,8 +646,6 @@ private:
     // The refused placement's mark on the tile object and build tile at
     // the tile (another city too close).
     void MarkPlacementBlocked(int32_t column, int32_t row, const CCity& other);
-    // The footprint of a plot anchor: small (c, r, m), or a large place.
-    static void FillLotFootprint(CTileFootprint& footprint, int32_t column, int32_t row, uint32_t mask, bool large);
     // The hub, the improvements and the queued ones, each with a reference.
     void CollectLayoutImprovements(std::vector<CImprovement*>& out) const;
 

@@ -91,9 +91,14 @@ int32_t CCity::BuildImprovement(CImprovementBuildInfo* request, int32_t playSoun
         if (type == nullptr || owner == nullptr) {
             return 0;
         }
+        // The request names the placement's first tile; a large place
+        // straddling two rows lists its lower row first, so its anchor is
+        // the row above (the world lays the improvement out the same way).
+        const bool large = type->GetSubTileCount() == 4;
+        const int32_t anchorY = large && request->GetQuarterMask() == LOT_STRADDLE_ROWS ? request->GetTileY() - 1
+                                                                                         : request->GetTileY();
         CTileFootprint footprint;
-        FillLotFootprint(footprint, request->GetTileX(), request->GetTileY(), request->GetQuarterMask(),
-                         type->GetSubTileCount() == 4);
+        FillLotFootprint(footprint, request->GetTileX(), anchorY, request->GetQuarterMask(), large);
         // The owner's build test also asks that it can pay here, also for a
         // request that skips the cost: the player's test has no such switch.
         if (CanPlaceImprovement(type, footprint) == 0 || CanAddImprovementOfType(type) == 0 ||

@@ -214,8 +214,13 @@ private:
     // what it carries and may wear, or taking off what it wears.
     void OnChampionItemOrder(CEvent& event, const std::string& order, int32_t value, int32_t itemId,
                              const std::string& typeName);
-    // Logs the "ERROR: " line of a refused item order and marks it refused.
+    // Logs the line of a refused item order at its refusal level (a peer's
+    // order is a forgery, this machine's own lost a race with the game) and
+    // marks it refused.
     void RefuseItemOrder(CEvent& event, const char* order, const char* why);
+    // An order naming an item type the data lacks: a fault wherever it came
+    // from ("ERROR: "), refused.
+    void RefuseUnknownItemType(CEvent& event, const char* order);
     // ---- Recruiting (UnitListenerRecruit.cpp) ----
     // "Event_UnitRecruit": the deciding machine checks the recruitment
     // again for the record's player and refuses what fails; then the

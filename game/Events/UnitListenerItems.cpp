@@ -94,7 +94,15 @@ const char* ChampionItemOrderRefusal(const CChampion& champion, const std::strin
 
 void CUnitListener::RefuseItemOrder(CEvent& event, const char* order, const char* why)
 {
-    EchoDebugMessage("ERROR: CUnitListener: \"%s\" for unit %d refused: %s", order, m_Unit->GetObjectID(), why);
+    EchoDebugMessage("%s: CUnitListener: \"%s\" for unit %d refused: %s", RefusalLevel(event), order,
+                     m_Unit->GetObjectID(), why);
+    SetOutcome(event, OUTCOME_REFUSED);
+}
+
+void CUnitListener::RefuseUnknownItemType(CEvent& event, const char* order)
+{
+    EchoDebugMessage("ERROR: CUnitListener: \"%s\" for unit %d refused: no item type of that name", order,
+                     m_Unit->GetObjectID());
     SetOutcome(event, OUTCOME_REFUSED);
 }
 
@@ -274,12 +282,11 @@ void CUnitListener::OnAddPersonalItem(CEvent& event, const CEventData_GenericUni
         if (known && known->GetLimitInWorld() != 0) {
             // The rules' answer, not a fault: two requests for a limited
             // item can meet (players decide on their threads).
-            EchoDebugMessage("WARNING: CUnitListener: \"%s\" for unit %d refused: the world holds as many %s as it may",
-                             record.GetCommand().c_str(), m_Unit->GetObjectID(), record.GetText().c_str());
-            SetOutcome(event, OUTCOME_REFUSED);
+            const std::string why = "the world holds as many " + record.GetText() + " as it may";
+            RefuseItemOrder(event, record.GetCommand().c_str(), why.c_str());
             return;
         }
-        RefuseItemOrder(event, record.GetCommand().c_str(), "no item type of that name");
+        RefuseUnknownItemType(event, record.GetCommand().c_str());
         return;
     }
     CGameEventCenter* centre = GetGameEventCenter();
@@ -322,7 +329,7 @@ void CUnitListener::OnPurchaseOrSale(CEvent& event, const CEventData_GenericUnit
     if (IsDecidingMachine()) {
         // The item and the payment first, then the place.
         if (!type) {
-            RefuseItemOrder(event, order, "no item type of that name");
+            RefuseUnknownItemType(event, order);
             return;
         }
         if (purchase) {

@@ -27,7 +27,7 @@ source "$(dirname "$0")/tool_test_common.sh"
 # The map is found among the user's maps.
 mkdir -p "$work/game/Maps"
 cp "$map" "$work/game/Maps/Proving_Ground.xml"
-"$autoplay" --install "$install" --user "$work/game" --map Proving_Ground --players 5 --turns 160 --seed 4 \
+"$autoplay" --install "$install" --user "$work/game" --map Proving_Ground --players 5 --turns 160 --seed 3 \
     --human --difficulty AIDiffLvl_Easy --report ai --script "$script" >"$work/game.log" 2>&1 ||
     { tail -n 20 "$work/game.log"; fail "the scripted game failed"; }
 out="$work/game.log"

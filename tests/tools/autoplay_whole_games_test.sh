@@ -27,8 +27,8 @@ turns="${3:-100}"
 source "$(dirname "$0")/tool_test_common.sh"
 
 # Every fourth battle of seed 3 is fought on the tactical map; seed 2 is
-# played again to its sixtieth turn.
-rerun=60
+# played again to its fiftieth turn (it ends at turn 58).
+rerun=50
 play() {
     local name="$1" seed="$2" last="$3"
     shift 3

@@ -455,6 +455,43 @@ TEST_F(CityPlotsTest, ABuildRequestIsCheckedUnlessItSkipsTheChecks)
     EXPECT_FALSE(m_City->IsProductionQueueEmpty());
 }
 
+// A request names a place by its footprint's first tile and quarters, as
+// the placement search hands it out: every large place the city offers is
+// accepted so and laid out on the lot's own tiles (a place straddling two
+// rows starts on its lower row).
+TEST_F(CityPlotsTest, EveryLargePlaceIsBuiltWhereTheLotLies)
+{
+    m_City->RebuildLotCaches(Type("Hall"));
+    const std::vector<SCityLot> anchors = m_City->GetLargeLotsAll();
+    ASSERT_TRUE(std::any_of(anchors.begin(), anchors.end(),
+                            [](const SCityLot& lot) { return lot.subTileMask == CCity::LOT_STRADDLE_ROWS; }));
+    for (const SCityLot& anchor : anchors) {
+        SCOPED_TRACE(LotTexts({anchor})[0]);
+        CTileFootprint lot;
+        CCity::FillLotFootprint(lot, anchor.x, anchor.y, anchor.subTileMask, true);
+        CImprovementBuildInfo request(0, "Hall");
+        request.Built = 1;
+        request.SetTile(lot.GetTileX(0), lot.GetTileY(0), lot.GetQuarterData(0), 0);
+        ASSERT_EQ(m_City->BuildImprovement(&request, 0, 0), 1);
+        SmartPtr<CImprovement> hall;
+        hall.Attach(m_City->GetImprovementAt(m_City->GetImprovementCount() - 1));
+        ASSERT_TRUE(hall);
+        std::vector<std::string> built;
+        std::vector<std::string> wanted;
+        for (int32_t i = 0; i < lot.GetNumTiles(); ++i) {
+            wanted.push_back(LotTexts({{lot.GetTileX(i), lot.GetTileY(i), lot.GetQuarterData(i).m_Value}})[0]);
+        }
+        const CTileFootprint& laid = hall->GetFootprint();
+        for (int32_t i = 0; i < laid.GetNumTiles(); ++i) {
+            built.push_back(LotTexts({{laid.GetTileX(i), laid.GetTileY(i), laid.GetQuarterData(i).m_Value}})[0]);
+        }
+        std::sort(built.begin(), built.end());
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(built, wanted);
+        ASSERT_EQ(m_City->RemoveImprovement(hall->GetObjectID(), 0, 0, 0, 0), 1);
+    }
+}
+
 TEST_F(CityPlotsTest, FlagsComeFromTheModifiersOfTheCitysImprovements)
 {
     SmartPtr<COrvaneGameModifier> ward(new COrvaneGameModifier());

@@ -448,7 +448,8 @@ TEST_F(UnitItemOrdersLoopbackTest, ChampionWearsOnlyAnItemItCarries)
 
 // The host's own item requests: a limited item is made while the world may
 // hold one more, then refused by the rules with a "WARNING: " (two requests
-// can meet); a name no item type has is an "ERROR: ".
+// can meet), as is an order the game overtook (a sale of an item sold since);
+// a name no item type has is an "ERROR: ".
 TEST_F(UnitItemOrdersLoopbackTest, TheHostsItemRequestsKeepTheWorldsLimit)
 {
     CTestLog log;
@@ -460,7 +461,15 @@ TEST_F(UnitItemOrdersLoopbackTest, TheHostsItemRequestsKeepTheWorldsLimit)
                         "the world holds as many Crown as it may"),
               1u)
         << log.Read();
+    Send("SellItem", "Potion", ITEMS_CITY, 1, true);
+    EXPECT_EQ(log.Count("WARNING: CUnitListener: \"SellItem\" for unit 7 refused: the unit holds no item of that type"),
+              1u)
+        << log.Read();
     Send("AddPersonalItem", "NoSuchItem", -1, 1, true);
-    EXPECT_EQ(log.Count("refused: no item type of that name"), 1u) << log.Read();
-    EXPECT_EQ(log.Count("ERROR: "), 1u) << log.Read();
+    Send("PurchaseItem", "NoSuchItem", ITEMS_CITY, 1, true);
+    EXPECT_EQ(log.Count("ERROR: CUnitListener: \"AddPersonalItem\" for unit 7 refused: no item type of that name"), 1u)
+        << log.Read();
+    EXPECT_EQ(log.Count("ERROR: CUnitListener: \"PurchaseItem\" for unit 7 refused: no item type of that name"), 1u)
+        << log.Read();
+    EXPECT_EQ(log.Count("ERROR: "), 2u) << log.Read();
 }
