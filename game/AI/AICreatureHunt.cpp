@@ -85,7 +85,7 @@ int32_t CAICreature::OrderHunter(CUnit* unit, int32_t onlyMajorFactions, float s
         // within the roam radius of the hunter's home, a hunt is not.
         unit->RequestSetDestination(target->GetTileX(), target->GetTileY(), nullptr, 0);
         const CPlayer* owner = world->GetPlayer(target->GetOwner());
-        NoteDecision("Hunts %s's %s with %s", owner != nullptr ? owner->GetName() : "nobody", HunterName(*target),
+        NoteDecision("Hunts %s's %s with %s", NotedPlayerName(owner), HunterName(*target),
                      HunterName(*unit));
         return 1;
     }

@@ -316,7 +316,7 @@ int32_t CAICreature::Chase(CUnit& unit, CUnit& target, int32_t roamRadius)
     }
     const CWorld* world = GetWorld();
     const CPlayer* owner = world != nullptr ? world->GetPlayer(target.GetOwner()) : nullptr;
-    NoteDecision("Hunts %s's %s with %s", owner != nullptr ? owner->GetName() : "nobody", MonsterName(target),
+    NoteDecision("Hunts %s's %s with %s", NotedPlayerName(owner), MonsterName(target),
                  MonsterName(unit));
     return 1;
 }

@@ -72,8 +72,7 @@ int32_t CAIFaction::PostBehaviourWar(int32_t target)
     centre->PostTo(GetListenerId(), CEvent(CEventData_OnDeclareWarOnPlayer::EVENT_NAME,
                                            new (std::nothrow) CEventData_OnDeclareWarOnPlayer(GetPlayerIndex(),
                                                                                               target, 1)));
-    const char* name = them->GetFactionDisplayName();
-    NoteDecision("Declares war on %s (behaviour)", name != nullptr && name[0] != '\0' ? name : "another player");
+    NoteDecision("Declares war on %s (behaviour)", NotedPlayerName(them));
     return 1;
 }
 

@@ -104,13 +104,6 @@ bool AreTrading(const CPlayer& self, const CPlayer& other)
     return trading;
 }
 
-const char* RelationPlayerName(const CWorld& world, int32_t index)
-{
-    const CPlayer* player = world.GetPlayer(index);
-    const char* name = player != nullptr ? player->GetFactionDisplayName() : nullptr;
-    return name != nullptr && name[0] != '\0' ? name : "another player";
-}
-
 float SumOf(const CAIOpponent::RelationWeightList& list)
 {
     float sum = 0.0f;
@@ -390,7 +383,7 @@ void CAIOpponent::ApplyRelationWeights(int32_t other, const RelationWeightList& 
                       double(weight->GetWeight()));
         reasons += part;
     }
-    NoteDecision("Relation to %s %.1f -> %.1f (%s)", RelationPlayerName(*world, other), double(before), double(after),
+    NoteDecision("Relation to %s %.1f -> %.1f (%s)", NotedPlayerName(world->GetPlayer(other)), double(before), double(after),
                  reasons.empty() ? "no weights" : reasons.c_str());
 }
 

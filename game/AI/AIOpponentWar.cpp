@@ -137,9 +137,8 @@ int32_t CAIOpponent::PostDeclareWar(int32_t other)
     CEvent event(CEventData_OnDeclareWarOnPlayer::EVENT_NAME,
                  new (std::nothrow) CEventData_OnDeclareWarOnPlayer(GetPlayerIndex(), other, 0));
     centre->PostTo(GetListenerId(), event);
-    const char* name = them->GetFactionDisplayName();
-    NoteDecision("Declares war on %s (ConsiderWar: bound %d, weights %+g)",
-                 name != nullptr && name[0] != '\0' ? name : "another player", int(m_LastWarChoice.bound),
+    NoteDecision("Declares war on %s (ConsiderWar: bound %d, weights %+g)", NotedPlayerName(them),
+                 int(m_LastWarChoice.bound),
                  double(m_LastWarChoice.weightSum));
     return 1;
 }

@@ -218,6 +218,9 @@ public:
     // takes the notes (autoplay --report ai). Any thread; the notes have
     // their own lock.
     void NoteDecision(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // How a note names a player: its faction's name, "another player"
+    // without one, "nobody" for no player.
+    static const char* NotedPlayerName(const CPlayer* player);
     // At most this many notes are kept; a new one drops the oldest.
     static constexpr size_t MAX_DECISION_NOTES = 1024;
     // The notes kept since the last call, oldest first; the list is emptied.

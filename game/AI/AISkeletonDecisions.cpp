@@ -8,6 +8,15 @@
 #include <cstdio>
 #include <utility>
 
+const char* CAISkeleton::NotedPlayerName(const CPlayer* player)
+{
+    if (player == nullptr) {
+        return "nobody";
+    }
+    const char* name = player->GetFactionDisplayName();
+    return name != nullptr && name[0] != '\0' ? name : "another player";
+}
+
 void CAISkeleton::NoteDecision(const char* format, ...)
 {
     char text[512];
