@@ -432,9 +432,11 @@ public:
     // one of this player's cities: the town hall when the unit stands on it,
     // else a move there. 0 without a safe site the unit may enter.
     int32_t MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t searchRadius);
-    // Notes a site founded on this turn; false (nothing noted) when another
-    // site noted this turn lies within the minimum distance between cities.
-    bool ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistance);
+    // Notes a site the unit founds on this turn: 1 when noted, 2 when this
+    // unit noted it already (its town hall is ordered), 0 (nothing noted)
+    // when another unit's site of this turn lies within the minimum
+    // distance between cities.
+    int32_t ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistance, int32_t unitId);
     // A player without a city whose sovereign could not found its capital
     // where it stands: the sovereign sets out for the best site within
     // searchRadius (no own city to keep near), weighed as the turn's site
@@ -812,7 +814,13 @@ private:
     // standing together would otherwise both found on one site.
     std::mutex m_FoundingLock;
     int32_t m_FoundingTurn = -1;
-    std::vector<std::pair<int32_t, int32_t>> m_FoundingSites;
+    struct SFoundingSite
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t unitId = -1;
+    };
+    std::vector<SFoundingSite> m_FoundingSites;
     // The stored map; read by the game thread's screens, so under its lock.
     mutable std::mutex m_RelationWeightsLock;
     RelationWeightMap m_RelationWeights;

@@ -323,9 +323,13 @@ int32_t CAIOpponent::MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t sear
         return 0;
     }
     if (unit->GetTileX() == siteX && unit->GetTileY() == siteY) {
-        // Another unit founds on or beside this site this turn already.
-        if (!ClaimFoundingSite(siteX, siteY, int32_t(minimum))) {
-            return 0;
+        // Another unit founds on or beside this site this turn already; this
+        // one's own town hall, ordered by an earlier search of the turn, is
+        // not ordered twice (the unit is spent: it must not go on to build
+        // an outpost on its new city's tile).
+        const int32_t claim = ClaimFoundingSite(siteX, siteY, int32_t(minimum), unit->GetObjectID());
+        if (claim != 1) {
+            return claim == 2 ? 1 : 0;
         }
         if (unit->RequestBuildTownHall() != 0) {
             NoteDecision("Founds a city at (%d, %d)", siteX, siteY);
@@ -337,7 +341,7 @@ int32_t CAIOpponent::MoveToCitySite(CUnit* unit, int32_t cityRange, int32_t sear
     return 1;
 }
 
-bool CAIOpponent::ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistance)
+int32_t CAIOpponent::ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistance, int32_t unitId)
 {
     const int32_t turn = CurrentTurn();
     std::lock_guard<std::mutex> hold(m_FoundingLock);
@@ -345,13 +349,16 @@ bool CAIOpponent::ClaimFoundingSite(int32_t x, int32_t y, int32_t minimumDistanc
         m_FoundingTurn = turn;
         m_FoundingSites.clear();
     }
-    for (const auto& [sx, sy] : m_FoundingSites) {
-        if (int32_t(CWorld::GetTileDistance(x, y, sx, sy)) <= minimumDistance) {
-            return false;
+    for (const SFoundingSite& site : m_FoundingSites) {
+        if (site.unitId == unitId && site.x == x && site.y == y) {
+            return 2;
+        }
+        if (int32_t(CWorld::GetTileDistance(x, y, site.x, site.y)) <= minimumDistance) {
+            return 0;
         }
     }
-    m_FoundingSites.emplace_back(x, y);
-    return true;
+    m_FoundingSites.push_back({x, y, unitId});
+    return 1;
 }
 
 int32_t CAIOpponent::BuildOutpostOrMove(CUnit* unit, int32_t radius)

@@ -263,6 +263,9 @@ TEST_F(AIOpponentCivilians, SovereignWithoutACapitalSeeksASiteWithGrain)
 // is told to found its city there, the second, whose search finds the same
 // site, is given no order that turn (the world knows of no city there yet,
 // and a second founding would be refused); the next turn it searches anew.
+// The first one's second search of the turn finds its own site: it acts,
+// and orders nothing more (the founder's turn ends there, rather than going
+// on to build an outpost where its city stands).
 TEST_F(AIOpponentCivilians, TwoFoundersOnOneSiteFoundOneCity)
 {
     PlaceCity(1, 0, 3, 3);
@@ -271,6 +274,7 @@ TEST_F(AIOpponentCivilians, TwoFoundersOnOneSiteFoundOneCity)
     CUnit* second = PlaceListening(0, 511, 9, 9);
     EXPECT_EQ(Self().MoveToCitySite(first, 24, 3), 1);
     EXPECT_EQ(Self().MoveToCitySite(second, 24, 3), 0);
+    EXPECT_EQ(Self().MoveToCitySite(first, 24, 3), 1);
     EXPECT_EQ(TakeOrders(), std::vector<std::string>{"other"}) << "one town hall ordered";
     const std::vector<std::string> notes = Self().TakeDecisionNotes();
     ASSERT_EQ(notes.size(), 1u);
