@@ -595,6 +595,15 @@ public:
     // With a reference, or null.
     CCityTileObject* FindBuildTile(int32_t column, int32_t row, int32_t buildableOnly) const;
     int32_t GetBuildTileCount() const { return m_BuildTileCount; }
+    // The tiles of the build tiles in the order they are filed, buildable
+    // or not (the list is emptied first).
+    void GetBuildTilePositions(std::vector<std::pair<int32_t, int32_t>>& out) const;
+    // The order of the tile objects and of the build tiles travels with the
+    // city from this archive version on: the list's history decides it (a
+    // build tile given up and taken again goes to the end), the nearest plot
+    // is the first of equally near ones, and a loaded city that filed them
+    // afresh put its next building elsewhere.
+    static constexpr int32_t VERSION_TILE_ORDER = 243;
     int32_t CanAddImprovementOfType(const CImprovementType* type) const;
     int32_t HasRequiredImprovements(const CImprovementType* type) const;
     int32_t HasImprovementNamed(const char* typeName) const;
@@ -1206,6 +1215,13 @@ private:
     void WriteImprovementRecord(CSaveArchive* archive, CImprovement* improvement) const;
     int LoadModifierEntries(CSaveArchive* archive);
     int LoadTradeRouteEntries(CSaveArchive* archive);
+    // The tile objects and build tiles are filed in the order of the
+    // positions given; a saved build tile the rebuild did not make (one no
+    // longer buildable) is made again unbuildable, keeping its place, and
+    // the rebuild's others follow. The saved count of buildable tiles
+    // stands, so the turn prunes the list as the saved game's turn would.
+    void RestoreTileOrder(const std::vector<std::pair<int32_t, int32_t>>& tileObjects,
+                          const std::vector<std::pair<int32_t, int32_t>>& buildTiles, int32_t buildTileCount);
 
     mutable std::atomic<float> m_CachedPopulation{0.0f};   // the last GetPopulation; read on any thread
     int32_t m_BuildableTiles = 0;

@@ -8,8 +8,11 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <list>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -30,6 +33,24 @@ bool BuildTileAllowed(const CWorld& world, const CCity& city, int32_t x, int32_t
         other->Release();
     }
     return !another;
+}
+
+// The list's entries on the positions given go first, in their order; the
+// rest keep theirs after them. A position given twice or without an entry
+// is passed over.
+void FileInPositionOrder(std::list<CCityTileObject*>& list, const std::vector<std::pair<int32_t, int32_t>>& order)
+{
+    std::list<CCityTileObject*> ordered;
+    for (const auto& [x, y] : order) {
+        const auto it = std::find_if(list.begin(), list.end(), [x = x, y = y](const CCityTileObject* tile) {
+            return tile->GetTileColumn() == x && tile->GetTileRow() == y && !tile->IsDestroyed();
+        });
+        if (it != list.end()) {
+            ordered.splice(ordered.end(), list, it);
+        }
+    }
+    ordered.splice(ordered.end(), list);
+    list.swap(ordered);
 }
 } // namespace
 
@@ -152,4 +173,54 @@ void CCity::RebuildBuildTiles(int32_t reset)
             buildTile->SetSubTileLotValue(q, sides[q]);
         }
     }
+}
+
+void CCity::GetBuildTilePositions(std::vector<std::pair<int32_t, int32_t>>& out) const
+{
+    out.clear();
+    CRecursiveLockGuard hold(m_BuildTileLock);
+    for (const CCityTileObject* tile : m_BuildTiles) {
+        if (!tile->IsDestroyed()) {
+            out.emplace_back(tile->GetTileColumn(), tile->GetTileRow());
+        }
+    }
+}
+
+void CCity::RestoreTileOrder(const std::vector<std::pair<int32_t, int32_t>>& tileObjects,
+                             const std::vector<std::pair<int32_t, int32_t>>& buildTiles, int32_t buildTileCount)
+{
+    CRecursiveLockGuard tiles(m_TileObjectLock);
+    CRecursiveLockGuard hold(m_BuildTileLock);
+    FileInPositionOrder(m_TileObjects, tileObjects);
+    const CWorld* world = GetWorld();
+    for (const auto& [x, y] : buildTiles) {
+        CCityTileObject* existing = FindBuildTile(x, y, 0);
+        if (existing != nullptr) {
+            existing->Release();
+            continue;
+        }
+        // The positions come from the file: only a tile of the map within
+        // the build tiles' reach gets one.
+        if (world == nullptr || world->MapData == nullptr || x < 0 || y < 0 ||
+            world->MapData->IsValidTile(uint32_t(x), uint32_t(y)) == 0 ||
+            std::abs(x - m_HubTileX) > BUILD_TILE_REACH || std::abs(y - m_HubTileY) > BUILD_TILE_REACH) {
+            EchoDebugMessage(
+                "WARNING: CCity::RestoreTileOrder: city %s: saved build tile %d,%d out of reach, left out",
+                m_Name.c_str(), x, y);
+            continue;
+        }
+        CBasicGameObject* object = CreateCityTileObject(this, x, y, 0, 0);
+        CCityTileObject* buildTile = dynamic_cast<CCityTileObject*>(object);
+        if (buildTile == nullptr) {
+            if (object != nullptr) {
+                object->SetDestroyed(true, true);
+                object->Release();
+            }
+            continue;
+        }
+        // The manager's caller reference is the list's.
+        m_BuildTiles.push_back(buildTile);
+    }
+    FileInPositionOrder(m_BuildTiles, buildTiles);
+    m_BuildTileCount = buildTileCount;
 }

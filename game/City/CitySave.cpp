@@ -23,6 +23,9 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 // First format versions of the fields added after the first layout.
@@ -44,9 +47,33 @@ constexpr size_t MIN_NAMED_VALUE_BYTES = 4 + 4;
 constexpr size_t MIN_RESOURCE_RECORD_BYTES = 4 + 3 * 4;
 constexpr size_t MIN_LEGACY_PAIR_BYTES = 4 + 4;
 constexpr size_t MIN_CITY_ENTRY_BYTES = 4;
+// A tile position is two integers.
+constexpr size_t TILE_POSITION_BYTES = 4 + 4;
 // No city trades with more partners than this: a larger count comes from a
 // damaged record.
 constexpr uint32_t MAX_TRADE_ROUTE_ENTRIES = 4096;
+
+using TilePositions = std::vector<std::pair<int32_t, int32_t>>;
+
+void WriteTilePositions(CSaveArchive* archive, const TilePositions& positions)
+{
+    archive->WriteInt32(int32_t(positions.size()));
+    for (const auto& [x, y] : positions) {
+        archive->WriteInt32(x);
+        archive->WriteInt32(y);
+    }
+}
+
+void ReadTilePositions(CSaveArchive* archive, TilePositions& positions)
+{
+    positions.clear();
+    const uint32_t count = archive->ReadCount(TILE_POSITION_BYTES);
+    for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        const int32_t x = archive->ReadInt32();
+        const int32_t y = archive->ReadInt32();
+        positions.emplace_back(x, y);
+    }
+}
 
 // Refuses the rest of a load whose next bytes cannot be understood: read as
 // later fields they would fill the city with garbage.
@@ -176,6 +203,14 @@ int CCity::Save(CSaveArchive* archive)
     }
 
     SaveTradeRouteEntries(archive);
+    if (archive->GetVersion() >= VERSION_TILE_ORDER) {
+        TilePositions positions;
+        GetTileObjectPositions(positions);
+        WriteTilePositions(archive, positions);
+        GetBuildTilePositions(positions);
+        WriteTilePositions(archive, positions);
+        archive->WriteInt32(m_BuildTileCount);
+    }
     return archive->HasError() ? 0 : 1;
 }
 
@@ -278,8 +313,23 @@ int CCity::Load(CSaveArchive* archive)
     if (LoadModifierEntries(archive) == 0 || LoadTradeRouteEntries(archive) == 0) {
         return 0;
     }
+    TilePositions tileObjectOrder;
+    TilePositions buildTileOrder;
+    int32_t buildTileCount = 0;
+    if (version >= VERSION_TILE_ORDER) {
+        ReadTilePositions(archive, tileObjectOrder);
+        ReadTilePositions(archive, buildTileOrder);
+        buildTileCount = archive->ReadInt32();
+        if (archive->HasError()) {
+            return 0;
+        }
+    }
 
     RebuildBuildTiles(1);
+    // An older game keeps the lists as the rebuild filed them.
+    if (version >= VERSION_TILE_ORDER) {
+        RestoreTileOrder(tileObjectOrder, buildTileOrder, buildTileCount);
+    }
     CollectNearbyResourceObjects();
     // The tile objects are made again from the hub and the improvements,
     // not saved: they take the influence the loaded city gives them.

@@ -4,6 +4,8 @@
 #include "game/City/CityBuildingManager.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 
@@ -12,6 +14,9 @@
 #include "tests/game/City/CityImprovementWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -128,8 +133,6 @@ TEST_F(CitySaveTest, BuildingsTakeTheCitysSightAtTheTurnsInfluenceStep)
 TEST_F(CitySaveTest, CutOrDamagedRecordsAreRefusedWithAMessageNeverACrash)
 {
     FillTown();
-    const std::vector<uint8_t> saved = SaveToBytes(*m_City, TEST_ARCHIVE_VERSION);
-    ASSERT_GT(saved.size(), 64u);
     // Each damaged record is read into a city made again on a free tile, as
     // a saved game makes it, and that city then leaves the world.
     auto readInto = [this](const std::vector<uint8_t>& bytes) {
@@ -142,21 +145,27 @@ TEST_F(CitySaveTest, CutOrDamagedRecordsAreRefusedWithAMessageNeverACrash)
         m_World->RemoveCity(fresh, -1);
         return read;
     };
-    const size_t step = saved.size() / 40 + 1;
-    // The stream's own header (its first words) is the archive's to check.
-    for (size_t cut = 32; cut < saved.size(); cut += step) {
-        SCOPED_TRACE("cut at " + std::to_string(cut));
-        CTestLog log;
-        EXPECT_EQ(readInto(std::vector<uint8_t>(saved.begin(), saved.begin() + std::ptrdiff_t(cut))), 0);
-        EXPECT_GE(log.Count("ERROR: "), 1u);
-    }
-    for (size_t at = 32; at < saved.size(); at += step) {
-        SCOPED_TRACE("flipped at " + std::to_string(at));
-        std::vector<uint8_t> flipped = saved;
-        flipped[at] ^= 0xA5;
-        CTestLog log;
-        if (readInto(flipped) == 0) {
+    // The tile lists' order closes the newer record.
+    for (int32_t version : {TEST_ARCHIVE_VERSION, CCity::VERSION_TILE_ORDER}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        const std::vector<uint8_t> saved = SaveToBytes(*m_City, version);
+        ASSERT_GT(saved.size(), 64u);
+        const size_t step = saved.size() / 40 + 1;
+        // The stream's own header (its first words) is the archive's to check.
+        for (size_t cut = 32; cut < saved.size(); cut += step) {
+            SCOPED_TRACE("cut at " + std::to_string(cut));
+            CTestLog log;
+            EXPECT_EQ(readInto(std::vector<uint8_t>(saved.begin(), saved.begin() + std::ptrdiff_t(cut))), 0);
             EXPECT_GE(log.Count("ERROR: "), 1u);
+        }
+        for (size_t at = 32; at < saved.size(); at += step) {
+            SCOPED_TRACE("flipped at " + std::to_string(at));
+            std::vector<uint8_t> flipped = saved;
+            flipped[at] ^= 0xA5;
+            CTestLog log;
+            if (readInto(flipped) == 0) {
+                EXPECT_GE(log.Count("ERROR: "), 1u);
+            }
         }
     }
 }
@@ -247,6 +256,74 @@ TEST_F(CitySaveTest, TheComputerOwnersLastImprovementTravelsFromItsVersionOn)
         ASSERT_NE(loaded, nullptr);
         loaded->Release();
         EXPECT_EQ(loaded->GetAILastImprovement(), c.kept);
+    }
+    m_City = nullptr;
+}
+
+// A build tile the turn let go of and the city took again is filed last,
+// and of equally near plots the first filed is chosen: the saved game keeps
+// the order, so the loaded city puts its next hall where the played one
+// does. An older stream files the build tiles afresh around the hub.
+TEST_F(CitySaveTest, TheBuildTilesKeepTheirOrderFromTheirVersionOn)
+{
+    // A hall south of the hub, the first of the four tiles beside it: its
+    // tile is no longer buildable, and the turn drops it from the list.
+    const int32_t hall = BuildFinished("Hall", HUB_X, HUB_Y + 1, 0xF);
+    ASSERT_GE(hall, 0);
+    m_City->UpdateTurn();
+    ASSERT_EQ(m_City->RemoveImprovement(hall, 0, 1, 1, 0), 1);
+    std::vector<std::pair<int32_t, int32_t>> played;
+    m_City->GetBuildTilePositions(played);
+    ASSERT_FALSE(played.empty());
+    ASSERT_EQ(played.back(), std::make_pair(HUB_X, HUB_Y + 1)) << "taken again, filed last";
+
+    // From the hub's centre the four whole tiles beside it tie.
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    const float hubX = float(mapper->TileXToWorld(HUB_X, true));
+    const float hubY = float(mapper->TileYToWorld(HUB_Y, true));
+    auto nextHall = [hubX, hubY](CCity& city) -> std::pair<int32_t, int32_t> {
+        CTileFootprint footprint;
+        if (city.FindLotNearPoint(hubX, hubY, Type("Hall"), &footprint, 1) != 1) {
+            return {-1, -1};
+        }
+        return {footprint.GetTileX(0), footprint.GetTileY(0)};
+    };
+    const std::pair<int32_t, int32_t> playedHall = nextHall(*m_City);
+    ASSERT_EQ(playedHall, std::make_pair(HUB_X + 1, HUB_Y));
+
+    const int32_t id = m_City->GetCityID();
+    struct SCase { int32_t version; std::pair<int32_t, int32_t> hall; bool sameOrder; };
+    const SCase cases[] = {{CCity::VERSION_TILE_ORDER, playedHall, true},
+                           {CCity::VERSION_TILE_ORDER - 1, {HUB_X, HUB_Y + 1}, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        CCity* city = m_World->GetCityByID(id);
+        ASSERT_NE(city, nullptr);
+        city->Release();
+        CSaveArchive out("city", c.version, TEST_ARCHIVE_BUILD, 1);
+        m_Owner->WriteCityRecord(&out, city);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(out.GetBuffer(&bytes, &length), 1);
+        const std::vector<uint8_t> saved(bytes, bytes + length);
+        const int32_t count = city->GetBuildTileCount();
+        m_World->RemoveCity(city, -1);
+        CSaveArchive in("city", c.version, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_TRUE(in.OpenFromMemory(saved.data(), saved.size(), 0, 1));
+        ASSERT_NE(m_Owner->ReadCityRecord(&in), 0);
+        EXPECT_FALSE(in.HasError());
+        EXPECT_EQ(in.GetRemaining(), 0u);
+        CCity* loaded = m_World->GetCityByID(id);
+        ASSERT_NE(loaded, nullptr);
+        loaded->Release();
+        std::vector<std::pair<int32_t, int32_t>> order;
+        loaded->GetBuildTilePositions(order);
+        EXPECT_EQ(order == played, c.sameOrder);
+        if (c.sameOrder) {
+            EXPECT_EQ(loaded->GetBuildTileCount(), count);
+        }
+        EXPECT_EQ(nextHall(*loaded), c.hall);
     }
     m_City = nullptr;
 }

@@ -217,13 +217,15 @@ TEST_F(PlayerImprovementsTest, ALoadedPlayerListsItsAvailableImprovementsAsSaved
     ASSERT_EQ(rival.UnlockImprovement("Shrine"), 1);
     const std::vector<std::string> saved = {"Keep", "Shrine"};
     ASSERT_EQ(rival.GetAvailableImprovementNames(), saved);
+    // The last archive version whose player record has no list.
+    constexpr int32_t VERSION_WITHOUT_LIST = 241;
     const struct
     {
         int32_t version;
         std::vector<std::string> expected;
     } cases[] = {
         {GAME_SAVE_VERSION, saved},
-        {GAME_SAVE_VERSION - 1, {"Workshop", "Shrine", "IronMine", "Lodge", "Tower", "Keep"}},
+        {VERSION_WITHOUT_LIST, {"Workshop", "Shrine", "IronMine", "Lodge", "Tower", "Keep"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
