@@ -96,6 +96,9 @@ public:
 
     // The format written by Save.
     static constexpr int32_t SAVE_VERSION = 230;
+    // The saved game's version from which a player's record keeps its busy
+    // count; an older game's is counted again from its order lists.
+    static constexpr int32_t BUSY_COUNT_SAVE_VERSION = 244;
     static constexpr size_t AI_STATE_WORDS = 6;
     static constexpr size_t OBJECT_LIST_COUNT = 10;
 
@@ -797,9 +800,11 @@ public:
     void RestoreUnitOrderLists(const std::vector<std::vector<int32_t>>& lists);
     // The busy count as the awaiting-orders pass leaves it in the frames
     // between two turns (no turn running: it counts the listed units on
-    // their way, moving none). A loaded game has had no such frames; without
-    // it the first frame of the loaded turn would let its walkers go a turn
-    // late.
+    // their way, moving none). A game saved before the records kept the
+    // count has had no such frames; without it the first frame of the
+    // loaded turn would let its walkers go a turn late. The count stands as
+    // the last pass left it, not as the lists stand at the save: a unit
+    // given a destination after that pass waits for the next turn.
     void RecountBusyUnits();
     // The per-frame processing of the lists, which ends the turn through
     // the requests above once the units are done.

@@ -362,6 +362,12 @@ int CPlayer::Save(CSaveArchive* archive)
         CRecursiveLockGuard hold(m_ImprovementLock);
         WriteDefinitionNames(archive, m_CandidateImprovementTypes);
     }
+    // Whether the units go on walking in the saved turn's next frame or the
+    // player lets its turn end: the frames the load skips decided it.
+    if (archive->GetVersion() >= BUSY_COUNT_SAVE_VERSION) {
+        CRecursiveLockGuard hold(m_OrderLock);
+        archive->WriteInt32(m_BusyCount);
+    }
     return 1;
 }
 
@@ -409,13 +415,25 @@ int CPlayer::Load(CSaveArchive* archive)
     if (m_AvailableImprovementsLoaded) {
         ReadStrings(archive, m_LoadedAvailableImprovements);
     }
+    // An older game's count is worked out from the lists once the world is
+    // loaded (RecountBusyUnits).
+    const int32_t busyCount = version >= BUSY_COUNT_SAVE_VERSION ? archive->ReadInt32() : 0;
     if (archive->HasError()) {
+        return 0;
+    }
+    if (busyCount < 0) {
+        EchoDebugMessage("ERROR: CPlayer::Load: player %s has a busy count of %d", m_Name.c_str(), busyCount);
+        archive->SetError("CPlayer::Load: negative busy count");
         return 0;
     }
     RunAfterLoadSteps();
     // An older game's lists are refilled from the units that can move.
     if (version >= VERSION_ORDER_LISTS) {
         RestoreUnitOrderLists(orderLists);
+    }
+    {
+        CRecursiveLockGuard hold(m_OrderLock);
+        m_BusyCount = busyCount;
     }
     m_PowerRatingStale = powerRatingStale;
     m_MilitaryPowerStale = militaryPowerStale;

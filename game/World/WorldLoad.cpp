@@ -620,10 +620,13 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     HasGameStarted = 1;
     // The saved turn goes on: its units move as they would have in the game
     // that was saved (the world this one replaces may have ended a turn),
-    // those on their way from its first frame, as after a turn's start.
-    for (CPlayer* player : Players) {
-        if (player != nullptr) {
-            player->RecountBusyUnits();
+    // those on their way from its first frame, as after a turn's start. A
+    // player's record keeps its busy count; an older one's is counted again.
+    if (archive->GetVersion() < CPlayer::BUSY_COUNT_SAVE_VERSION) {
+        for (CPlayer* player : Players) {
+            if (player != nullptr) {
+                player->RecountBusyUnits();
+            }
         }
     }
     WorldReady = 1;

@@ -7,9 +7,11 @@
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/game/World/WorldTestSupport.h"
+#include "tests/engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,56 @@ TEST_F(PlayerOrdersTest, AUnitOnItsWayWalksInTheFirstFrameOfALoadedTurn)
         player.ResetTurnOrders();
         player.PurgeDestroyedObjects();
     }
+}
+
+// The busy count travels with the saved player as the last frame between
+// turns left it. That frame ran before the computer player sent its unit
+// off: a count worked out at the load would see the unit on its way and
+// let it walk in the first frame, where the game played through ended the
+// player's turn and the unit walked a turn later. A record older than the
+// count reads none; the loaded world counts it again.
+TEST_F(PlayerOrdersTest, TheBusyCountComesBackAsTheFramesLeftIt)
+{
+    CPlayer& player = *m_World->GetPlayer(2);
+    player.ResetTurnOrders();
+    CWalkingUnit* unit = GiveUnit(player, 300, 3);
+    player.RebuildUnitOrderLists();
+    player.MarkTurnEnded();
+    m_World->WorldReady = 0;
+    player.ProcessUnitOrders(0.1f);
+    m_World->WorldReady = 1;
+    ASSERT_EQ(player.GetBusyCount(), 0) << "no moves left: not on its way yet";
+    unit->SetMovesLeft(8);
+
+    const struct
+    {
+        int32_t version;
+        int32_t busy;
+    } cases[] = {
+        {GAME_SAVE_VERSION, 0},
+        {CPlayer::BUSY_COUNT_SAVE_VERSION - 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        const std::vector<uint8_t> bytes = SaveToBytes(player, c.version);
+        CComputerPlayer loaded;
+        loaded.Initialize();
+        ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
+        EXPECT_EQ(loaded.GetBusyCount(), c.busy);
+    }
+    player.RecountBusyUnits();
+    EXPECT_EQ(player.GetBusyCount(), 1) << "a count at the load would differ";
+
+    // A count of one comes back as one.
+    {
+        CComputerPlayer loaded;
+        loaded.Initialize();
+        ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(player, GAME_SAVE_VERSION)), 1);
+        EXPECT_EQ(loaded.GetBusyCount(), 1);
+    }
+    unit->SetDestroyed(true, false);
+    player.ResetTurnOrders();
+    player.PurgeDestroyedObjects();
 }
 
 // On the host a remote human's turn is the client's to end: its end-turn
