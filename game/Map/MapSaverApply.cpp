@@ -4,13 +4,13 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
-#include "game/Map/IMapImageWorld.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapImageApply.h"
 #include "game/Map/MapImageRandomPicks.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
+#include "game/World/WorldMapImage.h"
 
 #include <strings.h>
 
@@ -19,9 +19,10 @@
 #include <set>
 
 // Applying an image to the world: the grid's part goes through
-// ApplyMapImageToGrid; the world's objects, the definitions of what a map
-// places and the trigger manager are reached through their seams; the
-// records for the start of the game go to the world's map-start lists.
+// ApplyMapImageToGrid; the world's objects and the definitions of what a map
+// places through the world's side of map images (CWorldMapImage); the
+// triggers go to the trigger manager and the records for the start of the
+// game to the world's map-start lists.
 
 namespace
 {
@@ -93,10 +94,11 @@ SMapStartCreature ToMapStartCreature(const SMapFileCreatureSpawn& record)
 class CApplication
 {
 public:
-    CApplication(CMapSaver& image, CMapData& grid, bool terrainOnly, bool tactical)
+    CApplication(CMapSaver& image, CMapData& grid, CWorld& world, bool terrainOnly, bool tactical)
         : m_Image(image),
           m_Grid(grid),
-          m_World(GetMapImageWorld()),
+          m_World(world),
+          m_Objects(world),
           m_Triggers(GetTriggerManager()),
           m_TerrainOnly(terrainOnly),
           m_Tactical(tactical),
@@ -165,7 +167,7 @@ private:
 
     static void OnSwampTile(void* context, int32_t x, int32_t y)
     {
-        static_cast<IMapImageWorld*>(context)->RebuildTerrainObjects(x, y);
+        static_cast<CWorldMapImage*>(context)->RebuildTerrainObjects(x, y);
     }
 
     static SMapImageGridPass NoGridPass()
@@ -185,7 +187,7 @@ private:
         SMapImageGridPass pass = NoGridPass();
         pass.tiles = true;
         pass.onSwampTile = &OnSwampTile;
-        pass.onSwampTileContext = &m_World;
+        pass.onSwampTileContext = &m_Objects;
         ApplyMapImageToGrid(m_Image, m_Grid, pass);
     }
 
@@ -227,7 +229,7 @@ private:
     {
         for (const SMapFileObject& placement : m_Image.GetWildlandsPlacements()) {
             const float rotation = float(uint32_t(placement.owner)) * DEGREES_TO_RADIANS;
-            m_World.CreateWildlands(placement.objectName, placement.x, placement.y, rotation);
+            m_Objects.CreateWildlands(placement.objectName, placement.x, placement.y, rotation);
         }
     }
 
@@ -258,7 +260,7 @@ private:
             if (type == nullptr) {
                 continue;
             }
-            m_World.CreateForest(x, y, type, record, m_Tactical);
+            m_Objects.CreateForest(x, y, type, record, m_Tactical);
             type->Release();
         }
     }
@@ -273,7 +275,7 @@ private:
             int32_t x = 0;
             int32_t y = 0;
             if (ToMap(record.x, record.y, x, y)) {
-                m_World.CreateSwamp(x, y, type, record);
+                m_Objects.CreateSwamp(x, y, type, record);
             }
         }
         type->Release();
@@ -281,15 +283,11 @@ private:
 
     void PlaceImprovements()
     {
-        CWorld* world = GetWorld();
-        if (world == nullptr) {
-            return;
-        }
         for (const SMapFileImprovement& city : m_Image.GetCities()) {
-            world->AddMapStartImprovement(ToMapStartImprovement(city));
+            m_World.AddMapStartImprovement(ToMapStartImprovement(city));
         }
         for (const SMapFileImprovement& improvement : m_Image.GetImprovements()) {
-            world->AddMapStartImprovement(ToMapStartImprovement(improvement));
+            m_World.AddMapStartImprovement(ToMapStartImprovement(improvement));
         }
     }
 
@@ -306,11 +304,11 @@ private:
             case MAP_OBJECT_DUNGEON:
             case MAP_OBJECT_RESOURCE:
                 if (!m_Tactical) {
-                    m_World.CreateMapObject(record, x, y, m_Tactical);
+                    m_Objects.CreateMapObject(record, x, y, m_Tactical);
                 }
                 break;
             case MAP_OBJECT_WORLD_PROP:
-                m_World.CreateMapObject(record, x, y, m_Tactical);
+                m_Objects.CreateMapObject(record, x, y, m_Tactical);
                 break;
             case MAP_OBJECT_GOODIE_HUT:
             case MAP_OBJECT_MONSTER_LAIR:
@@ -332,7 +330,7 @@ private:
     void PlaceGoodieHut(const SMapFileObject& record, int32_t x, int32_t y)
     {
         SMapGoodieHutTypeInfo type;
-        if (m_World.FindGoodieHutType(record.typeName, type) == 0) {
+        if (CWorldMapImage::FindGoodieHutType(record.typeName, type) == 0) {
             return;
         }
         const int32_t level = record.level == -1 ? type.spawnRating : record.level;
@@ -345,8 +343,8 @@ private:
             }
             return;
         }
-        m_World.CreateGoodieHut(type.name, record.objectName, x, y, record.owner, m_Tactical, record.value7,
-                                record.level);
+        m_Objects.CreateGoodieHut(type.name, record.objectName, x, y, record.owner, m_Tactical, record.value7,
+                                  record.level);
     }
 
     void PlaceNPCSpawns()
@@ -357,7 +355,7 @@ private:
         for (SMapFileNPCSpawn spawn : m_Image.GetNPCSpawns()) {
             if (IsNamed(spawn.name, "RandomNPC")) {
                 if (!loaded) {
-                    m_World.GetNPCCandidates(candidates);
+                    CWorldMapImage::GetNPCCandidates(candidates);
                     taken.assign(candidates.size(), false);
                     loaded = true;
                 }
@@ -379,22 +377,21 @@ private:
                     m_Triggers->QueueNPCSpawn(spawn.name, spawn.x, spawn.y, spawn.value8, spawn.spawnRating,
                                               spawn.value7, 1);
                 }
-            } else if (CWorld* world = GetWorld()) {
-                world->AddMapStartNPC(ToMapStartNPC(spawn));
+            } else {
+                m_World.AddMapStartNPC(ToMapStartNPC(spawn));
             }
         }
     }
 
     void PlaceQuestSpawns()
     {
-        CWorld* world = GetWorld();
         for (const SMapFileQuestSpawn& spawn : m_Image.GetQuestSpawns()) {
             std::string questName = spawn.questName;
             if (IsNamed(questName, "RandomQuest")) {
-                questName = m_World.DrawRandomQuest(spawn.level);
+                questName = CWorldMapImage::DrawRandomQuest(spawn.level);
             }
             int32_t ownLevel = 0;
-            if (questName.empty() || m_World.FindQuest(questName, ownLevel) == 0) {
+            if (questName.empty() || CWorldMapImage::FindQuest(questName, ownLevel) == 0) {
                 continue;
             }
             int32_t level = spawn.level == -1 ? ownLevel : spawn.level;
@@ -407,8 +404,8 @@ private:
                 if (m_Triggers != nullptr) {
                     m_Triggers->QueueQuestLocation(questName, spawn.x, spawn.y, level);
                 }
-            } else if (world != nullptr) {
-                world->MapStartQuests.push_back({{spawn.x, spawn.y}, questName});
+            } else {
+                m_World.MapStartQuests.push_back({{spawn.x, spawn.y}, questName});
             }
         }
     }
@@ -420,7 +417,7 @@ private:
         for (SMapFileCreatureSpawn spawn : m_Image.GetCreatureSpawns()) {
             if (IsNamed(spawn.name, "RandomCreature")) {
                 if (!loaded) {
-                    m_World.GetCreatureCandidates(candidates);
+                    CWorldMapImage::GetCreatureCandidates(candidates);
                     loaded = true;
                 }
                 const int32_t wanted = spawn.spawnRating;
@@ -439,8 +436,8 @@ private:
                     m_Triggers->QueueUnitSpawn(spawn.name, spawn.x, spawn.y, spawn.value8, spawn.spawnRating,
                                                spawn.value7, spawn.value9, -1, spawn.secondName);
                 }
-            } else if (CWorld* world = GetWorld()) {
-                world->AddMapStartCreature(ToMapStartCreature(spawn));
+            } else {
+                m_World.AddMapStartCreature(ToMapStartCreature(spawn));
             }
         }
     }
@@ -452,14 +449,14 @@ private:
         }
         std::vector<std::string> names;
         std::vector<float> rarities;
-        m_World.GetResourceTypes(names, rarities);
+        CWorldMapImage::GetResourceTypes(names, rarities);
         rarities.resize(names.size(), 0.0f);
         for (const SMapFilePoint& point : m_Image.GetRandomResources()) {
             const int32_t x = PointCoordinate(point.x);
             const int32_t y = PointCoordinate(point.y);
             const int32_t pick = DrawByRarity(rarities);
             if (pick >= 0 && IsOnGrid(x, y)) {
-                m_World.CreateResourceHoard(names[size_t(pick)], x, y, NO_OWNER);
+                m_Objects.CreateResourceHoard(names[size_t(pick)], x, y, NO_OWNER);
             }
         }
     }
@@ -470,7 +467,7 @@ private:
             return;
         }
         std::vector<SMapGoodieHutTypeInfo> types;
-        m_World.GetGoodieHutTypes(types);
+        CWorldMapImage::GetGoodieHutTypes(types);
         std::array<std::vector<size_t>, HUT_LEVEL_LIST_COUNT> lists;
         std::array<std::vector<int32_t>, HUT_LEVEL_LIST_COUNT> weights;
         for (size_t i = 0; i < types.size(); ++i) {
@@ -498,7 +495,8 @@ private:
                     m_Triggers->QueueGoodieHut(type.name, record.x, record.y, record.level);
                 }
             } else {
-                m_World.CreateGoodieHut(type.name, std::string(), record.x, record.y, NO_OWNER, m_Tactical, 0, -1);
+                m_Objects.CreateGoodieHut(type.name, std::string(), record.x, record.y, NO_OWNER, m_Tactical, 0,
+                                          -1);
             }
         }
     }
@@ -544,21 +542,20 @@ private:
         for (const SMapFilePoint& point : m_Image.GetEscapePoints()) {
             const int32_t x = PointCoordinate(point.x);
             const int32_t y = PointCoordinate(point.y);
+            // TODO: an escape tile on the grid also joins the places of the
+            // escape tile effect once that effect is built; the grid's list
+            // does not depend on it.
             m_Grid.AddEscapeTile(x, y);
-            if (IsOnGrid(x, y)) {
-                m_World.StartEscapeTileEffect(x, y);
-            }
         }
     }
 
     void PlaceMinorFactions()
     {
-        CWorld* world = GetWorld();
-        if (world == nullptr || m_Image.GetMinorFactions().empty()) {
+        if (m_Image.GetMinorFactions().empty()) {
             return;
         }
         std::vector<std::string> known;
-        m_World.GetMinorFactionNames(known);
+        CWorldMapImage::GetMinorFactionNames(known);
         std::vector<bool> taken(known.size(), false);
         size_t takenCount = 0;
         for (const SMapFileMinorFaction& record : m_Image.GetMinorFactions()) {
@@ -589,13 +586,14 @@ private:
                     ++takenCount;
                 }
             }
-            world->MapStartMinorFactions.push_back({{record.x, record.y}, name});
+            m_World.MapStartMinorFactions.push_back({{record.x, record.y}, name});
         }
     }
 
     CMapSaver& m_Image;
     CMapData& m_Grid;
-    IMapImageWorld& m_World;
+    CWorld& m_World;
+    CWorldMapImage m_Objects;   // over m_World
     CTriggerManager* m_Triggers;   // borrowed global; null without one
     const bool m_TerrainOnly;
     const bool m_Tactical;
@@ -614,23 +612,24 @@ bool CMapSaver::IsInApplyWindow(int32_t x, int32_t y) const
 
 int CMapSaver::ApplyToMapData(CSectorMapper* mapper, CMapData* grid, int terrainOnly, int tactical)
 {
-    if (mapper == nullptr || grid == nullptr || GetWorld() == nullptr) {
+    CWorld* world = GetWorld();
+    if (mapper == nullptr || grid == nullptr || world == nullptr) {
         return 0;
     }
     const int32_t mapWidth = mapper->GetMapWidth();
     const int32_t mapHeight = mapper->GetMapHeight();
     if (tactical == 0) {
-        IMapImageWorld& world = GetMapImageWorld();
+        CWorldMapImage objects(*world);
         for (int32_t y = 0; y < mapHeight; ++y) {
             for (int32_t x = 0; x < mapWidth; ++x) {
-                world.ClearWorldTile(x, y, terrainOnly != 0);
+                objects.ClearWorldTile(x, y, terrainOnly != 0);
             }
         }
     }
     if (mapWidth < m_TileWidth || mapHeight < m_TileHeight) {
         return 1;
     }
-    CApplication application(*this, *grid, terrainOnly != 0, tactical != 0);
+    CApplication application(*this, *grid, *world, terrainOnly != 0, tactical != 0);
     application.Run();
     return 1;
 }

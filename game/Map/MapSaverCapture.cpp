@@ -3,9 +3,9 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
-#include "game/Map/IMapImageWorld.h"
 #include "game/Map/MapData.h"
 #include "game/World/World.h"
+#include "game/World/WorldMapImage.h"
 
 #include <vector>
 
@@ -22,7 +22,8 @@ bool IsInsideImage(const CMapSaver& image, int32_t x, int32_t y)
 
 int CMapSaver::CaptureFromWorld(CSectorMapper* mapper, CMapData* grid, int terrainOnly)
 {
-    if (mapper == nullptr || grid == nullptr || GetWorld() == nullptr) {
+    CWorld* world = GetWorld();
+    if (mapper == nullptr || grid == nullptr || world == nullptr) {
         return 0;
     }
     // A fresh tile list of starting records.
@@ -38,7 +39,7 @@ int CMapSaver::CaptureFromWorld(CSectorMapper* mapper, CMapData* grid, int terra
         m_TerrainNames[type->GetTerrainIndex()] = type->GetInternalName();
     }
 
-    const IMapImageWorld& world = GetMapImageWorld();
+    const CWorldMapImage objects(*world);
     const int32_t width = int32_t(grid->GetWidth()) < m_TileWidth ? int32_t(grid->GetWidth()) : m_TileWidth;
     const int32_t height = int32_t(grid->GetHeight()) < m_TileHeight ? int32_t(grid->GetHeight()) : m_TileHeight;
     for (int32_t y = 0; y < height; ++y) {
@@ -55,7 +56,7 @@ int CMapSaver::CaptureFromWorld(CSectorMapper* mapper, CMapData* grid, int terra
             SetTileRecord(x, y, tile);
 
             SMapFileForest forest;
-            const int32_t kind = world.GetTerrainObjectAt(x, y, forest);
+            const int32_t kind = objects.GetTerrainObjectAt(x, y, forest);
             if (kind == 1) {
                 AddForest(x, y, forest.objectName, forest.forestTypeName, forest.value, forest.floatValue);
             } else if (kind == 2) {
@@ -66,7 +67,7 @@ int CMapSaver::CaptureFromWorld(CSectorMapper* mapper, CMapData* grid, int terra
 
     AddRiversFromMap(*grid);
     if (terrainOnly == 0) {
-        world.CaptureMapObjects(*this);
+        objects.CaptureMapObjects(*this);
     }
     return 1;
 }

@@ -16,6 +16,7 @@ class CMapTileInfo;
 class CSaveArchive;
 class CSectorMapper;
 class CWorld;
+class CWorldMapImage;
 class CXMLFileCreator;
 
 namespace pugi {
@@ -186,8 +187,8 @@ public:
     int PlaceOnMap(CWorld* world, CSectorMapper* mapper, int32_t x, int32_t y, int32_t centred, float rotation,
                    std::vector<uint32_t>* sectors, int32_t tactical);
     // Copies the stamp onto the world's grid (the battle grid when tactical)
-    // through the placement: tiles, rivers, starting locations, the world's
-    // placed rectangle and the objects; the placement learns the tiles placed
+    // through the placement: tiles, rivers, starting locations and the
+    // objects, which go to that world; the placement learns the tiles placed
     // and its anchor. With sectors, each sector touched is appended once
     // (column in the low 16 bits, row in the high 16). 1 when placed; 0 with
     // nothing changed for a missing world, grid or mapper, a target off the
@@ -198,7 +199,8 @@ public:
 private:
     void PlaceRivers(class CMapData& grid, const CMapStampPlacement& placement) const;
     void PlaceStartLocations(class CMapData& grid, const CMapStampPlacement& placement) const;
-    void PlaceObjects(const CSectorMapper& mapper, const CMapStampPlacement& placement) const;
+    void PlaceObjects(CWorldMapImage& objects, const CSectorMapper& mapper,
+                      const CMapStampPlacement& placement) const;
     void ParseStartingLocation(const char* value);
     void SetStyleText(const char* value);
 

@@ -9,12 +9,12 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
-#include "game/Map/IMapImageWorld.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapRiverData.h"
 #include "game/Map/MapStampPlacement.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/World/World.h"
+#include "game/World/WorldMapImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +109,7 @@ int CMapStamp::Place(CWorld* world, CSectorMapper* mapper, CMapStampPlacement& p
     if (grid == nullptr || !IsOnStampGrid(*grid, CGridPoint(placement.GetTargetX(), placement.GetTargetY()))) {
         return 0;
     }
-    IMapImageWorld& objects = GetMapImageWorld();
+    CWorldMapImage objects(*world);
 
     std::vector<CGridPoint>& placed = placement.GetPlacedTiles();
     CGridPoint anchor;
@@ -150,10 +150,7 @@ int CMapStamp::Place(CWorld* world, CSectorMapper* mapper, CMapStampPlacement& p
     if (tactical == 0) {
         PlaceStartLocations(*grid, placement);
     }
-    const CGridPoint first = TransformTilePosition(0, 0, placement);
-    const CGridPoint last = TransformTilePosition(m_TileWidth, m_TileHeight, placement);
-    objects.OnStampPlaced(first.m_X, first.m_Y, last.m_X, last.m_Y);
-    PlaceObjects(*mapper, placement);
+    PlaceObjects(objects, *mapper, placement);
     ++m_PlacedCount;
     return 1;
 }
@@ -221,15 +218,15 @@ void CMapStamp::PlaceStartLocations(CMapData& grid, const CMapStampPlacement& pl
     }
 }
 
-void CMapStamp::PlaceObjects(const CSectorMapper& mapper, const CMapStampPlacement& placement) const
+void CMapStamp::PlaceObjects(CWorldMapImage& objects, const CSectorMapper& mapper,
+                             const CMapStampPlacement& placement) const
 {
-    IMapImageWorld& world = GetMapImageWorld();
     for (const SmartPtr<CGameObjectCreationParams>& object : m_Objects) {
         if (GetGameObjectKindByName(object->GetObjectType()) == GAME_OBJECT_KIND_WILDLANDS_TILE) {
             // A wildlands area is laid out from the stamp's target, not
             // from the object's own tile.
-            world.CreateWildlands(object->GetDataTypeName(), placement.GetTargetX(), placement.GetTargetY(),
-                                  placement.GetRotation());
+            objects.CreateWildlands(object->GetDataTypeName(), placement.GetTargetX(), placement.GetTargetY(),
+                                    placement.GetRotation());
             continue;
         }
         // The object keeps its offset inside its tile while the tile moves.
@@ -239,8 +236,8 @@ void CMapStamp::PlaceObjects(const CSectorMapper& mapper, const CMapStampPlaceme
         const float offsetX = position.x - float(mapper.TileXToWorld(tileX, false));
         const float offsetY = position.y - float(mapper.TileYToWorld(tileY, false));
         const CGridPoint at = TransformTilePosition(tileX, tileY, placement);
-        world.CreateObjectFromParams(*object, float(mapper.TileXToWorld(at.m_X, false)) + offsetX,
-                                     float(mapper.TileYToWorld(at.m_Y, false)) + offsetY, position.z,
-                                     placement.GetRotation(), m_TileWidth, m_TileHeight);
+        objects.CreateObjectFromParams(*object, float(mapper.TileXToWorld(at.m_X, false)) + offsetX,
+                                       float(mapper.TileYToWorld(at.m_Y, false)) + offsetY, position.z,
+                                       placement.GetRotation());
     }
 }

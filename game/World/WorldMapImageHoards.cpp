@@ -17,12 +17,8 @@
 namespace
 {
 // A record's owner value doubles as the facing (9: open, so random).
-void MakeHoardFromRecord(const SMapFileObject& record, int32_t x, int32_t y, bool shard)
+void MakeHoardFromRecord(CWorld& world, const SMapFileObject& record, int32_t x, int32_t y, bool shard)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
     const char* typeName = record.typeName.c_str();
     CResourceType* type = shard ? FindResourceShardType(typeName) : FindResourceTypeTimed(typeName);
     if (type == nullptr) {
@@ -31,8 +27,8 @@ void MakeHoardFromRecord(const SMapFileObject& record, int32_t x, int32_t y, boo
         return;
     }
     const char* name = record.objectName.empty() ? nullptr : record.objectName.c_str();
-    CResourceHoard* hoard = shard ? world->CreateShard(name, x, y, type, record.owner, -1)
-                                  : world->CreateResourceHoard(name, x, y, type, record.owner, CWorld::NO_ID);
+    CResourceHoard* hoard = shard ? world.CreateShard(name, x, y, type, record.owner, -1)
+                                  : world.CreateResourceHoard(name, x, y, type, record.owner, CWorld::NO_ID);
     type->Release();
     if (hoard != nullptr) {
         hoard->Release();
@@ -65,12 +61,12 @@ void CaptureHoardList(const std::vector<CResourceHoard*>& list, CRecursiveLock& 
 
 void CWorldMapImage::CreateShard(const SMapFileObject& record, int32_t x, int32_t y)
 {
-    MakeHoardFromRecord(record, x, y, true);
+    MakeHoardFromRecord(m_World, record, x, y, true);
 }
 
 void CWorldMapImage::CreateHoard(const SMapFileObject& record, int32_t x, int32_t y)
 {
-    MakeHoardFromRecord(record, x, y, false);
+    MakeHoardFromRecord(m_World, record, x, y, false);
 }
 
 void CWorldMapImage::CreateResourceHoard(const std::string& typeName, int32_t x, int32_t y, int32_t owner)
@@ -79,10 +75,10 @@ void CWorldMapImage::CreateResourceHoard(const std::string& typeName, int32_t x,
     record.kind = MAP_OBJECT_RESOURCE;
     record.typeName = typeName;
     record.owner = owner;
-    MakeHoardFromRecord(record, x, y, false);
+    MakeHoardFromRecord(m_World, record, x, y, false);
 }
 
-void CWorldMapImage::GetResourceTypes(std::vector<std::string>& names, std::vector<float>& rarities) const
+void CWorldMapImage::GetResourceTypes(std::vector<std::string>& names, std::vector<float>& rarities)
 {
     const int32_t count = GetResourceTypeCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -98,14 +94,10 @@ void CWorldMapImage::GetResourceTypes(std::vector<std::string>& names, std::vect
 
 void CWorldMapImage::CaptureShards(CMapSaver& image) const
 {
-    if (const CWorld* world = GetWorld()) {
-        CaptureHoardList(world->Shards, world->ShardLock, MAP_OBJECT_SHARD, image);
-    }
+    CaptureHoardList(m_World.Shards, m_World.ShardLock, MAP_OBJECT_SHARD, image);
 }
 
 void CWorldMapImage::CaptureResourceHoards(CMapSaver& image) const
 {
-    if (const CWorld* world = GetWorld()) {
-        CaptureHoardList(world->ResourceHoards, world->ResourceHoardLock, MAP_OBJECT_RESOURCE, image);
-    }
+    CaptureHoardList(m_World.ResourceHoards, m_World.ResourceHoardLock, MAP_OBJECT_RESOURCE, image);
 }

@@ -41,10 +41,6 @@ int32_t MapKindOfHut(const CGoodieHut& hut)
 
 void CWorldMapImage::CreateDungeon(const SMapFileObject& record, int32_t x, int32_t y)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
     SmartPtr<CDungeonType> type;
     type.Attach(FindDungeonType(record.typeName.c_str()));
     if (type.Get() == nullptr) {
@@ -55,17 +51,13 @@ void CWorldMapImage::CreateDungeon(const SMapFileObject& record, int32_t x, int3
     // The record's owner value is the dungeon's facing; 9, its usual value,
     // asks for a random one.
     SmartPtr<CDungeon> dungeon;
-    dungeon.Attach(world->CreateDungeon(record.objectName.empty() ? nullptr : record.objectName.c_str(), x, y,
-                                        type.Get(), record.owner));
+    dungeon.Attach(m_World.CreateDungeon(record.objectName.empty() ? nullptr : record.objectName.c_str(), x, y,
+                                          type.Get(), record.owner));
 }
 
 void CWorldMapImage::CreateGoodieHut(const std::string& typeName, const std::string& name, int32_t x, int32_t y,
                                      int32_t owner, bool tactical, int32_t value1, int32_t value2)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
     SmartPtr<CGoodieHutType> type;
     type.Attach(::FindGoodieHutType(typeName.c_str()));
     if (type.Get() == nullptr) {
@@ -74,8 +66,8 @@ void CWorldMapImage::CreateGoodieHut(const std::string& typeName, const std::str
     }
     CGoodieHut* hut = nullptr;
     // The owner value is the hut's facing (9: a random one of 0, 2, 4, 6).
-    world->CreateGoodieHut(name.empty() ? nullptr : name.c_str(), x, y, type.Get(), owner, nullptr, tactical, &hut,
-                           false);
+    m_World.CreateGoodieHut(name.empty() ? nullptr : name.c_str(), x, y, type.Get(), owner, nullptr, tactical,
+                            &hut, false);
     if (hut == nullptr) {
         return;
     }
@@ -86,7 +78,7 @@ void CWorldMapImage::CreateGoodieHut(const std::string& typeName, const std::str
     hut->Release();
 }
 
-int32_t CWorldMapImage::FindGoodieHutType(const std::string& name, SMapGoodieHutTypeInfo& info) const
+int32_t CWorldMapImage::FindGoodieHutType(const std::string& name, SMapGoodieHutTypeInfo& info)
 {
     SmartPtr<CGoodieHutType> type;
     type.Attach(::FindGoodieHutType(name.c_str()));
@@ -97,7 +89,7 @@ int32_t CWorldMapImage::FindGoodieHutType(const std::string& name, SMapGoodieHut
     return 1;
 }
 
-void CWorldMapImage::GetGoodieHutTypes(std::vector<SMapGoodieHutTypeInfo>& types) const
+void CWorldMapImage::GetGoodieHutTypes(std::vector<SMapGoodieHutTypeInfo>& types)
 {
     const int32_t count = GetGoodieHutTypeCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -113,12 +105,8 @@ void CWorldMapImage::GetGoodieHutTypes(std::vector<SMapGoodieHutTypeInfo>& types
 
 void CWorldMapImage::CaptureDungeons(CMapSaver& image) const
 {
-    const CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
-    CRecursiveLockGuard hold(world->DungeonLock);
-    for (const CDungeon* dungeon : world->Dungeons) {
+    CRecursiveLockGuard hold(m_World.DungeonLock);
+    for (const CDungeon* dungeon : m_World.Dungeons) {
         if (dungeon == nullptr || dungeon->IsDestroyed()) {
             continue;
         }
@@ -129,13 +117,9 @@ void CWorldMapImage::CaptureDungeons(CMapSaver& image) const
 
 void CWorldMapImage::CaptureGoodieHuts(CMapSaver& image) const
 {
-    const CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
     std::vector<const CGoodieHut*> huts;
-    CRecursiveLockGuard hold(world->GoodieHutLock);
-    for (const CGoodieHut* hut : world->GoodieHuts) {
+    CRecursiveLockGuard hold(m_World.GoodieHutLock);
+    for (const CGoodieHut* hut : m_World.GoodieHuts) {
         if (hut != nullptr && !hut->IsDestroyed()) {
             huts.push_back(hut);
         }

@@ -35,12 +35,8 @@ SMapFileImprovement MakeImprovementRecord(const CImprovement& improvement)
 
 void CWorldMapImage::CaptureCitiesAndImprovements(CMapSaver& image) const
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
-    for (int32_t i = 0; i < world->GetNumCities(); ++i) {
-        CCity* city = world->GetCityByIndex(i);
+    for (int32_t i = 0; i < m_World.GetNumCities(); ++i) {
+        CCity* city = m_World.GetCityByIndex(i);
         if (city == nullptr) {
             continue;
         }
@@ -60,8 +56,8 @@ void CWorldMapImage::CaptureCitiesAndImprovements(CMapSaver& image) const
         city->Release();
     }
     // A hub comes back with its city: it is not recorded twice.
-    for (int32_t i = 0; i < world->GetNumImprovements(); ++i) {
-        CImprovement* improvement = world->GetImprovement(i);
+    for (int32_t i = 0; i < m_World.GetNumImprovements(); ++i) {
+        CImprovement* improvement = m_World.GetImprovement(i);
         if (improvement == nullptr) {
             continue;
         }

@@ -28,19 +28,19 @@ void CollectUnitTypes(std::vector<SMapSpawnCandidate>& candidates, Test test)
 }
 } // namespace
 
-void CWorldMapImage::GetNPCCandidates(std::vector<SMapSpawnCandidate>& candidates) const
+void CWorldMapImage::GetNPCCandidates(std::vector<SMapSpawnCandidate>& candidates)
 {
     CollectUnitTypes(candidates, [](const CUnitType& type) { return type.IsNPC() != 0; });
 }
 
-void CWorldMapImage::GetCreatureCandidates(std::vector<SMapSpawnCandidate>& candidates) const
+void CWorldMapImage::GetCreatureCandidates(std::vector<SMapSpawnCandidate>& candidates)
 {
     CollectUnitTypes(candidates, [](const CUnitType& type) {
         return type.GetSpawnRating() != -1 && type.IsSovereign() == 0 && type.IsChampion() == 0;
     });
 }
 
-int32_t CWorldMapImage::FindQuest(const std::string& name, int32_t& level) const
+int32_t CWorldMapImage::FindQuest(const std::string& name, int32_t& level)
 {
     SmartPtr<CQuestDef> quest;
     quest.Attach(FindQuestDef(name.c_str()));
@@ -51,12 +51,12 @@ int32_t CWorldMapImage::FindQuest(const std::string& name, int32_t& level) const
     return 1;
 }
 
-std::string CWorldMapImage::DrawRandomQuest(int32_t level) const
+std::string CWorldMapImage::DrawRandomQuest(int32_t level)
 {
     return DrawQuestNameForSpawnRating(level);
 }
 
-void CWorldMapImage::GetMinorFactionNames(std::vector<std::string>& names) const
+void CWorldMapImage::GetMinorFactionNames(std::vector<std::string>& names)
 {
     names.clear();
     const int32_t count = GetMinorFactionCount();

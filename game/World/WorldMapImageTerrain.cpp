@@ -18,58 +18,42 @@ const char* RecordName(const SMapFileForest& record)
 
 void CWorldMapImage::ClearWorldTile(int32_t x, int32_t y, bool terrainOnly)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
-    world->DestroyForestAtTile(x, y, -1, 0);
-    world->DestroySwampAtTile(x, y, -1, 0);
+    m_World.DestroyForestAtTile(x, y, -1, 0);
+    m_World.DestroySwampAtTile(x, y, -1, 0);
     if (!terrainOnly) {
         // Every kind but the river: the image brings its own rivers.
-        world->ClearTileObjects(x, y, true, true, true, false, true, true, true, true, true, true);
+        m_World.ClearTileObjects(x, y, true, true, true, false, true, true, true, true, true, true);
     }
 }
 
 void CWorldMapImage::RebuildTerrainObjects(int32_t x, int32_t y)
 {
-    if (CWorld* world = GetWorld()) {
-        world->RebuildTileObjects(x, y);
-    }
+    m_World.RebuildTileObjects(x, y);
 }
 
 void CWorldMapImage::CreateForest(int32_t x, int32_t y, CForestType* type, const SMapFileForest& record, bool tactical)
 {
-    if (CWorld* world = GetWorld()) {
-        world->CreateForest(RecordName(record), x, y, type, record.floatValue, record.value, 0, tactical ? 1 : 0);
-    }
+    m_World.CreateForest(RecordName(record), x, y, type, record.floatValue, record.value, 0, tactical ? 1 : 0);
 }
 
 void CWorldMapImage::CreateSwamp(int32_t x, int32_t y, CForestType* type, const SMapFileForest& record)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
     // The swamp terrain pass may have made a plain swamp here already: the
     // record's swamp takes its place.
-    world->DestroySwampAtTile(x, y, -1, 0);
-    world->CreateSwamp(RecordName(record), x, y, type, record.floatValue, record.value, 0, 0);
+    m_World.DestroySwampAtTile(x, y, -1, 0);
+    m_World.CreateSwamp(RecordName(record), x, y, type, record.floatValue, record.value, 0, 0);
 }
 
 int32_t CWorldMapImage::GetTerrainObjectAt(int32_t x, int32_t y, SMapFileForest& record) const
 {
-    const CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return 0;
-    }
     record.x = x;
     record.y = y;
-    if (world->GetForestInfoAtTile(x, y, record.objectName, record.forestTypeName, record.value,
-                                   record.floatValue) != 0) {
+    if (m_World.GetForestInfoAtTile(x, y, record.objectName, record.forestTypeName, record.value,
+                                    record.floatValue) != 0) {
         return 1;
     }
-    if (world->GetSwampInfoAtTile(x, y, record.objectName, record.forestTypeName, record.value,
-                                  record.floatValue) != 0) {
+    if (m_World.GetSwampInfoAtTile(x, y, record.objectName, record.forestTypeName, record.value,
+                                   record.floatValue) != 0) {
         return 2;
     }
     return 0;

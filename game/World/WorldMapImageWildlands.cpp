@@ -34,10 +34,6 @@ constexpr int32_t MAP_FILE_OWNER_NOT_SET = 9;
 
 int32_t CWorldMapImage::CreateWildlands(const std::string& typeName, int32_t x, int32_t y, float rotationRadians)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return 0;
-    }
     if (g_BuildingWildlands) {
         EchoDebugMessage("WARNING: Wildlands %s at %d,%d: its stamp names a wildlands area itself; skipped",
                          typeName.c_str(), int(x), int(y));
@@ -50,54 +46,41 @@ int32_t CWorldMapImage::CreateWildlands(const std::string& typeName, int32_t x, 
         return 0;
     }
     g_BuildingWildlands = true;
-    const CWildlandsInstance* area = world->CreateWildlandsInstance(type, x, y, 0, rotationRadians, true);
+    const CWildlandsInstance* area = m_World.CreateWildlandsInstance(type, x, y, 0, rotationRadians, true);
     g_BuildingWildlands = false;
     type->Release();
     return area != nullptr ? 1 : 0;
 }
 
 void CWorldMapImage::CreateObjectFromParams(const CGameObjectCreationParams& params, float x, float y, float z,
-                                            float rotationRadians, int32_t, int32_t)
+                                            float rotationRadians)
 {
-    if (CWorld* world = GetWorld()) {
-        const float position[3] = {x, y, z};
-        world->PlaceObjectFromCreationParams(&params, position, rotationRadians);
-    }
-}
-
-void CWorldMapImage::OnStampPlaced(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    // Nothing of the wildlands or the props follows a placed stamp's
-    // rectangle; the areas lay themselves out from their own stamp.
+    const float position[3] = {x, y, z};
+    m_World.PlaceObjectFromCreationParams(&params, position, rotationRadians);
 }
 
 void CWorldMapImage::CreateProp(const SMapFileObject& record, int32_t x, int32_t y, bool tactical)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
-        return;
-    }
     if (!IsTileDesignRegistered(record.objectName.c_str())) {
         EchoDebugMessage("WARNING: Map world prop at %d,%d: unknown tile design '%s'; skipped", int(x), int(y),
                          record.objectName.c_str());
         return;
     }
     const int32_t match = record.owner != MAP_FILE_OWNER_NOT_SET && record.owner > 0 ? 1 : 0;
-    world->CreateWorldProp(nullptr, x, y, record.objectName.c_str(), 0, match, tactical ? 1 : 0, nullptr, -1, 0,
-                           record.floatValue, record.value12);
+    m_World.CreateWorldProp(nullptr, x, y, record.objectName.c_str(), 0, match, tactical ? 1 : 0, nullptr, -1, 0,
+                            record.floatValue, record.value12);
 }
 
 void CWorldMapImage::CaptureWorldProps(CMapSaver& image) const
 {
-    const CWorld* world = GetWorld();
     const CSectorMapper* mapper = GetWorldSectorMapper();
-    if (world == nullptr || mapper == nullptr) {
+    if (mapper == nullptr) {
         return;
     }
     std::vector<CWorldProp*> props;
     {
-        CRecursiveLockGuard hold(world->WorldPropLock);
-        for (CWorldProp* prop : world->WorldProps) {
+        CRecursiveLockGuard hold(m_World.WorldPropLock);
+        for (CWorldProp* prop : m_World.WorldProps) {
             if (prop != nullptr && !prop->IsDestroyed()) {
                 prop->AddRef();
                 props.push_back(prop);

@@ -18,7 +18,6 @@
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
-#include "game/World/WorldMapImage.h"
 
 #include <memory>
 
@@ -211,7 +210,6 @@ struct SInstalledSeams
     std::unique_ptr<CWorldPlayerQueries> playerQueries;
     std::unique_ptr<CWorldQueries> worldQueries;
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
-    std::unique_ptr<CWorldMapImage> mapImage;
 };
 
 std::unique_ptr<SInstalledSeams> g_Seams;
@@ -227,12 +225,10 @@ void InstallWorldSeams(CWorld* world)
     seams->playerQueries = std::make_unique<CWorldPlayerQueries>(*world);
     seams->worldQueries = std::make_unique<CWorldQueries>(*world, *GetWorldQueries());
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
-    seams->mapImage = std::make_unique<CWorldMapImage>();
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
     SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
-    SetMapImageWorld(seams->mapImage.get());
     g_Seams = std::move(seams);
 }
 
@@ -244,6 +240,5 @@ void RemoveWorldSeams()
     SetGameObjectPlayerQueries(nullptr);
     SetWorldQueries(nullptr);
     SetMobileObjectWorld(nullptr);
-    SetMapImageWorld(nullptr);
     g_Seams.reset();
 }

@@ -570,7 +570,7 @@ TEST_F(ResourceHoardTest, HostileHoardSectionsAreRefusedWhole)
 
 TEST_F(ResourceHoardTest, MapRecordsMakeTheirObjectsAndTheCaptureWritesThemBack)
 {
-    CWorldMapImage image;
+    CWorldMapImage image(*m_World);
     SMapFileObject ore;
     ore.kind = MAP_OBJECT_RESOURCE;
     ore.typeName = "Resource_IronOre";

@@ -1,10 +1,16 @@
 #include "game/Map/MapImageApply.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/GenericXMLLoader.h"
 #include "engine/SectorMapper.h"
+#include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/Terrain/ForestType.h"
-#include "game/Map/IMapImageWorld.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Objects/Forest.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Quests/QuestDefRegistry.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapDataDefClasses.h"
@@ -19,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -35,30 +42,30 @@ const char* const SAMPLE_TERRAINS[10][2] = {
     {"Terrain_Township", "City"},   {"Terrain_Shallows", "Coastal"}, {"Terrain_Rift", "Chasm"},
     {"Terrain_RiftEdge", "ChasmEdge"}};
 
-class CRecordingImageWorld : public IMapImageWorld
-{
-public:
-    void ClearWorldTile(int32_t, int32_t, bool) override { ++clearedTiles; }
-    void CreateMapObject(const SMapFileObject& record, int32_t x, int32_t y, bool) override
-    {
-        objects.push_back({record.kind, {x, y}});
-    }
-    void CreateForest(int32_t x, int32_t y, CForestType* type, const SMapFileForest&, bool) override
-    {
-        forests.push_back({type != nullptr ? type->GetInternalName() : std::string(), {x, y}});
-    }
-    void GetNPCCandidates(std::vector<SMapSpawnCandidate>& out) const override { out = npcCandidates; }
-    int32_t FindQuest(const std::string& name, int32_t& level) const override
-    {
-        level = 3;
-        return name == "Q" ? 1 : 0;
-    }
+// What the sample map and the records below name: the sample map's iron
+// ore, a shard, three NPC unit types and a quest of level 3.
+const char* const APPLY_DEFINITIONS = R"(<Definitions>
+<ResourceType InternalName="Resource_IronOre"><Type>IronOre</Type></ResourceType>
+<ResourceShardType InternalName="ShardType_Fire"><Type>FireShard</Type></ResourceShardType>
+<UnitType InternalName="Ogre"><IsNPC>1</IsNPC><SpawnRating>2</SpawnRating></UnitType>
+<UnitType InternalName="Troll"><IsNPC>1</IsNPC><SpawnRating>3</SpawnRating></UnitType>
+<UnitType InternalName="Hermit"><IsNPC>1</IsNPC><SpawnRating>2</SpawnRating></UnitType>
+<QuestDef InternalName="Q"><TriggerType>QuestLocation</TriggerType><QuestLevel>3</QuestLevel></QuestDef>
+</Definitions>)";
 
-    int32_t clearedTiles = 0;
-    std::vector<std::pair<int32_t, std::pair<int32_t, int32_t>>> objects;   // kind, tile
-    std::vector<SMapSpawnCandidate> npcCandidates;
-    std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> forests;   // type, tile
-};
+using STile = std::pair<int32_t, int32_t>;
+
+// The tiles of the live hoards or shards of a world list, in list order.
+std::vector<STile> LiveTiles(const std::vector<CResourceHoard*>& list)
+{
+    std::vector<STile> tiles;
+    for (const CResourceHoard* hoard : list) {
+        if (hoard != nullptr && !hoard->IsDestroyed()) {
+            tiles.emplace_back(hoard->GetTileX(), hoard->GetTileY());
+        }
+    }
+    return tiles;
+}
 
 class MapImageApplyTest : public WorldTest
 {
@@ -73,15 +80,48 @@ protected:
                                        {"MaxHeight", "100"}});
         }
         m_Terrain.Finish();
-        SetMapImageWorld(&m_ImageWorld);
+        ASSERT_EQ(GenericLoadXMLBuffer(APPLY_DEFINITIONS, std::strlen(APPLY_DEFINITIONS), "apply.xml", nullptr,
+                                       nullptr, 0),
+                  S_OK);
+        FinalizeQuestDefs();
+        RegisterResourceHoardFactory();
+        RegisterForestFactory();
+        DeleteAllForestTypes();
+        m_Pines = FindOrCreateForestType("PineForest");
         CreateTriggerManager();
     }
 
     void TearDown() override
     {
-        SetMapImageWorld(nullptr);
+        m_World->Clear();
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
         DestroyTriggerManager();
+        m_Pines->Release();
+        DeleteAllForestTypes();
+        UnloadAllDefinitions();
         WorldTest::TearDown();
+    }
+
+    // A forest of pines on the world map's tile, as a world that stood
+    // before the image has them.
+    void PlantForest(int32_t x, int32_t y)
+    {
+        ASSERT_NE(m_World->CreateForest(nullptr, x, y, m_Pines, 1.0f, 0, 0, 0), nullptr);
+    }
+
+    // The type and tile of each live forest of the world map.
+    std::vector<std::pair<std::string, STile>> Forests() const
+    {
+        std::vector<std::pair<std::string, STile>> forests;
+        for (const CWorldForest* forest : m_World->Forests) {
+            if (forest != nullptr && !forest->IsDestroyed()) {
+                const CForestType* type = forest->PeekForestType();
+                forests.push_back({type != nullptr ? type->GetInternalName() : std::string(),
+                                   {forest->GetTileX(), forest->GetTileY()}});
+            }
+        }
+        return forests;
     }
 
     // A grid of the size with a mapper of the game's path settings over it.
@@ -124,7 +164,7 @@ protected:
 
     CScopedTerrainTypes m_Terrain;
     CSectorMapper m_Mapper;
-    CRecordingImageWorld m_ImageWorld;
+    CForestType* m_Pines = nullptr;   // one reference
 };
 
 // The terrain index of every tile, counted, and the start locations.
@@ -163,6 +203,8 @@ TEST_F(MapImageApplyTest, SampleMapAppliedToTheWorldMatchesTheToolsGrid)
     ASSERT_TRUE(toolGrid);
 
     SmartPtr<CMapData> grid = MakeGrid(8, 8);
+    PlantForest(0, 0);
+    PlantForest(7, 7);
     image->SetApplyWindow(8, 8, 0, 0);
     EXPECT_EQ(image->ApplyToMapData(&m_Mapper, grid.Get(), 0, 0), 1);
 
@@ -170,10 +212,10 @@ TEST_F(MapImageApplyTest, SampleMapAppliedToTheWorldMatchesTheToolsGrid)
     EXPECT_EQ(CountTerrain(*grid), (std::map<int32_t, int32_t>{{0, 60}, {1, 4}}));
     EXPECT_EQ(StartLocations(*grid), StartLocations(*toolGrid));
     EXPECT_EQ(StartLocations(*grid), (std::vector<std::vector<int32_t>>{{6, 6, 0}}));
-    EXPECT_EQ(m_ImageWorld.clearedTiles, 64);
+    // Every tile of the map was cleared, the far corners too.
+    EXPECT_TRUE(Forests().empty());
     // The iron ore hoard lies inside the window.
-    ASSERT_EQ(m_ImageWorld.objects.size(), 1u);
-    EXPECT_EQ(m_ImageWorld.objects[0].second, std::make_pair(5, 1));
+    EXPECT_EQ(LiveTiles(m_World->ResourceHoards), (std::vector<STile>{{5, 1}}));
     std::vector<CGameTrigger*> triggers;
     EXPECT_EQ(GetTriggerManager()->GetAllTriggers(triggers), 0);
 }
@@ -210,8 +252,6 @@ TEST_F(MapImageApplyTest, CaptureThenApplyRoundTrips)
 // territory took it over): its record's type brings it back.
 TEST_F(MapImageApplyTest, AForestWhoseLandGrowsNoneComesBackAsItsRecordSays)
 {
-    DeleteAllForestTypes();
-    CForestType* pines = FindOrCreateForestType("PineForest");
     CMapSaver image;
     FillSmallImage(image);
     SMapFileForest saved;
@@ -226,10 +266,8 @@ TEST_F(MapImageApplyTest, AForestWhoseLandGrowsNoneComesBackAsItsRecordSays)
     image.SetApplyWindow(4, 3, 0, 0);
     SmartPtr<CMapData> grid = MakeGrid(4, 3);
     ASSERT_EQ(image.ApplyToMapData(&m_Mapper, grid.Get(), 1, 0), 1);
-    using SForest = std::pair<std::string, std::pair<int32_t, int32_t>>;
-    EXPECT_EQ(m_ImageWorld.forests, (std::vector<SForest>{{"PineForest", {2, 1}}}));
-    pines->Release();
-    DeleteAllForestTypes();
+    using SForest = std::pair<std::string, STile>;
+    EXPECT_EQ(Forests(), (std::vector<SForest>{{"PineForest", {2, 1}}}));
 }
 
 TEST_F(MapImageApplyTest, ApplyWindowOffsetsAndBoundsRecords)
@@ -238,6 +276,7 @@ TEST_F(MapImageApplyTest, ApplyWindowOffsetsAndBoundsRecords)
     FillSmallImage(image);
     SMapFileObject hoard;
     hoard.kind = MAP_OBJECT_RESOURCE;
+    hoard.typeName = "Resource_IronOre";
     hoard.x = 1;
     hoard.y = 1;
     image.AddMapObject(hoard);
@@ -253,8 +292,7 @@ TEST_F(MapImageApplyTest, ApplyWindowOffsetsAndBoundsRecords)
     EXPECT_EQ(grid->TileHasRiver(2, 4), 1);
     EXPECT_EQ(grid->TileHasRiver(4, 4), 1);
     EXPECT_EQ(grid->TileHasRiver(5, 4), 0);
-    ASSERT_EQ(m_ImageWorld.objects.size(), 1u);
-    EXPECT_EQ(m_ImageWorld.objects[0].second, std::make_pair(3, 4));
+    EXPECT_EQ(LiveTiles(m_World->ResourceHoards), (std::vector<STile>{{3, 4}}));
 
     // Offsets that push every record off the grid touch nothing.
     SmartPtr<CMapData> other = MakeGrid(8, 8);
@@ -265,10 +303,9 @@ TEST_F(MapImageApplyTest, ApplyWindowOffsetsAndBoundsRecords)
     // A window left at 0 places no rivers or objects; tiles still apply.
     SmartPtr<CMapData> closed = MakeGrid(8, 8);
     image.SetApplyWindow(0, 0, 0, 0);
-    m_ImageWorld.objects.clear();
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, closed.Get(), 0, 0), 1);
     EXPECT_EQ(closed->TileHasRiver(1, 1), 0);
-    EXPECT_TRUE(m_ImageWorld.objects.empty());
+    EXPECT_EQ(LiveTiles(m_World->ResourceHoards), (std::vector<STile>{{3, 4}})) << "only the first one";
     EXPECT_EQ(closed->GetTileTerrainTypeIndex(1, 0), 3);
 }
 
@@ -278,20 +315,27 @@ TEST_F(MapImageApplyTest, SmallMapTacticalAndNullArguments)
     FillSmallImage(image);
     SMapFileObject shard;
     shard.kind = MAP_OBJECT_SHARD;
+    shard.typeName = "ShardType_Fire";
     image.AddMapObject(shard);
     image.SetApplyWindow(4, 3, 0, 0);
 
+    // Too small for the image: its tiles are only cleared.
     SmartPtr<CMapData> small = MakeGrid(3, 3);
+    PlantForest(2, 2);
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, small.Get(), 0, 0), 1);
-    EXPECT_EQ(m_ImageWorld.clearedTiles, 9);
+    EXPECT_TRUE(Forests().empty());
     EXPECT_EQ(CountTerrain(*small), (std::map<int32_t, int32_t>{{-1, 9}}));
 
     // Tactical: no clearing, no shard.
-    m_ImageWorld.clearedTiles = 0;
     SmartPtr<CMapData> tactical = MakeGrid(4, 3);
+    PlantForest(1, 1);
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, tactical.Get(), 0, 1), 1);
-    EXPECT_EQ(m_ImageWorld.clearedTiles, 0);
-    EXPECT_TRUE(m_ImageWorld.objects.empty());
+    EXPECT_EQ(Forests().size(), 1u);
+    EXPECT_TRUE(LiveTiles(m_World->Shards).empty());
+    // The world map's application places the shard.
+    SmartPtr<CMapData> world = MakeGrid(4, 3);
+    EXPECT_EQ(image.ApplyToMapData(&m_Mapper, world.Get(), 0, 0), 1);
+    EXPECT_EQ(LiveTiles(m_World->Shards), (std::vector<STile>{{0, 0}}));
 
     EXPECT_EQ(image.ApplyToMapData(nullptr, tactical.Get(), 0, 0), 0);
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, nullptr, 0, 0), 0);
@@ -310,7 +354,6 @@ TEST_F(MapImageApplyTest, RandomNPCsAreTakenOnceAndQuestLevelsClamped)
     image.AddQuestSpawn(1, 1, "Q", 1, 0);   // level 1: placed at once, not queued
     image.AddQuestSpawn(1, 1, "Q", 1, -1);
     image.AddQuestSpawn(1, 1, "Unknown", 1, 3);
-    m_ImageWorld.npcCandidates = {{"Ogre", 2}, {"Troll", 3}, {"Hermit", 2}};
     SmartPtr<CMapData> grid = MakeGrid(4, 4);
 
     ASSERT_EQ(image.ApplyToMapData(&m_Mapper, grid.Get(), 0, 0), 1);

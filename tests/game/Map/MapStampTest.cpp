@@ -5,12 +5,20 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/GameObjectCreationParams.h"
-#include "game/Map/IMapImageWorld.h"
+#include "game/Defs/Terrain/ForestType.h"
+#include "game/Defs/WildlandsType.h"
 #include "game/Map/MapRiverData.h"
 #include "game/Map/MapStampList.h"
 #include "game/Map/MapStampNames.h"
 #include "game/Map/MapStampPicks.h"
 #include "game/Map/MapStampPlacement.h"
+#include "game/Objects/Forest.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/Objects/WorldProp.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/ArchiveBytes.h"
@@ -80,64 +88,68 @@ protected:
     }
 };
 
-// What a placement asks of the world's objects, recorded.
-class CRecordingStampWorld : public IMapImageWorld
-{
-public:
-    CRecordingStampWorld() { SetMapImageWorld(this); }
-    ~CRecordingStampWorld() override { SetMapImageWorld(nullptr); }
-
-    void ClearWorldTile(int32_t x, int32_t y, bool terrainOnly) override { cleared.emplace_back(x, y); }
-    int32_t CreateWildlands(const std::string& typeName, int32_t x, int32_t y, float rotation) override
-    {
-        wildlands.push_back(typeName + "@" + std::to_string(x) + "," + std::to_string(y));
-        return 1;
-    }
-    void CreateObjectFromParams(const CGameObjectCreationParams& params, float x, float y, float z, float rotation,
-                                int32_t width, int32_t height) override
-    {
-        objects.push_back({params.GetDataTypeName(), x, y, z});
-    }
-    void OnStampPlaced(int32_t x1, int32_t y1, int32_t x2, int32_t y2) override
-    {
-        rectangles.push_back({x1, y1, x2, y2});
-    }
-
-    struct SObject
-    {
-        std::string type;
-        float x;
-        float y;
-        float z;
-    };
-    std::vector<CGridPoint> cleared;
-    std::vector<std::string> wildlands;
-    std::vector<SObject> objects;
-    std::vector<std::vector<int32_t>> rectangles;
-};
-
-// A 12 x 12 world of land in sectors of 4 x 4 tiles of 100 world units.
+// The program's world on a 12 x 12 map of land in sectors of 4 x 4 tiles of
+// 100 world units, with the factories of world props and forests, a forest
+// type and the wildlands type "Barrow" (without a stamp of its own).
 class MapStampPlaceTest : public MapStampTest
 {
 protected:
-    MapStampPlaceTest()
+    void SetUp() override
     {
         m_Grid.Build(std::vector<std::string>(12, std::string(12, 'L')));
-        m_Grid.Map().AddRef();
-        m_World.MapData = &m_Grid.Map();
-        EXPECT_EQ(m_Mapper.Setup(100, 100, 4, 4, 3, 3), S_OK);
         // A start on water is refused.
         m_Grid.Types().Add("Water", {{"SuitableForStartingLocation", "false"}});
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        m_Grid.Map().AddRef();
+        m_World->MapData = &m_Grid.Map();
+        m_Mapper = CreateWorldSectorMapper(100, 4, 3, 3);
+        ASSERT_NE(m_Mapper, nullptr);
+        RegisterWorldPropFactory();
+        RegisterForestFactory();
+        m_Pines = FindOrCreateForestType("PineForest");
+        m_Barrow.Attach(FindOrCreateWildlandsType("Barrow"));
+    }
+    void TearDown() override
+    {
+        m_World->Clear();
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
+        DestroyWorldObject();
+        DestroyWorldSectorMapper();
+        m_Barrow.Reset();
+        DeleteAllWildlandsTypes();
+        m_Pines->Release();
+        DeleteAllForestTypes();
     }
     // The stamps' tiles hold terrain types, which go with the grid.
     ~MapStampPlaceTest() override { DeleteAllMapStamps(); }
 
     int32_t Category(int32_t x, int32_t y) { return m_Grid.Map().GetTileTerrainCategory(x, y); }
 
+    void PlantForest(int32_t x, int32_t y)
+    {
+        ASSERT_NE(m_World->CreateForest(nullptr, x, y, m_Pines, 1.0f, 0, 0, 0), nullptr);
+    }
+
+    // The tiles of the world map's live forests, in list order.
+    std::vector<CGridPoint> ForestTiles() const
+    {
+        std::vector<CGridPoint> tiles;
+        for (const CWorldForest* forest : m_World->Forests) {
+            if (forest != nullptr && !forest->IsDestroyed()) {
+                tiles.emplace_back(forest->GetTileX(), forest->GetTileY());
+            }
+        }
+        return tiles;
+    }
+
     CTestGrid m_Grid;
-    CWorld m_World;
-    CSectorMapper m_Mapper;
-    CRecordingStampWorld m_Objects;
+    CWorld* m_World = nullptr;
+    CSectorMapper* m_Mapper = nullptr;   // the world's
+    CForestType* m_Pines = nullptr;      // one reference
+    SmartPtr<CWildlandsType> m_Barrow;
 };
 } // namespace
 
@@ -357,9 +369,13 @@ TEST_F(MapStampPlaceTest, PlacingCopiesTilesRiversStartsAndObjects)
                   {"WLM", "LLM", "LLL"}));
     CountMapStamps();
     SmartPtr<CMapStamp> stamp = Stamp("Isle");
+    // Two forests under the stamp and one beside it.
+    PlantForest(3, 2);
+    PlantForest(5, 4);
+    PlantForest(6, 2);
     std::vector<uint32_t> sectors;
     CMapStampPlacement placement(stamp.Get(), 3, 2, 0, 0.0f);
-    ASSERT_EQ(stamp->Place(&m_World, &m_Mapper, placement, &sectors, 0), 1);
+    ASSERT_EQ(stamp->Place(m_World, m_Mapper, placement, &sectors, 0), 1);
 
     EXPECT_EQ(Category(3, 2), 1);
     EXPECT_EQ(Category(5, 3), 2);
@@ -368,9 +384,8 @@ TEST_F(MapStampPlaceTest, PlacingCopiesTilesRiversStartsAndObjects)
     EXPECT_EQ(placement.GetAnchor(), CGridPoint(4, 2));
     // Tiles (3..5, 2..4) lie in sectors (0, 0), (1, 0), (0, 1) and (1, 1).
     EXPECT_EQ(sectors, (std::vector<uint32_t>{0u, 1u, 0x10000u, 0x10001u}));
-    EXPECT_EQ(m_Objects.cleared.size(), 9u);
-    ASSERT_EQ(m_Objects.rectangles.size(), 1u);
-    EXPECT_EQ(m_Objects.rectangles[0], (std::vector<int32_t>{3, 2, 6, 5}));
+    // The stamp's tiles were cleared, the others not.
+    EXPECT_EQ(ForestTiles(), (std::vector<CGridPoint>{CGridPoint(6, 2)}));
 
     // The river running off the map is dropped whole; the other one stays.
     ASSERT_EQ(m_Grid.Map().GetNumRivers(), 1);
@@ -388,13 +403,17 @@ TEST_F(MapStampPlaceTest, PlacingCopiesTilesRiversStartsAndObjects)
     EXPECT_NE(log.Read().find("Stamp Isle has starting location on invalid terrain local tile 0,0"),
               std::string::npos);
 
-    // The prop keeps its offset inside its tile (1, 1), now (4, 3).
-    ASSERT_EQ(m_Objects.objects.size(), 1u);
-    EXPECT_EQ(m_Objects.objects[0].type, "Stone");
-    EXPECT_FLOAT_EQ(m_Objects.objects[0].x, 430.0f);
-    EXPECT_FLOAT_EQ(m_Objects.objects[0].y, 320.0f);
-    EXPECT_FLOAT_EQ(m_Objects.objects[0].z, 5.0f);
-    EXPECT_EQ(m_Objects.wildlands, (std::vector<std::string>{"Barrow@3,2"}));
+    // The prop moves with its tile (1, 1), now (4, 3).
+    EXPECT_EQ(m_World->GetNumWorldProps(false), 1);
+    SmartPtr<CWorldProp> prop;
+    prop.Attach(m_World->GetWorldPropAtTile(4, 3, false));
+    ASSERT_TRUE(prop);
+    EXPECT_EQ(prop->GetTileDesignName(), "Stone");
+    // The wildlands area is laid out from the stamp's target.
+    ASSERT_EQ(m_World->WildlandsInstances.size(), 1u);
+    const CWildlandsInstance* area = m_World->WildlandsInstances.front();
+    EXPECT_EQ(area->PeekType(), m_Barrow.Get());
+    EXPECT_EQ(area->IsOrigin(3, 2), 1);
     EXPECT_EQ(stamp->GetPlacedCount(), 1);
 }
 
@@ -403,18 +422,19 @@ TEST_F(MapStampPlaceTest, RefusedPlacementsChangeNothing)
     Read(StampXml("Hill", "", {"M"}) + StampXml("Empty", "<TileWidth>2</TileWidth>"));
     CountMapStamps();
     SmartPtr<CMapStamp> hill = Stamp("Hill");
-    EXPECT_EQ(hill->PlaceOnMap(nullptr, &m_Mapper, 1, 1, 0, 0.0f, nullptr, 0), 0);
-    EXPECT_EQ(hill->PlaceOnMap(&m_World, nullptr, 1, 1, 0, 0.0f, nullptr, 0), 0);
-    EXPECT_EQ(hill->PlaceOnMap(&m_World, &m_Mapper, 12, 1, 0, 0.0f, nullptr, 0), 0);
-    EXPECT_EQ(hill->PlaceOnMap(&m_World, &m_Mapper, -1, 1, 0, 0.0f, nullptr, 0), 0);
-    EXPECT_EQ(hill->PlaceOnMap(&m_World, &m_Mapper, 1, 1, 0, 0.0f, nullptr, 1), 0);
-    EXPECT_EQ(Stamp("Empty")->PlaceOnMap(&m_World, &m_Mapper, 1, 1, 0, 0.0f, nullptr, 0), 0);
+    PlantForest(1, 1);
+    EXPECT_EQ(hill->PlaceOnMap(nullptr, m_Mapper, 1, 1, 0, 0.0f, nullptr, 0), 0);
+    EXPECT_EQ(hill->PlaceOnMap(m_World, nullptr, 1, 1, 0, 0.0f, nullptr, 0), 0);
+    EXPECT_EQ(hill->PlaceOnMap(m_World, m_Mapper, 12, 1, 0, 0.0f, nullptr, 0), 0);
+    EXPECT_EQ(hill->PlaceOnMap(m_World, m_Mapper, -1, 1, 0, 0.0f, nullptr, 0), 0);
+    EXPECT_EQ(hill->PlaceOnMap(m_World, m_Mapper, 1, 1, 0, 0.0f, nullptr, 1), 0);
+    EXPECT_EQ(Stamp("Empty")->PlaceOnMap(m_World, m_Mapper, 1, 1, 0, 0.0f, nullptr, 0), 0);
     EXPECT_EQ(hill->GetPlacedCount(), 0);
-    EXPECT_TRUE(m_Objects.cleared.empty());
+    EXPECT_EQ(ForestTiles(), (std::vector<CGridPoint>{CGridPoint(1, 1)})) << "no tile was cleared";
     // A stamp hanging over the edge places the tiles that land on the map.
     Read(StampXml("Wide", "", {"MMM"}));
     CountMapStamps();
-    EXPECT_EQ(Stamp("Wide")->PlaceOnMap(&m_World, &m_Mapper, 10, 0, 0, 0.0f, nullptr, 0), 1);
+    EXPECT_EQ(Stamp("Wide")->PlaceOnMap(m_World, m_Mapper, 10, 0, 0, 0.0f, nullptr, 0), 1);
     EXPECT_EQ(Category(11, 0), 2);
 }
 
@@ -424,8 +444,8 @@ TEST_F(MapStampPlaceTest, LinkTilesAreTheClosestLandPair)
     CountMapStamps();
     CMapStampPlacement west(Stamp("West").Get(), 0, 4, 0, 0.0f);
     CMapStampPlacement east(Stamp("East").Get(), 6, 4, 0, 0.0f);
-    ASSERT_EQ(west.PlaceStamp(&m_World, &m_Mapper, nullptr), 1);
-    ASSERT_EQ(east.PlaceStamp(&m_World, &m_Mapper, nullptr), 1);
+    ASSERT_EQ(west.PlaceStamp(m_World, m_Mapper, nullptr), 1);
+    ASSERT_EQ(east.PlaceStamp(m_World, m_Mapper, nullptr), 1);
     CGridPoint mine;
     CGridPoint theirs;
     west.GetLinkTiles(east, mine, theirs, m_Grid.Map());

@@ -326,7 +326,7 @@ TEST_F(WorldGoodieHutsTest, HostileSavedRecordsAreRefusedWhole)
 
 TEST_F(WorldGoodieHutsTest, MapImageMakesHutsAndDungeonsAndCapturesThemBack)
 {
-    CWorldMapImage image;
+    CWorldMapImage image(*m_World);
     SMapGoodieHutTypeInfo info;
     ASSERT_EQ(image.FindGoodieHutType("Ruins", info), 1);
     EXPECT_EQ(info.spawnRating, 2);

@@ -1,8 +1,8 @@
 #include "tests/game/Objects/ImprovementTestWorld.h"
 
-#include "game/Map/IMapImageWorld.h"
 #include "game/Map/MapFileRecords.h"
 #include "game/Map/MapSaver.h"
+#include "game/World/WorldMapImage.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST_F(ImprovementWorldTest, CaptureRecordsCitiesWithTheirHubAndEveryOtherLiving
     PlaceImprovement(*m_World, "Spire", 6, 1, 0)->SetDestroyed(true, false);
 
     CMapSaver image;
-    GetMapImageWorld().CaptureMapObjects(image);
+    CWorldMapImage(*m_World).CaptureMapObjects(image);
 
     ASSERT_EQ(image.GetCities().size(), 1u);
     const SMapFileImprovement& vale = image.GetCities()[0];

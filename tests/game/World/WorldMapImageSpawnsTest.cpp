@@ -29,19 +29,18 @@ TEST_F(WorldMapImageSpawnsTest, TheWorldsMapImageFindsTheQuestsOfQuestSpawnsAndD
 {
     ReadXml("<QuestDefs>" + QuestXml("Quest_Watch", 2, 2, 100) + QuestXml("Quest_Realm", 1, 3, 0) + "</QuestDefs>");
     FinalizeQuestDefs();
-    CWorldMapImage image;
 
     int32_t level = -1;
-    EXPECT_EQ(image.FindQuest("Quest_Watch", level), 1);
+    EXPECT_EQ(CWorldMapImage::FindQuest("Quest_Watch", level), 1);
     EXPECT_EQ(level, 2);
-    EXPECT_EQ(image.FindQuest("quest_realm", level), 1) << "names are found in any letter case";
+    EXPECT_EQ(CWorldMapImage::FindQuest("quest_realm", level), 1) << "names are found in any letter case";
     EXPECT_EQ(level, 1);
     level = -1;
-    EXPECT_EQ(image.FindQuest("Quest_Missing", level), 0);
+    EXPECT_EQ(CWorldMapImage::FindQuest("Quest_Missing", level), 0);
     EXPECT_EQ(level, -1);
 
     platform::CrtSrand(4);
-    EXPECT_EQ(image.DrawRandomQuest(2), "Quest_Watch");
-    EXPECT_EQ(image.DrawRandomQuest(3), "") << "a quest without a chance is never drawn";
-    EXPECT_EQ(image.DrawRandomQuest(-1), "") << "no level, no draw";
+    EXPECT_EQ(CWorldMapImage::DrawRandomQuest(2), "Quest_Watch");
+    EXPECT_EQ(CWorldMapImage::DrawRandomQuest(3), "") << "a quest without a chance is never drawn";
+    EXPECT_EQ(CWorldMapImage::DrawRandomQuest(-1), "") << "no level, no draw";
 }

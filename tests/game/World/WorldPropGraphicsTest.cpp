@@ -157,7 +157,7 @@ TEST_F(WorldPropGraphicsTest, APropDrawsOneTileDesignNodeWithItsFogAndMatrix)
 
 TEST_F(WorldPropGraphicsTest, MapPropsAreMadeFromTheirRecordsAndCapturedBack)
 {
-    CWorldMapImage image;
+    CWorldMapImage image(*m_World);
     SMapFileObject record;
     record.kind = MAP_OBJECT_WORLD_PROP;
     record.objectName = "Prop_Standing_Stone";
@@ -185,13 +185,13 @@ TEST_F(WorldPropGraphicsTest, MapPropsAreMadeFromTheirRecordsAndCapturedBack)
 
 TEST_F(WorldPropGraphicsTest, AStampsPropLandsOnItsTileTurnedWithTheStamp)
 {
-    CWorldMapImage image;
+    CWorldMapImage image(*m_World);
     SmartPtr<CGameObjectCreationParams> params(new CGameObjectCreationParams());
     params->SetObjectType("WorldProp");
     params->SetDataTypeName("Prop_Cairn");
     params->SetFacing(2);
     // A quarter turn moves the facing two steps.
-    image.CreateObjectFromParams(*params, 350.0f, 450.0f, 0.0f, 1.5707964f, 3, 3);
+    image.CreateObjectFromParams(*params, 350.0f, 450.0f, 0.0f, 1.5707964f);
     SmartPtr<CWorldProp> prop;
     prop.Attach(m_World->GetWorldPropAtTile(3, 4, false));
     ASSERT_NE(prop.Get(), nullptr);

@@ -138,7 +138,7 @@ TEST_F(WorldTerrainObjects, FactoriesNameCountAndFileTheirObjects)
     EXPECT_EQ(m_World->IsRiverAtTile(3, 4), 1);
 
     // The map image captures the forest, and the swamp where no forest is.
-    CWorldMapImage image;
+    CWorldMapImage image(*m_World);
     SMapFileForest record;
     ASSERT_EQ(image.GetTerrainObjectAt(3, 4, record), 1);
     EXPECT_EQ(record.objectName, "Forest 0");
