@@ -39,6 +39,9 @@
 namespace
 {
 constexpr int32_t LOCAL = 0;
+// The last saved-game version whose player record holds no list of
+// available improvements.
+constexpr int32_t VERSION_BEFORE_IMPROVEMENT_LIST = 241;
 
 // "Workshop" costs Gold twice (30 and 30) and yields Materials 10;
 // "Shrine" costs nothing; "IronMine" stands on iron ore and "Lodge" on open
@@ -223,7 +226,7 @@ TEST_F(PlayerImprovementsTest, ALoadedPlayerListsItsAvailableImprovementsAsSaved
         std::vector<std::string> expected;
     } cases[] = {
         {GAME_SAVE_VERSION, saved},
-        {GAME_SAVE_VERSION - 1, {"Workshop", "Shrine", "IronMine", "Lodge", "Tower", "Keep"}},
+        {VERSION_BEFORE_IMPROVEMENT_LIST, {"Workshop", "Shrine", "IronMine", "Lodge", "Tower", "Keep"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
