@@ -377,6 +377,22 @@ public:
     int32_t GetFiledObjectCount() const;
     int32_t GetSectorObjectCount(int32_t sector) const;
 
+    // ---- Filing order ----
+    // Within a kind, a sector's list and the all-objects list hold their
+    // objects in the order they were filed under their present sector: the
+    // order a walk of a tile meets them in. A running game files them as
+    // they come; a loaded one as it reads them, unless it restores the order.
+
+    // The live filed objects of the kind (0 and -1: every kind) in the
+    // all-objects list's order, each with a reference for the caller;
+    // returns how many it appended.
+    int32_t CollectFilingOrder(int32_t kind, std::vector<CBasicGameObject*>& out);
+    // Files the filed objects among them again in the vector's order, each
+    // as though it had just come to its sector: it goes to the end of its
+    // kind in its sector's list and in the all-objects list. Sectors,
+    // references and counts stay; objects not filed are passed over.
+    void RestoreFilingOrder(const std::vector<CBasicGameObject*>& objects);
+
     // ---- Reserved tiles and tile collections (SectorMapperTiles.cpp) ----
     // Radius 0 or less reserves (x, y) itself, even off the map; otherwise
     // the square of the radius, clipped to the map.
@@ -459,6 +475,9 @@ private:
     static std::pair<KindObjectMap::iterator, KindObjectMap::iterator> KindRange(KindObjectMap& list, int32_t kind);
     // Erases the first entry (kind, object); whether there was one.
     static bool EraseEntry(KindObjectMap& list, int32_t kind, CBasicGameObject* object);
+    // Moves the object's entry to the end of its kind's range, under the
+    // kind it was filed with; whether there was one.
+    static bool MoveEntryToEnd(KindObjectMap& list, int32_t kind, CBasicGameObject* object);
     // Drops every filing, resetting the objects' sector index; releases.
     void ReleaseAllFilings();
     // Raises the undiscovered counts of the sector for the players who do

@@ -38,6 +38,32 @@ bool CSectorMapper::EraseEntry(KindObjectMap& list, int32_t kind, CBasicGameObje
     return false;
 }
 
+bool CSectorMapper::MoveEntryToEnd(KindObjectMap& list, int32_t kind, CBasicGameObject* object)
+{
+    auto found = list.end();
+    auto range = list.equal_range(kind);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == object) {
+            found = it;
+            break;
+        }
+    }
+    // The kind changed while the object was filed: its entry keeps the kind
+    // it was filed with, as every walk by kind finds it there.
+    if (found == list.end()) {
+        found = std::find_if(list.begin(), list.end(),
+                             [object](const KindObjectMap::value_type& entry) { return entry.second == object; });
+    }
+    if (found == list.end()) {
+        return false;
+    }
+    const int32_t filedKind = found->first;
+    list.erase(found);
+    // Equal keys go after the last of their range.
+    list.emplace(filedKind, object);
+    return true;
+}
+
 void CSectorMapper::AddObject(CBasicGameObject* object)
 {
     if (object == nullptr || !IsPositionInMap(object->GetPosition())) {
@@ -336,4 +362,34 @@ int32_t CSectorMapper::GetSectorObjectCount(int32_t sector) const
         return 0;
     }
     return int32_t(m_SectorLists[size_t(sector)].size());
+}
+
+int32_t CSectorMapper::CollectFilingOrder(int32_t kind, std::vector<CBasicGameObject*>& out)
+{
+    CRecursiveLockGuard hold(m_AllObjectsLock);
+    const size_t before = out.size();
+    const auto range = KindRange(m_AllObjects, kind);
+    for (auto it = range.first; it != range.second; ++it) {
+        CBasicGameObject* object = it->second;
+        if (object != nullptr && !object->IsDestroyed()) {
+            object->AddRef();
+            out.push_back(object);
+        }
+    }
+    return int32_t(out.size() - before);
+}
+
+void CSectorMapper::RestoreFilingOrder(const std::vector<CBasicGameObject*>& objects)
+{
+    // All-objects first, as everywhere both are held.
+    CRecursiveLockGuard holdAll(m_AllObjectsLock);
+    CRecursiveLockGuard holdSectors(m_ObjectsLock);
+    for (CBasicGameObject* object : objects) {
+        const auto filed = object != nullptr ? m_FiledSectors.find(object) : m_FiledSectors.end();
+        if (filed == m_FiledSectors.end()) {
+            continue;
+        }
+        MoveEntryToEnd(m_SectorLists[size_t(filed->second)], object->GetKind(), object);
+        MoveEntryToEnd(m_AllObjects, object->GetKind(), object);
+    }
 }

@@ -20,6 +20,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/IGameContext.h"
+#include "game/World/MapFilingOrder.h"
 #include "game/World/WorldListOrder.h"
 #include "game/World/WorldSpellVictory.h"
 
@@ -111,6 +112,7 @@ struct SLoadedWorld
     int32_t gameEndState = -1;
     SSpellVictoryState spellVictory;
     SWorldListOrder listOrder;
+    std::vector<int32_t> mapFilingOrder;   // unit ids; empty in older saves
     // Held until they reach the world; whatever is left is released.
     GameModifierInstanceList modifierInstances;
     // The trigger block read into a spare manager; null for older saves.
@@ -352,6 +354,9 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
         if (!LoadForestSection(world, archive, false) || archive->HasError()) {
             return 0;
         }
+    }
+    if (version >= MAP_FILING_ORDER_SAVE_VERSION && ReadMapFilingOrder(archive, loaded.mapFilingOrder) == 0) {
+        return Refuse(archive, "the order of the map's units cannot be read");
     }
     // The last section ends the stream: bytes left over mean it was read out of step.
     if (archive->GetRemaining() != 0) {
@@ -597,6 +602,9 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     RecollectWildlandsObjects();
     ApplyWildlandsTerritory(0);
     RebuildTerritoryOwnership();
+    // Once every unit is back on the map where it stays, the map files them
+    // in the saved order.
+    ApplyMapFilingOrder(*this, loaded.mapFilingOrder);
 
     IsLoadingGame = 0;
     // The next world set up is a new game's unless another save is read.

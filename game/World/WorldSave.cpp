@@ -21,6 +21,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/GameText.h"
 #include "game/World/WorldSaveSections.h"
+#include "game/World/MapFilingOrder.h"
 #include "game/World/WorldListOrder.h"
 #include "game/World/WorldSpellVictory.h"
 
@@ -289,6 +290,11 @@ int CWorld::SaveGame(CSaveArchive* archive)
     // The forests and swamps of the world map, which its terrain cannot tell.
     if (archive->GetVersion() >= WORLD_FOREST_SAVE_VERSION) {
         SaveForestSection(*this, archive);
+    }
+    // The order a tile's units are met in, which a load would otherwise
+    // give player by player.
+    if (archive->GetVersion() >= MAP_FILING_ORDER_SAVE_VERSION) {
+        WriteMapFilingOrder(archive);
     }
 
     if (archive->HasError()) {

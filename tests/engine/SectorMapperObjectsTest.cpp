@@ -213,6 +213,52 @@ TEST_F(SectorMapperObjects, RemoveFromWorldUnfilesTheObject)
     EXPECT_EQ(m_Mapper.GetFiledObjectCount(), 0);
 }
 
+// A tile is walked in filing order: within a kind, the order the objects
+// came to their sector. A restored order (a loaded game's) puts the objects
+// named last, in both the tile's sector list and the all-objects list, and
+// changes nothing else about their filing.
+TEST_F(SectorMapperObjects, ARestoredFilingOrderIsTheOrderATileIsWalkedIn)
+{
+    auto order = [](std::vector<CBasicGameObject*> held) {
+        std::vector<CBasicGameObject*> objects = held;
+        ReleaseAll(held);
+        return objects;
+    };
+    auto tileOrder = [&]() {
+        std::vector<CBasicGameObject*> held;
+        m_Mapper.CollectObjectsAtTile(5, 5, 0, held);
+        return order(held);
+    };
+    auto filingOrder = [&](int32_t kind) {
+        std::vector<CBasicGameObject*> held;
+        m_Mapper.CollectFilingOrder(kind, held);
+        return order(held);
+    };
+    using Objects = std::vector<CBasicGameObject*>;
+    CTestMapObject* first = Place(2, 1, 5, 5);
+    CTestMapObject* away = Place(2, 0, 40, 40);
+    CTestMapObject* second = Place(2, 0, 5, 5);
+    CTestMapObject* feature = Place(3, 0, 5, 5);
+    ASSERT_EQ(tileOrder(), (Objects{first, second, feature}));
+    ASSERT_EQ(filingOrder(2), (Objects{first, away, second}));
+
+    TestObjectPtr loose(new CTestMapObject());
+    m_Mapper.RestoreFilingOrder({second, nullptr, loose.Get(), away, first});
+    EXPECT_EQ(tileOrder(), (Objects{second, first, feature}));
+    EXPECT_EQ(filingOrder(2), (Objects{second, away, first}));
+    EXPECT_EQ(filingOrder(0), (Objects{second, away, first, feature}));
+    for (CTestMapObject* object : {first, away, second, feature}) {
+        EXPECT_EQ(object->GetRefCount(), 3);
+    }
+    EXPECT_EQ(loose->GetRefCount(), 1);
+    EXPECT_EQ(m_Mapper.GetSectorObjectCount(0), 3);
+    EXPECT_EQ(m_Mapper.GetFiledObjectCount(), 4);
+
+    // A destroyed object is no longer listed.
+    away->WriteFlag(CBasicGameObject::FLAG_DESTROYED, true);
+    EXPECT_EQ(filingOrder(2), (Objects{second, first}));
+}
+
 TEST_F(SectorMapperObjects, FilingCountsTheObjectForPlayersWhoDoNotKnowIt)
 {
     m_Mapper.SetUndiscoveredCount(0, 1, 0);

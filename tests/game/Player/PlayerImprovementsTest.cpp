@@ -39,6 +39,9 @@
 namespace
 {
 constexpr int32_t LOCAL = 0;
+// The last saved-game version whose player record holds no list of
+// available improvements.
+constexpr int32_t VERSION_BEFORE_IMPROVEMENT_LIST = 241;
 
 // "Workshop" costs Gold twice (30 and 30) and yields Materials 10;
 // "Shrine" costs nothing; "IronMine" stands on iron ore and "Lodge" on open
