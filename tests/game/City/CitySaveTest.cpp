@@ -24,9 +24,9 @@ class CitySaveTest : public CityImprovementWorld
 {
 protected:
     // The city as the saved game holds it: the owner's city record.
-    std::vector<uint8_t> WriteOwnerRecord(CCity* city) const
+    std::vector<uint8_t> WriteOwnerRecord(CCity* city, int32_t version = TEST_ARCHIVE_VERSION) const
     {
-        CSaveArchive archive("city", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+        CSaveArchive archive("city", version, TEST_ARCHIVE_BUILD, 1);
         m_Owner->WriteCityRecord(&archive, city);
         const uint8_t* bytes = nullptr;
         size_t length = 0;
@@ -36,9 +36,9 @@ protected:
 
     // Reads the owner's city record back: the city is made again on its
     // tile and reads its record. 1 when read whole.
-    int32_t ReadOwnerRecord(const std::vector<uint8_t>& bytes)
+    int32_t ReadOwnerRecord(const std::vector<uint8_t>& bytes, int32_t version = TEST_ARCHIVE_VERSION)
     {
-        CSaveArchive archive("city", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        CSaveArchive archive("city", version, TEST_ARCHIVE_BUILD, 0);
         if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
             return 0;
         }
@@ -240,18 +240,9 @@ TEST_F(CitySaveTest, TheComputerOwnersLastImprovementTravelsFromItsVersionOn)
         ASSERT_NE(city, nullptr);
         city->Release();
         city->SetAILastImprovement("Granary");
-        CSaveArchive out("city", c.version, TEST_ARCHIVE_BUILD, 1);
-        m_Owner->WriteCityRecord(&out, city);
-        const uint8_t* bytes = nullptr;
-        size_t length = 0;
-        ASSERT_EQ(out.GetBuffer(&bytes, &length), 1);
-        const std::vector<uint8_t> saved(bytes, bytes + length);
+        const std::vector<uint8_t> saved = WriteOwnerRecord(city, c.version);
         m_World->RemoveCity(city, -1);
-        CSaveArchive in("city", c.version, TEST_ARCHIVE_BUILD, 0);
-        ASSERT_TRUE(in.OpenFromMemory(saved.data(), saved.size(), 0, 1));
-        ASSERT_NE(m_Owner->ReadCityRecord(&in), 0);
-        EXPECT_FALSE(in.HasError());
-        EXPECT_EQ(in.GetRemaining(), 0u);
+        ASSERT_EQ(ReadOwnerRecord(saved, c.version), 1);
         CCity* loaded = m_World->GetCityByID(id);
         ASSERT_NE(loaded, nullptr);
         loaded->Release();
@@ -301,19 +292,10 @@ TEST_F(CitySaveTest, TheBuildTilesKeepTheirOrderFromTheirVersionOn)
         CCity* city = m_World->GetCityByID(id);
         ASSERT_NE(city, nullptr);
         city->Release();
-        CSaveArchive out("city", c.version, TEST_ARCHIVE_BUILD, 1);
-        m_Owner->WriteCityRecord(&out, city);
-        const uint8_t* bytes = nullptr;
-        size_t length = 0;
-        ASSERT_EQ(out.GetBuffer(&bytes, &length), 1);
-        const std::vector<uint8_t> saved(bytes, bytes + length);
+        const std::vector<uint8_t> saved = WriteOwnerRecord(city, c.version);
         const int32_t count = city->GetBuildTileCount();
         m_World->RemoveCity(city, -1);
-        CSaveArchive in("city", c.version, TEST_ARCHIVE_BUILD, 0);
-        ASSERT_TRUE(in.OpenFromMemory(saved.data(), saved.size(), 0, 1));
-        ASSERT_NE(m_Owner->ReadCityRecord(&in), 0);
-        EXPECT_FALSE(in.HasError());
-        EXPECT_EQ(in.GetRemaining(), 0u);
+        ASSERT_EQ(ReadOwnerRecord(saved, c.version), 1);
         CCity* loaded = m_World->GetCityByID(id);
         ASSERT_NE(loaded, nullptr);
         loaded->Release();
