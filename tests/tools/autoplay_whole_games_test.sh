@@ -1,6 +1,6 @@
 #!/bin/bash
 # Whole games of eight computer players on the generated map Marchlands
-# (--report ai), three seeds up to the last turn, one of them fighting every
+# (--report ai), three seeds up to turn 150, one of them fighting every
 # few battles on the tactical map: each kind of event line the report
 # knows shows up in some game, every game ends by its rules (its "GAME
 # OVER" line beside the outcome, or the turn limit), the same seed prints the
@@ -11,8 +11,9 @@
 # game (autoplay_scripted_game_test.sh) shows a surrender (it needs turn 150
 # passed, the sovereign beaten and a setting the set-up screens do not
 # offer, or turn 400), a monster's taunt (only a local human player is
-# taunted, and here the local player is a computer player), a war for hire
-# (from turn 100 on) and a recruited champion. Left to unit tests: a razed
+# taunted, and here the local player is a computer player) and a recruited
+# champion; it shows a war for hire too, which these games reach after turn
+# 100. Left to unit tests: a razed
 # city needs a razing sovereign that takes a city of more than 50 people,
 # and the cities of these games stay near 30, what their food feeds
 # (AIOpponentCivilians.CapturedCityIsRazedOrKept); a
@@ -23,7 +24,7 @@
 set -u
 autoplay="$1"
 install="$2"
-turns="${3:-100}"
+turns="${3:-150}"
 source "$(dirname "$0")/tool_test_common.sh"
 
 # Every fourth battle of seed 3 is fought on the tactical map; seed 2 is
@@ -75,6 +76,7 @@ expect '^diplomacy: turn [0-9]+: player [0-9]+ treaty [A-Za-z]+ with player ' "a
 expect '^ai: turn [0-9]+ player [0-9]+: (Trades|Offers) [0-9]+ research with player ' "knowledge traded"
 expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ConsiderWar: ' "a war of ConsiderWar"
 expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ally by ' "a war for an ally"
+expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(hired by .*, [0-9]+ gold\)$' "a war for hire"
 expect '^ai: turn [0-9]+ player [0-9]+: Talks to ' "talk to the watched player"
 expect '^battle: turn [0-9]+: quick at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
     "a quick battle"
