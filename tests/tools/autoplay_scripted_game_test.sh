@@ -10,12 +10,17 @@
 #   once monsters may taunt again: it taunts the local human;
 # - the Manipulator's player (Fenholt) goes to war at turn 100: another
 #   player is paid to join that war;
+# - after that the Warmonger's player (Karthuun) makes peace with Fenholt
+#   and is at war with the human, whose sovereign has left its capital:
+#   beside three of Karthuun's Ostrels, the empty capital is raised to 120
+#   people (the taking halves them, to more than 50), and Karthuun walks in
+#   and razes it; Fenholt then has Karthuun surrender to it;
 # - a new-game setting no set-up screen offers lets a beaten sovereign's
 #   player give up; after turn 150 a player stands alone against everyone
 #   and its sovereign is beaten into its capital: it surrenders, and is
 #   killed.
 # The script's new commands refuse bad lines; a champion that cannot be
-# defeated stops the run.
+# defeated, or a city that is not there, stops the run.
 #   autoplay_scripted_game_test.sh <autoplay> <install folder> <map> <script>
 set -u
 autoplay="$1"
@@ -41,10 +46,13 @@ expect '^ai: turn [0-9]+ player [1-4]: Recruits Tobin the Sellsword$' "recruit"
 expect '^ai: turn 1[5-9] player 5: Taunts Aveline of Brightwater with Cave Troll$' "taunt of the local human"
 expect '^ai: turn [0-9]+ player [1-4]: Declares war on .* \(hired by The Fenholt Moots, [0-9]+ gold\)$' \
     "war for hire"
+expect '^script: turn 104: population 0 120 posted$' "population of the human's capital"
+expect '^ai: turn 10[4-6] player 4: Razes Brightwater$' "razing"
+expect '^script: turn 107: player 0: alive, cities 0, units 0, champions 1,' "razed capital gone"
 expect '^script: turn 151: defeat 1 posted$' "defeat of the sovereign"
 expect '^ai: turn (15[1-9]|160) player 1: Surrenders \(military ratio 0\.[0-2][0-9], turn (15[1-9]|160)\)$' "surrender"
 grep -q 'Killing Player 1$' "$work/game/debug.err" || fail "the surrendering player was not killed"
-# The human player lives to the end, behind its sea.
+# The human player lives to the end, its sovereign behind its sea.
 grep -q '^turn 160 player 0 Brightwater: ' "$out" || fail "the human player did not live to the end"
 grep -q 'AI-ERROR: ' "$out" "$work/game/debug.err" && fail "an AI-ERROR line in the scripted game"
 # The slain sovereign of Karthuun wore a torc: it goes with the game.
@@ -68,6 +76,11 @@ bad_line "setting surrender"
 bad_line "defeat"
 bad_line "defeat 0 99"
 bad_line "defeat x"
+bad_line "population 0"
+bad_line "population 0 -1"
+bad_line "population 0 10001"
+bad_line "population x 60"
+bad_line "population 0 60 1"
 
 # A unit that is no champion, or none at all, cannot be defeated: the run
 # stops with the line named.
@@ -78,6 +91,15 @@ if "$autoplay" --install "$install" --user "$work/nochampion" --map Tiny_Test --
 fi
 grep -q 'ERROR: autoplay script: no champion 999999 for "defeat"' "$work/nochampion/debug.err" ||
     fail "the missing champion was not named"
+
+# A city that is not there cannot grow: the run stops with the line named.
+printf '2 population 99 60\n' >"$work/nocity.txt"
+if "$autoplay" --install "$install" --user "$work/nocity" --map Tiny_Test --players 2 --turns 3 \
+    --script "$work/nocity.txt" >"$work/nocity_run.txt" 2>&1; then
+    fail "the population of a missing city was posted"
+fi
+grep -q 'ERROR: autoplay script: no city 99 for "population"' "$work/nocity/debug.err" ||
+    fail "the missing city was not named"
 
 # --human belongs to a new game only.
 if "$autoplay" --install "$install" --user "$work/load" --load "$work/game/Saves/AutoPlay.sav" --human \

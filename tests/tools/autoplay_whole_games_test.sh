@@ -11,14 +11,13 @@
 # game (autoplay_scripted_game_test.sh) shows a surrender (it needs turn 150
 # passed, the sovereign beaten and a setting the set-up screens do not
 # offer, or turn 400), a monster's taunt (only a local human player is
-# taunted, and here the local player is a computer player) and a recruited
-# champion; it shows a war for hire too, which these games reach after turn
-# 100. Left to unit tests: a razed
-# city needs a razing sovereign that takes a city of more than 50 people,
-# and the cities of these games stay near 30, what their food feeds
-# (AIOpponentCivilians.CapturedCityIsRazedOrKept); a
-# quest visit needs a quest location open to computer players, and the
-# map's two are the local player's start quests
+# taunted, and here the local player is a computer player), a recruited
+# champion and a razed city (a razing sovereign must take a city of more
+# than 50 people once the taking has halved them, and the cities of these
+# games stay near 30, what their food feeds: the script raises one); it
+# shows a war for hire too, which these games reach after turn 100. Left to
+# unit tests: a quest visit needs a quest location open to computer
+# players, and the map's two are the local player's start quests
 # (AIObjectiveSearchesTest.QuestLocationTargetSkipsLocationsKeptForOtherPlayers).
 #   autoplay_whole_games_test.sh <autoplay> <install folder> [turns]
 set -u

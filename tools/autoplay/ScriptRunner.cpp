@@ -38,6 +38,8 @@ constexpr int64_t MAX_SCRIPT_TURN = 100000;
 constexpr int64_t MAX_TILE = 100000;
 // Any setting from 101 up gives up as seldom as 0: never.
 constexpr int64_t MAX_SURRENDER_SETTING = 1000;
+// Far above what any city's food feeds.
+constexpr int64_t MAX_CITY_POPULATION = 10000;
 
 // Spawn-rating kinds by the names game modifiers use for them.
 struct SRatingName
@@ -214,6 +216,11 @@ bool CScriptRunner::IsActionValid(const std::vector<std::string>& words)
         return (args == 1 || args == 2) && ParseUnitID(words[1], number) &&
                (args == 1 || ParsePlayer(words[2], number));
     }
+    if (command == "population") {
+        int64_t people = 0;
+        return args == 2 && ParseUnitID(words[1], number) &&
+               ParseToolNumber(words[2].c_str(), 0, MAX_CITY_POPULATION, people);
+    }
     if (command == "meet" || command == "war" || command == "offer") {
         return IsDiplomacyActionValid(words);
     }
@@ -356,6 +363,9 @@ int CScriptRunner::Post(CWorld& world, const SAction& action, std::vector<std::s
     if (command == "defeat") {
         return DefeatChampion(world, words);
     }
+    if (command == "population") {
+        return SetCityPopulation(world, words);
+    }
     if (command == "kill") {
         // Killing a player on request travels as the cheat that makes a
         // player lose: the cheat listener hands it to the world's kill.
@@ -420,6 +430,22 @@ int CScriptRunner::DefeatChampion(CWorld& world, const std::vector<std::string>&
         EchoDebugMessage("ERROR: autoplay script: the champion %d has no city to retreat to", int(id));
         return 0;
     }
+    return 1;
+}
+
+int CScriptRunner::SetCityPopulation(CWorld& world, const std::vector<std::string>& words)
+{
+    int32_t id = 0;
+    ParseUnitID(words[1], id);
+    SmartPtr<CCity> city;
+    city.Attach(world.GetCityByID(id));
+    if (!city) {
+        EchoDebugMessage("ERROR: autoplay script: no city %d for \"population\"", int(id));
+        return 0;
+    }
+    // The city's own change of size, so that its level and starving follow
+    // as they would after growth or a loss.
+    city->AdjustPopulation(std::stoi(words[2]) - int32_t(city->GetPopulation()), 0);
     return 1;
 }
 

@@ -51,6 +51,12 @@ class CWorld;
 //                               (CChampion::Retreat); a unit that is no
 //                               champion, or one with no city to retreat
 //                               to, cannot be defeated
+//   population CITY N           the city CITY (by id) grows or shrinks to
+//                               N people (0 to 10000; a fraction of one it
+//                               had stays) as growth and losses change it
+//                               (CCity::AdjustPopulation): its level and
+//                               starving follow, and a taker weighs the
+//                               new size
 //   restart                     the game starts again as a fresh start
 //                               would (RestartHeadlessGame); the lines
 //                               above it belong to the first game, those
@@ -102,6 +108,8 @@ private:
     // 0, with an "ERROR: " line, for no such champion or one with no city
     // to retreat to.
     static int DefeatChampion(CWorld& world, const std::vector<std::string>& words);
+    // 0, with an "ERROR: " line, for no such city.
+    static int SetCityPopulation(CWorld& world, const std::vector<std::string>& words);
     static void PrintPlayerReport(const CWorld& world, int32_t turn, int32_t player);
     static void DriveAutomatedUnits(CWorld& world, int32_t turn);
 
