@@ -161,7 +161,11 @@ void CAIOpponent::OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& rol
         for (const char* ability : ChooseDifficultyAbilities(g, unit->IsChampion(),
                                                              unit->HasAbilityBonusOption("Bloodthirsty_Level"),
                                                              unit->HasAbilityBonusOption("Muscle"))) {
-            unit->RequestApplyUnitPerk(ability);
+            // A gift the unit holds already (a sovereign's start bonus)
+            // counts as given: asked for again, its listener would refuse it.
+            if (!unit->HasAbilityBonusOption(ability)) {
+                unit->RequestApplyUnitPerk(ability);
+            }
         }
     }
     if (Roll(200) < g && unit->GetLevel() >= 3 && g >= 9) {

@@ -280,8 +280,9 @@ void CUnitListener::OnAddPersonalItem(CEvent& event, const CEventData_GenericUni
         SmartPtr<CGameItemType> known;
         known.Attach(FindGameItemType(record.GetText().c_str(), 0));
         if (known && known->GetLimitInWorld() != 0) {
-            // The rules' answer, not a fault: two requests for a limited
-            // item can meet (players decide on their threads).
+            // The rules' answer, not a fault: a shop offers a limited item
+            // whatever its count (so a purchase may find none left), and
+            // two requests for one can meet (players decide on their threads).
             const std::string why = "the world holds as many " + record.GetText() + " as it may";
             RefuseItemOrder(event, record.GetCommand().c_str(), why.c_str());
             return;

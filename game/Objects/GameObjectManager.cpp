@@ -532,6 +532,17 @@ void DetachObjectsFromSectorMapper(CSectorMapper* sectorMapper)
     }
 }
 
+void DropLinksOfDestroyedUnits()
+{
+    SManagedList& managed = GetList(MANAGED_LIST_UNITS);
+    CRecursiveLockGuard hold(managed.lock);
+    for (CBasicGameObject* object : managed.objects) {
+        if (object != nullptr && object->IsDestroyed()) {
+            object->DropObjectLinks();
+        }
+    }
+}
+
 void DestroyAllGameObjects()
 {
     // Links first, in every list: a leader and the member it carries hold

@@ -126,6 +126,12 @@ void RemoveFlaggedObjectGraphics();
 // about to go. The mapper's own filing is left to the mapper.
 void DetachObjectsFromSectorMapper(CSectorMapper* sectorMapper);
 
+// Drops the links (items, army, modifier instances) of every destroyed unit
+// the unit list still keeps for its deletion passes. The world runs it while
+// it is emptied, before it counts the items that outlive their holders.
+// Game thread only.
+void DropLinksOfDestroyedUnits();
+
 // Empties every list at the end of a game and at shutdown: graphics removed,
 // keep-alive cleared and the lists' references released, so each object is
 // freed now or at its holder's last release. Game thread only.

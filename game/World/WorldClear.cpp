@@ -197,6 +197,10 @@ void CWorld::EmptyObjectLists()
         for (CWorldUnit* unit : held) {
             unit->Release();
         }
+        // A unit slain in the last turns has left the world's list, but the
+        // object manager keeps it for its deletion passes, with whatever it
+        // carried or wore: it lets go of that here too.
+        DropLinksOfDestroyedUnits();
         CRecursiveLockGuard hold(UnitLock);
         ReleaseAllUnlocked(Units);
         ReleaseAllUnlocked(Boats);

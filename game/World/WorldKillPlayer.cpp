@@ -165,6 +165,11 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
         city->Raze();
         city->Release();
     }
+    // What the death destroyed leaves the dead player's lists now rather
+    // than at the turn's purge: nothing of it acts again, and its last
+    // economy step below would otherwise meet every unit as one that was
+    // destroyed but never taken off.
+    player->PurgeDestroyedObjects();
 
     if (IsClearing != 0 || NoGameLoaded != 0 || IsShellShuttingDown() || local ||
         IsWildCreaturesPlayer(playerIndex) != 0 || IsChampNPCPlayer(playerIndex) != 0) {

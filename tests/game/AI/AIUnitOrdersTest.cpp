@@ -480,6 +480,25 @@ TEST_F(AIUnitOrders, DifficultyGiftsArePostedOnceAndAllHeld)
     }
 }
 
+// A sovereign that took "Muscle" as a start bonus is not asked to take it
+// again with the middle level's gifts: its listener would refuse it.
+TEST_F(AIUnitOrders, DifficultyGiftAlreadyHeldIsNotAskedFor)
+{
+    SetIntelligenceFactor("1.6");
+    CChampion* sovereign = PlaceMadeUnit(new CChampion(0, m_Soldier.Get(), nullptr, nullptr), 0, 40, 3, 3);
+    ASSERT_EQ(sovereign->CreateListener(), 1);
+    ASSERT_EQ(sovereign->AddAbilityBonusOptionByName("Muscle"), 1);
+    std::array<int32_t, CAIOpponent::ROLE_COUNT> counts{};
+    Self().OrderOwnUnit(sovereign, counts);
+    std::vector<std::string> perks;
+    for (const std::string& line : DeliverOrders()) {
+        if (line.rfind("40 ApplyUnitPerk ", 0) == 0) {
+            perks.push_back(line.substr(17));
+        }
+    }
+    EXPECT_EQ(perks, (std::vector<std::string>{"Bloodthirsty_Level", "Ironskin"}));
+}
+
 // A wounded sovereign asks for 2 hit points back each time it is ordered;
 // one at full health asks for none.
 TEST_F(AIUnitOrders, WoundedSovereignRegainsTwoHitPoints)

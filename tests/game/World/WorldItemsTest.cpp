@@ -2,6 +2,8 @@
 
 #include "game/Objects/Champion.h"
 #include "game/Objects/GameItem.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/GameObjectManager.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/TestLog.h"
 
@@ -98,4 +100,34 @@ TEST_F(WorldItemsTest, ASlainSovereignsWornItemsGoWithTheGame)
     m_World->Clear();
     EXPECT_EQ(log.Count("World leaked an item"), 0u);
     EXPECT_TRUE(m_World->Items.empty());
+}
+
+// A champion slain in the game's last turn has left the world's unit list
+// while the object manager still keeps it for its deletion passes: what it
+// wore goes with the game, with no leak reported.
+TEST_F(WorldItemsTest, AChampionSlainInTheLastTurnTakesItsItemsWithTheGame)
+{
+    struct SUnitFactories
+    {
+        SUnitFactories() { RegisterUnitFactories(); }
+        ~SUnitFactories() { ResetGameObjectFactories(); }
+    } factories;
+    CMobileGameObject* made = CreateChampionObject(-1, "Matron", 1, nullptr, nullptr, nullptr, 1);
+    auto* champion = dynamic_cast<CChampion*>(made);
+    ASSERT_NE(champion, nullptr);
+    m_World->AddUnit(champion);
+    CGameItem* shield = m_World->CreateItem(nullptr, -1);
+    ASSERT_NE(shield, nullptr);
+    champion->AddPersonalItem(shield);
+    ASSERT_EQ(champion->EquipAccessory(shield), 1);
+    shield->Release();
+
+    champion->SetDestroyed(true, false);
+    m_World->PurgeDestroyedObjects();
+    ASSERT_TRUE(m_World->Units.empty());
+    ASSERT_TRUE(IsManagedObject(MANAGED_LIST_UNITS, champion)) << "kept for the deletion passes";
+    made->Release();
+    CTestLog log;
+    m_World->Clear();
+    EXPECT_EQ(log.Count("World leaked an item"), 0u);
 }

@@ -174,6 +174,10 @@ TEST_F(WorldKillPlayerTest, KilledPlayerLosesCitiesAndUnitsAndTheGameEnds)
     EXPECT_TRUE(member->IsDestroyed());
     EXPECT_TRUE(sovereign->IsDestroyed()) << "a champion leaves the map with its owner";
     EXPECT_FALSE(mine->IsDestroyed());
+    // Its lists let go of them at once: the last economy step of the dead
+    // player finds no destroyed unit still listed.
+    EXPECT_EQ(Player(KILL_TEST_RIVAL)->GetNumUnits(), 0u);
+    EXPECT_EQ(log.Count("is marked as destroyed but still in its list"), 0u);
     // The rival's own listener hears of its defeat and hands it to the triggers.
     GetGameEventCenter()->ProcessQueue();
     EXPECT_EQ(triggers.m_Kinds, std::vector<int32_t>({8}));
