@@ -5,6 +5,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AITurnProfile.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
+#include "game/City/CityTrainingManager.h"
 #include "game/Game/ResourceHoardFunctors.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/World/World.h"
@@ -84,14 +86,17 @@ CAIOpponent::SCityTurnPlan CAIOpponent::PlanCityTurn(const SCityTurnInputs& inpu
         } else if (gold > 0.0f && inputs.threatWithin5 > inputs.defence && drawG() > 20 && Chance(2)) {
             rush = 0;
         }
-        if (rush >= 0) {
+        if (rush >= 0 && inputs.rushable) {
             plan.rushes.push_back(rush);
         }
     }
     if (turn < 25 && g > 10) {
         plan.population += 1;
     }
-    if (gold > 500.0f && drawG() > 9 && turn > 100) {
+    // The late rush draws as before, but asks only when the city can take
+    // it: a second rush of the turn, or one with nothing to finish, would
+    // reach the city and change nothing.
+    if (gold > 500.0f && drawG() > 9 && turn > 100 && inputs.rushable && plan.rushes.empty()) {
         plan.rushes.push_back(RUSH_GOLD);
     }
     if (drawG() > 7) {
@@ -114,6 +119,16 @@ CAIOpponent::SCityTurnPlan CAIOpponent::PlanCityTurn(const SCityTurnInputs& inpu
     return plan;
 }
 
+int32_t CAIOpponent::CountUnitsLeftToHurry(int32_t trainingLength, bool unitFirst, int32_t firstUnitTurnsLeft,
+                                           bool rushAsked)
+{
+    if (!unitFirst) {
+        return std::max(trainingLength, 0);
+    }
+    const int32_t finished = (firstUnitTurnsLeft <= 1 ? 1 : 0) + (rushAsked ? 1 : 0);
+    return std::max(trainingLength - finished, 0);
+}
+
 void CAIOpponent::ManageCities()
 {
     CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
@@ -134,6 +149,7 @@ void CAIOpponent::ManageCities()
             inputs.gold = GetGold();
             inputs.hidden = IsHiddenFromLocal(*world, x, y);
             inputs.productionQueued = city->GetProductionQueueLength() > 0;
+            inputs.rushable = inputs.productionQueued || city->GetTrainingQueueLength() > 0;
             inputs.defence = city->GetDefenseStrength();
             inputs.threatWithin4 = AssessThreat(x, y, 4, 0);
             inputs.threatWithin5 = AssessThreat(x, y, 5, 0);
@@ -142,6 +158,7 @@ void CAIOpponent::ManageCities()
             for (int32_t amount : plan.rushes) {
                 if (city->RequestRushProduction(float(amount)) != 0) {
                     NoteDecision("Rushes production in %s (%d gold)", city->GetCityName().c_str(), int(amount));
+                    m_RushAskedCityId = city->GetCityID();
                 }
             }
             if (plan.population > 0) {
@@ -157,6 +174,7 @@ void CAIOpponent::ManageCities()
                 city->RequestClearProductionQueue();
             }
             ManageCity(city);
+            m_RushAskedCityId = -1;
         }
         city->Release();
     }
@@ -193,7 +211,13 @@ int32_t CAIOpponent::KeepTraining(CCity* city)
     if (city->GetTrainingQueueLength() == 0) {
         return ChooseUnitTraining(city);
     }
+    // The decision hold keeps the queues still while this reads them.
+    const CCityBuildingManager* production = city->GetBuildingManager();
+    const CCityTrainingManager* training = production != nullptr ? production->GetTrainingManager() : nullptr;
     if (GetGold() > 500.0f && IntelligenceLevel(*this) > 10 && world->TurnNumber > 25 && Chance(3) &&
+        production != nullptr && training != nullptr &&
+        CountUnitsLeftToHurry(city->GetTrainingQueueLength(), production->IsUnitFirst(),
+                              training->GetTurnsToTrainAt(0), m_RushAskedCityId == city->GetCityID()) > 0 &&
         city->RequestHurryFirstTraining(HURRY_GOLD) != 0) {
         NoteDecision("Hurries training in %s (%d gold)", city->GetCityName().c_str(), int(HURRY_GOLD));
     }

@@ -89,7 +89,11 @@ public:
         int32_t turn = 0;
         float gold = 0.0f;
         bool hidden = false;          // the city's tile is hidden from the local player
-        bool productionQueued = false;
+        bool productionQueued = false;   // an improvement is queued
+        // Something is queued or in training for a rush to finish. A city
+        // takes one rush a turn, and a rush with nothing to finish changes
+        // nothing, so the plan holds at most one and none without this.
+        bool rushable = true;
         int32_t defence = 0;
         int32_t threatWithin4 = 0;
         int32_t threatWithin5 = 0;
@@ -104,6 +108,13 @@ public:
         bool clearQueue = false;
     };
     static SCityTurnPlan PlanCityTurn(const SCityTurnInputs& inputs);
+    // The units a hurry asked now still finds in training when it arrives:
+    // the requests are applied after the city's own turn step, which
+    // finishes a first unit with at most one turn left, and after this
+    // turn's rush, which finishes the first entry. Either takes a unit
+    // only while a unit is first in production.
+    static int32_t CountUnitsLeftToHurry(int32_t trainingLength, bool unitFirst, int32_t firstUnitTurnsLeft,
+                                         bool rushAsked);
 
     // Each own city, under the player's city lock: its turn's plan applied
     // through the city's and the player's requests, then ManageCity.
@@ -114,7 +125,8 @@ public:
     int32_t ManageCity(CCity* city) override;
     // An empty training queue: ChooseUnitTraining; else, from turn 26 with
     // gold above 500 and g above 10, one time in three the first unit in
-    // training is hurried for 100 gold. 1 when a unit was ordered.
+    // training is hurried for 100 gold, when one is left for the hurry
+    // (CountUnitsLeftToHurry). 1 when a unit was ordered.
     int32_t KeepTraining(CCity* city);
 
     // One improvement type the city could build, as the choice weighs it.
@@ -821,6 +833,10 @@ private:
         int32_t unitId = -1;
     };
     std::vector<SFoundingSite> m_FoundingSites;
+    // The city ManageCities asked a rush for, while ManageCity runs for it
+    // (-1 otherwise; turn thread only): the hurry after it must not count
+    // the unit the rush finishes.
+    int32_t m_RushAskedCityId = -1;
     // The stored map; read by the game thread's screens, so under its lock.
     mutable std::mutex m_RelationWeightsLock;
     RelationWeightMap m_RelationWeights;

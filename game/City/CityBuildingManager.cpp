@@ -119,6 +119,11 @@ int32_t CCityBuildingManager::GetQueueEntryIndex(int32_t position) const
     return std::next(m_QueueOrder.begin(), position)->Index;
 }
 
+bool CCityBuildingManager::IsUnitFirst() const
+{
+    return !m_QueueOrder.empty() && m_QueueOrder.front().Kind == KIND_UNIT;
+}
+
 void CCityBuildingManager::AppendImprovementEntry(int32_t index)
 {
     m_QueueOrder.push_back({KIND_IMPROVEMENT, index});

@@ -59,6 +59,8 @@ public:
     // -1 out of range.
     int32_t GetQueueEntryIndex(int32_t position) const;
     int32_t GetQueueEntryCount() const { return int32_t(m_QueueOrder.size()); }
+    // Whether the entry production (and a rush) works on now is a unit.
+    bool IsUnitFirst() const;
     void AppendImprovementEntry(int32_t index);
     void AppendUnitEntry(int32_t index);
     // The first entry of that kind and index goes; later entries of the same

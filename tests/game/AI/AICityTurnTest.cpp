@@ -138,6 +138,68 @@ TEST(AICityTurn, IntelligenceFiftyFiveRows)
     }
 }
 
+// A city takes one rush a turn and only with something to finish: a rich
+// hidden city late in the game passes both the step-1 rows and the late
+// rush, yet plans one; with nothing to finish it plans none. The rush tests
+// still draw, so the rest of the plan (and every later draw) stays the same.
+TEST(AICityTurn, RushesOnlyWhatTheCityCanTake)
+{
+    int32_t rushSeeds = 0;
+    int32_t lateRushSeeds = 0;
+    for (uint32_t seed = 1; seed <= SEEDS; ++seed) {
+        CityInputs inputs;
+        inputs.intelligence = 55;
+        inputs.turn = 150;
+        inputs.gold = 6000.0f;
+        inputs.hidden = true;
+        inputs.productionQueued = true;
+        inputs.defence = 100;
+        platform::CrtSrand(seed);
+        const Plan plan = CAIOpponent::PlanCityTurn(inputs);
+        EXPECT_LE(plan.rushes.size(), 1u);
+        rushSeeds += plan.rushes.empty() ? 0 : 1;
+
+        // No improvement queued: a unit in training takes the late rush, an
+        // idle city none.
+        inputs.productionQueued = false;
+        platform::CrtSrand(seed);
+        const Plan training = CAIOpponent::PlanCityTurn(inputs);
+        lateRushSeeds += training.rushes.empty() ? 0 : 1;
+        inputs.rushable = false;
+        platform::CrtSrand(seed);
+        const Plan idle = CAIOpponent::PlanCityTurn(inputs);
+        EXPECT_TRUE(idle.rushes.empty());
+        EXPECT_EQ(idle.population, training.population);
+        EXPECT_EQ(idle.gold, training.gold);
+        EXPECT_EQ(idle.research, training.research);
+        EXPECT_EQ(idle.clearQueue, training.clearQueue);
+    }
+    EXPECT_GE(rushSeeds, int32_t(SEEDS) * 3 / 4);
+    EXPECT_GE(lateRushSeeds, 1);
+}
+
+// A hurry arrives after the city's turn step and this turn's rush: a first
+// unit that finishes in the step, or that the rush finishes, leaves nothing
+// to hurry unless another unit waits behind it; an improvement first
+// shields the units from both.
+TEST(AICityTurn, HurryCountsOnlyUnitsStillInTraining)
+{
+    struct SCase { const char* name; int32_t length; bool unitFirst; int32_t turnsLeft; bool rush; int32_t left; };
+    const SCase cases[] = {
+        {"one unit, two turns left", 1, true, 2, false, 1},
+        {"one unit finishing in the step", 1, true, 1, false, 0},
+        {"one unit the rush finishes", 1, true, 2, true, 0},
+        {"two units, the rush takes one", 2, true, 2, true, 1},
+        {"step and rush take both", 2, true, 1, true, 0},
+        {"an improvement first takes the rush", 1, false, 1, true, 1},
+        {"nothing in training", 0, false, 0, false, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CAIOpponent::CountUnitsLeftToHurry(c.length, c.unitFirst, c.turnsLeft, c.rush), c.left);
+    }
+}
+
 // The turns to build b: 0 (or below) counts as 1 instead of dividing by 0;
 // an improvement of 60 turns waits for turn 20 and then passes one time in
 // 25 (a builder ignores the second gate); 101 turns or more never.
