@@ -116,7 +116,7 @@ CAIOpponent::SCityTurnPlan CAIOpponent::PlanCityTurn(const SCityTurnInputs& inpu
 
 void CAIOpponent::ManageCities()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CitiesTraining);
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return;
@@ -202,7 +202,7 @@ int32_t CAIOpponent::KeepTraining(CCity* city)
 
 void CAIOpponent::BuildResourceImprovements()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Economy);
     CWorld* world = GetWorld();
     if (world == nullptr || world->TurnNumber < RESOURCE_IMPROVEMENTS_FROM_TURN) {
         return;
