@@ -1,5 +1,7 @@
 // Whole turns of a headless game of computer players, sixty turns from a new
-// game, run through the game's own start and frames as autoplay plays them:
+// game, run through the game's own start and frames as autoplay plays them,
+// every computer player at the hardest sample difficulty level
+// (AIDiffLvl_Impossible, given as autoplay --difficulty gives it):
 //   Marchlands_8          eight players on the 64 x 64 sample map Marchlands
 //   Generated128_16       sixteen players on a 128 x 128 map generated at a
 //                         fixed seed (the HugeMaps Continents style sized to
@@ -19,20 +21,43 @@
 //   units, cities         the living units and the cities at a turn's end, the
 //                         mean over the turns; units_last, cities_last at the
 //                         end of the run
+//   ms_per_turn_per_unit  ms_per_turn over units, to set the two maps side by
+//                         side; per_unit_vs_marchlands, on the generated map's
+//                         cases, its ms_per_turn_per_unit over that of the
+//                         Marchlands case of the same turn mode when that ran
+//                         first in the same process
 //   battles_per_turn      battles whose results were applied
-//   <phase>_pct           the share of the turn's wall time spent in a phase of
-//                         the computer players' decisions: relations (relations,
-//                         talks, treaties, surrender), unit_orders,
-//                         city_management (economy, taxes, cities, resource
-//                         sites), research (the next technology), tactical
-//                         (units on the tactical map: none here, a headless
-//                         game decides its battles at once)
+//   <phase>_pct           the share of the turn's wall time spent in a phase
+//                         (AITurnProfile.h): diplomacy, economy (economy
+//                         status, taxes, resource sites), cities_training,
+//                         research, the unit orders by kind (unit_orders for
+//                         what no kind takes, orders_behaviors,
+//                         orders_army_groups, orders_armies,
+//                         orders_single_units, orders_founders, orders_traders,
+//                         orders_scouts, orders_sovereign, orders_champions),
+//                         spells, monsters, tactical (none here: a headless
+//                         game decides its battles at once), wait (a turn
+//                         thread's sleep until its units' moves end: threaded
+//                         only; inline that wait is frames) and events (the
+//                         game thread applying the posted events)
 //   computer_players_pct  the computer players' turns as a whole (the phases
-//                         above but research, plus their first-turn steps and
-//                         the wait for their units' moves), turn_steps_pct the
-//                         players' turn steps (economy, research, cities),
-//                         world_steps_pct and autosave_pct the world's work
-//                         between turns; what is left of 100 is the frames
+//                         above but research, events and the spells of their
+//                         frame step, plus their first-turn steps and the
+//                         wait), turn_steps_pct the players' turn steps
+//                         (economy, research, cities), world_steps_pct and
+//                         autosave_pct the world's work between turns; what is
+//                         left of 100 is the frames
+//   <work>_per_turn       the work counts (WorkCounts.h): path_searches and
+//                         path_expansions (A* searches and floods, and the
+//                         nodes they expanded), world_unit_walks and
+//                         world_units_walked (walks over every unit of the
+//                         world, the enemy and nearest-unit searches among
+//                         them, and the units they handed out),
+//                         threat_assessments and threat_units_read (AssessThreat
+//                         reads the world's units, not tiles), city_site_searches
+//                         (FindBestCitySite), lock_waits (a CRecursiveLock found
+//                         held by another thread); the bench's own reads
+//                         between turns are left out
 // With threaded turns the phases of several players run at once and each adds
 // its own time, so their shares can add up to more than the turn.
 //
@@ -43,6 +68,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
+#include "engine/Core/WorkCounts.h"
 #include "game/AI/AITurnProfile.h"
 #include "game/Battle/FoughtBattles.h"
 #include "game/Objects/Unit.h"
@@ -61,6 +87,13 @@ namespace
 constexpr int32_t TURNS = 60;
 constexpr uint32_t SEED = 1983;
 constexpr uint32_t MAX_FRAMES_PER_TURN = 50000;
+// The hardest of the sample difficulty levels.
+constexpr const char* DIFFICULTY = "AIDiffLvl_Impossible";
+constexpr size_t WORK_COUNTS = size_t(EWorkCount::Count);
+
+// ms_per_turn_per_unit of the Marchlands cases run so far, inline and
+// threaded; 0 until one has run.
+std::array<double, 2> s_MarchlandsMsPerUnit{};
 
 SHeadlessGameSetup MarchlandsSetup(bool threaded)
 {
@@ -69,6 +102,7 @@ SHeadlessGameSetup MarchlandsSetup(bool threaded)
     setup.computerPlayers = 8;
     setup.seed = SEED;
     setup.threadedTurns = threaded;
+    setup.difficulty = DIFFICULTY;
     return setup;
 }
 
@@ -82,6 +116,7 @@ SHeadlessGameSetup Generated128Setup(bool threaded)
     setup.computerPlayers = 16;
     setup.seed = SEED;
     setup.threadedTurns = threaded;
+    setup.difficulty = DIFFICULTY;
     return setup;
 }
 
@@ -101,6 +136,15 @@ int32_t CountLivingUnits(const CWorld& world)
     return living;
 }
 
+std::array<uint64_t, WORK_COUNTS> ReadWorkCounts()
+{
+    std::array<uint64_t, WORK_COUNTS> counts{};
+    for (size_t count = 0; count < WORK_COUNTS; ++count) {
+        counts[count] = GetWorkCount(EWorkCount(count));
+    }
+    return counts;
+}
+
 double Milliseconds(int64_t ticks)
 {
     return double(ticks) * 1000.0 / double(platform::GetPerformanceFrequency());
@@ -117,6 +161,7 @@ struct SRunTotals
     double turnStepsMs = 0.0;
     double worldStepsMs = 0.0;
     std::array<double, size_t(EAITurnPhase::Count)> phaseMs{};
+    std::array<uint64_t, WORK_COUNTS> work{};
     int64_t units = 0;
     int64_t cities = 0;
     int64_t battles = 0;
@@ -127,6 +172,7 @@ struct SRunTotals
 // Plays the started game to the last turn; false when a turn did not end.
 bool PlayTurns(benchmark::State& state, CWorld& world, SRunTotals& totals)
 {
+    std::array<uint64_t, WORK_COUNTS> ownWork{};
     for (int32_t played = 0; played < TURNS && !IsHeadlessGameOver(); ++played) {
         SeedTurn(int32_t(world.TurnNumber));
         const std::clock_t cpuStart = std::clock();
@@ -146,7 +192,13 @@ bool PlayTurns(benchmark::State& state, CWorld& world, SRunTotals& totals)
         totals.computerPlayersMs += profile.computerPlayersMs;
         totals.turnStepsMs += profile.turnStepsMs;
         totals.worldStepsMs += profile.worldStepsMs;
+        // The bench's own walk over the units is no work of the turn.
+        const std::array<uint64_t, WORK_COUNTS> before = ReadWorkCounts();
         totals.lastUnits = CountLivingUnits(world);
+        const std::array<uint64_t, WORK_COUNTS> after = ReadWorkCounts();
+        for (size_t count = 0; count < WORK_COUNTS; ++count) {
+            ownWork[count] += after[count] - before[count];
+        }
         totals.lastCities = world.GetNumCities();
         totals.units += totals.lastUnits;
         totals.cities += totals.lastCities;
@@ -157,10 +209,14 @@ bool PlayTurns(benchmark::State& state, CWorld& world, SRunTotals& totals)
     for (size_t phase = 0; phase < totals.phaseMs.size(); ++phase) {
         totals.phaseMs[phase] += GetAITurnPhaseMs(EAITurnPhase(phase));
     }
+    const std::array<uint64_t, WORK_COUNTS> work = ReadWorkCounts();
+    for (size_t count = 0; count < WORK_COUNTS; ++count) {
+        totals.work[count] += work[count] - ownWork[count];
+    }
     return true;
 }
 
-void ReportTotals(benchmark::State& state, const SRunTotals& totals)
+void ReportTotals(benchmark::State& state, const SRunTotals& totals, const SHeadlessGameSetup& setup)
 {
     if (totals.turns == 0 || totals.turnMs <= 0.0) {
         return;
@@ -174,6 +230,17 @@ void ReportTotals(benchmark::State& state, const SRunTotals& totals)
     state.counters["cities"] = benchmark::Counter(double(totals.cities) / turns);
     state.counters["units_last"] = benchmark::Counter(double(totals.lastUnits));
     state.counters["cities_last"] = benchmark::Counter(double(totals.lastCities));
+    if (totals.units > 0) {
+        // Both are means over the turns: the mean turn's time per unit of the mean turn.
+        const double msPerUnit = totals.turnMs / double(totals.units);
+        state.counters["ms_per_turn_per_unit"] = benchmark::Counter(msPerUnit);
+        double& marchlands = s_MarchlandsMsPerUnit[setup.threadedTurns ? 1 : 0];
+        if (setup.mapName == "Marchlands") {
+            marchlands = msPerUnit;
+        } else if (marchlands > 0.0) {
+            state.counters["per_unit_vs_marchlands"] = benchmark::Counter(msPerUnit / marchlands);
+        }
+    }
     state.counters["battles_per_turn"] = benchmark::Counter(double(totals.battles) / turns);
     for (size_t phase = 0; phase < totals.phaseMs.size(); ++phase) {
         state.counters[std::string(GetAITurnPhaseName(EAITurnPhase(phase))) + "_pct"] =
@@ -183,6 +250,10 @@ void ReportTotals(benchmark::State& state, const SRunTotals& totals)
     state.counters["turn_steps_pct"] = percent(totals.turnStepsMs);
     state.counters["world_steps_pct"] = percent(totals.worldStepsMs);
     state.counters["autosave_pct"] = percent(totals.autosaveMs);
+    for (size_t count = 0; count < WORK_COUNTS; ++count) {
+        state.counters[std::string(GetWorkCountName(EWorkCount(count))) + "_per_turn"] =
+            benchmark::Counter(double(totals.work[count]) / turns);
+    }
 }
 
 void BM_AutoplayTurns(benchmark::State& state, SHeadlessGameSetup setup)
@@ -196,6 +267,7 @@ void BM_AutoplayTurns(benchmark::State& state, SHeadlessGameSetup setup)
             break;
         }
         ResetAITurnProfile();
+        ResetWorkCounts();
         EnableAITurnProfile(true);
         TakeFoughtBattles();
         state.ResumeTiming();
@@ -210,7 +282,7 @@ void BM_AutoplayTurns(benchmark::State& state, SHeadlessGameSetup setup)
             break;
         }
     }
-    ReportTotals(state, totals);
+    ReportTotals(state, totals, setup);
 }
 } // namespace
 

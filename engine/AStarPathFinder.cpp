@@ -1,6 +1,7 @@
 #include "engine/AStarPathFinder.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
 
 #include <algorithm>
@@ -11,6 +12,13 @@
 
 namespace
 {
+// Once a search, never per node: the counts must not slow the search.
+void CountSearch(uint32_t expansions)
+{
+    AddWorkCount(EWorkCount::PathSearches);
+    AddWorkCount(EWorkCount::PathExpansions, expansions);
+}
+
 constexpr int32_t ASTAR_DIRECTION_DX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
 constexpr int32_t ASTAR_DIRECTION_DY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // Straight directions before diagonals: every tie of the search and of the
@@ -178,7 +186,10 @@ HRESULT CAStarPathFinder::FindPath(void* context, int32_t startX, int32_t startY
     }
 
     HRESULT hr = E_FAIL;
-    switch (RunSearch(context, startX, startY, stepCost, goalX, goalY, flags, best, costLimit, expansionBudget)) {
+    const ESearchEnd end =
+        RunSearch(context, startX, startY, stepCost, goalX, goalY, flags, best, costLimit, expansionBudget);
+    CountSearch(m_ExpansionCount);
+    switch (end) {
     case ESearchEnd::REACHED_GOAL:
         hr = TracePath(startX, startY, goalX, goalY, path, pathCost, false);
         break;
@@ -211,6 +222,7 @@ HRESULT CAStarPathFinder::Search(void* context, int32_t startX, int32_t startY, 
     }
     const ESearchEnd end =
         RunSearch(context, startX, startY, stepCost, goalX, goalY, flags, best, costLimit, expansionBudget);
+    CountSearch(m_ExpansionCount);
     return end == ESearchEnd::FAILED ? E_FAIL : S_OK;
 }
 
@@ -339,6 +351,7 @@ HRESULT CAStarPathFinder::BuildDistanceField(void* context, int32_t originX, int
     }
     RunSearch(context, originX, originY, stepCost, originX, originY, flags | FLAG_FLOOD, best, costLimit,
               DISTANCE_FIELD_BUDGET);
+    CountSearch(m_ExpansionCount);
     if (IsTileOnMap(originX, originY)) {
         ClearCosts(originX, originY);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadId.h"
+#include "engine/Core/WorkCounts.h"
 
 #if defined(__SANITIZE_THREAD__)
 #define SUNDERMOOR_TSAN 1
@@ -32,7 +33,11 @@ void CRecursiveLock::Lock()
         m_Count.fetch_add(1);
         return;
     }
-    m_Section.lock();
+    // Tried first so that a wait for another thread's hold can be counted.
+    if (!m_Section.try_lock()) {
+        AddWorkCount(EWorkCount::LockWaits);
+        m_Section.lock();
+    }
     m_Owner.store(self);
     m_Count.store(1);
 }

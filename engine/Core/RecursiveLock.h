@@ -11,7 +11,8 @@
 //
 // Threads: any thread. The owner and count are written only by the holder;
 // a thread can find its own id in m_Owner only while it holds the lock, which
-// makes the unguarded re-entry test safe.
+// makes the unguarded re-entry test safe. A Lock that finds another thread
+// holding the lock counts a lock wait (WorkCounts.h) before it blocks.
 class CRecursiveLock
 {
 public:

@@ -131,7 +131,7 @@ int32_t CAIOpponent::CountUnitsLeftToHurry(int32_t trainingLength, bool unitFirs
 
 void CAIOpponent::ManageCities()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CitiesTraining);
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return;
@@ -226,7 +226,7 @@ int32_t CAIOpponent::KeepTraining(CCity* city)
 
 void CAIOpponent::BuildResourceImprovements()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Economy);
     CWorld* world = GetWorld();
     if (world == nullptr || world->TurnNumber < RESOURCE_IMPROVEMENTS_FROM_TURN) {
         return;

@@ -175,7 +175,7 @@ int32_t CAICreature::TakeTurn()
 {
     {
         // The wait for the moves below is no decision: it stays out of the phase.
-        CAITurnPhaseTimer phaseTimer(EAITurnPhase::UnitOrders);
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::Monsters);
         const IGameContext& context = GetGameContext();
         const bool campaign = context.IsCampaign();
         if (campaign) {

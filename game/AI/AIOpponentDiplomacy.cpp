@@ -200,7 +200,7 @@ CAIOpponent::STalkInputs CAIOpponent::GatherTalkInputs(int32_t playerIndex)
 
 void CAIOpponent::RunDiplomacy()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Relations);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Diplomacy);
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return;

@@ -5,6 +5,7 @@
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
@@ -142,6 +143,7 @@ float CAIOpponent::GetCastStrength(const CSpellDef& spell)
 
 void CAIOpponent::CastSpells(CUnit* caster)
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Spells);
     CWorld* world = GetWorld();
     if (caster == nullptr || world == nullptr) {
         return;

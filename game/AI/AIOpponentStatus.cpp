@@ -44,7 +44,7 @@ CAIOpponent::SEconomyStatus CAIOpponent::ComputeEconomyStatus(uint32_t ownPower,
 
 void CAIOpponent::UpdateEconomyStatus()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Economy);
     CWorld* world = GetWorld();
     // The cached powers: the turn steps recompute them, which the computer
     // players' turns never run beside.
@@ -113,7 +113,7 @@ const char* CAIOpponent::TaxRateForScore(int32_t score)
 
 void CAIOpponent::ChooseTaxRate()
 {
-    CAITurnPhaseTimer phaseTimer(EAITurnPhase::CityManagement);
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Economy);
     SetTaxRateByName(TaxRateForScore(ScoreTaxRate(GetGold(), GetGoldPerTurn())));
     ManageCities();
 }

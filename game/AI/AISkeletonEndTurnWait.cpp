@@ -3,6 +3,7 @@
 #include "game/AI/AISkeleton.h"
 
 #include "engine/Core/DebugLog.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -31,6 +32,9 @@ void CAISkeleton::EndTurnWhenUnitsStop(const char* failureLine)
 
 void CAISkeleton::WaitForUnitMoves(bool onTurnThread, const char* failureLine)
 {
+    // Inline nothing sleeps here (the wait is the frames that follow): a
+    // timer of Count counts nothing.
+    CAITurnPhaseTimer phaseTimer(onTurnThread ? EAITurnPhase::Wait : EAITurnPhase::Count);
     if (onTurnThread) {
         // The player's decisions are over: its share of the decision hold
         // goes, and the bounded wait begins once the game thread moves units

@@ -2,6 +2,7 @@
 #include "game/AI/AISkeleton.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
@@ -75,6 +76,7 @@ int32_t CAISkeleton::UpdateAI()
 
 int32_t CAISkeleton::CastStrategicSpells()
 {
+    CAITurnPhaseTimer phaseTimer(EAITurnPhase::Spells);
     CWorld* world = GetWorld();
     CSpellRepository* spells = GetSpellRepository();
     SmartPtr<CUnit> sovereign;

@@ -2,6 +2,7 @@
 // cities and units weigh them.
 #include "game/AI/AIOpponent.h"
 
+#include "engine/Core/WorkCounts.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
 #include "game/World/IGameContext.h"
@@ -79,7 +80,10 @@ int32_t CAIOpponent::AssessThreat(int32_t x, int32_t y, int32_t radius, int32_t 
     }
     const int32_t local = world->LocalPlayerIndex;
     std::vector<SThreatSighting> sightings;
-    for (CUnit* unit : world->HoldUnits()) {
+    const std::vector<CUnit*> units = world->HoldUnits();
+    AddWorkCount(EWorkCount::ThreatAssessments);
+    AddWorkCount(EWorkCount::ThreatUnitsRead, units.size());
+    for (CUnit* unit : units) {
         const int32_t owner = unit->GetOwner();
         const int32_t distance = TileDistance(unit->GetTileX(), unit->GetTileY(), x, y);
         if (!unit->IsDestroyed() && owner != GetPlayerIndex() && unit->GetUnitClass() != UNIT_CLASS_NPC_CHAMP &&

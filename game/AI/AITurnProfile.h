@@ -7,24 +7,42 @@
 #include <cstdint>
 
 // The time the computer players spend in each phase of their decisions,
-// summed over players and turns, for the benchmarks and the developer
-// programs. Off unless asked for: a timed scope then reads one flag and
-// never the clock, so a game that does not ask pays nothing measurable.
+// summed over players and turns, and the game thread's application of the
+// events they post, for the benchmarks and the developer programs. Off unless
+// asked for: a timed scope then reads one flag and never the clock, so a
+// game that does not ask pays nothing measurable.
 //
 // A phase timed inside another counts only for the inner one while it runs
 // (the outer phase's clock pauses), so the phases never count a millisecond
-// twice on one thread. Phases timed on several turn threads at once each add
-// their own time: with threaded turns the sums can pass the turn's wall time.
+// twice on one thread. A timer of Count times nothing but still pauses the
+// phase around it: for work inside a phase that is accounted elsewhere (the
+// world's steps between turns, run inside an event's application inline).
+// Phases timed on several turn threads at once each add their own time:
+// with threaded turns the sums can pass the turn's wall time.
 //
 // Threads: any; the sums are atomics, the nesting is per thread.
 
 enum class EAITurnPhase : int32_t
 {
-    Relations,        // relations, talks, treaties, surrender
-    UnitOrders,       // the units' orders and behaviours
-    CityManagement,   // economy status, taxes, cities, resource sites
-    Research,         // the choice of the next technology
-    Tactical,         // the decisions of units on the tactical map
+    Diplomacy,          // relations, talks, treaties, surrender
+    Economy,            // economy status, taxes, resource sites
+    CitiesTraining,     // the cities' builds, training and hurrying
+    Research,           // the choice of the next technology
+    UnitOrders,         // the units' orders outside the kinds below (gifts, upgrades, recruits, counts)
+    OrdersBehaviors,    // the units that follow a behaviour
+    OrdersArmyGroups,   // forming the army groups and ordering their members
+    OrdersArmies,       // armies outside a group
+    OrdersSingleUnits,  // lone fighting units outside a group
+    OrdersFounders,     // units that found cities
+    OrdersTraders,      // caravans
+    OrdersScouts,       // scouts while scouting lasts
+    OrdersSovereign,    // the sovereign
+    OrdersChampions,    // champions on their own
+    Spells,             // strategic spells: the sovereign's and the casters'
+    Monsters,           // the monsters' turns (the creature players)
+    Tactical,           // the decisions of units on the tactical map
+    Wait,               // a turn thread's sleep until the units' moves end (threaded turns only)
+    Events,             // the game thread applying the posted events
     Count
 };
 
@@ -74,21 +92,49 @@ inline double GetAITurnPhaseMs(EAITurnPhase phase)
     return double(aiturnprofile::s_Ticks[size_t(phase)].load()) * 1000.0 / double(frequency);
 }
 
-// "relations", "unit_orders", "city_management", "research", "tactical";
-// empty for Count.
+// The phase's name in lower case with underscores ("diplomacy",
+// "cities_training", "orders_army_groups", ...); empty for Count.
 inline const char* GetAITurnPhaseName(EAITurnPhase phase)
 {
     switch (phase) {
-    case EAITurnPhase::Relations:
-        return "relations";
-    case EAITurnPhase::UnitOrders:
-        return "unit_orders";
-    case EAITurnPhase::CityManagement:
-        return "city_management";
+    case EAITurnPhase::Diplomacy:
+        return "diplomacy";
+    case EAITurnPhase::Economy:
+        return "economy";
+    case EAITurnPhase::CitiesTraining:
+        return "cities_training";
     case EAITurnPhase::Research:
         return "research";
+    case EAITurnPhase::UnitOrders:
+        return "unit_orders";
+    case EAITurnPhase::OrdersBehaviors:
+        return "orders_behaviors";
+    case EAITurnPhase::OrdersArmyGroups:
+        return "orders_army_groups";
+    case EAITurnPhase::OrdersArmies:
+        return "orders_armies";
+    case EAITurnPhase::OrdersSingleUnits:
+        return "orders_single_units";
+    case EAITurnPhase::OrdersFounders:
+        return "orders_founders";
+    case EAITurnPhase::OrdersTraders:
+        return "orders_traders";
+    case EAITurnPhase::OrdersScouts:
+        return "orders_scouts";
+    case EAITurnPhase::OrdersSovereign:
+        return "orders_sovereign";
+    case EAITurnPhase::OrdersChampions:
+        return "orders_champions";
+    case EAITurnPhase::Spells:
+        return "spells";
+    case EAITurnPhase::Monsters:
+        return "monsters";
     case EAITurnPhase::Tactical:
         return "tactical";
+    case EAITurnPhase::Wait:
+        return "wait";
+    case EAITurnPhase::Events:
+        return "events";
     case EAITurnPhase::Count:
         break;
     }

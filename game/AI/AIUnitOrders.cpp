@@ -6,6 +6,7 @@
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIOrderMeasures.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
@@ -199,23 +200,31 @@ void CAIOpponent::OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& rol
     // players' units (under their locks) could deadlock two turn threads.
     const bool grouped = unit->IsInArmyGroup();
     if (unit->IsSovereign()) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersSovereign);
         OrderSovereign();
         if (unit->GetHitPoints() < unit->GetMaxHitPoints()) {
             unit->RequestRegainHitPoints(SOVEREIGN_REGAIN);
         }
     } else if (unit->IsChampion() && !unit->IsInArmy() && !grouped) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersChampions);
         OrderChampion(unit);
     } else if (role == ROLE_SCOUT && turn < SCOUTING_LAST_TURN && !grouped && unit->GetArmyMemberCount() == 0) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersScouts);
         OrderScout(unit);
     } else if (role == ROLE_FOUNDER && !grouped) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersFounders);
         OrderFounder(unit);
     } else if (role == ROLE_TRADER) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersTraders);
         OrderTrader(unit);
     } else if (!unit->IsArmy() && !unit->IsInArmy() && !grouped) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersSingleUnits);
         OrderSingleUnit(unit);
     } else if (grouped) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersArmyGroups);
         OrderGroupedUnit(unit);
     } else if (unit->IsArmy()) {
+        CAITurnPhaseTimer phaseTimer(EAITurnPhase::OrdersArmies);
         OrderArmy(unit);
     }
 }

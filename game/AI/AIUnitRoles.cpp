@@ -93,14 +93,24 @@ void CAIOpponent::OrderUnits()
 {
     CAITurnPhaseTimer phaseTimer(EAITurnPhase::UnitOrders);
     if (GetGameContext().IsCampaign()) {
-        RunUnitBehaviors();
+        {
+            CAITurnPhaseTimer behaviorsTimer(EAITurnPhase::OrdersBehaviors);
+            RunUnitBehaviors();
+        }
+        CAITurnPhaseTimer sovereignTimer(EAITurnPhase::OrdersSovereign);
         OrderSovereign();
         return;
     }
     m_DefenceLeft.clear();
     m_WarSovereignPower = -1;
-    OrganizeArmyGroups();
-    RunUnitBehaviors();
+    {
+        CAITurnPhaseTimer groupsTimer(EAITurnPhase::OrdersArmyGroups);
+        OrganizeArmyGroups();
+    }
+    {
+        CAITurnPhaseTimer behaviorsTimer(EAITurnPhase::OrdersBehaviors);
+        RunUnitBehaviors();
+    }
     // Every role starts again from 0: a count carried over from the last
     // turn would only grow.
     std::array<int32_t, ROLE_COUNT> counts{};

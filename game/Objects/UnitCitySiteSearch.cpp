@@ -4,6 +4,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/GridPoint.h"
+#include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -30,6 +31,7 @@ int32_t CUnit::FindBestCitySite(int32_t& outX, int32_t& outY, int32_t inner, int
 {
     outX = -1;
     outY = -1;
+    AddWorkCount(EWorkCount::CitySiteSearches);
     const CWorld* world = GetWorld();
     if (world == nullptr) {
         return 0;

@@ -5,6 +5,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/StringTableManager.h"
+#include "game/AI/AIDifficultyLevel.h"
+#include "game/AI/AISkeleton.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
@@ -266,6 +268,29 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     NameLocalHuman();
     WatchFromFirstComputerPlayer();
     BeginPlay(setup.threadedTurns);
+    if (!setup.difficulty.empty() && SetHeadlessDifficulty(setup.difficulty) == 0) {
+        EchoDebugMessage("WARNING: StartHeadlessGame: no difficulty level '%s'; the computer players keep theirs",
+                         setup.difficulty.c_str());
+    }
+    return 1;
+}
+
+int SetHeadlessDifficulty(const std::string& levelName)
+{
+    CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return 0;
+    }
+    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(levelName.c_str());   // the look-up's reference
+    if (level == nullptr) {
+        return 0;
+    }
+    for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
+        if (auto* player = dynamic_cast<CAISkeleton*>(world->GetPlayer(index))) {
+            player->SetDifficultyLevel(level);
+        }
+    }
+    level->Release();
     return 1;
 }
 

@@ -38,6 +38,11 @@ struct SHeadlessGameSetup
     // (CPlayer::RequestNewTurn, the end-turn button); the computer players
     // follow it and the count above includes it.
     bool humanFirstPlayer = false;
+    // A difficulty level (internal or display name) every computer player
+    // takes once the game has started, as SetHeadlessDifficulty gives it;
+    // empty keeps the game settings' level. A name no level has is a
+    // "WARNING: " line, and the players keep theirs.
+    std::string difficulty;
 };
 
 // Registers the definition types, reads every definition file of the
@@ -53,6 +58,11 @@ void UnloadHeadlessDefinitions();
 // random numbers and starts the game. 1 when the world was built with its
 // players; 0 (with an "ERROR: " line) also for an unknown map type or style.
 int StartHeadlessGame(const SHeadlessGameSetup& setup);
+// Every computer player of the running game takes the difficulty level
+// (internal or display name). 1 when set; 0 when there is no game or no
+// level has the name: nothing is logged, the caller says so, and the players
+// keep theirs.
+int SetHeadlessDifficulty(const std::string& levelName);
 // Starts a campaign scenario (internal name, exact case) as a game of
 // computer players through the campaign start (StartCampaign) and the
 // game's own start: the scenario's human player becomes the first computer

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/CityTileObject.h"
 #include "game/Events/CheatListener.h"
@@ -393,6 +394,9 @@ CWorld::STurnProfile CWorld::GetLastTurnProfile() const
 
 int32_t CWorld::RunBetweenTurns(CThread* thread)
 {
+    // Inline this runs inside an event's application: the work between turns
+    // has its own profile below, and the computer players' phases theirs.
+    CAITurnPhaseTimer betweenTurns(EAITurnPhase::Count);
     STurnProfile profile;
     int64_t phaseStart = platform::GetPerformanceCounter();
     {

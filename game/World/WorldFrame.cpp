@@ -1,6 +1,7 @@
 #include "game/World/World.h"
 
 #include "engine/Core/Thread.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Battle/PendingBattles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/World/IGameContext.h"
@@ -84,6 +85,7 @@ void CWorld::ProcessGameEvents()
         std::lock_guard<std::mutex> hold(EventDeliveryLock);
         // Held while the computer players decide: the events wait.
         if (!AreDecisionsHeld()) {
+            CAITurnPhaseTimer phaseTimer(EAITurnPhase::Events);
             centre->ProcessQueue();
         }
     }

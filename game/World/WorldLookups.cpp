@@ -3,6 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/TileGeometry.h"
 #include "engine/Core/Vector3.h"
+#include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
@@ -437,6 +438,8 @@ std::vector<CUnit*> CWorld::HoldUnits() const
             held.push_back(unit);
         }
     }
+    AddWorkCount(EWorkCount::WorldUnitWalks);
+    AddWorkCount(EWorkCount::WorldUnitsWalked, held.size());
     return held;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
 #include "engine/Core/StringUtils.h"
+#include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
@@ -100,6 +101,8 @@ template <typename Qualifies>
 CUnit* FindStrongestUnit(const CWorld& world, Qualifies qualifies)
 {
     CRecursiveLockGuard hold(world.UnitLock);
+    AddWorkCount(EWorkCount::WorldUnitWalks);
+    AddWorkCount(EWorkCount::WorldUnitsWalked, world.Units.size());
     uint32_t best = 0;
     CUnit* chosen = nullptr;
     for (CWorldUnit* object : world.Units) {
@@ -332,6 +335,8 @@ int32_t CWorld::CollectUnitsMatching(std::vector<CUnit*>& out, const CWorldUnitM
     // list held before would otherwise report a threat that is not there.
     const size_t before = out.size();
     CRecursiveLockGuard hold(UnitLock);
+    AddWorkCount(EWorkCount::WorldUnitWalks);
+    AddWorkCount(EWorkCount::WorldUnitsWalked, Units.size());
     for (CWorldUnit* object : Units) {
         CUnit* unit = dynamic_cast<CUnit*>(object);
         if (unit == nullptr || !criterion->IsOffered(*unit) || criterion->Test(unit) == 0) {

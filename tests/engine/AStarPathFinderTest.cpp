@@ -1,5 +1,6 @@
 #include "engine/AStarPathFinder.h"
 
+#include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
 #include "tests/engine/AStarTestMap.h"
 #include "tests/engine/Core/TestLog.h"
@@ -169,6 +170,30 @@ TEST(AStarPathFinder, RefusedGoalEndsTheSearchEightNodesAfterTheLastRefusal)
     EXPECT_EQ(log.Count("No path"), 0u);
     EXPECT_TRUE(search.m_Path.empty());
     EXPECT_TRUE(IsCostGridClean(*search.m_Finder));
+}
+
+TEST(AStarPathFinder, WorkCountsTakeEachSearchAndItsExpansionsButNoShortcut)
+{
+    ResetWorkCounts();
+    CPathSearch search({"S.........G"});
+    ASSERT_EQ(search.Find(0x09), S_OK);
+    EXPECT_EQ(GetWorkCount(EWorkCount::PathSearches), 1u);
+    EXPECT_EQ(GetWorkCount(EWorkCount::PathExpansions), search.m_Finder->GetExpansionCount());
+    EXPECT_EQ(search.m_Finder->GetExpansionCount(), 10u);
+    // A goal beside the start is one step's cost, no search.
+    ASSERT_EQ(search.FindBetween(CGridPoint(0, 0), CGridPoint(1, 0), 0x09), S_OK);
+    // A flood is a search too.
+    search.m_Finder->SetUseDistanceField(true);
+    ASSERT_EQ(search.m_Finder->BuildDistanceField(&search.m_Probe, 0, 0, TestStepCost, 0, 0, 10, 0, GAME_FLAGS),
+              S_OK);
+    const uint64_t floodExpansions = search.m_Finder->GetExpansionCount();
+    EXPECT_GT(floodExpansions, 0u);
+    // Answered from the field: no search.
+    ASSERT_EQ(search.FindBetween(CGridPoint(0, 0), CGridPoint(9, 0), GAME_FLAGS), S_OK);
+    EXPECT_EQ(GetWorkCount(EWorkCount::PathSearches), 2u);
+    EXPECT_EQ(GetWorkCount(EWorkCount::PathExpansions), 10u + floodExpansions);
+    ResetWorkCounts();
+    EXPECT_EQ(GetWorkCount(EWorkCount::PathSearches), 0u);
 }
 
 TEST(AStarPathFinder, TraceToBestLeadsAsCloseAsTheSearchGot)

@@ -39,7 +39,10 @@
 // keep theirs); --profile prints after each turn's lines the turn's
 // milliseconds by phase ("profile: turn 4: total 12.0 ms, frames 3.0 ms,
 // autosave 0.1 ms, computer players 5.0 ms, turn steps 3.0 ms, world steps
-// 0.9 ms"; timings differ run to run); --tactical K fights every K-th
+// 0.9 ms"), then the turn's computer-player phases ("profile: turn 4: ai
+// phases: diplomacy 0.3 ms, economy 0.1 ms, ...", AITurnProfile.h) and its
+// work counts ("profile: turn 4: work: path_searches 120, ...",
+// WorkCounts.h); timings differ run to run; --tactical K fights every K-th
 // battle of the game on a tactical map, both sides played by the tactical
 // AI (in place of a player's choice in the battle initiation window), and
 // --report ai then adds a line per battle ("battle: turn 7: tactical at
@@ -101,8 +104,8 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
-#include "game/AI/AIDifficultyLevel.h"
-#include "game/AI/AISkeleton.h"
+#include "engine/Core/WorkCounts.h"
+#include "game/AI/AITurnProfile.h"
 #include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
@@ -117,6 +120,7 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -452,27 +456,47 @@ void WatchTriggers()
 
 // --difficulty: every computer player of the started or loaded game takes
 // the level. A name no level has is reported and the players keep theirs.
-void ApplyDifficulty(const SOptions& options, CWorld& world)
+void ApplyDifficulty(const SOptions& options)
 {
     if (options.difficulty.empty()) {
         return;
     }
-    CAIDifficultyLevel* level = FindAIDifficultyLevelByName(options.difficulty.c_str());
-    if (level == nullptr) {
+    if (SetHeadlessDifficulty(options.difficulty) == 0) {
         ReportError("no difficulty level " + options.difficulty + "; the computer players keep the default");
-        return;
     }
-    for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
-        if (auto* player = dynamic_cast<CAISkeleton*>(world.GetPlayer(index))) {
-            player->SetDifficultyLevel(level);
-        }
+}
+
+// --profile: the AI phases' milliseconds and the work counts of one turn,
+// read as its frames end, before the reports walk the world.
+struct STurnWork
+{
+    std::array<double, size_t(EAITurnPhase::Count)> phaseMs{};
+    std::array<uint64_t, size_t(EWorkCount::Count)> counts{};
+};
+
+// The sums start again with each turn.
+void StartTurnWork()
+{
+    ResetAITurnProfile();
+    ResetWorkCounts();
+}
+
+STurnWork TakeTurnWork()
+{
+    STurnWork work;
+    for (size_t phase = 0; phase < work.phaseMs.size(); ++phase) {
+        work.phaseMs[phase] = GetAITurnPhaseMs(EAITurnPhase(phase));
     }
-    level->Release();
+    for (size_t count = 0; count < work.counts.size(); ++count) {
+        work.counts[count] = GetWorkCount(EWorkCount(count));
+    }
+    return work;
 }
 
 // --profile: the turn's milliseconds by phase. The frames are what the turn
-// took beside the work between turns.
-void PrintProfile(const CWorld& world, double turnMs)
+// took beside the work between turns. Then the turn's AI phases and its
+// work counts (WorkCounts.h), each a line.
+void PrintProfile(const CWorld& world, double turnMs, const STurnWork& work)
 {
     const CWorld::STurnProfile profile = world.GetLastTurnProfile();
     const double between =
@@ -481,6 +505,20 @@ void PrintProfile(const CWorld& world, double turnMs)
                 "turn steps %.1f ms, world steps %.1f ms\n",
                 int(world.TurnNumber), turnMs, turnMs > between ? turnMs - between : 0.0, profile.autosaveMs,
                 profile.computerPlayersMs, profile.turnStepsMs, profile.worldStepsMs);
+    std::string phases;
+    for (size_t phase = 0; phase < work.phaseMs.size(); ++phase) {
+        char part[64];
+        std::snprintf(part, sizeof(part), "%s%s %.1f ms", phases.empty() ? "" : ", ",
+                      GetAITurnPhaseName(EAITurnPhase(phase)), work.phaseMs[phase]);
+        phases += part;
+    }
+    std::printf("profile: turn %d: ai phases: %s\n", int(world.TurnNumber), phases.c_str());
+    std::string counts;
+    for (size_t count = 0; count < work.counts.size(); ++count) {
+        counts += (counts.empty() ? "" : ", ") + std::string(GetWorkCountName(EWorkCount(count))) + " " +
+                  std::to_string(work.counts[count]);
+    }
+    std::printf("profile: turn %d: work: %s\n", int(world.TurnNumber), counts.c_str());
 }
 
 // The script gives the first player's orders, and those of every player
@@ -553,7 +591,8 @@ int Play(const SOptions& options)
         return PlanRoad(options, savesFolder);
     }
     CWorld* world = GetWorld();
-    ApplyDifficulty(options, *world);
+    ApplyDifficulty(options);
+    EnableAITurnProfile(options.profile);
     LeaveOrdersToScript(options, script, *world);
     if (options.tacticalEvery > 0) {
         // A headless game has no battle map to fight on until one is made.
@@ -596,10 +635,12 @@ int Play(const SOptions& options)
                 PrintRestartedWorld(*world);
                 continue;
             }
+            StartTurnWork();
             const int64_t start = platform::GetPerformanceCounter();
             EndHumanTurn(*world);
             const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
             const int64_t ticks = platform::GetPerformanceCounter() - start;
+            const STurnWork work = TakeTurnWork();
             if (IsHeadlessGameOver()) {
                 break;
             }
@@ -637,7 +678,7 @@ int Play(const SOptions& options)
                 }
             }
             if (options.profile) {
-                PrintProfile(*world, double(ticks) * 1000.0 / double(platform::GetPerformanceFrequency()));
+                PrintProfile(*world, double(ticks) * 1000.0 / double(platform::GetPerformanceFrequency()), work);
             }
             std::fflush(stdout);
             if (options.saveTurn > 0 && world->TurnNumber == options.saveTurn) {

@@ -1,5 +1,7 @@
 #include "engine/Core/RecursiveLock.h"
 
+#include "engine/Core/WorkCounts.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -50,6 +52,38 @@ TEST(RecursiveLock, NestedLocksNeedAsManyUnlocksBeforeAnotherThreadEnters)
     EXPECT_FALSE(lock.IsHeldByCurrentThread());
     released = true;
     other.join();
+}
+
+TEST(RecursiveLock, OnlyAnotherThreadsHoldCountsALockWait)
+{
+    ResetWorkCounts();
+    CRecursiveLock lock;
+    {
+        // A free lock and a re-entry wait for nobody.
+        CRecursiveLockGuard outer(lock);
+        CRecursiveLockGuard inner(lock);
+    }
+    EXPECT_EQ(GetWorkCount(EWorkCount::LockWaits), 0u);
+
+    lock.Lock();
+    std::atomic<bool> entered{false};
+    std::thread other([&] {
+        CRecursiveLockGuard hold(lock);
+        entered = true;
+    });
+    // The wait is counted before the other thread blocks: the hold can go
+    // once it shows, and the other thread must still enter.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetWorkCount(EWorkCount::LockWaits) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(GetWorkCount(EWorkCount::LockWaits), 1u);
+    EXPECT_FALSE(entered.load());
+    lock.Unlock();
+    EXPECT_TRUE(WaitFor(entered));
+    other.join();
+    EXPECT_EQ(GetWorkCount(EWorkCount::LockWaits), 1u);
+    ResetWorkCounts();
 }
 
 TEST(RecursiveLock, UnlockByANonHolderIsRefusedAndTheHoldStays)

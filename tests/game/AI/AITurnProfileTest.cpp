@@ -32,7 +32,7 @@ TEST_F(AITurnProfileTest, CountsNothingWhileOff)
 {
     ASSERT_FALSE(IsAITurnProfileEnabled());
     {
-        CAITurnPhaseTimer relations(EAITurnPhase::Relations);
+        CAITurnPhaseTimer diplomacy(EAITurnPhase::Diplomacy);
         CAITurnPhaseTimer research(EAITurnPhase::Research);
         SpinFor(1.0);
     }
@@ -59,7 +59,7 @@ TEST_F(AITurnProfileTest, InnerPhaseIsNotCountedForTheOuterOne)
     EXPECT_GE(orders, 1.0);
     // Counted twice, the orders would hold the research's 5 ms as well.
     EXPECT_LT(orders, research);
-    EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Relations), 0.0);
+    EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Diplomacy), 0.0);
 
     // The sums go on until a reset.
     {
@@ -69,4 +69,28 @@ TEST_F(AITurnProfileTest, InnerPhaseIsNotCountedForTheOuterOne)
     EXPECT_GE(GetAITurnPhaseMs(EAITurnPhase::Research), research + 1.0);
     ResetAITurnProfile();
     EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Research), 0.0);
+}
+
+TEST_F(AITurnProfileTest, ATimerOfCountPausesTheOuterPhaseAndCountsNothing)
+{
+    EnableAITurnProfile(true);
+    {
+        CAITurnPhaseTimer events(EAITurnPhase::Events);
+        {
+            CAITurnPhaseTimer elsewhere(EAITurnPhase::Count);
+            {
+                // A phase inside the pause counts as ever.
+                CAITurnPhaseTimer research(EAITurnPhase::Research);
+                SpinFor(2.0);
+            }
+            SpinFor(10.0);
+        }
+        SpinFor(1.0);
+    }
+    const double events = GetAITurnPhaseMs(EAITurnPhase::Events);
+    EXPECT_GE(GetAITurnPhaseMs(EAITurnPhase::Research), 2.0);
+    EXPECT_GE(events, 1.0);
+    // Without the pause the events would hold its 10 ms.
+    EXPECT_LT(events, 10.0);
+    EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Count), 0.0);
 }
