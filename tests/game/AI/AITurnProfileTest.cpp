@@ -44,6 +44,7 @@ TEST_F(AITurnProfileTest, CountsNothingWhileOff)
 TEST_F(AITurnProfileTest, InnerPhaseIsNotCountedForTheOuterOne)
 {
     EnableAITurnProfile(true);
+    const int64_t start = platform::GetPerformanceCounter();
     {
         CAITurnPhaseTimer orders(EAITurnPhase::UnitOrders);
         {
@@ -53,12 +54,16 @@ TEST_F(AITurnProfileTest, InnerPhaseIsNotCountedForTheOuterOne)
         // The outer phase runs on once the inner one has ended.
         SpinFor(1.0);
     }
+    const double whole =
+        double(platform::GetPerformanceCounter() - start) * 1000.0 / double(platform::GetPerformanceFrequency());
     const double research = GetAITurnPhaseMs(EAITurnPhase::Research);
     const double orders = GetAITurnPhaseMs(EAITurnPhase::UnitOrders);
     EXPECT_GE(research, 5.0);
     EXPECT_GE(orders, 1.0);
-    // Counted twice, the orders would hold the research's 5 ms as well.
-    EXPECT_LT(orders, research);
+    // Counted twice, the orders would hold the research's 5 ms as well. The
+    // bound is taken from the clock around both, so a busy machine that
+    // stretches either spin cannot tip it.
+    EXPECT_LE(orders, whole - research + 0.25);
     EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Diplomacy), 0.0);
 
     // The sums go on until a reset.
