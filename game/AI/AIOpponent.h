@@ -420,7 +420,7 @@ public:
     // ---- Sovereign, champions, founders, traders and scouts (AIOpponentCivilians.cpp,
     // AIOpponentSovereignGoals.cpp, AIOpponentChampionGoals.cpp) ----
     // Each answers 1 when it gave the unit an order, 0 when it left it idle.
-    // The caller holds the unit's lock; every order is a posted request.
+    // They run without the unit's lock (see OrderUnits); every order is a posted request.
     // The goals these orders record on the unit (CUnit::SetAIGoal): bound
     // for a goodie hut, bound for an outpost site (the founder builds it on
     // arrival instead of looking for a city site again).
