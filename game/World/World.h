@@ -1818,7 +1818,8 @@ public:
     // of the type "Attribute" (empty: drawn among the rarity "StrVal", the
     // type's sequence number then kept as the instance's seed); with
     // "StrVal" and "StrVal2" both set they name that item alone. No type:
-    // "GiveItem modifier has an invalid item type name %s". 1 on a
+    // "GiveItem modifier has an invalid item type name %s" (a type at its
+    // limit in the world: a "WARNING: " saying so instead). 1 on a
     // networked client without acting; 0 for a null instance or one
     // without modifier; else the references the modifier keeps after the
     // dispatcher's own is given back. givenTypeName, when not null, gets the

@@ -37,7 +37,16 @@ int32_t CWorld::ApplyGiveItemModifier(COrvaneGameModifierInstance* instance, CUn
         type.Attach(random ? PickRandomGameItemType(modifier->StrVal.c_str())
                            : FindGameItemType(modifier->Attribute.c_str(), 1));
         if (type.Get() == nullptr) {
-            EchoDebugMessage("GiveItem modifier has an invalid item type name %s", modifier->Attribute.c_str());
+            SmartPtr<CGameItemType> known;
+            known.Attach(random ? nullptr : FindGameItemType(modifier->Attribute.c_str(), 0));
+            if (known.Get() != nullptr) {
+                // The name is right: the world already holds every item of
+                // the type its limit allows.
+                EchoDebugMessage("WARNING: GiveItem modifier: the world holds as many %s as it may; none given",
+                                 modifier->Attribute.c_str());
+            } else {
+                EchoDebugMessage("GiveItem modifier has an invalid item type name %s", modifier->Attribute.c_str());
+            }
         } else {
             SmartPtr<CGameItem> item;
             item.Attach(CreateItem(type.Get(), CGameItem::NO_ID));

@@ -17,6 +17,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 
@@ -207,16 +208,30 @@ TEST_F(WorldMapModifiersTest, GiveItemTextsGoOnTheItem)
     EXPECT_EQ(type->GetDisplayName(), "Ring");
     EXPECT_EQ(type->GetDescription(), "A plain ring");
 
+    // An unknown name and a type the world holds as many of as it may give
+    // nothing, each logged for what it is.
+    SmartPtr<CGameItemType> crown;
+    crown.Attach(CreateGameItemType("Item_Crown"));
+    crown->SetField("LimitInWorld", "1");
+    SmartPtr<COrvaneGameModifierInstance> first = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Crown"}});
+    m_World->ApplyGiveItemModifier(first.Get(), hero);
+    ASSERT_EQ(hero->GetPersonalItemCount(), 3u);
+    CTestLog log;
     SmartPtr<COrvaneGameModifierInstance> wrong = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Nope"}});
     m_World->ApplyGiveItemModifier(wrong.Get(), hero);
-    EXPECT_EQ(hero->GetPersonalItemCount(), 2u);
+    SmartPtr<COrvaneGameModifierInstance> second = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Crown"}});
+    m_World->ApplyGiveItemModifier(second.Get(), hero);
+    EXPECT_EQ(hero->GetPersonalItemCount(), 3u);
+    EXPECT_EQ(log.Count("GiveItem modifier has an invalid item type name Item_Nope"), 1u);
+    EXPECT_EQ(log.Count("WARNING: GiveItem modifier: the world holds as many Item_Crown as it may"), 1u);
+    EXPECT_EQ(log.Count("invalid item type name Item_Crown"), 0u);
 
     CTestGameContext client;
     client.m_GameType = IGameContext::GAME_NETWORKED;
     SetGameContext(&client);
     EXPECT_EQ(m_World->ApplyGiveItemModifier(gift.Get(), hero), 1);
     SetGameContext(nullptr);
-    EXPECT_EQ(hero->GetPersonalItemCount(), 2u) << "a networked client waits for the host's item";
+    EXPECT_EQ(hero->GetPersonalItemCount(), 3u) << "a networked client waits for the host's item";
 }
 
 // A record filled from a unit of the wild creatures keeps the default owner.
