@@ -33,11 +33,14 @@ void CRecursiveLock::Lock()
         m_Count.fetch_add(1);
         return;
     }
-    // Tried first so that a wait for another thread's hold can be counted.
-    if (!m_Section.try_lock()) {
+    // Counted from the owner seen before the wait, never by trying the
+    // mutex first: ThreadSanitizer learns lock order from blocking locks
+    // only, and a try that succeeds would hide an inversion from it. The
+    // count may miss a hold that begins just after the look.
+    if (m_Owner.load(std::memory_order_relaxed) != INVALID_THREAD_ID) {
         AddWorkCount(EWorkCount::LockWaits);
-        m_Section.lock();
     }
+    m_Section.lock();
     m_Owner.store(self);
     m_Count.store(1);
 }

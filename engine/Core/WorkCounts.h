@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Counts of the costly pieces of work a turn is made of, for the benchmarks
+// Counts of the costly kinds of work a turn is made of, for the benchmarks
 // and the developer programs: the path searches and their expansions, the
 // walks over every unit of the world, the threat assessments, the city-site
 // searches and the waits for a lock another thread held. Always on: a count

@@ -125,7 +125,9 @@ int32_t CAIOpponent::CountUnitsLeftToHurry(int32_t trainingLength, bool unitFirs
     if (!unitFirst) {
         return std::max(trainingLength, 0);
     }
-    const int32_t finished = (firstUnitTurnsLeft <= 1 ? 1 : 0) + (rushAsked ? 1 : 0);
+    // -1 turns left: the city makes no production, so its turn step
+    // finishes nothing.
+    const int32_t finished = (firstUnitTurnsLeft >= 0 && firstUnitTurnsLeft <= 1 ? 1 : 0) + (rushAsked ? 1 : 0);
     return std::max(trainingLength - finished, 0);
 }
 

@@ -164,7 +164,8 @@ void CAIOpponent::OrderOwnUnit(CUnit* unit, std::array<int32_t, ROLE_COUNT>& rol
                                                              unit->HasAbilityBonusOption("Muscle"))) {
             // A gift the unit holds already (a sovereign's start bonus)
             // counts as given: asked for again, its listener would refuse it.
-            if (!unit->HasAbilityBonusOption(ability)) {
+            // One its type carries is still taken, so it is still asked for.
+            if (!unit->HoldsOwnAbilityBonusOption(ability)) {
                 unit->RequestApplyUnitPerk(ability);
             }
         }

@@ -383,6 +383,8 @@ public:
     // The unit has the ability bonus option of that name (any case):
     // through its type or among its own options. false for null.
     bool HasAbilityBonusOption(const char* name) const;
+    // Among the unit's own options only (any case), as taking one checks.
+    bool HoldsOwnAbilityBonusOption(const char* name) const;
     // Takes the option (a reference added) unless the unit holds one of
     // its name already. 1 when taken; 0 for null or one already held.
     int32_t AddAbilityBonusOption(CDataDefObject* option);

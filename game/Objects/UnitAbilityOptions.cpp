@@ -68,6 +68,14 @@ bool CUnit::HasAbilityBonusOption(const char* name) const
     if (m_UnitType != nullptr && m_UnitType->HasSelectedAbilityBonusOption(name)) {
         return true;
     }
+    return HoldsOwnAbilityBonusOption(name);
+}
+
+bool CUnit::HoldsOwnAbilityBonusOption(const char* name) const
+{
+    if (name == nullptr) {
+        return false;
+    }
     CRecursiveLockGuard hold(m_Lock);
     return UnitOptionsHoldName(m_AbilityOptions, name);
 }

@@ -188,6 +188,7 @@ TEST(AICityTurn, HurryCountsOnlyUnitsStillInTraining)
     const SCase cases[] = {
         {"one unit, two turns left", 1, true, 2, false, 1},
         {"one unit finishing in the step", 1, true, 1, false, 0},
+        {"one unit in a city without production", 1, true, -1, false, 1},
         {"one unit the rush finishes", 1, true, 2, true, 0},
         {"two units, the rush takes one", 2, true, 2, true, 1},
         {"step and rush take both", 2, true, 1, true, 0},

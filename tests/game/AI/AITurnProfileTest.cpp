@@ -79,23 +79,33 @@ TEST_F(AITurnProfileTest, InnerPhaseIsNotCountedForTheOuterOne)
 TEST_F(AITurnProfileTest, ATimerOfCountPausesTheOuterPhaseAndCountsNothing)
 {
     EnableAITurnProfile(true);
+    const int64_t start = platform::GetPerformanceCounter();
+    int64_t pauseTicks = 0;
     {
         CAITurnPhaseTimer events(EAITurnPhase::Events);
         {
-            CAITurnPhaseTimer elsewhere(EAITurnPhase::Count);
+            const int64_t pauseStart = platform::GetPerformanceCounter();
             {
-                // A phase inside the pause counts as ever.
-                CAITurnPhaseTimer research(EAITurnPhase::Research);
-                SpinFor(2.0);
+                CAITurnPhaseTimer elsewhere(EAITurnPhase::Count);
+                {
+                    // A phase inside the pause counts as ever.
+                    CAITurnPhaseTimer research(EAITurnPhase::Research);
+                    SpinFor(2.0);
+                }
+                SpinFor(10.0);
             }
-            SpinFor(10.0);
+            pauseTicks = platform::GetPerformanceCounter() - pauseStart;
         }
         SpinFor(1.0);
     }
+    const double toMs = 1000.0 / double(platform::GetPerformanceFrequency());
+    const double whole = double(platform::GetPerformanceCounter() - start) * toMs;
+    const double pause = double(pauseTicks) * toMs;
     const double events = GetAITurnPhaseMs(EAITurnPhase::Events);
     EXPECT_GE(GetAITurnPhaseMs(EAITurnPhase::Research), 2.0);
     EXPECT_GE(events, 1.0);
-    // Without the pause the events would hold its 10 ms.
-    EXPECT_LT(events, 10.0);
+    // Without the pause the events would hold its 12 ms and more; the bound
+    // comes from the clock around it, so a busy machine cannot tip it.
+    EXPECT_LE(events, whole - pause + 0.25);
     EXPECT_EQ(GetAITurnPhaseMs(EAITurnPhase::Count), 0.0);
 }
