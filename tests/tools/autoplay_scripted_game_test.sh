@@ -82,24 +82,20 @@ bad_line "population 0 10001"
 bad_line "population x 60"
 bad_line "population 0 60 1"
 
-# A unit that is no champion, or none at all, cannot be defeated: the run
-# stops with the line named.
-printf '2 defeat 999999\n' >"$work/nochampion.txt"
-if "$autoplay" --install "$install" --user "$work/nochampion" --map Tiny_Test --players 2 --turns 3 \
-    --script "$work/nochampion.txt" >"$work/nochampion_run.txt" 2>&1; then
-    fail "the defeat of a missing champion was posted"
-fi
-grep -q 'ERROR: autoplay script: no champion 999999 for "defeat"' "$work/nochampion/debug.err" ||
-    fail "the missing champion was not named"
-
-# A city that is not there cannot grow: the run stops with the line named.
-printf '2 population 99 60\n' >"$work/nocity.txt"
-if "$autoplay" --install "$install" --user "$work/nocity" --map Tiny_Test --players 2 --turns 3 \
-    --script "$work/nocity.txt" >"$work/nocity_run.txt" 2>&1; then
-    fail "the population of a missing city was posted"
-fi
-grep -q 'ERROR: autoplay script: no city 99 for "population"' "$work/nocity/debug.err" ||
-    fail "the missing city was not named"
+# A script line naming what is not there stops the run with the line named.
+stops_on_missing() {
+    local name="$1" line="$2" error="$3"
+    printf '%s\n' "$line" >"$work/$name.txt"
+    if "$autoplay" --install "$install" --user "$work/$name" --map Tiny_Test --players 2 --turns 3 \
+        --script "$work/$name.txt" >"$work/${name}_run.txt" 2>&1; then
+        fail "'$line' was posted"
+    fi
+    grep -qF "ERROR: autoplay script: $error" "$work/$name/debug.err" || fail "'$line' did not name what was missing"
+}
+# A unit that is no champion, or none at all, cannot be defeated; a city
+# that is not there cannot grow.
+stops_on_missing nochampion '2 defeat 999999' 'no champion 999999 for "defeat"'
+stops_on_missing nocity '2 population 99 60' 'no city 99 for "population"'
 
 # --human belongs to a new game only.
 if "$autoplay" --install "$install" --user "$work/load" --load "$work/game/Saves/AutoPlay.sav" --human \
