@@ -2,6 +2,7 @@
 
 #include "engine/AStarPathFinder.h"
 #include "engine/Core/GridPoint.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ inline SAStarQueryOutcome RunAStarQuery(CAStarPathFinder& finder, void* context,
 inline ::testing::AssertionResult MatchesRecordedPaths(const std::vector<std::string>& lines,
                                                        const std::string& relativePath)
 {
-    const std::string path = std::string(SUNDERMOOR_TEST_DIR) + "/" + relativePath;
+    const std::string path = std::string(GetTestSourceDir()) + "/" + relativePath;
     const char* record = std::getenv("SUNDERMOOR_RECORD_ASTAR_PATHS");
     if (record != nullptr && record[0] != '\0' && record[0] != '0') {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -7,6 +7,7 @@
 #include "engine/Renderer/Model.h"
 #include "engine/Renderer/XFileData.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(ModelFromXFile, SampleCrateSplitsIntoOnePartPerMaterialThroughAnyDataName)
 {
     SmartPtr<CModel> model;
     // Data names may use either separator and any letter case.
-    ASSERT_EQ(LoadModelFromXFile(SUNDERMOOR_DATA_DIR "/gfx\\PROPS\\crate.X", model), S_OK);
+    ASSERT_EQ(LoadModelFromXFile((std::string(GetTestDataDir()) + "/gfx\\PROPS\\crate.X").c_str(), model), S_OK);
     ASSERT_EQ(model->GetNumMeshContainers(), 1u);
     EXPECT_EQ(model->GetMeshContainer(1), nullptr);
     SmartPtr<CMeshContainer> container = ModelContainer(*model, 0);
@@ -195,7 +196,7 @@ TEST(ModelFromXFile, BrokenFileGivesNoModel)
 {
     CTestLog log;
     SmartPtr<CModel> model(new CModel("old"));
-    EXPECT_EQ(LoadModelFromXFile(SUNDERMOOR_DATA_DIR "/Gfx/Props/NoSuchModel.x", model), E_FAIL);
+    EXPECT_EQ(LoadModelFromXFile((std::string(GetTestDataDir()) + "/Gfx/Props/NoSuchModel.x").c_str(), model), E_FAIL);
     EXPECT_FALSE(model);
     EXPECT_EQ(log.Count("Could not open file."), 1u);
 }

@@ -34,7 +34,7 @@ namespace
 // What reached the units' listeners, one line an event: "to x,y" for a
 // destination (the tile of its position), "<command> <text>" for a generic
 // order, "recruit <player>" for a recruitment.
-std::vector<std::string>& SeenOrders()
+std::vector<std::string>& SeenCivilianOrders()
 {
     static std::vector<std::string> seen;
     return seen;
@@ -60,7 +60,7 @@ public:
         } else {
             std::snprintf(line, sizeof(line), "other");
         }
-        SeenOrders().emplace_back(line);
+        SeenCivilianOrders().emplace_back(line);
     }
 };
 
@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         AITestWorld::SetUp();
-        SeenOrders().clear();
+        SeenCivilianOrders().clear();
         m_Improvements.Add("Outpost", 1);
         CreateGameEventCenter();
         GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
@@ -125,7 +125,7 @@ protected:
     {
         GetGameEventCenter()->ProcessQueue();
         std::vector<std::string> seen;
-        seen.swap(SeenOrders());
+        seen.swap(SeenCivilianOrders());
         return seen;
     }
 

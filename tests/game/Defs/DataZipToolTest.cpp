@@ -5,6 +5,7 @@
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "tests/platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -21,8 +22,6 @@
 #include <sstream>
 #include <string>
 
-#ifdef SUNDERMOOR_DATAZIP_PATH
-
 namespace
 {
 struct SRun
@@ -34,7 +33,7 @@ struct SRun
 SRun RunDataZip(const std::string& arguments)
 {
     SRun run;
-    const std::string command = std::string("'") + SUNDERMOOR_DATAZIP_PATH + "' " + arguments + " 2>&1";
+    const std::string command = std::string("'") + GetDataZipPath() + "' " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) {
         return run;
@@ -139,7 +138,7 @@ std::map<std::string, size_t> ParseCountLines(const std::string& output)
 bool CopyDataWithoutImage(CScratchFolder& install)
 {
     std::error_code error;
-    std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", install.File("Data"),
+    std::filesystem::copy(std::string(GetTestDataDir()) + "/Data", install.File("Data"),
                           std::filesystem::copy_options::recursive, error);
     if (error) {
         ADD_FAILURE() << error.message();
@@ -232,5 +231,3 @@ TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWhole)
         EXPECT_NE(log.find(line), std::string::npos) << log;
     }
 }
-
-#endif

@@ -11,6 +11,7 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ private:
 // read, which the caller's own checks then report.
 inline std::string ReadDataFile(const char* name)
 {
-    std::ifstream file(std::string(SUNDERMOOR_DATA_DIR) + "/Data/" + name, std::ios::binary);
+    std::ifstream file(std::string(GetTestDataDir()) + "/Data/" + name, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
     return text.str();

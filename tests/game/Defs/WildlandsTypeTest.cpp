@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Map/MapTestTerrain.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ TEST_F(WildlandsTypeTest, AHostileOrShortBlockIsRefusedAndTheTypesStay)
 
 TEST_F(WildlandsTypeTest, TheSampleFenStandsOverTheWildlandsStamp)
 {
-    const std::filesystem::path file = std::filesystem::path(SUNDERMOOR_DATA_DIR) / "Data/WildlandsTypes.xml";
+    const std::filesystem::path file = std::filesystem::path(GetTestDataDir()) / "Data/WildlandsTypes.xml";
     ASSERT_EQ(GenericLoadXMLFile(file.string().c_str(), nullptr, nullptr, 0), S_OK);
     SmartPtr<CWildlandsType> fen = Type("Wildlands_BlightedFen");
     ASSERT_NE(fen.Get(), nullptr);

@@ -24,6 +24,7 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Map/MapTestGrid.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -580,7 +581,7 @@ TEST_F(MapStampTest, ReplacingAStampGivesBackTheListsReference)
 
 TEST_F(MapStampTest, SampleStampsLoadWithEverySizeAndKind)
 {
-    const std::filesystem::path folder = std::filesystem::path(SUNDERMOOR_DATA_DIR) / "Data/English/Core Stamps";
+    const std::filesystem::path folder = std::filesystem::path(GetTestDataDir()) / "Data/English/Core Stamps";
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_EQ(GenericLoadXMLFile(entry.path().string().c_str(), nullptr, nullptr, 0), S_OK)

@@ -15,6 +15,7 @@
 #include "tests/engine/AStarPathRecord.h"
 #include "tests/engine/Core/TestLog.h"
 #include "MapTestTerrain.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ namespace
 void AddDataTerrainTypes(CScopedTerrainTypes& types)
 {
     pugi::xml_document document;
-    const std::string path = std::string(SUNDERMOOR_DATA_DIR) + "/Data/TerrainTypes.xml";
+    const std::string path = std::string(GetTestDataDir()) + "/Data/TerrainTypes.xml";
     ASSERT_TRUE(document.load_file(path.c_str())) << path;
     for (const pugi::xml_node& type : document.child("TerrainTypes").children("TerrainType")) {
         std::vector<CScopedTerrainTypes::SField> fields;
@@ -62,7 +63,7 @@ TEST(SampleMapPathRecord, SampleMapQueriesGiveTheRecordedResults)
     AddDataTerrainTypes(terrain);
     terrain.Finish();
     SMapFolders folders;
-    folders.dataFolder = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+    folders.dataFolder = std::string(GetTestDataDir()) + "/Data";
 
     struct SMapCase
     {

@@ -9,6 +9,7 @@
 #include "game/Triggers/TriggerElementText.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ protected:
     {
         RegisterMapDataDefClasses();
         RegisterDataDefTypes();
-        m_Install.dataFolder = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+        m_Install.dataFolder = std::string(GetTestDataDir()) + "/Data";
         m_Scratch.Write("user/Maps/TacticalMaps/.keep", "");
         m_Copies.userFolder = m_Scratch.Path() + "/user";
     }

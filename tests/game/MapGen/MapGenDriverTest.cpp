@@ -23,6 +23,7 @@
 #include "tests/game/Map/MapTestTerrain.h"
 #include "../../platform/os/ScratchFolder.h"
 #include "../World/WorldTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -217,7 +218,7 @@ public:
 class MapGenDriverSampleTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
     static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
 
     void SetUp() override

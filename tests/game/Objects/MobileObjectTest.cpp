@@ -24,6 +24,7 @@
 #include "../../engine/Core/TestLog.h"
 #include "../../engine/TerritoryTestSupport.h"
 #include "../Map/MapTestTerrain.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ protected:
         m_Types.Finish();
 
         SMapFolders folders;
-        folders.dataFolder = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+        folders.dataFolder = std::string(GetTestDataDir()) + "/Data";
         SmartPtr<CMapSaver> image;
         image.Attach(LoadMapFileFrom("Tiny_Test", 0, nullptr, folders));
         ASSERT_TRUE(image);

@@ -16,6 +16,7 @@
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ std::map<std::string, int32_t> CountUnitsByType(const CPlayer& player)
 class CampaignGameTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
     static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
 
     void SetUp() override { setenv("SUNDERMOOR_USER_DIR", m_User.Path().c_str(), 1); }

@@ -36,6 +36,7 @@
 #include "../../engine/Core/ArchiveBytes.h"
 #include "../../engine/Core/TestLog.h"
 #include "../../platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,7 @@ int32_t CountMajorPlayers(const CWorld& world)
 class GameStartTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
     static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
 
     void SetUp() override { SetGameStartScreens(&m_Screens); }

@@ -12,6 +12,7 @@
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace
 class WindowGameStartTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
     static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
 
     void SetUp() override

@@ -7,6 +7,7 @@
 #include "engine/Renderer/Model.h"
 #include "engine/Renderer/ModelFromXFile.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST(TerrainElementMesh, SampleLanternKeepsItsBaseAndSkipsTheGlassOfUnknownForma
 {
     CTestLog log;
     SmartPtr<CModel> model;
-    ASSERT_EQ(LoadModelFromXFile(SUNDERMOOR_DATA_DIR "/Gfx/Props/Lantern.x", model), S_OK);
+    ASSERT_EQ(LoadModelFromXFile((std::string(GetTestDataDir()) + "/Gfx/Props/Lantern.x").c_str(), model), S_OK);
     TerrainElementMeshData data;
     ASSERT_EQ(ExtractTerrainElementMeshData(model.Get(), &data, -1), 1);
     EXPECT_EQ(data.vertices.size(), 24u);

@@ -4,6 +4,7 @@
 #include "engine/EffectTriggerDef.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "tests/game/TileDesigns/TileDesignTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 // folder, so the files are read here directly.
 std::string CoreTilesFile(const char* name)
 {
-    return std::string(SUNDERMOOR_DATA_DIR) + "/Data/English/Core Tiles/" + name;
+    return std::string(GetTestDataDir()) + "/Data/English/Core Tiles/" + name;
 }
 
 std::filesystem::path TempDesignFile(const char* name)

@@ -6,6 +6,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/TileDesigns/TileDesignTestSupport.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -324,7 +325,7 @@ TEST_F(CTileDesignManagerTest, DeletingFreesTheChildrenAndKeepsCoreFilesOutsideT
 
 TEST_F(CTileDesignManagerTest, UserDesignsLoadAfterTheCoreOnesAndLink)
 {
-    const std::string fixture = std::string(SUNDERMOOR_TEST_DIR) + "/game/TileDesigns/UserTiles/";
+    const std::string fixture = std::string(GetTestSourceDir()) + "/game/TileDesigns/UserTiles/";
     CTileDesignManager::SetUserTilesFolder(fixture);
     EXPECT_EQ(CTileDesignManager::LoadUserTileDesigns(), 0u);
     SmartPtr<CTileDesign> bench;

@@ -2,6 +2,7 @@
 #include "engine/GUI/StringTableManager.h"
 
 #include "tests/engine/Core/TestLog.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,14 @@ namespace
 class EnglishStringTablesTest : public ::testing::Test
 {
 protected:
-    static constexpr const char* FOLDER = SUNDERMOOR_DATA_DIR "/Data/English";
+    static std::string Folder() { return std::string(GetTestDataDir()) + "/Data/English"; }
 
     // Read once for the suite.
     static const CStringTableManager& Tables()
     {
         static CStringTableManager tables;
-        static const bool loaded = tables.LoadFolder(FOLDER) == S_OK;
-        EXPECT_TRUE(loaded) << FOLDER;
+        static const bool loaded = tables.LoadFolder(Folder()) == S_OK;
+        EXPECT_TRUE(loaded) << Folder();
         return tables;
     }
 
@@ -61,7 +62,7 @@ TEST_F(EnglishStringTablesTest, EveryFileReadsWithoutBrokenLines)
 {
     CTestLog log;
     CStringTableManager tables;
-    ASSERT_EQ(tables.LoadFolder(FOLDER), S_OK);
+    ASSERT_EQ(tables.LoadFolder(Folder()), S_OK);
     EXPECT_GT(tables.GetEntryCount(), 0u);
     const std::string written = log.Read();
     EXPECT_EQ(written.find("ERROR"), std::string::npos) << written;

@@ -10,6 +10,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 class CLiveWorldTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
     static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
 
     void SetUp() override

@@ -8,6 +8,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ constexpr uint32_t PARALLEL_MAX_FRAMES = 20000;
 class ParallelUnitTurnsTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR), 1); }
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
     static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
     void TearDown() override { EndHeadlessGame(); }
 };

@@ -1,6 +1,7 @@
 #include "platform/os/KnownFolders.h"
 
 #include "tests/platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(KnownFolders, FollowTheEnvironmentInOrder)
 
 TEST(KnownFolders, NameTheProgramAndTheBuiltInData)
 {
-    EXPECT_EQ(platform::GetBuiltInInstallFolder(), std::string(SUNDERMOOR_DATA_DIR));
+    EXPECT_EQ(platform::GetBuiltInInstallFolder(), std::string(GetTestDataDir()));
     const std::string program = platform::GetExecutablePath();
     EXPECT_NE(program.find("platform_tests"), std::string::npos) << program;
 }
