@@ -5,6 +5,9 @@
 # "AI-ERROR: " line; no figure is "nan" or "inf" (a game saved at turn 20 and
 # continued: autoplay_ai_continue_test.sh). Every opponent founds its
 # capital where its sovereign starts, in its first turn (reported at turn 2).
+# 80 turns unless told otherwise (the sanitizer builds play 40: every check
+# holds at any length, and they look for memory faults, which the later
+# turns do not find better).
 #   autoplay_ai_report_test.sh <autoplay> <install folder> [turns]
 set -u
 autoplay="$1"

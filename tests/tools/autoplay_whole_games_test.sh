@@ -7,6 +7,11 @@
 # same lines again, and no game prints an "AI-ERROR: " line or a non-finite
 # figure.
 #
+# Played shorter (the sanitizer builds play 40 turns: they look for memory
+# faults, which the later turns do not find better than the first forty),
+# the games skip only the kinds that need the later turns, and the rerun
+# stops at the games' last turn; at the full 150 turns every kind is checked.
+#
 # Kinds no game of this length can show are covered elsewhere. The scripted
 # game (autoplay_scripted_game_test.sh) shows a surrender (it needs turn 150
 # passed, the sovereign beaten and a setting the set-up screens do not
@@ -27,8 +32,9 @@ turns="${3:-150}"
 source "$(dirname "$0")/tool_test_common.sh"
 
 # Every fourth battle of seed 3 is fought on the tactical map; seed 2 is
-# played again to its fiftieth turn (it ends at turn 58).
-rerun=50
+# played again to its fiftieth turn (it ends at turn 58), or to the last turn
+# of shorter games.
+rerun=$((turns < 50 ? turns : 50))
 play() {
     local name="$1" seed="$2" last="$3"
     shift 3
@@ -67,15 +73,26 @@ cat "$work/seed6.log" "$work/seed2.log" "$work/seed3.log" >"$work/all.log"
 expect() {
     grep -Eq -- "$1" "$work/all.log" || fail "no game showed: $2"
 }
+# Kinds the games show only after turn 50: wars of ConsiderWar and for an
+# ally (from about turn 55), a city captured (turn 86) and a war for hire
+# (turn 109; the scripted game, played whole in every build, shows one too).
+# Games shorter than the full 150 turns do not check them.
+late_expect() {
+    if [ "$turns" -ge 150 ]; then
+        expect "$@"
+    else
+        echo "not checked in $turns turns: $2"
+    fi
+}
 expect '^ai: turn [0-9]+ player [0-9]+ [^:]+: personality ' "the players' lines"
 expect '^ai: turn [0-9]+ player [0-9]+: Meets ' "a meeting"
 expect '^ai: turn [0-9]+ player [0-9]+: Relation to .* -?[0-9.]+ -> -?[0-9.]+ \(' "a relation change with its weights"
 expect '^ai: turn [0-9]+ player [0-9]+: Offers treaty ' "a treaty offered"
 expect '^diplomacy: turn [0-9]+: player [0-9]+ treaty [A-Za-z]+ with player ' "a treaty in force"
 expect '^ai: turn [0-9]+ player [0-9]+: (Trades|Offers) [0-9]+ research with player ' "knowledge traded"
-expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ConsiderWar: ' "a war of ConsiderWar"
-expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ally by ' "a war for an ally"
-expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(hired by .*, [0-9]+ gold\)$' "a war for hire"
+late_expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ConsiderWar: ' "a war of ConsiderWar"
+late_expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ally by ' "a war for an ally"
+late_expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(hired by .*, [0-9]+ gold\)$' "a war for hire"
 expect '^ai: turn [0-9]+ player [0-9]+: Talks to ' "talk to the watched player"
 expect '^battle: turn [0-9]+: quick at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
     "a quick battle"
@@ -84,7 +101,7 @@ expect '^battle: turn [0-9]+: tactical at [0-9]+,[0-9]+, player [0-9]+ attacks p
 expect '^ai: turn [0-9]+ player [0-9]+: Casts ' "a strategic spell"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds [A-Za-z]+ capital at ' "a capital founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds a city at ' "a city founded"
-expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"
+late_expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"
 expect '^ai: turn [0-9]+ player [0-9]+: Builds an outpost at ' "an outpost"
 expect '^ai: turn [0-9]+ player [0-9]+: Visits goodie hut at ' "a hut visit"
 
