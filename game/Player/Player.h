@@ -412,6 +412,10 @@ public:
     // Appends a known diplomacy-window ability once; 0 for an unknown code
     // or one already held.
     int32_t AddDiplomacyWndAbility(int32_t ability);
+    // Appends the resource type (a reference added) to those the player may
+    // offer in diplomacy, once; 0 for null or one already there.
+    int32_t AddDiplomacyResource(CResourceType* type);
+    const std::vector<CResourceType*>& GetDiplomacyTradeResources() const { return m_DiplomacyTradeResources; }
     // Appends an improvement type name once (compared without case).
     int32_t UnlockImprovement(const char* improvementTypeName);
     // 1 when the type's internal name is unlocked; 0 for null.

@@ -220,6 +220,18 @@ int32_t CPlayer::AddDiplomacyWndAbility(int32_t ability)
     return AppendCodeOnce(m_DiplomacyWndAbilities, ability);
 }
 
+int32_t CPlayer::AddDiplomacyResource(CResourceType* type)
+{
+    if (type == nullptr ||
+        std::find(m_DiplomacyTradeResources.begin(), m_DiplomacyTradeResources.end(), type) !=
+            m_DiplomacyTradeResources.end()) {
+        return 0;
+    }
+    type->AddRef();
+    m_DiplomacyTradeResources.push_back(type);
+    return 1;
+}
+
 int32_t CPlayer::UnlockImprovement(const char* improvementTypeName)
 {
     if (improvementTypeName == nullptr || improvementTypeName[0] == '\0') {

@@ -1776,9 +1776,30 @@ public:
     // "DamageAllUnits": every unit of every player loses the percentage of
     // its current hit points, truncated toward zero (under UnitLock).
     void DamageAllUnits(float percent);
-    // Every living unit of the player takes levels level-ups; nothing for 0
-    // or less (under UnitLock).
-    void LevelUpPlayerUnits(int32_t playerIndex, int32_t levels);
+    // Every living unit of the player (of the kind which names) takes levels
+    // level-ups; nothing for 0 or less (under UnitLock). Trained units are
+    // those that are no champions; recruited monsters those of a type the
+    // player holds a limited-unit cap for, which only its lairs bring.
+    static constexpr int32_t LEVEL_UP_ALL = 0;
+    static constexpr int32_t LEVEL_UP_TRAINED = 1;
+    static constexpr int32_t LEVEL_UP_RECRUITED = 2;
+    void LevelUpPlayerUnits(int32_t playerIndex, int32_t levels, int32_t which = LEVEL_UP_ALL);
+    // The three exposure modifiers ("ExposeCity", "ExposeSovereign",
+    // "ExposeGoodieHut"): the choice is drawn here (-1 for the goodie hut),
+    // or on a networked client taken from the instance, which keeps it.
+    void ApplyExposureModifier(COrvaneGameModifierInstance& instance, const std::string& attribute, CPlayer& player,
+                               int32_t radius);
+    // "TransferCityControl": the caster's owner takes the city; with
+    // "BoolVal1" it declares war on the former owner unless at war already.
+    void TransferCityControl(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CCity& city);
+    // "Earthquake": the instance's seed decides how many queued
+    // improvements, then improvements farthest from the hub (never cutting
+    // the city apart), are destroyed; all of them razes the city.
+    void ShakeCity(COrvaneGameModifierInstance& instance, CCity& city);
+    // "DefendableDamage": the spell's damage rolled as its attack (a ranged
+    // spell's as a weapon hit) against the target's defences, then dealt.
+    void ApplyDefendableDamage(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                               CUnit& target, CUnit* caster, SModifierResult* result);
     // "UnlockDiplomacyWndAbility": "SeeRelations", "TradeChampions",
     // "ArrangeMarriages"; any other name logs a "WARNING: ".
     void UnlockDiplomacyWndAbility(CPlayer& player, const std::string& name);

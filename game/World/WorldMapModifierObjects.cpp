@@ -6,6 +6,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
@@ -94,7 +96,18 @@ void TransportCaster(CWorld& world, COrvaneGameModifierInstance& instance, const
         return;
     }
     if (tactical != 0) {
-        EchoDebugMessage("WARNING: Map modifier TransportUnit on a battle map is not carried out yet");
+        // On a battle map the caster's battle unit goes, onto a free tile
+        // of the map only.
+        auto* battleUnit = dynamic_cast<CTacticalUnit*>(caster->GetTacticalUnit());
+        CTacticalBattle* battle = battleUnit != nullptr ? battleUnit->GetBattle() : nullptr;
+        if (battle == nullptr) {
+            EchoDebugMessage("GameModifier Failed to Transport a Unit: No ParentUnit was Available");
+            return;
+        }
+        if (x >= 0 && y >= 0 && x < battle->GetWidth() && y < battle->GetHeight() &&
+            battle->FindTacticalUnitAt(x, y) == nullptr) {
+            battleUnit->SetTilePosition(x, y, 0.0f, 0.0f, true);
+        }
         return;
     }
     if (owner == nullptr) {
@@ -391,8 +404,14 @@ bool ApplyMapModifierObjectEffect(CWorld& world, COrvaneGameModifierInstance& in
     } else if (platform::EqualsNoCase(attribute, "ChangeShardType")) {
         ChangeShardType(world, modifier, x, y);
     } else if (platform::EqualsNoCase(attribute, "AllCitiesUnitTrainingComplete")) {
-        // Cities train no units of their own yet: nothing can finish.
-        EchoDebugMessage("WARNING: Map modifier AllCitiesUnitTrainingComplete is not carried out yet");
+        // Every city of the world, whoever owns it.
+        for (int32_t index = 0; index < world.GetNumCities(); ++index) {
+            SmartPtr<CCity> city;
+            city.Attach(world.GetCityByIndex(index));
+            if (city.Get() != nullptr && !city->IsBeingRemoved()) {
+                city->CompleteFirstTraining();
+            }
+        }
     } else if (platform::EqualsNoCase(attribute, "BuildWildImprovement")) {
         BuildWildImprovement(world, instance, modifier, x, y);
     } else {

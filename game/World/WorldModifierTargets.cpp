@@ -7,6 +7,9 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/DamageApplication.h"
 #include "game/City/City.h"
+#include "game/City/CityBuildingManager.h"
+#include "game/City/CityTrainingManager.h"
+#include "game/City/UnitInTraining.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/AbilityBonus.h"
 #include "game/Defs/UnitType.h"
@@ -14,6 +17,7 @@
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Map/MapData.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -24,6 +28,7 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,14 +36,6 @@
 
 namespace
 {
-// Effects of the dispatchers that other parts of the game must exist for:
-// they are named, so that a modifier using one says so instead of silently
-// becoming a standing modifier.
-void WarnWorldModifierNotCarriedOut(const char* target, const std::string& attribute)
-{
-    EchoDebugMessage("WARNING: %s modifier %s is not carried out yet", target, attribute.c_str());
-}
-
 // Damage (negative) or healing of the target's hit points, the kill reward
 // for a caster whose damage killed another unit. A unit fighting a battle
 // takes it on its battle unit, whose death and kill rewards the battle
@@ -97,14 +94,127 @@ int32_t CWorld::ApplyGameModifier_City(COrvaneGameModifierInstance* instance, CC
         SacrificeCityPopulation(*instance, *modifier, *city);
     } else if (platform::EqualsNoCase(attribute, "CompleteUnitInTraining")) {
         city->CompleteFirstTraining();
-    } else if (WorldModifierAttributeIn(attribute, {"TransferCityControl", "Earthquake", "SwapCityHubType"})) {
-        // Conquest and the city's improvements come with the city's own
-        // rules.
-        WarnWorldModifierNotCarriedOut("City", attribute);
+    } else if (platform::EqualsNoCase(attribute, "TransferCityControl")) {
+        TransferCityControl(*instance, *modifier, *city);
+    } else if (platform::EqualsNoCase(attribute, "Earthquake")) {
+        ShakeCity(*instance, *city);
+    } else if (platform::EqualsNoCase(attribute, "SwapCityHubType")) {
+        // An unknown type leaves the hub as it is.
+        city->ApplyLevelImprovementType(modifier->StrVal.c_str());
+        city->RequestTerritoryUpdate();
+        city->RefreshTileObjects();
     } else {
         city->AddModifierInstance(instance);
     }
     return modifier->Release();
+}
+
+void CWorld::TransferCityControl(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                                 CCity& city)
+{
+    SmartPtr<CUnit> caster;
+    caster.Attach(instance.GetActingUnit());
+    const int32_t former = city.GetOwnerPlayerId();
+    if (caster.Get() == nullptr || caster->GetOwner() == former) {
+        return;
+    }
+    const int32_t taker = caster->GetOwner();
+    city.ChangeOwnerByConquest(taker);
+    CPlayer* newOwner = GetPlayer(taker);
+    if (modifier.BoolVal1 != 0 && newOwner != nullptr && former >= 0 && !newOwner->IsAtWarWith(former)) {
+        newOwner->RequestDeclareWarOn(former, 1);
+    }
+}
+
+void CWorld::ShakeCity(COrvaneGameModifierInstance& instance, CCity& city)
+{
+    // The unit at the head of the training queue starts over, on every
+    // machine.
+    if (CCityBuildingManager* building = city.GetBuildingManager()) {
+        if (CCityTrainingManager* training = building->GetTrainingManager()) {
+            SmartPtr<CUnitInTraining> first;
+            first.Attach(training->GetUnitInTraining(0));
+            if (first.Get() != nullptr) {
+                first->SetProgress(0.0f);
+            }
+        }
+    }
+    std::vector<CImprovement*> queued;
+    std::vector<CImprovement*> built;
+    city.GetQueuedImprovements(queued, 0);
+    city.GetImprovements(built, 0);
+    CImprovement* hub = city.GetCityHub();
+    // The hub counts once, as the last object that can fall.
+    built.erase(std::remove_if(built.begin(), built.end(),
+                               [hub](CImprovement* improvement) {
+                                   if (improvement != hub) {
+                                       return false;
+                                   }
+                                   improvement->Release();
+                                   return true;
+                               }),
+                built.end());
+    // The destroyed ones: queued first, then built ones.
+    std::vector<int32_t> queuedIds;
+    std::vector<int32_t> builtIds;
+    const IGameContext& context = GetGameContext();
+    const size_t total = queued.size() + built.size() + (hub != nullptr ? 1 : 0);
+    if (total != 0 && (!context.IsMultiplayer() || context.IsHost())) {
+        const size_t wanted = size_t(uint32_t(instance.GetRollSeed())) % total + 1;
+        if (wanted >= total) {
+            city.RequestRazeCity();
+        } else {
+            // The seeded generator's shuffle, 15 bits a draw.
+            for (size_t i = 1; i < queued.size(); ++i) {
+                uint64_t draw = 0;
+                for (uint64_t reach = 1; reach <= i; reach <<= 15) {
+                    draw = (draw << 15) | uint64_t(platform::CrtRand() & 0x7FFF);
+                }
+                std::swap(queued[i], queued[size_t(draw % (i + 1))]);
+            }
+            for (size_t i = 0; i < queued.size() && queuedIds.size() < wanted; ++i) {
+                queuedIds.push_back(queued[i]->GetObjectID());
+            }
+            // Then the built ones farthest from the hub first, each only
+            // when the rest still hang together; one that cannot go is
+            // met again after the others, and a walk that meets only such
+            // ones ends.
+            std::vector<CImprovement*> standing(built.begin(), built.end());
+            std::stable_sort(standing.begin(), standing.end(), [](const CImprovement* a, const CImprovement* b) {
+                return a->GetDistanceToHub() > b->GetDistanceToHub();
+            });
+            size_t sinceTaken = 0;
+            while (queuedIds.size() + builtIds.size() < wanted && !standing.empty() &&
+                   sinceTaken < standing.size()) {
+                CImprovement* candidate = standing.front();
+                standing.erase(standing.begin());
+                std::vector<CImprovement*> rest;
+                if (hub != nullptr) {
+                    rest.push_back(hub);
+                }
+                rest.insert(rest.end(), standing.begin(), standing.end());
+                if (city.AreImprovementsConnected(rest)) {
+                    builtIds.push_back(candidate->GetObjectID());
+                    sinceTaken = 0;
+                } else {
+                    standing.push_back(candidate);
+                    ++sinceTaken;
+                }
+            }
+            if (!queuedIds.empty() || !builtIds.empty()) {
+                city.RequestMultipleImprovements(queuedIds, builtIds, 1, 0, 0);
+            }
+        }
+    }
+    for (CImprovement* improvement : queued) {
+        improvement->Release();
+    }
+    for (CImprovement* improvement : built) {
+        improvement->Release();
+    }
+    if (hub != nullptr) {
+        hub->Release();
+    }
 }
 
 void CWorld::SummonCityGuardian(COrvaneGameModifierInstance& instance, COrvaneGameModifier& modifier, CCity& city)
@@ -285,8 +395,7 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
     } else if (platform::EqualsNoCase(attribute, "HealInjuries")) {
         unit->RemoveAbilityOptionsOfKind(CAbilityBonus::KIND_UNIT_INJURY);
     } else if (platform::EqualsNoCase(attribute, "DefendableDamage")) {
-        // The defended damage roll comes with the battles' damage rules.
-        WarnWorldModifierNotCarriedOut("Unit", attribute);
+        ApplyDefendableDamage(*instance, modifier, *unit, caster.Get(), result);
     } else if (!ApplyUnitModifierEffect(*instance, modifier, *unit, caster.Get(), result) && modifier.Duration == 0 &&
                modifier.PerTurn == 0) {
         // Unlisted effects act through the unit's list.
@@ -323,7 +432,9 @@ void CWorld::ApplyGameModifier_Map(COrvaneGameModifierInstance* instance, int32_
     } else if (!ApplyMapModifierEffect(*this, *instance, modifier, x, y, tactical) &&
                !WorldModifierAttributeIn(attribute, {"PlacesBonusTiles", "PlacesTerrainTiles", "PlacesRiver",
                                                      "PlacesStamp", "SummonedUnit"})) {
-        WarnWorldModifierNotCarriedOut("Map", attribute);
+        // A map modifier of an attribute no map effect has: likely a typing
+        // error in the data, so it is named.
+        EchoDebugMessage("WARNING: Map modifier %s is no effect on the map; nothing done", attribute.c_str());
     }
     if (!lasting) {
         return;

@@ -4,6 +4,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
@@ -13,6 +14,7 @@
 #include "game/Player/TechManager.h"
 #include "game/Quests/QuestManager.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
+#include "game/World/IGameContext.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -106,11 +108,20 @@ void AddResearchToCurrentTech(CTechManager& techs, float points)
     }
 }
 
-void WarnPlayerModifierNotCarriedOut(const std::string& attribute)
+// "CompleteUnitTraining" and "AllCitiesUnitTrainingComplete": the first
+// unit in training of each city finishes at once.
+void CompleteFirstTrainingIn(const std::vector<CCity*>& cities)
 {
-    EchoDebugMessage("WARNING: Player modifier %s is not carried out yet", attribute.c_str());
+    for (CCity* city : cities) {
+        if (city != nullptr && !city->IsBeingRemoved()) {
+            city->CompleteFirstTraining();
+        }
+        if (city != nullptr) {
+            city->Release();
+        }
+    }
 }
-}
+}   // namespace
 
 void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player)
 {
@@ -221,14 +232,38 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
                                         WorldModifierTruncate(modifier.MaxValue),
                                         WorldModifierTruncate(modifier.MinValue));
         }
-    } else if (WorldModifierAttributeIn(
-                   attribute, {"AllTrainedUnitsGainLevel", "Population", "ExposeCity", "ExposeSovereign",
-                               "ExposeGoodieHut", "CompleteUnitTraining",
-                               "AllRecruitedMonstersGainLevel", "StoredResourceAdjustment",
-                               "AllCitiesUnitTrainingComplete"})) {
-        // These need training queues and the player's exposure of others,
-        // which players do not carry yet.
-        WarnPlayerModifierNotCarriedOut(attribute);
+    } else if (platform::EqualsNoCase(attribute, "AllTrainedUnitsGainLevel")) {
+        LevelUpPlayerUnits(player->GetPlayerIndex(), amount, LEVEL_UP_TRAINED);
+    } else if (platform::EqualsNoCase(attribute, "AllRecruitedMonstersGainLevel")) {
+        // The monsters the lairs bring from now on start with as many levels
+        // more.
+        LevelUpPlayerUnits(player->GetPlayerIndex(), amount, LEVEL_UP_RECRUITED);
+        player->AdjustAbility("A_RecruitedMonsterBonusLevels", modifier.Value);
+    } else if (platform::EqualsNoCase(attribute, "Population")) {
+        SmartPtr<CCity> capital;
+        capital.Attach(player->GetCapitalCity());
+        if (capital.Get() != nullptr) {
+            capital->AdjustPopulation(amount, local ? 1 : 0, -1);
+        }
+    } else if (WorldModifierAttributeIn(attribute, {"ExposeCity", "ExposeSovereign", "ExposeGoodieHut"})) {
+        ApplyExposureModifier(*instance, attribute, *player, WorldModifierTruncate(modifier.Radius));
+    } else if (platform::EqualsNoCase(attribute, "StoredResourceAdjustment")) {
+        SmartPtr<CResourceType> type;
+        type.Attach(FindModifierResourceType(text));
+        if (type.Get() != nullptr && player->IsDead() == 0) {
+            player->BoostCityResourceStocks(type->GetInternalName(), modifier.Value / 100.0f);
+        }
+    } else if (platform::EqualsNoCase(attribute, "CompleteUnitTraining")) {
+        // Every city of the world, whoever owns it.
+        std::vector<CCity*> cities;
+        for (int32_t index = 0; index < GetNumCities(); ++index) {
+            cities.push_back(GetCityByIndex(index));
+        }
+        CompleteFirstTrainingIn(cities);
+    } else if (platform::EqualsNoCase(attribute, "AllCitiesUnitTrainingComplete")) {
+        std::vector<CCity*> cities;
+        player->GetCities(cities);
+        CompleteFirstTrainingIn(cities);
     }
 }
 
@@ -244,18 +279,28 @@ void CWorld::DamageAllUnits(float percent)
     }
 }
 
-void CWorld::LevelUpPlayerUnits(int32_t playerIndex, int32_t levels)
+void CWorld::LevelUpPlayerUnits(int32_t playerIndex, int32_t levels, int32_t which)
 {
     if (levels <= 0) {
         return;
     }
+    const CPlayer* player = GetPlayer(playerIndex);
     CRecursiveLockGuard hold(UnitLock);
     for (CWorldUnit* object : Units) {
         CUnit* unit = dynamic_cast<CUnit*>(object);
-        if (unit != nullptr && !unit->IsDestroyed() && unit->GetOwner() == playerIndex) {
-            for (int32_t level = 0; level < levels; ++level) {
-                unit->LevelUp();
-            }
+        if (unit == nullptr || unit->IsDestroyed() || unit->GetOwner() != playerIndex) {
+            continue;
+        }
+        if (which == LEVEL_UP_TRAINED && unit->IsChampion()) {
+            continue;
+        }
+        if (which == LEVEL_UP_RECRUITED &&
+            (unit->IsChampion() || player == nullptr || unit->GetUnitType() == nullptr ||
+             player->GetLimitedUnitCap(unit->GetUnitType()->GetInternalName()) <= 0)) {
+            continue;
+        }
+        for (int32_t level = 0; level < levels; ++level) {
+            unit->LevelUp();
         }
     }
 }
@@ -263,9 +308,8 @@ void CWorld::LevelUpPlayerUnits(int32_t playerIndex, int32_t levels)
 void CWorld::UnlockDiplomacyWndAbility(CPlayer& player, const std::string& name)
 {
     if (CResourceType* type = FindModifierResourceType(name.c_str())) {
-        // Resources offered in diplomacy come with the diplomacy screen.
+        player.AddDiplomacyResource(type);
         type->Release();
-        WarnPlayerModifierNotCarriedOut("UnlockDiplomacyWndAbility (resource)");
         return;
     }
     const int32_t ability = GetDiplomacyWndAbilityEnumFromModifierString(name.c_str());
@@ -276,6 +320,27 @@ void CWorld::UnlockDiplomacyWndAbility(CPlayer& player, const std::string& name)
         return;
     }
     player.AddDiplomacyWndAbility(ability);
+}
+
+void CWorld::ApplyExposureModifier(COrvaneGameModifierInstance& instance, const std::string& attribute,
+                                   CPlayer& player, int32_t radius)
+{
+    const IGameContext& context = GetGameContext();
+    const bool goodieHut = platform::EqualsNoCase(attribute, "ExposeGoodieHut");
+    // The deciding machine draws; a client takes the draw the instance
+    // brought, so that every machine exposes the same thing.
+    int32_t seed = goodieHut ? -1 : platform::CrtRand();
+    if (context.IsMultiplayer() && !context.IsHost()) {
+        seed = instance.GetRollSeed();
+    }
+    if (goodieHut) {
+        player.ExposeGoodieHut(radius, uint32_t(seed));
+    } else if (platform::EqualsNoCase(attribute, "ExposeSovereign")) {
+        player.ExposeSovereign(radius, uint32_t(seed));
+    } else {
+        player.ExposeCity(radius, uint32_t(seed));
+    }
+    instance.SetRollSeed(seed);
 }
 
 void CWorld::CancelGameModifier_Player(COrvaneGameModifierInstance* instance, CPlayer* player)

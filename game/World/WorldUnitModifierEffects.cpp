@@ -7,7 +7,9 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SectorMapper.h"
+#include "game/Battle/AttackRolls.h"
 #include "game/Battle/DamageApplication.h"
+#include "game/Battle/DamageResult.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -186,6 +188,61 @@ void CWorld::DrainUnitLife(COrvaneGameModifierInstance& instance, CUnit& target,
         GiveUnitKillReward(*caster);
     }
     ChangeBattleAwareHitPoints(*caster, drain);
+}
+
+void CWorld::ApplyDefendableDamage(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier,
+                                   CUnit& target, CUnit* caster, SModifierResult* result)
+{
+    CSpellRepository* repository = GetSpellRepository();
+    if (caster == nullptr || repository == nullptr || instance.GetSourceType() != CSpellDef::TYPE_ID) {
+        return;
+    }
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(repository->FindSpell(instance.GetSourceName().c_str()));
+    if (spell.Get() == nullptr) {
+        return;
+    }
+    // A cast in a battle strikes only a unit that fights there.
+    const bool inBattle = instance.GetActingTacticalUnit() != nullptr;
+    if (inBattle && target.GetTacticalUnit() == nullptr) {
+        return;
+    }
+    SDamageResult roll;
+    InitDamageResultForAttack(roll, 0, spell.Get());
+    if (result != nullptr && result->attackKind != ATTACK_TYPE_NONE && IsValidAttackType(result->attackKind)) {
+        roll.attackType = result->attackKind;
+    }
+    if (modifier.Multiplier != 0.0f) {
+        roll.attackFactor = modifier.Multiplier;
+    }
+    SpellEffectList effects;
+    const float amount = std::fabs(instance.GetRolledValue());
+    if (amount != 0.0f && !modifier.AttackStat.empty()) {
+        effects.push_back({amount, modifier.AttackStat});
+    }
+    // A ranged attack spell is a weapon's shot: it must hit first. Any other
+    // strikes as a spell, which the target's magic may resist.
+    if (roll.attackType == ATTACK_TYPE_RANGED) {
+        if (RollHit(caster, &target, roll, 1) != 0) {
+            RollRangedAttack(caster, &target, roll, effects, 0);
+        }
+    } else {
+        RollSpellAttack(spell.Get(), &target, caster, roll, effects);
+    }
+    const int32_t damage = roll.GetTotalDamage();
+    if (damage > 0 && !inBattle) {
+        target.SetAnimationStatus(CUnit::ANIMATION_HIT);
+    }
+    const int32_t left = ChangeBattleAwareHitPoints(target, -damage);
+    // In a battle the battle decides the death and rewards the kill.
+    if (!inBattle && left <= 0 && &target != caster && target.GetTacticalUnit() == nullptr) {
+        GiveUnitKillReward(*caster);
+    }
+    if (result != nullptr) {
+        result->damage = damage;
+        result->resultKind = SModifierResult::KIND_DAMAGE;
+        result->attackKind = roll.attackType;
+    }
 }
 
 void CWorld::CharmUnit(COrvaneGameModifierInstance& instance, const COrvaneGameModifier& modifier, CUnit& target,

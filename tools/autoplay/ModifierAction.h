@@ -15,14 +15,23 @@ class CWorld;
 //                            the city there)
 //   modifier NAME unit ID    on the unit (CWorld::ApplyGameModifierToObject:
 //                            a map modifier at the unit's tile)
+//   modifier NAME city ID    on the city (CWorld::ApplyGameModifierToCity)
+//   modifier NAME player P   on the player (CWorld::ApplyGameModifier_Player)
+//
+// each optionally followed by "by ID": unit ID is the caster.
 //
 // NAME is a game modifier's internal name within a spell, or a spell's
-// internal name for each of its modifiers. What changed around the tile is
-// returned as lines: the terrain of each tile within REPORT_RADIUS, the map
-// objects' counts, and each unit within the square or named (its tile,
-// owner, hit points, level, experience, or that it is gone). The events the
-// effect posted (units pushed off raised land) are delivered before the
-// changes are read.
+// internal name for each of its modifiers, or a modifier written out in
+// braces without spaces, its fields by their XML tags:
+// {ModType=Player;Attribute=Population;Value=3}; a "Spell=NAME" field
+// makes it a modifier of that spell. What changed is returned as lines:
+// the terrain of each tile within REPORT_RADIUS, the map objects' counts,
+// each unit within the square, named or of the player aimed at (its tile,
+// owner, hit points, level, experience, or that it is gone), each city
+// (owner, population, units in training, improvements, hub type, players
+// that came to know it, or that it is gone) and the resources each player
+// may offer in diplomacy. The events the effect posted (units pushed off
+// raised land) are delivered before the changes are read.
 constexpr int REPORT_MODIFIER_RADIUS = 3;
 
 bool IsModifierActionValid(const std::vector<std::string>& words);

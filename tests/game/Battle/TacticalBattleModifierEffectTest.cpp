@@ -54,3 +54,39 @@ TEST_F(TacticalBattleModifierEffectTest, RandomTileMoveLandsOnAFreeTileWhenTheRo
     }
 }
 } // namespace
+
+namespace
+{
+// "TransportUnit" cast in a battle moves the caster's battle unit onto the
+// tile when it is free and on the battle map; otherwise it stays.
+TEST_F(TacticalBattleModifierEffectTest, TransportUnitMovesTheCastersBattleUnitOntoAFreeTile)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t x;
+        int32_t y;
+        bool moves;
+    };
+    const SCase cases[] = {
+        {"a free tile", 4, 4, true},
+        {"another unit's tile", 9, 2, false},
+        {"off the battle map", 0, -1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Place(A(), 1, 1);
+        Place(E(), 9, 2);
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetInternalName("Mod_Transport", 1);
+        modifier->SetField("ModType", "Map");
+        modifier->SetField("Attribute", "TransportUnit");
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetActingUnit(A().GetWorldUnit());
+        m_World->ApplyGameModifier_Map(instance.Get(), c.x, c.y, 1);
+        EXPECT_EQ(A().CBasicGameObject::GetTileX(), c.moves ? c.x : 1);
+        EXPECT_EQ(A().CBasicGameObject::GetTileY(), c.moves ? c.y : 1);
+    }
+}
+} // namespace

@@ -283,6 +283,41 @@ TEST_F(CityTrainingTest, ACompleteUnitInTrainingModifierFinishesTheHead)
     EXPECT_STREQ(UnitsIn(m_HostCity)[0]->GetUnitType()->GetInternalName(), "Spearman");
 }
 
+// The training modifiers of players and of the map finish the head of the
+// queue of every city of the world, or of the player's cities alone.
+TEST_F(CityTrainingTest, TrainingModifiersFinishTheHeadsOfTheirCities)
+{
+    struct SCase
+    {
+        const char* modType;
+        const char* attribute;
+        int32_t hostLeft;
+        int32_t clientLeft;
+    };
+    const SCase cases[] = {
+        {"Player", "CompleteUnitTraining", 1, 0},
+        {"Player", "AllCitiesUnitTrainingComplete", 1, 1},
+        {"Map", "AllCitiesUnitTrainingComplete", 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.modType) + " " + c.attribute);
+        ASSERT_EQ(m_HostCity->TrainUnit("Militia", 1), 1);
+        ASSERT_EQ(m_HostCity->TrainUnit("Militia", 1), 1);
+        ASSERT_EQ(m_ClientCity->TrainUnit("Militia", 1), 1);
+        SmartPtr<COrvaneGameModifierInstance> finish = MakeInstance(c.modType, c.attribute, 0.0f);
+        if (std::string(c.modType) == "Map") {
+            m_World->ApplyGameModifier_Map(finish.Get(), 0, 0, 0);
+        } else {
+            m_World->ApplyGameModifier_Player(finish.Get(), m_World->GetPlayer(HOST_PLAYER));
+        }
+        RunHost();
+        EXPECT_EQ(m_HostCity->GetTrainingQueueLength(), c.hostLeft);
+        EXPECT_EQ(m_ClientCity->GetTrainingQueueLength(), c.clientLeft);
+        m_HostCity->GetBuildingManager()->GetTrainingManager()->CompleteAllTraining();
+        m_ClientCity->GetBuildingManager()->GetTrainingManager()->CompleteAllTraining();
+    }
+}
+
 // The rush action is offered at the production queue's price once the
 // owner has it unlocked and something is in production.
 TEST_F(CityTrainingTest, TheRushActionIsOfferedAtTheQueuesPrice)

@@ -408,11 +408,11 @@ TEST_F(MapModifierObjectsTest, RefusedBuildsAndTrainingWarn)
          "WARNING: Map modifier \"BuildWildImprovement\" failed to place an improvement"},
         {"BuildWildImprovement", "Imp_Nothing", false, 0,
          "WARNING: Map modifier \"BuildWildImprovement\" failed to place an improvement"},
-        {"AllCitiesUnitTrainingComplete", "", false, 0,
-         "WARNING: Map modifier AllCitiesUnitTrainingComplete is not carried out yet"},
         {"TransportUnit", "", false, 0, "GameModifier Failed to Transport a Unit: No ParentUnit was Available"},
         {"TransportUnit", "", false, 1, "GameModifier Failed to Transport a Unit: No ParentUnit was Available"},
-        {"TransportUnit", "", true, 1, "WARNING: Map modifier TransportUnit on a battle map is not carried out yet"},
+        // A caster outside any battle has no battle unit to move.
+        {"TransportUnit", "", true, 1, "GameModifier Failed to Transport a Unit: No ParentUnit was Available"},
+        {"Levitate", "", true, 0, "WARNING: Map modifier Levitate is no effect on the map; nothing done"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(std::string(test.attribute) + " tactical " + std::to_string(test.tactical));
@@ -420,9 +420,6 @@ TEST_F(MapModifierObjectsTest, RefusedBuildsAndTrainingWarn)
         Apply({{"Attribute", test.attribute}, {"StrVal", test.type}}, 3, 3, test.tactical,
               test.withCaster ? caster.get() : nullptr);
         EXPECT_EQ(log.Count(test.line), 1u) << log.Read();
-        EXPECT_EQ(log.Count("not carried out yet"), std::string(test.line).find("not carried") == std::string::npos
-                                                        ? 0u
-                                                        : 1u);
         EXPECT_EQ(m_World->GetImprovementAtTile(3, 3), nullptr);
     }
 }

@@ -8,7 +8,9 @@
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/UnitType.h"
 #include "game/Map/MapData.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -151,6 +153,12 @@ TEST_F(WorldPlayerModifiersTest, PlayerEffectsByAttribute)
          [](CPlayer& p) { EXPECT_EQ(p.GetUnlockedUnitActions(), std::vector<int32_t>{3}); }},
         {"diplomacy ability", {{"Attribute", "UnlockDiplomacyWndAbility"}, {"StrVal", "ArrangeMarriages"}}, 0,
          [](CPlayer& p) { EXPECT_EQ(p.GetDiplomacyWndAbilities(), std::vector<int32_t>{2}); }},
+        {"diplomacy resource, not an ability", {{"Attribute", "UnlockDiplomacyWndAbility"}, {"StrVal", "Gold"}}, 0,
+         [](CPlayer& p) {
+             ASSERT_EQ(p.GetDiplomacyTradeResources().size(), 1u);
+             EXPECT_STREQ(p.GetDiplomacyTradeResources()[0]->GetInternalName(), "Gold");
+             EXPECT_TRUE(p.GetDiplomacyWndAbilities().empty());
+         }},
         {"unknown diplomacy ability warns only", {{"Attribute", "UnlockDiplomacyWndAbility"}, {"StrVal", "Fly"}}, 0,
          [](CPlayer& p) { EXPECT_TRUE(p.GetDiplomacyWndAbilities().empty()); }},
         {"unit cap truncated", {{"Attribute", "LimitedUnitCap"}, {"StrVal", "Giant"}, {"Value", "2.9"}}, 0,
@@ -194,6 +202,45 @@ TEST_F(WorldPlayerModifiersTest, DamageAndLevelsReachTheRightUnits)
     m_World->ApplyGameModifier_Player(rise.Get(), m_World->GetPlayer(0));
     EXPECT_EQ(own->GetLevel(), ownLevel);
     EXPECT_EQ(wild->GetLevel(), wildLevel + 2);
+}
+
+// "AllTrainedUnitsGainLevel" passes over champions; "AllRecruitedMonsters-
+// GainLevel" reaches only the units of a type the player has a lair's
+// allowance for, and the monsters to come start that much higher.
+TEST_F(WorldPlayerModifiersTest, TrainedAndRecruitedUnitsGainLevels)
+{
+    CScopedAbilityTypes abilityTypes{"A_RecruitedMonsterBonusLevels"};
+    SmartPtr<CUnitType> wyrm(new CUnitType());
+    wyrm->SetInternalName("Wyrm", 1);
+    CPlayer* player = m_World->GetPlayer(1);
+    player->AddLimitedUnitCap("Wyrm", 2);
+    CUnit* trained = PlaceUnit(1, 1, 20);
+    CUnit* foreign = PlaceUnit(2, 0, 20);
+    auto* champion = new CChampion(1, nullptr, nullptr, nullptr);
+    auto* monster = new CUnit(wyrm.Get(), nullptr, nullptr);
+    int32_t id = 3;
+    for (CUnit* unit : {static_cast<CUnit*>(champion), monster}) {
+        unit->SetObjectID(id++);
+        unit->SetOwner(1);
+        m_Units.emplace_back(unit);
+        m_World->AddUnit(unit);
+    }
+    auto levels = [&] {
+        return std::vector<int32_t>{trained->GetLevel(), foreign->GetLevel(), champion->GetLevel(),
+                                    monster->GetLevel()};
+    };
+    const std::vector<int32_t> start = levels();
+
+    SmartPtr<COrvaneGameModifierInstance> drill =
+        MakeInstance({{"Attribute", "AllTrainedUnitsGainLevel"}, {"Value", "2.9"}});
+    m_World->ApplyGameModifier_Player(drill.Get(), player);
+    EXPECT_EQ(levels(), (std::vector<int32_t>{start[0] + 2, start[1], start[2], start[3] + 2}));
+
+    SmartPtr<COrvaneGameModifierInstance> feral =
+        MakeInstance({{"Attribute", "AllRecruitedMonstersGainLevel"}, {"Value", "1"}});
+    m_World->ApplyGameModifier_Player(feral.Get(), player);
+    EXPECT_EQ(levels(), (std::vector<int32_t>{start[0] + 2, start[1], start[2], start[3] + 3}));
+    EXPECT_FLOAT_EQ(player->GetAbilityValue("A_RecruitedMonsterBonusLevels"), 1.0f);
 }
 
 // Taking back: an ability bonus of 2 lowers the ability by 2; what cannot
