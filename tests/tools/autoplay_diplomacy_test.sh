@@ -4,8 +4,9 @@
 # tiles. The relation levels that change, the treaties in force with their
 # figures and what each modifier changed are printed; the same seed gives
 # the same lines; a game saved when turn 5 started and continued gives the
-# lines of the uninterrupted game from there on. Lines that are no action
-# are refused; an unknown treaty stops the run.
+# lines of the uninterrupted game from there on. Modifiers written out in
+# two more scripts show each effect on players, cities, the map and units.
+# Lines that are no action are refused; an unknown treaty stops the run.
 #   autoplay_diplomacy_test.sh <autoplay> <install folder> <script>
 set -u
 autoplay="$1"
@@ -63,8 +64,50 @@ from_turn_5 "$work/resumed.txt" >"$work/resumed_later.txt"
 [ "$(grep -c '^diplomacy: ' "$work/full_later.txt")" -ge 8 ] || fail "too few diplomacy lines after the save"
 diff "$work/full_later.txt" "$work/resumed_later.txt" >/dev/null || fail "the continued game differs"
 
+# Modifiers written out in the script, one of each effect a player, city,
+# map or unit modifier carries out on its owner: training finished in the
+# player's cities, in all cities (the map's and a player's without cities
+# of its own), trained units a level up, the capital grown, a resource for
+# diplomacy, a foreign city exposed, a hub swapped, a spell's damage rolled
+# against the target, a city handed over with a war, an earthquake.
+cat >"$work/rows_script" <<'SCRIPT'
+4 modifier {ModType=Player;Attribute=AllCitiesUnitTrainingComplete} player 1
+4 modifier {ModType=Map;Attribute=AllCitiesUnitTrainingComplete} 16 16
+4 modifier {ModType=Player;Attribute=AllTrainedUnitsGainLevel;Value=1} player 2
+4 modifier {ModType=Player;Attribute=Population;Value=3} player 1
+4 modifier {ModType=Player;Attribute=UnlockDiplomacyWndAbility;StrVal=Gold} player 0
+4 modifier {ModType=Player;Attribute=ExposeCity;Radius=2} player 0
+4 modifier {ModType=City;Attribute=SwapCityHubType;StrVal=CityHub1} city 0
+4 modifier {ModType=Unit;Attribute=DefendableDamage;Value=-30;AttackStat=UnitStat_Attack_Fire;Spell=Spell_Emberstorm} unit 1 by 0
+5 modifier {ModType=City;Attribute=TransferCityControl;BoolVal1=1} city 1 by 0
+7 modifier {ModType=City;Attribute=Earthquake} city 0
+SCRIPT
+printf '4 modifier {ModType=Player;Attribute=CompleteUnitTraining} player 0\n' >"$work/all_script"
+for rows in rows all; do
+    "$autoplay" --install "$install" --user "$work/$rows" --map Ashen_Ford --players 3 --turns 8 --seed 5 \
+        --script "$work/${rows}_script" >"$work/$rows.txt" 2>&1 || fail "the modifier rows game ($rows) failed"
+done
+rows_expect() {
+    grep -q -- "$1" "$work/$2.txt" || fail "missing: $1"
+}
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=AllCitiesUnitTrainingComplete} .* on player 1: city 0 in training 1 -> 0$' rows
+rows_expect '^modifier: turn 4: {ModType=Map;Attribute=AllCitiesUnitTrainingComplete} at (16, 16): city 1 in training 1 -> 0$' rows
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=AllTrainedUnitsGainLevel;Value=1} .* on player 2: unit [0-9]* .*level 1 -> 2$' rows
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=Population;Value=3} .* on player 1: city 0 population \([0-9]*\) -> ' rows
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=UnlockDiplomacyWndAbility;StrVal=Gold} .*: player 0 may offer Gold in diplomacy$' rows
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=ExposeCity;Radius=2} .*: city 1 known by player 0$' rows
+rows_expect '^modifier: turn 4: {ModType=City;Attribute=SwapCityHubType;StrVal=CityHub1} .* on city 0: city 0 hub CityHub[23] -> CityHub1$' rows
+rows_expect '^modifier: turn 4: {ModType=Unit;Attribute=DefendableDamage;.* on unit 1 by unit 0: unit 1 hit points 42 -> ' rows
+rows_expect '^modifier: turn 5: {ModType=City;Attribute=TransferCityControl;BoolVal1=1} .* on city 1 by unit 0: city 1 owner 2 -> 0' rows
+rows_expect '^diplomacy: turn 6: player 0 towards player 2: .* -> RELATIONS_WAR$' rows
+rows_expect '^modifier: turn 7: {ModType=City;Attribute=Earthquake} .* on city 0: ' rows
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=CompleteUnitTraining} .* on player 0: city 0 in training 1 -> 0$' all
+rows_expect '^modifier: turn 4: {ModType=Player;Attribute=CompleteUnitTraining} .* on player 0: city 1 in training 1 -> 0$' all
+grep -q 'Population;Value=3.*city 0 population \([0-9]*\) -> \1$' "$work/rows.txt" && fail "the capital did not grow"
+grep -q "ERROR: \|not carried out yet" "$work/rows/debug.err" && fail "a modifier row logged an error or a refusal"
+
 for line in "2 war 0 0" "2 meet 0" "2 offer 0 1" "2 offer 0 1 for" "2 offer 0 1 5" "2 offer 0 1 a for b for c" \
-    "2 modifier Rule_RaiseLand 3" "2 modifier Rule_RaiseLand unit x"; do
+    "2 modifier Rule_RaiseLand 3" "2 modifier Rule_RaiseLand unit x" "2 modifier Rule_RaiseLand unit 0 by x"; do
     printf '%s\n' "$line" >"$work/bad_script"
     "$autoplay" --install "$install" --user "$work/bad" --map Ashen_Ford --players 2 --turns 2 \
         --script "$work/bad_script" >/dev/null 2>&1 && fail "accepted: $line"
