@@ -23,6 +23,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
 #include "game/World/ModifierResult.h"
+#include "game/World/SpellKillFollowUps.h"
 #include "game/World/WorldMapModifierEffects.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
@@ -40,12 +41,19 @@ namespace
 // for a caster whose damage killed another unit. A unit fighting a battle
 // takes it on its battle unit, whose death and kill rewards the battle
 // decides: the world unit is neither destroyed nor rewarded twice.
-void ApplyWorldHealthChange(CWorld& world, CUnit& target, CUnit* caster, int32_t amount, SModifierResult* result)
+void ApplyWorldHealthChange(CWorld& world, COrvaneGameModifierInstance& instance, CUnit& target, CUnit* caster,
+                            int32_t amount, SModifierResult* result)
 {
     if (amount < 0 && caster != nullptr) {
         target.SetAnimationStatus(CUnit::ANIMATION_HIT);
     }
+    const int32_t before = GetBattleAwareHitPoints(target);
     const int32_t left = ChangeBattleAwareHitPoints(target, amount);
+    // The spell's on-kill effects follow the strike that brought the
+    // target's battle unit down.
+    if (before > 0 && left <= 0) {
+        RunSpellKillFollowUps(instance, target, false);
+    }
     if (result != nullptr) {
         if (amount > 0) {
             result->healing = amount;
@@ -369,7 +377,7 @@ void CWorld::ApplyGameModifier_Unit(COrvaneGameModifierInstance* instance, CUnit
     // adjusting that stat is damage or healing, with the kill reward.
     if (platform::EqualsNoCase(attribute, "CurHealth") ||
         (platform::EqualsNoCase(attribute, "AdjustUnitStat") && platform::EqualsNoCase(modifier.StrVal, "CurHealth"))) {
-        ApplyWorldHealthChange(*this, *unit, caster.Get(), WorldModifierTruncate(value), result);
+        ApplyWorldHealthChange(*this, *instance, *unit, caster.Get(), WorldModifierTruncate(value), result);
     } else if (platform::EqualsNoCase(attribute, "AdjustUnitStat")) {
         unit->AdjustUnitStat(stat, modifier.Value);
     } else if (platform::EqualsNoCase(attribute, "AdjustCasterUnitStat")) {

@@ -243,7 +243,7 @@ void CWorld::ApplyGameModifier_Player(COrvaneGameModifierInstance* instance, CPl
         SmartPtr<CCity> capital;
         capital.Attach(player->GetCapitalCity());
         if (capital.Get() != nullptr) {
-            capital->AdjustPopulation(amount, local ? 1 : 0, -1);
+            capital->AdjustPopulation(amount, 1, -1);
         }
     } else if (WorldModifierAttributeIn(attribute, {"ExposeCity", "ExposeSovereign", "ExposeGoodieHut"})) {
         ApplyExposureModifier(*instance, attribute, *player, WorldModifierTruncate(modifier.Radius));

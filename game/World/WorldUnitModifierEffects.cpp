@@ -24,6 +24,7 @@
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/World/ModifierResult.h"
+#include "game/World/SpellKillFollowUps.h"
 #include "game/World/WorldModifierText.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
@@ -233,8 +234,13 @@ void CWorld::ApplyDefendableDamage(COrvaneGameModifierInstance& instance, const 
     if (damage > 0 && !inBattle) {
         target.SetAnimationStatus(CUnit::ANIMATION_HIT);
     }
+    const int32_t before = GetBattleAwareHitPoints(target);
     const int32_t left = ChangeBattleAwareHitPoints(target, -damage);
-    // In a battle the battle decides the death and rewards the kill.
+    // In a battle the battle decides the death and rewards the kill; the
+    // spell's on-kill effects follow the strike that brought the unit down.
+    if (inBattle && before > 0 && left <= 0) {
+        RunSpellKillFollowUps(instance, target, true);
+    }
     if (!inBattle && left <= 0 && &target != caster && target.GetTacticalUnit() == nullptr) {
         GiveUnitKillReward(*caster);
     }

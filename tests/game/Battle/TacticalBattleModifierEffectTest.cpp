@@ -1,10 +1,17 @@
 #include "engine/Core/SmartPtr.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
+#include "game/Spells/TacticalSpellCasting.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -87,6 +94,39 @@ TEST_F(TacticalBattleModifierEffectTest, TransportUnitMovesTheCastersBattleUnitO
         m_World->ApplyGameModifier_Map(instance.Get(), c.x, c.y, 1);
         EXPECT_EQ(A().CBasicGameObject::GetTileX(), c.moves ? c.x : 1);
         EXPECT_EQ(A().CBasicGameObject::GetTileY(), c.moves ? c.y : 1);
+    }
+}
+} // namespace
+
+namespace
+{
+// A spell's on-kill effects follow the strike that brings the target's
+// battle unit down, at the fallen unit's tile; a strike that leaves it
+// standing brings none.
+TEST_F(TacticalBattleModifierEffectTest, OnKillEffectsFollowTheKillingStrike)
+{
+    const std::string xml = "<Spells><SpellDef InternalName='Spell_TestReaping'>"
+                            "<GameModifier><ModType>Unit</ModType><Attribute>CurHealth</Attribute>"
+                            "<Value>-1</Value></GameModifier>"
+                            "<GameModifier><ModType>Map</ModType><Attribute>BlockTile</Attribute><Radius>1</Radius>"
+                            "<ApplyIfSpellTargetKilled>1</ApplyIfSpellTargetKilled></GameModifier>"
+                            "</SpellDef></Spells>";
+    ASSERT_EQ(GenericLoadXMLBuffer(xml.data(), xml.size(), "reaping.xml", nullptr, nullptr, 0), S_OK);
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(GetSpellRepository()->FindSpell("Spell_TestReaping"));
+    ASSERT_NE(spell.Get(), nullptr);
+    spell->OnEndLoadData();
+    ASSERT_EQ(spell->GetOnKillModifiers().size(), 1u);
+    const auto* strike = dynamic_cast<const COrvaneGameModifier*>(spell->GetModifiers().front());
+    Place(A(), 1, 1);
+    Place(E(), 9, 2);
+    for (const int32_t hitPoints : {5, 1}) {
+        SCOPED_TRACE(hitPoints);
+        E().SetHitPoints(hitPoints);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateTacticalSpellModifierInstance(strike, *spell.Get(), A(), &E()));
+        m_World->ApplyGameModifierToTacticalObject(instance.Get(), &E(), nullptr);
+        EXPECT_EQ(m_Battle->IsTileBlocked(10, 3) != 0, hitPoints == 1) << "the tile beside the fallen unit";
     }
 }
 } // namespace
