@@ -1829,7 +1829,7 @@ public:
                             const std::string& modifierName);
     // "PlaceEnvironmentOnCity": the environment "TerrainType" ("Barren" 0,
     // "Dead" 1, "Grassland" 2 "Environment"; any other barren) on every
-    // tile within the square radius "Radius" of the city's hub tile.
+    // tile within the square radius "Radius" of a tile of the city.
     void PlaceEnvironmentOnCity(const COrvaneGameModifier& modifier, const CCity& city);
     // "Sacrifice": |"Value"| inhabitants, at most all, leave the city; the
     // caster's owner is credited "Multiplier" times as much "StrVal".

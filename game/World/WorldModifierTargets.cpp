@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -309,13 +311,22 @@ void CWorld::PlaceEnvironmentOnCity(const COrvaneGameModifier& modifier, const C
     if (MapData == nullptr || radius < 0) {
         return;
     }
-    // The city's tiles are its hub's until cities keep their whole area.
-    const int32_t cx = city.GetHubTileX();
-    const int32_t cy = city.GetHubTileY();
-    for (int32_t y = cy - radius; y <= cy + radius; ++y) {
-        for (int32_t x = cx - radius; x <= cx + radius; ++x) {
-            if (x >= 0 && y >= 0 && uint32_t(x) < MapData->GetWidth() && uint32_t(y) < MapData->GetHeight()) {
-                ChangeTileEnvironment(x, y, environment, 1);
+    // Around every tile of the city; a city without tile objects has its
+    // hub's tile.
+    std::vector<std::pair<int32_t, int32_t>> cityTiles;
+    city.GetTileObjectPositions(cityTiles);
+    if (cityTiles.empty()) {
+        cityTiles.emplace_back(city.GetHubTileX(), city.GetHubTileY());
+    }
+    // A tile near several city tiles changes once.
+    std::set<std::pair<int32_t, int32_t>> changed;
+    for (const auto& [cx, cy] : cityTiles) {
+        for (int32_t y = cy - radius; y <= cy + radius; ++y) {
+            for (int32_t x = cx - radius; x <= cx + radius; ++x) {
+                if (x >= 0 && y >= 0 && uint32_t(x) < MapData->GetWidth() && uint32_t(y) < MapData->GetHeight() &&
+                    changed.insert({x, y}).second) {
+                    ChangeTileEnvironment(x, y, environment, 1);
+                }
             }
         }
     }

@@ -153,6 +153,24 @@ TEST_F(WorldCityModifiersTest, AnEarthquakeDestroysAsTheSeedSays)
     EXPECT_EQ(listed.Get(), nullptr) << "the city is razed" << log.Read();
 }
 
+// "PlaceEnvironmentOnCity" reaches every tile of the city, not its hub's
+// alone, and within radius 0 nothing beside them.
+TEST_F(WorldCityModifiersTest, PlaceEnvironmentOnCityCoversEveryCityTile)
+{
+    ASSERT_NE(BuildBarracks(9, 10, 2), -1);
+    std::vector<std::pair<int32_t, int32_t>> cityTiles;
+    m_HostCity->GetTileObjectPositions(cityTiles);
+    ASSERT_GE(cityTiles.size(), 2u);
+    SmartPtr<COrvaneGameModifierInstance> blight = MakeInstance(
+        {{"ModType", "City"}, {"Attribute", "PlaceEnvironmentOnCity"}, {"TerrainType", "DeadEnvironment"},
+         {"Radius", "0"}});
+    m_World->ApplyGameModifier_City(blight.Get(), m_HostCity);
+    for (const auto& [x, y] : cityTiles) {
+        EXPECT_EQ(m_World->GetTileEnvironment(x, y), 1) << x << ", " << y;
+    }
+    EXPECT_NE(m_World->GetTileEnvironment(13, 13), 1) << "outside the city";
+}
+
 // "SwapCityHubType" gives the hub the named type; an unknown name leaves
 // it.
 TEST_F(WorldCityModifiersTest, SwapCityHubTypeChangesTheHub)
