@@ -86,7 +86,7 @@ const char* CImprovementPrereqTechBonus::GetIcon()
     if (!art) {
         return nullptr;
     }
-    m_IconCache = type->GetDrawnIcon(local->GetBuildingStyle());
+    m_IconCache = art->GetDrawnIcon();
     return m_IconCache.c_str();
 }
 
