@@ -61,6 +61,7 @@ public:
     void RefreshNodeWindowTexture(CSceneNode*) override {}
     void PlayNodeAnimation(CSceneNode*, int32_t, int32_t, float) override {}
     float GetNodeHeight(CSceneNode*) override { return 0.0f; }
+    void SetGraphicScaleCurve(const float*) override {}
     // No scene builds design graphics, so none holds an object or a point.
     void AddTileDesignObject(CSceneNode*, CDataDefObject*) override {}
     void RemoveTileDesignObject(CSceneNode*, CDataDefObject*) override {}

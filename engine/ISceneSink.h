@@ -181,6 +181,12 @@ public:
     // scene does not know it.
     virtual float GetNodeHeight(CSceneNode* node) = 0;
 
+    // ---- The scene as a whole ----
+    // The object graphics' zoom-scale curve: five points as ten floats X0,
+    // Y0, ..., X4, Y4 (a camera distance and the scale drawn there). Null
+    // does nothing.
+    virtual void SetGraphicScaleCurve(const float* points) = 0;
+
     // ---- Tile designs: a design's cached graphic (a SCENE_NODE_TILE_DESIGN
     // node) and a design path's graphic; each ignores a null node and a
     // node of another kind. Unlike the rest these may also come from the

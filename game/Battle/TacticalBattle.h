@@ -153,6 +153,11 @@ public:
     int32_t CancelChargingSpell(CTacticalUnit* unit);
     // A current charging entry ends its charge and is resolved.
     InitiativeEvent* CancelCurrentSpellCast();
+    // The unit's combat speed may have changed: its waiting turns (all for
+    // count -1, else the first count) take its interval afresh and the list
+    // is sorted again, stably. Null once the battle is over; nothing more
+    // before it started or for a null unit. Else the unit.
+    CTacticalUnit* RescheduleUnitTurns(CTacticalUnit* unit, int32_t count);
 
     // ---- Placing the units (TacticalBattleDeployment.cpp) ----
     // Places both armies: per side its close fighters (unit classes 0 and

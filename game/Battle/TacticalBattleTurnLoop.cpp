@@ -346,6 +346,19 @@ InitiativeEvent* CTacticalBattle::EndUnitTurn()
     return next;
 }
 
+CTacticalUnit* CTacticalBattle::RescheduleUnitTurns(CTacticalUnit* unit, int32_t count)
+{
+    if (m_BattleOver != 0) {
+        return nullptr;
+    }
+    if (unit == nullptr || m_Started == 0) {
+        return unit;
+    }
+    m_TurnOrder.RescheduleUnitTurns(unit, count);
+    GetGamePresentation().RefreshTacticalScreen();
+    return unit;
+}
+
 int32_t CTacticalBattle::StartChargingSpell(CTacticalUnit* unit, CSpellDef* spell)
 {
     if (unit == nullptr || spell == nullptr || m_TurnOrder.StartChargingSpell(unit, spell) == 0) {

@@ -2,11 +2,13 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Process.h"
+#include "game/Battle/TacticalBattle.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/SoundPack.h"
 #include "game/Defs/UnitType.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 
@@ -16,6 +18,7 @@ namespace
 {
 constexpr int32_t ACTION_KIND_ALWAYS = 19;
 constexpr int32_t ACTION_KIND_WITHOUT_READIED_SPELL = 9;
+constexpr int32_t ACTION_KIND_FREE_TO_ACT = 22;
 // Monster class of a unit without a unit type.
 constexpr int32_t DEFAULT_UNIT_TYPE_VALUE = 4;
 
@@ -203,9 +206,30 @@ int32_t CTacticalUnit::CanUseActionKind(int32_t kind, int32_t argument) const
     if (kind == ACTION_KIND_WITHOUT_READIED_SPELL) {
         return m_ReadiedSpell ? 0 : 1;
     }
-    // Kind 22 asks whether the world unit is free to act, a test the unit
-    // does not have yet: not offered meanwhile.
+    if (kind == ACTION_KIND_FREE_TO_ACT) {
+        return IsWorldUnitFreeToAct();
+    }
     return 0;
+}
+
+int32_t CTacticalUnit::ApproachUnit(CTacticalUnit* unit)
+{
+    if (unit == nullptr || SetPathToTile(unit->GetTileX(), unit->GetTileY()) == 0) {
+        return 0;
+    }
+    m_ApproachTarget = unit;
+    return 1;
+}
+
+int32_t CTacticalUnit::CancelChargingSpell()
+{
+    CTacticalBattle* battle = GetBattle();
+    return battle != nullptr ? battle->CancelChargingSpell(this) : 0;
+}
+
+int32_t CTacticalUnit::IsWorldUnitFreeToAct() const
+{
+    return m_WorldUnit && CPlayer::IsUnitFreeToAct(*m_WorldUnit) ? 1 : 0;
 }
 
 void CTacticalUnit::SetActionState(int32_t state, int32_t onlyIfChanged)
@@ -230,8 +254,10 @@ void CTacticalUnit::SetKnockedProne(int32_t value)
 {
     if (value != 0 && m_KnockedProne == 0) {
         m_KnockedProne = value;
-        // Cancelling a charge (the battle's CancelChargingSpell) comes with
-        // the battle controller.
+        // A unit on the ground cannot hold a charge: its release goes.
+        if (m_Charging != 0) {
+            CancelChargingSpell();
+        }
         if (m_InMelee == 0 && m_ActionState != STATE_FALLING_PRONE) {
             SetActionState(STATE_FALLING_PRONE, 0);
         }

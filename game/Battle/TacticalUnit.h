@@ -156,8 +156,17 @@ public:
     void SetIdleAnimation();
     // For actions -1 to 6; knocked prone is not considered here. 0 outside.
     int32_t CanDoAction(int32_t action, int32_t argument, CTacticalUnit* other);
-    // Kind 19 always; 9 without a readied spell; 0 otherwise.
+    // Kind 19 always; 9 without a readied spell; 22 while the world unit is
+    // free to act; 0 otherwise.
     int32_t CanUseActionKind(int32_t kind, int32_t argument) const;
+    // Plans a path to the unit's tile; on success the unit is the approach
+    // target. 0 for null or when no path was set.
+    int32_t ApproachUnit(CTacticalUnit* unit);
+    // The battle takes the unit's charge back (CTacticalBattle::
+    // CancelChargingSpell); 0 outside a battle.
+    int32_t CancelChargingSpell();
+    // The world unit may act now (CPlayer::IsUnitFreeToAct); 0 without one.
+    int32_t IsWorldUnitFreeToAct() const;
     // Sets the state; with onlyIfChanged the current state is left alone.
     // The graphic is marked for an update when the unit is registered or
     // dying.
@@ -403,6 +412,12 @@ public:
     void GetActiveSpellsOfKind(const char* subClassName, std::vector<COrvaneGameModifierInstance*>& out) const;
     void GetActiveSpells(std::vector<CSpellDef*>& out, int32_t onlyResolved) const;
     int32_t HasTacticalAbilities() const;
+    // The spell effects on the unit: its battle instances from spells (source
+    // kind 55) not ended yet, and the world unit's own spell instances.
+    int32_t CountActiveEffectsOfKind55() const;
+    // The spells the world unit's equipped items grant, a reference each,
+    // appended; nothing without a world unit.
+    void GetItemSpells(std::vector<CSpellDef*>& out) const;
     // The turn order takes the charge, then the owner pays the spell's costs.
     int32_t StartChargingSpellAndPayCost(CSpellDef* spell);
     void SetSpellTargetTile(int32_t x, int32_t y)

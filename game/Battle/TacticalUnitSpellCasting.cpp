@@ -275,6 +275,24 @@ void CTacticalUnit::GetActiveSpells(std::vector<CSpellDef*>& out, int32_t onlyRe
     }
 }
 
+int32_t CTacticalUnit::CountActiveEffectsOfKind55() const
+{
+    int32_t count = 0;
+    for (const COrvaneGameModifierInstance* instance : m_TemporaryModifiers) {
+        if (instance != nullptr && instance->IsEnded() == 0 && instance->GetSourceType() == CSpellDef::TYPE_ID) {
+            ++count;
+        }
+    }
+    return count + (m_WorldUnit ? m_WorldUnit->CountSpellInstances(0) : 0);
+}
+
+void CTacticalUnit::GetItemSpells(std::vector<CSpellDef*>& out) const
+{
+    if (m_WorldUnit) {
+        m_WorldUnit->GetItemSpells(out);
+    }
+}
+
 int32_t CTacticalUnit::HasTacticalAbilities() const
 {
     if (!m_WorldUnit) {

@@ -1,7 +1,10 @@
 #include "game/Defs/FlavorTextManager.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 
@@ -39,9 +42,16 @@ SFlavorTextRequest MakeFlavorTextRequest(CPlayer* speaker, CPlayer* listener, CU
     }
     if (unit != nullptr) {
         request.hasUnit = true;
-        // The rating as last computed; the unit types hold no sovereign
-        // history option yet, so the history condition does not apply.
-        request.unitRating = unit->GetPowerRating();
+        // Computed afresh and summed over the unit's army: a text about a
+        // leader speaks of the force it leads.
+        request.unitRating = int32_t(unit->GetPowerRatingUpdated(1));
+        if (const CUnitType* type = unit->GetUnitType()) {
+            SmartPtr<CAbilityBonusOption> history;
+            history.Attach(type->FindSovereignHistoriesOption());
+            if (history) {
+                request.unitHistory = history->GetInternalName();
+            }
+        }
     }
     return request;
 }

@@ -37,7 +37,8 @@ class CTechManager;
 // holds one reference on each; prerequisites and modifiers are kept alive
 // while held, and modifiers carry the owned-by-improvement-type flag.
 //
-// Item-shop entries ("UnlocksShopItem") stay names until item types exist.
+// Item-shop entries ("UnlocksShopItem") are item type names; the city's shop
+// looks them up when it offers its wares.
 //
 // Threads: built on the loading thread; read-only while a game runs.
 class CImprovementType : public CMapObjectPlacementDef

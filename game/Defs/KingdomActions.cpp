@@ -1,6 +1,7 @@
 #include "game/Defs/KingdomActions.h"
 
-#include <atomic>
+#include "game/World/GameText.h"
+
 #include <iterator>
 
 namespace
@@ -24,8 +25,6 @@ const SKingdomAction KINGDOM_ACTIONS[] = {
     {"LedgerTitle", "Action_Treaty.png", "Action_Treaty.png"},
 };
 
-std::atomic<KingdomActionTextLookup> g_KingdomActionLookup{nullptr};
-
 const SKingdomAction* FindKingdomAction(uint32_t kind)
 {
     if (kind < 1 || kind > std::size(KINGDOM_ACTIONS)) {
@@ -34,11 +33,6 @@ const SKingdomAction* FindKingdomAction(uint32_t kind)
     return &KINGDOM_ACTIONS[kind - 1];
 }
 } // namespace
-
-void SetKingdomActionTextLookup(KingdomActionTextLookup lookup)
-{
-    g_KingdomActionLookup = lookup;
-}
 
 const char* GetKingdomActionTitleKey(uint32_t kind)
 {
@@ -49,11 +43,7 @@ const char* GetKingdomActionTitleKey(uint32_t kind)
 const char* GetKingdomActionTitle(uint32_t kind)
 {
     const char* key = GetKingdomActionTitleKey(kind);
-    const KingdomActionTextLookup lookup = g_KingdomActionLookup.load();
-    if (key == nullptr || lookup == nullptr) {
-        return nullptr;
-    }
-    return lookup("KingdomActions", key);
+    return key != nullptr ? FindGameText("KingdomActions", key) : nullptr;
 }
 
 const char* GetKingdomActionImage(uint32_t kind)

@@ -1,5 +1,6 @@
 #include "game/Defs/OrvaneDefs.h"
 
+#include "engine/ISceneSink.h"
 #include "game/Defs/DefTextParsing.h"
 
 namespace
@@ -140,7 +141,7 @@ std::array<float, 10> COrvaneDefs::GetGraphicScalePoints() const
 
 void COrvaneDefs::ApplyGraphicScalePoints() const
 {
-    // TODO: hand GetGraphicScalePoints() to the object graphics' scale curve
-    // once the object graphics exist; nothing draws objects before then, and
-    // the tactical battle screen applies the points again when it is shown.
+    // The tactical battle screen applies the points again when it is shown.
+    const std::array<float, 10> points = GetGraphicScalePoints();
+    GetSceneSink().SetGraphicScaleCurve(points.data());
 }

@@ -130,7 +130,8 @@ public:
     void SetPlaybackSpeedModifierTacticalIdle(float value) { PlaybackSpeedModifierTactical_Idle = value; }
     // The ten scale values in the order X0, Y0, X1, Y1, ..., X4, Y4.
     std::array<float, 10> GetGraphicScalePoints() const;
-    // Hands the scale points to the object graphics' scale curve.
+    // Hands the scale points to the object graphics' scale curve (the
+    // scene sink).
     void ApplyGraphicScalePoints() const;
 
     // Lists and lookups.

@@ -286,9 +286,8 @@ int CPrereqType::IsSatisfiedForCity(const CCity* city, int defaultResult) const
         if (!IsCityTarget()) {
             return defaultResult;
         }
-        // The option would be an applied modifier of the city; city
-        // modifiers are not built yet, so no city carries one.
-        return 0;
+        // The city carries an option as a modifier instance it was granted.
+        return city != nullptr && city->HasAbilityBonusOptionNamed(m_Attribute.c_str()) ? 1 : 0;
     default:
         return defaultResult;
     }
@@ -305,9 +304,8 @@ int CPrereqType::IsSatisfiedForUnit(const CUnit* unit, int defaultResult) const
         if (unit == nullptr) {
             return 0;
         }
-        // An option is held as an equipped item; items are not built yet,
-        // so no unit holds one.
-        const bool held = false;
+        // Held through the unit's type or among the unit's own options.
+        const bool held = unit->HasAbilityBonusOption(m_Attribute.c_str());
         return (m_Kind == KIND_ABILITY_BONUS_OPTION) == held ? 1 : 0;
     }
     case KIND_UNIT_STAT:

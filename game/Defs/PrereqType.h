@@ -84,14 +84,14 @@ public:
     bool IsAbilityBonusOption() const { return m_Kind == KIND_ABILITY_BONUS_OPTION; }
     bool IsRestrictedAbilityBonusOption() const { return m_Kind == KIND_RESTRICTED_ABILITY_BONUS_OPTION; }
 
-    // The player test. Technologies: no player knows one until the
-    // technology manager exists, so a "Tech" prerequisite fails.
+    // The player test. "Tech" asks the player's technology manager; a
+    // player without one knows no technology.
     int IsSatisfied(const CPlayer* player, int defaultResult) const;
-    // The city test. A city carries no ability bonus option until city
-    // modifiers exist, so that kind fails for a city target.
+    // The city test. An ability bonus option is one the city was granted
+    // (a modifier instance whose source is the option).
     int IsSatisfiedForCity(const CCity* city, int defaultResult) const;
-    // The unit test. A unit holds no ability bonus option until items
-    // exist: the option fails, the restricted option holds.
+    // The unit test. An ability bonus option is held through the unit's
+    // type or among the unit's own options (CUnit::HasAbilityBonusOption).
     int IsSatisfiedForUnit(const CUnit* unit, int defaultResult) const;
     // 0 when Target is not the player or no manager is given; the default
     // for any kind but "Tech"; "Tech" holds when the manager has the

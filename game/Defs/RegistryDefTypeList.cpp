@@ -33,8 +33,9 @@ void CRegistryDefTypeList::DestroyPass()
 
 int CRegistryDefTypeList::FinishLoading(EDataDefFinishPass pass)
 {
-    // TODO: the technology-bonus pass links the definitions to the techs
-    // that unlock them or that they grant bonuses to, once technologies exist.
+    // Registries whose definitions technologies unlock (improvement, item and
+    // unit types, treaties, groupings, qualities) link them in their own
+    // technology-bonus pass; a plain registry only finishes loading.
     if (pass == DATADEF_FINISH_MAIN) {
         m_Calls.endLoad();
     }

@@ -3,10 +3,15 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeArtSubPack.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 
 #include <new>
 
@@ -64,6 +69,27 @@ CImprovementPrereqTechBonus::CImprovementPrereqTechBonus(const CImprovementType&
     TakePrereqLevel(prereq);
 }
 
+const char* CImprovementPrereqTechBonus::GetIcon()
+{
+    const CWorld* world = GetWorld();
+    const CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (local == nullptr) {
+        return nullptr;
+    }
+    SmartPtr<CImprovementType> type;
+    type.Attach(FindImprovementTypeByName(m_ImprovementName.c_str()));
+    if (!type) {
+        return nullptr;
+    }
+    SmartPtr<CImprovementTypeArtSubPack> art;
+    art.Attach(type->GetArtSubPack(local->GetBuildingStyle()));
+    if (!art) {
+        return nullptr;
+    }
+    m_IconCache = art->GetDrawnIcon();
+    return m_IconCache.c_str();
+}
+
 CItemPrereqTechBonus::CItemPrereqTechBonus(const char* itemName, const char* displayName, const char* description,
                                            const char* icon, const CPrereqType* prereq)
     : m_ItemName(DefTextOf(itemName))
@@ -82,4 +108,22 @@ CUnitTypePrereqTechBonus::CUnitTypePrereqTechBonus(const CUnitType& unitType, co
     SetText(FormatUnlockText("UnitTypeUnlock", unitType.GetDisplayName().c_str()).c_str());
     SetDescription(unitType.GetDescription().c_str());
     TakePrereqLevel(prereq);
+}
+
+const char* CUnitTypePrereqTechBonus::GetIcon()
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr || world->LocalPlayerIndex == -1) {
+        return nullptr;
+    }
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName(m_UnitTypeName.c_str()));
+    if (!type) {
+        return nullptr;
+    }
+    // The type's medallion is the same for every player; a type without one
+    // shows its own icon.
+    const char* medallion = type->GetMedallionImage(1);
+    m_IconCache = medallion != nullptr && medallion[0] != '\0' ? medallion : type->GetIcon();
+    return m_IconCache.c_str();
 }

@@ -53,15 +53,18 @@ private:
     std::string m_UnlockedTech;
 };
 
-// An improvement type. Its icon depends on the local player's building
-// style, which improvement types do not carry yet: GetIcon answers null.
+// An improvement type. Its icon is the one its art shows for the local
+// player's building style.
 class CImprovementPrereqTechBonus : public CTechBonus
 {
 public:
     CImprovementPrereqTechBonus() = default;
     CImprovementPrereqTechBonus(const CImprovementType& improvement, const CPrereqType* prereq);
     const char* GetTypeName() const override { return "ImpPrereq"; }
-    const char* GetIcon() override { return nullptr; }
+    // The improvement type's icon (its art's "DrawnIcon") for the local
+    // player's building style; null without a world, a local player, the
+    // type or its art. Valid until the next call.
+    const char* GetIcon() override;
     void ApplyTechBonus(CPlayer*) override {}
     const char* GetImprovementName() const { return m_ImprovementName.c_str(); }
 
@@ -70,10 +73,10 @@ protected:
 
 private:
     std::string m_ImprovementName;
+    std::string m_IconCache;   // what GetIcon answered last
 };
 
-// An item type, given by its texts (item types have no class of their own
-// yet).
+// An item type, given by the texts the link step reads from it.
 class CItemPrereqTechBonus : public CTechBonus
 {
 public:
@@ -92,15 +95,16 @@ private:
     std::string m_ItemName;
 };
 
-// A unit type. Its icon is the local player's, which unit types do not
-// carry yet: GetIcon answers null.
+// A unit type, shown with its icon for the local player.
 class CUnitTypePrereqTechBonus : public CTechBonus
 {
 public:
     CUnitTypePrereqTechBonus() = default;
     CUnitTypePrereqTechBonus(const CUnitType& unitType, const CPrereqType* prereq);
     const char* GetTypeName() const override { return "UnitTypePrereq"; }
-    const char* GetIcon() override { return nullptr; }
+    // The unit type's medallion ("Default" slot), else its own "Icon"; null
+    // without a world, a local player or the type. Valid until the next call.
+    const char* GetIcon() override;
     void ApplyTechBonus(CPlayer*) override {}
     const char* GetUnitTypeName() const { return m_UnitTypeName.c_str(); }
 
@@ -109,4 +113,5 @@ protected:
 
 private:
     std::string m_UnitTypeName;
+    std::string m_IconCache;   // what GetIcon answered last
 };

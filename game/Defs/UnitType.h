@@ -529,7 +529,7 @@ public:
     static constexpr const char* DESIGN_FILE_ROOT = "UnitTypes";
     static constexpr const char* DESIGN_FOLDER = "Units";
     // Writes <userFolder>/Units/<safe base name>.xml (the folder is made when
-    // missing). E_FAIL for a name that is empty once made safe, an existing
+    // missing). E_FAIL for a name left empty after it is made safe, an existing
     // file when overwrite is 0 (left untouched) and a file that cannot be
     // written (logged "ERROR: File %s failed to open"); else S_OK.
     HRESULT WriteDesignFile(const char* userFolder, const char* baseName, int overwrite);

@@ -6,6 +6,8 @@
 #include "engine/Core/IntegerConversion.h"
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -194,8 +196,6 @@ void CUnit::AdjustUnitStat(const char* statName, float amount)
     }
     m_PowerRatingDirty = 1;
     RefreshStats();
-    // A tactical battle re-sorts its turn order on a new combat speed once
-    // battles keep their units' order.
 }
 
 void CUnit::RefreshStats()
@@ -227,6 +227,13 @@ void CUnit::RefreshStats()
     m_AttackIcon = GetPrimaryAttackIcon(subject, &m_AttackStatName);
     m_DefenseIcon = GetDefenseDisplayIcon(subject);
     m_PowerRatingDirty = 1;
+    // A new combat speed re-times the unit's queued turns in the battle it
+    // fights at once.
+    if (auto* tactical = dynamic_cast<CTacticalUnit*>(m_TacticalUnit)) {
+        if (CTacticalBattle* battle = tactical->GetBattle()) {
+            battle->RescheduleUnitTurns(tactical, -1);
+        }
+    }
 }
 
 void CUnit::RefreshAbilityFlags()

@@ -79,7 +79,7 @@ const char* GetActionEntryCaption(int32_t kind);
 // The shell's mark that the definitions came from the definition image;
 // false without a shell.
 bool IsDataFromImage();
-// True once the shell exists and has finished loading the game's
+// True when the shell exists and has finished loading the game's
 // definitions.
 bool AreGameDataLoadersDone();
 // A random map of any type; empty when none is found.

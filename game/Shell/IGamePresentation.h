@@ -152,7 +152,7 @@ public:
 
     // --- lore book ---
     // Opens the lore-book entry of a map object (a hoard, a hut) for the
-    // local player. Nothing until the lore book exists.
+    // local player. Nothing by default.
     virtual void OpenLoreBookEntry(CBasicGameObject* subject) {}
 
     // --- the local player's units ---

@@ -14,6 +14,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapStamp.h"
 #include "game/Map/MapStampList.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -196,6 +197,17 @@ bool IsWorldCastClient()
 {
     const IMobileObjectWorld* world = GetMobileObjectWorld();
     return world != nullptr && world->IsMultiplayerClient();
+}
+
+// A personal item the caster chose to use with the cast is used now; the
+// host's request reaches a client with the other events.
+void UseWorldCastPendingItem(CUnit& caster)
+{
+    SmartPtr<CGameItem> item;
+    item.Attach(caster.GetPendingUseItem());
+    if (item) {
+        caster.RequestUsePersonalItem(item.Get());
+    }
 }
 } // namespace
 
@@ -494,6 +506,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
                                  spell->GetInternalName());
                 delete process;
             }
+            UseWorldCastPendingItem(*unit);
             continue;
         }
         if (radius) {
@@ -502,6 +515,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
             ApplySpellAtTile(*spell, unit.Get(), x, y, event);
         }
         LeaveEnchantment(*spell, *unit, event);
+        UseWorldCastPendingItem(*unit);
     }
 
     if (client) {

@@ -117,10 +117,12 @@ bool CSpellWorldTargetRules::IsUnitTargetType(int32_t targetType)
 
 float CSpellWorldTargetRules::GetRange(const CUnit* caster) const
 {
-    // Units carry no ranged weapons yet: a weapon-range spell reaches the
-    // one tile of a unit without one.
     if (m_Spell.UsesWeaponRange() && caster != nullptr) {
-        return 1.0f;
+        // The reach of the caster's ranged weapon (the ranged attack its
+        // equipment grants); a unit without one reaches the next tile.
+        SmartPtr<CSpellDef> weapon;
+        weapon.Attach(caster->GetRangedAttackSpell());
+        return weapon ? weapon->GetRange() : 1.0f;
     }
     return m_Spell.GetRange();
 }

@@ -25,9 +25,10 @@ bool CGenerateShadowDecalTask::PerformTask()
     if (m_Design == nullptr) {
         return true;
     }
-    // Drawing the design needs the renderer's scene drawing, which this
-    // build does not have: the task ends without a texture rather than
-    // waiting in the queue forever, and names nothing as written.
+    // Waits for: CScene
+    // The design is drawn in an offscreen scene of the task's own: without
+    // one the task ends without a texture rather than waiting in the queue
+    // forever, and names nothing as written.
     EchoDebugMessage("WARNING: CGenerateShadowDecalTask: no renderer; the %dx%d shadow %s of tile design '%s' was "
                      "not made",
                      int(m_Size), int(m_Size), m_ShadowFileName.c_str(), m_Design->GetInternalName());

@@ -9,9 +9,9 @@ class CTileDesign;
 
 // The draw task that renders a tile design's shadow from above into a
 // square texture and saves it as "<design base name>_shadow.png" in the
-// user's "Tiles/Shadows/" folder. It needs the renderer's scene drawing;
-// until that exists the task completes at once, writes no file and says so
-// once in the log.
+// user's "Tiles/Shadows/" folder. It renders in an offscreen scene of its
+// own, which this build cannot make: the task completes at once, writes no
+// file and says so once in the log.
 //
 // Threads: made on the game thread, performed by the draw manager's task
 // pass (the graphics thread, or at once without one). It holds a reference

@@ -1,5 +1,6 @@
 #include "game/World/UnitIsThreatToPlayerCriteria.h"
 
+#include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -27,7 +28,11 @@ int32_t CUnitIsThreatToPlayer::Test(const CUnit* unit) const
         return 0;
     }
     // The player must see the tile now: a threat in the fog is not known.
-    if (mapper->IsTileHiddenFromPlayer(x, y, m_PlayerIndex)) {
+    // Only human players keep a fog of war (their objects' sight is kept,
+    // IsOwnerHuman); a computer player's map has none, so nothing on it is
+    // hidden from that player.
+    if (GetGameObjectPlayerQueries().IsHumanPlayer(m_PlayerIndex) &&
+        mapper->IsTileHiddenFromPlayer(x, y, m_PlayerIndex)) {
         return 0;
     }
     const int32_t owner = unit->GetOwner();

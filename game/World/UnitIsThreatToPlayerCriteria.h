@@ -8,7 +8,8 @@
 // on a tile the player sees now, belongs to another player than the
 // champion NPCs, and that player is at war with the player. The turn
 // report's threat entry and the computer players ask for these through
-// CWorld::FindThreatsToPlayer.
+// CWorld::FindThreatsToPlayer. Only a human player has a fog of war to see
+// through; a computer player's territory lies open to it.
 //
 // Threads: as the base; the player and the world are read, never changed.
 class CUnitIsThreatToPlayer : public CWorldUnitMeetsCriteria

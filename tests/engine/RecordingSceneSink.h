@@ -282,6 +282,17 @@ public:
 
     // Not recorded: m_NodeHeight for every node.
     float GetNodeHeight(CSceneNode* node) override { return node != nullptr ? m_NodeHeight : 0.0f; }
+    void SetGraphicScaleCurve(const float* points) override
+    {
+        if (points == nullptr) {
+            return;
+        }
+        std::string line = "ScaleCurve ";
+        for (int32_t i = 0; i < 10; ++i) {
+            line += (i == 0 ? "" : ",") + Number(points[i]);
+        }
+        m_Calls.push_back(line);
+    }
 
     void AddTileDesignObject(CSceneNode* graphic, CDataDefObject* object) override;
     void RemoveTileDesignObject(CSceneNode* graphic, CDataDefObject* object) override;

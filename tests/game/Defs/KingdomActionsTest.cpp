@@ -1,16 +1,8 @@
 #include "game/Defs/KingdomActions.h"
 
+#include "tests/game/World/TestTextTables.h"
+
 #include <gtest/gtest.h>
-
-#include <cstring>
-
-namespace
-{
-const char* KingdomActionsTestLookup(const char* table, const char* key)
-{
-    return std::strcmp(table, "KingdomActions") == 0 && std::strcmp(key, "LedgerTitle") == 0 ? "Ledger" : nullptr;
-}
-} // namespace
 
 TEST(KingdomActions, KindsOneToSevenHaveTitlesAndPictures)
 {
@@ -44,13 +36,12 @@ TEST(KingdomActions, KindsOneToSevenHaveTitlesAndPictures)
     }
 }
 
-TEST(KingdomActions, TitlesComeFromTheStringTablesOnceLoaded)
+TEST(KingdomActions, TitlesComeFromTheGamesStringTables)
 {
-    EXPECT_EQ(GetKingdomActionTitle(7), nullptr);
-    SetKingdomActionTextLookup(&KingdomActionsTestLookup);
+    CTestTextTables tables;
+    EXPECT_EQ(GetKingdomActionTitle(7), nullptr) << "tables not loaded";
+    tables.Read("[TABLEALIAS KingdomActions]\n[LedgerTitle] Ledger\n[TABLEEND]\n");
     EXPECT_STREQ(GetKingdomActionTitle(7), "Ledger");
     EXPECT_EQ(GetKingdomActionTitle(0), nullptr);
-    EXPECT_EQ(GetKingdomActionTitle(1), nullptr);
-    SetKingdomActionTextLookup(nullptr);
-    EXPECT_EQ(GetKingdomActionTitle(7), nullptr);
+    EXPECT_EQ(GetKingdomActionTitle(1), nullptr) << "a key the table lacks";
 }

@@ -1,6 +1,7 @@
 #include "game/Defs/OrvaneDefs.h"
 
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/RecordingSceneSink.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,18 @@ TEST(OrvaneDefsLists, PlacementRequirementsAreFiledByTypeAtEndOfLoad)
     EXPECT_EQ(defs->FindChild("RandomPlacementRequirementDef", "NoType"), nullptr);
     EXPECT_EQ(defs->FindChild("EncumbranceEffect", "Lairs"), nullptr);
     EXPECT_EQ(defs->CreateChild("UnitType", "X"), nullptr);
+}
+
+// The end of loading hands the graphic scale points to the scene, the
+// defaults where the record gave none.
+TEST(OrvaneDefsLists, EndOfLoadHandsTheScaleCurveToTheScene)
+{
+    CScopedRecordingSceneSink scene;
+    SmartPtr<COrvaneDefs> defs(new COrvaneDefs());
+    defs->SetField("GFXScale_Y4", "0.25");
+    ASSERT_EQ(defs->OnEndLoadData(), 1);
+    EXPECT_EQ(scene.m_Sink.m_Calls,
+              std::vector<std::string>{"ScaleCurve 0,3,0.4,2.5,0.8,1.5,0.97,1,0.98,0.25"});
 }
 
 TEST(OrvaneDefsLists, PlainListsFillAndAnswer)

@@ -2,12 +2,16 @@
 
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DataDefOwnership.h"
 #include "game/Defs/FactionConfig.h"
+#include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ProductionRequirementType.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Player/Player.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Defs/ScopedResourceTypes.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -47,9 +51,8 @@ protected:
 };
 } // namespace
 
-// Kinds are alternatives within, conditions across; what the tree cannot
-// know yet (technologies, options held by units or cities) fails rather
-// than passes.
+// Kinds are alternatives within, conditions across; a player without a
+// technology manager knows no technology.
 TEST_F(PrereqTypeTest, ListsCombineKindsAsTheRulesSay)
 {
     ReadXml(MakeResourceTypesXml({"Gold"}));
@@ -70,6 +73,24 @@ TEST_F(PrereqTypeTest, ListsCombineKindsAsTheRulesSay)
     }
     UnitPtr<CUnit> unit(new CUnit(nullptr, nullptr, nullptr));
     unit->SetStoredStat("UnitStat_Attack", 10.0f);
+    // The unit holds "ABO_Grip" as its own option; the city was granted
+    // "ABO_Walls" by an option (source type 17), "ABO_Curse" by a spell.
+    SmartPtr<CAbilityBonusOption> grip(new CAbilityBonusOption());
+    grip->SetKeepAlive(0);
+    grip->SetInternalName("ABO_Grip", 1);
+    unit->AddAbilityBonusOption(grip.Get());
+    auto grant = [&](const char* source, int32_t sourceType) {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "City");
+        modifier->SetField("Attribute", "Conclave");
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        instance->SetSourceType(sourceType);
+        instance->SetSourceName(source);
+        city->AddModifierInstance(instance.Get());
+    };
+    grant("ABO_Walls", 17);
+    grant("ABO_Curse", 55);
 
     struct SCase
     {
@@ -96,8 +117,19 @@ TEST_F(PrereqTypeTest, ListsCombineKindsAsTheRulesSay)
          true, 0},
         {"option of the faction", {{{"Type", "AbilityBonusOption"}, {"Target", "player"}, {"Attribute", "ABO_Tough"}}},
          true, 1},
-        {"target before type is overridden: unit holds no option",
+        {"target before type is overridden: the unit lacks the faction's option",
          {{{"Target", "player"}, {"Type", "AbilityBonusOption"}, {"Attribute", "ABO_Tough"}}}, true, 0},
+        {"option the unit holds", {{{"Type", "AbilityBonusOption"}, {"Attribute", "abo_grip"}}}, true, 1},
+        {"restricted option the unit holds",
+         {{{"Type", "RestrictedAbilityBonusOption"}, {"Target", "unit"}, {"Attribute", "ABO_Grip"}}}, true, 0},
+        {"restricted option the unit lacks",
+         {{{"Type", "RestrictedAbilityBonusOption"}, {"Target", "unit"}, {"Attribute", "ABO_Tough"}}}, true, 1},
+        {"option the city was granted",
+         {{{"Type", "AbilityBonusOption"}, {"Target", "city"}, {"Attribute", "ABO_Walls"}}}, true, 1},
+        {"city option granted by a spell, not an option",
+         {{{"Type", "AbilityBonusOption"}, {"Target", "city"}, {"Attribute", "ABO_Curse"}}}, true, 0},
+        {"city option without a city",
+         {{{"Type", "AbilityBonusOption"}, {"Target", "city"}, {"Attribute", "ABO_Walls"}}}, false, 0},
         {"restricted option selected", {{{"Type", "RestrictedAbilityBonusOption"}, {"Target", "player"},
                                          {"Attribute", "ABO_Tough"}}}, true, 0},
         {"two restricted options both hold",

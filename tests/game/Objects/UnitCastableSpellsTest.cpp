@@ -8,6 +8,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
+#include "game/Spells/SpellWorldTargetRules.h"
 #include "tests/game/World/SmallSpellWorld.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ namespace
 constexpr int32_t CASTABLE_PLAYER = 0;
 
 const char* const CASTABLE_SPELLS[] = {
-    "Known", "Learned", "SovLearned", "Auto|<AutoUnlock>1</AutoUnlock>", "Arrow|<IsRangedAttack>1</IsRangedAttack>",
+    "Known", "Learned", "SovLearned", "Auto|<AutoUnlock>1</AutoUnlock>", "Arrow|<IsRangedAttack>1</IsRangedAttack><Range>3</Range>",
+    "Volley|<UseWeaponRange>1</UseWeaponRange><Range>9</Range>",
     "Locked|<IsCastable>0</IsCastable>", "Crown|<CasterMustBeSov>1</CasterMustBeSov><AutoUnlock>1</AutoUnlock>",
     "Unknown",
 };
@@ -215,5 +217,28 @@ TEST_F(UnitCastableSpellsTest, ARangedAttackNeedsEquipmentThatUnlocksIt)
         EXPECT_EQ(c.caster->GetActionAvailability(Spell("Arrow").Get(), c.skipValidation, 0, &message, nullptr),
                   c.available);
         EXPECT_EQ(message.empty(), c.available != 0) << message;
+    }
+}
+
+// A spell cast at the reach of the caster's weapon reaches as far as the
+// ranged attack the caster's equipment grants; without one, the next tile.
+TEST_F(UnitCastableSpellsTest, AWeaponRangeSpellReachesAsFarAsTheCastersWeapon)
+{
+    SmartPtr<CUnitType> archerType;
+    archerType.Attach(FindUnitTypeByName("Unit_Archer"));
+    ASSERT_TRUE(archerType);
+    UnitPtr<CUnit> archer(new CUnit(archerType.Get(), nullptr, nullptr));
+    archer->SetOwner(CASTABLE_PLAYER);
+    ASSERT_EQ(archer->InitEquipment(-1), 1);
+    struct SCase { const char* name; const char* spell; const CUnit* caster; float range; };
+    const SCase cases[] = {
+        {"the bow's arrow", "Volley", archer.get(), 3.0f},
+        {"no weapon", "Volley", unit.get(), 1.0f},
+        {"no caster: the spell's own range", "Volley", nullptr, 9.0f},
+        {"a spell of its own range", "Known", archer.get(), 1.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(CSpellWorldTargetRules(*Spell(c.spell), *m_World).GetRange(c.caster), c.range);
     }
 }

@@ -1,10 +1,13 @@
 #include "game/Spells/SpellRepository.h"
 
 #include "engine/Core/Event.h"
+#include "engine/Core/EventListener.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/UnitItemEventRecords.h"
 #include "game/Events/UnitListener.h"
 #include "game/Map/MapStampList.h"
+#include "game/Objects/GameItem.h"
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Player/Player.h"
 #include "game/Spells/ActiveEnchantment.h"
@@ -25,6 +28,30 @@
 namespace
 {
 constexpr int32_t CASTING_CASTER_PLAYER = 0;
+
+// The generic orders that reached a unit's listener: "<command> <value>".
+std::vector<std::string>& SeenCastOrders()
+{
+    static std::vector<std::string> seen;
+    return seen;
+}
+
+class CCastOrdersListener : public CEventListener
+{
+public:
+    using CEventListener::CEventListener;
+    void OnEvent(CEvent& event) override
+    {
+        if (const auto* order = dynamic_cast<const CEventData_GenericUnitMsg*>(event.GetPayload())) {
+            SeenCastOrders().push_back(order->GetCommand() + " " + std::to_string(order->GetValue()));
+        }
+    }
+};
+
+CEventListener* MakeCastOrdersListener(const char* name, CUnit*)
+{
+    return new CCastOrdersListener(name);
+}
 constexpr int32_t CASTING_ENEMY_PLAYER = 1;
 
 const std::string CAST_UNIT_MODIFIER = ModifierXml("<ModType>Unit</ModType><Attribute>AdjustUnitStat</Attribute>"
@@ -410,6 +437,33 @@ TEST_F(SpellCastingTest, ACastRequestedAtATileIsPostedDeliveredAndCast)
         EXPECT_EQ(m_Presentation.Count("ShowMessageBox"), 1u);
         EXPECT_EQ(Repository().CastSpellAtTile(caster.get(), "NoSuchSpell", 6, 6, 0, 1, 1), 0);
     }
+    SetUnitListenerMaker(nullptr);
+    DestroyGameEventCenter();
+}
+
+// A personal item chosen to go with a cast is used with it, once per cast.
+TEST_F(SpellCastingTest, ACastUsesThePersonalItemChosenWithIt)
+{
+    CreateGameEventCenter();
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    SetUnitListenerMaker(&MakeCastOrdersListener);
+    ASSERT_EQ(caster->CreateListener(), 1);
+    SeenCastOrders().clear();
+    SmartPtr<CGameItem> scroll(new CGameItem(nullptr));
+    scroll->SetKeepAlive(0);
+    scroll->SetItemID(77);
+
+    CEventData_UnitCastSpell plain = CastEvent("Bless", 5, 5);
+    ASSERT_EQ(Repository().PerformCast(plain), 1);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_TRUE(SeenCastOrders().empty()) << "no item chosen";
+
+    caster->SetPendingUseItem(scroll.Get());
+    CEventData_UnitCastSpell withItem = CastEvent("BlessAll", 5, 5);
+    ASSERT_EQ(Repository().PerformCast(withItem), 1);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(SeenCastOrders(), std::vector<std::string>{"UsePersonalItem 77"});
+    caster->ClearPendingUseItem();
     SetUnitListenerMaker(nullptr);
     DestroyGameEventCenter();
 }

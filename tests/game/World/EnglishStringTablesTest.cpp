@@ -109,6 +109,15 @@ TEST_F(EnglishStringTablesTest, FixedKeyListsOfTheCodeAreAllThere)
           "ThreatLevel_Harmless", "ThreatLevel_Weak", "ThreatLevel_Threatening", "ThreatLevel_Dangerous",
           "Rarity_Common", "Rarity_Uncommon", "Rarity_Rare", "Rarity_Epic", "Rarity_Legendary", "UnknownRarity"}},
         {"ImprovementActions", {"RazeOutpost", "Upgrade", "UpgradeOutpost", "Rename"}},
+        {"KingdomActions",
+         {"ResearchTitle", "UnitDesignTitle", "SpellsTitle", "RelationsTitle", "ReportTitle", "FamilyTreeTitle",
+          "LedgerTitle"}},
+        // The unit actions' texts (GetUnitActionText).
+        {"UnitActions",
+         {"BuildTown", "FoundKingdom", "FoundEmpire", "BuildRoad", "VisitShop", "TradeItems", "AutoExplore",
+          "Recruit", "AttackUnit", "BuildOnResource", "Info", "LaySiege", "Fortify", "Propose", "Guard", "PassTurn",
+          "EquipmentWnd", "CancelSpellChanneling", "CastSpell", "UpgradeWeaponry", "UpgradeArmor", "UpgradeGroup",
+          "Rename", "Disband"}},
     };
     for (const auto& [table, keys] : lists) {
         for (const char* key : keys) {
@@ -187,6 +196,7 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"Warnings", "CantRecruitNPC_Gold", "i"},
         {"Warnings", "Warning", ""},
         {"Warnings", "CityBuildOwnedTile", ""},
+        {"UnitActions", "BuildImprovement", "s"},
         {"UnitActions", "UpgradeWeaponryCost", "s"},
         {"UnitActions", "UpgradeArmorCost", "s"},
         {"UnitActions", "UpgradeGroupCost", "iif"},
@@ -198,6 +208,7 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"GoodieHutText", "GoodieHutLevelNeeded_Kingdom", "ii"},
         {"GoodieHutText", "GoodieHutLevelNeeded_Empire", "ii"},
         {"ReportItem", "BuildingFinishedMsg", "ss"},
+        {"ReportItem", "ThreatMsg", ""},
         {"ReportItem", "TreatyExpired", "ss"},
         {"ReportItem", "PlayerDestroyed", "s"},
         {"ReportItem", "UnitTrainingMsg", "ss"},

@@ -1,5 +1,6 @@
 #include "WorldTestSupport.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/World/TestTextTables.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include "engine/Core/EventCenter.h"
@@ -17,6 +18,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Events/WorldListRecords.h"
+#include "game/Game/ReportItemThreat.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
@@ -476,9 +478,59 @@ TEST_F(WorldUnitLookupsTest, ThreatsAreVisibleEnemyUnitsInsideThePlayersLand)
     for (CUnit* unit : threats) {
         unit->Release();
     }
+    // A computer player keeps no fog: its whole land lies open to it.
+    threats.clear();
+    m_World->GetPlayer(0)->SetControllerKind(CPlayer::CONTROLLER_AI);
+    EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 0), 1);
+    EXPECT_EQ(threats.size(), 2u);
+    for (CUnit* unit : threats) {
+        EXPECT_TRUE(unit->GetObjectID() == 1 || unit->GetObjectID() == 5) << unit->GetObjectID();
+        unit->Release();
+    }
+    m_World->GetPlayer(0)->SetControllerKind(CPlayer::CONTROLLER_HUMAN);
     // Without a war nobody threatens anyone.
     threats.clear();
     m_World->GetPlayer(0)->SetRelationLevel(1, 5);
     EXPECT_EQ(m_World->FindThreatsToPlayer(threats, 0), 0);
     EXPECT_TRUE(threats.empty());
+}
+
+// The threat notice lists the enemies in the local player's land; a click
+// cycles through those that still threaten and drops the others, and ends
+// with none once all of them left.
+TEST_F(WorldUnitLookupsTest, TheThreatNoticeCyclesThroughTheUnitsThatStillThreaten)
+{
+    CTestTextTables texts("[TABLEALIAS ReportItem]\n[ThreatMsg] Enemies!\n[TABLEEND]\n");
+    for (int32_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
+    }
+    m_World->LocalPlayerIndex = 0;
+    m_Mapper->GetTerritoryGrid()->AddInfluence(8, 8, 0, 0, 10.0f, 3.0f);
+    m_Mapper->GetVisibilityGrid()->AddSightSource(8, 8, 3.0f, 0, 77);
+    ASSERT_EQ(m_World->GetPlayer(0)->SetRelationLevel(1, 2), 1);   // war
+    CUnit* first = Place(1, 9, 9, 1);
+    CUnit* second = Place(2, 7, 7, 1);
+
+    SmartPtr<CReportItem_Threat> notice(new CReportItem_Threat());
+    EXPECT_EQ(notice->GetText(), "Enemies!");
+    EXPECT_EQ(notice->GetKind(), CReportItem_Threat::THREAT_REPORT_KIND);
+    EXPECT_EQ(notice->GetLifetime(), 0);
+    ASSERT_EQ(notice->FindThreats(), 2);
+    std::vector<CBasicGameObject*> clicked;
+    for (int32_t click = 0; click < 3; ++click) {
+        clicked.push_back(notice->GetFocusObject(0));
+    }
+    const std::vector<CBasicGameObject*> cycle = {clicked[0], clicked[1], clicked[0]};
+    EXPECT_EQ(clicked, cycle);
+    EXPECT_TRUE((clicked[0] == first && clicked[1] == second) || (clicked[0] == second && clicked[1] == first));
+
+    second->SetPosition(14.0f * 100.0f + 50.0f, 14.0f * 100.0f + 50.0f, 0.0f);   // left the land
+    for (int32_t click = 0; click < 2; ++click) {
+        EXPECT_EQ(notice->GetFocusObject(0), first);
+    }
+    EXPECT_EQ(notice->GetThreatCount(), 1u);
+    first->SetDestroyed(true, true);
+    EXPECT_EQ(notice->GetFocusObject(1), nullptr);
+    EXPECT_EQ(notice->GetThreatCount(), 0u);
+    m_World->LocalPlayerIndex = -1;
 }
