@@ -97,11 +97,10 @@ private:
     void OnUpdateFOW(CEvent& event);
     void SetQueueItemsFlag(int32_t unlimited);
 
-    // ---- Steps whose city operations are not part of the game yet
-    // (CityListenerPending.cpp): each refuses with a "WARNING: " line ----
-    void RefusePending(CEvent& event, int32_t which, const char* operation);
+    // The improvement turns into the record's type
+    // (CityListenerImprovements.cpp).
     void OnUpgradeImprovement(CEvent& event);
-    // The quest notices, which reach no quest state yet and stand.
+    // The quest notices (CityListenerQuests.cpp).
     void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
 
     // The level-up (CityListenerLevelUp.cpp), applied through CCity::LevelUp.
