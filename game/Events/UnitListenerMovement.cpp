@@ -354,9 +354,8 @@ void CUnitListener::OnCollisionDetection(CEvent& event)
 void CUnitListener::OnCrossForeignTerritory(CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_UnitCrossForeignTerritory*>(event.GetPayload());
-    const CWorld* world = GetWorld();
-    if (record == nullptr || world == nullptr || record->GetValue() == -1 ||
-        m_Unit->GetOwner() != world->LocalPlayerIndex) {
+    if (record == nullptr || record->GetValue() == -1 ||
+        m_Unit->GetOwner() != GetGameObjectPlayerQueries().GetLocalPlayerIndex()) {
         return;
     }
     // The territory's owner speaks to the player whose unit entered.

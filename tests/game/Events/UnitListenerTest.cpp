@@ -1,6 +1,7 @@
 #include "game/Events/UnitListener.h"
 
 #include "engine/Core/Event.h"
+#include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitCityEventRecords.h"
@@ -34,6 +35,16 @@ public:
     bool IsMultiplayerGame() const override { return true; }
     bool IsMultiplayerHost() const override { return m_Host; }
     bool m_Host = true;
+};
+
+// The machine's local player, as the world would answer it.
+class CLocalPlayerQueries : public IGameObjectPlayerQueries
+{
+public:
+    int32_t GetLocalPlayerIndex() const override { return m_Local; }
+    bool IsHumanPlayer(int32_t player) const override { return player == m_Local; }
+    bool IsLocalPlayer(int32_t player) const override { return player == m_Local; }
+    int32_t m_Local = -1;
 };
 
 class UnitListenerTest : public ::testing::Test
@@ -390,7 +401,8 @@ TEST_F(UnitListenerTest, TheHostResolvesOnlyTheOwnersNextStepOrArrival)
 TEST_F(UnitListenerTest, CrossingForeignTerritoryOpensTheOwnersTalk)
 {
     CScopedRecordingPresentation recording;
-    const int32_t savedLocal = GetWorld()->LocalPlayerIndex;
+    CLocalPlayerQueries players;
+    SetGameObjectPlayerQueries(&players);
     struct SCase
     {
         const char* label;
@@ -405,7 +417,7 @@ TEST_F(UnitListenerTest, CrossingForeignTerritoryOpensTheOwnersTalk)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);
-        GetWorld()->LocalPlayerIndex = c.local;
+        players.m_Local = c.local;
         recording.m_Presentation.m_Calls.clear();
         CEventData_UnitCrossForeignTerritory record(c.territoryOwner);
         CEvent event(MakeEventTypeID(CEventData_UnitCrossForeignTerritory::EVENT_NAME), CEvent::RESULT_PENDING,
@@ -413,5 +425,5 @@ TEST_F(UnitListenerTest, CrossingForeignTerritoryOpensTheOwnersTalk)
         GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
         EXPECT_EQ(recording.m_Presentation.m_Calls, c.calls);
     }
-    GetWorld()->LocalPlayerIndex = savedLocal;
+    SetGameObjectPlayerQueries(nullptr);
 }
