@@ -27,8 +27,8 @@ class CEvent;
 // taken only as offered. A refusal logs an "ERROR: " line, marks the event
 // failed and changes nothing.
 //
-// A handler whose city operation is not part of the game yet refuses the
-// event with a "WARNING: " line (see CityListenerPending.cpp).
+// A handler whose city operation changes nothing marks the event failed
+// with a "WARNING: " line, so that nothing is reported done that was not.
 //
 // Ownership: once registered, the game event centre owns the listener and
 // deletes it when it is unregistered. The city is borrowed: the city
