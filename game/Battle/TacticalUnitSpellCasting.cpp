@@ -14,6 +14,7 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
+#include "game/Events/SpellEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -418,6 +419,9 @@ void CTacticalUnit::BeginTacticalSpellCast(CSpellDef* spell, CTacticalUnit* targ
         cast.casterID = GetObjectID();
         cast.x = x;
         cast.y = y;
+        // Rolled as a posted cast's record rolls them.
+        CEventData_UnitCastTacticalSpell rolled(cast.casterID, cast.spellName, x, y, 0.0f);
+        cast.outcomes = rolled.GetOutcomes();
         PerformTacticalCast(*battle, cast);
     }
     OverrideWorldLightForCast(*spell);

@@ -27,8 +27,8 @@ class CEvent;
 // taken only as offered. A refusal logs an "ERROR: " line, marks the event
 // failed and changes nothing.
 //
-// A handler whose city operation is not part of the game yet refuses the
-// event with a "WARNING: " line (see CityListenerPending.cpp).
+// A handler whose city operation changes nothing marks the event failed
+// with a "WARNING: " line, so that nothing is reported done that was not.
 //
 // Ownership: once registered, the game event centre owns the listener and
 // deletes it when it is unregistered. The city is borrowed: the city
@@ -97,11 +97,10 @@ private:
     void OnUpdateFOW(CEvent& event);
     void SetQueueItemsFlag(int32_t unlimited);
 
-    // ---- Steps whose city operations are not part of the game yet
-    // (CityListenerPending.cpp): each refuses with a "WARNING: " line ----
-    void RefusePending(CEvent& event, int32_t which, const char* operation);
+    // The improvement turns into the record's type
+    // (CityListenerImprovements.cpp).
     void OnUpgradeImprovement(CEvent& event);
-    // The quest notices, which reach no quest state yet and stand.
+    // The quest notices (CityListenerQuests.cpp).
     void NotifyPlayerQuests(CEvent& event, int32_t which, int32_t kind);
 
     // The level-up (CityListenerLevelUp.cpp), applied through CCity::LevelUp.

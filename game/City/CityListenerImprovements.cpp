@@ -4,7 +4,9 @@
 #include "engine/Core/Event.h"
 #include "game/City/City.h"
 #include "game/Events/CityEventRecords.h"
+#include "game/Objects/Improvement.h"
 #include "game/World/ImprovementBuildInfo.h"
+#include "game/World/World.h"
 
 #include <cstdint>
 
@@ -33,6 +35,13 @@ void CCityListener::OnQueueImprovement(CEvent& event)
     CImprovementBuildInfo request(record->GetBuildInfo());
     if (m_City->BuildImprovement(&request, record->GetFirstInt(), 0) == 0) {
         RefuseUnchanged(event, EVENT_QUEUE_IMPROVEMENT);
+        return;
+    }
+    // The tutorial's step "build an improvement" ends with the local
+    // player's first placed improvement.
+    CWorld* world = GetWorld();
+    if (world != nullptr && m_City->GetOwnerPlayerId() == world->LocalPlayerIndex) {
+        world->OnTutorialPhase("TutorialPhase_BuildImprovement", 0);
     }
 }
 
@@ -86,5 +95,22 @@ void CCityListener::OnUpdateCityWalls(CEvent& event)
 {
     if (!event.HasFailed()) {
         m_City->UpdateCityWalls();
+    }
+}
+
+// An upgrade turns the improvement into the record's type: the old type's
+// modifiers leave the city and the owner, the new type's arrive (the type
+// change is the improvement's one-time modifier). An unknown improvement or
+// type leaves nothing to upgrade; a type the improvement has already
+// changes nothing and is marked failed with a "WARNING: " line.
+void CCityListener::OnUpgradeImprovement(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_UpgradeImprovement*>(event.GetPayload());
+    if (event.HasFailed() || record == nullptr || record->GetImprovement() == nullptr ||
+        record->GetType() == nullptr) {
+        return;
+    }
+    if (record->GetImprovement()->SetImprovementType(record->GetType()) == 0) {
+        RefuseUnchanged(event, EVENT_UPGRADE_IMPROVEMENT);
     }
 }

@@ -70,10 +70,8 @@ void MarkUnitOfLimitedType(CUnit* unit)
     }
 }
 
-// The city-side and unit-side attachments below belong to subsystems that
-// are not part of the build yet (game-modifier instances, dynasties,
-// caravans' trade cities, tactical battles). Each is a named step that does
-// nothing until its subsystem exists.
+// The attachments of a spawned unit to its owner's tally and to the city it
+// appears in, the named steps of FinishSpawnUnitEvent.
 
 // The owner's count of the unit's limited type rises by one.
 void AddOwnerUnitTypeCount(CWorld& world, const CUnit& unit)

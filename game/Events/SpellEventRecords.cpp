@@ -271,6 +271,7 @@ CEventData_UnitCastSpell::CEventData_UnitCastSpell(const char* eventName, int32_
       m_ChosenTargets(chosenTargets), m_AnyTarget(chosenTargets.empty() ? 1 : 0),
       m_CastTime(eventName != nullptr && std::strcmp(eventName, CAST_TIME_EVENT_NAME) == 0)
 {
+    ComputeOutcomes();
 }
 
 std::unique_ptr<CEventData_UnitCastSpell> CEventData_UnitCastSpell::Clone() const
@@ -320,7 +321,7 @@ int CEventData_UnitCastSpell::LoadFrom(CSaveArchive* archive)
     return 1;
 }
 
-bool CEventData_UnitCastSpell::IsChosenTarget(int32_t unitId) const
+bool CEventData_UnitCastSpell::IsAllowedTarget(int32_t unitId) const
 {
     return m_AnyTarget != 0 || m_ChosenTargets.empty() ||
            std::find(m_ChosenTargets.begin(), m_ChosenTargets.end(), unitId) != m_ChosenTargets.end();
@@ -368,4 +369,5 @@ CEventData_UnitCastTacticalSpell::CEventData_UnitCastTacticalSpell(int32_t caste
                                                                    int32_t x, int32_t y, float strength)
     : CEventData_SpellEvent(EVENT_NAME, casterId, spellName, x, y, strength, 1)
 {
+    ComputeOutcomes();
 }

@@ -13,6 +13,7 @@ class CEventRecordWriter;
 class COrvaneGameModifierInstance;
 class CPlayer;
 class CSaveArchive;
+class CSpellDef;
 class CUnit;
 struct SEnchantmentTarget;
 
@@ -60,11 +61,35 @@ public:
     void SetCastId(int32_t castId);
     int32_t GetCastId() const { return m_CastID; }
 
+    // Rolls, in place of the outcomes held, the spell's outcome for every
+    // unit it reaches (SpellEventOutcomes.cpp). The record's constructors
+    // that name a caster roll at once, so a cast is rolled where it is
+    // decided and the outcomes travel with it. Reached: on a battle map
+    // every live unit of the army a whole-army spell targets, else the live
+    // units on the square of tiles within the spell's radius of the target
+    // tile. Each reached unit is rolled once per troop of the caster (a hit
+    // roll at range for a ranged-attack spell, else the spell's hit roll)
+    // and keeps the result the rolls combine to (a resist only when every
+    // roll was resisted). No outcome without the spell, the caster or, for
+    // a tactical cast, the running battle.
+    void ComputeOutcomes();
     void SetTargetOutcome(int32_t unitId, int32_t outcome) { m_Outcomes[unitId] = outcome; }
     // OUTCOME_NONE for a unit without an outcome.
     int32_t GetTargetOutcome(int32_t unitId) const;
     bool IsSpellTargetResisted(int32_t unitId) const { return GetTargetOutcome(unitId) == OUTCOME_RESISTED; }
+    // The unit escapes the spell whole: dodged, missed, absorbed, immune.
+    bool IsSpellTargetAvoided(int32_t unitId) const;
     const std::map<int32_t, int32_t>& GetOutcomes() const { return m_Outcomes; }
+
+    // Every target applies its instance again (a machine that did not
+    // decide the cast applies what the deciding machine sent). 0 when there
+    // are no targets, else 1.
+    int32_t ApplyTargets();
+    // A spell with a lasting effect leaves the unit's owner an enchantment
+    // made of the targets that act for the unit; the owner keeps it or it
+    // is let go. Nothing for a spell without lasting effect or a unit
+    // without owner.
+    void GiveEnchantmentToOwner(CSpellDef& spell, const CUnit& unit) const;
 
     // Each makes the target record with the instance (null appends
     // nothing), gives it the record's cast id and appends it.
@@ -75,6 +100,8 @@ public:
     const std::vector<std::unique_ptr<SEnchantmentTarget>>& GetTargets() const { return m_Targets; }
 
 protected:
+    // The caster is a tactical unit of the running battle, named by its id.
+    virtual bool IsTacticalCast() const { return false; }
     // The derived record's fields after the base's; the readers fill their
     // own temporaries so that nothing changes unless the whole record reads.
     virtual int WriteDerivedFields(CEventRecordWriter& writer) const;
@@ -134,7 +161,16 @@ public:
     int32_t AcceptsAnyTarget() const { return m_AnyTarget; }
     void SetAcceptAnyTarget(int32_t flag) { m_AnyTarget = flag != 0 ? 1 : 0; }
     // The any-target flag is set, no target was chosen, or the unit was.
-    bool IsChosenTarget(int32_t unitId) const;
+    bool IsAllowedTarget(int32_t unitId) const;
+    // The units whose players keep the cast's enchantment: the casters
+    // named, else the caster alone. GetAffectedUnit answers with a reference
+    // for the caller; null out of range or for a unit no longer in the world.
+    uint32_t GetAffectedUnitCount() const { return m_Casters.empty() ? 1u : uint32_t(m_Casters.size()); }
+    CUnit* GetAffectedUnit(uint32_t index) const;
+    // The targets applied (ApplyTargets), then the enchantment of a lasting
+    // spell given to the owner of every affected unit. What ApplyTargets
+    // answers.
+    int32_t ApplyEnchantments(CSpellDef& spell);
 
 protected:
     int WriteDerivedFields(CEventRecordWriter& writer) const override;
@@ -165,4 +201,7 @@ public:
     CEventData_UnitCastTacticalSpell();
     CEventData_UnitCastTacticalSpell(int32_t casterId, const std::string& spellName, int32_t x, int32_t y,
                                      float strength);
+
+protected:
+    bool IsTacticalCast() const override { return true; }
 };

@@ -155,8 +155,8 @@ private:
     void OnLeaveArmySetDestination(CEvent& event);
     void OnLeaveArmyMoveToTile(CEvent& event);
 
-    // ---- Steps whose subsystems do not exist yet (UnitListenerPending.cpp);
-    // each does nothing until then ----
+    // ---- Named commands, founding, quests and casting
+    // (UnitListenerPending.cpp and the files named) ----
     void OnGenericUnitMsg(CEvent& event);
     // "ApplyUnitPerk" (UnitListenerPerks.cpp): the option of that name is
     // taken; a level perk spends a pending level-up. On the deciding
@@ -171,8 +171,15 @@ private:
     // repository, a battle, the spell or the caster.
     void OnTacticalSpellCast(CEvent& event);
     void OnCaravanEvent(CEvent& event, int32_t which);
-    void OnCrossForeignTerritory(CEvent& event);
+    // "Event_UnitCollisionDetection" (UnitListenerMovement.cpp): the
+    // deciding machine resolves the owner's step onto the next tile (or its
+    // arrival on its own tile) and answers whether the move stops; a
+    // request for any other tile is refused. The owner's machine then meets
+    // the tile alike; the others leave it.
     void OnCollisionDetection(CEvent& event);
+    // "Event_CrossForeignTerritory" (UnitListenerMovement.cpp): the
+    // territory's owner speaks to the local player whose unit entered.
+    void OnCrossForeignTerritory(CEvent& event);
     void OnMoveIntoTile(CEvent& event);
     void OnBuildRoad(CEvent& event);
     // The "BuildImprovement" and "UpgradeGroup" commands (UnitListenerActions.cpp).

@@ -2,6 +2,7 @@
 
 #include "game/City/City.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
+#include "game/Events/UnitCityEventRecords.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/ObjectMoveStatus.h"
@@ -9,6 +10,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
 #include "engine/Core/DebugLog.h"
@@ -306,4 +308,57 @@ void CUnitListener::OnMoveIntoTile(CEvent& event)
             m_Unit->SetOrderState(0);
         }
     }
+}
+
+void CUnitListener::OnCollisionDetection(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_UnitCollisionDetection*>(event.GetPayload());
+    if (record == nullptr) {
+        return;
+    }
+    const int32_t code = record->GetCollisionKind();
+    const int32_t x = record->GetTileX();
+    const int32_t y = record->GetTileY();
+    if (IsDecidingMachine()) {
+        // The owner's machine asks for a step it is about to take or tells
+        // of the tile it reached: the next tile or its own. Any other tile
+        // would let it meet what stands anywhere on the map.
+        const int32_t dx = x - m_Unit->GetTileX();
+        const int32_t dy = y - m_Unit->GetTileY();
+        const bool near = code == CMobileGameObject::COLLISION_ARRIVAL ? dx == 0 && dy == 0
+                                                                       : dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1;
+        if (!near || (code != CMobileGameObject::COLLISION_BEFORE_STEP &&
+                      code != CMobileGameObject::COLLISION_ARRIVAL)) {
+            EchoDebugMessage("%s: CUnitListener: collision %d at %d, %d for unit %d at %d, %d refused",
+                             RefusalLevel(event), code, x, y, m_Unit->GetObjectID(), m_Unit->GetTileX(),
+                             m_Unit->GetTileY());
+            SetOutcome(event, OUTCOME_REFUSED);
+            return;
+        }
+    } else {
+        // Another machine replays only its own unit's request.
+        const int32_t local = GetGameObjectPlayerQueries().GetLocalPlayerIndex();
+        if (record->GetIssuingPlayer() != local) {
+            return;
+        }
+    }
+    const int stopped = m_Unit->ResolveCollision(code, x, y, nullptr);
+    if (code == CMobileGameObject::COLLISION_ARRIVAL && m_Unit->IsAtDestination()) {
+        m_Unit->CancelMove();
+    }
+    if (IsDecidingMachine()) {
+        SetOutcome(event, stopped != 0 ? OUTCOME_REFUSED : OUTCOME_APPLIED);
+    }
+}
+
+void CUnitListener::OnCrossForeignTerritory(CEvent& event)
+{
+    const auto* record = dynamic_cast<const CEventData_UnitCrossForeignTerritory*>(event.GetPayload());
+    if (record == nullptr || record->GetValue() == -1 ||
+        m_Unit->GetOwner() != GetGameObjectPlayerQueries().GetLocalPlayerIndex()) {
+        return;
+    }
+    // The territory's owner speaks to the player whose unit entered.
+    GetGamePresentation().OpenConversationPopup("Talk_EnteringForeignTerritory", record->GetValue(),
+                                                m_Unit->GetOwner());
 }

@@ -14,11 +14,8 @@
 
 #include <algorithm>
 
-// The handlers below act through subsystems that do not exist yet (generic
-// unit commands, quests, desertion, the trigger
-// manager, the conversation and message screens). Each receives its events already matched and checked so
-// that filling it in needs no change to the dispatch; until then the order
-// is left as delivered.
+// The named unit commands, the quest notices and the trigger notices of the
+// unit listener.
 
 // The named commands whose unit operations exist are carried out: the
 // experience increment, a perk taken, a build and a group upgrade
@@ -81,10 +78,6 @@ void CUnitListener::OnQuestNotice(CEvent& event, int32_t which)
     world->SendQuestEvent(type, event.GetPayload());
 }
 
-
-void CUnitListener::OnCrossForeignTerritory(CEvent& /*event*/) {}
-
-void CUnitListener::OnCollisionDetection(CEvent& /*event*/) {}
 
 void CUnitListener::NotifyTriggers(int32_t kind, CEvent& event)
 {

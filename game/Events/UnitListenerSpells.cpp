@@ -50,6 +50,11 @@ void CUnitListener::OnSpellEvent(CEvent& event, int32_t which)
         SetOutcome(event, OUTCOME_REFUSED);
         return;
     }
+    // Nor are the outcomes its sender rolled taken on trust: they are
+    // rolled here, and this record carries them on to the other machines.
+    if (IsFromPeer(event) && IsDecidingMachine()) {
+        record->ComputeOutcomes();
+    }
     const int32_t done = which == EVENT_UNIT_CAST_SPELL ? repository->PerformCast(*record)
                                                         : repository->BeginChannelling(*record);
     SetOutcome(event, done != 0 ? OUTCOME_APPLIED : OUTCOME_REFUSED);

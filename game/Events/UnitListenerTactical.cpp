@@ -51,6 +51,8 @@ void CUnitListener::OnTacticalSpellCast(CEvent& event)
             SetOutcome(event, OUTCOME_REFUSED);
             return;
         }
+        // The sender's rolls are not taken on trust: rolled again here.
+        record->ComputeOutcomes();
     }
     STacticalCastRecord cast = MakeListenerTacticalCast(*record);
     const int32_t done = PerformTacticalCast(*battle, cast);

@@ -429,8 +429,9 @@ void CWorldListener::OnEndOfGame(CWorld& world, CEvent& event)
         }
     }
     world.ShowGameOver();
-    // TODO: the multiplayer client's result reports (per player above, and
-    // the finished game here) once the client exists.
+    // The result of each player above and the finished game reported to
+    // the online service.
+    // Waits for: CMultiplayerClient
 }
 
 // ---- CWorld ----

@@ -162,8 +162,8 @@ private:
     // CUnit::CaptureCity: the garrison is fought, an undefended city taken.
     void OnAttack(CWorld& world, CEvent& event, int32_t which);
 
-    // ---- Steps whose subsystems do not exist yet (WorldListenerPending.cpp);
-    // each does nothing until then ----
+    // ---- Notices, spawn ratings, wild improvements and trade offers
+    // (WorldListenerPending.cpp and the files named) ----
     // Hands the event's record (none for null) to every player's quests.
     void NotifyPlayerQuests(CWorld& world, int32_t kind, CEvent* event);
     // Offers the event's record to the trigger manager's triggers of the kind.
@@ -171,11 +171,11 @@ private:
     void OnUpdateSpawnRating(CWorld& world, CEvent& event);
     void OnBattleFinished(CWorld& world, CEvent& event);
     void OnDynastyEvent(CWorld& world, CEvent& event, int32_t which);
-    void OnSpawnMapObject(CWorld& world, CEvent& event, int32_t which);
     void OnBuildWildImprovement(CWorld& world, CEvent& event);
     void OnApplyTradeOffer(CWorld& world, CEvent& event);
     void OnCreateTradeRouteForTreaty(CWorld& world, CEvent& event);
-    // The displays of the main screen a handler asks to refresh.
+    // The displays of the main screen a handler asks to refresh: the
+    // presentation's refresh of the main screen.
     void RefreshMainScreen(int32_t which);
 
     uint32_t m_TypeIDs[HANDLED_EVENT_COUNT];

@@ -8,16 +8,14 @@
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Player/Player.h"
 #include "game/Player/TradeDeal.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
-// The handlers below reach subsystems that are not part of the build yet:
-// battles, goodie huts,
-// attacks and the main screen. Each keeps its place in the listener's table
-// and does nothing until its subsystem exists, except where the outcome kind
-// must already be right. Wild improvements and trade offers are built here
-// already; treaty trade routes and dynasties have their own files.
+// The world listener's notices to quests and triggers, the spawn ratings,
+// the end of a battle, wild improvements and trade offers; treaty trade
+// routes, dynasties, spawns, huts, hoards and attacks have their own files.
 
 void CWorldListener::NotifyPlayerQuests(CWorld& world, int32_t kind, CEvent* event)
 {
@@ -43,10 +41,6 @@ void CWorldListener::OnBattleFinished(CWorld& world, CEvent& event)
 {
     NotifyPlayerQuests(world, 10, &event);
     NotifyTriggers(14, event);
-}
-
-void CWorldListener::OnSpawnMapObject(CWorld& /*world*/, CEvent& /*event*/, int32_t /*which*/)
-{
 }
 
 void CWorldListener::OnBuildWildImprovement(CWorld& world, CEvent& event)
@@ -111,4 +105,5 @@ void CWorldListener::OnApplyTradeOffer(CWorld& world, CEvent& event)
 
 void CWorldListener::RefreshMainScreen(int32_t /*which*/)
 {
+    GetGamePresentation().RequestMainScreenRefresh();
 }

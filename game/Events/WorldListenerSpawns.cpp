@@ -9,8 +9,10 @@
 #include "game/Events/SpawnEventRecords.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/NPCChamp.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/World/World.h"
 
@@ -60,10 +62,13 @@ CUnit* ReadSpawnedUnits(const CEventData_SpawnUnit& record, CPlayer& owner)
     return leader;
 }
 
-// The computer player's message about a new unit, shown to the local
-// player; nothing until the main game screen's message panel exists.
-void ShowAIUnitMessage(CPlayer* /*owner*/, const char* /*messageName*/, CUnit* /*unit*/)
+// The computer player's named message about a new unit, in its message
+// window for the local player (as a monster's taunt is shown).
+void ShowAIUnitMessage(CPlayer* owner, const char* messageName, CUnit* unit)
 {
+    if (owner != nullptr) {
+        GetGamePresentation().ShowPlayerMessageWindow(owner->GetPlayerIndex(), messageName, unit);
+    }
 }
 
 }   // namespace
@@ -226,13 +231,46 @@ void CWorldListener::OnSpawnFreeNPCAdvisor(CWorld& world, CEvent& event)
         SetOutcome(event, OUTCOME_CONSUMED);
         return;
     }
-    // TODO: the deciding machine's CPlayer::CreateStartingNPCAdvisor (then
-    // the "FreeAdvisorNPC" block and the recruit popup for the local
-    // player), the client's claim of the NPC unit type and its read of the
-    // block, once players make advisors. Until then no advisor is made and
-    // the deciding machine marks the spawn failed.
-    if (IsDecidingMachine()) {
-        SetOutcome(event, OUTCOME_CONSUMED);
+    SmartPtr<CUnit> advisor;
+    if (!IsDecidingMachine()) {
+        // The host chose the advisor: its type is taken here too, and the
+        // advisor read as the host wrote it.
+        SmartPtr<CUnitType> type = FindSpawnUnitType(record->GetAdvisorTypeName());
+        if (type) {
+            player->SetupNPCIntroduction(type.Get());
+        }
+        CPlayer* owner = world.GetPlayer(record->GetAdvisorOwner());
+        CSaveArchive* archive = record->GetAdvisor().GetArchive();
+        if (owner == nullptr || !record->GetAdvisor().IsPresent() || archive == nullptr) {
+            return;
+        }
+        CUnit* read = nullptr;
+        if (owner->ReadUnitRecord(archive, &read) != 0 && read != nullptr) {
+            advisor.Attach(read);
+        }
+        if (dynamic_cast<CNPCChamp*>(advisor.Get()) == nullptr) {
+            advisor = SmartPtr<CUnit>();
+        }
+    } else {
+        advisor.Attach(player->CreateStartingNPCAdvisor());
+        if (!advisor) {
+            SetOutcome(event, OUTCOME_CONSUMED);
+            return;
+        }
+        if (IsMultiplayerGame()) {
+            const CUnitType* type = advisor->GetUnitType();
+            record->SetAdvisor(advisor->GetOwner(), type != nullptr ? type->GetInternalName() : "");
+            CPlayer* owner = world.GetPlayer(advisor->GetOwner());
+            CSaveArchive* archive = owner != nullptr ? record->CreateAdvisorBlock() : nullptr;
+            if (archive == nullptr) {
+                SetOutcome(event, OUTCOME_CONSUMED);
+            } else {
+                owner->WriteUnitRecord(archive, advisor.Get());
+            }
+        }
+    }
+    if (advisor && record->GetPlayer() == world.LocalPlayerIndex) {
+        GetGamePresentation().ShowRecruitNPCChoicePopup(advisor.Get(), world.LocalPlayerIndex);
     }
 }
 

@@ -88,10 +88,9 @@ CUnit* CPlayer::CreateStartingNPCAdvisor()
     if (chosen == nullptr) {
         return nullptr;
     }
-    // The type is used now: no later spawn picks it again.
-    // TODO: its introduction texts are prepared here once the player's text
-    // tags fill them.
-    chosen->SetNPCSpawned(1);
+    // The type is used now (no later spawn picks it again) and introduces
+    // itself to this player.
+    SetupNPCIntroduction(chosen);
     int32_t homeX = -1;
     int32_t homeY = -1;
     GetHomeTile(homeX, homeY);

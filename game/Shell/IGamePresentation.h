@@ -304,6 +304,9 @@ public:
     // "Talk_DeclareWar") with the speaking and the listening player.
     // Nothing by default.
     virtual void OpenConversationPopup(const char* /*topic*/, int32_t /*speakerIndex*/, int32_t /*listenerIndex*/) {}
+    // Offers the non-player champion to the player as its advisor (the
+    // recruit choice). Nothing by default.
+    virtual void ShowRecruitNPCChoicePopup(CUnit* /*champion*/, int32_t /*playerIndex*/) {}
     // The conversation in which the speaking player asks the listening one
     // to attack the target player for the gold. Nothing by default.
     virtual void OpenRequestAttackConversation(int32_t /*speakerIndex*/, int32_t /*listenerIndex*/,

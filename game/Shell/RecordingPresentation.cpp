@@ -474,6 +474,12 @@ void CRecordingPresentation::OpenConversationPopup(const char* topic, int32_t sp
            {RecordingPresentationText(topic), std::to_string(speakerIndex), std::to_string(listenerIndex)});
 }
 
+void CRecordingPresentation::ShowRecruitNPCChoicePopup(CUnit* champion, int32_t playerIndex)
+{
+    Record("ShowRecruitNPCChoicePopup",
+           {std::to_string(champion != nullptr ? champion->GetObjectID() : -1), std::to_string(playerIndex)});
+}
+
 void CRecordingPresentation::OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex,
                                                            int32_t targetIndex, int32_t gold)
 {

@@ -87,6 +87,8 @@ public:
     // "OpenConversationPopup <topic>|<speaker>|<listener>",
     // "OpenRequestAttackConversation <speaker>|<listener>|<target>|<gold>".
     void OpenConversationPopup(const char* topic, int32_t speakerIndex, int32_t listenerIndex) override;
+    // "ShowRecruitNPCChoicePopup <unit id>|<player>".
+    void ShowRecruitNPCChoicePopup(CUnit* champion, int32_t playerIndex) override;
     void OpenRequestAttackConversation(int32_t speakerIndex, int32_t listenerIndex, int32_t targetIndex,
                                        int32_t gold) override;
     void ShowTreatyProposal(const char* topic, const char* treatyName, int32_t offeringPlayer, int32_t targetPlayer,

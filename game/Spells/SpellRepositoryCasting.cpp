@@ -176,17 +176,15 @@ void PayWorldCastOneTimeCosts(const CWorld& world, const CSpellDef& spell, const
 
 // The casters of the event that still exist, with a reference each; the
 // event's caster when it lists none.
-std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const CWorld& world,
-                                                     const CEventData_UnitCastSpell& event, CUnit& caster)
+std::vector<SmartPtr<CUnit>> CollectWorldCastCasters(const CEventData_UnitCastSpell& event)
 {
     std::vector<SmartPtr<CUnit>> casters;
-    for (int32_t id : event.GetCasters()) {
-        if (SmartPtr<CUnit> unit = FindWorldCastUnit(world, id)) {
+    for (uint32_t index = 0; index < event.GetAffectedUnitCount(); ++index) {
+        SmartPtr<CUnit> unit;
+        unit.Attach(event.GetAffectedUnit(index));
+        if (unit) {
             casters.push_back(unit);
         }
-    }
-    if (event.GetCasters().empty()) {
-        casters.emplace_back(&caster);
     }
     return casters;
 }
@@ -402,7 +400,7 @@ int32_t CSpellRepository::BeginChannelling(CEventData_UnitCastSpell& event)
     if (pending == nullptr) {
         return 0;
     }
-    for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(*world, event, *caster)) {
+    for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(event)) {
         PayWorldCastOneTimeCosts(*world, *spell, *unit);
     }
     caster->BeginChannelling(int32_t(spell->GetCastTime()), std::move(pending));
@@ -480,7 +478,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
 
     const bool radius = spell->GetRadius() > 0.0f;
     const bool delayed = spell->GetModifierDelay() > WORLD_CAST_IMMEDIATE_DELAY;
-    for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(*world, event, *caster)) {
+    for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(event)) {
         if (int32_t(spell->GetCastTime()) == 0) {
             PayWorldCastOneTimeCosts(*world, *spell, *unit);
         }
@@ -520,12 +518,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
 
     if (client) {
         // The host decided the targets: this machine applies what it sent.
-        for (const auto& target : event.GetTargets()) {
-            target->Apply();
-        }
-        for (const SmartPtr<CUnit>& unit : CollectWorldCastCasters(*world, event, *caster)) {
-            LeaveEnchantment(*spell, *unit, event);
-        }
+        event.ApplyEnchantments(*spell);
     }
 
     PlaceWorldCastStamp(*spell, world->GetMapWidth(), x, y);
@@ -589,19 +582,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
 
 void CSpellRepository::LeaveEnchantment(const CSpellDef& spell, CUnit& caster, CEventData_UnitCastSpell& event)
 {
-    CWorld* world = GetWorld();
-    if (world == nullptr || spell.HasLastingEffect() == 0) {
-        return;
-    }
-    CActiveEnchantment* enchantment =
-        CActiveEnchantment::CreateFromCast(event.GetTargets(), const_cast<CSpellDef*>(&spell), caster.GetObjectID());
-    if (enchantment != nullptr) {
-        // The player takes its own reference when it keeps it.
-        if (CPlayer* player = world->GetPlayer(caster.GetOwner())) {
-            player->AddEnchantment(enchantment);
-        }
-        enchantment->Release();
-    }
+    event.GiveEnchantmentToOwner(const_cast<CSpellDef&>(spell), caster);
 }
 
 void CSpellRepository::ApplyDelayedCast(const CSpellDef& spell, CUnit* caster, int32_t x, int32_t y,
@@ -632,7 +613,11 @@ void CSpellRepository::ApplySpellAtTile(const CSpellDef& spell, CUnit* caster, i
         // application, however many units stand here.
         bool actedOnce = false;
         for (CUnit* unit : onTile.units) {
-            if (!event.IsChosenTarget(unit->GetObjectID()) || (spell.CanStack() == 0 && unit->HasSpell(&spell) != 0)) {
+            if (!event.IsAllowedTarget(unit->GetObjectID()) || (spell.CanStack() == 0 && unit->HasSpell(&spell) != 0)) {
+                continue;
+            }
+            // Immune, or the spell missed it: the unit escapes it whole.
+            if (event.IsSpellTargetAvoided(unit->GetObjectID())) {
                 continue;
             }
             const bool resisted = event.IsSpellTargetResisted(unit->GetObjectID());

@@ -655,6 +655,13 @@ public:
     int PostSpawnNPC(int32_t playerIndex, const std::string& unitTypeName, int32_t column, int32_t row,
                      int32_t firstValue, int32_t secondValue);
     int PostGoodieHutEncounter(int32_t kind, int32_t hutId, int32_t index, int32_t value, int32_t unitId);
+    // The player's free advisor, offered at the turn "TurnToSpawnFreeNPC"
+    // to every human major player (StartTurnForPlayers).               // G2
+    int PostSpawnFreeNPCAdvisor(int32_t playerIndex);
+    // The deciding machine posts it once a game for each such player: the
+    // mark goes into the player's seen events, which its record keeps.
+    static constexpr const char* FREE_NPC_ADVISOR_MARK = "FreeNPCAdvisorOffered";
+    void OfferFreeNPCAdvisors();
     // ==== End of spawn events and the world listener ====
 
     // ==== Players of a new game (WorldInitializeGame.cpp) ====

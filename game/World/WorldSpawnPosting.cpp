@@ -86,3 +86,12 @@ int CWorld::PostGoodieHutEncounter(int32_t kind, int32_t hutId, int32_t index, i
         return new (std::nothrow) CEventData_SpawnUnit_GoodieHutEncounter(kind, hutId, index, value, unitId);
     });
 }
+
+int CWorld::PostSpawnFreeNPCAdvisor(int32_t playerIndex)
+{
+    if (PassesHostGuard() == 0) {
+        return 0;
+    }
+    return PostWorldEvent(*this, CEventData_SpawnFreeNPCAdvisor::EVENT_NAME,
+                          [&] { return new (std::nothrow) CEventData_SpawnFreeNPCAdvisor(playerIndex); });
+}

@@ -9,6 +9,8 @@
 #include "engine/Core/Thread.h"
 #include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
@@ -151,6 +153,24 @@ void CWorld::EndTurn()
     StartAITurns();
 }
 
+void CWorld::OfferFreeNPCAdvisors()
+{
+    const COrvaneDefs* defs = GetGlobalDefs();
+    if (defs == nullptr || TurnNumber != defs->TurnToSpawnFreeNPC || PassesHostGuard() == 0) {
+        return;
+    }
+    for (int32_t index = 0; index < GetNumPlayers(); ++index) {
+        CPlayer* player = GetPlayer(index);
+        // Once a game: the mark travels in the player's saved record.
+        if (!IsLivingPlayer(player) || !IsMajorFactionPlayer(player) || player->IsHuman() == 0 ||
+            player->HasSeenFirstTimeEvent(FREE_NPC_ADVISOR_MARK)) {
+            continue;
+        }
+        player->AddSeenEvent(FREE_NPC_ADVISOR_MARK);
+        PostSpawnFreeNPCAdvisor(index);
+    }
+}
+
 int32_t CWorld::StartTurnForPlayers()
 {
     EndTurnPosted = 0;
@@ -180,6 +200,7 @@ int32_t CWorld::StartTurnForPlayers()
         triggers->FireTriggers(CGameTrigger::KIND_START_TURN, nullptr, nullptr);
         triggers->FireTriggers(CGameTrigger::KIND_TURN_COUNTDOWN, nullptr, nullptr);
     }
+    OfferFreeNPCAdvisors();
     const bool networked = GetGameContext().IsMultiplayer();
     GetTurnFlowServices().OnTurnStarted(static_cast<uint32_t>(TurnNumber), networked);
     WorldReady = 1;

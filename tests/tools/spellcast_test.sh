@@ -2,7 +2,8 @@
 # spellcast casts the sample spells in headless games. The lasting buff on a
 # unit whose enchantment upkeep multiplier is 0.5 costs half its per-turn 4
 # "Mana", turn after turn, and its instance counts its turns down; a dispel
-# takes the enchantment and its instance away; every world-map sample spell
+# takes the enchantment and its instance away; the firebolt rolls its
+# outcome against the enemy's resistance; every world-map sample spell
 # is cast but the city spell, refused while cities yield no essence.
 #   spellcast_test.sh <spellcast> <install folder>
 set -u
@@ -36,13 +37,32 @@ grep -q '^dispelled' "$work/dispel.txt" || fail "nothing was dispelled"
 [ "$(sed -n '/^dispelled/,$p' "$work/dispel.txt" | grep -c 'unit Friend: Spell_WardOfClarity')" = 0 ] ||
     fail "the instance stays on the unit after the dispel"
 
-"$spellcast" --install "$install" --user "$work/bolt" --spell Spell_Firebolt --turns 0 >"$work/bolt.txt" 2>&1 ||
-    fail "the firebolt could not be cast"
-# The second enemy, of the same make and untouched, shows the full hit points.
-hit="$(grep -o 'unit Enemy (hit points [0-9]*)' "$work/bolt.txt" | tail -1 | grep -o '[0-9]*')"
-full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$work/bolt.txt" | tail -1 | grep -o '[0-9]*')"
-[ -n "$hit" ] && [ -n "$full" ] && [ $((full - hit)) -ge 4 ] && [ $((full - hit)) -le 7 ] ||
-    fail "the firebolt did not take 4 to 7 hit points ($hit of $full)"
+# The firebolt is rolled against the enemy's magic resistance when it is
+# cast: the outcome is printed, and a resisted bolt leaves the enemy whole
+# while one that takes hold takes 4 to 7 of its hit points. A caster whose
+# magic power beats any roll always strikes.
+bolt_damage() {
+    # The second enemy, of the same make and untouched, shows the full hit points.
+    local hit full
+    hit="$(grep -o 'unit Enemy (hit points [0-9]*)' "$1" | tail -1 | grep -o '[0-9]*')"
+    full="$(grep -o 'unit SecondEnemy (hit points [0-9]*)' "$1" | tail -1 | grep -o '[0-9]*')"
+    [ -n "$hit" ] && [ -n "$full" ] && echo $((full - hit))
+}
+for power in 0 200; do
+    "$spellcast" --install "$install" --user "$work/bolt$power" --spell Spell_Firebolt --turns 0 \
+        --magic-power "$power" >"$work/bolt$power.txt" 2>&1 || fail "the firebolt could not be cast (power $power)"
+    outcome="$(grep -c '^  outcome: Spell Spell_Firebolt of unit [0-9]* rolled' "$work/bolt$power.txt")"
+    [ "$outcome" = 1 ] || fail "the firebolt rolled $outcome outcomes, not one for its target (power $power)"
+    damage="$(bolt_damage "$work/bolt$power.txt")"
+    if grep -q '^  outcome: .* rolled Resist (2)' "$work/bolt$power.txt"; then
+        [ "$power" = 0 ] || fail "a caster of magic power $power was resisted"
+        [ "$damage" = 0 ] || fail "the resisted firebolt took $damage hit points"
+    else
+        grep -q '^  outcome: .* rolled Normal (0)' "$work/bolt$power.txt" || fail "the firebolt's outcome is not a hit"
+        [ -n "$damage" ] && [ "$damage" -ge 4 ] && [ "$damage" -le 7 ] ||
+            fail "the firebolt that took hold did not take 4 to 7 hit points ($damage, power $power)"
+    fi
+done
 
 # Every world-map sample spell is cast; the two city spells are refused
 # while cities yield no essence, and the spells for champions and on enemy
@@ -54,4 +74,4 @@ grep -q 'target refused: InvalidCityNotEnoughEssence' "$work/all.txt" || fail "t
 for reason in InvalidTargetTypeFriendlyChampion InvalidCityEnemy InvalidTargetTypeFriendlyChampionOrSov; do
     grep -q "target refused: $reason)" "$work/all.txt" || fail "a spell was not refused for its target ($reason)"
 done
-echo "spellcast: upkeep, turns left, dispel and every world-map spell as expected"
+echo "spellcast: upkeep, turns left, dispel, rolled outcomes and every world-map spell as expected"

@@ -46,6 +46,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ struct SSpellCastOptions
     int32_t dispelTurn = 0;
     uint32_t seed = 1;
     float multiplier = -1.0f;
+    float magicPower = 0.0f;
     std::string userFolder;
     std::string installFolder;
 };
@@ -93,6 +95,8 @@ bool ParseSpellCastOptions(int argc, char** argv, SSpellCastOptions& options)
             options.seed = uint32_t(number);
         } else if (argument == "--multiplier" && (options.multiplier = std::strtof(value, &end)) >= 0.0f &&
                    end != value && *end == '\0') {
+        } else if (argument == "--magic-power" && ParseToolNumber(value, 0, 1000, number)) {
+            options.magicPower = float(number);
         } else {
             return false;
         }
@@ -177,6 +181,38 @@ void FundSpellCastPlayer(CPlayer& player, const CSpellDef& spell)
     }
 }
 
+// The log's size now: where the lines of what comes next begin.
+long SpellCastLogSize()
+{
+    FILE* log = std::fopen(GetDebugLogFile().c_str(), "r");
+    if (log == nullptr) {
+        return 0;
+    }
+    std::fseek(log, 0, SEEK_END);
+    const long size = std::ftell(log);
+    std::fclose(log);
+    return size < 0 ? 0 : size;
+}
+
+// The outcomes the cast's record rolled for the units it reaches, as the
+// game logged them from the offset on.
+void PrintRolledOutcomes(long from)
+{
+    FILE* log = std::fopen(GetDebugLogFile().c_str(), "r");
+    if (log == nullptr) {
+        return;
+    }
+    std::fseek(log, from, SEEK_SET);
+    char line[1024];
+    while (std::fgets(line, sizeof(line), log) != nullptr) {
+        const char* rolled = std::strstr(line, "Spell ");
+        if (rolled != nullptr && std::strstr(rolled, " rolled ") != nullptr) {
+            std::printf("  outcome: %s", rolled);
+        }
+    }
+    std::fclose(log);
+}
+
 // The stage built, the spell cast and the turns played in the running game.
 // The stage lets go of its objects before the game ends. 0 when the stage
 // cannot be made or the cast is refused.
@@ -202,14 +238,22 @@ int CastOnStage(const SSpellCastOptions& options, const CSpellDef& spell, CRecor
             unit->SetStoredStat(SPELLCAST_MULTIPLIER_STAT, options.multiplier);
         }
     }
+    if (options.magicPower > 0.0f) {
+        scene.caster->AdjustUnitStat("UnitStat_MagicPower", options.magicPower);
+        // The stat change counts the unit's abilities again, none of which
+        // makes it a caster: the stage's grant is given once more.
+        scene.caster->SetCanCastSpells(1);
+    }
     presentation.m_Calls.clear();
     std::printf("spell %s at %s (%d, %d) by %s of player %d\n", spell.GetInternalName(), target.c_str(), int(x),
                 int(y), scene.caster->GetName().c_str(), int(scene.casterPlayer));
     std::printf("turn %d\n", int(world->TurnNumber));
+    const long logBefore = SpellCastLogSize();
     const int32_t requested =
         GetSpellRepository()->CastSpellAtTile(scene.caster, spell.GetInternalName(), x, y, 0, 1, 1);
     if (requested != 0) {
         std::printf("cast: requested\n");
+        PrintRolledOutcomes(logBefore);
     } else {
         std::string reason;
         const int32_t available = scene.caster->GetActionAvailability(&spell, 0, 0, &reason, nullptr);
@@ -299,7 +343,7 @@ int main(int argc, char** argv)
     SSpellCastOptions options;
     if (!ParseSpellCastOptions(argc, argv, options)) {
         std::fprintf(stderr, "usage: spellcast [--spell NAME] [--turns N] [--dispel TURN] [--seed N] [--multiplier X]\n"
-                             "                 [--map NAME] [--user DIR] [--install DIR]\n");
+                             "                 [--magic-power N] [--map NAME] [--user DIR] [--install DIR]\n");
         return 2;
     }
     if (!options.userFolder.empty()) {

@@ -94,34 +94,49 @@ protected:
         return spell && unit.HasSpell(*spell) != 0;
     }
 
+    // The firebolt as an automatic cast of A at E, the stat of the unit
+    // raised by 500 so that the roll goes one way only.
+    void CastAutomaticFirebolt(CTacticalUnit& raised, const char* stat, bool struck)
+    {
+        SmartPtr<CSpellDef> firebolt = FindSpell("Spell_Firebolt");
+        ASSERT_TRUE(firebolt);
+        ASSERT_NE(firebolt->IsResistable(), 0);
+        Place(A(), 3, 5);
+        Place(E(), 7, 5);
+        raised.GetUnit()->AdjustUnitStat(stat, 500.0f);
+        const int32_t before = E().GetHitPoints();
+        m_Battle->GetTurnOrder().AddAutoSpellcastEvent(&A(), firebolt.Get());
+
+        const auto castAndDone = [&]() {
+            const InitiativeEvent* current = m_Battle->GetTurnOrder().GetCurrentEntry();
+            return m_Battle->GetBattleLog().find(firebolt->GetDisplayName()) != std::string::npos &&
+                   A().IsCasting() == 0 && current != nullptr &&
+                   current->GetKind() != InitiativeEvent::KIND_AUTO_SPELLCAST;
+        };
+        const int32_t frames = PlayUntil(castAndDone, 400);
+
+        ASSERT_TRUE(castAndDone()) << "after " << frames << " frames";
+        EXPECT_EQ(E().GetHitPoints() < before, struck);
+    }
+
     std::unique_ptr<CSmallWorldShell> m_Shell;   // the processes' manager when the game has none
     CScriptedTacticalTurns m_Turns;
 };
 } // namespace
 
 // An automatic spell of a computer unit comes up in the turn order, the
-// computer casts it at a random enemy (the only one), the spell strikes,
-// and the loop goes on once the caster is free again.
+// computer casts it at a random enemy (the only one), the bolt is rolled
+// against the enemy's magic resistance, and the loop goes on once the
+// caster is free again: a bolt that takes hold strikes, a resisted one
+// leaves the enemy whole.
 TEST_F(TacticalTurnLoopCastTest, ComputersAutomaticCastGoesOffAndTheLoopMovesOn)
 {
-    Place(A(), 3, 5);
-    Place(E(), 7, 5);
-    SmartPtr<CSpellDef> firebolt = FindSpell("Spell_Firebolt");
-    ASSERT_TRUE(firebolt);
-    const int32_t before = E().GetHitPoints();
-    m_Battle->GetTurnOrder().AddAutoSpellcastEvent(&A(), firebolt.Get());
+    CastAutomaticFirebolt(A(), "UnitStat_MagicPower", true);
+}
 
-    const auto castAndDone = [&]() {
-        const InitiativeEvent* current = m_Battle->GetTurnOrder().GetCurrentEntry();
-        return E().GetHitPoints() < before && current != nullptr &&
-               current->GetKind() != InitiativeEvent::KIND_AUTO_SPELLCAST;
-    };
-    const int32_t frames = PlayUntil(castAndDone, 400);
-
-    ASSERT_TRUE(castAndDone()) << "after " << frames << " frames";
-    EXPECT_LT(E().GetHitPoints(), before) << "the bolt struck";
-    EXPECT_EQ(A().IsCasting(), 0) << "the cast's application freed the caster";
-    EXPECT_NE(m_Battle->GetBattleLog().find(firebolt->GetDisplayName()), std::string::npos);
+TEST_F(TacticalTurnLoopCastTest, ComputersAutomaticCastResistedLeavesTheEnemyWhole)
+{
+    CastAutomaticFirebolt(E(), "UnitStat_MagicResist", false);
 }
 
 // A spell with a cast time: the unit charges it on its turn, gives up its

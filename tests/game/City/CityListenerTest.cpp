@@ -6,7 +6,10 @@
 #include "game/Objects/Improvement.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Events/IGameEventTransport.h"
+#include "game/Player/Player.h"
+#include "game/World/IGameEndShell.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
@@ -400,4 +403,72 @@ TEST_F(CityListenerTest, ImprovementsTheOwnerMayNotKeepGoThroughTheDestroyReques
     RunHost();
     ASSERT_EQ(m_HostCity->GetImprovementCount(), 1);
     EXPECT_EQ(m_HostCity->GetBuiltImprovementCount("Shrine"), 0) << "the unlockable one went";
+}
+
+namespace
+{
+// The shell of a tutorial game.
+class CTutorialShell : public IGameEndShell
+{
+public:
+    CTutorialShell() { SetGameEndShell(this); }
+    ~CTutorialShell() override { SetGameEndShell(nullptr); }
+    bool IsTutorial() const override { return true; }
+};
+} // namespace
+
+// A tutorial game past its first city passes the step "build an
+// improvement" with the local player's placed improvement, not with
+// another player's.
+TEST_F(CityListenerTest, TheLocalPlayersPlacedImprovementEndsTheTutorialsBuildStep)
+{
+    CTutorialShell tutorial;
+    m_World->OnTutorialPhase("TutorialPhase_BuildCity", 0);
+    ASSERT_EQ(m_World->TutorialPhase, 1);
+    for (CCity* city : {m_ClientCity, m_HostCity}) {
+        CImprovementBuildInfo request(city->GetOwnerPlayerId(), "Barracks");
+        request.SetTile(city == m_HostCity ? 11 : 4, city == m_HostCity ? 10 : 3, SubTileData(1), 0);
+        request.Founding = 1;
+        request.CostsPaid = 1;
+        request.Built = 1;
+        CEventData_QueueImprovement queue(request, 0, 1);
+        ASSERT_FALSE(Deliver(city, CEventData_QueueImprovement::EVENT_NAME, &queue).HasFailed());
+        EXPECT_EQ(m_World->TutorialPhase, city == m_HostCity ? 2 : 1) << city->GetCityName();
+    }
+    EXPECT_TRUE(m_World->GetPlayer(HOST_PLAYER)->HasSeenFirstTimeEvent("TutorialPhase_BuildImprovement"));
+    EXPECT_FALSE(m_World->GetPlayer(CLIENT_PLAYER)->HasSeenFirstTimeEvent("TutorialPhase_BuildImprovement"));
+}
+
+// An upgrade turns the improvement into the new type with its modifiers; an
+// upgrade to the type it has already changes nothing and fails with a
+// warning (the test types carry no art, which the change may note too); an
+// unknown improvement or type leaves the event alone.
+TEST_F(CityListenerTest, UpgradeTurnsTheImprovementIntoTheNewType)
+{
+    SmartPtr<CImprovementType> town;
+    town.Attach(FindImprovementTypeByName("Town"));
+    ASSERT_NE(town.Get(), nullptr);
+    CImprovement* hub = HubOf(m_HostCity);
+    struct SCase
+    {
+        const char* name;
+        CImprovement* improvement;
+        CImprovementType* type;
+        bool failed;
+        int32_t warnings;
+    };
+    const SCase cases[] = {
+        {"to the next hub type", hub, town.Get(), false, 0},
+        {"to the type it has", hub, town.Get(), true, 1},
+        {"no improvement", nullptr, town.Get(), false, 0},
+        {"no type", hub, nullptr, false, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEventData_UpgradeImprovement upgrade(c.improvement, c.type, 0);
+        CTestLog log;
+        EXPECT_EQ(Deliver(m_HostCity, CEventData_UpgradeImprovement::EVENT_NAME, &upgrade).HasFailed(), c.failed);
+        EXPECT_EQ(log.Count("changed nothing"), uint32_t(c.warnings));
+        EXPECT_EQ(hub->GetImprovementType(false), town.Get());
+    }
 }

@@ -126,14 +126,14 @@ TEST(SpellEventRecords, WithoutChosenTargetsEveryUnitIsOneAndCopiesHoldTheirOwnT
 {
     CEventData_UnitCastSpell open(CEventData_UnitCastSpell::CAST_TIME_EVENT_NAME, 7, "Ward", 1, 1, {}, 0.0f, {7}, 0);
     EXPECT_EQ(open.AcceptsAnyTarget(), 1);
-    EXPECT_TRUE(open.IsChosenTarget(123));
+    EXPECT_TRUE(open.IsAllowedTarget(123));
     EXPECT_TRUE(open.IsCastTimeEvent());
 
     std::unique_ptr<CEventData_UnitCastSpell> chosen = MakeFullCast();
-    EXPECT_FALSE(chosen->IsChosenTarget(123));
-    EXPECT_TRUE(chosen->IsChosenTarget(9));
+    EXPECT_FALSE(chosen->IsAllowedTarget(123));
+    EXPECT_TRUE(chosen->IsAllowedTarget(9));
     chosen->SetAcceptAnyTarget(1);
-    EXPECT_TRUE(chosen->IsChosenTarget(123));
+    EXPECT_TRUE(chosen->IsAllowedTarget(123));
 
     std::unique_ptr<CEventData_UnitCastSpell> copy = chosen->Clone();
     ASSERT_NE(copy, nullptr);

@@ -1,12 +1,15 @@
 #include "game/Events/UnitListener.h"
 
 #include "engine/Core/Event.h"
+#include "engine/GameObjectPlayerQueries.h"
 #include "engine/SectorMapper.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Events/UnitCityEventRecords.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitListenerHook.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/World/World.h"
 #include "../../engine/Core/TestLog.h"
 #include "tests/game/Events/HostLoopbackTransport.h"
@@ -32,6 +35,16 @@ public:
     bool IsMultiplayerGame() const override { return true; }
     bool IsMultiplayerHost() const override { return m_Host; }
     bool m_Host = true;
+};
+
+// The machine's local player, as the world would answer it.
+class CLocalPlayerQueries : public IGameObjectPlayerQueries
+{
+public:
+    int32_t GetLocalPlayerIndex() const override { return m_Local; }
+    bool IsHumanPlayer(int32_t player) const override { return player == m_Local; }
+    bool IsLocalPlayer(int32_t player) const override { return player == m_Local; }
+    int32_t m_Local = -1;
 };
 
 class UnitListenerTest : public ::testing::Test
@@ -346,4 +359,71 @@ TEST_F(UnitListenerTest, JoinArmyFindsTheLeaderOrWarns)
         unit->AddRef();
         unit->Release();
     }
+}
+
+// The host resolves the owner's step onto the next tile and its arrival on
+// its own tile (an empty tile stops nothing); a request for any other tile
+// or for another reason to look at a tile is refused with an error.
+TEST_F(UnitListenerTest, TheHostResolvesOnlyTheOwnersNextStepOrArrival)
+{
+    CNetworkedWorld world;
+    SetMobileObjectWorld(&world);
+    struct SCase
+    {
+        const char* label;
+        int32_t code;
+        int32_t x;
+        bool applied;
+    };
+    const SCase cases[] = {
+        {"a step onto the next tile", CMobileGameObject::COLLISION_BEFORE_STEP, 1, true},
+        {"the arrival on its own tile", CMobileGameObject::COLLISION_ARRIVAL, 0, true},
+        {"a step onto a tile further off", CMobileGameObject::COLLISION_BEFORE_STEP, 3, false},
+        {"an arrival on another tile", CMobileGameObject::COLLISION_ARRIVAL, 1, false},
+        {"a path search's look at a tile", CMobileGameObject::COLLISION_PATH_SEARCH, 0, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        CEventData_UnitCollisionDetection record(c.code, c.x, 5);
+        record.SetIssuingPlayer(UNIT_OWNER);
+        record.SetSenderPlayer(UNIT_OWNER);
+        CEvent event(MakeEventTypeID(CEventData_UnitCollisionDetection::EVENT_NAME), CEvent::RESULT_PENDING, &record);
+        CTestLog log;
+        GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
+        EXPECT_EQ(event.GetResult(), c.applied ? CEvent::RESULT_SUCCEEDED : CEvent::RESULT_FAILED);
+        EXPECT_EQ(log.Count("ERROR: CUnitListener: collision"), c.applied ? 0u : 1u);
+        EXPECT_EQ(m_Unit->GetTileX(), 0) << "resolving a step does not take it";
+    }
+}
+
+// The territory's owner speaks to the local player whose unit entered; a
+// unit of another player, or a record without a territory owner, is left.
+TEST_F(UnitListenerTest, CrossingForeignTerritoryOpensTheOwnersTalk)
+{
+    CScopedRecordingPresentation recording;
+    CLocalPlayerQueries players;
+    SetGameObjectPlayerQueries(&players);
+    struct SCase
+    {
+        const char* label;
+        int32_t local;
+        int32_t territoryOwner;
+        std::vector<std::string> calls;
+    };
+    const SCase cases[] = {
+        {"the local player's unit", UNIT_OWNER, OTHER_PLAYER, {"OpenConversationPopup Talk_EnteringForeignTerritory|3|0"}},
+        {"another player's unit", OTHER_PLAYER, OTHER_PLAYER, {}},
+        {"no territory owner", UNIT_OWNER, -1, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        players.m_Local = c.local;
+        recording.m_Presentation.m_Calls.clear();
+        CEventData_UnitCrossForeignTerritory record(c.territoryOwner);
+        CEvent event(MakeEventTypeID(CEventData_UnitCrossForeignTerritory::EVENT_NAME), CEvent::RESULT_PENDING,
+                     &record);
+        GetGameEventCenter()->DispatchToListener(m_Unit->GetListenerId(), event);
+        EXPECT_EQ(recording.m_Presentation.m_Calls, c.calls);
+    }
+    SetGameObjectPlayerQueries(nullptr);
 }

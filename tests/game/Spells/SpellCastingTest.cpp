@@ -76,6 +76,7 @@ const char* const CASTING_SPELLS[] = {
     "Prompt|<SpellTargetType>FriendlyUnit</SpellTargetType><CastTime>0.9</CastTime>",
     "Bolt|<SpellTargetType>EnemyUnit</SpellTargetType><MoveCost>1</MoveCost><Range>6</Range>",
     "Mire|<SpellTargetType>EmptyTile</SpellTargetType>",
+    "Hex|<SpellTargetType>EnemyUnit</SpellTargetType><IsResistable>true</IsResistable><CanStack>1</CanStack>",
 };
 
 // Casting on the small real world: the caster at (2, 2), three friends on
@@ -544,4 +545,77 @@ TEST_F(SpellCastingTest, AnEffectThatSnapsToTheTerrainRisesByItsHeight)
                                 [](const std::string& call) { return call.rfind("StartEffect Fx_Hit|", 0) == 0; });
     ASSERT_NE(started, m_Presentation.m_Calls.end());
     EXPECT_NE(started->find(",7,"), std::string::npos) << *started;
+}
+
+// The record rolls, where it is built, the outcome for each unit the spell
+// reaches (the square of tiles within its radius, cut to whole tiles):
+// a spell that cannot be resisted takes hold on all of them, a resistable
+// one is resisted when the target's magic resistance beats the caster's
+// power, and the cast then leaves the resisted unit the resist modifiers
+// (none here) instead of the spell's. An unknown spell rolls nothing.
+TEST_F(SpellCastingTest, TheCastRecordRollsEachReachedUnitsOutcome)
+{
+    constexpr int32_t NORMAL = 0;
+    constexpr int32_t RESISTED = CEventData_SpellEvent::OUTCOME_RESISTED;
+    struct SCase
+    {
+        const char* name;
+        const char* spell;
+        int32_t x, y;
+        const char* strongStat;   // raised to 500 on the unit that holds it
+        CSpellTestUnit* strong;
+        std::map<int32_t, int32_t> outcomes;
+        std::vector<std::string> applied;
+    };
+    const SCase cases[] = {
+        {"a radius of 1 reaches the next tiles", "Wide", 5, 5, nullptr, nullptr,
+         {{11, NORMAL}, {12, NORMAL}, {13, NORMAL}, {14, NORMAL}}, {}},
+        {"a radius below 1 reaches its tile", "Narrow", 5, 5, nullptr, nullptr,
+         {{11, NORMAL}, {12, NORMAL}, {13, NORMAL}}, {}},
+        {"the caster's power takes hold", "Hex", 6, 6, "UnitStat_MagicPower", caster.get(), {{14, NORMAL}},
+         {"Unit 14"}},
+        {"the target's resistance wards it off", "Hex", 6, 6, "UnitStat_MagicResist", enemy.get(),
+         {{14, RESISTED}}, {}},
+        {"an unknown spell", "NoSuchSpell", 5, 5, nullptr, nullptr, {}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        caster->m_Stats.clear();
+        enemy->m_Stats.clear();
+        if (c.strong != nullptr) {
+            c.strong->m_Stats[c.strongStat] = 500.0f;
+        }
+        CEventData_UnitCastSpell event = CastEvent(c.spell, c.x, c.y);
+        EXPECT_EQ(event.GetOutcomes(), c.outcomes);
+        if (std::string(c.spell) == "Hex") {
+            ASSERT_EQ(Repository().PerformCast(event), 1);
+            EXPECT_EQ(AppliedWhere(event), c.applied);
+        }
+    }
+}
+
+// The allowed targets and the units whose players keep the enchantment;
+// a machine that did not decide the cast applies the targets it was sent
+// and leaves the enchantment with the casters' players.
+TEST_F(SpellCastingTest, AReceivedCastAppliesItsTargetsAndLeavesTheEnchantment)
+{
+    CEventData_UnitCastSpell open(CEventData_UnitCastSpell::EVENT_NAME, caster->GetObjectID(), "Bless", 5, 5, {},
+                                  0.0f, {}, 1);
+    EXPECT_TRUE(open.IsAllowedTarget(friendB->GetObjectID()));
+    ASSERT_EQ(open.GetAffectedUnitCount(), 1u) << "without casters named, the caster keeps the enchantment";
+    SmartPtr<CUnit> affected;
+    affected.Attach(open.GetAffectedUnit(0));
+    EXPECT_EQ(affected.Get(), caster.get());
+    EXPECT_EQ(open.GetAffectedUnit(1), nullptr);
+
+    CEventData_UnitCastSpell sent = CastEvent("Bless", 5, 5, {friendA->GetObjectID()});
+    EXPECT_TRUE(sent.IsAllowedTarget(friendA->GetObjectID()));
+    EXPECT_FALSE(sent.IsAllowedTarget(friendB->GetObjectID()));
+    EXPECT_EQ(sent.ApplyTargets(), 0) << "nothing to apply before the cast";
+    ASSERT_EQ(Repository().PerformCast(sent), 1);
+    ASSERT_EQ(AppliedWhere(sent), std::vector<std::string>{"Unit 11"});
+    const uint32_t before = CasterPlayer().GetNumActiveEnchantments();
+    SmartPtr<CSpellDef> bless = Spell("Bless");
+    EXPECT_EQ(sent.ApplyEnchantments(*bless), 1);
+    EXPECT_EQ(CasterPlayer().GetNumActiveEnchantments(), before + 1);
 }

@@ -41,6 +41,14 @@ public:
     }
     bool IsChampion() const override { return m_Champion || m_Sovereign; }
     bool IsSovereign() const override { return m_Sovereign; }
+    // A stat the test set answers in place of the computed one.
+    float GetUnitStat(const char* statName, CGameItemType* previewItem = nullptr,
+                      CBasicGameObject* other = nullptr) const override
+    {
+        const auto found = m_Stats.find(statName != nullptr ? statName : "");
+        return found != m_Stats.end() ? found->second : CUnit::GetUnitStat(statName, previewItem, other);
+    }
+    std::map<std::string, float> m_Stats;
 
 private:
     bool m_Champion;

@@ -12,6 +12,9 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Events/SpawnUnitPlacement.h"
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
@@ -19,6 +22,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/AI/AIDifficultyLevel.h"
 
 #include <gtest/gtest.h>
@@ -610,4 +614,58 @@ TEST_F(WorldCreationTest, StartingNPCAdvisorTriesTheNextSpawnLevelAndUsesItsType
     // The type is used now: nothing is left at any level.
     EXPECT_EQ(founder->CreateStartingNPCAdvisor(), nullptr);
     EXPECT_EQ(log.Count("No available spawn level 3 NPCs"), 1u);
+}
+
+// At the turn the game's constants name, each living human sovereign is
+// offered its free advisor once: the world's event makes the champion
+// beside the sovereign and offers it to the local player. An event for a
+// player no type is left for makes nothing and offers nothing.
+TEST_F(WorldCreationTest, AHumanSovereignIsOfferedItsFreeAdvisorOnceAtItsTurn)
+{
+    UseMap({"LLL", "LLL", "LLL"});
+    AddFaction("ChampNPCPlayer_Empire", CFactionConfig::KIND_CHAMP_NPC, "", "Empire");
+    m_World->CreateChampNPCPlayers();
+    AddUnitType("Sage", {{"DisplayName", "Old Sage"}, {"Allegiance", "Empire"}, {"SpawnRating", "1"},
+                         {"NPCSpawnLikelihood", "5"}});
+    COrvaneDefs* defs = CreateGlobalDefs();
+    ASSERT_NE(defs, nullptr);
+    defs->TurnToSpawnFreeNPC = 2;
+    ASSERT_NE(GetGameEventCenter(), nullptr);
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    ASSERT_EQ(m_World->CreateWorldListener(), 1);
+    CScopedRecordingPresentation recording;
+    CPlayer* human = new CPlayer();
+    const int32_t index = m_World->AddPlayer(human);
+    human->SetPlayerIndex(index);
+    human->SetStartTile(1, 1);
+    m_World->LocalPlayerIndex = index;
+    const auto offers = [&] {
+        std::vector<std::string> found;
+        for (const std::string& call : recording.m_Presentation.m_Calls) {
+            if (call.rfind("ShowRecruitNPCChoicePopup", 0) == 0) {
+                found.push_back(call);
+            }
+        }
+        return found;
+    };
+
+    for (int32_t turn : {1, 2, 2}) {
+        m_World->TurnNumber = turn;
+        m_World->OfferFreeNPCAdvisors();
+        GetGameEventCenter()->ProcessQueue();
+    }
+    ASSERT_EQ(m_World->GetNumUnits(), 1) << "one advisor, at turn 2 only";
+    CUnit* advisor = dynamic_cast<CUnit*>(m_World->Units.front());
+    ASSERT_NE(advisor, nullptr);
+    EXPECT_EQ(advisor->GetName(), "Old Sage");
+    EXPECT_EQ(offers(), std::vector<std::string>{"ShowRecruitNPCChoicePopup " + std::to_string(advisor->GetObjectID()) +
+                                                 "|" + std::to_string(index)});
+    EXPECT_TRUE(human->HasSeenFirstTimeEvent(CWorld::FREE_NPC_ADVISOR_MARK));
+
+    m_World->PostSpawnFreeNPCAdvisor(index);
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_EQ(m_World->GetNumUnits(), 1) << "the type is used: no second advisor";
+    EXPECT_EQ(offers().size(), 1u);
+    defs->Release();
+    ReleaseGlobalDefs();
 }
