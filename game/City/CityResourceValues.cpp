@@ -19,6 +19,7 @@
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -338,11 +339,24 @@ float CCity::GetPrestigeGrowthFactor() const
     return divisor != 0.0f ? defs->CityGrowthCalcDividend / divisor - 1.0f : 0.0f;
 }
 
-float CCity::GetDifficultyResourceBonus(const char* /*name*/, float /*sum*/) const
+float CCity::GetDifficultyResourceBonus(const char* name, float sum) const
 {
-    // Computer players have no difficulty levels with resource multipliers
-    // yet: every multiplier is 1, which adds nothing.
-    return 0.0f;
+    // Only the five incomes a difficulty level scales; the rest of a
+    // computer player's economy runs as a human player's.
+    if (name == nullptr) {
+        return 0.0f;
+    }
+    bool scaled = false;
+    for (const char* resource : {"Gold", "Production", "Prestige", "Research", "Mana"}) {
+        scaled = scaled || IsCityValueOf(name, resource);
+    }
+    const CPlayer* owner = scaled ? PeekWorldPlayer(GetOwnerPlayerId()) : nullptr;
+    if (owner == nullptr || !owner->IsAI()) {
+        return 0.0f;
+    }
+    // Turns 1 + sum into ratio x (1 + sum).
+    const float ratio = owner->GetAIEconomicRatio();
+    return ratio != 1.0f ? (ratio - 1.0f) * (1.0f + sum) : 0.0f;
 }
 
 float CCity::GetPrestige() const
