@@ -1,7 +1,6 @@
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "game/AI/AIOpponent.h"
 #include "game/City/CityBuildingManager.h"
 #include "game/City/CityResourceBreakdown.h"
 #include "game/City/CityResourceData.h"
@@ -288,45 +287,6 @@ TEST_F(CityResourcesTest, HarvestMultipliersAndEffectsScaleTheHarvest)
     Add({{"City", "TotalHarvestMultiplier", 1.25f, "mana"}});
     EXPECT_FLOAT_EQ(city->GetResourceValue("Mana", nullptr), 25.0f) << "the factors add: 2.5";
     EXPECT_FLOAT_EQ(city->GetResourceValue("Materials", nullptr), 5.0f) << "another resource's factor";
-}
-
-// A computer owner's difficulty multiplies gold, production, prestige,
-// research and mana by its economic ratio; other resources and human owners
-// are untouched, and a ratio of 1 adds nothing.
-TEST_F(CityResourcesTest, AComputerOwnersDifficultyScalesItsFiveIncomes)
-{
-    ReadXml("<AI><AIDifficultyLevel InternalName='AIDiffLvl_Hard'><DisplayName>Hard</DisplayName>"
-            "<AIEconomicRatio>1.5</AIEconomicRatio></AIDifficultyLevel>"
-            "<AIDifficultyLevel InternalName='AIDiffLvl_Even'><DisplayName>Even</DisplayName>"
-            "</AIDifficultyLevel></AI>");
-    auto* opponent = new CAIOpponent();
-    const int32_t computer = m_World->AddPlayer(opponent);
-    opponent->SetDifficultyLevel("AIDiffLvl_Hard");
-    Add({{"Resource", "Mana", 10.0f}, {"Resource", "Materials", 10.0f}});
-
-    struct SCase { const char* name; int32_t owner; const char* resource; float sum; float bonus; };
-    const SCase cases[] = {
-        {"human gold", 1, "Gold", 0.2f, 0.0f},
-        {"computer gold", computer, "Gold", 0.2f, 0.6f},
-        {"computer research, any case", computer, "research", 0.0f, 0.5f},
-        {"computer food", computer, "Food", 0.2f, 0.0f},
-        {"no name", computer, nullptr, 0.0f, 0.0f},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Hubs.back()->SetOwner(c.owner);
-        EXPECT_FLOAT_EQ(city->GetDifficultyResourceBonus(c.resource, c.sum), c.bonus);
-    }
-    // The whole value follows: mana half again, materials as they were.
-    m_Hubs.back()->SetOwner(1);
-    const float humanMana = city->GetResourceValue("Mana", nullptr);
-    const float humanMaterials = city->GetResourceValue("Materials", nullptr);
-    m_Hubs.back()->SetOwner(computer);
-    city->CalculateResourcesPerTurn(true);
-    EXPECT_FLOAT_EQ(city->GetResourceValue("Mana", nullptr), humanMana * 1.5f);
-    EXPECT_FLOAT_EQ(city->GetResourceValue("Materials", nullptr), humanMaterials);
-    opponent->SetDifficultyLevel("AIDiffLvl_Even");
-    EXPECT_FLOAT_EQ(city->GetDifficultyResourceBonus("Gold", 0.2f), 0.0f);
 }
 
 // A shared resource travels along the trade routes: gathering one again

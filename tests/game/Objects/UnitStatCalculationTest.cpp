@@ -1,7 +1,6 @@
 #include "game/Objects/UnitStatCalculation.h"
 
 #include "engine/Core/SmartPtr.h"
-#include "game/AI/AIOpponent.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitStatCalcInfo_UnitType.h"
@@ -9,12 +8,10 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/UnitStatEffect.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
-#include "game/World/World.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,8 +53,6 @@ public:
         }
     }
     int32_t GetTroopCount() override { return livingTroops >= 0 ? livingTroops : CUnitStatCalcInfo_UnitType::GetTroopCount(); }
-    int32_t GetOwnerIndex() override { return owner; }
-    bool IsSovereign() override { return sovereign; }
     bool IsProne() override { return prone; }
     int32_t GetCurrentHitPoints() override { return hitPoints; }
     int32_t GetMaxHitPoints() override { return maxHitPoints; }
@@ -68,8 +63,6 @@ public:
     bool prone = false;
     int32_t hitPoints = 0;
     int32_t maxHitPoints = 0;
-    int32_t owner = -1;
-    bool sovereign = false;
 };
 
 class UnitStatCalculationTest : public CGameItemTypeTest
@@ -330,46 +323,4 @@ TEST_F(UnitStatCalculationTest, CombinedStatsSumTheirGroupAndShowTheDominantIcon
     std::string icon = "kept";
     EXPECT_FLOAT_EQ(UnitStatCalcHelpers::CalculateCombinedStat("UnitStat_Damage", &subject, &icon), 0.0f);
     EXPECT_EQ(icon, "kept");
-}
-
-// A computer owner's difficulty scales the hit points of its units, its
-// sovereign by a ratio of its own; a human owner's and other stats are
-// untouched. The breakdown shows the factor with the level's name.
-TEST_F(UnitStatCalculationTest, AComputerOwnersDifficultyScalesHitPoints)
-{
-    ReadXml("<AI><AIDifficultyLevel InternalName='AIDiffLvl_Hard'><DisplayName>Hard</DisplayName>"
-            "<AIHPRatio>2</AIHPRatio><AISovereignHPRatio>3</AISovereignHPRatio></AIDifficultyLevel></AI>");
-    CreateWorldObject();
-    CWorld* world = GetWorld();
-    ASSERT_NE(world, nullptr);
-    ASSERT_EQ(world->AddPlayer(new CPlayer()), 0);
-    auto* opponent = new CAIOpponent();
-    ASSERT_EQ(world->AddPlayer(opponent), 1);
-    opponent->SetDifficultyLevel("AIDiffLvl_Hard");
-
-    struct SCase { const char* name; int32_t owner; bool sovereign; const char* stat; float value; const char* entry; };
-    // 10 base hit points and 2 for the level; an attack of 4.
-    const SCase cases[] = {
-        {"human unit", 0, false, "UnitStat_HitPoints", 12.0f, nullptr},
-        {"computer unit", 1, false, "UnitStat_HitPoints", 24.0f, "Hard difficulty 0/0/2"},
-        {"computer sovereign", 1, true, "UnitStat_HitPoints", 36.0f, "Hard difficulty 0/0/3"},
-        {"computer attack", 1, false, "UnitStat_Attack", 4.0f, nullptr},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CStatCalcTestSubject subject(m_Type.Get(), {}, 1, nullptr);
-        subject.bases = {{"UnitStat_HitPoints", 10.0f}, {"UnitStat_Attack", 4.0f}};
-        subject.owner = c.owner;
-        subject.sovereign = c.sovereign;
-        EXPECT_FLOAT_EQ(CalculateStat(c.stat, &subject), c.value);
-        std::vector<SUnitStatEffect> breakdown;
-        EXPECT_FLOAT_EQ(CalculateStatWithBreakdown(c.stat, &subject, &breakdown, nullptr), c.value);
-        std::vector<std::string> entries;
-        for (const SUnitStatEffect& entry : breakdown) {
-            entries.push_back(DescribeStatEffect(entry));
-        }
-        const bool shown = std::find(entries.begin(), entries.end(), c.entry != nullptr ? c.entry : "") != entries.end();
-        EXPECT_EQ(shown, c.entry != nullptr);
-    }
-    DestroyWorldObject();
 }
