@@ -40,12 +40,8 @@ int32_t CCity::LevelUp(const char* upgradeName)
         // first is applied: only the level-up the hub's barrier names now is
         // taken, and never once the hub is that type.
         const std::string barrierUpgrade = GetLevelBarrierUpgrade(nullptr);
-        // A second request for the level just applied (two changes of one
-        // turn each asked for it) is the expected duplicate: no warning.
-        if (platform::EqualsNoCase(GetHubTypeInternalName(), upgradeName)) {
-            return 0;
-        }
-        if (!platform::EqualsNoCase(barrierUpgrade.c_str(), upgradeName)) {
+        if (!platform::EqualsNoCase(barrierUpgrade.c_str(), upgradeName) ||
+            platform::EqualsNoCase(GetHubTypeInternalName(), upgradeName)) {
             EchoDebugMessage("WARNING: City %s - level-up to \"%s\" dropped: the hub's barrier names \"%s\".",
                              m_Name.c_str(), upgradeName, barrierUpgrade.c_str());
             return 0;
