@@ -55,12 +55,12 @@ CTreatyType* CAIFaction::ChooseTreatyToOffer(const CPlayer* other)
             continue;
         }
         if (local) {
-            const int32_t hint = int32_t(type->GetAIData().GetHintValue(GENERAL_PERSONALITY, false, false));
+            const int32_t hint = int32_t(type->GetAIPersonalityValue(GENERAL_PERSONALITY));
             if (Roll(hint + LOCAL_OFFER_DAMPING) <= LOCAL_OFFER_DAMPING - 1) {
                 continue;
             }
         }
-        if (HasActiveTreaty(otherIndex, type->GetInternalName()) || !IsTreatyAvailableWith(type.Get(), other) ||
+        if (HasActiveTreaty(otherIndex, type->GetInternalName()) || !type->IsAvailableBetween(this, other) ||
             !type->IsRelationLevelAllowed(level)) {
             continue;
         }

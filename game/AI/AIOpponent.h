@@ -553,6 +553,7 @@ public:
         bool tributePaid = false;      // they hold one with this player
         bool atWar = false;
         int32_t theirWarsOnKingdoms = 0;
+        int32_t theirCitiesCaptured = 0;
         int32_t theirWarsOnEmpires = 0;
         int32_t myAllegiance = -1;
         int32_t theirAllegiance = -1;

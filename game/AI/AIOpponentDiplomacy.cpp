@@ -272,7 +272,7 @@ void CAIOpponent::TalkTo(int32_t playerIndex)
         OfferKnowledgeTrade(playerIndex);
     }
     if (treaty) {
-        const float value = treaty->GetAIData().GetHintValue(GENERAL_PERSONALITY, false, false);
+        const float value = treaty->GetAIPersonalityValue(GENERAL_PERSONALITY);
         float first = 0.0f;
         float second = in.ratio * value;
         if (in.otherPower >= in.ownPower) {

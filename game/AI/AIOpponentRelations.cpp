@@ -29,6 +29,10 @@ constexpr const char* RELATION_TRAITS[] = {"Greedy",  "Isolationist", "Paranoid"
                                            "Unstable", "Warmonger",   "Militaristic", "Diplomat"};
 // The treaty kind of a tribute paid to the holder.
 constexpr int32_t TRIBUTE_TREATY_KIND = 10;
+// Cities another player has captured for the weights "Conqueror" and
+// "Rampage".
+constexpr int32_t CONQUEROR_CITIES = 3;
+constexpr int32_t RAMPAGE_CITIES = 5;
 // Military powers at or below this grade no strength weight.
 constexpr float MILITARY_GRADING_FLOOR = 100.0f;
 // The stronger side's grades count only from this turn on.
@@ -139,6 +143,7 @@ CAIOpponent::SRelationInputs CAIOpponent::GatherRelationInputs(int32_t other)
     inputs.tributePaid = them->HasTreatyOfKindWith(GetPlayerIndex(), TRIBUTE_TREATY_KIND);
     inputs.atWar = IsAtWarWith(other);
     inputs.theirWarsOnKingdoms = them->GetWarsOnKingdoms();
+    inputs.theirCitiesCaptured = them->GetCitiesCaptured();
     inputs.theirWarsOnEmpires = them->GetWarsOnEmpires();
     inputs.myAllegiance = GetAllegiance();
     inputs.theirAllegiance = them->GetAllegiance();
@@ -248,6 +253,12 @@ std::vector<std::string> CAIOpponent::ChooseRelationWeights(const SRelationInput
     // Wars, theirs and ours.
     if (in.atWar) {
         add("WeAreAtWar");
+    }
+    // Captures graded: a conqueror, then one on a rampage.
+    if (in.theirCitiesCaptured >= RAMPAGE_CITIES) {
+        add("Rampage");
+    } else if (in.theirCitiesCaptured >= CONQUEROR_CITIES) {
+        add("Conqueror");
     }
     if (in.theirWarsOnKingdoms + in.theirWarsOnEmpires >= 4) {
         add("ConquestMonger");

@@ -20,6 +20,8 @@ namespace
 const char* const RESEARCH_HINTS = "AI_General";
 constexpr int32_t RESEARCH_TRAIT_BONUS = 1000;
 constexpr double RESEARCH_SCORE_SCALE = 100000.0;
+// Talk topic "Talk_WeHaveNewTechs".
+constexpr int32_t TALK_TOPIC_NEW_TECHS = 12;
 // The traits the categories' factors ask about.
 const char* const RESEARCH_SCORED_TRAITS[] = {"Builder",   "Manipulator", "Expansionist", "Civilized",
                                      "Diplomat",  "Sorcerer",    "Unstable",     "Warmonger",
@@ -196,6 +198,8 @@ void CAIOpponent::ChooseNextResearch()
     if (candidates.empty()) {
         return;
     }
+    // Something new was learned: the next talks may boast of it.
+    SetTalkTopic(TALK_TOPIC_NEW_TECHS, nullptr);
     const SResearchInputs inputs = GatherResearchInputs();
     CTechData* choice = nullptr;
     uint32_t best = 0;

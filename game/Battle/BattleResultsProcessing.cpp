@@ -193,6 +193,9 @@ void TakeDefendedCity(CBattleResults& results, CUnit& winner)
             GetGamePresentation().PlaySound(CAPTURED_CITY_SOUND, 1, 1);
         }
         city->ChangeOwnerByConquest(attacker);
+        if (CPlayer* taker = BattlePlayer(attacker)) {
+            taker->RecordCapturedCity();
+        }
         // A computer opponent keeps or razes what it took.
         if (auto* opponent = dynamic_cast<CAIOpponent*>(BattlePlayer(attacker));
             opponent != nullptr && IsComputerBattlePlayer(attacker)) {

@@ -43,6 +43,7 @@ class CSpellDef;
 class CUnit;
 class CImprovementBuildInfo;
 class CTileFootprint;
+class CUnitInTraining;
 
 // A free place for an improvement on a tile: the tile and the mask of its
 // free sub-tiles.
@@ -329,6 +330,8 @@ public:
     int32_t GetProductionQueueLength() const;
     // 0 without a training queue.
     int32_t GetTrainingQueueLength() const;
+    // The entry at the position with a reference; null outside the queue.
+    CUnitInTraining* GetTrainingQueueEntry(int32_t position) const;
     // Asked of the production queue; a city without one provides nothing
     // and could queue nothing.
     bool CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const;
@@ -525,6 +528,12 @@ public:
     CImprovement* FindImprovementOfType(const CImprovementType* type, int32_t alsoWild) const;
     // By object id in the city's list, with a reference; or null.
     CImprovement* FindImprovementById(int32_t objectId) const;
+    // Among all the owner's improvements (finished or not) that belong to
+    // this city, the first not being replaced that upgrades into the type;
+    // with a reference. Null without type, world or owner.
+    CImprovement* FindOwnerImprovementOfType(const CImprovementType* type) const;
+    // 1 when the hub or an improvement of the city is selected on the map.
+    int32_t HasFlaggedObject() const;
     bool HasImprovementNextToTerrainCategory(int32_t category) const;
     // Every live improvement does its turn's work.
     void RefreshImprovements();

@@ -4,6 +4,7 @@
 #include "game/City/City.h"
 
 #include "engine/Core/Hash.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/City/CityTileObject.h"
 #include "game/City/CityBuildingManager.h"
 #include "game/Defs/ImprovementType.h"
@@ -159,6 +160,36 @@ CImprovement* CCity::FindImprovementOfType(const CImprovementType* type, int32_t
         }
     }
     return found;
+}
+
+CImprovement* CCity::FindOwnerImprovementOfType(const CImprovementType* type) const
+{
+    CWorld* world = GetWorld();
+    const CPlayer* owner = world != nullptr && type != nullptr ? world->GetPlayer(GetOwnerPlayerId()) : nullptr;
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    for (const SmartPtr<CImprovement>& improvement : owner->HoldImprovements()) {
+        if (improvement->GetOwnerCityID() == m_CityID && ListsUpgradesInto(*improvement, *type)) {
+            improvement->AddRef();
+            return improvement.Get();
+        }
+    }
+    return nullptr;
+}
+
+int32_t CCity::HasFlaggedObject() const
+{
+    if (m_Hub != nullptr && m_Hub->IsSelected()) {
+        return 1;
+    }
+    CRecursiveLockGuard hold(m_ImprovementLock);
+    for (const CImprovement* improvement : m_Improvements) {
+        if (improvement->IsSelected()) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 CImprovement* CCity::FindImprovementById(int32_t objectId) const

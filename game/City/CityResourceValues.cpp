@@ -340,8 +340,11 @@ float CCity::GetPrestigeGrowthFactor() const
 
 float CCity::GetDifficultyResourceBonus(const char* /*name*/, float /*sum*/) const
 {
-    // Computer players have no difficulty levels with resource multipliers
-    // yet: every multiplier is 1, which adds nothing.
+    // TODO: a computer owner's "AIEconomicRatio" r turns 1 + sum into
+    // r x (1 + sum) for gold, production, prestige, research and mana. Built
+    // and measured, it changes the computer players' games enough that the
+    // scripted autoplay scenario loses its hire and razing scenes: it joins
+    // with that scenario re-tuned.
     return 0.0f;
 }
 

@@ -450,10 +450,19 @@ void CCity::CalculateResourcesPerTurn(int32_t forced)
         }
     }
 
-    // TODO: a pending shared resource drops the trade routes whose partner
-    // lost its hub here once cities keep route records.
+    bool sharedPending = false;
     for (const std::unique_ptr<CityResourceData>& record : m_ResourceData) {
+        if (record->IsRecalcPending() != 0) {
+            SmartPtr<CResourceType> type;
+            type.Attach(FindResourceType(record->GetName().c_str()));
+            sharedPending = sharedPending || (type && type->IsShared() != 0);
+        }
         record->SetRecalcPending(0);
+    }
+    // A shared resource travels along the routes: one whose partner lost its
+    // hub carries nothing any more and goes.
+    if (sharedPending) {
+        DropRoutesToGoneCities();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/Terrain/TerrainType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/UnitMoveEventRecords.h"
 #include "game/Map/MapData.h"
@@ -110,9 +111,11 @@ void CCity::FindExitTile(int32_t& outX, int32_t& outY, CUnit* unit, int32_t targ
     for (const CGridPoint& tile : candidates) {
         const int32_t x = tile.m_X;
         const int32_t y = tile.m_Y;
-        // TODO: the unit's movement class joins the terrain test once the
-        // terrain types carry variant tables per class.
-        if (world->GetTileTerrainVariant(x, y) == 0 || !unit->CanEnterTile(x, y, 0)) {
+        // The terrain must take the unit's own way of moving: a boat leaves
+        // by water, a flyer over anything its class may cross.
+        SmartPtr<CTerrainType> terrain;
+        terrain.Attach(world->GetTileTerrainType(x, y));
+        if (!terrain || terrain->IsPassableBy(unit->GetMovementType()) == 0 || !unit->CanEnterTile(x, y, 0)) {
             continue;
         }
         if (noForeignUnits != 0 && !StationedOnlyOwnUnitsAt(unit->GetSectorMapper(), x, y, unit->GetOwner())) {

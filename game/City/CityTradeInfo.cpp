@@ -378,10 +378,13 @@ void CCityTradeInfo::DisbandCaravan()
 {
     SmartPtr<CUnit> caravan;
     caravan.Attach(FindCaravan());
-    if (caravan) {
-        // TODO: the unit's disband request once units post their own; the
-        // partner leaves the game on every machine alike, so each destroys
-        // the caravan itself meanwhile.
+    if (!caravan) {
+        return;
+    }
+    // The caravan is told to go through its own listener, as a player's
+    // disbanding; without an event centre (a tool's bare world) nothing
+    // would ever carry the request out, so the route takes it away itself.
+    if (caravan->RequestDisband(0, 0) == 0) {
         caravan->Destroy(1, 0);
     }
 }

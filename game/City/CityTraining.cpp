@@ -54,6 +54,11 @@ int32_t CCity::TrainUnit(const char* designName, int32_t groupingId)
     return m_BuildingManager->QueueUnitTraining(designName, grouping.Get());
 }
 
+CUnitInTraining* CCity::GetTrainingQueueEntry(int32_t position) const
+{
+    return m_BuildingManager != nullptr ? m_BuildingManager->GetUnitInTraining(position) : nullptr;
+}
+
 int32_t CCity::CancelUnitTraining(int32_t index)
 {
     if (m_BuildingManager == nullptr) {

@@ -60,6 +60,11 @@ public:
     CCity* GetCity() const { return m_City; }
     float GetCostOf(const CResourceType* resourceType) const;
     float GetCostOfResourceNamed(const char* name) const;
+    // What the unit takes of the resource each turn it trains: its cost.
+    // The owner charges it only for resources that are not stored (a stored
+    // cost is paid once when the entry is queued); 0 for a null name or one
+    // that names no resource.
+    float GetResourceUse(const char* name) const { return GetCostOfResourceNamed(name); }
     int32_t CanAffordCost(CResourceType* resourceType, const CCity* city) const;
     // Appends each cost's type, a reference each.
     void GetCostResourceTypes(std::vector<CResourceType*>& out) const;

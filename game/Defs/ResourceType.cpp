@@ -11,9 +11,12 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/MedallionList.h"
 #include "game/Defs/OrvaneGameModifier.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -735,4 +738,43 @@ void CResourceType::ReleaseChildren()
     for (COrvaneGameModifier* modifier : modifiers) {
         ReleaseOwnedDataDef(modifier);
     }
+}
+
+int32_t CResourceType::GetDiplomaticValue(int32_t giver, int32_t receiver, CWorld* world) const
+{
+    if (world == nullptr) {
+        world = GetWorld();
+    }
+    CPlayer* from = world != nullptr ? world->GetPlayer(giver) : nullptr;
+    CPlayer* to = world != nullptr ? world->GetPlayer(receiver) : nullptr;
+    const bool localReceiver = world != nullptr && receiver == world->LocalPlayerIndex;
+    // A computer receiver that is short of gold wants it twice as much.
+    if (m_Type == "Gold") {
+        if (localReceiver) {
+            return 1;
+        }
+        return to != nullptr && to->GetGold() < 250.0f ? 2 : 1;
+    }
+    // What the giver already holds plenty of is worth nothing to a local
+    // receiver's screen; a computer receiver pays the full rate.
+    const auto giverHolds = [&](const char* name, float plenty) {
+        return from != nullptr && from->GetResourceAmount(name) > plenty;
+    };
+    int32_t value = m_DiplomaticPerceivedValuePerUnit;
+    if (m_Type == "RefinedCrystal") {
+        value = localReceiver ? (giverHolds("RefinedCrystal", 50.0f) ? 0 : value) : value * 3;
+    } else if (m_Type == "DiplomaticCapital") {
+        value *= localReceiver ? 2 : 100;
+    } else if (m_Type == "Metal") {
+        value = localReceiver ? (giverHolds("Metal", 50.0f) ? 0 : value) : value * 2;
+    } else if (m_Type == "Horses" || m_Type == "Wargs") {
+        value = localReceiver ? (giverHolds(m_Type.c_str(), 50.0f) ? 0 : value) * 5 : value * 10;
+    } else if (m_Type == "Materials") {
+        value = localReceiver ? (giverHolds("Materials", 100.0f) ? 0 : value) : value * 5;
+    }
+    // A receiver stronger than the giver asks a little more.
+    const float theirs = float(to != nullptr ? to->GetMilitaryPower(0) : 0u) + 1.0f;
+    const float ours = float(from != nullptr ? from->GetMilitaryPower(0) : 0u) + 1.0f;
+    const float ratio = std::clamp(theirs / ours, 1.0f, 1.25f);
+    return int32_t(float(value) * ratio);
 }

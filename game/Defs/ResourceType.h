@@ -10,6 +10,7 @@
 class CMedallionList;
 class COrvaneGameModifier;
 class CSaveArchive;
+class CWorld;
 
 // One resource of the economy (XML element "ResourceType", type id 4) or an
 // element shard ("ResourceShardType", type id 5, IsShard set): what players
@@ -147,6 +148,13 @@ public:
     int32_t CanBeRazed() const { return m_CanBeRazed; }
     int32_t NeedsToBeUnlocked() const { return m_NeedsToBeUnlocked; }
     int32_t GetDiplomaticPerceivedValuePerUnit() const { return m_DiplomaticPerceivedValuePerUnit; }
+    // What one unit of the resource is worth when the giver hands it to the
+    // receiver (player indexes) in a deal: the perceived value, scaled by
+    // the economic key (a local receiver values what the giver holds plenty
+    // of at 0), then by the receiver's military power against the giver's
+    // (x1 to x1.25), truncated. world: the running world when null; a
+    // player it lacks has no gold and no military power.
+    int32_t GetDiplomaticValue(int32_t giver, int32_t receiver, CWorld* world = nullptr) const;
     int32_t IsShownInGlobalDisplay() const { return m_ShownInGlobalDisplay; }
     int32_t IsHiddenInZarididorur() const { return m_HideInZarididorur; }
     int32_t GetRefundPercentageAfterFullUse() const { return m_RefundPercentageAfterFullUse; }

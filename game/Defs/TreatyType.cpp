@@ -2,6 +2,8 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/StringUtils.h"
 #include "engine/Data/CalculatorChildren.h"
 #include "engine/Data/ValueCalculator.h"
 #include "game/AI/AIData.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -424,6 +427,18 @@ CTreatyType* CTreatyType::GetMatchingTreatyType()
     return this;
 }
 
+int32_t CTreatyType::GetMatchingTreatyKind()
+{
+    SmartPtr<CTreatyType> matching;
+    matching.Attach(GetMatchingTreatyType());
+    return matching ? matching->GetKind() : -1;
+}
+
+bool CTreatyType::IsAvailableBetween(const CPlayer* player, const CPlayer* other) const
+{
+    return player != nullptr && other != nullptr && player->IsTreatyAvailableWith(this, other);
+}
+
 void CTreatyType::BindPlayers(IPropertyBucket* first, IPropertyBucket* second)
 {
     if (m_ValueCalculator == nullptr) {
@@ -453,4 +468,41 @@ int CTreatyType::ComputeValue(std::string& valueName, double& value)
 const char* CTreatyType::GetAIOfferTopic() const
 {
     return m_AIOfferTopic.empty() ? "Talk_RequestGenericTreaty" : m_AIOfferTopic.c_str();
+}
+
+float CTreatyType::GetAIHintValue(const char* personality, bool atWar, bool earlyBuildUp) const
+{
+    return m_AIData.GetHintValue(personality, atWar, earlyBuildUp);
+}
+
+float CTreatyType::GetAIPersonalityValue(const char* personality) const
+{
+    return m_AIData.GetHintValue(personality, false, false);
+}
+
+bool FormatTreatyValueText(std::string& out, const CTreatyType* type, CPlayer* first, CPlayer* second)
+{
+    out.clear();
+    if (type == nullptr || first == nullptr || second == nullptr) {
+        return false;
+    }
+    auto* made = new (std::nothrow) CTreatyType(*type);
+    if (made == nullptr) {
+        return false;
+    }
+    // The copy is no list's: the holder below frees it.
+    made->SetKeepAlive(0);
+    SmartPtr<CTreatyType> copy(made);
+    copy->BindPlayers(first, second);
+    std::string valueName;
+    double value = 0.0;
+    if (copy->ComputeValue(valueName, value) == 0) {
+        return false;
+    }
+    std::string number;
+    FormatRoundedNumber(value, 2, number);
+    const std::string& unit = value == 1.0 && !copy->GetOneUnitText().empty() ? copy->GetOneUnitText()
+                                                                             : copy->GetUnitsText();
+    out = number + " " + unit;
+    return !out.empty();
 }

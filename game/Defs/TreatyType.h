@@ -68,9 +68,13 @@ public:
     void SetKindFromName() { m_Kind = KindFromName(GetInternalName()); }
     int32_t GetKind() const { return m_Kind; }
     bool IsTradeTreaty() const { return m_Kind == KIND_TRADE; }
+    bool IsTechTreaty() const { return m_Kind == KIND_TECH; }
+    bool IsAllianceTreaty() const { return m_Kind == KIND_ALLIANCE; }
     bool IsPeaceTreaty() const { return m_Kind == KIND_PEACE; }
+    bool IsNonAggressionPact() const { return m_Kind == KIND_NON_AGGRESSION; }
     bool IsTradeRouteTreaty() const { return m_Kind == KIND_TRADE_ROUTE; }
     bool IsOfferSurrenderTreaty() const { return m_Kind == KIND_OFFER_SURRENDER; }
+    bool IsDemandSurrenderTreaty() const { return m_Kind == KIND_DEMAND_SURRENDER; }
     bool IsGiveTributeTreaty() const { return m_Kind == KIND_GIVE_TRIBUTE; }
     bool IsReceiveTributeTreaty() const { return m_Kind == KIND_RECEIVE_TRIBUTE; }
 
@@ -83,16 +87,35 @@ public:
     // The type the other side signs: the named one (null when missing) or
     // this one; with a reference.
     CTreatyType* GetMatchingTreatyType();
+    // The kind of that type; -1 when the named one is missing.
+    int32_t GetMatchingTreatyKind();
+    void SetMatchingTreatyType(const char* name) { m_MatchingTreatyType = name != nullptr ? name : ""; }
+    // The player may offer it to the other now (CPlayer::IsTreatyAvailableWith);
+    // false without either.
+    bool IsAvailableBetween(const CPlayer* player, const CPlayer* other) const;
     // The formula reads p1 as "Player_1" and p2 as "Player_2" (each when given).
     void BindPlayers(IPropertyBucket* first, IPropertyBucket* second);
     // 0 without a formula (name cleared); else the formula's name and value, 1.
     int ComputeValue(std::string& valueName, double& value);
     // The topic of the computer player's offer.
     const char* GetAIOfferTopic() const;
+    // The AI hint of the personality (any letter case): its priority, with
+    // the at-war and early build-up multipliers when asked; 1.0 without one.
+    float GetAIHintValue(const char* personality, bool atWar, bool earlyBuildUp) const;
+    // What a computer player of that personality makes of the treaty: the
+    // hint's priority alone.
+    float GetAIPersonalityValue(const char* personality) const;
 
     int32_t GetDuration() const { return m_Duration; }
     int32_t GetSetRelations() const { return m_SetRelations; }
     int32_t GetRequiredRelations() const { return m_RequiredRelations; }
+    int32_t GetMinimumRelations() const { return m_MinimumRelations; }
+    int32_t GetMaximumRelations() const { return m_MaximumRelations; }
+    // The unit words of the value text: "Units", and "OneUnit" for a value
+    // of exactly one.
+    const std::string& GetUnitsText() const { return m_Units; }
+    const std::string& GetOneUnitText() const { return m_OneUnit; }
+    const std::string& GetTreatyValueDescription() const { return m_TreatyValueDescription; }
     int32_t GetAllowsAdditionalTrading() const { return m_AllowsAdditionalTrading; }
     float GetBasePerceivedValue() const { return m_BasePerceivedValue; }
     double GetLastValue() const { return m_LastValue; }
@@ -130,3 +153,9 @@ private:
     int32_t m_AllowsAdditionalTrading = 1;
     CAIDataList m_AIData;
 };
+
+// The value line of the diplomacy screen: the value the type's formula gives
+// between the two players, with two decimals, and its unit word. Worked out
+// on a copy, so the registered type keeps its bindings. False (out empty)
+// without a type, either player or a formula.
+bool FormatTreatyValueText(std::string& out, const CTreatyType* type, CPlayer* first, CPlayer* second);

@@ -50,6 +50,7 @@ int32_t CUnit::CaptureCity(CCity* city, int32_t moveCost, int32_t /*n*/, int32_t
     SetMovementPaused(false);
     const int32_t formerOwner = cityOwnerIndex;
     city->ChangeOwnerByConquest(GetOwner());
+    owner->RecordCapturedCity();
     const bool wildCreatures = world->IsWildCreaturesPlayer(GetOwner()) != 0;
     if ((!GetGameContext().IsMultiplayer() || GetGameContext().IsHost()) && !wildCreatures) {
         RequestStationInCity(city);

@@ -472,9 +472,7 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
     if (owner != nullptr && IsPhysicalAttackStatName(statName) && subject->IsSummoned()) {
         percent += owner->GetAbilityValue("A_SummonAttackBoost") / 100.0f;
     }
-    // The computer players' hit-point ratio of their difficulty level joins
-    // here once difficulty levels are definitions of their own; until then
-    // it is 1.
+    // TODO: the difficulty's hit-point ratio, as in the breakdown below.
     float factor = GetUnitStatTroopFactor(statName, *subject, nullptr);
     factor *= GetUnitStatProneFactor(statName, *subject, nullptr);
     value = subject->HasLocation() ? subject->CombineStat(statName, additive, percent, factor, nullptr, nullptr)
@@ -606,7 +604,10 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
     }
 
-    // The computer players' hit-point ratio: 1 until difficulty levels exist.
+    // TODO: a computer owner's "AIHPRatio" ("AISovereignHPRatio" for its
+    // sovereign) multiplies hit points here; with it the scripted autoplay
+    // scenario loses its razing and a battlelab tactical fight of the Easy
+    // level stalls past its frame limit, which must be looked into first.
     float factor = GetUnitStatTroopFactor(statName, *subject, breakdown);
     factor *= GetUnitStatProneFactor(statName, *subject, breakdown);
 

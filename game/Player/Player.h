@@ -55,9 +55,10 @@ class CUnit;
 // champions and boats as CUnit, improvements as CImprovement; the crest and
 // the unit and improvement types through CDataDefObject, the known objects
 // through CBasicGameObject, and the relation, treaty and dynasty records
-// through CCoreRefCount. The owned
-// sub-objects (technology manager, quest state, profile, history) stay null
-// until their classes exist.
+// through CCoreRefCount. The owned sub-objects: the technology manager and
+// the history are made by Initialize, the quest manager too outside
+// multiplayer games, the profile when a saved record names one; each is
+// null before that, and every forwarder answers its empty value then.
 //
 // Threads: the game thread, and during the end of a turn and the computer
 // players' turns the player's own worker thread. The lists are guarded by
@@ -1270,6 +1271,18 @@ public:
     int32_t GetUnlockedTechCount() const;
     int SaveTechCampaignState(CSaveArchive* archive) const;
     int LoadTechCampaignState(CSaveArchive* archive);
+    // The category at the index with a reference; null.
+    class CTechCategory* GetTechCategory(int32_t index) const;
+    // 0.
+    float GetKnowledgeForCategory(const class CTechCategory* category) const;
+    // Nothing.
+    void AddKnowledge(const class CTechCategory* category, float amount);
+    void ApplyTradedTechKnowledge(const class CTechCategory* category, int32_t points);
+    // Quest manager forwarders: the active quest of that instance with a
+    // reference (null), and the quest locations of the game modifier
+    // "SpawnQuestLocations" (nothing) without a manager.
+    class CQuestData* FindQuest(int32_t instance) const;
+    void SpawnQuestLocations(int32_t count, int32_t spread, int32_t minDistance);
 
     // The colour the player is drawn in. With useRelations, the option
     // "SmartPlayerColors" on (or no options table) and a local player:
@@ -1504,6 +1517,7 @@ private:
     uint32_t m_MaxPopulation = 0;
     int32_t m_LastNegativeGoldWarningTurn = -1;
     int32_t m_WarsOnKingdoms = 0;
+    int32_t m_CitiesCaptured = 0;
     int32_t m_WarsOnEmpires = 0;
     int32_t m_EarlyWar = 0;
     int32_t m_LastWarYearWithLocal = -1;
@@ -1714,6 +1728,10 @@ public:
     int32_t GetWarsOnKingdoms() const { return m_WarsOnKingdoms; }
     int32_t GetWarsOnEmpires() const { return m_WarsOnEmpires; }
     int32_t GetEarlyWar() const { return m_EarlyWar; }
+    // Cities this player took from others by conquest, in the whole game
+    // (saved with the player); the computer players' "Conqueror" weight.
+    int32_t GetCitiesCaptured() const { return m_CitiesCaptured; }
+    void RecordCapturedCity() { ++m_CitiesCaptured; }
     int32_t GetLastWarYearWithLocal() const { return m_LastWarYearWithLocal; }
     // The power rating as an economy step or a load leaves it; a treaty's
     // worth and the end of the game read it.
@@ -1780,6 +1798,14 @@ public:
     void SetDynasty(class CDynasty* dynasty);
     // The member joins this player's dynasty (nothing without one).
     void AddDynastyMember(class CDynastyMember* member);
+    // Dynasty forwarders; nothing, 0 or false without a dynasty or world.
+    void TakeOverDynastyMember(class CDynastyMember* member, bool removeFromOld);
+    int32_t CountMarriageCandidates() const;
+    bool IsHeadSpouseUnit(const class CMobileGameObject* unit) const;
+    void RenameDynastyMemberOfUnit(const class CMobileGameObject* unit, const char* name);
+    bool IsDynastyHeadMarried() const;
+    bool WasHeadSpouseKilledBy(int32_t playerIndex) const;
+    void SetKillerOfDynastyUnit(int32_t unitId, int32_t playerIndex);
     // ==== End of dynasty ====
 public:
     // ==== Diplomacy requests, proposals and surrender (PlayerMarketRequests.cpp,

@@ -10,6 +10,8 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/TechManager.h"
+#include "game/Quests/QuestData.h"
+#include "game/Quests/QuestManager.h"
 #include "game/Shell/CurrentGame.h"
 #include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
@@ -441,6 +443,46 @@ int CPlayer::SaveTechCampaignState(CSaveArchive* archive) const
 int CPlayer::LoadTechCampaignState(CSaveArchive* archive)
 {
     return m_TechManager != nullptr ? m_TechManager->LoadCampaignState(archive) : 0;
+}
+
+CTechCategory* CPlayer::GetTechCategory(int32_t index) const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetTechCategory(index) : nullptr;
+}
+
+float CPlayer::GetKnowledgeForCategory(const CTechCategory* category) const
+{
+    return m_TechManager != nullptr ? m_TechManager->GetKnowledgeForCategory(category) : 0.0f;
+}
+
+void CPlayer::AddKnowledge(const CTechCategory* category, float amount)
+{
+    if (m_TechManager != nullptr) {
+        m_TechManager->AddKnowledge(category, amount);
+    }
+}
+
+void CPlayer::ApplyTradedTechKnowledge(const CTechCategory* category, int32_t points)
+{
+    if (m_TechManager != nullptr) {
+        m_TechManager->ApplyTradedTechKnowledge(category, points);
+    }
+}
+
+CQuestData* CPlayer::FindQuest(int32_t instance) const
+{
+    CQuestData* quest = m_QuestManager != nullptr ? m_QuestManager->FindActiveQuest(instance) : nullptr;
+    if (quest != nullptr) {
+        quest->AddRef();
+    }
+    return quest;
+}
+
+void CPlayer::SpawnQuestLocations(int32_t count, int32_t spread, int32_t minDistance)
+{
+    if (m_QuestManager != nullptr) {
+        m_QuestManager->SpawnQuestLocations(this, count, spread, minDistance);
+    }
 }
 
 uint32_t CPlayer::GetDisplayColor(int32_t useRelations) const

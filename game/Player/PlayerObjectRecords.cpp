@@ -9,10 +9,13 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitGroupingLookup.h"
 #include "game/Defs/UnitGroupingType.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
 #include "game/Objects/Improvement.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -107,18 +110,18 @@ bool IsWorldBoat(const CWorld& world, const CBasicGameObject* unit)
 // champion, champion, (boat,) caravan, plain unit.
 CMobileGameObject* CreateUnitOfClass(int32_t npcChampion, int32_t champion, int32_t caravan, int32_t id,
                                      const char* name, int32_t sovereignWord, CUnitType* type,
-                                     CUnitGroupingType* grouping, int32_t level)
+                                     CUnitGroupingType* grouping, CUnitFormation* formation, int32_t level)
 {
     if (npcChampion != 0) {
-        return CreateNPCChampObject(id, name, sovereignWord, type, grouping, nullptr, level);
+        return CreateNPCChampObject(id, name, sovereignWord, type, grouping, formation, level);
     }
     if (champion != 0) {
-        return CreateChampionObject(id, name, sovereignWord, type, grouping, nullptr, level);
+        return CreateChampionObject(id, name, sovereignWord, type, grouping, formation, level);
     }
     if (caravan != 0) {
-        return CreateCaravanObject(id, name, type, grouping, nullptr, level);
+        return CreateCaravanObject(id, name, type, grouping, formation, level);
     }
-    return CreateUnitObject(id, name, type, grouping, nullptr, level);
+    return CreateUnitObject(id, name, type, grouping, formation, level);
 }
 
 // Takes an object made for a record that could not be read back out of the
@@ -143,9 +146,11 @@ void CPlayer::WriteUnitRecord(CSaveArchive* archive, CUnit* unit) const
     archive->WriteInt32(0);
     archive->WriteString(unit->GetName());
     archive->WriteCString(typeName);
-    // The formation is chosen again for the troop count when the unit is
-    // made: formations have no name to write until their definitions exist.
-    archive->WriteCString("");
+    // Empty when the unit stands in none: the formation is then chosen
+    // again for the troop count when the unit is made.
+    const CUnitFormation* formation = unit->GetFormation();
+    archive->WriteCString(formation != nullptr && formation->GetInternalName() != nullptr ? formation->GetInternalName()
+                                                                                          : "");
     archive->WriteCString(groupingName);
     archive->WriteInt32(unit->GetTileX());
     archive->WriteInt32(unit->GetTileY());
@@ -217,10 +222,15 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
     }
     CUnitGroupingType* grouping =
         groupingName.empty() ? nullptr : FindUnitGroupingType(groupingName.c_str());
+    // A formation the definitions no longer hold is chosen afresh.
+    SmartPtr<CUnitFormation> formation;
+    if (!formationName.empty()) {
+        formation.Attach(FindUnitFormation(formationName.c_str()));
+    }
 
     id = CWorld::ClaimObjectID(world->NextUnitID, id);
     CMobileGameObject* made = CreateUnitOfClass(npcChampion, champion, caravan, id, name.c_str(), sovereignWord,
-                                                type, grouping, level);
+                                                type, grouping, formation.Get(), level);
     type->Release();
     if (grouping != nullptr) {
         grouping->Release();

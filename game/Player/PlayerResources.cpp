@@ -8,6 +8,7 @@
 #include "game/Player/PlayerProfile.h"
 #include "game/Player/ResourceQuantity.h"
 #include "game/City/City.h"
+#include "game/City/UnitInTraining.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/ActiveEnchantment.h"
@@ -410,10 +411,17 @@ void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, con
             }
         }
     }
+    // A city under siege yields nothing through itself, but what it trains
+    // still uses its resources.
+    std::vector<SmartPtr<CUnitInTraining>> training;
     for (const SmartPtr<CCity>& city : cities) {
-        // TODO: a city's units in training use their non-stored
-        // resources here once training queues hold entries; no city
-        // trains anything yet.
+        for (int32_t i = 0; i < city->GetTrainingQueueLength(); ++i) {
+            SmartPtr<CUnitInTraining> entry;
+            entry.Attach(city->GetTrainingQueueEntry(i));
+            if (entry) {
+                training.push_back(entry);
+            }
+        }
         if (city->IsUnderSiege()) {
             continue;
         }
@@ -430,6 +438,15 @@ void CPlayer::AccumulateResourceIncome(std::vector<CResourceQuantity>& list, con
             entry.AddAmountClamped(unit->GetResourceProduction(entry.GetName()));
             if (entry.IsGold() != 0) {
                 entry.AddAmountClamped(unit->GetGoldUpkeep() * -1.0f);
+            }
+        }
+    }
+    // A stored cost was paid when the unit was queued; a per-turn resource
+    // stays taken for as long as the unit trains.
+    for (const SmartPtr<CUnitInTraining>& entry : training) {
+        for (CResourceQuantity& quantity : list) {
+            if (quantity.GetInternalName() != nullptr && quantity.IsStored() == 0) {
+                quantity.AddAmountClamped(entry->GetResourceUse(quantity.GetName()) * -1.0f);
             }
         }
     }

@@ -43,6 +43,7 @@ constexpr int32_t VERSION_TURN_RESEARCH = 236;
 constexpr int32_t VERSION_MILITARY_POWER = 239;
 constexpr int32_t VERSION_ORDER_LISTS = 241;
 constexpr int32_t VERSION_AVAILABLE_IMPROVEMENTS = 242;
+constexpr int32_t VERSION_CITIES_CAPTURED = 246;
 
 constexpr size_t INT32_BYTES = 4;
 constexpr size_t STRING_MIN_BYTES = 4;
@@ -368,6 +369,9 @@ int CPlayer::Save(CSaveArchive* archive)
         CRecursiveLockGuard hold(m_OrderLock);
         archive->WriteInt32(m_BusyCount);
     }
+    if (archive->GetVersion() >= VERSION_CITIES_CAPTURED) {
+        archive->WriteInt32(m_CitiesCaptured);
+    }
     return 1;
 }
 
@@ -418,9 +422,17 @@ int CPlayer::Load(CSaveArchive* archive)
     // An older game's count is worked out from the lists once the world is
     // loaded (RecountBusyUnits).
     const int32_t busyCount = version >= BUSY_COUNT_SAVE_VERSION ? archive->ReadInt32() : 0;
+    // An older game knows no captures: its conquerors start again from 0.
+    const int32_t citiesCaptured = version >= VERSION_CITIES_CAPTURED ? archive->ReadInt32() : 0;
     if (archive->HasError()) {
         return 0;
     }
+    if (citiesCaptured < 0) {
+        EchoDebugMessage("ERROR: CPlayer::Load: player %s has %d captured cities", m_Name.c_str(), citiesCaptured);
+        archive->SetError("CPlayer::Load: negative captured city count");
+        return 0;
+    }
+    m_CitiesCaptured = citiesCaptured;
     if (busyCount < 0) {
         EchoDebugMessage("ERROR: CPlayer::Load: player %s has a busy count of %d", m_Name.c_str(), busyCount);
         archive->SetError("CPlayer::Load: negative busy count");

@@ -6,6 +6,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
+#include "game/City/UnitInTraining.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
@@ -225,8 +226,26 @@ float CPlayer::GetUnitManaProduction() const
             sum += unit->GetResourceProduction("Mana");
         }
     }
-    // TODO: the units in the cities' training queues add theirs once the
-    // queues hold entries.
+    // The figure counts what the placeholder units of the training queues
+    // will produce as well.
+    std::vector<SmartPtr<CCity>> cities;
+    {
+        CRecursiveLockGuard hold(m_CityLock);
+        for (CCity* city : m_Cities) {
+            if (city != nullptr) {
+                cities.emplace_back(city);
+            }
+        }
+    }
+    for (const SmartPtr<CCity>& city : cities) {
+        for (int32_t i = 0; i < city->GetTrainingQueueLength(); ++i) {
+            SmartPtr<CUnitInTraining> entry;
+            entry.Attach(city->GetTrainingQueueEntry(i));
+            if (entry && entry->GetUnit() != nullptr) {
+                sum += entry->GetUnit()->GetResourceProduction("Mana");
+            }
+        }
+    }
     return sum;
 }
 

@@ -323,10 +323,11 @@ int CTechManager::LoadCampaignState(CSaveArchive* archive)
     std::vector<std::pair<std::string, int32_t>> relearn;
     for (const auto& state : m_TechStates) {
         int32_t times = 0;
-        // TODO: a technology the faction lists as known from the start
-        // ("KnownStartingTech") is only relearned by its stored count, once
-        // factions carry that list.
-        if (state->Unlocked != 0) {
+        // A technology the faction knows from the start ("KnownStartingTech")
+        // was learned with the new chapter's player already: only what its
+        // stored count adds is learned again.
+        const bool startingTech = m_Player != nullptr && m_Player->HasKnownStartingTech(state->Name.c_str()) != 0;
+        if (state->Unlocked != 0 && !startingTech) {
             times = std::max(state->TimesUnlocked, 1);
         } else if (state->TimesUnlocked == 0) {
             continue;

@@ -27,7 +27,7 @@ bool CTradeOffer::IsGiverAI() const
 
 float CTradeOffer::GetResourceWorth(const CResourceType* type, int32_t amount) const
 {
-    float perUnit = float(type->GetDiplomaticPerceivedValuePerUnit());
+    float perUnit = float(type->GetDiplomaticValue(m_Giver, m_Receiver, m_World));
     if (IsGiverAI() && amount > BULK_AMOUNT) {
         perUnit *= BULK_WORTH_FACTOR;
     }

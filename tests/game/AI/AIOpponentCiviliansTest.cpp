@@ -465,9 +465,11 @@ TEST_F(AIOpponentCivilians, CityTakenUnopposedIsJudgedForRazing)
     EXPECT_EQ(captured, 1);
     EXPECT_EQ(city->GetOwnerPlayerId(), 0);
     EXPECT_EQ(Self().TakeDecisionNotes(), std::vector<std::string>{"Keeps Thornwick"});
+    EXPECT_EQ(Self().GetCitiesCaptured(), 1) << "the capture is the taker's record";
 
     // Its own city is entered, not taken, and not judged again.
     EXPECT_EQ(raider->CaptureCity(city, 1, 0, &captured), 0);
     EXPECT_EQ(captured, 0);
     EXPECT_TRUE(Self().TakeDecisionNotes().empty());
+    EXPECT_EQ(Self().GetCitiesCaptured(), 1);
 }

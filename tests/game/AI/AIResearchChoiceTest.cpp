@@ -163,8 +163,10 @@ TEST_F(AIResearchChoice, AnEmptyQueueTakesTheBestScoreAndTiesGoLater)
 {
     UseTree("Tree_Pick");
     // The technology manager asks when the research step finds no research.
+    EXPECT_EQ(m_Player.IsTalkTopicSet(12), 0);
     m_Player.GetTechManager()->DoResearch(5.0f);
     EXPECT_EQ(Queue(), std::vector<std::string>{"Cheap"});
+    EXPECT_EQ(m_Player.IsTalkTopicSet(12), 1) << "talk topic \"Talk_WeHaveNewTechs\"";
 
     UseTree("Tree_Twins");
     m_Player.ChooseNextResearch();
@@ -178,4 +180,5 @@ TEST_F(AIResearchChoice, NothingLeftToLearnLeavesTheQueueEmpty)
     ASSERT_EQ(m_Player.GetTechManager()->UnlockTech("Dear"), 1);
     m_Player.ChooseNextResearch();
     EXPECT_TRUE(Queue().empty());
+    EXPECT_EQ(m_Player.IsTalkTopicSet(12), 0) << "nothing to boast of";
 }

@@ -196,6 +196,26 @@ TEST_F(CityPlotsTest, ImprovementsJoinTheCityAndCountTheirUpgradeChain)
     CImprovement* upgrading = m_City->FindImprovementOfType(Type("Hall"), 0);
     ASSERT_NE(upgrading, nullptr);
     EXPECT_EQ(upgrading->GetObjectID(), farm);
+    // The owner's lists hold what stands outside its cities: the city's own
+    // farm is not among them, a farm of the city in the fields is.
+    EXPECT_EQ(m_City->FindOwnerImprovementOfType(Type("Hall")), nullptr);
+    SmartPtr<CImprovement> field(new CImprovement(Type("Farm")));
+    field->SetKeepAlive(0);
+    field->SetOwnerCity(m_City->GetCityID());
+    ASSERT_EQ(m_Owner->AddImprovement(field.Get(), 0), 1);
+    CImprovement* owned = m_City->FindOwnerImprovementOfType(Type("Hall"));
+    EXPECT_EQ(owned, field.Get());
+    if (owned != nullptr) {
+        owned->Release();
+    }
+    EXPECT_EQ(m_City->FindOwnerImprovementOfType(Type("Farm")), nullptr) << "nothing upgrades into a farm";
+    EXPECT_EQ(m_City->FindOwnerImprovementOfType(nullptr), nullptr);
+    m_Owner->DropImprovement(field.Get());
+    // Selecting the farm on the map selects something of the city.
+    EXPECT_EQ(m_City->HasFlaggedObject(), 0);
+    upgrading->WriteFlag(CBasicGameObject::FLAG_SELECTED, true);
+    EXPECT_EQ(m_City->HasFlaggedObject(), 1);
+    upgrading->WriteFlag(CBasicGameObject::FLAG_SELECTED, false);
     upgrading->Release();
 
     CImprovement* found = m_City->FindImprovementById(hall);

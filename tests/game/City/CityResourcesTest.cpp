@@ -289,6 +289,33 @@ TEST_F(CityResourcesTest, HarvestMultipliersAndEffectsScaleTheHarvest)
     EXPECT_FLOAT_EQ(city->GetResourceValue("Materials", nullptr), 5.0f) << "another resource's factor";
 }
 
+// A shared resource travels along the trade routes: gathering one again
+// drops the routes whose partner lost its hub; other resources leave them.
+TEST_F(CityResourcesTest, GatheringASharedResourceDropsRoutesToCitiesWithoutAHub)
+{
+    ReadXml(MakeResourceTypesXml({"TestShared"}, "<Shared>true</Shared>"));
+    ReadXml(MakeResourceTypesXml({"TestLocal"}, "<Shared>false</Shared>"));
+    SmartPtr<CTestHub> partnerHub(new CTestHub());
+    partnerHub->SetOwner(2);
+    partnerHub->SetTilePosition(9, 9, 0.0f, 0.0f, false);
+    SmartPtr<CCity> partner(new CCity(6));
+    partner->SetCityHub(partnerHub.Get());
+    partner->SetCityName("Ashford");
+    city->CreateTradeRoute(partner.Get(), nullptr);
+    ASSERT_EQ(city->GetTradeRouteCount(), 1);
+
+    Add({{"Resource", "TestShared", 1.0f}});
+    city->CalculateResourcesPerTurn(0);
+    EXPECT_EQ(city->GetTradeRouteCount(), 1) << "the partner still stands";
+    partnerHub->SetDestroyed(true, false);
+    Add({{"Resource", "TestLocal", 1.0f}});
+    city->CalculateResourcesPerTurn(0);
+    EXPECT_EQ(city->GetTradeRouteCount(), 1) << "nothing shared was gathered";
+    Add({{"Resource", "TestShared", 2.0f}});
+    city->CalculateResourcesPerTurn(0);
+    EXPECT_EQ(city->GetTradeRouteCount(), 0);
+}
+
 TEST_F(CityResourcesTest, ResourceEffectsFeedingEachOtherCountZeroInsideTheCircle)
 {
     ReadXml(MakeResourceTypesXml({"TestA", "TestB", "TestScale"}, "<Stored>false</Stored>"));

@@ -83,13 +83,14 @@ TEST_F(CityStationedUnitsTest, ExitTileIsTheNearestFreeTileBesideTheCityTowardsT
 {
     CUnit* leaving = AddUnit(0, 4, 6, true);
     struct SCase { const char* name; int32_t targetX, targetY; bool water; bool foreign; int32_t noForeign;
-                   int32_t x, y; };
+                   int32_t x, y; int32_t movement = 0; };
     // Distances are whole tiles (the Euclidean distance truncated); ties
     // keep the row-by-row order.
     const SCase cases[] = {
         {"towards the hub", -1, -1, false, false, 1, 3, 5},
         {"towards the target", 8, 6, false, false, 1, 5, 5},
         {"water is passed over", 8, 6, true, false, 1, 5, 6},
+        {"a boat leaves by the water", 8, 6, true, false, 1, 5, 5, 1},
         {"a foreign unit keeps it out", 8, 6, false, true, 1, 5, 6},
         {"unless foreign units are allowed", 8, 6, false, true, 0, 5, 5},
         {"far side of the target", 0, 0, false, false, 1, 3, 5},
@@ -98,6 +99,7 @@ TEST_F(CityStationedUnitsTest, ExitTileIsTheNearestFreeTileBesideTheCityTowardsT
         SCOPED_TRACE(c.name);
         Fill(5, 5, 5, 5, c.water ? "Submerged" : "Land");
         CUnit* stranger = c.foreign ? AddUnit(1, 5, 5, false) : nullptr;
+        leaving->SetMovementType(c.movement);
         int32_t x = -1;
         int32_t y = -1;
         city->FindExitTile(x, y, leaving, c.targetX, c.targetY, c.noForeign);

@@ -731,3 +731,34 @@ TEST_F(CityTradeRoutesTest, ATradeRouteTreatyKeepsItsRouteToOneCaravanTurnAfterT
         UnloadAllTreatyTypes();
     }
 }
+
+// A partner city leaving the game has the route's caravan disbanded through
+// the caravan's own request, which its listener carries out.
+TEST_F(CityTradeRoutesTest, APartnerLeavingTheGameHasTheCaravanAskedToDisband)
+{
+    EnableTreaties();
+    UseLandMap();
+    RegisterDataDefTypes();
+    const std::string text = ReadDataFile("Treaties.xml");
+    ASSERT_EQ(GenericLoadXMLBuffer(text.data(), text.size(), "Treaties.xml", nullptr, nullptr, 0), S_OK);
+    ASSERT_EQ(EndLoadAllTreatyTypes(), 1);
+    m_Home->SetCapital(1);
+    m_Market->SetCapital(1);
+    SmartPtr<CTreatyType> trade;
+    trade.Attach(FindTreatyTypeByName("TradeRouteTreaty"));
+    ASSERT_TRUE(trade);
+    ASSERT_EQ(SignTreaty(m_World->GetPlayer(0), m_World->GetPlayer(1), trade.Get()), 1);
+    GetGameEventCenter()->ProcessQueue();
+    m_World->GetPlayer(0)->UpdateTreaties(1);
+    GetGameEventCenter()->ProcessQueue();
+    SmartPtr<CUnit> caravan;
+    caravan.Attach(m_Home->GetCaravanTo(m_Market));
+    ASSERT_TRUE(caravan);
+
+    m_World->RemoveCity(m_Market, -1);
+    m_Market = nullptr;
+    EXPECT_FALSE(caravan->IsDestroyed()) << "the request waits for its turn in the queue";
+    GetGameEventCenter()->ProcessQueue();
+    EXPECT_TRUE(caravan->IsDestroyed());
+    UnloadAllTreatyTypes();
+}

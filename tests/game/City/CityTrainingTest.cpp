@@ -7,6 +7,8 @@
 #include "game/City/UnitInTraining.h"
 #include "game/City/UnitTrainingCosts.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/OrvaneGameModifier.h"
+#include "game/Defs/ResourceType.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/PrereqType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -17,6 +19,7 @@
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/Core/TestLog.h"
@@ -242,6 +245,56 @@ TEST_F(CityTrainingTest, AQueuedUnitIsPaidTrainedOverTurnsAndEntersTheCity)
     EXPECT_EQ(trained[0]->GetTroopCount(), 4);
     EXPECT_EQ(trained[0]->GetLevel(), 3) << "the city's two bonus levels";
     EXPECT_FLOAT_EQ(Gold(HOST_PLAYER), 30.0f) << "nothing paid twice";
+}
+
+// While a unit trains, its cost of a resource the owner does not store
+// stays taken from the owner's per-turn figure (a stored cost was paid once
+// at queueing), even from a city under siege, whose own yield no longer
+// counts; and what the placeholder unit will produce of mana counts in the
+// owner's unit mana already.
+TEST_F(CityTrainingTest, AUnitInTrainingUsesItsPerTurnResourcesAndCountsItsMana)
+{
+    CResourceType* horses = m_Definitions.AddResource("Horses", {0, 0});
+    horses->SetField("Global", "1");
+    horses->SetField("Type", "Horses");
+    AddUnitType("Rider", 1.0f, {{"Gold", 5.0f}, {"Horses", 2.0f}});
+    SmartPtr<CUnitType> rider;
+    rider.Attach(FindUnitTypeByName("Rider"));
+    ASSERT_NE(rider.Get(), nullptr);
+    SmartPtr<COrvaneGameModifier> mana(new COrvaneGameModifier());
+    mana->SetField("ModType", "Unit");
+    mana->SetField("Attribute", "ProduceResource");
+    mana->SetField("StrVal", "Mana");
+    mana->SetField("Value", "3");
+    ASSERT_EQ(rider->AddChild(mana.Get()), 1);
+
+    // The city breeds 3 horses a turn, which the owner may spend.
+    SmartPtr<COrvaneGameModifierInstance> breeding = MakeInstance("Resource", "Horses", 3.0f);
+    m_HostCity->AddModifierInstance(breeding.Get());
+    CPlayer* owner = m_World->GetPlayer(HOST_PLAYER);
+    // The owner tracks horses: its per-turn figure is what it may spend.
+    owner->AdjustResourceOfType(horses, 0.0f, 0, 0.0f, 0);
+    owner->MarkResourcesDirty(0);
+    const float goldBefore = owner->CalculateResourcePerTurn("Gold", nullptr);
+    const float manaBefore = owner->GetUnitManaProduction();
+    ASSERT_FLOAT_EQ(owner->CalculateResourcePerTurn("Horses", nullptr), 3.0f);
+
+    ASSERT_EQ(m_HostCity->TrainUnit("Rider", 1), 1);
+    struct SCase { const char* name; int32_t siege; float horses; };
+    const SCase cases[] = {{"open city", 0, 1.0f}, {"city under siege", 1, -2.0f}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_HostCity->SetUnderSiege(c.siege);
+        EXPECT_FLOAT_EQ(owner->CalculateResourcePerTurn("Horses", nullptr), c.horses);
+        EXPECT_FLOAT_EQ(owner->GetUnitManaProduction(), manaBefore + 3.0f);
+    }
+    m_HostCity->SetUnderSiege(0);
+    EXPECT_FLOAT_EQ(owner->CalculateResourcePerTurn("Gold", nullptr), goldBefore) << "gold was paid at queueing";
+
+    // Cancelled, nothing is used any more.
+    ASSERT_EQ(m_HostCity->CancelUnitTraining(0), 1);
+    EXPECT_FLOAT_EQ(owner->CalculateResourcePerTurn("Horses", nullptr), 3.0f);
+    EXPECT_FLOAT_EQ(owner->GetUnitManaProduction(), manaBefore);
 }
 
 // A unit in training holds a place of its owner's allowance of a limited

@@ -39,6 +39,15 @@ const char* const TEST_TREATIES = R"(<Treaties>
 		<MinimumRelations>[RELATIONS_NEUTRAL]</MinimumRelations>
 		<MaximumRelations>RELATIONS_CLOSE</MaximumRelations>
 		<SetRelations>7</SetRelations>
+		<Units>hearts</Units>
+		<AIData InternalName="Friendship_AI_General">
+			<AIPersonality>AI_General</AIPersonality>
+			<AIPriority>6</AIPriority>
+			<AIAtWarMultiplier>2</AIAtWarMultiplier>
+		</AIData>
+	</Treaty>
+	<Treaty InternalName="Orphan">
+		<MatchingTreatyType>NoSuchTreaty</MatchingTreatyType>
 	</Treaty>
 </Treaties>)";
 
@@ -88,7 +97,7 @@ protected:
 
 TEST_F(TreatyTest, SampleTypesTakeTheirKindsFormulasAndDurations)
 {
-    EXPECT_EQ(GetTreatyTypeCount(), 12);
+    EXPECT_EQ(GetTreatyTypeCount(), 13);
     const struct
     {
         const char* name;
@@ -132,6 +141,51 @@ TEST_F(TreatyTest, SampleTypesTakeTheirKindsFormulasAndDurations)
     EXPECT_TRUE(peace->IsRelationLevelAllowed(2));
     EXPECT_FALSE(peace->IsRelationLevelAllowed(3));
     EXPECT_STREQ(peace->GetAIOfferTopic(), "Talk_RequestPeace");
+}
+
+// What the computer players and the diplomacy screen ask of a type: its
+// kind tests, the other side's kind, the relation bounds, the AI hints and
+// the value line.
+TEST_F(TreatyTest, TypesAnswerTheirKindsPartnersBoundsHintsAndValueText)
+{
+    struct SCase { const char* name; bool (CTreatyType::*test)() const; int32_t matchingKind; };
+    const SCase cases[] = {
+        {"TechTreaty", &CTreatyType::IsTechTreaty, CTreatyType::KIND_TECH},
+        {"AllianceTreaty", &CTreatyType::IsAllianceTreaty, CTreatyType::KIND_ALLIANCE},
+        {"Non-Aggression Pact", &CTreatyType::IsNonAggressionPact, CTreatyType::KIND_NON_AGGRESSION},
+        {"DemandSurrenderTreaty", &CTreatyType::IsDemandSurrenderTreaty, CTreatyType::KIND_OFFER_SURRENDER},
+        {"GiveTributeTreaty", &CTreatyType::IsGiveTributeTreaty, CTreatyType::KIND_RECEIVE_TRIBUTE},
+        {"Orphan", &CTreatyType::IsTradeTreaty, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CTreatyType> type = Type(c.name);
+        ASSERT_TRUE(type);
+        EXPECT_EQ((type.Get()->*c.test)(), c.matchingKind != -1);
+        EXPECT_EQ(type->GetMatchingTreatyKind(), c.matchingKind);
+    }
+
+    SmartPtr<CTreatyType> friendship = Type("Friendship");
+    EXPECT_EQ(friendship->GetMinimumRelations(), 6);
+    EXPECT_EQ(friendship->GetMaximumRelations(), 9);
+    EXPECT_EQ(friendship->GetUnitsText(), "hearts");
+    EXPECT_FLOAT_EQ(friendship->GetAIPersonalityValue("ai_general"), 6.0f);
+    EXPECT_FLOAT_EQ(friendship->GetAIHintValue("AI_General", true, false), 12.0f);
+    EXPECT_FLOAT_EQ(friendship->GetAIPersonalityValue("AI_Builder"), 1.0f) << "no hint: the neutral priority";
+    EXPECT_FALSE(friendship->IsAvailableBetween(m_First, m_Second)) << "the two have not met";
+    EXPECT_TRUE(Type("GoldGift")->IsAvailableBetween(m_First, m_Second));
+    EXPECT_FALSE(Type("GoldGift")->IsAvailableBetween(m_First, nullptr));
+
+    // A tenth of the partner's 200 gold (a whole number shows no decimals)
+    // and no unit word; the registered type keeps no binding of its own.
+    std::string text;
+    EXPECT_TRUE(FormatTreatyValueText(text, Type("GoldGift").Get(), m_First, m_Second));
+    EXPECT_EQ(text, "20 ");
+    EXPECT_TRUE(FormatTreatyValueText(text, Type("TradeTreaty").Get(), m_First, m_Second));
+    EXPECT_NE(text.find(" gold"), std::string::npos) << text;
+    EXPECT_FALSE(FormatTreatyValueText(text, friendship.Get(), m_First, m_Second)) << "no formula";
+    EXPECT_EQ(text, "");
+    EXPECT_FALSE(FormatTreatyValueText(text, Type("GoldGift").Get(), m_First, nullptr));
 }
 
 TEST_F(TreatyTest, DurationsDecideWhatIsKeptAndWhenItEnds)

@@ -102,6 +102,14 @@ TEST_F(PlayerIdentityTest, WithoutAFactionEveryQueryGivesItsEmptyAnswer)
         {"tech cost", [](const CPlayer& p) { return std::to_string(p.GetTechTotalCostWithPrereqs("T") == FLT_MAX); },
          "1"},
         {"tech category", [](const CPlayer& p) { return std::to_string(p.FindTechCategoryIndex("C")); }, "-1"},
+        {"category", [](const CPlayer& p) { return std::to_string(p.GetTechCategory(0) == nullptr); }, "1"},
+        {"knowledge", [](const CPlayer& p) { return std::to_string(p.GetKnowledgeForCategory(nullptr)); },
+         "0.000000"},
+        {"quest", [](const CPlayer& p) { return std::to_string(p.FindQuest(1) == nullptr); }, "1"},
+        {"marriage candidates", [](const CPlayer& p) { return std::to_string(p.CountMarriageCandidates()); }, "0"},
+        {"head married", [](const CPlayer& p) { return std::to_string(p.IsDynastyHeadMarried()); }, "0"},
+        {"spouse killed", [](const CPlayer& p) { return std::to_string(p.WasHeadSpouseKilledBy(1)); }, "0"},
+        {"spouse unit", [](const CPlayer& p) { return std::to_string(p.IsHeadSpouseUnit(nullptr)); }, "0"},
         {"home tile",
          [](const CPlayer& p) {
              int32_t x = 0;

@@ -19,6 +19,10 @@
 #include "tests/game/Player/ScopedAbilityTypes.h"
 
 #include "game/City/City.h"
+#include "game/Defs/UnitFormation.h"
+#include "game/Defs/UnitFormationList.h"
+#include "game/Defs/UnitGroupingLookup.h"
+#include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/GameObjectFactories.h"
@@ -158,6 +162,39 @@ TEST_F(PlayerSaveTest, RoundTripKeepsTheRecord)
     again.Initialize();
     ASSERT_EQ(LoadFromBytes(again, SaveToBytes(loaded, CPlayer::SAVE_VERSION)), 1);
     EXPECT_EQ(SaveToBytes(again, CPlayer::SAVE_VERSION), SaveToBytes(loaded, CPlayer::SAVE_VERSION));
+}
+
+// The cities a player captured stay with its record; a game saved before
+// the count was kept loads with none, and a negative count is refused.
+TEST_F(PlayerSaveTest, CapturedCitiesTravelWithTheRecord)
+{
+    CPlayer source;
+    source.Initialize();
+    for (int32_t i = 0; i < 3; ++i) {
+        source.RecordCapturedCity();
+    }
+    // The last archive version whose player record has no count.
+    constexpr int32_t VERSION_WITHOUT_CAPTURES = 245;
+    struct SCase { int32_t version; int32_t captured; };
+    for (const SCase& c : {SCase{GAME_SAVE_VERSION, 3}, SCase{VERSION_WITHOUT_CAPTURES, 0}}) {
+        SCOPED_TRACE(c.version);
+        CPlayer loaded;
+        loaded.Initialize();
+        ASSERT_EQ(LoadFromBytes(loaded, SaveToBytes(source, c.version)), 1);
+        EXPECT_EQ(loaded.GetCitiesCaptured(), c.captured);
+    }
+    std::vector<uint8_t> bytes = SaveToBytes(source, GAME_SAVE_VERSION);
+    ASSERT_GE(bytes.size(), 4u);
+    // The count is the record's last word.
+    for (size_t i = bytes.size() - 4; i < bytes.size(); ++i) {
+        bytes[i] = 0xFF;
+    }
+    CTestLog log;
+    CPlayer broken;
+    broken.Initialize();
+    EXPECT_EQ(LoadFromBytes(broken, bytes), 0);
+    EXPECT_EQ(log.Count("ERROR: CPlayer::Load: player  has -1 captured cities"), 1u);
+    EXPECT_EQ(broken.GetCitiesCaptured(), 0);
 }
 
 // The manager's and the history's records are in every record: a player
@@ -647,6 +684,40 @@ TEST_F(PlayerObjectSaveTest, UnitsAndCityComeBackWhereTheyStoodWithTheirIds)
     EXPECT_EQ(m_World->GetNumCities(), 1);
     EXPECT_GE(m_World->NextCityID, 5);
     EXPECT_GE(m_World->NextImprovementID, 21);
+}
+
+// A unit comes back in the formation it stood in, found by name, not chosen
+// again for its troops (which could pick another, or none).
+TEST_F(PlayerObjectSaveTest, AUnitKeepsItsFormation)
+{
+    SmartPtr<CUnitGroupingType> single;
+    single.Attach(CreateUnitGroupingType("Single"));
+    single->SetField("TroopCount", "1");
+    SmartPtr<CUnitFormation> wedge;
+    wedge.Attach(CreateUnitFormation("Wedge"));
+    wedge->SetField("TroopCount", "1");
+    CWorldUnit* made = m_World->CreateUnit(0, "Scout", 2, 3, m_Soldier, 1, 7, -1);
+    ASSERT_NE(made, nullptr);
+    made->Release();
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+    // No formation is made for one troop any more.
+    wedge->SetField("TroopCount", "99");
+
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    m_World->IsLoadingGame = 0;
+    CWorldUnit* found = m_World->FindUnitAtTile(2, 3);
+    ASSERT_NE(found, nullptr);
+    const auto* scout = dynamic_cast<const CUnit*>(found);
+    ASSERT_NE(scout, nullptr);
+    EXPECT_EQ(scout->GetFormation(), wedge.Get());
+    found->Release();
+    NewGame();
+    wedge = nullptr;
+    single = nullptr;
+    ReleaseUnitFormations();
+    ReleaseUnitGroupingTypes();
 }
 
 // Reading the units and the city back adds them to the player's lists; the

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/TechCategory.h"
@@ -483,9 +484,13 @@ TEST_F(TechManager, CampaignStateLearnsTheCarriedTechnologiesAgain)
     CTechManager carried;
     Fill(carried, "TechTree_Queue");
     ASSERT_EQ(carried.UnlockTech("C"), 1);
+    ASSERT_EQ(carried.UnlockTech("B"), 1);
     for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(carried.UnlockTech("Again"), 1);
     }
+    // A learned record stored without a count (as a faction's starting
+    // technology is carried).
+    const_cast<STechState*>(carried.FindTechState("B"))->TimesUnlocked = 0;
     carried.AddResearchPoints("A", 4.0f);
     CSaveArchive archive("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
     ASSERT_EQ(carried.SaveCampaignState(&archive), 1);
@@ -493,23 +498,41 @@ TEST_F(TechManager, CampaignStateLearnsTheCarriedTechnologiesAgain)
     size_t length = 0;
     ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
 
-    CResearchPlayer player;
-    player.SetPlayerIndex(0);
-    player.Initialize();
-    CTechManager& manager = *player.GetTechManager();
-    manager.AddResearchPoints("A", 1.0f);
-    CSaveArchive reader("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
-    ASSERT_TRUE(reader.OpenFromMemory(bytes, length, 0, 1));
-    ASSERT_EQ(manager.LoadCampaignState(&reader), 1);
-    EXPECT_EQ(reader.GetRemaining(), 0u);
-    // The stored 4 unlocks and the 4 made again; Again learned 3 times more.
-    EXPECT_EQ(manager.GetUnlockedCount(), 8);
-    EXPECT_EQ(manager.IsTechUnlocked("C"), 1);
-    EXPECT_EQ(manager.FindTechState("C")->TimesUnlocked, 1);
-    EXPECT_EQ(manager.FindTechState("Again")->TimesUnlocked, 3);
-    EXPECT_EQ(manager.IsTechUnlocked("Again"), 0);
-    // Points held before the load keep their value.
-    EXPECT_FLOAT_EQ(manager.GetCurrentResearchFraction("A"), 0.1f);
+    // The new chapter's faction already knows its starting technologies:
+    // those are learned again only by their stored count.
+    struct SCase { const char* name; const char* startingTech; int32_t unlocked; int32_t timesB; int32_t timesC; };
+    const SCase cases[] = {
+        {"no starting technology", "", 10, 1, 1},
+        {"B known from the start", "B", 9, 0, 1},
+        {"C known from the start, stored once", "C", 10, 1, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CFactionConfig> faction(new CFactionConfig());
+        faction->SetKeepAlive(0);
+        faction->SetField("KnownStartingTech", c.startingTech);
+        CResearchPlayer player;
+        player.SetPlayerIndex(0);
+        player.Initialize();
+        player.SetFaction(faction.Get(), 0);
+        CTechManager& manager = *player.GetTechManager();
+        manager.AddResearchPoints("A", 1.0f);
+        CSaveArchive reader("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_TRUE(reader.OpenFromMemory(bytes, length, 0, 1));
+        ASSERT_EQ(manager.LoadCampaignState(&reader), 1);
+        EXPECT_EQ(reader.GetRemaining(), 0u);
+        // The stored 5 unlocks and those made again; Again learned 3 times
+        // more.
+        EXPECT_EQ(manager.GetUnlockedCount(), c.unlocked);
+        EXPECT_EQ(manager.IsTechUnlocked("B"), 1);
+        EXPECT_EQ(manager.FindTechState("B")->TimesUnlocked, c.timesB);
+        EXPECT_EQ(manager.FindTechState("C")->TimesUnlocked, c.timesC);
+        EXPECT_EQ(manager.FindTechState("Again")->TimesUnlocked, 3);
+        EXPECT_EQ(manager.IsTechUnlocked("Again"), 0);
+        // Points held before the load keep their value.
+        EXPECT_FLOAT_EQ(manager.GetCurrentResearchFraction("A"), 0.1f);
+        player.SetFaction(nullptr, 0);
+    }
 }
 
 TEST_F(TechManager, CategoryAccessorsAndUnlearnedList)

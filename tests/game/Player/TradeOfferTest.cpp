@@ -1,7 +1,9 @@
 #include "game/Player/TradeOffer.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/ResourceType.h"
+#include "game/Defs/ResourceTypeList.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace
@@ -101,4 +104,55 @@ TEST_F(TradeOfferTest, WireFormRebuildsTheOfferAndRefusesBadCounts)
     ASSERT_NE(hostileReading.OpenFromMemory(bytes, length, 0, 1), 0);
     EXPECT_EQ(read.Read(hostileReading), 0);
     EXPECT_TRUE(read.IsEmpty());
+}
+
+// One unit of a resource in a deal, by its economic key: a computer
+// receiver pays the full rate; a local receiver's screen counts nothing for
+// what the giver already holds plenty of; gold is worth twice to a computer
+// player short of it. Equal military powers leave the value as it is.
+TEST_F(TradeOfferTest, DiplomaticValueFollowsTheResourceAndTheReceiver)
+{
+    m_World->LocalPlayerIndex = 0;
+    for (const char* key : {"Gold", "Metal", "DiplomaticCapital", "Horses", "Materials", "RefinedCrystal"}) {
+        CResourceType* type = m_Definitions.AddResource(key, {});
+        type->SetField("Type", key);
+        type->SetField("DiplomaticPerceivedValuePerUnit", "2");
+    }
+    m_Iron->SetField("Type", "Iron");
+    m_Iron->SetField("DiplomaticPerceivedValuePerUnit", "2");
+    struct SCase { const char* name; const char* resource; int32_t giver; int32_t receiver; float held; int32_t value; };
+    const SCase cases[] = {
+        {"gold to the local player", "Gold", 1, 0, 0.0f, 1},
+        {"gold to a computer player short of it", "Gold", 0, 1, 0.0f, 2},
+        {"gold to a computer player with 300", "Gold", 0, 1, 300.0f, 1},
+        {"metal to the local player", "Metal", 1, 0, 50.0f, 2},
+        {"metal to the local player from plenty", "Metal", 1, 0, 51.0f, 0},
+        {"metal to a computer player", "Metal", 0, 1, 500.0f, 4},
+        {"capital to the local player", "DiplomaticCapital", 1, 0, 0.0f, 4},
+        {"capital to a computer player", "DiplomaticCapital", 0, 1, 0.0f, 200},
+        {"horses to the local player", "Horses", 1, 0, 10.0f, 10},
+        {"horses to the local player from plenty", "Horses", 1, 0, 60.0f, 0},
+        {"horses to a computer player", "Horses", 0, 1, 60.0f, 20},
+        {"materials to the local player from plenty", "Materials", 1, 0, 101.0f, 0},
+        {"materials to a computer player", "Materials", 0, 1, 0.0f, 10},
+        {"crystal to a computer player", "RefinedCrystal", 0, 1, 0.0f, 6},
+        {"a resource without a key", "Iron", 0, 1, 0.0f, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Gold is what the receiver holds; anything else what the giver does.
+        const bool gold = std::string(c.resource) == "Gold";
+        m_World->GetPlayer(gold ? c.receiver : c.giver)->SetResourceAmount(c.resource, c.held, 1);
+        SmartPtr<CResourceType> type;
+        type.Attach(FindResourceType(c.resource));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->GetDiplomaticValue(c.giver, c.receiver), c.value);
+    }
+    // An offer counts it per unit.
+    CTradeOffer offer(0, 1);
+    offer.SetWorld(m_World);
+    SmartPtr<CResourceType> capital;
+    capital.Attach(FindResourceType("DiplomaticCapital"));
+    ASSERT_EQ(offer.AddResource(capital.Get(), 3), 1);
+    EXPECT_FLOAT_EQ(offer.GetWorth(), 600.0f);
 }
