@@ -17,18 +17,6 @@
 
 namespace
 {
-// Decisions the tactical AI may take in a battle nobody watches before the
-// rest of it is resolved as a quick battle. A unit's turn takes one to
-// three; a fight of a few hundred unit turns stays well inside, while a
-// unit that is asked again and again without its turn ever ending (or a
-// fight neither side can finish) would hold the game's turn for good.
-constexpr size_t MAX_UNWATCHED_BATTLE_DECISIONS = 1800;
-// Decisions in a row that cost no unit a hit point: two units that only
-// ever step away from each other (two founders, or a ranged unit at the
-// map's edge against one that holds its ground) would otherwise fight on
-// until the bound above, some hundred thousand frames of walking.
-constexpr size_t MAX_HARMLESS_BATTLE_DECISIONS = 300;
-
 struct SPendingBattles
 {
     std::vector<SmartPtr<CBattleEntry>> entries;   // creation order
@@ -37,35 +25,9 @@ struct SPendingBattles
     int32_t tacticalInterval = 0;                  // every n-th launch on the tactical map; 0 none
     int32_t launches = 0;                          // launches counted for the interval
     int32_t playingInterval = 0;                   // the running tactical battle was picked by it
-    int64_t playingHealth = -1;                    // its units' hit points when they last changed
-    size_t playingHarmSince = 0;                   // its decision count at that change
 };
 
 SPendingBattles& GetPendingBattles();
-
-// The hit points of the battle's units, the dead counting none.
-int64_t SumBattleHealth(const CTacticalBattle& battle)
-{
-    int64_t health = 0;
-    for (const CTacticalUnit* unit : battle.GetUnits()) {
-        if (unit != nullptr && unit->IsDead() == 0 && !unit->CBasicGameObject::IsDestroyed()) {
-            health += unit->GetHitPoints();
-        }
-    }
-    return health;
-}
-
-// Decisions made since a unit of the battle last lost or gained a hit point.
-size_t CountHarmlessDecisions(const CTacticalBattle& battle)
-{
-    SPendingBattles& battles = GetPendingBattles();
-    const int64_t health = SumBattleHealth(battle);
-    if (health != battles.playingHealth) {
-        battles.playingHealth = health;
-        battles.playingHarmSince = battle.GetAIDecisions().size();
-    }
-    return battle.GetAIDecisions().size() - battles.playingHarmSince;
-}
 
 SPendingBattles& GetPendingBattles()
 {
@@ -143,7 +105,6 @@ void LaunchEntry(CBattleEntry& entry)
                     battle->ToggleAutoPlay();
                 }
                 GetPendingBattles().playingInterval = 1;
-                GetPendingBattles().playingHealth = -1;
             }
             return;
         }
@@ -258,18 +219,7 @@ void UpdatePendingBattles(float elapsedMs)
         } else if (battle->IsBattleOver() != 0 && battle->IsAnyUnitBusy() == 0) {
             battle->CloseBattle();
             battles.playingInterval = 0;
-        } else if (battle->IsBattleOver() == 0 &&
-                   battle->GetAIDecisions().size() >= MAX_UNWATCHED_BATTLE_DECISIONS) {
-            EchoDebugMessage("WARNING: UpdatePendingBattles: the tactical battle took %zu decisions without an end "
-                             "(the last: %s); the rest is resolved as a quick battle",
-                             battle->GetAIDecisions().size(), battle->GetAIDecisions().back().c_str());
-            battle->AutoResolve();
-        } else if (battle->IsBattleOver() == 0 && CountHarmlessDecisions(*battle) >= MAX_HARMLESS_BATTLE_DECISIONS) {
-            EchoDebugMessage("WARNING: UpdatePendingBattles: the tactical battle took %zu decisions in which no unit "
-                             "was hurt (the last: %s); the rest is resolved as a quick battle",
-                             MAX_HARMLESS_BATTLE_DECISIONS, battle->GetAIDecisions().back().c_str());
-            battle->AutoResolve();
-        } else {
+        } else if (battle->IsBattleOver() != 0 || battle->ResolveIfStalled() == 0) {
             // Nothing is drawn: each marked state counts as shown at once.
             for (CTacticalUnit* unit : battle->GetUnits()) {
                 if (unit != nullptr) {

@@ -31,8 +31,8 @@ void UpdatePendingBattles(float elapsedMs);
 // Every n-th battle launched (n > 0; 0 none) is fought on the tactical map
 // when the world has one, both sides played by the tactical AI, in place of
 // a player's choice in the battle initiation window; closed once over. One
-// that has not ended after 1800 decisions of the tactical AI is resolved as
-// a quick battle (a "WARNING: " line).
+// that stalls (CTacticalBattle::ResolveIfStalled) is resolved as a quick
+// battle.
 // The count starts again at each call.
 void SetTacticalBattleInterval(int32_t every);
 

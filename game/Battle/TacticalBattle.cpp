@@ -63,6 +63,8 @@ int32_t CTacticalBattle::UpdateData(const STacticalBattleEntry& entry)
     m_BattleLog.str(std::string());
     m_BattleLog.clear();
     m_AIDecisions.clear();
+    m_StallHealth = -1;
+    m_StallHarmSince = 0;
     m_BattleOver = 0;
     m_AutoPlay = 0;
     m_AttackingPlayer = entry.attacker->GetOwner();
@@ -258,6 +260,8 @@ void CTacticalBattle::Reset()
     m_BattleLog.str(std::string());
     m_BattleLog.clear();
     m_AIDecisions.clear();
+    m_StallHealth = -1;
+    m_StallHarmSince = 0;
 }
 
 CTacticalUnit* CTacticalBattle::FindUnitAtTile(int32_t x, int32_t y, int32_t useFootprint) const

@@ -316,6 +316,14 @@ public:
     // announced. 1 when resolved; 0 without results or once the battle is
     // over (its results must not be applied twice).
     int32_t AutoResolve();
+    // A battle the tactical AI plays on both sides, nobody watching, may
+    // never end by itself: units that only ever step away from each other
+    // (two founders, or wounded units of both sides that each retreat from
+    // the other). Once it has taken 1800 decisions, or 300 in a row in which
+    // no unit lost or gained a hit point, the rest is resolved at once
+    // (AutoResolve, after a "WARNING: " line). Asked once a frame; 1 when it
+    // resolved the battle now, 0 while it goes on or once it is over.
+    int32_t ResolveIfStalled();
     // Announces the end: "Event_BattleFinished" once the local player's
     // units are idle (a shell process), at once for a battle without the
     // local player; the screen refreshes and the battle is over. 1.
@@ -383,6 +391,10 @@ private:
     std::vector<CTacticalUnit*> m_Departed;   // one reference each
     std::stringstream m_BattleLog;
     std::vector<std::string> m_AIDecisions;
+    // The units' hit points when they last changed, and the decision count
+    // then: the measure of a stalled battle. -1 until first asked.
+    int64_t m_StallHealth = -1;
+    size_t m_StallHarmSince = 0;
     CTacticalTurnOrder m_TurnOrder;
     // Deployment areas: -1 centres until a battle map gives them.
     int32_t m_AttackerCentreX = -1;

@@ -19,6 +19,60 @@
 
 #include <vector>
 
+namespace
+{
+// Decisions the tactical AI may take in a battle nobody watches before the
+// rest of it is resolved as a quick battle. A unit's turn takes one to
+// three; a fight of a few hundred unit turns stays well inside, while a
+// unit that is asked again and again without its turn ever ending (or a
+// fight neither side can finish) would hold the game's turn for good.
+constexpr size_t MAX_UNWATCHED_BATTLE_DECISIONS = 1800;
+// Decisions in a row that cost no unit a hit point: two units that only
+// ever step away from each other (two founders, a ranged unit at the map's
+// edge against one that holds its ground, or wounded units of both sides
+// that each retreat from the other) would otherwise fight on until the
+// bound above, some hundred thousand frames of walking.
+constexpr size_t MAX_HARMLESS_BATTLE_DECISIONS = 300;
+
+// The hit points of the battle's units, the dead counting none.
+int64_t SumBattleHealth(const std::vector<CTacticalUnit*>& units)
+{
+    int64_t health = 0;
+    for (const CTacticalUnit* unit : units) {
+        if (unit != nullptr && unit->IsDead() == 0 && !unit->CBasicGameObject::IsDestroyed()) {
+            health += unit->GetHitPoints();
+        }
+    }
+    return health;
+}
+} // namespace
+
+int32_t CTacticalBattle::ResolveIfStalled()
+{
+    if (m_BattleOver != 0 || m_Results.Get() == nullptr) {
+        return 0;
+    }
+    const size_t decisions = m_AIDecisions.size();
+    const int64_t health = SumBattleHealth(m_Units);
+    if (health != m_StallHealth) {
+        m_StallHealth = health;
+        m_StallHarmSince = decisions;
+    }
+    if (decisions >= MAX_UNWATCHED_BATTLE_DECISIONS) {
+        EchoDebugMessage("WARNING: CTacticalBattle::ResolveIfStalled: the tactical battle took %zu decisions without "
+                         "an end (the last: %s); the rest is resolved as a quick battle",
+                         decisions, m_AIDecisions.back().c_str());
+        return AutoResolve();
+    }
+    if (decisions - m_StallHarmSince >= MAX_HARMLESS_BATTLE_DECISIONS) {
+        EchoDebugMessage("WARNING: CTacticalBattle::ResolveIfStalled: the tactical battle took %zu decisions in which "
+                         "no unit was hurt (the last: %s); the rest is resolved as a quick battle",
+                         MAX_HARMLESS_BATTLE_DECISIONS, m_AIDecisions.back().c_str());
+        return AutoResolve();
+    }
+    return 0;
+}
+
 int32_t CTacticalBattle::AutoResolve()
 {
     if (m_Results.Get() == nullptr || m_BattleOver != 0) {

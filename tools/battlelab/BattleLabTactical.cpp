@@ -2,7 +2,8 @@
 // players, their leaders' battle opened on a named tactical map and fought
 // headless to its end, frame by frame, both sides by the tactical AI;
 // deployment, turn order, battle log, each unit's decision, the combat
-// texts and animations shown, and the outcome.
+// texts and animations shown, and the outcome. A fight that stalls is
+// decided by the quick battle, as a game's unwatched battle is.
 
 #include "ArmyFile.h"
 #include "BattleLab.h"
@@ -26,7 +27,8 @@
 
 namespace
 {
-// A battle that has not ended by then never will.
+// A battle that has not ended by then never will (a stalled one is
+// resolved long before).
 constexpr int32_t TACTICAL_MAX_FRAMES = 100000;
 constexpr float TACTICAL_FRAME_SECONDS = 0.05f;
 
@@ -118,6 +120,7 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
             PrintTacticalDeployment(*battle);
             PrintTacticalTurnOrder(*battle);
             int32_t frames = 0;
+            bool resolved = false;
             for (; frames < TACTICAL_MAX_FRAMES && battle->IsBattleOver() == 0; ++frames) {
                 battle->Update(TACTICAL_FRAME_SECONDS);
                 // Nothing is drawn: each marked state counts as shown at once.
@@ -126,6 +129,9 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                         unit->MarkStateDrawn();
                     }
                 }
+                // As in a game's unwatched battle: a fight that only walks
+                // on is decided by the quick battle.
+                resolved = resolved || battle->ResolveIfStalled() != 0;
             }
             std::printf("battle log:%s\n", battle->GetBattleLog().c_str());
             std::printf("decisions:\n");
@@ -138,6 +144,9 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                                      " frames");
                 result = 1;
             } else {
+                if (resolved) {
+                    std::printf("stalled: the rest resolved as a quick battle\n");
+                }
                 std::printf("outcome: %s after %d frames\n",
                             DescribeTacticalOutcome(battle->GetResults()->GetOutcome()), int(frames));
             }
