@@ -19,6 +19,7 @@
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -338,14 +339,24 @@ float CCity::GetPrestigeGrowthFactor() const
     return divisor != 0.0f ? defs->CityGrowthCalcDividend / divisor - 1.0f : 0.0f;
 }
 
-float CCity::GetDifficultyResourceBonus(const char* /*name*/, float /*sum*/) const
+float CCity::GetDifficultyResourceBonus(const char* name, float sum) const
 {
-    // TODO: a computer owner's "AIEconomicRatio" r turns 1 + sum into
-    // r x (1 + sum) for gold, production, prestige, research and mana. Built
-    // and measured, it changes the computer players' games enough that the
-    // scripted autoplay scenario loses its hire and razing scenes: it joins
-    // with that scenario re-tuned.
-    return 0.0f;
+    // Only the five incomes a difficulty level scales; the rest of a
+    // computer player's economy runs as a human player's.
+    if (name == nullptr) {
+        return 0.0f;
+    }
+    bool scaled = false;
+    for (const char* resource : {"Gold", "Production", "Prestige", "Research", "Mana"}) {
+        scaled = scaled || IsCityValueOf(name, resource);
+    }
+    const CPlayer* owner = scaled ? PeekWorldPlayer(GetOwnerPlayerId()) : nullptr;
+    if (owner == nullptr || !owner->IsAI()) {
+        return 0.0f;
+    }
+    // Turns 1 + sum into ratio x (1 + sum).
+    const float ratio = owner->GetAIEconomicRatio();
+    return ratio != 1.0f ? (ratio - 1.0f) * (1.0f + sum) : 0.0f;
 }
 
 float CCity::GetPrestige() const

@@ -3,6 +3,7 @@
 #include "engine/Core/CheckedFormat.h"
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AIDifficultyLevel.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GameItemType.h"
@@ -173,6 +174,29 @@ float GetUnitStatTroopFactor(const char* statName, CUnitStatCalcInfo& subject, s
                              grouping->GetIconFile().c_str());
     }
     return factor;
+}
+
+// A computer owner's hit points scaled by its difficulty level: the
+// sovereign by "AISovereignHPRatio", every other unit by "AIHPRatio".
+float GetUnitStatDifficultyFactor(const char* statName, CUnitStatCalcInfo& subject, const CPlayer* owner,
+                                  std::vector<SUnitStatEffect>* breakdown)
+{
+    if (owner == nullptr || !owner->IsAI() || !IsUnitStatCalcName(statName, "UnitStat_HitPoints")) {
+        return 1.0f;
+    }
+    SmartPtr<CAIDifficultyLevel> level;
+    level.Attach(owner->GetDifficultyLevel());
+    if (!level) {
+        return 1.0f;
+    }
+    const float ratio = subject.IsSovereign() ? level->GetSovereignHPRatio() : level->GetHPRatio();
+    if (ratio != 1.0f) {
+        AppendUnitStatEffect(breakdown, 0.0f, 0.0f, ratio,
+                             UnitStatCalcFormat("StatEffect_AIDifficultyRatio", "%s difficulty",
+                                                {SFormatArg::Text(level->GetDisplayName().c_str())}),
+                             nullptr);
+    }
+    return ratio;
 }
 
 // A prone subject has no dodge and half its physical defences.
@@ -472,8 +496,8 @@ float CalculateStat(const char* statName, CUnitStatCalcInfo* subject)
     if (owner != nullptr && IsPhysicalAttackStatName(statName) && subject->IsSummoned()) {
         percent += owner->GetAbilityValue("A_SummonAttackBoost") / 100.0f;
     }
-    // TODO: the difficulty's hit-point ratio, as in the breakdown below.
-    float factor = GetUnitStatTroopFactor(statName, *subject, nullptr);
+    float factor = GetUnitStatDifficultyFactor(statName, *subject, owner, nullptr);
+    factor *= GetUnitStatTroopFactor(statName, *subject, nullptr);
     factor *= GetUnitStatProneFactor(statName, *subject, nullptr);
     value = subject->HasLocation() ? subject->CombineStat(statName, additive, percent, factor, nullptr, nullptr)
                                    : (percent + 1.0f) * additive * factor;
@@ -604,11 +628,8 @@ float CalculateStatWithBreakdown(const char* statName, CUnitStatCalcInfo* subjec
         }
     }
 
-    // TODO: a computer owner's "AIHPRatio" ("AISovereignHPRatio" for its
-    // sovereign) multiplies hit points here; with it the scripted autoplay
-    // scenario loses its razing and a battlelab tactical fight of the Easy
-    // level stalls past its frame limit, which must be looked into first.
-    float factor = GetUnitStatTroopFactor(statName, *subject, breakdown);
+    float factor = GetUnitStatDifficultyFactor(statName, *subject, owner, breakdown);
+    factor *= GetUnitStatTroopFactor(statName, *subject, breakdown);
     factor *= GetUnitStatProneFactor(statName, *subject, breakdown);
 
     if (noValueFlag != nullptr && additive != 0.0f) {

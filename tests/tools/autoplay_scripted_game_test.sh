@@ -10,11 +10,11 @@
 #   once monsters may taunt again: it taunts the local human;
 # - the Manipulator's player (Fenholt) goes to war at turn 100: another
 #   player is paid to join that war;
-# - after that the Warmonger's player (Karthuun) makes peace with Fenholt
-#   and is at war with the human, whose sovereign has left its capital:
-#   beside three of Karthuun's Ostrels, the empty capital is raised to 120
-#   people (the taking halves them, to more than 50), and Karthuun walks in
-#   and razes it; Fenholt then has Karthuun surrender to it;
+# - meanwhile the Warmonger's player (Karthuun) is at war with the human,
+#   whose sovereign has left its capital: beside three of Karthuun's
+#   Ostrels, the empty capital is raised to 120 people (the taking halves
+#   them, to more than 50), and Karthuun walks in and razes it; Fenholt
+#   then makes peace with Karthuun and has it surrender to it;
 # - a new-game setting no set-up screen offers lets a beaten sovereign's
 #   player give up; after turn 150 a player stands alone against everyone
 #   and its sovereign is beaten into its capital: it surrenders, and is
@@ -46,9 +46,9 @@ expect '^ai: turn [0-9]+ player [1-4]: Recruits Tobin the Sellsword$' "recruit"
 expect '^ai: turn 1[5-9] player 5: Taunts Aveline of Brightwater with Cave Troll$' "taunt of the local human"
 expect '^ai: turn [0-9]+ player [1-4]: Declares war on .* \(hired by The Fenholt Moots, [0-9]+ gold\)$' \
     "war for hire"
-expect '^script: turn 104: population 0 120 posted$' "population of the human's capital"
-expect '^ai: turn 10[4-6] player 4: Razes Brightwater$' "razing"
-expect '^script: turn 107: player 0: alive, cities 0, units 0, champions 1,' "razed capital gone"
+expect '^script: turn 111: population 0 120 posted$' "population of the human's capital"
+expect '^ai: turn 11[1-3] player 4: Razes Brightwater$' "razing"
+expect '^script: turn 117: player 0: alive, cities 0, units 0, champions 1,' "razed capital gone"
 expect '^script: turn 151: defeat 1 posted$' "defeat of the sovereign"
 expect '^ai: turn (15[1-9]|160) player 1: Surrenders \(military ratio 0\.[0-2][0-9], turn (15[1-9]|160)\)$' "surrender"
 grep -q 'Killing Player 1$' "$work/game/debug.err" || fail "the surrendering player was not killed"
