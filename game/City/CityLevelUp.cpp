@@ -39,9 +39,16 @@ int32_t CCity::LevelUp(const char* upgradeName)
         // Every change at a barrier asks for the level-up again until the
         // first is applied: only the level-up the hub's barrier names now is
         // taken, and never once the hub is that type.
+        // Those later requests for the level just applied are expected (a
+        // city that grows fast crosses its barrier more than once a turn):
+        // a plain line. A request the barrier never named is a warning.
+        if (platform::EqualsNoCase(GetHubTypeInternalName(), upgradeName)) {
+            EchoDebugMessage("City %s - level-up to \"%s\" dropped: the hub is that type already.", m_Name.c_str(),
+                             upgradeName);
+            return 0;
+        }
         const std::string barrierUpgrade = GetLevelBarrierUpgrade(nullptr);
-        if (!platform::EqualsNoCase(barrierUpgrade.c_str(), upgradeName) ||
-            platform::EqualsNoCase(GetHubTypeInternalName(), upgradeName)) {
+        if (!platform::EqualsNoCase(barrierUpgrade.c_str(), upgradeName)) {
             EchoDebugMessage("WARNING: City %s - level-up to \"%s\" dropped: the hub's barrier names \"%s\".",
                              m_Name.c_str(), upgradeName, barrierUpgrade.c_str());
             return 0;

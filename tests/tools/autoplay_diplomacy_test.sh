@@ -97,7 +97,9 @@ rows_expect '^modifier: turn 4: {ModType=Player;Attribute=Population;Value=3} .*
 rows_expect '^modifier: turn 4: {ModType=Player;Attribute=UnlockDiplomacyWndAbility;StrVal=Gold} .*: player 0 may offer Gold in diplomacy$' rows
 rows_expect '^modifier: turn 4: {ModType=Player;Attribute=ExposeCity;Radius=2} .*: city 1 known by player 0$' rows
 rows_expect '^modifier: turn 4: {ModType=City;Attribute=SwapCityHubType;StrVal=CityHub1} .* on city 0: city 0 hub CityHub[23] -> CityHub1$' rows
-rows_expect '^modifier: turn 4: {ModType=Unit;Attribute=DefendableDamage;.* on unit 1 by unit 0: unit 1 hit points 42 -> ' rows
+# Unit 1 is a computer player's sovereign: the default difficulty level
+# (Expert) gives it 1.25 times its 42 hit points.
+rows_expect '^modifier: turn 4: {ModType=Unit;Attribute=DefendableDamage;.* on unit 1 by unit 0: unit 1 hit points 53 -> ' rows
 rows_expect '^modifier: turn 5: {ModType=City;Attribute=TransferCityControl;BoolVal1=1} .* on city 1 by unit 0: city 1 owner 2 -> 0' rows
 rows_expect '^diplomacy: turn 6: player 0 towards player 2: .* -> RELATIONS_WAR$' rows
 rows_expect '^modifier: turn 7: {ModType=City;Attribute=Earthquake} .* on city 0: ' rows
