@@ -9,6 +9,7 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
@@ -337,6 +338,35 @@ TEST_F(PlayerUnlocksOnSampleData, TechModifiersTeachThePlayer)
     EXPECT_FLOAT_EQ(player.GetAbilityValue("A_MaxArmySize"), 5.0f);
     EXPECT_EQ(techs->GetCurrentResearchName(), "Tech_Engineering");
     EXPECT_EQ(techs->GetUnlockedCount(), 4);
+    player.Reset();
+    DestroyWorldObject();
+}
+
+// A technology's lasting player modifier knows the player's sovereign by
+// name, so that its formulas may read the sovereign's values.
+TEST_F(PlayerUnlocksOnSampleData, ATechsPlayerModifierKnowsThePlayersSovereign)
+{
+    ReadXml("<Techs><TechDef InternalName='Tech_Omens'><Category>TechCat_Arcana</Category><Cost>10</Cost>"
+            "<GameModifier><ModType>Player</ModType><Attribute>A_Omens</Attribute><Duration>3</Duration>"
+            "</GameModifier></TechDef></Techs>");
+    CreateWorldObject();
+    CPlayer player;
+    Join(player, "Faction_Stonereach");
+    auto* sovereign = new CChampion(0, nullptr, nullptr, nullptr);
+    sovereign->SetKeepAlive(0);
+    sovereign->SetObjectID(41);
+    SmartPtr<CUnit> hold(sovereign);
+    player.SetSovereign(sovereign);
+
+    player.UnlockTechnology("Tech_Omens", 1);
+    ASSERT_EQ(player.GetNumTemporaryModifiers(), 1u);
+    SmartPtr<COrvaneGameModifierInstance> omens;
+    omens.Attach(player.GetTemporaryModifier(0));
+    EXPECT_EQ(omens->GetSourceName(), "Tech_Omens");
+    const auto owners = omens->GetUnitOwners();
+    const auto named = owners.find("PlayerSovereign");
+    ASSERT_NE(named, owners.end());
+    EXPECT_EQ(named->second, 41);
     player.Reset();
     DestroyWorldObject();
 }
