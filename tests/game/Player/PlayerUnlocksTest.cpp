@@ -9,6 +9,7 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
@@ -369,6 +370,23 @@ TEST_F(PlayerUnlocksOnSampleData, ATechsPlayerModifierKnowsThePlayersSovereign)
     EXPECT_EQ(named->second, 41);
     player.Reset();
     DestroyWorldObject();
+}
+
+// A starting unit type serves only the factions that list it; other types
+// are not bound to a faction's list.
+TEST_F(PlayerUnlocksOnSampleData, AStartingUnitTypeServesOnlyTheFactionsThatListIt)
+{
+    CPlayer brightwater;
+    Join(brightwater, "Faction_Brightwater");   // lists Militia and Archer
+    struct SCase { const char* name; const char* starting; int32_t usable; };
+    for (const SCase& c : {SCase{"Militia", "1", 1}, SCase{"Pikeman", "1", 0}, SCase{"Scout", "0", 1}}) {
+        SmartPtr<CUnitType> type(new CUnitType());
+        type->SetKeepAlive(0);
+        type->SetInternalName(c.name, 1);
+        type->SetField("IsStartingUnitType", c.starting);
+        EXPECT_EQ(brightwater.CanUseUnitType(type.Get()), c.usable) << c.name;
+    }
+    brightwater.Reset();
 }
 
 TEST_F(PlayerUnlocksOnSampleData, UnlockSummariesOfTheSampleTechs)
