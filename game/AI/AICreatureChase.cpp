@@ -19,7 +19,7 @@ int32_t ChaseTileDistance(int32_t ax, int32_t ay, int32_t bx, int32_t by)
 
 int32_t ChaserIntelligence(const CUnit& unit)
 {
-    const float intelligence = unit.GetIntelligence();
+    const float intelligence = unit.GetCachedIntelligence();
     return std::isfinite(intelligence) ? int32_t(std::clamp(intelligence, -1e6f, 1e6f)) : 0;
 }
 } // namespace

@@ -87,7 +87,7 @@ int32_t CAICreature::OrderMonster(CUnit* unit)
     turn.difficulty = GetMonsterDifficulty();
     turn.easy = turn.difficulty < 4;
     turn.squared = turn.difficulty * turn.difficulty;
-    const float intelligence = unit->GetIntelligence();
+    const float intelligence = unit->GetCachedIntelligence();
     turn.intelligence = std::isfinite(intelligence) ? std::max(int32_t(std::min(intelligence, 1e6f)), 1) : 1;
     turn.power = unit->GetPowerRating();
     turn.hidden = !world->IsVisibleToLocalPlayer(unit->GetTileX(), unit->GetTileY());

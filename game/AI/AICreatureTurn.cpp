@@ -40,7 +40,7 @@ constexpr size_t HUNT_RECORD_BYTES = 4 * sizeof(int32_t);
 
 int32_t MonsterIntelligence(const CUnit& unit)
 {
-    const float intelligence = unit.GetIntelligence();
+    const float intelligence = unit.GetCachedIntelligence();
     return std::isfinite(intelligence) ? int32_t(std::clamp(intelligence, -1e6f, 1e6f)) : 0;
 }
 } // namespace

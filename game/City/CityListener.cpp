@@ -120,8 +120,9 @@ void CCityListener::OnApplyLevelUpBonuses(CEvent& event)
         return;
     }
     record->ApplyTo(m_City);
-    // TODO: the owner's city view refresh (CPlayer::OnCityChanged) once
-    // players keep a view of their cities.
+    if (CPlayer* owner = m_City->GetOwnerPlayer()) {
+        owner->OnCityChanged(m_City);
+    }
     m_City->SetProductionQueueDirty(1);
 }
 

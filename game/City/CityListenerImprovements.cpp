@@ -5,6 +5,7 @@
 #include "game/City/City.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Objects/Improvement.h"
+#include "game/Player/Player.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
@@ -42,6 +43,9 @@ void CCityListener::OnQueueImprovement(CEvent& event)
     CWorld* world = GetWorld();
     if (world != nullptr && m_City->GetOwnerPlayerId() == world->LocalPlayerIndex) {
         world->OnTutorialPhase("TutorialPhase_BuildImprovement", 0);
+    }
+    if (CPlayer* owner = m_City->GetOwnerPlayer()) {
+        owner->OnCityChanged(m_City);
     }
 }
 

@@ -68,6 +68,13 @@ public:
     void SetMode(EGameEventMode mode, IGameEventTransport* transport);
     EGameEventMode GetMode() const { return m_Mode.load(); }
 
+    // The forwarding flag: switched on when the world hears that the game's
+    // initialisation is complete ("Event_GameInitializationComplete") and on
+    // for the rest of that game; a new centre, made for the next game,
+    // starts with it off.
+    void SetForwarding(int forwarding) { m_Forwarding = forwarding != 0 ? 1 : 0; }
+    int IsForwarding() const { return m_Forwarding.load(); }
+
     using CEventCenter::RegisterEventType;
     // Under the FNV-1 hash of the name.
     void RegisterEventType(const char* name);
@@ -78,6 +85,7 @@ private:
 
     std::atomic<EGameEventMode> m_Mode{GAME_EVENTS_NO_GAME};
     std::atomic<IGameEventTransport*> m_Transport{nullptr};   // borrowed
+    std::atomic<int> m_Forwarding{0};
 };
 
 // The program's game centre; null before CreateGameEventCenter and after

@@ -407,8 +407,9 @@ void CWorldListener::OnStartTurn(CWorld& world, CEvent& /*event*/)
 
 void CWorldListener::OnGameInitializationComplete(CWorld& /*world*/, CEvent& /*event*/)
 {
-    // TODO: switch on the game event centre's forwarding flag once the
-    // centre has one; nothing reads it before then.
+    if (CGameEventCenter* center = GetGameEventCenter()) {
+        center->SetForwarding(1);
+    }
 }
 
 void CWorldListener::OnEndOfGame(CWorld& world, CEvent& event)

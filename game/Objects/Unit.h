@@ -542,6 +542,12 @@ public:
     // creatures' turn: atomic.
     bool IsHunter() const { return m_Hunter.load() != 0; }
     void SetHunter(int32_t hunter) { m_Hunter.store(hunter != 0 ? 1 : 0); }
+    // "UnitStat_Intelligence" as its owner's turn began (0 before the first):
+    // the creatures' orders judge a monster by it, not by a stat worked out
+    // anew at each step. Written by the owner's turn thread, read by the
+    // creatures' turn: atomic.
+    float GetCachedIntelligence() const { return m_CachedIntelligence.load(); }
+    void SetCachedIntelligence(float intelligence) { m_CachedIntelligence.store(intelligence); }
     // The computer player's behaviour for the unit (borrowed), or null.
     CAIUnitBehavior* GetAIUnitBehavior() const { return m_AIUnitBehavior; }
     // Posts a cancel of the unit's destination, then holds the behaviour
@@ -2059,6 +2065,7 @@ private:
     int32_t m_BattleDamageDealt = 0;
     std::string m_BattleIdentifier;
     std::atomic<int32_t> m_Hunter{0};
+    std::atomic<float> m_CachedIntelligence{0.0f};
     CAIUnitBehavior* m_AIUnitBehavior = nullptr;   // one reference
     int32_t m_CanCastSovSpells = 0;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_MovementCostOverrides;

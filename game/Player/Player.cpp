@@ -18,6 +18,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/TaxRateDef.h"
 #include "game/Defs/UnitType.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
@@ -315,8 +316,17 @@ void CPlayer::SetSovereign(CUnit* unit)
         m_Dynasty->AddRef();
     }
     RebuildAbilities();
-    // TODO: a champion sovereign drawn at another size returns to 1.0 once
-    // units carry a size factor.
+    RefreshSovereign();
+}
+
+void CPlayer::RefreshSovereign()
+{
+    auto* champion = dynamic_cast<CChampion*>(m_Sovereign);
+    if (champion == nullptr || champion->GetPersonalModelScale() == 1.0f) {
+        return;
+    }
+    champion->SetPersonalModelScale(1.0f);
+    champion->RequestLookUpdate(true);
 }
 
 bool CPlayer::RemoveChampion(CUnit* champion)

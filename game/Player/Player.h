@@ -208,6 +208,10 @@ public:
     std::vector<CCity*> HoldCities() const;
     // Releases and removes it; 0 when not held.
     int32_t RemoveCity(CCity* city);
+    // A city of the player changed (an improvement placed, level-up bonuses
+    // taken): the resource totals are counted again and the local player's
+    // city view redraws it. Nothing for null.
+    void OnCityChanged(CCity* city);
 
     uint32_t GetNumUnits() const;
     // Appends with a reference under m_UnitLock and marks the military power
@@ -1412,6 +1416,10 @@ private:
     // 1 for the players whose "Mana" is always 9999.
     int32_t HasUnlimitedMana() const;
     bool IsLocalPlayer() const;
+    // A champion sovereign drawn at a personal scale other than 1 goes back
+    // to its type's scale and redraws: the sovereign is drawn at its type's
+    // size whenever the player's cities change and when it takes office.
+    void RefreshSovereign();
     // In the tutorial, the local player's iron mine ends two tutorial steps
     // and brings the champion's goodie hut (PlayerTutorial.cpp).
     void ReportIronMineToTutorial(const CImprovement* improvement) const;

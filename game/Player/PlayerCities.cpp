@@ -243,8 +243,7 @@ int32_t CPlayer::RemoveCity(CCity* city)
             if (IsLocalPlayer()) {
                 GetGamePresentation().OnLocalCityGoing(city);
             }
-            // TODO: the sovereign refreshes its look with the capital once
-            // units draw their home city.
+            RefreshSovereign();
         }
     }
     MarkResourcesDirty(1);
@@ -253,6 +252,18 @@ int32_t CPlayer::RemoveCity(CCity* city)
         ReleaseCityRef(city);
     }
     return found ? 1 : 0;
+}
+
+void CPlayer::OnCityChanged(CCity* city)
+{
+    if (city == nullptr) {
+        return;
+    }
+    MarkResourcesDirty(1);
+    // The city view shows only the local player's cities.
+    if (IsLocalPlayer()) {
+        GetGamePresentation().RequestCityViewRefresh();
+    }
 }
 
 void CPlayer::BoostCityResourceStocks(const char* resourceName, float fraction)

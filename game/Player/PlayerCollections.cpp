@@ -14,6 +14,7 @@
 #include "game/Objects/RallyPoint.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IGameContext.h"
@@ -75,8 +76,10 @@ int32_t CPlayer::AddCity(CCity* city, int32_t unique)
         // Only noted: the first city's message belongs to the tutorial.
         AddSeenEvent("FirstCity");
     }
-    // TODO: the local screens list the city once the presentation offers a
-    // call for it; a sovereign's multiplier waits for the champion's own.
+    if (IsLocalPlayer()) {
+        GetGamePresentation().AddCityToLocalScreens(city);
+    }
+    RefreshSovereign();
     return 1;
 }
 

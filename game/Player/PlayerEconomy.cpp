@@ -199,10 +199,10 @@ void CPlayer::UpdateUnitsForTurn()
         }
         // Members that died since the last turn leave the army first.
         unit->RemoveDeadArmyMembers();
-        // TODO: the unit's cached intelligence is kept once units keep it.
         // The type's and abilities' turn-start grants come first.
         unit->ApplySummonModifiers();
         unit->UpdateTurn();
+        unit->SetCachedIntelligence(unit->GetIntelligence());
     }
 }
 

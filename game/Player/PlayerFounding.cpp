@@ -118,9 +118,9 @@ int32_t CPlayer::CanUseUnitType(const CDataDefObject* unitType) const
     if (type == nullptr || type->IsQuestUnit() != 0) {
         return 0;
     }
-    // TODO: the design screen's removal mark, the design owner, the world's
-    // minimum design version and "IsStartingUnitType" join once unit types
-    // carry them.
+    // The design screen's removal mark, a design's owning player and the
+    // world's minimum design version concern the designs players make there.
+    // Waits for: CUnitDesignWnd
     if (IsHuman() != 0 && type->GetHideInSetupLists() != 0) {
         return 0;
     }
@@ -132,6 +132,10 @@ int32_t CPlayer::CanUseUnitType(const CDataDefObject* unitType) const
         return 0;
     }
     if (GetGameContext().IsMultiplayer() && type->GetMovementType() == MOVEMENT_WATER) {
+        return 0;
+    }
+    // A starting unit type serves only the factions that list it.
+    if (type->IsUnlockableUnitType() != 0 && HasStartingUnitType(type) == 0) {
         return 0;
     }
     return 1;

@@ -8,6 +8,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/TechBonus.h"
 #include "game/Defs/TechData.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechState.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -35,9 +36,10 @@ void ApplyUnlockEffects(CTechData& tech, CPlayer& player)
         }
         instance->SetSourceName(tech.GetInternalName());
         instance->SetSourceType(tech.GetTypeID());
-        // TODO: record the player's sovereign on the instance as
-        // "PlayerSovereign" once instances can hold named objects; no
-        // modifier applied to a player reads it yet.
+        // Formulas of the modifier may read the sovereign's values.
+        SmartPtr<CUnit> sovereign;
+        sovereign.Attach(player.GetSovereign());
+        instance->BindUnitValueOwner(sovereign.Get(), "PlayerSovereign");
         if (world == nullptr) {
             continue;
         }

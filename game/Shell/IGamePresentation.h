@@ -261,6 +261,9 @@ public:
     // A city of the local player is taken out of its lists: the main game
     // screen's city list drops it. Nothing by default.
     virtual void OnLocalCityGoing(CCity* /*city*/) {}
+    // A city joins the local player's cities: the local screens list it.
+    // Nothing by default.
+    virtual void AddCityToLocalScreens(CCity* /*city*/) {}
     // A city changed hands by conquest and the local player took or lost it:
     // the conquered-city message for the city and its new owner. Nothing by
     // default.

@@ -273,6 +273,11 @@ void CRecordingPresentation::RequestCityViewRefresh()
     Record("RequestCityViewRefresh", {});
 }
 
+void CRecordingPresentation::AddCityToLocalScreens(CCity* city)
+{
+    Record("AddCityToLocalScreens", {std::to_string(city != nullptr ? city->GetCityID() : -1)});
+}
+
 void CRecordingPresentation::ShowNameChildPopup(CDynastyMember* child, int32_t female)
 {
     Record("ShowNameChildPopup", {child != nullptr ? child->GetName() : std::string(), std::to_string(female)});

@@ -80,6 +80,8 @@ public:
     void OnPlayerPowerRatingChanged(int32_t playerIndex) override;
     void ShowPioneerImprovementMessage(CBasicGameObject* improvement, CBasicGameObject* unit) override;
     void RequestCityViewRefresh() override;
+    // "AddCityToLocalScreens <city id>".
+    void AddCityToLocalScreens(CCity* city) override;
 
     // Diplomacy: "ShowPlayerMessageWindow <player>|<text>|<unit id or -1>",
     // "ShowTreatyProposal <topic>|<treaty>|<offering>|<target>|<id>|<a>|<b>".

@@ -57,13 +57,15 @@ public:
     CCampaignDef m_Campaign;
 };
 
-// A monster of a set intelligence (the stat its type would give).
+// A monster of a set intelligence (the stat its type would give), cached as
+// its owner's last turn start left it.
 class CTestMonster : public CUnit
 {
 public:
     explicit CTestMonster(float intelligence)
         : CUnit(nullptr, nullptr, nullptr), m_Intelligence(intelligence)
     {
+        SetCachedIntelligence(intelligence);
     }
     float GetIntelligence() const override { return m_Intelligence; }
 
@@ -248,6 +250,22 @@ TEST_F(AICreatureTest, ChaseGoesOnWithinTheRoamRadiusOfHome)
         EXPECT_EQ(Creatures().KeepMonsterInRange(monster, c.ownTarget ? kin : prey, &sentHome), c.keep);
         EXPECT_EQ(sentHome, c.sentHome);
     }
+}
+
+// A monster is judged by its intelligence as its owner's turn began: a
+// clever monster made since then chases no further than a dull one until its
+// owner's next turn start caches the stat.
+TEST_F(AICreatureTest, ChaseJudgesTheIntelligenceCachedAtTheTurnStart)
+{
+    CUnit* prey = PlaceListenedUnit(0, 101, 12, 5);
+    CUnit* monster = PlaceMonster(200, 10, 5, 12.0f, 2);
+    monster->SetCachedIntelligence(0.0f);
+    monster->SetRoamAreaFields(5, 5, 2);
+    EXPECT_EQ(Creatures().KeepMonsterInRange(monster, prey, nullptr), 0) << "sent home";
+
+    Creatures().UpdateUnitsForTurn();
+    EXPECT_FLOAT_EQ(monster->GetCachedIntelligence(), 12.0f);
+    EXPECT_EQ(Creatures().KeepMonsterInRange(monster, prey, nullptr), 1) << "relentless now";
 }
 
 // Units that never stop end the creatures' turn after the frames' wait with

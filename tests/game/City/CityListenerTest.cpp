@@ -9,6 +9,7 @@
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Events/IGameEventTransport.h"
 #include "game/Player/Player.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameEndShell.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
@@ -437,6 +438,35 @@ TEST_F(CityListenerTest, TheLocalPlayersPlacedImprovementEndsTheTutorialsBuildSt
     }
     EXPECT_TRUE(m_World->GetPlayer(HOST_PLAYER)->HasSeenFirstTimeEvent("TutorialPhase_BuildImprovement"));
     EXPECT_FALSE(m_World->GetPlayer(CLIENT_PLAYER)->HasSeenFirstTimeEvent("TutorialPhase_BuildImprovement"));
+}
+
+// A placed improvement and taken level-up bonuses redraw the city view, which
+// shows only the local player's cities.
+TEST_F(CityListenerTest, ChangesToTheLocalPlayersCityRefreshItsCityView)
+{
+    CScopedRecordingPresentation recording;
+    const CRecordingPresentation& shown = recording.m_Presentation;
+    for (CCity* city : {m_ClientCity, m_HostCity}) {
+        SCOPED_TRACE(city->GetCityName());
+        const size_t before = shown.Count("RequestCityViewRefresh");
+        CEventData_ApplyCityLevelBonus bonuses;
+        ASSERT_FALSE(Deliver(city, CEventData_ApplyCityLevelBonus::EVENT_NAME, &bonuses).HasFailed());
+        EXPECT_EQ(shown.Count("RequestCityViewRefresh") - before, city == m_HostCity ? 1u : 0u);
+
+        CImprovementBuildInfo request(city->GetOwnerPlayerId(), "Barracks");
+        request.SetTile(city == m_HostCity ? 11 : 4, city == m_HostCity ? 10 : 3, SubTileData(1), 0);
+        request.Founding = 1;
+        request.CostsPaid = 1;
+        request.Built = 1;
+        CEventData_QueueImprovement queue(request, 0, 1);
+        const size_t placed = shown.Count("RequestCityViewRefresh");
+        ASSERT_FALSE(Deliver(city, CEventData_QueueImprovement::EVENT_NAME, &queue).HasFailed());
+        if (city == m_HostCity) {
+            EXPECT_GT(shown.Count("RequestCityViewRefresh"), placed);
+        } else {
+            EXPECT_EQ(shown.Count("RequestCityViewRefresh"), placed);
+        }
+    }
 }
 
 // An upgrade turns the improvement into the new type with its modifiers; an

@@ -238,6 +238,20 @@ TEST_F(WorldListenerTest, EndTurnAndStartTurnRunTheWorldsTurn)
     EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
 }
 
+TEST_F(WorldListenerTest, InitialisationCompleteSwitchesForwardingOnForTheRestOfTheGame)
+{
+    EXPECT_EQ(m_Center->IsForwarding(), 0) << "a new game's centre starts with it off";
+    EXPECT_FALSE(Deliver("Event_GameInitializationComplete", nullptr).HasFailed());
+    EXPECT_EQ(m_Center->IsForwarding(), 1);
+
+    // The next game's world comes with a new centre.
+    DestroyWorldObject();
+    CreateWorldObject();
+    m_World = GetWorld();
+    ASSERT_NE(GetGameEventCenter(), nullptr);
+    EXPECT_EQ(GetGameEventCenter()->IsForwarding(), 0);
+}
+
 TEST_F(WorldListenerTest, EndOfGameSetsTheLocalOutcomeExceptOnTheHost)
 {
     CEventData_EndOfGame record(2);

@@ -1,6 +1,8 @@
 #include "game/Player/Player.h"
 
 #include "game/City/City.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -129,6 +131,40 @@ TEST_F(PlayerCitiesTest, RemovingTheCapitalCrownsTheFirstCityLeft)
     m_Player->GetHomeTile(x, y);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 7);
+}
+
+// The local player's new cities reach its screens; a champion sovereign drawn
+// at a personal scale goes back to its type's scale when it takes office and
+// whenever a city joins or leaves the player.
+TEST_F(PlayerCitiesTest, ANewCityIsListedLocallyAndTheSovereignKeepsItsTypesScale)
+{
+    CScopedRecordingPresentation recording;
+    m_World->LocalPlayerIndex = 0;
+    auto* champion = new CChampion(1, nullptr, nullptr, nullptr);
+    champion->SetKeepAlive(0);
+    SmartPtr<CUnit> hold(champion);
+    champion->SetPersonalModelScale(1.5f);
+    m_Player->SetSovereign(champion);
+    EXPECT_EQ(champion->GetPersonalModelScale(), 1.0f);
+
+    champion->SetPersonalModelScale(2.0f);
+    CCity* west = Found(7, "West", 2, 2);
+    EXPECT_EQ(champion->GetPersonalModelScale(), 1.0f);
+    EXPECT_EQ(recording.m_Presentation.Count("AddCityToLocalScreens 7"), 1u);
+
+    champion->SetPersonalModelScale(0.5f);
+    EXPECT_EQ(m_Player->RemoveCity(west), 1);
+    EXPECT_EQ(champion->GetPersonalModelScale(), 1.0f);
+
+    // Another player's city stays off the local screens.
+    auto* other = new CPlayer();
+    other->SetPlayerIndex(1);
+    m_World->AddPlayer(other);
+    CCity* east = new CCity(8);
+    m_World->AddCity(east);
+    EXPECT_EQ(other->AddCity(east, 1), 1);
+    EXPECT_EQ(recording.m_Presentation.Count("AddCityToLocalScreens"), 1u);
+    m_Player->SetSovereign(nullptr);
 }
 
 TEST_F(PlayerCitiesTest, TheNextIdleCityIsNeverTheGivenOne)

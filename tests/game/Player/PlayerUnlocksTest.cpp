@@ -9,6 +9,8 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
@@ -339,6 +341,52 @@ TEST_F(PlayerUnlocksOnSampleData, TechModifiersTeachThePlayer)
     EXPECT_EQ(techs->GetUnlockedCount(), 4);
     player.Reset();
     DestroyWorldObject();
+}
+
+// A technology's lasting player modifier knows the player's sovereign by
+// name, so that its formulas may read the sovereign's values.
+TEST_F(PlayerUnlocksOnSampleData, ATechsPlayerModifierKnowsThePlayersSovereign)
+{
+    ReadXml("<Techs><TechDef InternalName='Tech_Omens'><Category>TechCat_Arcana</Category><Cost>10</Cost>"
+            "<GameModifier><ModType>Player</ModType><Attribute>A_Omens</Attribute><Duration>3</Duration>"
+            "</GameModifier></TechDef></Techs>");
+    CreateWorldObject();
+    CPlayer player;
+    Join(player, "Faction_Stonereach");
+    auto* sovereign = new CChampion(0, nullptr, nullptr, nullptr);
+    sovereign->SetKeepAlive(0);
+    sovereign->SetObjectID(41);
+    SmartPtr<CUnit> hold(sovereign);
+    player.SetSovereign(sovereign);
+
+    player.UnlockTechnology("Tech_Omens", 1);
+    ASSERT_EQ(player.GetNumTemporaryModifiers(), 1u);
+    SmartPtr<COrvaneGameModifierInstance> omens;
+    omens.Attach(player.GetTemporaryModifier(0));
+    EXPECT_EQ(omens->GetSourceName(), "Tech_Omens");
+    const auto owners = omens->GetUnitOwners();
+    const auto named = owners.find("PlayerSovereign");
+    ASSERT_NE(named, owners.end());
+    EXPECT_EQ(named->second, 41);
+    player.Reset();
+    DestroyWorldObject();
+}
+
+// A starting unit type serves only the factions that list it; other types
+// are not bound to a faction's list.
+TEST_F(PlayerUnlocksOnSampleData, AStartingUnitTypeServesOnlyTheFactionsThatListIt)
+{
+    CPlayer brightwater;
+    Join(brightwater, "Faction_Brightwater");   // lists Militia and Archer
+    struct SCase { const char* name; const char* starting; int32_t usable; };
+    for (const SCase& c : {SCase{"Militia", "1", 1}, SCase{"Pikeman", "1", 0}, SCase{"Scout", "0", 1}}) {
+        SmartPtr<CUnitType> type(new CUnitType());
+        type->SetKeepAlive(0);
+        type->SetInternalName(c.name, 1);
+        type->SetField("IsStartingUnitType", c.starting);
+        EXPECT_EQ(brightwater.CanUseUnitType(type.Get()), c.usable) << c.name;
+    }
+    brightwater.Reset();
 }
 
 TEST_F(PlayerUnlocksOnSampleData, UnlockSummariesOfTheSampleTechs)
