@@ -1397,10 +1397,10 @@ public:
     // The power rating is stale (value 1): the owner's unit lists too.
     void MarkPowerRatingDirty(int32_t value);
     // Current (max) hit points of the unit and every member; a transport
-    // counts only itself. The tactical counterparts are not kept yet: the
-    // world-map figures are summed either way.
-    int32_t GetArmyHitPoints() const;
-    int32_t GetArmyMaxHitPoints() const;
+    // counts only itself. With tactical set, those of the units' battle
+    // counterparts (0 for a unit without one).
+    int32_t GetArmyHitPoints(int32_t tactical = 0) const;
+    int32_t GetArmyMaxHitPoints(int32_t tactical = 0) const;
     // Whether this unit may step onto the tile as an army member: the tile
     // must take it (zones of control aside); a transport's passenger steps
     // only next to the transport, onto terrain its own movement allows; a
@@ -1905,9 +1905,14 @@ private:
     // The modifier's "AttackStat" names a stat whose resist stat the unit
     // has at 100 or more.
     bool IsImmuneToModifier(const COrvaneGameModifier& modifier) const;
-    // A visual effect came or went: the look of whoever shows the unit is
-    // refreshed; restartAnimation resets the animation status.
-    void NoteVisualEffectChange(bool restartAnimation);
+    // A visual effect came or went (removed): the look of whoever shows the
+    // unit, and of its battle counterpart, is refreshed; restartAnimation
+    // resets the animation status.
+    void NoteVisualEffectChange(bool restartAnimation, bool removed);
+    // A stat modifier reaching the battle counterpart: its troop scale and
+    // its place in the turn order. Nothing outside a battle.
+    void ApplyCounterpartStatChange(const COrvaneGameModifier& modifier, int32_t applying);
+    int32_t SumArmyHitPoints(int32_t tactical, bool maximum) const;
     // "SummonUnit" on and off: the summon posted for the owner on the
     // unit's tile (linked: bound to this unit's instance, else a plain
     // spawn); the unit summoned destroyed.
