@@ -1454,6 +1454,14 @@ public:
     int32_t EnterCity(CCity* city);
     // EnterCity for the city whose hub stands on the tile.
     int32_t EnterCityAtTile(int32_t x, int32_t y);
+    // Sets out for the city: to the position (world units) where the map
+    // can place the unit, else to the city's tile; the follow order goes and
+    // the city is remembered as the one the unit moves into. A missing city
+    // or one being removed only cancels the destination. 1 when a move was
+    // planned.
+    int32_t MoveIntoCity(CCity* city, const SVector3& position);
+    // The city the unit last set out for with MoveIntoCity; not held.
+    CCity* GetDestinationCity() const { return m_DestinationCity; }
     // EnterCity for the city of the owner with that id, else any city with it.
     int32_t EnterCityByID(int32_t cityId);
     // The unit's army (or the unit alone) enters the city; a champion stays
