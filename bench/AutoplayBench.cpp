@@ -56,8 +56,13 @@
 //                         threat_assessments and threat_units_read (AssessThreat
 //                         reads the world's units, not tiles), city_site_searches
 //                         (FindBestCitySite), lock_waits (a CRecursiveLock found
-//                         held by another thread); the bench's own reads
-//                         between turns are left out
+//                         held by another thread), end_turn_wait_frames (the
+//                         frames a computer player's end-of-turn wait held its
+//                         turn open while its units were still on their way,
+//                         one per waiting player and frame: inline the wait's
+//                         share of the turn, which no clock of the wait
+//                         phase sees); the bench's own reads between turns
+//                         are left out
 // With threaded turns the phases of several players run at once and each adds
 // its own time, so their shares can add up to more than the turn.
 //

@@ -27,6 +27,8 @@ enum class EWorkCount : int32_t
     ThreatUnitsRead,       // units AssessThreat weighed (the whole world's, each call)
     CitySiteSearches,      // FindBestCitySite calls
     LockWaits,             // a CRecursiveLock found held by another thread
+    EndTurnWaitFrames,     // frames in which a computer player's end-of-turn wait found its units
+                           // still moving (one per waiting player and frame)
     Count
 };
 
@@ -59,7 +61,7 @@ inline void ResetWorkCounts()
 
 // "path_searches", "path_expansions", "world_unit_walks",
 // "world_units_walked", "threat_assessments", "threat_units_read",
-// "city_site_searches", "lock_waits"; empty for Count.
+// "city_site_searches", "lock_waits", "end_turn_wait_frames"; empty for Count.
 inline const char* GetWorkCountName(EWorkCount which)
 {
     switch (which) {
@@ -79,6 +81,8 @@ inline const char* GetWorkCountName(EWorkCount which)
         return "city_site_searches";
     case EWorkCount::LockWaits:
         return "lock_waits";
+    case EWorkCount::EndTurnWaitFrames:
+        return "end_turn_wait_frames";
     case EWorkCount::Count:
         break;
     }

@@ -3,6 +3,7 @@
 #include "game/AI/AISkeleton.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/WorkCounts.h"
 #include "game/AI/AITurnProfile.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -73,6 +74,7 @@ int32_t CAISkeleton::CheckEndOfTurnMoves()
     }
     const bool stopped = !AreUnitsStillMoving();
     if (!stopped && m_EndTurnFramesLeft > 0) {
+        AddWorkCount(EWorkCount::EndTurnWaitFrames);
         return 1;
     }
     FinishEndTurnWait(stopped);

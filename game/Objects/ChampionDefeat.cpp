@@ -8,6 +8,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/City/City.h"
 #include "game/Defs/AbilityBonusCriteria.h"
 #include "game/Defs/AbilityBonusList.h"
@@ -128,8 +130,10 @@ void CChampion::Defeat(CCity* city, int32_t victor)
         return;
     }
     SmartPtr<CUnit> self(this);
-    // The tactical counterpart goes with the tactical battles, which do not
-    // keep one yet.
+    // A champion defeated in a battle fights on in it no more.
+    if (auto* tactical = dynamic_cast<CBasicGameObject*>(GetTacticalUnit())) {
+        tactical->SetDestroyed(true, true);
+    }
     SetHitPoints(1);
     StopMove(1);
 
@@ -320,8 +324,13 @@ void CChampion::DestroyWithKiller(int32_t notify, int32_t killer)
     if (notify == 0 || IsDestroyed()) {
         return;
     }
-    // The tactical battle window names the killer once tactical battles
-    // exist; until then the caller's killer stands.
+    // Falling in a battle without a named killer: the other side of the
+    // battle killed it.
+    const CTacticalBattle* battle = GetTacticalBattle();
+    if (killer == -1 && battle != nullptr && GetTacticalUnit() != nullptr) {
+        killer = battle->GetAttackingPlayer() != GetOwner() ? battle->GetAttackingPlayer()
+                                                             : battle->GetDefendingPlayer();
+    }
     CWorld* world = GetWorld();
     SmartPtr<CCity> stationedCity(GetCity());
     const bool sovereign = IsSovereign();

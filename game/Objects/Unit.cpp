@@ -354,7 +354,10 @@ void CUnit::Destroy(int32_t destroyed, int32_t ignored)
     }
     CWorld* world = GetWorld();
     m_LearnedSpells.clear();
-    // The tactical counterpart is destroyed by the battle once it exists.
+    // A unit gone from the world fights on in no battle.
+    if (auto* tactical = dynamic_cast<CBasicGameObject*>(m_TacticalUnit)) {
+        tactical->SetDestroyed(true, true);
+    }
 
     const bool localUnit = GetGameObjectPlayerQueries().IsLocalPlayer(GetOwner());
     const bool selected = IsSelected();

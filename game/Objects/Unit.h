@@ -1403,10 +1403,10 @@ public:
     // The power rating is stale (value 1): the owner's unit lists too.
     void MarkPowerRatingDirty(int32_t value);
     // Current (max) hit points of the unit and every member; a transport
-    // counts only itself. The tactical counterparts are not kept yet: the
-    // world-map figures are summed either way.
-    int32_t GetArmyHitPoints() const;
-    int32_t GetArmyMaxHitPoints() const;
+    // counts only itself. With tactical set, those of the units' battle
+    // counterparts (0 for a unit without one).
+    int32_t GetArmyHitPoints(int32_t tactical = 0) const;
+    int32_t GetArmyMaxHitPoints(int32_t tactical = 0) const;
     // Whether this unit may step onto the tile as an army member: the tile
     // must take it (zones of control aside); a transport's passenger steps
     // only next to the transport, onto terrain its own movement allows; a
@@ -1460,6 +1460,14 @@ public:
     int32_t EnterCity(CCity* city);
     // EnterCity for the city whose hub stands on the tile.
     int32_t EnterCityAtTile(int32_t x, int32_t y);
+    // Sets out for the city: to the position (world units) where the map
+    // can place the unit, else to the city's tile; the follow order goes and
+    // the city is remembered as the one the unit moves into. A missing city
+    // or one being removed only cancels the destination. 1 when a move was
+    // planned.
+    int32_t MoveIntoCity(CCity* city, const SVector3& position);
+    // The city the unit last set out for with MoveIntoCity; not held.
+    CCity* GetDestinationCity() const { return m_DestinationCity; }
     // EnterCity for the city of the owner with that id, else any city with it.
     int32_t EnterCityByID(int32_t cityId);
     // The unit's army (or the unit alone) enters the city; a champion stays
@@ -1911,9 +1919,14 @@ private:
     // The modifier's "AttackStat" names a stat whose resist stat the unit
     // has at 100 or more.
     bool IsImmuneToModifier(const COrvaneGameModifier& modifier) const;
-    // A visual effect came or went: the look of whoever shows the unit is
-    // refreshed; restartAnimation resets the animation status.
-    void NoteVisualEffectChange(bool restartAnimation);
+    // A visual effect came or went (removed): the look of whoever shows the
+    // unit, and of its battle counterpart, is refreshed; restartAnimation
+    // resets the animation status.
+    void NoteVisualEffectChange(bool restartAnimation, bool removed);
+    // A stat modifier reaching the battle counterpart: its troop scale and
+    // its place in the turn order. Nothing outside a battle.
+    void ApplyCounterpartStatChange(const COrvaneGameModifier& modifier, int32_t applying);
+    int32_t SumArmyHitPoints(int32_t tactical, bool maximum) const;
     // "SummonUnit" on and off: the summon posted for the owner on the
     // unit's tile (linked: bound to this unit's instance, else a plain
     // spawn); the unit summoned destroyed.

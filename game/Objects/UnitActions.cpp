@@ -17,6 +17,8 @@
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/NPCChamp.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Dynasty.h"
+#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
@@ -54,13 +56,6 @@ enum EUnitCommand : int32_t
     COMMAND_GUARD = 21,
 };
 
-// What the action needs is not built yet: logged and refused.
-int32_t RefuseAction(const CUnit& unit, int32_t action, const char* what)
-{
-    EchoDebugMessage("WARNING: CUnit::PerformUnitAction: unit %d, action %d: %s is not part of the game yet",
-                     unit.GetObjectID(), action, what);
-    return 0;
-}
 } // namespace
 
 std::string CUnit::GetUnlockedImprovementName() const
@@ -191,7 +186,18 @@ int32_t CUnit::PerformUnitAction(int32_t action, int32_t argument, int32_t playe
             presentation.OpenUnitActionScreen(this, action, acting);
             return 1;
         }
-        return RefuseAction(*this, action, "a marriage by a computer player");
+        {
+            // Any other player's proposal is answered at once: its dynasty
+            // head, while single, marries the unit, which embodies the spouse.
+            CWorld* world = GetWorld();
+            CPlayer* suitor = world != nullptr ? world->GetPlayer(acting) : nullptr;
+            CDynasty* dynasty = suitor != nullptr ? suitor->GetDynasty() : nullptr;
+            CDynastyMember* head = dynasty != nullptr ? dynasty->GetHead() : nullptr;
+            if (head != nullptr && head->GetSpouseID() == -1) {
+                head->CreateSpouse(*world, this, nullptr, nullptr);
+            }
+        }
+        return 1;
     case ACTION_GUARD: ToggleGuard(); return 1;
     case ACTION_PASS_TURN: SetMovesLeft(0); return 1;
     case ACTION_CANCEL_CHANNELING: RequestCancelChannelingSpell(); return 0;

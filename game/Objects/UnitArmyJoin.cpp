@@ -96,30 +96,38 @@ void CUnit::MarkPowerRatingDirty(int32_t value)
     }
 }
 
-int32_t CUnit::GetArmyHitPoints() const
+int32_t CUnit::GetArmyHitPoints(int32_t tactical) const
 {
-    int32_t total = GetHitPoints();
-    if (m_IsTransport != 0) {
-        return total;
-    }
-    for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
-        SmartPtr<CUnit> member;
-        member.Attach(GetArmyMember(i));
-        total += member ? member->GetHitPoints() : 0;
-    }
-    return total;
+    return SumArmyHitPoints(tactical, false);
 }
 
-int32_t CUnit::GetArmyMaxHitPoints() const
+int32_t CUnit::GetArmyMaxHitPoints(int32_t tactical) const
 {
-    int32_t total = GetMaxHitPoints();
+    return SumArmyHitPoints(tactical, true);
+}
+
+int32_t CUnit::SumArmyHitPoints(int32_t tactical, bool maximum) const
+{
+    // In a battle only the counterparts' figures count: a member that fights
+    // none (fled, or left out of the battle) adds nothing.
+    auto pointsOf = [tactical, maximum](const CUnit& unit) -> int32_t {
+        const CBasicGameObject* source = &unit;
+        if (tactical != 0) {
+            source = dynamic_cast<const CBasicGameObject*>(unit.m_TacticalUnit);
+            if (source == nullptr) {
+                return 0;
+            }
+        }
+        return maximum ? source->GetMaxHitPoints() : source->GetHitPoints();
+    };
+    int32_t total = pointsOf(*this);
     if (m_IsTransport != 0) {
         return total;
     }
     for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
         SmartPtr<CUnit> member;
         member.Attach(GetArmyMember(i));
-        total += member ? member->GetMaxHitPoints() : 0;
+        total += member ? pointsOf(*member) : 0;
     }
     return total;
 }

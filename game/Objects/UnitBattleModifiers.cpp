@@ -5,6 +5,7 @@
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/DamageApplication.h"
 #include "game/Defs/MonsterClass.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitStatType.h"
@@ -36,7 +37,8 @@ bool VersusConditionsHold(const COrvaneGameModifier& modifier, const CUnit& unit
                           EBattleModifierSource source)
 {
     const char* stat = modifier.StrVal.c_str();
-    if (modifier.vsDamaged != 0 && opponent.GetHitPoints() == opponent.GetMaxHitPoints()) {
+    // In a battle the opponent's wounds are its counterpart's.
+    if (modifier.vsDamaged != 0 && GetBattleAwareHitPoints(opponent) == opponent.GetMaxHitPoints()) {
         return false;
     }
     if (modifier.vsLower != 0 && !(opponent.GetUnitStat(stat) < unit.GetUnitStat(stat))) {

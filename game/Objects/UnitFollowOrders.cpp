@@ -4,6 +4,7 @@
 #include "game/Objects/Unit.h"
 
 #include "game/Objects/IMobileObjectWorld.h"
+#include "game/Player/Player.h"
 #include "game/World/World.h"
 
 int CUnit::UpdateMovement(float elapsedSeconds)
@@ -11,8 +12,20 @@ int CUnit::UpdateMovement(float elapsedSeconds)
     if (m_FollowedUnitId != -1) {
         UpdateFollowTarget();
     }
+    const bool wasStepping = IsMovingAlongPath();
+    const int32_t fromX = GetTileX();
+    const int32_t fromY = GetTileY();
     const int result = CMobileGameObject::UpdateMovement(elapsedSeconds);
     RefreshMovementAnimationStatus();
+    // A move that starts (a step begun, or a walk done at once off screen)
+    // puts the unit on its owner's moving list: the owner's turn does not
+    // end under a unit still on its way.
+    const bool moved = IsMovingAlongPath() || GetTileX() != fromX || GetTileY() != fromY;
+    if (!wasStepping && moved && !IsDestroyed()) {
+        if (CPlayer* owner = GetOwnerPlayer()) {
+            owner->AddMovingUnit(this);
+        }
+    }
     return result;
 }
 

@@ -37,6 +37,25 @@ void CUnit::ClearCity()
     ReleaseAndNull(m_City);
 }
 
+int32_t CUnit::MoveIntoCity(CCity* city, const SVector3& position)
+{
+    if (city == nullptr || city->IsBeingRemoved()) {
+        CancelDestination();
+        return 0;
+    }
+    ClearFollowTarget();
+    m_DestinationCity = city;
+    // The unit plans this path itself: a cancel on the way (a failed plan)
+    // forgets the destination only, not the city.
+    m_SettingDestinationInternally = 1;
+    int32_t planned = SetDestinationPosition(position, 0);
+    if (planned != 1) {
+        planned = SetDestinationTile(city->GetHubTileX(), city->GetHubTileY());
+    }
+    m_SettingDestinationInternally = 0;
+    return planned == 1 ? 1 : 0;
+}
+
 int32_t CUnit::EnterCity(CCity* city)
 {
     if (city == nullptr || city->IsBeingRemoved()) {

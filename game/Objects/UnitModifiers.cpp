@@ -5,6 +5,8 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -43,6 +45,8 @@ constexpr int32_t SPELL_SOURCE_KIND = CSpellDef::TYPE_ID;
 constexpr float FULL_RESISTANCE = 100.0f;
 // The animation status that an effect arriving does not interrupt.
 constexpr int32_t ANIMATION_KEPT_FOR_EFFECTS = 25;
+// The battle state of a counterpart that an effect arriving does not restart.
+constexpr int32_t TACTICAL_STATE_KEPT_FOR_EFFECTS = 22;
 
 enum EUnitStacking
 {
@@ -91,7 +95,7 @@ bool CUnit::IsImmuneToModifier(const COrvaneGameModifier& modifier) const
     return GetUnitStat(attack->GetCorrespondingResistStat().c_str()) >= FULL_RESISTANCE;
 }
 
-void CUnit::NoteVisualEffectChange(bool restartAnimation)
+void CUnit::NoteVisualEffectChange(bool restartAnimation, bool removed)
 {
     if (restartAnimation && m_AnimationStatus != 0) {
         m_AnimationStatus = 0;
@@ -105,8 +109,16 @@ void CUnit::NoteVisualEffectChange(bool restartAnimation)
             shown->RequestLookUpdate(true);
         }
     }
-    // TODO: the tactical counterpart's effect flags and animation restart
-    // come with the tactical battles; until then it has none.
+    // The counterpart in a battle shows the same effects: its look is
+    // refreshed and its animation starts over, except that an effect coming
+    // does not break a held battle state.
+    if (auto* tactical = dynamic_cast<CTacticalUnit*>(m_TacticalUnit)) {
+        const int32_t state = tactical->GetActionState();
+        if (removed || state != TACTICAL_STATE_KEPT_FOR_EFFECTS) {
+            tactical->SetActionState(state, 0);
+        }
+        tactical->RequestLookUpdate(true);
+    }
 }
 
 void CUnit::RefreshAbilitiesAfterModifierChange()
@@ -158,7 +170,7 @@ int CUnit::AddTemporaryModifier(COrvaneGameModifierInstance* instance)
             }
         }
         if (modifier.HasEffect()) {
-            NoteVisualEffectChange(m_AnimationStatus != ANIMATION_KEPT_FOR_EFFECTS);
+            NoteVisualEffectChange(m_AnimationStatus != ANIMATION_KEPT_FOR_EFFECTS, false);
         }
         instance->AddRef();
         instance->SetOnUnit(1);
@@ -186,7 +198,7 @@ void CUnit::RemoveTemporaryModifier(COrvaneGameModifierInstance* instance)
         held.Attach(instance);
     }
     if (instance->PeekModifier() != nullptr && instance->PeekModifier()->HasEffect()) {
-        NoteVisualEffectChange(true);
+        NoteVisualEffectChange(true, true);
     }
     ApplyModifierEffect(instance, 1);
     RefreshAbilitiesAfterModifierChange();
@@ -394,10 +406,30 @@ void CUnit::ApplyModifierEffect(COrvaneGameModifierInstance* instance, int32_t r
         if (applying == 0 && !IsDestroyed() && IsOwnedByLocalPlayer()) {
             RequestImmobilizationExpiredReport();
         }
+    } else {
+        ApplyCounterpartStatChange(*modifier, applying);
     }
-    // TODO: the tactical counterpart's rescaling and combat speed follow
-    // "SetUnitStat" and "UnitStat_CombatSpeed" once the tactical battles
-    // keep counterparts; a unit has none until then.
+}
+
+void CUnit::ApplyCounterpartStatChange(const COrvaneGameModifier& modifier, int32_t applying)
+{
+    auto* tactical = dynamic_cast<CTacticalUnit*>(m_TacticalUnit);
+    if (tactical == nullptr) {
+        return;
+    }
+    const std::string& attribute = modifier.Attribute;
+    // The counterpart draws its troops at the changed scale and takes its
+    // turns at the changed speed: a timed change re-times as many of its
+    // queued turns as it lasts, a change ending re-times them all.
+    if (platform::EqualsNoCase(attribute, "SetUnitStat") &&
+        platform::EqualsNoCase(modifier.StrVal, "UnitStat_TacticalScaleMultiplier")) {
+        tactical->MarkTroopScaleDirty();
+    }
+    if (platform::EqualsNoCase(modifier.StrVal, "UnitStat_CombatSpeed")) {
+        if (CTacticalBattle* battle = tactical->GetBattle()) {
+            battle->RescheduleUnitTurns(tactical, applying != 0 ? int32_t(modifier.Duration) : -1);
+        }
+    }
 }
 
 void CUnit::PostSummonFromModifier(const COrvaneGameModifier& modifier, int32_t linked)

@@ -3,6 +3,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Data/DataNumberText.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/UnitStatTypeRegistry.h"
 #include "game/Player/Player.h"
 
@@ -77,14 +78,16 @@ int64_t TruncateToInt64(double value)
 
 bool CUnit::GetOwnFloatValue(const char* name, double& value) const
 {
-    // The tactical counterpart's figures take over while it exists; the
-    // counterpart is not part of the unit yet, so the unit's own stand.
+    // In a battle the counterpart's figures are the live ones: its wounds
+    // and losses reach the unit only when the battle ends.
+    const auto* tactical = dynamic_cast<const CTacticalUnit*>(m_TacticalUnit);
+    const CBasicGameObject& live = tactical != nullptr ? static_cast<const CBasicGameObject&>(*tactical) : *this;
     if (strcasecmp(name, "Unit_GetHPCurrent") == 0) {
-        value = double(GetHitPoints());
+        value = double(live.GetHitPoints());
         return true;
     }
     if (strcasecmp(name, "Unit_GetCurrentDamage") == 0) {
-        value = double(GetMaxHitPoints()) - double(GetHitPoints());
+        value = double(live.GetMaxHitPoints()) - double(live.GetHitPoints());
         return true;
     }
     if (strcasecmp(name, "Unit_GetLevel") == 0) {
@@ -92,7 +95,7 @@ bool CUnit::GetOwnFloatValue(const char* name, double& value) const
         return true;
     }
     if (strcasecmp(name, "Unit_GetTroopCount") == 0) {
-        value = double(m_TroopCount);
+        value = double(tactical != nullptr ? tactical->GetLivingTroops() : m_TroopCount);
         return true;
     }
     const CPlayer* owner = GetOwnerPlayer();

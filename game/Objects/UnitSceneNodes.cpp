@@ -265,6 +265,7 @@ int32_t CUnit::CreateMainMapSceneNode()
             item->Release();
         }
     }
+    const int32_t stance = GetWeaponStance();
     for (int32_t i = 0; i < count; ++i) {
         char nodeName[256];
         std::snprintf(nodeName, sizeof(nodeName), "UnitNode_%s_%lu", GetName().c_str(),
@@ -278,9 +279,9 @@ int32_t CUnit::CreateMainMapSceneNode()
         record.character = character;
         record.first = m_AnimationQueue.empty() ? 1 : 0;
         record.speedFactor = m_UnitType->GetSpeedScale();
-        // The stance follows the weapons held once the equipment rules
-        // name it; until then every character stands in stance 0.
-        record.stance = 0;
+        // Every character holds the unit's weapons: it stands and walks in
+        // their stance.
+        record.stance = stance;
         GetStanceAnimations(record.stance, record.idleAnimation, record.walkAnimation);
         DressCharacter(container, character, colours, mounted ? 1 : 0, &record);
         if (record.first != 0) {

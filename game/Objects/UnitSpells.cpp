@@ -5,6 +5,7 @@
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/StringUtils.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitStatType.h"
@@ -103,7 +104,10 @@ int32_t CUnit::GetActionAvailability(const CSpellDef* spell, int32_t skipValidat
             }
         }
     }
-    const int32_t cooldown = GetSpellCooldown(spell->GetInternalName());
+    // In a battle the counterpart keeps the battle's own cooldowns.
+    const auto* tactical = dynamic_cast<const CTacticalUnit*>(m_TacticalUnit);
+    const int32_t cooldown = tactical != nullptr ? tactical->GetSpellCooldown(spell->GetInternalName())
+                                                 : GetSpellCooldown(spell->GetInternalName());
     if (cooldown != 0) {
         SetUnitSpellMessage(message, UNIT_SPELL_TEXT_TABLE, cooldown == -1 ? "SpellInfiniteCooldown" : "SpellCooldown");
         if (infiniteCooldown != nullptr) {

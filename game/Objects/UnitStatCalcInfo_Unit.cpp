@@ -1,6 +1,8 @@
 #include "game/Objects/UnitStatCalcInfo_Unit.h"
 
 #include "engine/Core/ContainerUtils.h"
+#include "game/Battle/DamageApplication.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/City/City.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/GameItemType.h"
@@ -231,7 +233,7 @@ float CUnitStatCalcInfo_Unit::CombineStat(const char* statName, float additive, 
 
 int32_t CUnitStatCalcInfo_Unit::GetCurrentHitPoints()
 {
-    return m_Unit != nullptr ? m_Unit->GetHitPoints() : 0;
+    return m_Unit != nullptr ? GetBattleAwareHitPoints(*m_Unit) : 0;
 }
 
 int32_t CUnitStatCalcInfo_Unit::GetMaxHitPoints()
@@ -260,7 +262,18 @@ CUnitGroupingType* CUnitStatCalcInfo_Unit::GetGroupingType()
 
 int32_t CUnitStatCalcInfo_Unit::GetTroopCount()
 {
-    return m_Unit != nullptr ? m_Unit->GetTroopCount() : 1;
+    if (m_Unit == nullptr) {
+        return 1;
+    }
+    // In a battle the troops still standing count, not the muster.
+    const auto* tactical = dynamic_cast<const CTacticalUnit*>(m_Unit->GetTacticalUnit());
+    return tactical != nullptr ? tactical->GetLivingTroops() : m_Unit->GetTroopCount();
+}
+
+bool CUnitStatCalcInfo_Unit::IsProne()
+{
+    const auto* tactical = m_Unit != nullptr ? dynamic_cast<const CTacticalUnit*>(m_Unit->GetTacticalUnit()) : nullptr;
+    return tactical != nullptr && tactical->IsKnockedProne() != 0;
 }
 
 CCity* CUnitStatCalcInfo_Unit::GetCity()

@@ -46,6 +46,8 @@ public:
     int32_t GetOwnerIndex() override;
     CUnitGroupingType* GetGroupingType() override;
     int32_t GetTroopCount() override;
+    // Knocked prone in the battle the unit fights.
+    bool IsProne() override;
     CCity* GetCity() override;
     bool IsInCity() override;
     bool IsSovereign() override;

@@ -3,6 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
@@ -264,10 +265,22 @@ bool CPlayer::RunMovingPass(float elapsedSeconds)
 {
     bool changed = false;
     CRecursiveLockGuard hold(m_OrderLock);
-    for (auto entry = m_MovingUnits.begin(); entry != m_MovingUnits.end();) {
-        CUnit* unit = *entry;
-        const bool live = unit != nullptr && unit->IsRegistered() && !unit->IsDestroyed();
+    // By index: a unit's movement may set another unit moving, which joins
+    // the list meanwhile and is walked in this pass too.
+    for (size_t index = 0; index < m_MovingUnits.size();) {
+        // Held for the pass: the list's own reference may go meanwhile.
+        SmartPtr<CUnit> unit(m_MovingUnits[index]);
+        const bool live = unit && unit->IsRegistered() && !unit->IsDestroyed();
+        // A unit that set out from the awaiting or standing orders is walked
+        // by that list's pass: here it only counts as moving until it stops,
+        // or it would walk twice in a frame.
+        const bool walkedElsewhere =
+            unit && (IsListed(m_AwaitingOrders, unit.Get()) || IsListed(m_StandingOrders, unit.Get()));
         if (live && IsStillInMotion(*unit)) {
+            if (walkedElsewhere) {
+                ++index;
+                continue;
+            }
             unit->UpdateMovement(elapsedSeconds);
             if (unit->IsMovementPaused()) {
                 // Paused by a conversation or a battle window: the rest of
@@ -275,16 +288,25 @@ bool CPlayer::RunMovingPass(float elapsedSeconds)
                 unit->SetMovementPaused(false);
                 return changed;
             }
-            ++entry;
+            ++index;
             continue;
         }
-        if (live) {
+        if (live && !walkedElsewhere) {
             unit->UpdateMovement(elapsedSeconds);
         }
-        if (unit != nullptr && unit->HasDestination()) {
-            UpdateUnitAwaitingOrders(unit);
+        if (unit && !walkedElsewhere && unit->HasDestination()) {
+            UpdateUnitAwaitingOrders(unit.Get());
         }
-        entry = DropEntry(m_MovingUnits, entry);
+        // The unit's entry is looked for afresh: the list may have changed
+        // under the calls above.
+        if (index >= m_MovingUnits.size() || m_MovingUnits[index] != unit.Get()) {
+            const auto found = std::find(m_MovingUnits.begin(), m_MovingUnits.end(), unit.Get());
+            if (found == m_MovingUnits.end()) {
+                continue;
+            }
+            index = size_t(found - m_MovingUnits.begin());
+        }
+        DropEntry(m_MovingUnits, m_MovingUnits.begin() + std::ptrdiff_t(index));
         changed = true;
     }
     return changed;

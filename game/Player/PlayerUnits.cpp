@@ -171,8 +171,8 @@ uint32_t CPlayer::GetFewestTurnsToCastSpell(int32_t spellNameHash) const
         if (!IsLiveUnit(unit) || unit->GetChannelingTurns() <= 0) {
             continue;
         }
-        // TODO: units busy elsewhere (in battle) count too until units
-        // answer whether they are free to act.
+        // A unit charging a spell is bound to its cast and so never free to
+        // act: asking that as well would leave no unit to count.
         const CEventData_UnitCastSpell* cast = unit->GetPendingCast();
         if (cast == nullptr || int32_t(HashName(cast->GetSpellName().c_str())) != spellNameHash) {
             continue;

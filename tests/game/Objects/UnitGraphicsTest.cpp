@@ -58,7 +58,7 @@ const char* const GRAPHICS_DEFINITIONS =
     "<AttackSFX>GfxTest_PackA</AttackSFX><AttackSFX>GfxTest_PackB</AttackSFX>"
     "<GameItemTypeModel InternalName='Blade'><ModelFile>Blade.x</ModelFile><Attachment>RightHand</Attachment>"
     "</GameItemTypeModel></GameItemTypeModelPack></GameItemTypeArtDef>"
-    "<GameItemType InternalName='GfxTest_Blade'><Type>Weapon</Type><WeaponType>OneHanded</WeaponType>"
+    "<GameItemType InternalName='GfxTest_Blade'><Type>Weapon</Type><WeaponType>Spear</WeaponType>"
     "<ArtDef>GfxTest_BladeArt</ArtDef></GameItemType>"
     "</Defs>";
 
@@ -531,6 +531,15 @@ TEST_F(UnitGraphicsTest, TheWeaponIsDrawnAndNamesItsSoundPack)
     unit->SetTroopCount(2);
     ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
     EXPECT_EQ(CountCalls(scene.m_Sink, "Create CHARACTER ItemNode_GfxTest_Plain_GfxTest_Blade|Blade.x"), 2u);
+    // Both characters stand in the stance of the blade they hold, not the
+    // empty-handed one.
+    int32_t bladeIdle = 0;
+    int32_t bareIdle = 0;
+    int32_t walk = 0;
+    CUnit::GetStanceAnimations(unit->GetWeaponStance(), bladeIdle, walk);
+    CUnit::GetStanceAnimations(0, bareIdle, walk);
+    ASSERT_NE(bladeIdle, bareIdle);
+    EXPECT_EQ(CountCalls(scene.m_Sink, "Animate UnitNode_GfxTest_Plain_180|" + std::to_string(bladeIdle) + "|"), 2u);
     // A window of its own shows the figure without its weapon.
     unit->SetScreenDisplayFlag(1);
     scene.m_Sink.m_Calls.clear();
