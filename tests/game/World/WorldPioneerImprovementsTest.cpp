@@ -132,3 +132,27 @@ TEST_F(WorldPioneerImprovementsTest, APioneersOutpostOnItsOwnLandStaysAndServesT
     EXPECT_FALSE(outpost->IsDestroyed());
     EXPECT_EQ(outpost->GetServedCityID(), home->GetCityID());
 }
+
+// A city is found by any tile one of its improvements stands on, not only
+// by its hub's; a wild improvement names no city.
+TEST_F(WorldPioneerImprovementsTest, ACityIsFoundByEveryTileItBuiltOn)
+{
+    SmartPtr<CCity> home = MakeCity(OWNER, "Home");
+    ASSERT_TRUE(home);
+    SmartPtr<CCity> atHub;
+    atHub.Attach(m_World->GetCityAtTile(home->GetHubTileX(), home->GetHubTileY()));
+    EXPECT_EQ(atHub.Get(), home.Get());
+
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CImprovement> outpost = BuildOutpost(OWNER, x, y);
+    ASSERT_TRUE(outpost);
+    SmartPtr<CCity> none;
+    none.Attach(m_World->GetCityAtTile(x, y));
+    EXPECT_FALSE(none);
+    ASSERT_EQ(home->AddImprovement(outpost.Get(), 0, 0, 0, 0), 1);
+    SmartPtr<CCity> atOutpost;
+    atOutpost.Attach(m_World->GetCityAtTile(x, y));
+    EXPECT_EQ(atOutpost.Get(), home.Get());
+}
