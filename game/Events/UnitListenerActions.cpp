@@ -11,6 +11,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Events/UnitItemEventRecords.h"
 #include "game/Game/ResourceHoard.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/ImprovementBuildInfo.h"
@@ -78,6 +79,15 @@ void CUnitListener::OnBuildImprovementCommand(CEvent& event, const CEventData_Ge
                          type->GetInternalName(), x, y);
         SetOutcome(event, OUTCOME_REFUSED);
         return;
+    }
+    // What a unit builds in the field is a pioneer's work: the turn's end
+    // hands it to the land's owner or razes it.
+    if (CWorld* world = GetWorld()) {
+        SmartPtr<CImprovement> built;
+        built.Attach(world->GetImprovementAtTile(x, y));
+        if (built && built->GetOwner() == m_Unit->GetOwner()) {
+            built->SetBuiltByPioneer(1);
+        }
     }
     // The builders settle in what they built; a champion goes on.
     if (!m_Unit->IsChampion()) {

@@ -342,6 +342,9 @@ public:
     // changed, rivers applied again when asked, section timers and scroll
     // offsets advanced by seconds. Game thread only.
     void Update(float seconds);
+    // The world prop on the tile (of the tactical map when this is the
+    // world's tactical grid) rebuilds its look; nothing without a world.
+    void RequestTilePropLookUpdate(uint32_t x, uint32_t y) const;
     // Scroll offsets 0 to 5 of the water and cloud layers, and their phase,
     // each kept within -1..1 (the phase within 0..1); 0 for another index.
     float GetScrollOffset(int32_t index) const;

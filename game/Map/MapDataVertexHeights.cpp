@@ -3,6 +3,8 @@
 #include "engine/Core/RandomHelpers.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Map/MapTileInfo.h"
+#include "game/Objects/WorldProp.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -482,6 +484,19 @@ void CMapData::WriteTileVertexBlock(uint32_t x, uint32_t y, bool hillsNeighbour)
     }
 }
 
+void CMapData::RequestTilePropLookUpdate(uint32_t x, uint32_t y) const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    CWorldProp* prop = world->GetWorldPropAtTile(int32_t(x), int32_t(y), world->TacticalMapData == this);
+    if (prop != nullptr) {
+        prop->RequestLookUpdate(true);
+        prop->Release();
+    }
+}
+
 void CMapData::Update(float seconds)
 {
     if (m_ChangePending != 0) {
@@ -493,9 +508,8 @@ void CMapData::Update(float seconds)
                 }
                 ClearTileVertexLocks(x, y);
                 CalculateTileVertexHeights(x, y);
-                // TODO: ask the world prop standing on the tile to rebuild its
-                // look (RequestLookUpdate) once the world hands out the prop at a
-                // tile; until the terrain graphics exist nothing draws it.
+                // A prop on the tile sits on the old ground: its look follows.
+                RequestTilePropLookUpdate(x, y);
                 changed = 0;
             }
         }

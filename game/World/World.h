@@ -4,6 +4,7 @@
 #include "game/World/MapStartRecords.h"
 #include "platform/os/CrtRandom.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -1351,6 +1352,23 @@ public:
     // Raised by every StartTurnForPlayers: a developer program sees a turn
     // finish when it changes. Any thread.
     uint32_t GetStartedTurnCount() const { return StartedTurnCount.load(); }
+    // ---- Turn tallies for the developer programs' reports, not saved
+    // (WorldTurnTallies.cpp). A tally counts from one StartTurnForPlayers to
+    // the next, which hands it over as the last turn's. Any thread. ----
+    enum ETurnTally : int32_t
+    {
+        TALLY_ZOC_REFUSALS,     // the player's units refused a tile by another's zone of control
+        TALLY_PIONEER_FLIPS,    // the player's pioneer improvements passed to a territory's owner
+        TALLY_PIONEER_RAZINGS,  // the player's pioneer improvements asked to be destroyed
+        TALLY_COUNT
+    };
+    // Nothing for a player index outside the slots.
+    void AddTurnTally(int32_t player, ETurnTally tally) const;
+    // 0 for a player index outside the slots.
+    uint32_t GetLastTurnTally(int32_t player, ETurnTally tally) const;
+    void RollTurnTallies();
+    // A new game starts from 0.
+    void ResetTurnTallies();
 
     // The work between two turns (autosave, computer players' turns, turn
     // steps, huts, pioneers, city connections, "Event_StartTurn"). thread is
@@ -1361,6 +1379,8 @@ public:
 
     std::atomic<bool> InlineTurnProcessing{false};
     std::atomic<uint32_t> StartedTurnCount{0};
+    mutable std::array<std::array<std::atomic<uint32_t>, TALLY_COUNT>, MAX_PLAYERS> TurnTallies{};
+    std::array<std::array<std::atomic<uint32_t>, TALLY_COUNT>, MAX_PLAYERS> LastTurnTallies{};
     // Held by ProcessGameEvents for a delivery pass, by Update around the
     // frame's world changes, and on the computer-player thread by the
     // autosave, the start of the decisions batch and the steps after it.

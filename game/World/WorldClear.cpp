@@ -84,6 +84,7 @@ void CWorld::Clear()
     EmptyLandTiles.clear();
 
     ResetGameState();
+    ResetTurnTallies();
 
     ReleaseMapResources();
     ReleaseMapDefinition();

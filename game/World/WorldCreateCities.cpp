@@ -128,7 +128,6 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     // What the site yields, read before the hub's terrain is painted over:
     // the game's default founding yields when asked for, else the sum
     // around the tile, with a computer player's floor under it.
-    // TODO: the forest on the tile once forests are cleared here.
     std::map<std::string, float> siteYields;
     if (useDefaultYields != 0) {
         if (defs != nullptr) {
@@ -138,6 +137,8 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
         SumTileYieldsAround(siteYields, x, y);
         ApplyComputerFoundingFloor(owner, x, y, siteYields);
     }
+    // The city stands in the open: its tile's forest is felled.
+    DestroyForestAtTile(x, y, -1, 0);
     CImprovement* hub = CreateImprovement(&request);
     if (hub == nullptr) {
         PaintCityTerrain(x, y);

@@ -147,8 +147,14 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
     // The owner's faction decides how its buildings look.
     const CPlayer* owner = GetPlayer(buildInfo->Owner);
     improvement->SetArtStyle(owner != nullptr ? owner->GetBuildingStyle() : nullptr);
-    // TODO: the world prop and the forest on the tile are cleared here, and
-    // the main screen told of the tile, once a test world places them.
+    // The site is cleared: a world prop standing there goes, and a building
+    // that takes quarters of the tile fells its forest. The terrain stays:
+    // the yields of the tile remain those of its land.
+    DestroyWorldPropAtTile(buildInfo->GetTileX(), buildInfo->GetTileY(), false);
+    if (typeQuarters != 0) {
+        DestroyForestAtTile(buildInfo->GetTileX(), buildInfo->GetTileY(), -1, 0);
+        // Waits for: CMainGameWnd (its note that the tile changed)
+    }
 
     CTileFootprint footprint;
     float effectScale = 1.0f;

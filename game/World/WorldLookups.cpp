@@ -327,31 +327,20 @@ CCity* CWorld::GetCityAtTile(int32_t x, int32_t y) const
         !MapData->IsValidTile(uint32_t(x), uint32_t(y))) {
         return nullptr;
     }
-    CBasicGameObject* hub = mapper->FindObjectOfKindAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, -1);
-    if (hub == nullptr) {
-        return nullptr;
-    }
-    // Until improvements carry their city id, the city is found by its hub.
-    CCity* found = nullptr;
-    {
-        CRecursiveLockGuard hold(CityLock);
-        for (CCity* city : Cities) {
-            CImprovement* cityHub = city != nullptr ? city->GetCityHub() : nullptr;
-            if (cityHub == nullptr) {
-                continue;
-            }
-            // The city hands its hub with a reference.
-            CBasicGameObject* cityHubObject = cityHub->GetGameObject();
-            const bool isHub = cityHubObject == hub;
-            cityHubObject->Release();
-            if (isHub) {
-                found = Handed(city);
-                break;
-            }
+    // Every building of a city carries the city's id, so any tile it built
+    // on names the city, not only the hub's; a wild improvement sharing the
+    // tile names none.
+    std::vector<CBasicGameObject*> found;
+    mapper->CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_IMPROVEMENT, found);
+    int32_t cityId = NO_ID;
+    for (CBasicGameObject* object : found) {
+        const auto* improvement = dynamic_cast<const CImprovement*>(object);
+        if (cityId == NO_ID && improvement != nullptr) {
+            cityId = improvement->GetOwnerCityID();
         }
+        object->Release();
     }
-    hub->Release();
-    return found;
+    return GetCityByID(cityId);
 }
 
 CCity* CWorld::FindNearestCity(int32_t x, int32_t y) const

@@ -13,8 +13,10 @@
 #include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
@@ -175,6 +177,21 @@ public:
         return false;
     }
     bool IsPlayerAI(int32_t player) const override { return m_World.IsPlayerAI(player) != 0; }
+    // The player's own zone-of-control rule on the world map; a player the
+    // world does not know may not pass. Each refusal is tallied for the
+    // developer programs' turn reports.
+    bool IsTileTraversableBy(int32_t player, int32_t x, int32_t y) const override
+    {
+        const CPlayer* found = m_World.GetPlayer(player);
+        if (found == nullptr) {
+            return false;
+        }
+        if (found->IsZOCTileTraverseable(y, x, GetWorldSectorMapper()) != 0) {
+            return true;
+        }
+        m_World.AddTurnTally(player, CWorld::TALLY_ZOC_REFUSALS);
+        return false;
+    }
     bool IsMajorFactionPlayer(int32_t player) const override { return m_World.IsMajorPlayer(player) != 0; }
     bool IsWildCreaturesPlayer(int32_t player) const override { return m_World.IsWildCreaturesPlayer(player) != 0; }
     int32_t FindMonsterPrey(CMobileGameObject& object) override

@@ -10,11 +10,13 @@
 #include "game/Battle/PendingBattles.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -32,6 +34,52 @@ constexpr uint32_t AI_TURN_DONE_WAIT_MS = 30;
 bool HasFinishedTurn(const CPlayer* player)
 {
     return player->IsTurnEnded() != 0 && player->IsDoneMoving() != 0;
+}
+
+// The player could have built the improvement's type itself: its
+// technologies are known and, when the type must be unlocked, it is.
+bool IsImprovementOpenTo(const CImprovement& improvement, const CPlayer& player)
+{
+    const CImprovementType* type = improvement.GetImprovementType(false);
+    if (type == nullptr || !type->AreTechRequirementsMet(&player)) {
+        return false;
+    }
+    return type->GetRequiresForceUnlock() == 0 || player.IsImprovementUnlocked(type) != 0;
+}
+
+// A city takes an improvement of no city standing next to one of its tiles.
+bool CanCityAdoptImprovement(CCity& city, const CImprovement& improvement)
+{
+    if (improvement.GetOwnerCityID() != -1) {
+        return false;
+    }
+    const int32_t x = improvement.GetTileX();
+    const int32_t y = improvement.GetTileY();
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if ((dx != 0 || dy != 0) && city.IsCityTile(x + dx, y + dy)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// On its owner's land the improvement serves the owner's nearest city,
+// which takes it in once its tiles reach it.
+void AdoptIntoNearestCity(CImprovement& improvement)
+{
+    improvement.UpdateServedCity();
+    CWorld* world = GetWorld();
+    if (world == nullptr || improvement.IsCityOwnedAndUnupgradable()) {
+        return;
+    }
+    SmartPtr<CCity> city;
+    city.Attach(world->GetCityByID(improvement.GetServedCityID()));
+    if (!city || world->GetPlayer(improvement.GetOwner()) == nullptr || !CanCityAdoptImprovement(*city, improvement)) {
+        return;
+    }
+    city->RequestAddImprovement(&improvement, improvement.IsConstructionComplete() ? 0 : 1, 1, 1);
 }
 }
 
@@ -174,6 +222,7 @@ void CWorld::OfferFreeNPCAdvisors()
 int32_t CWorld::StartTurnForPlayers()
 {
     EndTurnPosted = 0;
+    RollTurnTallies();
     for (CPlayer* player : Players) {
         if (!IsLivingPlayer(player)) {
             continue;
@@ -272,7 +321,40 @@ void CWorld::UpdateGoodieHuts()
 
 void CWorld::UpdatePioneerImprovements()
 {
-    // TODO: improvements built by pioneers pass to the territory's owner or
-    // are destroyed here once improvements know their builder and territory
-    // exists.
+    // Taken out under the lock and judged without it: the steps reach the
+    // cities' and players' locks, and every change goes out as an event.
+    std::vector<SmartPtr<CImprovement>> built;
+    {
+        CRecursiveLockGuard hold(ImprovementLock);
+        for (CImprovement* improvement : Improvements) {
+            if (improvement != nullptr && !improvement->IsDestroyed() && improvement->IsBuiltByPioneer() != 0) {
+                built.emplace_back(improvement);
+            }
+        }
+    }
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    for (const SmartPtr<CImprovement>& improvement : built) {
+        const int32_t owner = improvement->GetOwner();
+        const int32_t tileOwner =
+            mapper != nullptr ? mapper->GetTileOwner(improvement->GetTileX(), improvement->GetTileY()) : -1;
+        CPlayer* ownerPlayer = GetPlayer(owner);
+        CPlayer* territoryPlayer = GetPlayer(tileOwner);
+        // An outpost bound to a city goes with the land whatever it is.
+        const bool boundOutpost = improvement->IsCityOwnedAndUnupgradable();
+        if (territoryPlayer != nullptr && tileOwner != owner) {
+            if (boundOutpost || IsImprovementOpenTo(*improvement, *territoryPlayer)) {
+                territoryPlayer->RequestFlipPioneerImprovement(improvement.Get(), owner, 0);
+                AddTurnTally(owner, TALLY_PIONEER_FLIPS);
+            } else if (ownerPlayer != nullptr) {
+                ownerPlayer->RequestDestroyPioneerImprovement(improvement.Get(), nullptr, 0);
+                AddTurnTally(owner, TALLY_PIONEER_RAZINGS);
+            }
+        } else if (territoryPlayer != nullptr) {
+            AdoptIntoNearestCity(*improvement);
+        } else if (ownerPlayer != nullptr && !boundOutpost) {
+            // Land nobody holds keeps no pioneer's work.
+            ownerPlayer->RequestDestroyPioneerImprovement(improvement.Get(), nullptr, 0);
+            AddTurnTally(owner, TALLY_PIONEER_RAZINGS);
+        }
+    }
 }

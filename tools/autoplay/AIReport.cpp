@@ -65,13 +65,17 @@ std::string FormatPlayerLine(const CWorld& world, int32_t index, CAISkeleton& pl
     char line[640];
     std::snprintf(line, sizeof(line),
                   "ai: turn %d player %d %s: personality %s, difficulty %s, phase %s, tax %s, cities %u, "
-                  "units %d (roles %s), improvements %d, techs %d, researching %s, gold %.1f, captured %d",
+                  "units %d (roles %s), improvements %d, techs %d, researching %s, gold %.1f, captured %d, "
+                  "zoc %u, pioneer flips %u, pioneer razings %u",
                   int(world.TurnNumber), int(index), OrDash(player.GetFactionShortName().c_str()),
                   OrDash(player.GetPersonalityName()), OrDash(player.GetDifficultyName()),
                   OrDash(phase != nullptr ? phase->GetInternalName() : nullptr), OrDash(player.GetTaxRateName()),
                   player.GetNumCities(), int(units), roles.c_str(), int(CountCityImprovements(player)),
                   techs != nullptr ? int(techs->GetUnlockedCount()) : 0, OrDash(research.c_str()),
-                  double(player.GetResourceAmount("Gold")), int(player.GetCitiesCaptured()));
+                  double(player.GetResourceAmount("Gold")), int(player.GetCitiesCaptured()),
+                  unsigned(world.GetLastTurnTally(index, CWorld::TALLY_ZOC_REFUSALS)),
+                  unsigned(world.GetLastTurnTally(index, CWorld::TALLY_PIONEER_FLIPS)),
+                  unsigned(world.GetLastTurnTally(index, CWorld::TALLY_PIONEER_RAZINGS)));
     return line;
 }
 } // namespace

@@ -23,6 +23,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Player/RelationLevels.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/World.h"
@@ -349,4 +350,63 @@ TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
     guardian->SetGuardedObjectId(hut->GetObjectID());
     guardian->Destroy(1, 1);
     EXPECT_EQ(hut->AreGuardiansGone(), 1);
+}
+
+// Another player's territory lets a major faction's unit in only at war or
+// in an alliance; every refusal is tallied for the turn's report.
+TEST_F(WorldUnitWorldTest, AForeignZoneOfControlStopsAUnitOnlyInPeace)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    SmartPtr<CCity> city;
+    city.Attach(m_World->CreateCity(1, "Zonehold", -1, x + 1, y, nullptr, 0, 1, 0, -1, 1, 1));
+    ASSERT_TRUE(city);
+    m_World->RebuildTerritoryOwnership();
+    ASSERT_EQ(m_World->GetTileOwner(x + 1, y), 1);
+    UnitRef scout = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, 0, "Militia", x, y);
+    ASSERT_TRUE(scout);
+    CPlayer* owner = m_World->GetPlayer(0);
+    CPlayer* rival = m_World->GetPlayer(1);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_NE(rival, nullptr);
+
+    struct SCase
+    {
+        const char* relation;
+        bool passes;
+    };
+    const SCase cases[] = {
+        {"RELATIONS_NEUTRAL", false},
+        {"RELATIONS_FRIENDLY", false},
+        {"RELATIONS_WAR", true},
+        {"RELATIONS_ALLY", true},
+    };
+    m_World->ResetTurnTallies();
+    uint32_t refusals = 0;
+    for (const SCase& c : cases) {
+        int32_t level = 0;
+        ASSERT_EQ(FindRelationLevelByName(c.relation, level), 1) << c.relation;
+        owner->SetRelationLevel(1, level);
+        rival->SetRelationLevel(0, level);
+        EXPECT_EQ(scout->CanCrossTile(x + 1, y), c.passes) << c.relation;
+        EXPECT_EQ(scout->CanEnterTile(x + 1, y, 1), c.passes) << c.relation;
+        // The standing test without territory ignores the zone.
+        EXPECT_TRUE(scout->CanEnterTile(x + 1, y, 0)) << c.relation;
+        refusals += c.passes ? 0 : 2;
+    }
+    // Unowned land and the rival's own units are never refused.
+    int32_t ox = 0;
+    int32_t oy = 0;
+    ASSERT_TRUE(FindOpenRow(ox, oy));
+    EXPECT_TRUE(scout->CanCrossTile(ox, oy));
+    UnitRef guard = MakeUnit(CWorld::UNIT_CLASS_CODE_UNIT, 1, "Militia", x + 2, y);
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(guard->CanCrossTile(x + 1, y));
+
+    m_World->RollTurnTallies();
+    EXPECT_EQ(m_World->GetLastTurnTally(0, CWorld::TALLY_ZOC_REFUSALS), refusals);
+    EXPECT_EQ(m_World->GetLastTurnTally(1, CWorld::TALLY_ZOC_REFUSALS), 0u);
+    m_World->RollTurnTallies();
+    EXPECT_EQ(m_World->GetLastTurnTally(0, CWorld::TALLY_ZOC_REFUSALS), 0u);
 }
