@@ -49,6 +49,21 @@ bool CEmbeddedArchive::IsPresent() const
            length <= MAX_BYTES;
 }
 
+std::unique_ptr<CSaveArchive> CEmbeddedArchive::OpenCopy() const
+{
+    if (!IsPresent()) {
+        return nullptr;
+    }
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    m_Archive->GetBuffer(&bytes, &length);
+    std::unique_ptr<CSaveArchive> copy = MakeArchive(m_Name, 0);
+    if (copy == nullptr || copy->OpenFromMemory(bytes, length, 0, 1) == 0) {
+        return nullptr;
+    }
+    return copy;
+}
+
 void CEmbeddedArchive::Clear()
 {
     m_Archive.reset();

@@ -46,6 +46,10 @@ public:
     CSaveArchive* GetArchive() const { return m_Archive.get(); }
     // Present when an archive is held and it has bytes without error.
     bool IsPresent() const;
+    // A new reader over the block's bytes, positioned after the header: a
+    // block written here and one received read alike, and as often as
+    // needed. Null when absent or the bytes do not open.
+    std::unique_ptr<CSaveArchive> OpenCopy() const;
     void Clear();
     const char* GetName() const { return m_Name; }
 

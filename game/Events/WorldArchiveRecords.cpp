@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
 #include "game/City/City.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
@@ -141,13 +142,14 @@ int CEventData_BuildWildImprovement::WriteBuildRequest(const CImprovementBuildIn
 
 int CEventData_BuildWildImprovement::ReadBuildRequest(CImprovementBuildInfo& out) const
 {
-    CSaveArchive* archive = m_Params.GetArchive();
-    if (!m_Params.IsPresent() || archive == nullptr) {
+    // A copy: a request posted on this machine is read from the start too.
+    std::unique_ptr<CSaveArchive> archive = m_Params.OpenCopy();
+    if (archive == nullptr) {
         EchoDebugMessage("ERROR: CEventData_BuildWildImprovement: no \"%s\" block", m_Params.GetName());
         return 0;
     }
     CImprovementBuildInfo request;
-    if (request.Load(archive) == 0) {
+    if (request.Load(archive.get()) == 0) {
         EchoDebugMessage("ERROR: CEventData_BuildWildImprovement: the build request cannot be read");
         return 0;
     }

@@ -54,7 +54,10 @@ void CWorldListener::OnBuildWildImprovement(CWorld& world, CEvent& event)
         return;
     }
     CPlayer* owner = world.GetPlayer(request.Owner);
-    if (owner == nullptr || owner->BuildWildImprovement(request) == 0) {
+    // Several builds asked in one turn may each have been affordable when
+    // asked: the cost is checked again where it is paid.
+    if (owner == nullptr || (request.CostsPaid == 0 && owner->CanAffordConstructionCost(request.GetType()) == 0) ||
+        owner->BuildWildImprovement(request) == 0) {
         SetOutcome(event, OUTCOME_REFUSED);
     }
 }

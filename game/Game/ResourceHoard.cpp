@@ -24,7 +24,6 @@
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
-#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
 #include <atomic>
@@ -390,19 +389,13 @@ int CResourceHoard::PerformAction(int32_t action, int32_t playerIndex)
     if (chosen == nullptr) {
         return 0;
     }
-    CImprovementBuildInfo request(playerIndex, chosen);
+    // The owner pays the building's cost; the build travels as an event so
+    // every machine places it alike, and the owner's list takes it there.
+    const int32_t posted = player->CanAffordConstructionCost(chosen) != 0
+                               ? world->PostBuildWildImprovement(playerIndex, chosen, x, y, 0)
+                               : 0;
     chosen->Release();
-    request.SetTile(x, y, SubTileData(), 0);
-    CImprovement* built = world->CreateImprovement(&request);
-    if (built == nullptr) {
-        return 0;
-    }
-    built->SetResourceHoard(this);
-    // The player's list is what the saved game writes: an improvement left
-    // out of it would be lost on the next save.
-    player->AddImprovement(built, built->IsConstructionComplete() ? 1 : 0);
-    built->Release();
-    return 1;
+    return posted;
 }
 
 void CResourceHoard::Reset()

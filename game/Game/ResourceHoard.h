@@ -74,9 +74,10 @@ public:
 
     // The local player's action (PerformAction with the local player).
     int PerformAction(int32_t action) override;
-    // 1 lore-book entry, 2 build a harvesting improvement for the player,
-    // 3 raze (posted as "Event_RazeResourceHoard"); 1 when carried out or
-    // posted, 0 otherwise.
+    // 1 lore-book entry, 2 build a harvesting improvement for the player
+    // who can pay its cost (posted as "Event_BuildWildImprovement"), 3 raze
+    // (posted as "Event_RazeResourceHoard"); 1 when carried out or posted,
+    // 0 otherwise.
     int PerformAction(int32_t action, int32_t playerIndex);
 
     // Releases the type, zeroes the reserved values and the covered flag,

@@ -577,7 +577,10 @@ int32_t CPlayer::BuildWildImprovement(const CImprovementBuildInfo& request)
     CResourceHoard* hoard = world->FindResourceHoardAtTile(x, y, false);
     bool fits = hoard == nullptr;
     if (type->RequiresResource() != 0) {
-        fits = hoard != nullptr && type->HasSupportedResourceType(hoard->GetResourceTypeName().c_str()) != 0;
+        // An improvement type serves the kind of the deposit ("Type"); some
+        // data names the resource type itself.
+        fits = hoard != nullptr && (type->HasSupportedResourceType(hoard->GetResourceName()) != 0 ||
+                                    type->HasSupportedResourceType(hoard->GetResourceTypeName().c_str()) != 0);
     }
     if (!fits) {
         if (hoard != nullptr) {

@@ -525,6 +525,11 @@ public:
     int PostRenameObject(int32_t kind, int32_t objectId, const std::string& name);
     int PostRenameCity(int32_t cityId, const std::string& name);
     int PostGoodieHutIntersect(int32_t hutId, int32_t unitId);
+    // "Event_BuildWildImprovement": the owner's improvement of the type on
+    // the tile, named as the type shows it; replace marks an upgrade of the
+    // owner's improvement standing there. 0 without a type.
+    int PostBuildWildImprovement(int32_t owner, class CImprovementType* type, int32_t x, int32_t y,
+                                 int32_t replace);
     int PostCreateDynastyMemberChild(int32_t memberId);
     int PostChangeDynastyMemberChildName(int32_t memberId, const std::string& name);
     // "Event_BattleFinished" for a decided battle: the attacking and the

@@ -4,6 +4,7 @@
 #include "engine/Core/EventListener.h"
 #include "game/Battle/BattleResults.h"
 #include "game/City/City.h"
+#include "game/Defs/ImprovementType.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/WorldArchiveRecords.h"
 #include "game/Events/WorldIntRecords.h"
@@ -11,6 +12,7 @@
 #include "game/Events/WorldNamedRecords.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "game/World/ImprovementBuildInfo.h"
 #include "game/World/WorldEventPost.h"
 
 #include <cmath>
@@ -223,6 +225,25 @@ int CWorld::PostGoodieHutIntersect(int32_t hutId, int32_t unitId)
 {
     return PostWorldEvent(*this, CEventData_GoodieHutIntersect::EVENT_NAME,
                           [&] { return new (std::nothrow) CEventData_GoodieHutIntersect(hutId, unitId); });
+}
+
+int CWorld::PostBuildWildImprovement(int32_t owner, CImprovementType* type, int32_t x, int32_t y, int32_t replace)
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    CImprovementBuildInfo request(owner, type);
+    request.SetName(type->GetDisplayName().c_str());
+    request.SetTile(x, y, SubTileData(), 0);
+    request.Replace = replace;
+    return PostWorldEvent(*this, CEventData_BuildWildImprovement::EVENT_NAME, [&]() -> CEventData* {
+        auto* record = new (std::nothrow) CEventData_BuildWildImprovement();
+        if (record != nullptr && record->WriteBuildRequest(request) == 0) {
+            delete record;
+            return nullptr;
+        }
+        return record;
+    });
 }
 
 int CWorld::PostCreateDynastyMemberChild(int32_t memberId)

@@ -90,7 +90,7 @@ void TakeWorldPropAtTile(const CWorld& world, int32_t x, int32_t y)
     }
 }
 
-// The steps a new hoard and a new shard share once the object exists.
+// The steps a new hoard and a new shard share after their creation.
 void SetUpHoard(CResourceHoard* hoard, int32_t x, int32_t y, int32_t facing, bool registerFirst)
 {
     if (registerFirst) {

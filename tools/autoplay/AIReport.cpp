@@ -5,6 +5,7 @@
 #include "game/AI/AISkeleton.h"
 #include "game/City/City.h"
 #include "game/Defs/UnitType.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
@@ -55,6 +56,19 @@ int32_t CountCityImprovements(const CPlayer& player)
     return count;
 }
 
+// The player's improvements standing on a resource hoard or shard: the
+// harvests it paid for.
+int32_t CountHarvests(const CPlayer& player)
+{
+    int32_t count = 0;
+    player.ForEachImprovement([&](CImprovement* improvement) {
+        if (improvement != nullptr && !improvement->IsDestroyed() && improvement->PeekResourceHoard() != nullptr) {
+            ++count;
+        }
+    });
+    return count;
+}
+
 std::string FormatPlayerLine(const CWorld& world, int32_t index, CAISkeleton& player)
 {
     int32_t units = 0;
@@ -65,12 +79,13 @@ std::string FormatPlayerLine(const CWorld& world, int32_t index, CAISkeleton& pl
     char line[640];
     std::snprintf(line, sizeof(line),
                   "ai: turn %d player %d %s: personality %s, difficulty %s, phase %s, tax %s, cities %u, "
-                  "units %d (roles %s), improvements %d, techs %d, researching %s, gold %.1f, captured %d, "
-                  "zoc %u, pioneer flips %u, pioneer razings %u",
+                  "units %d (roles %s), improvements %d, harvests %d, techs %d, researching %s, gold %.1f, "
+                  "captured %d, zoc %u, pioneer flips %u, pioneer razings %u",
                   int(world.TurnNumber), int(index), OrDash(player.GetFactionShortName().c_str()),
                   OrDash(player.GetPersonalityName()), OrDash(player.GetDifficultyName()),
                   OrDash(phase != nullptr ? phase->GetInternalName() : nullptr), OrDash(player.GetTaxRateName()),
                   player.GetNumCities(), int(units), roles.c_str(), int(CountCityImprovements(player)),
+                  int(CountHarvests(player)),
                   techs != nullptr ? int(techs->GetUnlockedCount()) : 0, OrDash(research.c_str()),
                   double(player.GetResourceAmount("Gold")), int(player.GetCitiesCaptured()),
                   unsigned(world.GetLastTurnTally(index, CWorld::TALLY_ZOC_REFUSALS)),

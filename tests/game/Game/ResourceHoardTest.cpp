@@ -410,23 +410,49 @@ TEST_F(ResourceHoardTest, ActionsLoreRazeThroughAnEventAndBuildRefusals)
     EXPECT_EQ(gone.Get(), nullptr);
 }
 
-TEST_F(ResourceHoardTest, TheHarvestBuildingJoinsItsOwnersListSoTheSavedGameKeepsIt)
+// The harvest building is paid for and travels as the wild-improvement
+// event; the owner's list takes it, so the saved game keeps it. Two builds
+// asked in one turn are each checked again where the cost is paid.
+TEST_F(ResourceHoardTest, TheHarvestBuildingIsPaidForThroughTheBuildEvent)
 {
     const char* mineXml = "<ImprovementTypes><ImprovementType InternalName='Improvement_OreMine'>"
                           "<RequiresResource>1</RequiresResource><SupportedResourceType>IronOre"
-                          "</SupportedResourceType><LaborToBuild>-1</LaborToBuild></ImprovementType>"
-                          "</ImprovementTypes>";
+                          "</SupportedResourceType><LaborToBuild>-1</LaborToBuild><GameModifier>"
+                          "<ModType>ConstructionResourceCost</ModType><Attribute>Gold</Attribute>"
+                          "<Value>-30</Value></GameModifier></ImprovementType></ImprovementTypes>";
+    const char* goldXml = "<ResourceTypes><ResourceType InternalName='Gold'><Type>Gold</Type><Global>true</Global>"
+                          "<Stored>true</Stored></ResourceType>"
+                          "</ResourceTypes>";
     ASSERT_EQ(GenericLoadXMLBuffer(mineXml, std::strlen(mineXml), "mine.xml", nullptr, nullptr, 0), S_OK);
+    ASSERT_EQ(GenericLoadXMLBuffer(goldXml, std::strlen(goldXml), "gold.xml", nullptr, nullptr, 0), S_OK);
     FinishLoadingAllDefinitions();
-    CResourceHoard* ore = Hoard("Resource_IronOre", 3, 3);
-    ASSERT_NE(ore, nullptr);
-    ASSERT_EQ(ore->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 1);
-    CPlayer* owner = m_World->GetPlayer(LOCAL);
-    ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(owner->GetNumImprovements() + owner->GetNumSecondaryImprovements(), 1u);
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    ASSERT_EQ(m_World->CreateWorldListener(), 1);
+    CResourceHoard* first = Hoard("Resource_IronOre", 3, 3);
+    CResourceHoard* second = Hoard("Resource_IronOre", 5, 5);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    CPlayer* owner = Local();
+
+    EXPECT_EQ(first->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 0) << "no gold, no build";
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 0u);
+
+    owner->SetResourceAmount("Gold", 40.0f, 1);
+    EXPECT_EQ(first->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 1);
+    EXPECT_EQ(second->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 1);
     SmartPtr<CBasicGameObject> standing;
     standing.Attach(m_World->GetImprovementAtTile(3, 3));
-    EXPECT_NE(standing.Get(), nullptr);
+    EXPECT_EQ(standing.Get(), nullptr) << "built when the event is applied";
+    GetGameEventCenter()->ProcessQueue();
+
+    EXPECT_EQ(owner->GetNumImprovements() + owner->GetNumSecondaryImprovements(), 1u);
+    EXPECT_FLOAT_EQ(owner->GetResourceAmount("Gold"), 10.0f);
+    standing.Attach(m_World->GetImprovementAtTile(3, 3));
+    ASSERT_NE(standing.Get(), nullptr);
+    EXPECT_EQ(dynamic_cast<CImprovement*>(standing.Get())->PeekResourceHoard(), first);
+    standing.Attach(m_World->GetImprovementAtTile(5, 5));
+    EXPECT_EQ(standing.Get(), nullptr) << "the second could no longer be paid";
+    EXPECT_EQ(second->PerformAction(CResourceHoard::ACTION_BUILD_IMPROVEMENT, LOCAL), 0);
 }
 
 TEST_F(ResourceHoardTest, TheSpawnEventMakesTheHoardAndKeepsItForTheOtherMachines)
