@@ -294,8 +294,6 @@ void ShowWonderBuiltMessage(const CPlayer& owner, const CImprovementType& type, 
 
 int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
 {
-    // Waits for: CCityTileObject (the city's lot occupancy and recount of
-    // its tiles).
     m_ConstructionComplete = 1;
     CWorld* world = GetWorld();
     CPlayer* owner = GetOwnerPlayer();
