@@ -346,6 +346,9 @@ int32_t ProcessBattleResults(CBattleResults* results)
         fought.attacker = attackerPlayer;
         fought.defender = defenderPlayer;
         fought.outcome = outcome;
+        for (const std::string& identifier : results->GetBattleIdentifiers()) {
+            fought.identifiers += (fought.identifiers.empty() ? "" : " ") + identifier;
+        }
         RecordFoughtBattle(fought);
     }
     if (CPlayer* player = BattlePlayer(attackerPlayer)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The battles whose results were applied since the last look, for reports
@@ -17,6 +18,7 @@ struct SFoughtBattle
     int32_t attacker = -1;     // player indices
     int32_t defender = -1;
     int32_t outcome = 0;       // CBattleResults::OUTCOME_*
+    std::string identifiers;   // the participants' battle identifiers (an encounter's), space-separated
 };
 
 void RecordFoughtBattle(const SFoughtBattle& battle);

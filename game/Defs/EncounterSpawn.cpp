@@ -8,6 +8,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnUnitPlacement.h"
+#include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/Unit.h"
 #include "game/World/World.h"
 
@@ -62,17 +63,19 @@ void SpawnEncounterParty(CWorld& world, CUnit* unit, const CUnitType& type, int3
 
 CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourIndex, const char* identifier)
 {
-    // Units carry no colour, battle identifier or tactical map of their own
-    // yet, and no wildlands area is registered on tiles: those steps wait
-    // for the units and wildlands that keep them.
+    // Units are drawn in their owner's colours: the colour index has
+    // nothing to set on them.
     (void)colourIndex;
-    (void)identifier;
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return nullptr;
     }
-    int32_t owner = -1;
-    bool ownerChosen = false;
+    // Monsters that spring up inside a wildlands area belong to it.
+    CWildlandsInstance* area = world->GetWildlandsTileObject(x, y);
+    int32_t owner = area != nullptr ? world->WildlandsPlayerIndex : -1;
+    bool ownerChosen = area != nullptr;
+    const std::string battleIdentifier =
+        identifier != nullptr && identifier[0] != '\0' ? std::string(identifier) : m_BattleIdentifier;
     CUnit* leader = nullptr;
     for (CUnitInstanceDef* instance : m_UnitInstances) {
         CUnitType* type = instance->PickUnitType();
@@ -117,6 +120,7 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
         // creatures' turn orders the units outside armies, and a member that
         // leaves its army keeps the flag.
         unit->SetHunter(m_Hunter);
+        unit->SetBattleIdentifier(battleIdentifier);
         unit->SetAnimationStatus(SPAWNED_ANIMATION_STATUS);
         if (leader == nullptr) {
             leader = unit;
@@ -124,6 +128,9 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
             JoinUnitToArmy(unit, leader);
             unit->Release();
         }
+    }
+    if (leader != nullptr && area != nullptr) {
+        area->AddObject(leader);
     }
     return leader;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/Shell/GameGlobals.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -22,9 +24,11 @@ class CEmbeddedArchive
 {
 public:
     // The save version the embedded objects write and read, and the
-    // program's build number stamped beside it.
-    static constexpr int32_t ARCHIVE_VERSION = 230;
-    static constexpr int32_t BUILD_NUMBER = 1983;
+    // program's build number stamped beside it: the saved game's, so an
+    // object sent to another machine carries every field a saved one does
+    // (a unit its battle identifier and hunter flag).
+    static constexpr int32_t ARCHIVE_VERSION = GAME_SAVE_VERSION;
+    static constexpr int32_t BUILD_NUMBER = GAME_BUILD_NUMBER;
     // An embedded object larger than this is refused before anything is
     // allocated for it: no game object saves itself in megabytes.
     static constexpr uint32_t MAX_BYTES = 4u * 1024u * 1024u;

@@ -159,6 +159,12 @@ public:
     // looted (not for a "Repeatable" type), emptied and let go.
     void OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* record);
 
+    // The on-clear encounter of a visit: the deciding machine picks and
+    // makes the army and, given the event's record, writes it there; a
+    // networked client makes the same army from the record. The visitor
+    // then fights it and the encounter is done.
+    void MeetClearEncounter(CUnit* unit, CEventData_GoodieHutIntersect* record);
+
     // ---- HUD ----
     // The status for the local player (stored), and the one whose icon
     // shows: HUD_LOCKED while the player's rating is below the level.
@@ -195,6 +201,14 @@ public:
     const std::vector<int32_t>& GetPendingGuardianIDs() const { return m_PendingGuardianIDs; }
 
 private:
+    // The army and its owner go into the record for the other machines.
+    void WriteClearEncounter(CEventData_GoodieHutIntersect& record, int32_t index, const CUnit& unit,
+                             CMobileGameObject* army) const;
+    // The army the deciding machine wrote; the leader with a reference, or null.
+    CMobileGameObject* ReadClearEncounter(const CEventData_GoodieHutIntersect& record) const;
+    // The message for a local visitor, the visitor's battle against the
+    // army, and the encounter marked done.
+    void PlaceClearEncounter(CMobileGameObject* army, int32_t index, CUnit* unit);
     bool IsAuthoritative() const;
     bool StillGuards(const CMobileGameObject* unit) const;
     int32_t GetSlotRespawnDelay(int32_t slot) const;

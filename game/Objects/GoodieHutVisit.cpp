@@ -3,11 +3,15 @@
 #include "game/Objects/GoodieHut.h"
 
 #include "engine/Core/CheckedFormat.h"
+#include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/EncounterDef.h"
 #include "game/Defs/GoodieHutType.h"
+#include "game/Events/WorldArchiveRecords.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WildlandsInstance.h"
+#include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/GameText.h"
@@ -30,7 +34,7 @@ int32_t RatingOf(const CPlayer* player, const char* ability)
 }
 } // namespace
 
-void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* /*record*/)
+void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* record)
 {
     if (unit == nullptr || m_Type == nullptr || IsDestroyed()) {
         return;
@@ -80,20 +84,8 @@ void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* /*record*/)
             world->PostGoodieHutCleared(GetObjectID(), unit->GetOwner(), unit->GetObjectID(),
                                         m_Type->TriggersRandomQuest());
         }
-        if (IsAuthoritative() && m_ClearEncounterDone == 0 && m_Type->GetSpawnOnClearEncounterCount() > 0) {
-            // -1 when the on-clear weights sum to 0: no encounter then.
-            const int32_t index = m_Type->ChooseSpawnOnClearEncounterIndex();
-            CMobileGameObject* army = index != -1 ? SpawnEncounter(ENCOUNTER_ON_CLEAR, index, unit->GetObjectID())
-                                                  : nullptr;
-            if (army != nullptr) {
-                if (local && !m_Type->GetClearEncounterMsg().empty()) {
-                    GetGamePresentation().ShowMessageBox(GetGameText("General", "Encounter"),
-                                                         m_Type->GetClearEncounterMsg().c_str(),
-                                                         m_Type->GetClearEncounterImage().c_str(), 0);
-                }
-                RegisterEncounter(army, ENCOUNTER_ON_CLEAR, index);
-                army->Release();
-            }
+        if (m_ClearEncounterDone == 0 && m_Type->GetSpawnOnClearEncounterCount() > 0) {
+            MeetClearEncounter(unit, record);
         }
         if (!HasQuest()) {
             GiveTreasure(unit);
@@ -109,11 +101,109 @@ void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* /*record*/)
         LetGuardiansGo();
     }
     m_HUDRefreshNeeded = 1;
-    // Looting the last hut of a wildlands area can be what conquers it. The
-    // main screen that would select the local unit is not built yet.
+    if (local) {
+        GetGamePresentation().SelectUnit(unit, 2);
+    }
+    // Looting the last hut of a wildlands area can be what conquers it.
     if (world != nullptr) {
         world->NotifyWildlandsAtTile(GetTileX(), GetTileY(), unit->GetOwner());
     }
+}
+
+void CGoodieHut::MeetClearEncounter(CUnit* unit, CEventData_GoodieHutIntersect* record)
+{
+    SmartPtr<CMobileGameObject> army;
+    int32_t index = -1;
+    if (IsAuthoritative()) {
+        // -1 when the on-clear weights sum to 0: no encounter then.
+        index = m_Type->ChooseSpawnOnClearEncounterIndex();
+        if (index != -1) {
+            army.Attach(SpawnEncounter(ENCOUNTER_ON_CLEAR, index, unit->GetObjectID()));
+        }
+        if (record != nullptr) {
+            WriteClearEncounter(*record, index, *unit, army.Get());
+        }
+    } else if (record != nullptr && record->GetEncounter() != nullptr) {
+        index = record->GetEncounter()->index;
+        army.Attach(ReadClearEncounter(*record));
+        // As where the army was made: inside a wildlands area it guards the area.
+        CWorld* world = GetWorld();
+        CWildlandsInstance* area = world != nullptr ? world->GetWildlandsTileObject(GetTileX(), GetTileY()) : nullptr;
+        if (area != nullptr && army.Get() != nullptr) {
+            area->AddObject(army.Get());
+        }
+    }
+    if (army.Get() != nullptr) {
+        PlaceClearEncounter(army.Get(), index, unit);
+    }
+}
+
+void CGoodieHut::WriteClearEncounter(CEventData_GoodieHutIntersect& record, int32_t index, const CUnit& unit,
+                                     CMobileGameObject* army) const
+{
+    SGoodieHutEncounter encounter;
+    encounter.kind = ENCOUNTER_ON_CLEAR;
+    encounter.hutId = GetObjectID();
+    encounter.index = index;
+    encounter.unitId = unit.GetObjectID();
+    CUnit* leader = dynamic_cast<CUnit*>(army);
+    const CWorld* world = GetWorld();
+    const CPlayer* owner = leader != nullptr && world != nullptr ? world->GetPlayer(leader->GetOwner()) : nullptr;
+    if (owner != nullptr) {
+        encounter.owner = leader->GetOwner();
+    }
+    record.SetEncounter(encounter);
+    if (owner != nullptr) {
+        owner->WriteArmyRecord(record.CreateEncounterUnitInfoBlock(), leader);
+    }
+}
+
+CMobileGameObject* CGoodieHut::ReadClearEncounter(const CEventData_GoodieHutIntersect& record) const
+{
+    CWorld* world = GetWorld();
+    CSaveArchive* archive = record.GetEncounterUnitInfo().GetArchive();
+    if (world == nullptr || !record.GetEncounterUnitInfo().IsPresent() || archive == nullptr) {
+        return nullptr;
+    }
+    // The monsters' owner does not travel: they belong to the wild
+    // creatures unless the record was filled on this machine.
+    const int32_t ownerIndex = record.GetEncounter()->owner != -1 ? record.GetEncounter()->owner
+                                                                  : world->WildCreaturesPlayerIndex;
+    CPlayer* owner = world->GetPlayer(ownerIndex);
+    CUnit* leader = nullptr;
+    if (owner == nullptr || owner->ReadArmyRecord(archive, &leader) == 0) {
+        if (leader != nullptr) {
+            leader->Release();
+        }
+        return nullptr;
+    }
+    return leader;
+}
+
+void CGoodieHut::PlaceClearEncounter(CMobileGameObject* army, int32_t index, CUnit* unit)
+{
+    SmartPtr<CEncounterDef> encounter;
+    encounter.Attach(m_Type->GetSpawnOnClearEncounter(index));
+    CWorld* world = GetWorld();
+    if (encounter.Get() == nullptr || world == nullptr) {
+        return;
+    }
+    const bool local = unit->GetOwner() == world->LocalPlayerIndex;
+    if (local && !m_Type->GetClearEncounterMsg().empty()) {
+        GetGamePresentation().ShowMessageBox(GetGameText("General", "Encounter"),
+                                             m_Type->GetClearEncounterMsg().c_str(),
+                                             m_Type->GetClearEncounterImage().c_str(), 0);
+    }
+    // The visitor fights what sprang up; on the tactical map only for a
+    // local player's battle outside a networked game that the encounter
+    // forces there.
+    if (CUnit* defender = dynamic_cast<CUnit*>(army)) {
+        const bool tactical = !GetGameContext().IsMultiplayer() && encounter->ForcesTacticalBattle() != 0 &&
+                              !IsBasicMode() && local;
+        unit->RequestInitiateBattle(defender, nullptr, -1, -1, tactical ? 1 : 0, encounter->GetTacticalMap().c_str(),
+                                    0);
+    }
+    RegisterEncounter(army, ENCOUNTER_ON_CLEAR, index);
 }
 
 int32_t CGoodieHut::ComputeHUDStatus()

@@ -272,7 +272,9 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
     if (finished) {
         m_ConstructionProgress = GetConstructionCost();
         if (city != nullptr) {
-            // TODO: plus the city's sight bonus once cities keep one.
+            // The city's own sight reaches the improvement through
+            // CCity::ApplySightRadius, which hands every improvement the
+            // city's sum.
             SetSightRadius(m_Type->GetSight());
             city->ApplyImprovementModifiers(this, 0, 0);
         } else {

@@ -5,6 +5,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 #include "game/World/GameText.h"
 
 namespace
@@ -66,15 +68,28 @@ int32_t CImprovement::PerformAction(uint32_t action, int32_t playerIndex)
     if (!CanPerformAction(action, playerIndex, nullptr)) {
         return 0;
     }
-    if (action == ACTION_RAZE_OUTPOST) {
-        // The owner's destruction request, carried out at once until
-        // players post it as an event.
+    switch (action) {
+    case ACTION_RAZE_OUTPOST:
+        // Destroyed here: the owner's destruction request is applied only
+        // to improvements a pioneer built, which an outpost need not be.
         SetDestroyed(true, true);
         return 1;
+    case ACTION_UPGRADE: {
+        CWorld* world = GetWorld();
+        SmartPtr<CImprovementType> upgrade;
+        upgrade.Attach(m_Type->GetAvailableUpgrade(GetOwnerPlayer(), nullptr));
+        if (world != nullptr && upgrade) {
+            world->PostBuildWildImprovement(GetOwner(), upgrade.Get(), GetTileX(), GetTileY(), 1);
+        }
+        return 0;
     }
-    // TODO: the upgrade request to the world and the outpost-upgrade and
-    // rename windows come with the world's build requests and the screens.
-    return 0;
+    case ACTION_UPGRADE_OUTPOST:
+    case ACTION_RENAME:
+        GetGamePresentation().OpenImprovementActionScreen(this, int32_t(action));
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 const char* CImprovement::GetActionName(uint32_t action)

@@ -8,6 +8,9 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/City/CityResourceData.h"
+#include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "game/Defs/FlavorTextManager.h"
+#include "game/Defs/FlavorTextTagReplacer.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -16,7 +19,10 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -255,11 +261,39 @@ void CImprovement::DeductConstructionCostsEx(int32_t refund)
     }
 }
 
+namespace
+{
+// The achievement message of a wonder: the flavour text "WorldAchievementBuilt"
+// about the owner, else the table's plain message.
+void ShowWonderBuiltMessage(const CPlayer& owner, const CImprovementType& type, const std::string& thumbnail)
+{
+    constexpr const char* TABLE = "AchievementImprovementBuilt_MessageBox";
+    std::string text;
+    if (CFlavorTextManager* flavour = GetFlavorTextManager()) {
+        CFlavorText_GenericTagReplacer tags;
+        tags.SetTagText("[FactionNameLong]", owner.GetFactionDisplayName());
+        tags.SetTagText("[FactionNameShort]", owner.GetFactionShortName().c_str());
+        SmartPtr<CUnit> sovereign;
+        sovereign.Attach(owner.GetSovereign());
+        if (sovereign) {
+            tags.SetTagText("[LeaderName]", sovereign->GetName().c_str());
+        }
+        tags.SetTagText("[LeaderHisHer]", owner.GetSovereignPossessive());
+        if (const CWorld* world = GetWorld()) {
+            tags.SetTagText("[WorldName]", world->MapName.c_str());
+        }
+        tags.SetTagText("[ImprovementName]", type.GetDisplayName().c_str());
+        flavour->GetFlavorText("WorldAchievementBuilt", text, const_cast<CPlayer*>(&owner), nullptr, nullptr, &tags);
+    }
+    if (text.empty()) {
+        text = GetGameText(TABLE, "Message");
+    }
+    GetGamePresentation().ShowAIMessage(GetGameText(TABLE, "Title"), text.c_str(), thumbnail.c_str());
+}
+} // namespace
+
 int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
 {
-    // TODO: the city's recount, lot occupancy, the achievement
-    // message of a wonder and the mini cut-scene come with the cities and
-    // the screens.
     m_ConstructionComplete = 1;
     CWorld* world = GetWorld();
     CPlayer* owner = GetOwnerPlayer();
@@ -334,6 +368,13 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
             city->ReportBuildingFinished(this);
         }
         city->Release();
+    }
+    if (quiet == 0 && m_Type->GetAllowedPerGame() == 1) {
+        ShowWonderBuiltMessage(*owner, *m_Type, m_Thumbnail);
+    }
+    if (CMiniCutSceneData* scene = m_Type->GetMiniCutScene()) {
+        owner->TriggerFirstTimeEvent(scene, nullptr, nullptr, nullptr);
+        scene->Release();
     }
     return 1;
 }

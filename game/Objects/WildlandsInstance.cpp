@@ -194,7 +194,9 @@ bool CWildlandsInstance::IsCreatureCondition() const
 
 void CWildlandsInstance::AddObject(CBasicGameObject* object)
 {
-    if (object == nullptr) {
+    // An encounter's army is registered where it is made and again where
+    // its event is applied: held once.
+    if (object == nullptr || std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end()) {
         return;
     }
     if (IsCreatureCondition() && object->GetKind() == GAME_OBJECT_KIND_UNIT) {

@@ -78,8 +78,8 @@ public:
     // tiles. Returns the number of tiles made.
     int32_t BuildFromStamp(int32_t centred, float rotation, bool applyStamp);
 
-    // A null object is ignored; a unit gets the area's id when the type's
-    // condition is about creatures.
+    // A null object, or one held already, is ignored; a unit gets the
+    // area's id when the type's condition is about creatures.
     void AddObject(CBasicGameObject* object);
     // Gathers again the wildlands player's units and the other map objects
     // standing on the area's tiles.

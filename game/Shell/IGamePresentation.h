@@ -347,6 +347,9 @@ public:
     // confirmation (9, whose confirmation calls CCity::RequestRazeCity).
     // Nothing by default.
     virtual void OpenCityActionScreen(CCity* /*city*/, int32_t /*action*/) {}
+    // The window of an improvement action opens for the local player: the
+    // outpost upgrade window (2) or the rename box (3). Nothing by default.
+    virtual void OpenImprovementActionScreen(CBasicGameObject* /*improvement*/, int32_t /*action*/) {}
     // Personal items
     // The popup telling the local player that the unit received the item
     // (both borrowed). Nothing by default.

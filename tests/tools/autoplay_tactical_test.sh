@@ -32,9 +32,9 @@ cat >"$work/orders.txt" <<SCRIPT
 SCRIPT
 play first 14 --report ai --tactical 2
 play second 14 --report ai --tactical 2
-grep -qE "^battle: turn [0-9]+: quick at 14,18, player 0 attacks player [0-9]+, (attacker|defender) won$" \
+grep -qE "^battle: turn [0-9]+: quick at 14,18, player 0 attacks player [0-9]+, (attacker|defender) won(, encounter .+)?$" \
     "$work/first.txt" || fail "no quick battle line"
-grep -qE "^battle: turn [0-9]+: tactical at 14,18, player 0 attacks player [0-9]+, (attacker|defender) won$" \
+grep -qE "^battle: turn [0-9]+: tactical at 14,18, player 0 attacks player [0-9]+, (attacker|defender) won(, encounter .+)?$" \
     "$work/first.txt" || fail "no tactical battle line"
 diff <(grep "^battle: " "$work/first.txt") <(grep "^battle: " "$work/second.txt") >/dev/null ||
     fail "the same seed fought other battles"

@@ -29,6 +29,9 @@ std::vector<std::string> FormatBattleLines(int32_t turn)
                       int(turn), battle.tactical != 0 ? "tactical" : "quick", int(battle.tileX), int(battle.tileY),
                       int(battle.attacker), int(battle.defender), DescribeBattleOutcome(battle.outcome));
         lines.emplace_back(line);
+        if (!battle.identifiers.empty()) {
+            lines.back() += ", encounter " + battle.identifiers;
+        }
     }
     return lines;
 }

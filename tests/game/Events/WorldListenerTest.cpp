@@ -4,6 +4,13 @@
 #include "engine/Core/Hash.h"
 #include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/Battle/PendingBattles.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Events/WorldArchiveRecords.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/EncounterDef.h"
+#include "game/Defs/OwnedDefChild.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/UnitType.h"
@@ -457,6 +464,91 @@ TEST_F(WorldListenerSpawnTest, AClientMakesTheHostsWholeArmy)
     for (size_t i = 1; i < units.size(); ++i) {
         EXPECT_EQ(units[i]->GetArmy(), units[0]) << "unit " << i;
     }
+}
+
+
+// A champion clearing a hut meets its on-clear encounter: the monsters,
+// named by the encounter's battle identifier, spring up and the champion
+// attacks them. In a networked game the host writes the army into the
+// visit's record and a client makes the same army from it.
+TEST_F(WorldListenerSpawnTest, AClearedHutsEncounterFightsTheChampionAndTravelsInTheVisit)
+{
+    SmartPtr<CEncounterDef> encounter;
+    encounter.Attach(NewOwnedDefChild<CEncounterDef>());
+    encounter->SetField("SpawnOnClear", "1");
+    encounter->SetField("Liklihood", "100");
+    encounter->SetField("BattleIdentifier", "HutAmbush");
+    SmartPtr<CDataDefObject> instance;
+    instance.Attach(encounter->CreateChild("UnitInstance", "Brute"));
+    ASSERT_TRUE(instance);
+    instance->SetField("UnitType", "Ogre");
+    ASSERT_EQ(encounter->AddChild(instance.Get()), 1);
+    SmartPtr<CGoodieHutType> type;
+    type.Attach(NewOwnedDefChild<CGoodieHutType>());
+    type->SetInternalName("Site", 1);
+    ASSERT_EQ(type->AddChild(encounter.Get()), 1);
+    type->OnEndLoadData();
+    ASSERT_EQ(type->GetSpawnOnClearEncounterCount(), 1);
+
+    SmartPtr<CUnitType> heroType;
+    heroType.Attach(FindUnitTypeByName("Goblin"));
+    ASSERT_TRUE(heroType);
+    SmartPtr<CWorldUnit> made;
+    made.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_CHAMPION, 0, "Hero", 2, 3, heroType.Get(), 1, 1,
+                                           -1, CWorld::NO_ID, -1));
+    CUnit* hero = dynamic_cast<CUnit*>(made.Get());
+    ASSERT_NE(hero, nullptr);
+    ASSERT_TRUE(hero->IsChampion());
+    const auto monsters = [&] {
+        std::vector<CUnit*> found;
+        for (CUnit* unit : ListedUnits()) {
+            if (unit != hero) {
+                found.push_back(unit);
+            }
+        }
+        return found;
+    };
+
+    m_World->WildCreaturesPlayerIndex = 2;
+    BeNetworkedHost();
+    SmartPtr<CGoodieHut> hut(new CGoodieHut(type.Get()));
+    hut->SetPosition(250.0f, 350.0f, 0.0f);
+    m_Center->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    const size_t queued = m_Center->GetQueuedCount();
+    CEventData_GoodieHutIntersect visit(hut->GetObjectID(), hero->GetObjectID());
+    hut->OnEnter(hero, &visit);
+    std::vector<CUnit*> army = monsters();
+    ASSERT_EQ(army.size(), 1u);
+    EXPECT_EQ(army[0]->GetBattleIdentifier(), "HutAmbush");
+    EXPECT_EQ(hut->IsClearEncounterDone(), 1);
+    ASSERT_NE(visit.GetEncounter(), nullptr);
+    EXPECT_EQ(visit.GetEncounter()->kind, CGoodieHut::ENCOUNTER_ON_CLEAR);
+    EXPECT_TRUE(visit.GetEncounterUnitInfo().IsPresent());
+    EXPECT_GE(m_Center->GetQueuedCount(), queued + 2) << "the cleared event and the champion's attack";
+    const int32_t hostArmyId = army[0]->GetObjectID();
+
+    // The client has none of the host's monsters and replays the visit.
+    const RecordBytes bytes = Encode(visit);
+    GetGameEventCenter()->UnregisterListener(army[0]->GetListenerId());
+    army[0]->SetDestroyed(true, false);
+    army[0]->RemoveFromWorld();
+    m_World->PurgeDestroyedObjects();
+    m_Context.m_Host = false;
+    std::unique_ptr<CEventData> received = MakeBlank(CEventData_GoodieHutIntersect::EVENT_NAME);
+    ASSERT_NE(received, nullptr);
+    ASSERT_EQ(Decode(*received, bytes), 1);
+    SmartPtr<CGoodieHut> clientHut(new CGoodieHut(type.Get()));
+    clientHut->SetPosition(250.0f, 350.0f, 0.0f);
+    clientHut->OnEnter(hero, dynamic_cast<CEventData_GoodieHutIntersect*>(received.get()));
+    army = monsters();
+    ASSERT_EQ(army.size(), 1u);
+    EXPECT_EQ(army[0]->GetObjectID(), hostArmyId);
+    EXPECT_EQ(army[0]->GetOwner(), 2);
+    EXPECT_EQ(army[0]->GetBattleIdentifier(), "HutAmbush");
+    EXPECT_EQ(clientHut->IsClearEncounterDone(), 1);
+    m_Context.m_GameType = IGameContext::GAME_STANDARD;
+    m_Center->ProcessQueue();
+    ClearPendingBattles();
 }
 
 }   // namespace
