@@ -18,9 +18,9 @@
 
 namespace
 {
-constexpr int32_t OWNER = 0;
-constexpr int32_t RIVAL = 1;
-constexpr uint32_t WHOLE_TILE = 15;
+constexpr int32_t PIONEER_OWNER = 0;
+constexpr int32_t PIONEER_RIVAL = 1;
+constexpr uint32_t PIONEER_WHOLE_TILE = 15;
 
 class WorldPioneerImprovementsTest : public CArmyTestWorld
 {
@@ -49,7 +49,7 @@ protected:
     SmartPtr<CImprovement> BuildOutpost(int32_t owner, int32_t x, int32_t y)
     {
         CImprovementBuildInfo request(owner, "Outpost");
-        request.SetTile(x, y, SubTileData(WHOLE_TILE), 0);
+        request.SetTile(x, y, SubTileData(PIONEER_WHOLE_TILE), 0);
         SmartPtr<CImprovement> built;
         if (m_World->GetPlayer(owner)->BuildWildImprovement(request) == 1) {
             built.Attach(m_World->GetImprovementAtTile(x, y));
@@ -79,16 +79,16 @@ TEST_F(WorldPioneerImprovementsTest, OnAnotherPlayersLandItPassesOverOrIsRazed)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CCity> rivalCity = MakeCity(RIVAL, c.name);
+        SmartPtr<CCity> rivalCity = MakeCity(PIONEER_RIVAL, c.name);
         ASSERT_TRUE(rivalCity);
         m_World->RebuildTerritoryOwnership();
         int32_t x = 0;
         int32_t y = 0;
-        ASSERT_TRUE(FindTerritoryTile(RIVAL, *rivalCity, x, y));
-        SmartPtr<CImprovement> outpost = BuildOutpost(OWNER, x, y);
+        ASSERT_TRUE(FindTerritoryTile(PIONEER_RIVAL, *rivalCity, x, y));
+        SmartPtr<CImprovement> outpost = BuildOutpost(PIONEER_OWNER, x, y);
         ASSERT_TRUE(outpost);
         m_World->RebuildTerritoryOwnership();
-        ASSERT_EQ(m_World->GetTileOwner(x, y), RIVAL);
+        ASSERT_EQ(m_World->GetTileOwner(x, y), PIONEER_RIVAL);
 
         type->SetField("RequiresForceUnlock", c.forceUnlock);
         m_World->ResetTurnTallies();
@@ -97,24 +97,24 @@ TEST_F(WorldPioneerImprovementsTest, OnAnotherPlayersLandItPassesOverOrIsRazed)
         type->SetField("RequiresForceUnlock", "0");
         m_World->RollTurnTallies();
         if (c.passes) {
-            EXPECT_EQ(outpost->GetOwner(), RIVAL);
+            EXPECT_EQ(outpost->GetOwner(), PIONEER_RIVAL);
             EXPECT_FALSE(outpost->IsDestroyed());
         } else {
             EXPECT_TRUE(outpost->IsDestroyed());
         }
-        EXPECT_EQ(m_World->GetLastTurnTally(OWNER, CWorld::TALLY_PIONEER_FLIPS), c.passes ? 1u : 0u);
-        EXPECT_EQ(m_World->GetLastTurnTally(OWNER, CWorld::TALLY_PIONEER_RAZINGS), c.passes ? 0u : 1u);
+        EXPECT_EQ(m_World->GetLastTurnTally(PIONEER_OWNER, CWorld::TALLY_PIONEER_FLIPS), c.passes ? 1u : 0u);
+        EXPECT_EQ(m_World->GetLastTurnTally(PIONEER_OWNER, CWorld::TALLY_PIONEER_RAZINGS), c.passes ? 0u : 1u);
     }
 }
 
 TEST_F(WorldPioneerImprovementsTest, APioneersOutpostOnItsOwnLandStaysAndServesTheNearestCity)
 {
-    SmartPtr<CCity> home = MakeCity(OWNER, "Home");
+    SmartPtr<CCity> home = MakeCity(PIONEER_OWNER, "Home");
     ASSERT_TRUE(home);
     int32_t x = 0;
     int32_t y = 0;
     ASSERT_TRUE(FindOpenRow(x, y));
-    UnitRef pioneer = MakeUnit(OWNER, x, y, "Pioneer");
+    UnitRef pioneer = MakeUnit(PIONEER_OWNER, x, y, "Pioneer");
     ASSERT_TRUE(pioneer);
     ASSERT_EQ(pioneer->PerformUnitAction(CUnit::ACTION_BUILD_IMPROVEMENT, 0, -1), 1);
     DeliverEvents();
@@ -123,12 +123,12 @@ TEST_F(WorldPioneerImprovementsTest, APioneersOutpostOnItsOwnLandStaysAndServesT
     ASSERT_TRUE(outpost);
     EXPECT_NE(outpost->IsBuiltByPioneer(), 0) << "a unit's build is a pioneer's work";
     m_World->RebuildTerritoryOwnership();
-    ASSERT_EQ(m_World->GetTileOwner(x, y), OWNER);
+    ASSERT_EQ(m_World->GetTileOwner(x, y), PIONEER_OWNER);
 
     outpost->SetServedCityID(-1);
     m_World->UpdatePioneerImprovements();
     DeliverEvents();
-    EXPECT_EQ(outpost->GetOwner(), OWNER);
+    EXPECT_EQ(outpost->GetOwner(), PIONEER_OWNER);
     EXPECT_FALSE(outpost->IsDestroyed());
     EXPECT_EQ(outpost->GetServedCityID(), home->GetCityID());
 }
@@ -137,7 +137,7 @@ TEST_F(WorldPioneerImprovementsTest, APioneersOutpostOnItsOwnLandStaysAndServesT
 // by its hub's; a wild improvement names no city.
 TEST_F(WorldPioneerImprovementsTest, ACityIsFoundByEveryTileItBuiltOn)
 {
-    SmartPtr<CCity> home = MakeCity(OWNER, "Home");
+    SmartPtr<CCity> home = MakeCity(PIONEER_OWNER, "Home");
     ASSERT_TRUE(home);
     SmartPtr<CCity> atHub;
     atHub.Attach(m_World->GetCityAtTile(home->GetHubTileX(), home->GetHubTileY()));
@@ -146,7 +146,7 @@ TEST_F(WorldPioneerImprovementsTest, ACityIsFoundByEveryTileItBuiltOn)
     int32_t x = 0;
     int32_t y = 0;
     ASSERT_TRUE(FindOpenRow(x, y));
-    SmartPtr<CImprovement> outpost = BuildOutpost(OWNER, x, y);
+    SmartPtr<CImprovement> outpost = BuildOutpost(PIONEER_OWNER, x, y);
     ASSERT_TRUE(outpost);
     SmartPtr<CCity> none;
     none.Attach(m_World->GetCityAtTile(x, y));
