@@ -4,6 +4,11 @@
 
 #include <algorithm>
 
+namespace
+{
+MWin* g_DraggedWindow = nullptr;   // main thread
+}
+
 MWin::MWin(MWin* parent)
 {
     if (parent != nullptr) {
@@ -13,6 +18,12 @@ MWin::MWin(MWin* parent)
 
 MWin::~MWin()
 {
+    // A drag must not outlive its window, nor send it home to a freed one.
+    if (g_DraggedWindow == this) {
+        g_DraggedWindow = nullptr;
+    } else if (g_DraggedWindow != nullptr && g_DraggedWindow->m_HomeOwner == this) {
+        g_DraggedWindow->m_HomeOwner = nullptr;
+    }
     std::vector<MWin*> children;
     {
         std::lock_guard<std::mutex> hold(m_ChildLock);
@@ -158,6 +169,70 @@ bool MWin::IsHidden(const MWin* window, bool checkParents)
     return window == nullptr || window->IsHidden(checkParents);
 }
 
+int MWin::SetDragging(bool start, bool keepPosition)
+{
+    if (!m_Draggable) {
+        return 0;
+    }
+    if (!start) {
+        if (g_DraggedWindow == this) {
+            m_Dragging = false;
+            g_DraggedWindow = nullptr;
+            ReturnToOwner(keepPosition);
+        }
+        return 1;
+    }
+    if (m_Parent == nullptr) {
+        // The anchor window has nowhere above it to go.
+        return 1;
+    }
+    if (g_DraggedWindow != nullptr && g_DraggedWindow != this) {
+        // One drag at a time: the earlier window goes home first.
+        g_DraggedWindow->SetDragging(false, false);
+    }
+    m_Dragging = true;
+    m_HomeOwner = m_Parent;
+    m_DragSavedX = m_X;
+    m_DragSavedY = m_Y;
+    g_DraggedWindow = this;
+    PopOutToRoot();
+    return 1;
+}
+
+void MWin::ReturnToOwner(bool keepPosition)
+{
+    MWin* home = m_HomeOwner;
+    m_HomeOwner = nullptr;
+    if (home != nullptr && home != m_Parent) {
+        if (m_Parent != nullptr) {
+            m_Parent->RemoveChild(this);
+        }
+        home->AddChild(this);
+    }
+    if (!keepPosition) {
+        SetPosition(m_DragSavedX, m_DragSavedY);
+    }
+}
+
+void MWin::PopOutToRoot()
+{
+    MWin* root = m_Parent;
+    while (root != nullptr && root->m_Parent != nullptr) {
+        root = root->m_Parent;
+    }
+    if (root == nullptr) {
+        return;
+    }
+    // Last among the anchor's children: drawn above everything.
+    m_Parent->RemoveChild(this);
+    root->AddChild(this);
+}
+
+MWin* MWin::GetDraggedWindow()
+{
+    return g_DraggedWindow;
+}
+
 intptr_t MWin::CallMessageCallback(uint32_t message, uintptr_t param, uintptr_t data)
 {
     if (m_Callback == nullptr) {
@@ -186,7 +261,5 @@ intptr_t SendGuiMessage(MWin* root, uint32_t message, uintptr_t param, uintptr_t
 
 bool IsDragActive()
 {
-    // TODO: answer from the dragged window once windows can be dragged; until
-    // then nothing is ever being dragged.
-    return false;
+    return MWin::GetDraggedWindow() != nullptr;
 }

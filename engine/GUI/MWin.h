@@ -20,8 +20,14 @@ using MWinCallback = intptr_t (*)(MWin* window, uint32_t message, uintptr_t para
 // window is made with its parent and joins its children at once.
 //
 // This is the part of the window the shell needs today: the tree, geometry,
-// showing and hiding, and the callback. Focus, capture, dragging, drawing
+// showing and hiding, dragging, and the callback. Focus, capture, drawing
 // and layouts come with the screens that use them.
+//
+// Dragging: a draggable window that starts a drag becomes the one dragged
+// window of the program and moves under the anchor window (the top of its
+// tree), so that it is drawn above everything; when the drag ends it goes
+// back to the parent it had (its home owner), at its old position unless
+// told to keep the new one.
 //
 // Ownership: a window's owner deletes it; the tree only points. A window
 // leaves its parent when deleted. Deleting a window that still has children
@@ -84,6 +90,26 @@ public:
     static bool IsHidden(const MWin* window, bool checkParents);
     uint32_t GetFlags() const { return m_Flags; }
 
+    // ---- Dragging (main thread) ----
+    // A screen that may be dragged sets it; 0 at construction.
+    void SetDraggable(bool draggable) { m_Draggable = draggable; }
+    bool IsDraggable() const { return m_Draggable; }
+    bool IsDragging() const { return m_Dragging; }
+    // 0 and nothing for a window that is not draggable, else 1. start true
+    // begins a drag of this window (it must not be the anchor window); start
+    // false ends it when this window is the one dragged, and it returns home
+    // (ReturnToOwner with keepPosition).
+    int SetDragging(bool start, bool keepPosition);
+    // Back under the home owner (when it still exists and is not the parent
+    // already); the position saved when the drag began comes back unless
+    // keepPosition is set.
+    void ReturnToOwner(bool keepPosition);
+    // Moves the window under the anchor window, drawn last.
+    void PopOutToRoot();
+    // The window being dragged, or null. Borrowed: a window clears it when
+    // it is deleted.
+    static MWin* GetDraggedWindow();
+
     // Null removes it.
     void SetMessageCallback(MWinCallback callback) { m_Callback = callback; }
     bool HasMessageCallback() const { return m_Callback != nullptr; }
@@ -104,6 +130,11 @@ private:
     int16_t m_Height = 2;
     uint32_t m_Flags = 0;
     MWinCallback m_Callback = nullptr;
+    bool m_Draggable = false;
+    bool m_Dragging = false;
+    MWin* m_HomeOwner = nullptr;   // borrowed; cleared when that window goes
+    int16_t m_DragSavedX = 0;
+    int16_t m_DragSavedY = 0;
 };
 
 // Entry of every GUI message: the answer of the window that handled it, 0
@@ -112,5 +143,5 @@ private:
 // windows comes with the controls. The shell stops sending once it closes.
 intptr_t SendGuiMessage(MWin* root, uint32_t message, uintptr_t param, uintptr_t data);
 
-// True while a window is being dragged; nothing can be dragged yet.
+// True while a window is being dragged (MWin::GetDraggedWindow is set).
 bool IsDragActive();

@@ -2,6 +2,8 @@
 
 #include "engine/ISceneSink.h"
 #include "game/Defs/DefTextParsing.h"
+#include "game/Map/MapSettings.h"
+#include "game/Shell/CurrentGame.h"
 
 namespace
 {
@@ -28,10 +30,11 @@ HRESULT COrvaneDefs::WriteXML(const char* path, int flag)
 
 int32_t COrvaneDefs::GetMinDistanceBetweenCities() const
 {
-    // TODO: ask the current game's map settings for the map size once the
-    // game record exists; until then there is never a current game, for
-    // which the rule is the tiny-map distance.
-    return GetMinDistanceBetweenCitiesForMapSize(MAP_SIZE_TINY);
+    // The map type's size class is the map size; without a current game the
+    // tiny-map distance applies.
+    const CMapSettings* settings = GetCurrentMapSettings();
+    return GetMinDistanceBetweenCitiesForMapSize(settings != nullptr ? settings->GetMapTypeSizeClass()
+                                                                     : MAP_SIZE_TINY);
 }
 
 int32_t COrvaneDefs::GetMinDistanceBetweenCitiesForMapSize(int32_t mapSize) const

@@ -185,9 +185,10 @@ CMapSaver* LoadMapFile(const char* pathOrName, int tactical, const CDataDefObjec
 CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefObject* campaign,
                            const SMapFolders& folders)
 {
-    // TODO: in a multiplayer game the map comes from the multiplayer client's
-    // map list so that every player reads the same bytes; that list is not
-    // built yet, and until it is every map is read from the map folders.
+    // In a multiplayer game the map comes from the multiplayer client's map
+    // list, so that every player reads the same bytes; every other game reads
+    // it from the map folders.
+    // Waits for: CMultiplayerClient
     if (pathOrName == nullptr || *pathOrName == '\0') {
         return nullptr;
     }

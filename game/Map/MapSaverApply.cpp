@@ -1,6 +1,7 @@
 #include "MapSaver.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/IEffectManager.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Defs/Terrain/ForestType.h"
@@ -29,6 +30,9 @@ namespace
 constexpr float DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
 // The owner value of objects a map places at random: nobody.
 constexpr int32_t NO_OWNER = 9;
+// The marker effect of a battle's escape tile, in world units above the ground.
+constexpr const char* ESCAPE_TILE_EFFECT = "BFX_EscapeTile2";
+constexpr float ESCAPE_TILE_EFFECT_HEIGHT = 20.0f;
 
 bool IsNamed(const std::string& name, const char* special)
 {
@@ -94,8 +98,10 @@ SMapStartCreature ToMapStartCreature(const SMapFileCreatureSpawn& record)
 class CApplication
 {
 public:
-    CApplication(CMapSaver& image, CMapData& grid, CWorld& world, bool terrainOnly, bool tactical)
+    CApplication(CMapSaver& image, CSectorMapper& mapper, CMapData& grid, CWorld& world, bool terrainOnly,
+                 bool tactical)
         : m_Image(image),
+          m_Mapper(mapper),
           m_Grid(grid),
           m_World(world),
           m_Objects(world),
@@ -542,11 +548,30 @@ private:
         for (const SMapFilePoint& point : m_Image.GetEscapePoints()) {
             const int32_t x = PointCoordinate(point.x);
             const int32_t y = PointCoordinate(point.y);
-            // TODO: an escape tile on the grid also joins the places of the
-            // escape tile effect once that effect is built; the grid's list
-            // does not depend on it.
             m_Grid.AddEscapeTile(x, y);
+            StartEscapeTileEffect(x, y);
         }
+    }
+
+    // The marker of an escape tile floats above the ground at the tile's
+    // centre, so that the battle's players see where a side may flee.
+    void StartEscapeTileEffect(int32_t x, int32_t y)
+    {
+        IEffectManager* effects = GetEffectManager();
+        if (effects == nullptr) {
+            return;
+        }
+        SEffectStart start;
+        start.name = ESCAPE_TILE_EFFECT;
+        // Scene order: x, height, y.
+        start.position[0] = float(m_Mapper.TileXToWorld(x, true));
+        start.position[2] = float(m_Mapper.TileYToWorld(y, true));
+        start.position[1] = m_Grid.GetTerrainHeightAt(start.position[0], start.position[2], 0) +
+                            ESCAPE_TILE_EFFECT_HEIGHT;
+        for (int i = 0; i < 3; ++i) {
+            start.target[i] = start.position[i];
+        }
+        effects->StartEffect(start);
     }
 
     void PlaceMinorFactions()
@@ -591,6 +616,7 @@ private:
     }
 
     CMapSaver& m_Image;
+    CSectorMapper& m_Mapper;   // the grid's; tile sizes for the escape effects
     CMapData& m_Grid;
     CWorld& m_World;
     CWorldMapImage m_Objects;   // over m_World
@@ -629,7 +655,7 @@ int CMapSaver::ApplyToMapData(CSectorMapper* mapper, CMapData* grid, int terrain
     if (mapWidth < m_TileWidth || mapHeight < m_TileHeight) {
         return 1;
     }
-    CApplication application(*this, *grid, *world, terrainOnly != 0, tactical != 0);
+    CApplication application(*this, *mapper, *grid, *world, terrainOnly != 0, tactical != 0);
     application.Run();
     return 1;
 }

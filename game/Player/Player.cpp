@@ -862,8 +862,8 @@ void CPlayer::CreateProfile(const char* profileName)
 {
     ReleaseAndNull(m_Profile);
     AssignCString(m_ProfileName, profileName);
-    // TODO: the profile's saved totals are read here once profiles are kept
-    // on disk; a new profile starts with none.
+    // A profile's loader stores none of the fields it is given, so a
+    // profile starts with no totals: only entries already present change.
     m_Profile = new CProfile();
     m_Profile->SetKeepAlive(0);
     m_Profile->AddRef();

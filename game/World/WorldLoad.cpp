@@ -647,9 +647,12 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         triggers->OnGameStarted();
     }
     // Last: every step above may work a unit's rating out anew, while the
-    // game that was saved goes on with the stored ones its battles read.
+    // game that was saved goes on with the stored ones its battles read. The
+    // cached intelligence is not saved: it is taken again from the whole
+    // game, as a turn's start takes it.
     for (CUnit* unit : HoldUnits()) {
         unit->RestorePowerRatingAfterLoad();
+        unit->SetCachedIntelligence(unit->GetIntelligence());
         unit->Release();
     }
     DebugMessage("LOAD GAME: Loading World - Complete");

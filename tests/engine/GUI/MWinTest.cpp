@@ -153,3 +153,52 @@ TEST(MWin, GuiMessagesReachTheRootCallback)
     EXPECT_EQ(root.CallMessageCallback(0x80330000u, 1, 2), 5);
     EXPECT_FALSE(IsDragActive());
 }
+
+// A dragged window rises under the anchor window and goes home when the drag
+// ends, at its old place unless told to keep the new one; only a draggable
+// window is dragged, and deleting the dragged window ends the drag.
+TEST(MWin, ADraggedWindowRisesToTheAnchorAndGoesHome)
+{
+    MWin root;
+    auto* panel = new MWin(&root);
+    auto* map = new MWin(panel);
+    auto* other = new MWin(&root);
+    map->SetPosition(5, 6);
+
+    EXPECT_EQ(map->SetDragging(true, false), 0) << "not draggable";
+    EXPECT_FALSE(IsDragActive());
+
+    map->SetDraggable(true);
+    ASSERT_EQ(map->SetDragging(true, false), 1);
+    EXPECT_TRUE(IsDragActive());
+    EXPECT_EQ(MWin::GetDraggedWindow(), map);
+    EXPECT_EQ(map->GetParent(), &root);
+    EXPECT_EQ(root.IndexOfChild(map), 2) << "drawn above everything";
+    EXPECT_EQ(panel->GetChildCount(), 0u);
+
+    map->SetPosition(40, 50);
+    EXPECT_EQ(map->SetDragging(false, false), 1);
+    EXPECT_FALSE(IsDragActive());
+    EXPECT_EQ(map->GetParent(), panel);
+    EXPECT_EQ(root.IndexOfChild(map), -1);
+    EXPECT_EQ(map->GetX(), 5);
+    EXPECT_EQ(map->GetY(), 6);
+
+    ASSERT_EQ(map->SetDragging(true, false), 1);
+    map->SetPosition(40, 50);
+    map->SetDragging(false, true);
+    EXPECT_EQ(map->GetParent(), panel);
+    EXPECT_EQ(map->GetX(), 40) << "the new place kept";
+
+    // A drag whose home goes first ends under the anchor; a deleted dragged
+    // window leaves no drag behind.
+    ASSERT_EQ(map->SetDragging(true, false), 1);
+    root.RemoveChild(panel);
+    delete panel;
+    map->SetDragging(false, false);
+    EXPECT_EQ(map->GetParent(), &root);
+    ASSERT_EQ(map->SetDragging(true, false), 1);
+    delete map;
+    EXPECT_FALSE(IsDragActive());
+    delete other;
+}

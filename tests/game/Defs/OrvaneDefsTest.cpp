@@ -1,12 +1,18 @@
 #include "game/Defs/OrvaneDefs.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Map/MapSettings.h"
+#include "game/Map/MapType.h"
+#include "game/Map/MapTypeStyleData.h"
+#include "game/Shell/CurrentGame.h"
 #include "tests/game/Defs/DefsTestFactory.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -98,6 +104,31 @@ TEST(OrvaneDefs, ReadsTheRecordFromXmlAndKeepsDefaultsForAbsentTags)
     EXPECT_EQ(defs->GetMinDistanceBetweenCities(), 6);
     EXPECT_EQ(defs->GetMinDistanceBetweenCitiesForMapSize(COrvaneDefs::MAP_SIZE_MEDIUM), 6);
     EXPECT_EQ(defs->GetMinDistanceBetweenCitiesForMapSize(COrvaneDefs::MAP_SIZE_LARGE), 9);
+}
+
+// The current game's map type sets the distance between cities; without a
+// current game, or with a map type of no known size, the tiny map's applies.
+TEST(OrvaneDefs, TheCurrentGamesMapSizeSetsTheCityDistance)
+{
+    SmartPtr<COrvaneDefs> defs(new COrvaneDefs());
+    defs->MinDistancesBetweenCities_TinyMap = 4;
+    defs->MinDistancesBetweenCities_SmallMap = 5;
+    defs->MinDistancesBetweenCities_MediumMap = 7;
+    defs->MinDistancesBetweenCities_LargeMap = 9;
+    EXPECT_EQ(defs->GetMinDistanceBetweenCities(), 4) << "no current game";
+
+    SmartPtr<CMapType> mapType(new CMapType());
+    mapType->SetKeepAlive(0);
+    SmartPtr<CMapTypeStyleData> style(new CMapTypeStyleData());
+    style->SetKeepAlive(0);
+    SmartPtr<CMapSettings> settings(new CMapSettings());
+    settings->SetMapTypeAndStyle(mapType.Get(), style.Get());
+    SetCurrentMapSettings(settings.Get());
+    for (const auto& [sizeClass, distance] : {std::pair{1, 4}, {2, 5}, {3, 7}, {4, 9}, {5, 4}, {-1, 4}}) {
+        mapType->SetSizeClass(sizeClass);
+        EXPECT_EQ(defs->GetMinDistanceBetweenCities(), distance) << sizeClass;
+    }
+    SetCurrentMapSettings(nullptr);
 }
 
 TEST(OrvaneDefs, ARecordWithoutDataAnswersEveryRuleDefault)

@@ -11,6 +11,7 @@
 #include "game/Objects/GameObjectFactories.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Quests/QuestDefRegistry.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapDataDefClasses.h"
@@ -25,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
@@ -326,16 +329,34 @@ TEST_F(MapImageApplyTest, SmallMapTacticalAndNullArguments)
     EXPECT_TRUE(Forests().empty());
     EXPECT_EQ(CountTerrain(*small), (std::map<int32_t, int32_t>{{-1, 9}}));
 
-    // Tactical: no clearing, no shard.
+    // Tactical: no clearing, no shard; the escape tile joins the grid's list
+    // and its marker floats 20 units above the tile's centre.
+    image.AddEscapeTile(2, 1);
+    CScopedRecordingPresentation recording;
     SmartPtr<CMapData> tactical = MakeGrid(4, 3);
     PlantForest(1, 1);
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, tactical.Get(), 0, 1), 1);
     EXPECT_EQ(Forests().size(), 1u);
     EXPECT_TRUE(LiveTiles(m_World->Shards).empty());
-    // The world map's application places the shard.
+    ASSERT_EQ(tactical->GetEscapeTiles().size(), 1u);
+    EXPECT_EQ(tactical->GetEscapeTiles()[0].m_X, 2);
+    EXPECT_EQ(tactical->GetEscapeTiles()[0].m_Y, 1);
+    const std::vector<std::string>& calls = recording.m_Presentation.m_Calls;
+    ASSERT_EQ(recording.m_Presentation.Count("StartEffect"), 1u);
+    const auto effect = std::find_if(calls.begin(), calls.end(),
+                                     [](const std::string& call) { return call.rfind("StartEffect ", 0) == 0; });
+    float at[3] = {};
+    ASSERT_EQ(std::sscanf(effect->c_str(), "StartEffect BFX_EscapeTile2|%f,%f,%f", &at[0], &at[1], &at[2]), 3)
+        << *effect;
+    EXPECT_FLOAT_EQ(at[0], float(m_Mapper.TileXToWorld(2, true)));
+    EXPECT_FLOAT_EQ(at[2], float(m_Mapper.TileYToWorld(1, true)));
+    EXPECT_NEAR(at[1], tactical->GetTerrainHeightAt(at[0], at[2], 0) + 20.0f, 0.01f);
+    // The world map's application places the shard and no escape tile.
     SmartPtr<CMapData> world = MakeGrid(4, 3);
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, world.Get(), 0, 0), 1);
     EXPECT_EQ(LiveTiles(m_World->Shards), (std::vector<STile>{{0, 0}}));
+    EXPECT_TRUE(world->GetEscapeTiles().empty());
+    EXPECT_EQ(recording.m_Presentation.Count("StartEffect"), 1u);
 
     EXPECT_EQ(image.ApplyToMapData(nullptr, tactical.Get(), 0, 0), 0);
     EXPECT_EQ(image.ApplyToMapData(&m_Mapper, nullptr, 0, 0), 0);
