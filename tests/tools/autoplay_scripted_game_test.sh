@@ -8,7 +8,7 @@
 #   sovereign recruits him;
 # - the cave troll (a clever monster) stands beside the human's sovereign
 #   once monsters may taunt again: it taunts the local human;
-# - the Manipulator's player (Fenholt) goes to war at turn 100: another
+# - the Manipulator's player (Fenholt) goes to war at turn 99: another
 #   player is paid to join that war;
 # - after that the Warmonger's player (Karthuun) makes peace with Fenholt
 #   and is at war with the human, whose sovereign has left its capital:
