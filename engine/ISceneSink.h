@@ -99,10 +99,10 @@ struct SSceneNodeRequest
 
 // The one way the game model and the definitions put nodes into the 3D
 // scene: create a node, hang it under another (or under the scene's root),
-// place it, show or hide it, and let it go. The scene graph implements it
-// once it exists; until then the default sink makes no node, so every
-// caller must take a null node in its stride. Tests install a recording
-// double.
+// place it, show or hide it, and let it go. The scene graph implements it;
+// the default sink, in place wherever none is installed (autoplay, the
+// tools), makes no node, so every caller must take a null node in its
+// stride. Tests install a recording double.
 //
 // Ownership: CreateNode hands out one reference, which the caller gives
 // back through ReleaseNode. A parent holds its own reference on each child.
@@ -205,6 +205,17 @@ public:
     // How many placed instances of a tile design's graphic the scene shows;
     // 0 for none, for null and without a scene.
     virtual int32_t GetTileDesignInstanceCount(const CDataDefObject* design) = 0;
+
+    // ---- The terrain's graphics, asked through the world; a scene without
+    // terrain keeps these defaults. ----
+    // Every map's per-tile terrain graphics are built again at the detail
+    // level (after the graphics resources were restored).
+    virtual void RebuildMapGraphics(int32_t /*level*/) {}
+    // The map graphics' refresh flag, which the zone-of-control borders
+    // clear once they have redrawn.
+    virtual void SetMapGraphicsFlag(int32_t /*value*/) {}
+    // How many cloud records of the world map the map view draws.
+    virtual int32_t GetNumMapClouds() { return 0; }
 };
 
 // The name a node kind goes by in logs and in the recording double.

@@ -466,6 +466,8 @@ public:
     void MarkAllChanged(int32_t environmentOnly);
     void MarkAllSectionsChanged();
     void ClearTileChanges();
+    // The tile's own mark only; nothing outside the grid.
+    void ClearTileChanged(uint32_t x, uint32_t y);
     int32_t IsTileChanged(uint32_t x, uint32_t y) const;
     int32_t IsChangePending() const { return m_ChangePending; }
     // The bytes of the five section maps, read by the terrain and water

@@ -484,6 +484,13 @@ void CMapData::WriteTileVertexBlock(uint32_t x, uint32_t y, bool hillsNeighbour)
     }
 }
 
+void CMapData::ClearTileChanged(uint32_t x, uint32_t y)
+{
+    if (x < m_Width && y < m_Height && !m_ChangedTiles.empty()) {
+        m_ChangedTiles[TileKey(x, y)] = 0;
+    }
+}
+
 void CMapData::RequestTilePropLookUpdate(uint32_t x, uint32_t y) const
 {
     const CWorld* world = GetWorld();

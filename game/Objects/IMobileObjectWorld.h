@@ -10,8 +10,9 @@ class CTerrainType;
 // What a moving map object asks of the world, its players and the game
 // context: tile costs and terrain, territory and war, who controls a player,
 // and whether this machine decides moves in a networked game. The world
-// implements it once it exists; until one is installed the mobile objects
-// act as without a world (plain tiles of cost 8, no roads, no blocks).
+// implements it for a game; with none installed (tools, bare-grid tests)
+// the mobile objects act as without a world (plain tiles of cost 8, no
+// roads, no blocks).
 //
 // Every answer here is the neutral one, so an implementation overrides only
 // what it knows. Player indices are the world's, -1 for none.

@@ -10,7 +10,8 @@ class CMapData;
 // The world's movement rules as far as the map grid knows them: terrain
 // types, roads and blocked tiles of a CMapData; everything about players and
 // the game context keeps the neutral answers of IMobileObjectWorld. Serves
-// the map editor and the tests, and the world until its own rules exist.
+// the map editor, which moves objects over a map without players, and the
+// tests of movement on a bare grid; a game's world answers for itself.
 //
 // Threads: as IMobileObjectWorld; the map is only read.
 class CMapDataMobileWorld : public IMobileObjectWorld

@@ -127,43 +127,6 @@ bool MayMarryUnit(const CUnit& unit, const CPlayer* player)
     return ownType != nullptr && sovereignType != nullptr && ownType->GetGender() != sovereignType->GetGender();
 }
 
-// The distance the outpost spacing text names: the smaller of the column
-// and row differences that are not zero.
-int32_t OutpostSpacing(int32_t dx, int32_t dy)
-{
-    dx = std::abs(dx);
-    dy = std::abs(dy);
-    if (dx == 0) {
-        return dy;
-    }
-    if (dy == 0) {
-        return dx;
-    }
-    return dx < dy ? dx : dy;
-}
-
-// The first outpost-like improvement (tied to a city, upgrading to
-// nothing) within radius tiles of (x, y); its spacing in spacingOut.
-bool FindOutpostWithin(int32_t x, int32_t y, int32_t radius, int32_t& spacingOut)
-{
-    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-    if (mapper == nullptr || radius < 0) {
-        return false;
-    }
-    std::vector<CBasicGameObject*> objects;
-    mapper->CollectObjectsInRadius(x, y, radius, GAME_OBJECT_KIND_IMPROVEMENT, objects);
-    bool found = false;
-    for (CBasicGameObject* object : objects) {
-        const auto* improvement = dynamic_cast<const CImprovement*>(object);
-        if (!found && improvement != nullptr && improvement->IsCityOwnedAndUnupgradable()) {
-            spacingOut = OutpostSpacing(object->GetTileX() - x, object->GetTileY() - y);
-            found = true;
-        }
-    }
-    ReleaseAllAndClear(objects);
-    return found;
-}
-
 // The checks of the improvement the unit's build action names, at (x, y).
 // popup gets the refusal for the local player's own box.
 int32_t CheckImprovementSite(const CUnit& unit, CPlayer* owner, int32_t x, int32_t y, bool showPopup,
@@ -189,7 +152,8 @@ int32_t CheckImprovementSite(const CUnit& unit, CPlayer* owner, int32_t x, int32
     const COrvaneDefs* defs = GetGlobalDefs();
     const int32_t minDistance = defs != nullptr ? defs->MinDistancesBetweenOutposts : 0;
     int32_t spacing = 0;
-    if (FindOutpostWithin(x, y, minDistance - 1, spacing)) {
+    const CWorld* spacingWorld = GetWorld();
+    if (spacingWorld != nullptr && spacingWorld->FindCityImprovementInRadius(x, y, minDistance - 1, spacing) != 0) {
         return refuse(FormatCheckedText("outpost spacing warning",
                                         GetGameText(WARNINGS_TABLE, "OutpostBuildOutpostTooClose"),
                                         "Too close to another outpost: %d tiles apart, %d wanted",

@@ -197,9 +197,7 @@ int32_t CPlayer::CollectBuildableResourceImprovements(std::vector<CImprovementTy
         bool take = type->RequiresResource() != 0 && type->IsCityHub() == 0 &&
                     (unlocked || type->ArePrerequisitesSatisfied(this)) &&
                     (type->GetRequiresForceUnlock() == 0 || unlocked);
-        const int32_t perGame = type->GetAllowedPerGame();
-        if (take && perGame != -1 && world != nullptr &&
-            world->GetLimitedImprovementCount(type->GetInternalName()) >= perGame) {
+        if (take && world != nullptr && world->IsUnderWorldLimit(type) == 0) {
             take = false;
         }
         if (take && CanBuildLimitedImprovement(type) != 0) {
@@ -373,8 +371,7 @@ int32_t CPlayer::CanBuildImprovementInCity(CImprovementType* type, CCity* city, 
         return 0;
     }
     CWorld* world = GetWorld();
-    const int32_t perGame = type->GetAllowedPerGame();
-    if (perGame != -1 && world != nullptr && world->GetLimitedImprovementCount(type->GetInternalName()) >= perGame) {
+    if (world != nullptr && world->IsUnderWorldLimit(type) == 0) {
         return 0;
     }
     if (!city->IsUnderImprovementLimit(type) || CanBuildLimitedImprovement(type) == 0) {

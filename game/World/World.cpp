@@ -246,7 +246,7 @@ void CreateWorldObject()
         DebugMessage("Failed to create world.  Out of memory.");
         return;
     }
-    // TODO: the game camera is made here once the scene graph's camera exists.
+    // Waits for: CCamera (the game camera is made here)
     InstallWorldSeams(g_GlobalWorld);
 }
 
@@ -261,5 +261,5 @@ void DestroyWorldObject()
     delete world;
     RemoveWorldSeams();
     g_GlobalWorld = nullptr;
-    // TODO: the game camera is destroyed here once the scene graph's camera exists.
+    // Waits for: CCamera (the game camera is destroyed here)
 }

@@ -31,6 +31,7 @@ class CForestType;
 class CGameItem;
 class CGameItemType;
 class CImprovement;
+class CImprovementType;
 class CGoodieHut;
 class CGoodieHutType;
 class CMapData;
@@ -806,6 +807,10 @@ public:
     int32_t RegisterLimitedImprovement(const char* typeName);
     int32_t UnregisterLimitedImprovement(const char* typeName);
     int32_t GetLimitedImprovementCount(const char* typeName) const;
+    // 1 while the game holds fewer improvements of the type than its world
+    // limit allows (always for a type without one), 0 at the limit or for
+    // null.
+    int32_t IsUnderWorldLimit(const CImprovementType* type) const;
     // The world map's tile gets the terrain "City" (else the first terrain
     // of the city category) unless it is a river tile. 1 when painted; 0
     // for a river tile, without such a terrain or when the tile refused it.
@@ -1036,6 +1041,16 @@ public:
     void RebuildMountains(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     // Marks the tile's mountains destroyed and unregisters them.
     void DestroyMountainAtTile(int32_t x, int32_t y);
+    // Every registered improvement, or dungeon, on the world map's tile is
+    // marked destroyed and unregistered; a hub's city is left to its
+    // caller. (Hoards: RemoveResourceHoardsAtTile.)
+    void DestroyImprovementsAtTile(int32_t x, int32_t y);
+    void DestroyDungeonsAtTile(int32_t x, int32_t y);
+    // The first improvement bound to a city and upgrading to nothing (what
+    // outposts keep their spacing from) within radius tiles of (x, y):
+    // 1 with its spacing in distance (the smaller of the column and row
+    // differences that are not 0), else 0 and distance untouched.
+    int32_t FindCityImprovementInRadius(int32_t x, int32_t y, int32_t radius, int32_t& distance) const;
     void DestroyClothObjectAtTile(int32_t x, int32_t y);
     // Tile queries of the world map: live forests (kind 5), swamps (kind 7)
     // and mountains (kind 4).
@@ -1601,6 +1616,17 @@ public:
     // The tile's change mark in the grid (1 when its graphics are to be
     // rebuilt); 0 by default.
     int32_t GetTileChangeByte(int32_t x, int32_t y) const;
+    void ClearTileChangeByte(int32_t x, int32_t y);
+    // The terrain graphics of every map are built again at the detail level
+    // (the shell's restore of graphics resources); the map graphics' refresh
+    // flag; the map's cloud records the map view draws. Through the scene
+    // sink, which holds the terrain graphics.
+    void RebuildMapGraphicsData(int32_t level);
+    void SetMapGraphicsFlag(int32_t value);
+    int32_t GetNumMapClouds() const;
+    // Waits for: CCloudGraphic (GetMapCloud, a cloud record by index)
+    // Waits for: CZOCGraphic (GetPlayerZOCData, a player's zone-of-control
+    // border record)
     // The world map without a reference; null without one.
     CMapData* PeekMapData() const { return MapData; }
     // Of the tactical map: the type with a reference (null off the map),
@@ -1894,7 +1920,7 @@ public:
     void FillCreationParamsFromObject(const CBasicGameObject* object, class CGameObjectCreationParams& params) const;
     // Every held instance whose target name is the name (any case) takes
     // the object's id as its created object. Nothing for a null name or
-    // object. The spawn events call it once the new object exists.
+    // object. The spawn events call it right after making the new object.
     void BindModifierTargets(const char* targetName, const CBasicGameObject* object);
     // ---- Tutorial, ambient sound, play time, music, selection cycling (WorldTutorial.cpp, WorldAmbience.cpp,
     // WorldMusic.cpp, WorldSelectionCycle.cpp) ----
@@ -2344,6 +2370,10 @@ public:
     // zone-of-control contiguity, one after another, after the players'
     // turn steps.
     void UpdateCitiesZOCContiguity();
+    // The same cities find again whether their trade routes' cities are
+    // joined by land (CCity::UpdateRouteConnections), after the huts and
+    // the pioneers' improvements.
+    void UpdateCityConnections();
     // ==== End of the cities' turn ====
 
 private:

@@ -240,13 +240,16 @@ void CWorld::StartAIThread()
 {
     Clear();
     WorldReady = 1;
-    // TODO: the shell's loader threads load the core definitions here once
-    // the shell starts games through the world.
+    // The core definitions are loaded by the shell before it starts a game.
     SaveVersion = SAVE_STREAM_VERSION;
     UnitDesignVersion = 1;
-    // TODO: keyboard focus, portrait generator, terrain graphics flag, main
-    // game window, tile designs and the draw manager's scene object reset
-    // here once those parts exist.
+    // The screens and graphics start the game afresh here:
+    // Waits for: MWin::ClearKeyboardFocus (the window holding the keyboard focus lets go)
+    // Waits for: CPortraitGenerator (its hidden scene window is made)
+    // Waits for: CTerrainGraphic (its graphics flag is cleared)
+    // Waits for: CMainGameWnd (the main game window resets)
+    // Waits for: CTileDesignGraphic (every tile design's graphic resets)
+    // Waits for: CDrawManagerNode (the draw manager's scene object resets)
     NoGameLoaded = 0;
     if (IsShellShuttingDown()) {
         return;
@@ -287,8 +290,8 @@ void CWorld::StartAIThread()
     if (AITurnDoneEvent != nullptr) {
         AITurnDoneEvent->Post();
     }
-    // TODO: the HUD manager resets here once it exists; the world and
-    // tactical map data are made by the world's initialisation.
+    // Waits for: CHUDManager (it resets here)
+    // The world and tactical map data are made by the world's initialisation.
     DelayedActionTime = 0.0f;
     DelayedActionPending = 0;
     SetSpellVictoryState(SSpellVictoryState());
@@ -450,8 +453,7 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
         }
         UpdateGoodieHuts();
         UpdatePioneerImprovements();
-        // TODO: every living player's cities update their trade connections
-        // here once cities keep them.
+        UpdateCityConnections();
         UpdateCitiesZOCContiguity();
     }
     profile.worldStepsMs = MillisecondsSince(phaseStart);

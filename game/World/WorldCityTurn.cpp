@@ -6,11 +6,15 @@
 
 #include <vector>
 
-void CWorld::UpdateCitiesZOCContiguity()
+namespace
 {
-    const int32_t count = GetNumPlayers();
+// Each city, not being removed, of every living player in player order.
+template <typename Step>
+void ForEachLivingPlayersCity(const CWorld& world, Step step)
+{
+    const int32_t count = world.GetNumPlayers();
     for (int32_t index = 0; index < count; ++index) {
-        CPlayer* player = GetPlayer(index);
+        CPlayer* player = world.GetPlayer(index);
         if (!IsLivingPlayer(player)) {
             continue;
         }
@@ -18,9 +22,20 @@ void CWorld::UpdateCitiesZOCContiguity()
         player->GetCities(cities);
         for (CCity* city : cities) {
             if (!city->IsBeingRemoved()) {
-                city->UpdateZOCContiguity();
+                step(*city);
             }
             city->Release();
         }
     }
+}
+} // namespace
+
+void CWorld::UpdateCitiesZOCContiguity()
+{
+    ForEachLivingPlayersCity(*this, [](CCity& city) { city.UpdateZOCContiguity(); });
+}
+
+void CWorld::UpdateCityConnections()
+{
+    ForEachLivingPlayersCity(*this, [](CCity& city) { city.UpdateRouteConnections(); });
 }

@@ -9,6 +9,7 @@
 #include "game/City/City.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/NameGenerator.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
@@ -32,10 +33,23 @@ namespace
 {
 constexpr const char* DEFAULT_HUB_TYPE = "Outpost";
 
+// The cities of the world the player founded, wherever they stand now:
+// a captured city does not move the player's names on, and one it lost
+// keeps its name taken.
+int32_t CountCitiesFoundedBy(const CWorld& world, int32_t playerIndex)
+{
+    int32_t founded = 0;
+    for (CCity* city : world.HoldCities()) {
+        founded += city->GetFounderPlayer() == playerIndex ? 1 : 0;
+        city->Release();
+    }
+    return founded;
+}
+
 // The owner faction's city name for its next city: the faction's list in
-// order, one per city the player holds; empty when the list is used up or
+// order, one per city the player founded; empty when the list is used up or
 // there is no owner or faction.
-std::string PickFactionCityName(const CPlayer* owner)
+std::string PickFactionCityName(const CWorld& world, const CPlayer* owner)
 {
     if (owner == nullptr) {
         return std::string();
@@ -44,21 +58,25 @@ std::string PickFactionCityName(const CPlayer* owner)
     if (faction == nullptr) {
         return std::string();
     }
-    // TODO: count the cities the player founded (captured cities must not
-    // move it on) once the player keeps that count.
     const CFactionConfig* config = dynamic_cast<const CFactionConfig*>(faction);
-    const std::string name = config != nullptr ? config->GetCityName(int32_t(owner->GetNumCities())) : std::string();
+    const std::string name =
+        config != nullptr ? config->GetCityName(CountCitiesFoundedBy(world, owner->GetPlayerIndex())) : std::string();
     faction->Release();
     return name;
 }
 
-// The name when neither the caller nor the faction gives one. A name
-// generator from "WorldNameRuleset" takes this place once it exists.
+// The name when neither the caller nor the faction gives one: one the
+// "WorldNameRuleset" rules make up, or "City <id>" when there are none.
 std::string MakeDefaultCityName(int32_t cityId)
 {
-    const char* word = GetGameTextOrKey("DefaultObjectNames", "City");
     std::string name;
-    FormatString(name, "%s %d", word != nullptr ? word : "City", cityId);
+    if (const CNameGenerator* generator = GetNameGenerator()) {
+        generator->GenerateName("WorldNameRuleset", name);
+    }
+    if (name.empty()) {
+        const char* word = GetGameTextOrKey("DefaultObjectNames", "City");
+        FormatString(name, "%s %d", word != nullptr ? word : "City", cityId);
+    }
     return name;
 }
 
@@ -109,7 +127,7 @@ CCity* CWorld::CreateCity(int32_t playerIndex, const char* cityName, int32_t cit
     CPlayer* owner = GetPlayer(playerIndex);
     std::string name = cityName != nullptr ? cityName : "";
     if (name.empty()) {
-        name = PickFactionCityName(owner);
+        name = PickFactionCityName(*this, owner);
     }
     CImprovementType* hubTypeDef = FindImprovementTypeByName(hubType.c_str());
     if (hubTypeDef == nullptr) {

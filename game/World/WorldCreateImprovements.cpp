@@ -229,3 +229,15 @@ int32_t CWorld::GetLimitedImprovementCount(const char* typeName) const
     const auto found = LimitedImprovements.find(typeName);
     return found != LimitedImprovements.end() ? found->second : 0;
 }
+
+int32_t CWorld::IsUnderWorldLimit(const CImprovementType* type) const
+{
+    if (type == nullptr) {
+        return 0;
+    }
+    const int32_t limit = type->GetAllowedPerGame();
+    if (limit == -1) {
+        return 1;
+    }
+    return uint32_t(GetLimitedImprovementCount(type->GetInternalName())) < uint32_t(limit) ? 1 : 0;
+}

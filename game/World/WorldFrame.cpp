@@ -51,7 +51,8 @@ void CWorld::UpdateWorldForFrame(float frameSeconds)
         // The map's changed tiles and rivers (the editor's and the spells'
         // edits) catch up before the frame's players act on them.
         UpdateMapData(frameSeconds);
-        // TODO: the map generation's frame step joins here as it is built.
+        // The map generation has no frame step: it runs to its end while
+        // the world is made.
         if (GetGameContext().GetGameType() != IGameContext::GAME_EDITOR) {
             UpdatePlayers(frameSeconds);
             // The battles the players' moves started wait here for their turn.

@@ -26,6 +26,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -653,6 +654,38 @@ void CWorld::RebuildTileObjects(int32_t x, int32_t y)
 void CWorld::DestroyMountainAtTile(int32_t x, int32_t y)
 {
     DestroyKindAtTile(MapperOf(false), x, y, GAME_OBJECT_KIND_MOUNTAIN);
+}
+
+void CWorld::DestroyImprovementsAtTile(int32_t x, int32_t y)
+{
+    DestroyKindAtTile(MapperOf(false), x, y, GAME_OBJECT_KIND_IMPROVEMENT);
+}
+
+void CWorld::DestroyDungeonsAtTile(int32_t x, int32_t y)
+{
+    DestroyKindAtTile(MapperOf(false), x, y, GAME_OBJECT_KIND_DUNGEON);
+}
+
+int32_t CWorld::FindCityImprovementInRadius(int32_t x, int32_t y, int32_t radius, int32_t& distance) const
+{
+    CSectorMapper* mapper = MapperOf(false);
+    if (mapper == nullptr || radius < 0) {
+        return 0;
+    }
+    std::vector<CBasicGameObject*> objects;
+    mapper->CollectObjectsInRadius(x, y, radius, GAME_OBJECT_KIND_IMPROVEMENT, objects);
+    bool found = false;
+    for (CBasicGameObject* object : objects) {
+        const auto* improvement = dynamic_cast<const CImprovement*>(object);
+        if (!found && improvement != nullptr && improvement->IsCityOwnedAndUnupgradable()) {
+            const int32_t dx = std::abs(object->GetTileX() - x);
+            const int32_t dy = std::abs(object->GetTileY() - y);
+            distance = dx == 0 ? dy : dy == 0 ? dx : std::min(dx, dy);
+            found = true;
+        }
+    }
+    ReleaseAll(objects);
+    return found ? 1 : 0;
 }
 
 void CWorld::DestroyClothObjectAtTile(int32_t x, int32_t y)

@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "engine/ISceneSink.h"
 #include "engine/ObjectVisitFunctors.h"
 #include "engine/SectorMapper.h"
 #include "engine/TerritoryGrid.h"
@@ -305,6 +306,28 @@ bool CWorld::IsPositionOnTerrainCategoryEightOrNine(float worldX, float worldZ) 
 int32_t CWorld::GetTileChangeByte(int32_t x, int32_t y) const
 {
     return IsGridTile(MapData, x, y) ? MapData->IsTileChanged(uint32_t(x), uint32_t(y)) : 0;
+}
+
+void CWorld::ClearTileChangeByte(int32_t x, int32_t y)
+{
+    if (IsGridTile(MapData, x, y)) {
+        MapData->ClearTileChanged(uint32_t(x), uint32_t(y));
+    }
+}
+
+void CWorld::RebuildMapGraphicsData(int32_t level)
+{
+    GetSceneSink().RebuildMapGraphics(level);
+}
+
+void CWorld::SetMapGraphicsFlag(int32_t value)
+{
+    GetSceneSink().SetMapGraphicsFlag(value);
+}
+
+int32_t CWorld::GetNumMapClouds() const
+{
+    return GetSceneSink().GetNumMapClouds();
 }
 
 CTerrainType* CWorld::GetTacticalTileTerrainType(int32_t x, int32_t y) const

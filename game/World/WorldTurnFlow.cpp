@@ -163,10 +163,11 @@ void CWorld::EndTurn()
 
     {
         CRecursiveLockGuard hold(TurnLock);
+        // The end-of-turn step of the game's modifiers and objects: the map
+        // modifiers age, the improvements take their turn steps (units and
+        // cities take theirs with their players' turn steps).
         AgeMapModifiers(false);
         ProcessImprovementTurns();
-        // TODO: the end-of-turn step of the objects joins the map modifiers'
-        // here once objects take turn steps.
         // The mappers, the players and the lists let go of their destroyed
         // objects, then the objects themselves go.
         PurgeDestroyedObjects();
@@ -191,8 +192,6 @@ void CWorld::EndTurn()
 
     UpdateCityTerritory();
     UpdateTerritoryOwnership();
-    // TODO: the second end-of-turn step of the game modifiers follows the
-    // refreshes.
     UpdateTurnMusic();
     GetTurnFlowServices().OnTurnEnded();
 
@@ -296,8 +295,8 @@ void CWorld::RequestNewTurnForPlayers()
                 player->RequestNewTurn();
             }
         }
-        // TODO: another human player's turn is requested here when the
-        // multiplayer client reports it disconnected.
+        // Waits for: CMultiplayerClient (another human player's turn is
+        // requested here once the client no longer lists it as connected)
     }
 }
 

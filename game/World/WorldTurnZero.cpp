@@ -80,8 +80,8 @@ void CWorld::OnTurnZero()
     if (gameType != IGameContext::GAME_EDITOR) {
         for (CPlayer* player : Players) {
             if (player != nullptr) {
-                // TODO: a player's own first-turn step runs here before its
-                // spouse once players have one; none of their rules needs it yet.
+                // A player's own first-turn steps run in its first turn
+                // (the computer players' OnFirstTurn); here only its spouse.
                 GiveTurnZeroSpouse(*player);
             }
         }

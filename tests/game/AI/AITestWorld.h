@@ -83,6 +83,8 @@ protected:
         CCity* city = new CCity(cityId);
         city->SetCityHub(hub);
         m_World->AddCity(city);
+        // As a founded city's hub, it carries the city's id.
+        hub->SetOwnerCity(cityId);
         EXPECT_EQ(m_World->GetPlayer(owner)->AddCity(city, 1), 1);
         return city;
     }
