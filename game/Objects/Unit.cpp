@@ -44,6 +44,7 @@ constexpr int32_t OWN_ACTIONS[] = {6, 16, 18, 19, 27, 25};
 constexpr uint32_t GRAPHIC_STATE_BIT_4 = 0x4;
 constexpr uint32_t GRAPHIC_STATE_BIT_8 = 0x8;
 constexpr uint32_t GRAPHIC_STATE_BIT_16 = 0x10;
+constexpr uint32_t GRAPHIC_STATE_BIT_32 = 0x20;
 
 // The stat's counter-attacks: truncated to 64 bits, the low 32 kept.
 int32_t TruncateToLow32(double value)
@@ -328,6 +329,36 @@ void CUnit::SetGraphicStateFlagA(bool flag)
     } else {
         m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_4;
     }
+}
+
+void CUnit::SetGraphicStateFlagC(bool flag)
+{
+    m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_32;
+    if (flag) {
+        m_GraphicStateWord |= GRAPHIC_STATE_BIT_16;
+    } else {
+        m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_16;
+    }
+    m_GraphicStateValue = 0;
+}
+
+void CUnit::SetGraphicStateFlagD(bool flag)
+{
+    m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_16;
+    if ((m_GraphicStateWord & GRAPHIC_STATE_BIT_8) != 0) {
+        m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_8;
+        m_GraphicStateWord |= GRAPHIC_STATE_BIT_4;
+    } else if (flag) {
+        m_GraphicStateWord |= GRAPHIC_STATE_BIT_32;
+    } else {
+        m_GraphicStateWord &= ~GRAPHIC_STATE_BIT_32;
+    }
+}
+
+void CUnit::SetGraphicStateWithValue(bool flag, int32_t value)
+{
+    SetGraphicStateFlagC(flag);
+    m_GraphicStateValue = value;
 }
 
 int CUnit::AddToGroup(CBasicGameObject* object)

@@ -122,6 +122,28 @@ public:
     virtual void SetGraphicStateFlagB(bool flag);
     // The bit of value 4 of the graphic-state word becomes flag.
     void SetGraphicStateFlagA(bool flag);
+    // The hidden look: the bit of value 32 goes, the bit of value 16 becomes
+    // flag and the stored state value returns to 0.
+    void SetGraphicStateFlagC(bool flag);
+    // The bit of value 16 goes; a set bit of value 8 turns into the bit of
+    // value 4, else the bit of value 32 becomes flag.
+    void SetGraphicStateFlagD(bool flag);
+    // SetGraphicStateFlagC, then value is stored with the state.
+    void SetGraphicStateWithValue(bool flag, int32_t value);
+    uint32_t GetGraphicStateWord() const { return m_GraphicStateWord; }
+    // The death flyback of the unit's world-map fall: distances, times and
+    // the two words kept with them. GetAttackMotion answers 0 (values
+    // untouched) until they were set.
+    void SetAttackMotion(const float values[4], const int32_t words[2]);
+    int32_t GetAttackMotion(float values[4], int32_t words[2]) const;
+    // The unit type's internal name (null without a type), its name hash
+    // (0) and its "TileRadius" (0).
+    const char* GetUnitTypeName() const;
+    int32_t GetUnitTypeNameHash() const;
+    int32_t GetTileRadius() const;
+    // The unit shoots: it has a ranged attack spell.
+    bool HasRangedWeapon() const;
+    int32_t GetGraphicStateValue() const { return m_GraphicStateValue; }
     // The unit wants its owner's unit bookkeeping looked at again: the flag
     // is kept and, in a world, the unit lists are marked for refresh.
     void SetNeedsUpdate(int32_t flag);
@@ -1375,6 +1397,10 @@ public:
     bool HasGroupedObjects() const { return GetGroupedObjectCount() != 0; }
     // A member with that object id is in this unit's army.
     bool IsMemberOfArmy(int32_t objectId) const;
+    // The unit's own type, or any member's, is marked "Unique"; with
+    // skipSovereign the sovereign's own type does not count (its members'
+    // do). The battle window picks its epic theme by it.
+    int32_t HasUniqueUnitInArmy(int32_t skipSovereign) const;
     // Takes the member at index out of the army. A living member outside a
     // city is put down on the leader's tile with the leader's moves left
     // (a transport's passengers keep theirs); unless keepGraphics it is
@@ -1468,6 +1494,8 @@ public:
     int32_t MoveIntoCity(CCity* city, const SVector3& position);
     // The city the unit last set out for with MoveIntoCity; not held.
     CCity* GetDestinationCity() const { return m_DestinationCity; }
+    // The follow order and the city the unit set out for are forgotten.
+    void ClearFollowState();
     // EnterCity for the city of the owner with that id, else any city with it.
     int32_t EnterCityByID(int32_t cityId);
     // The unit's army (or the unit alone) enters the city; a champion stays

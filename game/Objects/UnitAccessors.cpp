@@ -4,6 +4,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/ContainerUtils.h"
+#include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
@@ -121,6 +122,53 @@ int32_t CUnit::GetWeightPercent(CGameItemType* extraItemType, float* current, fl
     }
     // A capacity of 0 would divide by zero: the bounded percentage instead.
     return ::GetWeightPercent(weight, limit);
+}
+
+void CUnit::SetAttackMotion(const float values[4], const int32_t words[2])
+{
+    m_FlybackMinDistance = values[0];
+    m_FlybackMaxDistance = values[1];
+    m_FlybackMinTime = values[2];
+    m_FlybackMaxTime = values[3];
+    m_FlybackValueA = words[0];
+    m_FlybackValueB = words[1];
+    m_FlybackSet = 1;
+}
+
+int32_t CUnit::GetAttackMotion(float values[4], int32_t words[2]) const
+{
+    if (m_FlybackSet == 0) {
+        return 0;
+    }
+    values[0] = m_FlybackMinDistance;
+    values[1] = m_FlybackMaxDistance;
+    values[2] = m_FlybackMinTime;
+    values[3] = m_FlybackMaxTime;
+    words[0] = m_FlybackValueA;
+    words[1] = m_FlybackValueB;
+    return 1;
+}
+
+const char* CUnit::GetUnitTypeName() const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetInternalName() : nullptr;
+}
+
+int32_t CUnit::GetUnitTypeNameHash() const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetNameHash() : 0;
+}
+
+int32_t CUnit::GetTileRadius() const
+{
+    return m_UnitType != nullptr ? m_UnitType->GetTileRadius() : 0;
+}
+
+bool CUnit::HasRangedWeapon() const
+{
+    SmartPtr<CSpellDef> spell;
+    spell.Attach(GetRangedAttackSpell());
+    return spell.Get() != nullptr;
 }
 
 float CUnit::GetTacticalSpellManaCost(const CSpellDef* spell) const

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
@@ -94,6 +95,22 @@ void CUnit::MarkPowerRatingDirty(int32_t value)
         owner->SetMilitaryPowerStale(1);
         owner->SetPowerRatingStale(1);
     }
+}
+
+int32_t CUnit::HasUniqueUnitInArmy(int32_t skipSovereign) const
+{
+    const bool ownCounts = skipSovereign == 0 || !IsSovereign();
+    if (ownCounts && m_UnitType != nullptr && m_UnitType->IsUnique() != 0) {
+        return 1;
+    }
+    for (uint32_t i = 0; i < GetArmyMemberCount(); ++i) {
+        SmartPtr<CUnit> member;
+        member.Attach(GetArmyMember(i));
+        if (member && member->GetUnitType() != nullptr && member->GetUnitType()->IsUnique() != 0) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int32_t CUnit::GetArmyHitPoints(int32_t tactical) const

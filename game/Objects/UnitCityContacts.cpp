@@ -10,6 +10,7 @@
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Objects/Caravan.h"
+#include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -79,7 +80,14 @@ int32_t CUnit::IsHostileTo(const CBasicGameObject* object, int32_t atTargetOnly)
     }
     CWorld* world = GetWorld();
     const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
-    return owner != nullptr && owner->IsAtWarWith(object->GetOwner()) ? 1 : 0;
+    if (owner == nullptr || !owner->IsAtWarWith(object->GetOwner())) {
+        return 0;
+    }
+    // A unit's owner that has pacified this unit's type is no enemy of it.
+    const CPlayer* objectOwner = dynamic_cast<const CUnit*>(object) != nullptr ? world->GetPlayer(object->GetOwner())
+                                                                              : nullptr;
+    const char* typeName = m_UnitType != nullptr ? m_UnitType->GetInternalName() : nullptr;
+    return objectOwner != nullptr && objectOwner->HasUnitAttackImmunity(typeName) != 0 ? 0 : 1;
 }
 
 int CUnit::OnMeetCityTile(CBasicGameObject* other, const SVector3& /*position*/, int32_t code)

@@ -3,6 +3,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameContext.h"
@@ -18,16 +19,15 @@ bool StandsAtDestination(const CMobileGameObject& unit, const CBasicGameObject& 
                                                  CBasicGameObject::METRIC_CHEBYSHEV) == 0;
 }
 
-// The met unit's owner is at war with the unit's owner.
-// TODO: a unit type the met owner has pacified is spared, once players keep
-// their pacified unit types.
-bool IsHostileOwner(const CWorld* world, int32_t owner, int32_t otherOwner)
+// The met unit's owner is at war with the unit's owner and has not
+// pacified the unit's type (made itself immune to its attacks).
+bool IsHostileOwner(const CWorld* world, int32_t owner, int32_t otherOwner, const char* unitTypeName)
 {
     if (owner == otherOwner || world == nullptr) {
         return false;
     }
     const CPlayer* other = world->GetPlayer(otherOwner);
-    return other != nullptr && other->IsAtWarWith(owner);
+    return other != nullptr && other->IsAtWarWith(owner) && other->HasUnitAttackImmunity(unitTypeName) == 0;
 }
 
 // Units of a creature faction join into armies unless the campaign being
@@ -87,7 +87,8 @@ int CUnit::OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t
                 return 1;
             }
         }
-        if (!IsHostileOwner(world, GetOwner(), met->GetOwner())) {
+        const char* typeName = GetUnitType() != nullptr ? GetUnitType()->GetInternalName() : nullptr;
+        if (!IsHostileOwner(world, GetOwner(), met->GetOwner(), typeName)) {
             if (atDestination) {
                 CancelDestination();
             } else {

@@ -56,6 +56,12 @@ int32_t CUnit::MoveIntoCity(CCity* city, const SVector3& position)
     return planned == 1 ? 1 : 0;
 }
 
+void CUnit::ClearFollowState()
+{
+    m_DestinationCity = nullptr;
+    ClearFollowTarget();
+}
+
 int32_t CUnit::EnterCity(CCity* city)
 {
     if (city == nullptr || city->IsBeingRemoved()) {

@@ -194,10 +194,15 @@ void CUnit::UpdateChanneling()
     }
     SetCasting(0);
     ResetCastingAnimation();
-    // TODO: the channelling effect on the world's tile, the spell-victory
-    // display and the actions panel follow the cast once the world keeps
-    // its casting effects and the screens exist.
+    // The channelling glow on the unit's tile goes with the cast.
+    // Waits for: CScene
+    // The kingdom screen's spell-victory countdown shows the cast's outcome.
+    // Waits for: CKingdomWindow
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);
+    // The selected unit's actions panel drops the channelling entry.
+    if (IsSelected()) {
+        GetGamePresentation().RequestMainScreenRefresh();
+    }
     if (pending == nullptr) {
         return;
     }

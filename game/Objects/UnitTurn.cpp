@@ -75,6 +75,12 @@ void CUnit::UpdateTurn()
     PayProducedResources(0);
     UpdateTemporaryModifiers();
     ResetMovesForTurn();
-    // TODO: a unit hidden from the local player stops its sound and asks
-    // its scene node for the hidden look once units have scene nodes.
+    // A unit out of the local player's sight falls silent, and a drawn one
+    // takes the hidden look.
+    if (IsHiddenFromLocalPlayer()) {
+        StopSound();
+        if (IsGraphicBuilt()) {
+            SetGraphicStateFlagC(true);
+        }
+    }
 }

@@ -382,3 +382,30 @@ TEST_F(UnitContactsTest, ABesiegerRefusesMoveOrdersUntilTheSiegeIsBroken)
     EXPECT_TRUE(unit->HasDestination());
     SetGamePresentation(nullptr);
 }
+
+// An enemy's unit is hostile unless that enemy has pacified the unit's
+// type: then neither the hostility test nor a meeting on the map starts a
+// fight.
+TEST_F(UnitContactsTest, APacifiedUnitTypeIsNoEnemyOfItsPacifier)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef mover = MakeUnit(0, x, y);
+    UnitRef met = MakeUnit(1, x + 1, y);
+    ASSERT_TRUE(mover && met);
+    ASSERT_EQ(m_World->GetPlayer(0)->RequestDeclareWarOn(1, 0), 1);
+    EXPECT_EQ(mover->IsHostileTo(met.Get(), 0), 1);
+
+    CPlayer* pacifier = m_World->GetPlayer(1);
+    pacifier->AddUnitAttackImmunity(mover->GetUnitType()->GetInternalName(), 1);
+    EXPECT_EQ(mover->IsHostileTo(met.Get(), 0), 0);
+    mover->SetMovesLeft(1000);
+    ASSERT_EQ(mover->SetDestinationTile(x + 1, y), 1);
+    EXPECT_EQ(mover->OnMeetUnit(met.Get(), met->GetPosition(), CMobileGameObject::COLLISION_BEFORE_STEP), 1);
+    EXPECT_FALSE(mover->HasDestination()) << "the move ends beside the pacifier's unit";
+    EXPECT_FALSE(met->IsDestroyed());
+
+    pacifier->AddUnitAttackImmunity(mover->GetUnitType()->GetInternalName(), -1);
+    EXPECT_EQ(mover->IsHostileTo(met.Get(), 0), 1) << "a count back at 0 pacifies no more";
+}

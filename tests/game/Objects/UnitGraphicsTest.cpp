@@ -548,3 +548,28 @@ TEST_F(UnitGraphicsTest, TheWeaponIsDrawnAndNamesItsSoundPack)
     unit->RemoveGraphic();
     unit->SetEquipment({});
 }
+
+// The hidden look and its way back: a unit taking the hidden look drops the
+// shown-again mark and its stored value; the way back turns a pending
+// low-detail mark into the plain redraw mark instead of the shown-again one.
+TEST_F(UnitGraphicsTest, TheHiddenLookAndItsWayBack)
+{
+    constexpr uint32_t REDRAW = 0x4;
+    constexpr uint32_t LOW_DETAIL = 0x8;
+    constexpr uint32_t HIDDEN = 0x10;
+    constexpr uint32_t SHOWN_AGAIN = 0x20;
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 190);
+
+    unit->SetGraphicStateFlagD(true);
+    EXPECT_EQ(unit->GetGraphicStateWord(), SHOWN_AGAIN);
+    unit->SetGraphicStateWithValue(true, 7);
+    EXPECT_EQ(unit->GetGraphicStateWord(), HIDDEN);
+    EXPECT_EQ(unit->GetGraphicStateValue(), 7);
+    unit->SetGraphicStateFlagC(true);
+    EXPECT_EQ(unit->GetGraphicStateValue(), 0);
+
+    unit->SetGraphicStateFlagB(true);
+    unit->SetGraphicStateFlagD(true);
+    EXPECT_EQ(unit->GetGraphicStateWord(), REDRAW) << "the low-detail mark turns into a redraw";
+    EXPECT_EQ(unit->GetGraphicStateWord() & LOW_DETAIL, 0u);
+}
