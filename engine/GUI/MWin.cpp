@@ -7,6 +7,7 @@
 namespace
 {
 MWin* g_DraggedWindow = nullptr;   // main thread
+MWin* g_KeyboardFocus = nullptr;   // main thread
 }
 
 MWin::MWin(MWin* parent)
@@ -18,6 +19,9 @@ MWin::MWin(MWin* parent)
 
 MWin::~MWin()
 {
+    if (g_KeyboardFocus == this) {
+        g_KeyboardFocus = nullptr;
+    }
     // A drag must not outlive its window, nor send it home to a freed one.
     if (g_DraggedWindow == this) {
         g_DraggedWindow = nullptr;
@@ -231,6 +235,31 @@ void MWin::PopOutToRoot()
 MWin* MWin::GetDraggedWindow()
 {
     return g_DraggedWindow;
+}
+
+void MWin::SetKeyboardFocus(MWin* window)
+{
+    MWin* previous = g_KeyboardFocus;
+    if (previous == window) {
+        return;
+    }
+    g_KeyboardFocus = window;
+    if (previous != nullptr) {
+        previous->CallMessageCallback(MSG_KEYBOARD_FOCUS_LOST, 0, 0);
+    }
+    if (window != nullptr) {
+        window->CallMessageCallback(MSG_KEYBOARD_FOCUS_GAINED, 0, 0);
+    }
+}
+
+void MWin::ClearKeyboardFocus()
+{
+    SetKeyboardFocus(nullptr);
+}
+
+MWin* MWin::GetKeyboardFocus()
+{
+    return g_KeyboardFocus;
 }
 
 intptr_t MWin::CallMessageCallback(uint32_t message, uintptr_t param, uintptr_t data)

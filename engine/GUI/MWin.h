@@ -20,8 +20,13 @@ using MWinCallback = intptr_t (*)(MWin* window, uint32_t message, uintptr_t para
 // window is made with its parent and joins its children at once.
 //
 // This is the part of the window the shell needs today: the tree, geometry,
-// showing and hiding, dragging, and the callback. Focus, capture, drawing
-// and layouts come with the screens that use them.
+// showing and hiding, dragging, the keyboard focus and the callback.
+// Capture, drawing and layouts come with the screens that use them.
+//
+// Keyboard focus: at most one window of the program holds it. The window
+// that gains it is told with MSG_KEYBOARD_FOCUS_GAINED, the one that loses
+// it with MSG_KEYBOARD_FOCUS_LOST (through its callback); a deleted window
+// gives it up without being told.
 //
 // Dragging: a draggable window that starts a drag becomes the one dragged
 // window of the program and moves under the anchor window (the top of its
@@ -109,6 +114,16 @@ public:
     // The window being dragged, or null. Borrowed: a window clears it when
     // it is deleted.
     static MWin* GetDraggedWindow();
+
+    // ---- Keyboard focus (main thread) ----
+    static constexpr uint32_t MSG_KEYBOARD_FOCUS_GAINED = 0x8030;
+    static constexpr uint32_t MSG_KEYBOARD_FOCUS_LOST = 0x8031;
+    // The holder before, if another, loses it; null clears it.
+    static void SetKeyboardFocus(MWin* window);
+    // Takes the focus from whichever window holds it; nothing when none does.
+    static void ClearKeyboardFocus();
+    // Borrowed; null when no window holds it.
+    static MWin* GetKeyboardFocus();
 
     // Null removes it.
     void SetMessageCallback(MWinCallback callback) { m_Callback = callback; }

@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventSem.h"
 #include "engine/Core/Thread.h"
+#include "engine/GUI/MWin.h"
 #include "game/AI/AITurnProfile.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/City/CityTileObject.h"
@@ -243,8 +244,8 @@ void CWorld::StartAIThread()
     // The core definitions are loaded by the shell before it starts a game.
     SaveVersion = SAVE_STREAM_VERSION;
     UnitDesignVersion = 1;
-    // The screens and graphics start the game afresh here:
-    // Waits for: MWin::ClearKeyboardFocus (the window holding the keyboard focus lets go)
+    // The screens and graphics start the game afresh here.
+    MWin::ClearKeyboardFocus();
     // Waits for: CPortraitGenerator (its hidden scene window is made)
     // Waits for: CTerrainGraphic (its graphics flag is cleared)
     // Waits for: CMainGameWnd (the main game window resets)

@@ -48,7 +48,7 @@ void PlaceNewUnit(CMobileGameObject* unit, int32_t owner, int32_t x, int32_t y)
     unit->SetTilePosition(x, y, 0.0f, 0.0f, true);
 }
 
-// The champion steps once its object exists: placed, set up and rated,
+// The steps for a champion whose object was just made: placed, set up and rated,
 // listed and given to its owner. announceOwner also tells the unit of its
 // owner; a roam radius of -1 leaves its roaming unbounded.
 void SetUpNewChampion(CWorld& world, CMobileGameObject* unit, int32_t owner, int32_t x, int32_t y,

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -201,4 +203,40 @@ TEST(MWin, ADraggedWindowRisesToTheAnchorAndGoesHome)
     delete map;
     EXPECT_FALSE(IsDragActive());
     delete other;
+}
+
+// One window holds the keyboard focus: the one losing it is told before the
+// one gaining it, clearing tells the holder, and a deleted holder gives it up.
+TEST(MWin, KeyboardFocusMovesBetweenWindowsAndLeavesWithTheHolder)
+{
+    static std::vector<std::pair<MWin*, uint32_t>> s_Calls;
+    s_Calls.clear();
+    const MWinCallback record = [](MWin* window, uint32_t message, uintptr_t, uintptr_t) -> intptr_t {
+        s_Calls.emplace_back(window, message);
+        return 1;
+    };
+    MWin root;
+    MWin first(&root);
+    auto* second = new MWin(&root);
+    first.SetMessageCallback(record);
+    second->SetMessageCallback(record);
+
+    MWin::ClearKeyboardFocus();   // none holds it: nobody is told
+    EXPECT_TRUE(s_Calls.empty());
+    MWin::SetKeyboardFocus(&first);
+    MWin::SetKeyboardFocus(&first);   // already held: no second message
+    MWin::SetKeyboardFocus(second);
+    const std::vector<std::pair<MWin*, uint32_t>> moved = {{&first, MWin::MSG_KEYBOARD_FOCUS_GAINED},
+                                                           {&first, MWin::MSG_KEYBOARD_FOCUS_LOST},
+                                                           {second, MWin::MSG_KEYBOARD_FOCUS_GAINED}};
+    EXPECT_EQ(s_Calls, moved);
+    EXPECT_EQ(MWin::GetKeyboardFocus(), second);
+
+    delete second;
+    EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
+    MWin::SetKeyboardFocus(&first);
+    s_Calls.clear();
+    MWin::ClearKeyboardFocus();
+    EXPECT_EQ(s_Calls, (std::vector<std::pair<MWin*, uint32_t>>{{&first, MWin::MSG_KEYBOARD_FOCUS_LOST}}));
+    EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
 }
