@@ -458,8 +458,15 @@ void CPlayerListener::OnDestroyPioneerImprovement(CEvent& event)
     }
     SmartPtr<CImprovement> improvement;
     improvement.Attach(world->GetImprovementByID(record->GetImprovementID()));
-    if (!improvement || improvement->GetOwner() != m_Player->GetPlayerIndex() ||
-        improvement->IsBuiltByPioneer() == 0) {
+    if (!improvement || improvement->GetOwner() != m_Player->GetPlayerIndex()) {
+        return;
+    }
+    // Besides a pioneer's work, the owner's own request (no unit behind it:
+    // the raze action, an attached upgrade going with its outpost, a wild
+    // improvement no city takes) removes any of its improvements outside
+    // the cities; a city's own go through the city.
+    const bool ownersOwn = record->GetUnitID() == -1 && improvement->GetOwnerCityID() == -1;
+    if (improvement->IsBuiltByPioneer() == 0 && !ownersOwn) {
         return;
     }
     SmartPtr<CUnit> unit;

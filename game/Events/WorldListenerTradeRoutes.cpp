@@ -89,6 +89,12 @@ bool BuildOutpostRoad(CWorld& world, CEventData_CreateTradeRouteForTreaty& recor
         return false;
     }
     SmartPtr<CRoad> carried;
+    if (!record.GetRoad().IsPresent() &&
+        world.HasRoadFromCityToTile(home.GetCityID(), outpost->GetTileX(), outpost->GetTileY())) {
+        // Asked again (the road level reached once more, a second
+        // placement request): the outpost has its road already.
+        return false;
+    }
     if (record.GetRoad().IsPresent()) {
         carried = SmartPtr<CRoad>(new (std::nothrow) CRoad());
         if (!carried || carried->Load(record.GetRoad().GetArchive()) == 0) {

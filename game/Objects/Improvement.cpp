@@ -512,8 +512,10 @@ void CImprovement::SetIsOutpost(int32_t outpost)
     m_ZOCActive = projects ? 1 : 0;
     m_ProjectsZOC = projects ? 1 : 0;
     if (IsStandaloneOutpost()) {
-        // TODO: the world's outpost list once outposts have one.
         m_ImposedEnvironment = -1;
+        if (CWorld* world = GetWorld()) {
+            world->AddOutpost(this);
+        }
     }
 }
 

@@ -70,9 +70,10 @@ int32_t CImprovement::PerformAction(uint32_t action, int32_t playerIndex)
     }
     switch (action) {
     case ACTION_RAZE_OUTPOST:
-        // Destroyed here: the owner's destruction request is applied only
-        // to improvements a pioneer built, which an outpost need not be.
-        SetDestroyed(true, true);
+        // Through the owner's request, so that every machine razes it.
+        if (CPlayer* owner = GetOwnerPlayer()) {
+            owner->RequestDestroyPioneerImprovement(this, nullptr, 0);
+        }
         return 1;
     case ACTION_UPGRADE: {
         CWorld* world = GetWorld();

@@ -408,6 +408,10 @@ public:
     CProfile* GetProfile() const { return m_Profile; }
     // AdjustAbility's effects of particular names on cities and screens.
     void ApplyAbilitySideEffects(const char* abilityName);
+    // When "A_RoadLevel" has just reached the level the game constants set
+    // for outpost roads: every live standalone outpost asks for a road to
+    // the city it serves (an outpost that has one keeps it).
+    void RequestOutpostRoadsAtConfiguredLevel();
     void AddLimitedUnitCap(const char* unitTypeName, int32_t delta);
     // The player's units of a limited type and its cap, by the type's
     // internal name (exact); 0 for null or none.

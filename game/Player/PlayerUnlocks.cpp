@@ -3,18 +3,23 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/City/City.h"
+#include "game/Defs/GlobalDefs.h"
 #include "game/Defs/ImprovementType.h"
 
 #include "game/Defs/ImprovementTypeRegistry.h"
 #include "game/Defs/PlayerAbilityType.h"
+#include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Player/PlayerActionNames.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace
@@ -77,6 +82,30 @@ int32_t CPlayer::AdjustAbility(const char* abilityName, float delta)
     return 1;
 }
 
+void CPlayer::RequestOutpostRoadsAtConfiguredLevel()
+{
+    CWorld* world = GetWorld();
+    const COrvaneDefs* defs = GetGlobalDefs();
+    const int32_t roadLevel = defs != nullptr ? defs->RoadLevelAbilityForOutpostRoads : -1;
+    const float ability = GetAbilityValue("A_RoadLevel");
+    // Only on reaching that level exactly: a placement at or above it asks
+    // for the new outpost's road itself.
+    if (world == nullptr || roadLevel == -1 || !std::isfinite(ability) || int32_t(ability) != roadLevel) {
+        return;
+    }
+    std::vector<CImprovement*> outposts;
+    CollectOutposts(outposts);
+    for (CImprovement* outpost : outposts) {
+        if (!outpost->IsDestroyed()) {
+            if (CCity* city = world->GetCityByID(outpost->GetServedCityID())) {
+                world->PostCreateTradeRouteToObject(city, outpost);
+                city->Release();
+            }
+        }
+        outpost->Release();
+    }
+}
+
 void CPlayer::ApplyAbilitySideEffects(const char* abilityName)
 {
     // First match wins, without regard to case.
@@ -98,14 +127,13 @@ void CPlayer::ApplyAbilitySideEffects(const char* abilityName)
     if (platform::EqualsNoCase(abilityName, "A_RoadLevel")) {
         // The cities clamp their roads to the new level and ask for the
         // roads their domestic routes lack.
-        // TODO: outposts ask for theirs at the configured level once
-        // outposts keep roads.
         std::vector<CCity*> cities;
         GetCities(cities);
         for (CCity* city : cities) {
             city->UpdateTradeRoads();
             city->Release();
         }
+        RequestOutpostRoadsAtConfiguredLevel();
         return;
     }
     if (platform::EqualsNoCase(abilityName, "A_GoodieRating")) {

@@ -259,6 +259,10 @@ public:
     int32_t GetNumImprovements() const;
     CImprovement* GetImprovement(int32_t index) const;
     CImprovement* GetImprovementByID(int32_t id) const;
+    // Lists a standalone outpost (a reference) unless it is listed already;
+    // destroyed ones leave the list then. Nothing for null.
+    void AddOutpost(CImprovement* outpost);
+    int32_t GetNumOutposts() const;
     // The world sector mapper's search for kind 3, any owner.
     CImprovement* GetImprovementAtTile(int32_t x, int32_t y) const;
     CImprovement* GetImprovementAtPosition(const SVector3& position) const;
@@ -394,6 +398,7 @@ public:
     mutable CRecursiveLock ItemLock;
     std::vector<CImprovement*> Improvements;
     mutable CRecursiveLock ImprovementLock;
+    std::vector<CImprovement*> Outposts;          // the standalone outposts, a reference each; under ImprovementLock
     std::vector<CMountain*> Mountains;
     mutable CRecursiveLock MountainLock;
     std::vector<CWorldForest*> Forests;
@@ -1148,6 +1153,9 @@ public:
     void FlushQuestRemovals();
     // A road appended to Roads unless it is there already.
     void AddRoadOnce(CRoad* road);
+    // A road leads from the city (its id) to the tile: one end of its path
+    // is the tile and its start city is the city.
+    bool HasRoadFromCityToTile(int32_t cityId, int32_t x, int32_t y) const;
     int32_t GetNumRoads() const;
     // With a reference; null outside the list or for an unknown id.
     CRoad* GetRoad(int32_t index) const;

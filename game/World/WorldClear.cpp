@@ -235,6 +235,7 @@ void CWorld::EmptyObjectLists()
         }
         Improvements.clear();
     }
+    ReleaseAll(Outposts, ImprovementLock);
     ReleaseAll(TileEffectImprovements, TileEffectImprovementLock);
     ReleaseAll(Mountains, MountainLock);
     ReleaseAll(Roads, RoadLock);

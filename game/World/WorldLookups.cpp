@@ -607,6 +607,34 @@ CImprovement* CWorld::GetImprovementByID(int32_t id) const
     return ByID(Improvements, ImprovementLock, id);
 }
 
+void CWorld::AddOutpost(CImprovement* outpost)
+{
+    if (outpost == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(ImprovementLock);
+    if (std::find(Outposts.begin(), Outposts.end(), outpost) != Outposts.end()) {
+        return;
+    }
+    // The list holds its outposts alive: the destroyed ones go here rather
+    // than waiting for the world's end.
+    for (auto it = Outposts.begin(); it != Outposts.end();) {
+        if ((*it)->IsDestroyed()) {
+            (*it)->Release();
+            it = Outposts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    outpost->AddRef();
+    Outposts.push_back(outpost);
+}
+
+int32_t CWorld::GetNumOutposts() const
+{
+    return CountOf(Outposts, ImprovementLock);
+}
+
 CImprovement* CWorld::GetImprovementAtTile(int32_t x, int32_t y) const
 {
     CSectorMapper* mapper = MapperOf(false);

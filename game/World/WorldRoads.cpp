@@ -21,6 +21,22 @@ void CWorld::AddRoadOnce(CRoad* road)
     AddRoad(road);
 }
 
+bool CWorld::HasRoadFromCityToTile(int32_t cityId, int32_t x, int32_t y) const
+{
+    CRecursiveLockGuard hold(RoadLock);
+    for (const CRoad* road : Roads) {
+        if (road == nullptr || road->GetFromCityId() != cityId || road->GetPath().empty()) {
+            continue;
+        }
+        const CGridPoint& first = road->GetPath().front();
+        const CGridPoint& last = road->GetPath().back();
+        if ((first.m_X == x && first.m_Y == y) || (last.m_X == x && last.m_Y == y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int32_t CWorld::GetNumRoads() const
 {
     CRecursiveLockGuard hold(RoadLock);

@@ -548,6 +548,10 @@ TEST_F(CityTradeRoutesTest, AnOutpostRoadIsPlannedByTheHostAndTakenFromTheRecord
     EXPECT_EQ(m_World->GetNumRoads(), roads + 1);
     ASSERT_TRUE(request.GetRoad().IsPresent()) << "kept for the other machines";
     const RecordBytes wire = Encode(request);
+    // Asked again (the road level reached once more): no second road.
+    CEventData_CreateTradeRouteForTreaty again(m_Home, outpost.Get());
+    EXPECT_FALSE(DeliverTreaty(again));
+    EXPECT_EQ(m_World->GetNumRoads(), roads + 1);
 
     CTestGameContext client;
     client.m_GameType = IGameContext::GAME_NETWORKED;

@@ -153,8 +153,10 @@ TEST_F(PlayerListenerTest, FlipOvertakenByAnotherChangeMovesNothing)
 
 // Giving up an improvement a pioneer built: it is destroyed and leaves its
 // owner's lists; the improvement built with it goes too, or, when a second
-// unit keeps it, stays and loses its pioneer link mark. Improvements no
-// pioneer built, and those of other players, are left alone.
+// unit keeps it, stays and loses its pioneer link mark. The owner's own
+// request (no unit) razes any of its improvements outside the cities; a
+// request with a unit behind it leaves what no pioneer built, a city's
+// improvement is left to its city, another player's is left alone.
 TEST_F(PlayerListenerTest, DestroyPioneerImprovementFromTheListener)
 {
     struct SCase
@@ -163,26 +165,39 @@ TEST_F(PlayerListenerTest, DestroyPioneerImprovementFromTheListener)
         int32_t owner;
         int32_t builtByPioneer;
         int32_t keepLinked;
+        bool byUnit;
+        int32_t city;
         bool destroyed;
         bool linkedDestroyed;
     };
     const SCase cases[] = {
-        {"pair destroyed", 0, 1, 0, true, true},
-        {"second unit keeps the other", 0, 1, 1, true, false},
-        {"not built by a pioneer", 0, 0, 0, false, false},
-        {"another player's", 1, 1, 0, false, false},
+        {"pair destroyed", 0, 1, 0, false, -1, true, true},
+        {"second unit keeps the other", 0, 1, 1, false, -1, true, false},
+        {"the owner's own outside the cities", 0, 0, 0, false, -1, true, true},
+        {"not built by a pioneer, a unit's request", 0, 0, 0, true, -1, false, false},
+        {"a city's, not built by a pioneer", 0, 0, 0, false, 3, false, false},
+        {"another player's", 1, 1, 0, false, -1, false, false},
     };
     int32_t id = 40;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_Screen.m_Presentation.m_Calls.clear();
+        CUnit* unit = nullptr;
+        if (c.byUnit) {
+            unit = new CUnit(nullptr, nullptr, nullptr);
+            unit->SetKeepAlive(0);
+            unit->SetObjectID(++id);
+            unit->SetOwner(1);
+            m_World->AddUnit(unit);
+        }
         CImprovement* improvement = Place(++id, c.owner, false, c.builtByPioneer);
+        improvement->SetOwnerCity(c.city);
         CImprovement* linked = Place(++id, c.owner, true, 0);
         improvement->SetLinkedImprovementID(linked->GetObjectID());
         linked->SetLinkedImprovementID(improvement->GetObjectID());
         linked->SetLinkedPioneerMark(1);
 
-        ASSERT_EQ(Player(0).RequestDestroyPioneerImprovement(improvement, nullptr, c.keepLinked), 1);
+        ASSERT_EQ(Player(0).RequestDestroyPioneerImprovement(improvement, unit, c.keepLinked), 1);
         GetGameEventCenter()->ProcessQueue();
 
         EXPECT_EQ(improvement->IsDestroyed(), c.destroyed);

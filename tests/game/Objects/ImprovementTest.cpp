@@ -215,6 +215,9 @@ TEST_F(ImprovementWorldTest, OutpostActionsAreOfferedToWhoMayUseThem)
     SmartPtr<CImprovement> outpost = MakeImprovement("Tower");
     outpost->SetOwner(0);
     outpost->SetIsOutpost(1);
+    // The world lists a standalone outpost once, however often it is marked.
+    outpost->SetIsOutpost(1);
+    EXPECT_EQ(m_World->GetNumOutposts(), 1);
     struct SCase
     {
         uint32_t action;
@@ -237,10 +240,21 @@ TEST_F(ImprovementWorldTest, OutpostActionsAreOfferedToWhoMayUseThem)
     EXPECT_STREQ(CImprovement::GetActionHotkey(CImprovement::ACTION_RAZE_OUTPOST), "RazeOutpost_Hotkey");
     EXPECT_EQ(CImprovement::GetActionHotkey(CImprovement::ACTION_UPGRADE), nullptr);
 
+    // The raze goes through the owner's request: razed as it is delivered.
+    CreateGameEventCenter();
+    GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    CPlayer* owner = m_World->GetPlayer(0);
+    ASSERT_EQ(owner->CreateListener(), 1);
+    outpost->SetObjectID(90);
+    m_World->AddImprovement(outpost.Get());
     EXPECT_EQ(outpost->PerformAction(CImprovement::ACTION_RAZE_OUTPOST, 1), 0);
-    EXPECT_FALSE(outpost->IsDestroyed());
+    EXPECT_EQ(GetGameEventCenter()->GetQueuedCount(), 0u);
     EXPECT_EQ(outpost->PerformAction(CImprovement::ACTION_RAZE_OUTPOST, 0), 1);
+    EXPECT_FALSE(outpost->IsDestroyed());
+    GetGameEventCenter()->ProcessQueue();
     EXPECT_TRUE(outpost->IsDestroyed());
+    owner->DropListener();
+    DestroyGameEventCenter();
 }
 
 TEST_F(ImprovementWorldTest, AMinorFactionsOutpostProjectsItsZoneWhateverItsTypeSays)
