@@ -1829,10 +1829,11 @@ public:
     // The stand drawn under the unit (a file under "Gfx/HKB/Stands/").
     std::string GetStandFile() const;
     // An attack animation reached its launch point: the effect starts on
-    // the troop's character, towards the target tile for a projectile.
-    // Nothing for an empty name or without a graphic.
-    void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, int32_t targetX,
-                                int32_t targetY);
+    // the troop's character, towards the target tile for a projectile, which
+    // flies speed world units a second (50 for 0 or less). Nothing for an
+    // empty name or without a graphic.
+    void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, float speed,
+                                int32_t targetX, int32_t targetY);
     // The unit struck in a fight on the world map (a reference; null
     // forgets it) and whether the blow kills it.
     void SetCombatTarget(CUnit* target, int32_t deathPending);
@@ -1846,6 +1847,12 @@ public:
     // the attack hits the combat target, 1 the attack animation ends, 2 the
     // swing, 3 the camera shake, 5 a named sound of the unit's pack (text).
     void OnMainMapAnimationEvent(int32_t event, const char* text);
+    // The animation events of a temporary node's characters, registered
+    // with the unit type's name hash: at event 1 an animation whose type
+    // entry is an "EffectAttach" starts the entry's particle effect on the
+    // character. Nothing for another event, an unknown type or animation.
+    static void OnTemporaryNodeAnimationEvent(int32_t typeNameHash, int32_t event, CSceneNode* node,
+                                              const char* text);
 
     // Animation status (UnitAnimation.cpp).
     int32_t GetAnimationArgument() const { return m_AnimationArgument; }
@@ -2179,6 +2186,11 @@ private:
     void LinkCity(CCity* city);
     int32_t m_DestructionCause = DESTRUCTION_NONE;
 };
+
+// The animation events of a unit's world-map characters, registered with
+// the unit's object id: the world's unit of that id answers them
+// (OnMainMapAnimationEvent); nobody once it is gone.
+void CUnitSceneNodeCallback(int32_t objectId, int32_t event, CSceneNode* node, const char* text);
 
 // Fills the game object manager's slots for ordinary units, champions,
 // recruitable champions and caravans and the unit's level and listener
