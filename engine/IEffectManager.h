@@ -19,6 +19,9 @@ struct SEffectStart
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     float scale = 1.0f;
     float delaySeconds = 0.0f;
+    // The seconds a projectile takes from position to target; 0 lets the
+    // effect time itself.
+    float travelSeconds = 0.0f;
     int32_t loop = 0;
     // The scene the effect is drawn in (borrowed; null for the world map's).
     CDrawContext* drawContext = nullptr;

@@ -82,6 +82,14 @@ struct SClothMapIcon
     float offsetY = 0.0f;
 };
 
+// What a character reports when its animation reaches a marked moment:
+// the object id the handler was registered with, the event (0 the attack
+// hits, 1 the attack animation ends or an effect attaches, 2 the swing, 3
+// the camera shake, 5 a named sound), the character and the event's text
+// (null for none). The game finds its object again by the id, so a node that
+// outlives its object reports to nobody.
+using SceneAnimationEventHandler = void (*)(int32_t objectId, int32_t event, CSceneNode* node, const char* text);
+
 // One node asked of the scene. The texts are borrowed for the call.
 struct SSceneNodeRequest
 {
@@ -180,6 +188,15 @@ public:
     // model, for effects placed over its head); 0 for null or when the
     // scene does not know it.
     virtual float GetNodeHeight(CSceneNode* node) = 0;
+    // The handler the character calls at the marked moments of its
+    // animations; null takes it away.
+    virtual void SetNodeAnimationEventHandler(CSceneNode* /*node*/, SceneAnimationEventHandler /*handler*/,
+                                              int32_t /*objectId*/)
+    {
+    }
+    // The unit animation id the character is playing; -1 for none, for null
+    // and when the scene does not know it.
+    virtual int32_t GetNodeAnimation(CSceneNode* /*node*/) { return -1; }
 
     // ---- The scene as a whole ----
     // The object graphics' zoom-scale curve: five points as ten floats X0,

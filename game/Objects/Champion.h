@@ -196,10 +196,6 @@ public:
     {
         return GetEquippedItemType(slotKind, 1);
     }
-    // A mount (slot kind 11) among GetEquippedItemTypes; its internal name,
-    // "" without one.
-    bool HasMountEquipped() const;
-    std::string GetMountName() const;
 
 protected:
     // The champion's saved fields after notSovereign; the state record

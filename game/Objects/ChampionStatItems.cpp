@@ -68,22 +68,3 @@ CGameItemType* CChampion::GetEquippedItemType(int32_t slotKind, int32_t fromDesi
     }
     return found;
 }
-
-bool CChampion::HasMountEquipped() const
-{
-    return !GetMountName().empty();
-}
-
-std::string CChampion::GetMountName() const
-{
-    std::vector<CGameItemType*> types;
-    GetEquippedItemTypes(types);
-    std::string name;
-    for (CGameItemType* type : types) {
-        if (name.empty() && type->HasSlotType(SLOT_KIND_MOUNT)) {
-            name = type->GetInternalName();
-        }
-        type->Release();
-    }
-    return name;
-}

@@ -143,6 +143,24 @@ public:
     int32_t GetTileRadius() const;
     // The unit shoots: it has a ranged attack spell.
     bool HasRangedWeapon() const;
+    // How screens and the battle map group the unit: 3 for a transport;
+    // else its type's battle behaviour (0 without a type), 2 (stationary)
+    // while its tactical counterpart holds a backswing, then 1 when it
+    // shoots, else 4 when it rides; 2 and 5 are kept as they are.
+    int32_t GetCategory() const;
+    // The internal name of the mount worn ("" for none); the unit rides
+    // when there is one.
+    std::string GetMountName() const;
+    bool HasMountEquipped() const;
+    // The weapon worn (defence slot first, then weapon slot) that is no
+    // accessory and fills the weapon slot, with a reference; null for none.
+    CGameItemType* GetWeaponItemType() const;
+    // The weapon's "TacticalRange"; 1 without a weapon.
+    int32_t GetWeaponTacticalRange() const;
+    // The internal names of the grouping type and the formation; null
+    // without them.
+    const char* GetGroupingTypeName() const;
+    const char* GetFormationName() const;
     int32_t GetGraphicStateValue() const { return m_GraphicStateValue; }
     // The unit wants its owner's unit bookkeeping looked at again: the flag
     // is kept and, in a world, the unit lists are marked for refresh.
@@ -676,6 +694,7 @@ public:
     // A spell caster: it can cast spells and nothing prevents it.
     bool IsSpellcaster() const { return m_CanCastSpells != 0 && m_PreventSpellcasting == 0; }
     void SetCanCastSpells(int32_t flag) { m_CanCastSpells = flag != 0 ? 1 : 0; }
+    int32_t CanCastSpells() const { return m_CanCastSpells; }
     void SetPreventSpellcasting(int32_t flag) { m_PreventSpellcasting = flag != 0 ? 1 : 0; }
     bool IsPreventedFromSpellcasting() const { return m_PreventSpellcasting != 0; }
     // A modifier instance of the spell is on the unit. 0 for null.
@@ -1810,10 +1829,11 @@ public:
     // The stand drawn under the unit (a file under "Gfx/HKB/Stands/").
     std::string GetStandFile() const;
     // An attack animation reached its launch point: the effect starts on
-    // the troop's character, towards the target tile for a projectile.
-    // Nothing for an empty name or without a graphic.
-    void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, int32_t targetX,
-                                int32_t targetY);
+    // the troop's character, towards the target tile for a projectile, which
+    // flies speed world units a second (50 for 0 or less). Nothing for an
+    // empty name or without a graphic.
+    void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, float speed,
+                                int32_t targetX, int32_t targetY);
     // The unit struck in a fight on the world map (a reference; null
     // forgets it) and whether the blow kills it.
     void SetCombatTarget(CUnit* target, int32_t deathPending);
@@ -1827,6 +1847,12 @@ public:
     // the attack hits the combat target, 1 the attack animation ends, 2 the
     // swing, 3 the camera shake, 5 a named sound of the unit's pack (text).
     void OnMainMapAnimationEvent(int32_t event, const char* text);
+    // The animation events of a temporary node's characters, registered
+    // with the unit type's name hash: at event 1 an animation whose type
+    // entry is an "EffectAttach" starts the entry's particle effect on the
+    // character. Nothing for another event, an unknown type or animation.
+    static void OnTemporaryNodeAnimationEvent(int32_t typeNameHash, int32_t event, CSceneNode* node,
+                                              const char* text);
 
     // Animation status (UnitAnimation.cpp).
     int32_t GetAnimationArgument() const { return m_AnimationArgument; }
@@ -1845,6 +1871,7 @@ public:
     void ApplyMoveStatus(const CObjectMoveStatus& status) override;
     int32_t GetMoveStatusUnitField() const override { return m_AnimationStatus; }
     void SetHoldCharacterOffsets(int32_t hold) { m_HoldCharacterOffsets = hold != 0 ? 1 : 0; }
+    int32_t GetScreenDisplayFlag() const { return m_ScreenDisplayFlag; }
     void SetScreenDisplayFlag(int32_t flag) { m_ScreenDisplayFlag = flag != 0 ? 1 : 0; }
     // Character offsets from the formation turned by the unit's facing;
     // nothing for an army; with the offsets held only the turns reset.
@@ -2159,6 +2186,11 @@ private:
     void LinkCity(CCity* city);
     int32_t m_DestructionCause = DESTRUCTION_NONE;
 };
+
+// The animation events of a unit's world-map characters, registered with
+// the unit's object id: the world's unit of that id answers them
+// (OnMainMapAnimationEvent); nobody once it is gone.
+void CUnitSceneNodeCallback(int32_t objectId, int32_t event, CSceneNode* node, const char* text);
 
 // Fills the game object manager's slots for ordinary units, champions,
 // recruitable champions and caravans and the unit's level and listener

@@ -5,7 +5,9 @@
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Defs/GameItemType.h"
+#include "game/Defs/ItemSlotType.h"
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
 #include "game/Defs/UnitGroupingType.h"
@@ -23,6 +25,12 @@ namespace
 {
 // The monster class of a unit without a type.
 constexpr int32_t UNIT_DEFAULT_CREATURE_TYPE = 4;
+// The categories GetCategory answers besides the type's own value.
+constexpr int32_t UNIT_CATEGORY_RANGED = 1;
+constexpr int32_t UNIT_CATEGORY_STATIONARY = 2;
+constexpr int32_t UNIT_CATEGORY_TRANSPORT = 3;
+constexpr int32_t UNIT_CATEGORY_MOUNTED = 4;
+constexpr int32_t UNIT_CATEGORY_MONSTER = 5;
 } // namespace
 
 float CUnit::GetChanceToCrit() const
@@ -169,6 +177,78 @@ bool CUnit::HasRangedWeapon() const
     SmartPtr<CSpellDef> spell;
     spell.Attach(GetRangedAttackSpell());
     return spell.Get() != nullptr;
+}
+
+int32_t CUnit::GetCategory() const
+{
+    if (IsTransport()) {
+        return UNIT_CATEGORY_TRANSPORT;
+    }
+    int32_t category = m_UnitType != nullptr ? m_UnitType->GetBattleAnimationBehavior() : 0;
+    const auto* tactical = dynamic_cast<const CTacticalUnit*>(GetTacticalUnit());
+    if (tactical != nullptr && tactical->IsBackswingPending() != 0) {
+        category = UNIT_CATEGORY_STATIONARY;
+    }
+    const bool kept = category == UNIT_CATEGORY_STATIONARY || category == UNIT_CATEGORY_MONSTER;
+    const bool shoots = HasRangedWeapon();
+    if (shoots && !kept) {
+        category = UNIT_CATEGORY_RANGED;
+    }
+    if (!shoots && !kept && HasMountEquipped()) {
+        category = UNIT_CATEGORY_MOUNTED;
+    }
+    return category;
+}
+
+std::string CUnit::GetMountName() const
+{
+    std::vector<CGameItemType*> types;
+    GetEquippedItemTypes(types);
+    std::string name;
+    for (CGameItemType* type : types) {
+        if (name.empty() && type->HasSlotType(ITEM_SLOT_MOUNT)) {
+            name = type->GetInternalName();
+        }
+        type->Release();
+    }
+    return name;
+}
+
+bool CUnit::HasMountEquipped() const
+{
+    return !GetMountName().empty();
+}
+
+CGameItemType* CUnit::GetWeaponItemType() const
+{
+    for (int32_t slot : {int32_t(ITEM_SLOT_DEFENSE), int32_t(ITEM_SLOT_WEAPON)}) {
+        CGameItemType* type = GetEquippedItemType(slot);
+        if (type == nullptr) {
+            continue;
+        }
+        if (type->GetIsAccessory() == 0 && type->HasSlotType(ITEM_SLOT_WEAPON)) {
+            return type;
+        }
+        type->Release();
+    }
+    return nullptr;
+}
+
+int32_t CUnit::GetWeaponTacticalRange() const
+{
+    SmartPtr<CGameItemType> weapon;
+    weapon.Attach(GetWeaponItemType());
+    return weapon.Get() != nullptr ? weapon->GetTacticalRange() : 1;
+}
+
+const char* CUnit::GetGroupingTypeName() const
+{
+    return m_GroupingType != nullptr ? m_GroupingType->GetInternalName() : nullptr;
+}
+
+const char* CUnit::GetFormationName() const
+{
+    return m_Formation != nullptr ? m_Formation->GetInternalName() : nullptr;
 }
 
 float CUnit::GetTacticalSpellManaCost(const CSpellDef* spell) const

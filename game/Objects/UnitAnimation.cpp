@@ -22,6 +22,7 @@
 #include "game/Objects/ObjectMoveStatus.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cmath>
@@ -378,6 +379,18 @@ std::string CUnit::GetAttackArtVariant() const
         item->Release();
     }
     return variant;
+}
+
+void CUnitSceneNodeCallback(int32_t objectId, int32_t event, CSceneNode* /*node*/, const char* text)
+{
+    CWorld* world = GetWorld();
+    SmartPtr<CUnit> unit;
+    if (world != nullptr) {
+        unit.Attach(world->GetUnitByID(objectId));
+    }
+    if (unit) {
+        unit->OnMainMapAnimationEvent(event, text);
+    }
 }
 
 void CUnit::OnMainMapAnimationEvent(int32_t event, const char* text)

@@ -21,6 +21,7 @@
 #include "game/Defs/UnitFormationPosition.h"
 #include "game/Defs/UnitGroupingType.h"
 #include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Player/Player.h"
@@ -59,6 +60,8 @@ constexpr float ARMY_MEMBER_SCALE = 0.5f;
 constexpr float ARMY_MEMBER_DISTANCE = 40.0f;
 // The projectile rises from its character's chest.
 constexpr float PROJECTILE_LIFT_FACTOR = 0.6f;
+// World units a projectile covers in a second when its attack names no speed.
+constexpr float DEFAULT_PROJECTILE_SPEED = 50.0f;
 
 // Lines of the game-thread warnings, as tools match them.
 constexpr long THREAD_LINE_MAIN_NODE = 1105;
@@ -275,6 +278,7 @@ int32_t CUnit::CreateMainMapSceneNode()
             continue;
         }
         sink.AttachNode(container, character);
+        sink.SetNodeAnimationEventHandler(character, CUnitSceneNodeCallback, GetObjectID());
         SCharacterRecord record;
         record.character = character;
         record.first = m_AnimationQueue.empty() ? 1 : 0;
@@ -418,6 +422,9 @@ CSceneNode* CUnit::CreateTemporarySceneNode(int32_t animationKind, int32_t mount
             character->Release();
             continue;
         }
+        // The screens may show a unit that stands in no world: the events
+        // find the unit's type, not the unit.
+        sink.SetNodeAnimationEventHandler(character, OnTemporaryNodeAnimationEvent, m_UnitType->GetNameHash());
         sink.PlayNodeAnimation(character, animationKind, random.Next(), 0.2f);
         SCharacterRecord mountRecord;
         DressCharacter(group, character, colours, mountOption, &mountRecord);
@@ -443,6 +450,42 @@ CSceneNode* CUnit::CreateTemporarySceneNode(int32_t animationKind, int32_t mount
         character->Release();
     }
     return group;
+}
+
+void CUnit::OnTemporaryNodeAnimationEvent(int32_t typeNameHash, int32_t event, CSceneNode* node,
+                                          const char* /*text*/)
+{
+    if (event != 1 || node == nullptr) {
+        return;
+    }
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByNameHash(typeNameHash));
+    ISceneSink& sink = GetSceneSink();
+    const int32_t animation = sink.GetNodeAnimation(node);
+    if (!type || animation < 0 || type->GetAnimationParticleEventType(animation) != "EffectAttach") {
+        return;
+    }
+    const std::string effect = type->GetAnimationParticleName(animation);
+    if (effect.empty()) {
+        return;
+    }
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_PARTICLES;
+    request.name = effect.c_str();
+    request.resource = effect.c_str();
+    request.scale = type->GetAnimationParticleScale(animation);
+    CSceneNode* particles = sink.CreateNode(request);
+    if (particles == nullptr) {
+        return;
+    }
+    float offset[3];
+    type->GetAnimationParticleOffset(animation, offset);
+    float matrix[16];
+    // The entry's offset is x, height, y.
+    BuildPlacement(offset[0], offset[1], offset[2], 1.0f, 0.0f, matrix);
+    sink.PlaceNode(particles, matrix);
+    sink.AttachNode(node, particles);
+    particles->Release();
 }
 
 void CUnit::AttachItemModelGfx(CSceneNode* character)
@@ -618,8 +661,8 @@ std::string CUnit::GetStandFile() const
     return grouping != nullptr && grouping[0] != '\0' ? grouping : DEFAULT_STAND;
 }
 
-void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, int32_t targetX,
-                                   int32_t targetY)
+void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, float speed,
+                                   int32_t targetX, int32_t targetY)
 {
     CSceneNode* character = PeekCharacterNode(uint32_t(troop));
     if (effectName == nullptr || effectName[0] == '\0' || PeekGraphic() == nullptr || character == nullptr) {
@@ -646,6 +689,11 @@ void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_
         const float tile = GetSectorMapper() != nullptr ? float(GetSectorMapper()->GetTileWidth()) : DEFAULT_TILE_SIZE;
         start.target[0] = (float(targetX) + 0.5f) * tile;
         start.target[2] = (float(targetY) + 0.5f) * tile;
+        const float dx = start.target[0] - start.position[0];
+        const float dz = start.target[2] - start.position[2];
+        start.travelSeconds = std::sqrt(dx * dx + dz * dz) / (speed > 0.0f ? speed : DEFAULT_PROJECTILE_SPEED);
+        // The unit struck plays its hit when the projectile arrives.
+        // Waits for: CProjectileSceneNodeProcess
     }
     GetAttachedEffects().Add(effects->StartEffect(start));
 }

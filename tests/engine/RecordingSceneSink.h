@@ -275,9 +275,36 @@ public:
     void PlayNodeAnimation(CSceneNode* node, int32_t animationId, int32_t variantDraw, float blendSeconds) override
     {
         if (node != nullptr) {
+            m_Playing[node] = animationId;
             m_Calls.push_back(std::string("Animate ") + node->GetName() + "|" + std::to_string(animationId) + "|" +
                               std::to_string(variantDraw) + "|" + Number(blendSeconds));
         }
+    }
+
+    // Not recorded: kept, so that FireAnimationEvent reaches the handler.
+    void SetNodeAnimationEventHandler(CSceneNode* node, SceneAnimationEventHandler handler,
+                                      int32_t objectId) override
+    {
+        if (node != nullptr) {
+            m_Handlers[node] = {handler, objectId};
+        }
+    }
+    // The last animation played on the node.
+    int32_t GetNodeAnimation(CSceneNode* node) override
+    {
+        const auto found = m_Playing.find(node);
+        return found != m_Playing.end() ? found->second : -1;
+    }
+    // Reports the event as the character would; false when no handler is
+    // registered on the node.
+    bool FireAnimationEvent(CSceneNode* node, int32_t event, const char* text)
+    {
+        const auto found = m_Handlers.find(node);
+        if (found == m_Handlers.end() || found->second.first == nullptr) {
+            return false;
+        }
+        found->second.first(found->second.second, event, node, text);
+        return true;
     }
 
     // Not recorded: m_NodeHeight for every node.
@@ -352,6 +379,8 @@ private:
     }
 
     int32_t m_LiveNodes = 0;
+    std::map<const CSceneNode*, std::pair<SceneAnimationEventHandler, int32_t>> m_Handlers;
+    std::map<const CSceneNode*, int32_t> m_Playing;
     CSinkTestNode* m_Root;
     std::mutex m_DesignLock;
     std::map<const CSceneNode*, std::vector<CDataDefObject*>> m_DesignObjects;   // one reference each

@@ -1,6 +1,8 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/ContainerUtils.h"
+#include "game/Defs/GameItemType.h"
+#include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
@@ -50,7 +52,11 @@ protected:
                 "<Level>1</Level><UnitStat_HitPoints>10</UnitStat_HitPoints></LevelMilestone></UnitType>"
                 "<GameItemType InternalName='Bow'><Type>Weapon</Type><CanBeEquipped>1</CanBeEquipped>"
                 "<GameModifier><ModType>Unit</ModType><Attribute>UnlockRangedAction</Attribute>"
-                "<StrVal>Arrow</StrVal></GameModifier></GameItemType>"
+                "<StrVal>Arrow</StrVal></GameModifier><TacticalRange>4</TacticalRange></GameItemType>"
+                "<GameItemType InternalName='Horse'><Type>Mount</Type><CanBeEquipped>1</CanBeEquipped>"
+                "</GameItemType><UnitType InternalName='Unit_Catapult'><BattleAnimationBehavior>Stationary"
+                "</BattleAnimationBehavior></UnitType><UnitType InternalName='Unit_Beast'>"
+                "<BattleAnimationBehavior>Monster</BattleAnimationBehavior></UnitType>"
                 "<UnitType InternalName='Unit_Archer'><Equipment>Bow</Equipment><LevelMilestone "
                 "InternalName='Level1'><Level>1</Level><UnitStat_HitPoints>10</UnitStat_HitPoints>"
                 "</LevelMilestone></UnitType></Defs>");
@@ -240,5 +246,49 @@ TEST_F(UnitCastableSpellsTest, AWeaponRangeSpellReachesAsFarAsTheCastersWeapon)
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FLOAT_EQ(CSpellWorldTargetRules(*Spell(c.spell), *m_World).GetRange(c.caster), c.range);
+    }
+}
+
+// The category screens group a unit by: a boat is a transport whatever it
+// carries; a shooter becomes ranged and a rider mounted, shooting winning
+// over riding; a stationary or monster type keeps its category.
+TEST_F(UnitCastableSpellsTest, CategoryFollowsTypeWeaponMountAndTransport)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* type;
+        std::vector<const char*> worn;
+        int32_t transport;
+        int32_t category;
+        int32_t weaponRange;
+    };
+    const SCase cases[] = {
+        {"melee on foot", "Unit_Caster", {}, 0, 0, 1},
+        {"melee riding", "Unit_Caster", {"Horse"}, 0, 4, 1},
+        {"shooting", "Unit_Caster", {"Bow"}, 0, 1, 4},
+        {"shooting while riding", "Unit_Caster", {"Bow", "Horse"}, 0, 1, 4},
+        {"a transport that shoots", "Unit_Caster", {"Bow"}, 1, 3, 4},
+        {"stationary riding", "Unit_Catapult", {"Horse"}, 0, 2, 1},
+        {"stationary shooting", "Unit_Catapult", {"Bow"}, 0, 2, 4},
+        {"monster riding", "Unit_Beast", {"Horse"}, 0, 5, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(c.type));
+        ASSERT_TRUE(type);
+        UnitPtr<CUnit> subject(new CUnit(type.Get(), nullptr, nullptr));
+        subject->SetOwner(CASTABLE_PLAYER);
+        std::vector<CGameItemType*> items;
+        for (const char* name : c.worn) {
+            items.push_back(FindGameItemType(name, 0));
+        }
+        subject->SetEquipment(items);
+        ReleaseAllAndClear(items);
+        subject->SetTransport(c.transport);
+        EXPECT_EQ(subject->GetCategory(), c.category);
+        EXPECT_EQ(subject->GetWeaponTacticalRange(), c.weaponRange);
+        EXPECT_EQ(subject->HasMountEquipped(), std::string(subject->GetMountName()) == "Horse");
     }
 }

@@ -573,3 +573,53 @@ TEST_F(UnitGraphicsTest, TheHiddenLookAndItsWayBack)
     EXPECT_EQ(unit->GetGraphicStateWord(), REDRAW) << "the low-detail mark turns into a redraw";
     EXPECT_EQ(unit->GetGraphicStateWord() & LOW_DETAIL, 0u);
 }
+
+// The characters report their animation events: a world-map character to
+// its unit while the unit stands in the world, a screen's character to its
+// type, whose "EffectAttach" entry puts the effect on the character.
+TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
+{
+    CScopedRecordingSceneSink scene;
+    CScopedRecordingPresentation presentation;
+    UnitPtr<CUnit> unit = Make("GfxTest_Knight", 190);
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    CSceneNode* character = unit->PeekCharacterNode(0);
+    ASSERT_NE(character, nullptr);
+    ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(character, 3, nullptr));
+    EXPECT_EQ(presentation.m_Presentation.Count("ShakeCamera"), 0u) << "a unit in no world hears nothing";
+    m_World->AddUnit(unit.get());
+    ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(character, 3, nullptr));
+    EXPECT_EQ(presentation.m_Presentation.Count("ShakeCamera"), 1u);
+    unit->RemoveGraphic();
+
+    SmartPtr<CUnitType> type;
+    type.Attach(FindUnitTypeByName("GfxTest_Knight"));
+    type->AddAnimationParticleEffect(7, "Sparks", 2.0f, "EffectAttach", 0.0f, 0.0f, 0.0f);
+    type->AddAnimationParticleEffect(8, "Dust", 1.0f, "Swing", 0.0f, 0.0f, 0.0f);
+    struct SCase
+    {
+        const char* name;
+        int32_t animation;
+        int32_t event;
+        size_t effects;
+    };
+    const SCase cases[] = {
+        {"an effect to attach", 7, 1, 1},
+        {"another event", 7, 0, 0},
+        {"an entry of another kind", 8, 1, 0},
+        {"no entry", 9, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CSceneNode> group;
+        group.Attach(unit->CreateTemporarySceneNode(c.animation, 0, 1, 0));
+        ASSERT_TRUE(group);
+        ASSERT_GT(group->GetChildCount(), 0);
+        CSceneNode* figure = group->GetChild(0);
+        const int32_t before = figure->GetChildCount();
+        scene.m_Sink.m_Calls.clear();
+        ASSERT_TRUE(scene.m_Sink.FireAnimationEvent(figure, c.event, nullptr));
+        EXPECT_EQ(CountCalls(scene.m_Sink, "Create PARTICLES Sparks"), c.effects);
+        EXPECT_EQ(size_t(figure->GetChildCount() - before), c.effects);
+    }
+}
