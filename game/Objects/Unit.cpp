@@ -5,6 +5,7 @@
 #include "engine/Core/EventListener.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/ISceneSink.h"
 #include "game/AI/AIUnitBehavior.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/SoundPack.h"
@@ -155,6 +156,7 @@ CUnit::~CUnit()
 {
     // A listener left registered would reach this unit after it is gone.
     DropListener();
+    GetSceneSink().ReleaseNode(m_FortifyNode);
     ReleaseHeldReferences();
 }
 

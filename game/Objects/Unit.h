@@ -1471,6 +1471,11 @@ public:
     void SetFortified(int32_t on, int32_t animate);
     void SetGuarding(int32_t on);
     void ToggleFortify() { SetFortified(IsInOrderState3Chain() ? 0 : 1, 1); }
+    // The fortification drawn on a fortified unit's tile (the tile design
+    // "P_Fortify_01" under its graphic) or taken away. Only drawn: nothing
+    // goes into the world's props, so a save keeps no trace of it and a
+    // prop that stood on the tile before stays.
+    void ShowFortifyEffect();
     void ToggleGuard() { SetGuarding(IsInOrderState2Chain() ? 0 : 1); }
 
     // Fights defender (its army's leader when it is a member); city is the
@@ -1989,6 +1994,7 @@ private:
     void DestroySummonedUnit(const COrvaneGameModifierInstance& instance);
 
     float m_AuxFloat = 0.0f;
+    CSceneNode* m_FortifyNode = nullptr;   // one reference; see ShowFortifyEffect
     int32_t m_HasEssence = 0;
     int32_t m_SettingDestinationInternally = 0;
     CCity* m_DestinationCity = nullptr;   // no reference

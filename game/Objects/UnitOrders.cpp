@@ -78,6 +78,7 @@ void CUnit::SetFortified(int32_t on, int32_t /*animate*/)
     }
     SetStandingOrder(ORDER_FORTIFIED, on, ACTION_FORTIFY);
     SetOrderFlag(ACTION_FORTIFY, IsInOrderState3Chain() ? 1 : 0);
+    ShowFortifyEffect();
 }
 
 void CUnit::SetGuarding(int32_t on)

@@ -44,6 +44,8 @@ constexpr const char* CHARACTER_EFFECT = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
 constexpr const char* MARKER_EFFECT = "gfx/fx/fxo/OrvaneBatchLightingPewter.fxo";
 constexpr const char* DEFAULT_SHADOW_DECAL = "Game/Gfx/Decals/UnitShadow.png";
 constexpr const char* DEFAULT_STAND = "Gfx/HKB/Stands/Stand_Circle_01.hkb";
+// The tile design drawn on a fortified unit's tile.
+constexpr const char* FORTIFY_DESIGN = "P_Fortify_01";
 constexpr int32_t NODE_COLOUR_TABLE_SIZE = 18;
 constexpr int32_t SLOT_MOUNT = 11;
 // Weapon kinds 0..8 are the weapons and shields a window of its own leaves
@@ -630,9 +632,35 @@ void CUnit::AttachModifierEffects(CSceneNode* node)
     }
 }
 
+void CUnit::ShowFortifyEffect()
+{
+    ISceneSink& sink = GetSceneSink();
+    sink.ReleaseNode(m_FortifyNode);
+    m_FortifyNode = nullptr;
+    CSceneNode* graphic = PeekGraphic();
+    if (graphic == nullptr || !IsInOrderState3Chain()) {
+        return;
+    }
+    const std::string name = "FortifyEffect_" + GetName();
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_TILE_DESIGN;
+    request.name = name.c_str();
+    request.resource = FORTIFY_DESIGN;
+    request.effect = SCENE_TILE_DESIGN_EFFECT;
+    m_FortifyNode = sink.CreateNode(request);
+    if (m_FortifyNode != nullptr) {
+        float colours[NODE_COLOUR_TABLE_SIZE][4];
+        GetCharacterColourTable(colours);
+        sink.SetNodeColours(m_FortifyNode, &colours[0][0], 1);
+        sink.AttachNode(graphic, m_FortifyNode);
+    }
+}
+
 void CUnit::RemoveGraphic()
 {
     CheckGameThread(UNIT_GRAPHICS_SOURCE, THREAD_LINE_REMOVE_UNIT_GRAPHIC);
+    GetSceneSink().ReleaseNode(m_FortifyNode);
+    m_FortifyNode = nullptr;
     // The records borrow the graphic's characters: they go first.
     m_AnimationQueue.clear();
     CMobileGameObject::RemoveGraphic();

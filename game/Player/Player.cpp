@@ -443,8 +443,10 @@ int32_t CPlayer::AddUnit(CUnit* unit)
     }
     SetMilitaryPowerStale(1);
     SetPowerRatingStale(1);
-    // TODO: the owner's unit modifiers reach the new unit here once units
-    // take them from their owner.
+    // The owner's "Unit" temporary modifiers (CollectUnitTemporaryModifiers)
+    // are not handed to the unit here: units read from a saved game come
+    // through here too and bring their instances with them, so a copy
+    // given here would count twice.
     return appended;
 }
 

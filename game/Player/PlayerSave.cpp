@@ -533,6 +533,8 @@ void CPlayer::RunAfterLoadSteps()
             }
         }
     }
+    // No per-turn pass runs for the units here: their records hold what this
+    // turn's pass left, so a pass would count the turn twice.
     for (CUnit* unit : units) {
         if (unit != nullptr && !unit->IsDestroyed()) {
             unit->OnGameLoaded();

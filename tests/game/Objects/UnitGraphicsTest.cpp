@@ -623,3 +623,24 @@ TEST_F(UnitGraphicsTest, CharactersReportTheirAnimationEvents)
         EXPECT_EQ(size_t(figure->GetChildCount() - before), c.effects);
     }
 }
+
+// A fortified unit shows its fortification on its tile and loses it when
+// it leaves the fortification or its graphic goes; nothing of it goes
+// into the world's props.
+TEST_F(UnitGraphicsTest, AFortifiedUnitShowsItsFortificationOnlyWhileFortified)
+{
+    CScopedRecordingSceneSink scene;
+    UnitPtr<CUnit> unit = Make("GfxTest_Plain", 200);
+    ASSERT_EQ(unit->CreateMainMapSceneNode(), 1);
+    const int32_t shown = scene.m_Sink.GetLiveNodeCount();
+    unit->SetFortified(1, 0);
+    EXPECT_EQ(CountCalls(scene.m_Sink, "Create TILE_DESIGN FortifyEffect_GfxTest_Plain|P_Fortify_01|"), 1u);
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), shown + 1);
+    unit->ShowFortifyEffect();
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), shown + 1) << "shown again, not twice";
+    unit->SetFortified(0, 0);
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), shown);
+    unit->SetFortified(1, 0);
+    unit->RemoveGraphic();
+    EXPECT_EQ(scene.m_Sink.GetLiveNodeCount(), 0);
+}

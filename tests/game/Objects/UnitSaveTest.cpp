@@ -735,3 +735,36 @@ TEST_F(UnitSaveTest, BattleIdentifierHunterAndBehaviourTravelWithTheUnit)
     loaded->Destroy(1, 0);
     unit->Destroy(1, 0);
 }
+
+// A per-turn modifier acts once a turn across a save and a load: reading
+// the unit and running the game's after-load steps gives it no extra turn.
+TEST_F(UnitSaveTest, APerTurnModifierActsOnceAcrossALoad)
+{
+    SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+    for (const auto& [field, value] : {std::pair<const char*, const char*>{"ModType", "unit"},
+                                       {"Attribute", "AdjustUnitStat"},
+                                       {"StrVal", "UnitStat_Accuracy"},
+                                       {"Value", "1"},
+                                       {"Duration", "5"},
+                                       {"PerTurn", "1"}}) {
+        modifier->SetField(field, value);
+    }
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(modifier.Get()));
+    UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(unit);
+    ASSERT_EQ(unit->AddTemporaryModifier(instance.Get()), 1);
+    unit->ApplyPerTurnModifierEffects();
+    const float before = unit->GetStoredStat("UnitStat_Accuracy");
+    const std::vector<uint8_t> bytes = SaveToBytes(*unit, TEST_ARCHIVE_VERSION);
+
+    UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(LoadInto(*loaded, bytes), 1);
+    loaded->OnGameLoaded();
+    EXPECT_FLOAT_EQ(loaded->GetStoredStat("UnitStat_Accuracy"), before);
+    loaded->ApplyPerTurnModifierEffects();
+    EXPECT_FLOAT_EQ(loaded->GetStoredStat("UnitStat_Accuracy"), before + 1.0f);
+    unit->Destroy(1, 0);
+    loaded->Destroy(1, 0);
+}
