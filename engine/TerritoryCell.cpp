@@ -77,8 +77,12 @@ void CTerritoryCell::AddEnvironmentInfluence(int32_t environment, float amount)
 
 bool CTerritoryCell::ResolveOwner()
 {
-    const int32_t owner = m_FixedOwner != -1 ? StrongestEntry(m_OwnerInfluence, m_FixedOwner, m_FixedStrength)
-                                             : StrongestEntry(m_OwnerInfluence, -1, 0.0f);
+    // The tile a living source stands on (a city's own tile) stays its
+    // owner's, however strong a neighbour's spread reaches over it.
+    int32_t owner = m_FixedOwner;
+    if (m_FixedOwner == -1 || m_FixedStrength < OWNERSHIP_FLOOR) {
+        owner = StrongestEntry(m_OwnerInfluence, -1, 0.0f);
+    }
     if (owner == GetOwner()) {
         return false;
     }

@@ -30,8 +30,9 @@ public:
     // 0 on any amount of 0 or below. Sums never go below 0.
     void AddOwnerInfluence(int32_t owner, float amount);
     void AddEnvironmentInfluence(int32_t environment, float amount);
-    // The strongest sum wins; ties go to the fixed owner, then to the lower
-    // player index. True when the owner changed.
+    // The tile's own source (its fixed owner) holds it; elsewhere the
+    // strongest sum above the floor wins, ties going to the lower player
+    // index. True when the owner changed.
     bool ResolveOwner();
     bool ResolveEnvironment();
     void Reset();

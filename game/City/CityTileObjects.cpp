@@ -10,6 +10,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/GameObjectManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -67,6 +68,10 @@ int32_t CCity::RecalculateInfluence()
         m_SightRadius += m_Hub->GetTypeSight();
     }
     {
+        // Every working improvement adds its strength, but only the widest
+        // reach counts: each of the city's tiles spreads the city's values,
+        // so summed reaches would let a grown city cover the whole map.
+        int32_t widestReach = 0;
         CRecursiveLockGuard hold(m_ImprovementLock);
         for (CImprovement* improvement : m_Improvements) {
             if (improvement->GetGameObject()->IsDestroyed()) {
@@ -74,10 +79,11 @@ int32_t CCity::RecalculateInfluence()
             }
             if (improvement->IsBuilt()) {
                 m_InfluenceRadius += improvement->GetInfluence();
-                m_InfluenceRadius2 += float(improvement->GetInfluenceRange());
+                widestReach = std::max(widestReach, improvement->GetInfluenceRange());
             }
             m_SightRadius += improvement->GetTypeSight();
         }
+        m_InfluenceRadius2 += float(widestReach);
     }
     m_SightRadius += int32_t(m_InfluenceRadius2);
     m_InfluenceDirty = 0;

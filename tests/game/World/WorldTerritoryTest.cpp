@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -184,7 +185,8 @@ TEST_F(WorldTerritoryTest, ASourceLaidAgainUnderAStrongerNeighbourLeavesTheNeigh
     FoundCity(TERRITORY_RIVAL, 8, 5, 6, 1, 10.0f);
     CTestMapObject* weak = FoundCity(TERRITORY_FOUNDER, 5, 5, 2, TERRITORY_GRASSLAND);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 1);
-    EXPECT_EQ(m_World->GetTileOwner(5, 5), TERRITORY_RIVAL);
+    EXPECT_EQ(m_World->GetTileOwner(5, 5), TERRITORY_FOUNDER);   // its own tile
+    EXPECT_EQ(m_World->GetTileOwner(6, 5), TERRITORY_RIVAL);
     const auto before = Territory();
     const int32_t rivalTiles = m_World->CountTerritoryTiles(TERRITORY_RIVAL);
     for (int turn = 0; turn < 10; ++turn) {
@@ -192,7 +194,7 @@ TEST_F(WorldTerritoryTest, ASourceLaidAgainUnderAStrongerNeighbourLeavesTheNeigh
         weak->ApplyInfluence(false);
         m_World->UpdateTerritoryOwnership();
     }
-    EXPECT_EQ(m_World->GetTileOwner(5, 5), TERRITORY_RIVAL);
+    EXPECT_EQ(m_World->GetTileOwner(5, 5), TERRITORY_FOUNDER);
     EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_RIVAL), rivalTiles);
     EXPECT_EQ(Territory(), before);
 }
@@ -252,4 +254,44 @@ TEST_F(WorldTerritoryTest, OwnersAfterChangesInPlayAreThoseOfARebuildFromTheSame
     }
     m_World->RebuildTerritoryOwnership();
     EXPECT_EQ(Territory(), played);
+}
+
+// A grown city (many tiles, each spreading a strong influence) beside a
+// small one used to take the small city's tiles as well: every owned tile
+// must lie within the reach of a source of its owner, and every city's own
+// tiles stay its owner's, turn after turn of re-laying.
+TEST_F(WorldTerritoryTest, AGrownCityLeavesASmallerNeighbourItsOwnTiles)
+{
+    for (int32_t x = 6; x <= 9; ++x) {
+        for (int32_t y = 6; y <= 9; ++y) {
+            FoundCity(TERRITORY_RIVAL, x, y, 3, 1, 50.0f);
+        }
+    }
+    std::vector<CTestMapObject*> small = {FoundCity(TERRITORY_FOUNDER, 3, 3, 2, TERRITORY_GRASSLAND),
+                                          FoundCity(TERRITORY_FOUNDER, 4, 4, 2, TERRITORY_GRASSLAND)};
+    for (int turn = 0; turn < 3; ++turn) {
+        for (CTestMapObject* tile : small) {
+            tile->ApplyInfluence(true);
+            tile->ApplyInfluence(false);
+        }
+        m_World->RebuildTerritoryOwnership();
+    }
+    for (const SmartPtr<CTestMapObject>& source : m_Sources) {
+        EXPECT_EQ(m_World->GetTileOwner(source->GetTileX(), source->GetTileY()), source->GetOwner());
+    }
+    EXPECT_GT(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 2);
+    for (int32_t x = 0; x < 12; ++x) {
+        for (int32_t y = 0; y < 12; ++y) {
+            const int32_t owner = m_World->GetTileOwner(x, y);
+            if (owner == -1) {
+                continue;
+            }
+            const bool reached = std::any_of(m_Sources.begin(), m_Sources.end(), [&](const auto& source) {
+                return source->GetOwner() == owner &&
+                       std::max(std::abs(source->GetTileX() - x), std::abs(source->GetTileY() - y)) <=
+                           source->GetInfluenceRadius();
+            });
+            EXPECT_TRUE(reached) << "tile " << x << "," << y << " owner " << owner;
+        }
+    }
 }
