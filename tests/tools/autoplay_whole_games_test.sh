@@ -19,8 +19,11 @@
 # taunted, and here the local player is a computer player), a recruited
 # champion and a razed city (a razing sovereign must take a city of more
 # than 50 people once the taking has halved them, and the cities of these
-# games stay near 30, what their food feeds: the script raises one); it
-# shows a war for hire too, which these games reach after turn 100. Left to
+# games stay near 30, what their food feeds: the script raises one) and a
+# war for hire (a talk between two players that needs a hated third one at
+# relations between hostile and neutral, and a draw: a late chance that
+# none of seeds 1-7 of these games takes in 150 turns; the script starts the
+# war the hire is for). Left to
 # unit tests: a quest visit needs a quest location open to computer
 # players, and the map's two are the local player's start quests
 # (AIObjectiveSearchesTest.QuestLocationTargetSkipsLocationsKeptForOtherPlayers).
@@ -74,8 +77,7 @@ expect() {
     grep -Eq -- "$1" "$work/all.log" || fail "no game showed: $2"
 }
 # Kinds the games show only after turn 50: wars of ConsiderWar and for an
-# ally (from about turn 55), a city captured (turn 86) and a war for hire
-# (turn 109; the scripted game, played whole in every build, shows one too).
+# ally (from about turn 55) and a city captured (turn 86).
 # Games shorter than the full 150 turns do not check them.
 late_expect() {
     if [ "$turns" -ge 150 ]; then
@@ -92,7 +94,6 @@ expect '^diplomacy: turn [0-9]+: player [0-9]+ treaty [A-Za-z]+ with player ' "a
 expect '^ai: turn [0-9]+ player [0-9]+: (Trades|Offers) [0-9]+ research with player ' "knowledge traded"
 late_expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ConsiderWar: ' "a war of ConsiderWar"
 late_expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(ally by ' "a war for an ally"
-late_expect '^ai: turn [0-9]+ player [0-9]+: Declares war on .* \(hired by .*, [0-9]+ gold\)$' "a war for hire"
 expect '^ai: turn [0-9]+ player [0-9]+: Talks to ' "talk to the watched player"
 expect '^battle: turn [0-9]+: quick at [0-9]+,[0-9]+, player [0-9]+ attacks player [0-9]+, (attacker|defender) won$' \
     "a quick battle"
