@@ -9,7 +9,7 @@
 # - the cave troll (a clever monster) stands beside the human's sovereign
 #   once monsters may taunt again: it taunts the local human;
 # - the Warmonger's player (Karthuun) is at war with the human, whose
-#   sovereign has left its capital: beside Karthuun's army of Ostrels, the
+#   sovereign has left its capital: beside two of Karthuun's Ostrels, the
 #   empty capital is raised to 120 people (the taking halves them, to more
 #   than 50), and Karthuun walks in and razes it; its Ostrels are sent back
 #   to the mainland;
@@ -47,7 +47,7 @@ expect '^ai: turn [0-9]+ player [1-4]: Recruits Tobin the Sellsword$' "recruit"
 expect '^ai: turn 1[5-9] player 5: Taunts Aveline of Brightwater with Cave Troll$' "taunt of the local human"
 expect '^ai: turn [0-9]+ player [1-4]: Declares war on .* \(hired by The Fenholt Moots, [0-9]+ gold\)$' \
     "war for hire"
-expect '^script: turn 112: population 0 120 posted$' "population of the human's capital"
+expect '^script: turn 111: population 0 120 posted$' "population of the human's capital"
 expect '^ai: turn 11[1-3] player 4: Razes Brightwater$' "razing"
 expect '^script: turn 117: player 0: alive, cities 0, units 0, champions 1,' "razed capital gone"
 expect '^script: turn 151: defeat 1 posted$' "defeat of the sovereign"
