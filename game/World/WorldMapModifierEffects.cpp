@@ -83,6 +83,7 @@ void BlockTiles(CWorld& world, const COrvaneGameModifier& modifier, int32_t x, i
             if (tactical != 0) {
                 if (CMapTileInfo* tile = world.GetTacticalMapTile(tileX, tileY)) {
                     tile->SetBlocked(blocked);
+                    tile->Release();
                 }
             } else if (world.MapData != nullptr && tileX < world.GetMapWidth() && tileY < world.GetMapHeight()) {
                 world.MapData->SetTileBlocked(uint32_t(tileX), uint32_t(tileY), blocked);

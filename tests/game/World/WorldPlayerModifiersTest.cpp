@@ -217,6 +217,7 @@ TEST_F(WorldPlayerModifiersTest, TrainedAndRecruitedUnitsGainLevels)
     CUnit* trained = PlaceUnit(1, 1, 20);
     CUnit* foreign = PlaceUnit(2, 0, 20);
     auto* champion = new CChampion(1, nullptr, nullptr, nullptr);
+    champion->SetKeepAlive(0);
     auto* monster = new CUnit(wyrm.Get(), nullptr, nullptr);
     int32_t id = 3;
     for (CUnit* unit : {static_cast<CUnit*>(champion), monster}) {
