@@ -211,6 +211,7 @@ TEST_F(WorldPlayerModifiersTest, TrainedAndRecruitedUnitsGainLevels)
 {
     CScopedAbilityTypes abilityTypes{"A_RecruitedMonsterBonusLevels"};
     SmartPtr<CUnitType> wyrm(new CUnitType());
+    wyrm->SetKeepAlive(0);
     wyrm->SetInternalName("Wyrm", 1);
     CPlayer* player = m_World->GetPlayer(1);
     player->AddLimitedUnitCap("Wyrm", 2);
@@ -223,7 +224,10 @@ TEST_F(WorldPlayerModifiersTest, TrainedAndRecruitedUnitsGainLevels)
     for (CUnit* unit : {static_cast<CUnit*>(champion), monster}) {
         unit->SetObjectID(id++);
         unit->SetOwner(1);
-        m_Units.emplace_back(unit);
+        // A champion lives on its references: the world's list frees it.
+        if (unit != champion) {
+            m_Units.emplace_back(unit);
+        }
         m_World->AddUnit(unit);
     }
     auto levels = [&] {
