@@ -15,6 +15,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityEventsTestWorld.h"
 #include "tests/game/Objects/UnitPtr.h"
+#include "tests/game/World/TestModifierInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +57,6 @@ protected:
         return unit;
     }
 
-    static SmartPtr<COrvaneGameModifierInstance> MakeInstance(const ModifierFields& fields, CUnit* caster = nullptr)
-    {
-        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
-        modifier->SetInternalName("Mod_Test", 1);
-        for (const auto& [tag, text] : fields) {
-            modifier->SetField(tag, text);
-        }
-        SmartPtr<COrvaneGameModifierInstance> instance;
-        instance.Attach(CreateGameModifierInstance(modifier.Get()));
-        instance->SetActingUnit(caster);
-        return instance;
-    }
 
     // A finished "Barracks" of the host city on the tile's quarters,
     // checks skipped as for a saved game; its object id, or -1.
@@ -116,7 +105,7 @@ TEST_F(WorldCityModifiersTest, TransferCityControlHandsTheCityToTheCastersOwner)
         const int32_t former = m_ClientCity->GetOwnerPlayerId();
         CUnit* caster = c.casterOwner >= 0 ? PlaceUnit(c.casterOwner) : nullptr;
         SmartPtr<COrvaneGameModifierInstance> instance =
-            MakeInstance({{"ModType", "City"}, {"Attribute", "TransferCityControl"}, {"BoolVal1", c.declareWar}},
+            TestInstance({{"ModType", "City"}, {"Attribute", "TransferCityControl"}, {"BoolVal1", c.declareWar}},
                          caster);
         m_World->ApplyGameModifier_City(instance.Get(), m_ClientCity);
         RunHost();
@@ -136,7 +125,7 @@ TEST_F(WorldCityModifiersTest, AnEarthquakeDestroysAsTheSeedSays)
     ASSERT_NE(BuildBarracks(11, 10, 1), -1);
     const int32_t cityId = m_HostCity->GetCityID();
 
-    SmartPtr<COrvaneGameModifierInstance> tremor = MakeInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
+    SmartPtr<COrvaneGameModifierInstance> tremor = TestInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
     tremor->SetRollSeed(0);
     CTestLog log;
     m_World->ApplyGameModifier_City(tremor.Get(), m_HostCity);
@@ -144,7 +133,7 @@ TEST_F(WorldCityModifiersTest, AnEarthquakeDestroysAsTheSeedSays)
     EXPECT_EQ(m_HostCity->GetImprovementCount(), 1) << log.Read();
 
     // Two objects left (the barracks and the hub): seed 1 takes both.
-    SmartPtr<COrvaneGameModifierInstance> quake = MakeInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
+    SmartPtr<COrvaneGameModifierInstance> quake = TestInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
     quake->SetRollSeed(1);
     m_World->ApplyGameModifier_City(quake.Get(), m_HostCity);
     RunHost();
@@ -161,7 +150,7 @@ TEST_F(WorldCityModifiersTest, PlaceEnvironmentOnCityCoversEveryCityTile)
     std::vector<std::pair<int32_t, int32_t>> cityTiles;
     m_HostCity->GetTileObjectPositions(cityTiles);
     ASSERT_GE(cityTiles.size(), 2u);
-    SmartPtr<COrvaneGameModifierInstance> blight = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> blight = TestInstance(
         {{"ModType", "City"}, {"Attribute", "PlaceEnvironmentOnCity"}, {"TerrainType", "DeadEnvironment"},
          {"Radius", "0"}});
     m_World->ApplyGameModifier_City(blight.Get(), m_HostCity);
@@ -177,7 +166,7 @@ TEST_F(WorldCityModifiersTest, SwapCityHubTypeChangesTheHub)
 {
     for (const char* name : {"NoSuchHub", "Town"}) {
         SmartPtr<COrvaneGameModifierInstance> instance =
-            MakeInstance({{"ModType", "City"}, {"Attribute", "SwapCityHubType"}, {"StrVal", name}});
+            TestInstance({{"ModType", "City"}, {"Attribute", "SwapCityHubType"}, {"StrVal", name}});
         m_World->ApplyGameModifier_City(instance.Get(), m_HostCity);
     }
     EXPECT_STREQ(m_HostCity->GetHubTypeInternalName(), "Town");
@@ -191,7 +180,7 @@ TEST_F(WorldCityModifiersTest, PlayerModifiersReachTheirCities)
 {
     m_ClientCity->SetStoredResource("Population", 1.0f);
     SmartPtr<COrvaneGameModifierInstance> growth =
-        MakeInstance({{"ModType", "Player"}, {"Attribute", "Population"}, {"Value", "2.8"}});
+        TestInstance({{"ModType", "Player"}, {"Attribute", "Population"}, {"Value", "2.8"}});
     m_World->ApplyGameModifier_Player(growth.Get(), m_World->GetPlayer(CLIENT_PLAYER));
     EXPECT_FLOAT_EQ(m_ClientCity->GetPopulation(), 3.0f);
     // A player without a capital: nothing.
@@ -200,7 +189,7 @@ TEST_F(WorldCityModifiersTest, PlayerModifiersReachTheirCities)
 
     m_HostCity->AdjustStoredResource("Iron", 20.0f);
     SmartPtr<COrvaneGameModifierInstance> plenty =
-        MakeInstance({{"ModType", "Player"}, {"Attribute", "StoredResourceAdjustment"}, {"StrVal", "Iron"},
+        TestInstance({{"ModType", "Player"}, {"Attribute", "StoredResourceAdjustment"}, {"StrVal", "Iron"},
                       {"Value", "50"}});
     m_World->ApplyGameModifier_Player(plenty.Get(), m_World->GetPlayer(HOST_PLAYER));
     EXPECT_FLOAT_EQ(m_HostCity->GetResourceStock("Iron"), 30.0f);
@@ -221,7 +210,7 @@ TEST_F(WorldCityModifiersTest, ExposeCityRevealsAForeignCityByTheDraw)
     platform::CrtSrand(seed);
     const int32_t draw = platform::CrtRand();
     SmartPtr<COrvaneGameModifierInstance> expose =
-        MakeInstance({{"ModType", "Player"}, {"Attribute", "ExposeCity"}, {"Radius", "2"}});
+        TestInstance({{"ModType", "Player"}, {"Attribute", "ExposeCity"}, {"Radius", "2"}});
     EXPECT_FALSE(HubOf(m_ClientCity)->GetGameObject()->IsKnownByPlayer(AI_PLAYER));
     platform::CrtSrand(seed);
     m_World->ApplyGameModifier_Player(expose.Get(), m_World->GetPlayer(AI_PLAYER));
@@ -229,7 +218,7 @@ TEST_F(WorldCityModifiersTest, ExposeCityRevealsAForeignCityByTheDraw)
     EXPECT_TRUE(HubOf(m_ClientCity)->GetGameObject()->IsKnownByPlayer(AI_PLAYER));
 
     SmartPtr<COrvaneGameModifierInstance> hut =
-        MakeInstance({{"ModType", "Player"}, {"Attribute", "ExposeGoodieHut"}, {"Radius", "2"}});
+        TestInstance({{"ModType", "Player"}, {"Attribute", "ExposeGoodieHut"}, {"Radius", "2"}});
     m_World->ApplyGameModifier_Player(hut.Get(), m_World->GetPlayer(AI_PLAYER));
     EXPECT_EQ(hut->GetRollSeed(), -1);
 }

@@ -20,6 +20,7 @@
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/TestModifierInstance.h"
 
 #include <string>
 #include <utility>
@@ -69,17 +70,6 @@ protected:
         return unit;
     }
 
-    static SmartPtr<COrvaneGameModifierInstance> MakeInstance(const ModifierFields& fields)
-    {
-        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
-        modifier->SetInternalName("Mod_Test", 1);
-        for (const auto& [tag, text] : fields) {
-            modifier->SetField(tag, text);
-        }
-        SmartPtr<COrvaneGameModifierInstance> instance;
-        instance.Attach(CreateGameModifierInstance(modifier.Get()));
-        return instance;
-    }
 
     size_t HeldInstances() const { return m_World->GameModifierInstances.size(); }
 
@@ -94,7 +84,7 @@ TEST_F(WorldMapModifiersTest, TemporaryMapModifiersExpireAndEndTheirEffect)
 {
     CUnit* summoned = PlaceUnit(5, 0, 1, 1);
     SmartPtr<COrvaneGameModifierInstance> summon =
-        MakeInstance({{"ModType", "Map"}, {"Attribute", "SummonUnit"}, {"Duration", "2"}});
+        TestInstance({{"ModType", "Map"}, {"Attribute", "SummonUnit"}, {"Duration", "2"}});
     m_World->ApplyGameModifier_Map(summon.Get(), 1, 1, 0);
     ASSERT_EQ(HeldInstances(), 1u);
     summon->SetTargetName("Summon_Wolf");
@@ -102,7 +92,7 @@ TEST_F(WorldMapModifiersTest, TemporaryMapModifiersExpireAndEndTheirEffect)
     EXPECT_EQ(summon->GetCreatedUnitID(), 5) << "bound by target name, any case";
 
     SmartPtr<COrvaneGameModifierInstance> block =
-        MakeInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "1"}});
+        TestInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "1"}});
     m_World->MapData->SetTileBlocked(3, 3, 1);
     m_World->ApplyGameModifier_Map(block.Get(), 3, 3, 1);
     ASSERT_EQ(HeldInstances(), 2u);
@@ -119,9 +109,9 @@ TEST_F(WorldMapModifiersTest, TemporaryMapModifiersExpireAndEndTheirEffect)
     EXPECT_EQ(summon->GetRefCount(), 1);
 
     SmartPtr<COrvaneGameModifierInstance> worldBlock =
-        MakeInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "4"}});
+        TestInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "4"}});
     SmartPtr<COrvaneGameModifierInstance> battleBlock =
-        MakeInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "4"}});
+        TestInstance({{"ModType", "Map"}, {"Attribute", "BlockTile"}, {"Duration", "4"}});
     m_World->ApplyGameModifier_Map(worldBlock.Get(), 3, 3, 0);
     m_World->ApplyGameModifier_Map(battleBlock.Get(), 3, 3, 1);
     m_World->GameModifierInstances.push_back(nullptr);
@@ -146,7 +136,7 @@ TEST_F(WorldMapModifiersTest, BattleModifiers)
     for (const auto& c : chances) {
         CUnit* target = PlaceUnit(10 + c.seed % 2, 0, 2, 2);
         SmartPtr<COrvaneGameModifierInstance> stun =
-            MakeInstance({{"ModType", "TacticalUnit"}, {"Attribute", "ChanceToLoseNextTurn"}, {"Value", "0.5"}});
+            TestInstance({{"ModType", "TacticalUnit"}, {"Attribute", "ChanceToLoseNextTurn"}, {"Value", "0.5"}});
         stun->SetRollSeed(c.seed);
         m_World->ApplyGameModifier_TacticalUnit(stun.Get(), target);
         EXPECT_EQ(target->LosesNextTurn(), c.loses) << "seed " << c.seed;
@@ -159,7 +149,7 @@ TEST_F(WorldMapModifiersTest, BattleModifiers)
     pushed->SetSectorMapper(mapper);
     mapper->AddObject(pushed);
     SmartPtr<COrvaneGameModifierInstance> shove =
-        MakeInstance({{"ModType", "TacticalUnit"}, {"Attribute", "TargetMovesBack"}});
+        TestInstance({{"ModType", "TacticalUnit"}, {"Attribute", "TargetMovesBack"}});
     shove->SetActingTacticalUnit(source);
     m_World->ApplyGameModifier_TacticalUnit(shove.Get(), pushed);
     EXPECT_EQ(pushed->GetTileX(), 2) << "same column: only the row changes";
@@ -167,11 +157,11 @@ TEST_F(WorldMapModifiersTest, BattleModifiers)
 
     pushed->SetHitPoints(15);
     SmartPtr<COrvaneGameModifierInstance> heal =
-        MakeInstance({{"ModType", "TacticalUnit"}, {"Attribute", "HealOverTime"}, {"Value", "7.9"}});
+        TestInstance({{"ModType", "TacticalUnit"}, {"Attribute", "HealOverTime"}, {"Value", "7.9"}});
     m_World->ApplyGameModifier_TacticalUnit(heal.Get(), pushed);
     EXPECT_EQ(pushed->GetHitPoints(), 20);
 
-    SmartPtr<COrvaneGameModifierInstance> lasting = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> lasting = TestInstance(
         {{"ModType", "TacticalUnit"}, {"Attribute", "DoesNotProvokeCounterattacks"}, {"Duration", "2"}});
     m_World->ApplyGameModifier_TacticalUnit(lasting.Get(), pushed);
     EXPECT_FALSE(pushed->ProvokesNoCounterattack()) << "a lasting one acts through the unit's list";
@@ -196,10 +186,10 @@ TEST_F(WorldMapModifiersTest, GiveItemTextsGoOnTheItem)
     type->SetField("Description", "A plain ring");
     CUnit* hero = PlaceUnit(1, 0, 0, 0);
 
-    SmartPtr<COrvaneGameModifierInstance> gift = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> gift = TestInstance(
         {{"ModType", "GiveItem"}, {"Attribute", "Item_Ring"}, {"StrVal", "Ring of Ash"}, {"StrVal2", "Still warm"}});
     EXPECT_EQ(m_World->ApplyGiveItemModifier(gift.Get(), hero), 1);
-    SmartPtr<COrvaneGameModifierInstance> plain = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Ring"}});
+    SmartPtr<COrvaneGameModifierInstance> plain = TestInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Ring"}});
     m_World->ApplyGiveItemModifier(plain.Get(), hero);
     ASSERT_EQ(hero->GetPersonalItemCount(), 2u);
     EXPECT_EQ(hero->PeekPersonalItem(0)->GetDisplayName(), "Ring of Ash");
@@ -213,13 +203,13 @@ TEST_F(WorldMapModifiersTest, GiveItemTextsGoOnTheItem)
     SmartPtr<CGameItemType> crown;
     crown.Attach(CreateGameItemType("Item_Crown"));
     crown->SetField("LimitInWorld", "1");
-    SmartPtr<COrvaneGameModifierInstance> first = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Crown"}});
+    SmartPtr<COrvaneGameModifierInstance> first = TestInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Crown"}});
     m_World->ApplyGiveItemModifier(first.Get(), hero);
     ASSERT_EQ(hero->GetPersonalItemCount(), 3u);
     CTestLog log;
-    SmartPtr<COrvaneGameModifierInstance> wrong = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Nope"}});
+    SmartPtr<COrvaneGameModifierInstance> wrong = TestInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Nope"}});
     m_World->ApplyGiveItemModifier(wrong.Get(), hero);
-    SmartPtr<COrvaneGameModifierInstance> second = MakeInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Crown"}});
+    SmartPtr<COrvaneGameModifierInstance> second = TestInstance({{"ModType", "GiveItem"}, {"Attribute", "Item_Crown"}});
     m_World->ApplyGiveItemModifier(second.Get(), hero);
     EXPECT_EQ(hero->GetPersonalItemCount(), 3u);
     EXPECT_EQ(log.Count("GiveItem modifier has an invalid item type name Item_Nope"), 1u);
@@ -260,8 +250,8 @@ TEST_F(WorldMapModifiersTest, CreationParamsFromAUnit)
 TEST_F(WorldMapModifiersTest, ALastingSummonRemovesTheUnitItSummoned)
 {
     const ModifierFields summonFields = {{"ModType", "Map"}, {"Attribute", "SummonUnit"}, {"Duration", "3"}};
-    SmartPtr<COrvaneGameModifierInstance> first = MakeInstance(summonFields);
-    SmartPtr<COrvaneGameModifierInstance> second = MakeInstance(summonFields);
+    SmartPtr<COrvaneGameModifierInstance> first = TestInstance(summonFields);
+    SmartPtr<COrvaneGameModifierInstance> second = TestInstance(summonFields);
     m_World->ApplyGameModifier_Map(first.Get(), 1, 1, 0);
     m_World->ApplyGameModifier_Map(second.Get(), 1, 1, 0);
     ASSERT_EQ(HeldInstances(), 2u);

@@ -14,6 +14,7 @@
 #include "tests/game/Objects/TestUnitStatTypes.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
+#include "tests/game/World/TestModifierInstance.h"
 
 #include <string>
 #include <utility>
@@ -58,18 +59,6 @@ protected:
         return unit;
     }
 
-    static SmartPtr<COrvaneGameModifierInstance> MakeInstance(const ModifierFields& fields, CUnit* caster = nullptr)
-    {
-        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
-        modifier->SetInternalName("Mod_Test", 1);
-        for (const auto& [tag, text] : fields) {
-            modifier->SetField(tag, text);
-        }
-        SmartPtr<COrvaneGameModifierInstance> instance;
-        instance.Attach(CreateGameModifierInstance(modifier.Get()));
-        instance->SetActingUnit(caster);
-        return instance;
-    }
 
     // The stats the effects adjust; they outlive the units.
     CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints", "UnitStat_HPFromKills", "UnitStat_ManaFromKills", "Power",
@@ -102,7 +91,7 @@ TEST_F(WorldModifierDispatchTest, UnitModifiersAtATileReachEveryUnitThere)
     weak->SetHitPoints(5);
     CUnit* elsewhere = PlaceUnit(4, 1, 3, 2);
 
-    SmartPtr<COrvaneGameModifierInstance> bolt = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> bolt = TestInstance(
         {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "CurHealth"}, {"Value", "-6"}}, caster);
     m_World->ApplyGameModifierAtTile(bolt.Get(), 2, 2, 0);
     EXPECT_EQ(sturdy->GetHitPoints(), 14);
@@ -115,13 +104,13 @@ TEST_F(WorldModifierDispatchTest, UnitModifiersAtATileReachEveryUnitThere)
 
     SModifierResult result;
     SmartPtr<COrvaneGameModifierInstance> heal =
-        MakeInstance({{"ModType", "Unit"}, {"Attribute", "CurHealth"}, {"Value", "4"}});
+        TestInstance({{"ModType", "Unit"}, {"Attribute", "CurHealth"}, {"Value", "4"}});
     m_World->ApplyGameModifierToObject(heal.Get(), sturdy, &result);
     EXPECT_EQ(sturdy->GetHitPoints(), 18);
     EXPECT_EQ(result.healing, 4);
     EXPECT_EQ(result.resultKind, SModifierResult::KIND_HEALING);
 
-    SmartPtr<COrvaneGameModifierInstance> lasting = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> lasting = TestInstance(
         {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "CurHealth"}, {"Value", "-6"}, {"Duration", "3"}});
     m_World->ApplyGameModifierToObject(lasting.Get(), sturdy, nullptr);
     EXPECT_EQ(sturdy->GetHitPoints(), 18) << "a lasting modifier without PerTurn acts only through the unit's list";
@@ -130,7 +119,7 @@ TEST_F(WorldModifierDispatchTest, UnitModifiersAtATileReachEveryUnitThere)
         held->Release();
     }
 
-    SmartPtr<COrvaneGameModifierInstance> mana = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> mana = TestInstance(
         {{"ModType", "Resource"}, {"Attribute", "Mana"}, {"Value", "4"}, {"PerTurn", "1"}, {"Duration", "3"}});
     m_World->ApplyGameModifierToObject(mana.Get(), elsewhere, nullptr);
     SmartPtr<COrvaneGameModifierInstance> found;
@@ -207,7 +196,7 @@ TEST_F(WorldModifierDispatchTest, UnitEffectsActOnce)
         unit->SetStoredStat("Guard", 2.0f);
         ModifierFields fields = c.fields;
         fields.push_back({"ModType", "Unit"});
-        SmartPtr<COrvaneGameModifierInstance> instance = MakeInstance(fields);
+        SmartPtr<COrvaneGameModifierInstance> instance = TestInstance(fields);
         m_World->ApplyGameModifier_Unit(instance.Get(), unit, nullptr);
         EXPECT_FLOAT_EQ(unit->GetUnitStat("Power"), c.power);
         EXPECT_FLOAT_EQ(unit->GetUnitStat("Guard"), c.guard);
@@ -234,7 +223,7 @@ TEST_F(WorldModifierDispatchTest, CityAndPlayerModifiersFindTheirTargets)
     m_World->AddCity(city);
     CUnit* unit = PlaceUnit(1, 1, 4, 1);
 
-    SmartPtr<COrvaneGameModifierInstance> veins = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> veins = TestInstance(
         {{"ModType", "City"}, {"Attribute", "AdjustResourceProduction"}, {"StrVal", "Metal"}, {"Value", "3"},
          {"Duration", "5"}});
     m_World->ApplyGameModifierToObject(veins.Get(), unit, nullptr);
@@ -242,17 +231,17 @@ TEST_F(WorldModifierDispatchTest, CityAndPlayerModifiersFindTheirTargets)
     m_World->ApplyGameModifierToCity(veins.Get(), city);
     EXPECT_EQ(city->GetNumModifierInstances(), 1);
     SmartPtr<COrvaneGameModifierInstance> quake =
-        MakeInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
+        TestInstance({{"ModType", "City"}, {"Attribute", "Earthquake"}});
     EXPECT_EQ(m_World->ApplyGameModifier_City(quake.Get(), city), 1) << "only the clone's own reference is left";
     EXPECT_EQ(city->GetNumModifierInstances(), 1) << "an effect of its own is not kept";
 
     SmartPtr<COrvaneGameModifierInstance> treasury =
-        MakeInstance({{"ModType", "Player"}, {"Attribute", "Treasury"}, {"Value", "25"}});
+        TestInstance({{"ModType", "Player"}, {"Attribute", "Treasury"}, {"Value", "25"}});
     m_World->ApplyGameModifierToObject(treasury.Get(), unit, nullptr);
     m_World->ApplyGameModifierToCity(treasury.Get(), city);
     EXPECT_FLOAT_EQ(m_World->GetPlayer(1)->GetResourceAmount("Gold"), 50.0f);
 
-    SmartPtr<COrvaneGameModifierInstance> bonus = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> bonus = TestInstance(
         {{"ModType", "Player"}, {"Attribute", "AbilityBonus"}, {"StrVal", "A_SpellRange"}, {"Value", "2"},
          {"Duration", "3"}});
     m_World->ApplyGameModifier_Player(bonus.Get(), m_World->GetPlayer(0));
@@ -289,7 +278,7 @@ TEST_F(WorldModifierDispatchTest, BattleObjectModifiersRouteByKind)
         CUnit* unit = PlaceUnit(id++, 1, 3, 3);
         unit->SetStoredStat("Power", 3.0f);
         unit->SetHitPoints(10);
-        SmartPtr<COrvaneGameModifierInstance> instance = MakeInstance(c.fields);
+        SmartPtr<COrvaneGameModifierInstance> instance = TestInstance(c.fields);
         SModifierResult result;
         EXPECT_EQ(m_World->ApplyGameModifierToTacticalObject(instance.Get(), unit, &result), 1);
         EXPECT_FLOAT_EQ(unit->GetUnitStat("Power"), c.power);
@@ -297,7 +286,7 @@ TEST_F(WorldModifierDispatchTest, BattleObjectModifiersRouteByKind)
         EXPECT_FLOAT_EQ(owner->GetResourceAmount("Gold"), c.gold);
         EXPECT_EQ(unit->IsDestroyed(), c.destroyed);
     }
-    SmartPtr<COrvaneGameModifierInstance> none = MakeInstance({{"ModType", "Unit"}, {"Attribute", "Glow"}});
+    SmartPtr<COrvaneGameModifierInstance> none = TestInstance({{"ModType", "Unit"}, {"Attribute", "Glow"}});
     EXPECT_EQ(m_World->ApplyGameModifierToTacticalObject(none.Get(), nullptr, nullptr), 0);
 }
 
@@ -327,7 +316,7 @@ TEST_F(WorldModifierDispatchTest, LifestealDrainsWhatTheTargetHad)
         CUnit* target = PlaceUnit(id++, 1, 1, 2);
         target->SetHitPoints(c.targetHitPoints);
         SmartPtr<COrvaneGameModifierInstance> drain =
-            MakeInstance({{"ModType", "Unit"}, {"Attribute", "Lifesteal"}, {"Value", c.value}}, caster);
+            TestInstance({{"ModType", "Unit"}, {"Attribute", "Lifesteal"}, {"Value", c.value}}, caster);
         SModifierResult result;
         m_World->ApplyGameModifierToObject(drain.Get(), target, &result);
         EXPECT_EQ(result.damage, c.value[0] == '-' ? 6 : 30);
@@ -364,7 +353,7 @@ TEST_F(WorldModifierDispatchTest, CharmTakesTheUnitOverByChanceAndLevels)
         target->SetLevel(c.targetLevel, 0);
         m_World->GetPlayer(1)->AddUnit(target);
         SmartPtr<COrvaneGameModifierInstance> charm =
-            MakeInstance({{"ModType", "Unit"}, {"Attribute", "CharmTarget"}, {"Value", c.chance}}, caster);
+            TestInstance({{"ModType", "Unit"}, {"Attribute", "CharmTarget"}, {"Value", c.chance}}, caster);
         charm->SetRollSeed(c.roll);
         m_World->ApplyGameModifierToObject(charm.Get(), target, nullptr);
         EXPECT_EQ(target->GetOwner(), c.owner);
@@ -380,7 +369,7 @@ TEST_F(WorldModifierDispatchTest, UnitFlagsAndMovementChangeOnTheUnitAlone)
 {
     CUnit* unit = PlaceUnit(80, 0, 2, 2);
     for (const char* attribute : {"ManaShield", "DeathWard"}) {
-        SmartPtr<COrvaneGameModifierInstance> flag = MakeInstance({{"ModType", "Unit"}, {"Attribute", attribute}});
+        SmartPtr<COrvaneGameModifierInstance> flag = TestInstance({{"ModType", "Unit"}, {"Attribute", attribute}});
         m_World->ApplyGameModifierToObject(flag.Get(), unit, nullptr);
     }
     EXPECT_EQ(unit->HasManaShield(), 1);
@@ -402,7 +391,7 @@ TEST_F(WorldModifierDispatchTest, UnitFlagsAndMovementChangeOnTheUnitAlone)
         ModifierFields fields = c.fields;
         fields.push_back({"ModType", "Unit"});
         fields.push_back({"Attribute", "ChangeMovementType"});
-        SmartPtr<COrvaneGameModifierInstance> change = MakeInstance(fields);
+        SmartPtr<COrvaneGameModifierInstance> change = TestInstance(fields);
         m_World->ApplyGameModifierToObject(change.Get(), unit, nullptr);
         EXPECT_EQ(unit->GetMovementType(), c.movement);
     }
@@ -413,7 +402,7 @@ TEST_F(WorldModifierDispatchTest, UnitFlagsAndMovementChangeOnTheUnitAlone)
 TEST_F(WorldModifierDispatchTest, TileModifiersAreFoundBySpellAndCast)
 {
     SmartPtr<COrvaneGameModifierInstance> ash =
-        MakeInstance({{"ModType", "Map"}, {"Attribute", "Scorch"}, {"ApplyToTile", "1"}, {"Duration", "2"}});
+        TestInstance({{"ModType", "Map"}, {"Attribute", "Scorch"}, {"ApplyToTile", "1"}, {"Duration", "2"}});
     ash->SetSourceName("Spell_Emberstorm");
     ash->SetSourceType(CSpellDef::TYPE_ID);
     ash->SetCastID(5);
@@ -455,7 +444,7 @@ TEST_F(WorldModifierDispatchTest, UnitModifierOnATileGivesEachUnitItsOwnInstance
     CUnit* second = PlaceUnit(2, 0, 1, 1);
     CUnit* dead = PlaceUnit(3, 0, 1, 1);
     dead->SetDestroyed(true, false);
-    SmartPtr<COrvaneGameModifierInstance> ward = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> ward = TestInstance(
         {{"ModType", "Unit"}, {"Attribute", "AdjustUnitStat"}, {"StrVal", "Armor"}, {"Value", "2"}, {"Duration", "2"}});
     m_World->PlaceGameModifierOnTile(1, 1, ward.Get(), 0);
     for (CUnit* unit : {first, second}) {
@@ -476,12 +465,12 @@ TEST_F(WorldModifierDispatchTest, SpellVictoryStartsTheCountdownForTheCastersOwn
     CUnit* caster = PlaceUnit(80, 1, 1, 1);
     CUnit* target = PlaceUnit(81, 1, 1, 1);
     SmartPtr<COrvaneGameModifierInstance> orphan =
-        MakeInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "4"}});
+        TestInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "4"}});
     m_World->ApplyGameModifierToObject(orphan.Get(), target, nullptr);
     EXPECT_EQ(m_World->SpellVictoryRunning, 0);
 
     SmartPtr<COrvaneGameModifierInstance> ritual =
-        MakeInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "4"}}, caster);
+        TestInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "4"}}, caster);
     m_World->ApplyGameModifierToObject(ritual.Get(), target, nullptr);
     EXPECT_EQ(m_World->SpellVictoryRunning, 1);
     EXPECT_FLOAT_EQ(m_World->SpellVictoryTurns, 4.0f);
@@ -489,7 +478,7 @@ TEST_F(WorldModifierDispatchTest, SpellVictoryStartsTheCountdownForTheCastersOwn
 
     caster->SetOwner(0);
     SmartPtr<COrvaneGameModifierInstance> rival =
-        MakeInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "2"}}, caster);
+        TestInstance({{"ModType", "Unit"}, {"Attribute", "SpellVictory"}, {"Value", "2"}}, caster);
     m_World->ApplyGameModifierToObject(rival.Get(), target, nullptr);
     EXPECT_FLOAT_EQ(m_World->SpellVictoryTurns, 4.0f) << "one at a time";
     EXPECT_EQ(m_World->SpellVictoryPlayer, 1);

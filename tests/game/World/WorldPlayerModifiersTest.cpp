@@ -19,6 +19,7 @@
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
+#include "tests/game/World/TestModifierInstance.h"
 
 #include <functional>
 #include <string>
@@ -83,18 +84,6 @@ protected:
         return city;
     }
 
-    static SmartPtr<COrvaneGameModifierInstance> MakeInstance(const ModifierFields& fields, CUnit* caster = nullptr)
-    {
-        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
-        modifier->SetInternalName("Mod_Test", 1);
-        for (const auto& [tag, text] : fields) {
-            modifier->SetField(tag, text);
-        }
-        SmartPtr<COrvaneGameModifierInstance> instance;
-        instance.Attach(CreateGameModifierInstance(modifier.Get()));
-        instance->SetActingUnit(caster);
-        return instance;
-    }
 
     CScopedResourceTypes m_ResourceTypes{"Population"};
     std::vector<UnitPtr<CUnit>> m_Units;
@@ -173,7 +162,7 @@ TEST_F(WorldPlayerModifiersTest, PlayerEffectsByAttribute)
         TearDown();
         SetUp();
         CPlayer* player = m_World->GetPlayer(0);
-        SmartPtr<COrvaneGameModifierInstance> instance = MakeInstance(c.fields);
+        SmartPtr<COrvaneGameModifierInstance> instance = TestInstance(c.fields);
         m_World->ApplyGameModifier_Player(instance.Get(), player);
         EXPECT_EQ(player->GetNumTemporaryModifiers(), c.kept);
         c.check(*player);
@@ -189,7 +178,7 @@ TEST_F(WorldPlayerModifiersTest, DamageAndLevelsReachTheRightUnits)
     CUnit* other = PlaceUnit(2, 1, 10);
     CUnit* last = PlaceUnit(3, 1, 1);
     CUnit* wild = PlaceUnit(4, 2, 30);
-    SmartPtr<COrvaneGameModifierInstance> plague = MakeInstance({{"Attribute", "DamageAllUnits"}, {"Value", "50"}});
+    SmartPtr<COrvaneGameModifierInstance> plague = TestInstance({{"Attribute", "DamageAllUnits"}, {"Value", "50"}});
     m_World->ApplyGameModifier_Player(plague.Get(), m_World->GetPlayer(0));
     EXPECT_EQ(own->GetHitPoints(), 11) << "21 - trunc(10.5)";
     EXPECT_EQ(other->GetHitPoints(), 5);
@@ -198,7 +187,7 @@ TEST_F(WorldPlayerModifiersTest, DamageAndLevelsReachTheRightUnits)
     const int32_t ownLevel = own->GetLevel();
     const int32_t wildLevel = wild->GetLevel();
     SmartPtr<COrvaneGameModifierInstance> rise =
-        MakeInstance({{"Attribute", "AllUnitsGainLevel"}, {"StrVal", "WildCreatures"}, {"Value", "2.7"}});
+        TestInstance({{"Attribute", "AllUnitsGainLevel"}, {"StrVal", "WildCreatures"}, {"Value", "2.7"}});
     m_World->ApplyGameModifier_Player(rise.Get(), m_World->GetPlayer(0));
     EXPECT_EQ(own->GetLevel(), ownLevel);
     EXPECT_EQ(wild->GetLevel(), wildLevel + 2);
@@ -237,12 +226,12 @@ TEST_F(WorldPlayerModifiersTest, TrainedAndRecruitedUnitsGainLevels)
     const std::vector<int32_t> start = levels();
 
     SmartPtr<COrvaneGameModifierInstance> drill =
-        MakeInstance({{"Attribute", "AllTrainedUnitsGainLevel"}, {"Value", "2.9"}});
+        TestInstance({{"Attribute", "AllTrainedUnitsGainLevel"}, {"Value", "2.9"}});
     m_World->ApplyGameModifier_Player(drill.Get(), player);
     EXPECT_EQ(levels(), (std::vector<int32_t>{start[0] + 2, start[1], start[2], start[3] + 2}));
 
     SmartPtr<COrvaneGameModifierInstance> feral =
-        MakeInstance({{"Attribute", "AllRecruitedMonstersGainLevel"}, {"Value", "1"}});
+        TestInstance({{"Attribute", "AllRecruitedMonstersGainLevel"}, {"Value", "1"}});
     m_World->ApplyGameModifier_Player(feral.Get(), player);
     EXPECT_EQ(levels(), (std::vector<int32_t>{start[0] + 2, start[1], start[2], start[3] + 3}));
     EXPECT_FLOAT_EQ(player->GetAbilityValue("A_RecruitedMonsterBonusLevels"), 1.0f);
@@ -254,10 +243,10 @@ TEST_F(WorldPlayerModifiersTest, CancelTakesBackOneTimeEffects)
 {
     CPlayer* player = m_World->GetPlayer(0);
     SmartPtr<COrvaneGameModifierInstance> bonus =
-        MakeInstance({{"Attribute", "AbilityBonus"}, {"StrVal", "A_Range"}, {"Value", "2"}});
+        TestInstance({{"Attribute", "AbilityBonus"}, {"StrVal", "A_Range"}, {"Value", "2"}});
     SmartPtr<COrvaneGameModifierInstance> cap =
-        MakeInstance({{"Attribute", "LimitedUnitCap"}, {"StrVal", "Giant"}, {"Value", "3"}});
-    SmartPtr<COrvaneGameModifierInstance> treasury = MakeInstance({{"Attribute", "Treasury"}, {"Value", "10"}});
+        TestInstance({{"Attribute", "LimitedUnitCap"}, {"StrVal", "Giant"}, {"Value", "3"}});
+    SmartPtr<COrvaneGameModifierInstance> treasury = TestInstance({{"Attribute", "Treasury"}, {"Value", "10"}});
     for (COrvaneGameModifierInstance* instance : {bonus.Get(), cap.Get(), treasury.Get()}) {
         m_World->ApplyGameModifier_Player(instance, player);
         m_World->CancelGameModifier_Player(instance, player);
@@ -275,7 +264,7 @@ TEST_F(WorldPlayerModifiersTest, CityEffects)
     CCity* city = MakeCity();
     CUnit* priest = PlaceUnit(1, 0, 20);
 
-    SmartPtr<COrvaneGameModifierInstance> sacrifice = MakeInstance(
+    SmartPtr<COrvaneGameModifierInstance> sacrifice = TestInstance(
         {{"Attribute", "Sacrifice"}, {"Value", "-7"}, {"StrVal", "Gold"}, {"Multiplier", "2.5"}}, priest);
     EXPECT_EQ(m_World->ApplyGameModifier_City(sacrifice.Get(), city), 1);
     EXPECT_FLOAT_EQ(city->GetPopulation(), 0.0f) << "no more than the 4 inhabitants leave";
@@ -283,16 +272,16 @@ TEST_F(WorldPlayerModifiersTest, CityEffects)
     EXPECT_EQ(city->GetNumModifierInstances(), 0);
 
     SmartPtr<COrvaneGameModifierInstance> summon =
-        MakeInstance({{"Attribute", "SummonUnit"}, {"UnitClass", "NoSuchType"}, {"Duration", "2"}});
+        TestInstance({{"Attribute", "SummonUnit"}, {"UnitClass", "NoSuchType"}, {"Duration", "2"}});
     m_World->ApplyGameModifier_City(summon.Get(), city);
     EXPECT_EQ(city->GetNumModifierInstances(), 1) << "a lasting summon stays on the city";
     SmartPtr<COrvaneGameModifierInstance> yield =
-        MakeInstance({{"Attribute", "AdjustResourceProduction"}, {"StrVal", "Metal"}, {"Value", "3"}});
+        TestInstance({{"Attribute", "AdjustResourceProduction"}, {"StrVal", "Metal"}, {"Value", "3"}});
     m_World->ApplyGameModifier_City(yield.Get(), city);
     EXPECT_EQ(city->GetNumModifierInstances(), 2) << "an unlisted effect stays on the city";
 
     SmartPtr<COrvaneGameModifierInstance> guardian =
-        MakeInstance({{"Attribute", "SummonRandomGuardian"}, {"Value", "7"}});
+        TestInstance({{"Attribute", "SummonRandomGuardian"}, {"Value", "7"}});
     m_World->ApplyGameModifier_City(guardian.Get(), city);
     EXPECT_EQ(guardian->PeekModifier()->StrVal, "") << "no guardian type rated 7: the draw ends, nothing chosen";
     EXPECT_EQ(m_World->ApplyGameModifier_City(nullptr, city), 0);
@@ -329,7 +318,7 @@ TEST_F(WorldPlayerModifiersTest, SpawnRatingModifiersPostTheirKind)
         SCOPED_TRACE(std::string(c.attribute) + " " + c.text);
         codes.clear();
         SmartPtr<COrvaneGameModifierInstance> instance =
-            MakeInstance({{"Attribute", c.attribute}, {"StrVal", c.text}});
+            TestInstance({{"Attribute", c.attribute}, {"StrVal", c.text}});
         m_World->ApplyGameModifier_Player(instance.Get(), m_World->GetPlayer(0));
         center->ProcessQueue();
         EXPECT_EQ(codes, c.posted);
