@@ -255,6 +255,8 @@ int StartNewGame()
     QueueFirstTurnMessage(*world);
     RefreshLocalPlayerUnits(*world);
     screens.AdvanceLoadingScreen(1);
+    // A loaded game draws on from the saved state, whatever its set-up drew.
+    world->ResumeLoadedRandomState();
     return 1;
 }
 

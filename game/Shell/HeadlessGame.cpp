@@ -349,6 +349,12 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns)
     return 1;
 }
 
+uint32_t GetHeadlessGameSeed(uint32_t fallback)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && world->MapSettings != nullptr ? uint32_t(world->MapSettings->GetSeed()) : fallback;
+}
+
 int RestartHeadlessGame(bool threadedTurns)
 {
     const CMapSettings* settings = GetCurrentMapSettings();

@@ -80,6 +80,11 @@ int ContinueHeadlessCampaign(uint32_t seed, bool threadedTurns);
 // LoadSavedGame, then the world rebuilt from it. 1 when the game runs on.
 int LoadHeadlessGame(const char* fileName, bool threadedTurns);
 
+// The seed the running game was started with, which its map settings keep
+// and a saved game keeps with them: a loaded game draws its numbers from it
+// as the game that was saved did. fallback without a game.
+uint32_t GetHeadlessGameSeed(uint32_t fallback);
+
 // RestartGame, then a new world built from the current settings with the
 // random numbers seeded from the map settings' seed as the first start
 // seeded them, so the game plays again as a fresh start would. The turn

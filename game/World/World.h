@@ -777,6 +777,23 @@ public:
 
     int32_t LoadedSaveVersion = 0;    // the stream's version while and after a load
     int32_t QuickDataLoaded = 0;
+
+    // The game's random state across a save (WorldRandomState.cpp). Every
+    // rule draws from the game thread's generator, or from streams seeded
+    // from it each turn (the computer players' batches), so that generator's
+    // state is what a save keeps. A save made by the work between turns (an
+    // autosave) records ResumeSeed, the state the game thread goes on from
+    // after that work; any other save, made on the game thread, records the
+    // generator as it stands.
+    uint32_t CaptureRandomState() const;
+    // Puts the state the last load read into the game thread's generator,
+    // once: called when the loaded game's set-up is complete, so the draws
+    // of the set-up itself do not move it. Nothing for a save that kept
+    // none (older than RANDOM_STATE_SAVE_VERSION) or when already applied.
+    void ResumeLoadedRandomState();
+    std::atomic<uint32_t> ResumeSeed{1};   // written by StartAITurns before the thread wakes
+    int32_t HasLoadedRandomState = 0;
+    uint32_t LoadedRandomState = 0;
     // ==== End of end of game / saved-game stream ====
 
     // ==== City and improvement creation (WorldCreateCities.cpp, WorldCreateImprovements.cpp) ====

@@ -28,6 +28,7 @@
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/PlayerFrameUpdate.h"
 #include "game/World/ShellShutdown.h"
+#include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
 
 #include <memory>
@@ -331,6 +332,7 @@ void CWorld::StartAITurns()
         seed = MakeSeed();
     }
     const uint32_t resumeSeed = MakeSeed();
+    ResumeSeed = resumeSeed;
 
     if (networked) {
         // The host plays the computer players itself and, as no thread of
@@ -401,6 +403,7 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     // Inline this runs inside an event's application: the work between turns
     // has its own profile below, and the computer players' phases theirs.
     CAITurnPhaseTimer betweenTurns(EAITurnPhase::Count);
+    const CBetweenTurnsWork work;
     STurnProfile profile;
     int64_t phaseStart = platform::GetPerformanceCounter();
     {

@@ -22,6 +22,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/MapFilingOrder.h"
 #include "game/World/WorldListOrder.h"
+#include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
 
 #include <algorithm>
@@ -113,6 +114,8 @@ struct SLoadedWorld
     SSpellVictoryState spellVictory;
     SWorldListOrder listOrder;
     std::vector<int32_t> mapFilingOrder;   // unit ids; empty in older saves
+    int32_t hasRandomState = 0;            // 0 in older saves
+    uint32_t randomState = 0;
     // Held until they reach the world; whatever is left is released.
     GameModifierInstanceList modifierInstances;
     // The trigger block read into a spare manager; null for older saves.
@@ -358,6 +361,13 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
     if (version >= MAP_FILING_ORDER_SAVE_VERSION && ReadMapFilingOrder(archive, loaded.mapFilingOrder) == 0) {
         return Refuse(archive, "the order of the map's units cannot be read");
     }
+    if (version >= RANDOM_STATE_SAVE_VERSION) {
+        loaded.randomState = archive->ReadUInt32();
+        loaded.hasRandomState = 1;
+        if (archive->HasError()) {
+            return Refuse(archive, "the random state cannot be read");
+        }
+    }
     // The last section ends the stream: bytes left over mean it was read out of step.
     if (archive->GetRemaining() != 0) {
         EchoDebugMessage("ERROR: CWorld::LoadGameWorld: %zu bytes follow the end of the saved game",
@@ -430,6 +440,7 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     const int32_t version = archive->GetVersion();
     IsLoadingGame = 1;
     LoadedSaveVersion = version;
+    HasLoadedRandomState = 0;
     // Into an emptied world: a failed load leaves no player behind.
     ClearPlayers();
     LocalPlayerIndex = -1;
@@ -605,6 +616,15 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     // Once every unit is back on the map where it stays, the map files them
     // in the saved order.
     ApplyMapFilingOrder(*this, loaded.mapFilingOrder);
+    // The generator takes the saved state once the loaded game is set up;
+    // an older save's game draws on from wherever the generator stands.
+    HasLoadedRandomState = loaded.hasRandomState;
+    LoadedRandomState = loaded.randomState;
+    if (loaded.hasRandomState == 0) {
+        EchoDebugMessage("LOAD GAME: the saved game (version %d) keeps no random state; its random numbers start "
+                         "afresh",
+                         int(version));
+    }
 
     IsLoadingGame = 0;
     // The next world set up is a new game's unless another save is read.

@@ -23,6 +23,7 @@
 #include "game/World/WorldSaveSections.h"
 #include "game/World/MapFilingOrder.h"
 #include "game/World/WorldListOrder.h"
+#include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
 
 #include <cstdio>
@@ -295,6 +296,10 @@ int CWorld::SaveGame(CSaveArchive* archive)
     // give player by player.
     if (archive->GetVersion() >= MAP_FILING_ORDER_SAVE_VERSION) {
         WriteMapFilingOrder(archive);
+    }
+    // Last, as the stream's other records are taken without drawing.
+    if (archive->GetVersion() >= RANDOM_STATE_SAVE_VERSION) {
+        archive->WriteUInt32(CaptureRandomState());
     }
 
     if (archive->HasError()) {

@@ -27,4 +27,9 @@ void CrtSrand(uint32_t seed)
 {
     t_Seed = seed;
 }
+
+uint32_t CrtRandState()
+{
+    return t_Seed;
+}
 } // namespace platform

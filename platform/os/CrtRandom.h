@@ -13,6 +13,9 @@ constexpr int CRT_RAND_MAX = 0x7FFF;
 int CrtRand();
 // Seeds this thread's generator.
 void CrtSrand(uint32_t seed);
+// This thread's generator as it stands: CrtSrand of it continues the
+// sequence where it was taken, so a saved game can keep its place.
+uint32_t CrtRandState();
 
 // The same generator with a state of its own, for draws that must not move
 // the thread's stream: what the player only hears (the map music, the

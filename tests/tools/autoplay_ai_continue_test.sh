@@ -19,7 +19,7 @@ source "$(dirname "$0")/tool_test_common.sh"
 "$autoplay" --install "$install" --user "$work/first" --map "$map" --players "$players" --seed "$seed" \
     --report ai --turns "$turns" --save-turn "$saved" >"$work/first.txt" 2>&1 || fail "the first game failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/first/Saves/AutoPlay_Turn$saved.sav" \
-    --turns "$turns" --seed "$seed" --report ai >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
+    --turns "$turns" --report ai >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
 # The turn lines carry each player's territory; their time is left out.
 later() {
     grep -E '^(ai: turn|turn) ' "$1" | sed -E 's/^turn ([0-9]+): [0-9]+ ms,/turn \1:/' |

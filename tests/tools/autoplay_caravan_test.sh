@@ -23,7 +23,7 @@ SCRIPT
     --save-turn 13 --report cities --script "$work/orders.txt" >"$work/full.txt" 2>&1 ||
     fail "the game with a caravan failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn13.sav" \
-    --turns 22 --seed 3 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
+    --turns 22 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game failed"
 grep -q '^script: turn 4: trade 0 15 0 posted$' "$work/full.txt" || fail "the caravan was not sent out"
 if grep -E "(ERROR|WARNING): " "$work/full/debug.err" | grep -Eiv "NPC camp" >"$work/warnings.txt"; then

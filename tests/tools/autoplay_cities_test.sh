@@ -30,7 +30,7 @@ SCRIPT
     --save-turn 3 --report cities --script "$work/orders.txt" >"$work/full.txt" 2>&1 ||
     fail "the game with city reports failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn3.sav" \
-    --turns 6 --seed 11 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
+    --turns 6 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game failed"
 
 for order in found-kingdom move join queue train rush cancel-training eject raze attack-city; do

@@ -57,7 +57,7 @@ grep -q '^city 1: turn 7: .*, stationed 0$' "$work/game.txt" || fail "the squad 
 
 # The game saved after turn 6 and continued prints the same lines.
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/game/Saves/AutoPlay_Turn6.sav" \
-    --turns 9 --seed 3 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
+    --turns 9 --report cities --script "$work/orders.txt" >"$work/resumed.txt" 2>&1 ||
     fail "the continued game on City_Test failed"
 later() {
     grep '^turn [789]: \|^city [0-9]*: turn [789]: ' "$1" | sed 's/: [0-9]* ms,/:/'

@@ -21,7 +21,7 @@ run() {
 run full --save-turn 5 || fail "the scripted game failed"
 run again || fail "the second scripted game failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn5.sav" \
-    --turns 10 --seed 5 --script "$script" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
+    --turns 10 --script "$script" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
 
 expect() {
     grep -q -- "$1" "$work/full.txt" || fail "missing: $1"

@@ -37,7 +37,7 @@ grep -Eq '^turn 40 player 0 [^:]*: .* techs [1-9][0-9]*$' "$work/first.txt" || f
 
 # Continued from the save of turn 10: the same lines from turn 11 on.
 "$autoplay" --install "$install" --user "$work/loaded" --load "$work/first/Saves/AutoPlay_Turn10.sav" \
-    --turns 40 --seed 9 >"$work/loaded.txt" 2>&1 || fail "the continued game failed"
+    --turns 40 >"$work/loaded.txt" 2>&1 || fail "the continued game failed"
 later() {
     lines "$1" | awk '$2 + 0 > 10'
 }

@@ -15,7 +15,7 @@ source "$(dirname "$0")/tool_test_common.sh"
 "$autoplay" --install "$install" --user "$work/full" --map Highmoor_Vale --players 2 --turns 12 --seed 5 \
     --save-turn 10 >"$work/full.txt" 2>&1 || fail "the uninterrupted game failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn10.sav" \
-    --turns 12 --seed 5 >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
+    --turns 12 >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
 
 first_counts="$(grep -m1 '^map objects: ' "$work/full.txt")"
 [ -n "$first_counts" ] || fail "no map-object counts after initialisation"

@@ -21,10 +21,13 @@ source "$(dirname "$0")/tool_test_common.sh"
 # Seed 5: whether the den's guards spawn is rolled at the start, and at
 # seed 3 they do not since each player starts on the map's own point.
 TURNS=36
+# A new game unless the arguments load one, which keeps its own map, players
+# and seed.
 play() {
-    local run="$1" turns="$2"
+    local run="$1" turns="$2" game=(--map City_Test --players 2 --seed 5)
     shift 2
-    "$autoplay" --install "$install" --user "$work/$run" --map City_Test --players 2 --turns "$turns" --seed 5 \
+    [[ " $* " == *" --load "* ]] && game=()
+    "$autoplay" --install "$install" --user "$work/$run" "${game[@]}" --turns "$turns" \
         --report units --report cities --script "$work/orders.txt" "$@" >"$work/$run.txt" 2>&1 ||
         fail "the game ($run) failed"
 }

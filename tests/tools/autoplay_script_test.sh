@@ -23,7 +23,7 @@ SCRIPT
 "$autoplay" --install "$install" --user "$work/full" --map Tiny_Test --players 3 --turns 6 --seed 11 \
     --save-turn 3 --script "$work/script.txt" >"$work/full.txt" 2>&1 || fail "the scripted game failed"
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn3.sav" \
-    --turns 6 --seed 11 --script "$work/script.txt" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
+    --turns 6 --script "$work/script.txt" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
 
 grep -q '^script: turn 2: cheat reveal posted$' "$work/full.txt" || fail "the reveal was not posted at turn 2"
 grep -q '^script: turn 2: cheat waive 0 posted$' "$work/full.txt" || fail "the waiver was not posted"

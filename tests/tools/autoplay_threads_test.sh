@@ -13,7 +13,7 @@ source "$(dirname "$0")/tool_test_common.sh"
 "$autoplay" --install "$install" --user "$work/new" --map Highmoor_Vale --players 8 --turns 10 --seed 5 \
     --threads --save-turn 5 >"$work/new.txt" 2>&1 || fail "the threaded game failed"
 "$autoplay" --install "$install" --user "$work/loaded" --load "$work/new/Saves/AutoPlay_Turn5.sav" \
-    --turns 10 --seed 5 --threads >"$work/loaded.txt" 2>&1 || fail "the continued threaded game failed"
+    --turns 10 --threads >"$work/loaded.txt" 2>&1 || fail "the continued threaded game failed"
 
 grep -q '^turn 10: ' "$work/new.txt" || fail "the threaded game did not reach turn 10"
 grep -q '^turn 10: ' "$work/loaded.txt" || fail "the continued threaded game did not reach turn 10"

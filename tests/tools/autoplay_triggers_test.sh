@@ -22,7 +22,7 @@ play() {
 play full --save-turn 5
 play again
 "$autoplay" --install "$install" --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn5.sav" \
-    --turns 10 --seed 11 >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
+    --turns 10 >"$work/resumed.txt" 2>&1 || fail "the continued game failed"
 grep "ERROR: " "$work/full/debug.err" >"$work/errors.txt" && fail "the game logged errors"
 
 out="$work/full.txt"

@@ -97,7 +97,7 @@ diff "$work/restart_digests.txt" "$work/fresh_digests.txt" >/dev/null ||
 # held (the huts raised before it took their tiles' forests) and the same
 # lines after it, the restart and "cheat win" among them.
 run_loaded() {
-    "$autoplay" --install "$install" --seed 11 "$@"
+    "$autoplay" --install "$install" "$@"
 }
 run_loaded --user "$work/resumed" --load "$work/full/Saves/AutoPlay_Turn10.sav" --turns 20 \
     --script "$work/script.txt" >"$work/resumed.txt" 2>&1 || fail "the continued game failed"

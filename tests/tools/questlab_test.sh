@@ -27,7 +27,7 @@ run() {
 # the two runs still print the same lines.
 run first --triggers "$triggers" --save-at 43 --save "$work/walk.sav"
 run second --triggers "$triggers" --save-at 28 --save "$work/lab.sav"
-"$questlab" --install "$install" --user "$work/resumed" --script "$script" --seed 5 --load "$work/lab.sav" \
+"$questlab" --install "$install" --user "$work/resumed" --script "$script" --load "$work/lab.sav" \
     --save-at 28 >"$work/resumed.txt" 2>&1 || fail "the continued run failed"
 grep "ERROR: " "$work/first/debug.err" >"$work/errors.txt" && fail "questlab logged errors"
 out="$work/first.txt"
@@ -58,7 +58,7 @@ grep -q "^40: turn" "$work/first_later.txt" || fail "the whole run has no later 
 diff "$work/first_later.txt" "$work/resumed.txt" >/dev/null || fail "the continued run differs"
 # Saved with the sovereign part of the way along its walk (line 43): the
 # loaded walk goes on over the same tiles.
-"$questlab" --install "$install" --user "$work/walked" --script "$script" --seed 5 --load "$work/walk.sav" \
+"$questlab" --install "$install" --user "$work/walked" --script "$script" --load "$work/walk.sav" \
     --save-at 43 >"$work/walked.txt" 2>&1 || fail "the continued walk failed"
 sed -n '/^44:/,$p' "$work/first.txt" >"$work/first_walk.txt"
 grep -q "^  unit 0 Sovereign_Brightwater level 2 at " "$work/first_walk.txt" || fail "the walk's units are not listed"

@@ -8,8 +8,8 @@
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //            [--report units] [--report ai] [--difficulty NAME] [--profile]
 //            [--tactical K] [--human]
-//   autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR]
-//            [--threads] [--save FILE] [--script FILE] [--report cities]
+//   autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]
+//            [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
 //   autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N]
 //            [--user DIR] [--install DIR]
@@ -82,9 +82,12 @@
 // then the outcome. A line of the map objects' counts per kind follows the world's
 // initialisation (or the load) and the outcome; a new game also prints the
 // counts per kind "after creation" (before the turn-zero placements) and
-// "after turn zero". The random numbers are seeded from the seed and the
-// turn at the start of every turn, so a game continued from a save made at turn N plays
-// the turns after N as the uninterrupted game did. Each scenario trigger of
+// "after turn zero". The random numbers are seeded from the game's seed and
+// the turn at the start of every turn, so a game continued from a save made
+// at turn N plays the turns after N as the uninterrupted game did: a loaded
+// game's seed is the one it was started with, which the save keeps with its
+// random state, and --seed does not change it (a differing one is warned
+// about). Each scenario trigger of
 // the map that fires prints "trigger: turn 4: Trigger fired: NAME" at once,
 // and each entry the campaign log gains "campaign log: turn 4: TEXT". Exits
 // with 1 when the game cannot be started, loaded, played or saved.
@@ -142,6 +145,7 @@ struct SOptions
     int32_t players = 2;
     int32_t turns = 10;
     uint32_t seed = 1;
+    bool seedGiven = false;
     std::string userFolder;
     std::string installFolder;
     bool threads = false;
@@ -237,6 +241,7 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.tacticalEvery = int32_t(number);
         } else if (argument == "--seed" && ParseToolNumber(argv[++i], 0, 0xFFFFFFFFll, number)) {
             options.seed = uint32_t(number);
+            options.seedGiven = true;
         } else if (argument == "--save-turn" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.saveTurn = int32_t(number);
         } else if (argument == "--road" && ParseRoadTiles(argv[++i], options.roadTiles)) {
@@ -258,7 +263,7 @@ void PrintUsage()
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile] [--tactical K] [--human]\n"
-                 "       autoplay --load FILE [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]\n"
+                 "       autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile]\n"
                  "       autoplay --road X0,Y0,X1,Y1 [--map NAME] [--players N] [--seed N] [--user DIR]\n"
@@ -273,6 +278,20 @@ void PrintUsage()
 void SeedTurn(uint32_t seed, int32_t turn)
 {
     platform::CrtSrand(seed * 2654435761u + uint32_t(turn));
+}
+
+// The seed a loaded game's turns are drawn from: the one the game was
+// started with, which its map settings keep in the save, whatever --seed says.
+uint32_t TakeLoadedGameSeed(const SOptions& options)
+{
+    const uint32_t saved = GetHeadlessGameSeed(options.seed);
+    if (options.seedGiven && saved != options.seed) {
+        std::fprintf(stderr, "WARNING: autoplay: --seed %u is not used: the loaded game goes on from its own seed %u\n",
+                     options.seed, saved);
+        EchoDebugMessage("WARNING: autoplay: --seed %u is not used: the loaded game goes on from its own seed %u",
+                         options.seed, saved);
+    }
+    return saved;
 }
 
 bool Save(const std::string& path)
@@ -591,6 +610,7 @@ int Play(const SOptions& options)
         return PlanRoad(options, savesFolder);
     }
     CWorld* world = GetWorld();
+    const uint32_t seed = options.loadFile.empty() ? options.seed : TakeLoadedGameSeed(options);
     ApplyDifficulty(options);
     EnableAITurnProfile(options.profile);
     LeaveOrdersToScript(options, script, *world);
@@ -616,7 +636,7 @@ int Play(const SOptions& options)
         while (world->TurnNumber <= options.turns && !IsHeadlessGameOver()) {
             // Seeded before the script's actions: a roaming unit's draws come
             // out the same whether the game ran from its start or was continued.
-            SeedTurn(options.seed, world->TurnNumber);
+            SeedTurn(seed, world->TurnNumber);
             const int scripted = script.RunTurn(*world, world->TurnNumber);
             if (scripted == 0) {
                 ReportError("the script's actions of turn " + std::to_string(world->TurnNumber) +

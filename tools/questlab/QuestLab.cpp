@@ -25,7 +25,8 @@
 // --save-at K --save FILE saves the game after the step on script line K;
 // --load FILE --save-at K continues that save with the steps after line K,
 // which print as they did in the whole run (each step draws from numbers
-// seeded from --seed and its line).
+// seeded from the game's seed and its line: --seed for a new game, the one
+// the save keeps for a loaded one).
 #include "tools/common/ToolArguments.h"
 #include "tools/questlab/QuestLabEvents.h"
 #include "platform/os/CrtRandom.h"
@@ -305,6 +306,8 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
         }
     }
     CWorld* world = GetWorld();
+    // A loaded game goes on with the seed it was started with.
+    const uint32_t seed = options.loadFile.empty() ? options.seed : GetHeadlessGameSeed(options.seed);
     CPlayer* player = world != nullptr ? world->GetPlayer(0) : nullptr;
     if (player == nullptr || player->GetQuestManager() == nullptr) {
         std::fprintf(stderr, "ERROR: questlab: the first player takes no part in quests\n");
@@ -325,7 +328,7 @@ int RunScript(const SQuestLabOptions& options, std::istream& script)
         if (words.empty() || words[0][0] == '#' || (!options.loadFile.empty() && lineNumber <= options.saveAt)) {
             continue;
         }
-        platform::CrtSrand(options.seed * 2654435761u + uint32_t(lineNumber));
+        platform::CrtSrand(seed * 2654435761u + uint32_t(lineNumber));
         const auto quests = ViewQuests(manager);
         const auto resources = ViewResources(*player);
         std::printf("%d: %s\n", lineNumber, line.c_str());

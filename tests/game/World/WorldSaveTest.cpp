@@ -28,6 +28,8 @@
 #include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/GameTriggerKinds.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/World/WorldRandomState.h"
+#include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -474,4 +476,53 @@ TEST_F(WorldSave, TheTriggerManagerTravelsInTheWorldRecord)
     ASSERT_EQ(Load(old, version - 1), 1);
     EXPECT_EQ(manager.GetAllTriggers(triggers), 0);
     DestroyTriggerManager();
+}
+
+// From its version on the world record keeps the game thread's generator: a
+// loaded game, once set up, draws what the saved one went on to draw,
+// whatever the load and the set-up drew meanwhile; a save made by the work
+// between turns keeps the state the game goes on from after that work; an
+// older record loads with the generator as it stands and says so.
+TEST_F(WorldSave, TheRandomStateTravelsInTheWorldRecord)
+{
+    BuildGame();
+    const int32_t version = RANDOM_STATE_SAVE_VERSION;
+    platform::CrtSrand(4242);
+    platform::CrtRand();
+    const std::vector<uint8_t> bytes = SaveBytes(version);
+    std::vector<int> saved(6);
+    for (int& draw : saved) {
+        draw = platform::CrtRand();
+    }
+
+    platform::CrtSrand(7);
+    ASSERT_EQ(Load(bytes, version), 1);
+    platform::CrtRand();
+    m_World->ResumeLoadedRandomState();
+    std::vector<int> loaded(saved.size());
+    for (int& draw : loaded) {
+        draw = platform::CrtRand();
+    }
+    EXPECT_EQ(loaded, saved);
+    const uint32_t drawnOn = platform::CrtRandState();
+    m_World->ResumeLoadedRandomState();
+    EXPECT_EQ(platform::CrtRandState(), drawnOn) << "the saved state is given back once";
+
+    m_World->ResumeSeed = 99;
+    std::vector<uint8_t> betweenTurns;
+    {
+        const CBetweenTurnsWork work;
+        betweenTurns = SaveBytes(version);
+    }
+    ASSERT_EQ(Load(betweenTurns, version), 1);
+    m_World->ResumeLoadedRandomState();
+    EXPECT_EQ(platform::CrtRandState(), 99u);
+
+    const std::vector<uint8_t> older = SaveBytes(version - 1);
+    CTestLog log;
+    ASSERT_EQ(Load(older, version - 1), 1);
+    const uint32_t standing = platform::CrtRandState();
+    m_World->ResumeLoadedRandomState();
+    EXPECT_EQ(platform::CrtRandState(), standing);
+    EXPECT_EQ(log.Count("keeps no random state; its random numbers start afresh"), 1u);
 }
