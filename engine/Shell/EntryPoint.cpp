@@ -16,13 +16,15 @@ namespace
 {
 const char* const INSTANCE_NAME = "QuentariGame";
 
-// Start-up stopped: the shell goes, so nothing it holds outlives the run.
-int StopStartup(CBasicGameShell* shell)
+// Start-up stopped: the shell goes, so nothing it holds outlives the run, and
+// the exit status tells a script that the program never ran.
+int StopStartup(CBasicGameShell* shell, const char* reason)
 {
+    EchoDebugMessage("ERROR: the program stops at start-up: %s", reason);
     delete shell;
     SetBasicGameShell(nullptr);
     platform::ShutdownWindowSystem();
-    return 0;
+    return EXIT_STARTUP_FAILED;
 }
 } // namespace
 
@@ -56,13 +58,15 @@ bool RunMessageLoopPass(CBasicGameShell& shell)
 int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand)
 {
     CSingleInstanceGuard instanceGuard(INSTANCE_NAME, true);
+    // The copy already running took the player's request: nothing failed.
     if (instanceGuard.IsAlreadyRunning()) {
-        return 0;
+        return EXIT_CLEAN;
     }
 
     CBasicGameShell* shell = createShell ? createShell() : nullptr;
     if (!shell) {
-        return 0;
+        EchoDebugMessage("ERROR: the program stops at start-up: the game shell could not be made");
+        return EXIT_STARTUP_FAILED;
     }
     SetBasicGameShell(shell);
 
@@ -70,7 +74,7 @@ int RunGameProgram(CreateShellFunction createShell, const std::string& commandLi
     std::remove(shell->GetMemoryLogPath().c_str());
     shell->LogVersion();
     if (!shell->CheckWorkingDirectory(1)) {
-        return StopStartup(shell);
+        return StopStartup(shell, "no install folder holds the game's data");
     }
     shell->StartupHook();
     shell->InitializeSocialPosting();
@@ -84,17 +88,17 @@ int RunGameProgram(CreateShellFunction createShell, const std::string& commandLi
     DebugMessage("Entering WinMain");
     shell->LoadPreferences();
     if (!shell->ParseCommandLine(commandLine.c_str())) {
-        return StopStartup(shell);
+        return StopStartup(shell, "the command line was refused");
     }
     if (!RunSystemReport()) {
-        return StopStartup(shell);
+        return StopStartup(shell, "no OpenGL of the version the game needs");
     }
     shell->LoadStringTables();
     shell->CreateCrashReporter();
     shell->SetResourceDirectories();
     if (FAILED(shell->Initialize(showCommand))) {
         DebugMessage("Shell Initialization failed");
-        return StopStartup(shell);
+        return StopStartup(shell, "the shell could not be initialised");
     }
     shell->ShowSplashScreen();
 
@@ -105,5 +109,5 @@ int RunGameProgram(CreateShellFunction createShell, const std::string& commandLi
     delete shell;
     SetBasicGameShell(nullptr);
     platform::ShutdownWindowSystem();
-    return 1;
+    return EXIT_CLEAN;
 }

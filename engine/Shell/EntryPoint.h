@@ -7,10 +7,15 @@ class CBasicGameShell;
 // Makes the one game shell (the game's factory); null when it cannot.
 using CreateShellFunction = CBasicGameShell* (*)();
 
+// The program's exit status: 0 after a clean shutdown (the window closed,
+// SIGTERM, SIGINT) and when another copy already runs; 1 when start-up
+// stopped, with its "ERROR: " line in the log.
+constexpr int EXIT_CLEAN = 0;
+constexpr int EXIT_STARTUP_FAILED = 1;
+
 // The program: takes the single-instance lock, makes the shell, drives its
 // start-up operations in their fixed order, runs the message loop until the
-// quit message and deletes the shell. 1 after a normal end, 0 when start-up
-// stopped (another copy runs, bad command line, no display, ...).
+// quit message and deletes the shell. Returns the exit status above.
 int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand);
 
 // One pass of the message loop: at most 39 window messages, then one frame.

@@ -2,7 +2,9 @@
 # Starts the program as a player would (windowed, under a virtual display when
 # there is none), checks its start-up log, the preferences it writes, the
 # single-instance lock, the command-line errors, a campaign scenario started
-# from the command line and a clean shut-down on SIGTERM.
+# from the command line, a clean shut-down (exit status 0) on SIGTERM, SIGINT
+# and the window's close, and a failed start (exit status 1 and its "ERROR: "
+# line).
 # Usage: startup_test.sh PROGRAM DATA_DIR
 set -u
 program=$1
@@ -43,9 +45,10 @@ start_program() {
     pid=$!
 }
 
+# Stops the program with a signal (TERM unless named) and gives its exit status.
 stop_program() {
-    local pid=$1 i
-    kill -TERM "$pid" 2>/dev/null
+    local pid=$1 signal=${2:-TERM} i
+    kill -"$signal" "$pid" 2>/dev/null
     for ((i = 0; i < 300; i++)); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -77,7 +80,7 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     wait_for_line "$log" 10 "Timer Frequency is" || fail "no frame ran (first-frame line missing)"
     stop_program "$pid"
     code=$?
-    [ "$code" = 1 ] || fail "exit code $code after SIGTERM, expected 1"
+    [ "$code" = 0 ] || fail "exit code $code after SIGTERM, expected 0"
     grep -qF "WM_CLOSE message received." "$log" || fail "close line missing"
     grep -qF "Main Shell terminating normally" "$log" || fail "normal end line missing"
 else
@@ -98,11 +101,15 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     wait_for_line "$log" 60 "ERROR: Couldn't start campaign named No_Such_Scenario" ||
         fail "the unknown campaign scenario was not logged"
     wait_for_line "$log" 10 "Timer Frequency is" || fail "no frame ran after the unknown campaign scenario"
+    stop_program "$pid" INT
+    code=$?
+    [ "$code" = 0 ] || fail "exit code $code after SIGINT, expected 0"
+    grep -qF "Main Shell terminating normally" "$log" || fail "no normal end after SIGINT"
 else
     fail "the program did not come up with bad options"
     cat "$work/third.out"
+    stop_program "$pid" >/dev/null
 fi
-stop_program "$pid" >/dev/null
 
 # 4. A campaign scenario named on the command line starts in the window
 # through the campaign start, without an error, and the program still shuts
@@ -113,7 +120,7 @@ if wait_for_line "$log" 120 "The game started on the map Highmoor_Exile"; then
     sleep 2
     stop_program "$pid"
     code=$?
-    [ "$code" = 1 ] || fail "exit code $code after SIGTERM in a campaign game, expected 1"
+    [ "$code" = 0 ] || fail "exit code $code after SIGTERM in a campaign game, expected 0"
     grep -qF "Main Shell terminating normally" "$log" || fail "the campaign game did not end normally"
     grep -F "ERROR: " "$log" && fail "the campaign start logged errors"
 else
@@ -121,6 +128,42 @@ else
     cat "$work/fourth.out"
     stop_program "$pid" >/dev/null
 fi
+
+# 5. Closing the window, as its close button does, ends the program as
+# cleanly as a signal.
+start_program fifth -W
+log="$work/fifth/debug.err"
+if wait_for_line "$log" 60 "Timer Frequency is"; then
+    python3 "$(dirname "$0")/close_window.py" "$pid" || fail "the window could not be closed"
+    for ((i = 0; i < 300; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program runs on after its window was closed"
+    stop_program "$pid"
+    code=$?
+    [ "$code" = 0 ] || fail "exit code $code after the window was closed, expected 0"
+    grep -qF "WM_CLOSE message received." "$log" || fail "close line missing after the window was closed"
+    grep -qF "Main Shell terminating normally" "$log" || fail "no normal end after the window was closed"
+else
+    fail "the program did not come up for the window's close"
+    cat "$work/fifth.out"
+    stop_program "$pid" >/dev/null
+fi
+
+# 6. A start that stops (a graphics driver below the version the game needs)
+# exits with 1 and says why.
+MESA_GL_VERSION_OVERRIDE=3.3 start_program sixth -W
+for ((i = 0; i < 600; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+stop_program "$pid"
+code=$?
+log="$work/sixth/debug.err"
+[ "$code" = 1 ] || fail "exit code $code after a failed start, expected 1"
+grep -qF "ERROR: the program stops at start-up: " "$log" || fail "the failed start logged no ERROR line"
+grep -qF "Main Shell terminating normally" "$log" && fail "a failed start ended as a normal one"
 
 if [ "$failures" = 0 ]; then
     echo "startup test: 1 passed, 0 failed"
