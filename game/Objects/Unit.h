@@ -576,6 +576,11 @@ public:
     // knows it among the battle's units (empty for none).
     const std::string& GetBattleIdentifier() const { return m_BattleIdentifier; }
     void SetBattleIdentifier(const std::string& identifier) { m_BattleIdentifier = identifier; }
+    // The battle map an encounter asks for when the unit is attacked (empty
+    // for the map the battle tile gives): a battle against the unit that
+    // names no map of its own takes this one.
+    const std::string& GetTacticalMapName() const { return m_TacticalMapName; }
+    void SetTacticalMapName(const std::string& name) { m_TacticalMapName = name; }
     // Set on the units of an encounter marked "Hunter": in a campaign the
     // creatures' player sends them after other players' units within the
     // campaign's hunter range. Set on the game thread, read by the
@@ -1619,6 +1624,8 @@ public:
     int32_t RequestEnterCity(CCity* city);
     int32_t RequestLaySiege(CCity* city);
     int32_t RequestDisband(int32_t disbandArmy, int32_t reportDesertion);
+    // text is the battle map asked for; null or empty takes the defender's
+    // own (GetTacticalMapName).
     int32_t RequestInitiateBattle(CUnit* defender, CCity* city, int32_t optionA, int32_t optionB, int32_t tactical,
                                   const char* text, int32_t value);
     // ---- Founding a kingdom, a city or an outpost (UnitFounding.cpp) ----
@@ -2138,6 +2145,7 @@ private:
     int32_t m_Graveseal = 0;
     int32_t m_BattleDamageDealt = 0;
     std::string m_BattleIdentifier;
+    std::string m_TacticalMapName;
     std::atomic<int32_t> m_Hunter{0};
     std::atomic<float> m_CachedIntelligence{0.0f};
     CAIUnitBehavior* m_AIUnitBehavior = nullptr;   // one reference

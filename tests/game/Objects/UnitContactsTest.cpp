@@ -5,6 +5,7 @@
 #include "engine/Core/Event.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Battle/BattleEntry.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Player/Player.h"
@@ -408,4 +409,41 @@ TEST_F(UnitContactsTest, APacifiedUnitTypeIsNoEnemyOfItsPacifier)
 
     pacifier->AddUnitAttackImmunity(mover->GetUnitType()->GetInternalName(), -1);
     EXPECT_EQ(mover->IsHostileTo(met.Get(), 0), 1) << "a count back at 0 pacifies no more";
+}
+
+// A battle that names no map of its own is fought on the map the defender's
+// encounter asks for; a map named by the attack wins over it.
+TEST_F(UnitContactsTest, ABattleTakesTheDefendersMapWhenItNamesNone)
+{
+    struct SCase
+    {
+        const char* asked;
+        const char* defenderMap;
+        const char* fought;
+    };
+    const SCase cases[] = {
+        {"", "T_Bog", "T_Bog"},
+        {nullptr, "T_Bog", "T_Bog"},
+        {"T_Pass", "T_Bog", "T_Pass"},
+        {"", "", ""},
+    };
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.fought);
+        ClearPendingBattles();
+        UnitRef attacker = MakeUnit(0, x, y);
+        UnitRef defender = MakeUnit(1, x + 1, y);
+        defender->SetTacticalMapName(c.defenderMap);
+        ASSERT_EQ(attacker->RequestInitiateBattle(defender.Get(), nullptr, -1, -1, 0, c.asked, 0), 1);
+        DeliverEvents();
+        SmartPtr<CBattleEntry> entry;
+        entry.Attach(GetPendingBattle(0));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->GetTacticalMapName(), c.fought);
+        ClearPendingBattles();
+        attacker->Destroy(1, 0);
+        defender->Destroy(1, 0);
+    }
 }
