@@ -105,6 +105,21 @@ int32_t CTacticalUnit::GetUnitTypeValue() const
     return m_WorldUnit->GetCreatureType();
 }
 
+int32_t CTacticalUnit::HasWorldUnitSlotIndex() const
+{
+    return m_WorldUnit && m_WorldUnit->GetPlayerUnitIndex() != -1 ? 1 : 0;
+}
+
+int32_t CTacticalUnit::GetWeaponStyle() const
+{
+    return m_WorldUnit ? m_WorldUnit->GetWeaponStance() : 0;
+}
+
+int CTacticalUnit::PlaySelectionSound()
+{
+    return m_WorldUnit ? m_WorldUnit->PlaySelectionSound() : 0;
+}
+
 void CTacticalUnit::GetAutoCastSpellNames(std::vector<std::string>& names) const
 {
     if (m_WorldUnit) {

@@ -99,6 +99,12 @@ public:
     // The unit type's monster class that the spell target tests read; 4
     // without a world unit or type.
     int32_t GetUnitTypeValue() const;
+    // 1 when the world unit holds an entry in its owner's unit bookkeeping.
+    int32_t HasWorldUnitSlotIndex() const;
+    // The world unit's weapon stance (CUnit::GetWeaponStance); 0 without one.
+    int32_t GetWeaponStyle() const;
+    // The world unit's selection sound; 0 without a world unit.
+    int PlaySelectionSound() override;
     // The world unit's spells cast on their own at the start of a battle,
     // appended; nothing without a world unit.
     void GetAutoCastSpellNames(std::vector<std::string>& names) const;

@@ -98,9 +98,10 @@ public:
 
     // Creates the encounter's units on the tile for their owner (the NPC
     // champion player of the first champion's allegiance, else the wild
-    // creatures), each with its treasures, the battle identifier (identifier
-    // when given, else BattleIdentifier), the hunter flag (Hunter) and
-    // animation status 24; an NPC
+    // creatures), each facing colourIndex (0-7; -1 leaves the facing alone)
+    // with its treasures, the battle identifier (identifier when given, else
+    // BattleIdentifier), the battle map (TacticalMap), the hunter flag
+    // (Hunter) and animation status 24; an NPC
     // champion's party members join its army, and every later unit joins the
     // first one's. The leader with a reference for the caller; null without
     // a world or when no unit was made. Game thread only.

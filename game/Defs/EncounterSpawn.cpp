@@ -63,9 +63,6 @@ void SpawnEncounterParty(CWorld& world, CUnit* unit, const CUnitType& type, int3
 
 CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourIndex, const char* identifier)
 {
-    // Units are drawn in their owner's colours: the colour index has
-    // nothing to set on them.
-    (void)colourIndex;
     CWorld* world = GetWorld();
     if (world == nullptr) {
         return nullptr;
@@ -100,7 +97,7 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
         type->SetNPCSpawned(1);
         CWorldUnit* created = world->CreateUnitByClass(instance->GetUnitClass(), owner,
                                                        GetEncounterUnitName(*instance, *type), x, y, type, mode,
-                                                       instance->GetLevel(), -1, CWorld::NO_ID, -1);
+                                                       instance->GetLevel(), -1, CWorld::NO_ID, colourIndex);
         auto* unit = dynamic_cast<CUnit*>(created);
         if (unit == nullptr) {
             if (created != nullptr) {
@@ -121,6 +118,7 @@ CMobileGameObject* CEncounterDef::Spawn(int32_t x, int32_t y, int32_t colourInde
         // leaves its army keeps the flag.
         unit->SetHunter(m_Hunter);
         unit->SetBattleIdentifier(battleIdentifier);
+        unit->SetTacticalMapName(m_TacticalMap);
         unit->SetAnimationStatus(SPAWNED_ANIMATION_STATUS);
         if (leader == nullptr) {
             leader = unit;

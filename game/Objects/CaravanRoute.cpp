@@ -226,6 +226,8 @@ void CCaravan::EstablishTradeRoute(CCity* tradeCity, CCity* homeCity, int32_t fr
     } else if (trader.Get() != GetUnitType()) {
         SetUnitType(trader.Get());
     }
+    SetMobileMark(1);
+    SetGraphicStateFlagA(true);
     for (int32_t action : ROUTE_ACTIONS) {
         AddAvailableAction(action);
     }

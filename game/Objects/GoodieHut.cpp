@@ -411,7 +411,20 @@ CMobileGameObject* CGoodieHut::SpawnEncounter(int32_t mode, int32_t index, int32
     if (encounter.Get() == nullptr) {
         return nullptr;
     }
-    return encounter->Spawn(x, y, -1, nullptr);
+    CMobileGameObject* leader = encounter->Spawn(x, y, GetFacing(), nullptr);
+    // The army's units know the hut they came from (a recruitable champion
+    // among them leaves it when recruited).
+    if (auto* unit = dynamic_cast<CUnit*>(leader)) {
+        unit->SetGuardedObjectId(GetObjectID());
+        for (uint32_t i = 0; i < unit->GetGroupedObjectCount(); ++i) {
+            SmartPtr<CBasicGameObject> member;
+            member.Attach(unit->GetGroupedObject(i));
+            if (auto* memberUnit = dynamic_cast<CUnit*>(member.Get())) {
+                memberUnit->SetGuardedObjectId(GetObjectID());
+            }
+        }
+    }
+    return leader;
 }
 
 void CGoodieHut::RegisterEncounter(CMobileGameObject* leader, int32_t mode, int32_t index)

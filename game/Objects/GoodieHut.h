@@ -131,7 +131,9 @@ public:
     // Makes the army of an encounter: ENCOUNTER_GUARDIAN (index: the slot)
     // at a free tile near the hut within its "WanderingRadius", or
     // ENCOUNTER_ON_CLEAR (index: the on-clear encounter) on the hut's tile
-    // against the unit of unitId. The leader with a reference, or null.
+    // against the unit of unitId, facing as the hut does; every unit of it
+    // keeps the hut's id as the place it guards. The leader with a
+    // reference, or null.
     CMobileGameObject* SpawnEncounter(int32_t mode, int32_t index, int32_t unitId);
     // Files a leader made by SpawnEncounter or rebuilt from an event: a
     // guardian takes its slot and roams; an on-clear army marks the

@@ -382,6 +382,12 @@ public:
     void SetRoamAreaFields(int32_t x, int32_t y, int32_t radius);
     bool GetTargetChanged() const { return m_TargetChanged; }
     const SVector3& GetTargetPosition() const { return m_TargetPosition; }
+    // A position kept for the object's own use, and a mark word (a caravan
+    // on its trade route carries 1); neither is saved.
+    const SVector3& GetStoredPosition() const { return m_StoredPosition; }
+    void SetStoredPosition(const SVector3& position) { m_StoredPosition = position; }
+    int32_t GetMobileMark() const { return m_MobileMark; }
+    void SetMobileMark(int32_t mark) { m_MobileMark = mark; }
     void SetInterpolatedPosition(const SVector3& position) { m_InterpolatedPosition = position; }
     bool GetSnapRotation() const { return m_SnapRotation; }
     // The curve of the step under way: sample points (ground x, y) and the
@@ -466,6 +472,8 @@ private:
     std::deque<CGridPoint> m_Route;
     SVector3 m_InterpolatedPosition;
     SVector3 m_TargetPosition;
+    SVector3 m_StoredPosition;
+    int32_t m_MobileMark = 0;
     bool m_TargetChanged = false;
     SVector3 m_RotationOffset;
     bool m_NoAnimation = false;

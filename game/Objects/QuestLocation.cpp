@@ -313,9 +313,8 @@ void CQuestLocation::SpawnGuardian(int32_t slot, bool force)
     if (force || encounter->GetRespawnChance() >= platform::CrtRand() % 100 + 1) {
         // The guardian spawns on the location's tile; it stays there while
         // units have no order to keep near a place.
-        CMobileGameObject* guardian = encounter->Spawn(GetTileX(), GetTileY(), -1, nullptr);
+        CMobileGameObject* guardian = encounter->Spawn(GetTileX(), GetTileY(), GetFacing(), nullptr);
         if (guardian != nullptr) {
-            guardian->SetFacing(GetFacing());
             CMobileGameObject*& held = m_Guardians[size_t(slot)];
             if (held != nullptr) {
                 held->Release();

@@ -34,6 +34,7 @@ class CTerrainType;
 class CUnitFormation;
 class CUnitGroupingType;
 class CUnitType;
+class CUnitStatType;
 class CAbilityBonusOption;
 class CAIUnitBehavior;
 struct SArmyStatEffect;
@@ -207,7 +208,8 @@ public:
     // the move; at the target a unit whose owner is at war with the unit's
     // is attacked ("Event_UnitInitiateBattle"), any other ends the move. On
     // arrival: a unit of the own side at the target is joined as an army
-    // (never a caravan or by a transport). 1 when handled.
+    // (never a caravan or by a transport, nor by a unit whose behaviour the
+    // other does not carry). 1 when handled.
     int OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t code) override;
     // On arrival at the target: a champion whose owner the location knows
     // (neither the wild creatures nor a champion-NPC player) visits it, 1;
@@ -576,6 +578,11 @@ public:
     // knows it among the battle's units (empty for none).
     const std::string& GetBattleIdentifier() const { return m_BattleIdentifier; }
     void SetBattleIdentifier(const std::string& identifier) { m_BattleIdentifier = identifier; }
+    // The battle map an encounter asks for when the unit is attacked (empty
+    // for the map the battle tile gives): a battle against the unit that
+    // names no map of its own takes this one.
+    const std::string& GetTacticalMapName() const { return m_TacticalMapName; }
+    void SetTacticalMapName(const std::string& name) { m_TacticalMapName = name; }
     // Set on the units of an encounter marked "Hunter": in a campaign the
     // creatures' player sends them after other players' units within the
     // campaign's hunter range. Set on the game thread, read by the
@@ -1190,6 +1197,28 @@ public:
     // extraItemType (null allowed) were equipped; the two stats to the outs
     // when given.
     int32_t GetWeightPercent(CGameItemType* extraItemType, float* current, float* capacity) const;
+    // The icon a screen shows for the stat: the unit's attack icon for
+    // "UnitStat_CombinedAttack", its defence icon for
+    // "UnitStat_DefenseDisplay", else the stat type's own; null without a
+    // stat type. Valid while the unit's stats and the stat type stand.
+    const char* GetStatIcon(const CUnitStatType* statType) const;
+    const std::string& GetAttackIcon() const { return m_AttackIcon; }
+    const std::string& GetAttackStatName() const { return m_AttackStatName; }
+    const std::string& GetDefenseIcon() const { return m_DefenseIcon; }
+    // The colour screens show the unit in (red, green, blue, alpha, 0..1):
+    // its type's crest colour when the type has one, else its owner's crest
+    // colour, else the look of the faction the unit was designed with; 0 and
+    // rgba untouched when there is none.
+    int32_t GetColorForDisplay(float rgba[4]) const;
+    // The tile of a world position, ordered as MoveOrder orders it; on the
+    // battle map a unit already on that tile keeps the position's place
+    // inside it, elsewhere the unit heads for the tile's centre.
+    int32_t MoveToPosition(const SVector3& position, int32_t unused);
+    // The other unit's spirits (its ability options of the spell-rank kind)
+    // this unit may take: those it has not, leaving out an upgrade of a
+    // spirit it lacks. out is emptied first (its references released); a
+    // reference each.
+    void CollectStealableAbilityOptions(const CUnit* other, std::vector<CAbilityBonusOption*>& out) const;
     // ceil(mana cost x "UnitStat_TacticalSpellManaCost_Multiplier"), the
     // multiplier taken as 0 when negative; 0 without a spell.
     float GetTacticalSpellManaCost(const CSpellDef* spell) const;
@@ -1232,6 +1261,13 @@ public:
     // none): the destination planned under the old one is cancelled.
     void SetAIOverride(CCoreRefCount* aiOverride);
     CCoreRefCount* PeekAIOverride() const { return m_AIOverride; }
+    // The questions the behaviour a trigger gave the unit answers for it
+    // (GetAIUnitBehavior): whether the target is a behaviour of the same
+    // order (0 without a behaviour or target), and whether the unit may
+    // join the other one's army: the other carries the same order (1
+    // without a behaviour).
+    int32_t AskAIOverrideWithTarget(const CAIUnitBehavior* target) const;
+    int32_t AIOverrideAcceptsJoin(const CUnit* other) const;
     int32_t GetAICounter() const { return m_AICounter; }
     // Negative counts become 0.
     void SetAICounter(int32_t count) { m_AICounter = count < 0 ? 0 : count; }
@@ -1619,6 +1655,8 @@ public:
     int32_t RequestEnterCity(CCity* city);
     int32_t RequestLaySiege(CCity* city);
     int32_t RequestDisband(int32_t disbandArmy, int32_t reportDesertion);
+    // text is the battle map asked for; null or empty takes the defender's
+    // own (GetTacticalMapName).
     int32_t RequestInitiateBattle(CUnit* defender, CCity* city, int32_t optionA, int32_t optionB, int32_t tactical,
                                   const char* text, int32_t value);
     // ---- Founding a kingdom, a city or an outpost (UnitFounding.cpp) ----
@@ -1907,7 +1945,42 @@ public:
         return index < m_AnimationQueue.size() ? &m_AnimationQueue[index] : nullptr;
     }
 
+    // ---- Control ids of the unit screens' layouts (UnitScreenControls.cpp) ----
+    // The tables by equipment slot kind (0-8): the slot's own control, its
+    // frame in the layouts' two variants, and nine panels, A to I.
+    enum ESlotControlTable : int32_t
+    {
+        SLOT_CONTROL_EQUIP,
+        SLOT_CONTROL_FRAME,
+        SLOT_CONTROL_FRAME_ALT,
+        SLOT_CONTROL_A,
+        SLOT_CONTROL_B,
+        SLOT_CONTROL_C,
+        SLOT_CONTROL_D,
+        SLOT_CONTROL_E,
+        SLOT_CONTROL_F,
+        SLOT_CONTROL_G,
+        SLOT_CONTROL_H,
+        SLOT_CONTROL_I,
+        SLOT_CONTROL_TABLE_COUNT
+    };
+    static constexpr int32_t UNIT_KIND_CONTROL_TABLE_COUNT = 6;
+    // -1 for a slot kind outside 0-8 or an unknown table.
+    static int32_t GetEquipSlotControlId(int32_t slotKind);
+    static int32_t GetSlotControlId(int32_t table, int32_t slotKind);
+    // Six tables by unit kind: kinds 1 and 6, kinds 2 and 7, kind 3 (tables
+    // 0 and 2 have no entry of their own for it), any other kind. -1 for an
+    // unknown table.
+    static int32_t GetUnitKindControlId(int32_t table, int32_t unitKind);
+
     // Sounds and effects (UnitEffects.cpp).
+    // Nothing for a destroyed unit. The unit's sound (the emitter made on
+    // first use) plays name with the option at the unit, heard far (10000,
+    // full within 300) when farAlways, or farIfSelected and the unit is
+    // selected, else near (3000, full within 100). An empty name stops it.
+    void PlayUnitSound(const char* name, uint32_t option, int32_t farIfSelected, int32_t farAlways);
+    // The click sound (PlayClickSound) is the unit's selection sound. 1.
+    int PlaySelectionSound() override;
     // "Click_Generic" of the sound pack; without it a creature's
     // "Click_GenericCreature_1..3", anyone else's the paper click.
     void PlayClickSound();
@@ -2138,6 +2211,7 @@ private:
     int32_t m_Graveseal = 0;
     int32_t m_BattleDamageDealt = 0;
     std::string m_BattleIdentifier;
+    std::string m_TacticalMapName;
     std::atomic<int32_t> m_Hunter{0};
     std::atomic<float> m_CachedIntelligence{0.0f};
     CAIUnitBehavior* m_AIUnitBehavior = nullptr;   // one reference

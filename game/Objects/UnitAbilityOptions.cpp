@@ -274,6 +274,45 @@ void CUnit::GetDisplayedAbilityBonusOptions(std::vector<CAbilityBonusOption*>& o
     }
 }
 
+void CUnit::CollectStealableAbilityOptions(const CUnit* other, std::vector<CAbilityBonusOption*>& out) const
+{
+    for (CAbilityBonusOption* option : out) {
+        if (option != nullptr) {
+            option->Release();
+        }
+    }
+    out.clear();
+    if (other == nullptr) {
+        return;
+    }
+    other->GetAbilityBonusOptions(out, CAbilityBonus::KIND_UNIT_SPELL_RANK);
+    auto taken = [this](const CAbilityBonusOption* option) {
+        if (option == nullptr) {
+            return false;
+        }
+        if (HasAbilityOption(option) != 0) {
+            return true;
+        }
+        // An upgrade is no use to a unit without the spirit it upgrades.
+        std::vector<std::string> upgraded;
+        option->GetRequiredOptionNames(upgraded);
+        for (const std::string& name : upgraded) {
+            if (HasAbilityOptionByName(name.c_str()) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto it = out.begin(); it != out.end();) {
+        if (taken(*it)) {
+            (*it)->Release();
+            it = out.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void CUnit::ChooseLevelUpPerks(std::vector<CAbilityBonusOption*>& out, int32_t count, int32_t level) const
 {
     if (level == -1) {

@@ -5,21 +5,29 @@
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
+#include "game/AI/AIUnitBehavior.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/LogoType.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/ItemSlotType.h"
 #include "game/Defs/UnitFormation.h"
 #include "game/Defs/UnitFormationList.h"
 #include "game/Defs/UnitGroupingType.h"
+#include "game/Defs/UnitStatType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/WeightPercent.h"
+#include "game/Objects/TacticalSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
 #include "platform/os/AsciiText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace
 {
@@ -31,6 +39,8 @@ constexpr int32_t UNIT_CATEGORY_STATIONARY = 2;
 constexpr int32_t UNIT_CATEGORY_TRANSPORT = 3;
 constexpr int32_t UNIT_CATEGORY_MOUNTED = 4;
 constexpr int32_t UNIT_CATEGORY_MONSTER = 5;
+// The material slot of a unit type's crest colour.
+constexpr int32_t CREST_COLOUR_SLOT = 14;
 } // namespace
 
 float CUnit::GetChanceToCrit() const
@@ -407,4 +417,73 @@ const char* CUnit::GetDisplayName() const
         return m_CustomName.c_str();
     }
     return m_UnitType != nullptr ? m_UnitType->GetDisplayName().c_str() : nullptr;
+}
+
+const char* CUnit::GetStatIcon(const CUnitStatType* statType) const
+{
+    if (statType == nullptr) {
+        return nullptr;
+    }
+    // Compared byte for byte: the stat names are fixed data keys.
+    const std::string_view name = statType->GetInternalName();
+    if (name == "UnitStat_CombinedAttack") {
+        return m_AttackIcon.c_str();
+    }
+    if (name == "UnitStat_DefenseDisplay") {
+        return m_DefenseIcon.c_str();
+    }
+    return statType->GetIcon().c_str();
+}
+
+int32_t CUnit::GetColorForDisplay(float rgba[4]) const
+{
+    if (m_UnitType != nullptr) {
+        for (const CUnitType::SColorEntry& entry : m_UnitType->GetColors()) {
+            if (entry.slot == CREST_COLOUR_SLOT) {
+                std::copy(entry.rgba, entry.rgba + 4, rgba);
+                return 1;
+            }
+        }
+    }
+    const CPlayer* owner = GetOwnerPlayer();
+    if (const CLogoType* crest = owner != nullptr ? owner->GetLogoType() : nullptr) {
+        const CLogoType::Color colour = crest->GetSubColor(0);
+        std::copy(colour.begin(), colour.end(), rgba);
+        return 1;
+    }
+    if (const auto* design = dynamic_cast<const CFactionConfig*>(m_FactionConfig)) {
+        UnpackFactionColor(design->GetPackedColor(CFactionConfig::COLOR_FACTION), rgba);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CUnit::MoveToPosition(const SVector3& position, int32_t /*unused*/)
+{
+    const CSectorMapper* mapper = GetSectorMapper();
+    if (mapper == nullptr) {
+        return 0;
+    }
+    const int32_t tileX = mapper->PositionToTileX(position.x);
+    const int32_t tileY = mapper->PositionToTileY(position.y);
+    SVector3 target{float(mapper->TileXToWorld(tileX, true)), float(mapper->TileYToWorld(tileY, true)), position.z};
+    // On the battle map a unit steps about inside its own tile.
+    const bool tactical = mapper == GetTacticalSectorMapper();
+    if (tactical && tileX == GetTileX() && tileY == GetTileY()) {
+        target = position;
+    }
+    return MoveOrder(tileX, tileY, target);
+}
+
+int32_t CUnit::AskAIOverrideWithTarget(const CAIUnitBehavior* target) const
+{
+    if (m_AIUnitBehavior == nullptr || target == nullptr) {
+        return 0;
+    }
+    return m_AIUnitBehavior->IsSameAs(target);
+}
+
+int32_t CUnit::AIOverrideAcceptsJoin(const CUnit* other) const
+{
+    return m_AIUnitBehavior != nullptr ? m_AIUnitBehavior->IsCarriedBy(other) : 1;
 }

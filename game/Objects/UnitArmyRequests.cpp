@@ -80,7 +80,10 @@ int32_t CUnit::RequestInitiateBattle(CUnit* defender, CCity* city, int32_t optio
     if (defender == nullptr && city == nullptr) {
         return 0;
     }
-    const std::string name = text != nullptr ? text : "";
+    std::string name = text != nullptr ? text : "";
+    if (name.empty() && defender != nullptr) {
+        name = defender->GetTacticalMapName();
+    }
     return PostArmyRequest(*this, CEventData_InitiateBattle::EVENT_NAME,
                            std::unique_ptr<CEventData>(new (std::nothrow) CEventData_InitiateBattle(
                                this, defender, city, optionA, optionB, tactical, name, value)));

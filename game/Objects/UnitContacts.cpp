@@ -110,7 +110,7 @@ int CUnit::OnMeetUnit(CBasicGameObject* other, const SVector3& position, int32_t
         }
         // A caravan and a transport never join by contact.
         if (!met->IsCaravan() && !transport && sameSide && atDestination &&
-            (!met->IsOwnedByCreatureFaction() || MayJoinCreatureArmy()) &&
+            (!met->IsOwnedByCreatureFaction() || MayJoinCreatureArmy()) && AIOverrideAcceptsJoin(met) != 0 &&
             JoinArmyWith(met) == 1) {
             RequestJoinArmy(met, 1);
         }

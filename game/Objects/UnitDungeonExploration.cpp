@@ -31,7 +31,8 @@ CUnit* CUnit::StartDungeonEncounter(CDungeon* dungeon, CEncounterDef* encounter)
     if (defender == nullptr) {
         return nullptr;
     }
-    RequestInitiateBattle(defender, nullptr, -1, -1, 0, encounter->GetBattleIdentifier().c_str(), 0);
+    // The battle is fought on the map the encounter gave its units.
+    RequestInitiateBattle(defender, nullptr, -1, -1, 0, nullptr, 0);
     // The world's unit list keeps the spawned unit.
     return defender;
 }

@@ -24,6 +24,12 @@ constexpr const char* GENERIC_TYPE_HIT_EFFECT = "Generic_OnHit";
 constexpr const char* GENERIC_HIT_EFFECT = "BtlFX_SwordSlash_1";
 constexpr int32_t CREATURE_CLICK_SOUNDS = 3;
 constexpr int32_t EFFECTS_WEAPON_SLOT = 7;
+// How far a unit's own sounds carry, in world units: the distance beyond
+// which it is silent and the one within which it plays at full volume.
+constexpr float FAR_SOUND_MAXIMUM = 10000.0f;
+constexpr float FAR_SOUND_MINIMUM = 300.0f;
+constexpr float NEAR_SOUND_MAXIMUM = 3000.0f;
+constexpr float NEAR_SOUND_MINIMUM = 100.0f;
 
 // What the player only hears must not move the game's own sequence: the
 // click sounds draw from a generator of their own. Game thread only.
@@ -46,6 +52,32 @@ void CUnit::PlayClickSound()
         sound = name;
     }
     GetGamePresentation().PlaySound(sound.c_str(), 1, 1);
+}
+
+int CUnit::PlaySelectionSound()
+{
+    PlayClickSound();
+    return 1;
+}
+
+void CUnit::PlayUnitSound(const char* name, uint32_t option, int32_t farIfSelected, int32_t farAlways)
+{
+    if (IsDestroyed()) {
+        return;
+    }
+    CreateSoundEmitter();
+    if (!HasSoundEmitter()) {
+        return;
+    }
+    if (name == nullptr || name[0] == '\0') {
+        StopSound();
+        return;
+    }
+    PlaySound(name, option);
+    const SVector3& position = GetPosition();
+    SetSoundPosition(position.x, position.y, position.z);
+    const bool far = farAlways != 0 || (farIfSelected != 0 && IsSelected());
+    SetSoundDistances(far ? FAR_SOUND_MAXIMUM : NEAR_SOUND_MAXIMUM, far ? FAR_SOUND_MINIMUM : NEAR_SOUND_MINIMUM);
 }
 
 void CUnit::PlayEffectOnUnit(const char* name, float scale, float a, float b)

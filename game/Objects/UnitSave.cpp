@@ -46,6 +46,9 @@ constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
 // The hunter flag an encounter gave the unit: a continued campaign game
 // hunts with the same monsters.
 constexpr int32_t VERSION_HUNTER = 240;
+// The battle map an encounter gave the unit: a guardian attacked after a
+// load is fought on the map its encounter asks for.
+constexpr int32_t VERSION_TACTICAL_MAP_NAME = 247;
 
 // Smallest archive bytes of one element of each list.
 constexpr size_t STAT_BYTES = 8;          // name length, float
@@ -125,6 +128,7 @@ struct SSavedUnit
     std::vector<std::string> offeredPerks;
     SmartPtr<CAIUnitBehavior> behavior;
     std::string battleIdentifier;
+    std::string tacticalMapName;
     int32_t hunter = 0;   // older games: no hunters
     // Held until they reach the unit; whatever is left is released (items
     // also leave the world's list).
@@ -317,6 +321,9 @@ void CUnit::SaveUnitFields(CSaveArchive& archive) const
     if (archive.GetVersion() >= VERSION_HUNTER) {
         archive.WriteInt32(m_Hunter.load());
     }
+    if (archive.GetVersion() >= VERSION_TACTICAL_MAP_NAME) {
+        archive.WriteString(m_TacticalMapName);
+    }
 }
 
 int CUnit::Load(CSaveArchive* archive)
@@ -479,6 +486,9 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     if (version >= VERSION_HUNTER) {
         saved.hunter = archive.ReadInt32();
     }
+    if (version >= VERSION_TACTICAL_MAP_NAME) {
+        archive.ReadString(saved.tacticalMapName);
+    }
     if (archive.HasError()) {
         return 0;
     }
@@ -564,6 +574,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
     m_AIUnitBehavior = saved.behavior.Detach();
     m_BattleIdentifier = std::move(saved.battleIdentifier);
     SetHunter(saved.hunter);
+    m_TacticalMapName = std::move(saved.tacticalMapName);
     // The unit's old lists go with the saved record.
     m_GameModifiers.swap(saved.gameModifiers);
     {

@@ -384,3 +384,35 @@ TEST(EncounterDef, TreasureRecordBeforeVersion148HoldsNoDisabledFlag)
         EXPECT_EQ(treasure.IsDisabled(), c.disabled);
     }
 }
+
+// The colour index the holder gives turns every instance's unit that way
+// (a champion's party member is made without one); -1 leaves each facing
+// as the unit came. Every instance's unit asks for the encounter's map.
+TEST_F(EncounterSpawnTest, ColourIndexAndBattleMapReachTheUnits)
+{
+    CEncounterDef encounter;
+    encounter.SetField("TacticalMap", "T_Bog");
+    AddEncounterInstance(encounter, {{"UnitType", "Knight"}, {"UnitSubclassType", "NPCChamp"}});
+    AddEncounterInstance(encounter, {{"UnitType", "Wolf"}});
+    for (int32_t colourIndex : {6, -1}) {
+        SCOPED_TRACE(colourIndex);
+        SmartPtr<CMobileGameObject> leader;
+        leader.Attach(encounter.Spawn(2, 2, colourIndex, nullptr));
+        auto* knight = dynamic_cast<CUnit*>(leader.Get());
+        ASSERT_NE(knight, nullptr);
+        ASSERT_EQ(knight->GetGroupedObjectCount(), 2u);
+        SmartPtr<CBasicGameObject> squire;
+        squire.Attach(knight->GetGroupedObject(0));
+        SmartPtr<CBasicGameObject> wolf;
+        wolf.Attach(knight->GetGroupedObject(1));
+        auto* squireUnit = dynamic_cast<CUnit*>(squire.Get());
+        auto* wolfUnit = dynamic_cast<CUnit*>(wolf.Get());
+        ASSERT_TRUE(squireUnit != nullptr && wolfUnit != nullptr);
+        const int32_t unturned = squireUnit->GetFacing();
+        EXPECT_EQ(knight->GetFacing(), colourIndex == -1 ? unturned : colourIndex);
+        EXPECT_EQ(wolfUnit->GetFacing(), colourIndex == -1 ? unturned : colourIndex);
+        EXPECT_NE(unturned, 6);
+        EXPECT_EQ(knight->GetTacticalMapName(), "T_Bog");
+        EXPECT_EQ(wolfUnit->GetTacticalMapName(), "T_Bog");
+    }
+}

@@ -49,6 +49,7 @@ struct SOldUnitFields
     std::vector<std::string> offeredPerks{"Perk_Nimble"};   // from 233
     std::string battleIdentifier;                           // from 236
     int32_t hunter = 0;                                      // from 240
+    std::string tacticalMapName;                             // from 247
 };
 
 // Bytes written after an archive's header of the version.
@@ -198,6 +199,9 @@ inline std::vector<uint8_t> OldUnitRecordBytes(CUnit& unit, int32_t version, con
         }
         if (version >= 240) {
             a.WriteInt32(f.hunter);
+        }
+        if (version >= 247) {
+            a.WriteString(f.tacticalMapName);
         }
     });
     record.insert(record.end(), base.begin(), base.end());

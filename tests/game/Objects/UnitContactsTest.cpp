@@ -3,8 +3,10 @@
 #include "tests/game/Objects/ArmyTestWorld.h"
 
 #include "engine/Core/Event.h"
+#include "game/AI/AIUnitBehavior.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Battle/BattleEntry.h"
 #include "game/Events/UnitBattleEventRecords.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Player/Player.h"
@@ -124,21 +126,48 @@ TEST_F(UnitContactsTest, ADesertionCheckWithAZeroMinimumOrNoTurnsIsSafe)
     EXPECT_EQ(unit->CheckDesertion(-5), 0);
 }
 
-// Arriving where an own unit stands at the destination joins its army; a
-// unit of another player short of the destination stops the move.
+// Arriving where an own unit stands at the destination joins its army,
+// unless the arriving unit follows a scenario's order that the other does
+// not carry.
 TEST_F(UnitContactsTest, ArrivingOnAnOwnUnitJoinsItsArmy)
 {
-    int32_t x = 0;
-    int32_t y = 0;
-    ASSERT_TRUE(FindOpenRow(x, y));
-    UnitRef mover = MakeUnit(0, x, y);
-    UnitRef host = MakeUnit(0, x + 2, y);
-    ASSERT_TRUE(mover);
-    ASSERT_TRUE(host);
-    Walk(*mover, x + 2, y);
-    DeliverEvents();
-    const bool joined = mover->GetArmy() == host.Get() || host->GetArmy() == mover.Get();
-    EXPECT_TRUE(joined);
+    SmartPtr<CAIUnitBehavior> wave;
+    wave.Attach(CreateAIUnitBehavior(CAIUnitBehavior_WaveTowardsTarget::TAG));
+    ASSERT_TRUE(wave);
+    wave->SetField("TargetPlayerID", "1");
+    struct SCase
+    {
+        const char* what;
+        bool moverOrdered;
+        bool hostOrdered;
+        bool joined;
+    };
+    const SCase cases[] = {
+        {"neither under orders", false, false, true},
+        {"both under the same order", true, true, true},
+        {"only the arriving unit under orders", true, false, false},
+        {"only the unit met under orders", false, true, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t x = 0;
+        int32_t y = 0;
+        ASSERT_TRUE(FindOpenRow(x, y));
+        UnitRef mover = MakeUnit(0, x, y);
+        UnitRef host = MakeUnit(0, x + 2, y);
+        ASSERT_TRUE(mover);
+        ASSERT_TRUE(host);
+        mover->SetAIUnitBehavior(c.moverOrdered ? wave.Get() : nullptr);
+        host->SetAIUnitBehavior(c.hostOrdered ? wave.Get() : nullptr);
+        DeliverEvents();
+        Walk(*mover, x + 2, y);
+        DeliverEvents();
+        const bool joined = mover->GetArmy() == host.Get() || host->GetArmy() == mover.Get();
+        EXPECT_EQ(joined, c.joined);
+        EXPECT_EQ(mover->GetTileX(), x + 2);
+        mover->Destroy(1, 0);
+        host->Destroy(1, 0);
+    }
 }
 
 // The leader's order moves the whole army: its members end on the tile it
@@ -408,4 +437,73 @@ TEST_F(UnitContactsTest, APacifiedUnitTypeIsNoEnemyOfItsPacifier)
 
     pacifier->AddUnitAttackImmunity(mover->GetUnitType()->GetInternalName(), -1);
     EXPECT_EQ(mover->IsHostileTo(met.Get(), 0), 1) << "a count back at 0 pacifies no more";
+}
+
+// A battle that names no map of its own is fought on the map the defender's
+// encounter asks for; a map named by the attack wins over it.
+TEST_F(UnitContactsTest, ABattleTakesTheDefendersMapWhenItNamesNone)
+{
+    struct SCase
+    {
+        const char* asked;
+        const char* defenderMap;
+        const char* fought;
+    };
+    const SCase cases[] = {
+        {"", "T_Bog", "T_Bog"},
+        {nullptr, "T_Bog", "T_Bog"},
+        {"T_Pass", "T_Bog", "T_Pass"},
+        {"", "", ""},
+    };
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.fought);
+        ClearPendingBattles();
+        UnitRef attacker = MakeUnit(0, x, y);
+        UnitRef defender = MakeUnit(1, x + 1, y);
+        defender->SetTacticalMapName(c.defenderMap);
+        ASSERT_EQ(attacker->RequestInitiateBattle(defender.Get(), nullptr, -1, -1, 0, c.asked, 0), 1);
+        DeliverEvents();
+        SmartPtr<CBattleEntry> entry;
+        entry.Attach(GetPendingBattle(0));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->GetTacticalMapName(), c.fought);
+        ClearPendingBattles();
+        attacker->Destroy(1, 0);
+        defender->Destroy(1, 0);
+    }
+}
+
+// A move to a world position goes to the tile under it; on the world map a
+// unit ordered within its own tile heads for the tile's centre, and a
+// position off the map orders nothing.
+TEST_F(UnitContactsTest, AMoveToAPositionGoesToTheTileUnderIt)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    ASSERT_TRUE(FindOpenRow(x, y));
+    UnitRef unit = MakeUnit(0, x, y);
+    ASSERT_TRUE(unit);
+    const CSectorMapper* mapper = unit->GetSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    unit->SetMovesLeft(64);
+    auto inside = [&](int32_t tileX, int32_t tileY) {
+        // A quarter tile off the centre.
+        const float quarter = float(mapper->TileXToWorld(1, false) - mapper->TileXToWorld(0, false)) / 4.0f;
+        return SVector3{float(mapper->TileXToWorld(tileX, true)) + quarter,
+                        float(mapper->TileYToWorld(tileY, true)) + quarter, 0.0f};
+    };
+
+    EXPECT_EQ(unit->MoveToPosition(inside(x + 2, y), 0), 1);
+    EXPECT_EQ(unit->GetDestination(), CGridPoint(x + 2, y));
+
+    EXPECT_EQ(unit->MoveToPosition(inside(x, y), 0), 1);
+    EXPECT_FALSE(unit->HasDestination());
+    EXPECT_EQ(unit->GetTargetPosition().x, float(mapper->TileXToWorld(x, true)));
+    EXPECT_EQ(unit->GetTargetPosition().y, float(mapper->TileYToWorld(y, true)));
+
+    EXPECT_EQ(unit->MoveToPosition(inside(-3, y), 0), 0);
+    EXPECT_FALSE(unit->HasDestination());
 }

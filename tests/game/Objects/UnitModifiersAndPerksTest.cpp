@@ -33,8 +33,9 @@ namespace
 // A frost attack whose resist stat is "UnitStat_FrostResist"; a hero type
 // that takes perks on levelling up; a sword that bites the wounded and a
 // charm that lasts one action; level perks (three fixed at level 3, two
-// weighted, one never drawn), two injuries, and two perks of one bonus, the
-// second an upgrade that hides the first.
+// weighted, one never drawn), two injuries, two perks of one bonus, the
+// second an upgrade that hides the first, and three spirits to steal, one
+// an upgrade of another.
 const char* const PERK_DEFINITIONS =
     "<Defs>"
     "<UnitStatType InternalName='UnitStat_Frost'>"
@@ -69,6 +70,12 @@ const char* const PERK_DEFINITIONS =
     "<AbilityBonusOption InternalName='Grip_1'><HideWhenUpgraded>1</HideWhenUpgraded></AbilityBonusOption>"
     "<AbilityBonusOption InternalName='Grip_2'><Prereq><Type>AbilityBonusOption</Type>"
     "<Attribute>Grip_1</Attribute></Prereq></AbilityBonusOption>"
+    "</AbilityBonus>"
+    "<AbilityBonus InternalName='Spirits'><AbilityBonusType>Unit_Spell_Rank</AbilityBonusType>"
+    "<AbilityBonusOption InternalName='Spirit_Wolf'><Cost>1</Cost></AbilityBonusOption>"
+    "<AbilityBonusOption InternalName='Spirit_Pack'><Prereq><Type>AbilityBonusOption</Type>"
+    "<Attribute>Spirit_Wolf</Attribute></Prereq></AbilityBonusOption>"
+    "<AbilityBonusOption InternalName='Spirit_Owl'><Cost>1</Cost></AbilityBonusOption>"
     "</AbilityBonus>"
     "<AbilityBonus InternalName='Stance'><AbilityBonusType>Unit_Special_Ability</AbilityBonusType>"
     "<AbilityBonusOption InternalName='Stance_1'><Cost>1</Cost></AbilityBonusOption></AbilityBonus>"
@@ -487,4 +494,55 @@ TEST_F(UnitModifiersAndPerksTest, TypeGrantsApplyAtTheOwnersTurnStart)
     EXPECT_EQ(unit->GetHealLimit(), 3);
     owner->RemoveUnit(unit.get());
     unit->Destroy(1, 0);
+}
+
+// The spirits a slayer may take from a unit: the other's spirits (no other
+// kind of option) that the slayer lacks, an upgrade only over the spirit
+// it upgrades; a list handed in is emptied first.
+TEST_F(UnitModifiersAndPerksTest, StealableSpiritsAreThoseTheThiefLacksAndCanUpgrade)
+{
+    auto option = [](const char* name) {
+        SmartPtr<CAbilityBonusOption> found;
+        found.Attach(FindAbilityBonusOption(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    };
+    UnitPtr<CUnit> victim = MakeHero();
+    for (const char* name : {"Spirit_Wolf", "Spirit_Pack", "Spirit_Owl", "Stance_1"}) {
+        victim->AppendAbilityBonusOption(option(name).Get());
+    }
+    struct SCase
+    {
+        const char* what;
+        std::vector<const char*> held;
+        std::vector<std::string> offered;
+    };
+    const SCase cases[] = {
+        {"a thief with no spirit", {}, {"Spirit_Wolf", "Spirit_Owl"}},
+        {"a thief with the spirit the upgrade needs", {"Spirit_Wolf"}, {"Spirit_Pack", "Spirit_Owl"}},
+        {"a thief with all", {"Spirit_Wolf", "Spirit_Pack", "Spirit_Owl"}, {}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitPtr<CUnit> thief = MakeHero();
+        for (const char* name : c.held) {
+            thief->AppendAbilityBonusOption(option(name).Get());
+        }
+        std::vector<CAbilityBonusOption*> offered;
+        thief->CollectStealableAbilityOptions(victim.get(), offered);
+        EXPECT_EQ(OptionNames(offered), c.offered);
+        thief->Destroy(1, 0);
+    }
+
+    UnitPtr<CUnit> thief = MakeHero();
+    std::vector<CAbilityBonusOption*> offered;
+    SmartPtr<CAbilityBonusOption> owl = option("Spirit_Owl");
+    const int32_t held = owl->GetRefCount();
+    owl->AddRef();
+    offered.push_back(owl.Get());
+    thief->CollectStealableAbilityOptions(nullptr, offered);
+    EXPECT_TRUE(offered.empty());
+    EXPECT_EQ(owl->GetRefCount(), held) << "the entry handed in is released";
+    thief->Destroy(1, 0);
+    victim->Destroy(1, 0);
 }

@@ -657,6 +657,7 @@ namespace
 // identifier, and from which its hunter flag follows.
 constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
 constexpr int32_t VERSION_HUNTER = 240;
+constexpr int32_t VERSION_TACTICAL_MAP_NAME = 247;
 
 // A behaviour of a kind this build does not make.
 class CUnknownBehavior : public CAIUnitBehavior
@@ -688,15 +689,16 @@ SmartPtr<CAIUnitBehavior> MakeWaveBehavior()
 } // namespace
 
 // The battle identifier and the behaviour a trigger gave a unit, and the
-// hunter flag of its encounter, come back with it; a record older than the
-// identifier or the flag loads without it, and a behaviour of an unknown
-// kind fails the load.
+// hunter flag and battle map of its encounter, come back with it; a record
+// older than the identifier, the flag or the map loads without it, and a
+// behaviour of an unknown kind fails the load.
 TEST_F(UnitSaveTest, BattleIdentifierHunterAndBehaviourTravelWithTheUnit)
 {
     UnitRef unit = MakeOfClass(UNIT_CLASSES[0]);
     ASSERT_TRUE(unit);
     unit->SetBattleIdentifier("Ambush");
     unit->SetHunter(1);
+    unit->SetTacticalMapName("T_Bog");
     SmartPtr<CAIUnitBehavior> wave = MakeWaveBehavior();
     ASSERT_TRUE(wave);
     unit->SetAIUnitBehavior(wave.Get());
@@ -706,9 +708,12 @@ TEST_F(UnitSaveTest, BattleIdentifierHunterAndBehaviourTravelWithTheUnit)
         int32_t version;
         const char* identifier;
         bool hunter;
+        const char* map;
     };
-    for (const SCase& c : {SCase{VERSION_HUNTER, "Ambush", true}, SCase{VERSION_HUNTER - 1, "Ambush", false},
-                           SCase{VERSION_BATTLE_IDENTIFIER - 1, "", false}}) {
+    for (const SCase& c : {SCase{VERSION_TACTICAL_MAP_NAME, "Ambush", true, "T_Bog"},
+                           SCase{VERSION_TACTICAL_MAP_NAME - 1, "Ambush", true, ""},
+                           SCase{VERSION_HUNTER - 1, "Ambush", false, ""},
+                           SCase{VERSION_BATTLE_IDENTIFIER - 1, "", false, ""}}) {
         SCOPED_TRACE(c.version);
         const std::vector<uint8_t> written = SaveToBytes(*unit, c.version);
         UnitRef loaded = MakeOfClass(UNIT_CLASSES[0]);
@@ -716,6 +721,7 @@ TEST_F(UnitSaveTest, BattleIdentifierHunterAndBehaviourTravelWithTheUnit)
         ASSERT_EQ(LoadInto(*loaded, written), 1);
         EXPECT_EQ(loaded->GetBattleIdentifier(), c.identifier);
         EXPECT_EQ(loaded->IsHunter(), c.hunter);
+        EXPECT_EQ(loaded->GetTacticalMapName(), c.map);
         ASSERT_NE(loaded->GetAIUnitBehavior(), nullptr);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetBehaviorTag(), CAIUnitBehavior_WaveTowardsTarget::TAG);
         EXPECT_STREQ(loaded->GetAIUnitBehavior()->GetInternalName(), "Wave_North");

@@ -330,8 +330,9 @@ TEST_F(WorldUnitWorldTest, LootingTheLastHutOfAClearTheHutsAreaConquersIt)
     EXPECT_EQ(area->IsConquered(), 1);
 }
 
-// A guardian that falls sends the hut it guarded to look again: with none
-// left, the lair shows as a plain hut.
+// A guardian comes out facing as its hut does and knows the hut it guards;
+// when it falls the hut looks again: with none left, the lair shows as a
+// plain hut.
 TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
 {
     int32_t x = 0;
@@ -339,6 +340,7 @@ TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
     ASSERT_TRUE(FindOpenRow(x, y));
     SmartPtr<CGoodieHut> hut = MakeHut(x + 1, y);
     ASSERT_TRUE(hut);
+    hut->SetFacing(6);
     // The den's guardian comes by chance: a few seeds make sure one stands.
     for (uint32_t seed = 1; seed <= 32 && hut->PeekGuardian(0) == nullptr; ++seed) {
         platform::CrtSrand(seed);
@@ -347,7 +349,8 @@ TEST_F(WorldUnitWorldTest, AFallenGuardianLeavesItsHutUnguarded)
     auto* guardian = dynamic_cast<CUnit*>(hut->PeekGuardian(0));
     ASSERT_NE(guardian, nullptr);
     ASSERT_EQ(hut->AreGuardiansGone(), 0);
-    guardian->SetGuardedObjectId(hut->GetObjectID());
+    EXPECT_EQ(guardian->GetFacing(), 6);
+    EXPECT_EQ(guardian->GetGuardedObjectId(), hut->GetObjectID());
     guardian->Destroy(1, 1);
     EXPECT_EQ(hut->AreGuardiansGone(), 1);
 }
