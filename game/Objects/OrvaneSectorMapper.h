@@ -134,7 +134,8 @@ public:
     CBasicGameObject* GetSelectedUnit();
     CBasicGameObject* GetSelectedImprovement();
     CBasicGameObject* GetSelectedUnitOfAnyPlayer();
-    // Released through GetWorldQueries()->ReleaseCity.
+    // The city of the selected improvement, with a reference the caller
+    // releases; null without one or without a world.
     CCity* GetSelectedCity();
 
     // ---- Objects on tiles; collected objects carry a reference each ----
