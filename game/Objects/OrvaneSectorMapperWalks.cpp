@@ -99,7 +99,7 @@ int32_t COrvaneSectorMapper::CollectFreeTiles(std::vector<CGridPoint>& out)
     // Without a world no tile has terrain to stand on.
     const CWorld* world = GetWorld();
     if (world == nullptr) {
-        return 0;
+        return int32_t(out.size());
     }
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {

@@ -15,6 +15,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/game/Player/ScopedAbilityTypes.h"
@@ -388,6 +389,30 @@ TEST_F(COrvaneSectorMapperTest, StackShowsTheSelectedUnitAndCountsTheRest)
     EXPECT_EQ(second->GetRefCount(), 3);
     DestroyWorldSectorMapper();
     SetSceneSink(nullptr);
+}
+
+TEST_F(COrvaneSectorMapperTest, SelectedCityIsTheCityOfTheSelectedImprovement)
+{
+    m_World.AddPlayer();
+    CCity* city = AddCityAt(*m_World, 7, 6, 6, LOCAL_PLAYER);
+    SmartPtr<CImprovement> mill(new CImprovement(nullptr));
+    mill->SetKeepAlive(0);   // no world list holds it: the filings and the pointer go last
+    mill->SetOwner(LOCAL_PLAYER);
+    mill->SetSectorMapper(&m_Mapper);
+    mill->SetTilePosition(2, 2, 0.0f, 0.0f, false);
+    ASSERT_TRUE(m_Mapper.AddToSelection(mill.Get(), false, true));
+    EXPECT_EQ(m_Mapper.GetSelectedCity(), nullptr) << "an improvement of no city";
+    mill->SetOwnerCity(7);
+    CCity* selected = m_Mapper.GetSelectedCity();
+    EXPECT_EQ(selected, city);
+    if (selected != nullptr) {
+        EXPECT_EQ(selected->GetRefCount(), 2);   // the world's and the caller's
+        selected->Release();
+    }
+    mill->SetOwnerCity(9);
+    EXPECT_EQ(m_Mapper.GetSelectedCity(), nullptr) << "a city the world does not know";
+    m_Mapper.RemoveFromSelection(mill.Get());
+    m_Mapper.RemoveObject(mill.Get());
 }
 
 TEST_F(COrvaneSectorMapperTest, UnitCountIsCachedUntilQueued)

@@ -10,6 +10,7 @@
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Map/MapTestTerrain.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -463,6 +464,21 @@ TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
         EXPECT_EQ(cloth.GetTileClass(), c.tileClass);
+    }
+}
+
+TEST(TerrainClothMapObject, NamesTheTerrainTypeOfItsId)
+{
+    CScopedTerrainTypes types;
+    types.Add("Land", {{"Category", "Land"}});
+    const CTerrainType* swamp = types.Add("Swamp", {{"Category", "Land"}});
+    types.Finish();
+    CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+    cloth.SetTerrainTypeId(swamp->GetTerrainIndex());
+    EXPECT_STREQ(cloth.GetTerrainTypeName(), "Swamp");
+    for (int32_t unknown : {-1, 99}) {
+        cloth.SetTerrainTypeId(unknown);
+        EXPECT_EQ(cloth.GetTerrainTypeName(), nullptr) << unknown;
     }
 }
 
