@@ -1,7 +1,7 @@
 #include "game/Events/EventCityRef.h"
 
 #include "game/City/City.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/World/World.h"
 
 CEventCityRef::~CEventCityRef()
 {
@@ -18,7 +18,8 @@ void CEventCityRef::Set(CCity* city)
 
 void CEventCityRef::ResolveByID(int32_t cityId)
 {
-    Attach(cityId != -1 ? GetWorldQueries()->GetCityByID(cityId) : nullptr);
+    const CWorld* world = GetWorld();
+    Attach(world != nullptr ? world->GetCityByID(cityId) : nullptr);
 }
 
 int32_t CEventCityRef::GetCityID() const
@@ -30,8 +31,7 @@ void CEventCityRef::Attach(CCity* city)
 {
     CCity* old = m_City;
     m_City = city;
-    // The world hands cities out, so it takes their references back.
     if (old != nullptr) {
-        GetWorldQueries()->ReleaseCity(old);
+        old->Release();
     }
 }

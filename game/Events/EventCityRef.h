@@ -4,9 +4,9 @@
 
 class CCity;
 
-// One counted reference on a city held by an event record. The reference is
-// given back through the world (IWorldQueries::ReleaseCity), which hands
-// cities out; a city passed in by a poster gains its reference here.
+// One counted reference on a city held by an event record: a city resolved
+// by id comes with the world's reference, a city passed in by a poster gains
+// its reference here.
 //
 // Threads: like the records, one thread at a time.
 class CEventCityRef

@@ -3,7 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/World/World.h"
 
 CEventData_OnMoveIntoTile::CEventData_OnMoveIntoTile()
     : COrvaneEventData(EVENT_NAME)
@@ -64,7 +64,9 @@ int CEventData_OnMoveIntoTile::Deserialize(const uint8_t* buffer, uint32_t lengt
     }
     m_Column = column;
     m_Row = row;
-    CBasicGameObject* object = present == 1 ? GetWorldQueries()->GetObjectByKindAndID(kind, objectId) : nullptr;
+    const CWorld* world = GetWorld();
+    CBasicGameObject* object =
+        present == 1 && world != nullptr ? world->GetObjectByKindAndID(kind, objectId) : nullptr;
     SetObject(object);
     if (object != nullptr) {
         // SetObject took a reference of its own.

@@ -9,8 +9,8 @@
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/IEventEmbeddedObject.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "game/World/World.h"
 
 #include <new>
 #include <utility>
@@ -135,7 +135,11 @@ SmartPtr<CBasicGameObject> ResolveUnitRef(int32_t unitId, int32_t owner)
     if (unitId == -1) {
         return unit;
     }
-    unit.Attach(GetWorldQueries()->GetObjectByKindAndID(GAME_OBJECT_KIND_UNIT, unitId));
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return unit;
+    }
+    unit.Attach(world->GetObjectByKindAndID(GAME_OBJECT_KIND_UNIT, unitId));
     if (unit != nullptr && unit->GetOwner() != owner) {
         unit.Reset();
     }

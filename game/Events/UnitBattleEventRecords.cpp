@@ -5,7 +5,7 @@
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
 #include "game/Events/IEventEmbeddedObject.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/City/City.h"
 #include "game/Objects/Unit.h"
 
 #include <utility>
@@ -199,7 +199,7 @@ int CEventData_InitiateBattle::Serialize(uint8_t** outBuffer, uint32_t* outLengt
     if (m_Defender != nullptr) {
         defenderOwner = m_Defender->GetOwner();
     } else if (m_City.Get() != nullptr) {
-        defenderOwner = GetWorldQueries()->GetCityOwner(m_City.Get());
+        defenderOwner = m_City.Get()->GetOwnerPlayerId();
     }
     writer.WriteInt32(m_Defender != nullptr ? m_Defender->GetObjectID() : -1);
     writer.WriteInt32(defenderOwner);
@@ -244,7 +244,7 @@ int CEventData_InitiateBattle::Deserialize(const uint8_t* buffer, uint32_t lengt
     m_Defender = ResolveUnitRef(defenderId, defenderOwner);
     m_City.ResolveByID(cityId);
     // The city is looked up among the defending player's cities.
-    if (m_City.Get() != nullptr && GetWorldQueries()->GetCityOwner(m_City.Get()) != defenderOwner) {
+    if (m_City.Get() != nullptr && m_City.Get()->GetOwnerPlayerId() != defenderOwner) {
         m_City.Set(nullptr);
     }
     m_OptionA = optionA;

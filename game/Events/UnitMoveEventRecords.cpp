@@ -3,11 +3,13 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/GameObjectPlayerQueries.h"
+#include "game/City/City.h"
+#include "game/City/CityTileObject.h"
 #include "game/Events/EventRecordBlocks.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "game/World/World.h"
 
 #include <new>
 #include <utility>
@@ -491,17 +493,22 @@ int CEventData_UnitCollisionDetection::Deserialize(const uint8_t* buffer, uint32
     // Resolved only once the whole record has read: nothing half-read is used.
     std::vector<SCollisionObject> objects;
     objects.reserve(read.size());
-    IWorldQueries* world = GetWorldQueries();
-    for (const SReadObject& entry : read) {
-        if (entry.kind == CITY_TILE_KIND) {
-            CCity* city = world->GetCityByID(entry.cityId);
-            if (city == nullptr) {
-                continue;
-            }
-            world->ReleaseCity(city);
-        }
+    // Without a world nothing resolves.
+    const CWorld* world = GetWorld();
+    for (size_t i = 0; world != nullptr && i < read.size(); ++i) {
+        const SReadObject& entry = read[i];
         SmartPtr<CBasicGameObject> object;
-        object.Attach(world->GetObjectByKindAndID(entry.kind, entry.id));
+        if (entry.kind == CITY_TILE_KIND) {
+            // The world files no city tiles by id: a city tile is its city's
+            // tile object on the record's tile, and a city that is gone drops it.
+            SmartPtr<CCity> city;
+            city.Attach(world->GetCityByID(entry.cityId));
+            if (city != nullptr) {
+                object.Attach(city->FindTileObject(tileX, tileY));
+            }
+        } else {
+            object.Attach(world->GetObjectByKindAndID(entry.kind, entry.id));
+        }
         if (object != nullptr) {
             objects.push_back(SCollisionObject{std::move(object), entry.cityId});
         }

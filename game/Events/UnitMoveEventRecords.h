@@ -284,8 +284,9 @@ public:
     ~CEventData_UnitCollisionDetection() override;
 
     int Serialize(uint8_t** outBuffer, uint32_t* outLength) const override;
-    // Objects the world does not know are left out, as is a city tile whose
-    // city is unknown; the others keep their order.
+    // Objects the world does not know are left out. A city tile is the tile
+    // object of the city with the read id on the record's tile, left out
+    // when the city is unknown or has none there. The others keep their order.
     int Deserialize(const uint8_t* buffer, uint32_t length) override;
 
     // Takes a reference; cityId matters for city tiles only.

@@ -6,7 +6,6 @@
 #include "game/City/City.h"
 #include "game/Events/EventRecordReader.h"
 #include "game/Events/EventRecordWriter.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Improvement.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -15,20 +14,12 @@
 
 namespace
 {
-// The record's own reference on a city; the lookup's reference goes back to
-// the world, so every city is released the same way whoever found it.
+// The city with that id, with the world's reference for the record; null
+// for -1, an unknown id or no world.
 CCity* ResolveCity(int32_t cityId)
 {
-    if (cityId == -1) {
-        return nullptr;
-    }
-    IWorldQueries* world = GetWorldQueries();
-    CCity* city = world->GetCityByID(cityId);
-    if (city != nullptr) {
-        city->AddRef();
-        world->ReleaseCity(city);
-    }
-    return city;
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->GetCityByID(cityId) : nullptr;
 }
 
 // Records whose hoard or hut travels as an archive refuse to write one that

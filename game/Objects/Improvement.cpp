@@ -15,7 +15,6 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -544,7 +543,7 @@ bool CImprovement::UpdateServedCity()
     m_ServedCityID = -1;
     if (city != nullptr) {
         m_ServedCityID = city->GetCityID();
-        GetWorldQueries()->ReleaseCity(city);
+        city->Release();
         return m_ServedCityID != previous;
     }
     return true;

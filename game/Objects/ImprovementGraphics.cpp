@@ -18,7 +18,6 @@
 #include "game/City/City.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -67,8 +66,9 @@ uint32_t ImprovementArgbToRgba(uint32_t argb)
 
 uint32_t ImprovementRelationColour(int32_t owner)
 {
+    const CWorld* world = GetWorld();
     uint32_t argb = 0;
-    if (owner < 0 || !GetWorldQueries()->GetPlayerDisplayColor(owner, argb)) {
+    if (owner < 0 || world == nullptr || !world->GetPlayerDisplayColor(owner, argb)) {
         return IMPROVEMENT_NO_OWNER_COLOUR;
     }
     return ImprovementArgbToRgba(argb);

@@ -10,8 +10,8 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +41,9 @@ uint32_t ArgbToRgba(uint32_t argb)
 uint32_t LocalPlayerLineColour()
 {
     const int32_t local = GetGameObjectPlayerQueries().GetLocalPlayerIndex();
+    const CWorld* world = GetWorld();
     uint32_t argb = 0;
-    if (local < 0 || !GetWorldQueries()->GetPlayerDisplayColor(local, argb)) {
+    if (local < 0 || world == nullptr || !world->GetPlayerDisplayColor(local, argb)) {
         return WHITE_RGBA;
     }
     return ArgbToRgba(argb);
@@ -272,8 +273,9 @@ void CMobileGameObject::TintSelectionCursor()
         return;
     }
     float colour[4] = {NO_OWNER_RED, 0.0f, 0.0f, 1.0f};
+    const CWorld* world = GetWorld();
     uint32_t argb = 0;
-    if (GetWorldQueries()->GetPlayerDisplayColor(GetOwner(), argb)) {
+    if (world != nullptr && world->GetPlayerDisplayColor(GetOwner(), argb)) {
         colour[0] = float((argb >> 16) & 0xFFu) / 255.0f;
         colour[1] = float((argb >> 8) & 0xFFu) / 255.0f;
         colour[2] = float(argb & 0xFFu) / 255.0f;

@@ -134,7 +134,8 @@ public:
     CBasicGameObject* GetSelectedUnit();
     CBasicGameObject* GetSelectedImprovement();
     CBasicGameObject* GetSelectedUnitOfAnyPlayer();
-    // Released through GetWorldQueries()->ReleaseCity.
+    // The city of the selected improvement, with a reference the caller
+    // releases; null without one or without a world.
     CCity* GetSelectedCity();
 
     // ---- Objects on tiles; collected objects carry a reference each ----
@@ -145,8 +146,9 @@ public:
     // outside any army; with a reference, or null.
     CBasicGameObject* FindUnitToJoinAtTile(int32_t x, int32_t y, int32_t player);
     void RebuildObjectsAtTile(int32_t x, int32_t y);
-    // Tiles without live objects (terrain features aside) whose terrain has
-    // a variant, columns first; returns how many went into the list.
+    // Tiles without live objects (terrain features aside) whose terrain the
+    // world's map gives a variant (CWorld::GetTileTerrainVariant), columns
+    // first, appended to out; answers the list's size. None without a world.
     int32_t CollectFreeTiles(std::vector<CGridPoint>& out);
 
     // ---- Unit stacks ----

@@ -4,7 +4,8 @@
 #include "engine/Core/ContainerUtils.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Improvement.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <list>
@@ -186,8 +187,9 @@ CCity* COrvaneSectorMapper::GetSelectedCity()
     if (improvement == nullptr) {
         return nullptr;
     }
-    const IWorldQueries* world = GetWorldQueries();
-    const int32_t cityId = world->GetImprovementCityID(improvement);
+    const auto* asImprovement = dynamic_cast<const CImprovement*>(improvement);
+    const int32_t cityId = asImprovement != nullptr ? asImprovement->GetOwnerCityID() : -1;
     improvement->Release();
-    return world->GetCityByID(cityId);
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->GetCityByID(cityId) : nullptr;
 }

@@ -3,9 +3,10 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/ContainerUtils.h"
 #include "game/Defs/GameObjectKind.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/SelectableObject.h"
+#include "game/Objects/Unit.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 
@@ -48,14 +49,16 @@ CBasicGameObject* COrvaneSectorMapper::FindUnitToJoinAtTile(int32_t x, int32_t y
 {
     std::vector<CBasicGameObject*> units;
     CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_UNIT, units, player, true);
-    const IWorldQueries* world = GetWorldQueries();
-    const int32_t maxArmySize = world->GetPlayerMaxArmySize(player);
+    const CWorld* world = GetWorld();
+    const int32_t maxArmySize = world != nullptr ? world->GetPlayerMaxArmySize(player) : 0;
     CBasicGameObject* firstFree = nullptr;
     CBasicGameObject* leader = nullptr;
     for (CBasicGameObject* unit : units) {
         const CSelectableObject* selectable = dynamic_cast<const CSelectableObject*>(unit);
         const bool leads = selectable != nullptr && selectable->IsGroupEmpty() == 0;
-        const bool inArmy = world->IsUnitInArmy(unit);
+        // A member, or the leader of an army with members.
+        const CUnit* asUnit = dynamic_cast<const CUnit*>(unit);
+        const bool inArmy = asUnit != nullptr && (asUnit->IsInArmy() || asUnit->IsArmy());
         if (inArmy && !leads) {
             continue;
         }
@@ -121,7 +124,7 @@ int32_t COrvaneSectorMapper::GetQueuedTileCount() const
 
 void COrvaneSectorMapper::UpdateTileStack(int32_t x, int32_t y, CSceneNode* parentNode)
 {
-    IWorldQueries* world = GetWorldQueries();
+    CWorld* world = GetWorld();
     std::vector<CBasicGameObject*> units;
     CollectUnitsAtTile(x, y, units, -1, true);
     std::stable_partition(units.begin(), units.end(), [](const CBasicGameObject* unit) { return unit->IsSelected(); });
@@ -130,7 +133,9 @@ void COrvaneSectorMapper::UpdateTileStack(int32_t x, int32_t y, CSceneNode* pare
     for (CBasicGameObject* unit : units) {
         const CMobileGameObject* mobile = dynamic_cast<const CMobileGameObject*>(unit);
         const bool moving = mobile != nullptr && mobile->IsMovingAlongPath();
-        if (moving || world->IsUnitInTransit(unit) || unit->IsDestroyed()) {
+        const CUnit* asUnit = dynamic_cast<const CUnit*>(unit);
+        const bool carried = asUnit != nullptr && asUnit->IsInTransit();
+        if (moving || carried || unit->IsDestroyed()) {
             // A unit on its way is drawn by its walk, not by the stack.
             if (!unit->IsDestroyed() && !unit->IsHiddenFromLocalPlayer()) {
                 unit->RequestShow(true);
@@ -141,7 +146,9 @@ void COrvaneSectorMapper::UpdateTileStack(int32_t x, int32_t y, CSceneNode* pare
         }
     }
     if (stack.empty()) {
-        world->RemoveStackMarker(x, y);
+        if (world != nullptr) {
+            world->RemoveStackMarker(x, y);
+        }
         return;
     }
     int32_t owner = -1;
@@ -153,9 +160,9 @@ void COrvaneSectorMapper::UpdateTileStack(int32_t x, int32_t y, CSceneNode* pare
     for (size_t i = 1; i < stack.size(); ++i) {
         stack[i]->RequestHide(true);
     }
-    if (stack.size() < 2) {
+    if (world != nullptr && stack.size() < 2) {
         world->RemoveStackMarker(x, y);
-    } else {
+    } else if (world != nullptr) {
         world->SetStackMarker(x, y, int32_t(stack.size()), owner, parentNode);
     }
     ReleaseAllAndClear(stack);

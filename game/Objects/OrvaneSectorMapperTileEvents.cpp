@@ -5,7 +5,7 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Events/EventData_OnMoveIntoTile.h"
 #include "game/Events/GameEventCenter.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Objects/Unit.h"
 
 #include <algorithm>
 #include <set>
@@ -20,7 +20,10 @@ int32_t GetWatchingListener(const CBasicGameObject* unit)
     if (unit == nullptr || unit->GetKind() != GAME_OBJECT_KIND_UNIT) {
         return NO_LISTENER;
     }
-    return GetWorldQueries()->GetUnitListenerID(unit);
+    // A unit without its listener (none made yet, or already gone) watches nothing.
+    const auto* asUnit = dynamic_cast<const CUnit*>(unit);
+    const uint32_t listener = asUnit != nullptr ? asUnit->GetListenerId() : 0;
+    return listener != 0 ? int32_t(listener) : NO_LISTENER;
 }
 
 bool IsWithinRadius(int32_t dx, int32_t dy, int32_t radius)

@@ -4,7 +4,7 @@
 #include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/TerritoryGrid.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/World/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,10 +96,14 @@ int32_t COrvaneSectorMapper::CollectFreeTiles(std::vector<CGridPoint>& out)
             taken[size_t(y) * size_t(width) + size_t(x)] = 1;
         }
     });
-    const IWorldQueries* world = GetWorldQueries();
+    // Without a world no tile has terrain to stand on.
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return int32_t(out.size());
+    }
     for (int32_t x = 0; x < width; ++x) {
         for (int32_t y = 0; y < height; ++y) {
-            if (taken[size_t(y) * size_t(width) + size_t(x)] == 0 && world->HasTileTerrainVariant(x, y)) {
+            if (taken[size_t(y) * size_t(width) + size_t(x)] == 0 && world->GetTileTerrainVariant(x, y) != 0) {
                 out.push_back(CGridPoint(x, y));
             }
         }
@@ -141,7 +145,9 @@ bool COrvaneSectorMapper::RebuildTerritory()
         std::sort(sources.begin(), sources.end(), InfluenceSourceLess);
         grid->BeginRebuild();
         m_RebuildThread.store(std::this_thread::get_id());
-        GetWorldQueries()->RefreshWildlandsInfluence();
+        if (CWorld* world = GetWorld()) {
+            world->RefreshWildlandsInfluence();
+        }
         m_RebuildThread.store(std::thread::id());
         for (const SInfluenceSource& source : sources) {
             grid->AddInfluence(source.x, source.y, source.owner, source.environment, source.strength,

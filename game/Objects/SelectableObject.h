@@ -109,8 +109,8 @@ public:
     // all empty without the global definitions or without a local player
     // (when the owner is not the local player).
     void GetSelectionCursorTextures(std::string& texture, std::string& tintable, std::string& animated) const;
-    // Cities come with a reference the caller gives back through
-    // GetWorldQueries()->ReleaseCity; null and NO_CITY_DISTANCE when none.
+    // Cities come with a reference the caller releases; null and
+    // NO_CITY_DISTANCE when none (also without a world).
     CCity* FindNearestCity(uint32_t& distance, bool ownCitiesOnly, const CCity* skip) const;
     CCity* FindNearestCityToTile(uint32_t& distance, int32_t tileX, int32_t tileY, bool ownCitiesOnly,
                                  const CCity* skip) const;

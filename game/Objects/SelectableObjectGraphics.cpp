@@ -6,7 +6,6 @@
 #include "engine/SectorMapper.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/SelectionCursorNode.h"
 #include "game/Objects/TerrainObjectGraphics.h"
 #include "game/Player/Player.h"
@@ -203,8 +202,9 @@ void CSelectableObject::TintSelectionCursor()
     if (m_SelectionCursor == nullptr) {
         return;
     }
+    const CWorld* world = GetWorld();
     uint32_t argb = 0;
-    if (!GetWorldQueries()->GetPlayerDisplayColor(GetOwner(), argb)) {
+    if (world == nullptr || !world->GetPlayerDisplayColor(GetOwner(), argb)) {
         m_SelectionCursor->SetTint(NO_OWNER_TINT_RED, 0.0f, 0.0f, 1.0f);
         return;
     }

@@ -1,7 +1,7 @@
 #include "game/Objects/SelectableObject.h"
 
 #include "engine/SectorMapper.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/City/City.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 
@@ -15,33 +15,30 @@ CCity* CSelectableObject::FindNearestCity(uint32_t& distance, bool ownCitiesOnly
 CCity* CSelectableObject::FindNearestCityToTile(uint32_t& distance, int32_t tileX, int32_t tileY, bool ownCitiesOnly,
                                                 const CCity* skip) const
 {
-    const IWorldQueries* world = GetWorldQueries();
     distance = NO_CITY_DISTANCE;
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
     const int32_t continent = world->GetTileContinentID(tileX, tileY);
     CCity* best = nullptr;
-    const int32_t count = world->GetCityCount();
-    for (int32_t i = 0; i < count; ++i) {
-        CCity* city = world->GetCity(i);
-        if (city == nullptr) {
-            continue;
-        }
-        const bool skipped = (ownCitiesOnly && world->GetCityOwner(city) != GetOwner()) || city == skip;
+    for (CCity* city : world->HoldCities()) {
+        const bool skipped = (ownCitiesOnly && city->GetOwnerPlayerId() != GetOwner()) || city == skip;
         if (!skipped) {
-            int32_t cityX = -1;
-            int32_t cityY = -1;
-            world->GetCityTile(city, cityX, cityY);
+            const int32_t cityX = city->GetHubTileX();
+            const int32_t cityY = city->GetHubTileY();
             int64_t cityDistance = ComputeTileDistance(cityX, cityY, tileX, tileY, METRIC_CHEBYSHEV);
             if (world->GetTileContinentID(cityX, cityY) != continent) {
                 cityDistance += OTHER_CONTINENT_PENALTY;
             }
             if (cityDistance >= 0 && cityDistance < int64_t(distance)) {
                 distance = uint32_t(cityDistance);
-                // The best keeps the reference GetCity gave; the one it replaces goes.
+                // The best keeps the reference HoldCities gave; the one it replaces goes.
                 std::swap(best, city);
             }
         }
         if (city != nullptr) {
-            world->ReleaseCity(city);
+            city->Release();
         }
     }
     return best;
@@ -49,35 +46,27 @@ CCity* CSelectableObject::FindNearestCityToTile(uint32_t& distance, int32_t tile
 
 CCity* CSelectableObject::FindNearestHostileCity(uint32_t& distance) const
 {
-    const IWorldQueries* world = GetWorldQueries();
     distance = NO_CITY_DISTANCE;
+    const CWorld* world = GetWorld();
     const int32_t owner = GetOwner();
     const CPlayer* ownerPlayer = PeekWorldPlayer(owner);
-    if (ownerPlayer == nullptr) {
+    if (world == nullptr || ownerPlayer == nullptr) {
         return nullptr;
     }
     CCity* best = nullptr;
-    const int32_t count = world->GetCityCount();
-    for (int32_t i = 0; i < count; ++i) {
-        CCity* city = world->GetCity(i);
-        if (city == nullptr) {
-            continue;
-        }
-        const int32_t cityOwner = world->GetCityOwner(city);
+    for (CCity* city : world->HoldCities()) {
+        const int32_t cityOwner = city->GetOwnerPlayerId();
         if (cityOwner != owner && ownerPlayer->IsAtWarWith(cityOwner)) {
-            int32_t cityX = -1;
-            int32_t cityY = -1;
-            world->GetCityTile(city, cityX, cityY);
-            const int32_t cityDistance =
-                ComputeTileDistance(GetTileX(), GetTileY(), cityX, cityY, METRIC_CHEBYSHEV);
+            const int32_t cityDistance = ComputeTileDistance(GetTileX(), GetTileY(), city->GetHubTileX(),
+                                                             city->GetHubTileY(), METRIC_CHEBYSHEV);
             if (uint32_t(cityDistance) < distance) {
                 distance = uint32_t(cityDistance);
-                // The best keeps the reference GetCity gave; the one it replaces goes.
+                // The best keeps the reference HoldCities gave; the one it replaces goes.
                 std::swap(best, city);
             }
         }
         if (city != nullptr) {
-            world->ReleaseCity(city);
+            city->Release();
         }
     }
     return best;
@@ -85,28 +74,23 @@ CCity* CSelectableObject::FindNearestHostileCity(uint32_t& distance) const
 
 CCity* CSelectableObject::FindNearestCityOfOwner(int32_t player) const
 {
-    const IWorldQueries* world = GetWorldQueries();
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
     CCity* best = nullptr;
     int32_t bestDistance = 0;
-    const int32_t count = world->GetCityCount();
-    for (int32_t i = 0; i < count; ++i) {
-        CCity* city = world->GetCity(i);
-        if (city == nullptr) {
-            continue;
-        }
-        if (world->GetCityOwner(city) == player) {
-            int32_t cityX = -1;
-            int32_t cityY = -1;
-            world->GetCityTile(city, cityX, cityY);
-            const int32_t cityDistance =
-                ComputeTileDistance(GetTileX(), GetTileY(), cityX, cityY, METRIC_CHEBYSHEV);
+    for (CCity* city : world->HoldCities()) {
+        if (city->GetOwnerPlayerId() == player) {
+            const int32_t cityDistance = ComputeTileDistance(GetTileX(), GetTileY(), city->GetHubTileX(),
+                                                             city->GetHubTileY(), METRIC_CHEBYSHEV);
             if (best == nullptr || cityDistance < bestDistance) {
                 bestDistance = cityDistance;
                 std::swap(best, city);
             }
         }
         if (city != nullptr) {
-            world->ReleaseCity(city);
+            city->Release();
         }
     }
     return best;
@@ -132,5 +116,6 @@ int32_t CSelectableObject::GetContinentID() const
     if (mapper == nullptr || !mapper->IsTileInBounds(x, y)) {
         return -1;
     }
-    return GetWorldQueries()->GetTileContinentID(x, y);
+    const CWorld* world = GetWorld();
+    return world != nullptr ? world->GetTileContinentID(x, y) : -1;
 }

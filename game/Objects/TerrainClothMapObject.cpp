@@ -2,8 +2,9 @@
 
 #include "engine/SceneNode.h"
 #include "game/Defs/GameObjectKind.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/Terrain/TerrainTypeList.h"
 #include "game/Objects/GameObjectFactories.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/World/World.h"
 
 #include <new>
@@ -57,7 +58,14 @@ void CTerrainClothMapObject::SetTileClass(int32_t tileClass)
 
 const char* CTerrainClothMapObject::GetTerrainTypeName() const
 {
-    return GetWorldQueries()->GetTerrainTypeName(m_TerrainTypeId);
+    CTerrainType* type = FindTerrainTypeByIndex(m_TerrainTypeId);
+    if (type == nullptr) {
+        return nullptr;
+    }
+    // The type list keeps the type, and so its name, alive past this reference.
+    const char* name = type->GetInternalName();
+    type->Release();
+    return name;
 }
 
 void CTerrainClothMapObject::UpdateTileClass()

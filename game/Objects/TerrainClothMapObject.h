@@ -32,7 +32,8 @@ public:
     virtual int32_t GetObjectNumber() const;
     // Requests a rebuild, then stores the class.
     virtual void SetTileClass(int32_t tileClass);
-    // Null when no terrain type has the id.
+    // The internal name of the terrain type whose terrain index is the id,
+    // borrowed from the type list; null when no terrain type has the id.
     virtual const char* GetTerrainTypeName() const;
 
     // Reads the tile's class from the world map when a world exists.

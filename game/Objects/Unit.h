@@ -619,6 +619,10 @@ public:
     void SetCityGuardian(int32_t guardian) { m_IsCityGuardian = guardian != 0 ? 1 : 0; }
     bool IsTransport() const { return m_IsTransport != 0; }
     void SetTransport(int32_t transport) { m_IsTransport = transport != 0 ? 1 : 0; }
+    // Set while a transport carries the unit: the map's stack of its tile
+    // leaves it out.
+    bool IsInTransit() const { return m_InTransit != 0; }
+    void SetInTransit(int32_t inTransit) { m_InTransit = inTransit != 0 ? 1 : 0; }
     const std::string& GetCustomName() const { return m_CustomName; }
     void SetCustomName(const std::string& name) { m_CustomName = name; }
     const std::string& GetModelName() const { return m_ModelName; }
@@ -2093,6 +2097,7 @@ private:
     float m_ModelScale = 1.0f;
     float m_SpareFloat = 0.0f;
     int32_t m_IsTransport = 0;
+    int32_t m_InTransit = 0;
     CUnitType* m_UnitType = nullptr;                // one reference
     std::string m_CustomName;
     CUnitGroupingType* m_GroupingType = nullptr;    // one reference

@@ -18,7 +18,6 @@
 #include "game/Objects/Dungeon.h"
 #include "game/Events/SpellEventRecords.h"
 #include "game/Player/Player.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Spells/GameModifierInstanceRecords.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
@@ -597,9 +596,8 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         owner->AdjustUnitTypeCount(m_UnitType->GetInternalName(), 1);
     }
     CCity* city = nullptr;
-    IWorldQueries* world = GetWorldQueries();
-    if (saved.hasCity && world != nullptr) {
-        city = world->GetCityByID(saved.cityId);
+    if (saved.hasCity && GetWorld() != nullptr) {
+        city = GetWorld()->GetCityByID(saved.cityId);
     }
     // The unit enters its city again, so the city's garrison holds it as
     // before the save; a city that no longer exists stations the unit
@@ -615,7 +613,7 @@ int CUnit::LoadUnitFields(CSaveArchive& archive)
         EnterCity(city);
         m_ReadingRecord = 0;
         WriteFlag(FLAG_HIDDEN, hidden);
-        world->ReleaseCity(city);
+        city->Release();
     }
     // A game's load reads its dungeons after its units: the world takes
     // the unit back in once they are there.

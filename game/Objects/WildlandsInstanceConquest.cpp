@@ -13,7 +13,6 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/WildlandsType.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/GoodieHut.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsTileObject.h"

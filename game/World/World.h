@@ -185,6 +185,9 @@ public:
     int32_t GetFirstChampNPCPlayerIndex() const;
     // "A_MaxArmySize" truncated; 0 without the player.
     int32_t GetPlayerMaxArmySize(int32_t index) const;
+    // The player's display colour with relations, as 0xAARRGGBB; false
+    // (argb untouched) without the player.
+    bool GetPlayerDisplayColor(int32_t index, uint32_t& argb) const;
     int32_t CountLivingMajorPlayers() const;
     int32_t IsLocalPlayerLastMajorStanding() const;
     // The turn-ended flag of every living computer player.

@@ -225,6 +225,16 @@ int32_t CWorld::GetPlayerMaxArmySize(int32_t index) const
     return player != nullptr ? int32_t(player->GetAbilityValue("A_MaxArmySize")) : 0;
 }
 
+bool CWorld::GetPlayerDisplayColor(int32_t index, uint32_t& argb) const
+{
+    const CPlayer* player = GetPlayer(index);
+    if (player == nullptr) {
+        return false;
+    }
+    argb = player->GetDisplayColor(1);
+    return true;
+}
+
 int32_t CWorld::CountLivingMajorPlayers() const
 {
     int32_t count = 0;

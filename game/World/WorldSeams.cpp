@@ -1,20 +1,11 @@
 #include "game/World/WorldSeams.h"
 
-#include "engine/BasicGameObject.h"
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/AI/AICreature.h"
-#include "game/City/City.h"
-#include "game/Defs/GameObjectKind.h"
-#include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/Dungeon.h"
-#include "game/Objects/GoodieHut.h"
 #include "game/Objects/IMobileObjectWorld.h"
-#include "game/Objects/IWorldQueries.h"
-#include "game/Objects/Improvement.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/OrvaneSectorMapper.h"
-#include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -51,101 +42,6 @@ public:
 
 private:
     CWorld& m_World;
-};
-
-// What the world's classes cannot answer yet (terrain variants, terrain
-// names by id, the units' in-transit mark) goes to the answer that stood
-// before.
-class CWorldQueries final : public IWorldQueries
-{
-public:
-    CWorldQueries(CWorld& world, IWorldQueries& fallback) : m_World(world), m_Fallback(fallback) {}
-
-    bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
-    {
-        const CPlayer* found = m_World.GetPlayer(player);
-        if (found == nullptr) {
-            return false;
-        }
-        argb = found->GetDisplayColor(1);
-        return true;
-    }
-    int32_t GetPlayerMaxArmySize(int32_t player) const override { return m_World.GetPlayerMaxArmySize(player); }
-
-    int32_t GetCityCount() const override { return m_World.GetNumCities(); }
-    CCity* GetCity(int32_t index) const override { return m_World.GetCityByIndex(index); }
-    CCity* GetCityByID(int32_t cityId) const override { return m_World.GetCityByID(cityId); }
-    void ReleaseCity(CCity* city) const override
-    {
-        if (city != nullptr) {
-            city->Release();
-        }
-    }
-    int32_t GetCityOwner(const CCity* city) const override
-    {
-        return city != nullptr ? city->GetOwnerPlayerId() : -1;
-    }
-    void GetCityTile(const CCity* city, int32_t& x, int32_t& y) const override
-    {
-        x = city != nullptr ? city->GetHubTileX() : -1;
-        y = city != nullptr ? city->GetHubTileY() : -1;
-    }
-
-    int32_t GetTileContinentID(int32_t x, int32_t y) const override
-    {
-        return IsMapTile(m_World, x, y) ? m_World.MapData->GetTileContinentID(uint32_t(x), uint32_t(y)) : -1;
-    }
-    bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_Fallback.HasTileTerrainVariant(x, y); }
-    const char* GetTerrainTypeName(int32_t terrainTypeId) const override
-    {
-        return m_Fallback.GetTerrainTypeName(terrainTypeId);
-    }
-
-    CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const override
-    {
-        switch (kind) {
-        case GAME_OBJECT_KIND_UNIT:
-        case GAME_OBJECT_KIND_IMPROVEMENT:
-        case GAME_OBJECT_KIND_GOODIE_HUT:
-        case GAME_OBJECT_KIND_DUNGEON:
-        case GAME_OBJECT_KIND_QUEST_LOCATION:
-        case GAME_OBJECT_KIND_ORVANE_SHARD:
-        case GAME_OBJECT_KIND_RESOURCE_HOARD:
-        case GAME_OBJECT_KIND_TACTICAL_UNIT:
-            return m_World.GetObjectByKindAndID(kind, objectId);
-        default:
-            return objectId == CWorld::NO_ID ? nullptr : m_Fallback.GetObjectByKindAndID(kind, objectId);
-        }
-    }
-    bool IsUnitInArmy(const CBasicGameObject* unit) const override
-    {
-        const auto* asUnit = dynamic_cast<const CUnit*>(unit);
-        return asUnit != nullptr && (asUnit->IsInArmy() || asUnit->IsArmy());
-    }
-    int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
-    {
-        // A unit without its listener (none made yet, or already gone) watches nothing.
-        const auto* asUnit = dynamic_cast<const CUnit*>(unit);
-        const uint32_t listener = asUnit != nullptr ? asUnit->GetListenerId() : 0;
-        return listener != 0 ? int32_t(listener) : -1;
-    }
-    bool IsUnitInTransit(const CBasicGameObject* unit) const override { return m_Fallback.IsUnitInTransit(unit); }
-    int32_t GetImprovementCityID(const CBasicGameObject* improvement) const override
-    {
-        const auto* asImprovement = dynamic_cast<const CImprovement*>(improvement);
-        return asImprovement != nullptr ? asImprovement->GetOwnerCityID() : -1;
-    }
-
-    void SetStackMarker(int32_t x, int32_t y, int32_t count, int32_t owner, CSceneNode* parentNode) override
-    {
-        m_World.SetStackMarker(x, y, count, owner, parentNode);
-    }
-    void RemoveStackMarker(int32_t x, int32_t y) override { m_World.RemoveStackMarker(x, y); }
-    void RefreshWildlandsInfluence() override { m_World.RefreshWildlandsInfluence(); }
-
-private:
-    CWorld& m_World;
-    IWorldQueries& m_Fallback;
 };
 
 class CWorldMobileObjectWorld final : public IMobileObjectWorld
@@ -225,7 +121,6 @@ private:
 struct SInstalledSeams
 {
     std::unique_ptr<CWorldPlayerQueries> playerQueries;
-    std::unique_ptr<CWorldQueries> worldQueries;
     std::unique_ptr<CWorldMobileObjectWorld> mobileWorld;
 };
 
@@ -240,11 +135,9 @@ void InstallWorldSeams(CWorld* world)
     }
     auto seams = std::make_unique<SInstalledSeams>();
     seams->playerQueries = std::make_unique<CWorldPlayerQueries>(*world);
-    seams->worldQueries = std::make_unique<CWorldQueries>(*world, *GetWorldQueries());
     seams->mobileWorld = std::make_unique<CWorldMobileObjectWorld>(*world);
 
     SetGameObjectPlayerQueries(seams->playerQueries.get());
-    SetWorldQueries(seams->worldQueries.get());
     SetMobileObjectWorld(seams->mobileWorld.get());
     g_Seams = std::move(seams);
 }
@@ -255,7 +148,6 @@ void RemoveWorldSeams()
         return;
     }
     SetGameObjectPlayerQueries(nullptr);
-    SetWorldQueries(nullptr);
     SetMobileObjectWorld(nullptr);
     g_Seams.reset();
 }

@@ -2,12 +2,11 @@
 
 class CWorld;
 
-// Installs the world's answers to the seams the object classes ask through
-// (IGameObjectPlayerQueries, IWorldQueries, IMobileObjectWorld), so that
-// players, cities, units and map objects see the real world. What the
-// world's own data cannot answer yet keeps the neutral answer of the seam's
-// default. CreateWorldObject installs them and DestroyWorldObject removes
-// them.
+// Installs the world's answers to the two interfaces that layers below the
+// world ask through: the engine's objects (IGameObjectPlayerQueries) and the
+// mobile objects, which the map editor's own map also answers
+// (IMobileObjectWorld). CreateWorldObject installs them and
+// DestroyWorldObject removes them.
 //
 // Threads: game thread, while no computer-player thread runs.
 void InstallWorldSeams(CWorld* world);

@@ -10,7 +10,6 @@
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/EnvironmentType.h"
 #include "game/Map/MapData.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
@@ -163,7 +162,7 @@ int32_t CWorld::UpdateTerritoryOwnership()
             }
             STerritoryBorderPlayer player;
             player.index = int32_t(index);
-            GetWorldQueries()->GetPlayerDisplayColor(player.index, player.colour);
+            GetPlayerDisplayColor(player.index, player.colour);
             request.players.push_back(player);
         }
         MapData->RebuildTerritoryOutlines(grid, request);

@@ -11,21 +11,6 @@
 
 namespace
 {
-// A world that knows one object by kind and id.
-class CResolvingWorld : public CTestWorld
-{
-public:
-    CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const override
-    {
-        if (m_Known == nullptr || kind != m_Known->GetKind() || objectId != m_Known->GetObjectID()) {
-            return nullptr;
-        }
-        m_Known->AddRef();
-        return m_Known;
-    }
-    CBasicGameObject* m_Known = nullptr;
-};
-
 std::vector<uint8_t> EncodeMoveRecord(const CEventData_OnMoveIntoTile& record)
 {
     uint8_t* bytes = nullptr;
@@ -39,13 +24,11 @@ std::vector<uint8_t> EncodeMoveRecord(const CEventData_OnMoveIntoTile& record)
 
 TEST(EventDataOnMoveIntoTile, RoundTripResolvesTheObject)
 {
-    CResolvingWorld world;
-    SmartPtr<CTestSelectable> unit(new CTestSelectable(2, 1));
-    unit->SetObjectID(42);
-    world.m_Known = unit.Get();
+    CScopedTestWorld world;
+    CUnit* unit = world.AddUnit(42, 1);
     std::vector<uint8_t> bytes;
     {
-        CEventData_OnMoveIntoTile sent(unit.Get(), 6, 7);
+        CEventData_OnMoveIntoTile sent(unit, 6, 7);
         EXPECT_EQ(unit->GetRefCount(), 2);
         bytes = EncodeMoveRecord(sent);
     }
@@ -57,13 +40,13 @@ TEST(EventDataOnMoveIntoTile, RoundTripResolvesTheObject)
     ASSERT_EQ(received.Deserialize(bytes.data(), uint32_t(bytes.size())), 1);
     EXPECT_EQ(received.GetColumn(), 6);
     EXPECT_EQ(received.GetRow(), 7);
-    EXPECT_EQ(received.GetObject(), unit.Get());
+    EXPECT_EQ(received.GetObject(), unit);
     EXPECT_EQ(unit->GetRefCount(), 2);
 }
 
 TEST(EventDataOnMoveIntoTile, BadBytesAreRefused)
 {
-    CResolvingWorld world;
+    CScopedTestWorld world;
     CEventData_OnMoveIntoTile blank;
     const std::vector<uint8_t> withoutObject = EncodeMoveRecord(blank);
     ASSERT_EQ(withoutObject.size(), 12u);

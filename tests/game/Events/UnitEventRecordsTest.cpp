@@ -9,6 +9,8 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/IEventEmbeddedObject.h"
 #include "game/Objects/ObjectMoveStatus.h"
+#include "game/Objects/GoodieHut.h"
+#include "tests/game/City/CityTestDoubles.h"
 #include "tests/game/Events/EventRecordsTestSupport.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 
@@ -24,61 +26,6 @@
 
 namespace
 {
-// A world of real cities (so records can count their references) and of
-// objects found by kind and id.
-class CRecordWorld : public CTestWorld
-{
-public:
-    CCity* AddCity(int32_t cityId, int32_t owner)
-    {
-        SmartPtr<CCity> city(new CCity(cityId));
-        m_RealCities[cityId] = city;
-        m_CityOwners[city.Get()] = owner;
-        return city.Get();
-    }
-    CCity* GetCityByID(int32_t cityId) const override
-    {
-        const auto found = m_RealCities.find(cityId);
-        if (found == m_RealCities.end()) {
-            return nullptr;
-        }
-        found->second->AddRef();
-        return found->second.Get();
-    }
-    void ReleaseCity(CCity* city) const override
-    {
-        if (city != nullptr) {
-            city->Release();
-        }
-    }
-    int32_t GetCityOwner(const CCity* city) const override
-    {
-        const auto found = m_CityOwners.find(city);
-        return found != m_CityOwners.end() ? found->second : -1;
-    }
-    CBasicGameObject* AddObject(int32_t kind, int32_t objectId, int32_t owner)
-    {
-        SmartPtr<CBasicGameObject> object(new CTestSelectable(kind, owner));
-        object->SetObjectID(objectId);
-        m_Objects.push_back(object);
-        return object.Get();
-    }
-    CBasicGameObject* GetObjectByKindAndID(int32_t kind, int32_t objectId) const override
-    {
-        for (const SmartPtr<CBasicGameObject>& object : m_Objects) {
-            if (object->GetKind() == kind && object->GetObjectID() == objectId) {
-                object->AddRef();
-                return object.Get();
-            }
-        }
-        return nullptr;
-    }
-
-    std::map<int32_t, SmartPtr<CCity>> m_RealCities;
-    std::map<const CCity*, int32_t> m_CityOwners;
-    std::vector<SmartPtr<CBasicGameObject>> m_Objects;
-};
-
 // Battle results or a road: one int that saves and loads itself.
 class CTestEmbedded : public IEventEmbeddedObject
 {
@@ -135,14 +82,26 @@ protected:
         CreateGameEventCenter();
         SetEventEmbeddedObjectFactory(BATTLE_RESULTS_ARCHIVE, CTestEmbedded::Make);
         SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, CTestEmbedded::Make);
-        m_Attacker = m_World.AddObject(2, 11, 1);
-        m_Defender = m_World.AddObject(2, 12, 3);
-        m_Hut = m_World.AddObject(9, 40, -1);
-        m_CityTile = m_World.AddObject(14, 41, 3);
-        m_City = m_World.AddCity(7, 3);
+        m_Attacker = m_World.AddUnit(11, 1);
+        m_Defender = m_World.AddUnit(12, 3);
+        auto* hut = new CGoodieHut(nullptr);
+        hut->SetObjectID(40);
+        m_World->AddGoodieHut(hut, false);
+        m_Hut = hut;
+        // City 7 of player 3 stands on the collision records' tile (6, 7),
+        // where its hub's tile object is its city tile.
+        RegisterCityTileObjectFactory();
+        m_City = AddCityAt(*m_World, 7, 6, 7, 3);
+        SmartPtr<CCityTileObject> tile;
+        tile.Attach(m_City->FindTileObject(6, 7));
+        ASSERT_NE(tile.Get(), nullptr);
+        m_CityTile = tile.Get();
     }
     void TearDown() override
     {
+        // The city's tile object is the object manager's to free.
+        DestroyAllGameObjects();
+        ResetGameObjectFactories();
         SetEventEmbeddedObjectFactory(BATTLE_RESULTS_ARCHIVE, nullptr);
         SetEventEmbeddedObjectFactory(ROAD_ARCHIVE, nullptr);
         DestroyGameEventCenter();
@@ -154,7 +113,7 @@ protected:
         return std::unique_ptr<CEventData>(CGameEventCenter::CreateEventData(sent.GetRecordIndex()));
     }
 
-    CRecordWorld m_World;
+    CScopedTestWorld m_World;
     CBasicGameObject* m_Attacker = nullptr;
     CBasicGameObject* m_Defender = nullptr;
     CBasicGameObject* m_Hut = nullptr;
@@ -483,6 +442,10 @@ TEST_F(UnitEventRecords, CollisionListDropsCityTilesOfUnknownCities)
     EXPECT_EQ(record.GetObject(0), m_Hut);
     EXPECT_EQ(record.GetObject(1), m_Defender);
     EXPECT_EQ(record.GetObject(2), m_CityTile);
+
+    // City 7 has no tile object on (5, 7): its city tile there is dropped too.
+    ASSERT_EQ(Decode(record, Ints({1, 5, 7, 0, 1, 14, 41, 7})), 1);
+    EXPECT_EQ(record.GetObjectCount(), 0u);
 }
 
 TEST_F(UnitEventRecords, FactoryRecordsCarryTheIndexOfTheirRow)

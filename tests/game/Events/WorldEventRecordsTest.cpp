@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,31 +40,6 @@ void ExpectObject(const CEmbeddedArchive& block, int32_t marker, const std::stri
     EXPECT_EQ(read, text);
     EXPECT_FALSE(archive->HasError());
 }
-
-// A world that serves real cities by id, counting the lookups' references.
-class CCityWorld : public CTestWorld
-{
-public:
-    CCity* GetCityByID(int32_t cityId) const override
-    {
-        auto found = m_RealCities.find(cityId);
-        if (found == m_RealCities.end()) {
-            return nullptr;
-        }
-        found->second->AddRef();
-        ++m_Lent;
-        return found->second.Get();
-    }
-    void ReleaseCity(CCity* city) const override
-    {
-        if (city != nullptr) {
-            --m_Lent;
-            city->Release();
-        }
-    }
-    std::map<int32_t, SmartPtr<CCity>> m_RealCities;
-    mutable int32_t m_Lent = 0;
-};
 
 struct SWorldRecordCase
 {
@@ -558,11 +532,11 @@ TEST(WorldEventRecords, BlocksMustOpenAsArchives)
 // id on reading, and gives every reference back.
 TEST(WorldEventRecords, TradeRouteHoldsAndResolvesCities)
 {
-    CCityWorld world;
-    world.m_RealCities[4] = SmartPtr<CCity>(new CCity(4));
-    world.m_RealCities[6] = SmartPtr<CCity>(new CCity(6));
-    CCity* home = world.m_RealCities[4].Get();
-    CCity* partner = world.m_RealCities[6].Get();
+    CScopedTestWorld world;
+    CCity* home = new CCity(4);
+    CCity* partner = new CCity(6);
+    world->AddCity(home);
+    world->AddCity(partner);
     SmartPtr<CTestSelectable> outpost(new CTestSelectable(3));
     outpost->SetObjectID(55);
 
@@ -595,6 +569,7 @@ TEST(WorldEventRecords, TradeRouteHoldsAndResolvesCities)
         EXPECT_EQ(received.GetObjectID(), 55);
         EXPECT_EQ(partner->GetRefCount(), 1);
     }
+    // Every lookup's reference went back: the world's list holds the only ones.
     EXPECT_EQ(home->GetRefCount(), 1);
-    EXPECT_EQ(world.m_Lent, 0);
+    EXPECT_EQ(partner->GetRefCount(), 1);
 }

@@ -1001,8 +1001,11 @@ TEST_F(MobileObjectTest, PathLineAndDestinationMarker)
 {
     CRecordingSceneSink sink;
     SetSceneSink(&sink);
-    CTestWorld queries;
-    queries.m_Colours[PLAYER] = 0x80112233u;
+    // The program's world draws the owner; the test's map answers the moves.
+    CScopedTestWorld world;
+    SetMobileObjectWorld(m_World.get());
+    world.AddPlayer(0x80112233u);
+    ASSERT_EQ(world->GetPlayer(PLAYER)->GetPlayerIndex(), PLAYER);
     CHumanLocalPlayerQueries human;
     SetGameObjectPlayerQueries(&human);
     SetQuickMove(true);

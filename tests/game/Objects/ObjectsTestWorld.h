@@ -2,123 +2,70 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/SceneNode.h"
-#include "game/Objects/IWorldQueries.h"
+#include "game/Map/MapData.h"
 #include "game/Objects/SelectableObject.h"
 #include "game/Objects/SelectionCursorNode.h"
+#include "game/Objects/Unit.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-// A city of the test world: only what the world queries hand out.
-struct STestCity
-{
-    int32_t id = -1;
-    int32_t owner = -1;
-    int32_t x = 0;
-    int32_t y = 0;
-};
-
-// A stack marker as the world was asked to show it.
-struct SStackMarker
-{
-    int32_t count = 0;
-    int32_t owner = -1;
-};
-
-// A world for the map objects' tests: players, cities, continents and roads
-// set by hand; records stack markers. Installs itself for the life of the
-// test.
-class CTestWorld : public IWorldQueries
+// The program's world for one test of the map objects: made through
+// CreateWorldObject with the holder and destroyed with it, so that the
+// objects ask the real world. Players, maps, cities and units are the
+// world's own, added by the test.
+class CScopedTestWorld
 {
 public:
-    CTestWorld() { SetWorldQueries(this); }
-    ~CTestWorld() override { SetWorldQueries(nullptr); }
+    CScopedTestWorld() { CreateWorldObject(); }
+    ~CScopedTestWorld() { DestroyWorldObject(); }
+    CScopedTestWorld(const CScopedTestWorld&) = delete;
+    CScopedTestWorld& operator=(const CScopedTestWorld&) = delete;
 
-    bool GetPlayerDisplayColor(int32_t player, uint32_t& argb) const override
-    {
-        auto found = m_Colours.find(player);
-        if (found == m_Colours.end()) {
-            return false;
-        }
-        argb = found->second;
-        return true;
-    }
-    int32_t GetPlayerMaxArmySize(int32_t) const override { return m_MaxArmySize; }
+    CWorld* operator->() const { return GetWorld(); }
+    CWorld& operator*() const { return *GetWorld(); }
 
-    // Cities are the addresses of m_Cities' entries; no references to keep.
-    int32_t GetCityCount() const override { return int32_t(m_Cities.size()); }
-    CCity* GetCity(int32_t index) const override
+    // A player at the next index, drawn in argb (0xAARRGGBB) while the world
+    // has no local player; the world keeps it.
+    CPlayer* AddPlayer(uint32_t argb = 0)
     {
-        if (index < 0 || index >= int32_t(m_Cities.size())) {
-            return nullptr;
-        }
-        ++m_CityRefs;
-        return ToCity(&m_Cities[size_t(index)]);
+        CPlayer* player = new CPlayer();
+        player->SetZoneOfControlColor(int32_t(argb));
+        EXPECT_NE(GetWorld()->AddPlayer(player), -1);
+        return player;
     }
-    CCity* GetCityByID(int32_t cityId) const override
+
+    // A unit of that id and owner in the world's list, which alone holds it.
+    CUnit* AddUnit(int32_t objectId, int32_t owner)
     {
-        for (const STestCity& city : m_Cities) {
-            if (cityId != -1 && city.id == cityId) {
-                ++m_CityRefs;
-                return ToCity(&city);
+        auto* unit = new CUnit(nullptr, nullptr, nullptr);
+        unit->SetKeepAlive(0);
+        unit->SetObjectID(objectId);
+        unit->SetOwner(owner);
+        GetWorld()->AddUnit(unit);
+        return unit;
+    }
+
+    // A map without terrain of width x height tiles of 100 units, every
+    // tile on continent 1; the world keeps it.
+    CMapData& MakeMap(uint32_t width, uint32_t height)
+    {
+        auto* map = new CMapData();
+        EXPECT_EQ(map->Initialize(width, height, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                map->SetTileContinentID(x, y, 1);
             }
         }
-        return nullptr;
+        map->AddRef();
+        GetWorld()->MapData = map;
+        return *map;
     }
-    void ReleaseCity(CCity* city) const override
-    {
-        if (city != nullptr) {
-            --m_CityRefs;
-        }
-    }
-    int32_t GetCityOwner(const CCity* city) const override { return FromCity(city)->owner; }
-    void GetCityTile(const CCity* city, int32_t& x, int32_t& y) const override
-    {
-        x = FromCity(city)->x;
-        y = FromCity(city)->y;
-    }
-
-    // Columns from m_ContinentSplitX on lie on continent 2, the rest on 1.
-    int32_t GetTileContinentID(int32_t x, int32_t) const override { return x >= m_ContinentSplitX ? 2 : 1; }
-    bool HasTileTerrainVariant(int32_t x, int32_t y) const override { return m_BareTiles.count({x, y}) == 0; }
-    const char* GetTerrainTypeName(int32_t) const override { return nullptr; }
-
-    CBasicGameObject* GetObjectByKindAndID(int32_t, int32_t) const override { return nullptr; }
-    bool IsUnitInArmy(const CBasicGameObject* unit) const override { return m_InArmy.count(unit) != 0; }
-    int32_t GetUnitListenerID(const CBasicGameObject* unit) const override
-    {
-        auto found = m_Listeners.find(unit);
-        return found != m_Listeners.end() ? found->second : -1;
-    }
-    bool IsUnitInTransit(const CBasicGameObject* unit) const override { return m_InTransit.count(unit) != 0; }
-    int32_t GetImprovementCityID(const CBasicGameObject*) const override { return m_ImprovementCity; }
-
-    void SetStackMarker(int32_t x, int32_t y, int32_t count, int32_t owner, CSceneNode*) override
-    {
-        m_Markers[{x, y}] = SStackMarker{count, owner};
-    }
-    void RemoveStackMarker(int32_t x, int32_t y) override { m_Markers.erase({x, y}); }
-    void RefreshWildlandsInfluence() override { ++m_WildlandsRefreshes; }
-
-    static CCity* ToCity(const STestCity* city) { return reinterpret_cast<CCity*>(const_cast<STestCity*>(city)); }
-    static const STestCity* FromCity(const CCity* city) { return reinterpret_cast<const STestCity*>(city); }
-
-    std::map<int32_t, uint32_t> m_Colours;
-    int32_t m_MaxArmySize = 0;
-    std::vector<STestCity> m_Cities;
-    mutable int32_t m_CityRefs = 0;
-    int32_t m_ContinentSplitX = 1000;
-    std::set<std::pair<int32_t, int32_t>> m_BareTiles;
-    std::set<const CBasicGameObject*> m_InArmy;
-    std::map<const CBasicGameObject*, int32_t> m_Listeners;
-    std::set<const CBasicGameObject*> m_InTransit;
-    int32_t m_ImprovementCity = -1;
-    std::map<std::pair<int32_t, int32_t>, SStackMarker> m_Markers;
-    int32_t m_WildlandsRefreshes = 0;
 };
 
 // A selectable object of a given kind and owner.

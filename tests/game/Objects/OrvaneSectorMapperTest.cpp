@@ -12,7 +12,13 @@
 #include "game/Objects/ITileYieldOverlay.h"
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/TestLog.h"
+#include "game/Objects/UnitListenerHook.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "tests/engine/RecordingSceneSink.h"
+#include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
+#include "tests/game/Player/ScopedAbilityTypes.h"
 #include "tests/game/World/LiveWorldTest.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +33,7 @@ namespace
 constexpr int32_t LOCAL_PLAYER = 0;
 
 // An 8 x 8 world map of 100-unit tiles in 2 x 2 sectors of 4 x 4 tiles,
-// with a test world and the local player 0.
+// with the program's world and the local player 0.
 class COrvaneSectorMapperTest : public ::testing::Test
 {
 protected:
@@ -47,6 +53,15 @@ protected:
         return object;
     }
 
+    // A unit of the world's list on the mapper; the world and the mapper hold it.
+    CUnit* PlaceUnit(int32_t owner, int32_t x, int32_t y, COrvaneSectorMapper* mapper = nullptr)
+    {
+        CUnit* unit = m_World.AddUnit(++m_LastUnitId, owner);
+        unit->SetSectorMapper(mapper != nullptr ? mapper : &m_Mapper);
+        unit->SetTilePosition(x, y, 0.0f, 0.0f, false);
+        return unit;
+    }
+
     // Fog levels for the local player: in sight, or explored and left.
     void See(int32_t x, int32_t y) { m_Mapper.GetVisibilityGrid()->AddSightSource(x, y, 1.0f, LOCAL_PLAYER, 900); }
     void Explore(int32_t x, int32_t y)
@@ -55,9 +70,11 @@ protected:
         m_Mapper.GetVisibilityGrid()->RemoveSightSource(x, y, LOCAL_PLAYER, 901);
     }
 
-    CTestWorld m_World;
-    CInstalledPlayerQueries m_Players;
+    // The mapper outlives the world: the units it files go with its release.
     COrvaneSectorMapper m_Mapper;
+    CScopedTestWorld m_World;
+    CInstalledPlayerQueries m_Players;
+    int32_t m_LastUnitId = 100;
 };
 
 struct SMoveDelivery
@@ -90,6 +107,39 @@ public:
 private:
     std::string m_Name;
     std::vector<SMoveDelivery>& m_Deliveries;
+};
+
+// The game event centre, with units' listeners made as move listeners that
+// record into s_Deliveries.
+class CScopedMoveListeners
+{
+public:
+    CScopedMoveListeners()
+    {
+        s_Deliveries.clear();
+        CreateGameEventCenter();
+        GetGameEventCenter()->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        SetUnitListenerMaker(&Make);
+    }
+    ~CScopedMoveListeners()
+    {
+        SetUnitListenerMaker(nullptr);
+        DestroyGameEventCenter();
+    }
+    CScopedMoveListeners(const CScopedMoveListeners&) = delete;
+    CScopedMoveListeners& operator=(const CScopedMoveListeners&) = delete;
+
+    // The unit's listener id, after making its listener.
+    static int32_t Listen(CUnit* unit)
+    {
+        EXPECT_EQ(unit->CreateListener(), 1);
+        return int32_t(unit->GetListenerId());
+    }
+
+    static inline std::vector<SMoveDelivery> s_Deliveries;
+
+private:
+    static CEventListener* Make(const char* name, CUnit*) { return new CMoveListener(name, s_Deliveries); }
 };
 
 // The city-site overlay: refuses the tiles in m_Refused, has a texture for
@@ -139,19 +189,19 @@ TEST_F(COrvaneSectorMapperTest, WatchedAreaIsTheCircleInsideTheMap)
         {"radius 2 leaves the corners", 3, 3, 2, {{5, 3}, {3, 1}, {4, 4}, {3, 5}}, {{5, 5}, {1, 1}, {6, 3}, {2, 5}}},
         {"clipped at the map corner", 0, 0, 1, {{0, 0}, {1, 0}, {0, 1}}, {{1, 1}}},
     };
-    int32_t listener = 100;
+    CScopedMoveListeners listeners;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, c.x, c.y);
-        m_World.m_Listeners[unit.Get()] = ++listener;
-        m_Mapper.AddTileListener(unit.Get(), c.radius);
+        CUnit* unit = PlaceUnit(0, c.x, c.y);
+        const int32_t listener = CScopedMoveListeners::Listen(unit);
+        m_Mapper.AddTileListener(unit, c.radius);
         for (const CGridPoint& tile : c.in) {
             EXPECT_TRUE(IsWatched(m_Mapper, tile.m_X, tile.m_Y, listener)) << tile.m_X << "," << tile.m_Y;
         }
         for (const CGridPoint& tile : c.out) {
             EXPECT_FALSE(IsWatched(m_Mapper, tile.m_X, tile.m_Y, listener)) << tile.m_X << "," << tile.m_Y;
         }
-        m_Mapper.RemoveTileListener(unit.Get(), c.radius);
+        m_Mapper.RemoveTileListener(unit, c.radius);
         for (const CGridPoint& tile : c.in) {
             EXPECT_FALSE(IsWatched(m_Mapper, tile.m_X, tile.m_Y, listener));
         }
@@ -160,62 +210,64 @@ TEST_F(COrvaneSectorMapperTest, WatchedAreaIsTheCircleInsideTheMap)
 
 TEST_F(COrvaneSectorMapperTest, ResizingMovesTheWatchedEdge)
 {
-    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, 4, 4);
-    m_World.m_Listeners[unit.Get()] = 7;
-    m_Mapper.ResizeTileListener(unit.Get(), 0, 1);   // no sets yet: a plain add
-    EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, 7));
-    m_Mapper.ResizeTileListener(unit.Get(), 1, 3);
-    EXPECT_TRUE(IsWatched(m_Mapper, 7, 4, 7));
-    m_Mapper.ResizeTileListener(unit.Get(), 3, 1);
-    EXPECT_FALSE(IsWatched(m_Mapper, 7, 4, 7));
-    EXPECT_FALSE(IsWatched(m_Mapper, 6, 4, 7));
-    EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, 7));
-    EXPECT_TRUE(IsWatched(m_Mapper, 4, 4, 7));
+    CScopedMoveListeners listeners;
+    CUnit* unit = PlaceUnit(0, 4, 4);
+    const int32_t listener = CScopedMoveListeners::Listen(unit);
+    m_Mapper.ResizeTileListener(unit, 0, 1);   // no sets yet: a plain add
+    EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, listener));
+    m_Mapper.ResizeTileListener(unit, 1, 3);
+    EXPECT_TRUE(IsWatched(m_Mapper, 7, 4, listener));
+    m_Mapper.ResizeTileListener(unit, 3, 1);
+    EXPECT_FALSE(IsWatched(m_Mapper, 7, 4, listener));
+    EXPECT_FALSE(IsWatched(m_Mapper, 6, 4, listener));
+    EXPECT_TRUE(IsWatched(m_Mapper, 5, 4, listener));
+    EXPECT_TRUE(IsWatched(m_Mapper, 4, 4, listener));
 }
 
 TEST_F(COrvaneSectorMapperTest, OnlyUnitsWithAListenerWatch)
 {
+    CScopedMoveListeners listeners;
     SmartPtr<CTestSelectable> hut = Place(GAME_OBJECT_KIND_GOODIE_HUT, 0, 2, 2);
-    SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 0, 2, 2);
-    m_World.m_Listeners[hut.Get()] = 5;
+    CUnit* unit = PlaceUnit(0, 2, 2);
     m_Mapper.AddTileListener(hut.Get(), 1);
-    m_Mapper.AddTileListener(unit.Get(), 1);   // no listener: -1 must not be filed
+    m_Mapper.AddTileListener(unit, 1);   // no listener made: -1 must not be filed
     EXPECT_EQ(m_Mapper.GetTileSet(2, 2), nullptr);
+    const int32_t listener = CScopedMoveListeners::Listen(unit);
+    m_Mapper.AddTileListener(unit, 1);
+    EXPECT_TRUE(IsWatched(m_Mapper, 2, 2, listener));
 }
 
 TEST_F(COrvaneSectorMapperTest, UnitEnteringAWatchedTileReachesEachWatcher)
 {
-    CreateGameEventCenter();
-    CGameEventCenter* centre = GetGameEventCenter();
-    ASSERT_NE(centre, nullptr);
-    centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
-    std::vector<SMoveDelivery> deliveries;
-    const uint32_t first = centre->RegisterListener(new CMoveListener("WatcherA", deliveries));
-    const uint32_t second = centre->RegisterListener(new CMoveListener("WatcherB", deliveries));
-
-    SmartPtr<CTestSelectable> watcherA = Place(GAME_OBJECT_KIND_UNIT, 0, 2, 2);
-    SmartPtr<CTestSelectable> watcherB = Place(GAME_OBJECT_KIND_UNIT, 1, 3, 2);
     SmartPtr<CTestSelectable> mover = Place(GAME_OBJECT_KIND_UNIT, 2, 6, 6);
     SmartPtr<CTestSelectable> building = Place(GAME_OBJECT_KIND_IMPROVEMENT, 2, 6, 6);
-    m_World.m_Listeners[watcherA.Get()] = int32_t(first);
-    m_World.m_Listeners[watcherB.Get()] = int32_t(second);
-    m_Mapper.AddTileListener(watcherA.Get(), 1);
-    m_Mapper.AddTileListener(watcherB.Get(), 1);
+    {
+        // The records hold the mover until the centre goes with them.
+        CScopedMoveListeners listeners;
+        CGameEventCenter* centre = GetGameEventCenter();
+        ASSERT_NE(centre, nullptr);
+        std::vector<SMoveDelivery>& deliveries = CScopedMoveListeners::s_Deliveries;
+        CUnit* watcherA = PlaceUnit(0, 2, 2);
+        CUnit* watcherB = PlaceUnit(1, 3, 2);
+        CScopedMoveListeners::Listen(watcherA);
+        CScopedMoveListeners::Listen(watcherB);
+        m_Mapper.AddTileListener(watcherA, 1);
+        m_Mapper.AddTileListener(watcherB, 1);
 
-    m_Mapper.OnObjectEnteredTile(3, 2, mover.Get());      // both watch (3, 2)
-    m_Mapper.OnObjectEnteredTile(1, 1, mover.Get());      // neither: diagonal of A's radius 1 is out
-    m_Mapper.OnObjectEnteredTile(3, 2, building.Get());   // not a unit
-    m_Mapper.OnObjectEnteredTile(-1, 3, mover.Get());     // off the map
-    EXPECT_TRUE(deliveries.empty());   // delivered on a later tick, not when posted
-    centre->ProcessQueue();
-    ASSERT_EQ(deliveries.size(), 2u);
-    for (const SMoveDelivery& delivery : deliveries) {
-        EXPECT_EQ(delivery.column, 3);
-        EXPECT_EQ(delivery.row, 2);
-        EXPECT_EQ(delivery.object, mover.Get());
+        m_Mapper.OnObjectEnteredTile(3, 2, mover.Get());      // both watch (3, 2)
+        m_Mapper.OnObjectEnteredTile(1, 1, mover.Get());      // neither: diagonal of A's radius 1 is out
+        m_Mapper.OnObjectEnteredTile(3, 2, building.Get());   // not a unit
+        m_Mapper.OnObjectEnteredTile(-1, 3, mover.Get());     // off the map
+        EXPECT_TRUE(deliveries.empty());   // delivered on a later tick, not when posted
+        centre->ProcessQueue();
+        ASSERT_EQ(deliveries.size(), 2u);
+        for (const SMoveDelivery& delivery : deliveries) {
+            EXPECT_EQ(delivery.column, 3);
+            EXPECT_EQ(delivery.row, 2);
+            EXPECT_EQ(delivery.object, mover.Get());
+        }
+        EXPECT_NE(deliveries[0].listener, deliveries[1].listener);
     }
-    EXPECT_NE(deliveries[0].listener, deliveries[1].listener);
-    DestroyGameEventCenter();
     EXPECT_EQ(mover->GetRefCount(), 3);   // the test's and the two filings: records gave theirs back
 }
 
@@ -301,33 +353,66 @@ TEST_F(COrvaneSectorMapperTest, HoverCyclesThroughAStack)
     EXPECT_EQ(m_Mapper.UpdateHoverPick(position, 0, true), nullptr);
 }
 
+// The world's own sector mapper, whose tiles carry the world's stack markers.
 TEST_F(COrvaneSectorMapperTest, StackShowsTheSelectedUnitAndCountsTheRest)
 {
-    SmartPtr<CTestSelectable> first = Place(GAME_OBJECT_KIND_UNIT, 1, 4, 4);
-    SmartPtr<CTestSelectable> second = Place(GAME_OBJECT_KIND_UNIT, 2, 4, 4);
+    CRecordingSceneSink sink;
+    SetSceneSink(&sink);
+    COrvaneSectorMapper* mapper = CreateWorldSectorMapper(100, 4, 2, 2);
+    ASSERT_NE(mapper, nullptr);
+    CUnit* first = PlaceUnit(1, 4, 4, mapper);
+    CUnit* second = PlaceUnit(2, 4, 4, mapper);
+    // The units' own arrivals queue their tiles: those are worked off first.
+    mapper->ProcessQueuedTiles(nullptr);
     second->WriteFlag(CBasicGameObject::FLAG_SELECTED, true);
-    m_Mapper.QueueTileForStackUpdate(4, 4);
-    m_Mapper.QueueTileForStackUpdate(4, 4);
-    m_Mapper.QueueTileForStackUpdate(9, 4);   // off the map
-    EXPECT_EQ(m_Mapper.GetQueuedTileCount(), 1);
-    m_Mapper.ProcessQueuedTiles(nullptr);
-    EXPECT_EQ(m_Mapper.GetQueuedTileCount(), 0);
+    mapper->QueueTileForStackUpdate(4, 4);
+    mapper->QueueTileForStackUpdate(4, 4);
+    mapper->QueueTileForStackUpdate(9, 4);   // off the map
+    EXPECT_EQ(mapper->GetQueuedTileCount(), 1);
+    mapper->ProcessQueuedTiles(nullptr);
+    EXPECT_EQ(mapper->GetQueuedTileCount(), 0);
     EXPECT_TRUE(second->IsShowRequested());
     EXPECT_TRUE(first->IsHideRequested());
-    ASSERT_EQ(m_World.m_Markers.count({4, 4}), 1u);
-    const SStackMarker marker = m_World.m_Markers[std::make_pair(4, 4)];
-    EXPECT_EQ(marker.count, 2);
-    EXPECT_EQ(marker.owner, 2);
+    // Two units under the shown unit's owner (-1 would give none).
+    EXPECT_EQ(m_World->TileMarkers.count({4, 4}), 1u);
+    EXPECT_EQ(sink.CallsStartingWith("Create HUD_MARKER StackMarker 4,4|HUD_UnitStack_2.png|").size(), 1u);
 
     // A unit in transit leaves the stack and is shown: one left, no marker.
-    m_World.m_InTransit.insert(second.Get());
-    m_Mapper.QueueTileForStackUpdate(4, 4);
-    m_Mapper.ProcessQueuedTiles(nullptr);
-    EXPECT_EQ(m_World.m_Markers.count({4, 4}), 0u);
+    second->SetInTransit(1);
+    mapper->QueueTileForStackUpdate(4, 4);
+    mapper->ProcessQueuedTiles(nullptr);
+    EXPECT_EQ(m_World->TileMarkers.count({4, 4}), 0u);
+    EXPECT_EQ(sink.CallsStartingWith("Release StackMarker 4,4").size(), 1u);
     EXPECT_TRUE(first->IsShowRequested());
     EXPECT_TRUE(second->IsShowRequested());
-    EXPECT_EQ(first->GetRefCount(), 3);
+    EXPECT_EQ(first->GetRefCount(), 3);   // the world's and the two filings
     EXPECT_EQ(second->GetRefCount(), 3);
+    DestroyWorldSectorMapper();
+    SetSceneSink(nullptr);
+}
+
+TEST_F(COrvaneSectorMapperTest, SelectedCityIsTheCityOfTheSelectedImprovement)
+{
+    m_World.AddPlayer();
+    CCity* city = AddCityAt(*m_World, 7, 6, 6, LOCAL_PLAYER);
+    SmartPtr<CImprovement> mill(new CImprovement(nullptr));
+    mill->SetKeepAlive(0);   // no world list holds it: the filings and the pointer go last
+    mill->SetOwner(LOCAL_PLAYER);
+    mill->SetSectorMapper(&m_Mapper);
+    mill->SetTilePosition(2, 2, 0.0f, 0.0f, false);
+    ASSERT_TRUE(m_Mapper.AddToSelection(mill.Get(), false, true));
+    EXPECT_EQ(m_Mapper.GetSelectedCity(), nullptr) << "an improvement of no city";
+    mill->SetOwnerCity(7);
+    CCity* selected = m_Mapper.GetSelectedCity();
+    EXPECT_EQ(selected, city);
+    if (selected != nullptr) {
+        EXPECT_EQ(selected->GetRefCount(), 2);   // the world's and the caller's
+        selected->Release();
+    }
+    mill->SetOwnerCity(9);
+    EXPECT_EQ(m_Mapper.GetSelectedCity(), nullptr) << "a city the world does not know";
+    m_Mapper.RemoveFromSelection(mill.Get());
+    m_Mapper.RemoveObject(mill.Get());
 }
 
 TEST_F(COrvaneSectorMapperTest, UnitCountIsCachedUntilQueued)
@@ -427,7 +512,6 @@ TEST_F(COrvaneSectorMapperTest, TerritorySkipsCrazyRadius)
     EXPECT_EQ(grid->GetTileOwner(5, 0), 1);
     EXPECT_EQ(grid->GetTileOwner(grid->GetWidth() - 1, grid->GetHeight() - 1), 1);
     EXPECT_EQ(log.Count("Your game is about to hang...Object had crazy radius: Tile5"), 1u);
-    EXPECT_EQ(m_World.m_WildlandsRefreshes, 1);
     EXPECT_EQ(grid->GetCell(0, 0)->GetBorderEdges(), 12u);   // the map's edge on two sides
 
     // Nothing pending once the overlay is cleared.
@@ -437,6 +521,11 @@ TEST_F(COrvaneSectorMapperTest, TerritorySkipsCrazyRadius)
 
 TEST_F(COrvaneSectorMapperTest, JoinsALeaderWithRoomElseAFreeUnit)
 {
+    CScopedAbilityTypes abilities{"A_MaxArmySize"};
+    for (int32_t i = 0; i < 3; ++i) {
+        m_World.AddPlayer();
+    }
+    CPlayer* owner = m_World->GetPlayer(1);
     struct SCase { const char* name; int32_t maxArmy; uint32_t members; bool expectLeader; };
     const SCase cases[] = {
         {"leader one below the maximum is full", 4, 3, false},
@@ -445,31 +534,35 @@ TEST_F(COrvaneSectorMapperTest, JoinsALeaderWithRoomElseAFreeUnit)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_World.m_MaxArmySize = c.maxArmy;
-        SmartPtr<CTestSelectable> memberOnly = Place(GAME_OBJECT_KIND_UNIT, 1, 6, 2);
-        SmartPtr<CTestSelectable> leader = Place(GAME_OBJECT_KIND_UNIT, 1, 6, 2);
-        SmartPtr<CTestSelectable> free = Place(GAME_OBJECT_KIND_UNIT, 1, 6, 2);
-        SmartPtr<CTestSelectable> foreign = Place(GAME_OBJECT_KIND_UNIT, 2, 6, 2);
-        m_World.m_InArmy = {memberOnly.Get(), leader.Get()};
+        owner->AdjustAbility("A_MaxArmySize", float(c.maxArmy) - owner->GetAbilityValue("A_MaxArmySize"));
+        ASSERT_EQ(m_World->GetPlayerMaxArmySize(1), c.maxArmy);
+        // A member of an army elsewhere is passed over; so is another player's unit.
+        CUnit* memberOnly = PlaceUnit(1, 6, 2);
+        CUnit* leader = PlaceUnit(1, 6, 2);
+        CUnit* free = PlaceUnit(1, 6, 2);
+        CUnit* foreign = PlaceUnit(2, 6, 2);
+        CUnit* away = m_World.AddUnit(++m_LastUnitId, 1);
+        memberOnly->SetArmy(away);
         std::vector<SmartPtr<CTestSelectable>> members;
         for (uint32_t i = 0; i < c.members; ++i) {
             members.push_back(SmartPtr<CTestSelectable>(new CTestSelectable(GAME_OBJECT_KIND_UNIT, 1)));
             ASSERT_EQ(leader->AddToGroup(members.back().Get()), 1);
         }
         CBasicGameObject* found = m_Mapper.FindUnitToJoinAtTile(6, 2, 1);
-        EXPECT_EQ(found, c.expectLeader ? leader.Get() : free.Get());
+        EXPECT_EQ(found, c.expectLeader ? static_cast<CBasicGameObject*>(leader) : free);
         if (found != nullptr) {
             found->Release();
         }
         leader->RemoveAllGroupedObjects();
-        for (CTestSelectable* unit : {memberOnly.Get(), leader.Get(), free.Get(), foreign.Get()}) {
+        memberOnly->SetArmy(nullptr);
+        for (CUnit* unit : {memberOnly, leader, free, foreign}) {
             m_Mapper.RemoveObject(unit);
         }
     }
     EXPECT_EQ(m_Mapper.FindUnitToJoinAtTile(6, 2, 1), nullptr);
 }
 
-TEST_F(COrvaneSectorMapperTest, WithoutAWorldNoRoadAndTheFrustumDecidesTheView)
+TEST_F(COrvaneSectorMapperTest, WithoutAWorldMapNoRoadAndTheFrustumDecidesTheView)
 {
     EXPECT_FLOAT_EQ(m_Mapper.GetHeuristicWeight(2, 3), 1.0f);
 
@@ -492,20 +585,32 @@ TEST_F(COrvaneSectorMapperTest, WithoutAWorldNoRoadAndTheFrustumDecidesTheView)
 
 TEST_F(COrvaneSectorMapperTest, FreeTilesSkipHeldAndBareTiles)
 {
+    // Land everywhere but water at (2, 0), where no land unit stands.
+    CTestGrid grid;
+    std::vector<std::string> rows(8, std::string(8, 'L'));
+    rows[0][2] = 'W';
+    grid.Build(rows);
+    grid.Map().AddRef();
+    m_World->MapData = &grid.Map();
     SmartPtr<CTestSelectable> unit = Place(GAME_OBJECT_KIND_UNIT, 1, 0, 0);
     SmartPtr<CTestSelectable> forest = Place(GAME_OBJECT_KIND_FOREST, 1, 1, 0);
-    m_World.m_BareTiles.insert({2, 0});
     std::vector<CGridPoint> tiles;
     EXPECT_EQ(m_Mapper.CollectFreeTiles(tiles), 62);
-    ASSERT_FALSE(tiles.empty());
-    EXPECT_EQ(tiles.front().m_X, 0);
-    EXPECT_EQ(tiles.front().m_Y, 1);
+    EXPECT_FALSE(tiles.empty());
+    if (!tiles.empty()) {
+        EXPECT_EQ(tiles.front().m_X, 0);
+        EXPECT_EQ(tiles.front().m_Y, 1);
+    }
     bool hasForestTile = false;
     for (const CGridPoint& tile : tiles) {
         EXPECT_FALSE(tile.m_X == 2 && tile.m_Y == 0);
         hasForestTile = hasForestTile || (tile.m_X == 1 && tile.m_Y == 0);
     }
     EXPECT_TRUE(hasForestTile);
+    // The grid's terrain types go with it: the world lets go of its map first.
+    m_World->ReleaseMapData();
+    tiles.clear();
+    EXPECT_EQ(m_Mapper.CollectFreeTiles(tiles), 0) << "no map, no ground to stand on";
 }
 
 TEST_F(COrvaneSectorMapperTest, TerrainFeaturesAreIgnoredByTheMouse)

@@ -9,6 +9,8 @@
 #include "game/Objects/TerrainClothMapObject.h"
 #include "tests/engine/BasicGameObjectTestDoubles.h"
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/game/City/CityTestDoubles.h"
+#include "tests/game/Map/MapTestTerrain.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/Objects/ObjectsTestWorld.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -69,7 +71,7 @@ protected:
 
     CDrawContext* FakeDrawContext() { return reinterpret_cast<CDrawContext*>(&m_DrawContextStandIn); }
 
-    CTestWorld m_World;
+    CScopedTestWorld m_World;
     int m_DrawContextStandIn = 0;
 };
 }
@@ -254,7 +256,8 @@ TEST_F(CSelectionCursorTest, RingHeightTintAndName)
         {"water object floats", true, false, CSelectableObject::WATER_CURSOR_HEIGHT},
         {"cloth map lays it flat", true, true, 0.0f},
     };
-    m_World.m_Colours[1] = 0x80FF4000u;
+    m_World.AddPlayer();
+    m_World.AddPlayer(0x80FF4000u);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         g_ClothMapShown = c.cloth;
@@ -361,37 +364,48 @@ TEST_F(SelectableObjectWorldTest, CursorTexturesFollowTheRelation)
 
 TEST(SelectableObject, NearestCityPrefersItsOwnContinent)
 {
-    struct SCase { const char* name; int32_t nearRow; int32_t farColumn; int32_t expectedId; uint32_t distance; };
-    // The object's tile (0, 0) is on continent 1; columns from 3 on are continent 2.
-    const SCase cases[] = {
-        {"same continent wins", 50, 10, 1, 50},
-        {"other continent 1000 closer wins", 1500, 10, 2, 1010},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        CTestWorld world;
-        world.m_ContinentSplitX = 3;
-        world.m_Cities = {{1, 0, 0, c.nearRow}, {2, 0, c.farColumn, 0}};
+    // Row 0 is one continent, row 2 another, water between. From (0, 0) the
+    // city at (5, 0) is 5 tiles away, the one at (0, 2) 2 tiles and 1000 for
+    // lying on another continent.
+    {
+        CScopedTestWorld world;
+        CMapData& map = world.MakeMap(12, 3);
+        for (uint32_t x = 0; x < 12; ++x) {
+            map.SetTileContinentID(x, 1, -1);
+            map.SetTileContinentID(x, 2, 2);
+        }
+        CCity* home = AddCityAt(*world, 1, 5, 0, 0);
+        CCity* across = AddCityAt(*world, 2, 0, 2, 0);
         SmartPtr<CTestSelectable> object = MakeSelectable(2, 0);
         uint32_t distance = 0;
         CCity* city = object->FindNearestCityToTile(distance, 0, 0, false, nullptr);
-        ASSERT_NE(city, nullptr);
-        EXPECT_EQ(CTestWorld::FromCity(city)->id, c.expectedId);
-        EXPECT_EQ(distance, c.distance);
-        EXPECT_EQ(world.m_CityRefs, 1);   // the caller's
-        world.ReleaseCity(city);
+        EXPECT_EQ(city, home);
+        EXPECT_EQ(distance, 5u);
+        EXPECT_EQ(home->GetRefCount(), 2);   // the world's and the caller's
+        if (city != nullptr) {
+            city->Release();
+        }
 
-        // Skipping that city, or wanting only another owner's, gives the other or none.
-        city = object->FindNearestCityToTile(distance, 0, 0, false, CTestWorld::ToCity(&world.m_Cities[size_t(c.expectedId - 1)]));
-        ASSERT_NE(city, nullptr);
-        EXPECT_NE(CTestWorld::FromCity(city)->id, c.expectedId);
-        world.ReleaseCity(city);
-        world.m_Cities[0].owner = 7;
-        world.m_Cities[1].owner = 7;
+        // Skipping that city gives the other, at its distance plus 1000:
+        // another continent weighs, it does not bar.
+        city = object->FindNearestCityToTile(distance, 0, 0, false, home);
+        EXPECT_EQ(city, across);
+        EXPECT_EQ(distance, 1002u);
+        if (city != nullptr) {
+            city->Release();
+        }
+        // Wanting only the object's own owner's cities: another owner's give none.
+        object->SetOwner(7);
         EXPECT_EQ(object->FindNearestCityToTile(distance, 0, 0, true, nullptr), nullptr);
         EXPECT_EQ(distance, CSelectableObject::NO_CITY_DISTANCE);
-        EXPECT_EQ(world.m_CityRefs, 0);
+        EXPECT_EQ(home->GetRefCount(), 1) << "the world's only";
+        EXPECT_EQ(across->GetRefCount(), 1) << "the world's only";
     }
+    // Without a world there is no city.
+    SmartPtr<CTestSelectable> object = MakeSelectable(2, 0);
+    uint32_t distance = 0;
+    EXPECT_EQ(object->FindNearestCityToTile(distance, 0, 0, false, nullptr), nullptr);
+    EXPECT_EQ(distance, CSelectableObject::NO_CITY_DISTANCE);
 }
 
 // Real cities of a live game: only those of an owner at war count.
@@ -450,6 +464,21 @@ TEST(TerrainClothMapObject, IconFramesFollowTheTileClass)
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(second, c.second);
         EXPECT_EQ(cloth.GetTileClass(), c.tileClass);
+    }
+}
+
+TEST(TerrainClothMapObject, NamesTheTerrainTypeOfItsId)
+{
+    CScopedTerrainTypes types;
+    types.Add("Land", {{"Category", "Land"}});
+    const CTerrainType* swamp = types.Add("Swamp", {{"Category", "Land"}});
+    types.Finish();
+    CTerrainClothMapObject cloth;   // kept alive: never deleted by a release
+    cloth.SetTerrainTypeId(swamp->GetTerrainIndex());
+    EXPECT_STREQ(cloth.GetTerrainTypeName(), "Swamp");
+    for (int32_t unknown : {-1, 99}) {
+        cloth.SetTerrainTypeId(unknown);
+        EXPECT_EQ(cloth.GetTerrainTypeName(), nullptr) << unknown;
     }
 }
 

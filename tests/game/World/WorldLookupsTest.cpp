@@ -19,19 +19,6 @@ CPlayer* AddPlayerOfKind(CWorld& world, int32_t controllerKind, bool dead = fals
     world.AddPlayer(player);
     return player;
 }
-
-// A city whose hub stands on the tile; the world holds the only reference.
-CCity* AddCityAt(CWorld& world, int32_t cityId, int32_t x, int32_t y, int32_t owner = -1)
-{
-    CCity* city = new CCity(cityId);
-    CTestHub* hub = new CTestHub();
-    hub->SetPosition(float(x) * 100.0f + 50.0f, float(y) * 100.0f + 50.0f, 0.0f);
-    hub->SetOwner(owner);
-    city->SetCityHub(hub);
-    city->SetFoundingInfo(owner, 1);
-    world.AddCity(city);
-    return city;
-}
 }
 
 TEST_F(WorldTest, PlayerLookupsMissOutsideTheSlots)

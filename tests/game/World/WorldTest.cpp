@@ -5,17 +5,14 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/City/City.h"
 #include "game/Objects/GameItem.h"
-#include "game/Objects/IWorldQueries.h"
 #include "game/Objects/Mountain.h"
 #include "game/Objects/RiverObject.h"
-#include "game/Objects/Unit.h"
 #include "game/Objects/WildlandsInstance.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Objects/Road.h"
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/IWorldClearListener.h"
-#include "tests/game/Objects/UnitPtr.h"
 
 #include <functional>
 #include <string>
@@ -303,42 +300,21 @@ TEST_F(WorldTest, SeamsAnswerFromTheWorldWhileItExists)
 {
     ASSERT_EQ(m_World->AddPlayer(new CPlayer()), 0);
     m_World->LocalPlayerIndex = 0;
-    m_World->AddCity(new CCity(7));
 
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), 0);
     EXPECT_TRUE(GetGameObjectPlayerQueries().IsLocalPlayer(0));
     EXPECT_NE(PeekWorldPlayer(0), nullptr);
     EXPECT_EQ(PeekWorldPlayer(1), nullptr);
-    CCity* city = GetWorldQueries()->GetCityByID(7);
-    ASSERT_NE(city, nullptr);
-    GetWorldQueries()->ReleaseCity(city);
-    // A unit in an army, as the map's stacks ask about it.
-    {
-        UnitPtr<CUnit> leader(new CUnit(nullptr, nullptr, nullptr));
-        UnitPtr<CUnit> member(new CUnit(nullptr, nullptr, nullptr));
-        member->SetArmy(leader.get());
-        EXPECT_TRUE(GetWorldQueries()->IsUnitInArmy(member.get()));
-        EXPECT_FALSE(GetWorldQueries()->IsUnitInArmy(leader.get())) << "a leader without members leads no army";
-        member->SetArmy(nullptr);
-        // A unit watches tiles only through its own listener: none made, none given.
-        EXPECT_EQ(GetWorldQueries()->GetUnitListenerID(leader.get()), -1);
-    }
-    // The objects' facts come from the objects and the players themselves.
-    {
-        SmartPtr<CImprovement> mill(new CImprovement(nullptr));
-        mill->SetKeepAlive(0);   // no world list holds it: the pointer's reference is the last
-        EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), -1);
-        mill->SetOwnerCity(7);
-        EXPECT_EQ(GetWorldQueries()->GetImprovementCityID(mill.Get()), 7);
-        uint32_t argb = 0;
-        EXPECT_TRUE(GetWorldQueries()->GetPlayerDisplayColor(0, argb));
-        EXPECT_EQ(argb >> 24, 0xFFu) << "an opaque colour";
-        EXPECT_FALSE(GetWorldQueries()->GetPlayerDisplayColor(1, argb)) << "no player there";
-    }
+    // The colour the map objects draw a player in.
+    uint32_t argb = 0;
+    EXPECT_TRUE(m_World->GetPlayerDisplayColor(0, argb));
+    EXPECT_EQ(argb >> 24, 0xFFu) << "an opaque colour";
+    argb = 7;
+    EXPECT_FALSE(m_World->GetPlayerDisplayColor(1, argb)) << "no player there";
+    EXPECT_EQ(argb, 7u) << "left as it was";
 
     DestroyWorldObject();
     EXPECT_EQ(GetGameObjectPlayerQueries().GetLocalPlayerIndex(), -1);
-    EXPECT_EQ(GetWorldQueries()->GetCityCount(), 0);
     EXPECT_EQ(PeekWorldPlayer(0), nullptr);
     CreateWorldObject();   // for TearDown
 }
