@@ -47,7 +47,7 @@ constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
 constexpr int32_t VERSION_HUNTER = 240;
 // The battle map an encounter gave the unit: a guardian attacked after a
 // load is fought on the map its encounter asks for.
-constexpr int32_t VERSION_TACTICAL_MAP_NAME = 247;
+constexpr int32_t VERSION_TACTICAL_MAP_NAME = 248;
 
 // Smallest archive bytes of one element of each list.
 constexpr size_t STAT_BYTES = 8;          // name length, float

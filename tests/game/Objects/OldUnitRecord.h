@@ -49,7 +49,7 @@ struct SOldUnitFields
     std::vector<std::string> offeredPerks{"Perk_Nimble"};   // from 233
     std::string battleIdentifier;                           // from 236
     int32_t hunter = 0;                                      // from 240
-    std::string tacticalMapName;                             // from 247
+    std::string tacticalMapName;                             // from 248
 };
 
 // Bytes written after an archive's header of the version.
@@ -200,7 +200,7 @@ inline std::vector<uint8_t> OldUnitRecordBytes(CUnit& unit, int32_t version, con
         if (version >= 240) {
             a.WriteInt32(f.hunter);
         }
-        if (version >= 247) {
+        if (version >= 248) {
             a.WriteString(f.tacticalMapName);
         }
     });

@@ -657,7 +657,7 @@ namespace
 // identifier, and from which its hunter flag follows.
 constexpr int32_t VERSION_BATTLE_IDENTIFIER = 236;
 constexpr int32_t VERSION_HUNTER = 240;
-constexpr int32_t VERSION_TACTICAL_MAP_NAME = 247;
+constexpr int32_t VERSION_TACTICAL_MAP_NAME = 248;
 
 // A behaviour of a kind this build does not make.
 class CUnknownBehavior : public CAIUnitBehavior
