@@ -260,6 +260,12 @@ HRESULT MemBuffer::Reserve(size_t n)
             return E_FAIL;
         }
         capacity += steps * m_GrowthStep;
+        // At least double a buffer that already holds storage: each growth
+        // copies every byte written, so growing by a fixed step would make a
+        // large archive cost the square of its size.
+        if (m_Capacity != 0 && capacity - m_Capacity < m_Capacity && m_Capacity <= SIZE_MAX / 2) {
+            capacity = 2 * m_Capacity;
+        }
     }
     if (capacity == 0) {
         DebugMessage("ERROR: MemBuffer: no initial size or growth step, cannot reserve %zu bytes.", n);

@@ -86,7 +86,8 @@ public:
     void Attach(void* block, size_t length, int takeOwnership);
 
     // Grows by initial size (from empty) and growth steps until n more bytes
-    // fit at the position. S_OK or E_FAIL.
+    // fit at the position, and to at least twice the capacity when there was
+    // storage already. S_OK or E_FAIL.
     HRESULT Reserve(size_t n);
     // Adds n bytes of storage, keeping the bytes before the position. E_FAIL
     // with error 1201 when the pool has no memory, with 1202 when there is no

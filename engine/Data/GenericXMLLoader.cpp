@@ -27,6 +27,38 @@ namespace
 std::mutex g_UnknownLock;
 std::vector<CUnknownDataDefObject*> g_UnknownDefs;
 
+// No definition nests anywhere near this deep (the bundled data stops at
+// seven levels); a file that does is damaged or hostile, and walking it would
+// stack one open definition per level.
+constexpr size_t MAX_ELEMENT_DEPTH = 64;
+
+// 1 when some element of the document lies more than limit levels below it.
+// Walked without recursion, and stops at the first such element.
+int NestsDeeperThan(const pugi::xml_document& document, size_t limit)
+{
+    size_t depth = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && node.first_child()) {
+            if (++depth > limit) {
+                return 1;
+            }
+            node = node.first_child();
+            continue;
+        }
+        // Up past every last child, then on to the next sibling.
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (node == document) {
+                return 0;
+            }
+            --depth;
+        }
+        node = node.next_sibling();
+    }
+    return 0;
+}
+
 void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CDataDefObject* parent,
                   std::vector<CDataDefObject*>* output, int32_t origin)
 {
@@ -75,6 +107,11 @@ HRESULT ParseAndWalkDefinitions(char* text, size_t size, std::string_view decode
                                                   : FindXMLFileOffset(decodedFrom, size_t(result.offset));
         EchoDebugMessage("ERROR: XML parse error in %s at byte %zu: %s; none of its definitions are read",
                          sourceName, offset, result.description());
+        return E_FAIL;
+    }
+    if (NestsDeeperThan(document, MAX_ELEMENT_DEPTH)) {
+        EchoDebugMessage("ERROR: %s nests elements more than %zu deep; none of its definitions are read",
+                         sourceName, MAX_ELEMENT_DEPTH);
         return E_FAIL;
     }
     WalkDocument(document, sourceName, parent, output, origin);

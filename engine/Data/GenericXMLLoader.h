@@ -32,8 +32,9 @@ class CDataDefObject;
 // logged: the caller names the failure). E_FAIL when the file cannot be read
 // or its document does not parse whole (an empty file included), after an
 // "ERROR: " line naming the file, the parser's description and the byte
-// offset in the file: no definition of it is created or changed. Otherwise
-// S_OK. The parent and the list may be null.
+// offset in the file: no definition of it is created or changed. The same
+// for a document that nests elements more than 64 deep (no definition needs
+// a tenth of that), after an "ERROR: " line naming the file. Otherwise S_OK. The parent and the list may be null.
 HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector<CDataDefObject*>* output,
                            int32_t origin);
 // E_INVALIDARG for a null text or a zero size; otherwise as a file, with the

@@ -3,8 +3,8 @@
 # there is none), checks its start-up log, the preferences it writes, the
 # single-instance lock, the command-line errors, a campaign scenario started
 # from the command line, a clean shut-down (exit status 0) on SIGTERM, SIGINT
-# and the window's close, and a failed start (exit status 1 and its "ERROR: "
-# line).
+# and the window's close, a failed start (exit status 1 and its "ERROR: "
+# line), and a start from the XML files; no start leaks.
 # Usage: startup_test.sh PROGRAM DATA_DIR
 set -u
 program=$1
@@ -164,6 +164,38 @@ log="$work/sixth/debug.err"
 [ "$code" = 1 ] || fail "exit code $code after a failed start, expected 1"
 grep -qF "ERROR: the program stops at start-up: " "$log" || fail "the failed start logged no ERROR line"
 grep -qF "Main Shell terminating normally" "$log" && fail "a failed start ended as a normal one"
+
+# 7. Started from the XML files (an install folder without the image, told
+# not to build one), the program comes up and shuts down the same way.
+mkdir -p "$work/install" "$work/seventh"
+cp -r "$data/." "$work/install/"
+rm -f "$work/install/Data/Data.zip"
+printf '[SOFTWARE\\Quentari\\Pellory.net\\OrvaneSM]\n"Path"="%s"\n' "$work/install" \
+    >"$work/seventh/registry-machine.ini"
+start_program seventh -W -DONTCREATEXMLBINARY
+log="$work/seventh/debug.err"
+if ! wait_for_line "$log" 60 "Definitions loaded from the XML folders"; then
+    fail "the program did not come up from the XML files"
+    cat "$work/seventh.out"
+fi
+stop_program "$pid" >/dev/null
+# The first start built the image at its start and read it.
+grep -qF "Definitions loaded from the definition image" "$work/first/debug.err" 2>/dev/null ||
+    fail "the first start did not read the definition image"
+
+# Every start lets go of all it held: no leak in the program's own code (under
+# the sanitizer; the display libraries keep a few bytes of their own) and no
+# definition logged as still held at shut-down.
+for name in first third fourth fifth seventh; do
+    # A frame's last word is its source file, or the library it lies in.
+    if grep -q "LeakSanitizer: detected memory leaks" "$work/$name.out" 2>/dev/null &&
+        awk '/^ +#[0-9]+ 0x/ { print $NF }' "$work/$name.out" | grep -E '^/' | grep -qvE '^/(usr|lib)/'; then
+        fail "the $name start leaked memory of its own"
+        sed -n '/LeakSanitizer/,$p' "$work/$name.out" | head -60
+    fi
+    grep -E "leaked|at an unsafe time|released more often" "$work/$name/debug.err" 2>/dev/null &&
+        fail "the $name start logged definitions still held at shut-down"
+done
 
 if [ "$failures" = 0 ]; then
     echo "startup test: 1 passed, 0 failed"

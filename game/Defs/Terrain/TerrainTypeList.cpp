@@ -40,9 +40,18 @@ STerrainTypeList& GetTerrainTypeStore()
 
 // The list's reference goes; a type someone still holds is destroyed all
 // the same (its destructor warns), as unloading all definitions requires.
+// So is a type someone released once too often: its count is already 0, so
+// the release would free nothing and the type with all its children would
+// outlive the list that owns it.
 void DestroyType(CTerrainType* type)
 {
     type->SetKeepAlive(0);
+    if (type->GetRefCount() <= 0) {
+        EchoDebugMessage("WARNING: Terrain Type: %s was released more often than it was held",
+                         type->GetInternalName());
+        delete type;
+        return;
+    }
     if (type->Release() != 0) {
         delete type;
     }

@@ -51,6 +51,33 @@ TEST(MemBuffer, GrowsInWholeStepsAndKeepsWrittenBytes)
     }
 }
 
+// Every growth copies what was written: a buffer that grew by its fixed step
+// each time would copy the square of its size on the way to a large archive.
+TEST(MemBuffer, GrowsGeometricallyPastItsSteps)
+{
+    MemBuffer buffer(1024, 1024, nullptr);
+    const std::vector<uint8_t> record(100, 0x5A);
+    size_t growths = 0;
+    size_t capacity = buffer.GetCapacity();
+    for (int i = 0; i < 40000; ++i) {
+        ASSERT_EQ(buffer.Write(record.data(), record.size()), size_t(i) * record.size());
+        if (buffer.GetCapacity() != capacity) {
+            // One record is far less than the capacity: each growth doubles it.
+            EXPECT_EQ(buffer.GetCapacity(), 2 * capacity);
+            capacity = buffer.GetCapacity();
+            ++growths;
+        }
+    }
+    // 4 MB from 1 KiB: twelve doublings, where 1 KiB steps would take 3,906.
+    EXPECT_EQ(growths, 12u);
+    uint8_t* data = nullptr;
+    size_t length = 0;
+    buffer.GetData(&data, &length);
+    EXPECT_EQ(length, 4000000u);
+    EXPECT_EQ(data[0], 0x5A);
+    EXPECT_EQ(data[length - 1], 0x5A);
+}
+
 TEST(MemBuffer, ReadPastTheEndYieldsZerosAndError1202Once)
 {
     CTestLog log;

@@ -247,6 +247,37 @@ TEST(GenericXMLLoader, FilesAndBadInput)
     ReleaseAll(output);
 }
 
+// A file nesting elements deeper than any definition would is refused
+// whole, before its walk could open one definition per level.
+TEST(GenericXMLLoader, RefusesAFileNestedDeeperThanAnyDefinition)
+{
+    struct SCase { size_t depth; HRESULT result; };
+    const SCase cases[] = {{7, S_OK}, {64, S_OK}, {65, E_FAIL}, {100000, E_FAIL}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.depth);
+        CDataTestFactory factory;
+        CTestLog log;
+        // The field V lies c.depth elements down: U, UnitType, boxes, V.
+        std::string text = "<U><UnitType InternalName=\"K\"><Cost>2</Cost>";
+        for (size_t level = 3; level < c.depth; ++level) {
+            text += "<Box>";
+        }
+        text += "<V>1</V>";
+        for (size_t level = 3; level < c.depth; ++level) {
+            text += "</Box>";
+        }
+        text += "</UnitType></U>";
+        std::vector<CDataDefObject*> output;
+        EXPECT_EQ(LoadXml(text, output), c.result);
+        const bool refused = c.result == E_FAIL;
+        EXPECT_EQ(factory.Find("UnitType", "K") == nullptr, refused);
+        EXPECT_EQ(log.Count("ERROR: Test.xml nests elements more than 64 deep; none of its definitions are read"),
+                  refused ? 1u : 0u)
+            << log.Read();
+        ReleaseAll(output);
+    }
+}
+
 // A file read from disk is parsed where it was read when its bytes need no
 // decoding, and decoded first otherwise: either way it reads, and reports
 // the byte of a fault, exactly as the same bytes handed over as a buffer.

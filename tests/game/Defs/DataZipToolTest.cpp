@@ -202,7 +202,7 @@ TEST(DataZipTool, FailsWithAnErrorLineAndKeepsTheOldImage)
     }
 }
 
-TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWhole)
+TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWholeOrNestsTooDeep)
 {
     CScratchFolder install;
     ASSERT_TRUE(CopyDataWithoutImage(install));
@@ -216,12 +216,23 @@ TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWhole)
     ASSERT_NE(topicEnd, std::string::npos);
     notes.erase(topicEnd, std::strlen("</Topic>"));
     install.Write("Data/DesignNotes.xml", notes);
+    // And one that parses but nests a hundred thousand unit types, each in
+    // the one before.
+    std::string deep = "<UnitTypes>";
+    for (int level = 0; level < 100000; ++level) {
+        deep += "<UnitType InternalName=\"Deep" + std::to_string(level) + "\"><Cost>1</Cost>";
+    }
+    for (int level = 0; level < 100000; ++level) {
+        deep += "</UnitType>";
+    }
+    install.Write("Data/Deep.xml", deep + "</UnitTypes>");
 
     const SRun run = RunDataZip("--install '" + install.Path() + "'");
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("ERROR: DataZip: 2 files could not be read"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("UnitTypes.xml"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("DesignNotes.xml"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("ERROR: DataZip: 3 files could not be read"), std::string::npos) << run.output;
+    for (const char* file : {"UnitTypes.xml", "DesignNotes.xml", "Deep.xml"}) {
+        EXPECT_NE(run.output.find(file), std::string::npos) << file << "\n" << run.output;
+    }
     EXPECT_FALSE(std::filesystem::exists(install.File("Data/Data.zip")));
 
     const std::string log = install.Read("DataZip.log");
@@ -230,4 +241,7 @@ TEST(DataZipTool, RefusesAFolderWithAFileThatDoesNotParseWhole)
         const std::string line = "ERROR: XML parse error in " + install.File("Data/") + file + " at byte ";
         EXPECT_NE(log.find(line), std::string::npos) << log;
     }
+    const std::string deepLine = "ERROR: " + install.File("Data/Deep.xml") +
+                                 " nests elements more than 64 deep; none of its definitions are read";
+    EXPECT_NE(log.find(deepLine), std::string::npos) << log;
 }

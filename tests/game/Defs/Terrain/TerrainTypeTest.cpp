@@ -15,6 +15,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -638,6 +639,26 @@ TEST(TerrainType, TypesStayLoadedWhileTheWorldHoldsAMap)
     EXPECT_EQ(ClearTerrainTypes(), 1);
     EXPECT_EQ(GetTerrainTypeCount(), 0);
     DestroyWorldObject();
+}
+
+// The list owns its types: one that a faulty holder released once too often
+// (its count already 0) goes with the list all the same, children and all,
+// and the fault is named.
+TEST(TerrainType, ATypeReleasedOnceTooOftenIsStillFreedWithTheList)
+{
+    CScopedTerrainTypes types;
+    CTerrainType* grass = types.Add("Grass", {{"Category", "Land"}});
+    AddChildWithFields(grass, "TerrainTypeEnvData", "Grass_Green", CTerrainTypeEnvironmentData::TYPE_ID,
+                       {{"Environment", "Grassland"}});
+    types.Add("Sea", {{"Category", "Water"}});
+    grass->Release();
+    ASSERT_EQ(grass->GetRefCount(), 0);
+    CTestLog log;
+    EXPECT_EQ(ClearTerrainTypes(), 1);
+    EXPECT_EQ(GetTerrainTypeCount(), 0);
+    // Only the over-released type is named.
+    EXPECT_EQ(log.Count("released more often"), 1u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING: Terrain Type: Grass was released more often than it was held"), 1u);
 }
 
 namespace
