@@ -4,6 +4,7 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/KnownFolders.h"
+#include "platform/os/MessageBox.h"
 #include "platform/os/SystemInfo.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
@@ -654,12 +655,22 @@ void COrvaneShell::GameInitialize()
     CreateFlavorTextManager();
     // Each map's triggers and restrictions are filed in it.
     CreateTriggerManager();
+    // "-NOXMLBINARY" asks for no rebuild: the image then stands as it is.
+    bool imageCurrent = true;
     if (!m_NoXmlBinary) {
         // The install image holds no programs: the builder is installed beside the game.
         const std::string programFolder = std::filesystem::path(platform::GetExecutablePath()).parent_path().string();
-        CalcCreateDataZipFile(programFolder, &PumpShellMessage);
+        imageCurrent = SUCCEEDED(CalcCreateDataZipFile(programFolder, &PumpShellMessage));
+        if (!imageCurrent) {
+            // An image left from before may hold older definitions than the
+            // XML files: the game never plays on them.
+            DebugMessage("WARNING: the definition image was not rebuilt; the definitions are read from the XML "
+                         "folders");
+        }
     }
-    LoadCoreXMLData();
+    if (LoadCoreXMLData(imageCurrent) == 0) {
+        return;
+    }
     m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
     InstallWindowGameStart();
     // An unknown scenario is logged by the campaign start; the program then
@@ -684,13 +695,14 @@ void COrvaneShell::PumpShellMessage()
     g_pOrvaneShell->PumpOneMessage();
 }
 
-void COrvaneShell::LoadCoreXMLData()
+int COrvaneShell::LoadCoreXMLData(bool imageCurrent)
 {
     CTimeBlock timing("LoadCoreXMLData: ", 1);
     UnloadAllDefinitions();
     // The image holds every definition in one read; without it (or when it
-    // is unreadable) the XML folders load on the loader threads.
-    m_DataImageUsed = LoadDefinitionImage(GetDataDirectory()) ? 1 : 0;
+    // is unreadable or older than the XML files) the XML folders load on
+    // the loader threads.
+    m_DataImageUsed = imageCurrent && LoadDefinitionImage(GetDataDirectory()) ? 1 : 0;
     if (!m_DataImageUsed) {
         UnloadAllDefinitions();
         CDefinitionFolderLoader loader;
@@ -700,7 +712,12 @@ void COrvaneShell::LoadCoreXMLData()
         }
         const uint32_t failures = loader.LoadAll(true);
         if (failures > 0) {
-            DebugMessage("WARNING: %u definition files could not be read", failures);
+            // A game on part of the definitions plays another game than
+            // the data describes.
+            UnloadAllDefinitions();
+            ReleaseGlobalDefs();
+            StopForDefinitions(failures);
+            return 0;
         }
     }
     // The player's items are never in the image; read last, they replace
@@ -730,6 +747,30 @@ void COrvaneShell::LoadCoreXMLData()
     }
     m_CoreDataLoaded = 1;
     DebugMessage("Definitions loaded from %s", m_DataImageUsed ? "the definition image" : "the XML folders");
+    return 1;
+}
+
+void COrvaneShell::StopForDefinitions(uint32_t failures)
+{
+    m_DefinitionsFailed = 1;
+    const std::string text = std::to_string(failures) + " definition files of " + GetCurrentDirectory() +
+                             "/Data could not be read (see " + GetLogFilePath() + "). The game cannot start.";
+    DebugMessage("ERROR: %s", text.c_str());
+    platform::ShowMessageBox(GetCaption(), text, platform::MESSAGE_BOX_ERROR, GetWindow());
+    if (platform::SWindow* window = GetWindow()) {
+        platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+    } else {
+        platform::PostQuitMessage(1);
+    }
+}
+
+void COrvaneShell::OnClose(platform::SWindow* window)
+{
+    CBasicGameShell::OnClose(window);
+    if (m_DefinitionsFailed) {
+        // The window's end asked for a quit with 0; this start failed.
+        platform::PostQuitMessage(1);
+    }
 }
 
 void COrvaneShell::RunFrame()

@@ -38,6 +38,8 @@ public:
     void GameLoopInitialize() override;
     void GameInitialize() override;
     void GameUninitialize() override;
+    // A start that failed for its definitions ends with a non-zero status.
+    void OnClose(platform::SWindow* window) override;
 
     const std::string& GetDataChecksum() const { return m_DataChecksum; }
     const std::string& GetGameFolderName() const { return m_Texts[TEXT_FOLDER_NAME]; }
@@ -57,8 +59,14 @@ private:
     void RegisterPreferenceOptions();
     void ReadLatePreferences();
     void CreateUserFolders();
-    // Loads every definition: from the image when it reads, else from the XML folders.
-    void LoadCoreXMLData();
+    // Loads every definition: from the image when it reads and imageCurrent
+    // says it was built from the XML files as they are, else from the XML
+    // folders. 1 when loaded; 0 when an XML definition file could not be
+    // read, and then no definition stays loaded.
+    int LoadCoreXMLData(bool imageCurrent);
+    // The definitions cannot be read: says so in a message box (one line on
+    // stderr headless) and an "ERROR: " line, and closes the program.
+    void StopForDefinitions(uint32_t failures);
     static void PumpShellMessage();
 
     int m_BasicMode = 0;
@@ -90,6 +98,7 @@ private:
     std::string m_TestServerAddress;
     std::string m_StartCampaignName;
     int m_DataImageUsed = 0;
+    int m_DefinitionsFailed = 0;
     int m_CoreDataLoaded = 0;
     uint32_t m_FrameCount = 0;
     int64_t m_FrameStartCounter = 0;

@@ -1,7 +1,9 @@
 #include "engine/Data/GenericXMLWalker.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/Data/DefinitionFieldContext.h"
 #include "engine/Data/XMLTextCoding.h"
 
 #include <cstring>
@@ -78,12 +80,20 @@ bool CGenericXMLWalker::for_each(pugi::xml_node& node)
 
     if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
         if (CDataDefObject* owner = GetOwner()) {
+            const CDefinitionFieldScope field(m_SourcePath, node.name());
             owner->SetField(node.name(), first.value());
         }
     } else {
         const char* name = node.attribute("InternalName").value();
-        if (CDataDefObject* def = CreateDataDefThroughFactory(node.name(), name, GetOwner())) {
+        CDataDefObject* owner = GetOwner();
+        if (CDataDefObject* def = CreateDataDefThroughFactory(node.name(), name, owner)) {
             AdoptCreated(def);
+            if (owner == nullptr && *name == '\0') {
+                // A definition of its own is found by its name; the factory
+                // made one up, which no other definition knows.
+                DebugMessage("WARNING: %s: a %s has no InternalName; it is known as '%s'", m_SourcePath.c_str(),
+                             node.name(), def->GetInternalName());
+            }
             // The factory's reference becomes the stack's.
             m_Open.push_back({def, nodeDepth});
         }
@@ -120,6 +130,7 @@ void CGenericXMLWalker::ApplyAttributes(const pugi::xml_node& node)
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         if (attribute.name()[0] != '\0' && attribute.value()[0] != '\0') {
+            const CDefinitionFieldScope field(m_SourcePath, attribute.name());
             owner->SetField(attribute.name(), attribute.value());
         }
     }

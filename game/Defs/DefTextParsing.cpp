@@ -1,6 +1,7 @@
 #include "game/Defs/DefTextParsing.h"
 
 #include "engine/Data/DataNumberText.h"
+#include "engine/Data/DefinitionFieldContext.h"
 
 #include <cfloat>
 #include <cmath>
@@ -8,9 +9,49 @@
 #include <limits>
 #include <string>
 
+namespace
+{
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where the number of a text begins: white space and one sign passed over.
+const char* SkipToDigits(const char* text)
+{
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    if (*text == '+' || *text == '-') {
+        ++text;
+    }
+    return text;
+}
+} // namespace
+
 int32_t ParseDefInt(const char* text)
 {
-    return ParseDataInt32(text);
+    if (text == nullptr) {
+        return 0;
+    }
+    const char* digits = SkipToDigits(text);
+    if (!IsDigit(*digits)) {
+        if (*digits != '\0') {
+            ReportBadDefinitionValue(text, "is no whole number");
+        }
+        return 0;
+    }
+    const int64_t wide = ParseDataInt64(text);
+    if (wide < INT32_MIN || wide > INT32_MAX) {
+        ReportBadDefinitionValue(text, "is too large for a whole-number field");
+        return 0;
+    }
+    return int32_t(wide);
 }
 
 float ParseDefFloat(const char* text)
@@ -18,7 +59,20 @@ float ParseDefFloat(const char* text)
     if (text == nullptr) {
         return 0.0f;
     }
-    return NarrowToFloat(ParseDataDouble(text));
+    const char* digits = SkipToDigits(text);
+    if (!IsDigit(*digits) && !(*digits == '.' && IsDigit(digits[1]))) {
+        // "nan" and "inf" among them: no field means either.
+        if (*digits != '\0') {
+            ReportBadDefinitionValue(text, "is no number");
+        }
+        return 0.0f;
+    }
+    const double value = ParseDataDouble(text);
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX) {
+        ReportBadDefinitionValue(text, "is too large for a number field");
+        return 0.0f;
+    }
+    return float(value);
 }
 
 bool ParseDefBool(const char* text)

@@ -10,13 +10,17 @@
 #include <vector>
 
 // Conversions of definition texts into the values the game's records keep,
-// read like the C library's atol and atof (leading number taken, 0 when there
-// is none), with a decimal point whatever the locale. Results that do not fit
-// the target type saturate instead of overflowing.
+// with a decimal point whatever the locale.
 
+// The field readers, like the C library's atol and atof: white space and a
+// sign passed over, the leading number of the text taken ("42 gold" is 42,
+// "70.9" a whole number 70), an empty text 0. A text that does not begin
+// with a number ("many", "nan", "inf") and a number beyond the field's range
+// give 0, the value of a field never set, with a "WARNING: " line naming the
+// file, tag and value when a definition file is being read
+// (DefinitionFieldContext.h).
 int32_t ParseDefInt(const char* text);
-// As atof, then to a 32-bit float: beyond the float range the result is the
-// signed infinity.
+// A finite number within the 32-bit float range.
 float ParseDefFloat(const char* text);
 // True when the text begins with 'T', 't' or '1'; false for null or empty.
 bool ParseDefBool(const char* text);

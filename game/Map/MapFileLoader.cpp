@@ -257,7 +257,16 @@ CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefO
     if (tactical != 0) {
         image->SetTactical(1);
     }
-    image->ReadTriggerFile(GetMapTriggerFilePath(mapPath).c_str());
+    // A trigger file that is there but unreadable makes the map another
+    // scenario than the one its author made: it is refused like a damaged map.
+    const std::string triggerPath = GetMapTriggerFilePath(mapPath);
+    image->ReadTriggerFile(triggerPath.c_str());
+    if (image->GetReadErrorCount() > 0) {
+        EchoDebugMessage("ERROR: LoadMapFile: map '%s' is refused: its trigger file '%s' cannot be read",
+                         mapPath.c_str(), triggerPath.c_str());
+        image->Release();
+        return nullptr;
+    }
     image->OnEndLoadData();
     return image;
 }

@@ -22,7 +22,8 @@ struct SMapFolders;
 
 // The image with one reference for the caller, who releases it; null when no
 // file was found (silently), the file is no map ("WARNING: "), or the map
-// file is damaged ("ERROR: ", see CMapSaver::GetReadErrorCount). tactical:
+// file or its trigger file is damaged ("ERROR: ", see
+// CMapSaver::GetReadErrorCount). tactical:
 // 1 for a tactical battle map. campaign: non-null for a campaign's map.
 CMapSaver* LoadMapFile(const char* pathOrName, int tactical, const CDataDefObject* campaign);
 // The same with the folders given (GetMapFolders() by default).

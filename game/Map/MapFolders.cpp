@@ -3,6 +3,11 @@
 #include "platform/os/KnownFolders.h"
 #include "engine/Shell/BasicGameShell.h"
 
+namespace
+{
+std::string HeadlessInstallFolder;
+} // namespace
+
 SMapFolders GetMapFolders()
 {
     SMapFolders folders;
@@ -12,11 +17,17 @@ SMapFolders GetMapFolders()
         folders.modsFolder = shell->GetModsDirectory();
         return folders;
     }
-    const std::string install = platform::GetBuiltInInstallFolder();
+    const std::string install =
+        HeadlessInstallFolder.empty() ? platform::GetBuiltInInstallFolder() : HeadlessInstallFolder;
     if (!install.empty()) {
         folders.dataFolder = install + "/Data";
         folders.modsFolder = install + "/Mods";
     }
     folders.userFolder = platform::GetUserFolder();
     return folders;
+}
+
+void SetHeadlessMapInstallFolder(const std::string& installFolder)
+{
+    HeadlessInstallFolder = installFolder;
 }

@@ -12,6 +12,11 @@ struct SMapFolders
 };
 
 // The game shell's folders when there is a shell; otherwise the data folder
-// of the install image the program was built with and the user folder of
-// the environment (tools and tests).
+// of the install folder set below (by default the install image the program
+// was built with) and the user folder of the environment (tools and tests).
 SMapFolders GetMapFolders();
+// The install folder whose "Data" and "Mods" hold the maps when there is no
+// shell, so that a headless game reads its maps from the install folder it
+// read its definitions from; empty goes back to the built-in one.
+// Threads: set on the game thread before a game starts.
+void SetHeadlessMapInstallFolder(const std::string& installFolder);

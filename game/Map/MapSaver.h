@@ -78,11 +78,14 @@ public:
     // (or added when the map file had none) and its content (fields and
     // results) is read into it.
     // 1 when the file was read; 0 for a missing file (silently) or one that
-    // cannot be parsed or has another root ("WARNING: ").
+    // cannot be read, parsed or has another root: that is logged with
+    // "ERROR: " and counted as a read error, since a map without the
+    // triggers it was made with plays another scenario than its author's.
     int ReadTriggerFile(const char* path);
     // Nonzero when the map file broke a rule that makes the image unusable
     // (tile data before the dimensions, runs past the end or negative,
-    // sizes out of range). Each was logged with "ERROR: ".
+    // sizes out of range, a trigger file that cannot be read). Each was
+    // logged with "ERROR: ".
     int32_t GetReadErrorCount() const { return m_ReadErrors; }
     // How many tile records the "TileData" runs read so far filled.
     int32_t GetTilesWritten() const { return m_TilesWritten; }

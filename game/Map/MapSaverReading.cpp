@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 // A map image is applied to a map grid: it may be no larger than a grid.
 static_assert(CMapSaver::MAX_TILE_SIDE == int32_t(CMapData::MAX_SIDE_TILES));
@@ -331,24 +333,31 @@ int CMapSaver::ReadTriggerFile(const char* path)
     if (path == nullptr || *path == '\0') {
         return 0;
     }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        return 0;
+    }
     std::unique_ptr<char[]> bytes;
     size_t length = 0;
     if (FAILED(ReadWholeFile(path, bytes, length))) {
+        EchoDebugMessage("ERROR: CMapSaver: trigger file '%s' exists but cannot be read", path);
+        ReportReadError();
         return 0;
     }
     std::string text = DecodeXMLFileBytes(std::string_view(bytes.get(), length));
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = ParseDefinitionXML(document, text);
     if (!parsed) {
-        EchoDebugMessage("WARNING: CMapSaver: trigger file '%s' cannot be read (%s at byte %td); the map keeps "
-                         "no trigger data from it",
-                         path, parsed.description(), parsed.offset);
+        EchoDebugMessage("ERROR: CMapSaver: trigger file '%s' cannot be parsed (%s at byte %td)", path,
+                         parsed.description(), parsed.offset);
+        ReportReadError();
         return 0;
     }
     const pugi::xml_node root = document.document_element();
     if (std::strcmp(root.name(), "OrvaneMapTriggerData") != 0) {
-        EchoDebugMessage("WARNING: CMapSaver: trigger file '%s' has the root '%s', not OrvaneMapTriggerData; skipped",
-                         path, root.name());
+        EchoDebugMessage("ERROR: CMapSaver: trigger file '%s' has the root '%s', not OrvaneMapTriggerData", path,
+                         root.name());
+        ReportReadError();
         return 0;
     }
     for (const pugi::xml_node& element : root.children()) {

@@ -16,6 +16,7 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Map/MapFolders.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -203,11 +204,13 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
     }
     InstallGameDefinitionSeams();
+    SetHeadlessMapInstallFolder(installFolder);
     return 1;
 }
 
 void UnloadHeadlessDefinitions()
 {
+    SetHeadlessMapInstallFolder(std::string());
     GetStringTableManager().Clear();
     UninstallGameDefinitionSeams();
     UnloadAllDefinitions();

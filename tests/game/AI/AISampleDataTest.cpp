@@ -69,7 +69,7 @@ TEST_F(AISampleData, ReadsEveryDefinitionAsItsClass)
     easy->Release();
     CAIDifficultyLevel* hard = FindAIDifficultyLevelByName("AIDiffLvl_Hard");
     ASSERT_NE(hard, nullptr);
-    EXPECT_EQ(hard->GetFOWCheat(), 0) << "\"true\" is not a number";
+    EXPECT_EQ(hard->GetFOWCheat(), 0);
     hard->Release();
 
     ASSERT_EQ(GetAIMilitaryStrategyTypeCount(), 2);

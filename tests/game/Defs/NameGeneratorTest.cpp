@@ -141,7 +141,8 @@ TEST(NameGenerator, UnusablePassRangesAreMendedAtLoad)
         {"0", "0", 1, 2, true},
         {"5", "5", 5, 6, true},
         {"-4", "2", 1, 2, true},
-        {"2", "4000000000", 2, CNameGenerator::MAX_PASSES + 1, true},
+        // Too large for the field: read as 0, then mended like any empty range.
+        {"2", "4000000000", 2, 3, true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(std::string(c.minimum) + ".." + c.maximum);

@@ -332,3 +332,36 @@ TEST_F(MapFileIOTest, BrokenMapFilesAreRefusedWithAReason)
     // No map file reaches into the game's own definitions.
     EXPECT_EQ(GetDataDefTypeListByTag("UnitType")->GetCount(), 0u);
 }
+
+// A trigger file beside the map that cannot be read refuses the map: a map
+// without its triggers would play a scenario its author never made. A
+// trigger file that reads, if with an element of no known kind, still loads.
+TEST_F(MapFileIOTest, UnreadableTriggerFileRefusesTheMap)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* triggers;
+        bool loads;
+        const char* logged;
+    };
+    const SCase cases[] = {
+        {"cut short", "<OrvaneMapTriggerData>\n\t<GameTriggerStartTurn InternalName=\"T\">\n\t\t<TurnNu", false,
+         "ERROR: CMapSaver: trigger file"},
+        {"not XML at all", "\x01\x02 these are no triggers", false, "ERROR: CMapSaver: trigger file"},
+        {"another root", "<OrvaneMap><DisplayName>x</DisplayName></OrvaneMap>", false,
+         "ERROR: CMapSaver: trigger file"},
+        {"an element of no known kind", "<OrvaneMapTriggerData><Banner InternalName=\"B\"><X>1</X></Banner>"
+                                        "</OrvaneMapTriggerData>",
+         true, "WARNING: CMapSaver: trigger file"},
+    };
+    m_Scratch.Write("user/Maps/Scenario.xml", MapText(""));
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Scratch.Write("user/Maps/Scenario_TriggerData.xml", c.triggers);
+        CTestLog log;
+        EXPECT_EQ(bool(Load("Scenario")), c.loads);
+        EXPECT_EQ(log.Count(c.logged), 1u);
+        EXPECT_EQ(log.Count("ERROR: LoadMapFile: map"), c.loads ? 0u : 1u);
+    }
+}
