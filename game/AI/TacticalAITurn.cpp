@@ -4,6 +4,7 @@
 
 #include "game/AI/AITurnProfile.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Defs/UnitType.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/Unit.h"
 #include "game/Spells/SpellDef.h"
@@ -30,9 +31,12 @@ float ArmyPower(const CUnit& unit)
     return float(ArmyOf(unit)->CalculatePowerRating(1));
 }
 
+// A settler: its type builds towns. A sovereign's right to found its kingdom
+// does not make it one: it would leave every battle it stands in.
 bool IsFounder(const CUnit& unit)
 {
-    return unit.HasUnlockedAction(CUnit::ACTION_BUILD_TOWN) || unit.HasUnlockedAction(CUnit::ACTION_FOUND_KINGDOM);
+    const CUnitType* type = unit.GetUnitType();
+    return type != nullptr && type->CanBuildTown();
 }
 
 // A melee strike is only ever made on another player's unit, within reach.

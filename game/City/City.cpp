@@ -282,6 +282,9 @@ void CCity::DropListener()
     // still files this very listener under its id.
     CGameEventCenter* centre = GetGameEventCenter();
     if (centre != nullptr && centre->FindListener(m_ListenerId) == m_Listener) {
+        // During a delivery pass the unregistering waits for the pass's end,
+        // and the city may be gone before then.
+        m_Listener->ForgetCity();
         centre->UnregisterListener(m_ListenerId);
     }
     m_Listener = nullptr;

@@ -1034,7 +1034,7 @@ public:
     // the gold (nothing happens, nothing is paid, with none in training).
     int32_t RequestHurryFirstTraining(int32_t gold);
     // The population grows by the amount (1 to MAX_REQUESTED_GROWTH; other
-    // amounts post nothing).
+    // amounts post nothing), never past what the city's food feeds.
     static constexpr int32_t MAX_REQUESTED_GROWTH = 100;
     int32_t RequestGrowPopulation(int32_t amount);
     // The improvement type its computer owner queued here last (internal

@@ -46,6 +46,10 @@ public:
     void OnEvent(CEvent& event) override;
 
     CCity* GetCity() const { return m_City; }
+    // The city lets go of its listener: an event still queued for it in the
+    // pass that unregisters it (a city razed by an earlier event) finds no
+    // city and does nothing.
+    void ForgetCity() { m_City = nullptr; }
 
 private:
     // The handled events, in the order they are matched.

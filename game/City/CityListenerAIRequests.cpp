@@ -44,5 +44,12 @@ void CCityListener::OnGrowPopulation(CEvent& event, int32_t amount)
         RefuseUnchanged(event, EVENT_GENERIC_CITY_MSG);
         return;
     }
-    m_City->AdjustPopulation(amount, 1);
+    // The bonus grows the city only as far as its food feeds: beyond that
+    // the city would starve and its own growth would take the people back
+    // the next turn. A city already there, or above, keeps its people.
+    const int32_t fed = m_City->GetFoodSupportedPopulation();
+    if (fed != -1 && int32_t(m_City->GetPopulation()) >= fed) {
+        return;
+    }
+    m_City->AdjustPopulation(amount, 1, fed);
 }

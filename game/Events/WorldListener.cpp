@@ -387,6 +387,9 @@ void CWorldListener::OnKillPlayer(CWorld& world, CEvent& event)
         player->RunPendingSurrender();
     }
     world.KillPlayer(record->GetPlayer(), nullptr, 1);
+    // The razed cities' land goes back at once, not at the turn's end: a
+    // dead player keeps no territory through the rest of the turn.
+    world.UpdateTerritoryOwnership();
 }
 
 void CWorldListener::OnTurnZero(CWorld& world, CEvent& /*event*/)

@@ -5,7 +5,12 @@
 # knows shows up in some game, every game ends by its rules (its "GAME
 # OVER" line beside the outcome, or the turn limit), the same seed prints the
 # same lines again, and no game prints an "AI-ERROR: " line or a non-finite
-# figure.
+# figure. Seeds 1-6 are played with --check-territory: after every turn each
+# owned tile lies within reach of a source of its owner, each city's hub
+# tile is its owner's and no player's count jumps past its sources' reach
+# (an "ERROR: " line and exit 1 otherwise). The stalled tactical battles
+# (ended as quick battles after 300 harmless decisions) are counted and
+# printed.
 #
 # Played shorter (the sanitizer builds play 40 turns: they look for memory
 # faults, which the later turns do not find better than the first forty),
@@ -35,24 +40,30 @@ turns="${3:-150}"
 source "$(dirname "$0")/tool_test_common.sh"
 
 # Every fourth battle of seed 3 is fought on the tactical map; seed 2 is
-# played again to its fiftieth turn (it ends at turn 58), or to the last turn
+# played again to its fiftieth turn (it ends before turn 100), or to the last turn
 # of shorter games.
 rerun=$((turns < 50 ? turns : 50))
 play() {
     local name="$1" seed="$2" last="$3"
     shift 3
     "$autoplay" --install "$install" --user "$work/$name" --map Marchlands --players 8 --turns "$last" \
-        --seed "$seed" --report ai "$@" >"$work/$name.log" 2>&1
+        --seed "$seed" --report ai --check-territory "$@" >"$work/$name.log" 2>&1
     echo $? >"$work/$name.rc"
 }
 play seed6 6 "$turns" &
 play seed2 2 "$turns" &
 play seed3 3 "$turns" --tactical 4 &
 play again 2 "$rerun" &
+play seed1 1 "$turns" &
+play seed4 4 "$turns" &
+play seed5 5 "$turns" &
 wait
-for name in seed6 seed2 seed3 again; do
+for name in seed6 seed2 seed3 again seed1 seed4 seed5; do
+    grep -h '^ERROR: ' "$work/$name.log"
     [ "$(cat "$work/$name.rc")" = 0 ] || { tail -n 20 "$work/$name.log"; fail "the $name game failed"; }
 done
+stalled=$(grep -c 'ResolveIfStalled: .* in which no unit was hurt' "$work/seed3/debug.err")
+echo "stalled tactical battles: $stalled of $(grep -c '^battle: turn [0-9]*: tactical ' "$work/seed3.log")"
 
 # Each game ends by its rules: at the turn limit, or with the outcome's
 # own "GAME OVER" line.
@@ -118,7 +129,7 @@ comparable "$work/again.log" >"$work/again.lines"
 grep -q "^turn $rerun: " "$work/again.lines" || fail "the rerun did not reach turn $rerun"
 diff "$work/seed2.lines" "$work/again.lines" >/dev/null || fail "the same seed printed other lines"
 
-for name in seed6 seed2 seed3; do
+for name in seed6 seed2 seed3 seed1 seed4 seed5; do
     grep -q 'AI-ERROR: ' "$work/$name.log" "$work/$name/debug.err" && fail "an AI-ERROR line in the $name game"
     grep -qiw -e 'nan' -e '-nan' -e 'inf' -e '-inf' "$work/$name.log" && fail "a non-finite figure in the $name game"
 done

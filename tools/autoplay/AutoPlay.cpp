@@ -7,7 +7,7 @@
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //            [--report units] [--report ai] [--difficulty NAME] [--profile]
-//            [--tactical K] [--human]
+//            [--tactical K] [--human] [--check-territory]
 //   autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]
 //            [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
@@ -54,6 +54,9 @@
 // start; what the game tells it goes to the headless presentation, and
 // the computer players that talk to it and the monsters that taunt it say
 // so in their notes.
+// --check-territory checks the territory after every turn against the
+// cities and wildlands that hold it (TerritoryCheck.h): a breach prints an
+// "ERROR: " line per fault and ends the run with 1.
 // --road plans a road between two tiles of the new game's map instead of
 // playing: it prints the road's tiles, cost and search expansions, raises
 // the road to level 1, saves the game as "Saves/AutoPlay_Road.sav", loads
@@ -100,6 +103,7 @@
 #include "MapObjectCounts.h"
 #include "PlayerLines.h"
 #include "ScriptRunner.h"
+#include "TerritoryCheck.h"
 #include "TurnReport.h"
 #include "UnitReport.h"
 
@@ -160,6 +164,7 @@ struct SOptions
     bool profile = false;
     int32_t tacticalEvery = 0;
     bool human = false;
+    bool checkTerritory = false;
     bool road = false;
     int32_t roadTiles[4] = {};
     std::string campaign;
@@ -202,6 +207,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.profile = true;
         } else if (argument == "--human") {
             options.human = true;
+        } else if (argument == "--check-territory") {
+            options.checkTerritory = true;
         } else if (!hasValue) {
             return false;
         } else if (argument == "--map") {
@@ -263,6 +270,7 @@ void PrintUsage()
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile] [--tactical K] [--human]\n"
+                 "                [--check-territory]\n"
                  "       autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile]\n"
@@ -622,6 +630,7 @@ int Play(const SOptions& options)
     SetHeadlessTurnLimit(options.turns);
     CDiplomacyReport diplomacy;
     diplomacy.Start(*world);
+    CTerritoryCheck territory;
     std::printf("%s game, turn %d, %d players\n", options.loadFile.empty() ? "new" : "loaded",
                 int(world->TurnNumber), int(MakeTurnReport(*world).players));
     std::printf("%s\n", FormatMapObjectLine(CountMapObjects(*world)).c_str());
@@ -695,6 +704,15 @@ int Play(const SOptions& options)
             for (const std::string& line : FormatBattleLines(int32_t(world->TurnNumber))) {
                 if (options.reportAI) {
                     std::printf("%s\n", line.c_str());
+                }
+            }
+            if (options.checkTerritory) {
+                const std::vector<std::string> breaches = territory.Check(*world);
+                for (const std::string& breach : breaches) {
+                    ReportError("territory at turn " + std::to_string(world->TurnNumber) + ": " + breach);
+                }
+                if (!breaches.empty()) {
+                    return 1;
                 }
             }
             if (options.profile) {

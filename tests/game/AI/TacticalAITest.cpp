@@ -2,6 +2,7 @@
 
 #include "game/Battle/InitiativeEvent.h"
 #include "game/Events/SpellEventRecords.h"
+#include "game/Objects/Champion.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "platform/os/CrtRandom.h"
@@ -261,6 +262,19 @@ TEST_F(TacticalAITest, RetreatOfFoundersAndCreatures)
     ASSERT_NE(far, nullptr);
     Place(E(), 11, 1);
     EXPECT_EQ(TryTacticalRetreat(*far, &E()), 0);
+
+    // A sovereign may found its kingdom, but its type builds no town: it
+    // stands and fights (it used to step away from every enemy, and two
+    // such sides never met).
+    Place(E(), 6, 6);
+    CTacticalUnit* sovereign = AddUnitBeside(A(), 5, 4, "Militia", true);
+    ASSERT_NE(sovereign, nullptr);
+    auto* champion = dynamic_cast<CChampion*>(sovereign->GetWorldUnit());
+    ASSERT_NE(champion, nullptr);
+    champion->AddUnitAction(CUnit::ACTION_FOUND_KINGDOM);
+    sovereign->SetMovesLeft(1);
+    EXPECT_EQ(TryTacticalRetreat(*sovereign, &E()), 0);
+    EXPECT_FALSE(sovereign->HasDestination());
 }
 
 // A melee unit whose path is longer than its moves, with a melee target

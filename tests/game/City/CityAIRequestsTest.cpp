@@ -14,7 +14,8 @@
 
 namespace
 {
-// The event world with a stored "Population".
+// The event world with a stored "Population" and food enough for it to
+// grow.
 class CityAIRequests : public CityEventsTest
 {
 protected:
@@ -22,6 +23,8 @@ protected:
     {
         CityEventsTest::SetUp();
         m_Definitions.AddResource("Population", {});
+        m_Definitions.AddResource("Food", {0, 0});
+        m_HostCity->AddStartingTileYields({{"Food", 100.0f}});
     }
 };
 } // namespace

@@ -81,6 +81,29 @@ TEST_F(CityGrowthTest, ACityAboveWhatItsFoodFeedsShrinksToItInOneTurn)
     EXPECT_FLOAT_EQ(m_HostCity->GetPopulation(), 10.0f);
 }
 
+// A computer player's growth bonus feeds no one it cannot feed: it grows
+// the city up to what its food supports and leaves a city at or above that
+// as it is (it used to push a city two people past its food every turn).
+TEST_F(CityGrowthTest, AComputerPlayersGrowthBonusStopsAtWhatTheFoodFeeds)
+{
+    m_HostCity->AddStartingTileYields({{"Food", 10.0f}});
+    ASSERT_EQ(m_HostCity->GetFoodSupportedPopulation(), 10);
+    struct SCase { float start; int32_t amount; float expected; };
+    const SCase cases[] = {
+        {5.0f, 2, 7.0f},
+        {9.0f, 2, 10.0f},    // up to the food's cap
+        {10.0f, 2, 10.0f},   // at it: nothing
+        {12.0f, 1, 12.0f},   // above it: the bonus takes no one away
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.start);
+        SetPopulation(m_HostCity, c.start);
+        ASSERT_EQ(m_HostCity->RequestGrowPopulation(c.amount), 1);
+        RunHost();
+        EXPECT_FLOAT_EQ(m_HostCity->GetPopulation(), c.expected);
+    }
+}
+
 // Every change at the barrier asks for the level-up again; the city takes
 // one and drops the repeats, so it climbs one level per barrier.
 TEST_F(CityGrowthTest, GrowingAcrossTheBarrierLevelsUpOnce)

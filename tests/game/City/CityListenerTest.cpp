@@ -274,12 +274,16 @@ TEST_F(CityListenerTest, LocalEventsActOrRefuseAsTheCityCan)
 }
 
 // The host's own raze (a local post) needs no host check; the listener
-// goes with its city once the delivery is over.
+// goes with its city once the delivery is over, and a command queued behind
+// the raze in the same pass finds no city (the razed city is freed by then:
+// it used to be read after its end, and an eight-player game crashed).
 TEST_F(CityListenerTest, RazeCommandRazesTheCity)
 {
     const uint32_t listenerId = m_HostCity->GetListenerId();
-    GetGameEventCenter()->PostTo(listenerId, CEvent(CEventData_GenericCityMsg::EVENT_NAME,
-                                                    new CEventData_GenericCityMsg(CEventData_GenericCityMsg::RAZE)));
+    for (int32_t command : {CEventData_GenericCityMsg::RAZE, CEventData_GenericCityMsg::RECOUNT_STATIONED_POWER}) {
+        GetGameEventCenter()->PostTo(listenerId, CEvent(CEventData_GenericCityMsg::EVENT_NAME,
+                                                        new CEventData_GenericCityMsg(command)));
+    }
     RunHost();
     EXPECT_EQ(GetGameEventCenter()->FindListener(listenerId), nullptr);
     EXPECT_EQ(m_World->GetNumCities(), 1);

@@ -266,12 +266,18 @@ TEST_F(WorldKillPlayerTest, NoticeGoesOnlyToOthersAndItsTextIsChecked)
     }
 }
 
-TEST_F(WorldKillPlayerTest, KillPlayerEventReachesTheWorld)
+// The event is how a surrender kills: the razed cities' land is given back
+// with the kill, not left to the dead player until the turn ends.
+TEST_F(WorldKillPlayerTest, KillPlayerEventReachesTheWorldAndTakesItsLand)
 {
+    ASSERT_NE(Found(KILL_TEST_RIVAL, 8, 8), nullptr);
+    ASSERT_EQ(m_World->RebuildTerritoryOwnership(), 1);
+    ASSERT_GT(m_World->CountTerritoryTiles(KILL_TEST_RIVAL), 0);
     ASSERT_EQ(m_World->CreateWorldListener(), 1);
     ASSERT_EQ(m_World->PostKillPlayer(KILL_TEST_RIVAL), 1);
     GetGameEventCenter()->ProcessQueue();
     EXPECT_NE(Player(KILL_TEST_RIVAL)->IsDead(), 0);
+    EXPECT_EQ(m_World->CountTerritoryTiles(KILL_TEST_RIVAL), 0);
 }
 
 TEST_F(WorldKillPlayerTest, FirstContactIsRecordedOnce)
