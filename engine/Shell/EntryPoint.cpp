@@ -28,7 +28,7 @@ int StopStartup(CBasicGameShell* shell, const char* reason)
 }
 } // namespace
 
-bool RunMessageLoopPass(CBasicGameShell& shell)
+bool RunMessageLoopPass(CBasicGameShell& shell, int* quitCode)
 {
     // The counter starts at 40 and drops before each look, so at most 39
     // messages are handled before the frame runs.
@@ -37,6 +37,9 @@ bool RunMessageLoopPass(CBasicGameShell& shell)
     while (--budget > 0 && platform::PeekMessage(message, false)) {
         platform::PeekMessage(message, true);
         if (message.message == platform::WM_QUIT) {
+            if (quitCode != nullptr) {
+                *quitCode = int(intptr_t(message.wParam));
+            }
             return false;
         }
         platform::DispatchMessage(message);
@@ -102,12 +105,15 @@ int RunGameProgram(CreateShellFunction createShell, const std::string& commandLi
     }
     shell->ShowSplashScreen();
 
-    while (RunMessageLoopPass(*shell)) {
+    // The quit carries the status: 0 after a clean end, else what the shell
+    // asked for (a start that found its definitions broken ends with 1).
+    int quitCode = EXIT_CLEAN;
+    while (RunMessageLoopPass(*shell, &quitCode)) {
     }
 
     DebugMessage("Main Shell terminating normally");
     delete shell;
     SetBasicGameShell(nullptr);
     platform::ShutdownWindowSystem();
-    return EXIT_CLEAN;
+    return quitCode;
 }

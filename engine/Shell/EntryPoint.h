@@ -9,7 +9,8 @@ using CreateShellFunction = CBasicGameShell* (*)();
 
 // The program's exit status: 0 after a clean shutdown (the window closed,
 // SIGTERM, SIGINT) and when another copy already runs; 1 when start-up
-// stopped, with its "ERROR: " line in the log.
+// stopped, with its "ERROR: " line in the log; otherwise the code the shell
+// gave its quit.
 constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_STARTUP_FAILED = 1;
 
@@ -19,5 +20,6 @@ constexpr int EXIT_STARTUP_FAILED = 1;
 int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand);
 
 // One pass of the message loop: at most 39 window messages, then one frame.
-// False once the quit message has been taken.
-bool RunMessageLoopPass(CBasicGameShell& shell);
+// False once the quit message has been taken; its code goes to quitCode when
+// one is given.
+bool RunMessageLoopPass(CBasicGameShell& shell, int* quitCode = nullptr);
