@@ -1,13 +1,15 @@
-// Loading the definitions: the sample set of data/Data scaled up a hundred
-// times (every definition copied under a new name, the copies spread over
-// four folders), read from the XML files by the folder loader on four threads
-// and on one, and from the definition image, each beside the time pugixml
-// alone needs to parse the same files on one thread. The counter "x_pugixml"
-// is the load time divided by that parse time; the loads include the
-// end-of-load steps and the unload of the previous set. Every load reports
-// wall time and the CPU time of the whole process, so that the threaded load
-// shows how much of its wall time the loading threads work. Spells and
-// technologies are measured on sets of their own.
+// Loading the definitions: the sample set of data/Data scaled up once, ten
+// and a hundred times (every definition copied under a new name, the copies
+// spread over four folders), read from the XML files by the folder loader on
+// four threads and on one, and from the definition image, each beside the
+// time pugixml alone needs to parse the same files on one thread. The counter
+// "x_pugixml" is the load time divided by that parse time; "us_per_def" the
+// load time per named definition of the files, which stays flat across the
+// three sizes while loading grows linearly with the set. The loads include
+// the end-of-load steps; the unload of the previous set is reported beside
+// them. Every load reports wall time and the CPU time of the whole process,
+// so that the threaded load shows how much of its wall time the loading
+// threads work. Spells and technologies are measured on sets of their own.
 
 #include "bench/GeneratedDataSet.h"
 #include "game/Defs/AllDefinitions.h"
@@ -35,21 +37,22 @@
 
 namespace
 {
-constexpr int COPIES = 100;
+// The sizes of the scaled set, in copies of the sample set.
+constexpr int SERIES_COPIES[] = {1, 10, 100};
 
 double Seconds(int64_t counts)
 {
     return double(counts) / double(platform::GetPerformanceFrequency());
 }
 
-// The scaled set in a temporary folder, made once per run.
+// The scaled set in a temporary folder, made once per run and size.
 class CScaledDataSet
 {
 public:
-    CScaledDataSet()
+    explicit CScaledDataSet(int copies)
     {
         m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-defbench-" +
-                   std::to_string(::getpid());
+                   std::to_string(::getpid()) + "-" + std::to_string(copies);
         for (int t = 0; t < LOADING_THREADS; ++t) {
             std::filesystem::create_directories(PartFolder(t));
         }
@@ -61,11 +64,13 @@ public:
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
-            for (int copy = 0; copy < COPIES; ++copy) {
+            for (int copy = 0; copy < copies; ++copy) {
                 const std::string path = PartFolder(copy % LOADING_THREADS) + entry.path().stem().string() +
                                          "_" + std::to_string(copy) + ".xml";
-                std::ofstream(path, std::ios::binary) << Rename(text.str(), copy);
+                size_t named = 0;
+                std::ofstream(path, std::ios::binary) << Rename(text.str(), copy, named);
                 m_Files.push_back(path);
+                m_DefinitionCount += named;
             }
         }
         RegisterDataDefTypes();
@@ -106,11 +111,13 @@ public:
     }
 
     size_t GetFileCount() const { return m_Files.size(); }
+    // The elements of the files that carry an internal name.
+    size_t GetDefinitionCount() const { return m_DefinitionCount; }
 
 private:
     std::string PartFolder(int part) const { return m_Folder + "/Data/Part" + std::to_string(part) + "/"; }
 
-    static std::string Rename(const std::string& text, int copy)
+    static std::string Rename(const std::string& text, int copy, size_t& named)
     {
         const std::string key = "InternalName=\"";
         const std::string prefix = key + "C" + std::to_string(copy) + "_";
@@ -119,47 +126,65 @@ private:
         for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
             result.append(text, from, at - from).append(prefix);
             from = at + key.size();
+            ++named;
         }
         return result.append(text, from, std::string::npos);
     }
 
     std::string m_Folder;
     std::vector<std::string> m_Files;
+    size_t m_DefinitionCount = 0;
 };
 
-const CScaledDataSet& GetDataSet()
+// Each set of the series is made on first use. Each is a static of its own:
+// made after the definition subsystems it first calls on, it goes before
+// them at exit, when it unloads its definitions.
+template <int Copies>
+const CScaledDataSet& GetDataSetOf()
 {
-    static const CScaledDataSet dataSet;
+    static const CScaledDataSet dataSet(Copies);
     return dataSet;
+}
+
+const CScaledDataSet& GetDataSet(int copies)
+{
+    static_assert(SERIES_COPIES[0] == 1 && SERIES_COPIES[1] == 10 && SERIES_COPIES[2] == 100);
+    return copies == 1 ? GetDataSetOf<1>() : copies == 10 ? GetDataSetOf<10>() : GetDataSetOf<100>();
 }
 
 // Each pass parses the files with pugixml and then loads them, one after the
 // other, so that both meet the same state of the machine; only the load is
-// timed. The unload of the previous pass is not part of a load (the game
-// loads into empty lists at start); it is reported beside it.
+// timed. The unload after each load is not part of it (the game loads into
+// empty lists at start); it is reported beside it.
 template <class Load>
 void RunAgainstPugixml(benchmark::State& state, Load load)
 {
-    const CScaledDataSet& dataSet = GetDataSet();
+    const CScaledDataSet& dataSet = GetDataSet(int(state.range(0)));
+    UnloadAllDefinitions();
     double loading = 0.0;
     double parsing = 0.0;
     double unloading = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         int64_t start = platform::GetPerformanceCounter();
-        UnloadAllDefinitions();
-        unloading += Seconds(platform::GetPerformanceCounter() - start);
-        start = platform::GetPerformanceCounter();
         dataSet.ParseWithPugixml();
         parsing += Seconds(platform::GetPerformanceCounter() - start);
         state.ResumeTiming();
         start = platform::GetPerformanceCounter();
         load(dataSet);
         loading += Seconds(platform::GetPerformanceCounter() - start);
+        state.PauseTiming();
+        start = platform::GetPerformanceCounter();
+        UnloadAllDefinitions();
+        unloading += Seconds(platform::GetPerformanceCounter() - start);
+        state.ResumeTiming();
     }
+    const double definitions = double(std::max<size_t>(dataSet.GetDefinitionCount(), 1));
     state.counters["files"] = double(dataSet.GetFileCount());
+    state.counters["definitions"] = double(dataSet.GetDefinitionCount());
     state.counters["x_pugixml"] = parsing > 0.0 ? loading / parsing : 0.0;
-    // The unload before each pass, shown on its own (ms).
+    state.counters["us_per_def"] = 1e6 * loading / double(state.iterations()) / definitions;
+    // The unload after each pass, shown on its own (ms).
     state.counters["unload_ms"] = 1000.0 * unloading / double(state.iterations());
 }
 
@@ -399,10 +424,19 @@ void BM_GetFlavorText(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_PugixmlParseOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_LoadFromXmlFourThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_LoadFromXmlOneThread)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_LoadFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// The series of set sizes (copies), given as the argument.
+void ScaledSeries(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("copies")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    for (int copies : SERIES_COPIES) {
+        bench->Arg(copies);
+    }
+}
+
+BENCHMARK(BM_PugixmlParseOnly)->Apply(ScaledSeries);
+BENCHMARK(BM_LoadFromXmlFourThreads)->Apply(ScaledSeries);
+BENCHMARK(BM_LoadFromXmlOneThread)->Apply(ScaledSeries);
+BENCHMARK(BM_LoadFromImage)->Apply(ScaledSeries);
 
 BENCHMARK(BM_LoadSpellsFromXmlFourThreads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadSpellsFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

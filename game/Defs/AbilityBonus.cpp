@@ -2,6 +2,7 @@
 
 #include "engine/Core/BasicProfiler.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefChildList.h"
@@ -50,10 +51,9 @@ int CAbilityBonus::Load(CSaveArchive* archive)
     for (uint32_t i = 0; i < kindCount && !archive->HasError(); ++i) {
         m_AbilityBonusTypes.push_back(archive->ReadInt32());
     }
-    if (!AppendDefChildren(archive, CAbilityBonusOption::TYPE_ID, m_Options, &MakeAbilityBonusOption)) {
-        return 0;
-    }
-    return archive->HasError() ? 0 : 1;
+    const bool whole = AppendDefChildren(archive, CAbilityBonusOption::TYPE_ID, m_Options, &MakeAbilityBonusOption);
+    NoteAbilityBonusOptionsChanged();
+    return whole && !archive->HasError() ? 1 : 0;
 }
 
 int CAbilityBonus::Save(CSaveArchive* archive)
@@ -101,9 +101,11 @@ int CAbilityBonus::AddChild(CDataDefObject* child)
     if (same != m_Options.end()) {
         CAbilityBonusOption* replaced = *same;
         *same = option;
+        NoteAbilityBonusOptionsChanged();
         ReleaseOwnedDataDef(replaced);
     } else {
         m_Options.push_back(option);
+        NoteAbilityBonusOptionsChanged();
     }
     option->SetAbilityBonusName(GetInternalName());
     return 1;
@@ -142,7 +144,10 @@ int CAbilityBonus::OnEndLoadData()
         option->OnEndLoadData();
     }
     // Stable: a reload from the image gives the order the XML gave.
-    std::stable_sort(m_Options.begin(), m_Options.end(), &CompareAbilityBonusOptionsByCost);
+    if (!std::is_sorted(m_Options.begin(), m_Options.end(), &CompareAbilityBonusOptionsByCost)) {
+        std::stable_sort(m_Options.begin(), m_Options.end(), &CompareAbilityBonusOptionsByCost);
+        NoteAbilityBonusOptionsChanged();
+    }
     return 1;
 }
 
@@ -156,7 +161,10 @@ void CAbilityBonus::Clear()
     m_DisplayName.clear();
     m_SpellbookType.clear();
     m_AbilityBonusTypes.clear();
-    ReleaseDefChildren(m_Options);
+    if (!m_Options.empty()) {
+        NoteAbilityBonusOptionsChanged();
+        ReleaseDefChildren(m_Options);
+    }
 }
 
 CAbilityBonusOption* CAbilityBonus::GetOption(int32_t index) const

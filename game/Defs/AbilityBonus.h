@@ -73,6 +73,8 @@ public:
     // With a reference for the caller; null out of range.
     CAbilityBonusOption* GetOption(int32_t index) const;
     int32_t GetOptionCount() const { return int32_t(m_Options.size()); }
+    // Borrowed, in option order; an entry may be null.
+    const std::vector<CAbilityBonusOption*>& GetOptions() const { return m_Options; }
     // By name hash (any case); a reference added; null when none.
     CAbilityBonusOption* FindOption(const char* name) const;
     CAbilityBonusOption* FindOptionByHash(int32_t nameHash) const;

@@ -1,5 +1,6 @@
 #include "game/Defs/AbilityBonusList.h"
 
+#include "engine/Core/BasicProfiler.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/Defs/AbilityBonus.h"
@@ -8,8 +9,9 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 
-#include <cstring>
+#include <atomic>
 #include <new>
+#include <unordered_map>
 
 namespace
 {
@@ -21,17 +23,49 @@ CRefDefList<CAbilityBonus>& GetAbilityBonusList()
     return *list;
 }
 
-template <class Find>
-CAbilityBonusOption* FindAbilityOptionIn(Find find)
+// Advanced by NoteAbilityBonusOptionsChanged; a loading thread may advance
+// it while another reads, hence atomic.
+std::atomic<uint64_t> g_OptionChanges{0};
+
+// The first option of each name hash over the bonuses in list order, for
+// the option look-ups: unit types look up their options by name while they
+// finish loading, and a walk over every bonus's options per look-up made
+// that grow with unit types times options. Built again whenever the list or
+// any bonus's options changed. Guarded by the list's lock.
+struct SOptionTable
+{
+    std::unordered_map<int32_t, CAbilityBonusOption*> firstByHash;   // borrowed
+    uint64_t listGeneration = UINT64_MAX;
+    size_t bonusCount = 0;
+    uint64_t optionChanges = UINT64_MAX;
+};
+
+CAbilityBonusOption* FindOptionInTable(int32_t nameHash)
 {
     CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    for (CAbilityBonus* bonus : list.Items()) {
-        if (CAbilityBonusOption* option = find(*bonus)) {
-            return option;
+    static SOptionTable table;
+    const uint64_t changes = g_OptionChanges.load();
+    if (table.listGeneration != list.GetGeneration() || table.bonusCount != list.Items().size() ||
+        table.optionChanges != changes) {
+        table.firstByHash.clear();
+        for (const CAbilityBonus* bonus : list.Items()) {
+            for (CAbilityBonusOption* option : bonus->GetOptions()) {
+                if (option != nullptr) {
+                    table.firstByHash.emplace(option->GetNameHash(), option);
+                }
+            }
         }
+        table.listGeneration = list.GetGeneration();
+        table.bonusCount = list.Items().size();
+        table.optionChanges = changes;
     }
-    return nullptr;
+    const auto found = table.firstByHash.find(nameHash);
+    if (found == table.firstByHash.end()) {
+        return nullptr;
+    }
+    found->second->AddRef();
+    return found->second;
 }
 
 class CAbilityBonusDefList : public IDataDefTypeList
@@ -64,18 +98,7 @@ public:
 
 CAbilityBonus* FindAbilityBonus(const char* name)
 {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    for (CAbilityBonus* bonus : list.Items()) {
-        if (std::strcmp(bonus->GetInternalName(), name) == 0) {
-            bonus->AddRef();
-            return bonus;
-        }
-    }
-    return nullptr;
+    return GetAbilityBonusList().FindByExactName(name);
 }
 
 CAbilityBonus* FindOrCreateAbilityBonus(const char* name)
@@ -111,12 +134,24 @@ CAbilityBonus* GetAbilityBonusByIndex(int32_t index)
 
 CAbilityBonusOption* FindAbilityBonusOption(const char* name)
 {
-    return FindAbilityOptionIn([name](const CAbilityBonus& bonus) { return bonus.FindOption(name); });
+    if (name == nullptr) {
+        return nullptr;
+    }
+    StartNameHashTimer();
+    CountNameHashLookup();
+    const int32_t hash = HashDefName(name);
+    StopNameHashTimer();
+    return FindOptionInTable(hash);
 }
 
 CAbilityBonusOption* FindAbilityBonusOptionByHash(int32_t nameHash)
 {
-    return FindAbilityOptionIn([nameHash](const CAbilityBonus& bonus) { return bonus.FindOptionByHash(nameHash); });
+    return FindOptionInTable(nameHash);
+}
+
+void NoteAbilityBonusOptionsChanged()
+{
+    ++g_OptionChanges;
 }
 
 int SaveAllAbilityBonuses(CSaveArchive& archive)

@@ -26,6 +26,9 @@ CAbilityBonus* GetAbilityBonusByIndex(int32_t index);
 // order; null when none.
 CAbilityBonusOption* FindAbilityBonusOption(const char* name);
 CAbilityBonusOption* FindAbilityBonusOptionByHash(int32_t nameHash);
+// A bonus's options were added, dropped or reordered: the table the option
+// look-ups above use is built again at the next look-up.
+void NoteAbilityBonusOptionsChanged();
 
 // An int32 count, then each bonus's record. 1 when written.
 int SaveAllAbilityBonuses(CSaveArchive& archive);

@@ -316,29 +316,12 @@ int CFactionConfig::OnEndLoadData()
                          m_DisplayName.c_str());
         it = m_AbilityValues.erase(it);
     }
-    FillDefaultAbilityValues();
     if (CRaceType* race = FindRaceTypeByName(m_RaceInternalName.c_str())) {
         ApplyRaceType(race, 0);
         race->Release();
     }
     Validate();
     return 1;
-}
-
-void CFactionConfig::FillDefaultAbilityValues()
-{
-    const int32_t count = GetPlayerAbilityTypeCount();
-    for (int32_t index = 0; index < count; ++index) {
-        CPlayerAbilityType* type = GetPlayerAbilityTypeByIndex(index);
-        if (type == nullptr) {
-            continue;
-        }
-        // Only a non-zero default is given: a missing value reads as 0 anyway.
-        if (type->GetDefaultValue() != 0.0f && m_AbilityValues.count(type->GetInternalName()) == 0) {
-            m_AbilityValues[type->GetInternalName()] = type->GetDefaultValue();
-        }
-        type->Release();
-    }
 }
 
 void CFactionConfig::ClearData()
@@ -392,7 +375,6 @@ void CFactionConfig::ResetToDefaults()
     m_WorkerNames.clear();
     m_WorkerNameCursor = 0xFFFFFFFFu;
     m_AbilityValues.clear();
-    FillDefaultAbilityValues();
 }
 
 void CFactionConfig::Validate() const
@@ -529,7 +511,14 @@ float CFactionConfig::GetAbilityValue(const char* name) const
         return 0.0f;
     }
     const auto found = m_AbilityValues.find(name);
-    return found != m_AbilityValues.end() ? found->second : 0.0f;
+    return found != m_AbilityValues.end() ? found->second : GetPlayerAbilityDefaultValue(name);
+}
+
+std::map<std::string, float> CFactionConfig::GetAbilityValues() const
+{
+    std::map<std::string, float> values = m_AbilityValues;
+    AddPlayerAbilityDefaultValues(values);
+    return values;
 }
 
 int32_t CFactionConfig::GetKnownStartingTechCount() const

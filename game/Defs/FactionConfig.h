@@ -60,9 +60,8 @@ public:
     int AddChild(CDataDefObject* child) override;
     // Every tag is taken (1), known or not; tags compare ignoring case.
     int SetField(const char* name, const char* value) override;
-    // Purges ability values that no player ability type declares, fills the
-    // types' non-zero defaults (FillDefaultAbilityValues), then Validate.
-    // Always 1.
+    // Purges ability values that no player ability type declares, then
+    // Validate. Always 1.
     int OnEndLoadData() override;
     // Writes the faction file of that name in the user folder's "Race"
     // folder (WriteFactionFile); E_FAIL without a game shell.
@@ -155,12 +154,14 @@ public:
     float GetUnitScale() const { return m_UnitScale; }
     int32_t GetRemainingCustomizationPoints() const { return m_RemCustomizationPts; }
 
-    // 0 for a null, empty or absent name.
+    // A value the faction gives no ability reads as the ability type's
+    // default. The faction keeps only its own values: defaults held in every
+    // faction made loading grow with factions times ability types.
+    // 0 for a null or empty name, and for a name no type declares.
     float GetAbilityValue(const char* name) const;
-    const std::map<std::string, float>& GetAbilityValues() const { return m_AbilityValues; }
-    // Every player ability type, in list order, that this faction gives no
-    // value gets the type's default when that is not 0.
-    void FillDefaultAbilityValues();
+    // The faction's own values, and every player ability type's non-zero
+    // default under each name the faction gives no value.
+    std::map<std::string, float> GetAbilityValues() const;
 
     // "KnownStartingTech": the technologies a player of the faction knows
     // from the start, in document order, empty texts and repeats (ignoring

@@ -144,7 +144,7 @@ HRESULT CFactionConfig::WriteFactionFile(const std::string& userFolder, const ch
     creator.AddTextElement(faction, "FactionType", KindName(m_FactionKind));
     creator.AddLongElement(faction, "RemCustomizationPts", m_RemCustomizationPts);
     creator.AddTextElements(faction, "SelAbilityBonusOption", m_SelAbilityBonusOptions);
-    for (const auto& [name, value] : m_AbilityValues) {
+    for (const auto& [name, value] : GetAbilityValues()) {
         creator.AddFloatElement(faction, name.c_str(), value);
     }
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);

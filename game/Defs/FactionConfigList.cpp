@@ -446,6 +446,7 @@ void RegisterFaction(CFactionConfig* faction)
     faction->AddRef();
     faction->SetListIndex(int32_t(found - all.begin()));
     *found = faction;
+    GetLists().all.NoteItemsChanged();
     GetFactionNameTable().generation = UINT64_MAX;
     // The faction list owned the old one: it goes unless someone holds it.
     old->SetKeepAlive(0);
@@ -461,6 +462,7 @@ void RemoveFaction(CFactionConfig* faction)
         return;
     }
     all.erase(found);
+    GetLists().all.NoteItemsChanged();
     GetFactionNameTable().generation = UINT64_MAX;
     faction->Release();
 }

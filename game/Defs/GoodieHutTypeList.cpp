@@ -9,7 +9,6 @@
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <new>
 
@@ -185,11 +184,7 @@ public:
 
 CGoodieHutType* FindGoodieHutType(const char* name)
 {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    return FindFirstGoodieHutType(
-        [name](const CGoodieHutType& type) { return std::strcmp(type.GetInternalName(), name) == 0; });
+    return GetGoodieHutList().FindByExactName(name);
 }
 
 CGoodieHutType* FindGoodieHutTypeByNameHash(int32_t nameHash)

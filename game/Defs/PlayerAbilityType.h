@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,12 @@ CPlayerAbilityType* GetPlayerAbilityTypeByIndex(int32_t index);
 // is that of the name; null when none or for a null or empty name.
 CPlayerAbilityType* FindPlayerAbilityTypeByName(const char* name);
 bool IsPlayerAbilityTypeName(const char* name);
+// The default of the type of exactly that name (letter case counts, as in a
+// faction's values); 0 when no type has the name.
+float GetPlayerAbilityDefaultValue(const char* name);
+// Every type, in list order, whose default is not 0 and whose name the values
+// do not hold yet, enters its default under its name.
+void AddPlayerAbilityDefaultValues(std::map<std::string, float>& values);
 // The type found by name (as it is), or a new one appended and named.
 CPlayerAbilityType* FindOrCreatePlayerAbilityType(const char* name);
 // int32 count and each type's record. SavePlayerAbilityTypes always 1.

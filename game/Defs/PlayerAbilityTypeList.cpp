@@ -6,6 +6,7 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 
+#include <cstring>
 #include <new>
 
 namespace
@@ -80,6 +81,28 @@ bool IsPlayerAbilityTypeName(const char* name)
     }
     found->Release();
     return true;
+}
+
+float GetPlayerAbilityDefaultValue(const char* name)
+{
+    CPlayerAbilityType* found = FindPlayerAbilityTypeByName(name);
+    if (found == nullptr) {
+        return 0.0f;
+    }
+    const float value = std::strcmp(found->GetInternalName(), name) == 0 ? found->GetDefaultValue() : 0.0f;
+    found->Release();
+    return value;
+}
+
+void AddPlayerAbilityDefaultValues(std::map<std::string, float>& values)
+{
+    CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
+    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    for (const CPlayerAbilityType* type : list.Items()) {
+        if (type->GetDefaultValue() != 0.0f) {
+            values.emplace(type->GetInternalName(), type->GetDefaultValue());
+        }
+    }
 }
 
 CPlayerAbilityType* FindOrCreatePlayerAbilityType(const char* name)

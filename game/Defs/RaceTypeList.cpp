@@ -5,7 +5,6 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 
-#include <cstring>
 #include <new>
 
 namespace
@@ -59,15 +58,7 @@ CRaceType* FindRaceTypeByName(const char* name)
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
-    CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    for (CRaceType* race : list.Items()) {
-        if (std::strcmp(race->GetInternalName(), name) == 0) {
-            race->AddRef();
-            return race;
-        }
-    }
-    return nullptr;
+    return GetRaceTypeList().FindByExactName(name);
 }
 
 CRaceType* FindRaceTypeByDisplayName(const char* displayName)

@@ -7,7 +7,6 @@
 #include "game/Defs/RefDefList.h"
 #include "game/Defs/RegistryDefTypeList.h"
 
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -35,15 +34,7 @@ CRefDefList<CRarityStoreAvab>& GetRarityStoreAvabList()
 template <class T>
 T* FindRarityEntryLocked(CRefDefList<T>& list, const char* name)
 {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    for (T* entry : list.Items()) {
-        if (std::strcmp(entry->GetInternalName(), name) == 0) {
-            return entry;
-        }
-    }
-    return nullptr;
+    return list.FindByExactNameLocked(name);
 }
 
 template <class T>

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/Core/DebugLog.h"
+#include "game/Defs/DefNameTable.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -17,6 +19,11 @@
 // someone still holds stays alive for that holder (deleting it would leave
 // the holder a dangling pointer), and the count it had beyond the list's is
 // logged as a leak under the list's label ("DeleteAllSpells").
+//
+// Look-ups by name hash go through a table of the first entry of each hash,
+// kept up as entries are appended: a walk of the list per look-up made
+// loading grow with the square of the set. An owner that edits Items() in
+// place (erases, replaces or swaps entries) calls NoteItemsChanged after.
 template <class T>
 class CRefDefList
 {
@@ -39,6 +46,12 @@ public:
     uint64_t GetGeneration() const { return m_Generation; }
     std::vector<T*>& Items() { return m_Items; }
     const std::vector<T*>& Items() const { return m_Items; }
+    // After the owner erased, replaced or swapped entries of Items().
+    void NoteItemsChanged()
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        ++m_Generation;
+    }
 
     // Takes the list's reference.
     void Append(T* item)
@@ -63,13 +76,45 @@ public:
     T* FindByNameHash(int32_t nameHash) const
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        T* found = m_Names.Find(m_Items, m_Generation, nameHash);
+        if (found != nullptr) {
+            found->AddRef();
+        }
+        return found;
+    }
+
+    // The first entry whose internal name is exactly that name (letter case
+    // counts), borrowed, or null. The name's hash finds it at once unless
+    // another name of that hash (other letters, or a collision) was listed
+    // first; only then is the list walked. Called under GetLock().
+    T* FindByExactNameLocked(const char* name) const
+    {
+        if (name == nullptr) {
+            return nullptr;
+        }
+        if (name[0] != '\0') {
+            T* found = m_Names.Find(m_Items, m_Generation, HashDefName(name));
+            if (found == nullptr || std::strcmp(found->GetInternalName(), name) == 0) {
+                return found;
+            }
+        }
         for (T* item : m_Items) {
-            if (item->GetNameHash() == nameHash) {
-                item->AddRef();
+            if (std::strcmp(item->GetInternalName(), name) == 0) {
                 return item;
             }
         }
         return nullptr;
+    }
+
+    // FindByExactNameLocked with a reference added.
+    T* FindByExactName(const char* name) const
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        T* found = FindByExactNameLocked(name);
+        if (found != nullptr) {
+            found->AddRef();
+        }
+        return found;
     }
 
     size_t GetCount() const
@@ -153,4 +198,5 @@ private:
     std::vector<T*> m_Items;      // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside
     uint64_t m_Generation = 0;
+    mutable CDefNameTable<T> m_Names;   // the first entry of each name hash
 };

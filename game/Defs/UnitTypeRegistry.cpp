@@ -354,6 +354,7 @@ void RemoveUnitType(CUnitType* type)
         return;
     }
     items.erase(found);
+    GetUnitTypeRegistry().NoteItemsChanged();
     GetUnitTypeNameTable().Reset();
     // Player designs are held by their units; the registry's reference goes.
     type->SetKeepAlive(0);
@@ -393,6 +394,7 @@ void PurgeDeletedUnitTypes(const std::function<bool(const CUnitType&)>& isInUse)
         });
         items.erase(kept, items.end());
         if (!removed.empty()) {
+            GetUnitTypeRegistry().NoteItemsChanged();
             GetUnitTypeNameTable().Reset();
         }
     }

@@ -143,6 +143,7 @@ void AddOrReplaceMapStamp(CMapStamp* stamp)
             ++i;
         } else if (held->GetNameHash() == stamp->GetNameHash()) {
             items.erase(items.begin() + std::ptrdiff_t(i));
+            GetMapStampStorage().NoteItemsChanged();
             GiveBackMapStamp(held);
         } else {
             ++i;
@@ -359,6 +360,7 @@ public:
         std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
         Drop(m_SetAside);
         m_SetAside.swap(GetMapStampStorage().Items());
+        GetMapStampStorage().NoteItemsChanged();
     }
     void CommitReplace() override
     {
@@ -370,6 +372,7 @@ public:
         std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
         Drop(GetMapStampStorage().Items());
         GetMapStampStorage().Items().swap(m_SetAside);
+        GetMapStampStorage().NoteItemsChanged();
     }
     size_t GetCount() const override { return GetMapStampStorage().GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override

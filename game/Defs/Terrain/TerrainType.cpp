@@ -263,6 +263,7 @@ int CTerrainType::Load(CSaveArchive* archive)
         }
     }
     m_Category = archive->ReadInt32();
+    NoteTerrainCategoryChanged();
     m_SuperCategory = archive->ReadInt32();
     m_GenMethod = archive->ReadInt32();
     m_PlacementChance = archive->ReadInt32();
@@ -538,6 +539,7 @@ int CTerrainType::SetField(const char* name, const char* value)
         break;
     case TERRAIN_TAG_CATEGORY:
         m_Category = GetTerrainCategoryByName(value);
+        NoteTerrainCategoryChanged();
         break;
     case TERRAIN_TAG_SUPER_CATEGORY:
         m_SuperCategory = GetTerrainCategoryByName(value);

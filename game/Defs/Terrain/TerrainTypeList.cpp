@@ -12,8 +12,10 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 
 namespace
 {
@@ -30,7 +32,18 @@ struct STerrainTypeList
     // Advanced whenever m_Types loses or swaps entries, for m_Names.
     uint64_t m_Generation = 0;
     CDefNameTable<CTerrainType> m_Names;
+    // The list positions of each category's types, in list order: every
+    // resource's placement rules ask for their categories' members, and a
+    // walk of the whole list per question grew with resources times
+    // terrains. Built again when the list or any type's category changed.
+    std::unordered_map<int32_t, std::vector<int32_t>> m_PositionsByCategory;
+    uint64_t m_CategoryGeneration = UINT64_MAX;
+    size_t m_CategoryTypeCount = 0;
+    uint64_t m_CategoryChanges = UINT64_MAX;
 };
+
+// Advanced by NoteTerrainCategoryChanged, from any loading thread.
+std::atomic<uint64_t> g_CategoryChanges{0};
 
 STerrainTypeList& GetTerrainTypeStore()
 {
@@ -365,11 +378,26 @@ void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t
 {
     STerrainTypeList& list = GetTerrainTypeStore();
     std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
-    for (size_t position = 0; position < list.m_Types.size(); ++position) {
-        if (list.m_Types[position]->GetCategory() == category) {
-            positions.push_back(int32_t(position));
+    const uint64_t changes = g_CategoryChanges.load();
+    if (list.m_CategoryGeneration != list.m_Generation || list.m_CategoryTypeCount != list.m_Types.size() ||
+        list.m_CategoryChanges != changes) {
+        list.m_PositionsByCategory.clear();
+        for (size_t position = 0; position < list.m_Types.size(); ++position) {
+            list.m_PositionsByCategory[list.m_Types[position]->GetCategory()].push_back(int32_t(position));
         }
+        list.m_CategoryGeneration = list.m_Generation;
+        list.m_CategoryTypeCount = list.m_Types.size();
+        list.m_CategoryChanges = changes;
     }
+    const auto found = list.m_PositionsByCategory.find(category);
+    if (found != list.m_PositionsByCategory.end()) {
+        positions.insert(positions.end(), found->second.begin(), found->second.end());
+    }
+}
+
+void NoteTerrainCategoryChanged()
+{
+    ++g_CategoryChanges;
 }
 
 const char* GetTerrainTypeNameAt(int32_t position)

@@ -54,6 +54,9 @@ void FindTerrainTypePositionsExact(const std::vector<std::string>& names, std::v
 // Appends the list positions of the types whose category equals the
 // argument, in list order.
 void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t>& positions);
+// A type's category was set: the table of each category's types is built
+// again at its next use.
+void NoteTerrainCategoryChanged();
 // The type at a list position, or null out of range.
 CTerrainType* GetTerrainTypeByIndex(int32_t position);
 // Its internal name, borrowed while the list holds the type; null out of

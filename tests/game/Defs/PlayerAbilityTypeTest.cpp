@@ -186,6 +186,12 @@ TEST_F(PlayerAbilityTypeTest, FactionsKeepKnownValuesAndGetNonZeroDefaults)
     ASSERT_TRUE(faction);
     const std::map<std::string, float> expected{{"A_MaxArmySize", 4.0f}, {"A_Sight", 5.0f}};
     EXPECT_EQ(faction->GetAbilityValues(), expected);
+    // A value the faction does not give reads as its type's default, under
+    // the type's exact name only.
+    EXPECT_EQ(faction->GetAbilityValue("A_MaxArmySize"), 4.0f);
+    EXPECT_EQ(faction->GetAbilityValue("a_maxarmysize"), 0.0f);
+    EXPECT_EQ(faction->GetAbilityValue("A_Sight"), 5.0f);
+    EXPECT_EQ(faction->GetAbilityValue("A_Bogus"), 0.0f);
     EXPECT_EQ(log.Count("Faction Ability A_Bogus is Unknown: Being Purged from Eff"), 1u);
 }
 

@@ -5,6 +5,7 @@
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/ImprovementType.h"
 #include "game/Defs/ImprovementTypeRegistry.h"
+#include "game/Defs/PlayerAbilityType.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Defs/UnitType.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -65,4 +67,38 @@ TEST_F(RefDefListTest, UnloadKeepsWhatIsStillHeldAndReportsIt)
         EXPECT_STREQ(held->GetInternalName(), "Held");
         EXPECT_EQ(held->GetRefCount(), 1);
     }
+}
+
+// Look-ups by name hash go through a table kept beside the list: it must
+// follow appends, entries the owner swaps in place, and dropped entries, and
+// always answer the first listed entry of a hash.
+TEST_F(RefDefListTest, NameHashLookupsFollowTheList)
+{
+    CRefDefList<CPlayerAbilityType> list("TestRefDefList");
+    const auto make = [&list](const char* name) {
+        auto* type = new CPlayerAbilityType();
+        type->SetInternalName(name, 0);
+        list.Append(type);
+        return type;
+    };
+    const auto find = [&list](const char* name) {
+        SmartPtr<CPlayerAbilityType> found;
+        found.Attach(list.FindByNameHash(HashDefName(name)));
+        return found.Get();
+    };
+    CPlayerAbilityType* first = make("A_One");
+    EXPECT_EQ(find("A_One"), first);
+    // Same hash in other letters: the first listed still answers.
+    CPlayerAbilityType* second = make("a_one");
+    CPlayerAbilityType* later = make("A_Two");
+    EXPECT_EQ(find("A_ONE"), first);
+    EXPECT_EQ(find("A_Two"), later);
+    std::swap(list.Items()[0], list.Items()[1]);
+    list.NoteItemsChanged();
+    EXPECT_EQ(find("A_One"), second);
+    list.DestroyFrom(1);
+    EXPECT_EQ(find("A_Two"), nullptr);
+    EXPECT_EQ(find("A_One"), second);
+    list.DestroyAll();
+    EXPECT_EQ(find("A_One"), nullptr);
 }
