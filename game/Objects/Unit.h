@@ -227,9 +227,14 @@ public:
     // ("Event_DestroyPioneerImprovement"). Own improvements: nothing.
     int OnMeetImprovement(CBasicGameObject* other, const SVector3& position, int32_t code) override;
     // A harbour: the path stops short of it at the target; a unit on foot
-    // arriving there boards its owner's boat beside the harbour, or a new
-    // "Dory", which takes it on to the tile stored for the step after.
+    // arriving there boards the boat on the water the harbour faces (its
+    // owner's or an ownerless one), or a new ownerless "Dory", which takes
+    // it on to the tile its path planned after the harbour. Another
+    // player's boat there takes no one.
     int OnMeetHarbor(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // A unit on foot (not a caravan) leaving its owner's harbour for
+    // terrain it cannot walk boards there.
+    bool BoardsOnStep(const CGridPoint& from, const CGridPoint& to) override;
     // An object that takes units into its group (a transport, a rally
     // point): the path stops short at the target; the move ends beside one
     // of another owner; on arrival the object takes the unit in.

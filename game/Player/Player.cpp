@@ -484,6 +484,11 @@ int32_t CPlayer::AddBoat(CUnit* unit, int32_t checkDuplicates)
     return 1;
 }
 
+bool CPlayer::HoldsBoat(const CUnit* unit) const
+{
+    return std::find(m_Boats.begin(), m_Boats.end(), unit) != m_Boats.end();
+}
+
 int32_t CPlayer::RemoveBoat(CUnit* unit)
 {
     const int32_t held = RemoveHeld(m_Boats, unit);

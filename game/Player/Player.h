@@ -225,6 +225,7 @@ public:
     // Removes from the boats (1 when it was there) and, in every case, from
     // the units.
     int32_t RemoveBoat(CUnit* unit);
+    bool HoldsBoat(const CUnit* unit) const;
     // Appends with a reference under m_ChampionLock and lists the champion
     // among the units too; 0 for null or a champion already held.
     int32_t AddChampion(CUnit* champion);
