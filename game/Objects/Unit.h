@@ -357,6 +357,10 @@ public:
     std::vector<COrvaneGameModifierInstance*> GetModifierInstances() const;
     // The modifier instance of that name (any case) with a reference, or null.
     COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    // A new unit of the owner takes each of the owner's "Unit" temporary
+    // modifiers (CPlayer::CollectUnitTemporaryModifiers) as an instance of
+    // its own. Nothing without a world or owner.
+    virtual void ApplyOwnerModifiers();
     // Drops (releases) the instances that summoned the object: unit
     // summons whose created unit is the object. Null entries are dropped
     // with a warning; the effects are not undone (the summoned unit is
