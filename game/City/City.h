@@ -601,6 +601,10 @@ public:
     // The tiles next to the city on which it may build; reset 1 makes them
     // anew.
     void RebuildBuildTiles(int32_t reset);
+    // After a building of the city is finished: the lots are found again,
+    // the build tiles made again and the walls redrawn. The stationed
+    // units are read live and need no count.
+    void RecountUnitsAndTiles();
     // With a reference, or null.
     CCityTileObject* FindBuildTile(int32_t column, int32_t row, int32_t buildableOnly) const;
     int32_t GetBuildTileCount() const { return m_BuildTileCount; }

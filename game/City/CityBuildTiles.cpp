@@ -67,6 +67,13 @@ CCityTileObject* CCity::FindBuildTile(int32_t column, int32_t row, int32_t build
     return nullptr;
 }
 
+void CCity::RecountUnitsAndTiles()
+{
+    MarkLotCachesStale();
+    RebuildBuildTiles(0);
+    m_TerritoryDirty = 1;
+}
+
 void CCity::RebuildBuildTiles(int32_t reset)
 {
     // Held throughout: a computer player's turn that looks for a plot never

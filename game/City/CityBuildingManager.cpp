@@ -417,11 +417,6 @@ void CCityBuildingManager::FinishQueuedImprovement(CImprovement* improvement, in
         // Built now: its influence and sight count for the city.
         m_City->MarkInfluenceChangedBy(improvement);
     }
-    if (!wild && quiet == 0) {
-        m_City->MarkLotCachesStale();
-        m_City->RebuildBuildTiles(0);
-        m_City->m_TerritoryDirty = 1;
-    }
     // The queue's reference.
     improvement->Release();
 }

@@ -231,6 +231,11 @@ public:
     // Marks (1) or frees (0) the improvement's quadrants in the world sector
     // mapper; nothing without one.
     void MarkPlacedQuadrants(int32_t value) const;
+    // The improvement of the city became a building or an empty lot: its
+    // quadrants are marked taken or freed; a building replaces the city's
+    // empty lots on and beside its tiles (those the city's layout still
+    // needs to reach its hub stay); an empty lot lets its hoard go.
+    void UpdateLotOccupancy(CCity* city, bool isEmptyLot);
     // Takes the footprint the world filled when it placed the improvement.
     void SetFootprint(const CTileFootprint& footprint) { m_Footprint = footprint; }
     const CTileFootprint& GetFootprint() const { return m_Footprint; }

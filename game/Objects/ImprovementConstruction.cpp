@@ -6,7 +6,9 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
 #include "game/City/City.h"
+#include "game/City/CityTileObject.h"
 #include "game/City/CityResourceData.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -19,7 +21,9 @@
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Events/CityEventRecords.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/GameText.h"
@@ -29,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -292,6 +298,66 @@ void ShowWonderBuiltMessage(const CPlayer& owner, const CImprovementType& type, 
 }
 } // namespace
 
+namespace
+{
+// Whether a placed tile of the improvement is among the tiles.
+bool StandsOnAny(const CImprovement& improvement, const std::set<std::pair<int32_t, int32_t>>& tiles)
+{
+    for (uint32_t index = 0; index < improvement.GetNumPlacedTiles(); ++index) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (improvement.GetPlacedTile(index, &x, &y, nullptr) && tiles.count({x, y}) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void CImprovement::UpdateLotOccupancy(CCity* city, bool isEmptyLot)
+{
+    MarkPlacedQuadrants(isEmptyLot ? 0 : 1);
+    if (isEmptyLot) {
+        // An empty lot covers no hoard.
+        SetResourceHoard(nullptr);
+        return;
+    }
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (city == nullptr || mapper == nullptr) {
+        return;
+    }
+    std::set<std::pair<int32_t, int32_t>> around;
+    std::vector<CGridPoint> square;
+    for (uint32_t index = 0; index < GetNumPlacedTiles(); ++index) {
+        int32_t x = 0;
+        int32_t y = 0;
+        if (GetPlacedTile(index, &x, &y, nullptr)) {
+            CSectorMapper::CollectTilesInRadius(x, y, 1, square, false);
+            for (const CGridPoint& tile : square) {
+                around.emplace(tile.m_X, tile.m_Y);
+            }
+        }
+    }
+    // The ids first: removing a lot changes what stands on the tiles.
+    std::vector<int32_t> lots;
+    for (const auto& [x, y] : around) {
+        std::vector<CBasicGameObject*> standing;
+        mapper->CollectImprovementsAtTile(x, y, standing);
+        for (CBasicGameObject* object : standing) {
+            const auto* lot = dynamic_cast<const CImprovement*>(object);
+            if (lot != nullptr && lot != this && !lot->IsDestroyed() && lot->IsEmptyLot() &&
+                StandsOnAny(*lot, around) &&
+                std::find(lots.begin(), lots.end(), lot->GetObjectID()) == lots.end()) {
+                lots.push_back(lot->GetObjectID());
+            }
+            object->Release();
+        }
+    }
+    for (int32_t id : lots) {
+        city->RemoveImprovement(id, 0, 1, 1, 0);
+    }
+}
+
 int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
 {
     m_ConstructionComplete = 1;
@@ -364,6 +430,17 @@ int32_t CImprovement::OnConstructionComplete(int32_t skipReport, int32_t quiet)
     }
     RequestRebuild(true);
     if (city != nullptr) {
+        UpdateLotOccupancy(city, IsEmptyLot());
+        if (m_ZOCRadius > 0) {
+            city->RequestTerritoryUpdate();
+        }
+        if (CCityTileObject* tile = city->FindTileObject(GetTileX(), GetTileY())) {
+            tile->UpdateFromCity(false);
+            tile->Release();
+        }
+        if (quiet == 0) {
+            city->RecountUnitsAndTiles();
+        }
         if (skipReport == 0) {
             city->ReportBuildingFinished(this);
         }

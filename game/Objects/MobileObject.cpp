@@ -115,6 +115,7 @@ int CMobileGameObject::SetDestinationTile(int32_t x, int32_t y, const SVector3& 
     CancelMove();
     m_Destination = CGridPoint(x, y);
     m_EncounterTile = CGridPoint();
+    m_NextTargetTile = CGridPoint();
 
     if (!IsMultiplayerClient()) {
         if (!entering.IsUnset()) {
@@ -225,6 +226,11 @@ void CMobileGameObject::StopMoving(bool interactionStop)
 bool CMobileGameObject::IsMovementTypeLand() const
 {
     return m_MovementType == 0;
+}
+
+bool CMobileGameObject::BoardsOnStep(const CGridPoint& /*from*/, const CGridPoint& /*to*/)
+{
+    return false;
 }
 
 void CMobileGameObject::SetMovesLeft(int32_t moves)

@@ -144,6 +144,11 @@ public:
     virtual void StopMoving(bool interactionStop);
     // Movement type 0 (land).
     virtual bool IsMovementTypeLand() const;
+    // Whether the path's step from one tile to the next is taken aboard a
+    // boat: the planned path then ends on the first tile, and the second is
+    // kept as the boat's goal (GetNextTargetTile). Never here; units board
+    // at their owner's harbours.
+    virtual bool BoardsOnStep(const CGridPoint& from, const CGridPoint& to);
 
     // ---- Moves and orders ----
     // Negative values are kept; only the step cost is clamped at 0.
@@ -329,7 +334,8 @@ public:
     // ---- Non-virtual operations ----
     // Plans from the object's tile to the destination. 1 with a path (the
     // own tile dropped, path pending); 0 without a mapper or a path, and the
-    // move is then cancelled.
+    // move is then cancelled. A path that boards on the way (BoardsOnStep)
+    // ends, and has its destination, where it boards.
     int PlanPath();
     // Whether a path to (x, y) exists; the object's own path is untouched.
     bool CanReach(int32_t x, int32_t y);
@@ -374,6 +380,10 @@ public:
     void SetInteractionStopped(bool stopped) { m_InteractionStop = stopped; }
     CGridPoint GetNextStep() const { return m_NextStep; }
     CGridPoint GetEncounterTile() const { return m_EncounterTile; }
+    // Where the boat that takes the object aboard at the end of its path is
+    // to go; (-1, -1) without one. A new destination forgets it.
+    CGridPoint GetNextTargetTile() const { return m_NextTargetTile; }
+    void ClearNextTargetTile() { m_NextTargetTile = CGridPoint(); }
     CGridPoint GetRegisteredTile() const { return m_RegisteredTile; }
     int32_t GetReservedSector() const { return m_ReservedSector; }
     void SetReservedSector(int32_t sector) { m_ReservedSector = sector; }
@@ -433,6 +443,7 @@ private:
     float m_MoveSpeed = 1.0f;
     CGridPoint m_Destination;
     CGridPoint m_EncounterTile;
+    CGridPoint m_NextTargetTile;   // not saved: after a load the walk ends at the harbour
     CGridPoint m_LastDestination;
     CGridPoint m_RegisteredTile;
     CGridPoint m_NextStep;

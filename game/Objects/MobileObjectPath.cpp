@@ -43,6 +43,23 @@ int CMobileGameObject::PlanPath()
     m_PathPending = true;
     // The path starts on the tile the object stands on.
     m_Path.pop_front();
+    CGridPoint from(GetTileX(), GetTileY());
+    for (size_t index = 0; index < m_Path.size(); ++index) {
+        if (!BoardsOnStep(from, m_Path[index])) {
+            from = m_Path[index];
+            continue;
+        }
+        // Standing where it would board, there is no walk to arrive by.
+        if (index == 0) {
+            CancelMove();
+            return 0;
+        }
+        // The walk ends where the boat is taken; the boat goes on.
+        m_NextTargetTile = m_Path[index];
+        m_Path.resize(index);
+        m_Destination = from;
+        break;
+    }
     return 1;
 }
 

@@ -229,9 +229,14 @@ public:
     // ("Event_DestroyPioneerImprovement"). Own improvements: nothing.
     int OnMeetImprovement(CBasicGameObject* other, const SVector3& position, int32_t code) override;
     // A harbour: the path stops short of it at the target; a unit on foot
-    // arriving there boards its owner's boat beside the harbour, or a new
-    // "Dory", which takes it on to the tile stored for the step after.
+    // arriving there boards the boat on the water the harbour faces (its
+    // owner's or an ownerless one), or a new ownerless "Dory", which takes
+    // it on to the tile its path planned after the harbour. Another
+    // player's boat there takes no one.
     int OnMeetHarbor(CBasicGameObject* other, const SVector3& position, int32_t code) override;
+    // A unit on foot (not a caravan) leaving its owner's harbour for
+    // terrain it cannot walk boards there.
+    bool BoardsOnStep(const CGridPoint& from, const CGridPoint& to) override;
     // An object that takes units into its group (a transport, a rally
     // point): the path stops short at the target; the move ends beside one
     // of another owner; on arrival the object takes the unit in.
@@ -354,6 +359,10 @@ public:
     std::vector<COrvaneGameModifierInstance*> GetModifierInstances() const;
     // The modifier instance of that name (any case) with a reference, or null.
     COrvaneGameModifierInstance* FindModifierInstance(const char* name) const;
+    // A new unit of the owner takes each of the owner's "Unit" temporary
+    // modifiers (CPlayer::CollectUnitTemporaryModifiers) as an instance of
+    // its own. Nothing without a world or owner.
+    virtual void ApplyOwnerModifiers();
     // Drops (releases) the instances that summoned the object: unit
     // summons whose created unit is the object. Null entries are dropped
     // with a warning; the effects are not undone (the summoned unit is

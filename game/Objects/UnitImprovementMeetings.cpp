@@ -4,7 +4,13 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/SectorMapper.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Defs/ImprovementType.h"
+#include "game/Defs/Terrain/TerrainType.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/Objects/IMobileObjectWorld.h"
 #include "game/Objects/Improvement.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
@@ -14,6 +20,8 @@
 namespace
 {
 constexpr const char* HARBOR_TYPE = "Harbor";
+// The boat a harbour lends a unit on foot that has none waiting.
+constexpr const char* HARBOR_BOAT_TYPE = "Dory";
 
 bool IsAtMoveEnd(const CUnit& unit, const CBasicGameObject& object)
 {
@@ -65,7 +73,52 @@ bool IsHarbor(const CImprovement& improvement)
     type.Attach(improvement.GetImprovementType(true));
     return type && std::strcmp(type->GetInternalName(), HARBOR_TYPE) == 0;
 }
+
+// A standing harbour of the owner on the tile.
+bool HasOwnHarborAt(const CUnit& unit, const CGridPoint& tile)
+{
+    CSectorMapper* mapper = unit.GetSectorMapper();
+    if (mapper == nullptr || unit.GetOwner() == -1) {
+        return false;
+    }
+    std::vector<CBasicGameObject*> objects;
+    mapper->CollectObjectsAtTile(tile.m_X, tile.m_Y, GAME_OBJECT_KIND_IMPROVEMENT, objects, unit.GetOwner());
+    bool found = false;
+    for (CBasicGameObject* object : objects) {
+        const auto* improvement = dynamic_cast<const CImprovement*>(object);
+        found = found || (improvement != nullptr && !improvement->IsDestroyed() && IsHarbor(*improvement));
+        object->Release();
+    }
+    return found;
+}
+
+// The water tile a harbour faces (its harbour direction: north, west,
+// south, east); unset for a harbour with no water beside it.
+CGridPoint BoardingTileOf(const CImprovement& harbor)
+{
+    constexpr int32_t OFFSETS[4][2] = {{0, -1}, {-1, 0}, {0, 1}, {1, 0}};
+    const int32_t side = harbor.GetHarborDirection();
+    if (side < 0 || side > 3) {
+        return CGridPoint();
+    }
+    return CGridPoint(harbor.GetTileX() + OFFSETS[side][0], harbor.GetTileY() + OFFSETS[side][1]);
+}
 } // namespace
+
+bool CUnit::BoardsOnStep(const CGridPoint& from, const CGridPoint& to)
+{
+    IMobileObjectWorld* tiles = GetMobileObjectWorld();
+    if (!IsMovementTypeLand() || IsCaravan() || tiles == nullptr) {
+        return false;
+    }
+    CTerrainType* terrain = tiles->GetTileTerrainType(to.m_X, to.m_Y);
+    if (terrain == nullptr) {
+        return false;
+    }
+    const bool walkable = terrain->IsPassableBy(GetMovementType()) != 0;
+    terrain->Release();
+    return !walkable && HasOwnHarborAt(*this, from);
+}
 
 int CUnit::OnMeetImprovement(CBasicGameObject* other, const SVector3& position, int32_t code)
 {
@@ -135,10 +188,47 @@ int CUnit::OnMeetHarbor(CBasicGameObject* other, const SVector3& /*position*/, i
     if (approach != NO_APPROACH_ANSWER) {
         return approach;
     }
-    // TODO: boarding a boat beside the harbour needs the tile planned after
-    // the harbour, which paths do not keep yet; a unit arriving on a harbour
-    // stays there meanwhile.
-    return code == COLLISION_ARRIVAL ? 1 : 0;
+    if (code != COLLISION_ARRIVAL) {
+        return 0;
+    }
+    auto* harbor = dynamic_cast<CImprovement*>(other);
+    const CGridPoint goal = GetNextTargetTile();
+    ClearNextTargetTile();
+    CWorld* world = GetWorld();
+    if (!IsMovementTypeLand() || harbor == nullptr || goal.IsUnset() || world == nullptr) {
+        return 1;
+    }
+    const CGridPoint boarding = BoardingTileOf(*harbor);
+    if (boarding.IsUnset()) {
+        return 1;
+    }
+    SmartPtr<CMobileGameObject> boat;
+    boat.Attach(world->GetBoatAtTile(boarding.m_X, boarding.m_Y));
+    // Another player's boat takes no one aboard; an ownerless one does.
+    if (boat && boat->GetOwner() != -1 && boat->GetOwner() != GetOwner()) {
+        return 1;
+    }
+    if (!boat) {
+        SmartPtr<CUnitType> type;
+        type.Attach(FindUnitTypeByName(HARBOR_BOAT_TYPE));
+        if (!type) {
+            return 1;
+        }
+        boat.Attach(world->CreateBoat(-1, nullptr, boarding.m_X, boarding.m_Y, type.Get(), 1, -1));
+        if (!boat) {
+            return 1;
+        }
+    }
+    const bool ownerless = boat->GetOwner() == -1;
+    boat->AddToGroup(this);
+    // An ownerless boat takes its first passenger's owner, who lists it
+    // with its boats: unlisted, it would get no turns and not be saved.
+    CPlayer* newOwner = ownerless ? world->GetPlayer(boat->GetOwner()) : nullptr;
+    if (auto* boatUnit = dynamic_cast<CUnit*>(boat.Get()); newOwner != nullptr && boatUnit != nullptr) {
+        newOwner->AddBoat(boatUnit, 1);
+    }
+    boat->SetDestinationTile(goal.m_X, goal.m_Y);
+    return 1;
 }
 
 int CUnit::InteractWithGroupObject(CBasicGameObject* other, const SVector3& /*position*/, int32_t code)

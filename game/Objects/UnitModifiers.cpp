@@ -15,6 +15,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Events/SpawnEventRecords.h"
+#include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Spells/SpellDef.h"
 #include "game/World/World.h"
@@ -269,6 +270,25 @@ void CUnit::AddBattleModifierInstance(COrvaneGameModifierInstance* instance)
     CRecursiveLockGuard hold(m_ModifierLock);
     instance->AddRef();
     m_TemporaryModifierInstances.push_back(instance);
+}
+
+void CUnit::ApplyOwnerModifiers()
+{
+    CWorld* world = GetWorld();
+    CPlayer* owner = GetOwnerPlayer();
+    if (world == nullptr || owner == nullptr) {
+        return;
+    }
+    std::vector<COrvaneGameModifier*> modifiers;
+    owner->CollectUnitTemporaryModifiers(modifiers);
+    for (COrvaneGameModifier* modifier : modifiers) {
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier));
+        if (instance && !IsDestroyed()) {
+            world->ApplyGameModifier_Unit(instance.Get(), this, nullptr);
+        }
+        modifier->Release();
+    }
 }
 
 std::vector<COrvaneGameModifierInstance*> CUnit::GetModifierInstances() const

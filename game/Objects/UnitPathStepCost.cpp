@@ -1,6 +1,7 @@
 // What a unit's path searches pay for each step. Blocked tiles and terrain
 // the unit cannot use close the tile (a transport there is noted as the
-// place to board, and the path ends on it); a zone of control the owner may
+// place to board, and the path ends on it), except the step off the owner's
+// harbour, where a boat takes the unit on; a zone of control the owner may
 // not cross closes the tile to an explorer and costs any other unit 100
 // more on crossing into it; an enchanted tile costs ten times as much.
 #include "game/Objects/Unit.h"
@@ -153,12 +154,15 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
             const bool differ = StepCostTileValue(world, fromX, fromY) != StepCostTileValue(world, x, y);
             const bool onFoot = IsMovementTypeLand();
             if (StepCostTerrainAllows(*tiles, fromX, fromY, movementType) != 0) {
-                // Stepping off ground the unit can use: it boards a transport
-                // there at most, and the path ends.
-                if (onFoot && differ && StepCostTransportAt(world, x, y)) {
-                    SetEncounterTile(x, y);
+                // Stepping off ground the unit can use: from its owner's
+                // harbour a boat takes it on; elsewhere it boards a
+                // transport there at most, and the path ends.
+                if (!onFoot || !BoardsOnStep(CGridPoint(fromX, fromY), CGridPoint(x, y))) {
+                    if (onFoot && differ && StepCostTransportAt(world, x, y)) {
+                        SetEncounterTile(x, y);
+                    }
+                    m_StepStopMark = 1;
                 }
-                m_StepStopMark = 1;
             }
             else if (differ) {
                 m_StepStopMark = 1;

@@ -423,7 +423,7 @@ uint32_t CPlayer::GetNumUnits() const
     return uint32_t(m_Units.size());
 }
 
-int32_t CPlayer::AddUnit(CUnit* unit)
+int32_t CPlayer::AddUnit(CUnit* unit, int32_t noModifiers)
 {
     if (unit == nullptr) {
         return 0;
@@ -443,10 +443,10 @@ int32_t CPlayer::AddUnit(CUnit* unit)
     }
     SetMilitaryPowerStale(1);
     SetPowerRatingStale(1);
-    // The owner's "Unit" temporary modifiers (CollectUnitTemporaryModifiers)
-    // are not handed to the unit here: units read from a saved game come
-    // through here too and bring their instances with them, so a copy
-    // given here would count twice.
+    // Only a unit newly listed: one added again holds the modifiers already.
+    if (appended != 0 && noModifiers == 0) {
+        unit->ApplyOwnerModifiers();
+    }
     return appended;
 }
 
@@ -470,7 +470,7 @@ int32_t CPlayer::RemoveUnit(CUnit* unit)
     return 1;
 }
 
-int32_t CPlayer::AddBoat(CUnit* unit, int32_t checkDuplicates)
+int32_t CPlayer::AddBoat(CUnit* unit, int32_t checkDuplicates, int32_t noModifiers)
 {
     if (unit == nullptr) {
         return 0;
@@ -480,8 +480,13 @@ int32_t CPlayer::AddBoat(CUnit* unit, int32_t checkDuplicates)
     }
     unit->AddRef();
     m_Boats.push_back(unit);
-    AddUnit(unit);
+    AddUnit(unit, noModifiers);
     return 1;
+}
+
+bool CPlayer::HoldsBoat(const CUnit* unit) const
+{
+    return std::find(m_Boats.begin(), m_Boats.end(), unit) != m_Boats.end();
 }
 
 int32_t CPlayer::RemoveBoat(CUnit* unit)
@@ -501,7 +506,7 @@ int32_t CPlayer::AddChampion(CUnit* champion)
     }
     // A champion is one of the player's units as well: it counts in the
     // player's strength and leaves the map with its owner.
-    AddUnit(champion);
+    AddUnit(champion, 1);
     RebuildAbilities();
     return 1;
 }

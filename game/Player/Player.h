@@ -215,18 +215,23 @@ public:
 
     uint32_t GetNumUnits() const;
     // Appends with a reference under m_UnitLock and marks the military power
-    // and power rating stale; 0 for null or a unit already held.
-    int32_t AddUnit(CUnit* unit);
+    // and power rating stale; 0 for null or a unit already held. A unit
+    // appended takes the owner's unit modifiers (CUnit::ApplyOwnerModifiers)
+    // unless noModifiers: units read from a save, or changing hands, bring
+    // their instances with them.
+    int32_t AddUnit(CUnit* unit, int32_t noModifiers = 0);
     // 1 when the unit was held and is now released.
     int32_t RemoveUnit(CUnit* unit);
     // With checkDuplicates nonzero a boat already held gives 0. Also adds
-    // the boat to the units.
-    int32_t AddBoat(CUnit* unit, int32_t checkDuplicates);
+    // the boat to the units (AddUnit with noModifiers).
+    int32_t AddBoat(CUnit* unit, int32_t checkDuplicates, int32_t noModifiers = 0);
     // Removes from the boats (1 when it was there) and, in every case, from
     // the units.
     int32_t RemoveBoat(CUnit* unit);
+    bool HoldsBoat(const CUnit* unit) const;
     // Appends with a reference under m_ChampionLock and lists the champion
-    // among the units too; 0 for null or a champion already held.
+    // among the units too, without the owner's unit modifiers (a loaded or
+    // traded champion brings its own); 0 for null or a champion already held.
     int32_t AddChampion(CUnit* champion);
     uint32_t GetNumChampions() const;
 
@@ -1059,9 +1064,9 @@ public:
     int32_t AddWildImprovementToBestCityQueue(CImprovement* improvement);
     // 0 for null or, with unique 1 and a non-empty list, a champion held.
     // A sovereign becomes the sovereign and may found the realm (action 2);
-    // the unit list takes it with value; the abilities are rebuilt; unless
-    // quiet its modifiers' unlocks apply and, in a campaign whose champions
-    // are bound, it joins the sovereign.
+    // the unit list takes it with value as AddUnit's noModifiers; the
+    // abilities are rebuilt; unless quiet its modifiers' unlocks apply and,
+    // in a campaign whose champions are bound, it joins the sovereign.
     int32_t AddChampion(CUnit* champion, int32_t unique, int32_t value, int32_t quiet);
     // The unit's "UnlockImprovement" and "UnlockTech" modifiers unlock for
     // this player, its "UnlockUnitAbility" ones apply to it as new modifier

@@ -146,7 +146,6 @@ int32_t CPlayer::AddWildImprovementToBestCityQueue(CImprovement* improvement)
 
 int32_t CPlayer::AddChampion(CUnit* champion, int32_t unique, int32_t value, int32_t quiet)
 {
-    (void)value;   // the unit list takes no value until units carry it
     if (champion == nullptr) {
         return 0;
     }
@@ -166,7 +165,7 @@ int32_t CPlayer::AddChampion(CUnit* champion, int32_t unique, int32_t value, int
             sovereign->AddUnitAction(UNIT_ACTION_FOUND_REALM);
         }
     }
-    AddUnit(champion);
+    AddUnit(champion, value);
     RebuildAbilities();
     if (quiet == 0) {
         ApplyModifierUnlocks(champion);

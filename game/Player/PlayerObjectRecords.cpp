@@ -274,9 +274,9 @@ int32_t CPlayer::ReadUnitRecord(CSaveArchive* archive, CUnit** out)
         }
     } else if (boat != 0) {
         world->AddBoat(unit);
-        AddBoat(unit, 1);
+        AddBoat(unit, 1, 1);
     } else {
-        AddUnit(unit);
+        AddUnit(unit, 1);
     }
     if (out != nullptr) {
         *out = unit;   // the creator's reference goes to the caller

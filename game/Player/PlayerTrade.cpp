@@ -32,7 +32,7 @@ void CPlayer::TransferUnit(CUnit* unit, CPlayer* newOwner)
             newOwner->AddBoat(unit, 0);
         }
         else {
-            newOwner->AddUnit(unit);
+            newOwner->AddUnit(unit, 1);
         }
     }
     // The owner changes after the unit locks are let go: the change updates
