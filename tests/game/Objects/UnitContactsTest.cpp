@@ -476,9 +476,9 @@ TEST_F(UnitContactsTest, ABattleTakesTheDefendersMapWhenItNamesNone)
     }
 }
 
-// A move to a world position goes to the tile under it; on the world map a
-// unit ordered within its own tile heads for the tile's centre, and a
-// position off the map orders nothing.
+// A move to a world position goes to the tile under it; a computer player's
+// unit ordered within its own tile stays there, its turn over, and a position
+// off the map orders nothing.
 TEST_F(UnitContactsTest, AMoveToAPositionGoesToTheTileUnderIt)
 {
     int32_t x = 0;
@@ -499,10 +499,13 @@ TEST_F(UnitContactsTest, AMoveToAPositionGoesToTheTileUnderIt)
     EXPECT_EQ(unit->MoveToPosition(inside(x + 2, y), 0), 1);
     EXPECT_EQ(unit->GetDestination(), CGridPoint(x + 2, y));
 
-    EXPECT_EQ(unit->MoveToPosition(inside(x, y), 0), 1);
+    // The live world's players are computer players: one ordering a unit
+    // within its own tile ends the unit's turn there.
+    ASSERT_TRUE(m_World->GetPlayer(0) != nullptr && m_World->GetPlayer(0)->IsAI());
+    EXPECT_EQ(unit->MoveToPosition(inside(x, y), 0), 0);
     EXPECT_FALSE(unit->HasDestination());
-    EXPECT_EQ(unit->GetTargetPosition().x, float(mapper->TileXToWorld(x, true)));
-    EXPECT_EQ(unit->GetTargetPosition().y, float(mapper->TileYToWorld(y, true)));
+    EXPECT_EQ(unit->GetMovesLeft(), 0);
+    unit->SetMovesLeft(64);
 
     EXPECT_EQ(unit->MoveToPosition(inside(-3, y), 0), 0);
     EXPECT_FALSE(unit->HasDestination());
