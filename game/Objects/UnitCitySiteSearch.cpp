@@ -4,13 +4,17 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/GridPoint.h"
+#include "engine/Core/RecursiveLock.h"
+#include "engine/Core/TileGeometry.h"
 #include "engine/Core/WorkCounts.h"
 #include "engine/SectorMapper.h"
+#include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -18,6 +22,46 @@
 
 namespace
 {
+struct SCityHub
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t owner = -1;
+};
+
+// The hub tiles of the world's cities, read under one hold of the list: the
+// search measures every candidate against them, and a look-up of the world
+// per candidate took the city list's lock twice a tile, which the players'
+// turn threads queued on.
+std::vector<SCityHub> CollectCityHubs(const CWorld& world)
+{
+    std::vector<SCityHub> hubs;
+    CRecursiveLockGuard hold(world.CityLock);
+    hubs.reserve(world.Cities.size());
+    for (const CCity* city : world.Cities) {
+        if (city != nullptr) {
+            hubs.push_back({city->GetHubTileX(), city->GetHubTileY(), city->GetOwnerPlayerId()});
+        }
+    }
+    return hubs;
+}
+
+// As CWorld::GetDistanceToNearestCity, for any city and for the owner's
+// (any city's again for no owner), in one pass over the hubs.
+void NearestHubDistances(const std::vector<SCityHub>& hubs, int32_t x, int32_t y, int32_t owner,
+                         uint32_t& anyCity, uint32_t& ownCity)
+{
+    anyCity = CWorld::NO_CITY_DISTANCE;
+    ownCity = CWorld::NO_CITY_DISTANCE;
+    for (const SCityHub& hub : hubs) {
+        const uint32_t distance = uint32_t(TileDistanceChebyshev(x, y, hub.x, hub.y));
+        anyCity = std::min(anyCity, distance);
+        if (owner == -1 || hub.owner == owner) {
+            ownCity = std::min(ownCity, distance);
+        }
+    }
+}
+
 float SiteYieldOf(const std::map<std::string, float>& yields, const char* name, bool& present)
 {
     const auto it = yields.find(name);
@@ -44,6 +88,7 @@ int32_t CUnit::FindBestCitySite(int32_t& outX, int32_t& outY, int32_t inner, int
 
     std::vector<CGridPoint> candidates;
     CSectorMapper::CollectTilesInRing(unitX, unitY, inner, outer, candidates);
+    const std::vector<SCityHub> hubs = CollectCityHubs(*world);
     float best = 0.0f;
     std::map<std::string, float> yields;
     for (const CGridPoint& tile : candidates) {
@@ -52,8 +97,9 @@ int32_t CUnit::FindBestCitySite(int32_t& outX, int32_t& outY, int32_t inner, int
         if (!world->IsTileOnMap(x, y) || world->GetTerrainCategory(x, y) == TERRAIN_CATEGORY_WATER) {
             continue;
         }
-        const uint32_t anyCity = world->GetDistanceToNearestCity(x, y, -1);
-        const uint32_t ownCity = world->GetDistanceToNearestCity(x, y, owner);
+        uint32_t anyCity = 0;
+        uint32_t ownCity = 0;
+        NearestHubDistances(hubs, x, y, owner, anyCity, ownCity);
         if (!(minDistance < anyCity) || ownCity > maxOwnCityDistance) {
             continue;
         }

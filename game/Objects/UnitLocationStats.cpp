@@ -33,16 +33,20 @@ constexpr const char* UNIT_LOCATION_TEXT_TABLE = "UnitStats";
 constexpr int32_t UNIT_LOCATION_EMPIRE_LAND = 1;
 constexpr int32_t UNIT_LOCATION_KINGDOM_LAND = 2;
 
-// The owner's standing improvements, in the world's order, each held. Every
-// stat of every unit comes here, from each player's turn thread at once:
-// one hold of the world's list for the walk, where a look-up by index took
-// its lock twice per improvement and had the threads queue on it.
-std::vector<SmartPtr<CImprovement>> HoldOwnedImprovements(const CWorld& world, int32_t owner)
+// The owner's standing improvements whose type adjusts unit stats, in the
+// world's order, each held. Every stat of every unit comes here, from each
+// player's turn thread at once: one hold of the world's list for the walk,
+// where a look-up by index took its lock twice per improvement and had the
+// threads queue on it; and only the few that can matter are held, as the
+// reference counts of all the others, touched by every thread, had the
+// processors pass their cache lines to and fro.
+std::vector<SmartPtr<CImprovement>> HoldOwnedStatImprovements(const CWorld& world, int32_t owner)
 {
     std::vector<SmartPtr<CImprovement>> owned;
     CRecursiveLockGuard hold(world.ImprovementLock);
     for (CImprovement* improvement : world.Improvements) {
-        if (improvement != nullptr && improvement->GetOwner() == owner && !improvement->IsDestroyed()) {
+        if (improvement != nullptr && improvement->GetOwner() == owner && !improvement->IsDestroyed() &&
+            improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
             owned.emplace_back(improvement);
         }
     }
@@ -240,11 +244,8 @@ float CUnit::ApplyLocationStatEffects(const char* statName, float additive, floa
         ApplyMapTileStatBonus(map.Get(), x, y, statName, additive, multiplier, percent, breakdown);
         const int32_t owner = GetOwner();
         const std::vector<SmartPtr<CImprovement>> owned =
-            owner >= 0 ? HoldOwnedImprovements(*world, owner) : std::vector<SmartPtr<CImprovement>>();
+            owner >= 0 ? HoldOwnedStatImprovements(*world, owner) : std::vector<SmartPtr<CImprovement>>();
         for (const SmartPtr<CImprovement>& improvement : owned) {
-            if (!improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
-                continue;
-            }
             const bool onTile = improvement->GetTileX() == x && improvement->GetTileY() == y;
             if (onTile || improvement->IsTileInZoneOfControl(x, y)) {
                 ApplyImprovementStatBonus(improvement.Get(), statName, additive, multiplier, percent, breakdown);

@@ -1,6 +1,5 @@
 #include "game/Shell/HeadlessGame.h"
 
-#include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
@@ -34,6 +33,7 @@
 #include "game/Shell/PlayerSettings.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/World/FramePacing.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -400,12 +400,13 @@ int RunHeadlessTurn(uint32_t maxFrames)
         if (IsHeadlessGameOver()) {
             return 0;
         }
-        // With the turns on the computer-player thread the frames only wait
-        // for it; at full speed a few hundred milliseconds of its work
-        // outlast the frame bound. A millisecond a frame, as a real frame
-        // would wait, makes the bound a time of at least maxFrames ms.
+        // With the turns on the computer-player thread a frame has nothing
+        // to do while the players decide or the thread waits for the
+        // delivery lock: it sleeps until that ends, at most a millisecond,
+        // so that the bound stays a time of at least maxFrames idle ms.
+        // Frames that move units run at once.
         if (!world->IsInlineTurnProcessing()) {
-            platform::SleepMs(1);
+            WaitWhileFramesIdle(*world, 1);
         }
     }
     return 0;

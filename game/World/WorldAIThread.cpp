@@ -26,12 +26,16 @@
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
+#include "game/World/FramePacing.h"
 #include "game/World/PlayerFrameUpdate.h"
 #include "game/World/ShellShutdown.h"
 #include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace
@@ -47,6 +51,32 @@ struct SWorkerTask
     // A worker of the decisions batch, started with a share of the hold.
     bool holdsDecisions = false;
 };
+
+// What holds back the game thread's idle frames (WaitWhileFramesIdle): the
+// computer-player thread's waits for the delivery lock under way, and the
+// signal given when one ends or the decision hold does. One world plays at
+// a time, so it is the process's.
+struct SFramePacing
+{
+    std::mutex lock;
+    std::condition_variable mayRun;
+    int32_t deliveryWaiters = 0;
+};
+
+SFramePacing& FramePacing()
+{
+    static SFramePacing pacing;
+    return pacing;
+}
+
+// Taken before the signal, so that a frame that has just found itself idle
+// is already asleep on it.
+void WakeIdleFrames()
+{
+    SFramePacing& pacing = FramePacing();
+    std::lock_guard<std::mutex> hold(pacing.lock);
+    pacing.mayRun.notify_all();
+}
 
 // Whether this thread is a worker of the decisions batch, and whether it
 // still has its share of the hold.
@@ -67,6 +97,7 @@ void ReleaseDecisionShares(CWorld& world, int32_t shares)
     }
     if (ended) {
         world.DecisionsEnded.notify_all();
+        WakeIdleFrames();
     }
 }
 
@@ -103,10 +134,23 @@ uint32_t PlayerTurnStepsProc(void* argument)
 
 // Takes the event-delivery lock for the computer-player thread: it sleeps
 // while a delivery pass holds it, and ProcessGameEvents wakes it when the pass
-// ends. 0 (the lock not taken) when the thread is asked to stop meanwhile.
+// ends. The wait is counted so that the game thread's frames, which would
+// take the lock again at once, hold back until it is taken. 0 (the lock not
+// taken) when the thread is asked to stop meanwhile.
 int LockEventDeliveryOnThread(CThread& thread, std::unique_lock<std::mutex>& delivery)
 {
-    return thread.WaitUntil([&delivery] { return delivery.try_lock(); });
+    SFramePacing& pacing = FramePacing();
+    {
+        std::lock_guard<std::mutex> hold(pacing.lock);
+        ++pacing.deliveryWaiters;
+    }
+    const int taken = thread.WaitUntil([&delivery] { return delivery.try_lock(); });
+    {
+        std::lock_guard<std::mutex> hold(pacing.lock);
+        --pacing.deliveryWaiters;
+        pacing.mayRun.notify_all();
+    }
+    return taken;
 }
 
 // A batch: the procedure for every selected player below the player count
@@ -382,6 +426,26 @@ void CWorld::WaitForDecisionsToEnd()
     }
     std::unique_lock<std::mutex> hold(DecisionHoldLock);
     DecisionsEnded.wait(hold, [this] { return DecisionShares == 0; });
+}
+
+int32_t WaitWhileFramesIdle(CWorld& world, uint32_t boundMs)
+{
+    SFramePacing& pacing = FramePacing();
+    const auto idle = [&] { return pacing.deliveryWaiters > 0 || world.AreDecisionsHeld(); };
+    {
+        std::lock_guard<std::mutex> hold(pacing.lock);
+        if (!idle()) {
+            return 0;
+        }
+    }
+    // A lock try of the computer-player thread that met the last frame's
+    // hold sleeps until woken: it tries again now that the lock is free.
+    if (world.AIThread != nullptr) {
+        world.AIThread->Wake();
+    }
+    std::unique_lock<std::mutex> hold(pacing.lock);
+    pacing.mayRun.wait_for(hold, std::chrono::milliseconds(boundMs), [&idle] { return !idle(); });
+    return 1;
 }
 
 namespace
