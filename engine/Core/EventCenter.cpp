@@ -39,6 +39,7 @@ CEventCenter::~CEventCenter()
     {
         CRecursiveLockGuard hold(&m_PendingLock);
         m_PendingRemovals.clear();
+        m_PendingCount.store(0);
     }
     {
         CRecursiveLockGuard hold(&m_TypeLock);
@@ -97,7 +98,9 @@ void CEventCenter::DispatchToListener(uint32_t targetID, CEvent& event)
 void CEventCenter::Dispatch(CEventListener* listener, CEvent& event)
 {
     if (listener != nullptr) {
-        listener->OnEvent(event);
+        if (!IsRemovalPending(*listener)) {
+            listener->OnEvent(event);
+        }
         return;
     }
     std::vector<uint16_t> channels;
@@ -111,7 +114,7 @@ void CEventCenter::Dispatch(CEventListener* listener, CEvent& event)
     }
     for (uint16_t channel : channels) {
         for (CEventListener* member : GetChannelListeners(channel)) {
-            if (member != nullptr) {
+            if (member != nullptr && !IsRemovalPending(*member)) {
                 member->OnEvent(event);
             }
         }
@@ -223,8 +226,10 @@ int CEventCenter::Subscribe(uint16_t channel, uint32_t listenerID)
 void CEventCenter::UnregisterListener(uint32_t listenerID)
 {
     if (m_Dispatching.load() > 0) {
+        const CEventListener* filed = FindListener(listenerID);
         CRecursiveLockGuard hold(&m_PendingLock);
-        m_PendingRemovals.push_back(SPendingRemoval{listenerID, PENDING_UNREGISTER});
+        m_PendingRemovals.push_back(SPendingRemoval{listenerID, PENDING_UNREGISTER, filed});
+        m_PendingCount.store(uint32_t(m_PendingRemovals.size()));
         return;
     }
     CEventListener* listener = FindListener(listenerID);
@@ -354,14 +359,29 @@ void CEventCenter::ApplyPendingRemovals()
     {
         CRecursiveLockGuard hold(&m_PendingLock);
         removals.swap(m_PendingRemovals);
+        m_PendingCount.store(0);
     }
     // In the order they were asked for; the listeners' destructors run
     // without the pending lock held.
     for (const SPendingRemoval& removal : removals) {
-        if (removal.action == PENDING_UNREGISTER) {
+        if (removal.action == PENDING_UNREGISTER && FindListener(removal.listenerID) == removal.listener) {
             UnregisterListener(removal.listenerID);
         }
     }
+}
+
+bool CEventCenter::IsRemovalPending(const CEventListener& listener) const
+{
+    if (m_PendingCount.load() == 0) {
+        return false;
+    }
+    CRecursiveLockGuard hold(&m_PendingLock);
+    for (const SPendingRemoval& removal : m_PendingRemovals) {
+        if (removal.action == PENDING_UNREGISTER && removal.listener == &listener) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<CEventListener*> CEventCenter::GetChannelListeners(uint16_t channel) const

@@ -126,19 +126,28 @@ private:
     {
         uint32_t listenerID;
         uint32_t action;
+        // The listener filed under the id when its removal was asked for: a
+        // listener registered under the same id later in the delivery is
+        // neither skipped nor removed in its place.
+        const CEventListener* listener;
     };
 
     // Counts nested deliveries; removals wait until the outermost one ends.
     void BeginDelivery();
     void EndDelivery();
     void ApplyPendingRemovals();
+    // Whether the listener was unregistered during this delivery: it still
+    // exists until the delivery ends, but what it listened for (a unit or a
+    // city) may already be gone, so it is handed no further events.
+    bool IsRemovalPending(const CEventListener& listener) const;
     // Copies under the lock, so the listeners are called without it.
     std::vector<CEventListener*> GetChannelListeners(uint16_t channel) const;
 
     std::atomic<uint32_t> m_Dispatching{0};   // nesting depth, game thread
 
-    CRecursiveLock m_PendingLock;
+    mutable CRecursiveLock m_PendingLock;
     std::vector<SPendingRemoval> m_PendingRemovals;
+    std::atomic<uint32_t> m_PendingCount{0};   // m_PendingRemovals.size(), read without the lock
 
     mutable CRecursiveLock m_TypeLock;
     std::vector<std::unique_ptr<SEventTypeRecord>> m_Types;   // stable addresses for FindEventType

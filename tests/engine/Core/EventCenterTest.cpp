@@ -314,10 +314,31 @@ TEST_F(EventCenterTest, UnregisterDuringDeliveryWaitsForTheEndOfThePass)
     centre.PostTo(id, CEvent("Event_After", nullptr));
 
     centre.ProcessQueue();
-    EXPECT_EQ(m_Log, Names({"Unit:Event_Die", "Unit:Event_After"}));
+    // What the listener listened for may be gone with it: the rest of the
+    // pass hands it nothing.
+    EXPECT_EQ(m_Log, Names({"Unit:Event_Die"}));
     EXPECT_FALSE(destroyedDuringPass);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(centre.FindListener(id), nullptr);
+
+    // A listener registered under the same id later in the pass is neither
+    // skipped nor removed in the old one's place.
+    m_Log.clear();
+    bool firstGone = false;
+    bool secondGone = false;
+    uint32_t renewedID = 0;
+    renewedID = AddListener(centre, "Renewed", [&](CEvent& event) {
+        if (event.GetName() == "Event_Renew") {
+            centre.UnregisterListener(renewedID);
+            AddListener(centre, "Renewed", {}, &secondGone);
+        }
+    }, &firstGone);
+    centre.PostTo(renewedID, CEvent("Event_Renew", nullptr));
+    centre.PostTo(renewedID, CEvent("Event_After", nullptr));
+    centre.ProcessQueue();
+    EXPECT_EQ(m_Log, Names({"Renewed:Event_Renew", "Renewed:Event_After"}));
+    EXPECT_FALSE(secondGone);
+    EXPECT_NE(centre.FindListener(renewedID), nullptr);
 
     // The same holds for an immediate delivery.
     m_Log.clear();
