@@ -581,6 +581,9 @@ TEST_F(CityPlotsTest, AFinishedBuildingReplacesTheEmptyLotsBesideItThatNothingNe
     // The outer hall reaches the hub through the middle one: taken out, the
     // middle one stays as an empty lot.
     ASSERT_EQ(m_City->RemoveImprovement(middle, 0, 1, 1, 0), 1);
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    EXPECT_FALSE(mapper->IsQuadrantMarked(6, 5, 0, 15)) << "a lot holds its quarters free";
     struct SStep { const char* name; int32_t x; int32_t y; bool lotStays; };
     const SStep steps[] = {
         {"two tiles off the lot", 4, 5, true},
@@ -597,6 +600,6 @@ TEST_F(CityPlotsTest, AFinishedBuildingReplacesTheEmptyLotsBesideItThatNothingNe
             lot->Release();
         }
     }
-    // Its quarters are free again: a hall may stand there.
     EXPECT_NE(BuildFinished("Hall", 6, 5, 15), -1);
+    EXPECT_TRUE(mapper->IsQuadrantMarked(6, 5, 0, 15));
 }
