@@ -244,6 +244,9 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
     CPlayer* owner = GetOwnerPlayer();
     const std::string artStyle = m_ArtStyle;
     const bool finished = m_ConstructionComplete != 0 || m_IsCityHub != 0;
+    // No type yet counts as an empty lot: a first type that is a building
+    // takes its quarters.
+    const bool wasEmptyLot = m_Type == nullptr || m_Type->IsEmptyLot() != 0;
     if (m_Type != nullptr) {
         if (finished) {
             // The old type's city and player modifiers leave with it.
@@ -276,6 +279,11 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
             // city's sum.
             SetSightRadius(m_Type->GetSight());
             city->ApplyImprovementModifiers(this, 0, 0);
+            // A building turned into a lot frees its quarters (as a lot read
+            // from a save has them) and a lot built over takes them.
+            if (IsEmptyLot() != wasEmptyLot) {
+                UpdateLotOccupancy(city, IsEmptyLot());
+            }
         } else {
             const int32_t sight = m_Type->GetSight() + m_ZOCRadius;
             SetSightRadius(sight != 0 ? sight : DefaultImprovementSightRadius());

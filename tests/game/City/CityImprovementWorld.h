@@ -42,6 +42,11 @@ protected:
         m_Types.Add("Shrine", 0);
         m_Types.Add("SmallEmptyLot", 1);
         m_Types.Add("LargeEmptyLot", 15);
+        // As the end of a definition load does, the lot types learn from
+        // their names that they are empty lots.
+        for (const char* lot : {"SmallEmptyLot", "LargeEmptyLot"}) {
+            ASSERT_EQ(Type(lot)->OnEndLoadData(), 1);
+        }
         m_Defs = CreateGlobalDefs();
         ASSERT_NE(m_Defs, nullptr);
         m_Defs->MinDistancesBetweenImprovements = 3;

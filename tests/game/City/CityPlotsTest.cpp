@@ -571,3 +571,35 @@ TEST_F(CityPlotsTest, DroppingADestroyedQueuedImprovementRenumbersTheOrder)
     EXPECT_EQ(queue->GetQueuedImprovement(0, 0), second);
     EXPECT_EQ(m_City->GetProductionQueueLength(), 1);
 }
+// A finished building replaces the empty lots on and beside its tiles that
+// the city no longer needs to join its buildings to the hub (corner contact
+// joins); lots further off are left alone.
+TEST_F(CityPlotsTest, AFinishedBuildingReplacesTheEmptyLotsBesideItThatNothingNeeds)
+{
+    const int32_t middle = BuildFinished("Hall", 6, 5, 15);
+    ASSERT_NE(BuildFinished("Hall", 7, 5, 15), -1);
+    // The outer hall reaches the hub through the middle one: taken out, the
+    // middle one stays as an empty lot.
+    ASSERT_EQ(m_City->RemoveImprovement(middle, 0, 1, 1, 0), 1);
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    EXPECT_FALSE(mapper->IsQuadrantMarked(6, 5, 0, 15)) << "a lot holds its quarters free";
+    struct SStep { const char* name; int32_t x; int32_t y; bool lotStays; };
+    const SStep steps[] = {
+        {"two tiles off the lot", 4, 5, true},
+        {"beside the lot, which the outer hall still needs", 5, 4, true},
+        {"beside the lot, joining the outer hall to the hub corner to corner", 6, 4, false},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_NE(BuildFinished("Hall", step.x, step.y, 15), -1);
+        CImprovement* lot = m_City->FindImprovementById(middle);
+        EXPECT_EQ(lot != nullptr, step.lotStays);
+        if (lot != nullptr) {
+            EXPECT_STREQ(lot->GetTypeInternalName(), "LargeEmptyLot");
+            lot->Release();
+        }
+    }
+    EXPECT_NE(BuildFinished("Hall", 6, 5, 15), -1);
+    EXPECT_TRUE(mapper->IsQuadrantMarked(6, 5, 0, 15));
+}

@@ -2,6 +2,10 @@
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/Data/GenericXMLLoader.h"
+#include "engine/Core/ContainerUtils.h"
+#include "game/Defs/AllDefinitions.h"
+#include "tests/game/Objects/TestUnitStatTypes.h"
 #include "game/Player/HistoryLog.h"
 #include "game/Player/HistoryLogEntry.h"
 #include "game/Player/PlayerHistory.h"
@@ -37,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -718,6 +723,117 @@ TEST_F(PlayerObjectSaveTest, AUnitKeepsItsFormation)
     single = nullptr;
     ReleaseUnitFormations();
     ReleaseUnitGroupingTypes();
+}
+
+// Unit types with hit points: a unit of none is destroyed by the first
+// refresh of its stats, which any modifier brings.
+const char* const GUARD_DEFINITIONS =
+    "<Defs><UnitType InternalName='Unit_Guard'><LevelMilestone InternalName='Level1'><Level>1</Level>"
+    "<UnitStat_HitPoints>20</UnitStat_HitPoints></LevelMilestone></UnitType>"
+    "<UnitType InternalName='Unit_Skiff'><MovementType>Water</MovementType><LevelMilestone "
+    "InternalName='Level1'><Level>1</Level><UnitStat_HitPoints>12</UnitStat_HitPoints></LevelMilestone>"
+    "</UnitType></Defs>";
+
+class PlayerUnitModifierTest : public PlayerObjectSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        PlayerObjectSaveTest::SetUp();
+        ASSERT_EQ(GenericLoadXMLBuffer(GUARD_DEFINITIONS, std::strlen(GUARD_DEFINITIONS), "guard.xml", nullptr,
+                                       nullptr, 0),
+                  S_OK);
+        FinishLoadingAllDefinitions();
+        m_Guard.Attach(FindUnitTypeByName("Unit_Guard"));
+        m_Skiff.Attach(FindUnitTypeByName("Unit_Skiff"));
+        ASSERT_TRUE(m_Guard);
+        ASSERT_TRUE(m_Skiff);
+    }
+
+    void TearDown() override
+    {
+        m_Guard = SmartPtr<CUnitType>();
+        m_Skiff = SmartPtr<CUnitType>();
+        PlayerObjectSaveTest::TearDown();
+    }
+
+    // A modifier of the player's aimed at its units.
+    void GivePlayerUnitModifier(const char* attribute, const char* stat, const char* value)
+    {
+        SmartPtr<COrvaneGameModifier> modifier(new COrvaneGameModifier());
+        modifier->SetField("ModType", "Unit");
+        modifier->SetField("Attribute", attribute);
+        modifier->SetField("StrVal", stat);
+        modifier->SetField("Value", value);
+        SmartPtr<COrvaneGameModifierInstance> instance;
+        instance.Attach(CreateGameModifierInstance(modifier.Get()));
+        m_Player->AddTemporaryModifier(instance.Get());
+    }
+
+    // How many instances of the attribute the unit carries.
+    static int32_t CountInstances(const CUnit& unit, const char* attribute)
+    {
+        std::vector<COrvaneGameModifierInstance*> instances = unit.GetModifierInstances();
+        int32_t count = 0;
+        for (COrvaneGameModifierInstance* instance : instances) {
+            const COrvaneGameModifier* modifier = instance->PeekModifier();
+            count += modifier != nullptr && modifier->Attribute == attribute ? 1 : 0;
+        }
+        ReleaseAndClearRefVector(instances, 1);
+        return count;
+    }
+
+    // Unloaded after the world is gone (members outlive TearDown).
+    CTestUnitStatTypes m_StatTypes{"UnitStat_HitPoints", "UnitStat_Sight"};
+    SmartPtr<CUnitType> m_Guard;
+    SmartPtr<CUnitType> m_Skiff;
+};
+
+// Every unit the player gains (a unit, a champion, a boat) takes the
+// player's unit modifiers once: a stat adjustment lands in its stats, an
+// effect of no rule of its own stays on its list. A unit listed again takes
+// none more, and units read back from a save bring theirs and take none
+// again.
+TEST_F(PlayerUnitModifierTest, NewUnitsTakeTheOwnersUnitModifiersOnce)
+{
+    GivePlayerUnitModifier("AdjustUnitStat", "UnitStat_Sight", "2");
+    GivePlayerUnitModifier("Drill", "", "1");
+    struct SMade { const char* kind; CWorldUnit* unit; int32_t x; };
+    const SMade made[] = {
+        {"unit", m_World->CreateUnit(0, "Scout", 2, 3, m_Guard.Get(), 1, 7, -1), 2},
+        {"champion", m_World->CreateChampion(0, "Hero", 4, 3, 1, m_Guard.Get(), 1, 8, -1, 1), 4},
+        {"boat", m_World->CreateBoat(0, "Skiff", 6, 3, m_Skiff.Get(), 1, 9), 6},
+    };
+    const auto expectModifiedOnce = [](const CUnit& unit) {
+        EXPECT_FALSE(unit.IsDestroyed());
+        EXPECT_GT(unit.GetHitPoints(), 0);
+        EXPECT_FLOAT_EQ(unit.GetStoredStat("UnitStat_Sight"), 2.0f);
+        EXPECT_EQ(CountInstances(unit, "Drill"), 1);
+    };
+    for (const SMade& entry : made) {
+        SCOPED_TRACE(entry.kind);
+        auto* unit = dynamic_cast<CUnit*>(entry.unit);
+        ASSERT_NE(unit, nullptr);
+        expectModifiedOnce(*unit);
+        EXPECT_EQ(m_Player->AddUnit(unit), 0);
+        expectModifiedOnce(*unit);
+        entry.unit->Release();
+    }
+    const std::vector<uint8_t> bytes = SaveToBytes(*m_Player, CPlayer::SAVE_VERSION);
+
+    NewGame();
+    m_World->IsLoadingGame = 1;
+    ASSERT_EQ(LoadFromBytes(*m_Player, bytes), 1);
+    m_World->IsLoadingGame = 0;
+    ASSERT_EQ(m_Player->GetNumTemporaryModifiers(), 2u);
+    for (const SMade& entry : made) {
+        SCOPED_TRACE(entry.kind);
+        SmartPtr<CWorldUnit> loaded;
+        loaded.Attach(m_World->FindUnitAtTile(entry.x, 3));
+        const auto* unit = dynamic_cast<const CUnit*>(loaded.Get());
+        ASSERT_NE(unit, nullptr);
+        expectModifiedOnce(*unit);
+    }
 }
 
 // Reading the units and the city back adds them to the player's lists; the
