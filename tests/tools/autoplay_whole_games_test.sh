@@ -83,12 +83,14 @@ for name in seed6 seed2 seed3; do
 done
 
 # Every kind of line, in some game.
-cat "$work/seed6.log" "$work/seed2.log" "$work/seed3.log" >"$work/all.log"
+cat "$work/seed6.log" "$work/seed2.log" "$work/seed3.log" "$work/seed1.log" "$work/seed4.log" "$work/seed5.log" \
+    >"$work/all.log"
 expect() {
     grep -Eq -- "$1" "$work/all.log" || fail "no game showed: $2"
 }
-# Kinds the games show only after turn 50: wars of ConsiderWar and for an
-# ally (from about turn 55) and a city captured (turn 86).
+# Kinds the games show only late: an outpost (from turn 38 to 47 as the
+# seeds go), wars of ConsiderWar and for an ally (from about turn 55) and a
+# city captured (turn 86).
 # Games shorter than the full 150 turns do not check them.
 late_expect() {
     if [ "$turns" -ge 150 ]; then
@@ -114,7 +116,7 @@ expect '^ai: turn [0-9]+ player [0-9]+: Casts ' "a strategic spell"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds [A-Za-z]+ capital at ' "a capital founded"
 expect '^ai: turn [0-9]+ player [0-9]+: Founds a city at ' "a city founded"
 late_expect '^ai: turn [0-9]+ player [0-9]+: Keeps ' "a city captured"
-expect '^ai: turn [0-9]+ player [0-9]+: Builds an outpost at ' "an outpost"
+late_expect '^ai: turn [0-9]+ player [0-9]+: Builds an outpost at ' "an outpost"
 expect '^ai: turn [0-9]+ player [0-9]+: Visits goodie hut at ' "a hut visit"
 
 # The same seed, the same lines up to the rerun's last turn (all but the
