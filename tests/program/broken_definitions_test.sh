@@ -11,20 +11,7 @@ program=$1
 data=$2
 datazip=$3
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${STARTUP_TEST_UNDER_XVFB:-}" ]; then
-    export STARTUP_TEST_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-export SUNDERMOOR_HEADLESS=1
-export XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/program_test_common.sh"
 
 # A copy of the install folder; with "image", its definition image is built
 # while every file still parses. Then one definition file is cut short.

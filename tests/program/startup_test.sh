@@ -10,20 +10,7 @@ set -u
 program=$1
 data=$2
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${STARTUP_TEST_UNDER_XVFB:-}" ]; then
-    export STARTUP_TEST_UNDER_XVFB=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-export SUNDERMOOR_HEADLESS=1
-export XDG_CACHE_HOME="$work/cache"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR"
-failures=0
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/program_test_common.sh"
 
 # Waits up to $2 seconds for the text $3 in the file $1.
 wait_for_line() {
