@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// Sampler states, the texture addressing and filtering values they take, and
+// the image filters of texture loading, filtering and copying.
+using GFXSAMPLERSTATETYPE = uint32_t;
+
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_ADDRESSU = 0;        // a GFXTADDRESS value
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_ADDRESSV = 1;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_ADDRESSW = 2;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_BORDERCOLOR = 3;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_MAGFILTER = 4;       // GFXTEXF bits
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_MINFILTER = 5;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_MIPFILTER = 6;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_MIPMAPLODBIAS = 7;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_MAXMIPLEVEL = 8;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_MAXANISOTROPY = 9;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_SRGBTEXTURE = 10;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_ELEMENTINDEX = 11;
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_DMAPOFFSET = 12;
+// The end value of the list, never a state of its own.
+constexpr GFXSAMPLERSTATETYPE GFXSAMP_FORCE_DWORD = 13;
+
+using GFXTEXTUREADDRESS = uint32_t;
+constexpr GFXTEXTUREADDRESS GFXTADDRESS_WRAP = 0;
+constexpr GFXTEXTUREADDRESS GFXTADDRESS_MIRROR = 1;
+constexpr GFXTEXTUREADDRESS GFXTADDRESS_CLAMP = 2;
+constexpr GFXTEXTUREADDRESS GFXTADDRESS_BORDER = 3;
+constexpr GFXTEXTUREADDRESS GFXTADDRESS_MIRRORONCE = 4;
+constexpr GFXTEXTUREADDRESS GFXTADDRESS_FORCE_DWORD = 5;
+
+// Texture filter of a sampler or a surface copy: one bit, or for a copy the
+// bits the device combines.
+using GFXTEXTUREFILTERTYPE = uint32_t;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_NONE = 0x1;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_POINT = 0x2;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_LINEAR = 0x4;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_ANISOTROPIC = 0x8;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_PYRAMIDALQUAD = 0x10;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_GAUSSIANQUAD = 0x20;
+constexpr GFXTEXTUREFILTERTYPE GFXTEXF_CONVOLUTIONMONO = 0x40;
+
+// Filters of image loading, mip generation and surface-to-surface loads,
+// combined by OR (one of NONE .. BOX, then the modifiers).
+constexpr uint32_t GFXFILTER_NONE = 0x1;
+constexpr uint32_t GFXFILTER_POINT = 0x2;
+constexpr uint32_t GFXFILTER_LINEAR = 0x4;
+constexpr uint32_t GFXFILTER_TRIANGLE = 0x8;
+constexpr uint32_t GFXFILTER_BOX = 0x10;
+constexpr uint32_t GFXFILTER_MIRROR_U = 0x20;
+constexpr uint32_t GFXFILTER_MIRROR_V = 0x40;
+constexpr uint32_t GFXFILTER_MIRROR_W = 0x80;
+constexpr uint32_t GFXFILTER_MIRROR = 0x100;
+constexpr uint32_t GFXFILTER_DITHER = 0x200;
+constexpr uint32_t GFXFILTER_SRGB_IN = 0x400;
+constexpr uint32_t GFXFILTER_SRGB_OUT = 0x800;
+constexpr uint32_t GFXFILTER_SRGB = 0x1000;
