@@ -120,6 +120,37 @@ void EncodeColourBlock(const float* rgba, bool allowThreeColour, uint8_t* block)
     if (opaqueCount == 0) {
         std::fill(low, low + 3, 0.0f);
         std::fill(high, high + 3, 0.0f);
+    } else {
+        // The box's main diagonal runs from low to high in every channel; a
+        // channel that falls while the widest one rises takes the other
+        // diagonal, or a ramp from red to green would be fitted across.
+        int widest = 0;
+        for (int k = 1; k < 3; ++k) {
+            if (high[k] - low[k] > high[widest] - low[widest]) {
+                widest = k;
+            }
+        }
+        float mean[3] = {0.0f, 0.0f, 0.0f};
+        for (int i = 0; i < 16; ++i) {
+            if (!(allowThreeColour && rgba[i * 4 + 3] < 0.5f)) {
+                for (int k = 0; k < 3; ++k) {
+                    mean[k] += std::clamp(rgba[i * 4 + k], 0.0f, 1.0f) / float(opaqueCount);
+                }
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            float covariance = 0.0f;
+            for (int i = 0; i < 16; ++i) {
+                const float* t = rgba + i * 4;
+                if (!(allowThreeColour && t[3] < 0.5f)) {
+                    covariance += (std::clamp(t[k], 0.0f, 1.0f) - mean[k]) *
+                                  (std::clamp(t[widest], 0.0f, 1.0f) - mean[widest]);
+                }
+            }
+            if (covariance < 0.0f) {
+                std::swap(low[k], high[k]);
+            }
+        }
     }
     uint16_t c0 = PackRgb565(high);
     uint16_t c1 = PackRgb565(low);

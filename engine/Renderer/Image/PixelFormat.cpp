@@ -59,6 +59,10 @@ uint32_t PackUnorm(float value, uint32_t shift, uint32_t bits)
 
 float Luminance(const float* rgba)
 {
+    // Grey stays exactly grey: the weights' float sum is not exactly 1.
+    if (rgba[0] == rgba[1] && rgba[1] == rgba[2]) {
+        return rgba[0];
+    }
     return 0.2125f * rgba[0] + 0.7154f * rgba[1] + 0.0721f * rgba[2];
 }
 
