@@ -1,5 +1,6 @@
 #include "engine/Renderer/Image/ImageFile.h"
 
+#include "engine/Renderer/Image/ImageConvert.h"
 #include "engine/Renderer/Image/ImageLoader.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
@@ -9,6 +10,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 using namespace platform;
@@ -171,4 +173,57 @@ TEST(DamagedImage, CommittedFixturesAreRefused)
         EXPECT_NE(log.Read().find(entry.path().filename().string()), std::string::npos);
     }
     EXPECT_GE(count, 3u);
+}
+
+TEST(DamagedImage, EveryCutAndChangedByteIsReadSafely)
+{
+    // Every length short of the whole file, and every byte replaced by three
+    // other values: a read either fails and leaves the image alone, or gives
+    // an image whose bytes match its declared layout. Run under the
+    // sanitizer this is where an unchecked size would show.
+    CTestLog log;
+    const CImage picture = MakePatternImage(8, 8);
+    const CImage chain = MakePatternImage(8, 8, D3DRTYPE_CUBETEXTURE, 1, 0);
+    CImage dxt;
+    ASSERT_EQ(ConvertImage(MakePatternImage(8, 8, D3DRTYPE_TEXTURE, 1, 0), D3DFMT_DXT5, dxt), S_OK);
+    const std::vector<uint8_t> files[] = {
+        EncodeImage(picture, IMAGE_FILE_PNG), EncodeImage(picture, IMAGE_FILE_JPG),
+        EncodeImage(picture, IMAGE_FILE_TGA), EncodeImage(picture, IMAGE_FILE_BMP),
+        EncodeImage(picture, IMAGE_FILE_DIB), EncodeImage(chain, IMAGE_FILE_DDS),
+        EncodeImage(dxt, IMAGE_FILE_DDS),
+    };
+    const uint8_t replacements[] = {0x00, 0xFF, 0x80};
+    size_t reads = 0;
+    for (const std::vector<uint8_t>& file : files) {
+        ASSERT_FALSE(file.empty());
+        std::vector<std::vector<uint8_t>> variants;
+        for (size_t length = 0; length < file.size(); ++length) {
+            variants.emplace_back(file.begin(), file.begin() + ptrdiff_t(length));
+        }
+        for (size_t at = 0; at < file.size(); ++at) {
+            for (uint8_t value : replacements) {
+                if (file[at] != value) {
+                    variants.push_back(file);
+                    variants.back()[at] = value;
+                }
+            }
+        }
+        for (const std::vector<uint8_t>& bytes : variants) {
+            CImage image = MakePatternImage(2, 2);
+            const std::vector<uint8_t> before = image.GetBytes();
+            // A copy of exactly the variant's length, so a read past its end
+            // leaves the allocation.
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[std::max<size_t>(bytes.size(), 1)]);
+            std::copy(bytes.begin(), bytes.end(), exact.get());
+            ++reads;
+            if (FAILED(ReadImageFromMemory(exact.get(), bytes.size(), "variant", image))) {
+                ASSERT_EQ(image.GetBytes(), before);
+                continue;
+            }
+            ASSERT_EQ(image.GetBytes().size(),
+                      CImage::GetChainSize(image.GetFormat(), image.GetWidth(), image.GetHeight(), image.GetDepth(),
+                                           image.GetLevelCount()) * image.GetFaceCount());
+        }
+    }
+    EXPECT_GT(reads, 5000u);
 }
