@@ -102,26 +102,29 @@ SAxisTaps MakeAxisTaps(uint32_t from, uint32_t to, uint32_t kind, bool mirror)
 
 // Filters along one axis. Each of 'lines' lines starts at line * lineStep
 // texels and holds innerCount runs innerStep texels apart; along a run the
-// texels are inStride (outStride) texels apart.
+// texels are inStride (outStride) texels apart. The runs are the innermost
+// loop, so the passes across rows and slices read memory in order.
 void FilterAxis(const std::vector<float>& in, std::vector<float>& out, const SAxisTaps& axis, size_t lines,
                 size_t inStride, size_t outStride, size_t inLineStep, size_t outLineStep, size_t innerCount,
                 size_t innerStep)
 {
     const size_t outCount = axis.first.size() - 1;
     for (size_t line = 0; line < lines; ++line) {
-        for (size_t inner = 0; inner < innerCount; ++inner) {
-            const size_t inBase = line * inLineStep + inner * innerStep;
-            const size_t outBase = line * outLineStep + inner * innerStep;
-            for (size_t i = 0; i < outCount; ++i) {
-                float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-                for (size_t t = axis.first[i]; t < axis.first[i + 1]; ++t) {
-                    const float* texel = &in[(inBase + axis.taps[t].index * inStride) * 4];
+        for (size_t i = 0; i < outCount; ++i) {
+            float* target = &out[(line * outLineStep + i * outStride) * 4];
+            for (size_t inner = 0; inner < innerCount; ++inner) {
+                std::fill(target + inner * innerStep * 4, target + inner * innerStep * 4 + 4, 0.0f);
+            }
+            for (size_t t = axis.first[i]; t < axis.first[i + 1]; ++t) {
+                const float weight = axis.taps[t].weight;
+                const float* source = &in[(line * inLineStep + axis.taps[t].index * inStride) * 4];
+                for (size_t inner = 0; inner < innerCount; ++inner) {
+                    const float* texel = source + inner * innerStep * 4;
+                    float* sum = target + inner * innerStep * 4;
                     for (int c = 0; c < 4; ++c) {
-                        sum[c] += texel[c] * axis.taps[t].weight;
+                        sum[c] += texel[c] * weight;
                     }
                 }
-                float* target = &out[(outBase + i * outStride) * 4];
-                std::copy(sum, sum + 4, target);
             }
         }
     }

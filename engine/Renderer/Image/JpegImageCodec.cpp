@@ -3,10 +3,11 @@
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageConvert.h"
 
+// jpeglib.h names FILE without including its header.
+#include <cstdio>
 #include <jpeglib.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 
 using namespace platform;

@@ -167,6 +167,20 @@ bool DecodeTexels(D3DFORMAT format, const uint8_t* texels, size_t count, float* 
         return false;
     }
     const uint32_t size = info->bytesPerTexel;
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        // The formats nearly every texture has: bytes B, G, R, A straight to floats.
+        const bool alpha = format == D3DFMT_A8R8G8B8;
+        constexpr float SCALE = 1.0f / 255.0f;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* p = texels + i * 4;
+            float* out = rgba + i * 4;
+            out[0] = float(p[2]) * SCALE;
+            out[1] = float(p[1]) * SCALE;
+            out[2] = float(p[0]) * SCALE;
+            out[3] = alpha ? float(p[3]) * SCALE : 1.0f;
+        }
+        return true;
+    }
     if (const SPackedLayout* layout = FindPackedLayout(format)) {
         for (size_t i = 0; i < count; ++i) {
             const uint32_t value = ReadLittle(texels + i * size, size);
@@ -254,6 +268,18 @@ bool EncodeTexels(D3DFORMAT format, const float* rgba, size_t count, uint8_t* te
         return false;
     }
     const uint32_t size = info->bytesPerTexel;
+    if (format == D3DFMT_A8R8G8B8 || format == D3DFMT_X8R8G8B8) {
+        const bool alpha = format == D3DFMT_A8R8G8B8;
+        for (size_t i = 0; i < count; ++i) {
+            const float* in = rgba + i * 4;
+            uint8_t* p = texels + i * 4;
+            p[0] = uint8_t(PackUnorm(in[2], 0, 8));
+            p[1] = uint8_t(PackUnorm(in[1], 0, 8));
+            p[2] = uint8_t(PackUnorm(in[0], 0, 8));
+            p[3] = alpha ? uint8_t(PackUnorm(in[3], 0, 8)) : 0xFF;
+        }
+        return true;
+    }
     if (const SPackedLayout* layout = FindPackedLayout(format)) {
         const uint32_t unused = UnusedBits(*layout);
         for (size_t i = 0; i < count; ++i) {
