@@ -171,19 +171,23 @@ TEST(XFileHierarchy, HostileFilesRefuseTheMeshOrTheFileAndKeepNothingHalfRead)
 {
     // A fault inside a mesh refuses that mesh in hierarchy mode (the sound
     // mesh after it is kept) and the whole file in records mode; a refused
-    // header or a file cut inside a block refuses the file in both.
-    struct SCase { const char* file; bool meshOnly; const char* message; };
+    // header or a file cut inside a block refuses the file in both. A bone
+    // weighting a vertex the mesh lacks is refused by the hierarchy only: the
+    // records' own reader drops such weights.
+    struct SCase { const char* file; bool meshOnly; bool recordsRefuse; const char* message; };
     const SCase cases[] = {
-        {"CountPastText.x", true, "The vertex count 4000000000.000000 exceeds what remains of the file."},
-        {"FaceCountPastText.x", true, "The face count 99999.000000 exceeds what remains of the file."},
-        {"IndexPastVertices.x", true, "Face 0 of mesh 'Bad' names a vertex past its 3 vertices."},
-        {"NegativeIndex.x", true, "Face 0 of mesh 'Bad' names a vertex past its 3 vertices."},
-        {"MaterialListForOtherFaces.x", true, "The material list of mesh 'Bad' has 5 face entries for 1 faces."},
-        {"LongTextureName.x", true, "A field is longer than 254 characters."},
-        {"LongMeshName.x", true, "A word is longer than 254 characters."},
-        {"BoneCountPastText.x", true, "The bone count 3000000000.000000 exceeds what remains of the file."},
-        {"BinaryHeader.x", false, "The binary X file format is not supported."},
-        {"Truncated.x", false, "The file ends inside mesh 'Cut'."},
+        {"CountPastText.x", true, true, "The vertex count 4000000000.000000 exceeds what remains of the file."},
+        {"FaceCountPastText.x", true, true, "The face count 99999.000000 exceeds what remains of the file."},
+        {"IndexPastVertices.x", true, true, "Face 0 of mesh 'Bad' names a vertex past its 3 vertices."},
+        {"NegativeIndex.x", true, true, "Face 0 of mesh 'Bad' names a vertex past its 3 vertices."},
+        {"SkinVertexPastVertices.x", true, false, "Bone 'Root' of mesh 'Bad' weights vertex 9 past its 3 vertices."},
+        {"MaterialListForOtherFaces.x", true, true,
+         "The material list of mesh 'Bad' has 5 face entries for 1 faces."},
+        {"LongTextureName.x", true, true, "A field is longer than 254 characters."},
+        {"LongMeshName.x", true, true, "A word is longer than 254 characters."},
+        {"BoneCountPastText.x", true, true, "The bone count 3000000000.000000 exceeds what remains of the file."},
+        {"BinaryHeader.x", false, true, "The binary X file format is not supported."},
+        {"Truncated.x", false, true, "The file ends inside mesh 'Cut'."},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -213,7 +217,7 @@ TEST(XFileHierarchy, HostileFilesRefuseTheMeshOrTheFileAndKeepNothingHalfRead)
             }
             EXPECT_EQ(log.Count("ERROR: "), 1u);
         }
-        {
+        if (c.recordsRefuse) {
             CTestLog log;
             CXFileData reader;
             EXPECT_EQ(reader.LoadRecords(path.c_str()), E_FAIL);
