@@ -12,9 +12,8 @@
 // meshes with texture coordinates, normals, material lists and skin weights,
 // top-level materials and key-framed animation sets. It scans the text with
 // a delimiter-driven reader of its own (one vertex, normal, coordinate or
-// face a line) and fills plain records (XMeshNode); building renderer
-// objects from them is the renderer's work. The binary and compressed forms
-// are refused.
+// face a line) and fills plain records (XMeshNode). The binary and
+// compressed forms are refused.
 //
 // Two modes. The records mode (LoadRecords) is all a single static mesh
 // needs: the records, then XMeshNode::ConcatenateMeshes. The hierarchy mode

@@ -75,7 +75,7 @@ HRESULT XFile_Mesh::BuildMeshSubsets()
         return E_FAIL;
     }
     if (materials.empty() && faceCount == 0) {
-        return E_FAIL;
+        return S_OK;   // nothing to draw
     }
     // Every face lands in a subset, since the renderer draws a mesh subset by
     // subset: a mesh without materials gets one range for material 0, and a
@@ -211,6 +211,10 @@ HRESULT XMeshNode::ConcatenateMeshes()
         joined->materials.insert(joined->materials.end(), mesh->materials.begin(), mesh->materials.end());
     }
     joined->materialCount = uint32_t(joined->materials.size());
+    const HRESULT subsetResult = joined->BuildMeshSubsets();
+    if (FAILED(subsetResult)) {
+        return subsetResult;
+    }
     for (const std::unique_ptr<XFile_Mesh>& mesh : meshes) {
         for (const std::unique_ptr<XFile_Frame>& frame : rootFrames) {
             RenameXFileMeshReferences(*frame, *mesh);
@@ -221,5 +225,5 @@ HRESULT XMeshNode::ConcatenateMeshes()
     }
     meshes.clear();
     meshes.push_back(std::move(joined));
-    return meshes[0]->BuildMeshSubsets();
+    return S_OK;
 }

@@ -87,9 +87,11 @@ struct XFile_Mesh
     uint32_t maxSkinWeightsPerVertex = 0;
     uint32_t maxSkinWeightsPerFace = 0;
 
-    // Fills subsets with one range per material, in material order (see the
-    // .cpp for the faces without a usable material). S_OK; E_FAIL when the
-    // face arrays do not match the counts (the subsets are then left empty).
+    // Fills subsets with one range per material, in material order; every
+    // face lands in one (see the .cpp for faces without a usable material).
+    // S_OK, also for a mesh without faces or materials (no subsets); E_FAIL
+    // when the arrays do not match the counts, E_OUTOFMEMORY (both logged,
+    // no subsets).
     HRESULT BuildMeshSubsets();
 };
 

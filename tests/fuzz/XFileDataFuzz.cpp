@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 // The .x reader's fuzz entry: any bytes through both load modes and the mesh
@@ -9,20 +10,23 @@
 // hands on that a renderer could not index safely: the checks below are the
 // reader's promises to its callers.
 
+// Names the broken promise before stopping, so a crash file explains itself.
+#define REQUIRE_XFILE(condition) \
+    do { \
+        if (!(condition)) { \
+            std::fprintf(stderr, "xfile fuzz: broken: %s (line %d)\n", #condition, __LINE__); \
+            std::abort(); \
+        } \
+    } while (false)
+
 namespace
 {
-void RequireXFile(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void CheckXFileFrame(const XFile_Frame& frame, size_t meshCount, uint32_t depth)
 {
-    RequireXFile(depth <= 128);
+    REQUIRE_XFILE(depth <= 128);
     for (uint32_t index : frame.meshIndices) {
-        RequireXFile(index < meshCount);
+        REQUIRE_XFILE(index < meshCount);
     }
     for (const std::unique_ptr<XFile_Frame>& child : frame.children) {
         CheckXFileFrame(*child, meshCount, depth + 1);
@@ -31,8 +35,8 @@ void CheckXFileFrame(const XFile_Frame& frame, size_t meshCount, uint32_t depth)
 
 void CheckXFileSkeleton(const XFile_SkeletonNode& node, const XFile_Frame& frame)
 {
-    RequireXFile(node.source == &frame && node.name == frame.name);
-    RequireXFile(node.children.size() == frame.children.size());
+    REQUIRE_XFILE(node.source == &frame && node.name == frame.name);
+    REQUIRE_XFILE(node.children.size() == frame.children.size());
     for (size_t i = 0; i < node.children.size(); ++i) {
         CheckXFileSkeleton(*node.children[i], *frame.children[i]);
     }
@@ -40,36 +44,36 @@ void CheckXFileSkeleton(const XFile_SkeletonNode& node, const XFile_Frame& frame
 
 void CheckXFileMesh(const XFile_Mesh& mesh, bool strictSkin)
 {
-    RequireXFile(mesh.positions.size() == size_t(mesh.vertexCount) * 3);
-    RequireXFile(mesh.faces.size() == size_t(mesh.faceCount) * 3);
-    RequireXFile(mesh.normalCount <= mesh.vertexCount && mesh.normals.size() == size_t(mesh.normalCount) * 3);
-    RequireXFile(mesh.texCoordCount <= mesh.vertexCount &&
+    REQUIRE_XFILE(mesh.positions.size() == size_t(mesh.vertexCount) * 3);
+    REQUIRE_XFILE(mesh.faces.size() == size_t(mesh.faceCount) * 3);
+    REQUIRE_XFILE(mesh.normalCount <= mesh.vertexCount && mesh.normals.size() == size_t(mesh.normalCount) * 3);
+    REQUIRE_XFILE(mesh.texCoordCount <= mesh.vertexCount &&
                  mesh.texCoords.size() == size_t(mesh.texCoordCount) * 2);
     for (uint32_t index : mesh.faces) {
-        RequireXFile(index < mesh.vertexCount);
+        REQUIRE_XFILE(index < mesh.vertexCount);
     }
-    RequireXFile(mesh.faceMaterialIndices.empty() || mesh.faceMaterialIndices.size() == mesh.faceCount);
-    RequireXFile(mesh.faceMaterials.size() == mesh.faceMaterialIndices.size());
+    REQUIRE_XFILE(mesh.faceMaterialIndices.empty() || mesh.faceMaterialIndices.size() == mesh.faceCount);
+    REQUIRE_XFILE(mesh.faceMaterials.size() == mesh.faceMaterialIndices.size());
     for (const std::unique_ptr<XFile_Frame>& bone : mesh.skinWeights) {
-        RequireXFile(bone->influenceVertices.size() == bone->influenceCount);
-        RequireXFile(bone->influenceWeights.size() == bone->influenceCount);
+        REQUIRE_XFILE(bone->influenceVertices.size() == bone->influenceCount);
+        REQUIRE_XFILE(bone->influenceWeights.size() == bone->influenceCount);
         for (uint32_t vertex : bone->influenceVertices) {
-            RequireXFile(!strictSkin || vertex < mesh.vertexCount);
+            REQUIRE_XFILE(!strictSkin || vertex < mesh.vertexCount);
         }
     }
     // Built subsets cover every face once, inside the vertices.
     if (!mesh.subsets.empty()) {
         size_t faces = 0;
         for (const XFile_MeshSubset& subset : mesh.subsets) {
-            RequireXFile(subset.faces.size() == size_t(subset.faceCount) * 3);
-            RequireXFile(subset.faceStart == faces);
+            REQUIRE_XFILE(subset.faces.size() == size_t(subset.faceCount) * 3);
+            REQUIRE_XFILE(subset.faceStart == faces);
             faces += subset.faceCount;
             for (uint32_t index : subset.faces) {
-                RequireXFile(index >= subset.vertexStart && index - subset.vertexStart < subset.vertexCount);
-                RequireXFile(index < mesh.vertexCount);
+                REQUIRE_XFILE(index >= subset.vertexStart && index - subset.vertexStart < subset.vertexCount);
+                REQUIRE_XFILE(index < mesh.vertexCount);
             }
         }
-        RequireXFile(faces == mesh.faceCount);
+        REQUIRE_XFILE(faces == mesh.faceCount);
     }
 }
 
@@ -78,8 +82,8 @@ void CheckXFileRecords(const CXFileData& reader, bool loaded, bool strictSkin)
     const XMeshNode& root = reader.GetMeshNode();
     if (!loaded) {
         // A failed load hands on nothing.
-        RequireXFile(root.rootFrames.empty() && root.meshes.empty() && root.animationSets.empty());
-        RequireXFile(reader.GetSkeleton() == nullptr);
+        REQUIRE_XFILE(root.rootFrames.empty() && root.meshes.empty() && root.animationSets.empty());
+        REQUIRE_XFILE(reader.GetSkeleton() == nullptr);
         return;
     }
     for (const std::unique_ptr<XFile_Mesh>& mesh : root.meshes) {
@@ -88,8 +92,8 @@ void CheckXFileRecords(const CXFileData& reader, bool loaded, bool strictSkin)
     for (const std::unique_ptr<XFile_Frame>& frame : root.rootFrames) {
         CheckXFileFrame(*frame, root.meshes.size(), 1);
     }
-    RequireXFile(root.ticksPerSecond > 0.0);
-    RequireXFile((reader.GetSkeleton() != nullptr) == !root.rootFrames.empty());
+    REQUIRE_XFILE(root.ticksPerSecond > 0.0);
+    REQUIRE_XFILE((reader.GetSkeleton() != nullptr) == !root.rootFrames.empty());
     if (reader.GetSkeleton() != nullptr) {
         CheckXFileSkeleton(*reader.GetSkeleton(), *root.rootFrames.back());
     }
@@ -111,9 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         XMeshNode& root = reader.GetMeshNode();
         const size_t meshCount = root.meshes.size();
         if (SUCCEEDED(root.ConcatenateMeshes())) {
-            RequireXFile(root.meshes.size() == 1);
+            REQUIRE_XFILE(root.meshes.size() == 1);
         } else {
-            RequireXFile(root.meshes.size() == meshCount);
+            REQUIRE_XFILE(root.meshes.size() == meshCount);
         }
         CheckXFileRecords(reader, true, false);
     }
