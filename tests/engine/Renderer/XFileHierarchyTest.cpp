@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 
@@ -262,4 +264,32 @@ TEST(XFileHierarchy, ExtraNormalsAndCoordinatesAreDroppedAndTheClockMustRun)
     EXPECT_EQ(log.Count("WARNING: (test.x) Mesh 'M' has 4 normals for 3 vertices; the rest are dropped."), 1u);
     EXPECT_EQ(log.Count("WARNING: (test.x) Mesh 'M' has 5 texture coordinates for 3 vertices"), 1u);
     EXPECT_EQ(log.Count("WARNING: (test.x) AnimTicksPerSecond 0 is not above 0; 24 kept."), 1u);
+}
+
+TEST(XFileHierarchy, TextCutAnywhereLoadsSoundRecordsOrNothing)
+{
+    std::ifstream file(XFileFixture("FrameTree456.x"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    for (size_t length = 0; length <= text.size(); ++length) {
+        CXFileData reader;
+        const HRESULT hr = reader.LoadHierarchyFromText(text.data(), length, "test.x");
+        const XMeshNode& root = reader.GetMeshNode();
+        if (FAILED(hr)) {
+            ASSERT_TRUE(root.rootFrames.empty() && root.meshes.empty()) << "cut at " << length;
+            continue;
+        }
+        for (const std::unique_ptr<XFile_Mesh>& mesh : root.meshes) {
+            ASSERT_EQ(mesh->positions.size(), size_t(mesh->vertexCount) * 3) << "cut at " << length;
+            ASSERT_EQ(mesh->faces.size(), size_t(mesh->faceCount) * 3) << "cut at " << length;
+            for (uint32_t index : mesh->faces) {
+                ASSERT_LT(index, mesh->vertexCount) << "cut at " << length;
+            }
+            uint32_t subsetFaces = 0;
+            for (const XFile_MeshSubset& subset : mesh->subsets) {
+                subsetFaces += subset.faceCount;
+            }
+            ASSERT_EQ(subsetFaces, mesh->faceCount) << "cut at " << length;
+        }
+    }
 }
