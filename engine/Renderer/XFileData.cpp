@@ -87,6 +87,19 @@ uint32_t ToXFileIndex(float value)
     }
     return uint32_t(value);
 }
+
+std::unique_ptr<XFile_SkeletonNode> CopyXFileSkeletonNode(const XFile_Frame& frame)
+{
+    auto node = std::make_unique<XFile_SkeletonNode>();
+    node->source = &frame;
+    node->transform = frame.transform;
+    node->name = frame.name;
+    // Frames nest at most 128 deep (ReadFrame), so the recursion is bounded.
+    for (const std::unique_ptr<XFile_Frame>& child : frame.children) {
+        node->children.push_back(CopyXFileSkeletonNode(*child));
+    }
+    return node;
+}
 } // namespace
 
 float ParseXNumber(const std::string& field)
@@ -1041,22 +1054,6 @@ void CXFileData::ReadAnimationKey(XFile_Animation& animation)
 }
 
 // --- skeleton ----------------------------------------------------------------------------------
-
-namespace
-{
-std::unique_ptr<XFile_SkeletonNode> CopyXFileSkeletonNode(const XFile_Frame& frame)
-{
-    auto node = std::make_unique<XFile_SkeletonNode>();
-    node->source = &frame;
-    node->transform = frame.transform;
-    node->name = frame.name;
-    // Frames nest at most 128 deep (ReadFrame), so the recursion is bounded.
-    for (const std::unique_ptr<XFile_Frame>& child : frame.children) {
-        node->children.push_back(CopyXFileSkeletonNode(*child));
-    }
-    return node;
-}
-} // namespace
 
 void CXFileData::CopySkeleton()
 {
