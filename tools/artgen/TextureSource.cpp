@@ -2,8 +2,11 @@
 
 #include "tools/common/ToolArguments.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -293,6 +296,9 @@ bool ReadTextureSource(const std::string& path, STextureSource& source, std::str
             const size_t dot = words[1].rfind('.');
             source.output = words[1];
             source.fileFormat = dot == std::string::npos ? std::string() : words[1].substr(dot + 1);
+            for (char& letter : source.fileFormat) {
+                letter = char(std::tolower(static_cast<unsigned char>(letter)));
+            }
             if (!IsSafeOutputName(source.output)) {
                 return reader.Fail("output '" + source.output + "' leaves the output folder", error);
             }
