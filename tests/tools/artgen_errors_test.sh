@@ -89,6 +89,13 @@ paint pixels 1 2'
 refused no-format "3: output, size and format are needed" 'output Bad.png
 size 4 4
 paint solid FF000000'
+refused face-not-cube "7: face lines belong to kind cube" 'output Bad.dds
+kind cube
+size 4 4
+format X8R8G8B8
+face 2
+paint solid FF000000
+kind 2d'
 refused same-output-other-case " output good.PNG is also made by" 'output good.PNG
 size 4 4
 format X8R8G8B8

@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     SArtGenFolders folders;
     folders.sources = (std::filesystem::path(sources) / command->sources).string();
     folders.out = out;
+    folders.log = logFile;
     const int result = command->run(folders);
     SetDebugLogFile(nullptr);
     return result;

@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -55,18 +57,59 @@ bool ListSources(const std::string& folder, std::vector<fs::path>& sources)
 }
 
 // The file's bytes: PNG by artgen's own writer, the others by the engine's.
-bool EncodeTexture(const STextureSource& source, const ArtFaces& faces, CImage& image, std::vector<uint8_t>& bytes,
-                   std::string& error)
+bool EncodeTexture(const STextureSource& source, const ArtFaces& faces, const std::string& log, CImage& image,
+                   std::vector<uint8_t>& bytes, std::string& error)
 {
     if (!BuildArtImage(faces, source, image, error)) {
+        error += " (see " + log + ")";
         return false;
     }
     if (source.fileFormat == "png") {
         return EncodeArtPng(faces[0][0], source.format, bytes, error);
     }
     if (FAILED(WriteImageToMemory(image, ToImageFileFormat(source.fileFormat), source.output.c_str(), bytes))) {
-        error = "the engine's " + source.fileFormat + " writer refused the image";
+        error = "the engine's " + source.fileFormat + " writer refused the image (see " + log + ")";
         return false;
+    }
+    return true;
+}
+
+// DXT1 keeps the texels' colours only roughly, so the blocks are checked by
+// decoding them: every level's texels within a mean of
+// MAX_DXT1_MEAN_DIFFERENCE levels a channel of what was painted. A broken
+// encoder misses that by far.
+constexpr uint32_t MAX_DXT1_MEAN_DIFFERENCE = 8;
+
+bool CheckDxt1Closeness(const ArtFaces& faces, const CImage& read, std::string& error)
+{
+    CImage decoded;
+    if (FAILED(ConvertImage(read, D3DFMT_A8R8G8B8, decoded))) {
+        error = "the engine cannot decode the DXT1 blocks";
+        return false;
+    }
+    for (uint32_t face = 0; face < faces.size(); ++face) {
+        for (uint32_t level = 0; level < faces[face].size(); ++level) {
+            const SArtLevel& painted = faces[face][level];
+            const SImageLevel texels = decoded.GetLevel(face, level);
+            uint64_t sum = 0;
+            uint64_t opaque = 0;
+            for (size_t i = 0; i < painted.texels.size(); ++i) {
+                // Transparent texels keep no colour in DXT1.
+                if ((painted.texels[i] >> 24) < 128) {
+                    continue;
+                }
+                ++opaque;
+                // A8R8G8B8 is stored blue first.
+                for (uint32_t c = 0; c < 3; ++c) {
+                    const int32_t want = int32_t((painted.texels[i] >> (8 * c)) & 0xFF);
+                    sum += uint64_t(std::abs(want - int32_t(texels.data[i * 4 + c])));
+                }
+            }
+            if (sum > uint64_t(MAX_DXT1_MEAN_DIFFERENCE) * 3 * opaque) {
+                error = "DXT1 level " + std::to_string(level) + " decodes far from the painted texels";
+                return false;
+            }
+        }
     }
     return true;
 }
@@ -74,13 +117,13 @@ bool EncodeTexture(const STextureSource& source, const ArtFaces& faces, CImage& 
 // What the engine reads back from the bytes is what was painted: the kind,
 // sizes and levels, and the texels (DDS: every byte of every level; the
 // others: level 0 as A8R8G8B8, since they store some formats in others).
-bool CheckReadBack(const STextureSource& source, const CImage& image, const std::vector<uint8_t>& bytes,
-                   std::string& error)
+bool CheckReadBack(const STextureSource& source, const ArtFaces& faces, const CImage& image,
+                   const std::vector<uint8_t>& bytes, const std::string& log, std::string& error)
 {
     CImage read;
     SImageInfo info;
     if (FAILED(ReadImageFromMemory(bytes.data(), bytes.size(), source.output.c_str(), read, &info))) {
-        error = "the engine cannot read the file back";
+        error = "the engine cannot read the file back (see " + log + ")";
         return false;
     }
     if (info.width != image.GetWidth() || info.height != image.GetHeight() || info.depth != image.GetDepth() ||
@@ -93,7 +136,7 @@ bool CheckReadBack(const STextureSource& source, const CImage& image, const std:
             error = "the engine reads back other texels";
             return false;
         }
-        return true;
+        return source.format != "DXT1" || CheckDxt1Closeness(faces, read, error);
     }
     CImage expected;
     CImage got;
@@ -165,7 +208,8 @@ int RunArtGenGfx(const SArtGenFolders& folders)
         }
         if (ok) {
             const ArtFaces faces = PaintTexture(source);
-            ok = EncodeTexture(source, faces, image, bytes, error) && CheckReadBack(source, image, bytes, error) &&
+            ok = EncodeTexture(source, faces, folders.log, image, bytes, error) &&
+                 CheckReadBack(source, faces, image, bytes, folders.log, error) &&
                  WriteWhole(fs::path(folders.out) / source.output, bytes, error);
             if (!ok) {
                 error = source.output + " (from " + name + "): " + error;

@@ -240,6 +240,11 @@ bool CheckWhole(STextureSource& source, bool levelsFull, CSourceReader& reader, 
         return reader.Fail("nothing is painted", error);
     }
     const bool cube = source.kind == EArtKind::Cube;
+    for (const SArtLayer& layer : source.layers) {
+        if (!cube && layer.face >= 0) {
+            return reader.Fail("face lines belong to kind cube", error);
+        }
+    }
     if (cube && source.width != source.height) {
         return reader.Fail("cube faces are square", error);
     }
