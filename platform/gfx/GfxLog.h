@@ -1,0 +1,16 @@
+#pragma once
+
+// The display device's log lines ("ERROR: ...", "WARNING: ..."). The engine
+// routes them into its own log with SetGfxLogSink; until then they go to
+// standard error. Tests install a sink to read them.
+//
+// Threads: set the sink before the device is made; lines come from the
+// device's thread.
+namespace platform
+{
+using GfxLogSink = void (*)(const char* line);
+
+// Null restores standard error.
+void SetGfxLogSink(GfxLogSink sink);
+void GfxLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+} // namespace platform
