@@ -55,8 +55,12 @@ public:
     // True when the driver holds DXT textures itself; without it DXT
     // textures are refused with D3DERR_NOTAVAILABLE.
     bool HasS3TC() const { return m_HasS3TC; }
+    // The most samples a surface can have here, measured at creation.
+    uint32_t GetMaxSamplesMeasured() const { return m_MaxSamples; }
 
 protected:
+    bool SupportsBlockCompression() const override;
+    uint32_t GetMaxSamples() const override { return m_MaxSamples; }
     HRESULT OnCreateResource(CGfxResourceBase& resource) override;
     void OnDestroyResource(CGfxResourceBase& resource) override;
     void OnUploadResource(CGfxResourceBase& resource, uint32_t face, uint32_t level) override;
@@ -77,8 +81,17 @@ private:
     void DestroyContext();
     // The framebuffer that draws into the bound render targets.
     uint32_t BindDrawFramebuffer();
+    // A framebuffer holding only the surface, made once for it.
     uint32_t GetSurfaceFramebuffer(CGfxSurface& surface);
+    // Makes the GL object of a resource the memory copy has outlived (after
+    // a loss or for a system-memory buffer drawn from).
+    bool EnsureResident(CGfxResourceBase& resource);
+    void UploadLevel(CGfxTextureBase& texture, uint32_t face, uint32_t level);
+    void ApplyRenderStates();
+    void BindTextures(uint32_t* stageKinds);
+    HRESULT SetUpVertexInput(const SGfxDrawCall& call, bool* hasUsage);
     D3DCAPS9 QueryCaps() const;
+    void ResolveBackBuffer(uint32_t& framebuffer);
 
     SWindow* m_Window = nullptr;   // borrowed; the shell keeps the window
     void* m_Context = nullptr;     // the SDL_GLContext
@@ -88,6 +101,12 @@ private:
     uint32_t m_StreamBuffer = 0;        // user-pointer draws
     uint32_t m_StreamIndexBuffer = 0;
     uint32_t m_VertexArray = 0;
+    uint32_t m_Samplers[MAX_SAMPLERS] = {};
+    uint32_t m_ResolveFramebuffer = 0;   // the back buffer resolved, when multisampled
+    uint32_t m_ResolveColour = 0;
+    uint32_t m_MaxSamples = 0;
+    mutable bool m_S3TCReported = false;
     std::unique_ptr<CGlPipeline> m_Pipeline;
+    std::shared_ptr<bool> m_ContextAlive;   // shared with the programs made here
 };
 } // namespace platform

@@ -193,6 +193,9 @@ protected:
     bool IsStrictlyLost() const { return m_LossState != LOSS_NONE; }
     void SetError(const std::string& error) { m_Error = error; }
 
+    // What the back end can hold: DXT textures, and samples a surface.
+    virtual bool SupportsBlockCompression() const { return true; }
+    virtual uint32_t GetMaxSamples() const { return 16; }
     // Hooks. Each default does nothing and succeeds (the null device's way).
     virtual HRESULT OnCreateResource(CGfxResourceBase& /*resource*/) { return S_OK; }
     virtual void OnDestroyResource(CGfxResourceBase& /*resource*/) {}
@@ -275,7 +278,4 @@ private:
 
     std::atomic<uint32_t> m_RefCount{1};
 };
-
-// Logs "WARNING: <text>" once per text for the device.
-void WarnOnce(std::vector<std::string>& warned, const std::string& text);
 } // namespace platform

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 // The display device's log lines ("ERROR: ...", "WARNING: ..."). The engine
 // routes them into its own log with SetGfxLogSink; until then they go to
 // standard error. Tests install a sink to read them.
@@ -13,4 +16,6 @@ using GfxLogSink = void (*)(const char* line);
 // Null restores standard error.
 void SetGfxLogSink(GfxLogSink sink);
 void GfxLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Logs "WARNING: <text>" the first time the text comes for this list.
+void WarnOnce(std::vector<std::string>& warned, const std::string& text);
 } // namespace platform

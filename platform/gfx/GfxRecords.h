@@ -34,6 +34,8 @@ struct D3DMATRIX
     float m[4][4] = {};
 };
 D3DMATRIX MakeIdentityMatrix();
+// a * b: a point goes through a first.
+D3DMATRIX MultiplyMatrices(const D3DMATRIX& a, const D3DMATRIX& b);
 
 using D3DLIGHTTYPE = uint32_t;
 constexpr D3DLIGHTTYPE D3DLIGHT_POINT = 1;

@@ -98,6 +98,14 @@ constexpr uint32_t D3DUSAGE_NPATCHES = 0x100;
 constexpr uint32_t D3DUSAGE_DYNAMIC = 0x200;
 constexpr uint32_t D3DUSAGE_AUTOGENMIPMAP = 0x400;
 constexpr uint32_t D3DUSAGE_DMAP = 0x4000;
+// Bits that only ask CheckDeviceFormat a question.
+constexpr uint32_t D3DUSAGE_QUERY_LEGACYBUMPMAP = 0x8000;
+constexpr uint32_t D3DUSAGE_QUERY_SRGBREAD = 0x10000;
+constexpr uint32_t D3DUSAGE_QUERY_FILTER = 0x20000;
+constexpr uint32_t D3DUSAGE_QUERY_SRGBWRITE = 0x40000;
+constexpr uint32_t D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING = 0x80000;
+constexpr uint32_t D3DUSAGE_QUERY_VERTEXTEXTURE = 0x100000;
+constexpr uint32_t D3DUSAGE_QUERY_WRAPANDMIP = 0x200000;
 
 using D3DRESOURCETYPE = uint32_t;
 constexpr D3DRESOURCETYPE D3DRTYPE_SURFACE = 1;

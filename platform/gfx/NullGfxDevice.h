@@ -161,6 +161,7 @@ public:
                                    const void* vertices, uint32_t stride) override;
 
 protected:
+    uint32_t GetMaxSamples() const override { return m_MaxMultisampleCount; }
     HRESULT OnCreateResource(CGfxResourceBase& resource) override;
 };
 } // namespace platform
