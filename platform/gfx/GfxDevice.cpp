@@ -20,9 +20,9 @@ namespace platform
 {
 namespace
 {
-// Under the upper-left origin a triangle wound clockwise on screen, the
-// renderer's front face, has the winding GL calls counter-clockwise.
-constexpr GLenum FRONT_FACE = GL_CCW;
+// Facing is decided as if the origin were lower left, where a triangle
+// wound clockwise on screen, the renderer's front face, is clockwise too.
+constexpr GLenum FRONT_FACE = GL_CW;
 
 std::string GetGlString(GLenum name)
 {
