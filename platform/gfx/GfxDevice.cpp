@@ -679,7 +679,11 @@ void CGfxDevice::OnUploadResource(CGfxResourceBase& resource, uint32_t face, uin
         return;
     }
     if (CGfxBuffer* buffer = dynamic_cast<CGfxBuffer*>(&resource)) {
-        glNamedBufferSubData(backend.name, 0, GLsizeiptr(buffer->GetLength()), buffer->Bytes().data());
+        // Only what the lock covered: a dynamic buffer filled piece by piece
+        // must not send the whole buffer for each piece.
+        const uint32_t offset = std::min(buffer->GetLastLockOffset(), buffer->GetLength());
+        const uint32_t size = std::min(buffer->GetLastLockSize(), buffer->GetLength() - offset);
+        glNamedBufferSubData(backend.name, GLintptr(offset), GLsizeiptr(size), buffer->Bytes().data() + offset);
     } else if (CGfxTextureBase* texture = dynamic_cast<CGfxTextureBase*>(&resource)) {
         UploadLevel(*texture, face, level);
     } else if (CGfxSurface* surface = dynamic_cast<CGfxSurface*>(&resource)) {

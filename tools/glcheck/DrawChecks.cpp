@@ -1,11 +1,13 @@
 #include "tools/glcheck/DrawChecks.h"
 
+#include "platform/gfx/GfxLog.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxAdapter.h"
 #include "platform/gfx/IGfxDevice.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -42,6 +44,16 @@ uint32_t ReadPixel(platform::IGfxDevice* device, int x, int y)
     }
     const size_t at = (size_t(y) * size_t(width) + size_t(x)) * 4;
     return (uint32_t(rgba[at]) << 16) | (uint32_t(rgba[at + 1]) << 8) | rgba[at + 2];
+}
+
+int s_FlatShadingWarnings = 0;
+
+void CountWarnings(const char* line)
+{
+    if (std::strstr(line, "WARNING: display device: SHADEMODE FLAT") == line) {
+        ++s_FlatShadingWarnings;
+    }
+    std::printf("%s\n", line);
 }
 
 bool Near(uint32_t actual, uint32_t expected)
@@ -192,6 +204,19 @@ int RunDrawChecks(platform::SWindow* window)
         failures += Check("program's uniform colour", ReadPixel(device, 32, 32), 0xFFFF00);
         program->Release();
     }
+
+    // A state GL lacks is reported once, however often it is drawn with.
+    platform::SetGfxLogSink(CountWarnings);
+    device->SetRenderState(platform::D3DRS_SHADEMODE, platform::D3DSHADE_FLAT);
+    device->BeginScene();
+    DrawQuad(device, 0.0f, 0.0f, 8.0f, 8.0f);
+    DrawQuad(device, 0.0f, 0.0f, 8.0f, 8.0f);
+    device->EndScene();
+    device->SetRenderState(platform::D3DRS_SHADEMODE, platform::D3DSHADE_GOURAUD);
+    platform::SetGfxLogSink(nullptr);
+    const bool once = s_FlatShadingWarnings == 1;
+    std::printf("%s: flat shading warned about once (%d lines)\n", once ? "OK" : "FAIL", s_FlatShadingWarnings);
+    failures += once ? 0 : 1;
 
     // Loss: the managed texture is drawn again after the Reset.
     device->SimulateDeviceLoss(true);
