@@ -298,6 +298,11 @@ void CGfxDevice::DestroyContext()
         ShutdownCore();
     }
     *m_ContextAlive = false;
+    if (m_Cursor != nullptr) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(m_Cursor));
+        m_Cursor = nullptr;
+    }
     SDL_GL_MakeCurrent(nullptr, nullptr);
     SDL_GL_DeleteContext(m_Context);
     m_Context = nullptr;
@@ -1283,6 +1288,53 @@ void CGfxDevice::OnDeviceLost()
         }
         resource->ForEachBackend(DeleteBackend, nullptr);
     }
+}
+
+HRESULT CGfxDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGfxSurface* image)
+{
+    const HRESULT checked = CGfxDeviceCore::SetCursorProperties(hotSpotX, hotSpotY, image);
+    if (FAILED(checked) || m_Context == nullptr) {
+        return FAILED(checked) ? checked : D3DERR_INVALIDCALL;
+    }
+    CGfxSurface* surface = GetSurfaceObject(image);
+    if ((surface->GetUsage() & D3DUSAGE_RENDERTARGET) != 0) {
+        CGfxResourceBase* owner = surface->GetContainer() != nullptr
+                                      ? static_cast<CGfxResourceBase*>(surface->GetContainer())
+                                      : static_cast<CGfxResourceBase*>(surface);
+        OnReadResource(*owner, surface->GetFace(), surface->GetLevel());
+    }
+    SGfxImage& pixels = surface->Image();
+    // A8R8G8B8 memory is SDL's ARGB8888 on a little-endian machine.
+    SDL_Surface* sdlSurface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bytes.data(), int(pixels.width),
+                                                                 int(pixels.height), 32, int(pixels.pitch),
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+    if (sdlSurface == nullptr) {
+        GfxLog("ERROR: display device: cursor image not made: %s", SDL_GetError());
+        return D3DERR_INVALIDCALL;
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(sdlSurface, int(hotSpotX), int(hotSpotY));
+    SDL_FreeSurface(sdlSurface);
+    if (cursor == nullptr) {
+        // Drivers without colour cursors (the dummy and offscreen ones) keep
+        // the system cursor; the game goes on.
+        WarnOnce(m_Warned, std::string("display device: colour cursor not available: ") + SDL_GetError());
+        return S_OK;
+    }
+    SDL_SetCursor(cursor);
+    if (m_Cursor != nullptr) {
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(m_Cursor));
+    }
+    m_Cursor = cursor;
+    return S_OK;
+}
+
+int32_t CGfxDevice::ShowCursor(int32_t show)
+{
+    const int32_t previous = CGfxDeviceCore::ShowCursor(show);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowCursor(show != 0 ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return previous;
 }
 
 HRESULT CGfxDevice::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height)

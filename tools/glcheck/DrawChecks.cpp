@@ -218,6 +218,21 @@ int RunDrawChecks(platform::SWindow* window)
     std::printf("%s: flat shading warned about once (%d lines)\n", once ? "OK" : "FAIL", s_FlatShadingWarnings);
     failures += once ? 0 : 1;
 
+    // The hardware cursor takes a small A8R8G8B8 image and refuses a large one.
+    platform::IGfxSurface* cursor = nullptr;
+    platform::IGfxSurface* large = nullptr;
+    device->CreateOffscreenPlainSurface(16, 16, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_SYSTEMMEM, &cursor);
+    device->CreateOffscreenPlainSurface(64, 64, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_SYSTEMMEM, &large);
+    const bool cursorTaken = cursor != nullptr && SUCCEEDED(device->SetCursorProperties(1, 1, cursor));
+    const bool largeRefused = large != nullptr && device->SetCursorProperties(0, 0, large) == platform::D3DERR_INVALIDCALL;
+    std::printf("%s: cursor image taken, a 64 x 64 one refused\n", cursorTaken && largeRefused ? "OK" : "FAIL");
+    failures += cursorTaken && largeRefused ? 0 : 1;
+    for (platform::IGfxSurface* surface : {cursor, large}) {
+        if (surface != nullptr) {
+            surface->Release();
+        }
+    }
+
     // Loss: the managed texture is drawn again after the Reset.
     device->SimulateDeviceLoss(true);
     device->SimulateDeviceLoss(false);
