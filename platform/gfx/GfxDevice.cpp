@@ -1055,6 +1055,27 @@ HRESULT CGfxDevice::OnDraw(const SGfxDrawCall& call)
     CGlProgram* program = dynamic_cast<CGlProgram*>(m_Program);
     if (program != nullptr && program->GetName() != 0) {
         glUseProgram(program->GetName());
+        // The states GL has no fixed stage for reach the programs that ask.
+        const int32_t alphaFunc = m_RenderStates[D3DRS_ALPHATESTENABLE] != 0
+                                      ? int32_t(m_RenderStates[D3DRS_ALPHAFUNC])
+                                      : 0;
+        const float alphaRef = float(m_RenderStates[D3DRS_ALPHAREF] & 0xFF);
+        program->SetIntsByName("u_GfxAlphaFunc", &alphaFunc, 1);
+        program->SetFloatsByName("u_GfxAlphaRef", &alphaRef, 1);
+        const int32_t fogMode = m_RenderStates[D3DRS_FOGENABLE] != 0
+                                    ? int32_t(m_RenderStates[D3DRS_FOGTABLEMODE] != D3DFOG_NONE
+                                                  ? m_RenderStates[D3DRS_FOGTABLEMODE]
+                                                  : m_RenderStates[D3DRS_FOGVERTEXMODE])
+                                    : 0;
+        program->SetIntsByName("u_GfxFogMode", &fogMode, 1);
+        const D3DCOLOR fog = m_RenderStates[D3DRS_FOGCOLOR];
+        const float fogValues[7] = {float((fog >> 16) & 0xFF) / 255.0f, float((fog >> 8) & 0xFF) / 255.0f,
+                                    float(fog & 0xFF) / 255.0f, 1.0f,
+                                    std::bit_cast<float>(m_RenderStates[D3DRS_FOGSTART]),
+                                    std::bit_cast<float>(m_RenderStates[D3DRS_FOGEND]),
+                                    std::bit_cast<float>(m_RenderStates[D3DRS_FOGDENSITY])};
+        program->SetFloatsByName("u_GfxFogColour", fogValues, 4);
+        program->SetFloatsByName("u_GfxFogParameters", fogValues + 4, 3);
     } else {
         fixed.renderStates = m_RenderStates;
         fixed.stageStates = m_StageStates;

@@ -205,6 +205,28 @@ int RunDrawChecks(platform::SWindow* window)
         program->Release();
     }
 
+    // A DXT1 texture of one red block goes up compressed and draws red.
+    platform::IGfxTexture* dxt = nullptr;
+    if (FAILED(device->CreateTexture(4, 4, 1, 0, platform::D3DFMT_DXT1, platform::D3DPOOL_MANAGED, &dxt))) {
+        std::printf("FAIL: DXT1 texture not made\n");
+        ++failures;
+    } else {
+        platform::D3DLOCKED_RECT locked;
+        if (SUCCEEDED(dxt->LockRect(0, &locked, nullptr, 0))) {
+            const uint8_t block[8] = {0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};   // both ends pure red
+            std::memcpy(locked.pBits, block, sizeof(block));
+            dxt->UnlockRect(0);
+        }
+        device->Clear(0, nullptr, platform::D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+        device->BeginScene();
+        device->SetTexture(0, dxt);
+        DrawQuad(device, 0.0f, 0.0f, float(WIDTH), float(HEIGHT));
+        device->SetTexture(0, nullptr);
+        device->EndScene();
+        failures += Check("DXT1 block decoded by the driver", ReadPixel(device, 32, 32), 0xFF0000);
+        dxt->Release();
+    }
+
     // A state GL lacks is reported once, however often it is drawn with.
     platform::SetGfxLogSink(CountWarnings);
     device->SetRenderState(platform::D3DRS_SHADEMODE, platform::D3DSHADE_FLAT);
