@@ -164,7 +164,7 @@ HRESULT DeclarationFromFVF(uint32_t fvf, std::vector<D3DVERTEXELEMENT9>& out)
     case D3DFVF_XYZB4:
     case D3DFVF_XYZB5:
         add(D3DDECLTYPE_FLOAT3, D3DDECLUSAGE_POSITION, 0);
-        betas = (position - D3DFVF_XYZ) / 2;
+        betas = (position - D3DFVF_XYZRHW) / 2;   // B1 is 6, B5 is 0xE
         break;
     default:
         return E_INVALIDARG;
@@ -281,7 +281,7 @@ HRESULT FVFFromDeclaration(const D3DVERTEXELEMENT9* declaration, uint32_t& fvf)
         if ((candidate & D3DFVF_POSITION_MASK) != D3DFVF_XYZ || betas > 5) {
             return E_FAIL;
         }
-        candidate = (candidate & ~D3DFVF_POSITION_MASK) | (D3DFVF_XYZ + betas * 2);
+        candidate = (candidate & ~D3DFVF_POSITION_MASK) | (D3DFVF_XYZRHW + betas * 2);
         if (indices) {
             candidate |= indicesColor ? D3DFVF_LASTBETA_D3DCOLOR : D3DFVF_LASTBETA_UBYTE4;
         }
