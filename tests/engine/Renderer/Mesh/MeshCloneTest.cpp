@@ -1,5 +1,6 @@
 #include "engine/Renderer/Mesh/MeshClone.h"
 
+#include "engine/Renderer/Mesh/MeshConcatenate.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Renderer/Mesh/MeshTestSupport.h"
 
@@ -67,4 +68,35 @@ TEST(MeshClone, NarrowingIndicesIsRefusedWhereItWouldLoseThem)
     ASSERT_EQ(CMesh::CreateFVF(1, 70000, D3DXMESH_32BIT, D3DFVF_XYZ, large), S_OK);
     EXPECT_EQ(CloneMeshFVF(*large, 0, D3DFVF_XYZ, clone), E_INVALIDARG);
     EXPECT_EQ(log.Count("ERROR: "), 2u);
+}
+
+// Meshes of 4, 5 and 6 vertices joined: 15 vertices, the second's faces
+// raised by 4 and the third's by 9, attribute ids raised as asked.
+TEST(MeshConcatenate, JoinsMeshesOfFourFiveAndSixVertices)
+{
+    std::vector<SmartPtr<CMesh>> parts;
+    for (uint32_t count : {4u, 5u, 6u}) {
+        std::vector<SVector3> positions;
+        for (uint32_t v = 0; v < count; ++v) {
+            positions.push_back(SVector3{float(count), float(v), 0});
+        }
+        parts.push_back(MakeTestMesh(positions, {0, 1, count - 1}, {0}));
+    }
+    SmartPtr<CMesh> joined;
+    std::vector<uint32_t> offsets;
+    const uint32_t materialOffsets[] = {0, 1, 3};
+    ASSERT_EQ(ConcatenateMeshes({parts[0].Get(), parts[1].Get(), parts[2].Get()}, 0, nullptr, materialOffsets, joined,
+                                &offsets),
+              S_OK);
+    EXPECT_EQ(joined->GetNumVertices(), 15u);
+    EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 4, 9}));
+    EXPECT_EQ(ReadTestIndices(*joined), (std::vector<uint32_t>{0, 1, 3, 4, 5, 8, 9, 10, 14}));
+    EXPECT_EQ(std::vector<uint32_t>(joined->GetAttributes(), joined->GetAttributes() + 3),
+              (std::vector<uint32_t>{0, 1, 3}));
+    EXPECT_FLOAT_EQ(ReadTestVector(*joined, 14, 0).x, 6.0f);
+
+    CTestLog log;
+    SmartPtr<CMesh> broken = MakeTestMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 3});
+    EXPECT_EQ(ConcatenateMeshes({parts[0].Get(), broken.Get()}, 0, nullptr, nullptr, joined, nullptr), E_FAIL);
+    EXPECT_FALSE(joined);
 }
