@@ -129,35 +129,41 @@ HRESULT GenerateMeshPointReps(const CMesh& mesh, float epsilon, std::vector<uint
         }
     }
     if (epsilon > 0.0f) {
-        // Points within epsilon lie in the same or a touching cell: look at
-        // the 13 touching cells that sort after a cell, so each pair of
-        // cells is compared once.
+        // Points within epsilon lie in the same or a touching cell. Of the
+        // 26 touching cells the 13 that sort after a cell are compared with
+        // it, so each pair of cells is compared once; sorted by x, y, z, the
+        // cells of one x and y with z - 1 .. z + 1 lie together, so four
+        // searches (and the cells right after it) find all 13.
+        auto compareCells = [&](size_t start, size_t end, std::vector<SCellEntry>::const_iterator found,
+                                int64_t x, int64_t y, int64_t zLow, int64_t zHigh) {
+            for (; found != cells.end() && found->cell[0] == x && found->cell[1] == y && found->cell[2] <= zHigh;
+                 ++found) {
+                if (found->cell[2] < zLow) {
+                    continue;
+                }
+                for (size_t i = start; i < end; ++i) {
+                    if (Within(positions[cells[i].vertex], positions[found->vertex], epsilon)) {
+                        points.Join(cells[i].vertex, found->vertex);
+                        break;
+                    }
+                }
+            }
+        };
         size_t start = 0;
         while (start < cells.size()) {
             size_t end = start + 1;
             while (end < cells.size() && SameCell(cells[start], cells[end])) {
                 ++end;
             }
-            for (int dx = -1; dx <= 1; ++dx) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    for (int dz = -1; dz <= 1; ++dz) {
-                        if (dx < 0 || (dx == 0 && (dy < 0 || (dy == 0 && dz <= 0)))) {
-                            continue;
-                        }
-                        SCellEntry key{{cells[start].cell[0] + dx, cells[start].cell[1] + dy,
-                                        cells[start].cell[2] + dz},
-                                       0};
-                        auto found = std::lower_bound(cells.begin(), cells.end(), key, CellLess);
-                        for (; found != cells.end() && SameCell(*found, key); ++found) {
-                            for (size_t i = start; i < end; ++i) {
-                                if (Within(positions[cells[i].vertex], positions[found->vertex], epsilon)) {
-                                    points.Join(cells[i].vertex, found->vertex);
-                                    break;
-                                }
-                            }
-                        }
-                    }
-                }
+            const int64_t x = cells[start].cell[0];
+            const int64_t y = cells[start].cell[1];
+            const int64_t z = cells[start].cell[2];
+            compareCells(start, end, cells.begin() + ptrdiff_t(end), x, y, z + 1, z + 1);
+            const int64_t rows[4][2] = {{x, y + 1}, {x + 1, y - 1}, {x + 1, y}, {x + 1, y + 1}};
+            for (const auto& row : rows) {
+                const SCellEntry key{{row[0], row[1], z - 1}, 0};
+                compareCells(start, end, std::lower_bound(cells.begin(), cells.end(), key, CellLess), row[0],
+                             row[1], z - 1, z + 1);
             }
             start = end;
         }
