@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // The vocabulary of the key-framed animation sets and the animation
-// controller, numbered as the animation library the renderer was written
-// against numbered it (the renderer's enumeration tables convert to these).
+// controller, under the numbers the renderer's enumeration tables convert
+// its own encoding into.
 
 // How a set's time runs past its period.
 constexpr uint32_t D3DXPLAY_LOOP = 0;       // starts again at 0

@@ -20,9 +20,9 @@ class CMesh;
 // The clone shares nothing with its source, except under D3DXMESH_VB_SHARE:
 // then it keeps the source's vertex bytes (a change through either shows in
 // both) and the declaration must be the source's (else E_INVALIDARG).
-// Failures (also a locked source, an index out of range, or a clone refused by CMesh::Create, such as
-// more than 65,535 vertices without D3DXMESH_32BIT) log an "ERROR: " line
-// and leave out null.
+// Failures (also a locked source, an index out of range, or a clone
+// CMesh::Create refuses, such as one of more than 65,535 vertices without
+// D3DXMESH_32BIT) log an "ERROR: " line and leave out null.
 HRESULT CloneMesh(const CMesh& source, uint32_t options, const platform::D3DVERTEXELEMENT9* declaration,
                   SmartPtr<CMesh>& out);
 HRESULT CloneMeshFVF(const CMesh& source, uint32_t options, uint32_t fvf, SmartPtr<CMesh>& out);

@@ -2,9 +2,8 @@
 
 #include <cstdint>
 
-// The option words of the CPU meshes, numbered as the mesh library the
-// renderer was written against numbered them: the renderer's enumeration
-// tables convert its own encoding into these.
+// The option words of the CPU meshes under the numbers the renderer's
+// enumeration tables convert its own encoding into.
 
 // Creation options. Only 32BIT and VB_SHARE change what a CPU mesh does;
 // the memory-placement options are kept so a clone or a query gives them

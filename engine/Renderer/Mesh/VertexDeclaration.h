@@ -33,7 +33,8 @@ const platform::D3DVERTEXELEMENT9* FindDeclarationElement(const std::vector<plat
 // Copies a caller's declaration for a mesh: ended within MAXD3DDECLLENGTH
 // elements, every element in stream 0 with a known type and method, no
 // usage given twice, each element inside a vertex of at most
-// MAX_MESH_VERTEX_SIZE bytes, and a vertex of at least one byte. On failure an "ERROR: " line naming the offending element and E_INVALIDARG;
+// MAX_MESH_VERTEX_SIZE bytes, and a vertex of at least one byte. On
+// failure an "ERROR: " line naming the offending element and E_INVALIDARG;
 // out is then unchanged. caller names the operation in the message.
 HRESULT CopyMeshDeclaration(const platform::D3DVERTEXELEMENT9* declaration, const char* caller,
                             std::vector<platform::D3DVERTEXELEMENT9>& out);

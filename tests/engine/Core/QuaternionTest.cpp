@@ -46,8 +46,8 @@ TEST(Quaternion, SlerpTakesTheShorterArcAtAnEvenPace)
     // not the long way round.
     const SQuaternion negated{-b.x, -b.y, -b.z, -b.w};
     const SQuaternion half = SlerpQuaternion(a, negated, 0.5f);
-    EXPECT_NEAR(std::fabs(QuaternionDot(half, QuaternionRotationAxis(SVector3{0, 1, 0}, QUATERNION_QUARTER_TURN * 0.5f))), 1.0f,
-                1e-6f);
+    const SQuaternion eighth = QuaternionRotationAxis(SVector3{0, 1, 0}, QUATERNION_QUARTER_TURN * 0.5f);
+    EXPECT_NEAR(std::fabs(QuaternionDot(half, eighth)), 1.0f, 1e-6f);
 }
 
 TEST(Quaternion, DecomposeUndoesBuildTransformation)
