@@ -2,8 +2,6 @@
 
 #include "engine/Core/SceneMatrix.h"
 
-#include <cmath>
-
 bool operator==(const GFXMatrix& a, const GFXMatrix& b)
 {
     for (int i = 0; i < 16; ++i) {
