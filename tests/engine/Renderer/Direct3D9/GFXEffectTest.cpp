@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -724,4 +725,32 @@ TEST_F(GFXEffectTest, TheLastOutsideReleaseLetsTheComponentsGo)
     EXPECT_EQ(scale->SetFloat(1.0f), E_FAIL);
     technique->Release();
     scale->Release();
+}
+
+TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
+{
+    const std::filesystem::path folder = std::filesystem::path(GetTestDataDir()) / "Gfx" / "gfx" / "fx";
+    size_t effects = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".fx" && extension != ".fxo") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        CTestLog log;
+        IGFXEffect* effect = nullptr;
+        ASSERT_EQ(CreateGFXEffectFromFile(m_Device, &effect, entry.path().string().c_str(), nullptr, 0), S_OK);
+        const bool broken = entry.path().filename() == "SampleThreeTechniques.fx";
+        EXPECT_EQ(log.Count("ERROR: "), broken ? 1u : 0u) << log.Read();
+        EXPECT_EQ(log.Count("WARNING: "), 0u) << log.Read();
+        IGFXEffectTechnique* technique = nullptr;
+        EXPECT_EQ(effect->FindNextValidTechnique(nullptr, &technique), S_OK);
+        if (technique != nullptr) {
+            technique->Release();
+        }
+        effect->Release();
+        ++effects;
+    }
+    // The two samples, the effect system's shaders and the three point-lit effects.
+    EXPECT_EQ(effects, 6u);
 }
