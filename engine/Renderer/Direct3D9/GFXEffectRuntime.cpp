@@ -185,6 +185,17 @@ void CGFXEffectRuntime::MakePrograms()
                 program.program = nullptr;
                 program.linked = false;
                 program.errors = errors.empty() ? std::string("the program did not link") : errors;
+                continue;
+            }
+            for (uint32_t i = 0; i < m_Data.parameters.size(); ++i) {
+                const SGFXEffectVariable& parameter = m_Data.parameters[i];
+                if (parameter.uniform.empty() || !IsNumeric(parameter.type)) {
+                    continue;
+                }
+                const int32_t location = program.program->GetUniformLocation(parameter.uniform.c_str());
+                if (location >= 0) {
+                    program.feeds.push_back({i, location});
+                }
             }
         }
     }
@@ -847,33 +858,24 @@ HRESULT CGFXEffectRuntime::ApplyPass()
     }
     // Every parameter that feeds a uniform of this program; the rest of the
     // program's uniforms keep what they held.
-    for (uint32_t i = 0; i < m_Data.parameters.size(); ++i) {
-        const SVariable& variable = m_Variables[i];
+    for (const SUniformFeed& feed : program->feeds) {
+        const SVariable& variable = m_Variables[feed.parameter];
         const SGFXEffectVariable& desc = *variable.desc;
-        if (desc.uniform.empty() || !IsNumeric(desc.type)) {
-            continue;
-        }
-        const int32_t location = program->program->GetUniformLocation(desc.uniform.c_str());
-        if (location < 0) {
-            continue;
-        }
         const uint32_t count = uint32_t(variable.words.size());
         if (desc.type == GFXPT_FLOAT && desc.rows == 4 && desc.columns == 4) {
-            std::vector<platform::D3DMATRIX> matrices(count / 16);
-            for (size_t m = 0; m < matrices.size(); ++m) {
-                for (size_t k = 0; k < 16; ++k) {
-                    matrices[m].m[k / 4][k % 4] = std::bit_cast<float>(variable.words[m * 16 + k]);
-                }
+            m_MatrixScratch.resize(count / 16);
+            for (size_t m = 0; m < m_MatrixScratch.size(); ++m) {
+                std::memcpy(m_MatrixScratch[m].m, variable.words.data() + m * 16, sizeof(m_MatrixScratch[m].m));
             }
-            program->program->SetMatrices(location, matrices.data(), uint32_t(matrices.size()));
+            program->program->SetMatrices(feed.location, m_MatrixScratch.data(), uint32_t(m_MatrixScratch.size()));
         } else if (desc.type == GFXPT_FLOAT) {
-            std::vector<float> floats(count);
-            std::memcpy(floats.data(), variable.words.data(), size_t(count) * 4);
-            program->program->SetFloats(location, floats.data(), count);
+            m_FloatScratch.resize(count);
+            std::memcpy(m_FloatScratch.data(), variable.words.data(), size_t(count) * 4);
+            program->program->SetFloats(feed.location, m_FloatScratch.data(), count);
         } else {
-            std::vector<int32_t> ints(count);
-            std::memcpy(ints.data(), variable.words.data(), size_t(count) * 4);
-            program->program->SetInts(location, ints.data(), count);
+            m_IntScratch.resize(count);
+            std::memcpy(m_IntScratch.data(), variable.words.data(), size_t(count) * 4);
+            program->program->SetInts(feed.location, m_IntScratch.data(), count);
         }
     }
     return result;

@@ -4,6 +4,7 @@
 #include "engine/Renderer/Direct3D9/GFXEffectFileData.h"
 #include "engine/Renderer/Direct3D9/IGFXEffect9.h"
 #include "engine/Renderer/GFXEffectTypes.h"
+#include "platform/gfx/GfxRecords.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
@@ -146,11 +147,19 @@ private:
         std::string text;
         IGFXTexture* texture = nullptr;   // one reference
     };
+    // A parameter and the program location it feeds.
+    struct SUniformFeed
+    {
+        uint32_t parameter = 0;
+        int32_t location = -1;
+    };
     struct SPassProgram
     {
         platform::IGfxProgram* program = nullptr;   // one reference; null: fixed pipeline or not linked
         bool linked = true;
         std::string errors;
+        // Found once when the program is made: passes begin for every draw.
+        std::vector<SUniformFeed> feeds;
     };
     struct SSavedState
     {
@@ -197,4 +206,8 @@ private:
     bool m_ProgramSaved = false;
     platform::IGfxProgram* m_SavedProgram = nullptr;            // one reference
     std::vector<std::pair<uint32_t, platform::IGfxBaseTexture*>> m_SavedTextures;   // one reference each
+    // Reused by the uploads, which run for every draw.
+    std::vector<float> m_FloatScratch;
+    std::vector<int32_t> m_IntScratch;
+    std::vector<platform::D3DMATRIX> m_MatrixScratch;
 };
