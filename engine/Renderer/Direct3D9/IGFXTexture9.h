@@ -1,32 +1,23 @@
 #pragma once
 
-#include <cstdint>
+#include "engine/Core/ICoreUnknown.h"
 
 namespace platform
 {
 class IGfxBaseTexture;
-class IGfxTexture;
 class IGfxCubeTexture;
+class IGfxTexture;
 class IGfxVolumeTexture;
 } // namespace platform
 
-// The device side of an engine texture, answered by QueryInterface for
-// GFXIID_TEXTURE9: the renderer and the effects reach the device texture
-// inside an IGFXTexture through it. Each Get gives the object with one
-// reference for the caller, or null (no texture, or not of that kind).
-class IGFXTexture9
+// A texture object's device-specific face, answered for GFXIID_TEXTURE9.
+// Each getter gives the texture with a reference for the caller, or null
+// when there is none or it is of another kind.
+class IGFXTexture9 : public ICoreUnknown
 {
 public:
-    virtual bool QueryInterface(uint32_t interfaceId, void** out) = 0;
-    virtual int32_t AddRef() = 0;
-    virtual int32_t Release() = 0;
-    virtual int32_t GetRefCount() const = 0;
-    virtual void SetKeepAlive(int32_t keepAlive) = 0;
     virtual platform::IGfxBaseTexture* GetD3DBaseTexture() = 0;
     virtual platform::IGfxTexture* GetD3DTexture() = 0;
     virtual platform::IGfxCubeTexture* GetD3DCubeTexture() = 0;
     virtual platform::IGfxVolumeTexture* GetD3DVolumeTexture() = 0;
-
-protected:
-    ~IGFXTexture9() = default;
 };
