@@ -1,5 +1,8 @@
 #include "engine/Renderer/Direct3D9/D3D9GFXEffect.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectFactory.h"
+#include "engine/Renderer/Direct3D9/GFXEffectFileReader.h"
+#include "engine/Renderer/Direct3D9/GFXEffectRuntime.h"
+#include "engine/Renderer/GFXInterfaceIds.h"
 #include "engine/Renderer/GFXMath.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/NullGfxDevice.h"
@@ -753,4 +756,47 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
     }
     // The two samples, the effect system's shaders and the three point-lit effects.
     EXPECT_EQ(effects, 6u);
+}
+
+TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
+{
+    CGFXEffectFileReader reader(nullptr);
+    SGFXEffectFileData data;
+    const std::string text =
+        EffectText("<Parameter name=\"Alpha\" type=\"float\"/>\n<Technique name=\"One\"/>\n<Technique name=\"Two\"/>");
+    ASSERT_EQ(reader.ReadText(text.c_str(), text.size(), "fresh.fx", data), S_OK);
+    CGFXEffectRuntime* runtime = nullptr;
+    ASSERT_EQ(CGFXEffectRuntime::Create(m_Device, std::move(data), &runtime), S_OK);
+    auto* effect = new CGFXEffect9(runtime);
+    runtime->Release();
+    effect->AddRef();
+
+    IGFXEffectTechnique* second = effect->GetTechnique(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->GetName(), "Two");
+    IGFXEffectParameter* alpha = effect->GetParameter(0);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(effect->GetParameter(1), nullptr);
+    // Device-side faces: the effect gives its runtime, a component its handle.
+    CGFXEffectRuntime* inside = effect->GetD3DXEffect();
+    EXPECT_EQ(inside, runtime);
+    inside->Release();
+    void* face = nullptr;
+    EXPECT_FALSE(alpha->QueryInterface(GFXIID_EFFECT_TECHNIQUE9, &face));
+    ASSERT_TRUE(alpha->QueryInterface(GFXIID_EFFECT_PARAMETER9, &face));
+    EXPECT_NE(static_cast<IGFXEffectParameter9*>(face)->GetD3DXHandle(), 0u);
+    static_cast<IGFXEffectParameter9*>(face)->Release();
+
+    // ReleaseComponents detaches what callers still hold; the tables come back on use.
+    effect->ReleaseComponents();
+    float value = 0.0f;
+    EXPECT_EQ(alpha->GetFloat(&value), E_FAIL);
+    IGFXEffectParameter* again = effect->GetParameterByName("ALPHA");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, alpha);
+    EXPECT_EQ(again->GetFloat(&value), S_OK);
+    again->Release();
+    alpha->Release();
+    second->Release();
+    effect->Release();
 }
