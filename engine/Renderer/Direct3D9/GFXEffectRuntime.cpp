@@ -804,7 +804,7 @@ void CGFXEffectRuntime::SaveState(EGFXEffectStateKind kind, uint32_t index, uint
     }
 }
 
-HRESULT CGFXEffectRuntime::ApplyPass()
+HRESULT CGFXEffectRuntime::ApplyPass(bool withStates)
 {
     const SHandle* technique = FindHandle(m_Technique, HANDLE_TECHNIQUE);
     const SGFXEffectPassData& pass = m_Data.techniques[technique->index].passes[m_Pass];
@@ -818,8 +818,14 @@ HRESULT CGFXEffectRuntime::ApplyPass()
         m_ProgramSaved = true;
         m_Device->GetProgram(&m_SavedProgram);
     }
-    HRESULT result = m_Device->SetProgram(program->program);
-    for (const SGFXEffectState& state : pass.states) {
+    HRESULT result = S_OK;
+    // CommitChanges passes only values on: the states and the program are
+    // the pass's own and cannot have changed since it began.
+    static const std::vector<SGFXEffectState> NO_STATES;
+    if (withStates) {
+        result = m_Device->SetProgram(program->program);
+    }
+    for (const SGFXEffectState& state : withStates ? pass.states : NO_STATES) {
         SaveState(state.kind, state.index, state.type);
         HRESULT stateResult = S_OK;
         switch (state.kind) {
@@ -891,7 +897,7 @@ HRESULT CGFXEffectRuntime::BeginPass(uint32_t pass)
         return D3DERR_DEVICELOST;
     }
     m_Pass = pass;
-    const HRESULT result = ApplyPass();
+    const HRESULT result = ApplyPass(true);
     if (FAILED(result)) {
         return result;
     }
@@ -904,7 +910,7 @@ HRESULT CGFXEffectRuntime::CommitChanges()
     if (!m_InPass) {
         return D3DERR_INVALIDCALL;
     }
-    return ApplyPass();
+    return ApplyPass(false);
 }
 
 HRESULT CGFXEffectRuntime::EndPass()

@@ -185,7 +185,8 @@ private:
     HRESULT WriteWords(GFXEffectHandle handle, GFXPARAMETERTYPE as, const void* in, uint32_t count);
     HRESULT ReadMatrices(GFXEffectHandle handle, GFXMatrix* const* out, uint32_t count, bool transpose) const;
     HRESULT WriteMatrices(GFXEffectHandle handle, const GFXMatrix* const* in, uint32_t count, bool transpose);
-    HRESULT ApplyPass();
+    // withStates: the pass begins (states and program too), else only values.
+    HRESULT ApplyPass(bool withStates);
     void SaveState(EGFXEffectStateKind kind, uint32_t index, uint32_t type);
     void RestoreStates();
 
