@@ -466,6 +466,10 @@ bool CDocumentReader::ReadVariable(const pugi::xml_node& node, bool annotation, 
         }
     } else {
         const size_t count = size_t(variable.rows) * variable.columns * std::max<uint32_t>(variable.elements, 1);
+        if (!m_Owner.ReserveValueWords(count)) {
+            return Fail(node, "'%s': the effect's values exceed %zu numbers in all", variable.name.c_str(),
+                        CGFXEffectFileReader::MAX_VALUE_WORDS);
+        }
         variable.values.assign(count, 0);
         const std::vector<std::string> words = SplitWords(valueText.c_str());
         // No value leaves zeros; a value gives every number.
@@ -518,6 +522,15 @@ uint32_t GetGFXEffectVariableBytes(const SGFXEffectVariable& variable)
         return uint32_t(sizeof(void*));
     }
     return uint32_t(variable.values.size() * sizeof(uint32_t));
+}
+
+bool CGFXEffectFileReader::ReserveValueWords(size_t count)
+{
+    if (count > MAX_VALUE_WORDS - m_ValueWords) {
+        return false;
+    }
+    m_ValueWords += count;
+    return true;
 }
 
 bool CGFXEffectFileReader::IsIncludeNameAllowed(const std::string& name)
@@ -577,6 +590,7 @@ HRESULT CGFXEffectFileReader::ReadText(const char* text, size_t length, const ch
 {
     data = SGFXEffectFileData{};
     m_IncludeCount = 0;
+    m_ValueWords = 0;
     m_Failed = false;
     m_Errors.clear();
     SContext context;

@@ -28,6 +28,9 @@ public:
     static constexpr uint32_t MAX_INCLUDE_DEPTH = 8;
     static constexpr uint32_t MAX_INCLUDES = 64;
     static constexpr size_t MAX_FILE_BYTES = 4u << 20;
+    // Values left unset in the file are zeros the reader makes: bounded in
+    // all, so a short file cannot ask for gigabytes.
+    static constexpr size_t MAX_VALUE_WORDS = 4u << 20;
 
     // include may be null: included names are then read beside the including
     // file. The handler is borrowed for the read only.
@@ -46,6 +49,8 @@ public:
     void SetLogErrors(bool log) { m_LogErrors = log; }
     // The fault that failed the last read, as "<file>(<line>): <text>"; "" after a success.
     const std::string& GetErrors() const { return m_Errors; }
+    // Counts words of values against MAX_VALUE_WORDS; false once beyond.
+    bool ReserveValueWords(size_t count);
     // Records the first fault of a read (later ones follow from it).
     void ReportError(const std::string& fileName, uint32_t line, const char* format, ...)
         __attribute__((format(printf, 4, 5)));
@@ -64,6 +69,7 @@ private:
 
     IGFXEffectInclude* m_Include = nullptr;
     uint32_t m_IncludeCount = 0;
+    size_t m_ValueWords = 0;
     bool m_LogErrors = true;
     bool m_Failed = false;
     std::string m_Errors;

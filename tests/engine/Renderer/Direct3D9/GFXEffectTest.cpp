@@ -553,6 +553,13 @@ TEST_F(GFXEffectTest, MalformedFilesAreRefusedWithTheFileAndLine)
         {"shader file with a drive", EffectText("<Shader name=\"V\" stage=\"vertex\" file=\"C:\\x.glsl\"/>"),
          "inline.fx(3): "},
         {"technique without a name", EffectText("<Technique/>"), "inline.fx(3): "},
+        {"zeros beyond the bound",
+         EffectText("<Parameter name=\"A\" type=\"float\" rows=\"4\" columns=\"4\" elements=\"65536\"/>\n"
+                    "<Parameter name=\"B\" type=\"float\" rows=\"4\" columns=\"4\" elements=\"65536\"/>\n"
+                    "<Parameter name=\"C\" type=\"float\" rows=\"4\" columns=\"4\" elements=\"65536\"/>\n"
+                    "<Parameter name=\"D\" type=\"float\" rows=\"4\" columns=\"4\" elements=\"65536\"/>\n"
+                    "<Parameter name=\"E\" type=\"float\" rows=\"4\" columns=\"4\" elements=\"65536\"/>"),
+         "inline.fx(7): 'E': the effect's values exceed"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
