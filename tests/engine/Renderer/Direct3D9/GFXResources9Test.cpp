@@ -4,6 +4,7 @@
 
 #include "engine/Renderer/Direct3D9/D3D9RendererUtility.h"
 #include "engine/Renderer/GFXResourceTypes.h"
+#include "platform/gfx/GfxResult.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Renderer/Direct3D9/NullRendererFixture.h"
 
