@@ -29,10 +29,11 @@ endif()
 if(NOT DEFINED CMAKE_UNITY_BUILD_BATCH_SIZE)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 endif()
-if(CMAKE_UNITY_BUILD)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # In a batch every source but the first reads to the compiler as a header,
     # so a test fixture in a source's anonymous namespace is reported as if a
-    # header had given it internal linkage.
+    # header had given it internal linkage (g++ only: clang has no such
+    # warning and warns about the unknown option instead).
     add_compile_options(-Wno-subobject-linkage)
 endif()
 

@@ -87,6 +87,19 @@ uint32_t ToXFileIndex(float value)
     }
     return uint32_t(value);
 }
+
+std::unique_ptr<XFile_SkeletonNode> CopyXFileSkeletonNode(const XFile_Frame& frame)
+{
+    auto node = std::make_unique<XFile_SkeletonNode>();
+    node->source = &frame;
+    node->transform = frame.transform;
+    node->name = frame.name;
+    // Frames nest at most 128 deep (ReadFrame), so the recursion is bounded.
+    for (const std::unique_ptr<XFile_Frame>& child : frame.children) {
+        node->children.push_back(CopyXFileSkeletonNode(*child));
+    }
+    return node;
+}
 } // namespace
 
 float ParseXNumber(const std::string& field)
@@ -118,18 +131,42 @@ float ParseXNumber(const std::string& field)
 
 HRESULT CXFileData::LoadRecords(const char* path)
 {
+    return LoadFile(path, false);
+}
+
+HRESULT CXFileData::LoadRecordsFromText(const char* text, size_t length, const char* name)
+{
+    return Load(text, length, name, false);
+}
+
+HRESULT CXFileData::LoadHierarchy(const char* path)
+{
+    return LoadFile(path, true);
+}
+
+HRESULT CXFileData::LoadHierarchyFromText(const char* text, size_t length, const char* name)
+{
+    return Load(text, length, name, true);
+}
+
+HRESULT CXFileData::LoadFile(const char* path, bool hierarchy)
+{
     const char* name = path != nullptr ? path : "";
     std::unique_ptr<char[]> buffer;
     size_t length = 0;
     if (FAILED(ReadWholeFile(path, buffer, length))) {
         EchoDebugMessage("ERROR: (%s) Could not open file.", name);
         m_Root = XMeshNode{};
+        m_TopLevelMaterials.clear();
+        m_Skeleton.reset();
+        m_RefusedMeshes = 0;
+        m_Hierarchy = hierarchy;
         return E_FAIL;
     }
-    return LoadRecordsFromText(buffer.get(), length, name);
+    return Load(buffer.get(), length, name, hierarchy);
 }
 
-HRESULT CXFileData::LoadRecordsFromText(const char* text, size_t length, const char* name)
+HRESULT CXFileData::Load(const char* text, size_t length, const char* name, bool hierarchy)
 {
     m_Path = name != nullptr ? name : "";
     m_Text.clear();
@@ -145,9 +182,14 @@ HRESULT CXFileData::LoadRecordsFromText(const char* text, size_t length, const c
     m_Failed = false;
     m_PendingOpen = false;
     m_RecomputeNormals = false;
+    m_Hierarchy = hierarchy;
+    m_InMesh = false;
+    m_MeshFault.clear();
+    m_RefusedMeshes = 0;
     m_LargestKeyTime = 0.0f;
     m_Root = XMeshNode{};
     m_TopLevelMaterials.clear();
+    m_Skeleton.reset();
 
     if (!CheckHeader()) {
         return E_FAIL;
@@ -175,6 +217,13 @@ HRESULT CXFileData::LoadRecordsFromText(const char* text, size_t length, const c
         case TOKEN_ANIMATION_SET:
             ReadAnimationSet();
             break;
+        case TOKEN_ANIM_TICKS_PER_SECOND:
+            if (m_Hierarchy) {
+                ReadTicksPerSecond();
+            } else {
+                SkipDataObject();
+            }
+            break;
         case TOKEN_ERROR:
             EchoDebugMessage("ERROR: (%s) An error occured during file parsing.", m_Path.c_str());
             SkipDataObject();
@@ -191,8 +240,10 @@ HRESULT CXFileData::LoadRecordsFromText(const char* text, size_t length, const c
         m_Root = XMeshNode{};
         m_TopLevelMaterials.clear();
         m_RecomputeNormals = false;
+        m_RefusedMeshes = 0;
         return E_FAIL;
     }
+    CopySkeleton();
     return S_OK;
 }
 
@@ -231,10 +282,44 @@ int CXFileData::Get()
 
 void CXFileData::Fail(const std::string& what)
 {
-    if (!m_Failed) {
+    if (m_Failed) {
+        return;
+    }
+    if (m_InMesh && m_Hierarchy) {
+        // Logged by ReadMesh once it knows whether the rest of the file can
+        // be read past the mesh.
+        m_MeshFault = what;
+    } else {
         EchoDebugMessage("ERROR: (%s) %s", m_Path.c_str(), what.c_str());
     }
     m_Failed = true;
+}
+
+bool CXFileData::SkipRefusedMesh(size_t meshStart, bool opened)
+{
+    // The fault may have struck anywhere inside the mesh, so the place it
+    // left the scan tells nothing: count braces again from the mesh's start.
+    m_Pos = meshStart;
+    m_PendingOpen = false;
+    if (!opened) {
+        while (m_Pos < m_Text.size() && m_Text[m_Pos] != '{') {
+            ++m_Pos;
+        }
+        if (m_Pos == m_Text.size()) {
+            return false;
+        }
+        ++m_Pos;
+    }
+    size_t depth = 1;
+    while (m_Pos < m_Text.size()) {
+        const char c = m_Text[m_Pos++];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}' && --depth == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CXFileData::TakePendingOpen()
@@ -280,10 +365,12 @@ std::string CXFileData::ReadWord()
     }
     std::string word;
     while (!AtEnd() && !IsXFileBlank(Peek())) {
-        const int next = Get();
-        if (word.size() < XFILE_MAX_FIELD) {
-            word.push_back(char(next));
+        // Cut short, a name such as "Hips{" would lose the brace it opens.
+        if (word.size() == XFILE_MAX_FIELD) {
+            Fail("A word is longer than 254 characters.");
+            return std::string();
         }
+        word.push_back(char(Get()));
     }
     return word;
 }
@@ -491,7 +578,11 @@ void CXFileData::ReadMesh(XFile_Frame* frame)
         mesh->normalOffset = std::max(last.normalOffset + last.normalCount, mesh->vertexOffset);
         mesh->materialOffset = last.materialOffset + last.materialCount;
     }
+    m_InMesh = true;
     mesh->name = ReadObjectName("Mesh");
+    // A name refused (too long) leaves the scan inside it, before the brace.
+    const bool opened = m_MeshFault.empty();
+    const size_t meshStart = m_Pos;
     ReadMeshPositions(*mesh);
     ReadMeshFaces(*mesh);
     bool closed = false;
@@ -530,14 +621,33 @@ void CXFileData::ReadMesh(XFile_Frame* frame)
             break;
         }
     }
+    m_InMesh = false;
+    if (!m_MeshFault.empty()) {
+        m_Failed = false;
+        if (!SkipRefusedMesh(meshStart, opened)) {
+            Fail(m_MeshFault);
+            m_MeshFault.clear();
+            return;
+        }
+        EchoDebugMessage("ERROR: (%s) %s The mesh is refused.", m_Path.c_str(), m_MeshFault.c_str());
+        m_MeshFault.clear();
+        ++m_RefusedMeshes;
+        return;
+    }
     if (m_Failed) {
         return;
     }
     if (mesh->normalCount < mesh->vertexCount) {
         m_RecomputeNormals = true;
     }
+    if (m_Hierarchy) {
+        // Every mesh of a hierarchy is drawn by its subsets; one without
+        // materials or faces simply has none.
+        mesh->BuildMeshSubsets();
+    }
     if (frame != nullptr) {
         frame->meshName = mesh->name;
+        frame->meshIndices.push_back(uint32_t(m_Root.meshes.size()));
     }
     m_Root.meshes.push_back(std::move(mesh));
 }
@@ -612,7 +722,15 @@ void CXFileData::ReadTextureCoords(XFile_Mesh& mesh)
                  "' holds fewer than 2 values.");
             return;
         }
-        coords.insert(coords.end(), values.begin(), values.begin() + 2);
+        // Coordinate i belongs to vertex i: one past the vertices has none.
+        if (i < mesh.vertexCount) {
+            coords.insert(coords.end(), values.begin(), values.begin() + 2);
+        }
+    }
+    if (count > mesh.vertexCount) {
+        EchoDebugMessage("WARNING: (%s) Mesh '%s' has %u texture coordinates for %u vertices; the rest are dropped.",
+                         m_Path.c_str(), mesh.name.c_str(), count, mesh.vertexCount);
+        count = mesh.vertexCount;
     }
     mesh.texCoordCount = count;
     mesh.texCoords.swap(coords);
@@ -634,7 +752,15 @@ void CXFileData::ReadNormals(XFile_Mesh& mesh)
             Fail("Normal " + std::to_string(i) + " of mesh '" + mesh.name + "' holds fewer than 3 values.");
             return;
         }
-        normals.insert(normals.end(), values.begin(), values.begin() + 3);
+        // Normal i belongs to vertex i: one past the vertices has none.
+        if (i < mesh.vertexCount) {
+            normals.insert(normals.end(), values.begin(), values.begin() + 3);
+        }
+    }
+    if (count > mesh.vertexCount) {
+        EchoDebugMessage("WARNING: (%s) Mesh '%s' has %u normals for %u vertices; the rest are dropped.",
+                         m_Path.c_str(), mesh.name.c_str(), count, mesh.vertexCount);
+        count = mesh.vertexCount;
     }
     mesh.normalCount = count;
     mesh.normals.swap(normals);
@@ -780,7 +906,10 @@ void CXFileData::ReadSkinMeshHeader(XFile_Mesh& mesh)
     SkipTo('{');
     mesh.maxSkinWeightsPerVertex = ToXFileIndex(ReadNumberUpTo(';'));
     mesh.maxSkinWeightsPerFace = ToXFileIndex(ReadNumberUpTo(';'));
-    mesh.boneCount = ToXFileIndex(ReadNumberUpTo(';'));
+    // Each bone needs a SkinWeights block of its own further on.
+    if (!ReadCount(';', "bone count", mesh.boneCount)) {
+        return;
+    }
     SkipTo('}');
 }
 
@@ -795,7 +924,15 @@ void CXFileData::ReadSkinWeights(XFile_Mesh& mesh)
         return;
     }
     for (uint32_t i = 0; i < bone->influenceCount && !m_Failed; ++i) {
-        bone->influenceVertices.push_back(ToXFileIndex(ReadNumberUpTo(i + 1 < bone->influenceCount ? ',' : ';')));
+        const uint32_t vertex = ToXFileIndex(ReadNumberUpTo(i + 1 < bone->influenceCount ? ',' : ';'));
+        // A hierarchy's skin information is indexed by these; the records
+        // mode keeps them for its reader, which drops them with a warning.
+        if (m_Hierarchy && vertex >= mesh.vertexCount) {
+            Fail("Bone '" + bone->name + "' of mesh '" + mesh.name + "' weights vertex " + std::to_string(vertex) +
+                 " past its " + std::to_string(mesh.vertexCount) + " vertices.");
+            return;
+        }
+        bone->influenceVertices.push_back(vertex);
     }
     for (uint32_t i = 0; i < bone->influenceCount && !m_Failed; ++i) {
         bone->influenceWeights.push_back(ReadNumberUpTo(i + 1 < bone->influenceCount ? ',' : ';'));
@@ -806,6 +943,20 @@ void CXFileData::ReadSkinWeights(XFile_Mesh& mesh)
 }
 
 // --- animation ---------------------------------------------------------------------------------
+
+void CXFileData::ReadTicksPerSecond()
+{
+    SkipTo('{');
+    const int64_t ticks = ParseXDecimal(ReadUpTo(';'));
+    // The animation clock divides by it.
+    if (ticks > 0) {
+        m_Root.ticksPerSecond = double(ticks);
+    } else if (!m_Failed) {
+        EchoDebugMessage("WARNING: (%s) AnimTicksPerSecond %lld is not above 0; %g kept.", m_Path.c_str(),
+                         static_cast<long long>(ticks), m_Root.ticksPerSecond);
+    }
+    SkipTo('}');
+}
 
 void CXFileData::ReadAnimationSet()
 {
@@ -900,4 +1051,14 @@ void CXFileData::ReadAnimationKey(XFile_Animation& animation)
         Get();
     }
     SkipTo('}');
+}
+
+// --- skeleton ----------------------------------------------------------------------------------
+
+void CXFileData::CopySkeleton()
+{
+    m_Skeleton.reset();
+    if (!m_Root.rootFrames.empty()) {
+        m_Skeleton = CopyXFileSkeletonNode(*m_Root.rootFrames.back());
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/HResult.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +28,10 @@ struct XFile_Frame
     std::string meshName;                  // a frame: its mesh or mesh reference; skin weights: unused
     std::string name;                      // a frame: its name; skin weights: the bone's frame name
     std::vector<std::unique_ptr<XFile_Frame>> children;
+    // The meshes read inside this frame, as indices into XMeshNode::meshes in
+    // file order: the frame's chain of mesh containers. A mesh reference adds
+    // none. Cleared when the meshes are concatenated.
+    std::vector<uint32_t> meshIndices;
 };
 
 struct XFile_Material
@@ -38,10 +44,18 @@ struct XFile_Material
     std::string textureFileName;           // empty when the material names none
 };
 
+// The faces of one material of a mesh: one attribute range. Ranges follow
+// each other in material order, so faceStart is where the range begins once
+// the faces are sorted by material.
 struct XFile_MeshSubset
 {
+    uint32_t materialIndex = 0;            // into the mesh's materials
+    uint32_t faceStart = 0;
     uint32_t faceCount = 0;
-    std::vector<uint32_t> faces;           // three vertex indices a face
+    std::vector<uint32_t> faces;           // three vertex indices a face, in face order
+    // The span of vertices the faces use (both 0 without faces).
+    uint32_t vertexStart = 0;
+    uint32_t vertexCount = 0;
 };
 
 // The offsets are the running totals of the earlier meshes of the file.
@@ -72,6 +86,13 @@ struct XFile_Mesh
     uint32_t boneCount = 0;                // from the skin mesh header; 0 without one
     uint32_t maxSkinWeightsPerVertex = 0;
     uint32_t maxSkinWeightsPerFace = 0;
+
+    // Fills subsets with one range per material, in material order; every
+    // face lands in one (see the .cpp for faces without a usable material).
+    // S_OK, also for a mesh without faces or materials (no subsets); E_FAIL
+    // when the arrays do not match the counts, E_OUTOFMEMORY (both logged,
+    // no subsets).
+    HRESULT BuildMeshSubsets();
 };
 
 struct XFile_VectorKey
@@ -113,12 +134,37 @@ struct XFile_AnimationSet
     int32_t length = 0;                    // the largest key time, truncated
 };
 
+// A bare copy of the frame tree (names and local matrices), made after the
+// parse so that the frame records may change (or the meshes be joined)
+// without the skeleton following.
+struct XFile_SkeletonNode
+{
+    const XFile_Frame* source = nullptr;   // borrowed from the reader's records
+    XFile_Matrix transform;                // the frame's local matrix
+    XFile_Matrix combined;                 // identity; for the caller's use
+    XFile_Matrix offset;                   // identity; for the caller's use
+    std::string name;
+    std::vector<std::unique_ptr<XFile_SkeletonNode>> children;
+};
+
 // Everything one file held, in file order.
 struct XMeshNode
 {
-    // Top-level frames in file order; the last one is the root the renderer
-    // builds its hierarchy under.
+    // Top-level frames in file order. A hierarchy hangs them all, in this
+    // order, below one unnamed root; the last one is the root-frame record
+    // the skeleton copy is made of.
     std::vector<std::unique_ptr<XFile_Frame>> rootFrames;
     std::vector<std::unique_ptr<XFile_Mesh>> meshes;
     std::vector<XFile_AnimationSet> animationSets;
+    // From AnimTicksPerSecond (read in hierarchy mode only), else 24.
+    double ticksPerSecond = 24.0;
+
+    // Joins every mesh into one named "ConcatMesh": vertices, faces (shifted
+    // by their mesh's vertex offset), texture coordinates, normals, face
+    // materials and materials end to end, then builds its subsets; frames
+    // naming a joined mesh name "ConcatMesh" and their bone influences are
+    // shifted alike. A single mesh is not joined; it gets its subsets.
+    // S_OK; E_FAIL without meshes; E_OUTOFMEMORY (logged) leaves the meshes
+    // as they were.
+    HRESULT ConcatenateMeshes();
 };
