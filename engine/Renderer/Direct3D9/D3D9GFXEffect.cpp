@@ -1,6 +1,7 @@
 #include "engine/Renderer/Direct3D9/D3D9GFXEffect.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectParameter.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectPass.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectTechnique.h"
@@ -120,6 +121,7 @@ void CGFXEffect9::ReleaseComponents()
 
 HRESULT CGFXEffect9::GetDesc(GFXEffectDesc* desc)
 {
+    GFX_THREAD_ONLY();
     if (m_Runtime == nullptr || desc == nullptr) {
         return E_FAIL;
     }
@@ -128,6 +130,7 @@ HRESULT CGFXEffect9::GetDesc(GFXEffectDesc* desc)
 
 void CGFXEffect9::FillParameterVector()
 {
+    GFX_THREAD_ONLY();
     m_ParametersBuilt = true;
     if (m_Runtime == nullptr) {
         return;
@@ -160,6 +163,7 @@ void CGFXEffect9::FillParameterVector()
 
 void CGFXEffect9::FillTechniqueVector()
 {
+    GFX_THREAD_ONLY();
     m_TechniquesBuilt = true;
     if (m_Runtime == nullptr) {
         return;
@@ -206,6 +210,7 @@ void CGFXEffect9::FillTechniqueVector()
 
 IGFXEffectParameter* CGFXEffect9::GetAnnotation(IGFXEffectComponent* owner, uint32_t index)
 {
+    GFX_THREAD_ONLY();
     if (m_Runtime == nullptr) {
         return nullptr;
     }
@@ -237,6 +242,7 @@ IGFXEffectParameter* CGFXEffect9::GetAnnotation(IGFXEffectComponent* owner, uint
 
 IGFXEffectParameter* CGFXEffect9::GetAnnotationByName(IGFXEffectComponent* owner, const char* name)
 {
+    GFX_THREAD_ONLY();
     if (m_Runtime == nullptr || name == nullptr) {
         return nullptr;
     }
@@ -292,6 +298,7 @@ IGFXEffectParameter* CGFXEffect9::GetParameterByName(const char* name)
 
 IGFXEffectParameter* CGFXEffect9::GetParameterBySemantic(const char* semantic)
 {
+    GFX_THREAD_ONLY();
     if (!m_ParametersBuilt) {
         FillParameterVector();
     }
@@ -310,6 +317,7 @@ IGFXEffectParameter* CGFXEffect9::GetParameterBySemantic(const char* semantic)
 
 HRESULT CGFXEffect9::GetParameterDesc(IGFXEffectParameter* parameter, GFXParameterDesc* desc)
 {
+    GFX_THREAD_ONLY();
     const GFXEffectHandle handle = GetComponentHandle(parameter, GFXIID_EFFECT_PARAMETER9);
     if (m_Runtime == nullptr || handle == 0 || desc == nullptr) {
         return E_FAIL;
@@ -414,6 +422,7 @@ void CGFXEffect9::SetCurrentTechnique(CGFXEffectTechnique9* technique)
 
 HRESULT CGFXEffect9::GetTechniqueDesc(IGFXEffectTechnique* technique, GFXTechniqueDesc* desc)
 {
+    GFX_THREAD_ONLY();
     const GFXEffectHandle handle = GetComponentHandle(technique, GFXIID_EFFECT_TECHNIQUE9);
     if (m_Runtime == nullptr || handle == 0 || desc == nullptr) {
         return E_FAIL;
@@ -423,6 +432,7 @@ HRESULT CGFXEffect9::GetTechniqueDesc(IGFXEffectTechnique* technique, GFXTechniq
 
 HRESULT CGFXEffect9::ValidateTechnique(IGFXEffectTechnique* technique)
 {
+    GFX_THREAD_ONLY();
     const GFXEffectHandle handle = GetComponentHandle(technique, GFXIID_EFFECT_TECHNIQUE9);
     if (m_Runtime == nullptr || handle == 0) {
         return E_FAIL;
@@ -432,21 +442,25 @@ HRESULT CGFXEffect9::ValidateTechnique(IGFXEffectTechnique* technique)
 
 HRESULT CGFXEffect9::CommitChanges()
 {
+    GFX_THREAD_ONLY();
     return m_Runtime != nullptr ? m_Runtime->CommitChanges() : E_FAIL;
 }
 
 HRESULT CGFXEffect9::OnLostDevice()
 {
+    GFX_THREAD_ONLY();
     return m_Runtime != nullptr ? m_Runtime->OnLostDevice() : E_FAIL;
 }
 
 HRESULT CGFXEffect9::OnResetDevice()
 {
+    GFX_THREAD_ONLY();
     return m_Runtime != nullptr ? m_Runtime->OnResetDevice() : E_FAIL;
 }
 
 HRESULT CGFXEffect9::GetPassDesc(IGFXEffectPass* pass, GFXPassDesc* desc)
 {
+    GFX_THREAD_ONLY();
     const GFXEffectHandle handle = GetComponentHandle(pass, GFXIID_EFFECT_PASS9);
     if (m_Runtime == nullptr || handle == 0 || desc == nullptr) {
         return E_FAIL;

@@ -21,10 +21,8 @@ class CGFXEffectTechnique9;
 // the tables, which detaches every component first (a component still held
 // by a caller then answers E_FAIL or null, and is logged as leaked).
 //
-// Threads: the graphics thread. The operations that reach the runtime are
-// to warn when called from another thread, against the thread the renderer
-// records:
-// Waits for: CD3D9Renderer
+// Threads: the graphics thread. Every operation that reaches the runtime
+// logs the graphics-thread warning when another thread calls, and goes on.
 class CGFXEffect9 final : public CCoreUnknownImpl<IGFXEffect, IGFXEffect9>
 {
 public:

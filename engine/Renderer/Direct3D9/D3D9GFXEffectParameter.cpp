@@ -1,5 +1,6 @@
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectParameter.h"
 
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffect.h"
 #include "engine/Renderer/Direct3D9/GFXEffectRuntime.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
@@ -17,6 +18,7 @@ HRESULT CGFXEffectParameter9::GetDesc(GFXParameterDesc* desc)
 
 // Every value operation: E_FAIL without an effect or handle, else the runtime's answer.
 #define FORWARD_TO_RUNTIME(call) \
+    GFX_THREAD_ONLY(); \
     CGFXEffectRuntime* runtime = GetRuntime(); \
     if (runtime == nullptr || GetD3DXHandle() == 0) { \
         return E_FAIL; \

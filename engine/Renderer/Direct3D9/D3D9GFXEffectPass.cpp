@@ -1,5 +1,6 @@
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectPass.h"
 
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffect.h"
 #include "engine/Renderer/Direct3D9/GFXEffectRuntime.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
@@ -11,6 +12,7 @@ CGFXEffectPass9::CGFXEffectPass9(CGFXEffect9* effect, GFXEffectHandle handle, ui
 
 HRESULT CGFXEffectPass9::BeginPass()
 {
+    GFX_THREAD_ONLY();
     CGFXEffectRuntime* runtime = GetRuntime();
     if (runtime == nullptr || GetD3DXHandle() == 0) {
         return E_FAIL;
@@ -20,6 +22,7 @@ HRESULT CGFXEffectPass9::BeginPass()
 
 HRESULT CGFXEffectPass9::EndPass()
 {
+    GFX_THREAD_ONLY();
     CGFXEffectRuntime* runtime = GetRuntime();
     if (runtime == nullptr || GetD3DXHandle() == 0) {
         return E_FAIL;

@@ -1,5 +1,6 @@
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectTechnique.h"
 
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffect.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectPass.h"
@@ -40,6 +41,7 @@ void CGFXEffectTechnique9::AddPass(CGFXEffectPass9* pass)
 HRESULT CGFXEffectTechnique9::Begin(uint32_t flags)
 {
     CGFXEffect9* effect = GetEffect();
+    GFX_THREAD_ONLY();
     CGFXEffectRuntime* runtime = GetRuntime();
     if (effect == nullptr || runtime == nullptr || GetD3DXHandle() == 0) {
         return E_FAIL;
@@ -63,6 +65,7 @@ HRESULT CGFXEffectTechnique9::Begin(uint32_t flags)
 
 HRESULT CGFXEffectTechnique9::End()
 {
+    GFX_THREAD_ONLY();
     CGFXEffectRuntime* runtime = GetRuntime();
     if (runtime == nullptr || GetD3DXHandle() == 0) {
         return E_FAIL;

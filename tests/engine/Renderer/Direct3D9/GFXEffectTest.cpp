@@ -1,4 +1,5 @@
 #include "engine/Renderer/Direct3D9/D3D9GFXEffect.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9GFXEffectFactory.h"
 #include "engine/Renderer/Direct3D9/GFXEffectFileReader.h"
 #include "engine/Renderer/Direct3D9/GFXEffectRuntime.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -806,4 +808,26 @@ TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
     alpha->Release();
     second->Release();
     effect->Release();
+}
+
+TEST_F(GFXEffectTest, AnotherThreadThanTheGraphicsThreadIsWarnedAndServed)
+{
+    ASSERT_EQ(LoadSample("SampleTextured.fx"), S_OK);
+    IGFXEffectParameter* matrix = static_cast<CGFXEffect9*>(m_Effect)->GetParameterBySemantic("WORLDVIEWPROJECTION");
+    ASSERT_NE(matrix, nullptr);
+    CTestLog log;
+    RecordGraphicsThread();
+    GFXMatrix scale;
+    scale.m[0] = 2.0f;
+    HRESULT setResult = E_FAIL;
+    std::thread other([&] { setResult = matrix->SetMatrix(&scale); });
+    other.join();
+    EXPECT_EQ(setResult, S_OK);
+    EXPECT_EQ(log.Count("GFX-THREAD WARNING: Function marked as gfx thread only is being used in a different thread"),
+              1u);
+    GFXMatrix readBack;
+    ASSERT_EQ(matrix->GetMatrix(&readBack), S_OK);
+    EXPECT_EQ(readBack.m[0], 2.0f);
+    EXPECT_EQ(log.Count("GFX-THREAD WARNING"), 1u);
+    matrix->Release();
 }
