@@ -1,6 +1,7 @@
 #include "engine/Renderer/Lib3DComponentFactory.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9Renderer.h"
 #include "engine/Renderer/IRenderer.h"
 
@@ -25,6 +26,7 @@ HRESULT CLib3DComponentFactory::CreateRenderer(uint32_t kind, platform::SWindow*
     if (kind != LIB3D_RENDERER_DIRECT3D9) {
         return E_FAIL;
     }
+    GFX_THREAD_ONLY();
     CD3D9Renderer* renderer = new (std::nothrow) CD3D9Renderer();
     if (renderer == nullptr) {
         DebugError("Unable to allocate memory for the Direct3D 9 renderer.");

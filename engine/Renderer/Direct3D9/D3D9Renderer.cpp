@@ -17,6 +17,8 @@
 #include <memory>
 #include <new>
 
+CD3D9Renderer::CD3D9Renderer() = default;
+
 CD3D9Renderer::~CD3D9Renderer()
 {
     // The settings hold a reference to the driver too: they go first, so a

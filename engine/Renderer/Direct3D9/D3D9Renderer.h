@@ -20,7 +20,7 @@ class IGfxDevice;
 class CD3D9Renderer : public CCoreUnknownImpl<IRenderer, ID3D9Renderer>
 {
 public:
-    CD3D9Renderer() = default;
+    CD3D9Renderer();
     // Deletes the settings and releases the driver, logging a driver still
     // held elsewhere.
     ~CD3D9Renderer() override;

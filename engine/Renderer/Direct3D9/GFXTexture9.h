@@ -44,6 +44,7 @@ public:
                          GFXLOCKTYPE lockType) override;
     HRESULT UnlockCubeRect(GFXCUBEMAPFACE face, uint32_t level) override;
     void SetReleaseCheck(bool check) override;
+    bool GetReleaseCheck() const { return m_ReleaseCheck; }
 
     platform::IGfxBaseTexture* GetD3DBaseTexture() override;
     platform::IGfxTexture* GetD3DTexture() override;

@@ -7,8 +7,8 @@
 
 namespace
 {
-const char* const HEADER = "** Checking Direct3D 9 Device Capabilities ************************************";
-const char* const CLOSING = "** Done Checking Direct3D 9 Device Capabilities ************************************";
+const char* const CAPS_REPORT_HEADER = "** Checking Direct3D 9 Device Capabilities ************************************";
+const char* const CAPS_REPORT_CLOSING = "** Done Checking Direct3D 9 Device Capabilities ************************************";
 } // namespace
 
 TEST(D3D9CapsReport, ShortReportIsHeaderCursorAndBumpMapping)
@@ -34,13 +34,13 @@ TEST(D3D9CapsReport, ShortReportIsHeaderCursorAndBumpMapping)
         caps.CursorCaps = c.cursorCaps;
         caps.TextureOpCaps = c.textureOpCaps;
         ReportD3D9DeviceCaps(caps, false);
-        EXPECT_EQ(log.Count(HEADER), 1u);
+        EXPECT_EQ(log.Count(CAPS_REPORT_HEADER), 1u);
         EXPECT_EQ(log.Count("A full-color cursor"), c.cursorLine != nullptr ? 1u : 0u);
         if (c.cursorLine != nullptr) {
             EXPECT_EQ(log.Count(c.cursorLine), 1u);
         }
         EXPECT_EQ(log.Count(c.bumpLine), 1u);
-        EXPECT_EQ(log.Count(CLOSING), 0u);
+        EXPECT_EQ(log.Count(CAPS_REPORT_CLOSING), 0u);
         EXPECT_EQ(log.Count("\n"), c.cursorLine != nullptr ? 3u : 2u);
     }
 }
@@ -76,7 +76,7 @@ TEST(D3D9CapsReport, VerboseReportNamesWhatIsMissingAndWhatStandsOut)
     EXPECT_EQ(log.Count("Number of temporary registers supported: 32"), 1u);
     EXPECT_EQ(log.Count("Device does not support per-stage point-sample filtering for vertex texture mipmaps."), 1u);
     EXPECT_EQ(log.Count("Device cannot auto generate mip maps."), 1u);
-    EXPECT_EQ(log.Count(CLOSING), 1u);
+    EXPECT_EQ(log.Count(CAPS_REPORT_CLOSING), 1u);
 }
 
 TEST(D3D9CapsReport, SingleComparisonBitsNameTheZTest)

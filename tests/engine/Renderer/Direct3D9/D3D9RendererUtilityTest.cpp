@@ -1,16 +1,19 @@
 #include "engine/Renderer/Direct3D9/D3D9RendererUtility.h"
 
 #include "engine/Renderer/GFXCaps.h"
+#include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXMeshTypes.h"
 #include "engine/Renderer/GFXRenderStates.h"
+#include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXSamplerStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Image/ImageTypes.h"
 #include "platform/gfx/GfxRenderStates.h"
 #include "platform/gfx/GfxTextureStates.h"
+#include "platform/os/HResult.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
