@@ -170,10 +170,12 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     }
     ClearToBackground();
 
-    GFXPresentParameters parameters;
-    if (SUCCEEDED(renderer->GetPresentParameters(&parameters))) {
-        multisampleCount = parameters.multisampleType;
-        windowed = parameters.fullScreen == 0;
+    // The device's own parameters: the driver may have made it with fewer
+    // samples than the settings asked for.
+    platform::D3DPRESENT_PARAMETERS parameters;
+    if (SUCCEEDED(m_Device->GetPresentParameters(&parameters))) {
+        multisampleCount = parameters.MultiSampleType;
+        windowed = parameters.Windowed != 0;
     }
     m_MultisampleCount = multisampleCount;
     m_DisplayModes.clear();
@@ -184,7 +186,9 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
             settings->GetWindowedResolutions(&resolutions);
         }
         for (const GFXResolution& resolution : resolutions) {
-            m_DisplayModes.emplace_back(resolution.width, resolution.height);
+            if (resolution.width != 0 && resolution.height != 0) {
+                m_DisplayModes.emplace_back(resolution.width, resolution.height);
+            }
         }
         std::sort(m_DisplayModes.begin(), m_DisplayModes.end());
         m_DisplayModes.erase(std::unique(m_DisplayModes.begin(), m_DisplayModes.end()), m_DisplayModes.end());

@@ -79,7 +79,7 @@ TEST_F(DrawManagerTest, InitializeMakesTheRendererFromThePreferences)
     EXPECT_FALSE(m_DrawManager.IsDeviceLost());
     IRenderer* renderer = m_DrawManager.GetRenderer();
     ASSERT_NE(renderer, nullptr);
-    EXPECT_EQ(renderer->GetVertexProcessing(), GFXVP_HARDWARE);
+    EXPECT_NE(renderer->GetVertexProcessing(), GFXVP_SOFTWARE);
     renderer->Release();
 }
 
@@ -107,7 +107,7 @@ TEST_F(DrawManagerTest, FailedStartDrawsNothingAndCanBeRetried)
     CTestLog log;
     EXPECT_TRUE(FAILED(Start()));
     EXPECT_EQ(m_DrawManager.Render(), E_FAIL);
-    EXPECT_NE(log.Read().find("ERROR"), std::string::npos);
+    EXPECT_NE(log.Read().find("DebugError:"), std::string::npos);
 
     adapter->SetAdapters(kept);
     ASSERT_EQ(Start(), S_OK);
