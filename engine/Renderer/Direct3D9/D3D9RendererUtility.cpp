@@ -2,14 +2,18 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Renderer/GFXAdapterInfo.h"
+#include "engine/Renderer/GFXAnimationTypes.h"
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXInputLayout.h"
+#include "engine/Renderer/GFXMeshTypes.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Image/ImageTypes.h"
+#include "engine/Renderer/Mesh/AnimationTypes.h"
+#include "engine/Renderer/Mesh/MeshOptions.h"
 #include "platform/gfx/GfxRenderStates.h"
 #include "platform/gfx/GfxTextureStates.h"
 #include "platform/os/HResult.h"
@@ -281,21 +285,19 @@ const uint32_t PRESENT_FLAG_BITS = platform::D3DPRESENTFLAG_LOCKABLE_BACKBUFFER 
 
 // The mesh module's option flags, in the engine's bit order from 0x1 up.
 const uint32_t MESH_OPTIONS[] = {
-    0x001,   /* 32BIT */          0x002,   /* DONOTCLIP */        0x004,   /* POINTS */
-    0x008,   /* RTPATCHES */      0x4000,  /* NPATCHES */         0x010,   /* VB_SYSTEMMEM */
-    0x020,   /* VB_MANAGED */     0x040,   /* VB_WRITEONLY */     0x080,   /* VB_DYNAMIC */
-    0x8000,  /* VB_SOFTWAREPROCESSING */ 0x100, /* IB_SYSTEMMEM */ 0x200, /* IB_MANAGED */
-    0x400,   /* IB_WRITEONLY */   0x800,   /* IB_DYNAMIC */       0x10000, /* IB_SOFTWAREPROCESSING */
-    0x1000,  /* VB_SHARE */       0x2000,  /* USEHWONLY */        0x110,   /* SYSTEMMEM */
-    0x220,   /* MANAGED */        0x440,   /* WRITEONLY */        0x880,   /* DYNAMIC */
-    0x18000, /* SOFTWAREPROCESSING */
+    D3DXMESH_32BIT,        D3DXMESH_DONOTCLIP,    D3DXMESH_POINTS,       D3DXMESH_RTPATCHES,
+    D3DXMESH_NPATCHES,     D3DXMESH_VB_SYSTEMMEM, D3DXMESH_VB_MANAGED,   D3DXMESH_VB_WRITEONLY,
+    D3DXMESH_VB_DYNAMIC,   D3DXMESH_VB_SOFTWAREPROCESSING,               D3DXMESH_IB_SYSTEMMEM,
+    D3DXMESH_IB_MANAGED,   D3DXMESH_IB_WRITEONLY, D3DXMESH_IB_DYNAMIC,   D3DXMESH_IB_SOFTWAREPROCESSING,
+    D3DXMESH_VB_SHARE,     D3DXMESH_USEHWONLY,    D3DXMESH_SYSTEMMEM,    D3DXMESH_MANAGED,
+    D3DXMESH_WRITEONLY,    D3DXMESH_DYNAMIC,      D3DXMESH_SOFTWAREPROCESSING,
 };
 
 const SConversionPair MESH_OPTIMIZE_FLAGS[] = {
-    {0x1, 0x01000000},  /* COMPACT */     {0x2, 0x02000000},  /* ATTRSORT */
-    {0x4, 0x04000000},  /* VERTEXCACHE */ {0x8, 0x08000000},  /* STRIPREORDER */
-    {0x10, 0x10000000}, /* IGNOREVERTS */ {0x20, 0x20000000}, /* DONOTSPLIT */
-    {0x40, 0x00400000}, /* DEVICEINDEPENDENT */
+    {GFXMESHOPT_COMPACT, D3DXMESHOPT_COMPACT},           {GFXMESHOPT_ATTRSORT, D3DXMESHOPT_ATTRSORT},
+    {GFXMESHOPT_VERTEXCACHE, D3DXMESHOPT_VERTEXCACHE},   {GFXMESHOPT_STRIPREORDER, D3DXMESHOPT_STRIPREORDER},
+    {GFXMESHOPT_IGNOREVERTS, D3DXMESHOPT_IGNOREVERTS},   {GFXMESHOPT_DONOTSPLIT, D3DXMESHOPT_DONOTSPLIT},
+    {GFXMESHOPT_DEVICEINDEPENDENT, D3DXMESHOPT_DEVICEINDEPENDENT},
 };
 
 // The effect module's compile flags. Optimisation level 1 is the default
@@ -963,15 +965,13 @@ uint32_t GetD3DXMeshOptimizeFlags(uint32_t flags)
 
 uint32_t GetD3DXCleanType(uint32_t cleanType)
 {
-    constexpr uint32_t CLEAN_BACKFACING = 0x1;
-    constexpr uint32_t CLEAN_BOWTIES = 0x2;
     switch (cleanType) {
-    case 2:
-        return CLEAN_BOWTIES;
-    case 16:
-        return CLEAN_BACKFACING | CLEAN_BOWTIES;
+    case GFXCLEAN_BOWTIES:
+        return D3DXCLEAN_BOWTIES;
+    case GFXCLEAN_SIMPLIFICATION:
+        return D3DXCLEAN_SIMPLIFICATION;
     default:
-        return CLEAN_BACKFACING;
+        return D3DXCLEAN_BACKFACING;
     }
 }
 
@@ -1020,12 +1020,30 @@ uint32_t GetGFXParameterType(uint32_t parameterType)
 
 uint32_t GetD3DXTrackPriority(uint32_t priority)
 {
-    return priority == 1 ? 1 : 0;
+    return priority == GFXPRIORITY_TRACK_HIGH ? D3DXPRIORITY_HIGH : D3DXPRIORITY_LOW;
 }
 
 uint32_t GetGFXTrackPriority(uint32_t priority)
 {
-    return priority == 1 ? 1 : 0;
+    return priority == D3DXPRIORITY_HIGH ? GFXPRIORITY_TRACK_HIGH : GFXPRIORITY_TRACK_LOW;
+}
+
+void GetD3DXTrackDesc(STrackDesc* out, const GFXTrackDesc& in)
+{
+    out->Priority = GetD3DXTrackPriority(in.priority);
+    out->Weight = in.weight;
+    out->Speed = in.speed;
+    out->Position = in.position;
+    out->Enable = in.enable != 0;
+}
+
+void GetGFXTrackDesc(GFXTrackDesc* out, const STrackDesc& in)
+{
+    out->priority = GetGFXTrackPriority(in.Priority);
+    out->weight = in.Weight;
+    out->speed = in.Speed;
+    out->position = in.Position;
+    out->enable = in.Enable ? 1 : 0;
 }
 
 void GetD3DDisplayMode(platform::D3DDISPLAYMODE* out, const GFXDisplayMode& in)
