@@ -1,11 +1,26 @@
 #include "engine/DrawManager.h"
 
-#include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxResult.h"
+#include "platform/gfx/IGfxDevice.h"
+#include "platform/os/MessageBox.h"
+#include "platform/window/Window.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/Renderer/Direct3D9/ID3D9RendererDriver.h"
+#include "engine/Renderer/GFXDeviceSettings.h"
+#include "engine/Renderer/GFXInterfaceIds.h"
+#include "engine/Renderer/Handles/GraphicWrapper.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/IRendererDriver.h"
+#include "engine/Renderer/IRendererSettings.h"
+#include "engine/Renderer/Lib3DComponentFactory.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
 
 namespace
 {
@@ -13,6 +28,8 @@ std::atomic<CDrawManager*> g_DrawManager{nullptr};
 
 // The background of every frame: the near-black the screens were drawn over.
 constexpr float BACKGROUND_LEVEL = 10.0f / 255.0f;
+// Cooperative-level tests one ValidateDevice makes at most.
+constexpr int32_t VALIDATE_ATTEMPTS = 50;
 
 void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 {
@@ -25,47 +42,160 @@ void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 }
 } // namespace
 
-CDrawManager::CDrawManager() = default;
+CDrawManager::CDrawManager()
+{
+    InitializeTexturePainterBuffers();
+}
 
 CDrawManager::~CDrawManager()
 {
     CDrawManager::Uninitialize();
 }
 
-void CDrawManager::SetDevice(platform::IGfxDevice* device)
+HRESULT CDrawManager::CreateRenderer(platform::SWindow* window, IRenderer** renderer)
 {
-    if (device != nullptr) {
-        device->AddRef();
+    *renderer = nullptr;
+    if (!m_Factory) {
+        m_Factory.reset(new (std::nothrow) CLib3DComponentFactory());
+        if (!m_Factory) {
+            DebugMessage("ERROR (CDrawManager): Failed to alloate memory for the component factory.");
+            return E_OUTOFMEMORY;
+        }
+    }
+    const HRESULT hr = m_Factory->CreateRenderer(LIB3D_RENDERER_DIRECT3D9, window);
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: Failed to create the renderer");
+        return hr;
+    }
+    *renderer = m_Factory->GetRenderer();
+    if (*renderer == nullptr) {
+        DebugMessage("ERROR (CDrawManager): Unable to retrieve renderer pointer. This should never. Ever. Ever. "
+                     "Happen. <3");
+        return E_FAIL;
+    }
+    // The animation core is not made yet; the draw manager goes on without
+    // one rather than refuse every start.
+    if (FAILED(m_Factory->CreateAnimationCore(LIB3D_ANIMATION_CORE_DEFAULT))) {
+        DebugMessage("ERROR (CDrawManager): Unable to retrieve animation core pointer from the component factory.");
+    }
+    return S_OK;
+}
+
+void CDrawManager::ReleaseRenderer()
+{
+    if (m_BackBuffer != nullptr) {
+        m_BackBuffer->Release();
+        m_BackBuffer = nullptr;
     }
     if (m_Device != nullptr) {
         m_Device->Release();
+        m_Device = nullptr;
     }
-    m_Device = device;
+    if (m_Renderer != nullptr) {
+        m_Renderer->Release();
+        m_Renderer = nullptr;
+    }
+    if (m_Factory) {
+        m_Factory->ReleaseAnimationCore();
+        m_Factory->ReleaseRenderer();
+        m_Factory.reset();
+    }
     m_DeviceReady = false;
 }
 
 HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32_t height, bool& windowed,
                                  uint32_t& multisampleCount)
 {
+    GFX_THREAD_ONLY();
     m_ShutDown = false;
-    m_DeviceReady = false;
-    if (m_Device == nullptr) {
-        m_Device = new platform::CGfxDevice();
+    // A second start begins from a new renderer: settings enumerated twice
+    // would list every mode twice.
+    ReleaseRenderer();
+
+    IRenderer* renderer = nullptr;
+    HRESULT hr = CreateRenderer(window, &renderer);
+    if (FAILED(hr)) {
+        return hr;
     }
-    const HRESULT result = m_Device->Create(window, width, height, windowed, multisampleCount);
-    if (FAILED(result)) {
-        DebugError("(CDrawManager) Failed to initialize the rendering API. %s (%dx%d, 0x%08X)",
-                   m_Device->GetLastError().c_str(), width, height, uint32_t(result));
-        return result;
-    }
-    m_DeviceReady = true;
+    m_Renderer = renderer;
+
     m_ScreenWidth = width;
     m_ScreenHeight = height;
+    renderer->SetPreferredResolution(uint32_t(std::max(width, 0)), uint32_t(std::max(height, 0)));
+    renderer->SetPreferredMultisampleType(multisampleCount >= 2 && multisampleCount <= 16 ? multisampleCount : 0);
+    renderer->SetPreferredAdapter(0);
+    renderer->SetUsesDepthBuffer(true);
+    if (m_SoftwareVertexProcessing) {
+        renderer->SetPreferredVertexProcessing(GFXVP_SOFTWARE);
+    }
+
+    hr = renderer->Enumerate(nullptr);
+    if (FAILED(hr)) {
+        DebugError("Could not enumerate devices settings.");
+        return hr;
+    }
+    bool chosenWindowed = windowed;
+    if (FAILED(renderer->FindBestSettings(&chosenWindowed))) {
+        // Every device is accepted already: a second pass can only find the
+        // same, so it stops here.
+        DebugError("No compatible devices found.");
+        return E_FAIL;
+    }
+
+    hr = renderer->InitializeDevice(false);
+    if (FAILED(hr)) {
+        DebugError("(CDrawManager) Failed to initialize the rendering API. (%dx%d, 0x%08X)", width, height,
+                   uint32_t(hr));
+        return hr;
+    }
+    IRendererDriver* driver = renderer->GetDriver();
+    void* out = nullptr;
+    if (driver != nullptr && driver->QueryInterface(GFXIID_RENDERER_DRIVER9, &out)) {
+        auto* d3dDriver = static_cast<ID3D9RendererDriver*>(out);
+        m_Device = d3dDriver->GetDevice();
+        d3dDriver->Release();
+    }
+    if (driver != nullptr) {
+        driver->Release();
+    }
+    if (m_Device == nullptr) {
+        DebugError("(CDrawManager) The renderer holds no device after its creation.");
+        return E_FAIL;
+    }
+
+    hr = FetchBackBuffer();
+    if (FAILED(hr)) {
+        DebugError("Couldn't get backbuffer");
+        return E_FAIL;
+    }
+    ClearToBackground();
+
+    // The device's own parameters: the driver may have made it with fewer
+    // samples than the settings asked for.
+    platform::D3DPRESENT_PARAMETERS parameters;
+    if (SUCCEEDED(m_Device->GetPresentParameters(&parameters))) {
+        multisampleCount = parameters.MultiSampleType;
+        windowed = parameters.Windowed != 0;
+    }
     m_MultisampleCount = multisampleCount;
-    m_DisplayModes = m_Device->GetDisplayModes();
-    DebugMessage("Display device: %s, %dx%d, %s, %u samples", m_Device->GetRendererDescription().c_str(), width,
-                 height, windowed ? "windowed" : "full screen", multisampleCount);
-    m_Device->Clear(BACKGROUND_LEVEL, BACKGROUND_LEVEL, BACKGROUND_LEVEL, 1.0f);
+    m_DisplayModes.clear();
+    if (IRendererSettings* settings = renderer->GetSettings()) {
+        std::vector<GFXResolution> resolutions;
+        settings->GetFullscreenResolutions(&resolutions);
+        if (resolutions.empty()) {
+            settings->GetWindowedResolutions(&resolutions);
+        }
+        for (const GFXResolution& resolution : resolutions) {
+            if (resolution.width != 0 && resolution.height != 0) {
+                m_DisplayModes.emplace_back(resolution.width, resolution.height);
+            }
+        }
+        std::sort(m_DisplayModes.begin(), m_DisplayModes.end());
+        m_DisplayModes.erase(std::unique(m_DisplayModes.begin(), m_DisplayModes.end()), m_DisplayModes.end());
+    }
+    DebugMessage("Display device: %dx%d, %s, %u samples", width, height, windowed ? "windowed" : "full screen",
+                 multisampleCount);
+    m_DeviceReady = true;
     SetDeviceLost(false);
     return S_OK;
 }
@@ -79,17 +209,47 @@ void CDrawManager::Uninitialize()
     m_NextRootNode = nullptr;
     ReleaseAllTasks();
     ReleaseQueuedObjects();
-    if (m_Device != nullptr) {
-        m_Device->Release();
-        m_Device = nullptr;
+    ShutdownTexturePainterBuffers();
+    if (m_Renderer != nullptr && m_DeviceReady) {
+        m_Renderer->EvictManagedResources();
     }
-    m_DeviceReady = false;
+    ReleaseRenderer();
     m_DisplayModes.clear();
     m_ShutDown = true;
 }
 
+IRenderer* CDrawManager::GetRenderer() const
+{
+    if (m_Renderer != nullptr) {
+        m_Renderer->AddRef();
+    }
+    return m_Renderer;
+}
+
+platform::IGfxDevice* CDrawManager::GetD3DDevice() const
+{
+    GFX_THREAD_ONLY();
+    return m_Device;
+}
+
+HRESULT CDrawManager::FetchBackBuffer()
+{
+    if (m_BackBuffer != nullptr) {
+        m_BackBuffer->Release();
+        m_BackBuffer = nullptr;
+    }
+    return m_Renderer->GetBackBuffer(&m_BackBuffer, 0, 0);
+}
+
+void CDrawManager::ClearToBackground()
+{
+    // 0xFF0A0A0A: the near-black every screen is drawn over.
+    m_Renderer->Clear(BACKGROUND_LEVEL, BACKGROUND_LEVEL, BACKGROUND_LEVEL, 1.0f, 1.0f, 0, true, true, false);
+}
+
 HRESULT CDrawManager::Render(bool nested)
 {
+    GFX_THREAD_ONLY();
     if (!m_DeviceReady) {
         return E_FAIL;
     }
@@ -99,17 +259,23 @@ HRESULT CDrawManager::Render(bool nested)
     if (nested) {
         return S_OK;
     }
-    m_Device->Clear(BACKGROUND_LEVEL, BACKGROUND_LEVEL, BACKGROUND_LEVEL, 1.0f);
-    const HRESULT result = m_Device->Present();
+    m_Renderer->BeginFrame();
+    if (SUCCEEDED(m_Renderer->BeginScene())) {
+        ClearToBackground();
+        m_Renderer->EndScene();
+    }
+    const HRESULT result = m_Renderer->Present(nullptr, nullptr, nullptr, nullptr);
+    m_Renderer->EndFrameStatistics();
     if (result == platform::D3DERR_DEVICELOST) {
         SetDeviceLost(true);
         return result;
     }
     ++m_FramesRendered;
+    CollectTexturePainterBuffers();
     if (FAILED(result)) {
         // The frame still counts; the failure goes to the caller rather than
         // passing for a shown frame.
-        DebugError("Error flipping back buffer to primary buffer. 0x%08X", uint32_t(result));
+        DebugError("Error flipping back buffer to primary buffer. %s", platform::GetGfxResultName(result));
         return result;
     }
     return S_OK;
@@ -130,29 +296,84 @@ void CDrawManager::SetDeviceLost(bool lost)
     }
 }
 
+HRESULT CDrawManager::FailValidation(HRESULT error)
+{
+    const std::string text = std::string("DX Error: ") + platform::GetGfxResultName(error);
+    DebugMessage("%s", text.c_str());
+    platform::ShowMessageBox("Fatal Error", text, platform::MESSAGE_BOX_ERROR);
+    platform::PostQuitMessage(int32_t(E_FAIL));
+    return E_FAIL;
+}
+
 HRESULT CDrawManager::ValidateDevice()
 {
-    if (!m_DeviceReady) {
+    GFX_THREAD_ONLY();
+    if (!m_DeviceReady || m_Device == nullptr) {
         return E_FAIL;
     }
-    const HRESULT result = m_Device->TestCooperativeLevel();
-    if (FAILED(result) && result != platform::D3DERR_DEVICENOTRESET) {
-        return E_FAIL;
-    }
-    if (result == platform::D3DERR_DEVICENOTRESET) {
-        // The cause of the loss is gone; the device comes back with the
-        // parameters it had.
-        platform::D3DPRESENT_PARAMETERS parameters;
-        m_Device->GetPresentParameters(&parameters);
-        const HRESULT reset = m_Device->Reset(&parameters);
-        if (FAILED(reset)) {
-            DebugError("(CDrawManager) Failed to reset the lost device. 0x%08X", uint32_t(reset));
+    for (int32_t attempt = 1; attempt <= VALIDATE_ATTEMPTS; ++attempt) {
+        const bool last = attempt == VALIDATE_ATTEMPTS;
+        const HRESULT level = m_Device->TestCooperativeLevel();
+        if (SUCCEEDED(level)) {
+            break;
+        }
+        if (level == platform::D3DERR_DEVICELOST) {
+            // Not yet: the shell asks again on its next pass.
             return E_FAIL;
         }
+        if (level != platform::D3DERR_DEVICENOTRESET) {
+            // Every test counts against the limit, so an odd answer cannot
+            // keep the loop going for ever.
+            if (last) {
+                return FailValidation(level);
+            }
+            continue;
+        }
+        // The device refuses a reset while a default-pool resource or the
+        // back buffer is still held.
+        if (m_BackBuffer != nullptr) {
+            m_BackBuffer->Release();
+            m_BackBuffer = nullptr;
+        }
+        CGraphicWrapper::OnDeviceLostAll();
+        const HRESULT reset = m_Renderer->ResetDevice();
+        if (FAILED(reset)) {
+            DebugMessage("ValidateDevice::Reset");
+            if (last) {
+                return FailValidation(reset);
+            }
+            continue;
+        }
+        const HRESULT backBuffer = FetchBackBuffer();
+        if (FAILED(backBuffer)) {
+            DebugMessage("ValidateDevice::GetBackBuffer");
+            if (last) {
+                return FailValidation(backBuffer);
+            }
+            continue;
+        }
+        ClearToBackground();
+        CGraphicWrapper::OnDeviceResetAll();
+        break;
     }
-    m_Device->Clear(BACKGROUND_LEVEL, BACKGROUND_LEVEL, BACKGROUND_LEVEL, 1.0f);
     SetDeviceLost(false);
     return S_OK;
+}
+
+HRESULT CDrawManager::SetRenderState(uint32_t state, uint32_t value)
+{
+    return m_Renderer != nullptr ? m_Renderer->SetRenderState(state, value) : E_FAIL;
+}
+
+HRESULT CDrawManager::GetRenderState(uint32_t state, uint32_t* value)
+{
+    return m_Renderer != nullptr ? m_Renderer->GetRenderState(state, value) : E_FAIL;
+}
+
+const GFXRenderStats& CDrawManager::GetRenderStats() const
+{
+    static const GFXRenderStats zeros{};
+    return m_Renderer != nullptr ? m_Renderer->GetLastFrameStatistics() : zeros;
 }
 
 void CDrawManager::GetScreenSize(int32_t& width, int32_t& height) const

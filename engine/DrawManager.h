@@ -15,24 +15,43 @@ class IGfxDevice;
 struct SWindow;
 } // namespace platform
 
+class C3DFontWrapper;
+class CCubeTextureWrapper;
+class CDepthStencilSurfaceWrapper;
 class CDrawManagerNode;
 class CDrawManagerTask;
+class CIndexBufferWrapper;
+class CInputLayoutWrapper;
+class CLib3DComponentFactory;
+class CRenderTargetSurfaceWrapper;
+class CSpriteWrapper;
+class CSurfaceWrapper;
+class CTextureWrapper;
+class CVertexBufferWrapper;
+class CVolumeTextureWrapper;
+class IGFXSurface;
+class IRenderer;
+struct GFXInputElement;
+struct GFXRenderStats;
 
-// The one object between the game and the display device: it starts the
-// device on the main window, renders and presents each frame, notices a lost
-// device and restores it, and runs the draw tasks (CDrawManagerTask) that
-// other code queues for the device. There is one, reached through
-// GetDrawManager().
+// The one object between the game and the display device: it has the
+// component factory make the renderer on the main window, draws through
+// that renderer (IRenderer) alone, renders and presents each frame, notices
+// a lost device and restores it with every resource handle, makes the
+// device resources of the handles, and runs the draw tasks
+// (CDrawManagerTask) that other code queues for the device. There is one,
+// reached through GetDrawManager().
 //
 // For now a frame is a clear to the background colour and a present: the
 // root node is only held for the scene drawing that will render it, and the
 // cursor calls only record what they were told.
 //
 // Threads: the graphics thread (the main thread unless the graphics thread
-// is enabled) initialises, renders, runs the task pass and restores the
-// device. AddTask and IsDeviceLost may be called from any thread: the
-// incoming queue is guarded by m_TaskQueueLock, the working list by
-// m_TaskListLock (taken before m_TaskQueueLock), the lost flag is atomic.
+// is enabled) initialises, renders, runs the task pass, restores the device
+// and makes resources; those operations log the graphics-thread warning on
+// another thread and go on. AddTask and IsDeviceLost may be called from any
+// thread: the incoming queue is guarded by m_TaskQueueLock, the working list
+// by m_TaskListLock (taken before m_TaskQueueLock), the lost flag is atomic.
 class CDrawManager
 {
 public:
@@ -49,23 +68,22 @@ public:
     void SetGraphicsThreadEnabled(bool enabled) { m_GraphicsThreadEnabled = enabled; }
     bool IsGraphicsThreadEnabled() const { return m_GraphicsThreadEnabled; }
 
-    // The device the next Initialize starts, replacing any other; without
-    // one Initialize makes the OpenGL device. Tests and display-less runs
-    // hand in a null device.
-    // The draw manager takes a reference of its own; the caller keeps (and
-    // releases) the one it had.
-    void SetDevice(platform::IGfxDevice* device);
-    // Borrowed; null until a device is set or made, and after Uninitialize.
-    platform::IGfxDevice* GetDevice() const { return m_Device; }
-
-    // Starts the device. windowed and multisampleCount are in/out as the
-    // device describes them. On failure the device object stays, unstarted,
-    // so a second attempt (at a safer size) uses the same kind of device;
-    // the failure is logged once here and callers pick their fallback.
+    // Makes the renderer and its device: the preferences go to the
+    // renderer's settings (the size, 2..16 samples or none, software vertex
+    // processing when set), the settings are enumerated and the best ones
+    // for the windowed flag chosen. windowed and multisampleCount are in/out
+    // as the device was made. A second Initialize starts from a new
+    // renderer. The failure is logged here once; callers pick their fallback.
     virtual HRESULT Initialize(platform::SWindow* window, int32_t width, int32_t height, bool& windowed,
                                uint32_t& multisampleCount);
-    // Releases the tasks and the device; runs once.
+    // Releases the tasks, the painter buffers, the back buffer, the device
+    // and the renderer; runs once.
     virtual void Uninitialize();
+
+    // With a reference for the caller; null without a renderer.
+    IRenderer* GetRenderer() const;
+    // The device taken from the renderer at start-up, borrowed; null without one.
+    platform::IGfxDevice* GetD3DDevice() const;
 
     // One frame: clear and present. A nested frame (inside a frame already
     // drawing) never presents. E_FAIL without a device; the present's error
@@ -78,8 +96,17 @@ public:
     bool IsDeviceLost() const { return m_DeviceLost.load(); }
     void SetDeviceLost(bool lost);
     // After a loss: S_OK and the device ready again once it can draw, E_FAIL
-    // while it is still lost (try again on a later pass).
+    // while it is still lost (try again on a later pass). A device that can
+    // be reset has every handle drop its default-pool resource, is reset,
+    // cleared and has the handles make them again; up to 50 tests, and when
+    // the last one fails the program is told to quit with E_FAIL.
     HRESULT ValidateDevice();
+
+    // Forwards to the renderer; E_FAIL without one.
+    HRESULT SetRenderState(uint32_t state, uint32_t value);
+    HRESULT GetRenderState(uint32_t state, uint32_t* value);
+    // The renderer's last completed frame; zeros without a renderer.
+    const GFXRenderStats& GetRenderStats() const;
 
     // The back-buffer size.
     void GetScreenSize(int32_t& width, int32_t& height) const;
@@ -126,8 +153,49 @@ public:
     // Nothing is put off yet.
     void ReleaseQueuedObjects();
 
+    // Device resources of the handles. Each returns S_OK or the renderer's
+    // failure (E_FAIL without a renderer, E_INVALIDARG without a handle).
+    //
+    // With *handle null a handle is made (name and parameters stored in it)
+    // and handed out with one reference; it is released again when the
+    // creation fails. A given handle gets the parameters too, so it is made
+    // again after a loss as it was made last. defer stores without creating.
+    HRESULT CreateVertexBuffer(const char* name, CVertexBufferWrapper** handle, uint32_t bytes, uint32_t access,
+                               uint32_t usage, bool defer);
+    HRESULT CreateIndexBuffer(const char* name, CIndexBufferWrapper** handle, uint32_t bytes, bool indices32,
+                              uint32_t access, uint32_t usage, bool defer);
+    // elementCount -1 counts up to the end element; the handle keeps a copy.
+    HRESULT CreateInputLayout(const char* name, CInputLayoutWrapper** handle, const GFXInputElement* elements,
+                              int32_t elementCount, bool defer);
+    // The rest make the resource of a given handle from what it stores; S_OK
+    // without work when it is loaded.
+    HRESULT CreateRenderTarget(CRenderTargetSurfaceWrapper* handle);
+    // With the handle's device-surface flag, the device's own surface is
+    // taken and its description copied into the handle.
+    HRESULT CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle);
+    HRESULT CreateTexture(CTextureWrapper* handle);
+    HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
+    HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
+    // An off-screen surface in system memory.
+    HRESULT CreateSurface(CSurfaceWrapper* handle);
+    HRESULT CreateSprite(CSpriteWrapper* handle);
+    HRESULT Create3DText(C3DFontWrapper* handle);
+
+protected:
+    // The renderer Initialize starts, with a reference for the caller, made
+    // but without a device: the component factory's, for the window.
+    virtual HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer);
+
 private:
-    platform::IGfxDevice* m_Device = nullptr;   // one reference held
+    void ReleaseRenderer();
+    HRESULT FetchBackBuffer();
+    void ClearToBackground();
+    HRESULT FailValidation(HRESULT error);
+
+    std::unique_ptr<CLib3DComponentFactory> m_Factory;
+    IRenderer* m_Renderer = nullptr;               // one reference
+    platform::IGfxDevice* m_Device = nullptr;      // one reference, taken from the renderer
+    IGFXSurface* m_BackBuffer = nullptr;           // one reference; let go around a reset
     bool m_SoftwareVertexProcessing = false;
     bool m_GraphicsThreadEnabled = false;
     bool m_ShutDown = false;

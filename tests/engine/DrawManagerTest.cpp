@@ -4,6 +4,13 @@
 #include "platform/gfx/NullGfxDevice.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/Renderer/GFXDeviceSettings.h"
+#include "engine/Renderer/GFXRenderStates.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/IRendererSettings.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullDrawManager.h"
 
 #include <gtest/gtest.h>
 
@@ -44,85 +51,110 @@ private:
     bool* m_Deleted;
 };
 
-class DrawManagerTest : public ::testing::Test
+class DrawManagerTest : public NullDrawManagerTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Device = new platform::CNullGfxDevice();
-        m_DrawManager.SetDevice(m_Device);
-        m_Device->Release();   // the draw manager holds it now
-    }
-
-    HRESULT Start(uint32_t samples = 0)
-    {
-        bool windowed = true;
-        return m_DrawManager.Initialize(nullptr, 1024, 768, windowed, samples);
-    }
-
-    CDrawManager m_DrawManager;
-    platform::CNullGfxDevice* m_Device = nullptr;   // owned by m_DrawManager
+    CDrawManager& m_DrawManager = drawManager;
     std::vector<std::string> m_Trace;
 };
 } // namespace
 
-TEST_F(DrawManagerTest, InitializeReportsWhatTheDeviceGave)
+TEST_F(DrawManagerTest, InitializeMakesTheRendererFromThePreferences)
 {
-    m_Device->SetMaxMultisampleCount(4);
-    m_Device->SetDisplayModes({{800, 600}, {1024, 768}});
-    bool windowed = false;
+    adapter->SetMaxCreatableSamples(4);
+    bool windowed = true;
     uint32_t samples = 8;
     ASSERT_EQ(m_DrawManager.Initialize(nullptr, 1280, 720, windowed, samples), S_OK);
+    // Eight samples listed but not creatable: the driver stepped down to four.
     EXPECT_EQ(samples, 4u);
     EXPECT_EQ(m_DrawManager.GetMultisampleCount(), 4u);
+    EXPECT_TRUE(windowed);
     int32_t width = 0;
     int32_t height = 0;
     m_DrawManager.GetScreenSize(width, height);
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 720);
-    ASSERT_EQ(m_DrawManager.GetDisplayModes().size(), 2u);
-    EXPECT_EQ(m_DrawManager.GetDisplayModes()[1], std::make_pair(1024u, 768u));
+    ASSERT_FALSE(m_DrawManager.GetDisplayModes().empty());
+    EXPECT_EQ(m_DrawManager.GetDisplayModes().front(), std::make_pair(800u, 600u));
     EXPECT_FALSE(m_DrawManager.IsDeviceLost());
+    IRenderer* renderer = m_DrawManager.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_NE(renderer->GetVertexProcessing(), GFXVP_SOFTWARE);
+    renderer->Release();
+}
+
+TEST_F(DrawManagerTest, PreferencesReachTheSettings)
+{
+    // "-NOMULTISAMPLE" arrives as 0 samples, "SOFTWAREVP" as the switch.
+    m_DrawManager.SetSoftwareVertexProcessing(true);
+    bool windowed = true;
+    uint32_t samples = 0;
+    ASSERT_EQ(m_DrawManager.Initialize(nullptr, 1024, 768, windowed, samples), S_OK);
+    EXPECT_EQ(samples, 0u);
+    ASSERT_FALSE(adapter->GetAttemptedSamples().empty());
+    EXPECT_EQ(adapter->GetAttemptedSamples().front(), 0u);
+    IRenderer* renderer = m_DrawManager.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetVertexProcessing(), GFXVP_SOFTWARE);
+    renderer->Release();
 }
 
 TEST_F(DrawManagerTest, FailedStartDrawsNothingAndCanBeRetried)
 {
-    m_Device->SetCreateResult(E_FAIL);
-    EXPECT_EQ(Start(), E_FAIL);
+    // No adapter: the settings find nothing to choose.
+    const std::vector<platform::CNullGfxAdapter::SAdapter> kept = adapter->Adapters();
+    adapter->SetAdapters({});
+    CTestLog log;
+    EXPECT_TRUE(FAILED(Start()));
     EXPECT_EQ(m_DrawManager.Render(), E_FAIL);
-    EXPECT_EQ(m_Device->GetPresentCount(), 0u);
+    EXPECT_NE(log.Read().find("DebugError:"), std::string::npos);
 
-    // The retry at a safer size runs on the same kind of device.
-    m_Device->SetCreateResult(S_OK);
+    adapter->SetAdapters(kept);
     ASSERT_EQ(Start(), S_OK);
     EXPECT_EQ(m_DrawManager.Render(), S_OK);
-    EXPECT_EQ(m_Device->GetPresentCount(), 1u);
+    EXPECT_EQ(device->GetPresentCount(), 1u);
 }
 
 TEST_F(DrawManagerTest, FrameClearsToTheBackgroundAndPresents)
 {
     ASSERT_EQ(Start(), S_OK);
+    device->ResetCallRecords();
     EXPECT_EQ(m_DrawManager.RenderFrame(), S_OK);
     EXPECT_EQ(m_DrawManager.Render(true), S_OK);   // nested: no present
-    EXPECT_EQ(m_Device->GetPresentCount(), 1u);
+    EXPECT_EQ(device->GetPresentCount(), 1u);
     EXPECT_EQ(m_DrawManager.GetFramesRendered(), 1u);
-    EXPECT_NEAR(m_Device->GetLastClearColourValues()[0], 10.0f / 255.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(m_Device->GetLastClearColourValues()[3], 1.0f);
+    EXPECT_EQ(device->GetLastClearColour(), 0xFF0A0A0Au);
+}
+
+TEST_F(DrawManagerTest, StatesAndStatisticsGoThroughTheRenderer)
+{
+    uint32_t value = 0;
+    EXPECT_EQ(m_DrawManager.SetRenderState(GFXRS_LIGHTING, 0), E_FAIL);   // no renderer yet
+    EXPECT_EQ(m_DrawManager.GetRenderStats().drawCalls, 0u);
+    ASSERT_EQ(Start(), S_OK);
+    ASSERT_EQ(m_DrawManager.SetRenderState(GFXRS_LIGHTING, 0), S_OK);
+    ASSERT_EQ(m_DrawManager.GetRenderState(GFXRS_LIGHTING, &value), S_OK);
+    EXPECT_EQ(value, 0u);
+    EXPECT_TRUE(FAILED(m_DrawManager.SetRenderState(GFXRS_COUNT, 0)));
 }
 
 TEST_F(DrawManagerTest, LostDeviceStopsFramesUntilValidated)
 {
     ASSERT_EQ(Start(), S_OK);
-    m_Device->SimulateDeviceLoss(true);
+    CTestLog log;
+    device->SimulateDeviceLoss(true);
     EXPECT_EQ(m_DrawManager.Render(), platform::D3DERR_DEVICELOST);
     EXPECT_TRUE(m_DrawManager.IsDeviceLost());
     EXPECT_EQ(m_DrawManager.GetFramesRendered(), 0u);
     EXPECT_EQ(m_DrawManager.ValidateDevice(), E_FAIL);   // still lost: try later
     EXPECT_TRUE(m_DrawManager.IsDeviceLost());
 
-    m_Device->SimulateDeviceLoss(false);
+    device->SimulateDeviceLoss(false);
+    device->ResetCallRecords();
     EXPECT_EQ(m_DrawManager.ValidateDevice(), S_OK);
     EXPECT_FALSE(m_DrawManager.IsDeviceLost());
+    EXPECT_EQ(device->GetLastClearColour(), 0xFF0A0A0Au);   // the reset back buffer is cleared
+    EXPECT_EQ(log.Count("Device is now ready"), 1u);
     EXPECT_EQ(m_DrawManager.Render(), S_OK);
     EXPECT_EQ(m_DrawManager.GetFramesRendered(), 1u);
 }
@@ -213,7 +245,7 @@ TEST_F(DrawManagerTest, UninitializeReleasesQueuedTasksAndTheDevice)
     m_DrawManager.AddTask(new CCountingTask("waiting", 5, &m_Trace, &deleted));
     m_DrawManager.Uninitialize();
     EXPECT_TRUE(deleted);
-    EXPECT_EQ(m_DrawManager.GetDevice(), nullptr);
+    EXPECT_EQ(m_DrawManager.GetD3DDevice(), nullptr);
     EXPECT_EQ(m_DrawManager.Render(), E_FAIL);
     m_DrawManager.Uninitialize();   // once only
 }
@@ -222,8 +254,8 @@ TEST(DrawManagerGlobal, CreateReplacesAndDestroyClears)
 {
     bool windowed = true;
     uint32_t samples = 0;
-    // No window: the OpenGL device refuses, but the draw manager exists and
-    // can be destroyed like any other.
+    // No window: the renderer cannot be made, but the draw manager exists
+    // and can be destroyed like any other.
     EXPECT_TRUE(FAILED(CreateDrawManager(nullptr, 1024, 768, windowed, samples, true)));
     CDrawManager* first = GetDrawManager();
     ASSERT_NE(first, nullptr);

@@ -1,0 +1,363 @@
+// The draw manager's creation of the device resources its handles hold.
+#include "engine/DrawManager.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/3DFontWrapper.h"
+#include "engine/Renderer/Handles/CubeTextureWrapper.h"
+#include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/IndexBufferWrapper.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
+#include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
+#include "engine/Renderer/Handles/SurfaceWrapper.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/Handles/VolumeTextureWrapper.h"
+#include "engine/Renderer/IGFXBuffer.h"
+#include "engine/Renderer/IGFXInputLayout.h"
+#include "engine/Renderer/IGFXMesh.h"
+#include "engine/Renderer/IGFXMeshBuffer.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "engine/Renderer/IGFXTexture.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/IRendererSettings.h"
+
+#include <new>
+
+namespace
+{
+// The handle a creation function works on: the caller's, or a new one with
+// a reference for the caller, dropped again by Abandon when creation fails.
+template <class THandle>
+class CHandleSlot
+{
+public:
+    explicit CHandleSlot(THandle** handle) : m_Handle(handle)
+    {
+        if (*handle == nullptr) {
+            *handle = new (std::nothrow) THandle();
+            if (*handle != nullptr) {
+                (*handle)->AddRef();
+                m_Made = true;
+            }
+        }
+    }
+
+    THandle* Get() const { return *m_Handle; }
+    bool IsMade() const { return m_Made; }
+
+    HRESULT Abandon(HRESULT result)
+    {
+        if (m_Made) {
+            (*m_Handle)->Release();
+            *m_Handle = nullptr;
+        }
+        return result;
+    }
+
+private:
+    THandle** m_Handle;
+    bool m_Made = false;
+};
+} // namespace
+
+HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper** handle, uint32_t bytes,
+                                         uint32_t access, uint32_t usage, bool defer)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    CHandleSlot<CVertexBufferWrapper> slot(handle);
+    if (slot.Get() == nullptr) {
+        EchoDebugMessage("ERROR: CDrawManager: out of memory for the vertex buffer handle %s", name ? name : "");
+        return E_OUTOFMEMORY;
+    }
+    if (slot.IsMade()) {
+        slot.Get()->SetName(name != nullptr ? name : "");
+    }
+    slot.Get()->SetCreationParameters(bytes, access, usage);
+    if (defer) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return slot.Abandon(E_FAIL);
+    }
+    IGFXBuffer* buffer = nullptr;
+    const HRESULT hr = m_Renderer->CreateVertexBuffer(&buffer, bytes, access, usage);
+    if (FAILED(hr)) {
+        return slot.Abandon(hr);
+    }
+    slot.Get()->SetBuffer(buffer, access != 0);
+    buffer->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** handle, uint32_t bytes,
+                                        bool indices32, uint32_t access, uint32_t usage, bool defer)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    CHandleSlot<CIndexBufferWrapper> slot(handle);
+    if (slot.Get() == nullptr) {
+        EchoDebugMessage("ERROR: CDrawManager: out of memory for the index buffer handle %s", name ? name : "");
+        return E_OUTOFMEMORY;
+    }
+    if (slot.IsMade()) {
+        slot.Get()->SetName(name != nullptr ? name : "");
+    }
+    slot.Get()->SetCreationParameters(bytes, indices32, access, usage);
+    if (defer) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return slot.Abandon(E_FAIL);
+    }
+    IGFXBuffer* buffer = nullptr;
+    const HRESULT hr = m_Renderer->CreateIndexBuffer(&buffer, bytes, indices32, access, usage);
+    if (FAILED(hr)) {
+        return slot.Abandon(hr);
+    }
+    slot.Get()->SetBuffer(buffer, access != 0);
+    buffer->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** handle,
+                                        const GFXInputElement* elements, int32_t elementCount, bool defer)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    CHandleSlot<CInputLayoutWrapper> slot(handle);
+    if (slot.Get() == nullptr) {
+        EchoDebugMessage("ERROR: CDrawManager: out of memory for the input layout handle %s", name ? name : "");
+        return E_OUTOFMEMORY;
+    }
+    if (slot.IsMade()) {
+        slot.Get()->SetName(name != nullptr ? name : "");
+    }
+    // The handle's own list may be what was passed in: copy only another one.
+    if (elements != slot.Get()->GetElements()) {
+        slot.Get()->SetElements(elements, elementCount);
+    }
+    if (defer) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return slot.Abandon(E_FAIL);
+    }
+    IGFXInputLayout* layout = nullptr;
+    const HRESULT hr =
+        m_Renderer->CreateInputLayout(&layout, slot.Get()->GetElements(), slot.Get()->GetElementCount());
+    if (FAILED(hr)) {
+        return slot.Abandon(hr);
+    }
+    slot.Get()->SetLayout(layout);
+    layout->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateRenderTarget(CRenderTargetSurfaceWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    IGFXSurface* surface = nullptr;
+    const HRESULT hr =
+        m_Renderer->CreateRenderTarget(&surface, handle->GetWidth(), handle->GetHeight(), handle->GetFormat(),
+                                       handle->GetMultisampleType(), handle->GetMultisampleQuality(), false);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    handle->SetSurface(surface);
+    surface->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    IGFXSurface* surface = nullptr;
+    HRESULT hr = S_OK;
+    if (handle->UsesDeviceSurface()) {
+        hr = m_Renderer->GetDepthStencilSurface(&surface);
+        if (SUCCEEDED(hr) && surface != nullptr) {
+            GFXSurfaceDesc description;
+            if (SUCCEEDED(surface->GetDesc(&description))) {
+                handle->SetDescription(&description);
+            }
+        }
+    } else {
+        hr = m_Renderer->CreateDepthStencilSurface(&surface, handle->GetWidth(), handle->GetHeight(),
+                                                   handle->GetFormat(), handle->GetMultisampleType(),
+                                                   handle->GetMultisampleQuality(), handle->GetDiscard());
+    }
+    if (FAILED(hr) || surface == nullptr) {
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    handle->SetSurface(surface);
+    surface->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    const STextureDescription& description = handle->GetDescription();
+    IGFXTexture* texture = nullptr;
+    const HRESULT hr = m_Renderer->CreateTexture(&texture, description.width, description.height, description.levels,
+                                                 description.format, description.access);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    handle->SetTexture(texture);
+    texture->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateCubeTexture(CCubeTextureWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    const STextureDescription& description = handle->GetDescription();
+    IGFXTexture* texture = nullptr;
+    const HRESULT hr = m_Renderer->CreateCubeTexture(&texture, description.width, description.levels,
+                                                     description.format, description.access);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    handle->SetTexture(texture);
+    texture->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateVolumeTexture(CVolumeTextureWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    const STextureDescription& description = handle->GetDescription();
+    IGFXTexture* texture = nullptr;
+    const HRESULT hr = m_Renderer->CreateVolumeTexture(&texture, description.width, description.height,
+                                                       handle->GetDepth(), description.levels, description.format,
+                                                       description.access);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    handle->SetVolumeTexture(texture);
+    texture->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    IGFXSurface* surface = nullptr;
+    const HRESULT hr = m_Renderer->CreateOffscreenPlainSurface(&surface, handle->GetWidth(), handle->GetHeight(),
+                                                               handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    handle->SetSurface(surface);
+    surface->Release();
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateSprite(CSpriteWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    // Waits for: CGFXSprite
+    EchoDebugMessage("ERROR: CDrawManager: no sprite can be made yet for %s", handle->GetName().c_str());
+    return E_FAIL;
+}
+
+HRESULT CDrawManager::Create3DText(C3DFontWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    IGFXMesh* mesh = nullptr;
+    IGFXMeshBuffer* adjacency = nullptr;
+    // The handle's extra text names the font; its name is the key it is cached under.
+    const HRESULT hr = m_Renderer->CreateTextMesh(handle->GetExtraText().c_str(), handle->GetText().c_str(),
+                                                  handle->GetDeviation(), handle->GetExtrusion(), &mesh, &adjacency);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    handle->SetMesh(mesh);
+    handle->SetSecondObject(adjacency);
+    handle->SetLoaded(mesh != nullptr);
+    if (mesh != nullptr) {
+        mesh->Release();
+    }
+    if (adjacency != nullptr) {
+        adjacency->Release();
+    }
+    return S_OK;
+}

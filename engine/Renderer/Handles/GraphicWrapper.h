@@ -1,0 +1,71 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+#include "platform/os/HResult.h"
+
+#include <string>
+
+// The base of the named handles through which the engine holds its device
+// resources (buffers, textures, surfaces, sprites, text meshes, input
+// layouts). A handle keeps the resource's engine object, the parameters it
+// was made with and a loaded flag, so that across a device loss it can drop
+// a default-pool resource and have the draw manager make it again without
+// its users noticing.
+//
+// Every live handle is listed, so the draw manager can take them all through
+// a loss (OnDeviceLostAll, OnDeviceResetAll).
+//
+// Threads: graphics thread only, the list included: handles are made, reset
+// and released there. No locks.
+class CGraphicWrapper : public CCoreRefCount
+{
+public:
+    CGraphicWrapper();
+    ~CGraphicWrapper() override;
+    CGraphicWrapper(const CGraphicWrapper&) = delete;
+    CGraphicWrapper& operator=(const CGraphicWrapper&) = delete;
+
+    // Forgets the creation parameters and the loaded flag.
+    virtual void ResetDescription();
+    // Drops the resource and the names; the loaded flag is left to
+    // ReleaseResource. The handle can be named and loaded again.
+    virtual void Unload();
+    // After a reset: makes again what OnDeviceLost dropped. The creation's
+    // result; S_OK when there was nothing to make.
+    virtual HRESULT OnDeviceReset();
+    // Before a reset: drops what lives in the device's default pool. Never fails.
+    virtual HRESULT OnDeviceLost();
+    virtual void ReleaseResource();
+    // S_OK, or the creation's failure with the handle left unloaded, so the
+    // next call tries again.
+    virtual HRESULT CreateResource();
+
+    // Unloads first. A non-empty name also gives the file title (the last
+    // part without extension) and the folder (drive and directory, no
+    // trailing separator).
+    void SetName(const std::string& name, const std::string& extraText = std::string());
+    const std::string& GetName() const { return m_Name; }
+    const std::string& GetFileTitle() const { return m_FileTitle; }
+    const std::string& GetExtraText() const { return m_ExtraText; }
+    const std::string& GetFolder() const { return m_Folder; }
+
+    bool IsLoaded() const { return m_Loaded; }
+    void SetLoaded(bool loaded) { m_Loaded = loaded; }
+    // Meaning set by the handle's users; borrowed.
+    void SetOwnerData(void* data) { m_OwnerData = data; }
+    void* GetOwnerData() const { return m_OwnerData; }
+
+    // OnDeviceLost on every live handle, in the order they were made.
+    static void OnDeviceLostAll();
+    // OnDeviceReset on every live handle; the first failure, after all were tried.
+    static HRESULT OnDeviceResetAll();
+    static size_t GetLiveCount();
+
+private:
+    std::string m_Name;
+    std::string m_FileTitle;
+    std::string m_ExtraText;
+    std::string m_Folder;
+    bool m_Loaded = false;
+    void* m_OwnerData = nullptr;
+};

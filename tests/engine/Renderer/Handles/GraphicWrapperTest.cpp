@@ -1,0 +1,274 @@
+#include "engine/Renderer/Handles/GraphicWrapper.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/Renderer/GFXInputLayout.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/Handles/3DFontWrapper.h"
+#include "engine/Renderer/Handles/IndexBufferWrapper.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
+#include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/IGFXBuffer.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/IRendererSettings.h"
+#include "engine/Core/CoreUnknownImpl.h"
+#include "platform/gfx/GfxResult.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullDrawManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace
+{
+const char* const VB_LOST_LINE =
+    "The vertex buffer in vertex buffer wrapper Dynamic.vb was not fully released before resetting the device";
+
+class HandlesTest : public NullDrawManagerTest
+{
+protected:
+    void SetUp() override { ASSERT_EQ(Start(), S_OK); }
+
+    CVertexBufferWrapper* MakeVertexBuffer(const char* name, uint32_t bytes, uint32_t access, uint32_t usage)
+    {
+        CVertexBufferWrapper* handle = nullptr;
+        EXPECT_EQ(drawManager.CreateVertexBuffer(name, &handle, bytes, access, usage, false), S_OK);
+        return handle;
+    }
+};
+} // namespace
+
+TEST(GraphicWrapper, SetNameSplitsTitleAndFolder)
+{
+    struct SCase { const char* name; const char* title; const char* folder; };
+    const SCase cases[] = {
+        {"Gfx\\Textures\\Stone.png", "Stone", "Gfx\\Textures"},
+        {"Gfx/Models/Crate.x", "Crate", "Gfx/Models"},
+        {"C:\\Art\\Sky.dds", "Sky", "C:\\Art"},
+        {"Plain", "Plain", ""},
+        {"", "", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CVertexBufferWrapper> handle(new CVertexBufferWrapper());
+        handle->SetName(c.name, "extra");
+        EXPECT_EQ(handle->GetName(), c.name);
+        EXPECT_EQ(handle->GetFileTitle(), c.title);
+        EXPECT_EQ(handle->GetFolder(), c.folder);
+        EXPECT_EQ(handle->GetExtraText(), "extra");
+    }
+}
+
+TEST_F(HandlesTest, HeldDynamicBufferLogsAtTheLossAndComesBackAsItWas)
+{
+    const uint32_t usage = GFXUSAGE_WRITEONLY;
+    SmartPtr<CVertexBufferWrapper> handle;
+    handle.Reset(MakeVertexBuffer("Dynamic.vb", 4096, GFXBUFFERACCESS_DYNAMIC, usage));
+    handle->Release();   // the holder keeps the creation's reference
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(handle->IsLoaded());
+    EXPECT_TRUE(handle->IsDynamic());
+
+    CTestLog log;
+    // Someone still holds the buffer when the loss comes.
+    IGFXBuffer* held = handle->GetBuffer();
+    LoseDevice();
+    handle->OnDeviceLost();
+    EXPECT_EQ(log.Count(VB_LOST_LINE), 1u);
+    EXPECT_FALSE(handle->IsLoaded());
+    EXPECT_EQ(held->GetRefCount(), 1);   // the handle let go of its own reference
+    held->Release();                     // the device refuses a reset while it is held
+
+    drawManager.m_Made->m_BufferCalls.clear();
+    ASSERT_EQ(drawManager.ValidateDevice(), S_OK);
+    ASSERT_TRUE(handle->IsLoaded());
+    ASSERT_EQ(drawManager.m_Made->m_BufferCalls.size(), 1u);
+    const CNullResourceRenderer::SBufferCall& call = drawManager.m_Made->m_BufferCalls[0];
+    EXPECT_EQ(call.bytes, 4096u);
+    EXPECT_EQ(call.access, GFXBUFFERACCESS_DYNAMIC);
+    EXPECT_EQ(call.usage, usage);
+    IGFXBuffer* remade = handle->GetBuffer();
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(remade->GetSize(), 4096u);
+    remade->Release();
+}
+
+TEST_F(HandlesTest, StaticBufferIgnoresTheLoss)
+{
+    SmartPtr<CIndexBufferWrapper> handle;
+    CIndexBufferWrapper* made = nullptr;
+    ASSERT_EQ(drawManager.CreateIndexBuffer("Static.ib", &made, 600, false, GFXBUFFERACCESS_STATIC, 0, false), S_OK);
+    handle.Reset(made);
+    made->Release();
+    EXPECT_EQ(handle->GetIndexCount(), 300u);
+    IGFXBuffer* before = handle->GetBuffer();
+
+    LoseDevice();
+    drawManager.m_Made->m_BufferCalls.clear();
+    ASSERT_EQ(drawManager.ValidateDevice(), S_OK);   // a managed buffer does not block the reset
+    EXPECT_TRUE(handle->IsLoaded());
+    EXPECT_TRUE(drawManager.m_Made->m_BufferCalls.empty());
+    IGFXBuffer* after = handle->GetBuffer();
+    EXPECT_EQ(after, before);
+    after->Release();
+    before->Release();
+}
+
+TEST_F(HandlesTest, CreateResourceOnALoadedHandle)
+{
+    SmartPtr<CVertexBufferWrapper> buffer;
+    buffer.Reset(MakeVertexBuffer("Loaded.vb", 64, GFXBUFFERACCESS_STATIC, 0));
+    buffer->Release();
+    drawManager.m_Made->m_BufferCalls.clear();
+    EXPECT_EQ(buffer->CreateResource(), S_OK);
+    EXPECT_TRUE(drawManager.m_Made->m_BufferCalls.empty());
+
+    SmartPtr<CInputLayoutWrapper> layout(new CInputLayoutWrapper());
+    layout->SetLoaded(true);
+    EXPECT_EQ(layout->CreateResource(), E_FAIL);
+}
+
+TEST_F(HandlesTest, FailedCreationsAnswerTheirResult)
+{
+    // The renderer cannot make layouts or text meshes yet: each handle
+    // answers that failure, not success, and stays unloaded.
+    const GFXInputElement elements[] = {MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0),
+                                        GFXInputElementEnd()};
+    SmartPtr<CInputLayoutWrapper> layout(new CInputLayoutWrapper());
+    layout->SetName("Layout");
+    layout->SetElements(elements, -1);
+    EXPECT_EQ(layout->GetElementCount(), 1);
+    EXPECT_TRUE(FAILED(layout->CreateResource()));
+    EXPECT_FALSE(layout->IsLoaded());
+
+    SmartPtr<C3DFontWrapper> text(new C3DFontWrapper());
+    text->SetName("Title", "Serif");
+    text->SetText("Sundermoor", 0.01f, 0.2f);
+    EXPECT_TRUE(FAILED(text->CreateResource()));
+    EXPECT_FALSE(text->IsLoaded());
+
+    // A failed creation of a new handle leaves no handle behind.
+    CVertexBufferWrapper* none = nullptr;
+    EXPECT_TRUE(FAILED(drawManager.CreateVertexBuffer("Empty.vb", &none, 0, GFXBUFFERACCESS_DYNAMIC, 0, false)));
+    EXPECT_EQ(none, nullptr);
+
+    CTestLog log;
+    SmartPtr<CSpriteWrapper> sprite(new CSpriteWrapper());
+    sprite->SetName("Sprite");
+    EXPECT_EQ(sprite->CreateResource(), E_FAIL);
+    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+}
+
+TEST_F(HandlesTest, RenderTargetIsMadeAgainAfterTheReset)
+{
+    SmartPtr<CRenderTargetSurfaceWrapper> target(new CRenderTargetSurfaceWrapper());
+    target->SetName("Target");
+    target->SetSize(256, 128);
+    ASSERT_EQ(target->CreateResource(), S_OK);
+    ASSERT_TRUE(target->IsLoaded());
+
+    LoseDevice();
+    ASSERT_EQ(drawManager.ValidateDevice(), S_OK);   // the reset was not refused: the target let go first
+    EXPECT_TRUE(target->IsLoaded());
+    EXPECT_EQ(drawManager.m_Made->m_RenderTargetCalls, 2u);
+}
+
+TEST_F(HandlesTest, HeldDefaultPoolObjectMakesTheResetFailAndTheProgramQuit)
+{
+    SmartPtr<CVertexBufferWrapper> handle;
+    handle.Reset(MakeVertexBuffer("Dynamic.vb", 256, GFXBUFFERACCESS_DYNAMIC, 0));
+    handle->Release();
+    IGFXBuffer* held = handle->GetBuffer();   // never let go: every reset is refused
+
+    CTestLog log;
+    LoseDevice();
+    EXPECT_EQ(drawManager.ValidateDevice(), E_FAIL);
+    EXPECT_EQ(log.Count("ValidateDevice::Reset"), 50u);
+    EXPECT_EQ(log.Count("DX Error: "), 1u);
+    EXPECT_EQ(log.Count("Device is now ready"), 0u);
+    EXPECT_TRUE(drawManager.IsDeviceLost() || device->TestCooperativeLevel() != S_OK);
+    platform::SMessage message;
+    bool quit = false;
+    while (platform::PeekMessage(message, true)) {
+        quit = quit || message.message == platform::WM_QUIT;
+    }
+    EXPECT_TRUE(quit);
+    held->Release();
+}
+
+TEST_F(HandlesTest, CreationOffTheGraphicsThreadWarnsAndGoesOn)
+{
+    std::thread([] { RecordGraphicsThread(); }).join();
+    CTestLog log;
+    SmartPtr<CVertexBufferWrapper> handle;
+    handle.Reset(MakeVertexBuffer("Other.vb", 64, GFXBUFFERACCESS_STATIC, 0));
+    handle->Release();
+    RecordGraphicsThread();
+    EXPECT_TRUE(handle->IsLoaded());
+    EXPECT_NE(log.Read().find("GFX-THREAD WARNING: Function marked as gfx thread only is being used in a different "
+                              "thread in file: "),
+              std::string::npos);
+}
+
+TEST(TexturePainterBuffer, RegistryKeepsOnlyWhatIsHeld)
+{
+    InitializeTexturePainterBuffers();
+    CTexturePainterBuffer* kept = CreateTexturePainterBuffer("kept");
+    CTexturePainterBuffer* dropped = CreateTexturePainterBuffer("dropped");
+    ASSERT_EQ(GetTexturePainterBufferCount(), 2u);
+    dropped->Release();
+    CollectTexturePainterBuffers();
+    CollectTexturePainterBuffers();
+    EXPECT_EQ(GetTexturePainterBufferCount(), 1u);
+
+    STexturePainterGeometry* geometry = kept->GetGeometry();
+    geometry->vertices.resize(2);
+    geometry->vertices[1].words[0] = 7;
+    geometry->vertexCount = 2;
+    geometry->indices = {3, 0xFFFF};
+    geometry->indexCount = 2;
+    STexturePainterVertex vertex;
+    kept->GetVertex(1, &vertex);
+    EXPECT_EQ(vertex.words[0], 7u);
+    kept->GetVertex(2, &vertex);
+    EXPECT_EQ(vertex.words[0], 0u);
+    EXPECT_EQ(kept->GetIndex(1), 0xFFFFu);
+    EXPECT_EQ(kept->GetIndex(2), 0xFFFFFFFFu);
+
+    CTestLog log;
+    ShutdownTexturePainterBuffers();
+    EXPECT_EQ(log.Count("LEAK: CTexturePainterBuffer: kept"), 1u);
+    kept->Release();
+}
+
+TEST(SpriteWrapper, ReleaseWarnsOfExtraReferences)
+{
+    class CSprite : public CCoreUnknownImpl<ICoreUnknown>
+    {
+    public:
+        bool QueryInterface(uint32_t, void** out) override
+        {
+            *out = nullptr;
+            return false;
+        }
+    };
+    SmartPtr<CSpriteWrapper> handle(new CSpriteWrapper());
+    handle->SetName("Cursor");
+    CSprite* sprite = new CSprite();
+    sprite->AddRef();
+    sprite->AddRef();
+    handle->SetSprite(sprite);
+    EXPECT_TRUE(handle->IsLoaded());
+    CTestLog log;
+    handle->OnDeviceLost();
+    EXPECT_EQ(log.Count("WARNING: The sprite Cursor has 2 extra refs when unloaded"), 1u);
+    EXPECT_FALSE(handle->IsLoaded());
+    sprite->Release();
+    sprite->Release();
+}
