@@ -61,6 +61,20 @@ public:
     const uint8_t* Read(void* destination, size_t n);
     // As Read without copying.
     const uint8_t* Skip(size_t n);
+    // As Skip when n bytes lie both within the storage and before limit, kept
+    // inline for readers of many small values; otherwise null with nothing
+    // changed, and the caller takes the checked path. n is never 0.
+    const uint8_t* TrySkip(size_t n, size_t limit)
+    {
+        const size_t end = limit < m_Capacity ? limit : m_Capacity;
+        if (m_Position >= end || n > end - m_Position) {
+            return nullptr;
+        }
+        const uint8_t* bytes = m_Data + m_Position;
+        m_Position += n;
+        m_ReadCount += n;
+        return bytes;
+    }
     // As Read, then the position and read count go back. 1 when the bytes
     // were there.
     int Peek(void* destination, size_t n);

@@ -190,7 +190,10 @@ int CSaveArchive::Read(void* destination, size_t n)
     if (n == 0) {
         return 0;
     }
-    const uint8_t* bytes = Take(n);
+    const uint8_t* bytes = TakeIfThere(n);
+    if (!bytes) {
+        bytes = Take(n);
+    }
     if (!bytes) {
         if (destination) {
             std::memset(destination, 0, n);
@@ -324,7 +327,10 @@ int CSaveArchive::ReadStringView(std::string_view& text)
     }
     // Checked against what remains before the text is built, so a hostile
     // length costs nothing.
-    const uint8_t* bytes = Take(length);
+    const uint8_t* bytes = TakeIfThere(length);
+    if (!bytes) {
+        bytes = Take(length);
+    }
     if (!bytes) {
         return 0;
     }
@@ -689,6 +695,9 @@ int CSaveArchive::WriteLittleEndian(uint64_t value, size_t bytes)
 
 uint64_t CSaveArchive::ReadLittleEndian(size_t bytes)
 {
+    if (const uint8_t* there = TakeIfThere(bytes)) {
+        return DecodeLittleEndian(there, bytes);
+    }
     uint8_t encoded[8] = {};
     Read(encoded, bytes);
     return DecodeLittleEndian(encoded, bytes);

@@ -211,6 +211,10 @@ public:
 private:
     // The next n bytes of the stream, or null after setting the error.
     const uint8_t* Take(size_t n);
+    // The next n bytes when they are all there and no error stands; else null
+    // with nothing changed, and the caller goes through Take, which reports.
+    // Inline: the definition image is read in millions of small values.
+    const uint8_t* TakeIfThere(size_t n) { return m_Error ? nullptr : m_Buffer.TrySkip(n, m_End); }
     void ReportOverrun(size_t n);
     int WriteLittleEndian(uint64_t value, size_t bytes);
     uint64_t ReadLittleEndian(size_t bytes);

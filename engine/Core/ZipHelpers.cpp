@@ -267,3 +267,35 @@ std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEn
     std::memset(data.get() + size, 0, paddingBytes);
     return data;
 }
+
+const uint8_t* ViewStoredZipEntryData(unzFile archive, const SZipEntryInfo& info, const SZipMemoryImage& image,
+                                      const char* archiveName, const char* entryName)
+{
+    const uint64_t size = info.uncompressedSize;
+    if (!archive || size == 0) {
+        return nullptr;
+    }
+    archiveName = archiveName ? archiveName : "";
+    entryName = entryName ? entryName : "";
+    if (info.method != 0 || size != info.compressedSize || size > MAX_ENTRY_BYTES) {
+        DebugMessage("ERROR: ZIP entry '%s' of '%s' is no stored entry of %llu bytes; not read.", entryName,
+                     archiveName, static_cast<unsigned long long>(size));
+        return nullptr;
+    }
+    if (unzOpenCurrentFile(archive) != UNZ_OK) {
+        DebugMessage("ERROR: cannot open ZIP entry '%s' of '%s'.", entryName, archiveName);
+        return nullptr;
+    }
+    const int64_t offset = unzGetCurrentFileZStreamPos64(archive);
+    unzCloseCurrentFile(archive);
+    if (offset < 0 || uint64_t(offset) > image.length || size > image.length - uint64_t(offset)) {
+        DebugMessage("ERROR: ZIP entry '%s' of '%s' could not be read whole.", entryName, archiveName);
+        return nullptr;
+    }
+    const uint8_t* data = image.bytes + offset;
+    if (uint32_t(crc32_z(0, data, size_t(size))) != info.crc) {
+        DebugMessage("ERROR: ZIP entry '%s' of '%s' is corrupt (its CRC does not match).", entryName, archiveName);
+        return nullptr;
+    }
+    return data;
+}

@@ -48,3 +48,11 @@ std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEn
                                                    uint64_t archiveBytes, size_t paddingBytes,
                                                    const char* archiveName, const char* entryName,
                                                    const SZipMemoryImage* image);
+
+// The bytes of the current entry, which must be stored, where they lie in
+// the image the archive was opened on: checked as ReadCurrentZipEntryData
+// checks them (its sizes and its CRC), but not copied. Null for an empty
+// entry, and (logged) for one that cannot be opened, lies outside the image
+// or is corrupt.
+const uint8_t* ViewStoredZipEntryData(unzFile archive, const SZipEntryInfo& info, const SZipMemoryImage& image,
+                                      const char* archiveName, const char* entryName);

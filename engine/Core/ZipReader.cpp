@@ -163,6 +163,18 @@ const uint8_t* CZipReader::ReadCurrentEntry()
     return m_CurrentData;
 }
 
+const uint8_t* CZipReader::ViewCurrentEntry()
+{
+    CRecursiveLockGuard hold(m_Lock);
+    if (!m_Archive || !m_HasCurrent) {
+        return nullptr;
+    }
+    if (!m_Image.bytes || m_CurrentInfo.method != 0) {
+        return ReadCurrentEntry();
+    }
+    return ViewStoredZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_Image, m_Path.c_str(), m_CurrentName);
+}
+
 void CZipReader::Close()
 {
     CRecursiveLockGuard hold(m_Lock);

@@ -60,6 +60,11 @@ public:
     // call for the same entry; it belongs to the reader and lives until Close.
     // Null for an empty, unreadable or corrupt entry (logged unless empty).
     const uint8_t* ReadCurrentEntry();
+    // As ReadCurrentEntry, but a stored entry of an archive opened on a
+    // memory image is answered where it lies in the image, checked and not
+    // copied, and without the zero byte after it; it lives as long as the
+    // image. Every other entry is read as ReadCurrentEntry reads it.
+    const uint8_t* ViewCurrentEntry();
 
     // Frees every buffer read and closes the archive.
     void Close();

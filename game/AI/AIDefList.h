@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // How an AI definition list orders its definitions.
@@ -38,6 +40,10 @@ enum EAIDefListOrder
 // Destroying releases the list's reference: a definition that a computer
 // player still holds stays usable for it until it lets go.
 //
+// A list in creation order keeps the first definition of each name hash
+// aside: definitions are looked up by name for every element read, and a walk
+// of the whole list each time made loading quadratic.
+//
 // Threads: every operation takes the list's lock; definitions handed out
 // are read only once loading has ended.
 template <class T>
@@ -59,6 +65,33 @@ public:
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         T* found = FindLocked(name);
+        if (found != nullptr) {
+            found->AddRef();
+        }
+        return found;
+    }
+
+    // The first listed definition whose name is exactly that name (letter
+    // case counts), with a reference for the caller; null for none.
+    T* FindByExactName(std::string_view name) const
+    {
+        if (name.empty()) {
+            return nullptr;
+        }
+        const std::string text(name);
+        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        T* found = FindLocked(text.c_str());
+        if (found != nullptr && name != found->GetInternalName()) {
+            // The first of that name in any letter case is another spelling:
+            // a later one may still match exactly.
+            found = nullptr;
+            for (T* def : m_Defs) {
+                if (name == def->GetInternalName()) {
+                    found = def;
+                    break;
+                }
+            }
+        }
         if (found != nullptr) {
             found->AddRef();
         }
@@ -183,6 +216,7 @@ public:
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         Destroy(m_Defs);
+        m_FirstByHash.clear();
     }
 
     int FinishLoading(EDataDefFinishPass pass) override
@@ -198,12 +232,15 @@ public:
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         Destroy(m_SetAside);
         m_SetAside.swap(m_Defs);
+        m_SetAsideFirstByHash.swap(m_FirstByHash);
+        m_FirstByHash.clear();
     }
 
     void CommitReplace() override
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         Destroy(m_SetAside);
+        m_SetAsideFirstByHash.clear();
     }
 
     void RollbackReplace() override
@@ -211,6 +248,8 @@ public:
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         Destroy(m_Defs);
         m_Defs.swap(m_SetAside);
+        m_FirstByHash.swap(m_SetAsideFirstByHash);
+        m_SetAsideFirstByHash.clear();
     }
 
     size_t GetCount() const override
@@ -234,6 +273,16 @@ private:
             return nullptr;
         }
         const int32_t hash = HashDefName(name);
+        if (m_Order == AI_DEF_LIST_CREATION_ORDER) {
+            const auto first = m_FirstByHash.find(hash);
+            if (first == m_FirstByHash.end()) {
+                return nullptr;
+            }
+            if (platform::EqualsNoCase(first->second->GetInternalName(), name)) {
+                return first->second;
+            }
+            // Another name of the same hash came first: walk for this one.
+        }
         auto it = m_Order == AI_DEF_LIST_SORTED_BY_HASH
                       ? std::lower_bound(m_Defs.begin(), m_Defs.end(), hash, &CAIDefList::HashBefore)
                       : m_Defs.begin();
@@ -259,6 +308,8 @@ private:
             m_Defs.insert(at, def);
         } else {
             m_Defs.push_back(def);
+            // The first of a hash stays: FindLocked answers the first listed.
+            m_FirstByHash.emplace(def->GetNameHash(), def);
         }
     }
 
@@ -279,4 +330,8 @@ private:
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Defs;       // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside
+    // Creation-order lists: the first definition of each name hash in m_Defs
+    // and in m_SetAside.
+    std::unordered_map<int32_t, T*> m_FirstByHash;
+    std::unordered_map<int32_t, T*> m_SetAsideFirstByHash;
 };

@@ -105,6 +105,11 @@ CAITraitType* FindAITraitTypeByName(const char* name)
     return GetAITraitTypeList().FindByName(name);
 }
 
+CAITraitType* FindAITraitTypeByExactName(std::string_view name)
+{
+    return GetAITraitTypeList().FindByExactName(name);
+}
+
 CAITraitType* FindOrCreateAITraitType(const char* name)
 {
     return GetAITraitTypeList().FindOrCreate(name);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CSaveArchive;
@@ -57,6 +58,9 @@ void InitAITraitTypeFieldNames();
 // Threads: every function locks the list.
 
 CAITraitType* FindAITraitTypeByName(const char* name);
+// The first listed trait whose name is exactly that name (letter case
+// counts), with a reference for the caller; null for none.
+CAITraitType* FindAITraitTypeByExactName(std::string_view name);
 CAITraitType* FindOrCreateAITraitType(const char* name);
 int SaveAITraitTypes(CSaveArchive* archive);
 // 1 when read whole; 0 after an "ERROR: " line, nothing added.

@@ -9,6 +9,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DefinitionStream.h"
 #include "platform/os/FileSearch.h"
+#include "platform/os/MappedFile.h"
 
 #include <unistd.h>
 
@@ -29,21 +30,29 @@ int LoadDefinitionImage(const std::string& dataFolder)
         EchoDebugMessage("WARNING: Data.zip file was not found.");
         return 0;
     }
-    // The reader reads the entry from the file itself: the whole file read
-    // first would be one more copy of the stream.
-    CZipReader zip(path.c_str());
+    // Mapped, and the stored stream read where it lies in the mapping: a read
+    // into memory of our own copied every byte and touched every page of a
+    // fresh buffer, which cost a fifth of the load. A file that cannot be
+    // mapped is read by the ZIP reader itself.
+    platform::CMappedFile mapped;
+    CZipReader zip;
+    if (mapped.Open(path)) {
+        zip.OpenMemory(path.c_str(), mapped.GetBytes(), mapped.GetLength());
+    } else {
+        zip.OpenFile(path.c_str());
+    }
     const uint8_t* stream = nullptr;
     if (zip.IsOpen() && SUCCEEDED(zip.LocateEntry(CSaveArchive::STREAM_ENTRY))) {
-        stream = zip.ReadCurrentEntry();
+        stream = zip.ViewCurrentEntry();
     }
     if (stream == nullptr) {
         EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds no readable \"%s\"", path.c_str(),
                          CSaveArchive::STREAM_ENTRY);
         return 0;
     }
-    // Read where the ZIP reader put it, which outlives the archive: a copy
-    // of several megabytes would cost as much as reading the definitions.
-    // No storage of its own either, as it never writes.
+    // Read where the ZIP reader or the mapping holds it, both of which outlive
+    // the archive: a copy of several megabytes would cost as much as reading
+    // the definitions. No storage of its own either, as it never writes.
     CSaveArchive archive(0, CSaveArchive::DEFAULT_GROWTH_STEP, path.c_str(), DEFINITION_STREAM_VERSION,
                          DEFINITION_STREAM_BUILD_NUMBER, 0);
     if (archive.OpenFromMemory(stream, zip.GetCurrentEntrySize(), 0, 0) == 0) {

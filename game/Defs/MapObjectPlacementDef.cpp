@@ -10,6 +10,7 @@
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <mutex>
@@ -40,9 +41,9 @@ constexpr const char* PLACEMENT_DEF_TAG_NAMES[] = {
 
 constexpr const char* PLACEMENT_CATEGORY_PREFIX = "Category:";
 
-std::unordered_map<std::string, int32_t>& GetPlacementDefTagTable()
+std::unordered_map<std::string_view, int32_t>& GetPlacementDefTagTable()
 {
-    static std::unordered_map<std::string, int32_t> table;
+    static std::unordered_map<std::string_view, int32_t> table;
     return table;
 }
 
@@ -78,13 +79,23 @@ struct SPlacementTerrainTerms
             }
         }
         positions.erase(std::remove(positions.begin(), positions.end(), -1), positions.end());
+        std::sort(positions.begin(), positions.end());
+        // A category gives its members in list order, ascending: merged in
+        // rather than sorted again, as a category grows with the terrain list
+        // and every placement definition naming it pays for its length.
         for (const std::string& category : categories) {
             const int32_t id = GetTerrainCategoryByName(category.c_str());
-            if (id >= 0) {
-                CollectTerrainTypePositionsByCategory(id, positions);
+            if (id < 0) {
+                continue;
             }
+            const size_t sorted = positions.size();
+            CollectTerrainTypePositionsByCategory(id, positions);
+            const auto middle = positions.begin() + std::ptrdiff_t(sorted);
+            if (!std::is_sorted(middle, positions.end())) {
+                std::sort(middle, positions.end());
+            }
+            std::inplace_merge(positions.begin(), middle, positions.end());
         }
-        std::sort(positions.begin(), positions.end());
         std::sort(unknownNames.begin(), unknownNames.end());
     }
 
@@ -128,7 +139,7 @@ bool CMapObjectPlacementDef::SNoCaseLess::operator()(const std::string& a, const
 void BuildMapObjectPlacementDefTagTable()
 {
     std::call_once(g_PlacementDefTagTableOnce, [] {
-        std::unordered_map<std::string, int32_t>& table = GetPlacementDefTagTable();
+        std::unordered_map<std::string_view, int32_t>& table = GetPlacementDefTagTable();
         for (int32_t i = 0; i < int32_t(std::size(PLACEMENT_DEF_TAG_NAMES)); ++i) {
             table[PLACEMENT_DEF_TAG_NAMES[i]] = i;
         }
@@ -221,8 +232,8 @@ int CMapObjectPlacementDef::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0' || value == nullptr || value[0] == '\0') {
         return 0;
     }
-    const std::unordered_map<std::string, int32_t>& table = GetPlacementDefTagTable();
-    const auto found = table.find(name);
+    const std::unordered_map<std::string_view, int32_t>& table = GetPlacementDefTagTable();
+    const auto found = table.find(std::string_view(name));
     if (found == table.end()) {
         return 0;
     }
@@ -298,18 +309,17 @@ int CMapObjectPlacementDef::OnEndLoadData()
     }
     std::sort(m_TileDesignsByIndex.begin(), m_TileDesignsByIndex.end());
     // A preferred name that matched nothing still restricts: -1 allows no
-    // terrain, so a def whose names all fail is placed nowhere.
+    // terrain, so a def whose names all fail is placed nowhere. Both lists
+    // come sorted from the terms, and -1 sorts before every position.
     if (m_PreferredIndexes.size() < preferred.GetCount()) {
-        m_PreferredIndexes.push_back(-1);
+        m_PreferredIndexes.insert(m_PreferredIndexes.begin(), -1);
     }
-    std::sort(m_PreferredIndexes.begin(), m_PreferredIndexes.end());
-    std::sort(m_BarredIndexes.begin(), m_BarredIndexes.end());
     return 1;
 }
 
 bool CMapObjectPlacementDef::IsPlacementTag(const char* tag)
 {
-    return tag != nullptr && GetPlacementDefTagTable().count(tag) != 0;
+    return tag != nullptr && GetPlacementDefTagTable().count(std::string_view(tag)) != 0;
 }
 
 HRESULT CMapObjectPlacementDef::WriteXML(const char*, int)

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/AI/AITraitType.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/Allegiance.h"
@@ -282,18 +283,10 @@ void AppendUnitTypeStrings(CSaveArchive* archive, std::vector<std::string>& list
 
 CDataDefObject* FindArchivedAITrait(const std::string& name)
 {
-    IDataDefTypeList* list = GetDataDefTypeListByTag("AITraitType");
-    std::vector<CDataDefObject*> traits;
-    if (list != nullptr) {
-        list->CollectDefinitions(traits);
+    if (GetDataDefTypeListByTag("AITraitType") == nullptr) {
+        return nullptr;
     }
-    for (CDataDefObject* trait : traits) {
-        if (trait != nullptr && name == trait->GetInternalName()) {
-            trait->AddRef();
-            return trait;
-        }
-    }
-    return nullptr;
+    return FindAITraitTypeByExactName(name);
 }
 
 CDataDefObject* MakeUnitTypeGfxAttachment()

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/AI/AIData.h"
+#include "game/AI/AITraitType.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/DataDefOwnership.h"
@@ -39,22 +40,14 @@ T* NewNamedUnitTypeChild(const char* name)
     return child;
 }
 
-// The AI trait of that internal name (exact), with a reference, or null.
+// The AI trait of that internal name (exact), with a reference, or null;
+// none while the trait type has no list.
 CDataDefObject* FindUnitTypeAITrait(const std::string& name)
 {
-    IDataDefTypeList* list = GetDataDefTypeListByTag(UNIT_TYPE_AI_TRAIT_TAG);
-    if (list == nullptr || name.empty()) {
+    if (GetDataDefTypeListByTag(UNIT_TYPE_AI_TRAIT_TAG) == nullptr) {
         return nullptr;
     }
-    std::vector<CDataDefObject*> traits;
-    list->CollectDefinitions(traits);
-    for (CDataDefObject* trait : traits) {
-        if (trait != nullptr && name == trait->GetInternalName()) {
-            trait->AddRef();
-            return trait;
-        }
-    }
-    return nullptr;
+    return FindAITraitTypeByExactName(name);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -187,10 +188,19 @@ int CUnitType::SetListedField(const char* name, const char* value)
         {"NPCRecruitCostOverride", UNIT_TAG_INT, nullptr, &T::m_NPCRecruitCostOverride, nullptr, nullptr},
         {"IsAIOnlyUnit", UNIT_TAG_INT, nullptr, &T::m_IsAIOnlyUnit, nullptr, nullptr},
     };
-    for (const SUnitTypeTagRule& rule : RULES) {
-        if (std::strcmp(name, rule.tag) != 0) {
-            continue;
+    // Every field of every unit type read comes here: a walk of the rules by
+    // name for each cost as much as the rest of the field's reading. The
+    // first rule of a tag wins, as the walk had it.
+    static const std::unordered_map<std::string_view, const SUnitTypeTagRule*> RULES_BY_TAG = [] {
+        std::unordered_map<std::string_view, const SUnitTypeTagRule*> byTag;
+        for (const SUnitTypeTagRule& rule : RULES) {
+            byTag.emplace(rule.tag, &rule);
         }
+        return byTag;
+    }();
+    const auto found = RULES_BY_TAG.find(std::string_view(name));
+    if (found != RULES_BY_TAG.end()) {
+        const SUnitTypeTagRule& rule = *found->second;
         switch (rule.kind) {
         case UNIT_TAG_TEXT:
             this->*rule.text = value;

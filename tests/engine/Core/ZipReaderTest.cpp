@@ -134,6 +134,48 @@ TEST(ZipReader, ReadsAnArchiveFromMemoryWithoutCopyingIt)
     EXPECT_TRUE(asFile.IsOpen());
 }
 
+TEST(ZipReader, ViewsAStoredEntryOfAnImageWhereItLiesAndChecksItsCrc)
+{
+    CScratchFolder folder;
+    const std::string content = MakeBinary(3000);
+    const std::string path = folder.File("view.zip");
+    {
+        CZipWriter writer;
+        writer.SetStored(true);
+        ASSERT_TRUE(writer.Open(path.c_str()));
+        ASSERT_EQ(writer.AddData(content.data(), content.size(), nullptr, "Save.tmp"), 1);
+        ASSERT_EQ(writer.Close(), 1);
+    }
+    std::string bytes = folder.Read("view.zip");
+    {
+        CZipReader reader("Image", bytes.data(), bytes.size());
+        ASSERT_EQ(reader.LocateEntry("Save.tmp"), S_OK);
+        const uint8_t* view = reader.ViewCurrentEntry();
+        ASSERT_NE(view, nullptr);
+        // Inside the image itself, not a copy.
+        EXPECT_GE(reinterpret_cast<const char*>(view), bytes.data());
+        EXPECT_LE(reinterpret_cast<const char*>(view) + content.size(), bytes.data() + bytes.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(view), content.size()), content);
+    }
+    {
+        // Read from the file, the entry comes as ReadCurrentEntry gives it.
+        CZipReader reader(path.c_str());
+        ASSERT_EQ(reader.LocateEntry("Save.tmp"), S_OK);
+        const uint8_t* view = reader.ViewCurrentEntry();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view, reader.ReadCurrentEntry());
+    }
+    // One byte of the stored data changed: refused, not handed out.
+    const size_t at = bytes.find(content.substr(0, 64));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 100] = char(bytes[at + 100] ^ 0x5A);
+    CTestLog log;
+    CZipReader damaged("Image", bytes.data(), bytes.size());
+    ASSERT_EQ(damaged.LocateEntry("Save.tmp"), S_OK);
+    EXPECT_EQ(damaged.ViewCurrentEntry(), nullptr);
+    EXPECT_NE(log.Read().find("its CRC does not match"), std::string::npos) << log.Read();
+}
+
 TEST(ZipReader, RefusesDamagedArchivesWithoutCrashing)
 {
     CScratchFolder folder;

@@ -67,8 +67,20 @@ TEST_F(AIDifficultyLevel, ElementsOfOneNameInAnyCaseMakeOneDefinitionInCreationO
     ASSERT_NE(proud, nullptr);
     EXPECT_EQ(proud->GetDisplayName(), "Proud");
     EXPECT_EQ(proud->GetIcon(), "proud.png");
+    // Unit types name their traits exactly: only the first element's spelling finds it.
+    CAITraitType* exact = FindAITraitTypeByExactName("Trait_Proud");
+    EXPECT_EQ(exact, proud);
+    EXPECT_EQ(FindAITraitTypeByExactName("TRAIT_PROUD"), nullptr);
+    EXPECT_EQ(FindAITraitTypeByExactName(""), nullptr);
+    if (exact != nullptr) {
+        exact->Release();
+    }
     proud->Release();
     EXPECT_EQ(CountOf("AITraitType"), 1u);
+    // An emptied list finds nothing by its names any more.
+    ClearAITraitTypes();
+    EXPECT_EQ(FindAITraitTypeByName("Trait_Proud"), nullptr);
+    EXPECT_EQ(FindAITraitTypeByExactName("Trait_Proud"), nullptr);
 }
 
 TEST_F(AIDifficultyLevel, StrategyPrefersTheFirstOfItsLargestWeights)
