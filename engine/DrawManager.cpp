@@ -32,12 +32,15 @@ CDrawManager::~CDrawManager()
     CDrawManager::Uninitialize();
 }
 
-void CDrawManager::SetDevice(std::unique_ptr<platform::IGfxDevice> device)
+void CDrawManager::SetDevice(platform::IGfxDevice* device)
 {
-    if (m_Device) {
+    if (device != nullptr) {
+        device->AddRef();
+    }
+    if (m_Device != nullptr) {
         m_Device->Release();
     }
-    m_Device = std::move(device);
+    m_Device = device;
     m_DeviceReady = false;
 }
 
@@ -46,8 +49,8 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
 {
     m_ShutDown = false;
     m_DeviceReady = false;
-    if (!m_Device) {
-        m_Device = std::make_unique<platform::CGfxDevice>();
+    if (m_Device == nullptr) {
+        m_Device = new platform::CGfxDevice();
     }
     const HRESULT result = m_Device->Create(window, width, height, windowed, multisampleCount);
     if (FAILED(result)) {
@@ -76,9 +79,9 @@ void CDrawManager::Uninitialize()
     m_NextRootNode = nullptr;
     ReleaseAllTasks();
     ReleaseQueuedObjects();
-    if (m_Device) {
+    if (m_Device != nullptr) {
         m_Device->Release();
-        m_Device.reset();
+        m_Device = nullptr;
     }
     m_DeviceReady = false;
     m_DisplayModes.clear();
@@ -135,6 +138,17 @@ HRESULT CDrawManager::ValidateDevice()
     const HRESULT result = m_Device->TestCooperativeLevel();
     if (FAILED(result) && result != platform::D3DERR_DEVICENOTRESET) {
         return E_FAIL;
+    }
+    if (result == platform::D3DERR_DEVICENOTRESET) {
+        // The cause of the loss is gone; the device comes back with the
+        // parameters it had.
+        platform::D3DPRESENT_PARAMETERS parameters;
+        m_Device->GetPresentParameters(&parameters);
+        const HRESULT reset = m_Device->Reset(&parameters);
+        if (FAILED(reset)) {
+            DebugError("(CDrawManager) Failed to reset the lost device. 0x%08X", uint32_t(reset));
+            return E_FAIL;
+        }
     }
     m_Device->Clear(BACKGROUND_LEVEL, BACKGROUND_LEVEL, BACKGROUND_LEVEL, 1.0f);
     SetDeviceLost(false);

@@ -52,9 +52,11 @@ public:
     // The device the next Initialize starts, replacing any other; without
     // one Initialize makes the OpenGL device. Tests and display-less runs
     // hand in a null device.
-    void SetDevice(std::unique_ptr<platform::IGfxDevice> device);
+    // The draw manager takes a reference of its own; the caller keeps (and
+    // releases) the one it had.
+    void SetDevice(platform::IGfxDevice* device);
     // Borrowed; null until a device is set or made, and after Uninitialize.
-    platform::IGfxDevice* GetDevice() const { return m_Device.get(); }
+    platform::IGfxDevice* GetDevice() const { return m_Device; }
 
     // Starts the device. windowed and multisampleCount are in/out as the
     // device describes them. On failure the device object stays, unstarted,
@@ -125,7 +127,7 @@ public:
     void ReleaseQueuedObjects();
 
 private:
-    std::unique_ptr<platform::IGfxDevice> m_Device;
+    platform::IGfxDevice* m_Device = nullptr;   // one reference held
     bool m_SoftwareVertexProcessing = false;
     bool m_GraphicsThreadEnabled = false;
     bool m_ShutDown = false;

@@ -98,6 +98,14 @@ constexpr uint32_t D3DUSAGE_NPATCHES = 0x100;
 constexpr uint32_t D3DUSAGE_DYNAMIC = 0x200;
 constexpr uint32_t D3DUSAGE_AUTOGENMIPMAP = 0x400;
 constexpr uint32_t D3DUSAGE_DMAP = 0x4000;
+// Bits that only ask CheckDeviceFormat a question.
+constexpr uint32_t D3DUSAGE_QUERY_LEGACYBUMPMAP = 0x8000;
+constexpr uint32_t D3DUSAGE_QUERY_SRGBREAD = 0x10000;
+constexpr uint32_t D3DUSAGE_QUERY_FILTER = 0x20000;
+constexpr uint32_t D3DUSAGE_QUERY_SRGBWRITE = 0x40000;
+constexpr uint32_t D3DUSAGE_QUERY_POSTPIXELSHADER_BLENDING = 0x80000;
+constexpr uint32_t D3DUSAGE_QUERY_VERTEXTEXTURE = 0x100000;
+constexpr uint32_t D3DUSAGE_QUERY_WRAPANDMIP = 0x200000;
 
 using D3DRESOURCETYPE = uint32_t;
 constexpr D3DRESOURCETYPE D3DRTYPE_SURFACE = 1;
@@ -220,10 +228,103 @@ constexpr uint32_t D3DFVF_TEXCOUNT_SHIFT = 8;
 constexpr uint32_t D3DFVF_LASTBETA_UBYTE4 = 0x1000;
 constexpr uint32_t D3DFVF_LASTBETA_D3DCOLOR = 0x8000;
 constexpr uint32_t D3DFVF_TEX1 = 0x100;
+constexpr uint32_t D3DFVF_TEX0 = 0x000;
 constexpr uint32_t D3DFVF_TEX2 = 0x200;
+constexpr uint32_t D3DFVF_TEX3 = 0x300;
+constexpr uint32_t D3DFVF_TEX4 = 0x400;
+constexpr uint32_t D3DFVF_TEX5 = 0x500;
+constexpr uint32_t D3DFVF_TEX6 = 0x600;
+constexpr uint32_t D3DFVF_TEX7 = 0x700;
+constexpr uint32_t D3DFVF_TEX8 = 0x800;
 // Texture coordinate set i of 1, 2, 3 or 4 floats.
 constexpr uint32_t D3DFVF_TEXCOORDSIZE1(uint32_t i) { return 3u << (i * 2 + 16); }
 constexpr uint32_t D3DFVF_TEXCOORDSIZE2(uint32_t /*i*/) { return 0; }
 constexpr uint32_t D3DFVF_TEXCOORDSIZE3(uint32_t i) { return 1u << (i * 2 + 16); }
 constexpr uint32_t D3DFVF_TEXCOORDSIZE4(uint32_t i) { return 2u << (i * 2 + 16); }
+
+// Packed colour: alpha, red, green, blue from the high byte down.
+using D3DCOLOR = uint32_t;
+constexpr D3DCOLOR D3DCOLOR_ARGB(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+{
+    return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
+}
+constexpr D3DCOLOR D3DCOLOR_XRGB(uint32_t r, uint32_t g, uint32_t b) { return D3DCOLOR_ARGB(0xFF, r, g, b); }
+
+// Device kinds. Only the hardware kind exists here; the others are named so
+// that settings and logs can speak of them, and asking for them is refused.
+using D3DDEVTYPE = uint32_t;
+constexpr D3DDEVTYPE D3DDEVTYPE_HAL = 1;
+constexpr D3DDEVTYPE D3DDEVTYPE_REF = 2;
+constexpr D3DDEVTYPE D3DDEVTYPE_SW = 3;
+constexpr D3DDEVTYPE D3DDEVTYPE_NULLREF = 4;
+
+using D3DSWAPEFFECT = uint32_t;
+constexpr D3DSWAPEFFECT D3DSWAPEFFECT_DISCARD = 1;
+constexpr D3DSWAPEFFECT D3DSWAPEFFECT_FLIP = 2;
+constexpr D3DSWAPEFFECT D3DSWAPEFFECT_COPY = 3;
+
+// Present intervals; also the bits of the capability record's list of them.
+constexpr uint32_t D3DPRESENT_INTERVAL_DEFAULT = 0x0;
+constexpr uint32_t D3DPRESENT_INTERVAL_ONE = 0x1;
+constexpr uint32_t D3DPRESENT_INTERVAL_TWO = 0x2;
+constexpr uint32_t D3DPRESENT_INTERVAL_THREE = 0x4;
+constexpr uint32_t D3DPRESENT_INTERVAL_FOUR = 0x8;
+constexpr uint32_t D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
+
+// Present parameter flags.
+constexpr uint32_t D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 0x1;
+constexpr uint32_t D3DPRESENTFLAG_DISCARD_DEPTHSTENCIL = 0x2;
+constexpr uint32_t D3DPRESENTFLAG_DEVICECLIP = 0x4;
+constexpr uint32_t D3DPRESENTFLAG_VIDEO = 0x10;
+
+// Device creation flags. Vertex processing always runs in the GL pipeline;
+// the flags are kept so that the device reports back what it was asked.
+constexpr uint32_t D3DCREATE_FPU_PRESERVE = 0x2;
+constexpr uint32_t D3DCREATE_MULTITHREADED = 0x4;
+constexpr uint32_t D3DCREATE_PUREDEVICE = 0x10;
+constexpr uint32_t D3DCREATE_SOFTWARE_VERTEXPROCESSING = 0x20;
+constexpr uint32_t D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;
+constexpr uint32_t D3DCREATE_MIXED_VERTEXPROCESSING = 0x80;
+constexpr uint32_t D3DCREATE_DISABLE_DRIVER_MANAGEMENT = 0x100;
+constexpr uint32_t D3DCREATE_ADAPTERGROUP_DEVICE = 0x200;
+constexpr uint32_t D3DCREATE_DISABLE_DRIVER_MANAGEMENT_EX = 0x400;
+constexpr uint32_t D3DCREATE_NOWINDOWCHANGES = 0x800;
+
+// What Clear clears.
+constexpr uint32_t D3DCLEAR_TARGET = 0x1;
+constexpr uint32_t D3DCLEAR_ZBUFFER = 0x2;
+constexpr uint32_t D3DCLEAR_STENCIL = 0x4;
+
+using D3DBACKBUFFER_TYPE = uint32_t;
+constexpr D3DBACKBUFFER_TYPE D3DBACKBUFFER_TYPE_MONO = 0;
+
+// Transform slots: view, projection, eight texture transforms and the world
+// matrices from 256 on (only the first is used without vertex blending).
+using D3DTRANSFORMSTATETYPE = uint32_t;
+constexpr D3DTRANSFORMSTATETYPE D3DTS_VIEW = 2;
+constexpr D3DTRANSFORMSTATETYPE D3DTS_PROJECTION = 3;
+constexpr D3DTRANSFORMSTATETYPE D3DTS_TEXTURE0 = 16;
+constexpr D3DTRANSFORMSTATETYPE D3DTS_TEXTURE7 = 23;
+constexpr D3DTRANSFORMSTATETYPE D3DTS_WORLD = 256;
+constexpr D3DTRANSFORMSTATETYPE D3DTS_WORLDMATRIX(uint32_t index) { return 256 + index; }
+constexpr uint32_t MAX_WORLD_MATRICES = 256;
+
+// Set on the second argument of SetStreamSourceFreq: stream 0 repeats its
+// geometry, the others step once an instance.
+constexpr uint32_t D3DSTREAMSOURCE_INDEXEDDATA = 1u << 30;
+constexpr uint32_t D3DSTREAMSOURCE_INSTANCEDATA = 2u << 30;
+
+// Hardware cursor placement.
+constexpr uint32_t D3DCURSOR_IMMEDIATE_UPDATE = 0x1;
+// Gamma ramp flags.
+constexpr uint32_t D3DSGR_NO_CALIBRATION = 0x0;
+constexpr uint32_t D3DSGR_CALIBRATE = 0x1;
+
+// How many texture stages, samplers, streams and lights the device offers
+// to the fixed pipeline.
+constexpr uint32_t MAX_TEXTURE_STAGES = 8;
+constexpr uint32_t MAX_SAMPLERS = 16;
+constexpr uint32_t MAX_STREAMS = 16;
+constexpr uint32_t MAX_ACTIVE_LIGHTS = 8;
+constexpr uint32_t MAX_RENDER_TARGETS = 4;
 } // namespace platform

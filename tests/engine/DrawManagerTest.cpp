@@ -49,9 +49,9 @@ class DrawManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto device = std::make_unique<platform::CNullGfxDevice>();
-        m_Device = device.get();
-        m_DrawManager.SetDevice(std::move(device));
+        m_Device = new platform::CNullGfxDevice();
+        m_DrawManager.SetDevice(m_Device);
+        m_Device->Release();   // the draw manager holds it now
     }
 
     HRESULT Start(uint32_t samples = 0)
@@ -106,8 +106,8 @@ TEST_F(DrawManagerTest, FrameClearsToTheBackgroundAndPresents)
     EXPECT_EQ(m_DrawManager.Render(true), S_OK);   // nested: no present
     EXPECT_EQ(m_Device->GetPresentCount(), 1u);
     EXPECT_EQ(m_DrawManager.GetFramesRendered(), 1u);
-    EXPECT_NEAR(m_Device->GetLastClearColour()[0], 10.0f / 255.0f, 1e-6f);
-    EXPECT_FLOAT_EQ(m_Device->GetLastClearColour()[3], 1.0f);
+    EXPECT_NEAR(m_Device->GetLastClearColourValues()[0], 10.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(m_Device->GetLastClearColourValues()[3], 1.0f);
 }
 
 TEST_F(DrawManagerTest, LostDeviceStopsFramesUntilValidated)

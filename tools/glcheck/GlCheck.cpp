@@ -43,7 +43,7 @@ int main()
 
     int exitCode = 1;
     {
-        platform::CGfxDevice device;
+        platform::CGfxDevice& device = *new platform::CGfxDevice();
         bool windowed = true;
         uint32_t samples = 4;
         const HRESULT created = device.Create(window, 640, 480, windowed, samples);
@@ -75,6 +75,7 @@ int main()
         while (platform::PeekMessage(message, true)) {
             platform::DispatchMessage(message);
         }
+        device.Release();
     }
     platform::DestroyMainWindow(window);
     platform::ShutdownWindowSystem();
