@@ -84,6 +84,12 @@ std::vector<uint32_t> NumberFans(const std::vector<uint32_t>& indices, const std
             return i;
         };
         const uint32_t* begin = incidence.corners.data() + first;
+        // A face using the vertex twice (a degenerate one) is one fan with itself.
+        for (uint32_t i = 1; i < count; ++i) {
+            if (begin[i] / 3 == begin[i - 1] / 3) {
+                parent[find(i)] = find(i - 1);
+            }
+        }
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t face = begin[i] / 3;
             const uint32_t corner = begin[i] % 3;
@@ -158,7 +164,6 @@ std::vector<std::pair<uint32_t, uint32_t>> FindBackFacingPairs(const std::vector
         return false;
     };
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    std::vector<bool> paired(faceCount, false);
     size_t start = 0;
     while (start < sorted.size()) {
         size_t end = start + 1;
@@ -167,13 +172,12 @@ std::vector<std::pair<uint32_t, uint32_t>> FindBackFacingPairs(const std::vector
         }
         const auto& v = sorted[start].vertices;
         const bool degenerate = v[0] == v[1] || v[1] == v[2];
-        for (size_t i = start; i < end && !degenerate; ++i) {
-            for (size_t j = i + 1; j < end && !paired[sorted[i].face]; ++j) {
-                if (!paired[sorted[j].face] && !sameWinding(sorted[i].face, sorted[j].face)) {
-                    paired[sorted[i].face] = true;
-                    paired[sorted[j].face] = true;
-                    pairs.emplace_back(sorted[i].face, sorted[j].face);
-                }
+        // Every face turned against the group's first is paired with it, so
+        // giving each second face vertices of its own leaves no pair behind
+        // (faces turned the same way may share vertices).
+        for (size_t j = start + 1; j < end && !degenerate; ++j) {
+            if (!sameWinding(sorted[start].face, sorted[j].face)) {
+                pairs.emplace_back(sorted[start].face, sorted[j].face);
             }
         }
         start = end;
@@ -341,40 +345,45 @@ HRESULT CleanMesh(const CMesh& mesh, uint32_t cleanType, const uint32_t* adjacen
     if (FAILED(hr)) {
         return hr;
     }
-    if ((cleanType & D3DXCLEAN_BOWTIES) != 0) {
+    // Splitting a bowtie renumbers points, which can pair the sides of an
+    // edge shared by more than two faces differently and leave a new
+    // bowtie: split again until none is left (each round only adds copies).
+    constexpr int MAX_BOWTIE_ROUNDS = 16;
+    for (int round = 0; (cleanType & D3DXCLEAN_BOWTIES) != 0 && round < MAX_BOWTIE_ROUNDS; ++round) {
         uint32_t maxFans = 0;
         uint32_t worstVertex = 0;
         const std::vector<uint32_t> fans =
             NumberFans(indices, adjacency, uint32_t(sources.size()), maxFans, worstVertex);
-        if (maxFans > 1) {
-            // One copy per (vertex, fan) beyond fan 0, shared by the fan's corners.
-            std::vector<std::pair<uint64_t, uint32_t>> copies;   // (vertex << 32 | fan, corner)
-            for (uint32_t i = 0; i < indices.size(); ++i) {
-                if (fans[i] > 0) {
-                    copies.emplace_back((uint64_t(indices[i]) << 32) | fans[i], i);
-                }
+        if (maxFans <= 1) {
+            break;
+        }
+        // One copy per (vertex, fan) beyond fan 0, shared by the fan's corners.
+        std::vector<std::pair<uint64_t, uint32_t>> copies;   // (vertex << 32 | fan, corner)
+        for (uint32_t i = 0; i < indices.size(); ++i) {
+            if (fans[i] > 0) {
+                copies.emplace_back((uint64_t(indices[i]) << 32) | fans[i], i);
             }
-            std::sort(copies.begin(), copies.end());
-            uint64_t lastKey = ~uint64_t(0);
-            uint32_t copy = 0;
-            for (const auto& entry : copies) {
-                if (entry.first != lastKey) {
-                    copy = copyVertex(indices[entry.second]);
-                    lastKey = entry.first;
-                }
-                indices[entry.second] = copy;
+        }
+        std::sort(copies.begin(), copies.end());
+        uint64_t lastKey = ~uint64_t(0);
+        uint32_t copy = 0;
+        for (const auto& entry : copies) {
+            if (entry.first != lastKey) {
+                copy = copyVertex(indices[entry.second]);
+                lastKey = entry.first;
             }
-            const uint32_t pointsBefore = cleaned->GetNumVertices();
-            std::vector<uint32_t> points(pointsBefore);
-            ConvertAdjacencyToPointReps(*cleaned, adjacency.data(), points.data());
-            hr = makeMesh(cleaned);
-            if (FAILED(hr)) {
-                return hr;
-            }
-            hr = RebuildAdjacency(*cleaned, points, pointsBefore, adjacency);
-            if (FAILED(hr)) {
-                return hr;
-            }
+            indices[entry.second] = copy;
+        }
+        const uint32_t pointsBefore = cleaned->GetNumVertices();
+        std::vector<uint32_t> points(pointsBefore);
+        ConvertAdjacencyToPointReps(*cleaned, adjacency.data(), points.data());
+        hr = makeMesh(cleaned);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        hr = RebuildAdjacency(*cleaned, points, pointsBefore, adjacency);
+        if (FAILED(hr)) {
+            return hr;
         }
     }
     if (adjacencyOut != nullptr) {
