@@ -20,9 +20,9 @@ namespace platform
 {
 namespace
 {
-// Under the upper-left origin a triangle wound clockwise on screen, the
-// renderer's front face, has the winding GL calls counter-clockwise.
-constexpr GLenum FRONT_FACE = GL_CCW;
+// Facing is decided as if the origin were lower left, where a triangle
+// wound clockwise on screen, the renderer's front face, is clockwise too.
+constexpr GLenum FRONT_FACE = GL_CW;
 
 std::string GetGlString(GLenum name)
 {
@@ -298,6 +298,11 @@ void CGfxDevice::DestroyContext()
         ShutdownCore();
     }
     *m_ContextAlive = false;
+    if (m_Cursor != nullptr) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(m_Cursor));
+        m_Cursor = nullptr;
+    }
     SDL_GL_MakeCurrent(nullptr, nullptr);
     SDL_GL_DeleteContext(m_Context);
     m_Context = nullptr;
@@ -679,7 +684,11 @@ void CGfxDevice::OnUploadResource(CGfxResourceBase& resource, uint32_t face, uin
         return;
     }
     if (CGfxBuffer* buffer = dynamic_cast<CGfxBuffer*>(&resource)) {
-        glNamedBufferSubData(backend.name, 0, GLsizeiptr(buffer->GetLength()), buffer->Bytes().data());
+        // Only what the lock covered: a dynamic buffer filled piece by piece
+        // must not send the whole buffer for each piece.
+        const uint32_t offset = std::min(buffer->GetLastLockOffset(), buffer->GetLength());
+        const uint32_t size = std::min(buffer->GetLastLockSize(), buffer->GetLength() - offset);
+        glNamedBufferSubData(backend.name, GLintptr(offset), GLsizeiptr(size), buffer->Bytes().data() + offset);
     } else if (CGfxTextureBase* texture = dynamic_cast<CGfxTextureBase*>(&resource)) {
         UploadLevel(*texture, face, level);
     } else if (CGfxSurface* surface = dynamic_cast<CGfxSurface*>(&resource)) {
@@ -1046,6 +1055,27 @@ HRESULT CGfxDevice::OnDraw(const SGfxDrawCall& call)
     CGlProgram* program = dynamic_cast<CGlProgram*>(m_Program);
     if (program != nullptr && program->GetName() != 0) {
         glUseProgram(program->GetName());
+        // The states GL has no fixed stage for reach the programs that ask.
+        const int32_t alphaFunc = m_RenderStates[D3DRS_ALPHATESTENABLE] != 0
+                                      ? int32_t(m_RenderStates[D3DRS_ALPHAFUNC])
+                                      : 0;
+        const float alphaRef = float(m_RenderStates[D3DRS_ALPHAREF] & 0xFF);
+        program->SetIntsByName("u_GfxAlphaFunc", &alphaFunc, 1);
+        program->SetFloatsByName("u_GfxAlphaRef", &alphaRef, 1);
+        const int32_t fogMode = m_RenderStates[D3DRS_FOGENABLE] != 0
+                                    ? int32_t(m_RenderStates[D3DRS_FOGTABLEMODE] != D3DFOG_NONE
+                                                  ? m_RenderStates[D3DRS_FOGTABLEMODE]
+                                                  : m_RenderStates[D3DRS_FOGVERTEXMODE])
+                                    : 0;
+        program->SetIntsByName("u_GfxFogMode", &fogMode, 1);
+        const D3DCOLOR fog = m_RenderStates[D3DRS_FOGCOLOR];
+        const float fogValues[7] = {float((fog >> 16) & 0xFF) / 255.0f, float((fog >> 8) & 0xFF) / 255.0f,
+                                    float(fog & 0xFF) / 255.0f, 1.0f,
+                                    std::bit_cast<float>(m_RenderStates[D3DRS_FOGSTART]),
+                                    std::bit_cast<float>(m_RenderStates[D3DRS_FOGEND]),
+                                    std::bit_cast<float>(m_RenderStates[D3DRS_FOGDENSITY])};
+        program->SetFloatsByName("u_GfxFogColour", fogValues, 4);
+        program->SetFloatsByName("u_GfxFogParameters", fogValues + 4, 3);
     } else {
         fixed.renderStates = m_RenderStates;
         fixed.stageStates = m_StageStates;
@@ -1279,6 +1309,53 @@ void CGfxDevice::OnDeviceLost()
         }
         resource->ForEachBackend(DeleteBackend, nullptr);
     }
+}
+
+HRESULT CGfxDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGfxSurface* image)
+{
+    const HRESULT checked = CGfxDeviceCore::SetCursorProperties(hotSpotX, hotSpotY, image);
+    if (FAILED(checked) || m_Context == nullptr) {
+        return FAILED(checked) ? checked : D3DERR_INVALIDCALL;
+    }
+    CGfxSurface* surface = GetSurfaceObject(image);
+    if ((surface->GetUsage() & D3DUSAGE_RENDERTARGET) != 0) {
+        CGfxResourceBase* owner = surface->GetContainer() != nullptr
+                                      ? static_cast<CGfxResourceBase*>(surface->GetContainer())
+                                      : static_cast<CGfxResourceBase*>(surface);
+        OnReadResource(*owner, surface->GetFace(), surface->GetLevel());
+    }
+    SGfxImage& pixels = surface->Image();
+    // A8R8G8B8 memory is SDL's ARGB8888 on a little-endian machine.
+    SDL_Surface* sdlSurface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.bytes.data(), int(pixels.width),
+                                                                 int(pixels.height), 32, int(pixels.pitch),
+                                                                 SDL_PIXELFORMAT_ARGB8888);
+    if (sdlSurface == nullptr) {
+        GfxLog("ERROR: display device: cursor image not made: %s", SDL_GetError());
+        return D3DERR_INVALIDCALL;
+    }
+    SDL_Cursor* cursor = SDL_CreateColorCursor(sdlSurface, int(hotSpotX), int(hotSpotY));
+    SDL_FreeSurface(sdlSurface);
+    if (cursor == nullptr) {
+        // Drivers without colour cursors (the dummy and offscreen ones) keep
+        // the system cursor; the game goes on.
+        WarnOnce(m_Warned, std::string("display device: colour cursor not available: ") + SDL_GetError());
+        return S_OK;
+    }
+    SDL_SetCursor(cursor);
+    if (m_Cursor != nullptr) {
+        SDL_FreeCursor(static_cast<SDL_Cursor*>(m_Cursor));
+    }
+    m_Cursor = cursor;
+    return S_OK;
+}
+
+int32_t CGfxDevice::ShowCursor(int32_t show)
+{
+    const int32_t previous = CGfxDeviceCore::ShowCursor(show);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowCursor(show != 0 ? SDL_ENABLE : SDL_DISABLE);
+    }
+    return previous;
 }
 
 HRESULT CGfxDevice::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height)

@@ -52,6 +52,10 @@ public:
     HRESULT CreateProgram(const char* vertexSource, const char* fragmentSource, IGfxProgram** program,
                           std::string* errors) override;
     HRESULT ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) override;
+    // The image becomes the window system's colour cursor; the position
+    // follows the mouse, so SetCursorPosition changes nothing.
+    HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGfxSurface* image) override;
+    int32_t ShowCursor(int32_t show) override;
     // True when the driver holds DXT textures itself; without it DXT
     // textures are refused with D3DERR_NOTAVAILABLE.
     bool HasS3TC() const { return m_HasS3TC; }
@@ -106,6 +110,7 @@ private:
     uint32_t m_ResolveColour = 0;
     uint32_t m_MaxSamples = 0;
     mutable bool m_S3TCReported = false;
+    void* m_Cursor = nullptr;   // the SDL_Cursor made from the last cursor image
     std::unique_ptr<CGlPipeline> m_Pipeline;
     std::shared_ptr<bool> m_ContextAlive;   // shared with the programs made here
 };

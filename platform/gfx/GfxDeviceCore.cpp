@@ -301,7 +301,12 @@ uint32_t CGfxDeviceCore::CountHeldDefaultPoolResources() const
         const CGfxSurface* surface = dynamic_cast<const CGfxSurface*>(resource);
         // The device's own surfaces count only for references beyond its own.
         if (surface != nullptr && surface->IsImplicit()) {
-            if (resource->GetReferenceCount() > 1) {
+            uint32_t own = 1;
+            for (const IGfxSurface* target : m_RenderTargets) {
+                own += target == static_cast<const IGfxSurface*>(surface) ? 1 : 0;
+            }
+            own += m_DepthStencil == static_cast<const IGfxSurface*>(surface) ? 1 : 0;
+            if (resource->GetReferenceCount() > own) {
                 ++held;
             }
             continue;

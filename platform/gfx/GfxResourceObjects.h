@@ -110,6 +110,9 @@ public:
     uint32_t GetLength() const { return uint32_t(m_Bytes.size()); }
     uint32_t GetFVFCode() const { return m_FVF; }
     bool IsLocked() const { return m_Locked; }
+    // The bytes the last lock covered: what its Unlock uploads.
+    uint32_t GetLastLockOffset() const { return m_LockOffset; }
+    uint32_t GetLastLockSize() const { return m_LockSize; }
 
 private:
     std::vector<uint8_t> m_Bytes;

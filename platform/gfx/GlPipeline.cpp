@@ -309,29 +309,45 @@ vec4 SampleStage(int stage)
 {
     vec4 c = Coordinate(stage);
     switch (stage) {
-#if STAGE_KIND_0 != 0
-    case 0: return STAGE_KIND_0 == 1 ? texture(u_Stage0, c.xy) : texture(u_Stage0, c.xyz);
+#if STAGE_KIND_0 == 1
+    case 0: return texture(u_Stage0, c.xy);
+#elif STAGE_KIND_0 != 0
+    case 0: return texture(u_Stage0, c.xyz);
 #endif
-#if STAGE_KIND_1 != 0
-    case 1: return STAGE_KIND_1 == 1 ? texture(u_Stage1, c.xy) : texture(u_Stage1, c.xyz);
+#if STAGE_KIND_1 == 1
+    case 1: return texture(u_Stage1, c.xy);
+#elif STAGE_KIND_1 != 0
+    case 1: return texture(u_Stage1, c.xyz);
 #endif
-#if STAGE_KIND_2 != 0
-    case 2: return STAGE_KIND_2 == 1 ? texture(u_Stage2, c.xy) : texture(u_Stage2, c.xyz);
+#if STAGE_KIND_2 == 1
+    case 2: return texture(u_Stage2, c.xy);
+#elif STAGE_KIND_2 != 0
+    case 2: return texture(u_Stage2, c.xyz);
 #endif
-#if STAGE_KIND_3 != 0
-    case 3: return STAGE_KIND_3 == 1 ? texture(u_Stage3, c.xy) : texture(u_Stage3, c.xyz);
+#if STAGE_KIND_3 == 1
+    case 3: return texture(u_Stage3, c.xy);
+#elif STAGE_KIND_3 != 0
+    case 3: return texture(u_Stage3, c.xyz);
 #endif
-#if STAGE_KIND_4 != 0
-    case 4: return STAGE_KIND_4 == 1 ? texture(u_Stage4, c.xy) : texture(u_Stage4, c.xyz);
+#if STAGE_KIND_4 == 1
+    case 4: return texture(u_Stage4, c.xy);
+#elif STAGE_KIND_4 != 0
+    case 4: return texture(u_Stage4, c.xyz);
 #endif
-#if STAGE_KIND_5 != 0
-    case 5: return STAGE_KIND_5 == 1 ? texture(u_Stage5, c.xy) : texture(u_Stage5, c.xyz);
+#if STAGE_KIND_5 == 1
+    case 5: return texture(u_Stage5, c.xy);
+#elif STAGE_KIND_5 != 0
+    case 5: return texture(u_Stage5, c.xyz);
 #endif
-#if STAGE_KIND_6 != 0
-    case 6: return STAGE_KIND_6 == 1 ? texture(u_Stage6, c.xy) : texture(u_Stage6, c.xyz);
+#if STAGE_KIND_6 == 1
+    case 6: return texture(u_Stage6, c.xy);
+#elif STAGE_KIND_6 != 0
+    case 6: return texture(u_Stage6, c.xyz);
 #endif
-#if STAGE_KIND_7 != 0
-    case 7: return STAGE_KIND_7 == 1 ? texture(u_Stage7, c.xy) : texture(u_Stage7, c.xyz);
+#if STAGE_KIND_7 == 1
+    case 7: return texture(u_Stage7, c.xy);
+#elif STAGE_KIND_7 != 0
+    case 7: return texture(u_Stage7, c.xyz);
 #endif
     default: return vec4(1.0);   // a stage without a texture reads white
     }

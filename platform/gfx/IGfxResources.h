@@ -211,6 +211,13 @@ struct SGfxUniformDesc
 // Samplers are bound to texture stages: the stage's SetTexture and sampler
 // states feed them. Values are kept in the program and apply whenever it is
 // drawn with.
+//
+// States GL has no fixed stage for are handed to programs that declare
+// these uniforms, at each draw: `int u_GfxAlphaFunc` (0 when the alpha test
+// is off, else the D3DCMP_ value) with `float u_GfxAlphaRef` (0..255), and
+// `int u_GfxFogMode` (0 off, else the D3DFOG_ value), `vec4 u_GfxFogColour`,
+// `vec3 u_GfxFogParameters` (start, end, density). A program that does not
+// declare them draws without alpha test and fog.
 class IGfxProgram : public IGfxUnknown
 {
 public:

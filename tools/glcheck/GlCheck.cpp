@@ -1,8 +1,10 @@
 // Opens the main window, starts the OpenGL display device on it, clears the
-// back buffer to a known colour, reads it back and presents one frame. Exit
+// back buffer to a known colour, reads it back and presents one frame; then
+// draws through a device made by the adapter and checks the pixels. Exit
 // code 0 when all of that worked. Meant to be run under a virtual display:
 //   xvfb-run -a glcheck
 #include "platform/gfx/GfxDevice.h"
+#include "tools/glcheck/DrawChecks.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 
@@ -76,6 +78,9 @@ int main()
             platform::DispatchMessage(message);
         }
         device.Release();
+    }
+    if (exitCode == 0 && RunDrawChecks(window) > 0) {
+        exitCode = 1;
     }
     platform::DestroyMainWindow(window);
     platform::ShutdownWindowSystem();

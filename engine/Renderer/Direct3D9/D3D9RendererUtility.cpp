@@ -12,6 +12,7 @@
 #include "engine/Renderer/Image/ImageTypes.h"
 #include "platform/gfx/GfxRenderStates.h"
 #include "platform/gfx/GfxTextureStates.h"
+#include "platform/os/HResult.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,0 +1,131 @@
+#include "engine/Renderer/Direct3D9/GFXInputLayout9.h"
+#include "engine/Renderer/Direct3D9/GFXSurface9.h"
+#include "engine/Renderer/Direct3D9/GFXTexture9.h"
+
+#include "engine/Renderer/Direct3D9/D3D9RendererUtility.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "platform/gfx/GfxResult.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/Renderer/Direct3D9/NullRendererFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST_F(NullRendererTest, BackBufferAndRenderTargetComeAsSurfaceObjects)
+{
+    MakeDevice();
+    IGFXSurface* backBuffer = nullptr;
+    ASSERT_EQ(renderer->GetBackBuffer(&backBuffer, 0, 0), S_OK);
+    ASSERT_NE(backBuffer, nullptr);
+    EXPECT_EQ(backBuffer->GetRefCount(), 1);
+    GFXSurfaceDesc desc;
+    ASSERT_EQ(backBuffer->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.width, 1024u);
+    EXPECT_EQ(desc.format, 22u);
+
+    IGFXSurface* target = nullptr;
+    ASSERT_EQ(renderer->GetRenderTarget(0, &target), S_OK);
+    ASSERT_EQ(renderer->SetRenderTarget(0, target), S_OK);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_RENDER_TARGET).count, 1u);
+
+    // The device refuses a reset while its back buffer is held; once the
+    // objects are gone it resets.
+    target->Release();
+    backBuffer->Release();
+    EXPECT_EQ(renderer->ResetDevice(), S_OK);
+
+    IGFXSurface* none = nullptr;
+    CTestLog log;
+    EXPECT_EQ(renderer->GetDepthStencilSurface(&none), platform::D3DERR_NOTFOUND);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(log.Count("Unable to create a depth stencil surface in ::GetDepthStencilSurface."), 1u);
+}
+
+TEST_F(NullRendererTest, LostDeviceResetsOnceItsDefaultPoolObjectsAreGone)
+{
+    MakeDevice();
+    IGFXSurface* backBuffer = nullptr;
+    ASSERT_EQ(renderer->GetBackBuffer(&backBuffer, 0, 0), S_OK);
+    device->SimulateDeviceLoss(true);
+    device->SimulateDeviceLoss(false);
+    EXPECT_EQ(device->TestCooperativeLevel(), platform::D3DERR_DEVICENOTRESET);
+    EXPECT_EQ(renderer->ResetDevice(), platform::D3DERR_INVALIDCALL);
+    backBuffer->Release();
+    EXPECT_EQ(renderer->ResetDevice(), S_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), S_OK);
+}
+
+TEST_F(NullRendererTest, TextureKindsAnswerOnlyTheirOwnOperations)
+{
+    MakeDevice();
+    platform::IGfxTexture* flat = nullptr;
+    ASSERT_EQ(device->CreateTexture(8, 4, 0, 0, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_MANAGED, &flat), S_OK);
+    auto* texture = new CGFXTexture9(flat, GFXTEXTURE_2D);
+    texture->AddRef();
+    EXPECT_EQ(texture->GetLevelCount(), 4u);
+    GFXSurfaceDesc desc;
+    ASSERT_EQ(texture->GetLevelDesc(1, &desc), S_OK);
+    EXPECT_EQ(desc.width, 4u);
+    EXPECT_EQ(desc.pool, GFXPOOL_MANAGED);
+    GFXLockedRect locked;
+    ASSERT_EQ(texture->LockRect(GFXLOCK_WRITE, 0, &locked, nullptr), S_OK);
+    EXPECT_EQ(locked.pitch, 32);
+    ASSERT_EQ(texture->UnlockRect(0), S_OK);
+
+    IGFXSurface* level = texture->GetTextureSurfaceLevel(0);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.height, 4u);
+    level->Release();
+
+    GFXVolumeDesc volumeDesc;
+    GFXBox box;
+    GFXLockedBox lockedBox;
+    EXPECT_EQ(texture->GetVolumeLevelDesc(0, &volumeDesc), E_FAIL);
+    EXPECT_EQ(texture->LockBox(GFXLOCK_READ, 0, &lockedBox, &box), E_FAIL);
+    EXPECT_EQ(texture->GetVolumeLevel(0), nullptr);
+    EXPECT_EQ(texture->GetCubeMapSurface(GFXCUBEMAP_FACE_POSITIVE_X, 0), nullptr);
+    EXPECT_EQ(texture->LockCubeRect(GFXCUBEMAP_FACE_POSITIVE_X, 0, &locked, nullptr, GFXLOCK_READ), E_FAIL);
+    EXPECT_EQ(texture->GetD3DCubeTexture(), nullptr);
+    texture->SetPriority(GFXPRIORITY_HIGH);
+    EXPECT_EQ(texture->GetPriority(), GFXPRIORITY_HIGH);
+    EXPECT_EQ(flat->GetPriority(), 0xA0000000u);
+    texture->Release();
+
+    platform::IGfxCubeTexture* cube = nullptr;
+    ASSERT_EQ(device->CreateCubeTexture(4, 1, 0, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_MANAGED, &cube), S_OK);
+    auto* cubeTexture = new CGFXTexture9(cube, GFXTEXTURE_CUBE);
+    cubeTexture->AddRef();
+    EXPECT_EQ(cubeTexture->GetTextureSurfaceLevel(0), nullptr);
+    EXPECT_EQ(cubeTexture->GetLevelDesc(0, &desc), E_FAIL);
+    IGFXSurface* face = cubeTexture->GetCubeMapSurface(GFXCUBEMAP_FACE_NEGATIVE_Z, 0);
+    ASSERT_NE(face, nullptr);
+    face->Release();
+    EXPECT_EQ(cubeTexture->LockCubeRect(GFXCUBEMAP_FACE_POSITIVE_X, 0, &locked, nullptr, GFXLOCK_READ), E_FAIL);
+    cubeTexture->Release();
+}
+
+TEST_F(NullRendererTest, InputLayoutKeepsItsOwnElementsAndBindsItsDeclaration)
+{
+    MakeDevice();
+    auto elements = std::make_unique<GFXInputElement[]>(3);
+    elements[0] = MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0);
+    elements[1] = MakeInputElement(GFXDECLUSAGE_COLOR, 0, GFXDECLTYPE_D3DCOLOR, 12);
+    elements[2] = GFXInputElementEnd();
+    std::vector<platform::D3DVERTEXELEMENT9> declarationElements;
+    ASSERT_EQ(GetD3DInputLayout(&declarationElements, elements.get(), -1), 2);
+    platform::IGfxVertexDeclaration* declaration = nullptr;
+    ASSERT_EQ(device->CreateVertexDeclaration(declarationElements.data(), &declaration), S_OK);
+    auto* layout = new CGFXInputLayout9(declaration, elements.get(), 2);
+    layout->AddRef();
+    elements.reset();   // the caller's list is gone
+
+    EXPECT_EQ(layout->GetElementCount(), 2u);
+    EXPECT_EQ(layout->GetElements()[1].usage, GFXDECLUSAGE_COLOR);
+    EXPECT_TRUE(IsInputElementEnd(layout->GetElements()[2]));
+    EXPECT_EQ(renderer->SetInputLayout(layout), S_OK);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_VERTEX_DECLARATION).count, 1u);
+    EXPECT_EQ(renderer->SetInputLayout(nullptr), E_FAIL);
+    layout->Release();
+}
