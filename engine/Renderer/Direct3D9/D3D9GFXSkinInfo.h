@@ -2,6 +2,7 @@
 
 #include "engine/Core/CoreUnknownImpl.h"
 #include "engine/Renderer/Direct3D9/IGFXSkinInfo9.h"
+#include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/IGFXSkinInfo.h"
 
 // A CPU skin information (engine/Renderer/Mesh/SkinInfo.h) behind the
