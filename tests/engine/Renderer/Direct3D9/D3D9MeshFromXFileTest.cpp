@@ -1,11 +1,13 @@
 #include "engine/Renderer/Direct3D9/D3D9MeshObjects.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXMeshTypes.h"
 #include "engine/Renderer/IGFXAllocateHierarchy.h"
 #include "engine/Renderer/IGFXAnimationController.h"
 #include "engine/Renderer/IGFXAnimationSet.h"
 #include "engine/Renderer/IGFXMesh.h"
+#include "engine/Renderer/IGFXMeshBuffer.h"
 #include "engine/Renderer/IGFXMeshContainer.h"
 #include "engine/Renderer/IGFXSkinInfo.h"
 #include "engine/Renderer/IGFXTransformFrame.h"
@@ -270,6 +272,61 @@ TEST(D3D9LoadMeshHierarchyFromX, SkinnedStripGetsTwoSetsWithTheFirstOnTrackZero)
     EXPECT_NEAR(local.m[13], 1.0f, 1e-5f);
 }
 
+TEST(D3D9LoadMeshHierarchyFromX, SkinWeightsFollowTheVerticesTheAttributeSortMoves)
+{
+    // The strip's first face (0, 2, 1) makes the sort swap vertices 1 and 2:
+    // vertex 1 stands on the ground (Root alone), vertex 2 in the middle
+    // (half Root, half Tip). Each blended vertex must carry the weights of
+    // its own height.
+    SLoadedHierarchy loaded;
+    ASSERT_EQ(LoadHierarchy(SampleX("Samples/SkinnedStrip.x"), GFXMESH_MANAGED, loaded), S_OK);
+    const SmartPtr<IGFXTransformFrame> root = Held(loaded.root->FindFrame("Root"));
+    ASSERT_TRUE(root);
+    const SmartPtr<IGFXMeshContainer> container = Held(root->GetMeshContainer());
+    ASSERT_TRUE(container);
+    IGFXMesh* blended = container->GetSkinnedMesh();
+    ASSERT_NE(blended, nullptr);
+    ASSERT_EQ(container->GetNumBoneCombinations(), 1u);
+    const auto* combination =
+        static_cast<const GFXBoneCombination*>(container->GetBoneCombinationTable()->GetBufferPointer());
+    GFXInputElement declaration[GFX_MAX_INPUT_ELEMENTS + 1];
+    ASSERT_EQ(blended->GetDeclaration(declaration), S_OK);
+    int32_t weightOffset = -1;
+    int32_t indexOffset = -1;
+    for (const GFXInputElement* element = declaration; !IsInputElementEnd(*element); ++element) {
+        if (element->usage == GFXDECLUSAGE_BLENDWEIGHT) {
+            weightOffset = int32_t(element->offset);
+        } else if (element->usage == GFXDECLUSAGE_BLENDINDICES) {
+            indexOffset = int32_t(element->offset);
+        }
+    }
+    ASSERT_GE(weightOffset, 0);
+    ASSERT_GE(indexOffset, 0);
+    const uint32_t stride = blended->GetNumBytesPerVertex();
+    void* data = nullptr;
+    ASSERT_EQ(blended->LockVertexBuffer(GFXLOCK_READ, &data), S_OK);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (uint32_t v = 0; v < blended->GetNumVertices(); ++v) {
+        SCOPED_TRACE(v);
+        const uint8_t* vertex = bytes + size_t(v) * stride;
+        float y = 0.0f;
+        float weight = 0.0f;
+        std::memcpy(&y, vertex + 4, sizeof(y));
+        std::memcpy(&weight, vertex + weightOffset, sizeof(weight));
+        const uint8_t* slots = vertex + indexOffset;
+        // Slot 0 takes the stored weight, slot 1 the rest.
+        float rootWeight = 0.0f;
+        if (combination->boneIds[slots[0]] == 0) {
+            rootWeight += weight;
+        }
+        if (combination->boneIds[slots[1]] == 0 && weight < 1.0f) {
+            rootWeight += 1.0f - weight;
+        }
+        EXPECT_NEAR(rootWeight, 1.0f - y / 2.0f, 1e-4f);
+    }
+    blended->UnlockVertexBuffer();
+}
+
 TEST(D3D9LoadMeshHierarchyFromX, WithOnlyTheRootAskedForTheControllerIsDropped)
 {
     SLoadedHierarchy loaded;
@@ -290,6 +347,18 @@ TEST(D3D9LoadMeshHierarchyFromX, HostileFilesFailWholeOrLoseOnlyTheirBrokenMesh)
         EXPECT_FALSE(loaded.controller);
     }
     EXPECT_NE(log.Read().find("ERROR: (CD3D9Renderer) Unable to load X file mesh hierarchy - "), std::string::npos);
+    {
+        // The broken mesh is left out; the sound one after it is the frame's
+        // only container.
+        SLoadedHierarchy loaded;
+        ASSERT_EQ(LoadHierarchy(hostile + "IndexPastVertices.x", 0, loaded), S_OK);
+        const SmartPtr<IGFXTransformFrame> frame = Held(loaded.root->FindFrame("Root"));
+        ASSERT_TRUE(frame);
+        const SmartPtr<IGFXMeshContainer> container = Held(frame->GetMeshContainer());
+        ASSERT_TRUE(container);
+        EXPECT_STREQ(container->GetName(), "Good");
+        EXPECT_EQ(container->GetNextMeshContainer(), nullptr);
+    }
     // Every other fixture loads, and whatever containers it has hold sound
     // meshes: indices inside the vertices.
     for (const auto& entry : std::filesystem::directory_iterator(hostile)) {
