@@ -118,51 +118,48 @@ void TransposeMatrix(float* result, const float* m)
 
 bool InvertMatrix(float* result, const float* m)
 {
-    // Cofactors in double: a matrix built from large translations and small
-    // scales loses too much in float to invert back to itself.
-    double a[16];
-    for (int i = 0; i < 16; ++i) {
-        a[i] = m[i];
-    }
-    double inv[16];
-    inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
-             a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
-    inv[4] = -a[4] * a[10] * a[15] + a[4] * a[11] * a[14] + a[8] * a[6] * a[15] - a[8] * a[7] * a[14] -
-             a[12] * a[6] * a[11] + a[12] * a[7] * a[10];
-    inv[8] = a[4] * a[9] * a[15] - a[4] * a[11] * a[13] - a[8] * a[5] * a[15] + a[8] * a[7] * a[13] +
-             a[12] * a[5] * a[11] - a[12] * a[7] * a[9];
-    inv[12] = -a[4] * a[9] * a[14] + a[4] * a[10] * a[13] + a[8] * a[5] * a[14] - a[8] * a[6] * a[13] -
-              a[12] * a[5] * a[10] + a[12] * a[6] * a[9];
-    inv[1] = -a[1] * a[10] * a[15] + a[1] * a[11] * a[14] + a[9] * a[2] * a[15] - a[9] * a[3] * a[14] -
-             a[13] * a[2] * a[11] + a[13] * a[3] * a[10];
-    inv[5] = a[0] * a[10] * a[15] - a[0] * a[11] * a[14] - a[8] * a[2] * a[15] + a[8] * a[3] * a[14] +
-             a[12] * a[2] * a[11] - a[12] * a[3] * a[10];
-    inv[9] = -a[0] * a[9] * a[15] + a[0] * a[11] * a[13] + a[8] * a[1] * a[15] - a[8] * a[3] * a[13] -
-             a[12] * a[1] * a[11] + a[12] * a[3] * a[9];
-    inv[13] = a[0] * a[9] * a[14] - a[0] * a[10] * a[13] - a[8] * a[1] * a[14] + a[8] * a[2] * a[13] +
-              a[12] * a[1] * a[10] - a[12] * a[2] * a[9];
-    inv[2] = a[1] * a[6] * a[15] - a[1] * a[7] * a[14] - a[5] * a[2] * a[15] + a[5] * a[3] * a[14] +
-             a[13] * a[2] * a[7] - a[13] * a[3] * a[6];
-    inv[6] = -a[0] * a[6] * a[15] + a[0] * a[7] * a[14] + a[4] * a[2] * a[15] - a[4] * a[3] * a[14] -
-             a[12] * a[2] * a[7] + a[12] * a[3] * a[6];
-    inv[10] = a[0] * a[5] * a[15] - a[0] * a[7] * a[13] - a[4] * a[1] * a[15] + a[4] * a[3] * a[13] +
-              a[12] * a[1] * a[7] - a[12] * a[3] * a[5];
-    inv[14] = -a[0] * a[5] * a[14] + a[0] * a[6] * a[13] + a[4] * a[1] * a[14] - a[4] * a[2] * a[13] -
-              a[12] * a[1] * a[6] + a[12] * a[2] * a[5];
-    inv[3] = -a[1] * a[6] * a[11] + a[1] * a[7] * a[10] + a[5] * a[2] * a[11] - a[5] * a[3] * a[10] -
-             a[9] * a[2] * a[7] + a[9] * a[3] * a[6];
-    inv[7] = a[0] * a[6] * a[11] - a[0] * a[7] * a[10] - a[4] * a[2] * a[11] + a[4] * a[3] * a[10] +
-             a[8] * a[2] * a[7] - a[8] * a[3] * a[6];
-    inv[11] = -a[0] * a[5] * a[11] + a[0] * a[7] * a[9] + a[4] * a[1] * a[11] - a[4] * a[3] * a[9] -
-              a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
-    inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
-              a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    const double determinant = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
-    if (!std::isfinite(determinant) || determinant == 0.0) {
+    // Expansion by the 2 x 2 minors of the top two and bottom two rows, in
+    // double precision: a matrix built from large translations and small
+    // scales, or a projection's small and large entries, loses too much in
+    // float to invert back to itself.
+    auto at = [m](int row, int column) { return double(m[row * 4 + column]); };
+    const double s0 = at(0, 0) * at(1, 1) - at(1, 0) * at(0, 1);
+    const double s1 = at(0, 0) * at(1, 2) - at(1, 0) * at(0, 2);
+    const double s2 = at(0, 0) * at(1, 3) - at(1, 0) * at(0, 3);
+    const double s3 = at(0, 1) * at(1, 2) - at(1, 1) * at(0, 2);
+    const double s4 = at(0, 1) * at(1, 3) - at(1, 1) * at(0, 3);
+    const double s5 = at(0, 2) * at(1, 3) - at(1, 2) * at(0, 3);
+    const double c5 = at(2, 2) * at(3, 3) - at(3, 2) * at(2, 3);
+    const double c4 = at(2, 1) * at(3, 3) - at(3, 1) * at(2, 3);
+    const double c3 = at(2, 1) * at(3, 2) - at(3, 1) * at(2, 2);
+    const double c2 = at(2, 0) * at(3, 3) - at(3, 0) * at(2, 3);
+    const double c1 = at(2, 0) * at(3, 2) - at(3, 0) * at(2, 2);
+    const double c0 = at(2, 0) * at(3, 1) - at(3, 0) * at(2, 1);
+    const double determinant = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (determinant == 0.0 || !std::isfinite(determinant)) {
         return false;
     }
+    const double scale = 1.0 / determinant;
+    const double inverse[16] = {
+        (at(1, 1) * c5 - at(1, 2) * c4 + at(1, 3) * c3),
+        (-at(0, 1) * c5 + at(0, 2) * c4 - at(0, 3) * c3),
+        (at(3, 1) * s5 - at(3, 2) * s4 + at(3, 3) * s3),
+        (-at(2, 1) * s5 + at(2, 2) * s4 - at(2, 3) * s3),
+        (-at(1, 0) * c5 + at(1, 2) * c2 - at(1, 3) * c1),
+        (at(0, 0) * c5 - at(0, 2) * c2 + at(0, 3) * c1),
+        (-at(3, 0) * s5 + at(3, 2) * s2 - at(3, 3) * s1),
+        (at(2, 0) * s5 - at(2, 2) * s2 + at(2, 3) * s1),
+        (at(1, 0) * c4 - at(1, 1) * c2 + at(1, 3) * c0),
+        (-at(0, 0) * c4 + at(0, 1) * c2 - at(0, 3) * c0),
+        (at(3, 0) * s4 - at(3, 1) * s2 + at(3, 3) * s0),
+        (-at(2, 0) * s4 + at(2, 1) * s2 - at(2, 3) * s0),
+        (-at(1, 0) * c3 + at(1, 1) * c1 - at(1, 2) * c0),
+        (at(0, 0) * c3 - at(0, 1) * c1 + at(0, 2) * c0),
+        (-at(3, 0) * s3 + at(3, 1) * s1 - at(3, 2) * s0),
+        (at(2, 0) * s3 - at(2, 1) * s1 + at(2, 2) * s0),
+    };
     for (int i = 0; i < 16; ++i) {
-        result[i] = float(inv[i] / determinant);
+        result[i] = float(inverse[i] * scale);
     }
     return true;
 }

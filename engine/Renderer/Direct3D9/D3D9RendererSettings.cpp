@@ -35,7 +35,7 @@ uint32_t GetColourChannelBits(uint32_t format)
     return format == GFXFMT_X8R8G8B8 ? 8 : 5;
 }
 
-bool Contains(const std::vector<uint32_t>& list, uint32_t value)
+bool ListHasValue(const std::vector<uint32_t>& list, uint32_t value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
@@ -47,7 +47,7 @@ bool ContainsResolution(const std::vector<GFXResolution>& list, uint32_t width, 
     });
 }
 
-bool GetDesktopMode(platform::IGfxAdapter& adapter, uint32_t ordinal, GFXDisplayMode* mode)
+bool GetAdapterDesktopMode(platform::IGfxAdapter& adapter, uint32_t ordinal, GFXDisplayMode* mode)
 {
     platform::D3DDISPLAYMODE desktop;
     if (FAILED(adapter.GetAdapterDisplayMode(ordinal, &desktop))) {
@@ -127,7 +127,7 @@ HRESULT CD3D9RendererSettings::Enumerate(ConfirmDeviceCallback callback)
                 GFXDisplayMode mode;
                 GetGFXDisplayMode(&mode, d3dMode);
                 adapterInfo->displayModes.push_back(mode);
-                if (!Contains(adapterInfo->adapterFormats, mode.format)) {
+                if (!ListHasValue(adapterInfo->adapterFormats, mode.format)) {
                     adapterInfo->adapterFormats.push_back(mode.format);
                 }
             }
@@ -299,7 +299,7 @@ bool CD3D9RendererSettings::FindBestWindowedSettings()
         return false;
     }
     GFXDisplayMode desktop;
-    if (!GetDesktopMode(*adapter, 0, &desktop)) {
+    if (!GetAdapterDesktopMode(*adapter, 0, &desktop)) {
         return false;
     }
     const GFXAdapterInfo* chosenAdapter = nullptr;
@@ -358,7 +358,7 @@ bool CD3D9RendererSettings::FindBestFullscreenSettings()
             break;
         }
         GFXDisplayMode desktop;
-        GetDesktopMode(*adapter, adapterInfo->adapterOrdinal, &desktop);
+        GetAdapterDesktopMode(*adapter, adapterInfo->adapterOrdinal, &desktop);
         for (const auto& device : adapterInfo->devices) {
             if (done) {
                 break;
@@ -437,7 +437,7 @@ void CD3D9RendererSettings::ApplyPreferences(SModeChoice& choice) const
         choice.displayMode.width = m_PreferredWidth;
         choice.displayMode.height = m_PreferredHeight;
     }
-    if (m_PreferredDisplayFormat != 0 && Contains(m_AllowedDisplayFormats, m_PreferredDisplayFormat)) {
+    if (m_PreferredDisplayFormat != 0 && ListHasValue(m_AllowedDisplayFormats, m_PreferredDisplayFormat)) {
         choice.displayMode.format = m_PreferredDisplayFormat;
     }
 }
@@ -448,14 +448,14 @@ void CD3D9RendererSettings::ChooseOptions(SModeChoice& choice)
     if (m_UsesDepthBuffer && !video.depthStencilFormats.empty()) {
         if (m_PreferredDepthStencilFormat == 0) {
             choice.depthStencilFormat = video.depthStencilFormats.front();
-        } else if (Contains(video.depthStencilFormats, m_PreferredDepthStencilFormat)) {
+        } else if (ListHasValue(video.depthStencilFormats, m_PreferredDepthStencilFormat)) {
             choice.depthStencilFormat = m_PreferredDepthStencilFormat;
         }
     }
     if (!video.vertexProcessingTypes.empty()) {
         if (m_PreferredVertexProcessing == GFX_NOT_CHOSEN) {
             choice.vertexProcessing = video.vertexProcessingTypes.front();
-        } else if (Contains(video.vertexProcessingTypes, m_PreferredVertexProcessing)) {
+        } else if (ListHasValue(video.vertexProcessingTypes, m_PreferredVertexProcessing)) {
             choice.vertexProcessing = m_PreferredVertexProcessing;
         }
     }
@@ -466,7 +466,7 @@ void CD3D9RendererSettings::ChooseOptions(SModeChoice& choice)
     if (!video.multisampleTypes.empty()) {
         if (m_PreferredMultisampleType == GFX_NOT_CHOSEN) {
             choice.multisampleType = video.multisampleTypes.back();
-        } else if (Contains(video.multisampleTypes, m_PreferredMultisampleType)) {
+        } else if (ListHasValue(video.multisampleTypes, m_PreferredMultisampleType)) {
             choice.multisampleType = m_PreferredMultisampleType;
         }
     }
@@ -482,7 +482,7 @@ void CD3D9RendererSettings::BuildWindowedResolutions()
     }
     CGfxHolder<platform::IGfxAdapter> adapter(AcquireAdapter());
     GFXDisplayMode desktop;
-    if (!adapter || !GetDesktopMode(*adapter, 0, &desktop)) {
+    if (!adapter || !GetAdapterDesktopMode(*adapter, 0, &desktop)) {
         // Without the desktop's size every mode is listed.
         IRendererSettings::BuildWindowedResolutions();
         return;

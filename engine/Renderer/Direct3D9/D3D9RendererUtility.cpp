@@ -2,14 +2,18 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Renderer/GFXAdapterInfo.h"
+#include "engine/Renderer/GFXAnimationTypes.h"
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXInputLayout.h"
+#include "engine/Renderer/GFXMeshTypes.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Image/ImageTypes.h"
+#include "engine/Renderer/Mesh/AnimationTypes.h"
+#include "engine/Renderer/Mesh/MeshOptions.h"
 #include "platform/gfx/GfxRenderStates.h"
 #include "platform/gfx/GfxTextureStates.h"
 #include "platform/os/HResult.h"
@@ -20,19 +24,19 @@
 
 namespace
 {
-constexpr uint32_t END_VALUE = 0x7FFFFFFF;
+constexpr uint32_t CONVERSION_END_VALUE = 0x7FFFFFFF;
 
 // An engine bit (or value) and the device's value it stands for.
-struct SPair
+struct SConversionPair
 {
     uint32_t engine;
     uint32_t device;
 };
 
 template <size_t N>
-uint32_t FindDevice(const SPair (&table)[N], uint32_t engine, uint32_t fallback)
+uint32_t FindDevice(const SConversionPair (&table)[N], uint32_t engine, uint32_t fallback)
 {
-    for (const SPair& pair : table) {
+    for (const SConversionPair& pair : table) {
         if (pair.engine == engine) {
             return pair.device;
         }
@@ -41,9 +45,9 @@ uint32_t FindDevice(const SPair (&table)[N], uint32_t engine, uint32_t fallback)
 }
 
 template <size_t N>
-uint32_t FindEngine(const SPair (&table)[N], uint32_t device, uint32_t fallback)
+uint32_t FindEngine(const SConversionPair (&table)[N], uint32_t device, uint32_t fallback)
 {
-    for (const SPair& pair : table) {
+    for (const SConversionPair& pair : table) {
         if (pair.device == device) {
             return pair.engine;
         }
@@ -53,10 +57,10 @@ uint32_t FindEngine(const SPair (&table)[N], uint32_t device, uint32_t fallback)
 
 // Flag words: each set engine bit contributes its device value, and back.
 template <size_t N>
-uint32_t CombineDevice(const SPair (&table)[N], uint32_t engineBits)
+uint32_t CombineDevice(const SConversionPair (&table)[N], uint32_t engineBits)
 {
     uint32_t result = 0;
-    for (const SPair& pair : table) {
+    for (const SConversionPair& pair : table) {
         if ((engineBits & pair.engine) != 0) {
             result |= pair.device;
         }
@@ -65,10 +69,10 @@ uint32_t CombineDevice(const SPair (&table)[N], uint32_t engineBits)
 }
 
 template <size_t N>
-uint32_t CombineEngine(const SPair (&table)[N], uint32_t deviceBits)
+uint32_t CombineEngine(const SConversionPair (&table)[N], uint32_t deviceBits)
 {
     uint32_t result = 0;
-    for (const SPair& pair : table) {
+    for (const SConversionPair& pair : table) {
         if ((deviceBits & pair.device) != 0) {
             result |= pair.engine;
         }
@@ -78,7 +82,7 @@ uint32_t CombineEngine(const SPair (&table)[N], uint32_t deviceBits)
 
 // A run of engine values first..first+count-1 standing for device values
 // deviceFirst.. in the same order.
-bool InRun(uint32_t value, uint32_t first, uint32_t count)
+bool IsInValueRun(uint32_t value, uint32_t first, uint32_t count)
 {
     return value >= first && value < first + count;
 }
@@ -104,41 +108,41 @@ bool IsDeviceFormat(uint32_t format)
 
 // Render-state value classes: engine values and the device values they
 // stand for, one table a class.
-const SPair FILL_MODES[] = {{GFXFILL_POINT, platform::D3DFILL_POINT},
+const SConversionPair FILL_MODES[] = {{GFXFILL_POINT, platform::D3DFILL_POINT},
                             {GFXFILL_WIREFRAME, platform::D3DFILL_WIREFRAME},
                             {GFXFILL_SOLID, platform::D3DFILL_SOLID}};
-const SPair SHADE_MODES[] = {{GFXSHADE_FLAT, platform::D3DSHADE_FLAT},
+const SConversionPair SHADE_MODES[] = {{GFXSHADE_FLAT, platform::D3DSHADE_FLAT},
                              {GFXSHADE_GOURAUD, platform::D3DSHADE_GOURAUD},
                              {GFXSHADE_PHONG, platform::D3DSHADE_PHONG}};
-const SPair CULL_MODES[] = {{GFXCULL_NONE, platform::D3DCULL_NONE},
+const SConversionPair CULL_MODES[] = {{GFXCULL_NONE, platform::D3DCULL_NONE},
                             {GFXCULL_CW, platform::D3DCULL_CW},
                             {GFXCULL_CCW, platform::D3DCULL_CCW}};
-const SPair FOG_MODES[] = {{GFXFOG_NONE, platform::D3DFOG_NONE},
+const SConversionPair FOG_MODES[] = {{GFXFOG_NONE, platform::D3DFOG_NONE},
                            {GFXFOG_EXP, platform::D3DFOG_EXP},
                            {GFXFOG_EXP2, platform::D3DFOG_EXP2},
                            {GFXFOG_LINEAR, platform::D3DFOG_LINEAR}};
-const SPair MATERIAL_SOURCES[] = {{GFXMCS_MATERIAL, platform::D3DMCS_MATERIAL},
+const SConversionPair MATERIAL_SOURCES[] = {{GFXMCS_MATERIAL, platform::D3DMCS_MATERIAL},
                                   {GFXMCS_COLOR1, platform::D3DMCS_COLOR1},
                                   {GFXMCS_COLOR2, platform::D3DMCS_COLOR2}};
-const SPair VERTEX_BLENDS[] = {{GFXVBF_DISABLE, platform::D3DVBF_DISABLE},
+const SConversionPair VERTEX_BLENDS[] = {{GFXVBF_DISABLE, platform::D3DVBF_DISABLE},
                                {GFXVBF_1WEIGHTS, platform::D3DVBF_1WEIGHTS},
                                {GFXVBF_2WEIGHTS, platform::D3DVBF_2WEIGHTS},
                                {GFXVBF_3WEIGHTS, platform::D3DVBF_3WEIGHTS},
                                {GFXVBF_TWEENING, platform::D3DVBF_TWEENING},
                                {GFXVBF_0WEIGHTS, platform::D3DVBF_0WEIGHTS}};
-const SPair PATCH_EDGES[] = {{GFXPATCHEDGE_DISCRETE, platform::D3DPATCHEDGE_DISCRETE},
+const SConversionPair PATCH_EDGES[] = {{GFXPATCHEDGE_DISCRETE, platform::D3DPATCHEDGE_DISCRETE},
                              {GFXPATCHEDGE_CONTINUOUS, platform::D3DPATCHEDGE_CONTINUOUS}};
-const SPair MONITOR_TOKENS[] = {{GFXDMT_ENABLE, platform::D3DDMT_ENABLE}, {GFXDMT_DISABLE, platform::D3DDMT_DISABLE}};
-const SPair BLEND_OPS[] = {{GFXBLENDOP_ADD, platform::D3DBLENDOP_ADD},
+const SConversionPair MONITOR_TOKENS[] = {{GFXDMT_ENABLE, platform::D3DDMT_ENABLE}, {GFXDMT_DISABLE, platform::D3DDMT_DISABLE}};
+const SConversionPair BLEND_OPS[] = {{GFXBLENDOP_ADD, platform::D3DBLENDOP_ADD},
                            {GFXBLENDOP_SUBTRACT, platform::D3DBLENDOP_SUBTRACT},
                            {GFXBLENDOP_REVSUBTRACT, platform::D3DBLENDOP_REVSUBTRACT},
                            {GFXBLENDOP_MIN, platform::D3DBLENDOP_MIN},
                            {GFXBLENDOP_MAX, platform::D3DBLENDOP_MAX}};
-const SPair DEGREES[] = {{GFXDEGREE_LINEAR, platform::D3DDEGREE_LINEAR},
+const SConversionPair DEGREES[] = {{GFXDEGREE_LINEAR, platform::D3DDEGREE_LINEAR},
                          {GFXDEGREE_QUADRATIC, platform::D3DDEGREE_QUADRATIC},
                          {GFXDEGREE_CUBIC, platform::D3DDEGREE_CUBIC},
                          {GFXDEGREE_QUINTIC, platform::D3DDEGREE_QUINTIC}};
-const SPair COLOUR_WRITES[] = {{GFXCOLORWRITEENABLE_ALPHA, platform::D3DCOLORWRITEENABLE_ALPHA},
+const SConversionPair COLOUR_WRITES[] = {{GFXCOLORWRITEENABLE_ALPHA, platform::D3DCOLORWRITEENABLE_ALPHA},
                                {GFXCOLORWRITEENABLE_BLUE, platform::D3DCOLORWRITEENABLE_BLUE},
                                {GFXCOLORWRITEENABLE_GREEN, platform::D3DCOLORWRITEENABLE_GREEN},
                                {GFXCOLORWRITEENABLE_RED, platform::D3DCOLORWRITEENABLE_RED}};
@@ -223,21 +227,21 @@ EValueClass GetValueClass(uint32_t state)
 
 // Texture arguments: the engine's one bit a selector and the device's
 // selector value.
-const SPair TEXTURE_ARG_SELECTORS[] = {
+const SConversionPair TEXTURE_ARG_SELECTORS[] = {
     {0x1, platform::D3DTA_CONSTANT}, {0x2, platform::D3DTA_CURRENT}, {0x4, platform::D3DTA_DIFFUSE},
     {0x8, platform::D3DTA_SELECTMASK}, {0x10, platform::D3DTA_SPECULAR}, {0x20, platform::D3DTA_TEMP},
     {0x40, platform::D3DTA_TEXTURE}, {0x80, platform::D3DTA_TFACTOR},
 };
-const SPair TEXTURE_ARG_MODIFIERS[] = {{0x100, platform::D3DTA_ALPHAREPLICATE}, {0x200, platform::D3DTA_COMPLEMENT}};
+const SConversionPair TEXTURE_ARG_MODIFIERS[] = {{0x100, platform::D3DTA_ALPHAREPLICATE}, {0x200, platform::D3DTA_COMPLEMENT}};
 
-const SPair TEXTURE_FILTERS[] = {
+const SConversionPair TEXTURE_FILTERS[] = {
     {0x1, platform::D3DTEXF_NONE},          {0x2, platform::D3DTEXF_POINT},
     {0x4, platform::D3DTEXF_LINEAR},        {0x8, platform::D3DTEXF_ANISOTROPIC},
     {0x10, platform::D3DTEXF_PYRAMIDALQUAD}, {0x20, platform::D3DTEXF_GAUSSIANQUAD},
     {0x40, platform::D3DTEXF_CONVOLUTIONMONO},
 };
 
-const SPair IMAGE_FILTERS[] = {
+const SConversionPair IMAGE_FILTERS[] = {
     {0x1, IMAGE_FILTER_NONE},        {0x2, IMAGE_FILTER_POINT},       {0x4, IMAGE_FILTER_LINEAR},
     {0x8, IMAGE_FILTER_TRIANGLE},    {0x10, IMAGE_FILTER_BOX},        {0x20, IMAGE_FILTER_MIRROR_U},
     {0x40, IMAGE_FILTER_MIRROR_V},   {0x80, IMAGE_FILTER_MIRROR_W},   {0x100, IMAGE_FILTER_MIRROR},
@@ -245,20 +249,20 @@ const SPair IMAGE_FILTERS[] = {
     {0x1000, IMAGE_FILTER_SRGB},
 };
 
-const SPair TEXTURE_OPS[] = {
+const SConversionPair TEXTURE_OPS[] = {
     {14, platform::D3DTOP_BLENDCURRENTALPHA}, {21, platform::D3DTOP_DOTPRODUCT3},
     {22, platform::D3DTOP_MULTIPLYADD},       {23, platform::D3DTOP_LERP},
-    {24, END_VALUE},
+    {24, CONVERSION_END_VALUE},
 };
 
-const SPair TEXTURE_STAGE_STATES[] = {
+const SConversionPair TEXTURE_STAGE_STATES[] = {
     {11, platform::D3DTSS_BUMPENVLSCALE}, {12, platform::D3DTSS_BUMPENVLOFFSET},
     {13, platform::D3DTSS_TEXTURETRANSFORMFLAGS}, {14, platform::D3DTSS_COLORARG0},
     {15, platform::D3DTSS_ALPHAARG0}, {16, platform::D3DTSS_RESULTARG},
-    {17, platform::D3DTSS_CONSTANT}, {18, END_VALUE},
+    {17, platform::D3DTSS_CONSTANT}, {18, CONVERSION_END_VALUE},
 };
 
-const SPair DECL_TYPES[] = {
+const SConversionPair DECL_TYPES[] = {
     {1, platform::D3DDECLTYPE_FLOAT1},     {2, platform::D3DDECLTYPE_FLOAT2},
     {3, platform::D3DDECLTYPE_FLOAT3},     {4, platform::D3DDECLTYPE_FLOAT4},
     {5, platform::D3DDECLTYPE_D3DCOLOR},   {6, platform::D3DDECLTYPE_FLOAT16_2},
@@ -281,26 +285,24 @@ const uint32_t PRESENT_FLAG_BITS = platform::D3DPRESENTFLAG_LOCKABLE_BACKBUFFER 
 
 // The mesh module's option flags, in the engine's bit order from 0x1 up.
 const uint32_t MESH_OPTIONS[] = {
-    0x001,   /* 32BIT */          0x002,   /* DONOTCLIP */        0x004,   /* POINTS */
-    0x008,   /* RTPATCHES */      0x4000,  /* NPATCHES */         0x010,   /* VB_SYSTEMMEM */
-    0x020,   /* VB_MANAGED */     0x040,   /* VB_WRITEONLY */     0x080,   /* VB_DYNAMIC */
-    0x8000,  /* VB_SOFTWAREPROCESSING */ 0x100, /* IB_SYSTEMMEM */ 0x200, /* IB_MANAGED */
-    0x400,   /* IB_WRITEONLY */   0x800,   /* IB_DYNAMIC */       0x10000, /* IB_SOFTWAREPROCESSING */
-    0x1000,  /* VB_SHARE */       0x2000,  /* USEHWONLY */        0x110,   /* SYSTEMMEM */
-    0x220,   /* MANAGED */        0x440,   /* WRITEONLY */        0x880,   /* DYNAMIC */
-    0x18000, /* SOFTWAREPROCESSING */
+    D3DXMESH_32BIT,        D3DXMESH_DONOTCLIP,    D3DXMESH_POINTS,       D3DXMESH_RTPATCHES,
+    D3DXMESH_NPATCHES,     D3DXMESH_VB_SYSTEMMEM, D3DXMESH_VB_MANAGED,   D3DXMESH_VB_WRITEONLY,
+    D3DXMESH_VB_DYNAMIC,   D3DXMESH_VB_SOFTWAREPROCESSING,               D3DXMESH_IB_SYSTEMMEM,
+    D3DXMESH_IB_MANAGED,   D3DXMESH_IB_WRITEONLY, D3DXMESH_IB_DYNAMIC,   D3DXMESH_IB_SOFTWAREPROCESSING,
+    D3DXMESH_VB_SHARE,     D3DXMESH_USEHWONLY,    D3DXMESH_SYSTEMMEM,    D3DXMESH_MANAGED,
+    D3DXMESH_WRITEONLY,    D3DXMESH_DYNAMIC,      D3DXMESH_SOFTWAREPROCESSING,
 };
 
-const SPair MESH_OPTIMIZE_FLAGS[] = {
-    {0x1, 0x01000000},  /* COMPACT */     {0x2, 0x02000000},  /* ATTRSORT */
-    {0x4, 0x04000000},  /* VERTEXCACHE */ {0x8, 0x08000000},  /* STRIPREORDER */
-    {0x10, 0x10000000}, /* IGNOREVERTS */ {0x20, 0x20000000}, /* DONOTSPLIT */
-    {0x40, 0x00400000}, /* DEVICEINDEPENDENT */
+const SConversionPair MESH_OPTIMIZE_FLAGS[] = {
+    {GFXMESHOPT_COMPACT, D3DXMESHOPT_COMPACT},           {GFXMESHOPT_ATTRSORT, D3DXMESHOPT_ATTRSORT},
+    {GFXMESHOPT_VERTEXCACHE, D3DXMESHOPT_VERTEXCACHE},   {GFXMESHOPT_STRIPREORDER, D3DXMESHOPT_STRIPREORDER},
+    {GFXMESHOPT_IGNOREVERTS, D3DXMESHOPT_IGNOREVERTS},   {GFXMESHOPT_DONOTSPLIT, D3DXMESHOPT_DONOTSPLIT},
+    {GFXMESHOPT_DEVICEINDEPENDENT, D3DXMESHOPT_DEVICEINDEPENDENT},
 };
 
 // The effect module's compile flags. Optimisation level 1 is the default
 // and has no flag of its own.
-const SPair SHADER_FLAGS[] = {
+const SConversionPair SHADER_FLAGS[] = {
     {0x1, 0x1},     {0x2, 0x2},     {0x4, 0x4},       {0x8, 0x8},       {0x10, 0x10},    {0x20, 0x20},
     {0x40, 0x40},   {0x80, 0x80},   {0x100, 0x100},   {0x200, 0x200},   {0x400, 0x400},
     {0x800, 0x1000},   /* ENABLE_BACKWARDS_COMPATIBILITY */
@@ -316,26 +318,26 @@ constexpr uint32_t FX_DONOTSAVESHADERSTATE = 0x2;
 constexpr uint32_t FX_DONOTSAVESAMPLERSTATE = 0x4;
 constexpr uint32_t FX_NOT_CLONEABLE = 0x800;
 constexpr uint32_t FX_LARGEADDRESSAWARE = 0x20000;
-const SPair EFFECT_FLAGS[] = {
+const SConversionPair EFFECT_FLAGS[] = {
     {0x1, FX_DONOTSAVESAMPLERSTATE}, {0x2, FX_DONOTSAVESHADERSTATE}, {0x4, FX_DONOTSAVESTATE},
     {0x8, FX_NOT_CLONEABLE},         {0x10, FX_LARGEADDRESSAWARE},   {0x20, FX_DONOTSAVESTATE},
     {0x40, FX_DONOTSAVESAMPLERSTATE}, {0x80, FX_DONOTSAVESHADERSTATE},
 };
 // A parameter's description flags: shared, literal, annotation.
-const SPair PARAMETER_FLAGS[] = {{0x4 | 0x20, 0x1}, {0x2 | 0x80, 0x2}, {0x1 | 0x40, 0x4}};
+const SConversionPair PARAMETER_FLAGS[] = {{0x4 | 0x20, 0x1}, {0x2 | 0x80, 0x2}, {0x1 | 0x40, 0x4}};
 
 // The capability record's flag words: device bit, engine bit.
-struct SCapsPair
+struct SCapsBitPair
 {
     uint32_t device;
     uint32_t engine;
 };
 
 template <size_t N>
-uint32_t RenumberCaps(const SCapsPair (&table)[N], uint32_t deviceBits)
+uint32_t RenumberCaps(const SCapsBitPair (&table)[N], uint32_t deviceBits)
 {
     uint32_t result = 0;
-    for (const SCapsPair& pair : table) {
+    for (const SCapsBitPair& pair : table) {
         if ((deviceBits & pair.device) != 0) {
             result |= pair.engine;
         }
@@ -343,47 +345,47 @@ uint32_t RenumberCaps(const SCapsPair (&table)[N], uint32_t deviceBits)
     return result;
 }
 
-const SCapsPair CAPS_BITS[] = {{0x20000, 0x1}};
-const SCapsPair CAPS2_BITS[] = {
+const SCapsBitPair CAPS_BITS[] = {{0x20000, 0x1}};
+const SCapsBitPair CAPS2_BITS[] = {
     {0x20000, 0x2}, {0x100000, 0x4}, {0x10000000, 0x10}, {0x20000000, 0x20}, {0x40000000, 0x40}};
-const SCapsPair CAPS3_BITS[] = {{0x20, 0x100}, {0x80, 0x200}, {0x100, 0x400}, {0x200, 0x800}};
-const SCapsPair PRESENT_INTERVAL_BITS[] = {
+const SCapsBitPair CAPS3_BITS[] = {{0x20, 0x100}, {0x80, 0x200}, {0x100, 0x400}, {0x200, 0x800}};
+const SCapsBitPair PRESENT_INTERVAL_BITS[] = {
     {0x1, 0x2}, {0x2, 0x4}, {0x4, 0x8}, {0x8, 0x10}, {0x80000000u, 0x80000000u}};
-const SCapsPair CURSOR_BITS[] = {{0x1, 0x1}, {0x2, 0x2}};
-const SCapsPair DEV_BITS[] = {
+const SCapsBitPair CURSOR_BITS[] = {{0x1, 0x1}, {0x2, 0x2}};
+const SCapsBitPair DEV_BITS[] = {
     {0x10, 0x1},         {0x20, 0x2},        {0x40, 0x4},        {0x80, 0x8},        {0x100, 0x10},
     {0x200, 0x20},       {0x400, 0x40},      {0x800, 0x80},      {0x1000, 0x100},    {0x2000, 0x200},
     {0x4000, 0x400},     {0x8000, 0x800},    {0x10000, 0x1000},  {0x20000, 0x2000},  {0x80000, 0x4000},
     {0x100000, 0x8000},  {0x200000, 0x10000}, {0x400000, 0x20000}, {0x800000, 0x40000}, {0x1000000, 0x80000},
 };
-const SCapsPair PRIMITIVE_MISC_BITS[] = {
+const SCapsBitPair PRIMITIVE_MISC_BITS[] = {
     {0x2, 0x1},      {0x10, 0x2},     {0x20, 0x4},      {0x40, 0x8},      {0x80, 0x10},    {0x100, 0x20},
     {0x200, 0x40},   {0x400, 0x80},   {0x800, 0x100},   {0x1000, 0x200},  {0x4000, 0x400}, {0x8000, 0x800},
     {0x10000, 0x1000}, {0x20000, 0x2000}, {0x40000, 0x4000}, {0x100000, 0x8000},
 };
-const SCapsPair RASTER_BITS[] = {
+const SCapsBitPair RASTER_BITS[] = {
     {0x1, 0x1},        {0x10, 0x2},       {0x80, 0x4},        {0x100, 0x8},       {0x2000, 0x10},
     {0x8000, 0x20},    {0x10000, 0x40},   {0x20000, 0x80},    {0x40000, 0x100},   {0x100000, 0x200},
     {0x200000, 0x400}, {0x400000, 0x800}, {0x1000000, 0x1000}, {0x2000000, 0x2000}, {0x4000000, 0x4000},
     {0x8000000, 0x8000},
 };
-const SCapsPair SHADE_BITS[] = {{0x8, 0x1}, {0x200, 0x2}, {0x4000, 0x4}, {0x80000, 0x8}};
-const SCapsPair TEXTURE_BITS[] = {
+const SCapsBitPair SHADE_BITS[] = {{0x8, 0x1}, {0x200, 0x2}, {0x4000, 0x4}, {0x80000, 0x8}};
+const SCapsBitPair TEXTURE_BITS[] = {
     {0x1, 0x1},       {0x2, 0x2},       {0x4, 0x4},       {0x20, 0x8},       {0x40, 0x10},     {0x80, 0x20},
     {0x100, 0x40},    {0x400, 0x80},    {0x800, 0x100},   {0x2000, 0x200},   {0x4000, 0x400},  {0x8000, 0x800},
     {0x10000, 0x1000}, {0x20000, 0x2000}, {0x40000, 0x4000}, {0x200000, 0x8000},
 };
-const SCapsPair FILTER_BITS[] = {
+const SCapsBitPair FILTER_BITS[] = {
     {0x1000000, 0x1}, {0x2000000, 0x2}, {0x4000000, 0x4}, {0x8000000, 0x8}, {0x10000000, 0x10}, {0x100, 0x20},
     {0x200, 0x40},    {0x400, 0x80},    {0x800, 0x100},   {0x1000, 0x200},  {0x10000, 0x400},   {0x20000, 0x800},
 };
-const SCapsPair STRETCH_FILTER_BITS[] = {{0x1000000, 0x1}, {0x2000000, 0x2}, {0x100, 0x20}, {0x200, 0x40}};
-const SCapsPair ADDRESS_BITS[] = {{0x8, 0x1}, {0x4, 0x2}, {0x10, 0x4}, {0x2, 0x8}, {0x20, 0x10}, {0x1, 0x20}};
-const SCapsPair LINE_BITS[] = {{0x8, 0x1}, {0x20, 0x2}, {0x4, 0x4}, {0x10, 0x8}, {0x1, 0x10}, {0x2, 0x20}};
-const SCapsPair VERTEX_PROCESSING_BITS[] = {
+const SCapsBitPair STRETCH_FILTER_BITS[] = {{0x1000000, 0x1}, {0x2000000, 0x2}, {0x100, 0x20}, {0x200, 0x40}};
+const SCapsBitPair ADDRESS_BITS[] = {{0x8, 0x1}, {0x4, 0x2}, {0x10, 0x4}, {0x2, 0x8}, {0x20, 0x10}, {0x1, 0x20}};
+const SCapsBitPair LINE_BITS[] = {{0x8, 0x1}, {0x20, 0x2}, {0x4, 0x4}, {0x10, 0x8}, {0x1, 0x10}, {0x2, 0x20}};
+const SCapsBitPair VERTEX_PROCESSING_BITS[] = {
     {0x1, 0x1}, {0x2, 0x2}, {0x8, 0x4}, {0x10, 0x8}, {0x20, 0x10}, {0x40, 0x20}, {0x100, 0x40}, {0x200, 0x80}};
 
-void CopyText(char* out, size_t outSize, const char* in, size_t inSize)
+void CopyIdentifierText(char* out, size_t outSize, const char* in, size_t inSize)
 {
     // The device's fields need not hold a terminator: copy at most what both
     // sides hold and always end the text.
@@ -476,15 +478,15 @@ uint32_t GetD3DRenderStateValue(uint32_t state, uint32_t value)
     case VALUE_SHADE:
         return FindDevice(SHADE_MODES, value, 0);
     case VALUE_BLEND:
-        return InRun(value, GFXBLEND_ZERO, 15) ? value - GFXBLEND_ZERO + platform::D3DBLEND_ZERO : 0;
+        return IsInValueRun(value, GFXBLEND_ZERO, 15) ? value - GFXBLEND_ZERO + platform::D3DBLEND_ZERO : 0;
     case VALUE_CULL:
         return FindDevice(CULL_MODES, value, 0);
     case VALUE_CMP:
-        return InRun(value, GFXCMP_NEVER, 8) ? value - GFXCMP_NEVER + platform::D3DCMP_NEVER : 0;
+        return IsInValueRun(value, GFXCMP_NEVER, 8) ? value - GFXCMP_NEVER + platform::D3DCMP_NEVER : 0;
     case VALUE_FOG:
         return FindDevice(FOG_MODES, value, 0);
     case VALUE_STENCILOP:
-        return InRun(value, GFXSTENCILOP_KEEP, 8) ? value - GFXSTENCILOP_KEEP + platform::D3DSTENCILOP_KEEP : 0;
+        return IsInValueRun(value, GFXSTENCILOP_KEEP, 8) ? value - GFXSTENCILOP_KEEP + platform::D3DSTENCILOP_KEEP : 0;
     case VALUE_MATERIAL_SOURCE:
         return FindDevice(MATERIAL_SOURCES, value, 0);
     case VALUE_VERTEX_BLEND:
@@ -515,15 +517,15 @@ uint32_t GetGFXRenderStateValue(uint32_t state, uint32_t value)
     case VALUE_SHADE:
         return FindEngine(SHADE_MODES, value, 0);
     case VALUE_BLEND:
-        return InRun(value, platform::D3DBLEND_ZERO, 15) ? value - platform::D3DBLEND_ZERO + GFXBLEND_ZERO : 0;
+        return IsInValueRun(value, platform::D3DBLEND_ZERO, 15) ? value - platform::D3DBLEND_ZERO + GFXBLEND_ZERO : 0;
     case VALUE_CULL:
         return FindEngine(CULL_MODES, value, 0);
     case VALUE_CMP:
-        return InRun(value, platform::D3DCMP_NEVER, 8) ? value - platform::D3DCMP_NEVER + GFXCMP_NEVER : 0;
+        return IsInValueRun(value, platform::D3DCMP_NEVER, 8) ? value - platform::D3DCMP_NEVER + GFXCMP_NEVER : 0;
     case VALUE_FOG:
         return FindEngine(FOG_MODES, value, 0);
     case VALUE_STENCILOP:
-        return InRun(value, platform::D3DSTENCILOP_KEEP, 8)
+        return IsInValueRun(value, platform::D3DSTENCILOP_KEEP, 8)
                    ? value - platform::D3DSTENCILOP_KEEP + GFXSTENCILOP_KEEP
                    : 0;
     case VALUE_MATERIAL_SOURCE:
@@ -563,12 +565,12 @@ uint32_t GetGFXDeclUsage(uint32_t usage)
 
 uint32_t GetD3DDeclMethod(uint32_t method)
 {
-    return InRun(method, 1, 6) ? method : platform::D3DDECLMETHOD_DEFAULT;
+    return IsInValueRun(method, 1, 6) ? method : platform::D3DDECLMETHOD_DEFAULT;
 }
 
 uint32_t GetGFXDeclMethod(uint32_t method)
 {
-    return InRun(method, 1, 6) ? method : GFXDECLMETHOD_DEFAULT;
+    return IsInValueRun(method, 1, 6) ? method : GFXDECLMETHOD_DEFAULT;
 }
 
 uint32_t GetD3DDeclType(uint32_t type)
@@ -602,7 +604,7 @@ uint32_t GetGFXPrimitiveType(uint32_t primitiveType)
 
 uint32_t GetD3DResourceType(uint32_t type)
 {
-    if (!InRun(type, 1, 7)) {
+    if (!IsInValueRun(type, 1, 7)) {
         EchoDebugMessage("ERROR: (D3D9RendererUtility) Invalid argument passed to ::GetD3DResourceType.");
     }
     return type;
@@ -610,7 +612,7 @@ uint32_t GetD3DResourceType(uint32_t type)
 
 uint32_t GetGFXResourceType(uint32_t type)
 {
-    if (!InRun(type, 1, 7)) {
+    if (!IsInValueRun(type, 1, 7)) {
         EchoDebugMessage("ERROR: (D3D9RendererUtility) Invalid argument passed to ::GetGFXResourceType.");
     }
     return type;
@@ -618,7 +620,7 @@ uint32_t GetGFXResourceType(uint32_t type)
 
 uint32_t GetGFXTextureType(uint32_t resourceType)
 {
-    if (!InRun(resourceType, 3, 3)) {
+    if (!IsInValueRun(resourceType, 3, 3)) {
         EchoDebugMessage("ERROR: (D3D9RendererUtility) Invalid argument passed to ::GetGFXTextureType.");
     }
     return resourceType;
@@ -642,22 +644,22 @@ uint32_t GetD3DCubeMapFace(uint32_t face)
 
 uint32_t GetD3DMultisampleType(uint32_t type)
 {
-    return InRun(type, 1, 16) ? type : platform::D3DMULTISAMPLE_NONE;
+    return IsInValueRun(type, 1, 16) ? type : platform::D3DMULTISAMPLE_NONE;
 }
 
 uint32_t GetGFXMultisampleType(uint32_t type)
 {
-    return InRun(type, 1, 16) ? type : GFXMULTISAMPLE_NONE;
+    return IsInValueRun(type, 1, 16) ? type : GFXMULTISAMPLE_NONE;
 }
 
 uint32_t GetD3DDeviceType(uint32_t type)
 {
-    return InRun(type, 2, 3) ? type : platform::D3DDEVTYPE_HAL;
+    return IsInValueRun(type, 2, 3) ? type : platform::D3DDEVTYPE_HAL;
 }
 
 uint32_t GetGFXDeviceType(uint32_t type)
 {
-    return InRun(type, 2, 3) ? type : GFXDEVTYPE_HAL;
+    return IsInValueRun(type, 2, 3) ? type : GFXDEVTYPE_HAL;
 }
 
 uint32_t GetD3DUsage(uint32_t usage)
@@ -672,12 +674,12 @@ uint32_t GetGFXUsage(uint32_t usage)
 
 uint32_t GetD3DPool(uint32_t pool)
 {
-    return InRun(pool, 1, 3) ? pool : platform::D3DPOOL_DEFAULT;
+    return IsInValueRun(pool, 1, 3) ? pool : platform::D3DPOOL_DEFAULT;
 }
 
 uint32_t GetGFXPool(uint32_t pool)
 {
-    return InRun(pool, 1, 3) ? pool : 0;
+    return IsInValueRun(pool, 1, 3) ? pool : 0;
 }
 
 uint32_t GetD3DPresentInterval(uint32_t interval)
@@ -755,7 +757,7 @@ uint32_t GetD3DSamplerState(uint32_t type)
     if (type != 13) {
         EchoDebugMessage("GetD3DSamplerState: UNKNOWN sampler state");
     }
-    return END_VALUE;
+    return CONVERSION_END_VALUE;
 }
 
 uint32_t GetD3DTextureAddress(uint32_t address)
@@ -766,15 +768,15 @@ uint32_t GetD3DTextureAddress(uint32_t address)
     if (address != 5) {
         EchoDebugMessage("GetD3DTextureAddress: UNKNOWN texture address");
     }
-    return END_VALUE;
+    return CONVERSION_END_VALUE;
 }
 
 uint32_t GetGFXTextureAddress(uint32_t address)
 {
-    if (InRun(address, 1, 5)) {
+    if (IsInValueRun(address, 1, 5)) {
         return address - 1;
     }
-    if (address != END_VALUE) {
+    if (address != CONVERSION_END_VALUE) {
         EchoDebugMessage("GetGFXTextureAddress: UNKNOWN texture address");
     }
     return 5;
@@ -806,7 +808,7 @@ uint32_t GetD3DTextureStageState(uint32_t type)
     const uint32_t converted = FindDevice(TEXTURE_STAGE_STATES, type, 0);
     if (converted == 0) {
         EchoDebugMessage("GetD3DTextureStageState: UNKNOWN Texture Stage");
-        return END_VALUE;
+        return CONVERSION_END_VALUE;
     }
     return converted;
 }
@@ -816,23 +818,23 @@ uint32_t GetD3DTextureOp(uint32_t op)
     if (op <= 13) {
         return op + 1;
     }
-    if (InRun(op, 15, 6)) {
+    if (IsInValueRun(op, 15, 6)) {
         return op + 2;
     }
     const uint32_t converted = FindDevice(TEXTURE_OPS, op, 0);
     if (converted == 0) {
         EchoDebugMessage("ERROR: GetD3DTextureOp - UNKNOWN texture operation");
-        return END_VALUE;
+        return CONVERSION_END_VALUE;
     }
     return converted;
 }
 
 uint32_t GetGFXTextureOp(uint32_t op)
 {
-    if (InRun(op, 1, 14)) {
+    if (IsInValueRun(op, 1, 14)) {
         return op - 1;
     }
-    if (InRun(op, 17, 6)) {
+    if (IsInValueRun(op, 17, 6)) {
         return op - 2;
     }
     const uint32_t converted = FindEngine(TEXTURE_OPS, op, 0);
@@ -865,7 +867,7 @@ uint32_t GetD3DTextureTransformFlags(uint32_t flags)
     if (flags != 6) {
         EchoDebugMessage("GetD3DTextureTransformFlags: UKNOWN texture transform flags");
     }
-    return END_VALUE;
+    return CONVERSION_END_VALUE;
 }
 
 uint32_t GetGFXTextureTransformFlags(uint32_t flags)
@@ -876,7 +878,7 @@ uint32_t GetGFXTextureTransformFlags(uint32_t flags)
     if (flags == platform::D3DTTFF_PROJECTED) {
         return 5;
     }
-    if (flags != END_VALUE) {
+    if (flags != CONVERSION_END_VALUE) {
         EchoDebugMessage("GetGFXTextureTransformFlags: UKNOWN texture transform flags");
     }
     return 6;
@@ -890,15 +892,15 @@ uint32_t GetD3DLightType(uint32_t type)
     if (type != 3) {
         EchoDebugMessage("GetD3DLightType: UNKNOWN light type");
     }
-    return END_VALUE;
+    return CONVERSION_END_VALUE;
 }
 
 uint32_t GetGFXLightType(uint32_t type)
 {
-    if (InRun(type, 1, 3)) {
+    if (IsInValueRun(type, 1, 3)) {
         return type - 1;
     }
-    if (type != END_VALUE) {
+    if (type != CONVERSION_END_VALUE) {
         EchoDebugMessage("GetD3DLightType: UNKNOWN light type");
     }
     return GFXLIGHT_FORCE_DWORD;
@@ -963,15 +965,13 @@ uint32_t GetD3DXMeshOptimizeFlags(uint32_t flags)
 
 uint32_t GetD3DXCleanType(uint32_t cleanType)
 {
-    constexpr uint32_t CLEAN_BACKFACING = 0x1;
-    constexpr uint32_t CLEAN_BOWTIES = 0x2;
     switch (cleanType) {
-    case 2:
-        return CLEAN_BOWTIES;
-    case 16:
-        return CLEAN_BACKFACING | CLEAN_BOWTIES;
+    case GFXCLEAN_BOWTIES:
+        return D3DXCLEAN_BOWTIES;
+    case GFXCLEAN_SIMPLIFICATION:
+        return D3DXCLEAN_SIMPLIFICATION;
     default:
-        return CLEAN_BACKFACING;
+        return D3DXCLEAN_BACKFACING;
     }
 }
 
@@ -1020,12 +1020,30 @@ uint32_t GetGFXParameterType(uint32_t parameterType)
 
 uint32_t GetD3DXTrackPriority(uint32_t priority)
 {
-    return priority == 1 ? 1 : 0;
+    return priority == GFXPRIORITY_TRACK_HIGH ? D3DXPRIORITY_HIGH : D3DXPRIORITY_LOW;
 }
 
 uint32_t GetGFXTrackPriority(uint32_t priority)
 {
-    return priority == 1 ? 1 : 0;
+    return priority == D3DXPRIORITY_HIGH ? GFXPRIORITY_TRACK_HIGH : GFXPRIORITY_TRACK_LOW;
+}
+
+void GetD3DXTrackDesc(STrackDesc* out, const GFXTrackDesc& in)
+{
+    out->Priority = GetD3DXTrackPriority(in.priority);
+    out->Weight = in.weight;
+    out->Speed = in.speed;
+    out->Position = in.position;
+    out->Enable = in.enable != 0;
+}
+
+void GetGFXTrackDesc(GFXTrackDesc* out, const STrackDesc& in)
+{
+    out->priority = GetGFXTrackPriority(in.Priority);
+    out->weight = in.Weight;
+    out->speed = in.Speed;
+    out->position = in.Position;
+    out->enable = in.Enable ? 1 : 0;
 }
 
 void GetD3DDisplayMode(platform::D3DDISPLAYMODE* out, const GFXDisplayMode& in)
@@ -1123,9 +1141,9 @@ void GetGFXLight(GFXLight* out, const platform::D3DLIGHT9& in)
 
 void GetGFXAdapterIdentifier(GFXAdapterIdentifier* out, const platform::D3DADAPTER_IDENTIFIER9& in)
 {
-    CopyText(out->driver, sizeof(out->driver), in.Driver, sizeof(in.Driver));
-    CopyText(out->description, sizeof(out->description), in.Description, sizeof(in.Description));
-    CopyText(out->deviceName, sizeof(out->deviceName), in.DeviceName, sizeof(in.DeviceName));
+    CopyIdentifierText(out->driver, sizeof(out->driver), in.Driver, sizeof(in.Driver));
+    CopyIdentifierText(out->description, sizeof(out->description), in.Description, sizeof(in.Description));
+    CopyIdentifierText(out->deviceName, sizeof(out->deviceName), in.DeviceName, sizeof(in.DeviceName));
     out->driverVersion = in.DriverVersion;
     out->vendorId = in.VendorId;
     out->deviceId = in.DeviceId;
@@ -1156,7 +1174,7 @@ void GetD3DPresentParameters(platform::D3DPRESENT_PARAMETERS* out, const GFXPres
 void GetGFXCaps(GFXCaps* out, const platform::D3DCAPS9& in)
 {
     *out = GFXCaps{};
-    out->deviceType = InRun(in.DeviceType, 1, 3) ? in.DeviceType : GFXDEVTYPE_NULLREF;
+    out->deviceType = IsInValueRun(in.DeviceType, 1, 3) ? in.DeviceType : GFXDEVTYPE_NULLREF;
     out->adapterOrdinal = in.AdapterOrdinal;
     out->caps = RenumberCaps(CAPS_BITS, in.Caps);
     out->caps2 = RenumberCaps(CAPS2_BITS, in.Caps2);

@@ -14,8 +14,10 @@ struct GFXInputElement;
 struct GFXLight;
 struct GFXPresentParameters;
 struct GFXSurfaceDesc;
+struct GFXTrackDesc;
 struct GFXViewport;
 struct GFXVolumeDesc;
+struct STrackDesc;
 
 // The conversions between the engine's graphics vocabulary (the GFX headers)
 // and the device's Direct3D-shaped numbers (platform/gfx), and, for the
@@ -125,6 +127,9 @@ void GetD3DLight(platform::D3DLIGHT9* out, const GFXLight& in);
 void GetGFXLight(GFXLight* out, const platform::D3DLIGHT9& in);
 void GetGFXAdapterIdentifier(GFXAdapterIdentifier* out, const platform::D3DADAPTER_IDENTIFIER9& in);
 void GetD3DPresentParameters(platform::D3DPRESENT_PARAMETERS* out, const GFXPresentParameters& in);
+// An animation track's description: priority converted, the rest copied.
+void GetD3DXTrackDesc(STrackDesc* out, const GFXTrackDesc& in);
+void GetGFXTrackDesc(GFXTrackDesc* out, const STrackDesc& in);
 // The capability record with its flag words renumbered into the engine's bits.
 void GetGFXCaps(GFXCaps* out, const platform::D3DCAPS9& in);
 

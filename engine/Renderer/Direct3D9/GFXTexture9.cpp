@@ -12,19 +12,19 @@
 
 namespace
 {
-platform::SGfxGuid ToGuid(const GFXGuid& guid)
+platform::SGfxGuid ToDeviceGuid(const GFXGuid& guid)
 {
     platform::SGfxGuid out;
     std::memcpy(out.bytes, guid.bytes, sizeof(out.bytes));
     return out;
 }
 
-platform::RECT ToRect(const GFXRect& rect)
+platform::RECT ToTextureRect(const GFXRect& rect)
 {
     return platform::RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
-IGFXSurface* WrapSurface(platform::IGfxSurface* surface, const char* allocationMessage)
+IGFXSurface* WrapLevelSurface(platform::IGfxSurface* surface, const char* allocationMessage)
 {
     CGFXSurface9* wrapper = new (std::nothrow) CGFXSurface9(surface);
     if (wrapper == nullptr) {
@@ -98,17 +98,17 @@ GFXTEXTUREPRIORITY CGFXTexture9::GetPriority() const
 
 HRESULT CGFXTexture9::SetPrivateData(const GFXGuid& guid, const void* data, uint32_t bytes, uint32_t flags)
 {
-    return m_Texture != nullptr ? m_Texture->SetPrivateData(ToGuid(guid), data, bytes, flags) : E_FAIL;
+    return m_Texture != nullptr ? m_Texture->SetPrivateData(ToDeviceGuid(guid), data, bytes, flags) : E_FAIL;
 }
 
 HRESULT CGFXTexture9::GetPrivateData(const GFXGuid& guid, void* data, uint32_t* bytes)
 {
-    return m_Texture != nullptr ? m_Texture->GetPrivateData(ToGuid(guid), data, bytes) : E_FAIL;
+    return m_Texture != nullptr ? m_Texture->GetPrivateData(ToDeviceGuid(guid), data, bytes) : E_FAIL;
 }
 
 HRESULT CGFXTexture9::FreePrivateData(const GFXGuid& guid)
 {
-    return m_Texture != nullptr ? m_Texture->FreePrivateData(ToGuid(guid)) : E_FAIL;
+    return m_Texture != nullptr ? m_Texture->FreePrivateData(ToDeviceGuid(guid)) : E_FAIL;
 }
 
 bool CGFXTexture9::IsFlat() const
@@ -141,7 +141,7 @@ IGFXSurface* CGFXTexture9::GetTextureSurfaceLevel(uint32_t level)
         EchoDebugMessage("ERROR: (CGFXTexture9) Unable to retrieve surface pointer from a 2D texture object.");
         return nullptr;
     }
-    return WrapSurface(surface, "ERROR: (CGFXTexture9) Unable to allocate memory for a new surface instance in "
+    return WrapLevelSurface(surface, "ERROR: (CGFXTexture9) Unable to allocate memory for a new surface instance in "
                                 "::GetTextureSurfaceLevel.");
 }
 
@@ -156,7 +156,7 @@ HRESULT CGFXTexture9::LockRect(GFXLOCKTYPE lockType, uint32_t level, GFXLockedRe
     }
     platform::RECT d3dRect;
     if (rect != nullptr) {
-        d3dRect = ToRect(*rect);
+        d3dRect = ToTextureRect(*rect);
     }
     platform::D3DLOCKED_RECT d3dLocked;
     const HRESULT hr =
@@ -237,7 +237,7 @@ IGFXSurface* CGFXTexture9::GetCubeMapSurface(GFXCUBEMAPFACE face, uint32_t level
         EchoDebugMessage("ERROR: (CGFXTexture9) Unable to retrieve surface pointer from a 2D texture object.");
         return nullptr;
     }
-    return WrapSurface(surface, "ERROR: (CGFXTexture9) Unable to allocate memory for a new surface instance in "
+    return WrapLevelSurface(surface, "ERROR: (CGFXTexture9) Unable to allocate memory for a new surface instance in "
                                 "::GetTextureSurfaceLevel.");
 }
 

@@ -209,3 +209,21 @@ TEST_F(SettingsTest, PresentParametersAndFlagsFollowTheChoice)
     EXPECT_FALSE(multithreaded);
     EXPECT_EQ(d3dSettings->GetCreateFlagsWord(), platform::D3DCREATE_PUREDEVICE | platform::D3DCREATE_FPU_PRESERVE);
 }
+
+TEST_F(SettingsTest, MinimumsFilterTheModesEnumerated)
+{
+    auto modes = MakeModes(platform::D3DFMT_X8R8G8B8);
+    for (platform::D3DDISPLAYMODE mode : MakeModes(platform::D3DFMT_R5G6B5)) {
+        modes.push_back(mode);
+    }
+    adapter->Adapters()[0].modes = modes;
+    ASSERT_EQ(renderer->Create(nullptr), S_OK);
+    Settings().SetMinimumResolution(1024, 720);
+    Settings().SetMinimumChannelBits(8, 0);
+    ASSERT_EQ(Settings().Enumerate(nullptr), S_OK);
+    ASSERT_TRUE(Settings().FindBestFullscreenSettings());
+    const GFXAdapterInfo& info = *Settings().GetAdapterInfo();
+    ASSERT_EQ(info.displayModes.size(), 3u);   // 1024 x 768, 1280 x 720, 1920 x 1080 in 32 bits
+    EXPECT_EQ(info.displayModes[0].width, 1024u);
+    EXPECT_EQ(info.adapterFormats, (std::vector<uint32_t>{GFXFMT_X8R8G8B8}));
+}

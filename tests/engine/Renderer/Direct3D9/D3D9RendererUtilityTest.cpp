@@ -10,7 +10,9 @@
 #include "engine/Renderer/GFXSamplerStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/GFXAnimationTypes.h"
 #include "engine/Renderer/Image/ImageTypes.h"
+#include "engine/Renderer/Mesh/AnimationTypes.h"
 #include "platform/gfx/GfxRenderStates.h"
 #include "platform/gfx/GfxTextureStates.h"
 #include "platform/os/HResult.h"
@@ -200,6 +202,22 @@ TEST(D3D9RendererUtility, MeshAndEffectFlagsConvertBitForBit)
     EXPECT_EQ(GetGFXParameterFlags(0x1), 0x24u);
     EXPECT_EQ(GetGFXTrackPriority(1), 1u);
     EXPECT_EQ(GetD3DXTrackPriority(5), 0u);
+
+    GFXTrackDesc track;
+    track.priority = GFXPRIORITY_TRACK_HIGH;
+    track.speed = 2.0f;
+    track.position = 1.25;
+    track.enable = 1;
+    STrackDesc meshTrack;
+    GetD3DXTrackDesc(&meshTrack, track);
+    EXPECT_EQ(meshTrack.Priority, D3DXPRIORITY_HIGH);
+    EXPECT_EQ(meshTrack.Position, 1.25);
+    EXPECT_TRUE(meshTrack.Enable);
+    GFXTrackDesc back;
+    GetGFXTrackDesc(&back, meshTrack);
+    EXPECT_EQ(back.priority, GFXPRIORITY_TRACK_HIGH);
+    EXPECT_EQ(back.speed, 2.0f);
+    EXPECT_EQ(back.enable, 1);
 }
 
 TEST(D3D9RendererUtility, InputLayoutsConvertAndRefuseAListWithoutEnd)

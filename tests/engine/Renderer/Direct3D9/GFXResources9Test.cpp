@@ -1,9 +1,13 @@
+#include "engine/Renderer/Direct3D9/DeviceRenderToSurface.h"
 #include "engine/Renderer/Direct3D9/GFXInputLayout9.h"
+#include "engine/Renderer/Direct3D9/GFXRenderToSurface9.h"
 #include "engine/Renderer/Direct3D9/GFXSurface9.h"
 #include "engine/Renderer/Direct3D9/GFXTexture9.h"
 
 #include "engine/Renderer/Direct3D9/D3D9RendererUtility.h"
 #include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/GFXSamplerStates.h"
+#include "engine/Renderer/GFXTypes.h"
 #include "platform/gfx/GfxResult.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Renderer/Direct3D9/NullRendererFixture.h"
@@ -128,4 +132,59 @@ TEST_F(NullRendererTest, InputLayoutKeepsItsOwnElementsAndBindsItsDeclaration)
     EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_VERTEX_DECLARATION).count, 1u);
     EXPECT_EQ(renderer->SetInputLayout(nullptr), E_FAIL);
     layout->Release();
+}
+
+TEST_F(NullRendererTest, RenderToSurfaceDrawsIntoItsTargetAndPutsTheBackBufferBack)
+{
+    MakeDevice();
+    platform::IGfxSurface* deviceTarget = nullptr;
+    ASSERT_EQ(device->CreateRenderTarget(64, 32, platform::D3DFMT_A8R8G8B8, platform::D3DMULTISAMPLE_NONE, 0, 0,
+                                         &deviceTarget),
+              S_OK);
+    auto* target = new CGFXSurface9(deviceTarget);
+    target->AddRef();
+    CDeviceRenderToSurface* helper = nullptr;
+    ASSERT_EQ(CDeviceRenderToSurface::Create(device, 64, 32, platform::D3DFMT_A8R8G8B8, true, platform::D3DFMT_D24S8,
+                                             &helper),
+              S_OK);
+    auto* renderToSurface = new CGFXRenderToSurface9(helper);
+    renderToSurface->AddRef();
+
+    GFXRenderToSurfaceDesc desc;
+    ASSERT_EQ(renderToSurface->GetDesc(&desc), S_OK);
+    EXPECT_EQ(desc.width, 64u);
+    EXPECT_EQ(desc.depthStencil, 1);
+    EXPECT_EQ(desc.depthStencilFormat, 75u);
+    void* out = nullptr;
+    ASSERT_TRUE(renderToSurface->QueryInterface(GFXIID_RENDER_TO_SURFACE, &out));
+    EXPECT_EQ(out, static_cast<IGFXRenderToSurface*>(renderToSurface));
+    renderToSurface->Release();
+
+    GFXViewport viewport;
+    viewport.width = 64;
+    viewport.height = 32;
+    EXPECT_EQ(renderToSurface->BeginScene(target, nullptr), E_INVALIDARG);
+    ASSERT_EQ(renderToSurface->BeginScene(target, &viewport), S_OK);
+    platform::IGfxSurface* bound = nullptr;
+    ASSERT_EQ(device->GetRenderTarget(0, &bound), S_OK);
+    EXPECT_EQ(bound, deviceTarget);
+    bound->Release();
+    EXPECT_EQ(renderer->Clear(1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0, true, true, false), S_OK);
+    ASSERT_EQ(renderToSurface->EndScene(GFXFILTER_BOX), S_OK);
+    EXPECT_NE(renderToSurface->EndScene(GFXFILTER_BOX), S_OK);
+
+    ASSERT_EQ(device->GetRenderTarget(0, &bound), S_OK);
+    EXPECT_NE(bound, deviceTarget);
+    bound->Release();
+    GFXViewport restored;
+    ASSERT_EQ(renderer->GetViewport(&restored), S_OK);
+    EXPECT_EQ(restored.width, 1024u);
+
+    // Its depth surface lives in the default pool: a reset needs it gone.
+    target->Release();
+    EXPECT_EQ(renderer->ResetDevice(), platform::D3DERR_INVALIDCALL);
+    ASSERT_EQ(renderToSurface->OnLostDevice(), S_OK);
+    EXPECT_EQ(renderer->ResetDevice(), S_OK);
+    ASSERT_EQ(renderToSurface->OnResetDevice(), S_OK);
+    renderToSurface->Release();
 }

@@ -1,0 +1,117 @@
+#!/bin/bash
+# artgen's command line (--help 0, a bad command line 2) and broken texture
+# sources: each is refused with an "ERROR: " line naming its file and line,
+# its file is not written, and the good source beside it still is (exit 1).
+# A grey (L8) TGA and PNG are made and read back.
+#   artgen_errors_test.sh <artgen>
+set -u
+artgen="$1"
+source "$(dirname "$0")/tool_test_common.sh"
+
+# expect STATUS NAME ARGUMENTS...: runs artgen, checks its exit status.
+expect() {
+    local status="$1" name="$2"
+    shift 2
+    "$artgen" "$@" >"$work/$name.txt" 2>&1
+    local got=$?
+    [ "$got" -eq "$status" ] || fail "$name: exit status $got, expected $status"
+}
+
+expect 0 help --help
+grep -q "^usage: artgen COMMAND --out DIR" "$work/help.txt" || fail "no usage for --help"
+grep -q "^  gfx " "$work/help.txt" || fail "the usage lists no gfx command"
+expect 2 nothing
+expect 2 unknown-command paint --out "$work/o"
+expect 2 no-out gfx
+expect 2 out-without-folder gfx --out
+expect 2 unknown-option gfx --out "$work/o" --fast
+expect 2 two-commands gfx gfx --out "$work/o"
+grep -q "ERROR: artgen: unknown command 'paint'" "$work/unknown-command.txt" || fail "no line for an unknown command"
+
+good='output Good.png
+kind 2d
+size 4 4
+format X8R8G8B8
+paint solid FF102030'
+# refused NAME "WHERE: REASON" SOURCE: the source must fail with the line
+# "ERROR: artgen: <its path>:WHERE: REASON".
+refused() {
+    local name="$1" reason="$2" text="$3"
+    rm -rf "$work/src" "$work/out"
+    mkdir -p "$work/src/gfx"
+    printf '%s\n' "$good" >"$work/src/gfx/a_good.txt"
+    printf '%s\n' "$text" >"$work/src/gfx/b_bad.txt"
+    expect 1 "$name" gfx --sources "$work/src" --out "$work/out"
+    grep -qF "ERROR: artgen: $work/src/gfx/b_bad.txt:$reason" "$work/$name.txt" ||
+        fail "$name: no ERROR line '$reason'"
+    [ -f "$work/out/Good.png" ] || fail "$name: the good source was not written"
+    [ "$(find "$work/out" -type f | wc -l)" -eq 1 ] || fail "$name: a file of the bad source was written"
+}
+refused unknown-pattern "5: unknown pattern 'stars'" 'output Bad.png
+kind 2d
+size 4 4
+format X8R8G8B8
+paint stars 3 FFFFFFFF'
+refused short-colour "2: 'FFF' is not a colour AARRGGBB" 'output Bad.png
+paint solid FFF'
+refused outside "1: output '../Bad.png' leaves the output folder" 'output ../Bad.png'
+refused unknown-file "1: output 'Bad.gif' is not .png, .tga, .bmp or .dds" 'output Bad.gif'
+refused png-with-mips "5: png holds one picture: kind 2d, levels 1, no DXT1" 'output Bad.png
+size 4 4
+format X8R8G8B8
+levels full
+paint solid FF000000'
+refused cube-not-square "5: cube faces are square" 'output Bad.dds
+kind cube
+size 8 4
+format X8R8G8B8
+paint solid FF000000'
+refused mips-need-powers "5: mip levels need sides that are powers of two" 'output Bad.dds
+size 6 4
+format X8R8G8B8
+levels 2
+paint solid FF000000'
+refused too-large "2: sides are 1..256, depth 1..64" 'output Bad.png
+size 512 4'
+refused short-row "6: a pixel row of 2 characters, 3 expected" 'output Bad.png
+size 4 4
+format X8R8G8B8
+key a FF000000
+paint pixels 3 1
+aa'
+refused unknown-key "4: pixel 'b' has no key" 'output Bad.png
+key a FF000000
+paint pixels 2 1
+ab'
+refused grid-cut "3: the pixel grid ends after 0 of 2 rows" 'output Bad.png
+key a FF000000
+paint pixels 1 2'
+refused no-format "3: output, size and format are needed" 'output Bad.png
+size 4 4
+paint solid FF000000'
+refused face-not-cube "7: face lines belong to kind cube" 'output Bad.dds
+kind cube
+size 4 4
+format X8R8G8B8
+face 2
+paint solid FF000000
+kind 2d'
+refused same-output-other-case " output good.PNG is also made by" 'output good.PNG
+size 4 4
+format X8R8G8B8
+paint solid FF000000'
+
+expect 1 no-sources gfx --sources "$work/none" --out "$work/out"
+grep -q "ERROR: artgen: the sources folder '$work/none/gfx' cannot be read" "$work/no-sources.txt" ||
+    fail "no line for a missing sources folder"
+
+# Grey art: L8 as TGA and PNG, read back by artgen's own check.
+rm -rf "$work/src" "$work/out"
+mkdir -p "$work/src/gfx"
+for file in Grey.tga Grey.png; do
+    printf 'output %s\nsize 8 2\nformat L8\npaint gradient x FF000000 FFFFFFFF\n' "$file" >"$work/src/gfx/$file.txt"
+done
+expect 0 grey gfx --sources "$work/src" --out "$work/out"
+grep -qF "Grey.png: 2d 8x2 L8, 1 level," "$work/grey.txt" || fail "no line for the grey PNG"
+[ -f "$work/out/Grey.tga" ] && [ -f "$work/out/Grey.png" ] || fail "the grey files were not written"
+echo "PASS"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// What every artgen command is given: the folder of its readable sources
+// (the command's own subfolder), the folder it writes into, and the log
+// where the engine's modules say why they refused something.
+struct SArtGenFolders
+{
+    std::string sources;
+    std::string out;
+    std::string log;
+};
+
+// 0 when every file was made and written, 1 when any failed (each failure
+// printed as an "ERROR: " line on standard error).
+using ArtGenCommand = int (*)(const SArtGenFolders& folders);
+
+// gfx: the sample textures of data/Gfx from tools/artgen/gfx/**/*.txt.
+int RunArtGenGfx(const SArtGenFolders& folders);

@@ -1,0 +1,238 @@
+#include "tools/artgen/ArtGen.h"
+
+#include "engine/Renderer/Image/Image.h"
+#include "engine/Renderer/Image/ImageConvert.h"
+#include "engine/Renderer/Image/ImageFile.h"
+#include "tools/artgen/PngEncoder.h"
+#include "tools/artgen/TextureImage.h"
+#include "tools/artgen/TexturePaint.h"
+#include "tools/artgen/TextureSource.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace platform;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const KIND_NAMES[] = {"2d", "cube", "volume"};
+
+ImageFileFormat ToImageFileFormat(const std::string& fileFormat)
+{
+    return fileFormat == "tga" ? IMAGE_FILE_TGA : fileFormat == "bmp" ? IMAGE_FILE_BMP : IMAGE_FILE_DDS;
+}
+
+// The descriptions below the folder, in one order on every machine.
+bool ListSources(const std::string& folder, std::vector<fs::path>& sources)
+{
+    std::error_code error;
+    fs::recursive_directory_iterator walk(folder, error);
+    for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+        if (walk->is_regular_file(error) && walk->path().extension() == ".txt") {
+            sources.push_back(walk->path());
+        }
+    }
+    if (error) {
+        std::fprintf(stderr, "ERROR: artgen: the sources folder '%s' cannot be read (%s)\n", folder.c_str(),
+                     error.message().c_str());
+        return false;
+    }
+    std::sort(sources.begin(), sources.end(),
+              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+    if (sources.empty()) {
+        std::fprintf(stderr, "ERROR: artgen: no *.txt source in '%s'\n", folder.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The file's bytes: PNG by artgen's own writer, the others by the engine's.
+bool EncodeTexture(const STextureSource& source, const ArtFaces& faces, const std::string& log, CImage& image,
+                   std::vector<uint8_t>& bytes, std::string& error)
+{
+    if (!BuildArtImage(faces, source, image, error)) {
+        error += " (see " + log + ")";
+        return false;
+    }
+    if (source.fileFormat == "png") {
+        return EncodeArtPng(faces[0][0], source.format, bytes, error);
+    }
+    if (FAILED(WriteImageToMemory(image, ToImageFileFormat(source.fileFormat), source.output.c_str(), bytes))) {
+        error = "the engine's " + source.fileFormat + " writer refused the image (see " + log + ")";
+        return false;
+    }
+    return true;
+}
+
+// DXT1 keeps the texels' colours only roughly, so the blocks are checked by
+// decoding them: every level's texels within a mean of
+// MAX_DXT1_MEAN_DIFFERENCE levels a channel of what was painted. A broken
+// encoder misses that by far.
+constexpr uint32_t MAX_DXT1_MEAN_DIFFERENCE = 8;
+
+bool CheckDxt1Closeness(const ArtFaces& faces, const CImage& read, std::string& error)
+{
+    CImage decoded;
+    if (FAILED(ConvertImage(read, D3DFMT_A8R8G8B8, decoded))) {
+        error = "the engine cannot decode the DXT1 blocks";
+        return false;
+    }
+    for (uint32_t face = 0; face < faces.size(); ++face) {
+        for (uint32_t level = 0; level < faces[face].size(); ++level) {
+            const SArtLevel& painted = faces[face][level];
+            const SImageLevel texels = decoded.GetLevel(face, level);
+            uint64_t sum = 0;
+            uint64_t opaque = 0;
+            for (size_t i = 0; i < painted.texels.size(); ++i) {
+                // Transparent texels keep no colour in DXT1.
+                if ((painted.texels[i] >> 24) < 128) {
+                    continue;
+                }
+                ++opaque;
+                // A8R8G8B8 is stored blue first.
+                for (uint32_t c = 0; c < 3; ++c) {
+                    const int32_t want = int32_t((painted.texels[i] >> (8 * c)) & 0xFF);
+                    sum += uint64_t(std::abs(want - int32_t(texels.data[i * 4 + c])));
+                }
+            }
+            if (sum > uint64_t(MAX_DXT1_MEAN_DIFFERENCE) * 3 * opaque) {
+                error = "DXT1 level " + std::to_string(level) + " decodes far from the painted texels";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What the engine reads back from the bytes is what was painted: the kind,
+// sizes and levels, and the texels (DDS: every byte of every level; the
+// others: level 0 as A8R8G8B8, since they store some formats in others).
+bool CheckReadBack(const STextureSource& source, const ArtFaces& faces, const CImage& image,
+                   const std::vector<uint8_t>& bytes, const std::string& log, std::string& error)
+{
+    CImage read;
+    SImageInfo info;
+    if (FAILED(ReadImageFromMemory(bytes.data(), bytes.size(), source.output.c_str(), read, &info))) {
+        error = "the engine cannot read the file back (see " + log + ")";
+        return false;
+    }
+    if (info.width != image.GetWidth() || info.height != image.GetHeight() || info.depth != image.GetDepth() ||
+        info.mipLevels != image.GetLevelCount() || info.resourceType != image.GetKind()) {
+        error = "the engine reads back another kind, size or level count";
+        return false;
+    }
+    if (source.fileFormat == "dds") {
+        if (read.GetFormat() != image.GetFormat() || read.GetBytes() != image.GetBytes()) {
+            error = "the engine reads back other texels";
+            return false;
+        }
+        return source.format != "DXT1" || CheckDxt1Closeness(faces, read, error);
+    }
+    CImage expected;
+    CImage got;
+    if (FAILED(ConvertImage(image, D3DFMT_A8R8G8B8, expected)) || FAILED(ConvertImage(read, D3DFMT_A8R8G8B8, got)) ||
+        expected.GetBytes() != got.GetBytes()) {
+        error = "the engine reads back other texels";
+        return false;
+    }
+    return true;
+}
+
+// Written beside the target and renamed, so that a file is whole or absent.
+bool WriteWhole(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error)
+{
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    const fs::path part = path.string() + ".part";
+    {
+        std::ofstream file(part, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!file.flush()) {
+            error = "cannot be written";
+            fs::remove(part, code);
+            return false;
+        }
+    }
+    fs::rename(part, path, code);
+    if (code) {
+        error = "cannot be written (" + code.message() + ")";
+        fs::remove(part, code);
+        return false;
+    }
+    return true;
+}
+
+std::string LowerCase(std::string text)
+{
+    for (char& c : text) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+} // namespace
+
+int RunArtGenGfx(const SArtGenFolders& folders)
+{
+    std::vector<fs::path> paths;
+    if (!ListSources(folders.sources, paths)) {
+        return 1;
+    }
+    // Data names are matched without regard to letter case: two outputs
+    // that differ only in case would be one file to the game.
+    std::map<std::string, std::string> outputs;
+    size_t written = 0;
+    size_t failed = 0;
+    for (const fs::path& path : paths) {
+        const std::string name = path.generic_string();
+        STextureSource source;
+        std::string error;
+        CImage image;
+        std::vector<uint8_t> bytes;
+        bool ok = ReadTextureSource(name, source, error);
+        if (ok) {
+            const auto [at, inserted] = outputs.emplace(LowerCase(source.output), name);
+            if (!inserted) {
+                error = name + ": output " + source.output + " is also made by " + at->second;
+                ok = false;
+            }
+        }
+        if (ok) {
+            const ArtFaces faces = PaintTexture(source);
+            ok = EncodeTexture(source, faces, folders.log, image, bytes, error) &&
+                 CheckReadBack(source, faces, image, bytes, folders.log, error) &&
+                 WriteWhole(fs::path(folders.out) / source.output, bytes, error);
+            if (!ok) {
+                error = source.output + " (from " + name + "): " + error;
+            }
+        }
+        if (!ok) {
+            std::fprintf(stderr, "ERROR: artgen: %s\n", error.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s: %s %ux%u", source.output.c_str(), KIND_NAMES[int(source.kind)], source.width,
+                    source.height);
+        if (source.kind == EArtKind::Volume) {
+            std::printf("x%u", source.depth);
+        }
+        std::printf(" %s, %u level%s, %zu bytes\n", source.format.c_str(), source.levels,
+                    source.levels == 1 ? "" : "s", bytes.size());
+        ++written;
+    }
+    std::printf("artgen gfx: %zu files written to %s", written, folders.out.c_str());
+    if (failed != 0) {
+        std::printf(", %zu failed", failed);
+    }
+    std::printf("\n");
+    return failed == 0 ? 0 : 1;
+}
