@@ -249,11 +249,7 @@ HRESULT CGFXAnimationController9::GetTrackDesc(uint32_t track, GFXTrackDesc* des
     STrackDesc native;
     const HRESULT result = m_Controller->GetTrackDesc(track, native);
     if (SUCCEEDED(result)) {
-        desc->priority = GetGFXTrackPriority(native.Priority);
-        desc->weight = native.Weight;
-        desc->speed = native.Speed;
-        desc->position = native.Position;
-        desc->enable = native.Enable ? 1 : 0;
+        GetGFXTrackDesc(desc, native);
     }
     return result;
 }
@@ -296,11 +292,7 @@ HRESULT CGFXAnimationController9::SetTrackDesc(uint32_t track, const GFXTrackDes
         return E_FAIL;
     }
     STrackDesc native;
-    native.Priority = GetD3DXTrackPriority(desc->priority);
-    native.Weight = desc->weight;
-    native.Speed = desc->speed;
-    native.Position = desc->position;
-    native.Enable = desc->enable != 0;
+    GetD3DXTrackDesc(&native, *desc);
     return m_Controller->SetTrackDesc(track, native);
 }
 

@@ -258,7 +258,7 @@ TEST(D3D9LoadMeshHierarchyFromX, SkinnedStripGetsTwoSetsWithTheFirstOnTrackZero)
     ASSERT_NE(container->GetSkinnedMesh(), nullptr);
     ASSERT_EQ(container->GetMaterials().size(), 1u);
     EXPECT_EQ(container->GetMaterials()[0].materialName, "Cloth");
-    EXPECT_EQ(container->GetMaterials()[0].textureFileName, "SampleChecker.png");
+    EXPECT_EQ(container->GetMaterials()[0].textureFileName, "Gfx/Samples/SampleChecker.png");
     ASSERT_EQ(container->LinkBoneMatrices(loaded.root.Get()), S_OK);
     const SmartPtr<IGFXTransformFrame> tip = Held(loaded.root->FindFrame("Tip"));
     EXPECT_EQ(container->GetBoneMatrixPointer(1), tip->GetCombinedMatrixPointer());
