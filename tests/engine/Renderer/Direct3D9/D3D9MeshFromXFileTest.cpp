@@ -156,6 +156,23 @@ TEST(D3D9LoadMeshFromX, RefusesBadInputWithoutHandingOutAMesh)
         EXPECT_LT(D3D9LoadMeshFromX((hostile + name).c_str(), 0, nullptr, nullptr, &mesh), 0);
         EXPECT_EQ(mesh, nullptr);
     }
+    // Every fixture either fails with nothing handed out or gives a mesh
+    // whose indices all lie inside its vertices.
+    for (const auto& entry : std::filesystem::directory_iterator(hostile)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        IGFXMesh* made = nullptr;
+        if (FAILED(D3D9LoadMeshFromX(entry.path().string().c_str(), 0, nullptr, nullptr, &made))) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        const SmartPtr<IGFXMesh> loaded = Held(made);
+        void* indices = nullptr;
+        ASSERT_EQ(loaded->LockIndexBuffer(GFXLOCK_READ, &indices), S_OK);
+        for (uint32_t i = 0; i < loaded->GetNumFaces() * 3; ++i) {
+            EXPECT_LT(static_cast<uint16_t*>(indices)[i], loaded->GetNumVertices());
+        }
+        loaded->UnlockIndexBuffer();
+    }
     IGFXMesh* mesh = nullptr;
     EXPECT_EQ(D3D9LoadMeshFromX(nullptr, 0, nullptr, nullptr, &mesh), E_INVALIDARG);
     EXPECT_LT(D3D9LoadMeshFromX(SampleX("Props/NoSuchModel.x").c_str(), 0, nullptr, nullptr, &mesh), 0);
