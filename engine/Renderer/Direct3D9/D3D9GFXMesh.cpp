@@ -212,6 +212,14 @@ void CGFXMesh9::SetNativeMesh(CMesh* mesh)
     m_Mesh = mesh;
 }
 
+HRESULT CGFXMesh9::DrawSubset(platform::IGfxDevice* device, uint32_t attributeId)
+{
+    if (!m_Mesh || device == nullptr) {
+        return E_FAIL;
+    }
+    return m_DeviceBuffers.DrawSubset(device, *m_Mesh, attributeId);
+}
+
 SmartPtr<CMesh> GetNativeMeshOf(IGFXMesh* mesh)
 {
     IGFXMesh9* native = nullptr;

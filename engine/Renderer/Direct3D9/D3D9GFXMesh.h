@@ -2,6 +2,7 @@
 
 #include "engine/Core/CoreUnknownImpl.h"
 #include "engine/Renderer/Direct3D9/IGFXMesh9.h"
+#include "engine/Renderer/Direct3D9/MeshDeviceBuffers.h"
 #include "engine/Renderer/IGFXMesh.h"
 
 // A CPU mesh (engine/Renderer/Mesh) behind the engine's mesh interface. The
@@ -41,12 +42,14 @@ public:
     HRESULT UnlockIndexBuffer() override;
     HRESULT GenerateAdjacency(float epsilon, uint32_t* adjacency) override;
     SmartPtr<CMesh> GetNativeMesh() override;
+    HRESULT DrawSubset(platform::IGfxDevice* device, uint32_t attributeId) override;
 
     // For the skin conversions and the builders.
     void SetNativeMesh(CMesh* mesh);
 
 private:
     SmartPtr<CMesh> m_Mesh;
+    CMeshDeviceBuffers m_DeviceBuffers;   // the mesh's copy on the device, remade as it changes
     uint32_t m_UserValue = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/Renderer/Direct3D9/GfxHolder.h"
 #include "engine/Renderer/Direct3D9/IGFXBuffer9.h"
 #include "engine/Renderer/Direct3D9/IGFXInputLayout9.h"
+#include "engine/Renderer/Direct3D9/IGFXMesh9.h"
 #include "engine/Renderer/Direct3D9/IGFXSurface9.h"
 #include "engine/Renderer/Direct3D9/IGFXTexture9.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
@@ -832,17 +833,23 @@ HRESULT CD3D9Renderer::DrawIndexed(int32_t baseVertexIndex, uint32_t firstIndex,
     return hr;
 }
 
-HRESULT CD3D9Renderer::DrawMeshSubset(IGFXMesh* mesh, uint32_t /*subset*/)
+HRESULT CD3D9Renderer::DrawMeshSubset(IGFXMesh* mesh, uint32_t subset)
 {
     GFX_THREAD_ONLY();
-    void* out = nullptr;
-    if (mesh == nullptr || !mesh->QueryInterface(GFXIID_MESH9, &out)) {
+    IGFXMesh9* native = nullptr;
+    if (mesh == nullptr || !mesh->QueryInterface(GFXIID_MESH9, reinterpret_cast<void**>(&native))) {
         return E_FAIL;
     }
-    // Waits for: CGFXMesh9
-    static_cast<ICoreUnknown*>(out)->Release();
-    EchoDebugMessage("ERROR: (CD3D9Renderer) ::DrawMeshSubset cannot draw a mesh yet.");
-    return E_NOTIMPL;
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    HRESULT hr = E_FAIL;
+    if (device) {
+        hr = native->DrawSubset(device.Get(), subset);
+    }
+    native->Release();
+    ++m_FrameStats.meshSubsetDraws;
+    m_FrameStats.vertices += mesh->GetNumVertices();
+    m_FrameStats.primitives += mesh->GetNumFaces();
+    return hr;
 }
 
 HRESULT CD3D9Renderer::SetStreamSourceFrequency(uint32_t stream, uint32_t value)

@@ -4,17 +4,21 @@
 #include "engine/Renderer/Direct3D9/GFXTexture9.h"
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
+#include "engine/Renderer/GFXMeshTypes.h"
+#include "engine/Renderer/IGFXMesh.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/Lib3DComponentFactory.h"
 #include "platform/gfx/GfxResult.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/Renderer/Direct3D9/NullRendererFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -350,4 +354,42 @@ TEST_F(NullRendererTest, FactoryRendererIsReleasedWithAWarningAtTheEnd)
     EXPECT_EQ(log.Count("WARNING (CAnimationFactory): Renderer not destroyed by the time the factory is destroyed."),
               1u);
     EXPECT_EQ(log.Count("LEAK"), 0u);
+}
+
+TEST_F(NullRendererTest, MeshSubsetsDrawTheirRangesAndUploadOnlyWhenTheMeshChanges)
+{
+    MakeDevice();
+    IGFXMesh* crate = nullptr;
+    const std::string path = std::string(GetTestDataDir()) + "/Gfx/Props/Crate.x";
+    ASSERT_EQ(renderer->LoadMeshFromX(path.c_str(), GFXMESH_MANAGED, nullptr, nullptr, &crate), S_OK);
+    GFXAttributeRange ranges[2];
+    uint32_t rangeCount = 2;
+    ASSERT_EQ(crate->GetAttributeTable(ranges, &rangeCount), S_OK);
+    ASSERT_EQ(rangeCount, 2u);
+
+    ASSERT_EQ(renderer->BeginScene(), S_OK);
+    EXPECT_EQ(renderer->DrawMeshSubset(crate, ranges[0].attribId), S_OK);
+    const platform::SNullGfxCallRecord& draw = device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE);
+    EXPECT_EQ(draw.count, 1u);
+    EXPECT_EQ(draw.args[5], ranges[0].faceCount);   // the range's faces, not the mesh's
+    EXPECT_EQ(renderer->DrawMeshSubset(crate, ranges[1].attribId), S_OK);
+    EXPECT_EQ(draw.args[5], ranges[1].faceCount);
+    const uint32_t creations = device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count;
+    EXPECT_EQ(renderer->DrawMeshSubset(crate, 7), S_FALSE);   // no range has it
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count, creations);
+
+    void* vertices = nullptr;
+    ASSERT_EQ(crate->LockVertexBuffer(GFXLOCK_WRITE, &vertices), S_OK);
+    ASSERT_EQ(crate->UnlockVertexBuffer(), S_OK);
+    EXPECT_EQ(renderer->DrawMeshSubset(crate, ranges[0].attribId), S_OK);
+    EXPECT_GT(device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count, creations);
+    ASSERT_EQ(renderer->EndScene(), S_OK);
+
+    renderer->EndFrameStatistics();
+    const GFXRenderStats& stats = renderer->GetLastFrameStatistics();
+    EXPECT_EQ(stats.meshSubsetDraws, 4u);
+    EXPECT_EQ(stats.vertices, 4u * crate->GetNumVertices());
+    EXPECT_EQ(stats.primitives, 4u * crate->GetNumFaces());
+    EXPECT_EQ(renderer->DrawMeshSubset(nullptr, 0), E_FAIL);
+    crate->Release();
 }
