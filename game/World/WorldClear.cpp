@@ -235,6 +235,7 @@ void CWorld::EmptyObjectLists()
         }
         Improvements.clear();
     }
+    NoteImprovementsChanged();
     ReleaseAll(Outposts, ImprovementLock);
     ReleaseAll(TileEffectImprovements, TileEffectImprovementLock);
     ReleaseAll(Mountains, MountainLock);
