@@ -425,6 +425,10 @@ public:
     std::vector<CWorldProp*> AttachedWorldProps;
     std::vector<CWorldProp*> TacticalAttachedWorldProps;
     mutable CRecursiveLock WorldPropLock;
+    // The entries of both attached lists, set under WorldPropLock whenever
+    // they change: every unit stat asks for the props on its tile, and with
+    // none attached (the usual case) the answer needs no lock.
+    std::atomic<int32_t> AttachedWorldPropCount{0};
     std::vector<CRiverObject*> RiverObjects;
     mutable CRecursiveLock RiverObjectLock;
     std::vector<CWorldRecord*> DynastyMembers;
@@ -1144,6 +1148,8 @@ public:
     int32_t GetNumWildlandsAreas() const { return int32_t(WildlandsInstances.size()); }
     int32_t GetNumConqueredWildlandsAreas() const;
     int32_t GetNumWildlandsTiles() const;
+    // Sets AttachedWorldPropCount from the lists (takes WorldPropLock).
+    void RecountAttachedWorldProps();
     // Appends, with a reference each, the live props of that map's attached
     // list on the tile; true when it appended any.
     bool CollectAttachedWorldPropsAtTile(int32_t x, int32_t y, int32_t tactical, std::vector<CWorldProp*>& out) const;

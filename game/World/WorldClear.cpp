@@ -251,6 +251,7 @@ void CWorld::EmptyObjectLists()
     ReleaseAll(AttachedWorldProps, WorldPropLock);
     ReleaseAll(TacticalWorldProps, WorldPropLock);
     ReleaseAll(TacticalAttachedWorldProps, WorldPropLock);
+    RecountAttachedWorldProps();
     ReleaseAll(RiverObjects, RiverObjectLock);
     // The family tree shows this game's members by their ids, which the
     // next game gives out again.
