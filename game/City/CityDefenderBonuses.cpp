@@ -1,7 +1,9 @@
 // The per-stat bonuses a city grants every unit stationed in it: from its
 // improvements' types and hub, its own modifiers and its owner's abilities
 // scaled by the city level. The stat calculation reads them on the computer
-// players' threads too, so each getter copies its map under the state lock.
+// players' threads too, so each getter looks its value up under the state
+// lock (a copy of the map, of every stat, cost more than the rest of the
+// stat's location effects).
 #include "game/City/City.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -28,10 +30,10 @@ namespace
 constexpr const char* DEFENDER_MOD_TYPE = "City";
 constexpr const char* DEFENDER_ATTRIBUTE = "AdjustDefendingUnit";
 
-float LookUpDefenderStat(const std::map<std::string, float>& copy, const char* statName, float missing)
+float LookUpDefenderStat(const std::map<std::string, float>& values, const char* statName, float missing)
 {
-    const auto found = statName != nullptr ? copy.find(statName) : copy.end();
-    return found != copy.end() ? found->second : missing;
+    const auto found = statName != nullptr ? values.find(statName) : values.end();
+    return found != values.end() ? found->second : missing;
 }
 
 std::vector<std::string> DefenderStatNames()
@@ -81,23 +83,20 @@ void CCity::AddDefenderStatPercentBonus(const char* statName, float percent)
 
 float CCity::GetDefenderStatBonus(const char* statName) const
 {
-    std::map<std::string, float> copy;
-    CopyDefenderStatBonuses(copy);
-    return LookUpDefenderStat(copy, statName, 0.0f);
+    CRecursiveLockGuard hold(m_StateLock);
+    return LookUpDefenderStat(m_DefenderStatBonuses, statName, 0.0f);
 }
 
 float CCity::GetDefenderStatMultiplier(const char* statName) const
 {
-    std::map<std::string, float> copy;
-    CopyDefenderStatMultipliers(copy);
-    return LookUpDefenderStat(copy, statName, 1.0f);
+    CRecursiveLockGuard hold(m_StateLock);
+    return LookUpDefenderStat(m_DefenderStatMultipliers, statName, 1.0f);
 }
 
 float CCity::GetDefenderStatPercentBonus(const char* statName) const
 {
-    std::map<std::string, float> copy;
-    CopyDefenderStatPercentBonuses(copy);
-    return LookUpDefenderStat(copy, statName, 0.0f);
+    CRecursiveLockGuard hold(m_StateLock);
+    return LookUpDefenderStat(m_DefenderStatPercentBonuses, statName, 0.0f);
 }
 
 void CCity::CopyDefenderStatBonuses(std::map<std::string, float>& out) const

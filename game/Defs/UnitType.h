@@ -376,6 +376,9 @@ public:
     bool HasAbilityBonusOptionNamed(const char* name) const;
     int32_t GetAbilityBonusOptionCount() const { return int32_t(m_SelectedAbilityBonusOptions.size()); }
     CAbilityBonusOption* GetAbilityBonusOptionByIndex(int32_t index) const;
+    // The options borrowed, for a read in a hot loop that must not touch
+    // their shared reference counts (every turn thread reads the same ones).
+    const std::vector<CAbilityBonusOption*>& PeekAbilityBonusOptions() const { return m_SelectedAbilityBonusOptions; }
     // Each option with a reference; with a type other than -1 an option is
     // left out when its bonus exists and does not list the type.
     void GetAbilityBonusOptions(std::vector<CAbilityBonusOption*>& out, int32_t abilityBonusType) const;

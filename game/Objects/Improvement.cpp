@@ -269,6 +269,11 @@ int32_t CImprovement::SetImprovementType(CImprovementType* type)
     }
     m_Type = type;
     m_Type->AddRef();
+    // A copy of the improvements whose type adjusts unit stats must be taken
+    // anew (CWorld::PeekStatImprovementSnapshot).
+    if (CWorld* world = GetWorld()) {
+        world->NoteImprovementsChanged();
+    }
     SetArtStyle(artStyle.c_str());
 
     if (finished) {

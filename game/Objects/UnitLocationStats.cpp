@@ -33,24 +33,46 @@ constexpr const char* UNIT_LOCATION_TEXT_TABLE = "UnitStats";
 constexpr int32_t UNIT_LOCATION_EMPIRE_LAND = 1;
 constexpr int32_t UNIT_LOCATION_KINGDOM_LAND = 2;
 
+bool IsOwnedStanding(const CImprovement* improvement, int32_t owner)
+{
+    return improvement != nullptr && improvement->GetOwner() == owner && !improvement->IsDestroyed();
+}
+
 // The owner's standing improvements whose type adjusts unit stats, in the
 // world's order, each held. Every stat of every unit comes here, from each
-// player's turn thread at once: one hold of the world's list for the walk,
-// where a look-up by index took its lock twice per improvement and had the
-// threads queue on it; and only the few that can matter are held, as the
-// reference counts of all the others, touched by every thread, had the
-// processors pass their cache lines to and fro.
+// player's turn thread at once: a worker of a batch walks the copy taken
+// before it started, which needs neither the list's lock nor a reference
+// of its own (PeekStatImprovementSnapshot), and holds nothing. Elsewhere
+// one hold of the world's list for the walk, and only the few that can
+// matter are held.
 std::vector<SmartPtr<CImprovement>> HoldOwnedStatImprovements(const CWorld& world, int32_t owner)
 {
     std::vector<SmartPtr<CImprovement>> owned;
     CRecursiveLockGuard hold(world.ImprovementLock);
     for (CImprovement* improvement : world.Improvements) {
-        if (improvement != nullptr && improvement->GetOwner() == owner && !improvement->IsDestroyed() &&
-            improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
+        if (IsOwnedStanding(improvement, owner) && improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
             owned.emplace_back(improvement);
         }
     }
     return owned;
+}
+
+template <class Visit>
+void ForOwnedStatImprovements(const CWorld& world, int32_t owner, Visit&& visit)
+{
+    if (const std::vector<CImprovement*>* snapshot = world.PeekStatImprovementSnapshot()) {
+        // The copy also has those whose type has since lost the modifier:
+        // they add nothing.
+        for (const CImprovement* improvement : *snapshot) {
+            if (IsOwnedStanding(improvement, owner)) {
+                visit(*improvement);
+            }
+        }
+        return;
+    }
+    for (const SmartPtr<CImprovement>& improvement : HoldOwnedStatImprovements(world, owner)) {
+        visit(*improvement);
+    }
 }
 
 std::string UnitLocationText(const char* key, const char* fallback, std::initializer_list<SFormatArg> args)
@@ -243,13 +265,13 @@ float CUnit::ApplyLocationStatEffects(const char* statName, float additive, floa
         map.Attach(world->GetMapData());
         ApplyMapTileStatBonus(map.Get(), x, y, statName, additive, multiplier, percent, breakdown);
         const int32_t owner = GetOwner();
-        const std::vector<SmartPtr<CImprovement>> owned =
-            owner >= 0 ? HoldOwnedStatImprovements(*world, owner) : std::vector<SmartPtr<CImprovement>>();
-        for (const SmartPtr<CImprovement>& improvement : owned) {
-            const bool onTile = improvement->GetTileX() == x && improvement->GetTileY() == y;
-            if (onTile || improvement->IsTileInZoneOfControl(x, y)) {
-                ApplyImprovementStatBonus(improvement.Get(), statName, additive, multiplier, percent, breakdown);
-            }
+        if (owner >= 0) {
+            ForOwnedStatImprovements(*world, owner, [&](const CImprovement& improvement) {
+                const bool onTile = improvement.GetTileX() == x && improvement.GetTileY() == y;
+                if (onTile || improvement.IsTileInZoneOfControl(x, y)) {
+                    ApplyImprovementStatBonus(&improvement, statName, additive, multiplier, percent, breakdown);
+                }
+            });
         }
     }
     const float territory = GetTerritoryStatBonus(statName);

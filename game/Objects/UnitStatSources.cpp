@@ -43,20 +43,26 @@ void CUnit::GetOwnAbilityOptions(std::vector<CAbilityBonusOption*>& out) const
 
 void CUnit::GetAbilityModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out) const
 {
-    std::vector<CAbilityBonusOption*> options;
-    GetOwnAbilityOptions(options);
-    for (const CAbilityBonusOption* option : options) {
-        option->GetUnitStatModifiers(statName, out);
+    // Every stat of every unit reads these from each turn thread at once:
+    // the options are read where they are held (the unit's under its lock),
+    // never taken and given back, as the shared options' reference counts
+    // had the processors pass their cache lines to and fro.
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        for (CDataDefObject* held : m_AbilityOptions) {
+            if (const auto* option = dynamic_cast<const CAbilityBonusOption*>(held)) {
+                option->GetUnitStatModifiers(statName, out);
+            }
+        }
     }
-    ReleaseAndClearRefVector(options, 1);
     if (m_UnitType == nullptr) {
         return;
     }
-    m_UnitType->GetAbilityBonusOptions(options, -1);
-    for (const CAbilityBonusOption* option : options) {
-        option->GetUnitStatModifiers(statName, out);
+    for (const CAbilityBonusOption* option : m_UnitType->PeekAbilityBonusOptions()) {
+        if (option != nullptr) {
+            option->GetUnitStatModifiers(statName, out);
+        }
     }
-    ReleaseAndClearRefVector(options, 1);
 }
 
 void CUnit::GatherArmyModifiersForStat(const char* statName, std::vector<COrvaneGameModifier*>& out,

@@ -401,6 +401,9 @@ public:
     mutable CRecursiveLock ItemLock;
     std::vector<CImprovement*> Improvements;
     mutable CRecursiveLock ImprovementLock;
+    // Raised whenever Improvements or an improvement's type changes, so that
+    // a snapshot taken of them knows when it no longer holds (any thread).
+    std::atomic<uint64_t> ImprovementVersion{0};
     std::vector<CImprovement*> Outposts;          // the standalone outposts, a reference each; under ImprovementLock
     std::vector<CMountain*> Mountains;
     mutable CRecursiveLock MountainLock;
@@ -422,6 +425,10 @@ public:
     std::vector<CWorldProp*> AttachedWorldProps;
     std::vector<CWorldProp*> TacticalAttachedWorldProps;
     mutable CRecursiveLock WorldPropLock;
+    // The entries of both attached lists, set under WorldPropLock whenever
+    // they change: every unit stat asks for the props on its tile, and with
+    // none attached (the usual case) the answer needs no lock.
+    std::atomic<int32_t> AttachedWorldPropCount{0};
     std::vector<CRiverObject*> RiverObjects;
     mutable CRecursiveLock RiverObjectLock;
     std::vector<CWorldRecord*> DynastyMembers;
@@ -434,6 +441,11 @@ public:
     uint32_t MajorPlayerCount = 0;
     std::map<std::string, int32_t> LimitedImprovements;
     CThread* AIThread = nullptr;                  // owned
+    // PeekStatImprovementSnapshot's copy (a reference each) and the
+    // ImprovementVersion it was taken at; written by the computer-player
+    // thread only while no worker of a batch runs, emptied by Clear.
+    std::vector<CImprovement*> StatImprovementSnapshot;
+    uint64_t StatImprovementSnapshotVersion = 0;
     EventSem* AITurnDoneEvent = nullptr;          // owned
     std::list<CWildlandsInstance*> WildlandsInstances;
     // Terrain types by internal name, in this order: "Land", "Submerged",
@@ -1136,6 +1148,8 @@ public:
     int32_t GetNumWildlandsAreas() const { return int32_t(WildlandsInstances.size()); }
     int32_t GetNumConqueredWildlandsAreas() const;
     int32_t GetNumWildlandsTiles() const;
+    // Sets AttachedWorldPropCount from the lists (takes WorldPropLock).
+    void RecountAttachedWorldProps();
     // Appends, with a reference each, the live props of that map's attached
     // list on the tile; true when it appended any.
     bool CollectAttachedWorldPropsAtTile(int32_t x, int32_t y, int32_t tactical, std::vector<CWorldProp*>& out) const;
@@ -1227,6 +1241,18 @@ public:
     // world's (AIThread, AITurnDoneEvent, both made here and ended by Clear);
     // it reads the players and the atomic flags, and every wait of it ends
     // when the thread is asked to stop.
+
+    // The standing improvements whose type adjusts unit stats, in list order,
+    // as the computer-player thread took them just before the running batch's
+    // workers started; null unless called on such a worker while nothing has
+    // raised ImprovementVersion since. Every unit stat of every player's turn
+    // reads them: a worker reads this copy without the list's lock, which the
+    // workers would otherwise queue on, once per stat. The entries are held
+    // until the next batch; whether each is still standing and whose it is
+    // are for the reader to check, as at the time of the copy they may since
+    // have changed.
+    const std::vector<CImprovement*>* PeekStatImprovementSnapshot() const;
+    void NoteImprovementsChanged() { ImprovementVersion.fetch_add(1); }
 
     void SetInlineTurnProcessing(bool inlineTurns) { InlineTurnProcessing = inlineTurns; }
     bool IsInlineTurnProcessing() const { return InlineTurnProcessing.load(); }

@@ -50,6 +50,8 @@ struct SWorkerTask
     uint32_t turn = 0;
     // A worker of the decisions batch, started with a share of the hold.
     bool holdsDecisions = false;
+    // Run on a worker thread of its own, not on the calling thread.
+    bool onWorker = false;
 };
 
 // What holds back the game thread's idle frames (WaitWhileFramesIdle): the
@@ -82,6 +84,35 @@ void WakeIdleFrames()
 // still has its share of the hold.
 thread_local bool t_DecisionWorker = false;
 thread_local bool t_HasDecisionShare = false;
+// Whether this thread is a worker of a batch, which may read the world's
+// stat improvement snapshot.
+thread_local bool t_BatchWorker = false;
+
+void ReleaseImprovements(std::vector<CImprovement*>& improvements)
+{
+    for (CImprovement* improvement : improvements) {
+        improvement->Release();
+    }
+    improvements.clear();
+}
+
+// Called while no worker runs and the game thread is between two delivery
+// passes, before the batch's workers start: their start orders the copy
+// before every read of it.
+void TakeStatImprovementSnapshot(CWorld& world)
+{
+    ReleaseImprovements(world.StatImprovementSnapshot);
+    // Read before the walk: a change made during it leaves the copy stale.
+    world.StatImprovementSnapshotVersion = world.ImprovementVersion.load();
+    CRecursiveLockGuard hold(world.ImprovementLock);
+    for (CImprovement* improvement : world.Improvements) {
+        // Destroyed ones too: the readers look at that as it stands then.
+        if (improvement != nullptr && improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
+            improvement->AddRef();
+            world.StatImprovementSnapshot.push_back(improvement);
+        }
+    }
+}
 
 void ReleaseDecisionShares(CWorld& world, int32_t shares)
 {
@@ -114,6 +145,7 @@ void RunPlayerTurnSteps(CPlayer& player, uint32_t turn)
 uint32_t ComputerPlayerTurnProc(void* argument)
 {
     SWorkerTask* task = static_cast<SWorkerTask*>(argument);
+    t_BatchWorker = task->onWorker;
     t_DecisionWorker = task->holdsDecisions;
     t_HasDecisionShare = task->holdsDecisions;
     // Each new thread's generator would otherwise start at 1 every turn.
@@ -127,6 +159,7 @@ uint32_t ComputerPlayerTurnProc(void* argument)
 uint32_t PlayerTurnStepsProc(void* argument)
 {
     SWorkerTask* task = static_cast<SWorkerTask*>(argument);
+    t_BatchWorker = task->onWorker;
     platform::CrtSrand(task->seed);
     RunPlayerTurnSteps(*task->player, task->turn);
     return 0;
@@ -185,6 +218,7 @@ int32_t RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thr
             continue;
         }
         task.holdsDecisions = holdDecisions;
+        task.onWorker = true;
         ++selected;
     }
     if (aiThread == nullptr) {
@@ -197,8 +231,13 @@ int32_t RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thr
         if (LockEventDeliveryOnThread(*aiThread, delivery) == 0) {
             return 0;
         }
+        TakeStatImprovementSnapshot(world);
         std::lock_guard<std::mutex> hold(world.DecisionHoldLock);
         world.DecisionShares += selected;
+    } else if (selected > 0) {
+        // A batch without the hold runs while the caller holds the delivery
+        // lock.
+        TakeStatImprovementSnapshot(world);
     }
     for (size_t index = 0; index < tasks.size(); ++index) {
         SWorkerTask& task = tasks[index];
@@ -358,8 +397,18 @@ void CWorld::StopAIThread()
         delete AIThread;
         AIThread = nullptr;
     }
+    // No worker is left to read it.
+    ReleaseImprovements(StatImprovementSnapshot);
     delete AITurnDoneEvent;
     AITurnDoneEvent = nullptr;
+}
+
+const std::vector<CImprovement*>* CWorld::PeekStatImprovementSnapshot() const
+{
+    if (!t_BatchWorker || ImprovementVersion.load() != StatImprovementSnapshotVersion) {
+        return nullptr;
+    }
+    return &StatImprovementSnapshot;
 }
 
 void CWorld::StartAITurns()

@@ -235,6 +235,7 @@ void CWorld::EmptyObjectLists()
         }
         Improvements.clear();
     }
+    NoteImprovementsChanged();
     ReleaseAll(Outposts, ImprovementLock);
     ReleaseAll(TileEffectImprovements, TileEffectImprovementLock);
     ReleaseAll(Mountains, MountainLock);
@@ -250,6 +251,7 @@ void CWorld::EmptyObjectLists()
     ReleaseAll(AttachedWorldProps, WorldPropLock);
     ReleaseAll(TacticalWorldProps, WorldPropLock);
     ReleaseAll(TacticalAttachedWorldProps, WorldPropLock);
+    RecountAttachedWorldProps();
     ReleaseAll(RiverObjects, RiverObjectLock);
     // The family tree shows this game's members by their ids, which the
     // next game gives out again.

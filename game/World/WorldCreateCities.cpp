@@ -95,6 +95,7 @@ void DiscardHub(CWorld& world, CImprovement* hub)
             hub->Release();
         }
     }
+    world.NoteImprovementsChanged();
     hub->RemoveFromWorld();
     hub->Release();
 }

@@ -121,6 +121,7 @@ void CWorld::CreateWorldProp(const char* name, int32_t x, int32_t y, const char*
             prop->AddRef();
             attached.push_back(prop);
         }
+        RecountAttachedWorldProps();
     }
     ++NextWorldPropID;
     if (prop == nullptr) {
@@ -199,6 +200,11 @@ void CWorld::DestroySwampAtTile(int32_t x, int32_t y, int32_t category, int32_t 
 bool CWorld::CollectAttachedWorldPropsAtTile(int32_t x, int32_t y, int32_t tactical,
                                              std::vector<CWorldProp*>& out) const
 {
+    // A prop attached meanwhile on another thread may be missed, as it
+    // would be by a look a moment earlier.
+    if (AttachedWorldPropCount.load() == 0) {
+        return false;
+    }
     bool appended = false;
     CRecursiveLockGuard hold(WorldPropLock);
     for (CWorldProp* prop : tactical != 0 ? TacticalAttachedWorldProps : AttachedWorldProps) {
@@ -240,4 +246,11 @@ void CWorld::PurgeDestroyedWorldProps()
         }
         list->erase(kept, list->end());
     }
+    RecountAttachedWorldProps();
+}
+
+void CWorld::RecountAttachedWorldProps()
+{
+    CRecursiveLockGuard hold(WorldPropLock);
+    AttachedWorldPropCount = int32_t(AttachedWorldProps.size() + TacticalAttachedWorldProps.size());
 }

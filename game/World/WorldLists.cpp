@@ -67,6 +67,7 @@ void CWorld::AddTacticalUnit(CWorldUnit* unit)
 void CWorld::AddImprovement(CImprovement* improvement)
 {
     Append(Improvements, ImprovementLock, improvement);
+    NoteImprovementsChanged();
 }
 
 void CWorld::AddTileEffectImprovement(CImprovement* improvement)
@@ -180,6 +181,7 @@ void CWorld::PurgeDestroyedMapObjects()
 {
     PurgeWildlandsObjects();
     PurgeDestroyedFromList(Improvements, ImprovementLock);
+    NoteImprovementsChanged();
     PurgeDestroyedFromList(TileEffectImprovements, TileEffectImprovementLock);
     PurgeDestroyedFromList(Mountains, MountainLock);
     PurgeDestroyedFromList(Forests, ForestLock);

@@ -246,6 +246,7 @@ void CWorld::ClearTacticalMapObjects()
     DropTacticalObjects(TacticalForests, ForestLock, mapper);
     DropTacticalObjects(TacticalWorldProps, WorldPropLock, mapper);
     DropTacticalObjects(TacticalAttachedWorldProps, WorldPropLock, mapper);
+    RecountAttachedWorldProps();
 }
 
 int32_t CWorld::LayOutTacticalMap(CMapSaver& image)
