@@ -160,7 +160,7 @@ HRESULT UploadImageToTexture(platform::IGfxDevice* device, platform::IGfxBaseTex
     STextureShape shape;
     if (device == nullptr || texture == nullptr || FAILED(GetShape(texture, shape)) ||
         image.GetKind() != shape.kind || image.GetFormat() != shape.format || image.GetWidth() != shape.width ||
-        image.GetHeight() != shape.height || image.GetLevelCount() < std::min(shape.levels, image.GetLevelCount())) {
+        image.GetHeight() != shape.height || image.GetDepth() != shape.depth || image.GetLevelCount() < shape.levels) {
         return E_FAIL;
     }
     // The locks write through the image's levels; they are only read here.

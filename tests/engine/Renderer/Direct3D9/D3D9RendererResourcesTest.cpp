@@ -9,6 +9,7 @@
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IGFXBuffer.h"
 #include "engine/Renderer/IGFXInputLayout.h"
+#include "engine/Renderer/IGFXRenderToSurface.h"
 #include "engine/Renderer/IGFXSurface.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "platform/gfx/GfxCaps.h"
@@ -431,4 +432,29 @@ TEST_F(RendererResourcesTest, FillThenFilterMakesTheMipChain)
     ASSERT_EQ(renderer->GetImageInfoFromFile(saved.c_str(), &info), S_OK);
     EXPECT_EQ(info.mipLevels, 4u);
     texture->Release();
+}
+
+TEST_F(RendererResourcesTest, SurfacesAndFormatQueries)
+{
+    Start();
+    EXPECT_EQ(renderer->CheckDeviceFormat(0, GFXRTYPE_TEXTURE, GFXFMT_A8R8G8B8), S_OK);
+    EXPECT_TRUE(FAILED(renderer->CheckDeviceFormat(0, GFXRTYPE_TEXTURE, 0xDEAD)));
+
+    IGFXSurface* depth = nullptr;
+    ASSERT_EQ(renderer->CreateDepthStencilSurface(&depth, 64, 64, GFXFMT_D24S8, 0, 0, true), S_OK);
+    EXPECT_EQ(LastCreation().args[1], uint32_t(platform::D3DPOOL_DEFAULT));
+    depth->Release();
+
+    // Plain surfaces take the pool of the access table, never its usage.
+    IGFXSurface* plain = nullptr;
+    ASSERT_EQ(renderer->CreateOffscreenPlainSurface(&plain, 8, 8, GFXFMT_A8R8G8B8, GFXACCESS_RENDERTARGET), S_OK);
+    EXPECT_EQ(LastCreation().args[1], uint32_t(platform::D3DPOOL_DEFAULT));
+    EXPECT_EQ(LastCreation().args[2], 0u);
+    plain->Release();
+
+    IGFXRenderToSurface* renderToSurface = nullptr;
+    ASSERT_EQ(renderer->CreateRenderToSurface(&renderToSurface, 32, 32, GFXFMT_A8R8G8B8, true, GFXFMT_D24S8), S_OK);
+    renderToSurface->Release();
+    EXPECT_EQ(renderer->CreateRenderToSurface(nullptr, 32, 32, GFXFMT_A8R8G8B8, false, 0), E_INVALIDARG);
+    EXPECT_EQ(renderer->CreateOffscreenPlainSurface(nullptr, 8, 8, GFXFMT_A8R8G8B8, GFXACCESS_MANAGED), E_FAIL);
 }
