@@ -144,9 +144,14 @@ HRESULT CNullGfxDevice::ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t& widt
 
 HRESULT CNullGfxDevice::OnCreateResource(CGfxResourceBase& resource)
 {
-    Record(NULL_CALL_CREATE_RESOURCE, S_OK,
+    HRESULT result = S_OK;
+    const auto* texture = dynamic_cast<const CGfxTextureBase*>(&resource);
+    if (texture != nullptr && m_MaxTextureLevels != 0 && texture->GetLevels() > m_MaxTextureLevels) {
+        result = D3DERR_NOTAVAILABLE;
+    }
+    Record(NULL_CALL_CREATE_RESOURCE, result,
            {resource.GetResourceType(), resource.GetResourcePool(), resource.GetUsage(), resource.GetFormat()});
-    return S_OK;
+    return result;
 }
 
 HRESULT CNullGfxDevice::Reset(D3DPRESENT_PARAMETERS* presentParameters)

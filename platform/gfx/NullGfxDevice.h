@@ -90,6 +90,9 @@ public:
     void SetCreateResult(HRESULT result) { m_CreateResult = result; }
     void SetMaxMultisampleCount(uint32_t count) { m_MaxMultisampleCount = count; }
     void SetDisplayModes(const std::vector<std::pair<uint32_t, uint32_t>>& modes) { m_Modes = modes; }
+    // Textures of more levels than this are refused with D3DERR_NOTAVAILABLE,
+    // as by hardware that cannot keep a mip chain in some format; 0 lifts it.
+    void SetMaxTextureLevels(uint32_t levels) { m_MaxTextureLevels = levels; }
     // The record GetDeviceCaps answers after the next creation.
     void SetCaps(const D3DCAPS9& caps) { m_CapsToUse = caps; }
 
@@ -109,6 +112,7 @@ private:
 
     HRESULT m_CreateResult = S_OK;
     uint32_t m_MaxMultisampleCount = 16;
+    uint32_t m_MaxTextureLevels = 0;
     std::vector<std::pair<uint32_t, uint32_t>> m_Modes;
     D3DCAPS9 m_CapsToUse;
     SNullGfxCallRecord m_Calls[NULL_CALL_COUNT];

@@ -85,14 +85,13 @@ TEST_F(HandlesTest, HeldDynamicBufferLogsAtTheLossAndComesBackAsItWas)
     EXPECT_EQ(held->GetRefCount(), 1);   // the handle let go of its own reference
     held->Release();                     // the device refuses a reset while it is held
 
-    drawManager.m_Made->m_BufferCalls.clear();
     ASSERT_EQ(drawManager.ValidateDevice(), S_OK);
     ASSERT_TRUE(handle->IsLoaded());
-    ASSERT_EQ(drawManager.m_Made->m_BufferCalls.size(), 1u);
-    const CNullResourceRenderer::SBufferCall& call = drawManager.m_Made->m_BufferCalls[0];
-    EXPECT_EQ(call.bytes, 4096u);
-    EXPECT_EQ(call.access, GFXBUFFERACCESS_DYNAMIC);
-    EXPECT_EQ(call.usage, usage);
+    // Made again in the default pool with the dynamic usage it had.
+    const platform::SNullGfxCallRecord& call = device->GetCall(platform::NULL_CALL_CREATE_RESOURCE);
+    EXPECT_EQ(call.args[0], uint32_t(platform::D3DRTYPE_VERTEXBUFFER));
+    EXPECT_EQ(call.args[1], uint32_t(platform::D3DPOOL_DEFAULT));
+    EXPECT_EQ(call.args[2], platform::D3DUSAGE_DYNAMIC | platform::D3DUSAGE_WRITEONLY);
     IGFXBuffer* remade = handle->GetBuffer();
     ASSERT_NE(remade, nullptr);
     EXPECT_EQ(remade->GetSize(), 4096u);
@@ -110,10 +109,8 @@ TEST_F(HandlesTest, StaticBufferIgnoresTheLoss)
     IGFXBuffer* before = handle->GetBuffer();
 
     LoseDevice();
-    drawManager.m_Made->m_BufferCalls.clear();
     ASSERT_EQ(drawManager.ValidateDevice(), S_OK);   // a managed buffer does not block the reset
     EXPECT_TRUE(handle->IsLoaded());
-    EXPECT_TRUE(drawManager.m_Made->m_BufferCalls.empty());
     IGFXBuffer* after = handle->GetBuffer();
     EXPECT_EQ(after, before);
     after->Release();
@@ -125,9 +122,9 @@ TEST_F(HandlesTest, CreateResourceOnALoadedHandle)
     SmartPtr<CVertexBufferWrapper> buffer;
     buffer.Reset(MakeVertexBuffer("Loaded.vb", 64, GFXBUFFERACCESS_STATIC, 0));
     buffer->Release();
-    drawManager.m_Made->m_BufferCalls.clear();
+    const uint32_t creations = device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count;
     EXPECT_EQ(buffer->CreateResource(), S_OK);
-    EXPECT_TRUE(drawManager.m_Made->m_BufferCalls.empty());
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count, creations);
 
     SmartPtr<CInputLayoutWrapper> layout(new CInputLayoutWrapper());
     layout->SetLoaded(true);
@@ -136,9 +133,10 @@ TEST_F(HandlesTest, CreateResourceOnALoadedHandle)
 
 TEST_F(HandlesTest, FailedCreationsAnswerTheirResult)
 {
-    // The renderer cannot make layouts or text meshes yet: each handle
-    // answers that failure, not success, and stays unloaded.
-    const GFXInputElement elements[] = {MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0),
+    // A layout the device refuses (stream 16 is past the last one) and a
+    // text mesh, which the renderer cannot make yet: each handle answers
+    // that failure, not success, and stays unloaded.
+    const GFXInputElement elements[] = {MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0, 16),
                                         GFXInputElementEnd()};
     SmartPtr<CInputLayoutWrapper> layout(new CInputLayoutWrapper());
     layout->SetName("Layout");
@@ -167,16 +165,24 @@ TEST_F(HandlesTest, FailedCreationsAnswerTheirResult)
 
 TEST_F(HandlesTest, RenderTargetIsMadeAgainAfterTheReset)
 {
+    // What a reset makes by itself (the device's own surfaces).
+    uint32_t creations = device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count;
+    LoseDevice();
+    ASSERT_EQ(drawManager.ValidateDevice(), S_OK);
+    const uint32_t resetCreations = device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count - creations;
+
     SmartPtr<CRenderTargetSurfaceWrapper> target(new CRenderTargetSurfaceWrapper());
     target->SetName("Target");
     target->SetSize(256, 128);
     ASSERT_EQ(target->CreateResource(), S_OK);
     ASSERT_TRUE(target->IsLoaded());
+    creations = device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count;
 
     LoseDevice();
     ASSERT_EQ(drawManager.ValidateDevice(), S_OK);   // the reset was not refused: the target let go first
     EXPECT_TRUE(target->IsLoaded());
-    EXPECT_EQ(drawManager.m_Made->m_RenderTargetCalls, 2u);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).count, creations + resetCreations + 1);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_CREATE_RESOURCE).args[0], uint32_t(platform::D3DRTYPE_SURFACE));
 }
 
 TEST_F(HandlesTest, HeldDefaultPoolObjectMakesTheResetFailAndTheProgramQuit)

@@ -1,0 +1,497 @@
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/Renderer/Direct3D9/D3D9Renderer.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererUtility.h"
+#include "engine/Renderer/Direct3D9/D3D9ResourceAccess.h"
+#include "engine/Renderer/Direct3D9/GFXTexture9.h"
+#include "engine/Renderer/Direct3D9/GfxHolder.h"
+#include "engine/Renderer/Direct3D9/IGFXSurface9.h"
+#include "engine/Renderer/Direct3D9/IGFXTexture9.h"
+#include "engine/Renderer/Direct3D9/TextureImageTransfer.h"
+#include "engine/Renderer/GFXCaps.h"
+#include "engine/Renderer/GFXInterfaceIds.h"
+#include "engine/Renderer/GFXMath.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "engine/Renderer/IGFXTexture.h"
+#include "engine/Renderer/Image/Image.h"
+#include "engine/Renderer/Image/ImageFile.h"
+#include "engine/Renderer/Image/ImageFill.h"
+#include "engine/Renderer/Image/ImageFilter.h"
+#include "engine/Renderer/Image/ImageLoader.h"
+#include "platform/gfx/IGfxDevice.h"
+
+#include <new>
+
+// Textures made from image files, image descriptions, surface loads and
+// saves, and texture fills and filters: the image modules do the work on
+// the CPU and the results travel through the device's locks.
+
+namespace
+{
+// Where the file bytes come from: a file name, or bytes in memory named for
+// the messages.
+struct SImageSource
+{
+    const char* fileName = nullptr;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+};
+
+HRESULT LoadSourceImage(const SImageSource& source, const SImageLoadRequest& request, CImage& image, SImageInfo* info)
+{
+    if (source.bytes != nullptr) {
+        return LoadImageForTexture(source.bytes, source.size, source.fileName, request, image, info);
+    }
+    return LoadImageFileForTexture(source.fileName, request, image, info);
+}
+
+platform::D3DRESOURCETYPE GetRequestedResourceType(uint32_t kind)
+{
+    switch (kind) {
+    case GFXTEXTURE_VOLUME:
+        return platform::D3DRTYPE_VOLUMETEXTURE;
+    case GFXTEXTURE_CUBE:
+        return platform::D3DRTYPE_CUBETEXTURE;
+    default:
+        return platform::D3DRTYPE_TEXTURE;
+    }
+}
+
+// The engine's kind of a loaded image: a flat image one texel high is
+// one-dimensional.
+GFXTEXTURETYPE GetLoadedKind(const CImage& image)
+{
+    switch (image.GetKind()) {
+    case platform::D3DRTYPE_VOLUMETEXTURE:
+        return GFXTEXTURE_VOLUME;
+    case platform::D3DRTYPE_CUBETEXTURE:
+        return GFXTEXTURE_CUBE;
+    default:
+        return image.GetHeight() == 1 ? GFXTEXTURE_1D : GFXTEXTURE_2D;
+    }
+}
+
+void FillGFXImageInfo(GFXImageInfo* out, const SImageInfo& in)
+{
+    out->width = in.width;
+    out->height = in.height;
+    out->depth = in.depth;
+    out->mipLevels = in.mipLevels;
+    out->format = GetGFXFormat(in.format);
+    out->resourceType = GetGFXTextureType(in.resourceType);
+    out->imageFileFormat = GetGFXImageFileFormat(in.fileFormat);
+}
+
+// A device texture of the image's kind, size, levels and format, filled
+// with it.
+HRESULT MakeDeviceTexture(platform::IGfxDevice* device, const CImage& image, const SResourcePlacement& placement,
+                          CGfxHolder<platform::IGfxBaseTexture>& out)
+{
+    HRESULT hr = E_FAIL;
+    if (image.GetKind() == platform::D3DRTYPE_VOLUMETEXTURE) {
+        platform::IGfxVolumeTexture* made = nullptr;
+        hr = device->CreateVolumeTexture(image.GetWidth(), image.GetHeight(), image.GetDepth(), image.GetLevelCount(),
+                                         placement.usage, image.GetFormat(), placement.pool, &made);
+        out.Reset(made);
+    } else if (image.GetKind() == platform::D3DRTYPE_CUBETEXTURE) {
+        platform::IGfxCubeTexture* made = nullptr;
+        hr = device->CreateCubeTexture(image.GetWidth(), image.GetLevelCount(), placement.usage, image.GetFormat(),
+                                       placement.pool, &made);
+        out.Reset(made);
+    } else {
+        platform::IGfxTexture* made = nullptr;
+        hr = device->CreateTexture(image.GetWidth(), image.GetHeight(), image.GetLevelCount(), placement.usage,
+                                   image.GetFormat(), placement.pool, &made);
+        out.Reset(made);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = UploadImageToTexture(device, out.Get(), image);
+    }
+    if (FAILED(hr)) {
+        out.Reset();
+    }
+    return hr;
+}
+
+// One attempt: decode at the levels asked, then make and fill the texture.
+HRESULT LoadDeviceTexture(platform::IGfxDevice* device, const SImageSource& source, uint32_t levels, uint32_t kind,
+                          const SResourcePlacement& placement, CImage& image, SImageInfo& info,
+                          CGfxHolder<platform::IGfxBaseTexture>& out)
+{
+    SImageLoadRequest request;
+    request.kind = GetRequestedResourceType(kind);
+    request.levels = levels;
+    const HRESULT hr = LoadSourceImage(source, request, image, &info);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return MakeDeviceTexture(device, image, placement, out);
+}
+
+const char* KindNoun(uint32_t kind)
+{
+    return kind == GFXTEXTURE_VOLUME ? "volume texture" : kind == GFXTEXTURE_CUBE ? "cube texture" : "texture";
+}
+
+// The engine texture's device texture, with a reference, or null.
+platform::IGfxBaseTexture* DeviceTextureOf(IGFXTexture* texture)
+{
+    void* out = nullptr;
+    if (texture == nullptr || !texture->QueryInterface(GFXIID_TEXTURE9, &out)) {
+        return nullptr;
+    }
+    CGfxHolder<IGFXTexture9> texture9(static_cast<IGFXTexture9*>(out));
+    return texture9->GetD3DBaseTexture();
+}
+
+platform::IGfxSurface* DeviceSurfaceOf(IGFXSurface* surface)
+{
+    void* out = nullptr;
+    if (surface == nullptr || !surface->QueryInterface(GFXIID_SURFACE9, &out)) {
+        return nullptr;
+    }
+    CGfxHolder<IGFXSurface9> surface9(static_cast<IGFXSurface9*>(out));
+    return surface9->GetD3DSurface();
+}
+
+struct SFillTrampoline
+{
+    const GFXTextureFill* fill = nullptr;
+};
+
+void CallTextureFill(float colour[4], const float position[3], const float texelSize[3], void* context)
+{
+    const GFXTextureFill* fill = static_cast<SFillTrampoline*>(context)->fill;
+    GFXVector4 out{colour[0], colour[1], colour[2], colour[3]};
+    fill->fill(&out, GFXVector3{position[0], position[1], position[2]},
+               GFXVector3{texelSize[0], texelSize[1], texelSize[2]}, fill->data);
+    colour[0] = out.x;
+    colour[1] = out.y;
+    colour[2] = out.z;
+    colour[3] = out.w;
+}
+
+// Loads a whole image file into a whole surface in the surface's format,
+// without filtering.
+HRESULT LoadIntoSurface(platform::IGfxDevice* device, IGFXSurface* surface, const SImageSource& source,
+                        GFXImageInfo* info, const char* operation)
+{
+    CGfxHolder<platform::IGfxSurface> target(DeviceSurfaceOf(surface));
+    if (!target) {
+        return E_FAIL;
+    }
+    platform::D3DSURFACE_DESC desc;
+    HRESULT hr = device == nullptr ? E_FAIL : target->GetDesc(&desc);
+    CImage image;
+    SImageInfo read;
+    if (SUCCEEDED(hr)) {
+        SImageLoadRequest request;
+        request.width = desc.Width;
+        request.height = desc.Height;
+        request.depth = 1;
+        request.levels = 1;
+        request.format = desc.Format;
+        request.filter = IMAGE_FILTER_NONE;
+        request.mipFilter = IMAGE_FILTER_NONE;
+        hr = LoadSourceImage(source, request, image, &read);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = UploadImageToSurface(device, target.Get(), image);
+    }
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to load a surface in ::%s.", operation);
+        return hr;
+    }
+    if (info != nullptr) {
+        FillGFXImageInfo(info, read);
+    }
+    return hr;
+}
+
+// The file-loading operations after their own checks. autoMipmaps: whether
+// the device makes mip levels itself, which decides levels 0 and -1 when
+// retryOneLevel is set.
+HRESULT LoadTextureFromSource(platform::IGfxDevice* device, bool autoMipmaps, IGFXTexture** texture,
+                              const SImageSource& source, int32_t levels, uint32_t access, GFXImageInfo* info,
+                              uint32_t kind, const char* operation, bool retryOneLevel)
+{
+    // A kind the loader does not know would leave the caller an empty
+    // texture reported as made; it is refused instead.
+    SResourcePlacement placement;
+    if (kind < GFXTEXTURE_1D || kind > GFXTEXTURE_CUBE) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::%s was given the unknown texture kind %u for %s.", operation, kind,
+                         source.fileName != nullptr ? source.fileName : "(unnamed)");
+        return E_INVALIDARG;
+    }
+    if (!GetTexturePlacement(access, placement)) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Unknown access type %u passed to ::%s.", access, operation);
+        return E_INVALIDARG;
+    }
+    int32_t useLevels = levels;
+    if (retryOneLevel && (levels == 0 || levels == -1)) {
+        // Without automatic mipmaps on the device a chain is not worth
+        // making: the texture keeps its top level only.
+        useLevels = autoMipmaps ? -1 : 1;
+    }
+    CImage image;
+    SImageInfo read;
+    CGfxHolder<platform::IGfxBaseTexture> made;
+    HRESULT hr = LoadDeviceTexture(device, source, uint32_t(useLevels), kind, placement, image, read, made);
+    if (FAILED(hr) && retryOneLevel && useLevels == -1) {
+        EchoDebugMessage("WARNING: (CD3D9Renderer) ::%s failed to auto generate mip levels for texture: %s.  "
+                         "Attempting to use 1 mip level.",
+                         operation, source.fileName);
+        hr = LoadDeviceTexture(device, source, 1, kind, placement, image, read, made);
+        if (SUCCEEDED(hr)) {
+            EchoDebugMessage("Using 1 mip level was successful.");
+        }
+    }
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::%s failed to create a %s.", operation, KindNoun(kind));
+        EchoDebugMessage("Texture file name: %s  Mip levels: %ld  Usage:%ld", source.fileName, long(levels),
+                         long(placement.usage));
+        return hr;
+    }
+    const GFXTEXTURETYPE recorded = GetLoadedKind(image);
+    auto* object = new (std::nothrow) CGFXTexture9(made.Get(), recorded);
+    if (object == nullptr) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::%s was unable to allocate memory for a new renderer texture object.",
+                         operation);
+        return E_OUTOFMEMORY;
+    }
+    made.Detach();
+    object->AddRef();
+    *texture = object;
+    if (info != nullptr) {
+        FillGFXImageInfo(info, read);
+        info->resourceType = recorded;
+    }
+    return hr;
+}
+
+} // namespace
+
+HRESULT CD3D9Renderer::CreateTextureFromFile(IGFXTexture** texture, const char* fileName, int32_t levels,
+                                             uint32_t access, GFXImageInfo* info, uint32_t kind)
+{
+    GFX_THREAD_ONLY();
+    if (texture == nullptr || fileName == nullptr) {
+        return E_INVALIDARG;
+    }
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (!device) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device ::CreateTextureFromFile.");
+        return E_FAIL;
+    }
+    GFXCaps caps;
+    const bool autoMipmaps = SUCCEEDED(GetDeviceCaps(&caps)) && (caps.caps2 & GFXCAPS2_CANAUTOGENMIPMAP) != 0;
+    return LoadTextureFromSource(device.Get(), autoMipmaps, texture, SImageSource{fileName, nullptr, 0}, levels,
+                                 access, info, kind, "CreateTextureFromFile", true);
+}
+
+HRESULT CD3D9Renderer::CreateTextureFromResource(IGFXTexture** texture, const void*, const char* resourceName,
+                                                 int32_t levels, uint32_t access, GFXImageInfo* info, uint32_t kind)
+{
+    GFX_THREAD_ONLY();
+    if (texture == nullptr || resourceName == nullptr) {
+        return E_INVALIDARG;
+    }
+    // The program's resources are its data files: the module has no part.
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (!device) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device ::CreateTextureFromResource.");
+        return E_FAIL;
+    }
+    return LoadTextureFromSource(device.Get(), false, texture, SImageSource{resourceName, nullptr, 0}, levels,
+                                 access, info, kind, "CreateTextureFromResource", false);
+}
+
+HRESULT CD3D9Renderer::CreateTextureFromFileInMemory(IGFXTexture** texture, const void* bytes, uint32_t byteCount,
+                                                     int32_t levels, uint32_t access, GFXImageInfo* info,
+                                                     uint32_t kind)
+{
+    GFX_THREAD_ONLY();
+    if (texture == nullptr) {
+        return E_FAIL;
+    }
+    if (bytes == nullptr) {
+        return E_INVALIDARG;
+    }
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (!device) {
+        EchoDebugMessage(
+            "ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device ::CreateTextureFromFileInMemory.");
+        return E_FAIL;
+    }
+    return LoadTextureFromSource(device.Get(), false, texture,
+                                 SImageSource{"(file in memory)", static_cast<const uint8_t*>(bytes), byteCount},
+                                 levels, access, info, kind, "CreateTextureFromFileInMemory", false);
+}
+
+HRESULT CD3D9Renderer::LoadSurfaceFromFile(IGFXSurface* surface, const char* fileName, GFXImageInfo* info)
+{
+    GFX_THREAD_ONLY();
+    if (fileName == nullptr) {
+        return E_FAIL;
+    }
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    return LoadIntoSurface(device.Get(), surface, SImageSource{fileName, nullptr, 0}, info, "LoadSurfaceFromFile");
+}
+
+HRESULT CD3D9Renderer::LoadSurfaceFromFileInMemory(IGFXSurface* surface, const void* bytes, uint32_t byteCount,
+                                                   GFXImageInfo* info)
+{
+    GFX_THREAD_ONLY();
+    if (bytes == nullptr) {
+        return E_FAIL;
+    }
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    return LoadIntoSurface(device.Get(), surface,
+                           SImageSource{"(file in memory)", static_cast<const uint8_t*>(bytes), byteCount}, info,
+                           "LoadSurfaceFromFileInMemory");
+}
+
+HRESULT CD3D9Renderer::LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect,
+                                              IGFXSurface* source, const GFXRect* sourceRect, uint32_t filter)
+{
+    GFX_THREAD_ONLY();
+    CGfxHolder<platform::IGfxSurface> to(DeviceSurfaceOf(destination));
+    CGfxHolder<platform::IGfxSurface> from(DeviceSurfaceOf(source));
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (!to || !from || !device) {
+        return E_FAIL;
+    }
+    // Whole surfaces only: the image modules resize whole images.
+    if (destinationRect != nullptr || sourceRect != nullptr) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::LoadSurfaceFromSurface copies whole surfaces only.");
+        return E_INVALIDARG;
+    }
+    platform::D3DSURFACE_DESC desc;
+    CImage read;
+    CImage resized;
+    HRESULT hr = to->GetDesc(&desc);
+    if (SUCCEEDED(hr)) {
+        hr = ReadSurfaceToImage(device.Get(), from.Get(), read);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = ResizeImage(read, desc.Width, desc.Height, 1, 1, GetD3DXFilter(filter), IMAGE_FILTER_NONE, resized);
+    }
+    if (SUCCEEDED(hr) && resized.GetFormat() != desc.Format) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::LoadSurfaceFromSurface needs surfaces of one format.");
+        hr = E_FAIL;
+    }
+    if (SUCCEEDED(hr)) {
+        hr = UploadImageToSurface(device.Get(), to.Get(), resized);
+    }
+    return hr;
+}
+
+HRESULT CD3D9Renderer::FilterTexture(IGFXTexture* texture, uint32_t sourceLevel, uint32_t filter)
+{
+    GFX_THREAD_ONLY();
+    CGfxHolder<platform::IGfxBaseTexture> target(DeviceTextureOf(texture));
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (!target || !device) {
+        return E_FAIL;
+    }
+    CImage image;
+    HRESULT hr = ReadTextureToImage(device.Get(), target.Get(), image);
+    if (SUCCEEDED(hr)) {
+        hr = GenerateMipLevels(image, sourceLevel, GetD3DXFilter(filter));
+    }
+    if (SUCCEEDED(hr)) {
+        hr = UploadImageToTexture(device.Get(), target.Get(), image);
+    }
+    return hr;
+}
+
+HRESULT CD3D9Renderer::FillTexture(IGFXTexture* texture, const GFXTextureFill& fill)
+{
+    GFX_THREAD_ONLY();
+    if (texture == nullptr || fill.fill == nullptr) {
+        return E_FAIL;
+    }
+    const GFXTEXTURETYPE kind = texture->GetType();
+    if (kind < GFXTEXTURE_1D || kind > GFXTEXTURE_CUBE) {
+        return E_FAIL;
+    }
+    CGfxHolder<platform::IGfxBaseTexture> target(DeviceTextureOf(texture));
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (!target || !device) {
+        return E_FAIL;
+    }
+    CImage image;
+    HRESULT hr = ReadTextureToImage(device.Get(), target.Get(), image);
+    SFillTrampoline trampoline{&fill};
+    if (SUCCEEDED(hr)) {
+        hr = FillImage(image, CallTextureFill, &trampoline);
+    }
+    if (SUCCEEDED(hr)) {
+        hr = UploadImageToTexture(device.Get(), target.Get(), image);
+    }
+    return hr;
+}
+
+HRESULT CD3D9Renderer::GetImageInfoFromFile(const char* fileName, GFXImageInfo* info)
+{
+    GFX_THREAD_ONLY();
+    if (info == nullptr || fileName == nullptr) {
+        return E_FAIL;
+    }
+    SImageInfo read;
+    const HRESULT hr = ::GetImageInfoFromFile(fileName, read);
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to get the image information in ::GetImageInfoFromFile.");
+        return hr;
+    }
+    FillGFXImageInfo(info, read);
+    return hr;
+}
+
+HRESULT CD3D9Renderer::GetImageInfoFromFileInMemory(const void* bytes, uint32_t byteCount, GFXImageInfo* info)
+{
+    GFX_THREAD_ONLY();
+    if (info == nullptr || bytes == nullptr) {
+        return E_FAIL;
+    }
+    SImageInfo read;
+    const HRESULT hr = GetImageInfoFromMemory(static_cast<const uint8_t*>(bytes), byteCount, "(file in memory)", read);
+    if (SUCCEEDED(hr)) {
+        FillGFXImageInfo(info, read);
+    }
+    return hr;
+}
+
+HRESULT CD3D9Renderer::SaveSurfaceToFile(const char* fileName, IGFXSurface* surface, uint32_t imageFileFormat)
+{
+    GFX_THREAD_ONLY();
+    CGfxHolder<platform::IGfxSurface> source(DeviceSurfaceOf(surface));
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (fileName == nullptr || !source || !device) {
+        return E_FAIL;
+    }
+    CImage image;
+    HRESULT hr = ReadSurfaceToImage(device.Get(), source.Get(), image);
+    if (SUCCEEDED(hr)) {
+        // The engine's file-format numbers are the image modules' own.
+        hr = WriteImageToFile(fileName, image, ImageFileFormat(imageFileFormat));
+    }
+    return hr;
+}
+
+HRESULT CD3D9Renderer::SaveTextureToFile(const char* fileName, IGFXTexture* texture, uint32_t imageFileFormat)
+{
+    GFX_THREAD_ONLY();
+    CGfxHolder<platform::IGfxBaseTexture> source(DeviceTextureOf(texture));
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    if (fileName == nullptr || !source || !device) {
+        return E_FAIL;
+    }
+    CImage image;
+    HRESULT hr = ReadTextureToImage(device.Get(), source.Get(), image);
+    if (SUCCEEDED(hr)) {
+        hr = WriteImageToFile(fileName, image, ImageFileFormat(imageFileFormat));
+    }
+    return hr;
+}
