@@ -62,6 +62,38 @@ private:
     THandle** m_Handle;
     bool m_Made = false;
 };
+// The texture of a texture handle, made from its stored description by
+// create: S_OK at once when the handle is loaded; the creation's failure,
+// with the handle left as it was. store hands the texture to the handle,
+// which takes its own reference.
+template <class THandle, class TCreate, class TStore>
+HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
+{
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (renderer == nullptr) {
+        return E_FAIL;
+    }
+    IGFXTexture* texture = nullptr;
+    const HRESULT hr = create(handle->GetDescription(), &texture);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    store(texture);
+    texture->Release();
+    return S_OK;
+}
+
+template <class THandle, class TCreate>
+HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create)
+{
+    return CreateHandleTexture(renderer, handle, create,
+                               [handle](IGFXTexture* texture) { handle->SetTexture(texture); });
+}
 } // namespace
 
 HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper** handle, uint32_t bytes,
@@ -226,74 +258,29 @@ HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* han
 HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    const STextureDescription& description = handle->GetDescription();
-    IGFXTexture* texture = nullptr;
-    const HRESULT hr = m_Renderer->CreateTexture(&texture, description.width, description.height, description.levels,
-                                                 description.format, description.access);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetTexture(texture);
-    texture->Release();
-    return S_OK;
+    return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
+        return m_Renderer->CreateTexture(texture, d.width, d.height, d.levels, d.format, d.access);
+    });
 }
 
 HRESULT CDrawManager::CreateCubeTexture(CCubeTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    const STextureDescription& description = handle->GetDescription();
-    IGFXTexture* texture = nullptr;
-    const HRESULT hr = m_Renderer->CreateCubeTexture(&texture, description.width, description.levels,
-                                                     description.format, description.access);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetTexture(texture);
-    texture->Release();
-    return S_OK;
+    return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
+        return m_Renderer->CreateCubeTexture(texture, d.width, d.levels, d.format, d.access);
+    });
 }
 
 HRESULT CDrawManager::CreateVolumeTexture(CVolumeTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    const STextureDescription& description = handle->GetDescription();
-    IGFXTexture* texture = nullptr;
-    const HRESULT hr = m_Renderer->CreateVolumeTexture(&texture, description.width, description.height,
-                                                       handle->GetDepth(), description.levels, description.format,
-                                                       description.access);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetVolumeTexture(texture);
-    texture->Release();
-    return S_OK;
+    return CreateHandleTexture(
+        m_Renderer, handle,
+        [this, handle](const STextureDescription& d, IGFXTexture** texture) {
+            return m_Renderer->CreateVolumeTexture(texture, d.width, d.height, handle->GetDepth(), d.levels, d.format,
+                                                   d.access);
+        },
+        [handle](IGFXTexture* texture) { handle->SetVolumeTexture(texture); });
 }
 
 HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
