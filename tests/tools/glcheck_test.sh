@@ -7,6 +7,14 @@ set -u
 glcheck=$1
 source "$(dirname "$0")/../program/program_test_common.sh"
 
+# Under the sanitizer the leak check at exit runs beside the display
+# driver's threads, which keep a few bytes of their own and at times crash the
+# leak tracer itself; this test judges pixels, and the start-up test judges
+# leaks of the program's own code.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+
 output=$("$glcheck" 2>&1)
 status=$?
 echo "$output"
