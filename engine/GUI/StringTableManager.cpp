@@ -1,121 +1,232 @@
 #include "engine/GUI/StringTableManager.h"
 
+#include "platform/os/AsciiText.h"
+#include "platform/os/FileSearch.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileFunctions.h"
 #include "engine/Core/StringUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <memory>
+#include <system_error>
 
 namespace
 {
-constexpr const char* TABLE_ALIAS = "TABLEALIAS ";
-constexpr const char* TABLE_END = "TABLEEND";
+constexpr std::string_view TABLE_ALIAS = "TABLEALIAS";
+constexpr std::string_view TABLE_END = "TABLEEND";
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr const char* NOT_FOUND = "String Not Found";
 
-std::string TrimBlanks(const std::string& text)
+bool IsBlank(char c)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::string();
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front())) {
+        text.remove_prefix(1);
     }
-    const size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    while (!text.empty() && IsBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Where the line's content ends: its end, or a "//" that does not follow a
+// ':' (so that "http://" inside a text stays whole).
+size_t FindContentEnd(std::string_view text, size_t lineStart, size_t lineEnd)
+{
+    for (size_t i = lineStart; i + 1 < lineEnd; ++i) {
+        if (text[i] != '/' || text[i + 1] != '/') {
+            continue;
+        }
+        if (i == lineStart || text[i - 1] != ':') {
+            return i;
+        }
+        ++i;   // both slashes of "://" belong to the text
+    }
+    return lineEnd;
+}
+
+// The start of the next line: past a CR, an LF or one CR LF pair.
+size_t SkipLineBreak(std::string_view text, size_t lineEnd)
+{
+    if (lineEnd >= text.size()) {
+        return lineEnd;
+    }
+    if (text[lineEnd] == '\r' && lineEnd + 1 < text.size() && text[lineEnd + 1] == '\n') {
+        return lineEnd + 2;
+    }
+    return lineEnd + 1;
 }
 } // namespace
 
-HRESULT CStringTableManager::LoadFolder(const std::string& folder)
+bool CStringTableManager::SNoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
-    std::error_code error;
-    std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".str") {
-            paths.push_back(entry.path());
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char left = static_cast<unsigned char>(platform::AsciiToLower(a[i]));
+        const unsigned char right = static_cast<unsigned char>(platform::AsciiToLower(b[i]));
+        if (left != right) {
+            return left < right;
         }
     }
-    if (error) {
-        DebugMessage("ERROR: the string tables of %s could not be listed: %s", folder.c_str(),
-                     error.message().c_str());
-        return E_FAIL;
-    }
-    // The folder's order is the file system's; name order makes a later file
-    // override an earlier one the same way on every machine.
-    std::sort(paths.begin(), paths.end());
-    for (const std::filesystem::path& path : paths) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            DebugMessage("ERROR: the string table %s could not be read", path.string().c_str());
-            continue;
-        }
-        std::ostringstream text;
-        text << file.rdbuf();
-        ReadText(text.str(), path.string());
-    }
-    return S_OK;
+    return a.size() < b.size();
 }
 
-size_t CStringTableManager::ReadText(const std::string& text, const std::string& sourceName)
+HRESULT CStringTableManager::LoadDirectory(const char* pattern)
 {
-    std::istringstream lines(text);
-    std::string line;
-    std::map<std::string, std::string>* table = nullptr;
-    size_t read = 0;
-    uint32_t lineNumber = 0;
-    while (std::getline(lines, line)) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        // A byte-order mark before the first line is not part of it.
-        if (lineNumber == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) {
-            line.erase(0, 3);
-        }
-        const std::string trimmed = TrimBlanks(line);
-        if (trimmed.empty() || trimmed.rfind("//", 0) == 0) {
-            continue;
-        }
-        if (trimmed[0] != '[') {
-            DebugMessage("WARNING: %s line %u is neither an entry nor a comment; skipped", sourceName.c_str(),
-                         lineNumber);
-            continue;
-        }
-        const size_t close = trimmed.find(']');
-        if (close == std::string::npos) {
-            DebugMessage("ERROR: Missing closing bracket in %s line %u", sourceName.c_str(), lineNumber);
-            continue;
-        }
-        const std::string key = TrimBlanks(trimmed.substr(1, close - 1));
-        if (key == TABLE_END) {
-            table = nullptr;
-            continue;
-        }
-        if (key.rfind(TABLE_ALIAS, 0) == 0) {
-            const std::string name = TrimBlanks(key.substr(std::char_traits<char>::length(TABLE_ALIAS)));
-            table = name.empty() ? nullptr : &m_Tables[name];
-            if (table == nullptr) {
-                DebugMessage("ERROR: %s line %u names no table", sourceName.c_str(), lineNumber);
-            }
-            continue;
-        }
-        if (table == nullptr || key.empty()) {
-            DebugMessage("WARNING: %s line %u has an entry outside a table; skipped", sourceName.c_str(),
-                         lineNumber);
-            continue;
-        }
-        (*table)[key] = UnescapeText(TrimBlanks(trimmed.substr(close + 1)));
-        ++read;
+    if (pattern == nullptr || pattern[0] == '\0') {
+        return E_FAIL;
     }
-    return read;
+    const std::string mask(pattern);
+    const size_t separator = mask.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? std::string() : mask.substr(0, separator + 1);
+    // An unlistable folder leaves the list empty, which reads as no tables.
+    std::vector<platform::SFileSearchEntry> entries;
+    platform::FindFiles(mask, entries);
+    size_t files = 0;
+    size_t loaded = 0;
+    for (const platform::SFileSearchEntry& entry : entries) {
+        if (entry.isDirectory) {
+            continue;
+        }
+        ++files;
+        // A broken file is logged by LoadFile; the folder's other files still load.
+        if (SUCCEEDED(LoadFile((folder + entry.name).c_str()))) {
+            ++loaded;
+        }
+    }
+    if (files == 0) {
+        DebugMessage("ERROR: No string tables in %s", pattern);
+        return E_FAIL;
+    }
+    return loaded > 0 ? S_OK : E_FAIL;
+}
+
+HRESULT CStringTableManager::LoadFile(const char* path)
+{
+    if (path == nullptr || path[0] == '\0') {
+        return E_FAIL;
+    }
+    const std::string resolved = platform::ResolvePathCase(path);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(resolved, error);
+    if (!error && size > MAX_FILE_BYTES) {
+        DebugMessage("ERROR: the string table %s holds %ju bytes, more than %zu; not loaded", path, size,
+                     MAX_FILE_BYTES);
+        return E_FAIL;
+    }
+    std::unique_ptr<char[]> buffer;
+    size_t length = 0;
+    if (error || FAILED(ReadWholeFile(resolved.c_str(), buffer, length))) {
+        DebugMessage("ERROR: the string table %s is missing, empty or unreadable", path);
+        return E_FAIL;
+    }
+    // The file may have grown since its size was asked.
+    if (length > MAX_FILE_BYTES) {
+        DebugMessage("ERROR: the string table %s holds %zu bytes, more than %zu; not loaded", path, length,
+                     MAX_FILE_BYTES);
+        return E_FAIL;
+    }
+    if (std::find(m_LoadedFiles.begin(), m_LoadedFiles.end(), resolved) == m_LoadedFiles.end()) {
+        m_LoadedFiles.push_back(resolved);
+    }
+    return ReadText(std::string_view(buffer.get(), length), resolved);
+}
+
+HRESULT CStringTableManager::ReadText(std::string_view text, const std::string& sourceName)
+{
+    // A zero byte ends the text, as it ends a C string.
+    text = text.substr(0, text.find('\0'));
+    // A byte-order mark is no content: left in place it would hide the
+    // bracket of the first line, and with it the file's first table.
+    size_t position = text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ? BYTE_ORDER_MARK.size() : 0;
+    TextMap* table = nullptr;
+    std::string stringName;
+    bool nameHasText = false;
+    uint32_t lineNumber = 1;
+    uint32_t droppedLines = 0;
+    uint32_t firstDroppedLine = 0;
+    for (; position < text.size(); ++lineNumber) {
+        const size_t lineStart = position;
+        const size_t lineEnd = std::min(text.find_first_of("\r\n", lineStart), text.size());
+        position = SkipLineBreak(text, lineEnd);
+        if (lineEnd - lineStart > MAX_LINE_BYTES) {
+            DebugMessage("ERROR: %s line %u is %zu bytes long, more than %zu; skipped", sourceName.c_str(),
+                         lineNumber, lineEnd - lineStart, MAX_LINE_BYTES);
+            continue;
+        }
+        size_t end = FindContentEnd(text, lineStart, lineEnd);
+        while (end > lineStart && IsBlank(text[end - 1])) {
+            --end;
+        }
+        size_t at = lineStart;
+        while (at < end && IsBlank(text[at])) {
+            ++at;
+        }
+        while (at < end) {
+            if (text[at] != '[') {
+                const std::string_view body = text.substr(at, end - at);
+                at = end;
+                if (table == nullptr || stringName.empty()) {
+                    if (droppedLines++ == 0) {
+                        firstDroppedLine = lineNumber;
+                    }
+                    continue;
+                }
+                if (nameHasText) {
+                    DebugMessage("WARNING: %s line %u replaces the text of %s; a text over several lines is "
+                                 "written with \\n",
+                                 sourceName.c_str(), lineNumber, stringName.c_str());
+                }
+                table->insert_or_assign(stringName, UnescapeText(body));
+                nameHasText = true;
+                continue;
+            }
+            const size_t close = text.find(']', at + 1);
+            if (close == std::string_view::npos || close >= end) {
+                // What follows cannot be told apart from the broken name's
+                // text: stopping here shows "String Not Found" rather than a
+                // text under the wrong name.
+                DebugMessage("ERROR: String Table Parse error (%u, %zu): Missing closing bracket in %s",
+                             lineNumber, at - lineStart, sourceName.c_str());
+                return E_FAIL;
+            }
+            const std::string_view inside = text.substr(at + 1, close - at - 1);
+            if (inside.substr(0, TABLE_ALIAS.size()) == TABLE_ALIAS) {
+                const std::string_view name = TrimBlanks(inside.substr(TABLE_ALIAS.size()));
+                table = name.empty() ? nullptr : &m_Tables[std::string(name)];
+                // A new table starts without a string: a text before its
+                // first name belongs to none.
+                stringName.clear();
+            } else if (inside.substr(0, TABLE_END.size()) != TABLE_END) {
+                stringName = std::string(TrimBlanks(inside));
+                nameHasText = false;
+            }
+            at = close + 1;
+            while (at < end && IsBlank(text[at])) {
+                ++at;
+            }
+        }
+    }
+    if (droppedLines > 0) {
+        DebugMessage("WARNING: %s: %u text lines outside a table or before any string name dropped, the first "
+                     "on line %u",
+                     sourceName.c_str(), droppedLines, firstDroppedLine);
+    }
+    return S_OK;
 }
 
 const char* CStringTableManager::GetString(const char* table, const char* name, int quiet, int log) const
 {
     if (table != nullptr && name != nullptr && table[0] != '\0' && name[0] != '\0') {
-        const auto foundTable = m_Tables.find(table);
+        const auto foundTable = m_Tables.find(std::string_view(table));
         if (foundTable != m_Tables.end()) {
-            const auto found = foundTable->second.find(name);
+            const auto found = foundTable->second.find(std::string_view(name));
             if (found != foundTable->second.end()) {
                 return found->second.c_str();
             }
@@ -131,6 +242,20 @@ const char* CStringTableManager::GetString(const char* table, const char* name, 
     return NOT_FOUND;
 }
 
+bool CStringTableManager::HasTable(const char* table) const
+{
+    return table != nullptr && m_Tables.find(std::string_view(table)) != m_Tables.end();
+}
+
+bool CStringTableManager::IsFileLoaded(const char* path) const
+{
+    if (path == nullptr || path[0] == '\0') {
+        return false;
+    }
+    const std::string resolved = platform::ResolvePathCase(path);
+    return std::find(m_LoadedFiles.begin(), m_LoadedFiles.end(), resolved) != m_LoadedFiles.end();
+}
+
 size_t CStringTableManager::GetEntryCount() const
 {
     size_t count = 0;
@@ -143,6 +268,7 @@ size_t CStringTableManager::GetEntryCount() const
 void CStringTableManager::Clear()
 {
     m_Tables.clear();
+    m_LoadedFiles.clear();
 }
 
 CStringTableManager& GetStringTableManager()

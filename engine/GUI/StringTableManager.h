@@ -5,40 +5,81 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The program's string tables: every text shown to the player, looked up by
-// table and name. A ".str" file opens a table with "[TABLEALIAS Name]"; each
-// "[Key] text" line after it is an entry of that table, cleaned as
-// UnescapeText does (so "\n" is a line break), up to "[TABLEEND]" or the
-// next table; "//" lines are comments. The
-// shell loads the English tables first and the chosen language's over them,
-// so a translation need only hold what it translates.
+// table and name without regard to letter case. The shell loads the English
+// tables first, the chosen language's over them and, with mods enabled, the
+// mods' over those: a later file replaces an entry key by key, so a
+// translation or a mod need only hold what it changes.
+//
+// A ".str" file is read line by line (CR, LF or both end a line; a zero byte
+// ends the file). "//" starts a comment, except right after a ':' so that
+// addresses survive. "[TABLEALIAS Name]" (in capitals) makes Name the
+// current table, "[TABLEEND]" is accepted and changes nothing, any other
+// "[Name]" makes Name the current string, and the rest of the line is read
+// on: "[Yes] Yes" names the string and gives its text. Other content is the
+// text of the current string, cleaned as UnescapeText does ("\n" is a line
+// break); a text replaces the one before, so a text that goes on over a
+// second line keeps only that line.
 //
 // Threads: loaded on the game thread before a game starts; after that only
-// looked up, from any thread. Loading while lookups run is not supported.
+// looked up, from any thread, without a lock. Loading while look-ups run is
+// not supported.
 class CStringTableManager
 {
 public:
-    // Reads every ".str" file of the folder, in name order; an entry read
-    // later replaces one of the same table and name. E_FAIL (logged) when
-    // the folder cannot be listed; a file that cannot be read is logged and
-    // skipped.
-    HRESULT LoadFolder(const std::string& folder);
-    // Reads the text of one file; sourceName names it in the log. Lines that
-    // are broken (no closing bracket, an entry before any table) are logged
-    // and skipped. Returns the entries read.
-    size_t ReadText(const std::string& text, const std::string& sourceName);
+    // Files above this size are refused unread: no table comes near it, and
+    // a stray large file must not fill the memory.
+    static constexpr size_t MAX_FILE_BYTES = 16u * 1024u * 1024u;
+    // Longer lines are skipped with an error: a table line is a sentence or
+    // a page, never this, and a binary file read by mistake is cut short.
+    static constexpr size_t MAX_LINE_BYTES = 64u * 1024u;
 
-    // The text of the entry. When the table or name is empty or the entry
-    // is missing: null when quiet is set; otherwise "String Not Found",
-    // logged first when log is set. Borrowed until the tables change.
+    // Loads every file the wildcard pattern ("Data/English/*.str") matches,
+    // in the platform search's name order. S_OK when at least one file
+    // loaded whole. E_FAIL, logged, when nothing matches or the folder
+    // cannot be listed; E_FAIL without a word for a null or empty pattern.
+    HRESULT LoadDirectory(const char* pattern);
+    // Reads and parses one file; loading a file again parses it again.
+    // E_FAIL (logged) for a missing, empty, unreadable or oversized file,
+    // which stays unrecorded, and for a parse error, which keeps the entries
+    // read before it and records the file.
+    HRESULT LoadFile(const char* path);
+    // Parses the text of one table file; sourceName names it in the log.
+    // E_FAIL, logged, at a bracket left open on its line: the entries read
+    // before it stay, the rest of the text is not read.
+    HRESULT ReadText(std::string_view text, const std::string& sourceName);
+
+    // The text of the entry. When the table or name is null or empty or the
+    // entry is missing: null when quiet is set; otherwise "String Not Found",
+    // logged first when log is set. Borrowed until the entry is replaced or
+    // the tables are cleared.
     const char* GetString(const char* table, const char* name, int quiet, int log) const;
 
+    // True once a "[TABLEALIAS ...]" of that name was read, entries or not.
+    bool HasTable(const char* table) const;
+    // True when LoadFile read the file; the path may differ in letter case
+    // and separators from the one loaded.
+    bool IsFileLoaded(const char* path) const;
+
     size_t GetEntryCount() const;
+    // Forgets the entries, the tables and the loaded files.
     void Clear();
 
 private:
-    std::map<std::string, std::map<std::string, std::string>> m_Tables;
+    // ASCII letters fold, as Windows compares names; other bytes compare as
+    // they are. Transparent, so a look-up needs no copy of its key.
+    struct SNoCaseLess
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using TextMap = std::map<std::string, std::string, SNoCaseLess>;
+
+    std::map<std::string, TextMap, SNoCaseLess> m_Tables;
+    std::vector<std::string> m_LoadedFiles;   // as the file system resolved them, each once
 };
 
 // The program's one set of tables.
