@@ -2,6 +2,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
+#include "platform/os/FileSearch.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/os/MessageBox.h"
@@ -571,13 +572,33 @@ HRESULT COrvaneShell::LoadStringTables()
     CStringTableManager& tables = GetStringTableManager();
     tables.Clear();
     const std::string english = GetDataDirectory() + "English/";
-    HRESULT result = tables.LoadFolder(english);
+    const HRESULT result = tables.LoadDirectory((english + "*.str").c_str());
     const std::string language = GetStringTableDirectory();
-    if (language != english && SUCCEEDED(tables.LoadFolder(language))) {
-        result = S_OK;
+    if (language != english) {
+        tables.LoadDirectory((language + "*.str").c_str());
     }
     DebugMessage("Loaded %zu string table entries", tables.GetEntryCount());
     return result;
+}
+
+void COrvaneShell::LoadModsStringTables()
+{
+    m_ModsEnabled = GetPrefs() && GetPrefs()->GetInt("GameOptions", "EnableMods", 0) != 0 ? 1 : 0;
+    if (!m_ModsEnabled) {
+        return;
+    }
+    // A mod need not change any text: only a mod that brings tables is
+    // asked to load them, so that a missing table folder is no error.
+    const std::string pattern = GetModsDirectory() + "/Data/*.str";
+    std::vector<platform::SFileSearchEntry> found;
+    if (!platform::FindFiles(pattern, found) || found.empty()) {
+        DebugMessage("Mods enabled; no mod string tables in %s", pattern.c_str());
+        return;
+    }
+    CStringTableManager& tables = GetStringTableManager();
+    if (SUCCEEDED(tables.LoadDirectory(pattern.c_str()))) {
+        DebugMessage("Loaded the mods' string tables: %zu string table entries in all", tables.GetEntryCount());
+    }
 }
 
 HRESULT COrvaneShell::SetResourceDirectories()
@@ -648,6 +669,7 @@ void COrvaneShell::GameInitialize()
         m_RootWindow->SetName("mwinAnchor");
     }
     CreateUserFolders();
+    LoadModsStringTables();
     RegisterDataDefTypes();
     // Spells and spell books load into it.
     CreateSpellRepository();

@@ -27,6 +27,10 @@ public:
     HRESULT SetResourceDirectories() override;
     HRESULT ShowSplashScreen() override;
     HRESULT LoadStringTables() override;
+    // Reads [GameOptions] "EnableMods"; when set, the mods folder's
+    // "Data/*.str" tables load over the language's. Called by
+    // GameInitialize, after LoadPreferences and LoadStringTables.
+    void LoadModsStringTables();
     void LogVersion() override;
     int StartupHook() override { return 0; }
     void LoadFonts() override {}
@@ -50,6 +54,7 @@ public:
     int IsQuickStart() const { return m_QuickStart; }
     int IsDataImageUsed() const { return m_DataImageUsed; }
     int IsCoreDataLoaded() const { return m_CoreDataLoaded; }
+    int AreModsEnabled() const { return m_ModsEnabled; }
     // The campaign scenario named by "--campaign NAME"; empty without one.
     const std::string& GetStartCampaignName() const { return m_StartCampaignName; }
 
@@ -100,6 +105,7 @@ private:
     int m_DataImageUsed = 0;
     int m_DefinitionsFailed = 0;
     int m_CoreDataLoaded = 0;
+    int m_ModsEnabled = 0;
     uint32_t m_FrameCount = 0;
     int64_t m_FrameStartCounter = 0;
 };

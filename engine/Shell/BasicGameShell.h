@@ -200,6 +200,10 @@ public:
     std::string GetCurrentDirectory();
     std::string GetInstallDirectory();
     std::string GetDataDirectory();
+    // The registry value "Language" when the data folder holds a folder of
+    // that name, else "English" (written to the registry when the value is
+    // absent). Decided on first use, once per shell.
+    std::string GetLanguageName();
     std::string GetLanguageDirectory();
     std::string GetStringTableDirectory();
     std::string GetMyGamesDirectory();
@@ -294,6 +298,7 @@ protected:
     int m_EdgeScroll = 0;
     float m_FramesPerSecond = 0.0f;
     std::string m_Texts[TEXT_COUNT];
+    std::string m_LanguageName;   // empty until GetLanguageName decides it
     int32_t m_ScreenshotFormat = 0;
     std::string m_ShellPathB;
     CCrashReporter* m_CrashReporter = nullptr;   // owned
@@ -345,5 +350,5 @@ private:
 CBasicGameShell* GetBasicGameShell();
 void SetBasicGameShell(CBasicGameShell* shell);
 
-// The language folder's name, decided once per run.
+// The global shell's language folder name; "English" without a shell.
 std::string GetLanguageName();

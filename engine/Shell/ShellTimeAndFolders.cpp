@@ -20,7 +20,6 @@
 namespace
 {
 float g_LastFramesPerSecond = 0.0f;   // program-wide: survives a new shell
-std::string g_LanguageName;            // decided once per run
 
 void CreateFolder(const std::string& path)
 {
@@ -207,25 +206,40 @@ std::string CBasicGameShell::GetDataDirectory()
     return m_Texts[TEXT_DATA_DIR];
 }
 
-std::string GetLanguageName()
+std::string CBasicGameShell::GetLanguageName()
 {
-    CBasicGameShell* shell = GetBasicGameShell();
-    if (!g_LanguageName.empty() || !shell) {
-        return g_LanguageName.empty() ? std::string("English") : g_LanguageName;
+    if (!m_LanguageName.empty()) {
+        return m_LanguageName;
     }
-    g_LanguageName = "English";
+    // Asked of this shell, not of the global one: the constructor builds its
+    // folders before the shell is made global, and a language decided then
+    // without the registry left a player's chosen language unused.
+    m_LanguageName = "English";
     std::string language;
-    const std::string key = shell->GetRegistryBaseKey();
+    const std::string key = GetRegistryBaseKey();
     if (platform::RegistryReadString(platform::REGISTRY_LOCAL_MACHINE, key, "Language", language) &&
         !language.empty()) {
         std::error_code error;
-        if (std::filesystem::exists(shell->GetDataDirectory() + language, error)) {
-            g_LanguageName = language;
+        // Only a plain folder name of the data folder: the value must not
+        // lead the texts and definitions elsewhere.
+        const bool plainName = language.find_first_of("/\\") == std::string::npos && language != "." &&
+                               language != "..";
+        if (plainName && std::filesystem::is_directory(GetDataDirectory() + language, error)) {
+            m_LanguageName = language;
+        } else {
+            DebugMessage("WARNING: the language %s has no folder in %s; English is used", language.c_str(),
+                         GetDataDirectory().c_str());
         }
     } else {
         platform::RegistryWriteString(platform::REGISTRY_LOCAL_MACHINE, key, "Language", "English");
     }
-    return g_LanguageName;
+    return m_LanguageName;
+}
+
+std::string GetLanguageName()
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    return shell ? shell->GetLanguageName() : std::string("English");
 }
 
 std::string CBasicGameShell::GetLanguageDirectory()

@@ -179,7 +179,7 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
     // Read first, as the definitions' end-of-load steps already word texts
     // from them (the technologies' unlock lines).
     GetStringTableManager().Clear();
-    GetStringTableManager().LoadFolder(installFolder + "/Data/English");
+    GetStringTableManager().LoadDirectory((installFolder + "/Data/English/*.str").c_str());
     CreateSpellRepository();
     CreateFlavorTextManager();
     CreateTriggerManager();

@@ -1,9 +1,11 @@
 #include "game/OrvaneShell.h"
 
 #include "platform/os/IniFile.h"
+#include "platform/os/Registry.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
+#include "engine/GUI/StringTableManager.h"
 #include "../platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -150,4 +152,58 @@ TEST_F(OrvaneShellTest, CommandLineNamesTheCampaignScenarioToStart)
         EXPECT_EQ(shell.GetStartCampaignName(), c.campaign);
         EXPECT_EQ(shell.IsFullScreen(), c.fullScreen);
     }
+}
+
+TEST_F(OrvaneShellTest, StringTablesAreEnglishThenTheChosenLanguageThenTheMods)
+{
+    m_Folder.Write("install/Data/English/General.str",
+                   "[TABLEALIAS General]\n[Hello] Hello\n[Bye] Goodbye\n[Turn] Turn\n");
+    m_Folder.Write("install/Data/German/General.str", "[TABLEALIAS General]\n[Hello] Hallo\n[Bye] Auf Wiedersehen\n");
+    m_Folder.Write("install/Mods/Data/Mod.str", "[TABLEALIAS General]\n[Bye] Farewell\n");
+    const std::string key = COrvaneShell().GetRegistryBaseKey();
+    // A shell that found no language value wrote the default for the next start.
+    std::string language;
+    ASSERT_TRUE(platform::RegistryReadString(platform::REGISTRY_LOCAL_MACHINE, key, "Language", language));
+    EXPECT_EQ(language, "English");
+    struct SCase
+    {
+        const char* name;
+        const char* language;   // the registry value; null leaves the default
+        int enableMods;
+        const char* chosen;
+        const char* hello;
+        const char* bye;
+    };
+    const SCase cases[] = {
+        {"English alone", nullptr, 0, "English", "Hello", "Goodbye"},
+        {"language over English", "German", 0, "German", "Hallo", "Auf Wiedersehen"},
+        {"mods over the language", "German", 1, "German", "Hallo", "Farewell"},
+        {"mods over English", "English", 1, "English", "Hello", "Farewell"},
+        {"language without a folder", "Klingon", 0, "English", "Hello", "Goodbye"},
+        {"language outside the data folder", "../Data/German", 0, "English", "Hello", "Goodbye"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.language) {
+            ASSERT_TRUE(platform::RegistryWriteString(platform::REGISTRY_LOCAL_MACHINE, key, "Language", c.language));
+        }
+        m_Folder.Write("user/Prefs.ini", "[GameOptions]\nEnableMods=" + std::to_string(c.enableMods) + "\n");
+        {
+            COrvaneShell shell;
+            shell.LoadPreferences();
+            shell.LoadStringTables();
+            shell.LoadModsStringTables();
+            EXPECT_EQ(shell.GetLanguageName(), c.chosen);
+            EXPECT_EQ(shell.AreModsEnabled(), c.enableMods);
+        }
+        const CStringTableManager& tables = GetStringTableManager();
+        EXPECT_STREQ(tables.GetString("general", "HELLO", 0, 0), c.hello);
+        EXPECT_STREQ(tables.GetString("General", "Bye", 0, 0), c.bye);
+        EXPECT_STREQ(tables.GetString("General", "Turn", 0, 0), "Turn");
+        SetPrefs(nullptr);
+    }
+    const std::string log = m_Folder.Read("user/debug.err");
+    EXPECT_NE(log.find("WARNING: the language Klingon has no folder"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    GetStringTableManager().Clear();
 }
