@@ -18,14 +18,14 @@ namespace
 class EnglishStringTablesTest : public ::testing::Test
 {
 protected:
-    static std::string Folder() { return std::string(GetTestDataDir()) + "/Data/English"; }
+    static std::string Pattern() { return std::string(GetTestDataDir()) + "/Data/English/*.str"; }
 
     // Read once for the suite.
     static const CStringTableManager& Tables()
     {
         static CStringTableManager tables;
-        static const bool loaded = tables.LoadFolder(Folder()) == S_OK;
-        EXPECT_TRUE(loaded) << Folder();
+        static const bool loaded = tables.LoadDirectory(Pattern().c_str()) == S_OK;
+        EXPECT_TRUE(loaded) << Pattern();
         return tables;
     }
 
@@ -62,8 +62,40 @@ TEST_F(EnglishStringTablesTest, EveryFileReadsWithoutBrokenLines)
 {
     CTestLog log;
     CStringTableManager tables;
-    ASSERT_EQ(tables.LoadFolder(Folder()), S_OK);
+    ASSERT_EQ(tables.LoadDirectory(Pattern().c_str()), S_OK);
     EXPECT_GT(tables.GetEntryCount(), 0u);
+    const std::string written = log.Read();
+    EXPECT_EQ(written.find("ERROR"), std::string::npos) << written;
+    EXPECT_EQ(written.find("WARNING"), std::string::npos) << written;
+}
+
+TEST_F(EnglishStringTablesTest, TheSecondLanguageAndTheSampleModLoadOverEnglish)
+{
+    CTestLog log;
+    CStringTableManager tables;
+    const std::string install = GetTestDataDir();
+    ASSERT_EQ(tables.LoadDirectory(Pattern().c_str()), S_OK);
+    ASSERT_EQ(tables.LoadDirectory((install + "/Data/German/*.str").c_str()), S_OK);
+    ASSERT_EQ(tables.LoadDirectory((install + "/Mods/Data/*.str").c_str()), S_OK);
+    const struct
+    {
+        const char* table;
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {"General", "Yes", "Ja"},
+        {"General", "Season0", "Fr\xC3\xBChling"},
+        {"Warnings", "Warning", "Warnung"},
+        {"General", "His", "His"},   // not translated: English stays
+        {"Warnings", "MapSizeTitle", "Map Too Large"},
+        {"Tutorial", "ChampionGoodieHut", "Shrine of the Old Kings"},
+        {"SampleMod", "Greeting", "The sample mod is active."},
+    };
+    for (const auto& c : cases) {
+        const char* text = tables.GetString(c.table, c.key, 1, 0);
+        ASSERT_NE(text, nullptr) << c.table << "/" << c.key;
+        EXPECT_STREQ(text, c.text) << c.table << "/" << c.key;
+    }
     const std::string written = log.Read();
     EXPECT_EQ(written.find("ERROR"), std::string::npos) << written;
     EXPECT_EQ(written.find("WARNING"), std::string::npos) << written;
@@ -122,6 +154,39 @@ TEST_F(EnglishStringTablesTest, FixedKeyListsOfTheCodeAreAllThere)
     for (const auto& [table, keys] : lists) {
         for (const char* key : keys) {
             EXPECT_NE(Entry(table, key), nullptr) << table << "/" << key;
+        }
+    }
+}
+
+TEST_F(EnglishStringTablesTest, TheShellsTextsAreAllThere)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> lists = {
+        {"Warnings",
+         {"Warning", "BadGameSave", "MapSizeTitle", "MapSize", "NoQuickStartFromSaveTitle", "NoQuickStartFromSaveMsg",
+          "CaravanKilledTitle"}},
+        {"SaveGames",
+         {"AutoSave", "PreviousAutoSave", "QuickSave", "Campaign", "CampaignPrefix", "Version", "MapSize",
+          "LivingPlayers", "AI"}},
+        {"General", {"Yes", "No", "Turn", "ImpDestroyed"}},
+        {"Tutorial", {"BuildOutpost_EventText"}},
+        {"MessageBoxWnd", {"CantWearItemTitle", "CantUseItemTitle"}},
+        {"DiplomacyWnd", {"PlayerIsBusyTitle", "PlayerIsBusy"}},
+        {"BattleInitWnd", {"BattleInitTitle", "BattleInitHeader_DefendCity", "BattleInitHeader_DefendUnit"}},
+        {"GenericMultiChoiceListWnd", {"ScreenTitle_StealSpirit", "ListboxTitle_StealSpirit", "ButtonText_StealSpirit"}},
+        {"Spellcasting", {"InvalidSpellTarget"}},
+    };
+    for (const auto& [table, keys] : lists) {
+        for (const char* key : keys) {
+            EXPECT_NE(Entry(table, key), nullptr) << table << "/" << key;
+        }
+    }
+    // Each tutorial step shows an objective, then a message's title and text.
+    for (const char* step : {"BuildYourFirstCity", "BuildYourFirstImprovement", "ResearchMining", "CastCitySpell",
+                             "GetGoodieHut", "QueuePioneer", "AdjustTaxes", "BuildPioneer", "BuildOutpost",
+                             "BuildMine", "RecruitChampion", "KillBandits"}) {
+        for (const char* suffix : {"", "_Title", "_Msg"}) {
+            const std::string key = std::string(step) + suffix;
+            EXPECT_NE(Entry("Tutorial", key), nullptr) << key;
         }
     }
 }
@@ -195,6 +260,12 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"Warnings", "CantRecruitMoreTechsTooltip", "si"},
         {"Warnings", "CantRecruitNPC_Gold", "i"},
         {"Warnings", "Warning", ""},
+        {"Warnings", "BadGameSave", ""},
+        {"Warnings", "MapSize", ""},
+        {"Warnings", "NoQuickStartFromSaveMsg", ""},
+        {"MessageBoxWnd", "CantWearItemMsg", "s"},
+        {"MessageBoxWnd", "CantUseItemMsg", "s"},
+        {"MultiplayerClient", "StartTurn", "i"},
         {"Warnings", "CityBuildOwnedTile", ""},
         {"UnitActions", "BuildImprovement", "s"},
         {"UnitActions", "UpgradeWeaponryCost", "s"},
