@@ -46,6 +46,7 @@
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IGFXTransformFrame.h"
 #include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/Image/ImageLoader.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/gfx/NullGfxAdapter.h"
@@ -623,20 +624,16 @@ void BM_LoseAndRestoreHandles(benchmark::State& state)
 
 // ---- The skinned .x hierarchy.
 
-const std::string& GetSkinnedGridFile(size_t* bytes)
+// The grid of the given rows written once; its path and size.
+std::string GetSkinnedGridFile(const SSkinnedGridSpec& spec, size_t* bytes)
 {
-    static size_t size = 0;
-    static const std::string path = [] {
-        const std::string file = GetFolder().File("SkinnedGrid.x");
-        const std::string text = MakeSkinnedGridX(SSkinnedGridSpec{});
-        size = text.size();
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }();
-    if (bytes != nullptr) {
-        *bytes = size;
+    const std::string file = GetFolder().File(("SkinnedGrid" + std::to_string(spec.rows) + ".x").c_str());
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        std::ofstream(file, std::ios::binary) << MakeSkinnedGridX(spec);
     }
-    return path;
+    *bytes = size_t(std::filesystem::file_size(file, error));
+    return file;
 }
 
 struct SLoadedHierarchy
@@ -665,7 +662,8 @@ HRESULT LoadHierarchy(IRenderer& renderer, const std::string& path, SLoadedHiera
     return hr;
 }
 
-// Load time; "kept_MB" what the C library still hands out while the
+// range(0) vertex rows of 250 vertices: 200 gives the 50,000-vertex grid,
+// 100 half of it, so that the load's growth shows. Load time; "kept_MB" what the C library still hands out while the
 // hierarchy is held (over what it held before), "peak_MB" the operator-new
 // peak during the load.
 void BM_LoadSkinnedMeshHierarchy(benchmark::State& state)
@@ -674,10 +672,13 @@ void BM_LoadSkinnedMeshHierarchy(benchmark::State& state)
     if (display == nullptr) {
         return;
     }
+    SSkinnedGridSpec spec;
+    spec.rows = uint32_t(state.range(0));
     size_t fileBytes = 0;
-    const std::string& path = GetSkinnedGridFile(&fileBytes);
+    const std::string path = GetSkinnedGridFile(spec, &fileBytes);
     double kept = 0.0;
     double peak = 0.0;
+    double seconds = 0.0;
     // The previous load is let go outside the timed part.
     std::unique_ptr<SLoadedHierarchy> loaded;
     for (auto _ : state) {
@@ -688,7 +689,9 @@ void BM_LoadSkinnedMeshHierarchy(benchmark::State& state)
         g_HeapPeak.store(heapBefore);
         loaded = std::make_unique<SLoadedHierarchy>();
         state.ResumeTiming();
+        const int64_t start = platform::GetPerformanceCounter();
         const HRESULT hr = LoadHierarchy(*display->GetRenderer(), path, *loaded);
+        seconds += Seconds(platform::GetPerformanceCounter() - start);
         state.PauseTiming();
         if (FAILED(hr) || !loaded->root || !loaded->controller) {
             state.SkipWithError("the skinned hierarchy did not load");
@@ -700,13 +703,13 @@ void BM_LoadSkinnedMeshHierarchy(benchmark::State& state)
     }
     loaded.reset();
     const double loads = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    const SSkinnedGridSpec spec;
     state.counters["vertices"] = double(SkinnedGridVertexCount(spec));
     state.counters["bones"] = double(spec.bones);
     state.counters["keys"] = double(spec.animatedBones * spec.keysPerBone);
     state.counters["file_MB"] = double(fileBytes) / MB;
     state.counters["kept_MB"] = kept / loads;
     state.counters["peak_MB"] = peak / loads;
+    state.counters["us_per_vertex"] = 1e6 * seconds / loads / double(SkinnedGridVertexCount(spec));
     state.SetLabel("CPU work through the renderer");
 }
 
@@ -862,6 +865,29 @@ void BM_DecodePng(benchmark::State& state)
     }
     state.SetLabel("CPU alone");
 }
+// Decoded and given its whole mip chain on the CPU, as the texture load does
+// before the upload, without a device (CPU alone).
+void BM_LoadPngImageWithMips(benchmark::State& state)
+{
+    const std::string& path = GetPngFile();
+    if (path.empty()) {
+        state.SkipWithError("the PNG could not be written");
+        return;
+    }
+    SImageLoadRequest request;
+    request.levels = 0;
+    uint32_t levels = 0;
+    for (auto _ : state) {
+        CImage image;
+        if (FAILED(LoadImageFileForTexture(path.c_str(), request, image, nullptr))) {
+            state.SkipWithError("the PNG did not load with its mips");
+            break;
+        }
+        levels = image.GetLevelCount();
+    }
+    state.counters["levels"] = double(levels);
+    state.SetLabel("CPU alone");
+}
 } // namespace
 
 BENCHMARK(BM_EmptyFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -888,9 +914,10 @@ BENCHMARK(BM_LoseAndRestoreHandles)
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSkinnedMeshHierarchy)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSkinnedMeshHierarchy)->ArgName("rows")->Arg(100)->Arg(200)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshAdjacency)->ArgName("epsilon_milli")->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadPngTextureWithMips)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPngImageWithMips)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodePng)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // BENCHMARK_MAIN's steps, with the display closed before exit: the window
