@@ -3,7 +3,9 @@
 // xvfb-run -a RendererBench):
 // - frames of 1,000 and 10,000 small draws with a state change before each
 //   (a render state or the stage-0 texture toggled), against an empty frame
-//   (clear, begin and end of scene, present) timed beside it;
+//   (clear, begin and end of scene, present) timed beside it; and 1,000 such
+//   draws through a renderer over the null device (CPU alone), for the
+//   renderer's own share of a draw;
 // - the render-state manager's world push and pop, and a new view and
 //   projection followed by the world-view-projection (CPU alone: a manager
 //   with no renderer; the push and pop also with the world sent to the
@@ -11,15 +13,16 @@
 // - a device loss and restore through the draw manager with 1,000 and 2,000
 //   handles of mixed kinds (dynamic vertex and index buffers, textures,
 //   render targets), so a step that grows faster than the handle count shows;
-// - a skinned .x hierarchy of 50,000 vertices, 60 bones and 1,000 rotation
-//   keys, written by the benchmark: load time and the memory it keeps and
-//   peaks at;
+// - a skinned .x hierarchy of 50,000 vertices (and one of half as many), 60
+//   bones and 1,000 rotation keys, written by the benchmark: load time and
+//   the memory it keeps and peaks at;
 // - face adjacency of a grid mesh at F and 2F faces, with their ratio
 //   (goal <= 2.3: O(F log F) gives about 2.1);
 // - a 2048 x 2048 PNG, written by the benchmark, loaded as a texture with its
-//   whole mip chain, beside the decode alone.
-// Without a display the device benchmarks are skipped with the reason; the
-// CPU ones still run.
+//   whole mip chain, beside the same chain made on the CPU alone and the
+//   decode alone.
+// Without a display everything that goes through the display's renderer is
+// skipped with the reason; the CPU-alone benchmarks still run.
 
 #include "bench/BenchRendererArt.h"
 #include "engine/Core/SmartPtr.h"
