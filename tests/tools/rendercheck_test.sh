@@ -65,9 +65,9 @@ grep -q "Max Texture Dimensions" "$work/verbose/rendercheck.log" || fail "--caps
     fail "a second run drew another crate"
 
 # Broken installs: exit status 1 (not a signal's), an ERROR line, no picture.
-mkdir -p "$work/empty"
-cp -r "$data/Gfx" "$work/nostrip"
-rm "$work/nostrip/Samples/SkinnedStrip.x"
+mkdir -p "$work/empty" "$work/nostrip"
+cp -r "$data/Gfx" "$work/nostrip/"
+rm "$work/nostrip/Gfx/Samples/SkinnedStrip.x"
 for install in empty nostrip; do
     run "broken-$install" --install "$work/$install" --out "$work/out-$install"
     [ "$status" -eq 1 ] || fail "install '$install': exit status $status, expected 1"

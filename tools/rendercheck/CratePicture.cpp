@@ -75,7 +75,8 @@ HRESULT CCratePicture::Load(CDrawManager& drawManager, IRenderer& renderer, cons
     }
     m_Mesh.Attach(mesh);
 
-    for (const GFXMeshMaterial& material : m_Materials) {
+    for (size_t index = 0; index < m_Materials.size(); ++index) {
+        const GFXMeshMaterial& material = m_Materials[index];
         auto texture = std::make_unique<CCheckTexture>();
         if (material.textureFileName.empty()) {
             hr = texture->MakeSolid(drawManager, renderer, GFXVector4{1.0f, 1.0f, 1.0f, 1.0f});
@@ -84,8 +85,9 @@ HRESULT CCratePicture::Load(CDrawManager& drawManager, IRenderer& renderer, cons
             hr = path.empty() ? E_FAIL : texture->LoadFromFile(drawManager, renderer, path);
         }
         if (FAILED(hr)) {
-            EchoDebugMessage("ERROR: rendercheck: the texture of the crate's material '%s' is missing",
-                             material.materialName.c_str());
+            // LoadMeshFromX hands out no material names: the index tells it.
+            EchoDebugMessage("ERROR: rendercheck: the texture '%s' of the crate's material %zu was not made",
+                             material.textureFileName.c_str(), index);
             return hr;
         }
         m_Textures.push_back(std::move(texture));

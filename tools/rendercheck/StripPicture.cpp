@@ -136,8 +136,8 @@ HRESULT CStripPicture::AddPart(CDrawManager& drawManager, IRenderer& renderer, c
             hr = path.empty() ? E_FAIL : texture->LoadFromFile(drawManager, renderer, path);
         }
         if (FAILED(hr)) {
-            EchoDebugMessage("ERROR: rendercheck: the texture of the strip's material '%s' is missing",
-                             material.materialName.c_str());
+            EchoDebugMessage("ERROR: rendercheck: the texture '%s' of the strip's material '%s' was not made",
+                             material.textureFileName.c_str(), material.materialName.c_str());
             return hr;
         }
         part.textures.push_back(std::move(texture));
