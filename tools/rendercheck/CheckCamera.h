@@ -18,5 +18,5 @@ struct SCheckCamera
 GFXMatrix MakeCheckViewMatrix(const SCheckCamera& camera);
 // aspect: width over height.
 GFXMatrix MakeCheckProjectionMatrix(const SCheckCamera& camera, float aspect);
-// A turn of radians about the y axis (clockwise seen from above).
+// A turn of radians about the y axis: +x turns toward -z.
 GFXMatrix MakeRotationYMatrix(float radians);

@@ -19,8 +19,8 @@ namespace
 const char* const CRATE_FILE = "Gfx/Props/Crate.x";
 const char* const EFFECT_FILE = "Gfx/gfx/fx/SampleTextured.fx";
 
-// A quarter turn less 30 degrees: the crate's front and right side both
-// face the camera, the right one more.
+// 30 degrees about y: two of the crate's sides face the camera, unevenly, so
+// that their edge and the top's corners tell the perspective.
 constexpr float CRATE_TURN = 0.5236f;
 
 SCheckCamera CrateCamera()
