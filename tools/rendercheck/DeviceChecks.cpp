@@ -1,12 +1,9 @@
-// Opens the main window, starts the OpenGL display device on it, clears the
-// back buffer to a known colour, reads it back and presents one frame; then
-// draws through a device made by the adapter and checks the pixels. Exit
-// code 0 when all of that worked. Meant to be run under a virtual display:
-//   xvfb-run -a glcheck
+#include "tools/rendercheck/DeviceChecks.h"
+
 #include "platform/gfx/GfxDevice.h"
-#include "tools/glcheck/DrawChecks.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
+#include "tools/rendercheck/DrawChecks.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +22,7 @@ bool IsNear(int value, int expected)
 }
 } // namespace
 
-int main()
+int RunDeviceChecks()
 {
     if (!platform::InitializeWindowSystem()) {
         std::printf("FAIL: %s\n", platform::GetWindowSystemError().c_str());
@@ -35,7 +32,7 @@ int main()
         std::printf("monitor %d,%d - %d,%d\n", monitor.area.left, monitor.area.top, monitor.area.right,
                     monitor.area.bottom);
     }
-    platform::SWindow* window = platform::CreateMainWindow("glcheck", 0, 0, 640, 480, CheckWindowProc);
+    platform::SWindow* window = platform::CreateMainWindow("rendercheck", 0, 0, 640, 480, CheckWindowProc);
     if (window == nullptr) {
         std::printf("FAIL: %s\n", platform::GetWindowSystemError().c_str());
         platform::ShutdownWindowSystem();

@@ -1,10 +1,10 @@
 #!/bin/bash
-# The OpenGL display device draws as the renderer expects: glcheck clears,
-# presents, and checks winding, lighting, texture orientation, a GLSL program
-# and a loss with its Reset by their pixels.
-# Usage: glcheck_test.sh GLCHECK
+# The OpenGL display device draws as the renderer expects: rendercheck
+# --device-checks clears, presents, and checks winding, lighting, texture
+# orientation, a GLSL program and a loss with its Reset by their pixels.
+# Usage: rendercheck_device_test.sh RENDERCHECK
 set -u
-glcheck=$1
+rendercheck=$1
 source "$(dirname "$0")/../program/program_test_common.sh"
 
 # Under the sanitizer the leak check at exit runs beside the display
@@ -15,10 +15,10 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 fi
 
-output=$("$glcheck" 2>&1)
+output=$("$rendercheck" --device-checks 2>&1)
 status=$?
 echo "$output"
-[ "$status" -eq 0 ] || fail "glcheck exited with $status"
+[ "$status" -eq 0 ] || fail "rendercheck --device-checks exited with $status"
 echo "$output" | grep -q '^FAIL' && fail "a check failed"
 [ "$(echo "$output" | grep -c '^OK')" -ge 10 ] || fail "fewer checks ran than expected"
 exit $((failures > 0))

@@ -1,4 +1,4 @@
-#include "tools/glcheck/DrawChecks.h"
+#include "tools/rendercheck/DrawChecks.h"
 
 #include "platform/gfx/GfxLog.h"
 #include "platform/gfx/GfxResult.h"
