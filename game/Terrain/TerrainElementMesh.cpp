@@ -20,13 +20,23 @@ namespace
 // The first 32 bytes of a vertex the copy reads.
 constexpr uint32_t TERRAIN_VERTEX_PREFIX = 32;
 
-// Whether the element is one of the three the first 32 bytes must hold.
-bool IsTerrainPrefixElement(const GFXInputElement& element)
+// Which of the three elements the first 32 bytes must hold this one is, as
+// a bit (position 1, normal 2, texture coordinate 4); 0 for any other.
+uint32_t GetTerrainPrefixBit(const GFXInputElement& element)
 {
-    return element.usageIndex == 0 &&
-           ((element.usage == GFXDECLUSAGE_POSITION && element.type == GFXDECLTYPE_FLOAT3 && element.offset == 0) ||
-            (element.usage == GFXDECLUSAGE_NORMAL && element.type == GFXDECLTYPE_FLOAT3 && element.offset == 12) ||
-            (element.usage == GFXDECLUSAGE_TEXCOORD && element.type == GFXDECLTYPE_FLOAT2 && element.offset == 24));
+    if (element.usageIndex != 0) {
+        return 0;
+    }
+    if (element.usage == GFXDECLUSAGE_POSITION && element.type == GFXDECLTYPE_FLOAT3 && element.offset == 0) {
+        return 1;
+    }
+    if (element.usage == GFXDECLUSAGE_NORMAL && element.type == GFXDECLTYPE_FLOAT3 && element.offset == 12) {
+        return 2;
+    }
+    if (element.usage == GFXDECLUSAGE_TEXCOORD && element.type == GFXDECLTYPE_FLOAT2 && element.offset == 24) {
+        return 4;
+    }
+    return 0;
 }
 
 // Holds a read lock on a mesh's vertex or index buffer for a scope: the
@@ -182,19 +192,20 @@ int32_t GetTerrainVertexFormat(IGFXMesh* mesh)
     if (FAILED(mesh->GetDeclaration(elements))) {
         return TERRAIN_VERTEX_FORMAT_UNKNOWN;
     }
-    uint32_t prefixElements = 0;
+    uint32_t prefix = 0;
     for (uint32_t i = 0; i <= GFX_MAX_INPUT_ELEMENTS && !IsInputElementEnd(elements[i]); ++i) {
         const GFXInputElement& element = elements[i];
         if (element.stream != 0) {
             return TERRAIN_VERTEX_FORMAT_UNKNOWN;
         }
-        if (IsTerrainPrefixElement(element)) {
-            ++prefixElements;
+        const uint32_t bit = GetTerrainPrefixBit(element);
+        if (bit != 0) {
+            prefix |= bit;
         } else if (element.offset < TERRAIN_VERTEX_PREFIX) {
             return TERRAIN_VERTEX_FORMAT_UNKNOWN;   // something else where the copy expects those three
         }
     }
-    if (prefixElements != 3) {
+    if (prefix != 7) {
         return TERRAIN_VERTEX_FORMAT_UNKNOWN;
     }
     switch (mesh->GetNumBytesPerVertex()) {
