@@ -225,12 +225,12 @@ public:
 
     // The file's frames and mesh containers, as the terrain graphics load a
     // piece model; S_OK with root holding the hierarchy, else the failure
-    // (logged by the renderer) with root empty.
+    // (logged by the renderer, also when it could not be made) with root
+    // empty.
     HRESULT LoadHierarchy(const char* path, SmartPtr<IGFXTransformFrame>& root)
     {
         root.Reset();
         if (!m_Ready) {
-            std::printf("ERROR: tilecheck mesh: the renderer could not be made on the null device\n");
             return E_FAIL;
         }
         IGFXAllocateHierarchy* allocator = nullptr;
