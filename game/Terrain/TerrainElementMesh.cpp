@@ -1,92 +1,124 @@
 #include "game/Terrain/TerrainElementMesh.h"
 
-#include "engine/Animation/MeshMaterial.h"
-#include "engine/Animation/MeshTexture.h"
+#include "engine/Animation/MaterialChannels.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/Renderer/MeshContainer.h"
-#include "engine/Renderer/MeshPart.h"
-#include "engine/Renderer/Model.h"
+#include "engine/Renderer/GFXInputLayout.h"
+#include "engine/Renderer/GFXMeshMaterial.h"
+#include "engine/Renderer/GFXMeshTypes.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/IGFXMesh.h"
+#include "engine/Renderer/IGFXMeshBuffer.h"
+#include "engine/Renderer/IGFXMeshContainer.h"
+#include "engine/Renderer/IGFXTransformFrame.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-std::string GetTerrainTextureName(CMeshTexture* texture)
-{
-    SmartPtr<CMeshTexture> held;
-    held.Attach(texture);
-    return held ? std::string(held->GetFileName()) : std::string();
-}
+// The first 32 bytes of a vertex the copy reads.
+constexpr uint32_t TERRAIN_VERTEX_PREFIX = 32;
 
-// Bytes a vertex of the formats terrain elements are made of; 0 for others.
-uint32_t GetTerrainVertexStride(int32_t format)
+// Which of the three elements the first 32 bytes must hold this one is, as
+// a bit (position 1, normal 2, texture coordinate 4); 0 for any other.
+uint32_t GetTerrainPrefixBit(const GFXInputElement& element)
 {
-    switch (format) {
-    case 0:
-        return 32;
-    case 1:
-    case 4:
-        return 64;
-    default:
+    if (element.usageIndex != 0) {
         return 0;
     }
+    if (element.usage == GFXDECLUSAGE_POSITION && element.type == GFXDECLTYPE_FLOAT3 && element.offset == 0) {
+        return 1;
+    }
+    if (element.usage == GFXDECLUSAGE_NORMAL && element.type == GFXDECLTYPE_FLOAT3 && element.offset == 12) {
+        return 2;
+    }
+    if (element.usage == GFXDECLUSAGE_TEXCOORD && element.type == GFXDECLTYPE_FLOAT2 && element.offset == 24) {
+        return 4;
+    }
+    return 0;
 }
 
-// Holds a read lock on a buffer for a scope.
-class CTerrainBufferReadLock
+// Holds a read lock on a mesh's vertex or index buffer for a scope: the
+// mesh refuses a second lock of a buffer while one is held.
+class CTerrainMeshReadLock
 {
 public:
-    explicit CTerrainBufferReadLock(CMeshBuffer* buffer) : m_Buffer(buffer)
+    CTerrainMeshReadLock(IGFXMesh& mesh, bool indices) : m_Mesh(mesh), m_Indices(indices)
     {
-        if (m_Buffer != nullptr && FAILED(m_Buffer->LockForReading(&m_Data))) {
-            m_Data = nullptr;
+        void* data = nullptr;
+        const HRESULT hr = indices ? mesh.LockIndexBuffer(GFXLOCK_READ, &data)
+                                   : mesh.LockVertexBuffer(GFXLOCK_READ, &data);
+        m_Data = SUCCEEDED(hr) ? static_cast<const uint8_t*>(data) : nullptr;
+    }
+    ~CTerrainMeshReadLock()
+    {
+        if (m_Data == nullptr) {
+            return;
+        }
+        if (m_Indices) {
+            m_Mesh.UnlockIndexBuffer();
+        } else {
+            m_Mesh.UnlockVertexBuffer();
         }
     }
-    ~CTerrainBufferReadLock()
-    {
-        if (m_Data != nullptr) {
-            m_Buffer->Unlock();
-        }
-    }
-    CTerrainBufferReadLock(const CTerrainBufferReadLock&) = delete;
-    CTerrainBufferReadLock& operator=(const CTerrainBufferReadLock&) = delete;
+    CTerrainMeshReadLock(const CTerrainMeshReadLock&) = delete;
+    CTerrainMeshReadLock& operator=(const CTerrainMeshReadLock&) = delete;
 
-    const uint8_t* GetData() const { return static_cast<const uint8_t*>(m_Data); }
+    const uint8_t* GetData() const { return m_Data; }
 
 private:
-    CMeshBuffer* m_Buffer;
-    const void* m_Data = nullptr;
+    IGFXMesh& m_Mesh;
+    bool m_Indices;
+    const uint8_t* m_Data = nullptr;
 };
 
-bool HasTerrainPartBuffers(const CMeshPart& part)
+std::vector<GFXAttributeRange> GetTerrainMeshSubsets(IGFXMesh& mesh)
 {
-    const CMeshBuffer* vertexBuffer = part.GetVertexBuffer();
-    const CMeshBuffer* indexBuffer = part.GetIndexBuffer();
-    return vertexBuffer != nullptr && indexBuffer != nullptr && vertexBuffer->GetSize() != 0 &&
-           indexBuffer->GetSize() != 0;
+    uint32_t count = 0;
+    if (FAILED(mesh.GetAttributeTable(nullptr, &count)) || count == 0) {
+        return {};
+    }
+    std::vector<GFXAttributeRange> subsets(count);
+    if (FAILED(mesh.GetAttributeTable(subsets.data(), &count))) {
+        return {};
+    }
+    subsets.resize(std::min<size_t>(count, subsets.size()));
+    return subsets;
 }
 
-// Appends one part that has buffers; false (logged) when it is left out whole.
-bool ExtractTerrainPart(const CMeshPart& part, TerrainElementMeshData& data, bool firstPart)
+// A skinned container's mesh numbers its subsets by bone combination; the
+// combination keeps the material ID of its faces.
+int32_t GetTerrainSubsetMaterialId(IGFXMeshContainer& container, IGFXMesh& mesh, uint32_t attribId)
 {
-    CMeshBuffer* vertexBuffer = part.GetVertexBuffer();
-    CMeshBuffer* indexBuffer = part.GetIndexBuffer();
+    IGFXMeshBuffer* table = container.GetBoneCombinationTable();
+    if (container.GetSkinnedMesh() != &mesh || table == nullptr) {
+        return int32_t(attribId);
+    }
+    const auto* combinations = static_cast<const GFXBoneCombination*>(table->GetBufferPointer());
+    const uint64_t count = std::min<uint64_t>(container.GetNumBoneCombinations(),
+                                              table->GetBufferSize() / sizeof(GFXBoneCombination));
+    return combinations != nullptr && attribId < count ? int32_t(combinations[attribId].attribId) : -1;
+}
+
+// Appends one part; false (logged) when it is left out whole.
+bool ExtractTerrainPart(IGFXMesh& mesh, const STerrainMeshPart& part, TerrainElementMeshData& data,
+                        bool firstPart)
+{
     // Without vertices its indices would point at another part's: leave it all out.
-    const uint32_t stride = GetTerrainVertexStride(part.GetVertexFormat());
-    if (stride == 0) {
+    if (GetTerrainVertexFormat(&mesh) == TERRAIN_VERTEX_FORMAT_UNKNOWN) {
         EchoDebugMessage("WARNING: ExtractTerrainElementMeshData: vertex type in model is unknown");
         return false;
     }
-    const uint32_t vertexCount = part.GetNumVertices();
-    const uint32_t indexCount = part.GetNumIndices();
-    const uint32_t indexSize = part.HasIndices32() ? 4 : 2;
-    if (vertexBuffer->GetSize() < uint64_t(vertexCount) * stride ||
-        indexBuffer->GetSize() < uint64_t(indexCount) * indexSize) {
-        EchoDebugMessage("ERROR: ExtractTerrainElementMeshData: a part's buffers are smaller than its %u vertices "
-                         "and %u indices; part left out",
-                         vertexCount, indexCount);
+    const uint32_t stride = mesh.GetNumBytesPerVertex();
+    const uint32_t vertexCount = part.vertexCount;
+    const uint32_t indexCount = part.faceCount * 3;
+    if (uint64_t(part.vertexStart) + vertexCount > mesh.GetNumVertices() ||
+        uint64_t(part.faceStart) + part.faceCount > mesh.GetNumFaces()) {
+        EchoDebugMessage("ERROR: ExtractTerrainElementMeshData: a part's %u vertices from %u and %u faces from %u "
+                         "lie outside its mesh of %u vertices and %u faces; part left out",
+                         vertexCount, part.vertexStart, part.faceCount, part.faceStart,
+                         mesh.GetNumVertices(), mesh.GetNumFaces());
         return false;
     }
     const size_t base = data.vertices.size();
@@ -96,32 +128,40 @@ bool ExtractTerrainPart(const CMeshPart& part, TerrainElementMeshData& data, boo
                          vertexCount, TERRAIN_ELEMENT_MAX_VERTICES);
         return false;
     }
-    CTerrainBufferReadLock vertexLock(vertexBuffer);
-    CTerrainBufferReadLock indexLock(indexBuffer);
+    const CTerrainMeshReadLock vertexLock(mesh, false);
+    const CTerrainMeshReadLock indexLock(mesh, true);
     if (vertexLock.GetData() == nullptr || indexLock.GetData() == nullptr) {
+        EchoDebugMessage("ERROR: ExtractTerrainElementMeshData: the mesh's buffers could not be read; part left "
+                         "out");
         return false;
     }
+    const bool indices32 = (mesh.GetOptions() & GFXMESH_32BIT) != 0;
+    const size_t indexSize = indices32 ? 4 : 2;
+    const uint8_t* indexBytes = indexLock.GetData() + size_t(part.faceStart) * 3 * indexSize;
     std::vector<uint16_t> indices(indexCount);
     for (uint32_t i = 0; i < indexCount; ++i) {
         uint32_t index = 0;
-        if (indexSize == 4) {
-            std::memcpy(&index, indexLock.GetData() + size_t(i) * 4, 4);
+        if (indices32) {
+            std::memcpy(&index, indexBytes + size_t(i) * 4, 4);
         } else {
             uint16_t narrow = 0;
-            std::memcpy(&narrow, indexLock.GetData() + size_t(i) * 2, 2);
+            std::memcpy(&narrow, indexBytes + size_t(i) * 2, 2);
             index = narrow;
         }
-        if (index >= vertexCount) {
-            EchoDebugMessage("ERROR: ExtractTerrainElementMeshData: index %u names a vertex past the part's %u; "
-                             "part left out",
-                             index, vertexCount);
+        // The part's indices count from the mesh's first vertex; the
+        // record's from the part's.
+        if (index < part.vertexStart || index - part.vertexStart >= vertexCount) {
+            EchoDebugMessage("ERROR: ExtractTerrainElementMeshData: index %u names a vertex outside the part's %u "
+                             "from %u; part left out",
+                             index, vertexCount, part.vertexStart);
             return false;
         }
-        indices[i] = uint16_t(base + index);
+        indices[i] = uint16_t(base + (index - part.vertexStart));
     }
+    const uint8_t* vertexBytes = vertexLock.GetData() + size_t(part.vertexStart) * stride;
     for (uint32_t v = 0; v < vertexCount; ++v) {
         SMeshVertex vertex;
-        std::memcpy(&vertex, vertexLock.GetData() + size_t(v) * stride, sizeof(SMeshVertex));
+        std::memcpy(&vertex, vertexBytes + size_t(v) * stride, sizeof(SMeshVertex));
         if (firstPart && v == 0) {
             data.minX = data.maxX = vertex.x;
             data.minY = data.maxY = vertex.y;
@@ -136,14 +176,106 @@ bool ExtractTerrainPart(const CMeshPart& part, TerrainElementMeshData& data, boo
         data.vertices.push_back(vertex);
     }
     data.indices.insert(data.indices.end(), indices.begin(), indices.end());
-    data.triangleCount += int32_t(part.GetNumFaces());
+    data.triangleCount += int32_t(part.faceCount);
     return true;
 }
 } // namespace
 
-static_assert(sizeof(SMeshVertex) == 32, "a terrain mesh vertex is the 32-byte model vertex");
+static_assert(sizeof(SMeshVertex) == TERRAIN_VERTEX_PREFIX, "a terrain mesh vertex is the 32-byte model vertex");
 
-int ExtractTerrainElementMeshData(const CModel* model, TerrainElementMeshData* data, int32_t materialId)
+int32_t GetTerrainVertexFormat(IGFXMesh* mesh)
+{
+    if (mesh == nullptr) {
+        return TERRAIN_VERTEX_FORMAT_UNKNOWN;
+    }
+    GFXInputElement elements[GFX_MAX_INPUT_ELEMENTS + 1];
+    if (FAILED(mesh->GetDeclaration(elements))) {
+        return TERRAIN_VERTEX_FORMAT_UNKNOWN;
+    }
+    uint32_t prefix = 0;
+    for (uint32_t i = 0; i <= GFX_MAX_INPUT_ELEMENTS && !IsInputElementEnd(elements[i]); ++i) {
+        const GFXInputElement& element = elements[i];
+        if (element.stream != 0) {
+            return TERRAIN_VERTEX_FORMAT_UNKNOWN;
+        }
+        const uint32_t bit = GetTerrainPrefixBit(element);
+        if (bit != 0) {
+            prefix |= bit;
+        } else if (element.offset < TERRAIN_VERTEX_PREFIX) {
+            return TERRAIN_VERTEX_FORMAT_UNKNOWN;   // something else where the copy expects those three
+        }
+    }
+    if (prefix != 7) {
+        return TERRAIN_VERTEX_FORMAT_UNKNOWN;
+    }
+    switch (mesh->GetNumBytesPerVertex()) {
+    case 32:
+        return TERRAIN_VERTEX_FORMAT_32;
+    case 64:
+        return TERRAIN_VERTEX_FORMAT_64;
+    default:
+        return TERRAIN_VERTEX_FORMAT_UNKNOWN;
+    }
+}
+
+std::vector<IGFXMeshContainer*> GetTerrainMeshContainers(IGFXTransformFrame* root)
+{
+    std::vector<IGFXMeshContainer*> containers;
+    // A stack, not recursion: a long sibling chain must not run the stack dry.
+    std::vector<IGFXTransformFrame*> pending;
+    if (root != nullptr) {
+        pending.push_back(root);
+    }
+    while (!pending.empty()) {
+        IGFXTransformFrame* frame = pending.back();
+        pending.pop_back();
+        SmartPtr<IGFXMeshContainer> first;
+        first.Attach(frame->GetMeshContainer());
+        for (IGFXMeshContainer* container = first.Get(); container != nullptr;
+             container = container->GetNextMeshContainer()) {
+            containers.push_back(container);
+        }
+        // Popped child first: the frames below come before the next sibling.
+        if (IGFXTransformFrame* sibling = frame->GetSibling(false)) {
+            pending.push_back(sibling);
+        }
+        if (IGFXTransformFrame* child = frame->GetFirstChild(false)) {
+            pending.push_back(child);
+        }
+    }
+    return containers;
+}
+
+std::vector<STerrainMeshPart> GetTerrainMeshParts(IGFXMeshContainer* container)
+{
+    if (container == nullptr) {
+        return {};
+    }
+    SmartPtr<IGFXMesh> mesh;
+    mesh.Attach(container->GetMesh());
+    if (!mesh) {
+        return {};
+    }
+    const std::vector<GFXMeshMaterial>& materials = container->GetMaterials();
+    std::vector<STerrainMeshPart> parts;
+    for (const GFXAttributeRange& subset : GetTerrainMeshSubsets(*mesh)) {
+        STerrainMeshPart part;
+        part.faceStart = subset.faceStart;
+        part.faceCount = subset.faceCount;
+        part.vertexStart = subset.vertexStart;
+        part.vertexCount = subset.vertexCount;
+        part.materialId = GetTerrainSubsetMaterialId(*container, *mesh, subset.attribId);
+        for (size_t m = 0; m < materials.size(); ++m) {
+            if (part.materialId >= 0 && GetMaterialID(materials[m].materialName.c_str()) == part.materialId) {
+                part.materialIndex = int32_t(m);
+            }
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+int ExtractTerrainElementMeshData(IGFXTransformFrame* model, TerrainElementMeshData* data, int32_t materialId)
 {
     if (model == nullptr || data == nullptr) {
         return 0;
@@ -154,24 +286,21 @@ int ExtractTerrainElementMeshData(const CModel* model, TerrainElementMeshData* d
     data->minX = data->minY = data->minZ = 0.0f;
     data->maxX = data->maxY = data->maxZ = 0.0f;
     bool extracted = false;
-    for (uint32_t c = 0; c < model->GetNumMeshContainers(); ++c) {
-        SmartPtr<CMeshContainer> container;
-        container.Attach(model->GetMeshContainer(c));
-        for (uint32_t p = 0; container && p < container->GetNumParts(); ++p) {
-            const CMeshPart* part = container->GetPart(p);
-            const CMeshMaterial* material = part != nullptr ? part->GetMaterial() : nullptr;
-            if (material == nullptr || (materialId != -1 && material->GetMaterialID() != materialId)) {
+    for (IGFXMeshContainer* container : GetTerrainMeshContainers(model)) {
+        SmartPtr<IGFXMesh> mesh;
+        mesh.Attach(container->GetMesh());
+        const std::vector<GFXMeshMaterial>& materials = container->GetMaterials();
+        for (const STerrainMeshPart& part : GetTerrainMeshParts(container)) {
+            if (part.materialIndex < 0 || (materialId != -1 && part.materialId != materialId)) {
                 continue;
             }
             // A part left out whole leaves the textures of the parts before it.
-            if (HasTerrainPartBuffers(*part)) {
-                if (!ExtractTerrainPart(*part, *data, !extracted)) {
-                    continue;
-                }
-                extracted = true;
+            if (!ExtractTerrainPart(*mesh, part, *data, !extracted)) {
+                continue;
             }
-            data->diffuseTextureName = GetTerrainTextureName(material->GetDiffuseTexture(0));
-            data->specularTextureName = GetTerrainTextureName(material->GetSpecularTexture(0));
+            extracted = true;
+            data->diffuseTextureName = materials[size_t(part.materialIndex)].textureFileName;
+            data->specularTextureName.clear();
         }
     }
     return extracted ? 1 : 0;

@@ -1,6 +1,7 @@
-// tilecheck mesh: loads a text .x model as the terrain graphics do, copies
-// its geometry out as a terrain element and prints it: the model's mesh
-// containers and parts, the extracted vertices, indices, bounds and texture
+// tilecheck mesh: loads a text .x model as the terrain graphics do (a frame
+// hierarchy made by the renderer, here on the null device), copies its
+// geometry out as a terrain element and prints it: the model's mesh
+// containers and their parts (the subsets of each container's mesh), the extracted vertices, indices, bounds and texture
 // names, then a ribbon across the mesh's bounds cut to a rectangle that
 // leaves its first quad outside, its second partly inside and the rest
 // inside. The log lines the load wrote ("WARNING: ", "ERROR: ") are printed
@@ -10,16 +11,21 @@
 
 #include "TileCheck.h"
 
-#include "engine/Animation/MeshMaterial.h"
-#include "engine/Animation/MeshTexture.h"
+#include "engine/Animation/MaterialChannels.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/Renderer/MeshContainer.h"
-#include "engine/Renderer/MeshPart.h"
-#include "engine/Renderer/Model.h"
-#include "engine/Renderer/ModelFromXFile.h"
+#include "engine/Renderer/Direct3D9/D3D9MeshObjects.h"
+#include "engine/Renderer/Direct3D9/D3D9Renderer.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
+#include "engine/Renderer/GFXMeshMaterial.h"
+#include "engine/Renderer/GFXMeshTypes.h"
+#include "engine/Renderer/IGFXAllocateHierarchy.h"
+#include "engine/Renderer/IGFXMesh.h"
+#include "engine/Renderer/IGFXMeshContainer.h"
+#include "engine/Renderer/IGFXTransformFrame.h"
 #include "game/Terrain/StripClipping.h"
 #include "game/Terrain/TerrainElementMesh.h"
+#include "platform/gfx/NullGfxAdapter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -60,34 +66,35 @@ bool ParseMeshCheckOptions(const std::vector<std::string>& arguments, SMeshCheck
     return !options.file.empty();
 }
 
-std::string GetTextureName(CMeshTexture* texture)
+void PrintModel(const std::string& path, IGFXTransformFrame* root)
 {
-    SmartPtr<CMeshTexture> held;
-    held.Attach(texture);
-    return held ? std::string(held->GetFileName()) : std::string();
-}
-
-void PrintModel(const CModel& model)
-{
-    std::printf("model %s: %u mesh container(s)\n", model.GetFileName(), model.GetNumMeshContainers());
-    for (uint32_t c = 0; c < model.GetNumMeshContainers(); ++c) {
-        SmartPtr<CMeshContainer> container;
-        container.Attach(model.GetMeshContainer(c));
-        std::printf("  container %u '%s': %u part(s)\n", c, container->GetName(), container->GetNumParts());
-        for (uint32_t p = 0; p < container->GetNumParts(); ++p) {
-            const CMeshPart* part = container->GetPart(p);
-            const CMeshMaterial* material = part->GetMaterial();
-            std::printf("    part %u: format %d, %u vertices, %u faces, %u indices (%s)", p, part->GetVertexFormat(),
-                        part->GetNumVertices(), part->GetNumFaces(), part->GetNumIndices(),
-                        part->HasIndices32() ? "32-bit" : "16-bit");
-            if (material == nullptr) {
+    const std::vector<IGFXMeshContainer*> containers = GetTerrainMeshContainers(root);
+    std::printf("model %s: %zu mesh container(s)\n", path.c_str(), containers.size());
+    for (size_t c = 0; c < containers.size(); ++c) {
+        IGFXMeshContainer* container = containers[c];
+        SmartPtr<IGFXMesh> mesh;
+        mesh.Attach(container->GetMesh());
+        const std::vector<GFXMeshMaterial>& materials = container->GetMaterials();
+        const std::vector<STerrainMeshPart> parts = GetTerrainMeshParts(container);
+        std::printf("  container %zu '%s': %zu material(s), %zu part(s)\n", c, container->GetName(),
+                    materials.size(), parts.size());
+        for (size_t m = 0; m < materials.size(); ++m) {
+            const GFXMeshMaterial& material = materials[m];
+            const GFXColorValue& diffuse = material.material.diffuse;
+            std::printf("    material %zu '%s': id %d diffuse (%.3f %.3f %.3f %.3f) texture '%s'\n", m,
+                        material.materialName.c_str(), GetMaterialID(material.materialName.c_str()), diffuse.r,
+                        diffuse.g, diffuse.b, diffuse.a, material.textureFileName.c_str());
+        }
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const STerrainMeshPart& part = parts[p];
+            std::printf("    part %zu: format %d, %u vertices, %u faces, %u indices (%s), material id %d", p,
+                        GetTerrainVertexFormat(mesh.Get()), part.vertexCount, part.faceCount, part.faceCount * 3,
+                        (mesh->GetOptions() & GFXMESH_32BIT) != 0 ? "32-bit" : "16-bit", part.materialId);
+            if (part.materialIndex < 0) {
                 std::printf(", no material\n");
-                continue;
+            } else {
+                std::printf(", textures of material %d\n", part.materialIndex);
             }
-            const SMeshColour& diffuse = material->GetDiffuseColour();
-            std::printf(", material '%s' id %d diffuse (%.3f %.3f %.3f %.3f) texture '%s'\n",
-                        material->GetName().c_str(), material->GetMaterialID(), diffuse.r, diffuse.g, diffuse.b,
-                        diffuse.a, GetTextureName(material->GetDiffuseTexture(0)).c_str());
         }
     }
 }
@@ -186,6 +193,71 @@ private:
     std::string m_Previous;
     std::filesystem::path m_Path;
 };
+
+platform::IGfxAdapter* MakeMeshCheckAdapter()
+{
+    return new platform::CNullGfxAdapter();
+}
+
+// The renderer the game draws through, made as the draw manager makes it
+// but over the recording null device: a developer program has no display,
+// and meshes live in memory whatever the device.
+class CMeshCheckRenderer
+{
+public:
+    CMeshCheckRenderer()
+    {
+        CD3D9RendererDriver::SetAdapterFactory(&MakeMeshCheckAdapter);
+        // Its count starts at 0: the holder's reference is the first.
+        m_Renderer.Reset(new CD3D9Renderer());
+        bool windowed = true;
+        m_Ready = SUCCEEDED(m_Renderer->Create(nullptr)) && SUCCEEDED(m_Renderer->Enumerate(nullptr)) &&
+                  SUCCEEDED(m_Renderer->FindBestSettings(&windowed)) &&
+                  SUCCEEDED(m_Renderer->InitializeDevice(false));
+    }
+    ~CMeshCheckRenderer()
+    {
+        m_Renderer.Reset();
+        CD3D9RendererDriver::SetAdapterFactory(nullptr);
+    }
+    CMeshCheckRenderer(const CMeshCheckRenderer&) = delete;
+    CMeshCheckRenderer& operator=(const CMeshCheckRenderer&) = delete;
+
+    // The file's frames and mesh containers, as the terrain graphics load a
+    // piece model; S_OK with root holding the hierarchy, else the failure
+    // (logged by the renderer, also when it could not be made) with root
+    // empty.
+    HRESULT LoadHierarchy(const char* path, SmartPtr<IGFXTransformFrame>& root)
+    {
+        root.Reset();
+        if (!m_Ready) {
+            return E_FAIL;
+        }
+        IGFXAllocateHierarchy* allocator = nullptr;
+        HRESULT hr = m_Renderer->CreateAllocateHierarchy(&allocator);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        SmartPtr<IGFXAllocateHierarchy> allocatorHeld;
+        allocatorHeld.Attach(allocator);
+        IGFXWorkingPalette* palette = nullptr;
+        hr = D3D9CreateWorkingPalette(&palette);
+        if (FAILED(hr)) {
+            return hr;
+        }
+        SmartPtr<IGFXWorkingPalette> paletteHeld;
+        paletteHeld.Attach(palette);
+        allocator->SetWorkingPalette(palette);
+        IGFXTransformFrame* frame = nullptr;
+        hr = m_Renderer->LoadMeshHierarchyFromX(path, GFXMESH_MANAGED, allocator, &frame, nullptr);
+        root.Attach(frame);
+        return hr;
+    }
+
+private:
+    SmartPtr<CD3D9Renderer> m_Renderer;
+    bool m_Ready = false;
+};
 } // namespace
 
 int RunTileCheckMesh(const std::vector<std::string>& arguments)
@@ -201,14 +273,15 @@ int RunTileCheckMesh(const std::vector<std::string>& arguments)
         given.is_absolute() ? options.file : (std::filesystem::path(options.installFolder) / given).string();
 
     CMeshCheckLog log;
-    SmartPtr<CModel> model;
-    const HRESULT hr = LoadModelFromXFile(path.c_str(), model);
+    CMeshCheckRenderer renderer;
+    SmartPtr<IGFXTransformFrame> model;
+    const HRESULT hr = renderer.LoadHierarchy(path.c_str(), model);
     if (FAILED(hr)) {
         log.PrintWarningsAndErrors();
         std::printf("ERROR: tilecheck mesh: '%s' could not be loaded\n", path.c_str());
         return 1;
     }
-    PrintModel(*model);
+    PrintModel(path, model.Get());
     TerrainElementMeshData data;
     const int extracted = ExtractTerrainElementMeshData(model.Get(), &data, options.materialId);
     log.PrintWarningsAndErrors();

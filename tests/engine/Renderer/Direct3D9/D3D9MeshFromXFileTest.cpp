@@ -410,6 +410,67 @@ TEST(D3D9LoadMeshHierarchyFromX, HostileFilesFailWholeOrLoseOnlyTheirBrokenMesh)
     }
 }
 
+TEST(D3D9LoadMeshHierarchyFromX, CrateLoadsThroughAnyDataNameAndTopLevelMaterialsStandInForAMissingList)
+{
+    // Data names may use either separator and any letter case.
+    SLoadedHierarchy crate;
+    ASSERT_EQ(LoadHierarchy(std::string(GetTestDataDir()) + "/gfx\\PROPS\\crate.X", GFXMESH_MANAGED, crate), S_OK);
+    const SmartPtr<IGFXTransformFrame> frame = Held(crate.root->FindFrame("Crate"));
+    ASSERT_TRUE(frame);
+    const SmartPtr<IGFXMeshContainer> container = Held(frame->GetMeshContainer());
+    ASSERT_TRUE(container);
+    EXPECT_STREQ(container->GetName(), "CrateBox");
+    const SmartPtr<IGFXMesh> mesh = Held(container->GetMesh());
+    EXPECT_EQ(mesh->GetNumVertices(), 24u);
+    EXPECT_EQ(mesh->GetNumFaces(), 12u);
+    const std::vector<GFXMeshMaterial>& materials = container->GetMaterials();
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_EQ(materials[0].materialName, "Crate_Iron");
+    EXPECT_TRUE(materials[0].textureFileName.empty());
+    EXPECT_FLOAT_EQ(materials[0].material.ambient.r, 1.0f);
+    EXPECT_EQ(materials[1].materialName, "Crate_Wood");
+    EXPECT_EQ(materials[1].textureFileName, "Gfx/Props/Crate_Wood.png");
+
+    // A mesh without a material list of its own takes the file's top-level
+    // materials, lit without ambient colour.
+    const std::string text = R"(xof 0303txt 0032
+Material Stone {
+ 0.5;0.5;0.5;1.0;;
+ 1.0;
+ 0.0;0.0;0.0;;
+ 0.0;0.0;0.0;;
+}
+Frame Root {
+ Mesh Triangle {
+  3;
+  0.0;0.0;0.0;,
+  1.0;0.0;0.0;,
+  0.0;0.0;1.0;;
+  1;
+  3;0,2,1;;
+ }
+}
+)";
+    IGFXAllocateHierarchy* allocator = nullptr;
+    IGFXWorkingPalette* palette = nullptr;
+    ASSERT_EQ(D3D9CreateAllocateHierarchy(&allocator), S_OK);
+    ASSERT_EQ(D3D9CreateWorkingPalette(&palette), S_OK);
+    const SmartPtr<IGFXAllocateHierarchy> allocatorHeld = Held(allocator);
+    const SmartPtr<IGFXWorkingPalette> paletteHeld = Held(palette);
+    allocator->SetWorkingPalette(palette);
+    IGFXTransformFrame* root = nullptr;
+    ASSERT_EQ(D3D9LoadMeshHierarchyFromXText(text.data(), text.size(), "Stone.x", 0, allocator, &root, nullptr), S_OK);
+    const SmartPtr<IGFXTransformFrame> rootHeld = Held(root);
+    const SmartPtr<IGFXTransformFrame> stoneFrame = Held(root->FindFrame("Root"));
+    ASSERT_TRUE(stoneFrame);
+    const SmartPtr<IGFXMeshContainer> stone = Held(stoneFrame->GetMeshContainer());
+    ASSERT_TRUE(stone);
+    ASSERT_EQ(stone->GetMaterials().size(), 1u);
+    EXPECT_EQ(stone->GetMaterials()[0].materialName, "Stone");
+    EXPECT_FLOAT_EQ(stone->GetMaterials()[0].material.ambient.r, 0.0f);
+    EXPECT_FLOAT_EQ(stone->GetMaterials()[0].material.diffuse.g, 0.5f);
+}
+
 TEST(D3D9LoadMeshHierarchyFromX, ArgumentsAreChecked)
 {
     IGFXTransformFrame* root = nullptr;
