@@ -94,6 +94,31 @@ HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create
     return CreateHandleTexture(renderer, handle, create,
                                [handle](IGFXTexture* texture) { handle->SetTexture(texture); });
 }
+
+// The surface of a surface handle, made by create: S_OK at once when the
+// handle is loaded; the creation's failure (E_FAIL for a success without a
+// surface), with the handle left as it was.
+template <class THandle, class TCreate>
+HRESULT CreateHandleSurface(IRenderer* renderer, THandle* handle, TCreate create)
+{
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    if (renderer == nullptr) {
+        return E_FAIL;
+    }
+    IGFXSurface* surface = nullptr;
+    const HRESULT hr = create(&surface);
+    if (FAILED(hr) || surface == nullptr) {
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    handle->SetSurface(surface);
+    surface->Release();
+    return S_OK;
+}
 } // namespace
 
 HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper** handle, uint32_t bytes,
@@ -199,60 +224,28 @@ HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** 
 HRESULT CDrawManager::CreateRenderTarget(CRenderTargetSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    const HRESULT hr =
-        m_Renderer->CreateRenderTarget(&surface, handle->GetWidth(), handle->GetHeight(), handle->GetFormat(),
-                                       handle->GetMultisampleType(), handle->GetMultisampleQuality(), false);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        return m_Renderer->CreateRenderTarget(surface, handle->GetWidth(), handle->GetHeight(), handle->GetFormat(),
+                                              handle->GetMultisampleType(), handle->GetMultisampleQuality(), false);
+    });
 }
 
 HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    HRESULT hr = S_OK;
-    if (handle->UsesDeviceSurface()) {
-        hr = m_Renderer->GetDepthStencilSurface(&surface);
-        if (SUCCEEDED(hr) && surface != nullptr) {
-            GFXSurfaceDesc description;
-            if (SUCCEEDED(surface->GetDesc(&description))) {
-                handle->SetDescription(&description);
-            }
+    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        if (!handle->UsesDeviceSurface()) {
+            return m_Renderer->CreateDepthStencilSurface(surface, handle->GetWidth(), handle->GetHeight(),
+                                                         handle->GetFormat(), handle->GetMultisampleType(),
+                                                         handle->GetMultisampleQuality(), handle->GetDiscard());
         }
-    } else {
-        hr = m_Renderer->CreateDepthStencilSurface(&surface, handle->GetWidth(), handle->GetHeight(),
-                                                   handle->GetFormat(), handle->GetMultisampleType(),
-                                                   handle->GetMultisampleQuality(), handle->GetDiscard());
-    }
-    if (FAILED(hr) || surface == nullptr) {
-        return FAILED(hr) ? hr : E_FAIL;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+        const HRESULT hr = m_Renderer->GetDepthStencilSurface(surface);
+        GFXSurfaceDesc description;
+        if (SUCCEEDED(hr) && *surface != nullptr && SUCCEEDED((*surface)->GetDesc(&description))) {
+            handle->SetDescription(&description);
+        }
+        return hr;
+    });
 }
 
 HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
@@ -286,24 +279,10 @@ HRESULT CDrawManager::CreateVolumeTexture(CVolumeTextureWrapper* handle)
 HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    const HRESULT hr = m_Renderer->CreateOffscreenPlainSurface(&surface, handle->GetWidth(), handle->GetHeight(),
-                                                               handle->GetFormat(), GFXACCESS_SYSTEMMEM);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        return m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
+                                                       handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+    });
 }
 
 HRESULT CDrawManager::CreateSprite(CSpriteWrapper* handle)
