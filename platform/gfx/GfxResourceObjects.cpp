@@ -160,6 +160,19 @@ void CGfxResourceBase::ForEachBackend(void (*visit)(SGfxBackendObject&, void*), 
     visit(m_Backend, context);
 }
 
+bool CGfxResourceBase::FinishLock(uint32_t lockFlags, uint32_t face, uint32_t level)
+{
+    if ((lockFlags & D3DLOCK_READONLY) != 0 || m_Lost) {
+        return false;
+    }
+    m_Backend.dirty = true;
+    if (m_Device == nullptr) {
+        return false;
+    }
+    m_Device->OnResourceUnlocked(this, face, level);
+    return true;
+}
+
 // --- Buffers
 
 CGfxBuffer::CGfxBuffer(CGfxDeviceCore* device, D3DRESOURCETYPE type, uint32_t length, uint32_t usage,
@@ -198,12 +211,7 @@ HRESULT CGfxBuffer::UnlockBytes()
         return D3DERR_INVALIDCALL;
     }
     m_Locked = false;
-    if ((m_LockFlags & D3DLOCK_READONLY) == 0 && !m_Lost) {
-        m_Backend.dirty = true;
-        if (m_Device != nullptr) {
-            m_Device->OnResourceUnlocked(this, 0, 0);
-        }
-    }
+    FinishLock(m_LockFlags, 0, 0);
     return S_OK;
 }
 
@@ -211,16 +219,6 @@ CGfxVertexBuffer::CGfxVertexBuffer(CGfxDeviceCore* device, uint32_t length, uint
                                    D3DPOOL pool)
     : CGfxBuffer(device, D3DRTYPE_VERTEXBUFFER, length, usage, D3DFMT_VERTEXDATA, fvf, pool)
 {
-}
-
-HRESULT CGfxVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
-{
-    return LockBytes(offset, size, data, flags);
-}
-
-HRESULT CGfxVertexBuffer::Unlock()
-{
-    return UnlockBytes();
 }
 
 HRESULT CGfxVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) const
@@ -241,16 +239,6 @@ CGfxIndexBuffer::CGfxIndexBuffer(CGfxDeviceCore* device, uint32_t length, uint32
                                  D3DPOOL pool)
     : CGfxBuffer(device, D3DRTYPE_INDEXBUFFER, length, usage, format, 0, pool)
 {
-}
-
-HRESULT CGfxIndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
-{
-    return LockBytes(offset, size, data, flags);
-}
-
-HRESULT CGfxIndexBuffer::Unlock()
-{
-    return UnlockBytes();
 }
 
 HRESULT CGfxIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) const
@@ -334,15 +322,7 @@ HRESULT CGfxSurface::GetDesc(D3DSURFACE_DESC* desc) const
 HRESULT CGfxSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags)
 {
     if (m_Container != nullptr) {
-        if (locked == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        void* bits = nullptr;
-        int32_t pitch = 0;
-        const HRESULT result = m_Container->LockLevel(m_Face, m_Level, rect, nullptr, flags, &bits, &pitch, nullptr);
-        locked->pBits = bits;
-        locked->Pitch = pitch;
-        return result;
+        return m_Container->LockLevelRect(m_Face, m_Level, locked, rect, flags);
     }
     if (locked == nullptr || m_Image.locked) {
         return D3DERR_INVALIDCALL;
@@ -381,12 +361,7 @@ HRESULT CGfxSurface::UnlockRect()
         return D3DERR_INVALIDCALL;
     }
     m_Image.locked = false;
-    if ((m_Image.lockFlags & D3DLOCK_READONLY) == 0 && !m_Lost) {
-        m_Backend.dirty = true;
-        if (m_Device != nullptr) {
-            m_Device->OnResourceUnlocked(this, 0, 0);
-        }
-    }
+    FinishLock(m_Image.lockFlags, 0, 0);
     return S_OK;
 }
 
@@ -428,14 +403,7 @@ HRESULT CGfxVolume::GetDesc(D3DVOLUME_DESC* desc) const
 
 HRESULT CGfxVolume::LockBox(D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = m_Container->LockLevel(0, m_Level, nullptr, box, flags, &bits, &locked->RowPitch,
-                                                  &locked->SlicePitch);
-    locked->pBits = bits;
-    return result;
+    return m_Container->LockLevelBox(m_Level, locked, box, flags);
 }
 
 HRESULT CGfxVolume::UnlockBox()
@@ -477,6 +445,10 @@ HRESULT CGfxTextureBase::LockLevel(uint32_t face, uint32_t level, const RECT* re
                                    uint32_t flags, void** bits, int32_t* pitch, int32_t* slicePitch)
 {
     *bits = nullptr;
+    *pitch = 0;
+    if (slicePitch != nullptr) {
+        *slicePitch = 0;
+    }
     if (!HasLevel(face, level)) {
         return D3DERR_INVALIDCALL;
     }
@@ -509,6 +481,29 @@ HRESULT CGfxTextureBase::LockLevel(uint32_t face, uint32_t level, const RECT* re
     return S_OK;
 }
 
+HRESULT CGfxTextureBase::LockLevelRect(uint32_t face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                                       uint32_t flags)
+{
+    if (locked == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    void* bits = nullptr;
+    const HRESULT result = LockLevel(face, level, rect, nullptr, flags, &bits, &locked->Pitch, nullptr);
+    locked->pBits = bits;
+    return result;
+}
+
+HRESULT CGfxTextureBase::LockLevelBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
+{
+    if (locked == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    void* bits = nullptr;
+    const HRESULT result = LockLevel(0, level, nullptr, box, flags, &bits, &locked->RowPitch, &locked->SlicePitch);
+    locked->pBits = bits;
+    return result;
+}
+
 HRESULT CGfxTextureBase::UnlockLevel(uint32_t face, uint32_t level)
 {
     if (!HasLevel(face, level) || !GetImage(face, level).locked) {
@@ -516,14 +511,8 @@ HRESULT CGfxTextureBase::UnlockLevel(uint32_t face, uint32_t level)
     }
     SGfxImage& image = GetImage(face, level);
     image.locked = false;
-    if ((image.lockFlags & D3DLOCK_READONLY) == 0 && !m_Lost) {
-        m_Backend.dirty = true;
-        if (m_Device != nullptr) {
-            m_Device->OnResourceUnlocked(this, face, level);
-            if ((m_Usage & D3DUSAGE_AUTOGENMIPMAP) != 0 && level == 0) {
-                m_Device->OnTextureMipsRequested(this);
-            }
-        }
+    if (FinishLock(image.lockFlags, face, level) && (m_Usage & D3DUSAGE_AUTOGENMIPMAP) != 0 && level == 0) {
+        m_Device->OnTextureMipsRequested(this);
     }
     return S_OK;
 }
@@ -689,13 +678,7 @@ HRESULT CGfxTexture::GetSurfaceLevel(uint32_t level, IGfxSurface** surface)
 
 HRESULT CGfxTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = LockLevel(0, level, rect, nullptr, flags, &bits, &locked->Pitch, nullptr);
-    locked->pBits = bits;
-    return result;
+    return LockLevelRect(0, level, locked, rect, flags);
 }
 
 HRESULT CGfxTexture::UnlockRect(uint32_t level)
@@ -730,13 +713,7 @@ HRESULT CGfxCubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level
 HRESULT CGfxCubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                                   uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = LockLevel(face, level, rect, nullptr, flags, &bits, &locked->Pitch, nullptr);
-    locked->pBits = bits;
-    return result;
+    return LockLevelRect(face, level, locked, rect, flags);
 }
 
 HRESULT CGfxCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level)
@@ -781,13 +758,7 @@ HRESULT CGfxVolumeTexture::GetVolumeLevel(uint32_t level, IGfxVolume** volume)
 
 HRESULT CGfxVolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = LockLevel(0, level, nullptr, box, flags, &bits, &locked->RowPitch, &locked->SlicePitch);
-    locked->pBits = bits;
-    return result;
+    return LockLevelBox(level, locked, box, flags);
 }
 
 HRESULT CGfxVolumeTexture::UnlockBox(uint32_t level)
