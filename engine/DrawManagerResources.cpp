@@ -29,26 +29,54 @@
 
 namespace
 {
-// The handle a creation function works on: the caller's, or a new one with
-// a reference for the caller, dropped again by Abandon when creation fails.
+// The handle a creation function works on: the caller's, or a new one
+// named name with a reference for the caller, dropped again when Make
+// fails. Get is null, with a line naming the kind of handle, when no
+// handle could be made.
 template <class THandle>
 class CHandleSlot
 {
 public:
-    explicit CHandleSlot(THandle** handle) : m_Handle(handle)
+    CHandleSlot(THandle** handle, const char* name, const char* kind) : m_Handle(handle)
     {
-        if (*handle == nullptr) {
-            *handle = new (std::nothrow) THandle();
-            if (*handle != nullptr) {
-                (*handle)->AddRef();
-                m_Made = true;
-            }
+        if (*handle != nullptr) {
+            return;
         }
+        *handle = new (std::nothrow) THandle();
+        if (*handle == nullptr) {
+            EchoDebugMessage("ERROR: CDrawManager: out of memory for the %s handle %s", kind, name ? name : "");
+            return;
+        }
+        (*handle)->AddRef();
+        (*handle)->SetName(name != nullptr ? name : "");
+        m_Made = true;
     }
 
     THandle* Get() const { return *m_Handle; }
-    bool IsMade() const { return m_Made; }
 
+    // Unless deferred, the object create makes (with a reference, given up
+    // here) goes to the handle through store, which takes its own reference;
+    // a failure, E_FAIL without a renderer, is Abandon's.
+    template <class TObject, class TCreate, class TStore>
+    HRESULT Make(IRenderer* renderer, bool defer, TCreate create, TStore store)
+    {
+        if (defer) {
+            return S_OK;
+        }
+        if (renderer == nullptr) {
+            return Abandon(E_FAIL);
+        }
+        TObject* object = nullptr;
+        const HRESULT hr = create(&object);
+        if (FAILED(hr)) {
+            return Abandon(hr);
+        }
+        store(object);
+        object->Release();
+        return S_OK;
+    }
+
+private:
     HRESULT Abandon(HRESULT result)
     {
         if (m_Made) {
@@ -58,10 +86,10 @@ public:
         return result;
     }
 
-private:
     THandle** m_Handle;
     bool m_Made = false;
 };
+
 // The texture of a texture handle, made from its stored description by
 // create: S_OK at once when the handle is loaded; the creation's failure,
 // with the handle left as it was. store hands the texture to the handle,
@@ -128,29 +156,15 @@ HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper*
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    CHandleSlot<CVertexBufferWrapper> slot(handle);
+    CHandleSlot<CVertexBufferWrapper> slot(handle, name, "vertex buffer");
     if (slot.Get() == nullptr) {
-        EchoDebugMessage("ERROR: CDrawManager: out of memory for the vertex buffer handle %s", name ? name : "");
         return E_OUTOFMEMORY;
     }
-    if (slot.IsMade()) {
-        slot.Get()->SetName(name != nullptr ? name : "");
-    }
     slot.Get()->SetCreationParameters(bytes, access, usage);
-    if (defer) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return slot.Abandon(E_FAIL);
-    }
-    IGFXBuffer* buffer = nullptr;
-    const HRESULT hr = m_Renderer->CreateVertexBuffer(&buffer, bytes, access, usage);
-    if (FAILED(hr)) {
-        return slot.Abandon(hr);
-    }
-    slot.Get()->SetBuffer(buffer, access != 0);
-    buffer->Release();
-    return S_OK;
+    return slot.Make<IGFXBuffer>(
+        m_Renderer, defer,
+        [&](IGFXBuffer** buffer) { return m_Renderer->CreateVertexBuffer(buffer, bytes, access, usage); },
+        [&](IGFXBuffer* buffer) { slot.Get()->SetBuffer(buffer, access != 0); });
 }
 
 HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** handle, uint32_t bytes,
@@ -160,29 +174,15 @@ HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** 
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    CHandleSlot<CIndexBufferWrapper> slot(handle);
+    CHandleSlot<CIndexBufferWrapper> slot(handle, name, "index buffer");
     if (slot.Get() == nullptr) {
-        EchoDebugMessage("ERROR: CDrawManager: out of memory for the index buffer handle %s", name ? name : "");
         return E_OUTOFMEMORY;
     }
-    if (slot.IsMade()) {
-        slot.Get()->SetName(name != nullptr ? name : "");
-    }
     slot.Get()->SetCreationParameters(bytes, indices32, access, usage);
-    if (defer) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return slot.Abandon(E_FAIL);
-    }
-    IGFXBuffer* buffer = nullptr;
-    const HRESULT hr = m_Renderer->CreateIndexBuffer(&buffer, bytes, indices32, access, usage);
-    if (FAILED(hr)) {
-        return slot.Abandon(hr);
-    }
-    slot.Get()->SetBuffer(buffer, access != 0);
-    buffer->Release();
-    return S_OK;
+    return slot.Make<IGFXBuffer>(
+        m_Renderer, defer,
+        [&](IGFXBuffer** buffer) { return m_Renderer->CreateIndexBuffer(buffer, bytes, indices32, access, usage); },
+        [&](IGFXBuffer* buffer) { slot.Get()->SetBuffer(buffer, access != 0); });
 }
 
 HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** handle,
@@ -192,33 +192,20 @@ HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** 
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    CHandleSlot<CInputLayoutWrapper> slot(handle);
+    CHandleSlot<CInputLayoutWrapper> slot(handle, name, "input layout");
     if (slot.Get() == nullptr) {
-        EchoDebugMessage("ERROR: CDrawManager: out of memory for the input layout handle %s", name ? name : "");
         return E_OUTOFMEMORY;
-    }
-    if (slot.IsMade()) {
-        slot.Get()->SetName(name != nullptr ? name : "");
     }
     // The handle's own list may be what was passed in: copy only another one.
     if (elements != slot.Get()->GetElements()) {
         slot.Get()->SetElements(elements, elementCount);
     }
-    if (defer) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return slot.Abandon(E_FAIL);
-    }
-    IGFXInputLayout* layout = nullptr;
-    const HRESULT hr =
-        m_Renderer->CreateInputLayout(&layout, slot.Get()->GetElements(), slot.Get()->GetElementCount());
-    if (FAILED(hr)) {
-        return slot.Abandon(hr);
-    }
-    slot.Get()->SetLayout(layout);
-    layout->Release();
-    return S_OK;
+    return slot.Make<IGFXInputLayout>(
+        m_Renderer, defer,
+        [&](IGFXInputLayout** layout) {
+            return m_Renderer->CreateInputLayout(layout, slot.Get()->GetElements(), slot.Get()->GetElementCount());
+        },
+        [&](IGFXInputLayout* layout) { slot.Get()->SetLayout(layout); });
 }
 
 HRESULT CDrawManager::CreateRenderTarget(CRenderTargetSurfaceWrapper* handle)
