@@ -413,6 +413,37 @@ HRESULT CGfxVolume::UnlockBox()
 
 // --- Textures
 
+namespace
+{
+// The texture as the interface of one kind, with a reference; null when it
+// is of another kind.
+template <class TInterface, class TTexture>
+TInterface* QueryTextureKind(TTexture* texture)
+{
+    TInterface* kind = dynamic_cast<TInterface*>(texture);
+    if (kind != nullptr) {
+        texture->AddReference();
+    }
+    return kind;
+}
+
+// A level's object (what findLevel gives; null for no such level) to the
+// caller, with a reference on the texture, which its levels share.
+template <class TInterface, class TFind>
+HRESULT HandOutLevel(CGfxTextureBase& texture, TInterface** out, TFind findLevel)
+{
+    if (out == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *out = findLevel();
+    if (*out == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    texture.AddReference();
+    return S_OK;
+}
+} // namespace
+
 CGfxTextureBase::CGfxTextureBase(CGfxDeviceCore* device, D3DRESOURCETYPE type, uint32_t width, uint32_t height,
                                  uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
     : CGfxResourceBase(device, type, pool, usage, format)
@@ -623,30 +654,9 @@ void CGfxTextureBase::ForEachBackend(void (*visit)(SGfxBackendObject&, void*), v
             m_Device->OnTextureMipsRequested(this);                                                            \
         }                                                                                                      \
     }                                                                                                          \
-    IGfxTexture* CLASS::QueryTexture()                                                                         \
-    {                                                                                                          \
-        IGfxTexture* texture = dynamic_cast<IGfxTexture*>(this);                                               \
-        if (texture != nullptr) {                                                                              \
-            AddReference();                                                                                    \
-        }                                                                                                      \
-        return texture;                                                                                        \
-    }                                                                                                          \
-    IGfxCubeTexture* CLASS::QueryCubeTexture()                                                                 \
-    {                                                                                                          \
-        IGfxCubeTexture* texture = dynamic_cast<IGfxCubeTexture*>(this);                                       \
-        if (texture != nullptr) {                                                                              \
-            AddReference();                                                                                    \
-        }                                                                                                      \
-        return texture;                                                                                        \
-    }                                                                                                          \
-    IGfxVolumeTexture* CLASS::QueryVolumeTexture()                                                             \
-    {                                                                                                          \
-        IGfxVolumeTexture* texture = dynamic_cast<IGfxVolumeTexture*>(this);                                   \
-        if (texture != nullptr) {                                                                              \
-            AddReference();                                                                                    \
-        }                                                                                                      \
-        return texture;                                                                                        \
-    }
+    IGfxTexture* CLASS::QueryTexture() { return QueryTextureKind<IGfxTexture>(this); }                         \
+    IGfxCubeTexture* CLASS::QueryCubeTexture() { return QueryTextureKind<IGfxCubeTexture>(this); }             \
+    IGfxVolumeTexture* CLASS::QueryVolumeTexture() { return QueryTextureKind<IGfxVolumeTexture>(this); }
 
 GFX_BASE_TEXTURE_DEFINITIONS(CGfxTexture)
 GFX_BASE_TEXTURE_DEFINITIONS(CGfxCubeTexture)
@@ -665,15 +675,7 @@ HRESULT CGfxTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) const
 
 HRESULT CGfxTexture::GetSurfaceLevel(uint32_t level, IGfxSurface** surface)
 {
-    if (surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *surface = GetLevelSurface(0, level);
-    if (*surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    AddReference();
-    return S_OK;
+    return HandOutLevel(*this, surface, [&]() { return GetLevelSurface(0, level); });
 }
 
 HRESULT CGfxTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags)
@@ -699,15 +701,7 @@ HRESULT CGfxCubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) con
 
 HRESULT CGfxCubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IGfxSurface** surface)
 {
-    if (surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *surface = GetLevelSurface(face, level);
-    if (*surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    AddReference();
-    return S_OK;
+    return HandOutLevel(*this, surface, [&]() { return GetLevelSurface(face, level); });
 }
 
 HRESULT CGfxCubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
@@ -745,15 +739,7 @@ HRESULT CGfxVolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) co
 
 HRESULT CGfxVolumeTexture::GetVolumeLevel(uint32_t level, IGfxVolume** volume)
 {
-    if (volume == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *volume = GetLevelVolume(level);
-    if (*volume == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    AddReference();
-    return S_OK;
+    return HandOutLevel(*this, volume, [&]() { return GetLevelVolume(level); });
 }
 
 HRESULT CGfxVolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
