@@ -90,12 +90,12 @@ private:
     bool m_Made = false;
 };
 
-// The texture of a texture handle, made from its stored description by
-// create: S_OK at once when the handle is loaded; the creation's failure,
-// with the handle left as it was. store hands the texture to the handle,
-// which takes its own reference.
-template <class THandle, class TCreate, class TStore>
-HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
+// The device object of a texture or surface handle, made by create: S_OK
+// at once when the handle is loaded; the creation's failure (E_FAIL for a
+// success without an object), with the handle left as it was. store hands
+// the object to the handle, which takes its own reference.
+template <class TObject, class THandle, class TCreate, class TStore>
+HRESULT CreateHandleObject(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
 {
     if (handle == nullptr) {
         return E_INVALIDARG;
@@ -106,14 +106,22 @@ HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create
     if (renderer == nullptr) {
         return E_FAIL;
     }
-    IGFXTexture* texture = nullptr;
-    const HRESULT hr = create(handle->GetDescription(), &texture);
-    if (FAILED(hr)) {
-        return hr;
+    TObject* object = nullptr;
+    const HRESULT hr = create(&object);
+    if (FAILED(hr) || object == nullptr) {
+        return FAILED(hr) ? hr : E_FAIL;
     }
-    store(texture);
-    texture->Release();
+    store(object);
+    object->Release();
     return S_OK;
+}
+
+// A texture made from the handle's stored description.
+template <class THandle, class TCreate, class TStore>
+HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
+{
+    return CreateHandleObject<IGFXTexture>(
+        renderer, handle, [&](IGFXTexture** texture) { return create(handle->GetDescription(), texture); }, store);
 }
 
 template <class THandle, class TCreate>
@@ -123,29 +131,11 @@ HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create
                                [handle](IGFXTexture* texture) { handle->SetTexture(texture); });
 }
 
-// The surface of a surface handle, made by create: S_OK at once when the
-// handle is loaded; the creation's failure (E_FAIL for a success without a
-// surface), with the handle left as it was.
 template <class THandle, class TCreate>
 HRESULT CreateHandleSurface(IRenderer* renderer, THandle* handle, TCreate create)
 {
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    const HRESULT hr = create(&surface);
-    if (FAILED(hr) || surface == nullptr) {
-        return FAILED(hr) ? hr : E_FAIL;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+    return CreateHandleObject<IGFXSurface>(renderer, handle, create,
+                                           [handle](IGFXSurface* surface) { handle->SetSurface(surface); });
 }
 } // namespace
 
