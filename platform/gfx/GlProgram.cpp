@@ -132,7 +132,8 @@ CGlProgram::CGlProgram(uint32_t program, std::shared_ptr<const bool> contextAliv
             *bracket = '\0';
         }
         SGfxUniformDesc desc;
-        std::snprintf(desc.Name, sizeof(desc.Name), "%s", name);
+        // A longer name is cut to the record's field, as the precision says.
+        std::snprintf(desc.Name, sizeof(desc.Name), "%.*s", int(sizeof(desc.Name) - 1), name);
         desc.Type = FromGlType(type);
         desc.ArraySize = uint32_t(std::max(size, 1));
         desc.Location = location;
