@@ -184,24 +184,26 @@ int32_t CGlProgram::GetUniformLocation(const char* name) const
     return -1;
 }
 
-const SGfxUniformDesc* CGlProgram::Find(int32_t location) const
+HRESULT CGlProgram::FindTarget(int32_t location, const void* values, const SGfxUniformDesc*& uniform) const
 {
-    for (const SGfxUniformDesc& uniform : m_Uniforms) {
-        if (uniform.Location == location) {
-            return &uniform;
+    uniform = nullptr;
+    for (const SGfxUniformDesc& candidate : m_Uniforms) {
+        if (candidate.Location == location) {
+            uniform = &candidate;
+            break;
         }
     }
-    return nullptr;
+    if (uniform == nullptr || !*m_ContextAlive) {
+        return D3DERR_NOTFOUND;
+    }
+    return values != nullptr ? S_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT CGlProgram::SetFloats(int32_t location, const float* values, uint32_t count)
 {
-    const SGfxUniformDesc* uniform = Find(location);
-    if (uniform == nullptr || !*m_ContextAlive) {
-        return D3DERR_NOTFOUND;
-    }
-    if (values == nullptr) {
-        return D3DERR_INVALIDCALL;
+    const SGfxUniformDesc* uniform = nullptr;
+    if (const HRESULT found = FindTarget(location, values, uniform); FAILED(found)) {
+        return found;
     }
     switch (uniform->Type) {
     case GFX_UNIFORM_FLOAT: glProgramUniform1fv(m_Program, location, GLsizei(std::min(count, uniform->ArraySize)), values); break;
@@ -219,12 +221,9 @@ HRESULT CGlProgram::SetFloats(int32_t location, const float* values, uint32_t co
 
 HRESULT CGlProgram::SetInts(int32_t location, const int32_t* values, uint32_t count)
 {
-    const SGfxUniformDesc* uniform = Find(location);
-    if (uniform == nullptr || !*m_ContextAlive) {
-        return D3DERR_NOTFOUND;
-    }
-    if (values == nullptr) {
-        return D3DERR_INVALIDCALL;
+    const SGfxUniformDesc* uniform = nullptr;
+    if (const HRESULT found = FindTarget(location, values, uniform); FAILED(found)) {
+        return found;
     }
     switch (uniform->Type) {
     case GFX_UNIFORM_INT:
@@ -244,12 +243,9 @@ HRESULT CGlProgram::SetInts(int32_t location, const int32_t* values, uint32_t co
 
 HRESULT CGlProgram::SetMatrices(int32_t location, const D3DMATRIX* matrices, uint32_t count)
 {
-    const SGfxUniformDesc* uniform = Find(location);
-    if (uniform == nullptr || !*m_ContextAlive) {
-        return D3DERR_NOTFOUND;
-    }
-    if (matrices == nullptr) {
-        return D3DERR_INVALIDCALL;
+    const SGfxUniformDesc* uniform = nullptr;
+    if (const HRESULT found = FindTarget(location, matrices, uniform); FAILED(found)) {
+        return found;
     }
     const GLsizei elements = GLsizei(std::min(count, uniform->ArraySize));
     if (uniform->Type == GFX_UNIFORM_MAT4) {
