@@ -29,26 +29,54 @@
 
 namespace
 {
-// The handle a creation function works on: the caller's, or a new one with
-// a reference for the caller, dropped again by Abandon when creation fails.
+// The handle a creation function works on: the caller's, or a new one
+// named name with a reference for the caller, dropped again when Make
+// fails. Get is null, with a line naming the kind of handle, when no
+// handle could be made.
 template <class THandle>
 class CHandleSlot
 {
 public:
-    explicit CHandleSlot(THandle** handle) : m_Handle(handle)
+    CHandleSlot(THandle** handle, const char* name, const char* kind) : m_Handle(handle)
     {
-        if (*handle == nullptr) {
-            *handle = new (std::nothrow) THandle();
-            if (*handle != nullptr) {
-                (*handle)->AddRef();
-                m_Made = true;
-            }
+        if (*handle != nullptr) {
+            return;
         }
+        *handle = new (std::nothrow) THandle();
+        if (*handle == nullptr) {
+            EchoDebugMessage("ERROR: CDrawManager: out of memory for the %s handle %s", kind, name ? name : "");
+            return;
+        }
+        (*handle)->AddRef();
+        (*handle)->SetName(name != nullptr ? name : "");
+        m_Made = true;
     }
 
     THandle* Get() const { return *m_Handle; }
-    bool IsMade() const { return m_Made; }
 
+    // Unless deferred, the object create makes (with a reference, given up
+    // here) goes to the handle through store, which takes its own reference;
+    // a failure, E_FAIL without a renderer, is Abandon's.
+    template <class TObject, class TCreate, class TStore>
+    HRESULT Make(IRenderer* renderer, bool defer, TCreate create, TStore store)
+    {
+        if (defer) {
+            return S_OK;
+        }
+        if (renderer == nullptr) {
+            return Abandon(E_FAIL);
+        }
+        TObject* object = nullptr;
+        const HRESULT hr = create(&object);
+        if (FAILED(hr)) {
+            return Abandon(hr);
+        }
+        store(object);
+        object->Release();
+        return S_OK;
+    }
+
+private:
     HRESULT Abandon(HRESULT result)
     {
         if (m_Made) {
@@ -58,16 +86,16 @@ public:
         return result;
     }
 
-private:
     THandle** m_Handle;
     bool m_Made = false;
 };
-// The texture of a texture handle, made from its stored description by
-// create: S_OK at once when the handle is loaded; the creation's failure,
-// with the handle left as it was. store hands the texture to the handle,
-// which takes its own reference.
-template <class THandle, class TCreate, class TStore>
-HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
+
+// The device object of a texture or surface handle, made by create: S_OK
+// at once when the handle is loaded; the creation's failure (E_FAIL for a
+// success without an object), with the handle left as it was. store hands
+// the object to the handle, which takes its own reference.
+template <class TObject, class THandle, class TCreate, class TStore>
+HRESULT CreateHandleObject(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
 {
     if (handle == nullptr) {
         return E_INVALIDARG;
@@ -78,14 +106,22 @@ HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create
     if (renderer == nullptr) {
         return E_FAIL;
     }
-    IGFXTexture* texture = nullptr;
-    const HRESULT hr = create(handle->GetDescription(), &texture);
-    if (FAILED(hr)) {
-        return hr;
+    TObject* object = nullptr;
+    const HRESULT hr = create(&object);
+    if (FAILED(hr) || object == nullptr) {
+        return FAILED(hr) ? hr : E_FAIL;
     }
-    store(texture);
-    texture->Release();
+    store(object);
+    object->Release();
     return S_OK;
+}
+
+// A texture made from the handle's stored description.
+template <class THandle, class TCreate, class TStore>
+HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create, TStore store)
+{
+    return CreateHandleObject<IGFXTexture>(
+        renderer, handle, [&](IGFXTexture** texture) { return create(handle->GetDescription(), texture); }, store);
 }
 
 template <class THandle, class TCreate>
@@ -93,6 +129,13 @@ HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create
 {
     return CreateHandleTexture(renderer, handle, create,
                                [handle](IGFXTexture* texture) { handle->SetTexture(texture); });
+}
+
+template <class THandle, class TCreate>
+HRESULT CreateHandleSurface(IRenderer* renderer, THandle* handle, TCreate create)
+{
+    return CreateHandleObject<IGFXSurface>(renderer, handle, create,
+                                           [handle](IGFXSurface* surface) { handle->SetSurface(surface); });
 }
 } // namespace
 
@@ -103,29 +146,15 @@ HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper*
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    CHandleSlot<CVertexBufferWrapper> slot(handle);
+    CHandleSlot<CVertexBufferWrapper> slot(handle, name, "vertex buffer");
     if (slot.Get() == nullptr) {
-        EchoDebugMessage("ERROR: CDrawManager: out of memory for the vertex buffer handle %s", name ? name : "");
         return E_OUTOFMEMORY;
     }
-    if (slot.IsMade()) {
-        slot.Get()->SetName(name != nullptr ? name : "");
-    }
     slot.Get()->SetCreationParameters(bytes, access, usage);
-    if (defer) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return slot.Abandon(E_FAIL);
-    }
-    IGFXBuffer* buffer = nullptr;
-    const HRESULT hr = m_Renderer->CreateVertexBuffer(&buffer, bytes, access, usage);
-    if (FAILED(hr)) {
-        return slot.Abandon(hr);
-    }
-    slot.Get()->SetBuffer(buffer, access != 0);
-    buffer->Release();
-    return S_OK;
+    return slot.Make<IGFXBuffer>(
+        m_Renderer, defer,
+        [&](IGFXBuffer** buffer) { return m_Renderer->CreateVertexBuffer(buffer, bytes, access, usage); },
+        [&](IGFXBuffer* buffer) { slot.Get()->SetBuffer(buffer, access != 0); });
 }
 
 HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** handle, uint32_t bytes,
@@ -135,29 +164,15 @@ HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** 
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    CHandleSlot<CIndexBufferWrapper> slot(handle);
+    CHandleSlot<CIndexBufferWrapper> slot(handle, name, "index buffer");
     if (slot.Get() == nullptr) {
-        EchoDebugMessage("ERROR: CDrawManager: out of memory for the index buffer handle %s", name ? name : "");
         return E_OUTOFMEMORY;
     }
-    if (slot.IsMade()) {
-        slot.Get()->SetName(name != nullptr ? name : "");
-    }
     slot.Get()->SetCreationParameters(bytes, indices32, access, usage);
-    if (defer) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return slot.Abandon(E_FAIL);
-    }
-    IGFXBuffer* buffer = nullptr;
-    const HRESULT hr = m_Renderer->CreateIndexBuffer(&buffer, bytes, indices32, access, usage);
-    if (FAILED(hr)) {
-        return slot.Abandon(hr);
-    }
-    slot.Get()->SetBuffer(buffer, access != 0);
-    buffer->Release();
-    return S_OK;
+    return slot.Make<IGFXBuffer>(
+        m_Renderer, defer,
+        [&](IGFXBuffer** buffer) { return m_Renderer->CreateIndexBuffer(buffer, bytes, indices32, access, usage); },
+        [&](IGFXBuffer* buffer) { slot.Get()->SetBuffer(buffer, access != 0); });
 }
 
 HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** handle,
@@ -167,92 +182,47 @@ HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** 
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    CHandleSlot<CInputLayoutWrapper> slot(handle);
+    CHandleSlot<CInputLayoutWrapper> slot(handle, name, "input layout");
     if (slot.Get() == nullptr) {
-        EchoDebugMessage("ERROR: CDrawManager: out of memory for the input layout handle %s", name ? name : "");
         return E_OUTOFMEMORY;
-    }
-    if (slot.IsMade()) {
-        slot.Get()->SetName(name != nullptr ? name : "");
     }
     // The handle's own list may be what was passed in: copy only another one.
     if (elements != slot.Get()->GetElements()) {
         slot.Get()->SetElements(elements, elementCount);
     }
-    if (defer) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return slot.Abandon(E_FAIL);
-    }
-    IGFXInputLayout* layout = nullptr;
-    const HRESULT hr =
-        m_Renderer->CreateInputLayout(&layout, slot.Get()->GetElements(), slot.Get()->GetElementCount());
-    if (FAILED(hr)) {
-        return slot.Abandon(hr);
-    }
-    slot.Get()->SetLayout(layout);
-    layout->Release();
-    return S_OK;
+    return slot.Make<IGFXInputLayout>(
+        m_Renderer, defer,
+        [&](IGFXInputLayout** layout) {
+            return m_Renderer->CreateInputLayout(layout, slot.Get()->GetElements(), slot.Get()->GetElementCount());
+        },
+        [&](IGFXInputLayout* layout) { slot.Get()->SetLayout(layout); });
 }
 
 HRESULT CDrawManager::CreateRenderTarget(CRenderTargetSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    const HRESULT hr =
-        m_Renderer->CreateRenderTarget(&surface, handle->GetWidth(), handle->GetHeight(), handle->GetFormat(),
-                                       handle->GetMultisampleType(), handle->GetMultisampleQuality(), false);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        return m_Renderer->CreateRenderTarget(surface, handle->GetWidth(), handle->GetHeight(), handle->GetFormat(),
+                                              handle->GetMultisampleType(), handle->GetMultisampleQuality(), false);
+    });
 }
 
 HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    HRESULT hr = S_OK;
-    if (handle->UsesDeviceSurface()) {
-        hr = m_Renderer->GetDepthStencilSurface(&surface);
-        if (SUCCEEDED(hr) && surface != nullptr) {
-            GFXSurfaceDesc description;
-            if (SUCCEEDED(surface->GetDesc(&description))) {
-                handle->SetDescription(&description);
-            }
+    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        if (!handle->UsesDeviceSurface()) {
+            return m_Renderer->CreateDepthStencilSurface(surface, handle->GetWidth(), handle->GetHeight(),
+                                                         handle->GetFormat(), handle->GetMultisampleType(),
+                                                         handle->GetMultisampleQuality(), handle->GetDiscard());
         }
-    } else {
-        hr = m_Renderer->CreateDepthStencilSurface(&surface, handle->GetWidth(), handle->GetHeight(),
-                                                   handle->GetFormat(), handle->GetMultisampleType(),
-                                                   handle->GetMultisampleQuality(), handle->GetDiscard());
-    }
-    if (FAILED(hr) || surface == nullptr) {
-        return FAILED(hr) ? hr : E_FAIL;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+        const HRESULT hr = m_Renderer->GetDepthStencilSurface(surface);
+        GFXSurfaceDesc description;
+        if (SUCCEEDED(hr) && *surface != nullptr && SUCCEEDED((*surface)->GetDesc(&description))) {
+            handle->SetDescription(&description);
+        }
+        return hr;
+    });
 }
 
 HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
@@ -286,24 +256,10 @@ HRESULT CDrawManager::CreateVolumeTexture(CVolumeTextureWrapper* handle)
 HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    if (handle == nullptr) {
-        return E_INVALIDARG;
-    }
-    if (handle->IsLoaded()) {
-        return S_OK;
-    }
-    if (m_Renderer == nullptr) {
-        return E_FAIL;
-    }
-    IGFXSurface* surface = nullptr;
-    const HRESULT hr = m_Renderer->CreateOffscreenPlainSurface(&surface, handle->GetWidth(), handle->GetHeight(),
-                                                               handle->GetFormat(), GFXACCESS_SYSTEMMEM);
-    if (FAILED(hr)) {
-        return hr;
-    }
-    handle->SetSurface(surface);
-    surface->Release();
-    return S_OK;
+    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        return m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
+                                                       handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+    });
 }
 
 HRESULT CDrawManager::CreateSprite(CSpriteWrapper* handle)

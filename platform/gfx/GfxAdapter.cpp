@@ -127,144 +127,21 @@ uint32_t CGfxAdapter::GetAdapterCount() const
     return uint32_t(m_Adapters.size());
 }
 
-HRESULT CGfxAdapter::GetAdapterIdentifier(uint32_t adapter, uint32_t, D3DADAPTER_IDENTIFIER9* identifier) const
+const SGfxDisplayAdapter* CGfxAdapter::FindDisplay(uint32_t adapter) const
 {
-    const SAdapter* found = Find(adapter);
-    if (found == nullptr || identifier == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *identifier = found->identifier;
-    return S_OK;
+    return Find(adapter);
 }
 
-uint32_t CGfxAdapter::GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) const
+const D3DCAPS9& CGfxAdapter::GetOfferedCaps(uint32_t) const
 {
-    const SAdapter* found = Find(adapter);
-    if (found == nullptr) {
-        return 0;
-    }
-    return uint32_t(std::count_if(found->modes.begin(), found->modes.end(),
-                                  [format](const D3DDISPLAYMODE& mode) { return mode.Format == format; }));
+    return m_Caps;
 }
 
-HRESULT CGfxAdapter::EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t mode,
-                                      D3DDISPLAYMODE* displayMode) const
+uint32_t CGfxAdapter::GetListedSampleLimit() const
 {
-    const SAdapter* found = Find(adapter);
-    if (found == nullptr || displayMode == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    for (const D3DDISPLAYMODE& candidate : found->modes) {
-        if (candidate.Format == format && mode-- == 0) {
-            *displayMode = candidate;
-            return S_OK;
-        }
-    }
-    return D3DERR_INVALIDCALL;
-}
-
-HRESULT CGfxAdapter::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* displayMode) const
-{
-    const SAdapter* found = Find(adapter);
-    if (found == nullptr || displayMode == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *displayMode = found->desktop;
-    return S_OK;
-}
-
-HRESULT CGfxAdapter::CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                     D3DFORMAT backBufferFormat, int32_t windowed) const
-{
-    if (Find(adapter) == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (type != D3DDEVTYPE_HAL || !IsGfxDisplayFormat(adapterFormat) || !IsGfxBackBufferFormat(backBufferFormat)) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    const bool deep = GetFormatBytesPerPixel(adapterFormat) == 4;
-    const bool deepBuffer = GetFormatBytesPerPixel(backBufferFormat) == 4;
-    return windowed == 0 && deep != deepBuffer ? D3DERR_NOTAVAILABLE : S_OK;
-}
-
-HRESULT CGfxAdapter::CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
-                                       D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) const
-{
-    if (Find(adapter) == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (type != D3DDEVTYPE_HAL || !IsGfxDisplayFormat(adapterFormat)) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    // Mesa and every desktop driver offer S3TC; a device that lacks it
-    // refuses DXT textures when they are made.
-    return CheckGfxDeviceFormat(usage, resourceType, checkFormat, true);
-}
-
-HRESULT CGfxAdapter::CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat,
-                                                int32_t, D3DMULTISAMPLE_TYPE multiSampleType,
-                                                uint32_t* qualityLevels) const
-{
-    if (qualityLevels != nullptr) {
-        *qualityLevels = 0;
-    }
-    if (Find(adapter) == nullptr || multiSampleType > D3DMULTISAMPLE_16_SAMPLES) {
-        return D3DERR_INVALIDCALL;
-    }
     // GL 4.5 core promises 4 samples for colour and depth formats; a device
     // once made reports its own limit.
-    const uint32_t limit = m_MaxSamples > 0 ? m_MaxSamples : 4;
-    if (type != D3DDEVTYPE_HAL || multiSampleType > limit || multiSampleType == D3DMULTISAMPLE_NONMASKABLE ||
-        (FAILED(CheckGfxDeviceFormat(D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, surfaceFormat, true)) &&
-         FAILED(CheckGfxDeviceFormat(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, surfaceFormat, true)))) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    if (qualityLevels != nullptr) {
-        *qualityLevels = 1;
-    }
-    return S_OK;
-}
-
-HRESULT CGfxAdapter::CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                            D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) const
-{
-    if (Find(adapter) == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (type != D3DDEVTYPE_HAL || !IsGfxDisplayFormat(adapterFormat) ||
-        FAILED(CheckGfxDeviceFormat(D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, renderTargetFormat, true)) ||
-        FAILED(CheckGfxDeviceFormat(D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, depthStencilFormat, true))) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    return S_OK;
-}
-
-HRESULT CGfxAdapter::CheckDeviceFormatConversion(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT sourceFormat,
-                                                 D3DFORMAT targetFormat) const
-{
-    if (Find(adapter) == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (type != D3DDEVTYPE_HAL ||
-        FAILED(CheckGfxDeviceFormat(D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, sourceFormat, true)) ||
-        FAILED(CheckGfxDeviceFormat(D3DUSAGE_RENDERTARGET, D3DRTYPE_SURFACE, targetFormat, true))) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    return S_OK;
-}
-
-HRESULT CGfxAdapter::GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) const
-{
-    if (Find(adapter) == nullptr || caps == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    if (type != D3DDEVTYPE_HAL) {
-        return D3DERR_NOTAVAILABLE;
-    }
-    *caps = m_Caps;
-    caps->AdapterOrdinal = adapter;
-    caps->MasterAdapterOrdinal = adapter;
-    return S_OK;
+    return m_MaxSamples > 0 ? m_MaxSamples : 4;
 }
 
 HRESULT CGfxAdapter::CreateDevice(uint32_t adapter, D3DDEVTYPE type, SWindow* focusWindow, uint32_t behaviorFlags,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/IGfxAdapter.h"
+#include "platform/gfx/GfxAdapterChecker.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@ namespace platform
 // guarantees until a device has been made, then the device's measured ones.
 //
 // Threads: the thread that runs the window system.
-class CGfxAdapter : public IGfxAdapter
+class CGfxAdapter : public CGfxAdapterChecker
 {
 public:
     CGfxAdapter();
@@ -22,36 +22,20 @@ public:
     uint32_t AddRef() override;
     uint32_t Release() override;
     uint32_t GetAdapterCount() const override;
-    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
-                                 D3DADAPTER_IDENTIFIER9* identifier) const override;
-    uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) const override;
-    HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t mode,
-                             D3DDISPLAYMODE* displayMode) const override;
-    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* displayMode) const override;
-    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat,
-                            int32_t windowed) const override;
-    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
-                              D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) const override;
-    HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat, int32_t windowed,
-                                       D3DMULTISAMPLE_TYPE multiSampleType, uint32_t* qualityLevels) const override;
-    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                   D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) const override;
-    HRESULT CheckDeviceFormatConversion(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT sourceFormat,
-                                        D3DFORMAT targetFormat) const override;
-    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) const override;
     HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, SWindow* focusWindow, uint32_t behaviorFlags,
                          D3DPRESENT_PARAMETERS* presentParameters, IGfxDevice** device) override;
 
 private:
     ~CGfxAdapter() = default;
-    struct SAdapter
+    struct SAdapter : SGfxDisplayAdapter
     {
-        D3DADAPTER_IDENTIFIER9 identifier;
-        std::vector<D3DDISPLAYMODE> modes;
-        D3DDISPLAYMODE desktop;
         bool synthetic = false;
     };
     const SAdapter* Find(uint32_t adapter) const;
+    const SGfxDisplayAdapter* FindDisplay(uint32_t adapter) const override;
+    const D3DCAPS9& GetOfferedCaps(uint32_t adapter) const override;
+    uint32_t GetListedSampleLimit() const override;
+    bool ListsNonMaskable() const override { return false; }
 
     std::atomic<uint32_t> m_RefCount{1};
     std::vector<SAdapter> m_Adapters;

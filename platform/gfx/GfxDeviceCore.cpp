@@ -43,6 +43,27 @@ HRESULT Give(T* object, T** out)
     return S_OK;
 }
 
+// A new resource goes to the caller once the device registered it; a failed
+// registration has already dropped it.
+template <typename TObject, typename TInterface>
+HRESULT HandOut(HRESULT registered, TObject* object, TInterface** out)
+{
+    if (SUCCEEDED(registered)) {
+        *out = object;
+    }
+    return registered;
+}
+
+// False for a vertex or index buffer that is empty, outside the default,
+// managed and system-memory pools, asked for with a texture's usage, or
+// dynamic and managed at once.
+bool IsBufferRequestValid(uint32_t length, uint32_t usage, D3DPOOL pool)
+{
+    return length > 0 && pool <= D3DPOOL_SYSTEMMEM &&
+           (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP)) == 0 &&
+           !((usage & D3DUSAGE_DYNAMIC) != 0 && pool == D3DPOOL_MANAGED);
+}
+
 RECT WholeRect(const SGfxImage& image)
 {
     return RECT{0, 0, int32_t(image.width), int32_t(image.height)};
@@ -252,6 +273,9 @@ void CGfxDeviceCore::ReleaseBindings()
 
 HRESULT CGfxDeviceCore::RegisterResource(CGfxResourceBase* resource)
 {
+    if (resource == nullptr) {
+        return E_OUTOFMEMORY;
+    }
     m_Resources.insert(resource);
     const HRESULT result = OnCreateResource(*resource);
     if (FAILED(result)) {
@@ -1221,23 +1245,14 @@ HRESULT CGfxDeviceCore::CreateVertexBuffer(uint32_t length, uint32_t usage, uint
         return D3DERR_INVALIDCALL;
     }
     *buffer = nullptr;
-    if (FAILED(CheckCreation("vertex buffer")) || length == 0 || pool > D3DPOOL_SYSTEMMEM ||
-        (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP)) != 0 ||
-        ((usage & D3DUSAGE_DYNAMIC) != 0 && pool == D3DPOOL_MANAGED)) {
+    if (FAILED(CheckCreation("vertex buffer")) || !IsBufferRequestValid(length, usage, pool)) {
         return D3DERR_INVALIDCALL;
     }
     if (length > MAX_RESOURCE_BYTES) {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     CGfxVertexBuffer* object = new (std::nothrow) CGfxVertexBuffer(this, length, usage, fvf, pool);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    const HRESULT result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *buffer = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, buffer);
 }
 
 HRESULT CGfxDeviceCore::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool,
@@ -1247,24 +1262,15 @@ HRESULT CGfxDeviceCore::CreateIndexBuffer(uint32_t length, uint32_t usage, D3DFO
         return D3DERR_INVALIDCALL;
     }
     *buffer = nullptr;
-    if (FAILED(CheckCreation("index buffer")) || length == 0 || pool > D3DPOOL_SYSTEMMEM ||
-        (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32) ||
-        (usage & (D3DUSAGE_RENDERTARGET | D3DUSAGE_DEPTHSTENCIL | D3DUSAGE_AUTOGENMIPMAP)) != 0 ||
-        ((usage & D3DUSAGE_DYNAMIC) != 0 && pool == D3DPOOL_MANAGED)) {
+    if (FAILED(CheckCreation("index buffer")) || !IsBufferRequestValid(length, usage, pool) ||
+        (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
         return D3DERR_INVALIDCALL;
     }
     if (length > MAX_RESOURCE_BYTES) {
         return D3DERR_OUTOFVIDEOMEMORY;
     }
     CGfxIndexBuffer* object = new (std::nothrow) CGfxIndexBuffer(this, length, usage, format, pool);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    const HRESULT result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *buffer = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, buffer);
 }
 
 namespace
@@ -1315,14 +1321,7 @@ HRESULT CGfxDeviceCore::CreateTexture(uint32_t width, uint32_t height, uint32_t 
         return result;
     }
     CGfxTexture* object = new (std::nothrow) CGfxTexture(this, width, height, levels, usage, format, pool);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *texture = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, texture);
 }
 
 HRESULT CGfxDeviceCore::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, D3DFORMAT format,
@@ -1341,14 +1340,7 @@ HRESULT CGfxDeviceCore::CreateCubeTexture(uint32_t edgeLength, uint32_t levels, 
         return result;
     }
     CGfxCubeTexture* object = new (std::nothrow) CGfxCubeTexture(this, edgeLength, levels, usage, format, pool);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *texture = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, texture);
 }
 
 HRESULT CGfxDeviceCore::CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
@@ -1369,14 +1361,7 @@ HRESULT CGfxDeviceCore::CreateVolumeTexture(uint32_t width, uint32_t height, uin
     }
     CGfxVolumeTexture* object =
         new (std::nothrow) CGfxVolumeTexture(this, width, height, depth, levels, usage, format, pool);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *texture = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, texture);
 }
 
 HRESULT CGfxDeviceCore::CreateRenderTarget(uint32_t width, uint32_t height, D3DFORMAT format,
@@ -1401,14 +1386,7 @@ HRESULT CGfxDeviceCore::CreateRenderTarget(uint32_t width, uint32_t height, D3DF
     CGfxSurface* object = new (std::nothrow)
         CGfxSurface(this, width, height, format, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT, multiSample,
                     multisampleQuality, lockable != 0 && multiSample == D3DMULTISAMPLE_NONE);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *surface = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, surface);
 }
 
 HRESULT CGfxDeviceCore::CreateDepthStencilSurface(uint32_t width, uint32_t height, D3DFORMAT format,
@@ -1433,14 +1411,7 @@ HRESULT CGfxDeviceCore::CreateDepthStencilSurface(uint32_t width, uint32_t heigh
     }
     CGfxSurface* object = new (std::nothrow) CGfxSurface(this, width, height, format, D3DUSAGE_DEPTHSTENCIL,
                                                          D3DPOOL_DEFAULT, multiSample, multisampleQuality, false);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *surface = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, surface);
 }
 
 HRESULT CGfxDeviceCore::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, D3DFORMAT format,
@@ -1461,14 +1432,7 @@ HRESULT CGfxDeviceCore::CreateOffscreenPlainSurface(uint32_t width, uint32_t hei
     }
     CGfxSurface* object =
         new (std::nothrow) CGfxSurface(this, width, height, format, 0, pool, D3DMULTISAMPLE_NONE, 0, true);
-    if (object == nullptr) {
-        return E_OUTOFMEMORY;
-    }
-    result = RegisterResource(object);
-    if (SUCCEEDED(result)) {
-        *surface = object;
-    }
-    return result;
+    return HandOut(RegisterResource(object), object, surface);
 }
 
 HRESULT CGfxDeviceCore::CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,

@@ -271,6 +271,8 @@ protected:
 
 private:
     HRESULT CheckCreation(const char* what) const;
+    // E_OUTOFMEMORY for a null resource (its allocation failed); on any
+    // failure the resource is gone.
     HRESULT RegisterResource(CGfxResourceBase* resource);
     HRESULT PrepareDraw(SGfxDrawCall& call);
     void ReleaseBindings();

@@ -160,6 +160,19 @@ void CGfxResourceBase::ForEachBackend(void (*visit)(SGfxBackendObject&, void*), 
     visit(m_Backend, context);
 }
 
+bool CGfxResourceBase::FinishLock(uint32_t lockFlags, uint32_t face, uint32_t level)
+{
+    if ((lockFlags & D3DLOCK_READONLY) != 0 || m_Lost) {
+        return false;
+    }
+    m_Backend.dirty = true;
+    if (m_Device == nullptr) {
+        return false;
+    }
+    m_Device->OnResourceUnlocked(this, face, level);
+    return true;
+}
+
 // --- Buffers
 
 CGfxBuffer::CGfxBuffer(CGfxDeviceCore* device, D3DRESOURCETYPE type, uint32_t length, uint32_t usage,
@@ -198,12 +211,7 @@ HRESULT CGfxBuffer::UnlockBytes()
         return D3DERR_INVALIDCALL;
     }
     m_Locked = false;
-    if ((m_LockFlags & D3DLOCK_READONLY) == 0 && !m_Lost) {
-        m_Backend.dirty = true;
-        if (m_Device != nullptr) {
-            m_Device->OnResourceUnlocked(this, 0, 0);
-        }
-    }
+    FinishLock(m_LockFlags, 0, 0);
     return S_OK;
 }
 
@@ -211,16 +219,6 @@ CGfxVertexBuffer::CGfxVertexBuffer(CGfxDeviceCore* device, uint32_t length, uint
                                    D3DPOOL pool)
     : CGfxBuffer(device, D3DRTYPE_VERTEXBUFFER, length, usage, D3DFMT_VERTEXDATA, fvf, pool)
 {
-}
-
-HRESULT CGfxVertexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
-{
-    return LockBytes(offset, size, data, flags);
-}
-
-HRESULT CGfxVertexBuffer::Unlock()
-{
-    return UnlockBytes();
 }
 
 HRESULT CGfxVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) const
@@ -241,16 +239,6 @@ CGfxIndexBuffer::CGfxIndexBuffer(CGfxDeviceCore* device, uint32_t length, uint32
                                  D3DPOOL pool)
     : CGfxBuffer(device, D3DRTYPE_INDEXBUFFER, length, usage, format, 0, pool)
 {
-}
-
-HRESULT CGfxIndexBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags)
-{
-    return LockBytes(offset, size, data, flags);
-}
-
-HRESULT CGfxIndexBuffer::Unlock()
-{
-    return UnlockBytes();
 }
 
 HRESULT CGfxIndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* desc) const
@@ -334,15 +322,7 @@ HRESULT CGfxSurface::GetDesc(D3DSURFACE_DESC* desc) const
 HRESULT CGfxSurface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags)
 {
     if (m_Container != nullptr) {
-        if (locked == nullptr) {
-            return D3DERR_INVALIDCALL;
-        }
-        void* bits = nullptr;
-        int32_t pitch = 0;
-        const HRESULT result = m_Container->LockLevel(m_Face, m_Level, rect, nullptr, flags, &bits, &pitch, nullptr);
-        locked->pBits = bits;
-        locked->Pitch = pitch;
-        return result;
+        return m_Container->LockLevelRect(m_Face, m_Level, locked, rect, flags);
     }
     if (locked == nullptr || m_Image.locked) {
         return D3DERR_INVALIDCALL;
@@ -381,12 +361,7 @@ HRESULT CGfxSurface::UnlockRect()
         return D3DERR_INVALIDCALL;
     }
     m_Image.locked = false;
-    if ((m_Image.lockFlags & D3DLOCK_READONLY) == 0 && !m_Lost) {
-        m_Backend.dirty = true;
-        if (m_Device != nullptr) {
-            m_Device->OnResourceUnlocked(this, 0, 0);
-        }
-    }
+    FinishLock(m_Image.lockFlags, 0, 0);
     return S_OK;
 }
 
@@ -428,14 +403,7 @@ HRESULT CGfxVolume::GetDesc(D3DVOLUME_DESC* desc) const
 
 HRESULT CGfxVolume::LockBox(D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = m_Container->LockLevel(0, m_Level, nullptr, box, flags, &bits, &locked->RowPitch,
-                                                  &locked->SlicePitch);
-    locked->pBits = bits;
-    return result;
+    return m_Container->LockLevelBox(m_Level, locked, box, flags);
 }
 
 HRESULT CGfxVolume::UnlockBox()
@@ -444,6 +412,37 @@ HRESULT CGfxVolume::UnlockBox()
 }
 
 // --- Textures
+
+namespace
+{
+// The texture as the interface of one kind, with a reference; null when it
+// is of another kind.
+template <class TInterface, class TTexture>
+TInterface* QueryTextureKind(TTexture* texture)
+{
+    TInterface* kind = dynamic_cast<TInterface*>(texture);
+    if (kind != nullptr) {
+        texture->AddReference();
+    }
+    return kind;
+}
+
+// A level's object (what findLevel gives; null for no such level) to the
+// caller, with a reference on the texture, which its levels share.
+template <class TInterface, class TFind>
+HRESULT HandOutLevel(CGfxTextureBase& texture, TInterface** out, TFind findLevel)
+{
+    if (out == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    *out = findLevel();
+    if (*out == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    texture.AddReference();
+    return S_OK;
+}
+} // namespace
 
 CGfxTextureBase::CGfxTextureBase(CGfxDeviceCore* device, D3DRESOURCETYPE type, uint32_t width, uint32_t height,
                                  uint32_t depth, uint32_t levels, uint32_t usage, D3DFORMAT format, D3DPOOL pool)
@@ -477,6 +476,10 @@ HRESULT CGfxTextureBase::LockLevel(uint32_t face, uint32_t level, const RECT* re
                                    uint32_t flags, void** bits, int32_t* pitch, int32_t* slicePitch)
 {
     *bits = nullptr;
+    *pitch = 0;
+    if (slicePitch != nullptr) {
+        *slicePitch = 0;
+    }
     if (!HasLevel(face, level)) {
         return D3DERR_INVALIDCALL;
     }
@@ -509,6 +512,29 @@ HRESULT CGfxTextureBase::LockLevel(uint32_t face, uint32_t level, const RECT* re
     return S_OK;
 }
 
+HRESULT CGfxTextureBase::LockLevelRect(uint32_t face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
+                                       uint32_t flags)
+{
+    if (locked == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    void* bits = nullptr;
+    const HRESULT result = LockLevel(face, level, rect, nullptr, flags, &bits, &locked->Pitch, nullptr);
+    locked->pBits = bits;
+    return result;
+}
+
+HRESULT CGfxTextureBase::LockLevelBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
+{
+    if (locked == nullptr) {
+        return D3DERR_INVALIDCALL;
+    }
+    void* bits = nullptr;
+    const HRESULT result = LockLevel(0, level, nullptr, box, flags, &bits, &locked->RowPitch, &locked->SlicePitch);
+    locked->pBits = bits;
+    return result;
+}
+
 HRESULT CGfxTextureBase::UnlockLevel(uint32_t face, uint32_t level)
 {
     if (!HasLevel(face, level) || !GetImage(face, level).locked) {
@@ -516,14 +542,8 @@ HRESULT CGfxTextureBase::UnlockLevel(uint32_t face, uint32_t level)
     }
     SGfxImage& image = GetImage(face, level);
     image.locked = false;
-    if ((image.lockFlags & D3DLOCK_READONLY) == 0 && !m_Lost) {
-        m_Backend.dirty = true;
-        if (m_Device != nullptr) {
-            m_Device->OnResourceUnlocked(this, face, level);
-            if ((m_Usage & D3DUSAGE_AUTOGENMIPMAP) != 0 && level == 0) {
-                m_Device->OnTextureMipsRequested(this);
-            }
-        }
+    if (FinishLock(image.lockFlags, face, level) && (m_Usage & D3DUSAGE_AUTOGENMIPMAP) != 0 && level == 0) {
+        m_Device->OnTextureMipsRequested(this);
     }
     return S_OK;
 }
@@ -634,30 +654,9 @@ void CGfxTextureBase::ForEachBackend(void (*visit)(SGfxBackendObject&, void*), v
             m_Device->OnTextureMipsRequested(this);                                                            \
         }                                                                                                      \
     }                                                                                                          \
-    IGfxTexture* CLASS::QueryTexture()                                                                         \
-    {                                                                                                          \
-        IGfxTexture* texture = dynamic_cast<IGfxTexture*>(this);                                               \
-        if (texture != nullptr) {                                                                              \
-            AddReference();                                                                                    \
-        }                                                                                                      \
-        return texture;                                                                                        \
-    }                                                                                                          \
-    IGfxCubeTexture* CLASS::QueryCubeTexture()                                                                 \
-    {                                                                                                          \
-        IGfxCubeTexture* texture = dynamic_cast<IGfxCubeTexture*>(this);                                       \
-        if (texture != nullptr) {                                                                              \
-            AddReference();                                                                                    \
-        }                                                                                                      \
-        return texture;                                                                                        \
-    }                                                                                                          \
-    IGfxVolumeTexture* CLASS::QueryVolumeTexture()                                                             \
-    {                                                                                                          \
-        IGfxVolumeTexture* texture = dynamic_cast<IGfxVolumeTexture*>(this);                                   \
-        if (texture != nullptr) {                                                                              \
-            AddReference();                                                                                    \
-        }                                                                                                      \
-        return texture;                                                                                        \
-    }
+    IGfxTexture* CLASS::QueryTexture() { return QueryTextureKind<IGfxTexture>(this); }                         \
+    IGfxCubeTexture* CLASS::QueryCubeTexture() { return QueryTextureKind<IGfxCubeTexture>(this); }             \
+    IGfxVolumeTexture* CLASS::QueryVolumeTexture() { return QueryTextureKind<IGfxVolumeTexture>(this); }
 
 GFX_BASE_TEXTURE_DEFINITIONS(CGfxTexture)
 GFX_BASE_TEXTURE_DEFINITIONS(CGfxCubeTexture)
@@ -676,26 +675,12 @@ HRESULT CGfxTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) const
 
 HRESULT CGfxTexture::GetSurfaceLevel(uint32_t level, IGfxSurface** surface)
 {
-    if (surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *surface = GetLevelSurface(0, level);
-    if (*surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    AddReference();
-    return S_OK;
+    return HandOutLevel(*this, surface, [&]() { return GetLevelSurface(0, level); });
 }
 
 HRESULT CGfxTexture::LockRect(uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = LockLevel(0, level, rect, nullptr, flags, &bits, &locked->Pitch, nullptr);
-    locked->pBits = bits;
-    return result;
+    return LockLevelRect(0, level, locked, rect, flags);
 }
 
 HRESULT CGfxTexture::UnlockRect(uint32_t level)
@@ -716,27 +701,13 @@ HRESULT CGfxCubeTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) con
 
 HRESULT CGfxCubeTexture::GetCubeMapSurface(D3DCUBEMAP_FACES face, uint32_t level, IGfxSurface** surface)
 {
-    if (surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *surface = GetLevelSurface(face, level);
-    if (*surface == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    AddReference();
-    return S_OK;
+    return HandOutLevel(*this, surface, [&]() { return GetLevelSurface(face, level); });
 }
 
 HRESULT CGfxCubeTexture::LockRect(D3DCUBEMAP_FACES face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect,
                                   uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = LockLevel(face, level, rect, nullptr, flags, &bits, &locked->Pitch, nullptr);
-    locked->pBits = bits;
-    return result;
+    return LockLevelRect(face, level, locked, rect, flags);
 }
 
 HRESULT CGfxCubeTexture::UnlockRect(D3DCUBEMAP_FACES face, uint32_t level)
@@ -768,26 +739,12 @@ HRESULT CGfxVolumeTexture::GetLevelDesc(uint32_t level, D3DVOLUME_DESC* desc) co
 
 HRESULT CGfxVolumeTexture::GetVolumeLevel(uint32_t level, IGfxVolume** volume)
 {
-    if (volume == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    *volume = GetLevelVolume(level);
-    if (*volume == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    AddReference();
-    return S_OK;
+    return HandOutLevel(*this, volume, [&]() { return GetLevelVolume(level); });
 }
 
 HRESULT CGfxVolumeTexture::LockBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags)
 {
-    if (locked == nullptr) {
-        return D3DERR_INVALIDCALL;
-    }
-    void* bits = nullptr;
-    const HRESULT result = LockLevel(0, level, nullptr, box, flags, &bits, &locked->RowPitch, &locked->SlicePitch);
-    locked->pBits = bits;
-    return result;
+    return LockLevelBox(level, locked, box, flags);
 }
 
 HRESULT CGfxVolumeTexture::UnlockBox(uint32_t level)

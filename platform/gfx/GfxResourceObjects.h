@@ -65,6 +65,11 @@ public:
     virtual void ForEachBackend(void (*visit)(SGfxBackendObject&, void*), void* context);
 
 protected:
+    // The end of a lock made with lockFlags: unless it was read-only or the
+    // object is lost, the GL copy is stale and the device is told. True when
+    // the device was told.
+    bool FinishLock(uint32_t lockFlags, uint32_t face, uint32_t level);
+
     CGfxDeviceCore* m_Device;   // borrowed; null once the device is gone
     D3DRESOURCETYPE m_Type;
     D3DPOOL m_Pool;
@@ -97,6 +102,15 @@ protected:
     }                                                                                                          \
     HRESULT FreePrivateData(const SGfxGuid& key) override { return FreeData(key); }
 
+// The buffer interfaces' lock members, forwarded to CGfxBuffer.
+#define GFX_BUFFER_MEMBERS                                                                                     \
+    GFX_RESOURCE_MEMBERS                                                                                       \
+    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override                         \
+    {                                                                                                          \
+        return LockBytes(offset, size, data, flags);                                                           \
+    }                                                                                                          \
+    HRESULT Unlock() override { return UnlockBytes(); }
+
 // A vertex or an index buffer: bytes in memory, one lock at a time.
 class CGfxBuffer : public CGfxResourceBase
 {
@@ -127,9 +141,7 @@ class CGfxVertexBuffer final : public IGfxVertexBuffer, public CGfxBuffer
 {
 public:
     CGfxVertexBuffer(CGfxDeviceCore* device, uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool);
-    GFX_RESOURCE_MEMBERS
-    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
-    HRESULT Unlock() override;
+    GFX_BUFFER_MEMBERS
     HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) const override;
 };
 
@@ -137,9 +149,7 @@ class CGfxIndexBuffer final : public IGfxIndexBuffer, public CGfxBuffer
 {
 public:
     CGfxIndexBuffer(CGfxDeviceCore* device, uint32_t length, uint32_t usage, D3DFORMAT format, D3DPOOL pool);
-    GFX_RESOURCE_MEMBERS
-    HRESULT Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override;
-    HRESULT Unlock() override;
+    GFX_BUFFER_MEMBERS
     HRESULT GetDesc(D3DINDEXBUFFER_DESC* desc) const override;
     uint32_t GetIndexSize() const { return m_Format == D3DFMT_INDEX32 ? 4 : 2; }
 };
@@ -250,8 +260,9 @@ public:
     uint32_t GetBaseHeight() const { return m_Images[0].height; }
     uint32_t GetBaseDepth() const { return m_Images[0].depth; }
 
-    HRESULT LockLevel(uint32_t face, uint32_t level, const RECT* rect, const D3DBOX* box, uint32_t flags,
-                      void** bits, int32_t* pitch, int32_t* slicePitch);
+    // Into the interfaces' lock records; D3DERR_INVALIDCALL for a null one.
+    HRESULT LockLevelRect(uint32_t face, uint32_t level, D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags);
+    HRESULT LockLevelBox(uint32_t level, D3DLOCKED_BOX* locked, const D3DBOX* box, uint32_t flags);
     HRESULT UnlockLevel(uint32_t face, uint32_t level);
     HRESULT FillSurfaceDesc(uint32_t level, D3DSURFACE_DESC* desc) const;
     // The surface object of a level, made once and kept (without a count of
@@ -269,6 +280,9 @@ public:
     void ForEachBackend(void (*visit)(SGfxBackendObject&, void*), void* context) override;
 
 private:
+    HRESULT LockLevel(uint32_t face, uint32_t level, const RECT* rect, const D3DBOX* box, uint32_t flags,
+                      void** bits, int32_t* pitch, int32_t* slicePitch);
+
     uint32_t m_LevelCount;
     uint32_t m_FaceCount;
     uint32_t m_LOD = 0;

@@ -132,7 +132,8 @@ CGlProgram::CGlProgram(uint32_t program, std::shared_ptr<const bool> contextAliv
             *bracket = '\0';
         }
         SGfxUniformDesc desc;
-        std::snprintf(desc.Name, sizeof(desc.Name), "%s", name);
+        // A longer name is cut to the record's field, as the precision says.
+        std::snprintf(desc.Name, sizeof(desc.Name), "%.*s", int(sizeof(desc.Name) - 1), name);
         desc.Type = FromGlType(type);
         desc.ArraySize = uint32_t(std::max(size, 1));
         desc.Location = location;
@@ -183,24 +184,26 @@ int32_t CGlProgram::GetUniformLocation(const char* name) const
     return -1;
 }
 
-const SGfxUniformDesc* CGlProgram::Find(int32_t location) const
+HRESULT CGlProgram::FindTarget(int32_t location, const void* values, const SGfxUniformDesc*& uniform) const
 {
-    for (const SGfxUniformDesc& uniform : m_Uniforms) {
-        if (uniform.Location == location) {
-            return &uniform;
+    uniform = nullptr;
+    for (const SGfxUniformDesc& candidate : m_Uniforms) {
+        if (candidate.Location == location) {
+            uniform = &candidate;
+            break;
         }
     }
-    return nullptr;
+    if (uniform == nullptr || !*m_ContextAlive) {
+        return D3DERR_NOTFOUND;
+    }
+    return values != nullptr ? S_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT CGlProgram::SetFloats(int32_t location, const float* values, uint32_t count)
 {
-    const SGfxUniformDesc* uniform = Find(location);
-    if (uniform == nullptr || !*m_ContextAlive) {
-        return D3DERR_NOTFOUND;
-    }
-    if (values == nullptr) {
-        return D3DERR_INVALIDCALL;
+    const SGfxUniformDesc* uniform = nullptr;
+    if (const HRESULT found = FindTarget(location, values, uniform); FAILED(found)) {
+        return found;
     }
     switch (uniform->Type) {
     case GFX_UNIFORM_FLOAT: glProgramUniform1fv(m_Program, location, GLsizei(std::min(count, uniform->ArraySize)), values); break;
@@ -218,12 +221,9 @@ HRESULT CGlProgram::SetFloats(int32_t location, const float* values, uint32_t co
 
 HRESULT CGlProgram::SetInts(int32_t location, const int32_t* values, uint32_t count)
 {
-    const SGfxUniformDesc* uniform = Find(location);
-    if (uniform == nullptr || !*m_ContextAlive) {
-        return D3DERR_NOTFOUND;
-    }
-    if (values == nullptr) {
-        return D3DERR_INVALIDCALL;
+    const SGfxUniformDesc* uniform = nullptr;
+    if (const HRESULT found = FindTarget(location, values, uniform); FAILED(found)) {
+        return found;
     }
     switch (uniform->Type) {
     case GFX_UNIFORM_INT:
@@ -243,12 +243,9 @@ HRESULT CGlProgram::SetInts(int32_t location, const int32_t* values, uint32_t co
 
 HRESULT CGlProgram::SetMatrices(int32_t location, const D3DMATRIX* matrices, uint32_t count)
 {
-    const SGfxUniformDesc* uniform = Find(location);
-    if (uniform == nullptr || !*m_ContextAlive) {
-        return D3DERR_NOTFOUND;
-    }
-    if (matrices == nullptr) {
-        return D3DERR_INVALIDCALL;
+    const SGfxUniformDesc* uniform = nullptr;
+    if (const HRESULT found = FindTarget(location, matrices, uniform); FAILED(found)) {
+        return found;
     }
     const GLsizei elements = GLsizei(std::min(count, uniform->ArraySize));
     if (uniform->Type == GFX_UNIFORM_MAT4) {

@@ -45,7 +45,9 @@ public:
 private:
     CGlProgram(uint32_t program, std::shared_ptr<const bool> contextAlive);
     ~CGlProgram() override;
-    const SGfxUniformDesc* Find(int32_t location) const;
+    // The uniform at location for a write of values: D3DERR_NOTFOUND for no
+    // such uniform or an ended context, D3DERR_INVALIDCALL for null values.
+    HRESULT FindTarget(int32_t location, const void* values, const SGfxUniformDesc*& uniform) const;
 
     std::atomic<uint32_t> m_RefCount{1};
     uint32_t m_Program;

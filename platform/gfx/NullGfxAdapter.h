@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gfx/IGfxAdapter.h"
+#include "platform/gfx/GfxAdapterChecker.h"
 
 #include <atomic>
 #include <cstdint>
@@ -12,10 +12,11 @@ namespace platform
 // limits are what the test sets, and its devices are CNullGfxDevice. By
 // default one adapter of four X8R8G8B8 modes (800 x 600 to 1920 x 1080 at
 // 60 Hz, the desktop 1024 x 768), the caps of MakeGl45Caps, every sample
-// count up to 16.
+// count up to 16 and the nonmaskable kind. CGfxAdapterChecker answers the
+// checks as the SDL adapter does.
 //
 // Threads: one thread at a time.
-class CNullGfxAdapter : public IGfxAdapter
+class CNullGfxAdapter : public CGfxAdapterChecker
 {
 public:
     CNullGfxAdapter();
@@ -23,23 +24,6 @@ public:
     uint32_t AddRef() override;
     uint32_t Release() override;
     uint32_t GetAdapterCount() const override;
-    HRESULT GetAdapterIdentifier(uint32_t adapter, uint32_t flags,
-                                 D3DADAPTER_IDENTIFIER9* identifier) const override;
-    uint32_t GetAdapterModeCount(uint32_t adapter, D3DFORMAT format) const override;
-    HRESULT EnumAdapterModes(uint32_t adapter, D3DFORMAT format, uint32_t mode,
-                             D3DDISPLAYMODE* displayMode) const override;
-    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* displayMode) const override;
-    HRESULT CheckDeviceType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, D3DFORMAT backBufferFormat,
-                            int32_t windowed) const override;
-    HRESULT CheckDeviceFormat(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, uint32_t usage,
-                              D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) const override;
-    HRESULT CheckDeviceMultiSampleType(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT surfaceFormat, int32_t windowed,
-                                       D3DMULTISAMPLE_TYPE multiSampleType, uint32_t* qualityLevels) const override;
-    HRESULT CheckDepthStencilMatch(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                   D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) const override;
-    HRESULT CheckDeviceFormatConversion(uint32_t adapter, D3DDEVTYPE type, D3DFORMAT sourceFormat,
-                                        D3DFORMAT targetFormat) const override;
-    HRESULT GetDeviceCaps(uint32_t adapter, D3DDEVTYPE type, D3DCAPS9* caps) const override;
     // Counts every attempt (GetCreateDeviceAttempts); refuses sample counts
     // above SetMaxCreatableSamples with D3DERR_NOTAVAILABLE although the
     // multisample check accepts them, as hardware that lists a count it then
@@ -47,11 +31,8 @@ public:
     HRESULT CreateDevice(uint32_t adapter, D3DDEVTYPE type, SWindow* focusWindow, uint32_t behaviorFlags,
                          D3DPRESENT_PARAMETERS* presentParameters, IGfxDevice** device) override;
 
-    struct SAdapter
+    struct SAdapter : SGfxDisplayAdapter
     {
-        D3DADAPTER_IDENTIFIER9 identifier;
-        std::vector<D3DDISPLAYMODE> modes;
-        D3DDISPLAYMODE desktop;
         D3DCAPS9 caps;
     };
     void SetAdapters(const std::vector<SAdapter>& adapters) { m_Adapters = adapters; }
@@ -67,6 +48,10 @@ public:
 private:
     ~CNullGfxAdapter() = default;
     const SAdapter* Find(uint32_t adapter) const;
+    const SGfxDisplayAdapter* FindDisplay(uint32_t adapter) const override;
+    const D3DCAPS9& GetOfferedCaps(uint32_t adapter) const override;
+    uint32_t GetListedSampleLimit() const override { return m_MaxListedSamples; }
+    bool ListsNonMaskable() const override { return true; }
 
     std::atomic<uint32_t> m_RefCount{1};
     std::vector<SAdapter> m_Adapters;

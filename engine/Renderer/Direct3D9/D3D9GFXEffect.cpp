@@ -27,6 +27,64 @@ GFXEffectHandle GetComponentHandle(IGFXEffectComponent* component, uint32_t inte
     component9->Release();
     return handle;
 }
+
+// The runtime handle of an annotation's owner; 0 (the effect itself) for a
+// null owner or one of no kind that carries annotations.
+GFXEffectHandle GetOwnerHandle(IGFXEffectComponent* owner)
+{
+    if (owner == nullptr) {
+        return 0;
+    }
+    switch (owner->GetComponentKind()) {
+    case 1:
+    case GFXCOMPONENT_PARAMETER: return GetComponentHandle(owner, GFXIID_EFFECT_PARAMETER9);
+    case GFXCOMPONENT_PASS: return GetComponentHandle(owner, GFXIID_EFFECT_PASS9);
+    case GFXCOMPONENT_TECHNIQUE: return GetComponentHandle(owner, GFXIID_EFFECT_TECHNIQUE9);
+    default: return 0;
+    }
+}
+
+// A new annotation object for the runtime's handle, with a reference for the
+// caller; null for handle 0 or when memory runs out.
+IGFXEffectParameter* MakeAnnotation(CGFXEffect9* effect, GFXEffectHandle handle, const char* name)
+{
+    if (handle == 0) {
+        return nullptr;
+    }
+    CGFXEffectParameter9* annotation = new (std::nothrow) CGFXEffectParameter9(effect, handle, GFXPT_UNSUPPORTED);
+    if (annotation == nullptr) {
+        EchoDebugMessage("ERROR: (CGFXEffect9) Unable to allocate memory for a new effect annotation.");
+        return nullptr;
+    }
+    annotation->SetName(name);
+    annotation->AddRef();
+    return annotation;
+}
+
+// A table's entry at index, with a reference; null past the end.
+template <class TComponent>
+TComponent* GetTableEntry(const std::vector<TComponent*>& table, uint32_t index)
+{
+    if (index >= table.size()) {
+        return nullptr;
+    }
+    table[index]->AddRef();
+    return table[index];
+}
+
+// A table's first entry of the name, case aside, with a reference; null for
+// none.
+template <class TComponent>
+TComponent* FindTableEntry(const std::vector<TComponent*>& table, const char* name)
+{
+    for (TComponent* entry : table) {
+        if (strcasecmp(entry->GetName(), name) == 0) {
+            entry->AddRef();
+            return entry;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 CGFXEffect9::CGFXEffect9(CGFXEffectRuntime* runtime) : m_Runtime(runtime)
@@ -214,30 +272,9 @@ IGFXEffectParameter* CGFXEffect9::GetAnnotation(IGFXEffectComponent* owner, uint
     if (m_Runtime == nullptr) {
         return nullptr;
     }
-    GFXEffectHandle ownerHandle = 0;
-    if (owner != nullptr) {
-        switch (owner->GetComponentKind()) {
-        case 1:
-        case GFXCOMPONENT_PARAMETER: ownerHandle = GetComponentHandle(owner, GFXIID_EFFECT_PARAMETER9); break;
-        case GFXCOMPONENT_PASS: ownerHandle = GetComponentHandle(owner, GFXIID_EFFECT_PASS9); break;
-        case GFXCOMPONENT_TECHNIQUE: ownerHandle = GetComponentHandle(owner, GFXIID_EFFECT_TECHNIQUE9); break;
-        default: break;
-        }
-    }
-    const GFXEffectHandle handle = m_Runtime->GetAnnotation(ownerHandle, index);
-    if (handle == 0) {
-        return nullptr;
-    }
-    CGFXEffectParameter9* annotation = new (std::nothrow) CGFXEffectParameter9(this, handle, GFXPT_UNSUPPORTED);
-    if (annotation == nullptr) {
-        EchoDebugMessage("ERROR: (CGFXEffect9) Unable to allocate memory for a new effect annotation.");
-        return nullptr;
-    }
     char name[32];
     std::snprintf(name, sizeof(name), "Annotation #%d", int(index));
-    annotation->SetName(name);
-    annotation->AddRef();
-    return annotation;
+    return MakeAnnotation(this, m_Runtime->GetAnnotation(GetOwnerHandle(owner), index), name);
 }
 
 IGFXEffectParameter* CGFXEffect9::GetAnnotationByName(IGFXEffectComponent* owner, const char* name)
@@ -246,28 +283,7 @@ IGFXEffectParameter* CGFXEffect9::GetAnnotationByName(IGFXEffectComponent* owner
     if (m_Runtime == nullptr || name == nullptr) {
         return nullptr;
     }
-    GFXEffectHandle ownerHandle = 0;
-    if (owner != nullptr) {
-        switch (owner->GetComponentKind()) {
-        case 1:
-        case GFXCOMPONENT_PARAMETER: ownerHandle = GetComponentHandle(owner, GFXIID_EFFECT_PARAMETER9); break;
-        case GFXCOMPONENT_PASS: ownerHandle = GetComponentHandle(owner, GFXIID_EFFECT_PASS9); break;
-        case GFXCOMPONENT_TECHNIQUE: ownerHandle = GetComponentHandle(owner, GFXIID_EFFECT_TECHNIQUE9); break;
-        default: break;
-        }
-    }
-    const GFXEffectHandle handle = m_Runtime->GetAnnotationByName(ownerHandle, name);
-    if (handle == 0) {
-        return nullptr;
-    }
-    CGFXEffectParameter9* annotation = new (std::nothrow) CGFXEffectParameter9(this, handle, GFXPT_UNSUPPORTED);
-    if (annotation == nullptr) {
-        EchoDebugMessage("ERROR: (CGFXEffect9) Unable to allocate memory for a new effect annotation.");
-        return nullptr;
-    }
-    annotation->SetName(name);
-    annotation->AddRef();
-    return annotation;
+    return MakeAnnotation(this, m_Runtime->GetAnnotationByName(GetOwnerHandle(owner), name), name);
 }
 
 IGFXEffectParameter* CGFXEffect9::GetParameter(uint32_t index)
@@ -275,11 +291,7 @@ IGFXEffectParameter* CGFXEffect9::GetParameter(uint32_t index)
     if (!m_ParametersBuilt) {
         FillParameterVector();
     }
-    if (index >= m_Parameters.size()) {
-        return nullptr;
-    }
-    m_Parameters[index]->AddRef();
-    return m_Parameters[index];
+    return GetTableEntry(m_Parameters, index);
 }
 
 IGFXEffectParameter* CGFXEffect9::GetParameterByName(const char* name)
@@ -287,13 +299,7 @@ IGFXEffectParameter* CGFXEffect9::GetParameterByName(const char* name)
     if (!m_ParametersBuilt) {
         FillParameterVector();
     }
-    for (CGFXEffectParameter9* parameter : m_Parameters) {
-        if (name != nullptr && strcasecmp(parameter->GetName(), name) == 0) {
-            parameter->AddRef();
-            return parameter;
-        }
-    }
-    return nullptr;
+    return name != nullptr ? FindTableEntry(m_Parameters, name) : nullptr;
 }
 
 IGFXEffectParameter* CGFXEffect9::GetParameterBySemantic(const char* semantic)
@@ -330,11 +336,7 @@ IGFXEffectTechnique* CGFXEffect9::GetTechnique(uint32_t index)
     if (!m_TechniquesBuilt) {
         FillTechniqueVector();
     }
-    if (!m_AnyTechnique || index >= m_Techniques.size()) {
-        return nullptr;
-    }
-    m_Techniques[index]->AddRef();
-    return m_Techniques[index];
+    return m_AnyTechnique ? GetTableEntry(m_Techniques, index) : nullptr;
 }
 
 IGFXEffectTechnique* CGFXEffect9::GetTechniqueByName(const char* name)
@@ -345,13 +347,7 @@ IGFXEffectTechnique* CGFXEffect9::GetTechniqueByName(const char* name)
     if (!m_TechniquesBuilt) {
         FillTechniqueVector();
     }
-    for (CGFXEffectTechnique9* technique : m_Techniques) {
-        if (strcasecmp(technique->GetName(), name) == 0) {
-            technique->AddRef();
-            return technique;
-        }
-    }
-    return nullptr;
+    return FindTableEntry(m_Techniques, name);
 }
 
 HRESULT CGFXEffect9::FindNextValidTechnique(IGFXEffectTechnique* after, IGFXEffectTechnique** technique)

@@ -51,48 +51,47 @@ HRESULT MakeEffect(platform::IGfxDevice* device, IGFXEffect** effect, SGFXEffect
     }
     return S_OK;
 }
+
+// An effect named name from what read puts into the data through a reader
+// of includes. E_FAIL without a device, E_INVALIDARG for a null slot; a
+// failed read is logged with the reader's errors and gives E_FAIL.
+template <class FRead>
+HRESULT ReadEffect(platform::IGfxDevice* device, IGFXEffect** effect, IGFXEffectInclude* include, const char* name,
+                   FRead read)
+{
+    if (device == nullptr) {
+        return E_FAIL;
+    }
+    if (effect == nullptr) {
+        return E_INVALIDARG;
+    }
+    *effect = nullptr;
+    CGFXEffectFileReader reader(include);
+    reader.SetLogErrors(false);
+    SGFXEffectFileData data;
+    if (FAILED(read(reader, data))) {
+        EchoDebugMessage("ERROR: Effect File Failed To Load: ");
+        EchoDebugMessage("%s", reader.GetErrors().c_str());
+        return E_FAIL;
+    }
+    return MakeEffect(device, effect, std::move(data), name != nullptr ? name : "");
+}
 } // namespace
 
 HRESULT CreateGFXEffectFromFile(platform::IGfxDevice* device, IGFXEffect** effect, const char* fileName,
                                 IGFXEffectInclude* include, uint32_t flags)
 {
     (void)flags;
-    if (device == nullptr) {
-        return E_FAIL;
-    }
-    if (effect == nullptr) {
-        return E_INVALIDARG;
-    }
-    *effect = nullptr;
-    CGFXEffectFileReader reader(include);
-    reader.SetLogErrors(false);
-    SGFXEffectFileData data;
-    if (FAILED(reader.ReadFile(fileName, data))) {
-        EchoDebugMessage("ERROR: Effect File Failed To Load: ");
-        EchoDebugMessage("%s", reader.GetErrors().c_str());
-        return E_FAIL;
-    }
-    return MakeEffect(device, effect, std::move(data), fileName != nullptr ? fileName : "");
+    return ReadEffect(device, effect, include, fileName, [&](CGFXEffectFileReader& reader, SGFXEffectFileData& data) {
+        return reader.ReadFile(fileName, data);
+    });
 }
 
 HRESULT CreateGFXEffectFromText(platform::IGfxDevice* device, IGFXEffect** effect, const char* text, size_t length,
                                 const char* name, IGFXEffectInclude* include, uint32_t flags)
 {
     (void)flags;
-    if (device == nullptr) {
-        return E_FAIL;
-    }
-    if (effect == nullptr) {
-        return E_INVALIDARG;
-    }
-    *effect = nullptr;
-    CGFXEffectFileReader reader(include);
-    reader.SetLogErrors(false);
-    SGFXEffectFileData data;
-    if (FAILED(reader.ReadText(text, length, name, data))) {
-        EchoDebugMessage("ERROR: Effect File Failed To Load: ");
-        EchoDebugMessage("%s", reader.GetErrors().c_str());
-        return E_FAIL;
-    }
-    return MakeEffect(device, effect, std::move(data), name != nullptr ? name : "");
+    return ReadEffect(device, effect, include, name, [&](CGFXEffectFileReader& reader, SGFXEffectFileData& data) {
+        return reader.ReadText(text, length, name, data);
+    });
 }

@@ -49,6 +49,40 @@ void LogVertexBufferFailure(HRESULT hr, uint32_t bytes, uint32_t access, uint32_
                          reason, long(bytes), long(access), long(usage));
     }
 }
+
+// A new renderer buffer object in *buffer around the device buffer create
+// makes in the placement access and usage ask for. E_INVALIDARG for a
+// missing driver, a null or filled slot or an access outside the table;
+// E_FAIL without a device; create's failure, which it logs, as it came.
+template <class TDeviceBuffer, class FCreate>
+HRESULT CreateBufferObject(IRendererDriver* rendererDriver, IGFXBuffer** buffer, uint32_t access, uint32_t usage,
+                           FCreate create)
+{
+    CGfxHolder<ID3D9RendererDriver> driver(QueryDriver9(rendererDriver));
+    SResourcePlacement placement;
+    if (!driver || buffer == nullptr || *buffer != nullptr ||
+        !GetBufferPlacement(access, usage, driver->GetCreateFlags(), placement)) {
+        return E_INVALIDARG;
+    }
+    CGfxHolder<platform::IGfxDevice> device(driver->GetDevice());
+    if (!device) {
+        return E_FAIL;
+    }
+    CGfxHolder<TDeviceBuffer> made;
+    const HRESULT hr = create(*device, placement, made.Receive());
+    if (FAILED(hr)) {
+        return hr;
+    }
+    auto* object = new (std::nothrow) CGFXBuffer9(made.Get());
+    if (object == nullptr) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to allocate memory for a renderer buffer object.");
+        return E_OUTOFMEMORY;
+    }
+    made.Detach();
+    object->AddRef();
+    *buffer = object;
+    return S_OK;
+}
 } // namespace
 
 HRESULT CD3D9Renderer::CheckDeviceFormat(uint32_t usage, uint32_t resourceType, uint32_t format)
@@ -116,64 +150,31 @@ HRESULT CD3D9Renderer::CreateInputLayout(IGFXInputLayout** layout, const GFXInpu
 HRESULT CD3D9Renderer::CreateVertexBuffer(IGFXBuffer** buffer, uint32_t bytes, uint32_t access, uint32_t usage)
 {
     GFX_THREAD_ONLY();
-    CGfxHolder<ID3D9RendererDriver> driver(QueryDriver9(m_Driver));
-    SResourcePlacement placement;
-    if (!driver || buffer == nullptr || *buffer != nullptr ||
-        !GetBufferPlacement(access, usage, driver->GetCreateFlags(), placement)) {
-        return E_INVALIDARG;
-    }
-    CGfxHolder<platform::IGfxDevice> device(driver->GetDevice());
-    if (!device) {
-        return E_FAIL;
-    }
-    CGfxHolder<platform::IGfxVertexBuffer> made;
-    const HRESULT hr = device->CreateVertexBuffer(bytes, placement.usage, 0, placement.pool, made.Receive());
-    if (FAILED(hr)) {
-        LogVertexBufferFailure(hr, bytes, access, usage);
-        return hr;
-    }
-    auto* object = new (std::nothrow) CGFXBuffer9(made.Get());
-    if (object == nullptr) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to allocate memory for a renderer buffer object.");
-        return E_OUTOFMEMORY;
-    }
-    made.Detach();
-    object->AddRef();
-    *buffer = object;
-    return S_OK;
+    return CreateBufferObject<platform::IGfxVertexBuffer>(
+        m_Driver, buffer, access, usage,
+        [&](platform::IGfxDevice& device, const SResourcePlacement& placement, platform::IGfxVertexBuffer** made) {
+            const HRESULT hr = device.CreateVertexBuffer(bytes, placement.usage, 0, placement.pool, made);
+            if (FAILED(hr)) {
+                LogVertexBufferFailure(hr, bytes, access, usage);
+            }
+            return hr;
+        });
 }
 
 HRESULT CD3D9Renderer::CreateIndexBuffer(IGFXBuffer** buffer, uint32_t bytes, bool indices32, uint32_t access,
                                          uint32_t usage)
 {
     GFX_THREAD_ONLY();
-    CGfxHolder<ID3D9RendererDriver> driver(QueryDriver9(m_Driver));
-    SResourcePlacement placement;
-    if (!driver || buffer == nullptr || *buffer != nullptr ||
-        !GetBufferPlacement(access, usage, driver->GetCreateFlags(), placement)) {
-        return E_INVALIDARG;
-    }
-    CGfxHolder<platform::IGfxDevice> device(driver->GetDevice());
-    if (!device) {
-        return E_FAIL;
-    }
-    CGfxHolder<platform::IGfxIndexBuffer> made;
-    const HRESULT hr = device->CreateIndexBuffer(bytes, placement.usage,
-                                                 indices32 ? platform::D3DFMT_INDEX32 : platform::D3DFMT_INDEX16,
-                                                 placement.pool, made.Receive());
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Failed to create an index buffer.");
-        return hr;
-    }
-    auto* object = new (std::nothrow) CGFXBuffer9(made.Get());
-    if (object == nullptr) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to allocate memory for a renderer buffer object.");
-        return E_OUTOFMEMORY;
-    }
-    made.Detach();
-    object->AddRef();
-    *buffer = object;
-    return S_OK;
+    return CreateBufferObject<platform::IGfxIndexBuffer>(
+        m_Driver, buffer, access, usage,
+        [&](platform::IGfxDevice& device, const SResourcePlacement& placement, platform::IGfxIndexBuffer** made) {
+            const platform::D3DFORMAT format = indices32 ? platform::D3DFMT_INDEX32 : platform::D3DFMT_INDEX16;
+            const HRESULT hr = device.CreateIndexBuffer(bytes, placement.usage, format, placement.pool, made);
+            if (FAILED(hr)) {
+                EchoDebugMessage("ERROR: (CD3D9Renderer) Failed to create an index buffer.");
+            }
+            return hr;
+        });
 }
 
 HRESULT CD3D9Renderer::CreateEffectFromFile(IGFXEffect** effect, const char* fileName, IGFXEffectInclude* include,

@@ -125,6 +125,45 @@ platform::IGfxSurface* UnwrapSurface(IGFXSurface* surface)
     return wrapper->GetD3DSurface();
 }
 
+// What binding a vertex or an index buffer logs; tools match these lines
+// word for word.
+struct SBufferBindLog
+{
+    const char* noDeviceBuffer;
+    const char* noDevice;
+    const char* bindFailed;
+};
+
+// Hands bind the device buffer of one kind inside an engine buffer. A null
+// object or one that is no device buffer fails quietly with E_FAIL; a buffer
+// of the other kind or no device (borrowed, may be null) fail with a line,
+// and bind's failure is logged and returned.
+template <class TDeviceBuffer, class FBind>
+HRESULT BindDeviceBuffer(IGFXBuffer* buffer, TDeviceBuffer* (IGFXBuffer9::*getDeviceBuffer)(),
+                         platform::IGfxDevice* device, const SBufferBindLog& log, FBind bind)
+{
+    void* out = nullptr;
+    if (buffer == nullptr || !buffer->QueryInterface(GFXIID_BUFFER9, &out)) {
+        return E_FAIL;
+    }
+    CGfxHolder<IGFXBuffer9> wrapper(static_cast<IGFXBuffer9*>(out));
+    CGfxHolder<TDeviceBuffer> deviceBuffer((wrapper.Get()->*getDeviceBuffer)());
+    if (!deviceBuffer) {
+        EchoDebugMessage("%s", log.noDeviceBuffer);
+        return E_FAIL;
+    }
+    if (device == nullptr) {
+        EchoDebugMessage("%s", log.noDevice);
+        return E_FAIL;
+    }
+    const HRESULT hr = bind(deviceBuffer.Get());
+    if (FAILED(hr)) {
+        EchoDebugMessage("%s", log.bindFailed);
+        return hr;
+    }
+    return S_OK;
+}
+
 // A new engine surface for a device surface the device handed out; the
 // wrapper takes over that reference and comes with one of its own.
 IGFXSurface* WrapDeviceSurface(platform::IGfxSurface* surface)
@@ -727,59 +766,27 @@ HRESULT CD3D9Renderer::SetInputLayout(IGFXInputLayout* layout)
 HRESULT CD3D9Renderer::SetVertexBuffer(uint32_t stream, IGFXBuffer* buffer, uint32_t offset, uint32_t stride)
 {
     GFX_THREAD_ONLY();
-    if (buffer == nullptr) {
-        return E_FAIL;
-    }
-    void* out = nullptr;
-    if (!buffer->QueryInterface(GFXIID_BUFFER9, &out)) {
-        return E_FAIL;
-    }
-    CGfxHolder<IGFXBuffer9> wrapper(static_cast<IGFXBuffer9*>(out));
-    CGfxHolder<platform::IGfxVertexBuffer> vertexBuffer(wrapper->GetD3DVertexBuffer());
-    if (!vertexBuffer) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to query the Direct3D9 vertex buffer during ::SetVertexBuffer.");
-        return E_FAIL;
-    }
     CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
-    if (!device) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device ::SetVertexBuffer.");
-        return E_FAIL;
-    }
-    const HRESULT hr = device->SetStreamSource(stream, vertexBuffer.Get(), offset, stride);
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to set the vertex buffer stream source.");
-        return hr;
-    }
-    return S_OK;
+    return BindDeviceBuffer(
+        buffer, &IGFXBuffer9::GetD3DVertexBuffer, device.Get(),
+        {"ERROR: (CD3D9Renderer) Unable to query the Direct3D9 vertex buffer during ::SetVertexBuffer.",
+         "ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device ::SetVertexBuffer.",
+         "ERROR: (CD3D9Renderer) Unable to set the vertex buffer stream source."},
+        [&](platform::IGfxVertexBuffer* vertices) {
+            return device->SetStreamSource(stream, vertices, offset, stride);
+        });
 }
 
 HRESULT CD3D9Renderer::SetIndexBuffer(IGFXBuffer* buffer)
 {
     GFX_THREAD_ONLY();
-    if (buffer == nullptr) {
-        return E_FAIL;
-    }
-    void* out = nullptr;
-    if (!buffer->QueryInterface(GFXIID_BUFFER9, &out)) {
-        return E_FAIL;
-    }
-    CGfxHolder<IGFXBuffer9> wrapper(static_cast<IGFXBuffer9*>(out));
-    CGfxHolder<platform::IGfxIndexBuffer> indexBuffer(wrapper->GetD3DIndexBuffer());
-    if (!indexBuffer) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to query the Direct3D9 index buffer during ::SetIndexBuffer.");
-        return E_FAIL;
-    }
     CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
-    if (!device) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device during ::SetIndexBuffer.");
-        return E_FAIL;
-    }
-    const HRESULT hr = device->SetIndices(indexBuffer.Get());
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to set an active index buffer.");
-        return hr;
-    }
-    return S_OK;
+    return BindDeviceBuffer(
+        buffer, &IGFXBuffer9::GetD3DIndexBuffer, device.Get(),
+        {"ERROR: (CD3D9Renderer) Unable to query the Direct3D9 index buffer during ::SetIndexBuffer.",
+         "ERROR: (CD3D9Renderer) Unable to query the Direct3D9 device during ::SetIndexBuffer.",
+         "ERROR: (CD3D9Renderer) Unable to set an active index buffer."},
+        [&](platform::IGfxIndexBuffer* indices) { return device->SetIndices(indices); });
 }
 
 HRESULT CD3D9Renderer::Draw(uint32_t vertexCount, uint32_t firstVertex)

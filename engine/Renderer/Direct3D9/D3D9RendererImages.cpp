@@ -155,6 +155,26 @@ platform::IGfxSurface* DeviceSurfaceOf(IGFXSurface* surface)
     return surface9->GetD3DSurface();
 }
 
+// Writes the image read takes from a device surface or texture (source,
+// whose reference this takes over; may be null) to the file. E_FAIL without
+// a file name, source or device (borrowed).
+template <class TSource>
+HRESULT SaveDeviceImage(platform::IGfxDevice* device, TSource* source, const char* fileName,
+                        uint32_t imageFileFormat, HRESULT (*read)(platform::IGfxDevice*, TSource*, CImage&))
+{
+    CGfxHolder<TSource> held(source);
+    if (fileName == nullptr || !held || device == nullptr) {
+        return E_FAIL;
+    }
+    CImage image;
+    HRESULT hr = read(device, held.Get(), image);
+    if (SUCCEEDED(hr)) {
+        // The engine's file-format numbers are the image modules' own.
+        hr = WriteImageToFile(fileName, image, ImageFileFormat(imageFileFormat));
+    }
+    return hr;
+}
+
 struct SFillTrampoline
 {
     const GFXTextureFill* fill = nullptr;
@@ -466,32 +486,13 @@ HRESULT CD3D9Renderer::GetImageInfoFromFileInMemory(const void* bytes, uint32_t 
 HRESULT CD3D9Renderer::SaveSurfaceToFile(const char* fileName, IGFXSurface* surface, uint32_t imageFileFormat)
 {
     GFX_THREAD_ONLY();
-    CGfxHolder<platform::IGfxSurface> source(DeviceSurfaceOf(surface));
     CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
-    if (fileName == nullptr || !source || !device) {
-        return E_FAIL;
-    }
-    CImage image;
-    HRESULT hr = ReadSurfaceToImage(device.Get(), source.Get(), image);
-    if (SUCCEEDED(hr)) {
-        // The engine's file-format numbers are the image modules' own.
-        hr = WriteImageToFile(fileName, image, ImageFileFormat(imageFileFormat));
-    }
-    return hr;
+    return SaveDeviceImage(device.Get(), DeviceSurfaceOf(surface), fileName, imageFileFormat, ReadSurfaceToImage);
 }
 
 HRESULT CD3D9Renderer::SaveTextureToFile(const char* fileName, IGFXTexture* texture, uint32_t imageFileFormat)
 {
     GFX_THREAD_ONLY();
-    CGfxHolder<platform::IGfxBaseTexture> source(DeviceTextureOf(texture));
     CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
-    if (fileName == nullptr || !source || !device) {
-        return E_FAIL;
-    }
-    CImage image;
-    HRESULT hr = ReadTextureToImage(device.Get(), source.Get(), image);
-    if (SUCCEEDED(hr)) {
-        hr = WriteImageToFile(fileName, image, ImageFileFormat(imageFileFormat));
-    }
-    return hr;
+    return SaveDeviceImage(device.Get(), DeviceTextureOf(texture), fileName, imageFileFormat, ReadTextureToImage);
 }

@@ -64,6 +64,27 @@ bool PassesDeviceRequirements(const GFXDeviceInfo& device, bool requiresHal, boo
     }
     return !(requiresRef && device.deviceType != GFXDEVTYPE_REF);
 }
+
+// Visits the enumeration's combinations for windowed or full-screen play
+// whose device passes the choice's requirements, in order, until visit
+// returns true.
+template <class FVisit>
+void VisitCombinations(const std::vector<std::unique_ptr<GFXAdapterInfo>>& adapters, bool windowed,
+                       bool requiresHal, bool requiresRef, FVisit visit)
+{
+    for (const auto& adapterInfo : adapters) {
+        for (const auto& device : adapterInfo->devices) {
+            if (!PassesDeviceRequirements(*device, requiresHal, requiresRef)) {
+                continue;
+            }
+            for (const auto& video : device->videoInfos) {
+                if (video->windowed == windowed && visit(*adapterInfo, *device, *video)) {
+                    return;
+                }
+            }
+        }
+    }
+}
 } // namespace
 
 bool CD3D9RendererSettings::QueryInterface(uint32_t interfaceId, void** out)
@@ -305,40 +326,21 @@ bool CD3D9RendererSettings::FindBestWindowedSettings()
     const GFXAdapterInfo* chosenAdapter = nullptr;
     const GFXDeviceInfo* chosenDevice = nullptr;
     const GFXVideoInfo* chosenVideo = nullptr;
-    for (const auto& adapterInfo : m_Adapters) {
-        for (const auto& device : adapterInfo->devices) {
-            if (!PassesDeviceRequirements(*device, m_WindowedChoice.requiresHal, m_WindowedChoice.requiresRef)) {
-                continue;
-            }
-            for (const auto& video : device->videoInfos) {
-                if (!video->windowed || video->adapterFormat != desktop.format) {
-                    continue;
-                }
-                if (device->deviceType == GFXDEVTYPE_HAL && video->backBufferFormat == video->adapterFormat) {
-                    chosenAdapter = adapterInfo.get();
-                    chosenDevice = device.get();
-                    chosenVideo = video.get();
-                    break;
-                }
-            }
-            if (chosenVideo != nullptr) {
-                break;
-            }
-        }
-        if (chosenVideo != nullptr) {
-            break;
-        }
-    }
+    VisitCombinations(m_Adapters, true, m_WindowedChoice.requiresHal, m_WindowedChoice.requiresRef,
+                      [&](const GFXAdapterInfo& adapterInfo, const GFXDeviceInfo& device, const GFXVideoInfo& video) {
+                          if (video.adapterFormat != desktop.format || device.deviceType != GFXDEVTYPE_HAL ||
+                              video.backBufferFormat != video.adapterFormat) {
+                              return false;
+                          }
+                          chosenAdapter = &adapterInfo;
+                          chosenDevice = &device;
+                          chosenVideo = &video;
+                          return true;
+                      });
     if (chosenVideo == nullptr) {
         return false;
     }
-    m_WindowedChoice.adapter = chosenAdapter;
-    m_WindowedChoice.device = chosenDevice;
-    m_WindowedChoice.video = chosenVideo;
-    BuildWindowedResolutions();
-    m_WindowedChoice.displayMode = desktop;
-    ApplyPreferences(m_WindowedChoice);
-    ChooseOptions(m_WindowedChoice);
+    TakeCombination(m_WindowedChoice, chosenAdapter, chosenDevice, chosenVideo, desktop);
     return true;
 }
 
@@ -352,51 +354,38 @@ bool CD3D9RendererSettings::FindBestFullscreenSettings()
     const GFXDeviceInfo* bestDevice = nullptr;
     const GFXVideoInfo* bestVideo = nullptr;
     GFXDisplayMode bestDesktop;
-    bool done = false;
-    for (const auto& adapterInfo : m_Adapters) {
-        if (done) {
-            break;
-        }
-        GFXDisplayMode desktop;
-        GetAdapterDesktopMode(*adapter, adapterInfo->adapterOrdinal, &desktop);
-        for (const auto& device : adapterInfo->devices) {
-            if (done) {
-                break;
+    const GFXAdapterInfo* desktopAdapter = nullptr;
+    GFXDisplayMode desktop;
+    VisitCombinations(
+        m_Adapters, false, m_FullscreenChoice.requiresHal, m_FullscreenChoice.requiresRef,
+        [&](const GFXAdapterInfo& adapterInfo, const GFXDeviceInfo& device, const GFXVideoInfo& video) {
+            if (desktopAdapter != &adapterInfo) {
+                desktopAdapter = &adapterInfo;
+                desktop = GFXDisplayMode{};
+                GetAdapterDesktopMode(*adapter, adapterInfo.adapterOrdinal, &desktop);
             }
-            if (!PassesDeviceRequirements(*device, m_FullscreenChoice.requiresHal, m_FullscreenChoice.requiresRef)) {
-                continue;
+            const bool hal = device.deviceType == GFXDEVTYPE_HAL;
+            const bool matchesDesktop = video.adapterFormat == desktop.format;
+            const bool sameFormat = video.backBufferFormat == video.adapterFormat;
+            const bool preferred = video.adapterOrdinal == m_PreferredAdapter;
+            bool take = false;
+            if (bestVideo == nullptr) {
+                take = true;
+            } else if (bestDevice->deviceType == GFXDEVTYPE_HAL || !hal) {
+                take = hal && ((bestVideo->adapterFormat != desktop.format && matchesDesktop) ||
+                               (matchesDesktop && sameFormat && preferred));
+            } else {
+                take = true;
             }
-            const bool hal = device->deviceType == GFXDEVTYPE_HAL;
-            for (const auto& video : device->videoInfos) {
-                if (video->windowed) {
-                    continue;
-                }
-                const bool matchesDesktop = video->adapterFormat == desktop.format;
-                const bool sameFormat = video->backBufferFormat == video->adapterFormat;
-                const bool preferred = video->adapterOrdinal == m_PreferredAdapter;
-                bool take = false;
-                if (bestVideo == nullptr) {
-                    take = true;
-                } else if (bestDevice->deviceType == GFXDEVTYPE_HAL || !hal) {
-                    take = hal && ((bestVideo->adapterFormat != desktop.format && matchesDesktop) ||
-                                   (matchesDesktop && sameFormat && preferred));
-                } else {
-                    take = true;
-                }
-                if (!take) {
-                    continue;
-                }
-                bestAdapter = adapterInfo.get();
-                bestDevice = device.get();
-                bestVideo = video.get();
-                bestDesktop = desktop;
-                if (hal && matchesDesktop && sameFormat) {
-                    done = true;
-                    break;
-                }
+            if (!take) {
+                return false;
             }
-        }
-    }
+            bestAdapter = &adapterInfo;
+            bestDevice = &device;
+            bestVideo = &video;
+            bestDesktop = desktop;
+            return hal && matchesDesktop && sameFormat;
+        });
     if (bestVideo == nullptr) {
         return false;
     }
@@ -419,15 +408,26 @@ bool CD3D9RendererSettings::FindBestFullscreenSettings()
         }
     }
 
-    m_FullscreenChoice.adapter = bestAdapter;
-    m_FullscreenChoice.device = bestDevice;
-    m_FullscreenChoice.video = bestVideo;
-    m_FullscreenChoice.displayMode = mode;
-    BuildFullscreenResolutions();
-    ApplyPreferences(m_FullscreenChoice);
-    ChooseOptions(m_FullscreenChoice);
+    TakeCombination(m_FullscreenChoice, bestAdapter, bestDevice, bestVideo, mode);
     m_Windowed = false;
     return true;
+}
+
+void CD3D9RendererSettings::TakeCombination(SModeChoice& choice, const GFXAdapterInfo* adapter,
+                                            const GFXDeviceInfo* device, const GFXVideoInfo* video,
+                                            const GFXDisplayMode& mode)
+{
+    choice.adapter = adapter;
+    choice.device = device;
+    choice.video = video;
+    choice.displayMode = mode;
+    if (&choice == &m_WindowedChoice) {
+        BuildWindowedResolutions();
+    } else {
+        BuildFullscreenResolutions();
+    }
+    ApplyPreferences(choice);
+    ChooseOptions(choice);
 }
 
 void CD3D9RendererSettings::ApplyPreferences(SModeChoice& choice) const

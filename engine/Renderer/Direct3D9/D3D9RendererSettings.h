@@ -57,6 +57,10 @@ private:
     HRESULT EnumerateDevices(platform::IGfxAdapter& adapter, GFXAdapterInfo& adapterInfo);
     HRESULT EnumerateCombinations(platform::IGfxAdapter& adapter, const GFXAdapterInfo& adapterInfo,
                                   GFXDeviceInfo& deviceInfo);
+    // The combination and its display mode become the choice, with the
+    // resolutions, preferences and options that follow from them.
+    void TakeCombination(SModeChoice& choice, const GFXAdapterInfo* adapter, const GFXDeviceInfo* device,
+                         const GFXVideoInfo* video, const GFXDisplayMode& mode);
     void ApplyPreferences(SModeChoice& choice) const;
     void ChooseOptions(SModeChoice& choice);
 

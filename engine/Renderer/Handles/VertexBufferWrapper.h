@@ -1,50 +1,21 @@
 #pragma once
 
-#include "engine/Renderer/Handles/GraphicWrapper.h"
+#include "engine/Renderer/Handles/BufferWrapper.h"
 
 #include <cstdint>
 
-class IGFXBuffer;
-
-// The handle of a vertex buffer. A dynamic buffer (access not static) lives
-// in the device's default pool: it is dropped at a device loss and made
-// again, with the same size, access and usage, after the reset. A static one
-// is managed and ignores the loss.
-class CVertexBufferWrapper : public CGraphicWrapper
+// The handle of a vertex buffer; CBufferWrapper says how it lives through a
+// device loss.
+class CVertexBufferWrapper : public CBufferWrapper
 {
 public:
-    CVertexBufferWrapper() = default;
-    ~CVertexBufferWrapper() override;
+    CVertexBufferWrapper() : CBufferWrapper("vertex") {}
 
-    void ResetDescription() override;
-    void Unload() override;
-    HRESULT OnDeviceReset() override;
-    HRESULT OnDeviceLost() override;
-    // Logs a reference still held elsewhere; drops the handle's own in any case.
-    void ReleaseResource() override;
     // S_OK without work when loaded.
     HRESULT CreateResource() override;
 
-    // Keeps buffer with a reference (releasing the old one); a non-null
-    // buffer marks the handle loaded with no element in use.
-    void SetBuffer(IGFXBuffer* buffer, bool dynamic);
-    // With a reference for the caller; null when unloaded.
-    IGFXBuffer* GetBuffer() const;
-
-    void SetCreationParameters(uint32_t bytes, uint32_t access, uint32_t usage);
-    uint32_t GetSize() const { return m_Size; }
-    uint32_t GetAccess() const { return m_Access; }
-    uint32_t GetUsage() const { return m_Usage; }
-    bool IsDynamic() const { return m_Dynamic; }
-    // Elements the user has written; zeroed whenever the buffer goes.
-    void SetUsedCount(uint32_t count) { m_UsedCount = count; }
-    uint32_t GetUsedCount() const { return m_UsedCount; }
-
-private:
-    IGFXBuffer* m_Buffer = nullptr;   // one reference
-    uint32_t m_UsedCount = 0;
-    uint32_t m_Size = 0;              // bytes
-    uint32_t m_Access = 0;            // a GFXBUFFERACCESS
-    uint32_t m_Usage = 0;             // GFXUSAGE bits
-    bool m_Dynamic = false;
+    void SetCreationParameters(uint32_t bytes, uint32_t access, uint32_t usage)
+    {
+        SetBufferParameters(bytes, access, usage);
+    }
 };
