@@ -30,6 +30,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/SaveGameFileSetup.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
@@ -627,6 +628,7 @@ void COrvaneShell::GameLoopInitialize()
     if (!m_ProcessManager) {
         m_ProcessManager = new CProcessManager();
     }
+    InstallSaveGameFileManager(GetSavesDirectory());
     ResetTimer();
     GameInitialize();
     LoadTips();
@@ -840,6 +842,7 @@ void COrvaneShell::GameUninitialize()
         delete m_ProcessManager;
         m_ProcessManager = nullptr;
     }
+    RemoveSaveGameFileManager();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
     DestroyGameEventCenter();
