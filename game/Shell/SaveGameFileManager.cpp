@@ -199,6 +199,8 @@ int CSaveGameFileManager::SaveGame(const char* name, const char* subFolder, cons
 //    rename is on disk before the target's and a power cut never keeps the
 //    new target while losing the old game from the backup.
 // 4. Only then does the temporary file replace the target, in one rename.
+//    Until it does, the backup may be the target's own file under a second
+//    name: nothing ever writes into a saved game in place.
 // A failed step stops the save: what was in place stays, and the temporary
 // file is left for analysis (the next save of the name deletes it).
 int CSaveGameFileManager::PutInPlace(const std::string& temporary, const std::string& target,

@@ -26,8 +26,10 @@
 //
 // Threads: the game thread, and the computer-player thread for the turn-end
 // autosave while the game thread runs frames. No lock: configuration
-// happens before either saves, and the two never save at the same time (the
-// world's save lock).
+// happens before either saves, and the callers keep saves apart: the
+// autosave holds off the delivery of events, in which the trigger results
+// save, and a save asked for outside a delivery takes the world's save
+// lock. The save callback runs on the caller's thread.
 class CSaveGameFileManager
 {
 public:

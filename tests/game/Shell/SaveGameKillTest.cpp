@@ -1,7 +1,11 @@
 #include "game/Shell/SaveGameFileManager.h"
 
 #include "engine/Core/SaveArchive.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/World/World.h"
 #include "tests/platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -290,5 +295,115 @@ TEST_F(SaveGameKillTest, AnAutosaveKilledAtAnyPointKeepsTheRotatedPairWhole)
     for (const SSaveKillPoint& kill : KillPoints(true)) {
         KillAndCheck(kill, "AutoSave", "PreviousAutoSave",
                      [](CSaveGameFileManager& manager) { return manager.AutoSave(nullptr, nullptr); });
+    }
+}
+
+namespace
+{
+// The same with the game's own save: a headless game on a sample map,
+// autosaved at turns 1 and 2, is autosaved at turn 3 by children killed at
+// the steps of the save and part-way through the file. Each pair left behind
+// must load back as a game, of the turns the rotation passes through.
+class SaveGameKillRealGameTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
+    static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
+
+    void SetUp() override { setenv("SUNDERMOOR_USER_DIR", m_User.Path().c_str(), 1); }
+    void TearDown() override
+    {
+        EndHeadlessGame();
+        unsetenv("SUNDERMOOR_USER_DIR");
+    }
+
+    // The turn of the game the file holds, or 0 when it does not load.
+    static int32_t LoadedTurn(const std::string& path)
+    {
+        const int32_t turn = LoadHeadlessGame(path.c_str(), false) == 1 && GetWorld() ? GetWorld()->TurnNumber : 0;
+        EndHeadlessGame();
+        return turn;
+    }
+
+    CScratchFolder m_User;
+};
+} // namespace
+
+TEST_F(SaveGameKillRealGameTest, AnAutosaveOfTheGameKilledAtAnyPointLeavesAPairThatLoads)
+{
+    SHeadlessGameSetup setup;
+    setup.mapName = "Highmoor_Vale";
+    ASSERT_EQ(StartHeadlessGame(setup), 1);
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    ASSERT_NE(manager, nullptr);
+    const std::string folder = manager->GetFolder();
+    const std::string save = folder + "/AutoSave" + manager->GetExtension();
+    const std::string backup = folder + "/PreviousAutoSave" + manager->GetExtension();
+    const int32_t firstTurn = GetWorld()->TurnNumber;
+    ASSERT_EQ(manager->AutoSave(nullptr, nullptr), 1);
+    ASSERT_EQ(RunHeadlessTurn(20000), 1);
+    const int32_t secondTurn = GetWorld()->TurnNumber;
+    ASSERT_EQ(manager->AutoSave(nullptr, nullptr), 1);
+    ASSERT_EQ(RunHeadlessTurn(20000), 1);
+    const int32_t thirdTurn = GetWorld()->TurnNumber;
+    ASSERT_GT(secondTurn, firstTurn);
+    ASSERT_GT(thirdTurn, secondTurn);
+    const std::string pristine = m_User.File("pristine");
+    std::filesystem::create_directories(pristine);
+    std::filesystem::copy_file(save, pristine + "/save");
+    std::filesystem::copy_file(backup, pristine + "/backup");
+
+    using E = CSaveGameFileManager::ESaveStep;
+    const SSaveKillPoint kills[] = {
+        {"after the first byte", false, E::Done, 1},
+        {"part-way through the file", false, E::Done, 5000},
+        {"new file written", true, E::Written, 0},
+        {"new file flushed", true, E::Flushed, 0},
+        {"backup named", true, E::BackupNamed, 0},
+        {"backup replaced", true, E::BackupReplaced, 0},
+        {"target replaced", true, E::Replaced, 0},
+    };
+    std::vector<std::string> stashes;
+    for (const SSaveKillPoint& kill : kills) {
+        SCOPED_TRACE(kill.name);
+        // Removed first: a kill between the backup's steps leaves the two
+        // names on one file, which a copy over them would write through.
+        std::filesystem::remove(save);
+        std::filesystem::remove(backup);
+        std::filesystem::copy_file(pristine + "/save", save);
+        std::filesystem::copy_file(pristine + "/backup", backup);
+        const std::string stage = m_User.File("stage.OrvSav");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const size_t budget = kill.atStep ? SIZE_MAX : kill.bytes;
+            manager->SetSaveCallback([stage, budget](const char* path) {
+                return SaveGameFile(stage.c_str()) != 0 ? CopyIntoSaveWithBudget(stage, path, budget) : 0;
+            });
+            manager->SetStepObserver([kill](E step) {
+                if (kill.atStep && step == kill.step) {
+                    ::raise(SIGKILL);
+                }
+            });
+            ::_exit(manager->AutoSave(nullptr, nullptr) == 1 ? 0 : 1);
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        const std::string stash = m_User.File("stash" + std::to_string(stashes.size()));
+        std::filesystem::create_directories(stash);
+        std::filesystem::copy_file(save, stash + "/save.OrvSav");
+        std::filesystem::copy_file(backup, stash + "/backup.OrvSav");
+        stashes.push_back(stash);
+    }
+    EndHeadlessGame();
+
+    const std::set<std::pair<int32_t, int32_t>> allowed = {
+        {secondTurn, firstTurn}, {secondTurn, secondTurn}, {thirdTurn, secondTurn}};
+    for (size_t i = 0; i < stashes.size(); ++i) {
+        SCOPED_TRACE(kills[i].name);
+        const std::pair<int32_t, int32_t> turns(LoadedTurn(stashes[i] + "/save.OrvSav"),
+                                                LoadedTurn(stashes[i] + "/backup.OrvSav"));
+        EXPECT_EQ(allowed.count(turns), 1u) << "save of turn " << turns.first << ", backup of turn " << turns.second;
     }
 }
