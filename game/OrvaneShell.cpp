@@ -842,9 +842,10 @@ void COrvaneShell::GameUninitialize()
         delete m_ProcessManager;
         m_ProcessManager = nullptr;
     }
-    RemoveSaveGameFileManager();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
+    // After the game: its computer-player thread autosaves through it.
+    RemoveSaveGameFileManager();
     DestroyGameEventCenter();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();

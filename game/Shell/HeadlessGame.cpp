@@ -144,12 +144,13 @@ bool PrepareGeneratedMap(const SHeadlessGameSetup& setup, CMapSettings& settings
 void TearDownGame()
 {
     RemoveGameTurnFlowServices();
+    SetGameInProgress(false);
+    DestroyWorldAndSaveArchive();
+    // After the world: its computer-player thread autosaves through it.
     if (g_OwnsSaveGameFileManager) {
         RemoveSaveGameFileManager();
         g_OwnsSaveGameFileManager = false;
     }
-    SetGameInProgress(false);
-    DestroyWorldAndSaveArchive();
     DestroySectorMapper();
     ResetCurrentGame();
     RemoveGameStartWorldServices();
