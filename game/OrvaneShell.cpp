@@ -31,6 +31,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/SaveGameFileSetup.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
@@ -648,6 +649,7 @@ void COrvaneShell::GameLoopInitialize()
     if (!m_ProcessManager) {
         m_ProcessManager = new CProcessManager();
     }
+    InstallSaveGameFileManager(GetSavesDirectory());
     ResetTimer();
     GameInitialize();
     LoadTips();
@@ -864,6 +866,8 @@ void COrvaneShell::GameUninitialize()
     }
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
+    // After the game: its computer-player thread autosaves through it.
+    RemoveSaveGameFileManager();
     DestroyGameEventCenter();
     UnloadAllDefinitions();
     ReleaseGlobalDefs();

@@ -1,14 +1,11 @@
 #include "game/Shell/CampaignAutoSave.h"
 
 #include "engine/Core/DebugLog.h"
-#include "game/Shell/CampaignSaveGame.h"
+#include "game/Shell/SaveGameFileManager.h"
+#include "game/Shell/SaveGameFileSetup.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
-#include "game/World/World.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace
 {
@@ -31,6 +28,11 @@ std::string GetCampaignAutoSaveName(bool previous)
         // table is only the default for a game without its definition.
         prefix = campaign->GetAutoSaveName();
     }
+    // The manager's names, as the standard autosave uses them.
+    const CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager != nullptr) {
+        return prefix + (previous ? manager->GetPreviousAutoSaveName() : manager->GetAutoSaveName());
+    }
     return prefix + (previous ? TextOr("PreviousAutoSave", "PreviousAutoSave") : TextOr("AutoSave", "AutoSave"));
 }
 
@@ -40,23 +42,11 @@ int AutoSaveCampaignGame()
     if (name.empty()) {
         return 0;
     }
-    DebugMessage("AutoSaving - Begin");
-    if (CWorld* world = GetWorld()) {
-        world->LastAutosaveTurn = world->TurnNumber;
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager == nullptr) {
+        EchoDebugMessage("ERROR: AutoSaving: there is no saved-game manager; '%s' was not saved", name.c_str());
+        return 0;
     }
-    // The last automatic save is kept as the previous one.
-    const std::string folder = GetCampaignSaveFolder();
-    const std::filesystem::path latest = folder + "/" + name + ".sav";
-    std::error_code error;
-    if (std::filesystem::exists(latest, error)) {
-        const std::filesystem::path backup = folder + "/" + GetCampaignAutoSaveName(true) + ".sav";
-        std::filesystem::rename(latest, backup, error);
-        if (error) {
-            EchoDebugMessage("WARNING: AutoSaving: the last automatic save %s could not be kept as %s",
-                             latest.string().c_str(), backup.string().c_str());
-        }
-    }
-    const int saved = SaveCampaignGame(name.c_str());
-    DebugMessage("AutoSaving - Complete");
-    return saved;
+    const std::string backup = GetCampaignAutoSaveName(true);
+    return manager->SaveGame(name.c_str(), GetCampaignSaveSubFolder().c_str(), backup.c_str());
 }

@@ -1,52 +1,36 @@
 #include "game/Shell/CampaignSaveGame.h"
 
 #include "engine/Core/DebugLog.h"
-#include "game/Shell/GameStart.h"
-#include "platform/os/KnownFolders.h"
-
-#include <filesystem>
-#include <system_error>
-
-namespace
-{
-// The names come from trigger files: a plain file name only, so a save can
-// never land outside the campaign save folder.
-bool IsPlainSaveName(const std::string& name)
-{
-    if (name.empty() || name == "." || name == ".." || name.find("..") != std::string::npos) {
-        return false;
-    }
-    for (const char c : name) {
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) {
-            return false;
-        }
-    }
-    return true;
-}
-} // namespace
+#include "game/Shell/SaveGameFileManager.h"
+#include "game/Shell/SaveGameFileSetup.h"
 
 std::string GetCampaignSaveFolder()
 {
-    return platform::GetUserFolder() + "/Saves/Campaign";
+    const CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager == nullptr) {
+        return std::string();
+    }
+    return manager->GetFolder() + "/" + GetCampaignSaveSubFolder();
 }
 
 int SaveCampaignGame(const char* name)
 {
+    // The names come from trigger files: checked before the manager sees
+    // them, so that the line names the trigger's save.
     const std::string saveName = name != nullptr ? name : "";
-    if (!IsPlainSaveName(saveName)) {
+    if (!CSaveGameFileManager::IsUsableName(saveName.c_str())) {
         EchoDebugMessage("ERROR: SaveCampaignGame: '%s' is no plain save name; nothing saved", saveName.c_str());
         return 0;
     }
-    const std::string folder = GetCampaignSaveFolder();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        EchoDebugMessage("ERROR: SaveCampaignGame: the folder %s cannot be made", folder.c_str());
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager == nullptr) {
+        EchoDebugMessage("ERROR: SaveCampaignGame: there is no saved-game manager; '%s' was not saved",
+                         saveName.c_str());
         return 0;
     }
-    const std::string path = folder + "/" + saveName + ".sav";
-    if (SaveGameFile(path.c_str()) == 0) {
-        EchoDebugMessage("ERROR: SaveCampaignGame: the game could not be saved into %s", path.c_str());
+    if (manager->SaveGame(saveName.c_str(), GetCampaignSaveSubFolder().c_str(), nullptr) == 0) {
+        EchoDebugMessage("ERROR: SaveCampaignGame: the game could not be saved into %s/%s%s",
+                         GetCampaignSaveFolder().c_str(), saveName.c_str(), manager->GetExtension().c_str());
         return 0;
     }
     return 1;

@@ -1,6 +1,6 @@
 #include "game/Shell/GameTurnFlowServices.h"
 
-#include "game/Shell/CampaignAutoSave.h"
+#include "game/Shell/AutoSaving.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 
@@ -15,8 +15,7 @@ public:
             world->EndGameAtTurnLimit();
         }
     }
-    // The standard games' autosave options belong to the program's window.
-    void Autosave() override { AutoSaveCampaignGame(); }
+    void Autosave() override { AutoSaving(); }
 };
 
 CGameTurnFlowServices g_TurnFlowServices;

@@ -3,8 +3,8 @@
 // The turn flow's answers for a game the shell plays, in the program's window
 // or headless. No window asks the turn-limit question yet, so the game ends
 // at the turn limit with the outcome the rules give (otherwise the turn
-// flow would wait for an answer that never comes); a campaign saves itself
-// at every end of turn. The other notices (the button sound, the main
+// flow would wait for an answer that never comes); the turn-end autosave is
+// AutoSaving's. The other notices (the button sound, the main
 // window's refreshes, the graphics caches' clean-ups) do nothing until
 // their owners exist.
 //

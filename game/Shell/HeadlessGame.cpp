@@ -1,6 +1,7 @@
 #include "game/Shell/HeadlessGame.h"
 
 #include "platform/os/CrtRandom.h"
+#include "platform/os/KnownFolders.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/StringTableManager.h"
@@ -31,6 +32,8 @@
 #include "game/Shell/GameStartWorldServices.h"
 #include "game/Shell/GameTurnFlowServices.h"
 #include "game/Shell/PlayerSettings.h"
+#include "game/Shell/SaveGameFileManager.h"
+#include "game/Shell/SaveGameFileSetup.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/FramePacing.h"
@@ -44,9 +47,19 @@ namespace
 // One frame of the shell's 50 Hz event tick.
 constexpr float FRAME_SECONDS = 0.02f;
 
+// Set when the headless game made the saved-game manager: it goes with the
+// game, and one the caller installed stays.
+bool g_OwnsSaveGameFileManager = false;
+
 void PrepareGameServices()
 {
     InstallGameTurnFlowServices();
+    // The saves of the user folder at the time of the game's start, as the
+    // shell makes them at its first frame.
+    if (GetSaveGameFileManager() == nullptr) {
+        InstallSaveGameFileManager(platform::GetUserFolder() + "/Saves");
+        g_OwnsSaveGameFileManager = true;
+    }
     CreateGameEventCenter();
     InstallGameDefinitionSeams();
     InstallGameStartWorldServices();
@@ -133,6 +146,11 @@ void TearDownGame()
     RemoveGameTurnFlowServices();
     SetGameInProgress(false);
     DestroyWorldAndSaveArchive();
+    // After the world: its computer-player thread autosaves through it.
+    if (g_OwnsSaveGameFileManager) {
+        RemoveSaveGameFileManager();
+        g_OwnsSaveGameFileManager = false;
+    }
     DestroySectorMapper();
     ResetCurrentGame();
     RemoveGameStartWorldServices();

@@ -9,6 +9,9 @@
 // through the game's own start (StartNewGame, the world's initialisation),
 // or a saved game continued, and turns run frame by frame through the game
 // update and the game event centre's delivery, as the shell's frames do.
+// Each game started here has a saved-game file manager over the user
+// folder's "Saves" at its start (unless the caller installed one), so its
+// campaign saves and autosaves go where the program puts them.
 //
 // Threads: the game thread; with threaded turns the world's computer-player
 // thread runs beside it.

@@ -55,7 +55,7 @@ done
 # The named saves of the trigger file, and the automatic saves under the
 # first scenario's "AutoSaveName" (the second names none).
 for save in Highmoor_Exile_Turn2 Highmoor_Exile_End Highmoor_ExileAutoSave Highmoor_ExilePreviousAutoSave; do
-    [ -s "$work/first/Saves/Campaign/$save.sav" ] || fail "no campaign save $save"
+    [ -s "$work/first/Saves/Campaign/$save.OrvSav" ] || fail "no campaign save $save"
 done
 
 # The second scenario's player starts with the resources the first carried.

@@ -113,7 +113,7 @@ TEST_F(CampaignGameTest, VictoryChainsToTheNextScenarioCarryingThePlayer)
     EXPECT_EQ(context.GetCampaign()->GetYouWinText(), "The exiles hold the fords.");
     // The named save at turn 2 and the chapter's save at its end.
     for (const char* name : {"Highmoor_Exile_Turn2", "Highmoor_Exile_End"}) {
-        EXPECT_TRUE(std::filesystem::exists(GetCampaignSaveFolder() + "/" + name + ".sav")) << name;
+        EXPECT_TRUE(std::filesystem::exists(GetCampaignSaveFolder() + "/" + name + ".OrvSav")) << name;
     }
     ASSERT_TRUE(context.HasNextScenario());
     ASSERT_TRUE(context.HasCampaignProgression());
@@ -152,10 +152,10 @@ TEST_F(CampaignGameTest, ASavedScenarioLoadsBackAsTheSameCampaign)
     ASSERT_EQ(RunHeadlessTurn(20000), 1);
     const int32_t turn = GetWorld()->TurnNumber;
     ASSERT_EQ(SaveCampaignGame("Midway"), 1);
+    const std::string path = GetCampaignSaveFolder() + "/Midway.OrvSav";
     EndHeadlessGame();
     ASSERT_FALSE(GetGameContext().IsCampaign());
 
-    const std::string path = GetCampaignSaveFolder() + "/Midway.sav";
     ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
     EXPECT_TRUE(GetGameContext().IsCampaign());
     ASSERT_NE(GetGameContext().GetCampaign(), nullptr);
@@ -197,11 +197,11 @@ TEST_F(CampaignGameTest, AutomaticSavesTakeTheCampaignsAutoSaveName)
     EXPECT_EQ(GetCampaignAutoSaveName(true), "Highmoor_ExilePreviousAutoSave");
     const std::filesystem::path folder = GetCampaignSaveFolder();
     ASSERT_EQ(RunHeadlessTurn(20000), 1);
-    EXPECT_TRUE(std::filesystem::exists(folder / "Highmoor_ExileAutoSave.sav"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "Highmoor_ExilePreviousAutoSave.sav"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Highmoor_ExileAutoSave.OrvSav"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "Highmoor_ExilePreviousAutoSave.OrvSav"));
     EXPECT_EQ(GetWorld()->LastAutosaveTurn, GetWorld()->TurnNumber);
     ASSERT_EQ(RunHeadlessTurn(20000), 1);
-    EXPECT_TRUE(std::filesystem::exists(folder / "Highmoor_ExilePreviousAutoSave.sav"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Highmoor_ExilePreviousAutoSave.OrvSav"));
     EndHeadlessGame();
 
     SHeadlessGameSetup setup;

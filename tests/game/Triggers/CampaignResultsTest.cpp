@@ -3,6 +3,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/SaveGameFileSetup.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/TriggerResultEndCampaignChapter.h"
 #include "game/Triggers/TriggerResultSaveGame.h"
@@ -43,10 +44,13 @@ protected:
         m_Campaign->AddRef();
         m_Campaign->SetInternalName("Test_Scenario", 1);
         setenv("SUNDERMOOR_USER_DIR", m_User.Path().c_str(), 1);
+        // The saves go where the shell's manager puts them.
+        InstallSaveGameFileManager(m_User.Path() + "/Saves");
     }
 
     void TearDown() override
     {
+        RemoveSaveGameFileManager();
         unsetenv("SUNDERMOOR_USER_DIR");
         GetShellGameContext().ResetAll();
         m_Campaign->Release();
@@ -175,7 +179,7 @@ TEST_F(CampaignResultsTest, ChapterEndAndNamedSavesSaveOnlyUnderPlainNames)
         EXPECT_EQ(named->Run(nullptr, nullptr), 0) << name;
     }
     EXPECT_EQ(log.Count("ERROR: SaveCampaignGame: '../Escape' is no plain save name"), 2u);
-    EXPECT_FALSE(std::filesystem::exists(m_User.Path() + "/Saves/Escape.sav"));
+    EXPECT_FALSE(std::filesystem::exists(m_User.Path() + "/Saves/Escape.OrvSav"));
 
     // A plain name is saved when there is a game to save; this world has no
     // map settings, so the save fails and says so.
