@@ -11,9 +11,13 @@ namespace platform
 {
 namespace
 {
-std::vector<uint8_t> MakeKey(const SGfxGuid& key)
+// A fixed-size key: the optimiser cannot lose track of its length as it
+// does with a vector's, which made g++ warn of unbounded compares at -O3.
+std::array<uint8_t, 16> MakeKey(const SGfxGuid& key)
 {
-    return std::vector<uint8_t>(key.bytes, key.bytes + sizeof(key.bytes));
+    std::array<uint8_t, 16> bytes;
+    std::memcpy(bytes.data(), key.bytes, bytes.size());
+    return bytes;
 }
 
 bool IsLockableDepthFormat(D3DFORMAT format)

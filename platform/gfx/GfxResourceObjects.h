@@ -2,6 +2,7 @@
 
 #include "platform/gfx/IGfxResources.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -78,7 +79,7 @@ protected:
     bool m_Lost = false;
     uint32_t m_Priority = 0;
     std::atomic<uint32_t> m_RefCount{1};
-    std::map<std::vector<uint8_t>, std::vector<uint8_t>> m_PrivateData;
+    std::map<std::array<uint8_t, 16>, std::vector<uint8_t>> m_PrivateData;
     SGfxBackendObject m_Backend;
 };
 
