@@ -142,7 +142,9 @@ int LoadDefinitionImage(const std::string& dataFolder)
     if (check == nullptr) {
         return LoadAllDefinitions(&archive, 1);
     }
-    const auto intact = [&check, &path]() {
+    bool asked = false;
+    const auto intact = [&check, &path, &asked]() {
+        asked = true;
         if (check->WaitForIntact()) {
             return true;
         }
@@ -156,7 +158,7 @@ int LoadDefinitionImage(const std::string& dataFolder)
     }
     // A stream that broke off may have done so for its damage: say so, as
     // the read's own complaint may name any block.
-    if (!check->WaitForIntact()) {
+    if (!asked && !check->WaitForIntact()) {
         EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' is corrupt (the CRC of \"%s\" does not match)",
                          path.c_str(), CSaveArchive::STREAM_ENTRY);
     }
