@@ -250,16 +250,6 @@ uint16_t CSaveArchive::ReadUInt16()
     return uint16_t(ReadLittleEndian(2));
 }
 
-int32_t CSaveArchive::ReadInt32()
-{
-    return int32_t(uint32_t(ReadLittleEndian(4)));
-}
-
-uint32_t CSaveArchive::ReadUInt32()
-{
-    return uint32_t(ReadLittleEndian(4));
-}
-
 int64_t CSaveArchive::ReadInt64()
 {
     return int64_t(ReadLittleEndian(8));
@@ -270,19 +260,9 @@ uint64_t CSaveArchive::ReadUInt64()
     return ReadLittleEndian(8);
 }
 
-float CSaveArchive::ReadFloat()
-{
-    return std::bit_cast<float>(uint32_t(ReadLittleEndian(4)));
-}
-
 double CSaveArchive::ReadDouble()
 {
     return std::bit_cast<double>(ReadLittleEndian(8));
-}
-
-bool CSaveArchive::ReadBool()
-{
-    return ReadLittleEndian(4) != 0;
 }
 
 uint32_t CSaveArchive::ReadCount(size_t minElementBytes)

@@ -2,6 +2,7 @@
 
 #include "engine/Core/MemBuffer.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -99,14 +100,16 @@ public:
     uint8_t ReadUInt8();
     int16_t ReadInt16();
     uint16_t ReadUInt16();
-    int32_t ReadInt32();
-    uint32_t ReadUInt32();
+    // The 32-bit reads are inline: the definition image is read in millions
+    // of them, and the call cost more than the read.
+    int32_t ReadInt32() { return int32_t(ReadWord()); }
+    uint32_t ReadUInt32() { return ReadWord(); }
     int64_t ReadInt64();
     uint64_t ReadUInt64();
-    float ReadFloat();
+    float ReadFloat() { return std::bit_cast<float>(ReadWord()); }
     double ReadDouble();
     // A 32-bit word, true when nonzero.
-    bool ReadBool();
+    bool ReadBool() { return ReadWord() != 0; }
     // Reads a 32-bit element count and checks it against what remains, each
     // element taking at least minElementBytes bytes of the stream (a string
     // takes 4). A negative count or one that cannot fit sets the error and
@@ -218,6 +221,14 @@ private:
     void ReportOverrun(size_t n);
     int WriteLittleEndian(uint64_t value, size_t bytes);
     uint64_t ReadLittleEndian(size_t bytes);
+    // A 32-bit little-endian word; past the end, 0 through the checked path.
+    uint32_t ReadWord()
+    {
+        if (const uint8_t* b = TakeIfThere(4)) {
+            return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        }
+        return uint32_t(ReadLittleEndian(4));
+    }
     // Gives up borrowed storage before anything is written into it.
     void EnsureOwnedStorage();
     // Replaces the stream with a copy of the bytes and checks its header.

@@ -269,7 +269,7 @@ std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEn
 }
 
 const uint8_t* ViewStoredZipEntryData(unzFile archive, const SZipEntryInfo& info, const SZipMemoryImage& image,
-                                      const char* archiveName, const char* entryName)
+                                      const char* archiveName, const char* entryName, bool checkCRC)
 {
     const uint64_t size = info.uncompressedSize;
     if (!archive || size == 0) {
@@ -293,7 +293,7 @@ const uint8_t* ViewStoredZipEntryData(unzFile archive, const SZipEntryInfo& info
         return nullptr;
     }
     const uint8_t* data = image.bytes + offset;
-    if (uint32_t(crc32_z(0, data, size_t(size))) != info.crc) {
+    if (checkCRC && uint32_t(crc32_z(0, data, size_t(size))) != info.crc) {
         DebugMessage("ERROR: ZIP entry '%s' of '%s' is corrupt (its CRC does not match).", entryName, archiveName);
         return nullptr;
     }

@@ -53,6 +53,7 @@ std::unique_ptr<uint8_t[]> ReadCurrentZipEntryData(unzFile archive, const SZipEn
 // the image the archive was opened on: checked as ReadCurrentZipEntryData
 // checks them (its sizes and its CRC), but not copied. Null for an empty
 // entry, and (logged) for one that cannot be opened, lies outside the image
-// or is corrupt.
+// or is corrupt. With checkCRC false the CRC is left to the caller
+// (DoesZipEntryCRCMatch), who must not trust the bytes before it has passed.
 const uint8_t* ViewStoredZipEntryData(unzFile archive, const SZipEntryInfo& info, const SZipMemoryImage& image,
-                                      const char* archiveName, const char* entryName);
+                                      const char* archiveName, const char* entryName, bool checkCRC = true);

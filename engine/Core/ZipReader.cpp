@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ZipHelpers.h"
 
+#include <zlib.h>
+
 #include <atomic>
 #include <string>
 
@@ -173,6 +175,24 @@ const uint8_t* CZipReader::ViewCurrentEntry()
         return ReadCurrentEntry();
     }
     return ViewStoredZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_Image, m_Path.c_str(), m_CurrentName);
+}
+
+const uint8_t* CZipReader::ViewCurrentEntryUnchecked()
+{
+    CRecursiveLockGuard hold(m_Lock);
+    if (!m_Archive || !m_HasCurrent || !m_Image.bytes || m_CurrentInfo.method != 0) {
+        return nullptr;
+    }
+    return ViewStoredZipEntryData(AsUnzipFile(m_Archive), m_CurrentInfo, m_Image, m_Path.c_str(), m_CurrentName,
+                                  false);
+}
+
+bool CZipReader::IsEntryIntact(const uint8_t* bytes, size_t size, uint32_t crc)
+{
+    if (bytes == nullptr) {
+        return size == 0 && crc == 0;
+    }
+    return uint32_t(crc32_z(0, bytes, size)) == crc;
 }
 
 void CZipReader::Close()

@@ -65,6 +65,16 @@ public:
     // copied, and without the zero byte after it; it lives as long as the
     // image. Every other entry is read as ReadCurrentEntry reads it.
     const uint8_t* ViewCurrentEntry();
+    // As ViewCurrentEntry for a stored entry of a memory image, with its CRC
+    // left to the caller: a reader of a large entry checks it on another
+    // thread while it reads, and trusts nothing it read until
+    // IsEntryIntact has passed. Null, with nothing logged, for any other
+    // entry (the caller then takes ViewCurrentEntry); null, logged, for a
+    // stored entry that cannot be opened or lies outside the image.
+    const uint8_t* ViewCurrentEntryUnchecked();
+    // Whether the bytes carry the CRC-32 the entry's record names
+    // (GetCurrentEntryInfo().crc). Any thread; touches no reader.
+    static bool IsEntryIntact(const uint8_t* bytes, size_t size, uint32_t crc);
 
     // Frees every buffer read and closes the archive.
     void Close();

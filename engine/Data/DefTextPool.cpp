@@ -49,11 +49,19 @@ const std::string& PoolDefText(std::string_view text)
     if (text.empty()) {
         return GetEmptyDefText();
     }
+    // A definition and its children come from one file: the text asked for
+    // last is compared before any hashing, which cost more than the compare
+    // for paths of some length.
+    thread_local const std::string* last = nullptr;
+    if (last != nullptr && std::string_view(*last) == text) {
+        return *last;
+    }
     // The keys view the pooled texts themselves, which outlive every cache.
     thread_local std::unordered_map<std::string_view, const std::string*> cache;
     const auto cached = cache.find(text);
     if (cached != cache.end()) {
-        return *cached->second;
+        last = cached->second;
+        return *last;
     }
     const size_t hash = SDefTextPoolHash{}(text);
     SDefTextPoolShard& shard = GetDefTextPool().shards[hash % DEF_TEXT_POOL_SHARDS];
@@ -67,5 +75,6 @@ const std::string& PoolDefText(std::string_view text)
         pooled = &*found;
     }
     cache.emplace(*pooled, pooled);
+    last = pooled;
     return *pooled;
 }

@@ -8,6 +8,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,7 +133,13 @@ public:
                 ReleaseOwnedDataDef(child);
                 return false;
             }
-            Store(key, child);
+            // Saved in key order, so each entry goes in at the end without a
+            // search; a stream that repeats or reorders keys takes Store's.
+            if (m_ByKey.empty() || m_ByKey.key_comp()(std::prev(m_ByKey.end())->first, key)) {
+                m_ByKey.emplace_hint(m_ByKey.end(), std::move(key), child);
+            } else {
+                Store(key, child);
+            }
         }
         return !archive->HasError();
     }

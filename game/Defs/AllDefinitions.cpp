@@ -190,6 +190,17 @@ int SaveAllDefinitions(CSaveArchive* archive)
 
 int LoadAllDefinitions(CSaveArchive* archive, int skipEndOfLoad)
 {
+    if (LoadAllDefinitionsConfirmed(archive, nullptr) == 0) {
+        return 0;
+    }
+    if (skipEndOfLoad == 0) {
+        return FinishLoadingAllDefinitions();
+    }
+    return 1;
+}
+
+int LoadAllDefinitionsConfirmed(CSaveArchive* archive, const std::function<bool()>& confirm)
+{
     if (archive == nullptr) {
         return 0;
     }
@@ -204,7 +215,7 @@ int LoadAllDefinitions(CSaveArchive* archive, int skipEndOfLoad)
     for (IDataDefTypeList* list : lists) {
         list->BeginReplace();
     }
-    if (!ReadDefinitionStream(*archive)) {
+    if (!ReadDefinitionStream(*archive) || (confirm && !confirm())) {
         for (IDataDefTypeList* list : lists) {
             list->RollbackReplace();
         }
@@ -213,9 +224,6 @@ int LoadAllDefinitions(CSaveArchive* archive, int skipEndOfLoad)
     }
     for (IDataDefTypeList* list : lists) {
         list->CommitReplace();
-    }
-    if (skipEndOfLoad == 0) {
-        return FinishLoadingAllDefinitions();
     }
     return 1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class CSaveArchive;
 
 // The definitions as one body of data: the all-definitions stream that saved
@@ -29,6 +31,12 @@ int SaveAllDefinitions(CSaveArchive* archive);
 // what it held before, the creation counters included. Unknown definitions
 // are not part of the stream and stay as they are.
 int LoadAllDefinitions(CSaveArchive* archive, int skipEndOfLoad);
+// As LoadAllDefinitions without the end-of-load steps, for a stream whose
+// bytes are still being checked while it is read: once it has been read
+// whole, confirm decides whether it is taken. When confirm answers false
+// every list goes back to what it held, as after a failed read; confirm
+// logs why. confirm is not called when the read itself fails.
+int LoadAllDefinitionsConfirmed(CSaveArchive* archive, const std::function<bool()>& confirm);
 
 // The end-of-load steps in their fixed order (multiplayer maps, name
 // generator, technology, environments, terrain, ... campaigns, the global

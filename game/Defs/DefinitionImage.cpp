@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/Thread.h"
 #include "engine/Core/ZipReader.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -14,7 +15,52 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
+
+namespace
+{
+// The CRC check of a stream on a thread of its own. The bytes are borrowed
+// and must outlive the check: the destructor waits for the thread.
+//
+// Threads: made, asked and destroyed on the loading thread; the result is
+// written by the checking thread before it ends and read after Wait.
+class CImageCheck
+{
+public:
+    CImageCheck(const uint8_t* bytes, size_t size, uint32_t crc)
+        : m_Bytes(bytes), m_Size(size), m_CRC(crc), m_Thread(&CImageCheck::ThreadProc, this, 0, 0, 0)
+    {
+    }
+    ~CImageCheck() { m_Thread.Wait(); }
+
+    CImageCheck(const CImageCheck&) = delete;
+    CImageCheck& operator=(const CImageCheck&) = delete;
+
+    bool IsRunning() const { return m_Thread.IsValid() != 0; }
+
+    bool WaitForIntact()
+    {
+        m_Thread.Wait();
+        return m_Intact;
+    }
+
+private:
+    static uint32_t ThreadProc(void* argument)
+    {
+        CImageCheck* check = static_cast<CImageCheck*>(argument);
+        check->m_Intact = CZipReader::IsEntryIntact(check->m_Bytes, check->m_Size, check->m_CRC);
+        return 0;
+    }
+
+    const uint8_t* m_Bytes;
+    size_t m_Size;
+    uint32_t m_CRC;
+    bool m_Intact = false;
+    // Last: started once the members it reads are set.
+    CThread m_Thread;
+};
+} // namespace
 
 int LoadDefinitionImage()
 {
@@ -42,8 +88,26 @@ int LoadDefinitionImage(const std::string& dataFolder)
         zip.OpenFile(path.c_str());
     }
     const uint8_t* stream = nullptr;
+    // The CRC of a stream viewed in the mapping is checked on a thread of
+    // its own while the definitions are read: checked first, it cost a
+    // fourteenth of the load. Nothing read is kept until it has passed.
+    std::unique_ptr<CImageCheck> check;
     if (zip.IsOpen() && SUCCEEDED(zip.LocateEntry(CSaveArchive::STREAM_ENTRY))) {
-        stream = zip.ViewCurrentEntry();
+        stream = zip.ViewCurrentEntryUnchecked();
+        if (stream != nullptr) {
+            check = std::make_unique<CImageCheck>(stream, zip.GetCurrentEntrySize(), zip.GetCurrentEntryInfo().crc);
+            if (!check->IsRunning()) {
+                // No thread: checked here, before anything is read.
+                check.reset();
+                stream = CZipReader::IsEntryIntact(stream, zip.GetCurrentEntrySize(), zip.GetCurrentEntryInfo().crc)
+                             ? stream
+                             : nullptr;
+            }
+        } else if (mapped.GetBytes() == nullptr || zip.GetCurrentEntryInfo().method != 0) {
+            // Read (and checked) by the ZIP reader: a deflated stream, or a
+            // file that could not be mapped.
+            stream = zip.ViewCurrentEntry();
+        }
     }
     if (stream == nullptr) {
         EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds no readable \"%s\"", path.c_str(),
@@ -75,7 +139,30 @@ int LoadDefinitionImage(const std::string& dataFolder)
     }
     // An image whose definitions cannot be read is no image: the caller
     // must read the XML folders rather than start with nothing.
-    return LoadAllDefinitions(&archive, 1);
+    if (check == nullptr) {
+        return LoadAllDefinitions(&archive, 1);
+    }
+    bool asked = false;
+    const auto intact = [&check, &path, &asked]() {
+        asked = true;
+        if (check->WaitForIntact()) {
+            return true;
+        }
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' is corrupt (the CRC of \"%s\" does not match); its "
+                         "definitions are not used",
+                         path.c_str(), CSaveArchive::STREAM_ENTRY);
+        return false;
+    };
+    if (LoadAllDefinitionsConfirmed(&archive, intact) != 0) {
+        return 1;
+    }
+    // A stream that broke off may have done so for its damage: say so, as
+    // the read's own complaint may name any block.
+    if (!asked && !check->WaitForIntact()) {
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' is corrupt (the CRC of \"%s\" does not match)",
+                         path.c_str(), CSaveArchive::STREAM_ENTRY);
+    }
+    return 0;
 }
 
 int SaveDefinitionImage(const std::string& path, const std::string& title, const std::string& note)

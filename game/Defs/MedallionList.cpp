@@ -40,18 +40,21 @@ int CMedallionList::ReadSlots(CSaveArchive* archive, SSlot* slots, const char* w
                          count, what, int(SLOT_COUNT));
     }
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
-        SSlot slot;
-        slot.set = archive->ReadInt32();
-        if (slot.set != 0) {
-            archive->ReadString(slot.picture);
-        }
+        const int32_t set = archive->ReadInt32();
         if (i >= uint32_t(SLOT_COUNT)) {
+            std::string_view skipped;
+            if (set != 0) {
+                archive->ReadStringView(skipped);
+            }
             continue;
         }
         // An unset slot keeps its reset picture, which it no longer shows.
-        slots[i].set = slot.set;
-        if (slot.set != 0) {
-            slots[i].picture = std::move(slot.picture);
+        // A set one reads into the reset picture's storage: a copy of its
+        // own cost an allocation per slot of every unit type. A short read
+        // fails the whole record, so a half-read picture is never used.
+        slots[i].set = set;
+        if (set != 0) {
+            archive->ReadString(slots[i].picture);
         }
     }
     return archive->HasError() ? 0 : 1;

@@ -287,3 +287,45 @@ TEST_F(AllDefinitions, TheImageRoundTripsAndAFailedImageLeavesTheXmlRoad)
         EXPECT_EQ(DescribeAllDefinitions(), before);
     }
 }
+
+TEST_F(AllDefinitions, ADamagedImageIsRefusedWholeAndWhatWasLoadedStays)
+{
+    // The stream's CRC is checked while the definitions are read: a damaged
+    // byte that still reads must not reach the lists, nor one that breaks
+    // the read off.
+    CScratchFolder folder;
+    ReadXml(SAMPLE_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    const std::vector<std::string> before = DescribeAllDefinitions();
+    ASSERT_EQ(SaveDefinitionImage(folder.File("Data.zip"), "title", "note"), 1);
+    const std::string image = folder.Read("Data.zip");
+
+    struct SCase { const char* what; std::string find; std::string replace; const char* readError; };
+    const SCase cases[] = {
+        {"a text that still reads", "Rain & wind", "Rain & wiNd", nullptr},
+        {"a tag that breaks the read off", std::string("\x0b\0\0\0TerrainType", 15),
+         std::string("\x0b\0\0\0TerrainTypf", 15), "unregistered tag"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = image;
+        const size_t at = damaged.find(c.find);
+        ASSERT_NE(at, std::string::npos);
+        damaged.replace(at, c.find.size(), c.replace);
+        folder.Write("Data.zip", damaged);
+        CTestLog log;
+        EXPECT_EQ(LoadDefinitionImage(folder.Path()), 0);
+        EXPECT_EQ(log.Count("is corrupt (the CRC of \"Save.tmp\" does not match)"), 1u) << log.Read();
+        if (c.readError != nullptr) {
+            EXPECT_EQ(log.Count(c.readError), 1u) << log.Read();
+        }
+        EXPECT_EQ(DescribeAllDefinitions(), before);
+    }
+
+    // The undamaged image still loads.
+    folder.Write("Data.zip", image);
+    ResetDefinitions();
+    ASSERT_EQ(LoadDefinitionImage(folder.Path()), 1);
+    FinishLoadingAllDefinitions();
+    EXPECT_EQ(DescribeAllDefinitions(), before);
+}
