@@ -247,7 +247,8 @@ uint32_t CUnit::GetPowerRatingUpdated(int32_t includeArmy) const
     // The rating follows the hit points, the tile and the timed modifiers,
     // none of which marks it stale: a stored rating read later would differ
     // from the one a saved and loaded game computes afresh. It is always
-    // computed; the stored value serves readers that ask for it.
+    // computed, but for the reads of a power rating span, where none of that
+    // changes; the stored value serves readers that ask for it.
     return CalculatePowerRating(includeArmy);
 }
 
