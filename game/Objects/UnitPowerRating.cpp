@@ -175,7 +175,14 @@ uint64_t CUnit::GetPowerRatingPrint() const
     fold(GetArmyMemberCount());
     fold(uint32_t(GetOwner()));
     fold(uint64_t(reinterpret_cast<uintptr_t>(GetTacticalUnit())));
-    fold(uint32_t(m_PowerRatingDirty));
+    // The other threads of a span clear the mark as they compute, under the
+    // unit's lock.
+    int32_t stale = 0;
+    {
+        CRecursiveLockGuard hold(m_Lock);
+        stale = m_PowerRatingDirty;
+    }
+    fold(uint32_t(stale));
     return print;
 }
 
