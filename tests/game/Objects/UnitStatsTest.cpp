@@ -286,20 +286,20 @@ TEST_F(UnitStatsTest, RatingKeptForASpanUntilTheUnitItselfChanges)
                                     {"UnitStat_Attack", 4.0f},
                                     {"UnitStat_Accuracy", 8.0f},
                                     {"UnitStat_CombatSpeed", 6.0f}});
-    SmartPtr<CGameItemType> sword = FindItem("Sword");
-    ASSERT_TRUE(sword);
     const uint32_t fresh = unit->CalculatePowerRating(0);
     ASSERT_GT(fresh, 0u);
 
     PowerRatingHold::EnterSpanOnThisThread(PowerRatingHold::BeginPowerRatingSpan());
     EXPECT_EQ(unit->CalculatePowerRating(0), fresh);
-    // Equipment marks nothing stale: in a span no other thread changes it,
-    // so the kept rating is what every read of the span sees.
-    unit->EquipItems({sword.Get()});
+    // A change that leaves no stale mark (as the tile's and the timed
+    // modifiers' do): in a span no other thread makes one, so the kept rating
+    // is what every read of the span sees.
+    unit->SetStoredStat("UnitStat_Attack", 9.0f);
+    unit->MarkPowerRatingDirty(0);
     EXPECT_EQ(unit->CalculatePowerRating(0), fresh) << "kept for the span";
     EXPECT_EQ(unit->GetPowerRating(), int32_t(fresh)) << "the other reading path keeps it too";
 
-    // Out of a span every read computes: the sword counts.
+    // Out of a span every read computes: the stronger attack counts.
     PowerRatingHold::EnterSpanOnThisThread(0);
     const uint32_t armed = unit->CalculatePowerRating(0);
     EXPECT_GT(armed, fresh);
