@@ -2015,6 +2015,13 @@ protected:
     void RemoveAvailableAction(int32_t action) { m_AvailableActions.erase(action); }
 
 private:
+    // The unit's own rating without its army, computed from its stats.
+    int32_t ComputeOwnPowerRating() const;
+    // What the thread of a power rating span may still change on the unit
+    // itself while in the span (hit points, troops, level, tile, city, army,
+    // owner, a battle, the stale mark), folded into one number: a rating kept
+    // for the span serves only while the print is the same.
+    uint64_t GetPowerRatingPrint() const;
     // Construction steps 2 and 3.
     void ChooseGroupingAndFormation(CUnitGroupingType* groupingType, CUnitFormation* formation);
     // Maximum hit points from the stats; full units stay full.
@@ -2142,6 +2149,12 @@ private:
     int32_t m_SpareValue2 = 0;
     mutable int32_t m_PowerRating = 0;        // a cache of CalculatePowerRating, under m_Lock
     mutable int32_t m_PowerRatingDirty = 1;
+    // The own rating kept for a power rating span (PowerRatingHold.h): the
+    // span's number in the high half, the rating in the low; and the print of
+    // the unit (GetPowerRatingPrint) it was computed for. Any thread in the
+    // span may read or replace them.
+    mutable std::atomic<uint64_t> m_SpanPowerRating{0};
+    mutable std::atomic<uint64_t> m_SpanPowerRatingPrint{0};
     std::string m_SpareText2;
     int32_t m_AnimationStatus = 0;
     int32_t m_AnimationArgument = -1;

@@ -3,6 +3,7 @@
 #include "engine/Core/RecursiveLock.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
+#include "game/Objects/PowerRatingHold.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitStatCalcInfo_Unit.h"
 #include "game/Objects/UnitStatCalculation.h"
@@ -134,7 +135,7 @@ int64_t GetPowerRatingBonuses(const CUnit& unit)
 }
 } // namespace
 
-uint32_t CUnit::CalculatePowerRating(int32_t includeArmy) const
+int32_t CUnit::ComputeOwnPowerRating() const
 {
     UnitStatCalcHelpers::CUnitStatCalcInfo_Unit subject(this, nullptr);
     UnitPowerRating::SPowerRatingInputs inputs;
@@ -155,11 +156,60 @@ uint32_t CUnit::CalculatePowerRating(int32_t includeArmy) const
             rating = int64_t(UnitPowerRating::ComputeCombatRating(inputs)) + GetPowerRatingBonuses(*this);
         }
     }
-    rating = std::clamp<int64_t>(rating, 0, std::numeric_limits<int32_t>::max());
+    return int32_t(std::clamp<int64_t>(rating, 0, std::numeric_limits<int32_t>::max()));
+}
+
+uint64_t CUnit::GetPowerRatingPrint() const
+{
+    // FNV-1a over whole fields: only equality matters, and a field that
+    // changes changes the print but for a one-in-2^64 chance.
+    uint64_t print = 14695981039346656037ull;
+    const auto fold = [&print](uint64_t value) { print = (print ^ value) * 1099511628211ull; };
+    fold(uint32_t(GetHitPoints()));
+    fold(uint32_t(m_TroopCount));
+    fold(uint32_t(m_Level));
+    fold(uint32_t(GetTileX()));
+    fold(uint32_t(GetTileY()));
+    fold(uint64_t(reinterpret_cast<uintptr_t>(m_City)));
+    fold(uint64_t(reinterpret_cast<uintptr_t>(m_Army)));
+    fold(GetArmyMemberCount());
+    fold(uint32_t(GetOwner()));
+    fold(uint64_t(reinterpret_cast<uintptr_t>(GetTacticalUnit())));
+    // The other threads of a span clear the mark as they compute, under the
+    // unit's lock.
+    int32_t stale = 0;
     {
         CRecursiveLockGuard hold(m_Lock);
-        m_PowerRating = int32_t(rating);
-        m_PowerRatingDirty = 0;
+        stale = m_PowerRatingDirty;
+    }
+    fold(uint32_t(stale));
+    return print;
+}
+
+uint32_t CUnit::CalculatePowerRating(int32_t includeArmy) const
+{
+    // Within a span the stats read are the same on every read: the kept
+    // rating is the one a calculation would give, and the stored one was set
+    // to it when it was kept.
+    const uint32_t span = PowerRatingHold::GetThreadSpan();
+    const uint64_t print = span != 0 ? GetPowerRatingPrint() : 0;
+    const uint64_t kept = span != 0 ? m_SpanPowerRating.load(std::memory_order_acquire) : 0;
+    int32_t rating = 0;
+    if (span != 0 && uint32_t(kept >> 32) == span &&
+        m_SpanPowerRatingPrint.load(std::memory_order_relaxed) == print) {
+        rating = int32_t(uint32_t(kept));
+    } else {
+        rating = ComputeOwnPowerRating();
+        {
+            CRecursiveLockGuard hold(m_Lock);
+            m_PowerRating = rating;
+            m_PowerRatingDirty = 0;
+        }
+        if (span != 0) {
+            // The print with the stale mark cleared, as the next read sees it.
+            m_SpanPowerRatingPrint.store(GetPowerRatingPrint(), std::memory_order_relaxed);
+            m_SpanPowerRating.store((uint64_t(span) << 32) | uint32_t(rating), std::memory_order_release);
+        }
     }
     uint32_t total = uint32_t(rating);
     if (includeArmy != 0 && m_IsTransport == 0) {
@@ -204,7 +254,8 @@ uint32_t CUnit::GetPowerRatingUpdated(int32_t includeArmy) const
     // The rating follows the hit points, the tile and the timed modifiers,
     // none of which marks it stale: a stored rating read later would differ
     // from the one a saved and loaded game computes afresh. It is always
-    // computed; the stored value serves readers that ask for it.
+    // computed, but for the reads of a power rating span, where none of that
+    // changes; the stored value serves readers that ask for it.
     return CalculatePowerRating(includeArmy);
 }
 

@@ -17,6 +17,7 @@
 #include "game/Game/ResourceHoard.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Mountain.h"
+#include "game/Objects/PowerRatingHold.h"
 #include "game/Objects/RiverObject.h"
 #include "game/Objects/TerrainClothMapObject.h"
 #include "game/Objects/Unit.h"
@@ -52,6 +53,9 @@ struct SWorkerTask
     bool holdsDecisions = false;
     // Run on a worker thread of its own, not on the calling thread.
     bool onWorker = false;
+    // The power rating span of a decisions worker (PowerRatingHold.h), 0
+    // for none.
+    uint32_t ratingSpan = 0;
 };
 
 // What holds back the game thread's idle frames (WaitWhileFramesIdle): the
@@ -148,6 +152,8 @@ uint32_t ComputerPlayerTurnProc(void* argument)
     t_BatchWorker = task->onWorker;
     t_DecisionWorker = task->holdsDecisions;
     t_HasDecisionShare = task->holdsDecisions;
+    // Until its share goes, the game thread changes nothing.
+    PowerRatingHold::EnterSpanOnThisThread(task->ratingSpan);
     // Each new thread's generator would otherwise start at 1 every turn.
     platform::CrtSrand(task->seed);
     task->player->TakeTurn();
@@ -232,6 +238,12 @@ int32_t RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thr
             return 0;
         }
         TakeStatImprovementSnapshot(world);
+        // One span for the whole hold: the workers share the ratings they
+        // keep.
+        const uint32_t span = PowerRatingHold::BeginPowerRatingSpan();
+        for (SWorkerTask& task : tasks) {
+            task.ratingSpan = task.holdsDecisions ? span : 0;
+        }
         std::lock_guard<std::mutex> hold(world.DecisionHoldLock);
         world.DecisionShares += selected;
     } else if (selected > 0) {
@@ -463,6 +475,8 @@ void CWorld::ReleaseDecisionShare()
         return;
     }
     t_HasDecisionShare = false;
+    // Once the hold ends the game thread changes units again.
+    PowerRatingHold::EnterSpanOnThisThread(0);
     ReleaseDecisionShares(*this, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/TileModGameModifier.h"
+#include "game/Objects/PowerRatingHold.h"
 #include "game/Objects/UnitLocationStatBonus.h"
 #include "game/Objects/UnitPowerRating.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -276,6 +278,77 @@ TEST_F(UnitStatsTest, PowerRatingOfAUnitAndItsArmy)
     EXPECT_EQ(leader->CalculatePowerRating(1), own + memberRating);
     EXPECT_EQ(leader->GetPowerRating(0, 1), own + memberRating);
     member->LeaveArmy();
+}
+
+TEST_F(UnitStatsTest, RatingKeptForASpanUntilTheUnitItselfChanges)
+{
+    UnitPtr<CUnit> unit = MakeUnit({{"UnitStat_HitPoints", 20.0f},
+                                    {"UnitStat_Attack", 4.0f},
+                                    {"UnitStat_Accuracy", 8.0f},
+                                    {"UnitStat_CombatSpeed", 6.0f}});
+    const uint32_t fresh = unit->CalculatePowerRating(0);
+    ASSERT_GT(fresh, 0u);
+
+    PowerRatingHold::EnterSpanOnThisThread(PowerRatingHold::BeginPowerRatingSpan());
+    EXPECT_EQ(unit->CalculatePowerRating(0), fresh);
+    // A change that leaves no stale mark (as the tile's and the timed
+    // modifiers' do): in a span no other thread makes one, so the kept rating
+    // is what every read of the span sees.
+    unit->SetStoredStat("UnitStat_Attack", 9.0f);
+    unit->MarkPowerRatingDirty(0);
+    EXPECT_EQ(unit->CalculatePowerRating(0), fresh) << "kept for the span";
+    EXPECT_EQ(unit->GetPowerRating(), int32_t(fresh)) << "the other reading path keeps it too";
+
+    // Out of a span every read computes: the stronger attack counts.
+    PowerRatingHold::EnterSpanOnThisThread(0);
+    const uint32_t armed = unit->CalculatePowerRating(0);
+    EXPECT_GT(armed, fresh);
+
+    // What the unit's own thread may change directly is seen within a span.
+    PowerRatingHold::EnterSpanOnThisThread(PowerRatingHold::BeginPowerRatingSpan());
+    EXPECT_EQ(unit->CalculatePowerRating(0), armed);
+    unit->SetHitPoints(10);
+    const uint32_t wounded = unit->CalculatePowerRating(0);
+    EXPECT_LT(wounded, armed) << "hit points lost";
+    unit->AdjustUnitStat("UnitStat_Attack", 3.0f);
+    const uint32_t stronger = unit->CalculatePowerRating(0);
+    EXPECT_GT(stronger, wounded) << "a stale mark recomputes";
+    EXPECT_EQ(unit->GetPowerRating(0, 0), stronger) << "the stored rating follows";
+    PowerRatingHold::EnterSpanOnThisThread(0);
+}
+
+TEST_F(UnitStatsTest, ThreadsOfOneSpanShareTheKeptRatings)
+{
+    std::vector<UnitPtr<CUnit>> units;
+    std::vector<uint32_t> fresh;
+    for (int32_t i = 0; i < 8; ++i) {
+        units.push_back(MakeUnit({{"UnitStat_HitPoints", 10.0f + float(i)},
+                                  {"UnitStat_Attack", 2.0f + float(i)},
+                                  {"UnitStat_Accuracy", 8.0f}}));
+        fresh.push_back(units.back()->CalculatePowerRating(0));
+    }
+    const uint32_t span = PowerRatingHold::BeginPowerRatingSpan();
+    std::vector<std::vector<uint32_t>> seen(4);
+    std::vector<std::thread> readers;
+    for (std::vector<uint32_t>& ratings : seen) {
+        readers.emplace_back([&units, &ratings, span] {
+            PowerRatingHold::EnterSpanOnThisThread(span);
+            for (int32_t pass = 0; pass < 3; ++pass) {
+                for (const UnitPtr<CUnit>& unit : units) {
+                    ratings.push_back(unit->CalculatePowerRating(0));
+                }
+            }
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    for (const std::vector<uint32_t>& ratings : seen) {
+        ASSERT_EQ(ratings.size(), 3 * units.size());
+        for (size_t i = 0; i < ratings.size(); ++i) {
+            EXPECT_EQ(ratings[i], fresh[i % units.size()]);
+        }
+    }
 }
 
 TEST_F(UnitStatsTest, ArmyStatsAndFortificationFollowTheArmy)
