@@ -107,7 +107,8 @@ void CUnit::UpdateAppearanceKey()
         }
         CGameItemType* worn = GetEquippedItemType(rule->GetEquipmentSlot(0));
         if (worn != nullptr) {
-            text += "_" + std::to_string(worn->GetSequenceNumber());
+            text += '_';
+            text += std::to_string(worn->GetSequenceNumber());
             worn->Release();
         }
     }
