@@ -24,6 +24,7 @@
 // Without a display everything that goes through the display's renderer is
 // skipped with the reason; the CPU-alone benchmarks still run.
 
+#include "bench/BenchHeapCounter.h"
 #include "bench/BenchRendererArt.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
@@ -72,66 +73,6 @@
 #include <string>
 #include <system_error>
 #include <vector>
-
-// Heap bytes of this program's operator new in use and their peak, for the
-// mesh load's peak (the driver's own allocations are not in it; the kept
-// figure below reads the C library's counts, which hold everything).
-namespace
-{
-std::atomic<size_t> g_HeapBytes{0};
-std::atomic<size_t> g_HeapPeak{0};
-constexpr size_t HEADER = alignof(std::max_align_t);
-
-void* CountedAllocate(size_t size)
-{
-    void* block = std::malloc(size + HEADER);
-    // A benchmark out of memory has nothing left to measure.
-    if (block == nullptr) {
-        std::abort();
-    }
-    *static_cast<size_t*>(block) = size;
-    const size_t now = g_HeapBytes.fetch_add(size) + size;
-    size_t peak = g_HeapPeak.load();
-    while (now > peak && !g_HeapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(block) + HEADER;
-}
-
-void CountedFree(void* pointer) noexcept
-{
-    if (pointer == nullptr) {
-        return;
-    }
-    void* block = static_cast<char*>(pointer) - HEADER;
-    g_HeapBytes.fetch_sub(*static_cast<size_t*>(block));
-    std::free(block);
-}
-} // namespace
-
-void* operator new(size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](size_t size)
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept
-{
-    CountedFree(pointer);
-}
 
 namespace
 {

@@ -1,3 +1,4 @@
+#include "bench/BenchHeapCounter.h"
 #include "engine/Polyline.h"
 #include "engine/TerritoryGrid.h"
 #include "platform/os/CrtRandom.h"
@@ -9,64 +10,6 @@
 #include <cstdlib>
 #include <vector>
 
-// Heap bytes in use and their peak, counted by this program's operator new
-// so that a benchmark can report how much memory one operation needed.
-namespace
-{
-std::atomic<size_t> g_HeapBytes{0};
-std::atomic<size_t> g_HeapPeak{0};
-constexpr size_t HEADER = alignof(std::max_align_t);
-
-void* CountedAllocate(size_t size)
-{
-    void* block = std::malloc(size + HEADER);
-    // A benchmark out of memory has nothing left to measure.
-    if (block == nullptr) {
-        std::abort();
-    }
-    *static_cast<size_t*>(block) = size;
-    const size_t now = g_HeapBytes.fetch_add(size) + size;
-    size_t peak = g_HeapPeak.load();
-    while (now > peak && !g_HeapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return static_cast<char*>(block) + HEADER;
-}
-
-void CountedFree(void* pointer) noexcept
-{
-    if (pointer == nullptr) {
-        return;
-    }
-    void* block = static_cast<char*>(pointer) - HEADER;
-    g_HeapBytes.fetch_sub(*static_cast<size_t*>(block));
-    std::free(block);
-}
-} // namespace
-
-void* operator new(size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](size_t size)
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept
-{
-    CountedFree(pointer);
-}
 
 namespace
 {
