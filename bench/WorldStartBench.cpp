@@ -45,7 +45,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
@@ -255,8 +255,8 @@ bool PrepareSettings(int32_t sectorsAcross, int32_t sectorsDown)
             gameSettings->AddComputerPlayer(faction->GetInternalName(), "", "", 0);
         }
     }
-    SetCurrentMapSettings(mapSettings.Get());
-    SetCurrentGameSettings(gameSettings.Get());
+    GetShellGameContext().SetMapSettings(mapSettings.Get());
+    GetShellGameContext().SetGameSettings(gameSettings.Get());
     return true;
 }
 

@@ -31,6 +31,8 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/OrvaneShellRestoreResourcesTask.h"
+#include "game/Shell/QuickStart.h"
 #include "game/Shell/SaveGameFileSetup.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
@@ -142,6 +144,16 @@ COrvaneShell* GetOrvaneShell()
 bool IsBasicMode()
 {
     return g_pOrvaneShell && g_pOrvaneShell->IsBasicMode();
+}
+
+bool AreAllMapOptionsEnabled()
+{
+    return g_pOrvaneShell && g_pOrvaneShell->AreAllMapOptionsOn();
+}
+
+bool IsFogDisabled()
+{
+    return g_pOrvaneShell && g_pOrvaneShell->IsFogDisabled();
 }
 
 bool IsWorkshopMode()
@@ -631,7 +643,12 @@ int COrvaneShell::RestoreLostDevice()
     if (!drawManager || FAILED(drawManager->ValidateDevice())) {
         return 0;
     }
-    return 1;
+    platform::SRect rect;
+    rect.left = m_ClientRect[0];
+    rect.top = m_ClientRect[1];
+    rect.right = m_ClientRect[2];
+    rect.bottom = m_ClientRect[3];
+    return QueueShellRestoreResourcesTask(rect, m_FullScreen != 0);
 }
 
 void COrvaneShell::DrawDebugStatistics()
@@ -699,7 +716,9 @@ void COrvaneShell::GameInitialize()
     InstallWindowGameStart();
     // An unknown scenario is logged by the campaign start; the program then
     // starts as it does without one.
-    if (!m_StartCampaignName.empty()) {
+    if (m_QuickStart) {
+        QuickStartProcess();
+    } else if (!m_StartCampaignName.empty()) {
         RequestCampaignStart(m_StartCampaignName);
     }
 }
@@ -822,9 +841,6 @@ void COrvaneShell::RunFrame()
         }
         m_TickCounter->ClearPendingTicks();
     }
-    // The world asked for on an earlier frame is built, and the game in
-    // progress plays on.
-    RunRequestedWorldCreation();
     GameUpdate(frameTime);
 
     if (m_FrameTimeAccumulator >= 0.001f) {

@@ -50,6 +50,8 @@ public:
 
     int IsBasicMode() const { return m_BasicMode; }
     int IsFogDisabled() const { return m_FogDisabled; }
+    int AreAllMapOptionsOn() const { return m_AllMapOptions; }
+    int IsDebugLightingOn() const { return m_DebugLighting; }
     int AreTacticalBattlesOn() const { return m_TacticalBattles; }
     int IsQuickStart() const { return m_QuickStart; }
     int IsDataImageUsed() const { return m_DataImageUsed; }
@@ -114,7 +116,10 @@ private:
 CBasicGameShell* CreateGameShell();
 COrvaneShell* GetOrvaneShell();
 
-// The command-line switch "BASIC"; false without a shell.
+// The command-line switches "BASIC", "ALLMAPOPTIONS" and "NOFOG"; false
+// without a shell.
 bool IsBasicMode();
+bool AreAllMapOptionsEnabled();
+bool IsFogDisabled();
 // Set by the command-line switch "WORKSHOP"; a front-end menu reads it.
 bool IsWorkshopMode();

@@ -15,6 +15,7 @@
 namespace
 {
 const char* const INSTANCE_NAME = "QuentariGame";
+MessageLoopPassHook g_PassHook = nullptr;
 
 // Start-up stopped: the shell goes, so nothing it holds outlives the run, and
 // the exit status tells a script that the program never ran.
@@ -27,6 +28,11 @@ int StopStartup(CBasicGameShell* shell, const char* reason)
     return EXIT_STARTUP_FAILED;
 }
 } // namespace
+
+void SetMessageLoopPassHook(MessageLoopPassHook hook)
+{
+    g_PassHook = hook;
+}
 
 bool RunMessageLoopPass(CBasicGameShell& shell, int* quitCode)
 {
@@ -109,6 +115,9 @@ int RunGameProgram(CreateShellFunction createShell, const std::string& commandLi
     // asked for (a start that found its definitions broken ends with 1).
     int quitCode = EXIT_CLEAN;
     while (RunMessageLoopPass(*shell, &quitCode)) {
+        if (g_PassHook != nullptr) {
+            g_PassHook(*shell);
+        }
     }
 
     DebugMessage("Main Shell terminating normally");

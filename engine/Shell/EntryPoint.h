@@ -19,6 +19,13 @@ constexpr int EXIT_STARTUP_FAILED = 1;
 // quit message and deletes the shell. Returns the exit status above.
 int RunGameProgram(CreateShellFunction createShell, const std::string& commandLine, int showCommand);
 
+// Called on the main thread after every pass of the message loop while the
+// program runs (a frame drawn or a lost device tried), with the shell: the
+// developer programs drive the game's own start and frames through it.
+// Null for none.
+using MessageLoopPassHook = void (*)(CBasicGameShell& shell);
+void SetMessageLoopPassHook(MessageLoopPassHook hook);
+
 // One pass of the message loop: at most 39 window messages, then one frame.
 // False once the quit message has been taken; its code goes to quitCode when
 // one is given.

@@ -3,7 +3,7 @@
 #include "engine/ISceneSink.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Map/MapSettings.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 
 namespace
 {
@@ -32,7 +32,7 @@ int32_t COrvaneDefs::GetMinDistanceBetweenCities() const
 {
     // The map type's size class is the map size; without a current game the
     // tiny-map distance applies.
-    const CMapSettings* settings = GetCurrentMapSettings();
+    const CMapSettings* settings = GetShellGameContext().GetMapSettings();
     return GetMinDistanceBetweenCitiesForMapSize(settings != nullptr ? settings->GetMapTypeSizeClass()
                                                                      : MAP_SIZE_TINY);
 }

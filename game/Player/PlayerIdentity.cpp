@@ -12,7 +12,7 @@
 #include "game/Player/TechManager.h"
 #include "game/Quests/QuestData.h"
 #include "game/Quests/QuestManager.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -99,7 +99,7 @@ const std::string& CPlayer::GetFactionShortName() const
     if (m_Faction == nullptr) {
         return empty;
     }
-    if (GetGameContext().IsMultiplayer() && IsGameInProgress() && !m_Name.empty()) {
+    if (GetGameContext().IsMultiplayer() && GetShellGameContext().IsWorldRunning() && !m_Name.empty()) {
         return m_Name;
     }
     return m_FactionShortName;
@@ -111,7 +111,7 @@ const char* CPlayer::GetFactionDisplayName() const
     if (faction == nullptr) {
         return "";
     }
-    if (GetGameContext().IsMultiplayer() && IsGameInProgress() && !m_Name.empty()) {
+    if (GetGameContext().IsMultiplayer() && GetShellGameContext().IsWorldRunning() && !m_Name.empty()) {
         return m_Name.c_str();
     }
     return faction->GetDisplayName().c_str();

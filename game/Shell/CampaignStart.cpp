@@ -1,11 +1,11 @@
 #include "game/Shell/CampaignStart.h"
 
+#include "platform/os/AsciiText.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/NameGenerator.h"
 #include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
-#include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
@@ -43,36 +43,46 @@ void ApplyScenarioPlayers(const CCampaignDef& campaign, CGameSettings& settings)
 }
 } // namespace
 
-int StartCampaign(const char* name, int start)
+int BeginCampaignProcess(const char* campaignName, int startNow)
 {
     CGameContext& context = GetShellGameContext();
     context.SetGameType(IGameContext::GAME_CAMPAIGN);
-    context.Reset();
+    context.Reset(0, 0);
+    // A scenario's rules and the next one asked for are the new scenario's.
+    context.ClearCampaignState();
     SmartPtr<CCampaignDef> campaign;
-    campaign.Attach(FindCampaignDef(name));
+    campaign.Attach(FindCampaignDef(campaignName));
     if (!campaign) {
         EchoDebugMessage("ERROR: Couldn't start campaign named %s - Campaign def not found.",
-                         name != nullptr ? name : "");
+                         campaignName != nullptr ? campaignName : "");
         return 0;
     }
-    if (std::string(campaign->GetInternalName()) == CCampaignDef::TUTORIAL_SCENARIO) {
+    if (platform::EqualsNoCase(campaign->GetInternalName(), CCampaignDef::TUTORIAL_SCENARIO)) {
         context.SetTutorialFlag(true);
     }
-    CMapSettings* mapSettings = GetCurrentMapSettings();
-    CGameSettings* gameSettings = GetCurrentGameSettings();
+    // The campaign definitions are loaded with the core definitions.
+    CMapSettings* mapSettings = context.GetMapSettings();
+    CGameSettings* gameSettings = context.GetGameSettings();
     if (mapSettings == nullptr || gameSettings == nullptr) {
         EchoDebugMessage("ERROR: BeginCampaignProcess - Error getting Map Settings");
         return 0;
     }
     context.SetCampaign(campaign.Get());
+    // With its flag set: the world takes the scenario map's own start set-up.
     mapSettings->SetMapFile(campaign->GetMap().c_str(), 1);
+    if (!campaign->GetStartingMusicTheme().empty()) {
+        if (CWorld* world = GetWorld()) {
+            world->SetMusicTheme(campaign->GetStartingMusicTheme().c_str(), 0);
+        }
+    }
     std::string worldName;
     if (const CNameGenerator* generator = GetNameGenerator()) {
         generator->GenerateName("WorldNameRuleset", worldName);
     }
     mapSettings->SetWorldName(worldName);
+    mapSettings->SetSeedFromTime();
     ApplyScenarioPlayers(*campaign, *gameSettings);
-    if (start != 0) {
+    if (startNow != 0) {
         IGameStartScreens& screens = GetGameStartScreens();
         screens.QueuePopup(POPUP_GAME_START);
         screens.StartCreateWorldProcess();
@@ -83,7 +93,7 @@ int StartCampaign(const char* name, int start)
 int StartPendingCampaignScenario()
 {
     const std::string next = GetShellGameContext().TakeNextScenario();
-    return next.empty() ? 0 : StartCampaign(next.c_str(), 1);
+    return next.empty() ? 0 : BeginCampaignProcess(next.c_str(), 1);
 }
 
 int ApplyCampaignProgression(CWorld& world)

@@ -8,14 +8,15 @@ class CWorld;
 // Threads: the game thread only.
 
 // The shell's campaign start: the game context becomes a campaign game and
-// is reset; the named scenario (exact name) becomes its campaign; the current
-// map settings take its map (looked up among the campaign maps) and a world
-// name; the current game settings' human player takes its faction and
+// is reset (Reset(0, 0)); the named scenario (exact name; the tutorial's in
+// any letter case) becomes its campaign; the current map settings take its
+// map (looked up among the campaign maps), a world name and a seed from the
+// time; the current game settings' human player takes its faction and
 // sovereign and the computer players become copies of its computer players.
-// With start set, the loading popup is queued and the world-creation process
-// asked for. 1 when set up; 0 with an "ERROR: " line for an unknown scenario
-// or missing current map or game settings.
-int StartCampaign(const char* name, int start);
+// With startNow set, the loading popup is queued and the world-creation
+// process started. 1 when set up; 0 with an "ERROR: " line for an unknown
+// scenario or missing current map or game settings.
+int BeginCampaignProcess(const char* campaignName, int startNow);
 
 // The next scenario a campaign victory asked for, started with start set.
 // 0 when none was asked for or it could not be set up.

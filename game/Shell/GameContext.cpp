@@ -1,13 +1,154 @@
 #include "game/Shell/GameContext.h"
 
+#include "platform/os/AsciiText.h"
 #include "engine/Core/DebugLog.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Map/MapSettings.h"
+#include "game/Shell/GameSettings.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/CampaignDefList.h"
 #include "game/World/World.h"
 
-// The campaign list lets go of the context's def before it destroys the
-// defs (UnloadCampaignDefs); at exit nothing is released any more.
-CGameContext::~CGameContext() = default;
+#include <algorithm>
+
+namespace
+{
+// Either separator, any letter case.
+constexpr const char* TUTORIAL_MAP_FILE = "Campaigns/tutorial";
+
+template <typename T>
+void Replace(T*& held, T* object)
+{
+    if (object != nullptr) {
+        object->AddRef();
+    }
+    T* old = held;
+    held = object;
+    if (old != nullptr) {
+        old->Release();
+    }
+}
+
+template <typename T>
+void MakeIfMissing(T*& held)
+{
+    if (held == nullptr) {
+        held = new T();
+        held->AddRef();
+    }
+}
+} // namespace
+
+CGameContext::~CGameContext()
+{
+    Replace(m_GameSettings, static_cast<CGameSettings*>(nullptr));
+    Replace(m_MapSettings, static_cast<CMapSettings*>(nullptr));
+    Replace(m_PendingMapSettings, static_cast<CMapSettings*>(nullptr));
+}
+
+void CGameContext::BeginGame()
+{
+    MakeIfMissing(m_GameSettings);
+    if (m_MapSettings == nullptr) {
+        MakeIfMissing(m_MapSettings);
+        if (IsMultiplayer()) {
+            m_MapSettings->SetSinglePlayer(0);
+        }
+    }
+    MakeIfMissing(m_PendingMapSettings);
+    // Waits for: CMainGameWnd (every screen under the root window marked for a fresh first showing)
+    // The world's turn flow is prepared by the world's build (StartNewGame),
+    // which runs StartAIThread for a new game.
+    m_InProgress = true;
+    // Waits for: CCheatListener (made, registered with the game event centre and subscribed to event type 0)
+}
+
+void CGameContext::EndGame(int keepMapSettings)
+{
+    if (!m_InProgress) {
+        return;
+    }
+    m_InProgress = false;
+    SetWorldRunning(0);
+    m_Started = false;
+    // Waits for: CMainGameWnd (every screen under the root window releases its resources)
+    CWorld* world = GetWorld();
+    if (world != nullptr) {
+        world->Clear();
+    }
+    if (keepMapSettings != 0) {
+        if (m_MapSettings != nullptr) {
+            m_MapSettings->ClearMapFile();
+            if (world != nullptr) {
+                m_MapSettings->SetSeed(world->GetGameStartTime());
+            }
+        }
+    } else {
+        if (m_GameSettings != nullptr) {
+            m_GameSettings->Reset();
+        }
+        if (m_MapSettings != nullptr) {
+            m_MapSettings->Reset();
+        }
+        if (m_PendingMapSettings != nullptr) {
+            m_PendingMapSettings->Reset();
+        }
+    }
+    SetCampaign(nullptr);
+}
+
+void CGameContext::Reset(int keepMapSettings, int force)
+{
+    if (m_Started || force != 0) {
+        EndGame(keepMapSettings);
+    }
+    if (!m_InProgress) {
+        BeginGame();
+    }
+}
+
+void CGameContext::SetWorldRunning(int running)
+{
+    SetEventDispatchLimit(running != 0 ? 1 : 0);
+    m_WorldRunning = running != 0;
+    if (running != 0) {
+        m_Started = true;
+    }
+}
+
+void CGameContext::SetEditorRunning(int running)
+{
+    m_EditorRunning = running != 0;
+    if (running != 0) {
+        m_Started = true;
+    }
+}
+
+void CGameContext::ClearCurrentGame()
+{
+    SetGameSettings(nullptr);
+    SetMapSettings(nullptr);
+    SetPendingMapSettings(nullptr);
+    m_InProgress = false;
+    SetWorldRunning(0);
+    m_Started = false;
+    m_EditorRunning = false;
+}
+
+void CGameContext::SetGameSettings(CGameSettings* settings)
+{
+    Replace(m_GameSettings, settings);
+}
+
+void CGameContext::SetMapSettings(CMapSettings* settings)
+{
+    Replace(m_MapSettings, settings);
+}
+
+void CGameContext::SetPendingMapSettings(CMapSettings* settings)
+{
+    Replace(m_PendingMapSettings, settings);
+}
 
 CCampaignDef* CGameContext::GetCampaign() const
 {
@@ -27,10 +168,18 @@ void CGameContext::SetCampaign(CCampaignDef* campaign)
 
 bool CGameContext::IsTutorialCampaign() const
 {
-    return m_Tutorial || IGameContext::IsTutorialCampaign();
+    if (m_Tutorial) {
+        return true;
+    }
+    if (m_MapSettings == nullptr) {
+        return false;
+    }
+    std::string name = m_MapSettings->GetMapFileName();
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return platform::EqualsNoCase(name, TUTORIAL_MAP_FILE);
 }
 
-void CGameContext::Reset()
+void CGameContext::ClearCampaignState()
 {
     SetCampaign(nullptr);
     m_Tutorial = false;
@@ -39,7 +188,7 @@ void CGameContext::Reset()
 
 void CGameContext::ResetAll()
 {
-    Reset();
+    ClearCampaignState();
     ClearCampaignProgression();
     m_GameType = GAME_STANDARD;
 }
@@ -83,6 +232,18 @@ std::string CGameContext::TakeNextScenario()
     std::string name;
     name.swap(m_NextScenario);
     return name;
+}
+
+std::string CGameContext::GetMapFileName() const
+{
+    return m_MapSettings != nullptr ? m_MapSettings->GetMapFileName() : std::string();
+}
+
+void CGameContext::SetMapFile(const char* file, int32_t flag)
+{
+    if (m_MapSettings != nullptr) {
+        m_MapSettings->SetMapFile(file, flag);
+    }
 }
 
 CGameContext& GetShellGameContext()

@@ -10,7 +10,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/PlayerSettings.h"
@@ -294,7 +294,7 @@ void GameUpdate(float dt)
     // The portrait generator's step and the map view's colour fade come with
     // the game's graphics.
     g_FrameCounter = (g_FrameCounter + 1) % GAME_UPDATE_FRAME_PERIOD;
-    if (!IsGameInProgress() && !IsMapEditing()) {
+    if (!GetShellGameContext().IsWorldRunning() && !GetShellGameContext().IsEditorRunning()) {
         return;
     }
     if (world != nullptr) {
@@ -324,8 +324,8 @@ void ResetGameUpdateFrameCounter()
 
 void RestartGame()
 {
-    SetGameInProgress(false);
-    if (const CGameSettings* settings = GetCurrentGameSettings()) {
+    GetShellGameContext().SetWorldRunning(0);
+    if (const CGameSettings* settings = GetShellGameContext().GetGameSettings()) {
         ForgetStartTiles(*settings);
         settings->LogSettings();
     }

@@ -12,7 +12,7 @@ class CResourceQuantity;
 // The settings of the game being set up or played that do not belong to the
 // map: the turn timer, the starting resources, the human player's choices
 // and the computer players with theirs. The current game holds one
-// (CurrentGame.h); the set-up fills it, the world reads it when it creates
+// (GameContext.h); the set-up fills it, the world reads it when it creates
 // the players, and it travels inside saved games.
 //
 // Reference counted like every definition (count 0 when made). Holds one

@@ -21,7 +21,7 @@
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CampaignStart.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/IGameStartScreens.h"
@@ -179,7 +179,7 @@ int StartNewGame()
     }
     CSaveArchive* pending = GetPendingSavedGame();
     CMapSettings* mapSettings = pending != nullptr && world->MapSettings != nullptr ? world->MapSettings
-                                                                                    : GetCurrentMapSettings();
+                                                                                    : GetShellGameContext().GetMapSettings();
     if (mapSettings == nullptr) {
         DebugMessage("ERROR: StartNewGame: no map settings for the new game");
         ClearPendingSavedGame();
@@ -225,7 +225,7 @@ int StartNewGame()
     if (pending != nullptr) {
         world->IsLoadingGame = 1;
     } else {
-        world->InitializeGame(GetCurrentGameSettings());
+        world->InitializeGame(GetShellGameContext().GetGameSettings());
     }
     // Item art is drawn for the local player's own body shape unless a
     // unit says otherwise.

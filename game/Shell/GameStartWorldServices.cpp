@@ -4,7 +4,7 @@
 #include "game/Map/MapData.h"
 #include "game/MapGen/MapGenerator.h"
 #include "game/OrvaneShell.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/PlayerSettings.h"
@@ -17,7 +17,7 @@ class CGameStartWorldServices : public IWorldStartServices
 public:
     int32_t GetOpponentCount() const override
     {
-        const CGameSettings* settings = GetCurrentGameSettings();
+        const CGameSettings* settings = GetShellGameContext().GetGameSettings();
         return settings != nullptr ? settings->GetComputerPlayerCount() : 0;
     }
 
@@ -68,7 +68,7 @@ private:
     static SmartPtr<CPlayerSettings> GetSlot(int32_t slot)
     {
         SmartPtr<CPlayerSettings> result;
-        const CGameSettings* settings = GetCurrentGameSettings();
+        const CGameSettings* settings = GetShellGameContext().GetGameSettings();
         if (settings == nullptr) {
             return result;
         }

@@ -24,7 +24,6 @@
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
 #include "game/Shell/CampaignStart.h"
-#include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
@@ -144,7 +143,7 @@ bool PrepareGeneratedMap(const SHeadlessGameSetup& setup, CMapSettings& settings
 void TearDownGame()
 {
     RemoveGameTurnFlowServices();
-    SetGameInProgress(false);
+    GetShellGameContext().SetWorldRunning(0);
     DestroyWorldAndSaveArchive();
     // After the world: its computer-player thread autosaves through it.
     if (g_OwnsSaveGameFileManager) {
@@ -152,7 +151,7 @@ void TearDownGame()
         g_OwnsSaveGameFileManager = false;
     }
     DestroySectorMapper();
-    ResetCurrentGame();
+    GetShellGameContext().ClearCurrentGame();
     RemoveGameStartWorldServices();
     // Clearing the world makes a fresh event centre for the next game; the
     // game's services end here, so the next start makes its own.
@@ -185,7 +184,7 @@ void BeginPlay(bool threadedTurns)
 {
     SetTurnMode(threadedTurns);
     ResetGameUpdateFrameCounter();
-    SetGameInProgress(true);
+    GetShellGameContext().SetWorldRunning(1);
 }
 } // namespace
 
@@ -272,8 +271,8 @@ int StartHeadlessGame(const SHeadlessGameSetup& setup)
     if (!setup.humanFirstPlayer) {
         gameSettings->RemoveLocalPlayerSettings();
     }
-    SetCurrentMapSettings(mapSettings.Get());
-    SetCurrentGameSettings(gameSettings.Get());
+    GetShellGameContext().SetMapSettings(mapSettings.Get());
+    GetShellGameContext().SetGameSettings(gameSettings.Get());
 
     // The world exists before the start so its turn mode holds from the first turn.
     // Its making draws from the generator; the game's draws then start from
@@ -319,15 +318,16 @@ int StartHeadlessCampaign(const std::string& scenario, uint32_t seed, bool threa
 {
     PrepareGameServices();
     SmartPtr<CMapSettings> mapSettings(new CMapSettings());
-    mapSettings->SetSeed(int32_t(seed));
     SmartPtr<CGameSettings> gameSettings(new CGameSettings());
-    SetCurrentMapSettings(mapSettings.Get());
-    SetCurrentGameSettings(gameSettings.Get());
+    GetShellGameContext().SetMapSettings(mapSettings.Get());
+    GetShellGameContext().SetGameSettings(gameSettings.Get());
     // Seeded before the start: the world's name is drawn there.
     platform::CrtSrand(seed);
-    if (StartCampaign(scenario.c_str(), 0) == 0) {
+    if (BeginCampaignProcess(scenario.c_str(), 0) == 0) {
         return 0;
     }
+    // The game's seed, in place of the time the campaign start took.
+    mapSettings->SetSeed(int32_t(seed));
     MakeHumanTheFirstComputerPlayer(*gameSettings);
     platform::CrtSrand(seed);
     InitializeWorld();
@@ -378,8 +378,8 @@ uint32_t GetHeadlessGameSeed(uint32_t fallback)
 
 int RestartHeadlessGame(bool threadedTurns)
 {
-    const CMapSettings* settings = GetCurrentMapSettings();
-    if (settings == nullptr || GetCurrentGameSettings() == nullptr || GetWorld() == nullptr) {
+    const CMapSettings* settings = GetShellGameContext().GetMapSettings();
+    if (settings == nullptr || GetShellGameContext().GetGameSettings() == nullptr || GetWorld() == nullptr) {
         EchoDebugMessage("ERROR: RestartHeadlessGame: there is no game to restart");
         return 0;
     }

@@ -5,7 +5,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/World/World.h"
@@ -61,9 +61,9 @@ CGameSettings* MakeGameSettingsFromWorld(const CWorld& world, const CGameSetting
 void AdoptLoadedGameSettings(const CWorld& world)
 {
     if (world.MapSettings != nullptr) {
-        SetCurrentMapSettings(world.MapSettings);
+        GetShellGameContext().SetMapSettings(world.MapSettings);
     }
     SmartPtr<CGameSettings> settings;
-    settings.Attach(MakeGameSettingsFromWorld(world, GetCurrentGameSettings()));
-    SetCurrentGameSettings(settings.Get());
+    settings.Attach(MakeGameSettingsFromWorld(world, GetShellGameContext().GetGameSettings()));
+    GetShellGameContext().SetGameSettings(settings.Get());
 }

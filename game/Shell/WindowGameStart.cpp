@@ -6,7 +6,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
 #include "game/Shell/CampaignStart.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
@@ -20,29 +20,17 @@
 namespace
 {
 // The popups and the loading screen come with the program's screens; the
-// world-creation process is a request the next frame carries out.
+// world is built by the world-creation process on the coming frames.
 class CWindowGameStartScreens : public IGameStartScreens
 {
 public:
-    void StartCreateWorldProcess() override { m_WorldRequested = true; }
-
-    // The request, cleared.
-    bool TakeWorldRequest()
-    {
-        const bool requested = m_WorldRequested;
-        m_WorldRequested = false;
-        return requested;
-    }
-
-private:
-    bool m_WorldRequested = false;
+    void StartCreateWorldProcess() override { ::StartCreateWorldProcess(); }
 };
 
 CWindowGameStartScreens g_WindowStartScreens;
+} // namespace
 
-// The world, its archives, the current settings and the game context's
-// campaign state: the same ending as the developer programs' games.
-void EndGame()
+void EndWindowGame()
 {
     EndHeadlessGame();
     // The ending drops the event centre and the start answers with the
@@ -51,7 +39,6 @@ void EndGame()
     InstallGameStartWorldServices();
     InstallGameTurnFlowServices();
 }
-} // namespace
 
 void InstallWindowGameStart()
 {
@@ -64,10 +51,10 @@ void InstallWindowGameStart()
 
 void RemoveWindowGameStart()
 {
-    if (IsGameInProgress() || GetWorld() != nullptr) {
-        EndGame();
+    const CGameContext& context = GetShellGameContext();
+    if (context.IsGameInProgress() || context.IsWorldRunning() || GetWorld() != nullptr) {
+        EndWindowGame();
     }
-    g_WindowStartScreens.TakeWorldRequest();
     SetGameStartScreens(nullptr);
     RemoveGameTurnFlowServices();
     RemoveGameStartWorldServices();
@@ -76,34 +63,12 @@ void RemoveWindowGameStart()
 
 int RequestCampaignStart(const std::string& scenario)
 {
-    SmartPtr<CMapSettings> mapSettings(new CMapSettings());
-    SmartPtr<CGameSettings> gameSettings(new CGameSettings());
-    SetCurrentMapSettings(mapSettings.Get());
-    SetCurrentGameSettings(gameSettings.Get());
-    if (StartCampaign(scenario.c_str(), 1) == 0) {
+    if (BeginCampaignProcess(scenario.c_str(), 1) == 0) {
         // A standard game again, as before the request.
         GetShellGameContext().ResetAll();
-        ResetCurrentGame();
+        GetShellGameContext().ClearCurrentGame();
         return 0;
     }
     DebugMessage("Campaign scenario %s requested from the command line", scenario.c_str());
-    return 1;
-}
-
-int RunRequestedWorldCreation()
-{
-    if (!g_WindowStartScreens.TakeWorldRequest()) {
-        return 0;
-    }
-    if (StartNewGame() == 0) {
-        EchoDebugMessage("ERROR: RunRequestedWorldCreation: the game could not be started");
-        EndGame();
-        return 0;
-    }
-    ResetGameUpdateFrameCounter();
-    SetGameInProgress(true);
-    const CMapSettings* settings = GetCurrentMapSettings();
-    DebugMessage("The game started on the map %s",
-                 settings != nullptr ? settings->GetMapFileName().c_str() : "(generated)");
     return 1;
 }

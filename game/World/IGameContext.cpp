@@ -1,7 +1,6 @@
 #include "game/World/IGameContext.h"
 
 #include "game/Map/MapSettings.h"
-#include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
 #include "game/Triggers/CampaignDef.h"
 #include "platform/os/AsciiText.h"
@@ -107,7 +106,7 @@ bool IGameContext::GetCampaignRecruitCostOverride(const char* unitTypeName, int3
 
 bool IGameContext::IsTutorialCampaign() const
 {
-    const CMapSettings* settings = GetCurrentMapSettings();
+    const CMapSettings* settings = GetShellGameContext().GetMapSettings();
     if (settings == nullptr) {
         return false;
     }

@@ -98,6 +98,59 @@ TEST_F(OrvaneShellTest, ResetPrefsCopiesTheDefaultsAndClearsTheRequest)
     EXPECT_EQ(again.GetDisplayWidth(), 1280);
 }
 
+// Whether the player's file is replaced by the install's defaults: only a
+// missing file or the defaults' request does it, and a request is honoured
+// once.
+TEST_F(OrvaneShellTest, ResetPrefsReplacesThePlayersFileOnlyWhenMissingOrAskedFor)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* defaults;   // null: no Default.ini
+        const char* prefs;      // null: no Prefs.ini
+        bool reset;
+        int32_t width;          // DisplayWidth afterwards
+        int32_t resetRequest;   // the defaults' ResetPrefs afterwards, -1 absent
+    };
+    const SCase cases[] = {
+        {"no file, no defaults: the built-in values", nullptr, nullptr, true, 1024, -1},
+        {"no file: the defaults copied", "[Setup]\nResetPrefs=0\n[Video]\nDisplayWidth=1600\n", nullptr, true, 1600, 0},
+        {"asked for: the defaults replace the file", "[Setup]\nResetPrefs=1\n[Video]\nDisplayWidth=1600\n",
+         "[Video]\nDisplayWidth=800\n", true, 1600, 0},
+        {"asked for with any non-zero value", "[Setup]\nResetPrefs=7\n[Video]\nDisplayWidth=1600\n",
+         "[Video]\nDisplayWidth=800\n", true, 1600, 0},
+        {"not asked for: the player's file stays", "[Setup]\nResetPrefs=0\n[Video]\nDisplayWidth=1600\n",
+         "[Video]\nDisplayWidth=800\n", false, 800, 0},
+        {"no request key: the player's file stays", "[Video]\nDisplayWidth=1600\n", "[Video]\nDisplayWidth=800\n",
+         false, 800, -1},
+        {"a file and no defaults: the file stays", nullptr, "[Video]\nDisplayWidth=800\n", false, 800, -1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code error;
+        std::filesystem::remove(PrefsPath(), error);
+        std::filesystem::remove(DefaultsPath(), error);
+        if (c.defaults != nullptr) {
+            m_Folder.Write("install/Data/Default.ini", c.defaults);
+        }
+        if (c.prefs != nullptr) {
+            m_Folder.Write("user/Prefs.ini", c.prefs);
+        }
+        {
+            COrvaneShell shell;
+            shell.LoadPreferences();
+            EXPECT_EQ(shell.WerePrefsReset(), c.reset);
+            EXPECT_EQ(shell.GetDisplayWidth(), c.width);
+        }
+        SetPrefsOptionTable(nullptr);
+        SetPrefs(nullptr);
+        EXPECT_EQ(platform::IniReadInt(PrefsPath(), "Video", "DisplayWidth", 0), c.width);
+        if (c.defaults != nullptr) {
+            EXPECT_EQ(platform::IniReadInt(DefaultsPath(), "Setup", "ResetPrefs", -1), c.resetRequest);
+        }
+    }
+}
+
 TEST_F(OrvaneShellTest, CommandLineSetsWindowedModeAndAdapter)
 {
     struct SCase

@@ -5,7 +5,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "tests/game/Defs/DefsTestFactory.h"
 
 #include <gtest/gtest.h>
@@ -123,12 +123,12 @@ TEST(OrvaneDefs, TheCurrentGamesMapSizeSetsTheCityDistance)
     style->SetKeepAlive(0);
     SmartPtr<CMapSettings> settings(new CMapSettings());
     settings->SetMapTypeAndStyle(mapType.Get(), style.Get());
-    SetCurrentMapSettings(settings.Get());
+    GetShellGameContext().SetMapSettings(settings.Get());
     for (const auto& [sizeClass, distance] : {std::pair{1, 4}, {2, 5}, {3, 7}, {4, 9}, {5, 4}, {-1, 4}}) {
         mapType->SetSizeClass(sizeClass);
         EXPECT_EQ(defs->GetMinDistanceBetweenCities(), distance) << sizeClass;
     }
-    SetCurrentMapSettings(nullptr);
+    GetShellGameContext().SetMapSettings(nullptr);
 }
 
 TEST(OrvaneDefs, ARecordWithoutDataAnswersEveryRuleDefault)

@@ -3,7 +3,7 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/FactionConfig.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
@@ -49,7 +49,7 @@ protected:
     void SetUp() override { SetGameObjectPlayerQueries(&m_Queries); }
     void TearDown() override
     {
-        SetGameInProgress(false);
+        GetShellGameContext().SetWorldRunning(0);
         SetGameContext(nullptr);
         SetGameObjectPlayerQueries(nullptr);
     }
@@ -169,7 +169,7 @@ TEST_F(PlayerIdentityTest, FactionAnswersColoursAndNames)
     player.SetName("Ann");
     EXPECT_STREQ(player.GetFactionDisplayName(), "The Crown");
     SetGameContext(&m_Networked);
-    SetGameInProgress(true);
+    GetShellGameContext().SetWorldRunning(1);
     EXPECT_STREQ(player.GetFactionDisplayName(), "Ann");
     EXPECT_EQ(player.GetFactionShortName(), "Ann");
     player.SetName("");

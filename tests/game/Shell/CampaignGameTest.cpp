@@ -4,6 +4,7 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
+#include "game/Map/MapSettings.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CampaignAutoSave.h"
@@ -181,10 +182,15 @@ TEST_F(CampaignGameTest, BadScenariosFailWithAnErrorLine)
     EXPECT_EQ(StartHeadlessCampaign("Broken_Scenario", CAMPAIGN_SEED, false), 0);
     EXPECT_EQ(log.Count("ERROR: StartHeadlessCampaign: the scenario 'Broken_Scenario' could not be started"), 1u);
     EXPECT_EQ(ContinueHeadlessCampaign(CAMPAIGN_SEED, false), 0) << "no next scenario was asked for";
-    // The campaign start needs the current settings.
+    // The campaign start begins a fresh game: settings the ended game let go
+    // are made again.
     EndHeadlessGame();
-    EXPECT_EQ(StartCampaign("Highmoor_Campaign1", 0), 0);
-    EXPECT_EQ(log.Count("ERROR: BeginCampaignProcess - Error getting Map Settings"), 1u);
+    ASSERT_EQ(GetShellGameContext().GetMapSettings(), nullptr);
+    EXPECT_EQ(BeginCampaignProcess("Highmoor_Campaign1", 0), 1);
+    ASSERT_NE(GetShellGameContext().GetMapSettings(), nullptr);
+    EXPECT_EQ(GetShellGameContext().GetMapSettings()->GetMapFileName(), "Highmoor_Exile");
+    EXPECT_EQ(log.Count("ERROR: BeginCampaignProcess - Error getting Map Settings"), 0u);
+    EndHeadlessGame();
 }
 
 // A campaign saves itself at each end of turn under its "AutoSaveName",

@@ -21,7 +21,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/HeadlessGame.h"
@@ -123,7 +123,7 @@ TEST_F(GameStartTest, NewGameOnTheTinyMapMakesTheWorldWithItsPlayers)
     EXPECT_TRUE(IsAIPlayer(0));
     EXPECT_EQ(world->TurnNumber, 1);
     // The starting resources the players were made with, in their order.
-    const CGameSettings* settings = GetCurrentGameSettings();
+    const CGameSettings* settings = GetShellGameContext().GetGameSettings();
     ASSERT_NE(settings, nullptr);
     ASSERT_EQ(settings->GetResourceQuantityCount(), 3);
     EXPECT_EQ(settings->GetResourceQuantity(0)->GetResourceName(), "Gold");
@@ -150,7 +150,7 @@ TEST_F(GameStartTest, NewGameWithoutAMapFileIsPlayedOnAGeneratedMap)
     EXPECT_EQ(world->MapData->IsGenerating(), 0);
     EXPECT_EQ(CountMajorPlayers(*world), COMPUTER_PLAYERS);
     // Every player took a start location of the generated map.
-    const CGameSettings* settings = GetCurrentGameSettings();
+    const CGameSettings* settings = GetShellGameContext().GetGameSettings();
     for (int32_t i = 0; i < COMPUTER_PLAYERS; ++i) {
         SmartPtr<CPlayerSettings> player;
         player.Attach(settings->GetComputerPlayerSettings(i));
@@ -366,7 +366,7 @@ TEST_F(GameStartTest, MapChosenAtRandomFromTheMapFilesWhenTheSettingsNameNone)
     setup.computerPlayers = COMPUTER_PLAYERS;
     setup.seed = 7;
     ASSERT_EQ(StartHeadlessGame(setup), 1);
-    const CMapSettings* settings = GetCurrentMapSettings();
+    const CMapSettings* settings = GetShellGameContext().GetMapSettings();
     ASSERT_NE(settings, nullptr);
     // The chosen map is kept in the settings as a map file.
     EXPECT_NE(std::find(names.begin(), names.end(), settings->GetMapFileName()), names.end());
@@ -383,7 +383,7 @@ TEST_F(GameStartTest, RestartBeginsTheSameGameAfresh)
     const size_t popupsBefore = m_Screens.popups.size();
 
     RestartGame();
-    EXPECT_FALSE(IsGameInProgress());
+    EXPECT_FALSE(GetShellGameContext().IsWorldRunning());
     ASSERT_EQ(m_Screens.popups.size(), popupsBefore + 1);
     EXPECT_EQ(m_Screens.popups.back(), POPUP_GAME_START);
     EXPECT_EQ(m_Screens.processesStarted, 1);
@@ -393,7 +393,7 @@ TEST_F(GameStartTest, RestartBeginsTheSameGameAfresh)
     const CWorld* world = GetWorld();
     EXPECT_EQ(world->TurnNumber, 1);
     EXPECT_EQ(CountMajorPlayers(*world), COMPUTER_PLAYERS);
-    EXPECT_EQ(GetCurrentMapSettings()->GetMapFileName(), "Tiny_Test");
+    EXPECT_EQ(GetShellGameContext().GetMapSettings()->GetMapFileName(), "Tiny_Test");
 }
 
 TEST_F(GameStartTest, TileLightingPrefersTheTerrainThenTheEnvironment)
@@ -465,7 +465,7 @@ TEST_F(GameStartTest, HeadlessRestartPlaysAsAFreshStart)
 
     ASSERT_EQ(RestartHeadlessGame(false), 1);
     EXPECT_EQ(GetWorld()->TurnNumber, 1);
-    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_TRUE(GetShellGameContext().IsWorldRunning());
     EXPECT_EQ(PlayTurns(3), fresh);
 
     EndHeadlessGame();
@@ -488,8 +488,8 @@ TEST_F(GameStartTest, NetworkedGameOnAMapNotEveryoneHasPicksAnother)
     SmartPtr<CMapSettings> mapSettings(new CMapSettings());
     mapSettings->SetMapFile("No_Such_Map", 1);
     SmartPtr<CGameSettings> gameSettings(new CGameSettings());
-    SetCurrentMapSettings(mapSettings.Get());
-    SetCurrentGameSettings(gameSettings.Get());
+    GetShellGameContext().SetMapSettings(mapSettings.Get());
+    GetShellGameContext().SetGameSettings(gameSettings.Get());
 
     const int started = StartNewGame();
     SetGameContext(nullptr);
@@ -565,12 +565,12 @@ TEST_F(GameStartTest, ALoadedGameKnowsItsSettingsAndRestartsAsAFreshStart)
     EndHeadlessGame();
     SetGameStartScreens(&m_Screens);
     ASSERT_EQ(LoadHeadlessGame(path.c_str(), false), 1);
-    const CMapSettings* map = GetCurrentMapSettings();
+    const CMapSettings* map = GetShellGameContext().GetMapSettings();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetMapFileName(), "Tiny_Test");
     EXPECT_EQ(map->GetSeed(), 7);
     // The computer players of the loaded game, no human player among them.
-    const CGameSettings* settings = GetCurrentGameSettings();
+    const CGameSettings* settings = GetShellGameContext().GetGameSettings();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->GetComputerPlayerCount(), COMPUTER_PLAYERS);
     SmartPtr<CPlayerSettings> local;
@@ -598,7 +598,7 @@ TEST_F(GameStartTest, NoGameStartsWhenItsMapCannotBeMade)
     setup.seed = 7;
     ASSERT_EQ(StartHeadlessGame(setup), 1);
     // 16 x 16 sectors of 16 tiles: a map larger than any map grid.
-    GetCurrentMapSettings()->SetSectorSize(16, 16);
+    GetShellGameContext().GetMapSettings()->SetSectorSize(16, 16);
     RestartGame();
     CTestLog log;
     EXPECT_EQ(StartNewGame(), 0);
@@ -632,7 +632,7 @@ TEST_F(GameStartTest, TheTutorialGivesTheHumanSovereignARicherTile)
         SmartPtr<CGameSettings> settings(new CGameSettings());
         settings->SetLocalPlayerFaction(faction.Get());
         settings->AddComputerPlayer(faction->GetInternalName(), "", "", 0);
-        SetCurrentGameSettings(settings.Get());
+        GetShellGameContext().SetGameSettings(settings.Get());
         CTutorialGameContext context;
         context.m_Tutorial = tutorial;
         SetGameContext(&context);

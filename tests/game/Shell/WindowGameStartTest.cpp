@@ -1,16 +1,17 @@
 #include "game/Shell/WindowGameStart.h"
 
+#include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
 #include "game/Player/Player.h"
-#include "game/Shell/CurrentGame.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/Shell/EmptyGameShell.h"
 #include "tests/platform/os/ScratchFolder.h"
 #include "tests/TestPaths.h"
 
@@ -20,6 +21,33 @@
 
 namespace
 {
+// The engine shell with a process manager, so that the world-creation
+// process the start asks for runs when the test runs frames.
+class CProcessShell : public CEmptyGameShell
+{
+public:
+    CProcessShell()
+    {
+        m_ProcessManager = new CProcessManager();
+        SetBasicGameShell(this);
+    }
+    ~CProcessShell() override
+    {
+        m_ProcessManager->RemoveAll(1);
+        delete m_ProcessManager;
+        m_ProcessManager = nullptr;
+        SetBasicGameShell(nullptr);
+    }
+    // The processes' part of that many frames; the processes left.
+    size_t RunFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            m_ProcessManager->Update(16);
+        }
+        return m_ProcessManager->GetProcessCount();
+    }
+};
+
 // The sample data's definitions once for the suite; each test starts with
 // the program's start installed, in a user folder of its own.
 class WindowGameStartTest : public ::testing::Test
@@ -40,6 +68,7 @@ protected:
     }
 
     CScratchFolder m_User;
+    CProcessShell m_Shell;
 };
 } // namespace
 
@@ -51,12 +80,14 @@ TEST_F(WindowGameStartTest, ACampaignScenarioStartsOnTheNextFrameWithTheHumanPla
     ASSERT_NE(context.GetCampaign(), nullptr);
     EXPECT_STREQ(context.GetCampaign()->GetInternalName(), "Highmoor_Campaign1");
     EXPECT_EQ(GetWorld(), nullptr) << "the world is built on a later frame";
-    EXPECT_FALSE(IsGameInProgress());
+    EXPECT_FALSE(GetShellGameContext().IsWorldRunning());
 
     CTestLog log;
-    ASSERT_EQ(RunRequestedWorldCreation(), 1) << log.Read();
+    EXPECT_EQ(m_Shell.RunFrames(1), 1u);
+    EXPECT_EQ(GetWorld(), nullptr) << "never on the first frame: the loading screen is drawn once first";
+    EXPECT_EQ(m_Shell.RunFrames(2), 0u) << "built, ready and ended" << log.Read();
     EXPECT_EQ(log.Count("ERROR: "), 0u) << log.Read();
-    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_TRUE(GetShellGameContext().IsWorldRunning());
     const CWorld* world = GetWorld();
     ASSERT_NE(world, nullptr);
     ASSERT_NE(world->MapData, nullptr);
@@ -69,7 +100,6 @@ TEST_F(WindowGameStartTest, ACampaignScenarioStartsOnTheNextFrameWithTheHumanPla
     ASSERT_TRUE(faction);
     EXPECT_STREQ(faction->GetInternalName(), "Faction_Brightwater");
 
-    EXPECT_EQ(RunRequestedWorldCreation(), 0) << "asked for once, built once";
 }
 
 TEST_F(WindowGameStartTest, AnUnknownScenarioLeavesTheNormalStart)
@@ -78,11 +108,11 @@ TEST_F(WindowGameStartTest, AnUnknownScenarioLeavesTheNormalStart)
     EXPECT_EQ(RequestCampaignStart("No_Such_Campaign"), 0);
     EXPECT_EQ(log.Count("ERROR: Couldn't start campaign named No_Such_Campaign"), 1u) << log.Read();
     EXPECT_FALSE(GetShellGameContext().IsCampaign());
-    EXPECT_EQ(GetCurrentMapSettings(), nullptr);
-    EXPECT_EQ(GetCurrentGameSettings(), nullptr);
-    EXPECT_EQ(RunRequestedWorldCreation(), 0);
+    EXPECT_EQ(GetShellGameContext().GetMapSettings(), nullptr);
+    EXPECT_EQ(GetShellGameContext().GetGameSettings(), nullptr);
+    EXPECT_EQ(m_Shell.RunFrames(3), 0u) << "no world asked for";
     EXPECT_EQ(GetWorld(), nullptr);
-    EXPECT_FALSE(IsGameInProgress());
+    EXPECT_FALSE(GetShellGameContext().IsWorldRunning());
 }
 
 TEST_F(WindowGameStartTest, TheTurnLimitEndsTheWindowsGameRatherThanWaitingForAnAnswer)
@@ -90,7 +120,7 @@ TEST_F(WindowGameStartTest, TheTurnLimitEndsTheWindowsGameRatherThanWaitingForAn
     // No window asks the turn-limit question yet: the turn flow must not be
     // left waiting for an answer that never comes.
     ASSERT_EQ(RequestCampaignStart("Highmoor_Campaign1"), 1);
-    ASSERT_EQ(RunRequestedWorldCreation(), 1);
+    ASSERT_EQ(m_Shell.RunFrames(3), 0u);
     CWorld* world = GetWorld();
     ASSERT_NE(world, nullptr);
     ASSERT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);

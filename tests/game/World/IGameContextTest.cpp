@@ -2,7 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Map/MapSettings.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/World/IGameEndShell.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,11 @@ TEST(GameContextTest, TheTutorialIsKnownByItsMapFile)
         {"tutorial", false},           {"Maps/Campaigns/tutorial", false}, {"", false},
     };
     SmartPtr<CMapSettings> settings(new CMapSettings());
-    SetCurrentMapSettings(settings.Get());
+    GetShellGameContext().SetMapSettings(settings.Get());
     for (const auto& entry : cases) {
         settings->SetMapFile(entry.mapFile, 1);
         EXPECT_EQ(GetGameContext().IsTutorialCampaign(), entry.tutorial) << entry.mapFile;
         EXPECT_EQ(GetGameEndShell().IsTutorial(), entry.tutorial) << entry.mapFile;
     }
-    SetCurrentMapSettings(nullptr);
+    GetShellGameContext().SetMapSettings(nullptr);
 }

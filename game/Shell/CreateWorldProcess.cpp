@@ -1,0 +1,111 @@
+#include "game/Shell/CreateWorldProcess.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Map/MapSettings.h"
+#include "game/OrvaneShell.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/RootWindows.h"
+#include "game/Shell/WindowGameStart.h"
+#include "game/World/World.h"
+
+namespace
+{
+// The world is built: the game plays from the next frame on, its update
+// counting frames from the start as a continued game's does.
+void SetGameStarted()
+{
+    ResetGameUpdateFrameCounter();
+    GetShellGameContext().SetWorldRunning(1);
+    const CMapSettings* settings = GetShellGameContext().GetMapSettings();
+    const CWorld* world = GetWorld();
+    if (world != nullptr && world->MapSettings != nullptr) {
+        settings = world->MapSettings;
+    }
+    DebugMessage("The game started on the map %s",
+                 settings != nullptr && !settings->GetMapFileName().empty() ? settings->GetMapFileName().c_str()
+                                                                            : "(generated)");
+}
+} // namespace
+
+CCreateWorldProcess::CCreateWorldProcess() : CProcess(START_UP_PROCESS_TYPE)
+{
+    SetName("CreateWorldProcess");
+}
+
+void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
+{
+    CProcess::OnUpdate(elapsedMs);
+    // Waits for: CLoadingWnd (input is blocked while the world is built and freed when it hides)
+    if (m_WorldCreated != 0) {
+        if (CheckGameReady()) {
+            Kill();
+        }
+        return;
+    }
+    if (!IsLoadingScreenShown() && !GetShellGameContext().IsHost()) {
+        return;
+    }
+    if (m_FrameCounter == 0 || !AreGameDataReadyForWorld()) {
+        ++m_FrameCounter;
+        return;
+    }
+    m_FromSavedGame = GetPendingSavedGame() != nullptr;
+    if (StartNewGame() == 0) {
+        EchoDebugMessage("ERROR: CCreateWorldProcess: the game could not be started");
+        EndWindowGame();
+        Kill();
+        return;
+    }
+    // Waits for: CMainGameWnd (the in-game screens preload their resources)
+    m_WorldCreated = 1;
+    SetGameStarted();
+}
+
+bool CCreateWorldProcess::CheckGameReady()
+{
+    // Waits for: CMainGameWnd (until it exists its resources count as loaded)
+    if (IsGameLoaded() == 0) {
+        return false;
+    }
+    HideOtherRootWindows(nullptr);
+    if (GetShellGameContext().IsCampaign() && !m_FromSavedGame) {
+        return true;
+    }
+    // Waits for: CMainGameWnd (brought to the front and shown)
+    if (CWorld* world = GetWorld()) {
+        world->PlayMusicArrangement();
+    }
+    return true;
+}
+
+int StartCreateWorldProcess()
+{
+    // A saved game read into the world reset it: the game update waits for
+    // the world the process rebuilds, rather than run on the emptied one.
+    if (GetPendingSavedGame() != nullptr) {
+        GetShellGameContext().SetWorldRunning(0);
+    }
+    CBasicGameShell* shell = GetBasicGameShell();
+    // Held here so that a process no manager took is deleted.
+    SmartPtr<CProcess> process(new CCreateWorldProcess());
+    return shell != nullptr ? shell->AddProcess(process.Get()) : 0;
+}
+
+bool IsLoadingScreenShown()
+{
+    // Waits for: CLoadingWnd (until it exists the loading screen counts as shown)
+    return true;
+}
+
+bool AreGameDataReadyForWorld()
+{
+    if (GetOrvaneShell() == nullptr) {
+        return true;
+    }
+    return AreGameDataLoadersDone() || IsDataFromImage();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Core/Process.h"
+
+#include <cstdint>
+
+// The process that builds the world of a game being started: new, from a
+// saved game that has been read, or after a campaign's set-up. It waits
+// until the loading screen is shown (or this machine hosts a networked game)
+// and the game data are loaded, builds the world no earlier than the second
+// such frame so that the loading screen has been drawn once, then waits for
+// the main game window and the shell's game-ready flag, hides the other top
+// windows, shows the main game window (not for a new campaign game, whose
+// own start takes the screen) and ends.
+//
+// The loading screen and the main game window do not exist yet: until they
+// do they count as shown and ready. A world that cannot be built ends the
+// process with an "ERROR: " line and the half-made game ended, rather than a
+// wait for a game that never comes.
+//
+// Threads: the game thread (the shell's process manager).
+class CCreateWorldProcess : public CProcess
+{
+public:
+    // The type of the processes that start games and editors.
+    static constexpr uint32_t START_UP_PROCESS_TYPE = 1;
+
+    CCreateWorldProcess();
+
+    void OnUpdate(uint32_t elapsedMs) override;
+    // True when the process may end: the main game window's resources and
+    // the game-ready flag.
+    bool CheckGameReady();
+
+    bool IsWorldCreated() const { return m_WorldCreated != 0; }
+
+private:
+    uint32_t m_FrameCounter = 0;
+    int32_t m_WorldCreated = 0;
+    // The world came from a saved game: it is shown even in a campaign.
+    bool m_FromSavedGame = false;
+};
+
+// Adds one world-creation process to the shell's processes; with a saved
+// game read and waiting, the world stops running until it is rebuilt. 1
+// when added; 0 without a shell or its process manager.
+int StartCreateWorldProcess();
+// Whether both the definitions the game needs are loaded: the shell's
+// loaders finished or the definitions came from the image. Without the
+// game's shell (the developer programs and tests) the caller loaded them
+// before it started a game.
+bool AreGameDataReadyForWorld();
+// Whether the loading screen shows; until it exists it counts as shown.
+bool IsLoadingScreenShown();

@@ -1,0 +1,34 @@
+#include "game/Shell/OrvaneShellRestoreResourcesTask.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/DrawManager.h"
+
+COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
+                                                                   bool fullScreen)
+    : m_WindowRect(windowRect), m_FullScreen(fullScreen)
+{
+}
+
+bool COrvaneShellRestoreResourcesTask::PerformTask()
+{
+    // Waits for: CResourceManager (its resources restored)
+    // Waits for: CSceneNode (the registered scene nodes restored)
+    // A full-screen window loses its cursor clipping with the device.
+    if (m_FullScreen) {
+        platform::ClipCursor(&m_WindowRect);
+    }
+    DebugMessage("COrvaneShellRestoreResourcesTask: the device's resources are back");
+    return true;
+}
+
+int QueueShellRestoreResourcesTask(const platform::SRect& windowRect, bool fullScreen)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return 0;
+    }
+    SmartPtr<COrvaneShellRestoreResourcesTask> task(new COrvaneShellRestoreResourcesTask(windowRect, fullScreen));
+    drawManager->AddTask(task.Get());
+    return 1;
+}

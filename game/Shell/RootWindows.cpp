@@ -1,0 +1,66 @@
+#include "game/Shell/RootWindows.h"
+
+#include "engine/Core/Prefs.h"
+#include "engine/Core/PrefsOptionTable.h"
+#include "engine/GUI/MWin.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/OrvaneShell.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int32_t CLOTH_MAP_ONLY_OPTION = 16;
+// The stored zoom that stands for the half zoom.
+constexpr float HALF_ZOOM_CODE = 255.0f;
+
+float ReadMapZoom(const char* key, int32_t defaultValue)
+{
+    const CPrefsOptionTable* options = GetPrefsOptionTable();
+    if (IsBasicMode() || (options != nullptr && options->GetBoolOption(CLOTH_MAP_ONLY_OPTION) != 0)) {
+        return 1.0f;
+    }
+    CPrefs* prefs = GetPrefs();
+    const float zoom = float(prefs != nullptr ? prefs->GetInt("Display", key, defaultValue) : defaultValue) * 0.01f;
+    return std::fabs(zoom - HALF_ZOOM_CODE) < 0.0001f ? 0.5f : zoom;
+}
+} // namespace
+
+void HideOtherRootWindows(MWin* keep)
+{
+    const CBasicGameShell* shell = GetBasicGameShell();
+    MWin* root = shell != nullptr ? shell->GetRootWindow() : nullptr;
+    if (root == nullptr) {
+        return;
+    }
+    for (uint32_t index = 0; index < root->GetChildCount(); ++index) {
+        MWin* child = root->GetChildAt(index);
+        if (child != nullptr && child != keep && !child->IsHidden(false)) {
+            child->Hide();
+        }
+    }
+}
+
+float GetTacticalMapZoom()
+{
+    return ReadMapZoom("TacticalMapZoom", 86000);
+}
+
+float GetEditorMapZoom()
+{
+    return ReadMapZoom("EditorMapZoom", 25500);
+}
+
+int IsMapEditorCampaignOverride()
+{
+    CPrefs* prefs = GetPrefs();
+    if (prefs == nullptr) {
+        return 0;
+    }
+    // The editor's switch may be set in the file while the game runs.
+    const int32_t readThrough = CPrefs::GetReadThrough();
+    CPrefs::SetReadThrough(1);
+    const int value = prefs->GetInt("Hidden", "MapEditorCampaignMapsOverrideCoreData", 0);
+    CPrefs::SetReadThrough(readThrough);
+    return value;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+class MWin;
+
+// The shell's small services over the root window and the view
+// preferences that need no screen of their own.
+//
+// Threads: the game thread.
+
+// Hides every shown child of the shell's root window except keep (null
+// keeps none). Nothing without a shell or root window.
+void HideOtherRootWindows(MWin* keep);
+
+// The tactical map's zoom: 1.0 in basic mode or with "ClothMapOnly" on;
+// else [Display] "TacticalMapZoom" (default 86000) x 0.01, where 255 means
+// 0.5.
+float GetTacticalMapZoom();
+// The same of [Display] "EditorMapZoom" (default 25500, so 0.5).
+float GetEditorMapZoom();
+// [Hidden] "MapEditorCampaignMapsOverrideCoreData" (default 0), read past
+// the store's cache; 0 without preferences.
+int IsMapEditorCampaignOverride();

@@ -1,0 +1,61 @@
+#!/bin/bash
+# shellplay runs the program's own start, shell and frames on a quick start
+# from the preferences (tests/tools/shellplay_prefs.ini) and plays the script
+# shellplay_quicksave.txt: eight turn ends with an autosave every second
+# turn (AutoSave and PreviousAutoSave both written), a quick save at turn 3
+# loaded back at turn 6 with turn 3's digest and the same map picture,
+# unsafe save names refused, a lost device restored and a frame drawn after
+# it. The map picture matches its reference exactly, the frame at
+# pngcompare's defaults.
+# With SUNDERMOOR_RECORD_PNG=1 the pictures drawn become the references.
+# Usage: shellplay_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
+set -u
+shellplay=$1
+compare=$2
+data=$3
+tests=$4
+references=$tests/tools/reference/shellplay
+source "$(dirname "$0")/../program/program_test_common.sh"
+
+# The display driver's threads keep a few bytes the leak tracer would blame
+# on the program; this test judges the game's play.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+
+user=$work/user
+"$shellplay" "$tests/tools/shellplay_quicksave.txt" --install "$data" --user "$user" --seed 3 >"$work/out.txt" 2>&1
+status=$?
+cat "$work/out.txt"
+[ "$status" -eq 0 ] || fail "shellplay exited with $status"
+grep -q "^PASS: 0 failed" "$work/out.txt" || fail "the script did not pass"
+log=$user/debug.err
+for line in "***** Initializing Game *****" "- Current Game Settings - " "The game started on the map Highmoor_Vale" \
+    "AutoSaving - Begin" "AutoSaving - Complete" "GameUninitialize end"; do
+    grep -qF -- "$line" "$log" || fail "the log has no line '$line'"
+done
+[ "$(grep -c "AutoSaving - Complete" "$log")" -ge 2 ] || fail "fewer than two autosaves"
+for save in AutoSave PreviousAutoSave QuickSave; do
+    [ -s "$user/Saves/$save.OrvSav" ] || fail "no $save.OrvSav"
+done
+[ "$(grep -c "refused as it must be" "$work/out.txt")" -eq 4 ] || fail "not every unsafe name was refused"
+ls "$work"/*.OrvSav "$user"/*.OrvSav "$user/Saves/sub" 2>/dev/null && fail "a save went outside the saves folder"
+grep -q "digest .*, as before" "$work/out.txt" || fail "the loaded game's digest was not compared"
+grep -q "the device was restored" "$work/out.txt" || fail "the device was not restored"
+
+if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+    mkdir -p "$references"
+    cp "$user/saved.png" "$references/turn3_map.png"
+    cp "$user/frame.png" "$references/frame.png"
+    echo "recorded turn3_map.png and frame.png in $references: look at them before committing"
+    exit $((failures > 0))
+fi
+
+"$compare" "$user/loaded.png" "$user/saved.png" --tolerance 0 --max-share 0 ||
+    fail "the loaded game's map differs from the saved one"
+"$compare" "$user/saved.png" "$references/turn3_map.png" --tolerance 0 --max-share 0 ||
+    fail "turn 3's map differs from its reference"
+"$compare" "$user/frame.png" "$references/frame.png" || fail "the frame differs from its reference"
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))

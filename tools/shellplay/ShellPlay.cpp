@@ -1,0 +1,140 @@
+// shellplay: runs the game program itself (its entry, shell and frames) on a
+// quick start and drives it from a script between frames, on the game
+// thread: ending turns, saving and loading through the saved-game manager,
+// the state digest, a lost display device, the map picture and the back
+// buffer as PNG files.
+//
+//   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N]
+//
+// --install is the install folder the game runs in (its "Data"); --user
+// the user folder (preferences, saves, the log "debug.err"); --seed makes
+// the game's random numbers start from N once the quick start has set it up.
+// Exit status: 0 when every command did what it should, 1 when one failed
+// (its "ERROR: " line on stdout), 2 for bad arguments or a bad script, and
+// the program's own status when it did not start.
+
+#include "ShellScript.h"
+#include "ShellScriptRunner.h"
+#include "../common/ToolArguments.h"
+
+#include "engine/Services/CommandLineParser.h"
+#include "engine/Shell/EntryPoint.h"
+#include "game/OrvaneShell.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::unique_ptr<CShellScriptRunner> g_Runner;
+
+void RunScriptPass(CBasicGameShell& shell)
+{
+    if (g_Runner) {
+        g_Runner->OnPass(shell);
+    }
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N]\n");
+    return 2;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string scriptPath;
+    std::string install;
+    std::string user;
+    uint32_t seed = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argument, "--install") == 0 && hasValue) {
+            install = argv[++i];
+        } else if (std::strcmp(argument, "--user") == 0 && hasValue) {
+            user = argv[++i];
+        } else if (std::strcmp(argument, "--seed") == 0 && hasValue) {
+            int64_t value = 0;
+            if (!ParseToolNumber(argv[++i], 1, 0xFFFFFFFFll, value)) {
+                std::fprintf(stderr, "ERROR: shellplay: --seed takes a number from 1 to 4294967295\n");
+                return 2;
+            }
+            seed = uint32_t(value);
+        } else if (argument[0] != '-' && scriptPath.empty()) {
+            scriptPath = argument;
+        } else {
+            return Usage();
+        }
+    }
+    if (scriptPath.empty()) {
+        return Usage();
+    }
+    scriptPath = AbsolutePath(scriptPath);
+    std::error_code error;
+    if (!user.empty()) {
+        user = AbsolutePath(user);
+        std::filesystem::create_directories(user, error);
+        // The game's user folder and registry both live there, as for a
+        // player of their own.
+        setenv("SUNDERMOOR_USER_DIR", user.c_str(), 1);
+        setenv("SUNDERMOOR_REGISTRY_DIR", user.c_str(), 1);
+    }
+    SShellScript script;
+    if (ReadShellScript(scriptPath, user, script) == 0) {
+        return 2;
+    }
+    if (!script.prefsFile.empty()) {
+        if (user.empty()) {
+            std::fprintf(stderr, "ERROR: shellplay: 'prefs' needs --user: a player's own file is never replaced\n");
+            return 2;
+        }
+        std::filesystem::copy_file(script.prefsFile, user + "/Prefs.ini",
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            std::fprintf(stderr, "ERROR: shellplay: the preferences %s cannot be copied: %s\n",
+                         script.prefsFile.c_str(), error.message().c_str());
+            return 2;
+        }
+    }
+    if (!install.empty()) {
+        std::filesystem::current_path(install, error);
+        if (error) {
+            std::fprintf(stderr, "ERROR: shellplay: the install folder %s cannot be entered\n", install.c_str());
+            return 2;
+        }
+    }
+
+    std::vector<std::string> words = {"-W", "-QUICKSTART"};
+    words.insert(words.end(), script.extraArguments.begin(), script.extraArguments.end());
+    g_Runner = std::make_unique<CShellScriptRunner>(script, seed);
+    SetMessageLoopPassHook(&RunScriptPass);
+    const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(words), 1);
+    SetMessageLoopPassHook(nullptr);
+    const int failures = g_Runner->GetFailureCount();
+    const bool finished = g_Runner->IsFinished();
+    g_Runner.reset();
+    if (status != 0) {
+        std::printf("ERROR: shellplay: the program ended with status %d\n", status);
+        return status;
+    }
+    if (!finished) {
+        std::printf("ERROR: shellplay: the program ended before the script did\n");
+        return 1;
+    }
+    std::printf("%s: %d failed\n", failures == 0 ? "PASS" : "FAIL", failures);
+    return failures == 0 ? 0 : 1;
+}

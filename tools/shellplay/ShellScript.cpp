@@ -1,0 +1,103 @@
+#include "ShellScript.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+struct SCommandShape
+{
+    const char* name;
+    size_t minWords;
+    size_t maxWords;
+};
+
+// Every command with the words it takes.
+const SCommandShape COMMANDS[] = {
+    {"turn", 1, 1},      {"endturn", 0, 0},    {"quicksave", 0, 0},  {"save", 1, 1},
+    {"load", 1, 1},      {"select", 1, 1},     {"cheat", 1, 2},      {"digest", 0, 0},
+    {"digest-again", 0, 0}, {"losedevice", 0, 0}, {"mappng", 1, 1},  {"screenshot", 1, 1},
+    {"quit", 0, 0},
+};
+
+const SCommandShape* FindShape(const std::string& name)
+{
+    for (const SCommandShape& shape : COMMANDS) {
+        if (name == shape.name) {
+            return &shape;
+        }
+    }
+    return nullptr;
+}
+
+std::string ExpandUser(std::string word, const std::string& userFolder)
+{
+    const std::string key = "${USER}";
+    for (size_t at = word.find(key); at != std::string::npos; at = word.find(key, at + userFolder.size())) {
+        word.replace(at, key.size(), userFolder);
+    }
+    return word;
+}
+} // namespace
+
+int ReadShellScript(const std::string& path, const std::string& userFolder, SShellScript& script)
+{
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "ERROR: shellplay: the script %s cannot be read\n", path.c_str());
+        return 0;
+    }
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(file, text)) {
+        ++lineNumber;
+        std::istringstream line(text);
+        std::vector<std::string> words;
+        for (std::string word; line >> word;) {
+            if (word[0] == '#') {
+                break;
+            }
+            words.push_back(ExpandUser(word, userFolder));
+        }
+        if (words.empty()) {
+            continue;
+        }
+        if (words[0] == "args") {
+            script.extraArguments.insert(script.extraArguments.end(), words.begin() + 1, words.end());
+            continue;
+        }
+        if (words[0] == "prefs" && words.size() == 2) {
+            script.prefsFile = (folder / words[1]).string();
+            continue;
+        }
+        SScriptCommand command;
+        command.line = lineNumber;
+        size_t first = 0;
+        if (words[0] == "!") {
+            command.mustFail = true;
+            first = 1;
+        }
+        if (first >= words.size()) {
+            std::fprintf(stderr, "ERROR: shellplay: %s:%d: '!' without a command\n", path.c_str(), lineNumber);
+            return 0;
+        }
+        command.name = words[first];
+        command.words.assign(words.begin() + long(first) + 1, words.end());
+        const SCommandShape* shape = FindShape(command.name);
+        if (shape == nullptr) {
+            std::fprintf(stderr, "ERROR: shellplay: %s:%d: unknown command '%s'\n", path.c_str(), lineNumber,
+                         command.name.c_str());
+            return 0;
+        }
+        if (command.words.size() < shape->minWords || command.words.size() > shape->maxWords) {
+            std::fprintf(stderr, "ERROR: shellplay: %s:%d: '%s' takes %zu to %zu words, not %zu\n", path.c_str(),
+                         lineNumber, command.name.c_str(), shape->minWords, shape->maxWords, command.words.size());
+            return 0;
+        }
+        script.commands.push_back(command);
+    }
+    return 1;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A shellplay script: what the game is started with and the commands run on
+// the game thread between its frames, one a line.
+//
+//   # a comment; blank lines are skipped
+//   args -CHEAT            more words for the game's command line
+//   prefs FILE             copied as the user folder's Prefs.ini before the start
+//   turn N                 waits until the game's turn is N
+//   endturn                ends the local player's turn; waits for the next one
+//   quicksave | save NAME | load NAME
+//   select UNITID | cheat N [ARG]
+//   digest | digest-again  the state digest; again: equal to the one of that turn before
+//   losedevice             loses the display device and waits until it is restored
+//   mappng FILE | screenshot FILE
+//   quit                   closes the window (the end of the script does too)
+//   ! COMMAND ...          the command must be refused
+//
+// "${USER}" in a word stands for the user folder; a FILE of "prefs" is
+// relative to the script's folder.
+//
+// Threads: any (the parsing); the commands are run by ShellScriptRunner.
+struct SScriptCommand
+{
+    int line = 0;
+    std::string name;
+    std::vector<std::string> words;   // after the name
+    bool mustFail = false;
+};
+
+struct SShellScript
+{
+    std::vector<std::string> extraArguments;
+    std::string prefsFile;   // empty: the program's own first-start preferences
+    std::vector<SScriptCommand> commands;
+};
+
+// 1 when the script was read; 0 with an "ERROR: " line on stderr naming the
+// line for an unreadable file, an unknown command or a wrong word count.
+int ReadShellScript(const std::string& path, const std::string& userFolder, SShellScript& script);

@@ -1,0 +1,417 @@
+#include "ShellScriptRunner.h"
+
+#include "../autoplay/TurnReport.h"
+#include "../mapcheck/MapPicture.h"
+
+#include "platform/gfx/IGfxDevice.h"
+#include "platform/os/CrtRandom.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
+#include "engine/Core/ProcessManager.h"
+#include "engine/Core/RecursiveLock.h"
+#include "engine/DrawManager.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Map/MapSettings.h"
+#include "game/Player/Player.h"
+#include "game/Shell/CreateWorldProcess.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/SaveGameFileManager.h"
+#include "game/World/World.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+// A wait that has not ended after this long ends the script: the game is
+// stuck (a turn that never ends, a load that never finishes).
+constexpr std::chrono::seconds WAIT_LIMIT{240};
+
+// A campaign keeps its saves in its own sub-folder, as the game's quick save does.
+const char* SaveSubFolder()
+{
+    return GetShellGameContext().IsCampaign() ? "Campaign" : nullptr;
+}
+
+bool IsWorldCreationRunning(const CBasicGameShell& shell)
+{
+    const CProcessManager* processes = shell.GetProcessManager();
+    if (processes == nullptr) {
+        return false;
+    }
+    std::vector<SmartPtr<CProcess>> found;
+    const_cast<CProcessManager*>(processes)->FindProcessesOfType(CCreateWorldProcess::START_UP_PROCESS_TYPE, found,
+                                                                 1, 0);
+    return !found.empty();
+}
+
+// The world is built, its game set up and running, and no start-up process
+// is left.
+bool IsGamePlaying(const CBasicGameShell& shell)
+{
+    const CWorld* world = GetWorld();
+    return world != nullptr && GetShellGameContext().IsWorldRunning() && world->IsGameRunning != 0 &&
+           world->MapData != nullptr && IsGameLoaded() != 0 && !IsWorldCreationRunning(shell);
+}
+} // namespace
+
+CShellScriptRunner::CShellScriptRunner(const SShellScript& script, uint32_t seed) : m_Script(script), m_Seed(seed)
+{
+}
+
+void CShellScriptRunner::OnPass(CBasicGameShell& shell)
+{
+    if (m_Finished) {
+        return;
+    }
+    if (!m_Seeded) {
+        // The first frame set the game up from the preferences and seeded
+        // from the time; the world is built on a later frame.
+        m_Seeded = true;
+        if (m_Seed != 0) {
+            platform::CrtSrand(m_Seed);
+            if (CMapSettings* settings = GetShellGameContext().GetMapSettings()) {
+                settings->SetSeed(int32_t(m_Seed));
+            }
+        }
+    }
+    while (!m_Finished) {
+        if (m_Wait != EWait::None) {
+            if (!IsWaitOver(shell)) {
+                return;
+            }
+            m_Wait = EWait::None;
+            m_Current = nullptr;
+        }
+        if (m_Next >= m_Script.commands.size()) {
+            Finish(shell);
+            return;
+        }
+        const SScriptCommand& command = m_Script.commands[m_Next++];
+        m_Current = &command;
+        const bool done = RunCommand(shell, command);
+        if (command.mustFail && done) {
+            ++m_Failures;
+            std::printf("ERROR: shellplay: line %d: '%s' was accepted, it must be refused\n", command.line,
+                        command.name.c_str());
+            m_Wait = EWait::None;
+        }
+        std::fflush(stdout);
+    }
+}
+
+void CShellScriptRunner::Wait(EWait wait)
+{
+    m_Wait = wait;
+    m_WaitFrames = 0;
+    m_WaitStart = std::chrono::steady_clock::now();
+}
+
+bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
+{
+    ++m_WaitFrames;
+    CWorld* world = GetWorld();
+    CDrawManager* drawManager = GetDrawManager();
+    bool over = false;
+    switch (m_Wait) {
+    case EWait::None:
+        over = true;
+        break;
+    case EWait::GameStart:
+    case EWait::LoadedGame:
+        over = IsGamePlaying(shell);
+        if (over) {
+            PrintLine("%s, turn %d", m_Wait == EWait::GameStart ? "game started" : "game loaded",
+                      int(world->TurnNumber));
+        }
+        break;
+    case EWait::Turn:
+        if (world != nullptr && world->TurnNumber > m_WaitTurn) {
+            Fail("the game is at turn %d, past turn %d", int(world->TurnNumber), int(m_WaitTurn));
+            return true;
+        }
+        over = world != nullptr && world->TurnNumber == m_WaitTurn;
+        break;
+    case EWait::NextTurn:
+        if (world == nullptr) {
+            Fail("the world went away while its turn ended");
+            return true;
+        }
+        over = world->GetStartedTurnCount() != m_WaitStartedTurns && IsGamePlaying(shell);
+        if (!over) {
+            // The end-turn button asks until the turn ends: the first asks
+            // send the units on their way.
+            CPlayer* local = world->GetLocalPlayer();
+            if (local != nullptr && local->IsTurnEnded() == 0 && local->IsDead() == 0) {
+                local->RequestNewTurn();
+            }
+        } else {
+            PrintLine("turn %d began", int(world->TurnNumber));
+        }
+        break;
+    case EWait::DeviceLost:
+        if (drawManager != nullptr && drawManager->IsDeviceLost()) {
+            // The loss lifted: the next passes reset the device.
+            drawManager->GetD3DDevice()->SimulateDeviceLoss(false);
+            Wait(EWait::DeviceBack);
+            PrintLine("the device was lost after %u frames", m_WaitFrames);
+        }
+        return false;
+    case EWait::DeviceBack:
+        over = drawManager != nullptr && !drawManager->IsDeviceLost();
+        if (over) {
+            PrintLine("the device was restored");
+        }
+        break;
+    }
+    if (!over && std::chrono::steady_clock::now() - m_WaitStart > WAIT_LIMIT) {
+        Fail("a wait of line %d did not end in %lld s (%u passes)", m_Current != nullptr ? m_Current->line : 0,
+             static_cast<long long>(WAIT_LIMIT.count()), m_WaitFrames);
+        Finish(shell);
+        return false;
+    }
+    return over;
+}
+
+bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand& command)
+{
+    const std::string& name = command.name;
+    const std::string word = command.words.empty() ? std::string() : command.words[0];
+    CWorld* world = GetWorld();
+    if (world == nullptr && name != "quit") {
+        Fail("line %d: %s without a game", command.line, name.c_str());
+        return false;
+    }
+    if (name == "turn") {
+        m_WaitTurn = std::atoi(word.c_str());
+        Wait(EWait::Turn);
+        return true;
+    }
+    if (name == "endturn") {
+        m_WaitStartedTurns = world->GetStartedTurnCount();
+        Wait(EWait::NextTurn);
+        return true;
+    }
+    if (name == "quicksave" || name == "save") {
+        return SaveNamed(word.c_str(), name == "quicksave");
+    }
+    if (name == "load") {
+        return LoadNamed(word.c_str());
+    }
+    if (name == "select") {
+        Fail("line %d: select %s: the game has no unit selection to ask yet", command.line, word.c_str());
+        return false;
+    }
+    if (name == "cheat") {
+        Fail("line %d: cheat %s: the game has no cheat commands to run yet", command.line, word.c_str());
+        return false;
+    }
+    if (name == "digest" || name == "digest-again") {
+        return PrintDigest(name == "digest-again");
+    }
+    if (name == "losedevice") {
+        return LoseDevice();
+    }
+    if (name == "mappng") {
+        return WriteMap(word);
+    }
+    if (name == "screenshot") {
+        return SaveScreenshot(word);
+    }
+    if (name == "quit") {
+        Finish(shell);
+        return true;
+    }
+    Fail("line %d: unknown command %s", command.line, name.c_str());
+    return false;
+}
+
+bool CShellScriptRunner::SaveNamed(const char* name, bool quick)
+{
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    CWorld* world = GetWorld();
+    if (manager == nullptr) {
+        Fail("there is no saved-game manager");
+        return false;
+    }
+    int saved = 0;
+    {
+        // Outside an event delivery a save takes the world's save lock, as
+        // the turn-end autosave does on its thread.
+        CRecursiveLockGuard hold(world->SaveLock);
+        saved = quick ? manager->QuickSave(SaveSubFolder()) : manager->SaveGame(name, SaveSubFolder(), nullptr);
+    }
+    const char* shown = quick ? manager->GetQuickSaveName().c_str() : name;
+    if (saved == 0) {
+        Fail("the game was not saved as '%s'", shown);
+        return false;
+    }
+    PrintLine("saved as %s", shown);
+    return true;
+}
+
+bool CShellScriptRunner::LoadNamed(const char* name)
+{
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager == nullptr) {
+        Fail("there is no saved-game manager");
+        return false;
+    }
+    std::string path;
+    if (manager->MakeSavePath(SaveSubFolder(), name, path) == 0) {
+        Fail("the saved game '%s' cannot be named", name);
+        return false;
+    }
+    if (manager->LoadGame(path.c_str()) == 0) {
+        Fail("the saved game '%s' was not loaded", name);
+        return false;
+    }
+    PrintLine("loading %s", name);
+    Wait(EWait::LoadedGame);
+    return true;
+}
+
+bool CShellScriptRunner::PrintDigest(bool again)
+{
+    const CWorld* world = GetWorld();
+    const STurnReport report = MakeTurnReport(*world);
+    const auto earlier = m_Digests.find(report.turn);
+    if (again) {
+        if (earlier == m_Digests.end()) {
+            Fail("turn %d has no earlier digest to compare with", int(report.turn));
+            return false;
+        }
+        if (earlier->second != report.digest) {
+            Fail("turn %d's digest %08x differs from the earlier %08x", int(report.turn), report.digest,
+                 earlier->second);
+            return false;
+        }
+        PrintLine("digest %08x, as before", report.digest);
+        return true;
+    }
+    m_Digests.emplace(report.turn, report.digest);
+    PrintLine("digest %08x", report.digest);
+    return true;
+}
+
+bool CShellScriptRunner::WriteMap(const std::string& path)
+{
+    const CWorld* world = GetWorld();
+    if (world->MapData == nullptr || WriteMapPicture(*world->MapData, path) == 0) {
+        Fail("the map picture %s was not written", path.c_str());
+        return false;
+    }
+    PrintLine("map picture %s", path.c_str());
+    return true;
+}
+
+bool CShellScriptRunner::LoseDevice()
+{
+    CDrawManager* drawManager = GetDrawManager();
+    platform::IGfxDevice* device = drawManager != nullptr ? drawManager->GetD3DDevice() : nullptr;
+    if (device == nullptr) {
+        Fail("there is no display device to lose");
+        return false;
+    }
+    // As a switch away from a full-screen game loses it: the next present
+    // finds it lost, the message loop validates it until it can be reset.
+    device->SimulateDeviceLoss(true);
+    Wait(EWait::DeviceLost);
+    return true;
+}
+
+bool CShellScriptRunner::SaveScreenshot(const std::string& path)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    IRenderer* renderer = drawManager != nullptr ? drawManager->GetRenderer() : nullptr;
+    if (renderer == nullptr || drawManager->IsDeviceLost()) {
+        Fail("there is no display device to draw the screenshot with");
+        return false;
+    }
+    // The world map picture is the frame's content until the map view draws
+    // the world: it is loaded into the back buffer inside a frame of the
+    // game's device, saved before the present like the game's screenshots.
+    const std::string picture = path + ".map.png";
+    if (!WriteMap(picture)) {
+        return false;
+    }
+    renderer->BeginFrame();
+    HRESULT hr = renderer->BeginScene();
+    IGFXSurface* backBuffer = nullptr;
+    if (SUCCEEDED(hr)) {
+        hr = renderer->GetBackBuffer(&backBuffer, 0, 0);
+    }
+    if (SUCCEEDED(hr) && backBuffer != nullptr) {
+        hr = renderer->LoadSurfaceFromFile(backBuffer, picture.c_str(), nullptr);
+        renderer->EndScene();
+        if (SUCCEEDED(hr)) {
+            hr = renderer->SaveSurfaceToFile(path.c_str(), backBuffer, GFXIFF_PNG);
+        }
+        // Held past the frame, it would make the device refuse a reset.
+        backBuffer->Release();
+    }
+    renderer->Present(nullptr, nullptr, nullptr, nullptr);
+    renderer->EndFrameStatistics();
+    std::error_code error;
+    std::filesystem::remove(picture, error);
+    if (FAILED(hr)) {
+        Fail("the screenshot %s was not saved (0x%08X)", path.c_str(), uint32_t(hr));
+        return false;
+    }
+    PrintLine("screenshot %s", path.c_str());
+    return true;
+}
+
+void CShellScriptRunner::Finish(CBasicGameShell& shell)
+{
+    if (m_Finished) {
+        return;
+    }
+    m_Finished = true;
+    m_Wait = EWait::None;
+    PrintLine("closing the window");
+    std::fflush(stdout);
+    if (platform::SWindow* window = shell.GetWindow()) {
+        platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+    } else {
+        platform::PostQuitMessage(0);
+    }
+}
+
+void CShellScriptRunner::Fail(const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    if (m_Current != nullptr && m_Current->mustFail && m_Wait == EWait::None) {
+        // The refusal is what the script checks.
+        std::printf("line %d: %s refused as it must be: %s\n", m_Current->line, m_Current->name.c_str(), text);
+    } else {
+        ++m_Failures;
+        std::printf("ERROR: shellplay: %s\n", text);
+    }
+    std::fflush(stdout);
+}
+
+void CShellScriptRunner::PrintLine(const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    const CWorld* world = GetWorld();
+    if (world != nullptr) {
+        std::printf("turn %d: %s\n", int(world->TurnNumber), text);
+    } else {
+        std::printf("%s\n", text);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ShellScript.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+class CBasicGameShell;
+class CWorld;
+
+// Runs a shellplay script's commands on the game thread, between the
+// program's frames (the entry point's pass hook calls OnPass after every
+// pass of the message loop). It first waits for the quick start's world;
+// a command either acts at once or leaves a condition that later passes
+// wait for (the next turn, a loaded game, a restored device). Each command
+// prints one line on stdout; a command that fails prints an "ERROR: " line
+// and counts as a failure, unless the script marked it as one that must be
+// refused ("!"), for which an accepted command is the failure. After the
+// last command (or "quit", or a wait that times out) the window is asked to
+// close.
+//
+// Threads: the game thread (the program's main thread).
+class CShellScriptRunner
+{
+public:
+    // seed: the random numbers and the new game's map settings take it once
+    // the quick start has set the game up; 0 leaves the time's.
+    CShellScriptRunner(const SShellScript& script, uint32_t seed);
+
+    void OnPass(CBasicGameShell& shell);
+
+    int GetFailureCount() const { return m_Failures; }
+    bool IsFinished() const { return m_Finished; }
+
+private:
+    enum class EWait
+    {
+        None,
+        GameStart,   // the quick start's world built and running
+        Turn,        // the world's turn is m_WaitTurn
+        NextTurn,    // the started-turn count passed m_WaitStartedTurns
+        LoadedGame,  // the loaded game's world built and running
+        DeviceLost,  // the draw manager noticed the loss
+        DeviceBack,  // the device reset and a frame drawn again
+    };
+
+    // Runs the command; false when it failed (its ERROR line printed).
+    bool RunCommand(CBasicGameShell& shell, const SScriptCommand& command);
+    // True once the wait is over; a failed wait ends the script.
+    bool IsWaitOver(CBasicGameShell& shell);
+    void Wait(EWait wait);
+    void Fail(const char* format, ...);
+    void Finish(CBasicGameShell& shell);
+    void PrintLine(const char* format, ...);
+
+    bool SaveNamed(const char* name, bool quick);
+    bool LoadNamed(const char* name);
+    bool PrintDigest(bool again);
+    bool WriteMap(const std::string& path);
+    bool SaveScreenshot(const std::string& path);
+    bool LoseDevice();
+
+    SShellScript m_Script;
+    uint32_t m_Seed;
+    bool m_Seeded = false;
+    size_t m_Next = 0;
+    EWait m_Wait = EWait::GameStart;
+    int32_t m_WaitTurn = 0;
+    uint32_t m_WaitStartedTurns = 0;
+    uint32_t m_WaitFrames = 0;
+    std::chrono::steady_clock::time_point m_WaitStart = std::chrono::steady_clock::now();
+    const SScriptCommand* m_Current = nullptr;
+    int m_Failures = 0;
+    bool m_Finished = false;
+    std::map<int32_t, uint32_t> m_Digests;   // by turn, the first taken
+};
