@@ -104,8 +104,9 @@ bool IsLoadingScreenShown()
 
 bool AreGameDataReadyForWorld()
 {
-    if (GetOrvaneShell() == nullptr) {
+    const COrvaneShell* shell = GetOrvaneShell();
+    if (shell == nullptr) {
         return true;
     }
-    return AreGameDataLoadersDone() || IsDataFromImage();
+    return shell->AreGameDataThreadsDone() != 0 || shell->IsDataImageUsed() != 0;
 }
