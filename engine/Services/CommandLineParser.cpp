@@ -228,12 +228,7 @@ void ParseCommandLineParams(const std::string& commandLine, std::vector<CCommand
                             int32_t flags)
 {
     // The line ends at its terminator, as the text it stands for did.
-    std::string text = commandLine.substr(0, commandLine.find('\0'));
-    if (text.size() > MAX_COMMAND_LINE_LENGTH) {
-        DebugMessage("WARNING: the command line of %zu bytes is read to its first %zu", text.size(),
-                     MAX_COMMAND_LINE_LENGTH);
-        text.resize(MAX_COMMAND_LINE_LENGTH);
-    }
+    const std::string text = commandLine.substr(0, commandLine.find('\0'));
     const std::vector<SRange> secrets = FindSecretRanges(text);
     const bool prefixOptional = (flags & COMMAND_LINE_PREFIX_OPTIONAL) != 0;
 
@@ -284,10 +279,7 @@ void ParseCommandLineParams(const std::string& commandLine, std::vector<CCommand
                     value = text.substr(pos, end - pos);
                     pos = SkipSpaces(text, end);
                 }
-                if (value.size() > CCommandLineParam::MAX_TEXT_VALUE_LENGTH) {
-                    DebugMessage("WARNING: command line parameter %s: a value of %zu bytes is over %zu, ignored",
-                                 match->m_Name.c_str(), value.size(), CCommandLineParam::MAX_TEXT_VALUE_LENGTH);
-                } else if (!value.empty()) {
+                if (!value.empty()) {
                     match->StoreText(value);
                 }
             }

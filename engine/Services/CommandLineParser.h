@@ -31,10 +31,6 @@ public:
                       int32_t* given);
 
     static constexpr size_t MAX_NAME_LENGTH = 29;
-    // A text value longer than this (a user name, a scenario name) is no
-    // value a player typed: it is refused with a "WARNING: " line and the
-    // option stores nothing.
-    static constexpr size_t MAX_TEXT_VALUE_LENGTH = 1024;
 
     // The value stored for a text kind; empty for other kinds and when no value
     // arrived.
@@ -64,10 +60,6 @@ private:
     std::string m_AllocatedText;
     bool m_HasAllocatedText = false;
 };
-
-// The longest command line read, as long as a program's command line can be
-// where the game came from; the rest is ignored with a "WARNING: " line.
-constexpr size_t MAX_COMMAND_LINE_LENGTH = 32767;
 
 // Flag bit 0 of ParseCommandLineParams: a name without "-" or "/" is taken as
 // an option. The game shell passes it.

@@ -60,7 +60,7 @@ void CGameContext::BeginGame()
     // The world's turn flow is prepared by the world's build (StartNewGame),
     // which runs StartAIThread for a new game.
     m_InProgress = true;
-    // Waits for: CCheatListener (made, registered with the game event centre and subscribed to event type 0)
+    // The cheat listener comes with the world's turn flow (StartAIThread).
 }
 
 void CGameContext::EndGame(int keepMapSettings)

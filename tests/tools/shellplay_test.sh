@@ -6,7 +6,8 @@
 # loaded back at turn 6 with turn 3's digest and the same map picture,
 # unsafe save names refused, a lost device restored and a frame drawn after
 # it. The map picture matches its reference exactly, the frame at
-# pngcompare's defaults.
+# pngcompare's defaults. The cheats act on the model with "-CHEAT"
+# (shellplay_cheats.txt) and not without it (shellplay_nocheats.txt).
 # With SUNDERMOOR_RECORD_PNG=1 the pictures drawn become the references.
 # Usage: shellplay_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
 set -u
@@ -42,6 +43,18 @@ done
 ls "$work"/*.OrvSav "$user"/*.OrvSav "$user/Saves/sub" 2>/dev/null && fail "a save went outside the saves folder"
 grep -q "digest .*, as before" "$work/out.txt" || fail "the loaded game's digest was not compared"
 grep -q "the device was restored" "$work/out.txt" || fail "the device was not restored"
+
+# The cheats act with the switch and not without it.
+for script in cheats nocheats; do
+    "$shellplay" "$tests/tools/shellplay_$script.txt" --install "$data" --user "$work/$script" --seed 3 \
+        >"$work/$script.txt" 2>&1
+    status=$?
+    cat "$work/$script.txt"
+    [ "$status" -eq 0 ] || fail "shellplay $script exited with $status"
+done
+[ "$(grep -c "^turn 1: cheat " "$work/cheats.txt")" -eq 4 ] || fail "not every cheat acted"
+grep -q "cheat 23: .*relations 0->2" "$work/cheats.txt" || fail "the relations were not raised from 0 to 2"
+[ "$(grep -c "refused as it must be" "$work/nocheats.txt")" -eq 4 ] || fail "a cheat acted without -CHEAT"
 
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     mkdir -p "$references"

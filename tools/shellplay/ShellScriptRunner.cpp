@@ -9,20 +9,29 @@
 #include "platform/window/WindowMessages.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/IGFXSurface.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/CheatCommands.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/World/World.h"
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -163,6 +172,15 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
             PrintLine("the device was lost after %u frames", m_WaitFrames);
         }
         return false;
+    case EWait::CheatSettled: {
+        const CGameEventCenter* events = GetGameEventCenter();
+        if (m_WaitFrames >= 3 && (events == nullptr || events->GetQueuedCount() == 0)) {
+            m_Wait = EWait::None;
+            ReportCheat();
+            return true;
+        }
+        break;
+    }
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -205,12 +223,23 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         return LoadNamed(word.c_str());
     }
     if (name == "select") {
-        Fail("line %d: select %s: the game has no unit selection to ask yet", command.line, word.c_str());
-        return false;
+        // "sovereign": the local player's, whose id the script cannot know.
+        int32_t id = std::atoi(word.c_str());
+        if (word == "sovereign") {
+            const CPlayer* local = world->GetLocalPlayer();
+            const CUnit* sovereign = local != nullptr ? local->GetSovereign() : nullptr;
+            id = sovereign != nullptr ? sovereign->GetObjectID() : -1;
+        }
+        if (SelectUnitByID(id) == 0) {
+            Fail("line %d: unit %s was not selected", command.line, word.c_str());
+            return false;
+        }
+        m_SelectedUnit = id;
+        PrintLine("selected unit %d", int(id));
+        return true;
     }
     if (name == "cheat") {
-        Fail("line %d: cheat %s: the game has no cheat commands to run yet", command.line, word.c_str());
-        return false;
+        return RunCheat(std::atoi(word.c_str()));
     }
     if (name == "digest" || name == "digest-again") {
         return PrintDigest(name == "digest-again");
@@ -366,6 +395,84 @@ bool CShellScriptRunner::SaveScreenshot(const std::string& path)
     }
     PrintLine("screenshot %s", path.c_str());
     return true;
+}
+
+CShellScriptRunner::SCheatState CShellScriptRunner::TakeCheatState() const
+{
+    SCheatState state;
+    const CWorld* world = GetWorld();
+    const CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (local == nullptr) {
+        return state;
+    }
+    state.gold = local->GetGold();
+    SmartPtr<CUnit> unit;
+    unit.Attach(world->GetUnitByID(m_SelectedUnit));
+    if (unit) {
+        state.level = unit->GetLevel();
+    }
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    state.revealed = mapper != nullptr && mapper->GetVisibilityGrid() != nullptr &&
+                     mapper->GetVisibilityGrid()->IsRevealAll();
+    for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
+        const CPlayer* other = world->GetPlayer(index);
+        if (other != nullptr && other != local && world->IsMajorPlayer(index) != 0) {
+            state.relations.push_back(int32_t(local->GetRelationLevelWith(index)));
+        }
+    }
+    return state;
+}
+
+bool CShellScriptRunner::RunCheat(int32_t command)
+{
+    m_CheatBefore = TakeCheatState();
+    if (RunCheatCommand(command) == 0) {
+        Fail("cheat %d did not act", int(command));
+        return false;
+    }
+    // Some cheats act through an event the next delivery applies.
+    m_CheatCommand = command;
+    Wait(EWait::CheatSettled);
+    return true;
+}
+
+bool CShellScriptRunner::ReportCheat()
+{
+    const SCheatState after = TakeCheatState();
+    const SCheatState& before = m_CheatBefore;
+    std::string relations;
+    for (size_t i = 0; i < after.relations.size(); ++i) {
+        relations += (i > 0 ? "/" : "") + std::to_string(i < before.relations.size() ? before.relations[i] : 0) +
+                     "->" + std::to_string(after.relations[i]);
+    }
+    PrintLine("cheat %d: gold %.0f -> %.0f, level %d -> %d, revealed %s -> %s, relations %s", int(m_CheatCommand),
+              before.gold, after.gold, int(before.level), int(after.level), before.revealed ? "yes" : "no",
+              after.revealed ? "yes" : "no", relations.c_str());
+    // The commands the script checks must show their effect.
+    bool acted = true;
+    switch (m_CheatCommand) {
+    case 9:
+        acted = after.gold > before.gold;
+        break;
+    case 6:
+        acted = after.level > before.level;
+        break;
+    case 5:
+        acted = after.revealed != before.revealed;
+        break;
+    case 23:
+        acted = after.relations.size() == before.relations.size() && !after.relations.empty();
+        for (size_t i = 0; acted && i < after.relations.size(); ++i) {
+            acted = after.relations[i] > before.relations[i];
+        }
+        break;
+    default:
+        break;
+    }
+    if (!acted) {
+        Fail("cheat %d changed nothing it should have", int(m_CheatCommand));
+    }
+    return acted;
 }
 
 void CShellScriptRunner::Finish(CBasicGameShell& shell)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class CBasicGameShell;
 class CWorld;
@@ -44,7 +45,20 @@ private:
         LoadedGame,  // the loaded game's world built and running
         DeviceLost,  // the draw manager noticed the loss
         DeviceBack,  // the device reset and a frame drawn again
+        CheatSettled,  // the cheat's posted events delivered
     };
+
+    // What the cheat commands change, taken before and after one.
+    struct SCheatState
+    {
+        float gold = 0.0f;
+        int32_t level = -1;   // the selected unit's; -1 without one
+        bool revealed = false;
+        std::vector<int32_t> relations;   // the local player's with every other player
+    };
+    SCheatState TakeCheatState() const;
+    bool RunCheat(int32_t command);
+    bool ReportCheat();
 
     // Runs the command; false when it failed (its ERROR line printed).
     bool RunCommand(CBasicGameShell& shell, const SScriptCommand& command);
@@ -75,4 +89,7 @@ private:
     int m_Failures = 0;
     bool m_Finished = false;
     std::map<int32_t, uint32_t> m_Digests;   // by turn, the first taken
+    int32_t m_SelectedUnit = -1;
+    int32_t m_CheatCommand = 0;
+    SCheatState m_CheatBefore;
 };

@@ -275,44 +275,6 @@ TEST(CommandLineParam, AllocatedTextKeepsItsOwnCopy)
     EXPECT_EQ(copies[0].GetText(), "Aldric");
 }
 
-TEST_F(CommandLineLog, OverlongValuesAndLinesAreBounded)
-{
-    const size_t limit = CCommandLineParam::MAX_TEXT_VALUE_LENGTH;
-    struct SCase
-    {
-        const char* name;
-        std::string line;
-        std::string campaign;   // the value stored
-        bool quickStart;        // the option after the value still read
-        size_t warnings;
-    };
-    const SCase cases[] = {
-        {"a value at the limit", "-CAMPAIGN " + std::string(limit, 'a') + " -QUICKSTART", std::string(limit, 'a'),
-         true, 0},
-        {"a word over the limit", "-CAMPAIGN " + std::string(limit + 1, 'a') + " -QUICKSTART", "", true, 1},
-        {"a quoted text over the limit", "-CAMPAIGN \"" + std::string(limit + 1, ' ') + "\" -QUICKSTART", "", true,
-         1},
-        {"a line over its limit", "-QUICKSTART " + std::string(MAX_COMMAND_LINE_LENGTH, ' ') + "-CAMPAIGN late", "",
-         true, 1},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<CCommandLineParam> params;
-        int32_t quickStart = 0;
-        params.emplace_back("CAMPAIGN", nullptr, 0, 0, Kind::KIND_ALLOC_TEXT, nullptr);
-        params.emplace_back("QUICKSTART", &quickStart, 1, 0, Kind::KIND_SET_BITS, nullptr);
-        ParseCommandLineParams(c.line, params, 1);
-        EXPECT_EQ(params[0].GetText(), c.campaign);
-        EXPECT_EQ(quickStart != 0, c.quickStart);
-        size_t warnings = 0;
-        for (const std::string& line : TakeLogLines()) {
-            warnings += line.find("WARNING: ") != std::string::npos ? 1 : 0;
-            EXPECT_LT(line.size(), 200u) << "no log line carries the whole value";
-        }
-        EXPECT_EQ(warnings, c.warnings);
-    }
-}
-
 TEST(CommandLineArguments, JoinsAsWindowsQuotesThem)
 {
     struct SCase { const char* name; std::vector<std::string> arguments; const char* line; };

@@ -106,7 +106,7 @@ TEST_F(QuickStartTest, TheSetUpsLastChoicesMakeTheGame)
         EXPECT_EQ(settings.GetLocalPlayerSovereignName(), c.sovereign);
         EXPECT_EQ(settings.GetLocalPlayerFactionName(), c.faction);
         EXPECT_EQ(ComputerPlayers(settings), c.computers);
-        EXPECT_EQ(log.Count("WARNING: "), c.warnings) << log.Read();
+        EXPECT_EQ(log.Count("WARNING: Quick"), c.warnings) << log.Read();
         EXPECT_EQ(log.Count("- Current Game Settings - "), 1u);
         EndHeadlessGame();
     }

@@ -5,6 +5,9 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
 #include "game/Player/Player.h"
+#include "game/Map/MapSettings.h"
+#include "game/Shell/BeginCampaignProcess.h"
+#include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Triggers/CampaignDef.h"
@@ -85,7 +88,9 @@ TEST_F(WindowGameStartTest, ACampaignScenarioStartsOnTheNextFrameWithTheHumanPla
     CTestLog log;
     EXPECT_EQ(m_Shell.RunFrames(1), 1u);
     EXPECT_EQ(GetWorld(), nullptr) << "never on the first frame: the loading screen is drawn once first";
-    EXPECT_EQ(m_Shell.RunFrames(2), 0u) << "built, ready and ended" << log.Read();
+    EXPECT_EQ(m_Shell.RunFrames(1), 1u);
+    EXPECT_NE(GetWorld(), nullptr) << "built on the second frame";
+    EXPECT_EQ(m_Shell.RunFrames(2), 0u) << "ready on the third, gone on the fourth" << log.Read();
     EXPECT_EQ(log.Count("ERROR: "), 0u) << log.Read();
     EXPECT_TRUE(GetShellGameContext().IsWorldRunning());
     const CWorld* world = GetWorld();
@@ -120,11 +125,43 @@ TEST_F(WindowGameStartTest, TheTurnLimitEndsTheWindowsGameRatherThanWaitingForAn
     // No window asks the turn-limit question yet: the turn flow must not be
     // left waiting for an answer that never comes.
     ASSERT_EQ(RequestCampaignStart("Highmoor_Campaign1"), 1);
-    ASSERT_EQ(m_Shell.RunFrames(3), 0u);
+    ASSERT_EQ(m_Shell.RunFrames(4), 0u);
     CWorld* world = GetWorld();
     ASSERT_NE(world, nullptr);
     ASSERT_EQ(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
 
     GetTurnFlowServices().ShowTurnLimitPopup();
     EXPECT_NE(world->GameEndState.load(), CWorld::OUTCOME_RUNNING);
+}
+
+TEST_F(WindowGameStartTest, TheCampaignProcessSetsTheScenarioUpBeforeTheWorldIsBuilt)
+{
+    ASSERT_EQ(StartCampaignProcess("Highmoor_Campaign1"), 1);
+    EXPECT_EQ(m_Shell.RunFrames(1), 1u);
+    const CGameContext& context = GetShellGameContext();
+    EXPECT_TRUE(context.IsCampaign()) << "the first update makes it a campaign game";
+    ASSERT_NE(context.GetCampaign(), nullptr);
+    // The campaign process ends and the world process follows it in the same pass.
+    EXPECT_EQ(m_Shell.RunFrames(1), 1u);
+    ASSERT_NE(context.GetMapSettings(), nullptr);
+    EXPECT_EQ(context.GetMapSettings()->GetMapFileName(), "Highmoor_Exile");
+    EXPECT_EQ(GetWorld(), nullptr);
+    CTestLog log;
+    EXPECT_EQ(m_Shell.RunFrames(3), 0u) << log.Read();
+    ASSERT_NE(GetWorld(), nullptr);
+    EXPECT_TRUE(context.IsWorldRunning());
+    EXPECT_EQ(log.Count("ERROR: "), 0u) << log.Read();
+}
+
+TEST_F(WindowGameStartTest, AWorldThatCannotBeBuiltEndsTheProcessWithAnError)
+{
+    CGameContext& context = GetShellGameContext();
+    context.Reset(0, 0);
+    context.SetMapFile("No_Such_Map", 1);
+    ASSERT_EQ(StartCreateWorldProcess(), 1);
+    CTestLog log;
+    EXPECT_EQ(m_Shell.RunFrames(3), 0u) << "no wait for a world that never comes";
+    EXPECT_EQ(log.Count("ERROR: CCreateWorldProcess: the game could not be started"), 1u) << log.Read();
+    EXPECT_FALSE(context.IsWorldRunning());
+    EXPECT_EQ(GetWorld(), nullptr);
 }
