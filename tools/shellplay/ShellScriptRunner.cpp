@@ -168,8 +168,8 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         if (drawManager != nullptr && drawManager->IsDeviceLost()) {
             // The loss lifted: the next passes reset the device.
             drawManager->GetD3DDevice()->SimulateDeviceLoss(false);
+            PrintLine("the device was lost after %u passes", m_WaitFrames);
             Wait(EWait::DeviceBack);
-            PrintLine("the device was lost after %u frames", m_WaitFrames);
         }
         return false;
     case EWait::CheatSettled: {
@@ -377,6 +377,8 @@ bool CShellScriptRunner::SaveScreenshot(const std::string& path)
         hr = renderer->GetBackBuffer(&backBuffer, 0, 0);
     }
     if (SUCCEEDED(hr) && backBuffer != nullptr) {
+        // Black where the picture does not reach, whatever the last frame left.
+        renderer->Clear(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0, true, true, false);
         hr = renderer->LoadSurfaceFromFile(backBuffer, picture.c_str(), nullptr);
         renderer->EndScene();
         if (SUCCEEDED(hr)) {

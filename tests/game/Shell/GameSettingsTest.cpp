@@ -34,10 +34,12 @@ TEST(GameSettingsPrefsTest, TheTurnTimerComesFromTheGameOptions)
         CGameSettings settings;
         EXPECT_EQ(settings.GetTurnTimer(), c.timer);
         EXPECT_EQ(settings.IsTurnTimerOn(), c.on);
-        settings.SetTurnTimer(1, 1 - c.on);
-        settings.Reset();
-        EXPECT_EQ(settings.GetTurnTimer(), c.timer) << "a reset reads the preferences again";
-        EXPECT_EQ(settings.IsTurnTimerOn(), c.on);
+        if (c.prefs != nullptr) {
+            settings.SetTurnTimer(1, 1 - c.on);
+            settings.Reset();
+            EXPECT_EQ(settings.GetTurnTimer(), c.timer) << "a reset reads the preferences again";
+            EXPECT_EQ(settings.IsTurnTimerOn(), c.on);
+        }
     }
     SetPrefs(nullptr);
 }

@@ -25,12 +25,14 @@
 namespace
 {
 // The engine shell with a process manager, so that the world-creation
-// process the start asks for runs when the test runs frames.
+// process the start asks for runs when the test runs frames, and the sample
+// data as its data folder, where the maps are looked for.
 class CProcessShell : public CEmptyGameShell
 {
 public:
     CProcessShell()
     {
+        SetText(TEXT_DATA_DIR, (std::string(GetTestDataDir()) + "/Data/").c_str());
         m_ProcessManager = new CProcessManager();
         SetBasicGameShell(this);
     }
