@@ -143,12 +143,15 @@ TEST_F(WindowGameStartTest, TheCampaignProcessSetsTheScenarioUpBeforeTheWorldIsB
     const CGameContext& context = GetShellGameContext();
     EXPECT_TRUE(context.IsCampaign()) << "the first update makes it a campaign game";
     ASSERT_NE(context.GetCampaign(), nullptr);
-    // The campaign process ends and the world process follows it in the same pass.
+    // The campaign process ends; on the next pass the world process takes
+    // its place and is updated in that same pass.
     EXPECT_EQ(m_Shell.RunFrames(1), 1u);
     ASSERT_NE(context.GetMapSettings(), nullptr);
     EXPECT_EQ(context.GetMapSettings()->GetMapFileName(), "Highmoor_Exile");
     EXPECT_EQ(GetWorld(), nullptr);
     CTestLog log;
+    EXPECT_EQ(m_Shell.RunFrames(1), 1u);
+    EXPECT_EQ(GetWorld(), nullptr) << "the world process's first update only counts";
     EXPECT_EQ(m_Shell.RunFrames(3), 0u) << log.Read();
     ASSERT_NE(GetWorld(), nullptr);
     EXPECT_TRUE(context.IsWorldRunning());
