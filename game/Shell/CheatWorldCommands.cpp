@@ -242,11 +242,10 @@ int32_t cheat::LearnAllTechs(SCheatSubject& subject)
     }
     std::vector<CTechData*> missing;
     techs->CollectTechsNotUnlocked(missing);
+    // A repeatable technology counts as not learned after each unlock, so
+    // every press learns it once more.
     for (CTechData* tech : missing) {
-        // A repeatable technology learned before counts as known.
-        if (techs->IsTechUnlocked(tech->GetInternalName()) == 0) {
-            techs->UnlockTech(tech->GetInternalName());
-        }
+        techs->UnlockTech(tech->GetInternalName());
         tech->Release();
     }
     return 1;

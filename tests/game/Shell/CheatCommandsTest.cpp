@@ -216,10 +216,12 @@ TEST_F(CheatCommandsTest, EveryTechnologyIsLearnedOnce)
     ASSERT_EQ(RunCheatCommand(30), 1);
     missing.clear();
     techs->CollectTechsNotUnlocked(missing);
+    // A repeatable technology goes back to not learned once it is.
     size_t stillUnknown = 0;
     for (CTechData* tech : missing) {
-        stillUnknown += techs->IsTechUnlocked(tech->GetInternalName()) == 0 ? 1 : 0;
+        stillUnknown += tech->GetInfinite() == 0 ? 1 : 0;
         tech->Release();
     }
     EXPECT_EQ(stillUnknown, 0u);
+    EXPECT_GE(techs->GetResearchedTechCount(), int32_t(before));
 }

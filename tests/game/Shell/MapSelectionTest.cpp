@@ -56,11 +56,18 @@ TEST_F(MapSelectionTest, SelectingAUnitPutsItOnTheMapperAndTheViewFollows)
                                std::to_string(m_Unit->GetTileY()),
                        }));
 
-    // A second selection of the same unit still tells the view.
+    // Selecting it again without force adds nothing but still tells the
+    // view, which centres when asked.
+    Calls().clear();
+    EXPECT_EQ(SelectObjectOnMap(m_Unit.Get(), 1, 0, 0), 0);
+    EXPECT_EQ(GetWorldSectorMapper()->GetSelection().size(), 1u);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SelectObjectOnMap " + id + "|1|0|0"}));
+
+    // SelectUnit starts from an empty selection.
     Calls().clear();
     ASSERT_EQ(SelectUnit(m_Unit.Get(), 0), 1);
     EXPECT_EQ(GetWorldSectorMapper()->GetSelection().size(), 1u);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"SelectObjectOnMap " + id + "|0|0|0"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearSelection", "SelectObjectOnMap " + id + "|0|0|0"}));
 }
 
 TEST_F(MapSelectionTest, ANewSelectionReplacesTheOldAndNullClearsIt)
