@@ -27,13 +27,14 @@ protected:
         return mapper != nullptr && mapper->GetVisibilityGrid()->IsRevealAll();
     }
 
-    // The other players' levels towards the local player and back, as pairs.
+    // The other major players' levels towards the local player and back, as
+    // pairs. The wild creatures and the like keep their fixed war.
     std::vector<std::pair<int32_t, int32_t>> RelationsWithLocal() const
     {
         std::vector<std::pair<int32_t, int32_t>> levels;
         for (int32_t index = 0; index < m_World->GetNumPlayers(); ++index) {
             const CPlayer* other = m_World->GetPlayer(index);
-            if (other != nullptr && other != &Local()) {
+            if (other != nullptr && other != &Local() && m_World->IsMajorPlayer(index) != 0) {
                 levels.emplace_back(int32_t(other->GetRelationLevelWith(m_World->LocalPlayerIndex)),
                                     int32_t(Local().GetRelationLevelWith(index)));
             }
