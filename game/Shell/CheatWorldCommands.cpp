@@ -17,6 +17,7 @@
 #include "game/Events/CheatListener.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Dynasty.h"
+#include "game/Player/DynastyMember.h"
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
 #include "game/TileDesigns/TileDesign.h"
@@ -125,8 +126,22 @@ int32_t cheat::GrowDynastyChild(SCheatSubject& subject)
     if (dynasty == nullptr) {
         return 0;
     }
-    dynasty->GrowUpFirstChild(*subject.world);
-    return 1;
+    for (CDynastyMember* member : dynasty->GetMembers()) {
+        if (member == nullptr || !member->IsChild()) {
+            continue;
+        }
+        SmartPtr<CUnitType> type;
+        type.Attach(member->GetUnitType(subject.world));
+        if (!type) {
+            EchoDebugMessage("WARNING: Dynasty member child %s owned by player %ld has no valid unit type, won't be "
+                             "able to grow up",
+                             member->GetName().c_str(), long(member->GetPlayer()));
+            return 0;
+        }
+        dynasty->GrowUpFirstChild(*subject.world);
+        return 1;
+    }
+    return 0;
 }
 
 int32_t cheat::BuildAllDynasties(SCheatSubject& subject)
@@ -242,11 +257,10 @@ int32_t cheat::LearnAllTechs(SCheatSubject& subject)
     }
     std::vector<CTechData*> missing;
     techs->CollectTechsNotUnlocked(missing);
+    // A repeatable technology counts as not learned after each unlock, so
+    // every press learns it once more.
     for (CTechData* tech : missing) {
-        // A repeatable technology learned before counts as known.
-        if (techs->IsTechUnlocked(tech->GetInternalName()) == 0) {
-            techs->UnlockTech(tech->GetInternalName());
-        }
+        techs->UnlockTech(tech->GetInternalName());
         tech->Release();
     }
     return 1;

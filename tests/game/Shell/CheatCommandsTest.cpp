@@ -27,13 +27,14 @@ protected:
         return mapper != nullptr && mapper->GetVisibilityGrid()->IsRevealAll();
     }
 
-    // The other players' levels towards the local player and back, as pairs.
+    // The other major players' levels towards the local player and back, as
+    // pairs. The wild creatures and the like keep their fixed war.
     std::vector<std::pair<int32_t, int32_t>> RelationsWithLocal() const
     {
         std::vector<std::pair<int32_t, int32_t>> levels;
         for (int32_t index = 0; index < m_World->GetNumPlayers(); ++index) {
             const CPlayer* other = m_World->GetPlayer(index);
-            if (other != nullptr && other != &Local()) {
+            if (other != nullptr && other != &Local() && m_World->IsMajorPlayer(index) != 0) {
                 levels.emplace_back(int32_t(other->GetRelationLevelWith(m_World->LocalPlayerIndex)),
                                     int32_t(Local().GetRelationLevelWith(index)));
             }
@@ -216,10 +217,12 @@ TEST_F(CheatCommandsTest, EveryTechnologyIsLearnedOnce)
     ASSERT_EQ(RunCheatCommand(30), 1);
     missing.clear();
     techs->CollectTechsNotUnlocked(missing);
+    // A repeatable technology goes back to not learned once it is.
     size_t stillUnknown = 0;
     for (CTechData* tech : missing) {
-        stillUnknown += techs->IsTechUnlocked(tech->GetInternalName()) == 0 ? 1 : 0;
+        stillUnknown += tech->GetInfinite() == 0 ? 1 : 0;
         tech->Release();
     }
     EXPECT_EQ(stillUnknown, 0u);
+    EXPECT_GE(techs->GetResearchedTechCount(), int32_t(before));
 }

@@ -56,25 +56,27 @@ TEST_F(MapSelectionTest, SelectingAUnitPutsItOnTheMapperAndTheViewFollows)
                                std::to_string(m_Unit->GetTileY()),
                        }));
 
-    // A second selection of the same unit still tells the view.
+    // Selecting it again without force adds nothing but still tells the
+    // view, which centres when asked.
+    Calls().clear();
+    EXPECT_EQ(SelectObjectOnMap(m_Unit.Get(), 1, 0, 0), 0);
+    EXPECT_EQ(GetWorldSectorMapper()->GetSelection().size(), 1u);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"SelectObjectOnMap " + id + "|1|0|0"}));
+
+    // SelectUnit starts from an empty selection.
     Calls().clear();
     ASSERT_EQ(SelectUnit(m_Unit.Get(), 0), 1);
     EXPECT_EQ(GetWorldSectorMapper()->GetSelection().size(), 1u);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"SelectObjectOnMap " + id + "|0|0|0"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"ClearSelection", "SelectObjectOnMap " + id + "|0|0|0"}));
 }
 
 TEST_F(MapSelectionTest, ANewSelectionReplacesTheOldAndNullClearsIt)
 {
-    SmartPtr<CUnit> other;
-    std::vector<CUnit*> units = m_World->HoldUnits();
-    for (CUnit* unit : units) {
-        if (!other && unit != m_Unit.Get() && unit->GetOwner() == m_World->LocalPlayerIndex && !unit->IsInCity() &&
-            !unit->IsInArmy()) {
-            other = unit;
-        }
-        unit->Release();
-    }
-    ASSERT_TRUE(other) << "the start gives the local player two free units";
+    SmartPtr<CWorldUnit> made;
+    made.Attach(m_World->CreateUnit(m_World->LocalPlayerIndex, "Second", m_Unit->GetTileX(), m_Unit->GetTileY(),
+                                    m_Unit->GetUnitType(), 1, -1, -1));
+    SmartPtr<CUnit> other(dynamic_cast<CUnit*>(made.Get()));
+    ASSERT_TRUE(other);
     ASSERT_EQ(SelectUnit(m_Unit.Get(), 0), 1);
     ASSERT_EQ(SelectUnit(other.Get(), 0), 1);
     EXPECT_FALSE(m_Unit->IsSelected());

@@ -49,13 +49,15 @@ protected:
 
     CPlayer& Local() const { return *m_World->GetLocalPlayer(); }
 
-    // The first unit of the player on the world map, with a reference.
+    // The first unit of the player on the world map standing on its own
+    // (in no city or army), with a reference.
     SmartPtr<CUnit> FirstUnitOf(int32_t playerIndex) const
     {
         SmartPtr<CUnit> found;
         std::vector<CUnit*> units = m_World->HoldUnits();
         for (CUnit* unit : units) {
-            if (!found && unit->GetOwner() == playerIndex && !unit->IsDestroyed()) {
+            if (!found && unit->GetOwner() == playerIndex && !unit->IsDestroyed() && !unit->IsInCity() &&
+                !unit->IsInArmy()) {
                 found = unit;
             }
             unit->Release();

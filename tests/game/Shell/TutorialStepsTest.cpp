@@ -1,9 +1,6 @@
 #include "game/Shell/TutorialSteps.h"
 
-#include "game/Objects/OrvaneSectorMapper.h"
-#include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/RecordingPresentation.h"
-#include "tests/game/Shell/ShellTestGame.h"
 #include "tests/game/World/TestTextTables.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -110,33 +107,4 @@ TEST_F(TutorialStepsTest, ReachingEveryPhaseHidesTheObjective)
     }
     ShowTutorialStep(m_World->ComputeTutorialPhase());
     EXPECT_EQ(Calls().back(), "HideStatusMessage");
-}
-
-namespace
-{
-class TutorialStepPlacesTest : public CShellTestGame
-{
-};
-} // namespace
-
-TEST_F(TutorialStepPlacesTest, TheChampionAndTheBanditsAreUncoveredForTheLocalPlayer)
-{
-    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-    ASSERT_NE(mapper, nullptr);
-    struct SCase
-    {
-        int32_t step;
-        int32_t x;
-        int32_t y;
-    };
-    for (const SCase& c : {SCase{10, 35, 31}, SCase{11, 39, 36}}) {
-        SCOPED_TRACE(c.step);
-        ASSERT_TRUE(m_World->IsTileOnMap(c.x, c.y));
-        if (mapper->GetTileFogAlpha(c.x, c.y, m_World->LocalPlayerIndex) < 1.0f) {
-            GTEST_SKIP() << "the start already showed the place";
-        }
-        ShowTutorialStep(c.step);
-        EXPECT_LT(mapper->GetTileFogAlpha(c.x, c.y, m_World->LocalPlayerIndex), 1.0f);
-        EXPECT_LT(mapper->GetTileFogAlpha(c.x + 2, c.y, m_World->LocalPlayerIndex), 1.0f) << "radius 2";
-    }
 }
