@@ -183,8 +183,8 @@ HRESULT CDefinitionWaves::LoadCoreXMLData1()
     if (!m_Folders.coreEffects.empty()) {
         folders.emplace_back(m_Folders.coreEffects, false);
     }
-    if (LoadFolders(thread, folders) == LOADER_E_ABORT) {
-        return LOADER_E_ABORT;
+    if (LoadFolders(thread, folders) == E_ABORT) {
+        return E_ABORT;
     }
     DebugMessage("LoadCoreXMLData finished 1");
     Signal(m_Core[0]);
@@ -200,8 +200,8 @@ HRESULT CDefinitionWaves::LoadCoreXMLData2()
         {m_Folders.data, false},
         {Under(m_Folders.loc, "Core Quests/"), false},
     };
-    if (LoadFolders(thread, folders) == LOADER_E_ABORT) {
-        return LOADER_E_ABORT;
+    if (LoadFolders(thread, folders) == E_ABORT) {
+        return E_ABORT;
     }
     DebugMessage("LoadCoreXMLData finished 2");
     Signal(m_Core[1]);
@@ -219,7 +219,7 @@ HRESULT CDefinitionWaves::LoadCoreXMLData3()
             EventSem* done = m_Core[other].done.get();
             while (done != nullptr && done->WaitOn(STOP_CHECK_MS) == 0) {
                 if (IsStopRequested(thread)) {
-                    return LOADER_E_ABORT;
+                    return E_ABORT;
                 }
             }
         }
@@ -228,8 +228,8 @@ HRESULT CDefinitionWaves::LoadCoreXMLData3()
         AddFailures(m_ReadUserFiles(), "user definition");
     }
     if (m_Folders.modsEnabled && !m_Folders.mods.empty()) {
-        if (LoadFolders(thread, {{m_Folders.mods, true}}) == LOADER_E_ABORT) {
-            return LOADER_E_ABORT;
+        if (LoadFolders(thread, {{m_Folders.mods, true}}) == E_ABORT) {
+            return E_ABORT;
         }
     }
     DebugMessage("LoadCoreXMLData finished 3");
@@ -241,8 +241,8 @@ HRESULT CDefinitionWaves::LoadCoreXMLData4()
 {
     CThread* thread = GetThread(m_Core[3]);
     DebugMessage("Begin LoadCoreXMLData4");
-    if (LoadFolders(thread, {{m_Folders.loc, false}, {Under(m_Folders.loc, "Only-SP/"), false}}) == LOADER_E_ABORT) {
-        return LOADER_E_ABORT;
+    if (LoadFolders(thread, {{m_Folders.loc, false}, {Under(m_Folders.loc, "Only-SP/"), false}}) == E_ABORT) {
+        return E_ABORT;
     }
     DebugMessage("LoadCoreXMLData4 finished");
     Signal(m_Core[3]);
@@ -350,8 +350,8 @@ HRESULT CDefinitionWaves::LoadGameXMLData1()
             folders.emplace_back(tiles + sub, false);
         }
     }
-    if (LoadFolders(GetThread(m_Game[0]), folders) == LOADER_E_ABORT) {
-        return LOADER_E_ABORT;
+    if (LoadFolders(GetThread(m_Game[0]), folders) == E_ABORT) {
+        return E_ABORT;
     }
     DebugMessage("Game XML Thread 1: Complete.");
     return S_OK;
@@ -365,9 +365,9 @@ HRESULT CDefinitionWaves::LoadGameXMLData2()
         {Under(m_Folders.loc, "Core World/"), false},
         {Under(m_Folders.loc, "Core Tiles/TacticalTiles/"), false},
     };
-    if (LoadFolders(GetThread(m_Game[1]), folders) == LOADER_E_ABORT) {
+    if (LoadFolders(GetThread(m_Game[1]), folders) == E_ABORT) {
         DebugMessage("Game XML Thread #2 was aborted!");
-        return LOADER_E_ABORT;
+        return E_ABORT;
     }
     DebugMessage("Game XML Thread 2: Complete.");
     return S_OK;
@@ -446,13 +446,13 @@ HRESULT CDefinitionWaves::LoadFolders(CThread* thread, const std::vector<std::pa
     }
     for (const auto& entry : finder.GetRange(CFileFinder::CATEGORY_ALL)) {
         if (IsStopRequested(thread)) {
-            return LOADER_E_ABORT;
+            return E_ABORT;
         }
         if (!m_ReadFile(entry.second.path)) {
             AddFailure(entry.second.path);
         }
     }
-    return IsStopRequested(thread) ? LOADER_E_ABORT : S_OK;
+    return IsStopRequested(thread) ? E_ABORT : S_OK;
 }
 
 bool CDefinitionWaves::IsStopRequested(CThread* thread) const

@@ -13,9 +13,6 @@
 class CThread;
 class EventSem;
 
-// A loader's answer when its thread was asked to stop (the value of E_ABORT).
-constexpr HRESULT LOADER_E_ABORT = int32_t(0x80004004u);
-
 // The folders the definition loaders read, as the shell sets them up.
 struct SDefinitionWaveFolders
 {
@@ -94,7 +91,7 @@ public:
     uint32_t LoadCoreXMLData();
 
     // The four core loaders, each on its thread (or the caller's): S_OK, or
-    // LOADER_E_ABORT when its thread was asked to stop.
+    // E_ABORT when its thread was asked to stop.
     HRESULT LoadCoreXMLData1();
     HRESULT LoadCoreXMLData2();
     // The user's folders. After a start from the XML folders it waits for
@@ -160,7 +157,7 @@ private:
     // it ran here.
     bool StartCoreLoader(int index, uint32_t (*procedure)(void*));
     bool StartGameLoader(int index, uint32_t (*procedure)(void*));
-    // LOADER_E_ABORT when the loader's thread was asked to stop.
+    // E_ABORT when the loader's thread was asked to stop.
     HRESULT LoadFolders(CThread* thread, const std::vector<std::pair<std::string, bool>>& folders);
     bool IsStopRequested(CThread* thread) const;
     CThread* GetThread(SLoader& loader) const;
