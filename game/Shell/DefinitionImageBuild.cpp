@@ -28,7 +28,19 @@ std::string DataFolderOf(const std::string& installFolder)
     return (std::filesystem::path(installFolder) / "Data").string() + "/";
 }
 
-// One line per file: name, size and time of the last write.
+// One line for a file: its path, size and time of the last write (in the
+// file system's own units, finer than seconds).
+std::string FileListing(const std::string& path)
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        return path + " absent\n";
+    }
+    const auto time = std::filesystem::last_write_time(path, error);
+    return path + " " + std::to_string(size) + " " + std::to_string(time.time_since_epoch().count()) + "\n";
+}
+
 void AddFolderListing(const std::string& folder, bool recurse, std::string& listing)
 {
     std::vector<platform::SFileSearchEntry> entries;
@@ -44,23 +56,11 @@ void AddFolderListing(const std::string& folder, bool recurse, std::string& list
             continue;
         }
         const std::string& name = entry.name;
-        if (name.size() < 4 || (name.compare(name.size() - 4, 4, ".xml") != 0 &&
-                                name.compare(name.size() - 4, 4, ".XML") != 0)) {
-            continue;
+        if (name.size() >= 4 && (name.compare(name.size() - 4, 4, ".xml") == 0 ||
+                                 name.compare(name.size() - 4, 4, ".XML") == 0)) {
+            listing += FileListing(path);
         }
-        listing += path + " " + std::to_string(entry.size) + " " + std::to_string(entry.modifiedTime) + "\n";
     }
-}
-
-std::string FileListing(const std::string& path)
-{
-    std::error_code error;
-    const uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        return path + " absent\n";
-    }
-    const auto time = std::filesystem::last_write_time(path, error);
-    return path + " " + std::to_string(size) + " " + std::to_string(time.time_since_epoch().count()) + "\n";
 }
 
 bool ReadText(const std::string& path, std::string& text)
@@ -143,6 +143,7 @@ HRESULT UpdateDefinitionImage(const std::string& installFolder, const std::strin
         DebugMessage("WARNING: the definition image was not built: %u files could not be read: %s", failures,
                      files.c_str());
         UnloadAllDefinitions();
+        ReleaseGlobalDefs();
         return E_FAIL;
     }
     if (FinishLoadingAllDefinitions() == 0) {
@@ -157,6 +158,7 @@ HRESULT UpdateDefinitionImage(const std::string& installFolder, const std::strin
     const std::string note = std::to_string(loader.GetFilesRead()) + " definition files";
     const int saved = SaveDefinitionImage(imagePath, "Sundermoor definition image", note);
     UnloadAllDefinitions();
+    ReleaseGlobalDefs();
     if (saved == 0) {
         return E_FAIL;
     }

@@ -8,6 +8,7 @@
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/DefinitionWaves.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
@@ -237,8 +238,9 @@ bool IsDataFromImage()
 
 bool AreGameDataLoadersDone()
 {
-    const COrvaneShell* shell = GetOrvaneShell();
-    return shell != nullptr && shell->IsCoreDataLoaded() != 0;
+    COrvaneShell* shell = GetOrvaneShell();
+    return shell != nullptr && shell->IsCoreDataLoaded() != 0 &&
+           shell->GetDefinitionWaves().IsGameDataWaveFinished() != 0;
 }
 
 std::string GetAnyRandomMapName()

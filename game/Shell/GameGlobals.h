@@ -79,8 +79,8 @@ const char* GetActionEntryCaption(int32_t kind);
 // The shell's mark that the definitions came from the definition image;
 // false without a shell.
 bool IsDataFromImage();
-// True when the shell exists and has finished loading the game's
-// definitions.
+// True when the shell exists and both waves of the game's definitions are
+// loaded (the core ones and the tile designs and world data).
 bool AreGameDataLoadersDone();
 // A random map of any type; empty when none is found.
 std::string GetAnyRandomMapName();

@@ -3,6 +3,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionImage.h"
+#include "game/Defs/GlobalDefs.h"
 #include "game/Spells/SpellRepository.h"
 #include "tests/TestPaths.h"
 #include "../../platform/os/ScratchFolder.h"
@@ -70,9 +71,10 @@ TEST(DefinitionImageBuild, TheImageIsBuiltInTheProgramOnlyWhenItsFilesChanged)
         if (!step.built) {
             EXPECT_EQ(ReadFile(image), before) << "the image changed without a build";
         }
-        // The image stands for the files; nothing of the build stays loaded.
+        EXPECT_EQ(GetGlobalDefs(), nullptr) << "the build left definitions loaded";
         EXPECT_EQ(LoadDefinitionImage(install + "/Data/"), 1);
         UnloadAllDefinitions();
+        ReleaseGlobalDefs();
     }
     DestroySpellRepository();
 }
