@@ -4,7 +4,8 @@
 # single-instance lock, the command-line errors, a campaign scenario started
 # from the command line, a clean shut-down (exit status 0) on SIGTERM, SIGINT
 # and the window's close, a failed start (exit status 1 and its "ERROR: "
-# line), and a start from the XML files; no start leaks.
+# line), a start from the XML files and a quick-start game that plays its
+# first turn; no start leaks.
 # Usage: startup_test.sh PROGRAM DATA_DIR
 set -u
 program=$1
@@ -233,10 +234,31 @@ grep -qF "Definitions loaded from the definition image" "$work/first/debug.err" 
 grep -qF "Running DataZip Program" "$work/first/debug.err" 2>/dev/null &&
     fail "the first start ran a program to build the definition image"
 
+# 8. A quick start in a fresh user folder: the first frame's waves, the game
+# settings, the world built and its first turn played; SIGTERM then ends it
+# in order with status 0.
+start_program eighth -W -QUICKSTART
+log="$work/eighth/debug.err"
+if wait_for_line "$log" 180 "- Ending Turn 1 -"; then
+    stop_program "$pid"
+    code=$?
+    status_is 0 "$code" || fail "exit code $code after SIGTERM in a quick-start game, expected 0"
+    lines_in_order "$log" "***** Initializing Game *****" "LoadCoreXMLData finished" "Definitions loaded from" \
+        "- Current Game Settings - " "The game started on the map" "- Ending Turn 1 -" \
+        "WM_CLOSE message received." "GameUninitialize end" "Main Shell terminating normally" ||
+        fail "the quick start's steps are not in their order"
+    grep -F "ERROR: " "$log" && fail "the quick start logged errors"
+else
+    fail "the quick-start game did not play its first turn"
+    cat "$work/eighth.out"
+    [ -f "$log" ] && tail -40 "$log"
+    stop_program "$pid" >/dev/null
+fi
+
 # Every start lets go of all it held: no leak in the program's own code (under
 # the sanitizer; the display libraries keep a few bytes of their own) and no
 # definition logged as still held at shut-down.
-for name in first third fourth fifth seventh; do
+for name in first third fourth fifth seventh eighth; do
     # A frame's last word is its source file, or the library it lies in.
     if grep -q "LeakSanitizer: detected memory leaks" "$work/$name.out" 2>/dev/null &&
         awk '/^ +#[0-9]+ 0x/ { print $NF }' "$work/$name.out" | grep -E '^/' | grep -qvE '^/(usr|lib)/'; then
