@@ -42,9 +42,12 @@ int SetSavedGameWriteVersion(int32_t version)
         g_WriteVersion = SAVED_GAME_VERSION;
         return 1;
     }
-    if (version < 1 || version > SAVED_GAME_VERSION) {
-        DebugMessage("ERROR: SetSavedGameWriteVersion: saved games of version %d cannot be written (1 to %d)",
-                     int(version), int(SAVED_GAME_VERSION));
+    // The records of the players, units, cities and definitions are laid
+    // out as their readers read them only from the world's oldest stream
+    // version on.
+    if (version < CWorld::SAVE_STREAM_VERSION || version > SAVED_GAME_VERSION) {
+        DebugMessage("ERROR: SetSavedGameWriteVersion: saved games of version %d cannot be written (%d to %d)",
+                     int(version), int(CWorld::SAVE_STREAM_VERSION), int(SAVED_GAME_VERSION));
         return 0;
     }
     g_WriteVersion = version;

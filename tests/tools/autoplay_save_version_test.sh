@@ -1,15 +1,18 @@
 #!/bin/bash
 # Saved games of the stream's older versions, written by autoplay's own
-# writer (--save-version) on either side of each change of the world's part
-# of the stream (163/164, 214/215) and of the records' lengths (248), load
-# and play on without an error; the loader names the version it read.
+# writer (--save-version) on either side of each change of the stream from
+# the oldest whole game the writers lay out (230): the trigger block (234),
+# the lists' order (239), the forests (241), the busy counts (244), the
+# map's unit order (245), the random state (247) and the records' lengths
+# (249). Each loads and plays on without an error; the loader names the
+# version it read.
 #   autoplay_save_version_test.sh <autoplay> <install folder>
 set -u
 autoplay="$1"
 install="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-for version in 163 164 214 215 248; do
+for version in 230 233 234 238 239 240 241 243 244 245 246 247 248; do
     "$autoplay" --install "$install" --user "$work/saved$version" --map Tiny_Test --players 3 --turns 4 \
         --seed 11 --save-turn 3 --save-version "$version" >"$work/saved$version.txt" 2>&1 ||
         fail "the game saved at version $version failed"

@@ -55,8 +55,9 @@
 // the computer players that talk to it and the monsters that taunt it say
 // so in their notes.
 // --save-version V writes the saves of the run at the older stream version
-// V (1 to this program's) instead of this program's, as a saved game of an
-// older release is laid out: the fixtures of the loader's version gates.
+// V (from the world's oldest, 230, to this program's) instead of this
+// program's, as a saved game of an older release is laid out: the fixtures
+// of the loader's version gates.
 // --check-territory checks the territory after every turn against the
 // cities and wildlands that hold it (TerritoryCheck.h): a breach prints an
 // "ERROR: " line per fault and ends the run with 1.
@@ -255,7 +256,8 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.seedGiven = true;
         } else if (argument == "--save-turn" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.saveTurn = int32_t(number);
-        } else if (argument == "--save-version" && ParseToolNumber(argv[++i], 1, SAVED_GAME_VERSION, number)) {
+        } else if (argument == "--save-version" &&
+                   ParseToolNumber(argv[++i], CWorld::SAVE_STREAM_VERSION, SAVED_GAME_VERSION, number)) {
             options.saveVersion = int32_t(number);
         } else if (argument == "--road" && ParseRoadTiles(argv[++i], options.roadTiles)) {
             options.road = true;

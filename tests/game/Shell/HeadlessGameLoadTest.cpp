@@ -1,7 +1,8 @@
-// A live game saved through the save callback at this program's version and
-// at the versions either side of each change of the stream's own part, then
-// continued through the file manager's load callback and the world's
-// creation, as autoplay --load continues one.
+// A live game saved through the save callback at this program's version, at
+// the last version before the records' lengths and at the oldest version
+// the whole game's writers lay out, then continued through the file
+// manager's load callback and the world's creation, as autoplay --load
+// continues one.
 #include "../World/LiveWorldTest.h"
 
 #include "../../engine/Core/TestLog.h"
@@ -39,7 +40,7 @@ TEST_F(HeadlessGameLoad, SavesOfEachStreamGateContinueThroughTheLoadCallback)
         int32_t version;
         int32_t minutes;   // what the loaded game's time in game says
     };
-    const SCase cases[] = {{163, 0}, {164, 0}, {214, 0}, {215, 17}, {RECORD_LENGTH_SAVE_VERSION - 1, 17},
+    const SCase cases[] = {{CWorld::SAVE_STREAM_VERSION, 17}, {RECORD_LENGTH_SAVE_VERSION - 1, 17},
                            {SAVED_GAME_VERSION, 17}};
     std::filesystem::create_directories(m_Folder);
     for (const SCase& c : cases) {
@@ -81,7 +82,7 @@ TEST_F(HeadlessGameLoad, TemporaryFilesAndUnknownVersionsAreRefused)
     EXPECT_EQ(LoadHeadlessGame(path.c_str(), false), 0);
     EXPECT_EQ(log.Count("LOADING GAME: "), 0u);
     EXPECT_GE(log.Count("ERROR: "), 1u);
-    for (const int32_t version : {-1, SAVED_GAME_VERSION + 1}) {
+    for (const int32_t version : {-1, CWorld::SAVE_STREAM_VERSION - 1, SAVED_GAME_VERSION + 1}) {
         EXPECT_EQ(SetSavedGameWriteVersion(version), 0);
     }
     EXPECT_EQ(GetSavedGameWriteVersion(), SAVED_GAME_VERSION);

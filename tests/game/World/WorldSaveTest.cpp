@@ -83,13 +83,7 @@ protected:
     // stores of their own, counters and named values.
     void BuildGame()
     {
-        m_World->MapSettings = new CMapSettings();
-        m_World->MapSettings->AddRef();
-        m_World->MapSettings->SetGamePacing(2);
-        m_World->MapData = new CMapData();
-        m_World->MapData->AddRef();
-        ASSERT_EQ(m_World->MapData->Initialize(4, 3, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-
+        BuildWorldValues();
         CPlayer* human = m_World->CreatePlayerObject("Aldmark", CPlayer::CONTROLLER_HUMAN, "", 0);
         CPlayer* rival = m_World->CreatePlayerObject("Aldmark", CPlayer::CONTROLLER_AI, "", 0);
         ASSERT_NE(human, nullptr);
@@ -98,7 +92,17 @@ protected:
         human->AdjustResource("Gold", 125.0f, 0, 0.0f, 0);
         rival->AdjustResource("Mana", 40.5f, 1, 80.0f, 0);
         m_World->LocalPlayerIndex = 0;
+    }
 
+    // The map and the world's own values of BuildGame's game.
+    void BuildWorldValues()
+    {
+        m_World->MapSettings = new CMapSettings();
+        m_World->MapSettings->AddRef();
+        m_World->MapSettings->SetGamePacing(2);
+        m_World->MapData = new CMapData();
+        m_World->MapData->AddRef();
+        ASSERT_EQ(m_World->MapData->Initialize(4, 3, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
         m_World->TurnNumber = 11;
         m_World->LastAutosaveTurn = 10;
         m_World->NextUnitID = 42;
@@ -124,6 +128,21 @@ protected:
             m_World->MapSettings = nullptr;
         }
         BuildGame();
+    }
+
+    // BuildGame's world values without its players and definitions: what a
+    // stream of a version far older than the players' and definitions'
+    // records this build writes can hold (their writers lay out records
+    // only as far back as CWorld::SAVE_STREAM_VERSION).
+    void RebuildBareGame()
+    {
+        m_World->Clear();
+        if (m_World->MapSettings != nullptr) {
+            m_World->MapSettings->Release();
+            m_World->MapSettings = nullptr;
+        }
+        UnloadDefinitions();
+        BuildWorldValues();
     }
 
     std::vector<uint8_t> SaveBytes(int32_t version = CWorld::SAVE_STREAM_VERSION)
@@ -368,7 +387,7 @@ TEST_F(WorldSave, StreamsOfOlderVersionsReadWithoutWhatTheyLack)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.version);
-        RebuildGame();
+        RebuildBareGame();
         const std::vector<uint8_t> bytes = SaveBytes(c.version);
         CTestLog log;
         ASSERT_EQ(Load(bytes), 1) << log.Read();
@@ -398,7 +417,7 @@ TEST_F(WorldSave, TheOpenCampaignBookTravelsOnceFromItsVersion)
     for (const SCase& c : {SCase{155, false}, SCase{156, true}}) {
         SCOPED_TRACE(c.version);
         SetGameContext(&campaign);
-        RebuildGame();
+        RebuildBareGame();
         SmartPtr<CGameTriggerResult_OpenCampaignBook> book(new CGameTriggerResult_OpenCampaignBook());
         m_World->SetCampaignBook(book.Get());
         const std::vector<uint8_t> first = SaveBytes(c.version);
