@@ -49,6 +49,7 @@
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -87,9 +88,9 @@ class CMapObjectBenchWorld
 {
 public:
     // Reads the definitions and starts the game; Ready() tells.
-    CMapObjectBenchWorld()
+    explicit CMapObjectBenchWorld(const SHeadlessGameSetup& setup = benchgame::ContinentsSetup())
     {
-        m_World = benchgame::StartBenchGame(benchgame::ContinentsSetup());
+        m_World = benchgame::StartBenchGame(setup);
         if (m_World == nullptr) {
             return;
         }
@@ -216,6 +217,36 @@ public:
                 default: m_World->CreateTerrainClothMapObject(nullptr, x, y, 0); break;
                 }
             }
+        }
+    }
+
+    // count objects of the kinds that take a tile of their own (huts and
+    // lairs, dungeons, hoards, shards, quest locations, props), in turn,
+    // on free tiles.
+    void AddTiledObjects(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i) {
+            switch (i % 6) {
+            case 0: AddGoodieHuts(i % 12 == 0 ? "Lair_WolfDen" : "GoodieHut_Ruins", 1); break;
+            case 1: AddExclusive(1, [this](int32_t x, int32_t y) { return MakeDungeon(x, y); }); break;
+            case 2: AddExclusive(1, [this](int32_t x, int32_t y) { return MakeHoard(x, y); }); break;
+            case 3: AddExclusive(1, [this](int32_t x, int32_t y) { return MakeShard(x, y); }); break;
+            case 4: AddExclusive(1, [this](int32_t x, int32_t y) { return MakeQuestLocation(x, y); }); break;
+            default:
+                AddExclusive(1, [this](int32_t x, int32_t y) {
+                    m_World->CreateWorldProp(nullptr, x, y, "Prop_BenchRocks", 1, 0, 0, nullptr, -1, 0, 1.0f, 1);
+                    return true;
+                });
+                break;
+            }
+        }
+    }
+
+    // Marks tiles as held (a city's), so the objects above avoid them.
+    void Reserve(int32_t x, int32_t y, int32_t w, int32_t h)
+    {
+        if (x >= 0 && y >= 0) {
+            Take(x, y, std::min(w, m_Width - x), std::min(h, m_Height - y));
         }
     }
 

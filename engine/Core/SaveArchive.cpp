@@ -185,6 +185,20 @@ int CSaveArchive::WriteBool(bool value)
     return WriteLittleEndian(value ? 1u : 0u, 4);
 }
 
+int CSaveArchive::OverwriteUInt32(size_t offset, uint32_t value)
+{
+    if (m_Borrowed || offset > m_End || m_End - offset < 4) {
+        return 0;
+    }
+    uint8_t* data = nullptr;
+    m_Buffer.GetData(&data, nullptr);
+    if (data == nullptr) {
+        return 0;
+    }
+    EncodeLittleEndian(value, 4, data + offset);
+    return 1;
+}
+
 int CSaveArchive::Read(void* destination, size_t n)
 {
     if (n == 0) {
@@ -731,6 +745,13 @@ void CSaveArchive::WriteHeader()
     m_Mode = MODE_WRITING;
     WriteInt32(m_Version);
     WriteInt32(m_BuildNumber);
+    // The three words ReadHeader passes over in streams of these versions:
+    // a stream written at one of them reads back.
+    if (m_Version >= FIRST_PADDED_VERSION && m_Version <= LAST_PADDED_VERSION) {
+        for (size_t i = 0; i < PADDING_WORDS; ++i) {
+            WriteInt32(0);
+        }
+    }
 }
 
 int CSaveArchive::WriteZipFile(const std::string& zipPath)

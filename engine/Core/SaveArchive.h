@@ -83,6 +83,10 @@ public:
     int WriteDouble(double value);
     // As a 32-bit 0 or 1.
     int WriteBool(bool value);
+    // Puts a value over four bytes already written at the offset: a length
+    // in front of a record, known once the record is written. 1 when done;
+    // 0, nothing changed, when the four bytes are not all in the stream.
+    int OverwriteUInt32(size_t offset, uint32_t value);
 
     // Reading. Read answers 1 when the n bytes were there; otherwise 0 with
     // the destination zero-filled and the sticky error set. A read of 0 bytes

@@ -296,7 +296,10 @@ int CMapData::Save(CSaveArchive* archive)
     for (uint32_t size : sizes) {
         archive->WriteUInt32(hasTiles ? size : 0);
     }
-    archive->WriteInt32(m_TileGroups.empty() ? 0 : m_TileGroups.back()->GetIndex());
+    // An older stream is written as its reader reads it.
+    if (archive->GetVersion() >= VERSION_TILE_GROUPS) {
+        archive->WriteInt32(m_TileGroups.empty() ? 0 : m_TileGroups.back()->GetIndex());
+    }
     const float floats[] = {
         m_TileWidth,      m_TileDepth,      m_SectionWidth, m_SectionDepth, m_VertexSpacingX, m_VertexSpacingZ,
         m_WorldMinX,      m_WorldMinZ,      m_WorldMaxX,    m_WorldMaxZ,

@@ -270,9 +270,15 @@ int CMapSettings::Save(CSaveArchive* archive)
     archive->WriteInt32(m_SpawnDensityOption);
     archive->WriteInt32(m_WildCreatureDifficulty);
     archive->WriteInt32(m_GamePacing);
-    archive->WriteInt32(m_ReservedChoice);
-    archive->WriteInt32(m_WildlandsFrequency);
-    archive->WriteInt32(m_NamedEntryIndex);
+    // An older stream is written as its reader reads it.
+    const int32_t version = archive->GetVersion();
+    if (version > WILDLANDS_FREQUENCY_VERSION) {
+        archive->WriteInt32(m_ReservedChoice);
+        archive->WriteInt32(m_WildlandsFrequency);
+    }
+    if (version > NAMED_ENTRY_VERSION) {
+        archive->WriteInt32(m_NamedEntryIndex);
+    }
     archive->WriteInt32(m_MinorFactions);
     archive->WriteInt32(m_FlagA);
     archive->WriteInt32(m_SinglePlayer);

@@ -274,7 +274,10 @@ int CMapTileInfo::Save(CSaveArchive* archive)
     archive->WriteInt32(m_WaterBodyID);
     archive->WriteInt32(m_GeographicalID);
     archive->WriteInt32(m_GroupFlag);
-    archive->WriteInt32(m_PossibleChokePointStatus);
+    // An older stream is written as its reader reads it.
+    if (archive->GetVersion() >= VERSION_CHOKE_POINT_STATUS) {
+        archive->WriteInt32(m_PossibleChokePointStatus);
+    }
     archive->WriteInt32(m_Environment);
     archive->WriteString(m_TerrainTypeName);
     archive->WriteInt32(GetTerrainCategory());

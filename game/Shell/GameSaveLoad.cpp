@@ -14,14 +14,17 @@ namespace
 // The one archive loading and saving share, made on first use.
 CSaveArchive* g_SaveArchive = nullptr;
 CSaveArchive* g_PendingSavedGame = nullptr;
+int32_t g_WriteVersion = SAVED_GAME_VERSION;
 
 // The archive prepared for the file: reset for the next load or save when it
-// exists, else made. Null when it cannot be made.
+// exists, else made. Null when it cannot be made. A save writes the version
+// asked for; a load expects this program's.
 CSaveArchive* PrepareSaveArchive(const char* fileName, bool forLoad)
 {
+    const int32_t version = forLoad ? SAVED_GAME_VERSION : g_WriteVersion;
     if (g_SaveArchive != nullptr) {
         g_SaveArchive->SetPath(fileName);
-        g_SaveArchive->SetExpectedVersion(SAVED_GAME_VERSION);
+        g_SaveArchive->SetExpectedVersion(version);
         if (forLoad) {
             g_SaveArchive->ResetForLoad();
         } else {
@@ -29,10 +32,33 @@ CSaveArchive* PrepareSaveArchive(const char* fileName, bool forLoad)
         }
         return g_SaveArchive;
     }
-    g_SaveArchive = new (std::nothrow) CSaveArchive(fileName, SAVED_GAME_VERSION, GAME_BUILD_NUMBER, 0);
+    g_SaveArchive = new (std::nothrow) CSaveArchive(fileName, version, GAME_BUILD_NUMBER, 0);
     return g_SaveArchive;
 }
 } // namespace
+
+int SetSavedGameWriteVersion(int32_t version)
+{
+    if (version == 0) {
+        g_WriteVersion = SAVED_GAME_VERSION;
+        return 1;
+    }
+    // The records of the players, units, cities and definitions are laid
+    // out as their readers read them only from the world's oldest stream
+    // version on.
+    if (version < CWorld::SAVE_STREAM_VERSION || version > SAVED_GAME_VERSION) {
+        DebugMessage("ERROR: SetSavedGameWriteVersion: saved games of version %d cannot be written (%d to %d)",
+                     int(version), int(CWorld::SAVE_STREAM_VERSION), int(SAVED_GAME_VERSION));
+        return 0;
+    }
+    g_WriteVersion = version;
+    return 1;
+}
+
+int32_t GetSavedGameWriteVersion()
+{
+    return g_WriteVersion;
+}
 
 int LoadSavedGame(const char* fileName)
 {

@@ -16,7 +16,7 @@ class CSaveArchive;
 // Threads: the game thread only.
 
 // The version the save archive writes and expects.
-constexpr int32_t SAVED_GAME_VERSION = 248;
+constexpr int32_t SAVED_GAME_VERSION = 249;
 // The first-turn popup and the message box of a bad saved game.
 constexpr int32_t POPUP_GAME_START = 0;
 constexpr int32_t POPUP_FIRST_TURN_MESSAGE = 55;
@@ -34,7 +34,7 @@ constexpr int32_t POPUP_MESSAGE_BOX = 61;
 int StartNewGame();
 
 // Logs "LOADING GAME: %s" and reads the file into the save archive (version
-// 230, older versions accepted down to 1). When the file opens as a saved
+// SAVED_GAME_VERSION, older versions accepted down to 1). When the file opens as a saved
 // game the world is reset and the saved game's first step (definitions, map
 // settings, map) read into it; when that reads, the archive is left pending
 // for StartNewGame and the world-creation process is asked for. A file that
@@ -42,6 +42,15 @@ int StartNewGame();
 // archive; a file that does not open leaves the running game alone. 0 for
 // a null name or a failed read.
 int LoadSavedGame(const char* fileName);
+// The version SaveGameFile writes: this program's unless a tool or test asks
+// for an older one, to make saved games of the stream's older forms that the
+// loader must still read (every writer follows the version gates of its
+// reader; the whole game's records do so from CWorld::SAVE_STREAM_VERSION
+// on). 0 puts this program's version back. 1 when taken; 0 (with an
+// "ERROR: " line) for a version outside CWorld::SAVE_STREAM_VERSION to
+// SAVED_GAME_VERSION.
+int SetSavedGameWriteVersion(int32_t version);
+int32_t GetSavedGameWriteVersion();
 // Saves the running game into the file through the save archive with the
 // world's time in game (whole seconds). 0 for a null name or a failed save.
 int SaveGameFile(const char* fileName);

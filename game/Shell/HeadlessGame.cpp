@@ -362,8 +362,18 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns)
     PrepareGameServices();
     InitializeWorld();
     SetTurnMode(threadedTurns);
-    // Without a front end no process starts the world's creation: run it here.
-    if (LoadSavedGame(fileName) == 0 || StartNewGame() == 0) {
+    // The file manager's load callback reads the file and its first phase,
+    // as a load from the game's menus does. Without a front end no process
+    // starts the world's creation, which runs the second phase: run it here.
+    // Waits for: CCreateWorldProcess
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    const int read = manager != nullptr ? manager->LoadGame(fileName) : 0;
+    if (read == 0) {
+        EchoDebugMessage("ERROR: LoadHeadlessGame: the saved game %s could not be read",
+                         fileName != nullptr ? fileName : "");
+        return 0;
+    }
+    if (StartNewGame() == 0) {
         return 0;
     }
     BeginPlay(threadedTurns);

@@ -1,11 +1,13 @@
 #include "game/World/World.h"
 #include "game/World/WorldSaveSections.h"
+#include "game/World/SavedRecordFrame.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/Thread.h"
 #include "engine/TileVisibilityGrid.h"
+#include "platform/os/CrtRandom.h"
 #include "game/City/City.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Map/MapData.h"
@@ -19,6 +21,7 @@
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Shell/GameContext.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultCampaignBook.h"
 #include "game/World/IGameContext.h"
 #include "game/World/MapFilingOrder.h"
 #include "game/World/WorldListOrder.h"
@@ -35,12 +38,6 @@
 
 namespace
 {
-// Stream versions at which parts of the world's stream changed.
-constexpr int32_t VERSION_CAMPAIGN_BOOK = 156;
-constexpr int32_t VERSION_EIGHTEEN_COUNTERS = 164;
-constexpr int32_t VERSION_TIME_IN_GAME = 215;
-
-constexpr int32_t COUNTER_COUNT = 18;
 // A running game may append slots past the usual 32; more than this is a
 // damaged count.
 constexpr uint32_t MAX_SAVED_PLAYER_SLOTS = 256;
@@ -82,6 +79,8 @@ struct SLoadedWorldProp
 // changes.
 struct SLoadedWorld
 {
+    // The section being read, for the line that refuses the stream.
+    const char* section = "game version";
     int32_t gameType = 0;
     std::string campaignName;
     size_t fogStart = 0;
@@ -101,7 +100,7 @@ struct SLoadedWorld
     std::vector<size_t> sectionsAfterProps;
     size_t roadSection = 0;
     size_t forestSection = 0;   // 0: the save holds no forests
-    int32_t counters[COUNTER_COUNT] = {};
+    int32_t counters[SAVED_WORLD_COUNTER_COUNT] = {};
     int32_t unitDesignVersion = 0;
     std::vector<std::pair<std::string, float>> namedValues;
     std::string musicTheme;
@@ -120,12 +119,23 @@ struct SLoadedWorld
     GameModifierInstanceList modifierInstances;
     // The trigger block read into a spare manager; null for older saves.
     SmartPtr<CTriggerManager> triggers;
+    // The campaign book open when the game was saved; null for none.
+    SmartPtr<CGameTriggerResult_OpenCampaignBook> campaignBook;
 
     SLoadedWorld() = default;
     SLoadedWorld(const SLoadedWorld&) = delete;
     SLoadedWorld& operator=(const SLoadedWorld&) = delete;
     ~SLoadedWorld() { ReleaseModifierInstances(modifierInstances); }
 };
+
+// The section read next, for the line that refuses the stream; once a read
+// has failed the failing section stays named (later reads yield zeros).
+void EnterSection(const CSaveArchive* archive, SLoadedWorld& loaded, const char* name)
+{
+    if (!archive->HasError()) {
+        loaded.section = name;
+    }
+}
 
 // Logs once and marks the stream failed; answers 0 for the caller to return.
 int Refuse(CSaveArchive* archive, const char* reason)
@@ -136,9 +146,12 @@ int Refuse(CSaveArchive* archive, const char* reason)
 
 // The check pass of map-object sections, each start kept for the apply pass.
 int CheckObjectSections(CWorld& world, CSaveArchive* archive, const SWorldObjectSection* sections, size_t count,
-                        std::vector<size_t>& starts)
+                        std::vector<size_t>& starts, const char*& section)
 {
     for (size_t i = 0; i < count; ++i) {
+        if (!archive->HasError()) {
+            section = sections[i].name;
+        }
         starts.push_back(archive->GetPosition());
         if (!sections[i].load(world, archive, false) || archive->HasError()) {
             return 0;
@@ -154,6 +167,7 @@ int ReadWorldPropSection(CSaveArchive* archive, uint32_t mapWidth, uint32_t mapH
 {
     const uint32_t count = archive->ReadCount(WORLD_PROP_MIN_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        CSavedRecordLengthReader length(archive, "world prop");
         SLoadedWorldProp prop;
         archive->ReadString(prop.name);
         archive->ReadString(prop.design);
@@ -169,7 +183,7 @@ int ReadWorldPropSection(CSaveArchive* archive, uint32_t mapWidth, uint32_t mapH
             return Refuse(archive, "world prop off the map");
         }
         CWorldProp scratch;
-        if (scratch.Load(archive) == 0) {
+        if (scratch.Load(archive) == 0 || length.Finish() == 0) {
             return Refuse(archive, "world prop record damaged");
         }
         props.push_back(std::move(prop));
@@ -251,8 +265,10 @@ int ReadHeaderSections(CSaveArchive* archive, int32_t version, uint32_t mapWidth
     std::string versionText;
     archive->ReadString(versionText);
     EchoDebugMessage("LOAD GAME: Game Version (at time of save): %s", versionText.c_str());
+    EnterSection(archive, loaded, "game type");
     loaded.gameType = archive->ReadInt32();
     if (loaded.gameType == IGameContext::GAME_NETWORKED) {
+        EnterSection(archive, loaded, "network players");
         const int32_t count = archive->ReadInt32();
         if (count < 0) {
             return Refuse(archive, "negative count of network player records");
@@ -263,9 +279,17 @@ int ReadHeaderSections(CSaveArchive* archive, int32_t version, uint32_t mapWidth
             return Refuse(archive, "network player records cannot be read");
         }
     } else if (loaded.gameType == IGameContext::GAME_CAMPAIGN) {
+        EnterSection(archive, loaded, "campaign");
         archive->ReadString(loaded.campaignName);
-        if (version >= VERSION_CAMPAIGN_BOOK && archive->ReadInt32() != 0) {
-            return Refuse(archive, "open campaign book cannot be read");
+        const int32_t bookFlag = version >= SAVE_VERSION_CAMPAIGN_BOOK ? archive->ReadInt32() : 0;
+        if (bookFlag != 0 && bookFlag != 1) {
+            return Refuse(archive, "open campaign book flag damaged");
+        }
+        if (bookFlag == 1) {
+            loaded.campaignBook.Reset(new CGameTriggerResult_OpenCampaignBook());
+            if (loaded.campaignBook->Load(archive) == 0 || archive->HasError()) {
+                return Refuse(archive, "open campaign book damaged");
+            }
         }
     }
     if (archive->HasError()) {
@@ -274,6 +298,7 @@ int ReadHeaderSections(CSaveArchive* archive, int32_t version, uint32_t mapWidth
 
     // The record has one entry list per tile of the world map and carries
     // no size: the scratch grid takes the map's.
+    EnterSection(archive, loaded, "fog of war");
     loaded.fogStart = archive->GetPosition();
     CTileVisibilityGrid scratch;
     scratch.Initialize(std::max(int32_t(mapWidth), 1), std::max(int32_t(mapHeight), 1), 1, 1);
@@ -285,37 +310,42 @@ int ReadHeaderSections(CSaveArchive* archive, int32_t version, uint32_t mapWidth
 
 void ReadWorldValues(CSaveArchive* archive, int32_t version, SLoadedWorld& loaded)
 {
+    EnterSection(archive, loaded, "world values");
     loaded.lastWildlandsRefreshTurn = archive->ReadInt32();
     loaded.turnNumber = archive->ReadInt32();
     loaded.lastAutosaveTurn = archive->ReadInt32();
     loaded.tutorialPhase = archive->ReadInt32();
     loaded.localPlayerIndex = archive->ReadInt32();
-    if (version >= VERSION_TIME_IN_GAME) {
+    if (version >= SAVE_VERSION_TIME_IN_GAME) {
         loaded.playMinutes = archive->ReadInt32();
         loaded.playHours = archive->ReadInt32();
     }
     for (float& rating : loaded.spawnRatings) {
         rating = archive->ReadFloat();
     }
-    if (version >= VERSION_TIME_IN_GAME) {
+    if (version >= SAVE_VERSION_TIME_IN_GAME) {
         loaded.playSeconds = archive->ReadFloat();
     }
 }
 
 int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoadedWorld& loaded)
 {
+    EnterSection(archive, loaded, GetRoadSection().name);
     loaded.roadSection = archive->GetPosition();
     if (!GetRoadSection().load(world, archive, false) || archive->HasError()) {
         return 0;
     }
+    EnterSection(archive, loaded, "names of NPCs to spawn");
     archive->ReadStringVector(loaded.npcNames);
+    EnterSection(archive, loaded, "world counters");
 
-    const int32_t counterCount = version >= VERSION_EIGHTEEN_COUNTERS ? COUNTER_COUNT : COUNTER_COUNT - 1;
+    const int32_t counterCount = version >= SAVE_VERSION_EIGHTEEN_COUNTERS ? SAVED_WORLD_COUNTER_COUNT : SAVED_WORLD_COUNTER_COUNT - 1;
     for (int32_t i = 0; i < counterCount; ++i) {
         loaded.counters[i] = archive->ReadInt32();
     }
     loaded.unitDesignVersion = archive->ReadInt32();
 
+    EnterSection(archive, loaded, "resource marketplace values");
     const uint32_t valueCount = archive->ReadCount(NAMED_VALUE_MIN_BYTES);
     for (uint32_t i = 0; i < valueCount && !archive->HasError(); ++i) {
         std::string name;
@@ -324,6 +354,7 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
         loaded.namedValues.emplace_back(std::move(name), value);
     }
 
+    EnterSection(archive, loaded, "triggers");
     if (version >= CTriggerManager::TRIGGER_BLOCK_SAVE_VERSION) {
         loaded.triggers.Reset(new CTriggerManager());
         if (loaded.triggers->Load(archive) == 0) {
@@ -331,14 +362,17 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
         }
     }
 
+    EnterSection(archive, loaded, "music");
     archive->ReadString(loaded.musicTheme);
     loaded.musicLevel = archive->ReadInt32();
     loaded.musicCueCount = archive->ReadInt32();
 
+    EnterSection(archive, loaded, "game modifier instances");
     if (LoadModifierInstanceList(archive, loaded.modifierInstances, "world") == 0) {
         return Refuse(archive, "game modifier instances cannot be read");
     }
 
+    EnterSection(archive, loaded, "world values 8 to 11");
     loaded.endTurnState = archive->ReadInt32();
     loaded.autoTurn = archive->ReadInt32();
     loaded.musicSituation = archive->ReadInt32();
@@ -346,21 +380,26 @@ int ReadTailSections(CWorld& world, CSaveArchive* archive, int32_t version, SLoa
     if (archive->HasError()) {
         return 0;
     }
+    EnterSection(archive, loaded, "spell victory");
     if (ReadSpellVictoryState(archive, loaded.spellVictory) == 0) {
         return Refuse(archive, "spell victory cannot be read");
     }
+    EnterSection(archive, loaded, "order of the world's lists");
     if (version >= WORLD_LIST_ORDER_SAVE_VERSION && ReadWorldListOrder(archive, loaded.listOrder) == 0) {
         return Refuse(archive, "the order of the world's lists cannot be read");
     }
+    EnterSection(archive, loaded, "forests");
     if (version >= WORLD_FOREST_SAVE_VERSION) {
         loaded.forestSection = archive->GetPosition();
         if (!LoadForestSection(world, archive, false) || archive->HasError()) {
             return 0;
         }
     }
+    EnterSection(archive, loaded, "order of the map's units");
     if (version >= MAP_FILING_ORDER_SAVE_VERSION && ReadMapFilingOrder(archive, loaded.mapFilingOrder) == 0) {
         return Refuse(archive, "the order of the map's units cannot be read");
     }
+    EnterSection(archive, loaded, "random state");
     if (version >= RANDOM_STATE_SAVE_VERSION) {
         loaded.randomState = archive->ReadUInt32();
         loaded.hasRandomState = 1;
@@ -400,10 +439,46 @@ int CWorld::LoadGameQuickData(CSaveArchive* archive)
     LoadedSaveVersion = archive->GetVersion();
     QuickDataLoaded = 0;
 
+    // The map settings and the map are read into scratch objects before
+    // the saved definitions replace the game's, so that a stream damaged
+    // there leaves the running game's definitions, settings and map as
+    // they were; the real ones read them again once all three proved sound.
+    size_t mapStart = 0;
+    const char* failed = nullptr;
+    const auto checkMapSections = [&]() {
+        mapStart = archive->GetPosition();
+        SmartPtr<CMapSettings> settings(new (std::nothrow) CMapSettings());
+        SmartPtr<CMapData> map(new (std::nothrow) CMapData());
+        if (!settings || !map) {
+            failed = "map settings";
+            return false;
+        }
+        if (!settings->Load(archive) || archive->HasError()) {
+            failed = "map settings";
+            return false;
+        }
+        // The map shuffles its random tile lists as it reads: the scratch
+        // map leaves the generator as it found it, so the real map's read
+        // draws what it drew before.
+        const uint32_t randomState = platform::CrtRandState();
+        const bool mapRead = map->Load(archive) != 0 && !archive->HasError();
+        platform::CrtSrand(randomState);
+        if (!mapRead) {
+            failed = "world map";
+            return false;
+        }
+        return true;
+    };
     EchoDebugMessage("LOAD GAME: Loading XML Data (start)");
-    if (!LoadAllDefinitions(archive, 0)) {
+    if (!LoadAllDefinitionsConfirmed(archive, checkMapSections)) {
         IsLoadingGame = 0;
-        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: definitions could not be read");
+        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: the saved game's %s section is cut short or damaged",
+                         failed != nullptr ? failed : "definitions");
+        return 0;
+    }
+    if (FinishLoadingAllDefinitions() == 0) {
+        IsLoadingGame = 0;
+        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: the saved game's definitions could not be finished");
         return 0;
     }
     EchoDebugMessage("LOAD GAME: Loading XML Data (end)");
@@ -414,17 +489,19 @@ int CWorld::LoadGameQuickData(CSaveArchive* archive)
             MapSettings->AddRef();
         }
     }
-    // The map record always follows the settings: without a map to read it
-    // into, the rest of the stream would be read out of step.
     if (MapData == nullptr) {
         MapData = new (std::nothrow) CMapData();
         if (MapData != nullptr) {
             MapData->AddRef();
         }
     }
-    if (MapSettings == nullptr || MapData == nullptr || !MapSettings->Load(archive) || !MapData->Load(archive)) {
+    CSaveArchive replay(REPLAY_STORAGE_BYTES, CSaveArchive::DEFAULT_GROWTH_STEP, "map settings and map",
+                        archive->GetVersion(), CSaveArchive::NO_BUILD_NUMBER, 0);
+    if (MapSettings == nullptr || MapData == nullptr || !OpenReplayAt(archive, mapStart, replay) ||
+        !MapSettings->Load(&replay) || !MapData->Load(&replay) || replay.GetPosition() != archive->GetPosition()) {
         IsLoadingGame = 0;
-        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: map settings or map could not be read");
+        EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: the map settings and map read before could not be "
+                         "read again");
         return 0;
     }
     QuickDataLoaded = 1;
@@ -456,18 +533,20 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         ReadWorldValues(archive, version, loaded);
         size_t count = 0;
         const SWorldObjectSection* sections = GetSectionsBeforeProps(count);
-        ok = CheckObjectSections(*this, archive, sections, count, loaded.sectionsBeforeProps);
+        ok = CheckObjectSections(*this, archive, sections, count, loaded.sectionsBeforeProps, loaded.section);
         if (ok) {
+            EnterSection(archive, loaded, "world prop");
             ok = ReadWorldPropSection(archive, MapData != nullptr ? MapData->GetWidth() : 0,
                                       MapData != nullptr ? MapData->GetHeight() : 0, loaded.worldProps);
         }
         if (ok) {
             sections = GetSectionsAfterProps(count);
-            ok = CheckObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
+            ok = CheckObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps, loaded.section);
         }
     }
 
     if (ok) {
+        EnterSection(archive, loaded, "player");
         const uint32_t slots = archive->ReadCount(WORLD_INT32_BYTES);
         if (slots > MAX_SAVED_PLAYER_SLOTS) {
             ok = Refuse(archive, "too many player slots");
@@ -507,9 +586,13 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
         ok = ReadTailSections(*this, archive, version, loaded);
     }
     if (ok && (loaded.localPlayerIndex < -1 || loaded.localPlayerIndex >= int32_t(Players.size()))) {
+        EnterSection(archive, loaded, "world values");
         ok = Refuse(archive, "local player index out of range");
     }
     if (!ok || archive->HasError()) {
+        EchoDebugMessage("ERROR: CWorld::LoadGameWorld: the saved game's %s section is cut short or damaged (at "
+                         "offset %zu of %zu bytes)",
+                         loaded.section, archive->GetPosition(), archive->GetLength());
         EchoDebugMessage("ERROR: CWorld::LoadGameWorld: saved game refused, nothing of it kept");
         ClearPlayers();
         LocalPlayerIndex = -1;
@@ -534,16 +617,16 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     GoodieHutSpawnRating = loaded.spawnRatings[3];
     PlayTimeSeconds = loaded.playSeconds;
     NPCNamesToSpawn = loaded.npcNames;
-    int32_t* const counters[COUNTER_COUNT - 1] = {
+    int32_t* const counters[SAVED_WORLD_COUNTER_COUNT - 1] = {
         &NextItemID,    &NextImprovementID,   &NextMountainID,  &NextForestID,        &NextUnitID,
         &NextSwampID,   &NextClothObjectID,   &NextGoodieHutID, &NextQuestLocationID, &NextDungeonID,
         &NextShardID,   &NextResourceHoardID, &NextWorldPropID, &NextRiverObjectID,   &NextDynastyID,
         &PlayerCount,   &NextCityID,
     };
-    for (int32_t i = 0; i < COUNTER_COUNT - 1; ++i) {
+    for (int32_t i = 0; i < SAVED_WORLD_COUNTER_COUNT - 1; ++i) {
         *counters[i] = loaded.counters[i];
     }
-    WildlandsCount = uint32_t(loaded.counters[COUNTER_COUNT - 1]);
+    WildlandsCount = uint32_t(loaded.counters[SAVED_WORLD_COUNTER_COUNT - 1]);
     UnitDesignVersion = loaded.unitDesignVersion;
     // The market keeps whole amounts across a load: each value re-enters
     // truncated (12.75 becomes 12).
@@ -582,6 +665,11 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     if (loaded.gameType == IGameContext::GAME_CAMPAIGN && !SelectCurrentCampaign(loaded.campaignName)) {
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: campaign '%s' not found", loaded.campaignName.c_str());
     }
+    // The book opens again: it becomes the world's, and the presentation
+    // shows it.
+    if (loaded.campaignBook) {
+        loaded.campaignBook->Open();
+    }
     ApplyFogOfWar(archive, loaded.fogStart);
     size_t count = 0;
     const SWorldObjectSection* sections = GetSectionsBeforeProps(count);
@@ -590,6 +678,11 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     sections = GetSectionsAfterProps(count);
     ApplyObjectSections(*this, archive, sections, count, loaded.sectionsAfterProps);
     ApplyObjectSections(*this, archive, &GetRoadSection(), 1, std::vector<size_t>{loaded.roadSection});
+    // An older stream lacks the wildlands counter: the areas read are
+    // numbered from 0, and new ones follow them.
+    if (version < SAVE_VERSION_EIGHTEEN_COUNTERS) {
+        WildlandsCount = uint32_t(GetNumWildlandsAreas());
+    }
     if (loaded.forestSection != 0) {
         const SWorldObjectSection forests = {"forest", SaveForestSection, LoadForestSection};
         ApplyObjectSections(*this, archive, &forests, 1, std::vector<size_t>{loaded.forestSection});

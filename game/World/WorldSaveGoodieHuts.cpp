@@ -13,6 +13,7 @@
 #include "game/Map/MapData.h"
 #include "game/Objects/Dungeon.h"
 #include "game/Objects/GoodieHut.h"
+#include "game/World/SavedRecordFrame.h"
 #include "game/World/World.h"
 
 #include <set>
@@ -118,8 +119,10 @@ int SaveGoodieHutRecord(CSaveArchive* archive, CGoodieHut* hut)
     if (archive == nullptr || hut == nullptr) {
         return 0;
     }
+    CSavedRecordLengthWriter length(archive);
     WriteRecordHead(archive, *hut, hut->GetTypeName());
-    return hut->Save(archive);
+    const int saved = hut->Save(archive);
+    return length.Finish() != 0 ? saved : 0;
 }
 
 int LoadGoodieHutRecord(CWorld& world, CSaveArchive* archive, bool apply, CGoodieHut** out)
@@ -127,23 +130,30 @@ int LoadGoodieHutRecord(CWorld& world, CSaveArchive* archive, bool apply, CGoodi
     if (out != nullptr) {
         *out = nullptr;
     }
+    if (archive == nullptr) {
+        return 0;
+    }
+    CSavedRecordLengthReader length(archive, "goodie hut");
     SObjectRecordHead head;
-    if (archive == nullptr || ReadRecordHead(world, archive, "goodie hut", head) == 0) {
+    if (archive->HasError() || ReadRecordHead(world, archive, "goodie hut", head) == 0) {
         return 0;
     }
     SmartPtr<CGoodieHutType> type;
     if (apply) {
         type.Attach(FindGoodieHutType(head.typeName.c_str()));
-    }
-    if (!apply || type.Get() == nullptr) {
-        // The hut's record does not depend on its type: a hut of a type no
-        // longer known is read past and left out.
-        if (apply) {
+        if (type.Get() == nullptr) {
             EchoDebugMessage("WARNING: CWorld::LoadGameWorld: no goodie hut type '%s', hut '%s' left out",
                              head.typeName.c_str(), head.name.c_str());
+            if (length.IsFramed()) {
+                return length.SkipRest();
+            }
         }
+    }
+    if (!apply || type.Get() == nullptr) {
+        // An older stream has no length to skip by: the hut's record does
+        // not depend on its type, so it is read past.
         CGoodieHut scratch(nullptr);
-        if (scratch.Load(archive) == 0) {
+        if (scratch.Load(archive) == 0 || length.Finish() == 0) {
             EchoDebugMessage("ERROR: CWorld::LoadGameWorld: the record of goodie hut '%s' is damaged",
                              head.name.c_str());
             archive->SetError("goodie hut record");
@@ -159,10 +169,13 @@ int LoadGoodieHutRecord(CWorld& world, CSaveArchive* archive, bool apply, CGoodi
                           false, &hut, false);
     world.NextGoodieHutID = nextId;
     if (hut == nullptr) {
+        if (length.IsFramed()) {
+            return length.SkipRest();
+        }
         CGoodieHut scratch(nullptr);
         return scratch.Load(archive);
     }
-    if (hut->Load(archive) == 0) {
+    if (hut->Load(archive) == 0 || length.Finish() == 0) {
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: goodie hut '%s' not restored", head.name.c_str());
         hut->SetDestroyed(true, true);
         hut->SetRegistered(false);
@@ -231,8 +244,10 @@ int SaveDungeonSection(const CWorld& world, CSaveArchive* archive)
     }
     int saved = archive->WriteInt32(int32_t(dungeons.size())) != 0 ? 1 : 0;
     for (const SmartPtr<CDungeon>& dungeon : dungeons) {
+        CSavedRecordLengthWriter length(archive);
         WriteRecordHead(archive, *dungeon.Get(), dungeon->GetTypeName());
         saved &= dungeon->Save(archive);
+        saved &= length.Finish();
     }
     return saved;
 }
@@ -245,22 +260,33 @@ int LoadDungeonSection(CWorld& world, CSaveArchive* archive, bool apply)
         return 0;
     }
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
+        CSavedRecordLengthReader length(archive, "dungeon");
         SObjectRecordHead head;
-        if (ReadRecordHead(world, archive, "dungeon", head) == 0) {
+        if (archive->HasError() || ReadRecordHead(world, archive, "dungeon", head) == 0) {
             return 0;
         }
         SmartPtr<CDungeonType> type;
         type.Attach(FindDungeonType(head.typeName.c_str()));
         if (type.Get() == nullptr) {
-            // Which rooms the record holds comes from the type: without it
-            // the rest of the stream cannot be found.
+            if (length.IsFramed()) {
+                if (apply) {
+                    EchoDebugMessage("WARNING: CWorld::LoadGameWorld: no dungeon type '%s', dungeon '%s' left out",
+                                     head.typeName.c_str(), head.name.c_str());
+                }
+                if (length.SkipRest() == 0) {
+                    return 0;
+                }
+                continue;
+            }
+            // Which rooms the record holds comes from the type: in an
+            // older stream, without a length, the rest cannot be found.
             EchoDebugMessage("ERROR: CWorld::LoadGameWorld: no dungeon type '%s' for dungeon '%s'",
                              head.typeName.c_str(), head.name.c_str());
             archive->SetError("dungeon type unknown");
             return 0;
         }
         if (!apply) {
-            if (CheckDungeonRecord(archive, *type.Get(), head.name) == 0) {
+            if (CheckDungeonRecord(archive, *type.Get(), head.name) == 0 || length.Finish() == 0) {
                 return 0;
             }
             continue;
@@ -272,7 +298,7 @@ int LoadDungeonSection(CWorld& world, CSaveArchive* archive, bool apply)
         dungeon.Attach(world.CreateDungeon(head.name.empty() ? nullptr : head.name.c_str(), head.x, head.y,
                                            type.Get(), 0));
         world.NextDungeonID = nextId;
-        if (dungeon.Get() == nullptr || dungeon->Load(archive) == 0) {
+        if (dungeon.Get() == nullptr || dungeon->Load(archive) == 0 || length.Finish() == 0) {
             EchoDebugMessage("WARNING: CWorld::LoadGameWorld: dungeon '%s' not restored", head.name.c_str());
             if (dungeon.Get() != nullptr) {
                 dungeon->SetDestroyed(true, true);

@@ -11,6 +11,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Map/MapData.h"
 #include "game/World/HoardSaveRecords.h"
+#include "game/World/SavedRecordFrame.h"
 #include "game/World/World.h"
 
 #include <memory>
@@ -140,6 +141,7 @@ int LoadHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply
     if (archive == nullptr) {
         return 0;
     }
+    CSavedRecordLengthReader length(archive, shard ? "shard" : "resource hoard");
     std::string typeName;
     archive->ReadString(typeName);
     const int32_t x = archive->ReadInt32();
@@ -169,17 +171,20 @@ int LoadHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply
                          typeName.c_str(), shard ? "shard" : "resource hoard", x, y);
     }
     if (made == nullptr) {
-        // Read past the record all the same, so the stream stays in step.
+        // Passed all the same, so the stream stays in step.
+        if (apply && length.IsFramed()) {
+            return length.SkipRest() != 0 ? 1 : RefuseHoardRecord(archive, "hoard record damaged");
+        }
         CResourceHoard scratch(nullptr, shard ? GAME_OBJECT_KIND_ORVANE_SHARD : GAME_OBJECT_KIND_RESOURCE_HOARD);
         const int read = scratch.Load(archive);
-        if (read == 0) {
+        if (read == 0 || length.Finish() == 0) {
             EchoDebugMessage("ERROR: CWorld::LoadGameWorld: the record of %s '%s' is damaged",
                              shard ? "shard" : "resource hoard", typeName.c_str());
             return RefuseHoardRecord(archive, "hoard record damaged");
         }
         return 1;
     }
-    if (made->Load(archive) == 0) {
+    if (made->Load(archive) == 0 || length.Finish() == 0) {
         EchoDebugMessage("WARNING: CWorld::LoadGameWorld: %s '%s' not restored (record from %zu)",
                          shard ? "shard" : "resource hoard", typeName.c_str(), recordStart);
         made->SetDestroyed(true, true);
@@ -207,12 +212,14 @@ int SaveResourceHoardRecord(CSaveArchive* archive, CResourceHoard* hoard)
     if (archive == nullptr || hoard == nullptr) {
         return 0;
     }
+    CSavedRecordLengthWriter length(archive);
     archive->WriteString(hoard->GetResourceTypeName());
     archive->WriteInt32(hoard->GetTileX());
     archive->WriteInt32(hoard->GetTileY());
     archive->WriteInt32(hoard->GetObjectID());
     archive->WriteInt32(0);
-    return hoard->Save(archive) != 0 && !archive->HasError() ? 1 : 0;
+    const int saved = hoard->Save(archive);
+    return length.Finish() != 0 && saved != 0 ? 1 : 0;
 }
 
 int LoadResourceHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out)

@@ -6,6 +6,7 @@
 #include "game/Defs/QuestLocationTypeList.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/QuestLocation.h"
+#include "game/World/SavedRecordFrame.h"
 #include "game/World/World.h"
 
 #include <string>
@@ -54,11 +55,12 @@ int SaveQuestLocationSection(const CWorld& world, CSaveArchive* archive)
         if (location == nullptr || location->IsDestroyed()) {
             continue;
         }
+        CSavedRecordLengthWriter length(archive);
         archive->WriteString(location->GetTypeName());
         archive->WriteInt32(location->GetTileX());
         archive->WriteInt32(location->GetTileY());
         archive->WriteInt32(location->GetFacing());
-        if (location->Save(archive) == 0) {
+        if (location->Save(archive) == 0 || length.Finish() == 0) {
             return 0;
         }
     }
@@ -76,8 +78,9 @@ int LoadQuestLocationSection(CWorld& world, CSaveArchive* archive, bool apply)
     // The locations keep the counter the save stored.
     const int32_t nextId = world.NextQuestLocationID;
     for (uint32_t i = 0; i < count; ++i) {
+        CSavedRecordLengthReader length(archive, "quest location");
         SSavedQuestLocationHead head;
-        if (!ReadQuestLocationHead(archive, head)) {
+        if (archive->HasError() || !ReadQuestLocationHead(archive, head)) {
             archive->SetError("quest location record damaged");
             return 0;
         }
@@ -89,7 +92,7 @@ int LoadQuestLocationSection(CWorld& world, CSaveArchive* archive, bool apply)
                 return 0;
             }
             CQuestLocation scratch(nullptr);
-            if (scratch.Load(archive) == 0) {
+            if (scratch.Load(archive) == 0 || length.Finish() == 0) {
                 archive->SetError("quest location record damaged");
                 return 0;
             }
@@ -106,14 +109,20 @@ int LoadQuestLocationSection(CWorld& world, CSaveArchive* archive, bool apply)
             type->Release();
         }
         if (location == nullptr) {
-            // The record is still read, so the next one is found.
+            // The record is still passed, so the next one is found.
+            if (length.IsFramed()) {
+                if (length.SkipRest() == 0) {
+                    return 0;
+                }
+                continue;
+            }
             CQuestLocation scratch(nullptr);
             if (scratch.Load(archive) == 0) {
                 return 0;
             }
             continue;
         }
-        if (location->Load(archive) == 0) {
+        if (location->Load(archive) == 0 || length.Finish() == 0) {
             EchoDebugMessage("WARNING: CWorld::LoadGameWorld: quest location %u not restored", i);
             location->SetDestroyed(true, true);
             location->SetRegistered(false);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CGoodieHut;
 class CSaveArchive;
@@ -37,6 +38,26 @@ const SWorldObjectSection* GetSectionsBeforeProps(size_t& count);
 const SWorldObjectSection* GetSectionsAfterProps(size_t& count);
 // B16, after the players.
 const SWorldObjectSection& GetRoadSection();
+
+// Stream versions at which the world's own part of the stream changed;
+// the writer honours them too, so a stream of an older version can be
+// written for tests and tools.
+constexpr int32_t SAVE_VERSION_CAMPAIGN_BOOK = 156;        // B3's open-book flag
+constexpr int32_t SAVE_VERSION_EIGHTEEN_COUNTERS = 164;    // B18's last counter
+constexpr int32_t SAVE_VERSION_TIME_IN_GAME = 215;         // B5's three time values
+constexpr int32_t SAVED_WORLD_COUNTER_COUNT = 18;
+
+// Where each section of the last stream CWorld::SaveGame wrote starts, in
+// order, named as the loader's refusal lines name them ("goodie hut",
+// "player"); the last entry, "end", is the stream's end. For tests and
+// tools that look at a stream's layout; read it after the save returned,
+// on the thread that saved.
+struct SSavedSectionStart
+{
+    const char* name;
+    size_t offset;
+};
+const std::vector<SSavedSectionStart>& GetLastSavedSectionStarts();
 
 // A section this build holds no objects for: save writes a count of 0;
 // load refuses any other count.

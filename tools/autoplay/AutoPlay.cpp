@@ -7,7 +7,7 @@
 //            [--turns N] [--seed N] [--user DIR] [--install DIR] [--threads]
 //            [--save-turn N] [--save FILE] [--script FILE] [--report cities]
 //            [--report units] [--report ai] [--difficulty NAME] [--profile]
-//            [--tactical K] [--human] [--check-territory]
+//            [--tactical K] [--human] [--check-territory] [--save-version V]
 //   autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]
 //            [--save FILE] [--script FILE] [--report cities]
 //            [--report units]
@@ -54,6 +54,10 @@
 // start; what the game tells it goes to the headless presentation, and
 // the computer players that talk to it and the monsters that taunt it say
 // so in their notes.
+// --save-version V writes the saves of the run at the older stream version
+// V (from the world's oldest, 230, to this program's) instead of this
+// program's, as a saved game of an older release is laid out: the fixtures
+// of the loader's version gates.
 // --check-territory checks the territory after every turn against the
 // cities and wildlands that hold it (TerritoryCheck.h): a breach prints an
 // "ERROR: " line per fault and ends the run with 1.
@@ -154,6 +158,7 @@ struct SOptions
     std::string installFolder;
     bool threads = false;
     int32_t saveTurn = 0;
+    int32_t saveVersion = 0;   // 0: this program's
     std::string saveFile;
     std::string loadFile;
     std::string scriptFile;
@@ -251,6 +256,9 @@ bool ParseOptions(int argc, char** argv, SOptions& options)
             options.seedGiven = true;
         } else if (argument == "--save-turn" && ParseToolNumber(argv[++i], 1, 100000, number)) {
             options.saveTurn = int32_t(number);
+        } else if (argument == "--save-version" &&
+                   ParseToolNumber(argv[++i], CWorld::SAVE_STREAM_VERSION, SAVED_GAME_VERSION, number)) {
+            options.saveVersion = int32_t(number);
         } else if (argument == "--road" && ParseRoadTiles(argv[++i], options.roadTiles)) {
             options.road = true;
         } else {
@@ -270,7 +278,7 @@ void PrintUsage()
                  "                [--user DIR] [--install DIR] [--threads] [--save-turn N] [--save FILE]\n"
                  "                [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile] [--tactical K] [--human]\n"
-                 "                [--check-territory]\n"
+                 "                [--check-territory] [--save-version V]\n"
                  "       autoplay --load FILE [--turns N] [--user DIR] [--install DIR] [--threads]\n"
                  "                [--save FILE] [--script FILE] [--report cities] [--report units]\n"
                  "                [--report ai] [--difficulty NAME] [--profile]\n"
@@ -764,6 +772,7 @@ int main(int argc, char** argv)
         ReportError("the definitions of " + installFolder + " could not be read");
         return 1;
     }
+    SetSavedGameWriteVersion(options.saveVersion);
     const int result = Play(options);
     EndHeadlessGame();
     UnloadHeadlessDefinitions();

@@ -260,6 +260,46 @@ TEST(SaveArchive, ContentStartsAfterTheHeaderOfItsVersion)
     }
 }
 
+// The writer lays out the header its reader expects at every version: the
+// padded versions' three words included.
+TEST(SaveArchive, AStreamWrittenAtAnOlderVersionReadsBack)
+{
+    for (const int32_t version : {214, 215, 218, 219}) {
+        SCOPED_TRACE(version);
+        CSaveArchive writer("Old", version, TEST_ARCHIVE_BUILD, 1);
+        writer.WriteInt32(0x5A5A);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(writer.GetBuffer(&bytes, &length), 1);
+        CSaveArchive reader("Old", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
+        EXPECT_EQ(reader.GetVersion(), version);
+        EXPECT_EQ(reader.ReadInt32(), 0x5A5A);
+        EXPECT_EQ(reader.GetRemaining(), 0u);
+    }
+}
+
+// A length written in front of a record once the record is known; never
+// past what was written.
+TEST(SaveArchive, OverwriteReplacesOnlyWordsAlreadyWritten)
+{
+    CSaveArchive archive("Patch", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    const size_t at = archive.GetPosition();
+    archive.WriteUInt32(0);
+    archive.WriteInt32(7);
+    EXPECT_EQ(archive.OverwriteUInt32(at, 0xA1B2C3D4u), 1);
+    EXPECT_EQ(archive.OverwriteUInt32(archive.GetLength() - 2, 1), 0);
+    EXPECT_EQ(archive.OverwriteUInt32(archive.GetLength(), 1), 0);
+    EXPECT_EQ(archive.OverwriteUInt32(size_t(-1), 1), 0);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
+    CSaveArchive reader("Patch", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_EQ(reader.OpenFromMemory(bytes, length, 0, 1), 1);
+    EXPECT_EQ(reader.ReadUInt32(), 0xA1B2C3D4u);
+    EXPECT_EQ(reader.ReadInt32(), 7);
+}
+
 TEST(SaveArchive, TruncatedStreamFailsTheLoadAndEveryLaterReadYieldsZeros)
 {
     CScratchFolder folder;

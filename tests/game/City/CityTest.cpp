@@ -44,12 +44,8 @@ protected:
 // field by field so that a reader that skips or adds a field is caught.
 std::vector<uint8_t> MakeCityRecord(int32_t version)
 {
+    // The header of the padded versions (215 to 218) is the archive's.
     CSaveArchive archive("city record", version, 1983, 1);
-    if (version >= 215 && version <= 218) {
-        for (int i = 0; i < 3; ++i) {
-            archive.WriteInt32(0);
-        }
-    }
     archive.WriteString("Old Emberfall");
     archive.WriteFloat(0.5f);    // cost multiplier, dropped on loading
     archive.WriteFloat(0.25f);   // prestige carry

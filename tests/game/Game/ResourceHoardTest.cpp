@@ -568,8 +568,8 @@ TEST_F(ResourceHoardTest, HostileHoardSectionsAreRefusedWhole)
         }
         return copy;
     };
-    // count, then the name's length and text, x, y.
-    const size_t xOffset = 4 + 4 + std::string("Resource_Horses").size();
+    // count, the record's length, then the name's length and text, x, y.
+    const size_t xOffset = 4 + 4 + 4 + std::string("Resource_Horses").size();
     const struct
     {
         const char* name;
@@ -579,7 +579,7 @@ TEST_F(ResourceHoardTest, HostileHoardSectionsAreRefusedWhole)
         {"count past the bytes", withInt(0, 5000), "records cannot be in the saved game"},
         {"negative count", withInt(0, -1), "records cannot be in the saved game"},
         {"tile off the map", withInt(xOffset, 99), "lies off the map"},
-        {"record cut short", std::vector<uint8_t>(valid.begin(), valid.end() - 6), "is damaged"},
+        {"record cut short", std::vector<uint8_t>(valid.begin(), valid.end() - 6), "record claims"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,6 +28,8 @@
 #include "game/Triggers/GameRestriction.h"
 #include "game/Triggers/GameTriggerKinds.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/Triggers/TriggerResultCampaignBook.h"
+#include "game/Shell/GameContext.h"
 #include "game/World/WorldRandomState.h"
 #include "platform/os/CrtRandom.h"
 
@@ -81,13 +83,7 @@ protected:
     // stores of their own, counters and named values.
     void BuildGame()
     {
-        m_World->MapSettings = new CMapSettings();
-        m_World->MapSettings->AddRef();
-        m_World->MapSettings->SetGamePacing(2);
-        m_World->MapData = new CMapData();
-        m_World->MapData->AddRef();
-        ASSERT_EQ(m_World->MapData->Initialize(4, 3, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
-
+        BuildWorldValues();
         CPlayer* human = m_World->CreatePlayerObject("Aldmark", CPlayer::CONTROLLER_HUMAN, "", 0);
         CPlayer* rival = m_World->CreatePlayerObject("Aldmark", CPlayer::CONTROLLER_AI, "", 0);
         ASSERT_NE(human, nullptr);
@@ -96,7 +92,17 @@ protected:
         human->AdjustResource("Gold", 125.0f, 0, 0.0f, 0);
         rival->AdjustResource("Mana", 40.5f, 1, 80.0f, 0);
         m_World->LocalPlayerIndex = 0;
+    }
 
+    // The map and the world's own values of BuildGame's game.
+    void BuildWorldValues()
+    {
+        m_World->MapSettings = new CMapSettings();
+        m_World->MapSettings->AddRef();
+        m_World->MapSettings->SetGamePacing(2);
+        m_World->MapData = new CMapData();
+        m_World->MapData->AddRef();
+        ASSERT_EQ(m_World->MapData->Initialize(4, 3, 3, 3, 100.0f, 100.0f, 1, 1, 100.0f, 100.0f), 1);
         m_World->TurnNumber = 11;
         m_World->LastAutosaveTurn = 10;
         m_World->NextUnitID = 42;
@@ -111,6 +117,32 @@ protected:
         m_World->PlayTimeMinutes = 12;
         m_World->PlayTimeSeconds = 30.0f;
         m_World->QuestSpawnRating = 0.5f;
+    }
+
+    // BuildGame again over a world a load has filled.
+    void RebuildGame()
+    {
+        m_World->Clear();
+        if (m_World->MapSettings != nullptr) {
+            m_World->MapSettings->Release();
+            m_World->MapSettings = nullptr;
+        }
+        BuildGame();
+    }
+
+    // BuildGame's world values without its players and definitions: what a
+    // stream of a version far older than the players' and definitions'
+    // records this build writes can hold (their writers lay out records
+    // only as far back as CWorld::SAVE_STREAM_VERSION).
+    void RebuildBareGame()
+    {
+        m_World->Clear();
+        if (m_World->MapSettings != nullptr) {
+            m_World->MapSettings->Release();
+            m_World->MapSettings = nullptr;
+        }
+        UnloadDefinitions();
+        BuildWorldValues();
     }
 
     std::vector<uint8_t> SaveBytes(int32_t version = CWorld::SAVE_STREAM_VERSION)
@@ -335,6 +367,96 @@ TEST_F(WorldSave, HostileGoodieHutSectionIsRefused)
     EXPECT_EQ(Load(bytes), 0);
     EXPECT_GE(log.Count("ERROR: "), 1u);
     EXPECT_EQ(m_World->GetPlayer(0), nullptr);
+}
+
+// Streams of the versions before and after each change of the world's own
+// part, written by the world's writer at that version: the older ones read
+// without the values they lack.
+TEST_F(WorldSave, StreamsOfOlderVersionsReadWithoutWhatTheyLack)
+{
+    struct SCase
+    {
+        int32_t version;
+        int32_t hours;
+        int32_t minutes;
+        float seconds;
+        uint32_t wildlandsCounter;
+    };
+    const SCase cases[] = {
+        {163, 0, 0, 0.0f, 0}, {164, 0, 0, 0.0f, 2}, {214, 0, 0, 0.0f, 2}, {215, 1, 12, 30.0f, 2},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.version);
+        RebuildBareGame();
+        const std::vector<uint8_t> bytes = SaveBytes(c.version);
+        CTestLog log;
+        ASSERT_EQ(Load(bytes), 1) << log.Read();
+        EXPECT_EQ(m_World->PlayTimeHours, c.hours);
+        EXPECT_EQ(m_World->PlayTimeMinutes, c.minutes);
+        EXPECT_FLOAT_EQ(m_World->PlayTimeSeconds, c.seconds);
+        // The counter after the player slots: without it, the areas read
+        // (none here) number the next one.
+        EXPECT_EQ(m_World->WildlandsCount.load(), c.wildlandsCounter);
+        EXPECT_EQ(m_World->TurnNumber, 11);
+        EXPECT_EQ(m_World->NextCityID, 5);
+        EXPECT_FLOAT_EQ(m_World->QuestSpawnRating, 0.5f);
+    }
+}
+
+// A campaign's stream carries the open campaign book from version 156 on:
+// once, after which the world holds none; the loaded game opens it again.
+TEST_F(WorldSave, TheOpenCampaignBookTravelsOnceFromItsVersion)
+{
+    CTestGameContext campaign;
+    campaign.m_GameType = IGameContext::GAME_CAMPAIGN;
+    struct SCase
+    {
+        int32_t version;
+        bool carried;
+    };
+    for (const SCase& c : {SCase{155, false}, SCase{156, true}}) {
+        SCOPED_TRACE(c.version);
+        SetGameContext(&campaign);
+        RebuildBareGame();
+        SmartPtr<CGameTriggerResult_OpenCampaignBook> book(new CGameTriggerResult_OpenCampaignBook());
+        m_World->SetCampaignBook(book.Get());
+        const std::vector<uint8_t> first = SaveBytes(c.version);
+        EXPECT_EQ(m_World->CampaignBook == nullptr, c.carried);
+        const std::vector<uint8_t> second = SaveBytes(c.version);
+        EXPECT_EQ(first.size() > second.size(), c.carried);
+        SetGameContext(nullptr);
+        CTestLog log;
+        ASSERT_EQ(Load(first), 1) << log.Read();
+        EXPECT_EQ(GetShellGameContext().GetGameType(), IGameContext::GAME_CAMPAIGN);
+        EXPECT_EQ(m_World->CampaignBook != nullptr, c.carried);
+        m_World->SetCampaignBook(nullptr);
+        ASSERT_EQ(Load(second), 1) << log.Read();
+        EXPECT_EQ(m_World->CampaignBook, nullptr);
+        GetShellGameContext().ResetAll();
+    }
+}
+
+// A stream is taken from this build or from one that stamps no build
+// number (-1); any other build's is refused before anything is read.
+TEST_F(WorldSave, OnlyThisBuildOrNoBuildNumberIsAccepted)
+{
+    struct SCase
+    {
+        int32_t build;
+        int expected;   // Load's answer: 1 loaded, -1 refused at the header
+    };
+    for (const SCase& c : {SCase{CWorld::SAVE_BUILD_NUMBER, 1}, SCase{CSaveArchive::NO_BUILD_NUMBER, 1},
+                           SCase{CWorld::SAVE_BUILD_NUMBER + 1, -1}}) {
+        SCOPED_TRACE(c.build);
+        RebuildGame();
+        CSaveArchive archive("build test", CWorld::SAVE_STREAM_VERSION, c.build, 1);
+        ASSERT_EQ(m_World->SaveGame(&archive), 1);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
+        CTestLog log;
+        EXPECT_EQ(Load(std::vector<uint8_t>(bytes, bytes + length)), c.expected);
+    }
 }
 
 TEST_F(WorldSave, DescriptionNamesTheLivingMajorPlayers)
