@@ -32,6 +32,7 @@
 #include "game/Map/MapStampList.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/SaveGameFileSetup.h"
+#include "game/Shell/ShellPresentation.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
@@ -697,6 +698,7 @@ void COrvaneShell::GameInitialize()
     }
     m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
     InstallWindowGameStart();
+    InstallShellPresentation();
     // An unknown scenario is logged by the campaign start; the program then
     // starts as it does without one.
     if (!m_StartCampaignName.empty()) {
@@ -866,6 +868,7 @@ void COrvaneShell::GameUninitialize()
     }
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
+    RemoveShellPresentation();
     // After the game: its computer-player thread autosaves through it.
     RemoveSaveGameFileManager();
     DestroyGameEventCenter();
