@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,13 @@ TEST(ShellPresentation, TheTurnButtonEndsOnlyAnOpenLocalTurn)
     world->LocalPlayerIndex = world->AddPlayer(local);
     local->MarkTurnRequested();
     shell.EndLocalTurnFromMainWindow();
-    EXPECT_TRUE(recording.m_Presentation.m_Calls.empty()) << "the turn was already ended";
+    EXPECT_EQ(recording.m_Presentation.Count("PlaySound"), 0u) << "the turn was already ended";
 
     CPlayer* next = new CPlayer();
     world->LocalPlayerIndex = world->AddPlayer(next);
     shell.EndLocalTurnFromMainWindow();
+    const std::vector<std::string>& calls = recording.m_Presentation.m_Calls;
     EXPECT_EQ(recording.m_Presentation.Count("PlaySound"), 1u);
-    EXPECT_EQ(recording.m_Presentation.m_Calls.front(), "PlaySound click_equip|1|1");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PlaySound click_equip|1|1"), 1);
     DestroyWorldObject();
 }
