@@ -10,6 +10,8 @@
 //   the whole write.
 // - BM_AutoSaveFrames/1: the save write hold (AutoSaving): the frames skip
 //   their delivery and update during the write and run on.
+// - BM_AutoSaveFrames/2: no save; the writer thread only waits as long as
+//   a write took before, so the frames' own longest frame is seen.
 // Counters: longest_frame_ms (the longest game-thread frame during the
 // write), save_ms (the write) and frames (frames run during the write),
 // each the mean over the iterations.
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -84,7 +87,9 @@ void BM_AutoSaveFrames(benchmark::State& state)
         state.SkipWithError("no headless game could be started");
         return;
     }
-    const bool writeHold = state.range(0) != 0;
+    const bool writeHold = state.range(0) == 1;
+    const bool noSave = state.range(0) == 2;
+    double lastSaveMs = 500.0;
     double longestTotal = 0.0;
     double saveTotal = 0.0;
     double framesTotal = 0.0;
@@ -98,7 +103,10 @@ void BM_AutoSaveFrames(benchmark::State& state)
         int result = 0;
         std::thread writer([&] {
             saveStart = platform::GetPerformanceCounter();
-            if (writeHold) {
+            if (noSave) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(int64_t(lastSaveMs)));
+                result = 1;
+            } else if (writeHold) {
                 result = AutoSaving();
             } else {
                 std::lock_guard<std::mutex> delivery(world->EventDeliveryLock);
@@ -123,7 +131,8 @@ void BM_AutoSaveFrames(benchmark::State& state)
         }
         ++saved;
         longestTotal += longest;
-        saveTotal += MillisecondsBetween(saveStart, saveEnd);
+        lastSaveMs = MillisecondsBetween(saveStart, saveEnd);
+        saveTotal += lastSaveMs;
         framesTotal += double(frames);
     }
     if (saved > 0) {
@@ -132,7 +141,7 @@ void BM_AutoSaveFrames(benchmark::State& state)
         state.counters["frames"] = framesTotal / double(saved);
     }
 }
-BENCHMARK(BM_AutoSaveFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AutoSaveFrames)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 BENCHMARK_MAIN();
