@@ -41,6 +41,7 @@
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/QuickStart.h"
 #include "game/Shell/SaveGameFileSetup.h"
+#include "game/Shell/ShellPresentation.h"
 #include "game/Shell/SocialPostingSettings.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
@@ -836,6 +837,7 @@ void COrvaneShell::GameInitialize()
     }
     // Waits for: CSetupScreens
     InstallWindowGameStart();
+    InstallShellPresentation();
     // An unknown scenario is logged by the campaign start; the program then
     // starts as it does without one.
     if (m_QuickStart) {
@@ -1069,6 +1071,7 @@ void COrvaneShell::GameUninitialize()
     m_Waves->StopAllXMLDataThreads();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
+    RemoveShellPresentation();
     // Waits for: CMultiplayerClient
     // Waits for: CPortraitGenerator
     UnloadAllDefinitions();

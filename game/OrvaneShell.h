@@ -74,6 +74,9 @@ public:
     static bool TakeAccumulatedTime(float& accumulator, float& elapsedSeconds, uint32_t& elapsedMs);
 
     const std::string& GetDataChecksum() const { return m_DataChecksum; }
+    // The text DrawDebugStatistics shows; null clears it.
+    void SetDebugText(const char* text) { m_DebugText = text != nullptr ? text : ""; }
+    const std::string& GetDebugText() const { return m_DebugText; }
     const std::string& GetGameFolderName() const { return m_Texts[TEXT_FOLDER_NAME]; }
 
     int IsBasicMode() const { return m_BasicMode; }

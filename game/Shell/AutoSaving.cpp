@@ -5,6 +5,7 @@
 #include "game/Shell/CampaignAutoSave.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/World/IGameContext.h"
+#include "game/World/SaveWriteHold.h"
 #include "game/World/World.h"
 
 int AutoSaving()
@@ -26,6 +27,12 @@ int AutoSaving()
     if (!due && !campaign) {
         return 0;
     }
+    // The caller between turns has the hold already (it is re-entrant):
+    // taken here as well, so that no caller can write while a frame changes
+    // the world.
+    const CSaveWriteHold hold;
+    CRecursiveLockGuard saveLock(world->SaveLock);
+    CRecursiveLockGuard turnLock(world->TurnLock);
     DebugMessage("AutoSaving - Begin");
     // Recorded before the save: a failing save is not retried every turn.
     world->LastAutosaveTurn = world->TurnNumber;

@@ -11,8 +11,10 @@
 // without hosting it never autosaves. Every save goes through the manager's
 // crash-safe steps.
 //
-// Threads: the computer-player thread (the game thread with inline turns),
-// under the world's save and turn locks while no event is delivered.
+// Threads: the computer-player thread (the game thread with inline turns).
+// A due save is written under the save write hold (SaveWriteHold.h) and the
+// world's save and turn locks: meanwhile the game thread's frames draw but
+// deliver no event and leave the world as it is; they catch up after.
 
 constexpr int32_t OPTION_AUTOSAVE = 8;
 constexpr int32_t OPTION_AUTOSAVE_TURNS = 9;

@@ -18,6 +18,7 @@
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/IRandomMapSource.h"
 #include "game/World/GameText.h"
+#include "game/World/SaveWriteHold.h"
 #include "game/World/World.h"
 
 #include <new>
@@ -291,6 +292,12 @@ void DestroySectorMapper()
 
 void GameUpdate(float dt)
 {
+    // The battle and the end-of-turn check change the world too: the whole
+    // update waits while a save is written.
+    const CWorldUpdatePass pass;
+    if (!pass.IsOpen()) {
+        return;
+    }
     CWorld* world = GetWorld();
     const bool worldReady = world != nullptr && world->IsWorldInitialized != 0 && world->IsGameRunning != 0;
     // The portrait generator's step and the map view's colour fade come with

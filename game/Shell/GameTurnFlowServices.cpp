@@ -1,6 +1,7 @@
 #include "game/Shell/GameTurnFlowServices.h"
 
 #include "game/Shell/AutoSaving.h"
+#include "game/Shell/InterfaceSounds.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 
@@ -16,6 +17,8 @@ public:
         }
     }
     void Autosave() override { AutoSaving(); }
+    // The world drew the number, so that a replay draws the same.
+    void OnTurnEnding(int32_t clickNumber) override { PlayButton4ClickSoundNumber(clickNumber); }
 };
 
 CGameTurnFlowServices g_TurnFlowServices;

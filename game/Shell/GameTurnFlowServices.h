@@ -4,7 +4,8 @@
 // or headless. No window asks the turn-limit question yet, so the game ends
 // at the turn limit with the outcome the rules give (otherwise the turn
 // flow would wait for an answer that never comes); the turn-end autosave is
-// AutoSaving's. The other notices (the button sound, the main
+// AutoSaving's and the end of a turn plays the fourth button's click through
+// the presentation (InterfaceSounds.h). The other notices (the main
 // window's refreshes, the graphics caches' clean-ups) do nothing until
 // their owners exist.
 //

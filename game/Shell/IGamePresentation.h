@@ -235,6 +235,16 @@ public:
     // A map object's panel refreshes one section at once (section 7: the
     // building and training queues of a city's hub). Nothing by default.
     virtual void RequestObjectPanelRefresh(CBasicGameObject* /*object*/, int32_t /*section*/) {}
+    // The main game window's selection panel takes in changes of the object
+    // (borrowed), of the kinds of DeferredPanelUpdates.h, in one pass; an
+    // empty list only marks the object. Nothing by default.
+    virtual void ApplyObjectPanelChanges(CBasicGameObject* /*object*/, const std::vector<int32_t>& /*kinds*/) {}
+    // The main game window refreshes its selection and its panels. Nothing
+    // by default.
+    virtual void RefreshSelectionPanels() {}
+    // The main game window finishes its notices list while the world's
+    // notices flag is set. Nothing by default.
+    virtual void FinishNoticesList() {}
     // The city level-up window for a city of the local player (borrowed).
     // Nothing by default.
     virtual void ShowCityLevelUp(CCity* /*city*/) {}

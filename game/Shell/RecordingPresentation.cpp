@@ -75,6 +75,25 @@ void CRecordingPresentation::RevealResourceHoards(CDataDefObject* resourceType)
            {resourceType != nullptr ? std::string(resourceType->GetInternalName()) : std::string()});
 }
 
+void CRecordingPresentation::ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds)
+{
+    std::string list;
+    for (const int32_t kind : kinds) {
+        list += (list.empty() ? "" : ",") + std::to_string(kind);
+    }
+    Record("ApplyObjectPanelChanges", {std::to_string(object != nullptr ? object->GetObjectID() : -1), list});
+}
+
+void CRecordingPresentation::RefreshSelectionPanels()
+{
+    Record("RefreshSelectionPanels", {});
+}
+
+void CRecordingPresentation::FinishNoticesList()
+{
+    Record("FinishNoticesList", {});
+}
+
 void CRecordingPresentation::ShowSetResearchPathMessage(int32_t playerIndex)
 {
     Record("ShowSetResearchPathMessage", {std::to_string(playerIndex)});

@@ -51,6 +51,11 @@ public:
     // "ShowResearchLearnedPopup <player>|<tech internal name or empty>".
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
     void RevealResourceHoards(CDataDefObject* resourceType) override;
+    // "ApplyObjectPanelChanges <object id>|<kind,kind,...>",
+    // "RefreshSelectionPanels", "FinishNoticesList".
+    void ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds) override;
+    void RefreshSelectionPanels() override;
+    void FinishNoticesList() override;
 
     // "ShowSetResearchPathMessage <player>".
     void ShowSetResearchPathMessage(int32_t playerIndex) override;

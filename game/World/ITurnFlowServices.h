@@ -18,8 +18,9 @@ class ITurnFlowServices
 public:
     virtual ~ITurnFlowServices() = default;
 
-    // The shell's autosave, run between two turns while the world's save and
-    // turn locks are held and no event is delivered.
+    // The shell's autosave, run between two turns under the save write hold
+    // (SaveWriteHold.h: the game thread's frames draw on but deliver no
+    // event and update nothing) and the world's save and turn locks.
     virtual void Autosave() {}
 
     // The turn-limit message box (popup kind 61), queued once.

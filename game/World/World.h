@@ -352,6 +352,9 @@ public:
     std::atomic<int32_t> EndTurnPosted{0};
     int32_t EndOfGamePosted = 0;
     int32_t IsPaused = 0;
+    // Set by the city and research code (SetWorldValue): while it is set the
+    // main game window finishes its notices list at its deferred update.
+    int32_t NoticesPending = 0;
     int32_t ViewsNeedRefresh = 0;
     std::string DateText;
     int32_t TurnNumber = 1;

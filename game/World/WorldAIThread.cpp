@@ -29,6 +29,7 @@
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/FramePacing.h"
 #include "game/World/PlayerFrameUpdate.h"
+#include "game/World/SaveWriteHold.h"
 #include "game/World/ShellShutdown.h"
 #include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
@@ -495,6 +496,12 @@ int32_t WaitWhileFramesIdle(CWorld& world, uint32_t boundMs)
 {
     SFramePacing& pacing = FramePacing();
     const auto idle = [&] { return pacing.deliveryWaiters > 0 || world.AreDecisionsHeld(); };
+    // A save's write skips every frame until it ends: a loop that counts
+    // its frames would spend them all on it.
+    if (IsSaveWriteHeld()) {
+        WaitForSaveWritesToEnd();
+        return 1;
+    }
     {
         std::lock_guard<std::mutex> hold(pacing.lock);
         if (!idle()) {
@@ -534,11 +541,13 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     STurnProfile profile;
     int64_t phaseStart = platform::GetPerformanceCounter();
     {
-        // The autosave must see no handler change the world under it: the
-        // delivery of events is held off while it runs. Inline, this runs
+        // The autosave must see no handler or frame step change the world
+        // under it, yet the game thread must go on drawing: its deliveries
+        // and updates are skipped while the hold is had (SaveWriteHold.h),
+        // rather than made to wait on the delivery lock. Inline, this runs
         // inside a delivery on the game thread, which excludes the rest.
-        std::unique_lock<std::mutex> delivery(EventDeliveryLock, std::defer_lock);
-        if (thread != nullptr && LockEventDeliveryOnThread(*thread, delivery) == 0) {
+        const CSaveWriteHold hold(thread);
+        if (!hold.IsHeld()) {
             return 0;
         }
         CRecursiveLockGuard save(SaveLock);

@@ -26,6 +26,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Player/ResourceQuantity.h"
+#include "game/Shell/ComputerSovereignType.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 
@@ -253,6 +254,13 @@ CPlayer* CWorld::CreatePlayer(const char* factionName, const char* sovereignType
     if (onMap && faction != nullptr && (faction->IsMajorFaction() || faction->IsMinorFaction())) {
         const char* typeName =
             sovereignTypeName != nullptr ? sovereignTypeName : faction->GetSovereignUnitType().c_str();
+        // A computer player given no sovereign never leads with the one the
+        // local player picked.
+        std::string computerType;
+        if (sovereignTypeName == nullptr && isLocal == 0 && player->IsAI()) {
+            computerType = GetComputerPlayerSovereignType(*faction);
+            typeName = computerType.c_str();
+        }
         CUnitType* type = FindUnitTypeByName(typeName);
         if (type == nullptr) {
             type = FindFallbackSovereignType();

@@ -6,6 +6,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
+#include "game/World/SaveWriteHold.h"
 
 namespace
 {
@@ -15,6 +16,12 @@ constexpr int32_t LAST_FRAME_OF_CYCLE = 20;
 
 void CWorld::Update(float frameSeconds)
 {
+    // While a save is written the world stands as the save sees it; the
+    // frame's time is not made up afterwards, as for a paused world.
+    const CWorldUpdatePass pass;
+    if (!pass.IsOpen()) {
+        return;
+    }
     ++FrameCounter;
     if (FrameCounter > LAST_FRAME_OF_CYCLE) {
         FrameCounter = 0;
@@ -68,6 +75,10 @@ void CWorld::UpdateWorldForFrame(float frameSeconds)
 
 void CWorld::RunGameFrame(float frameSeconds)
 {
+    const CWorldUpdatePass pass;
+    if (!pass.IsOpen()) {
+        return;
+    }
     const bool ready = IsWorldInitialized != 0 && IsGameRunning != 0;
     Update(frameSeconds);
     if (ready && FrameCounter == 0 && GetGameEndShell().IsGameInProgress()) {
@@ -83,6 +94,11 @@ void CWorld::ProcessGameEvents()
         return;
     }
     {
+        // During a save's write the events stay queued for a later frame.
+        const CWorldUpdatePass pass;
+        if (!pass.IsOpen()) {
+            return;
+        }
         std::lock_guard<std::mutex> hold(EventDeliveryLock);
         // Held while the computer players decide: the events wait.
         if (!AreDecisionsHeld()) {

@@ -1,6 +1,9 @@
 #include "game/Shell/AutoSaving.h"
 
+#include "engine/Core/Event.h"
 #include "engine/Core/PrefsOptionTable.h"
+#include "game/Events/GameEventCenter.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -9,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -133,4 +140,66 @@ TEST_F(AutoSavingTest, AFailedSaveStillRecordsTheTurn)
     GetWorld()->TurnNumber = 20;
     EXPECT_EQ(AutoSaving(), 0) << "no manager, no standard autosave";
     EXPECT_EQ(GetWorld()->LastAutosaveTurn, 6);
+}
+
+// The write runs off the game thread, as between two turns. Meanwhile the
+// game thread's frames return at once (they still draw) without delivering
+// an event or stepping the world; the first frame after the write does both.
+TEST_F(AutoSavingTest, FramesDuringTheWriteAreHeldThenRun)
+{
+    CreateGameEventCenter();
+    CGameEventCenter* centre = GetGameEventCenter();
+    ASSERT_NE(centre, nullptr);
+    centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool writing = false;
+    bool release = false;
+    GetSaveGameFileManager()->SetSaveCallback([&](const char* path) {
+        std::unique_lock<std::mutex> hold(lock);
+        writing = true;
+        changed.notify_all();
+        // Bounded only so that a frame that wrongly waits for the write
+        // fails the test rather than hanging it.
+        changed.wait_for(hold, std::chrono::seconds(30), [&] { return release; });
+        std::ofstream(path, std::ios::binary) << std::string(2000, 's');
+        return 1;
+    });
+    CWorld* world = GetWorld();
+    world->LastAutosaveTurn = 10;
+    world->TurnNumber = 15;
+
+    std::thread writer([] { AutoSaving(); });
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return writing; });
+    }
+    centre->PostTo(12345, CEvent("Event_PlayerRequestAutoMoveUnits", nullptr));
+    const int32_t worldFrame = world->FrameCounter;
+    const int32_t updateFrame = GetGameUpdateFrameCounter();
+    world->ProcessGameEvents();
+    GameUpdate(0.05f);
+    world->RunGameFrame(0.05f);
+    bool stillWriting = false;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        stillWriting = !release;
+        release = true;
+    }
+    changed.notify_all();
+    writer.join();
+    EXPECT_TRUE(stillWriting) << "the frames returned during the write";
+    EXPECT_EQ(centre->GetQueuedCount(), 1u) << "no delivery during the write";
+    EXPECT_EQ(world->FrameCounter, worldFrame) << "no world update during the write";
+    EXPECT_EQ(GetGameUpdateFrameCounter(), updateFrame);
+
+    world->ProcessGameEvents();
+    GameUpdate(0.05f);
+    world->Update(0.05f);
+    EXPECT_EQ(centre->GetQueuedCount(), 0u);
+    EXPECT_NE(world->FrameCounter, worldFrame);
+    EXPECT_NE(GetGameUpdateFrameCounter(), updateFrame);
+    EXPECT_EQ(world->LastAutosaveTurn, 15);
+    DestroyGameEventCenter();
 }

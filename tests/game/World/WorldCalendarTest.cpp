@@ -5,6 +5,8 @@
 #include "WorldTestSupport.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/World/IGameContext.h"
+#include "game/World/IGameEndShell.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,20 @@
 
 namespace
 {
+class CCalendarGameContext : public IGameContext
+{
+public:
+    int32_t GetGameType() const override { return type; }
+    int32_t type = GAME_STANDARD;
+};
+
+class CCalendarCampaign : public IGameEndShell
+{
+public:
+    int32_t GetCampaignStartingYear() const override { return year; }
+    int32_t year = -1;
+};
+
 class WorldCalendar : public WorldTest
 {
 protected:
@@ -70,4 +86,55 @@ TEST_F(WorldCalendar, WithoutStringTablesTheDateIsEmpty)
     m_Tables.Clear();
     EXPECT_EQ(m_World->GetSeasonName(3), nullptr);
     EXPECT_STREQ(m_World->FormatGameDate(3), "");
+}
+
+// Four turns make a year on both sides of turn 1; a campaign's own start
+// year counts only in a campaign game and only when it gives one (-1 none).
+TEST_F(WorldCalendar, YearsCountFromTheStartYear)
+{
+    // A record another test left stays, with its year put back.
+    const bool made = GetGlobalDefs() == nullptr;
+    if (made) {
+        COrvaneDefs* created = CreateGlobalDefs();
+        ASSERT_NE(created, nullptr);
+        created->Release();
+    }
+    COrvaneDefs* defs = GetGlobalDefs();
+    const int32_t oldYear = defs->StartingGameYear;
+    defs->StartingGameYear = 1000;
+    CCalendarGameContext context;
+    CCalendarCampaign campaign;
+    SetGameContext(&context);
+    SetGameEndShell(&campaign);
+    struct SCase
+    {
+        const char* name;
+        int32_t type;
+        int32_t campaignYear;
+        int32_t turn;
+        int32_t year;
+    };
+    const SCase cases[] = {
+        {"turn 1", IGameContext::GAME_STANDARD, -1, 1, 1000},
+        {"turn 4", IGameContext::GAME_STANDARD, -1, 4, 1000},
+        {"turn 5", IGameContext::GAME_STANDARD, -1, 5, 1001},
+        {"turn 0", IGameContext::GAME_STANDARD, -1, 0, 999},
+        {"turn -3", IGameContext::GAME_STANDARD, -1, -3, 999},
+        {"turn -4", IGameContext::GAME_STANDARD, -1, -4, 998},
+        {"campaign without its own year", IGameContext::GAME_CAMPAIGN, -1, 5, 1001},
+        {"campaign year", IGameContext::GAME_CAMPAIGN, 1200, 5, 1201},
+        {"campaign year outside a campaign", IGameContext::GAME_STANDARD, 1200, 5, 1001},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.type = c.type;
+        campaign.year = c.campaignYear;
+        EXPECT_EQ(m_World->GetYearOfTurn(c.turn), c.year);
+    }
+    SetGameEndShell(nullptr);
+    SetGameContext(nullptr);
+    defs->StartingGameYear = oldYear;
+    if (made) {
+        ReleaseGlobalDefs();
+    }
 }

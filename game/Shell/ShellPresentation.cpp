@@ -1,0 +1,144 @@
+#include "game/Shell/ShellPresentation.h"
+
+#include "engine/Core/Thread.h"
+#include "game/Player/Player.h"
+#include "game/Shell/Achievements.h"
+#include "game/Shell/CurrentGame.h"
+#include "game/Shell/InterfaceFlags.h"
+#include "game/Shell/InterfaceSounds.h"
+#include "game/World/World.h"
+
+namespace
+{
+CShellPresentation g_ShellPresentation;
+CShellGameEndShell g_ShellGameEndShell;
+} // namespace
+
+void CShellPresentation::ShowMessageBox(const char*, const char*, const char*, int32_t)
+{
+    // Waits for: CPopupManager
+}
+
+void CShellPresentation::ShowAIMessage(const char*, const char*, const char*)
+{
+    // Waits for: CAIMessageWnd
+}
+
+void CShellPresentation::RequestMainScreenRefresh()
+{
+    ::RequestMainScreenRefresh();
+}
+
+void CShellPresentation::RequestTaxRateScreensRefresh()
+{
+    // Waits for: CMainGameWnd
+}
+
+void CShellPresentation::RequestMapViewRefresh()
+{
+    // Waits for: CMainMapViewWindow
+}
+
+void CShellPresentation::OnPlayerTurnStateChanged(int32_t)
+{
+    // Waits for: CMainGameWnd
+}
+
+void CShellPresentation::PlaySound(const char*, int32_t, int32_t)
+{
+    // Waits for: CSoundSystem
+}
+
+void CShellPresentation::PlayPaperClickSound()
+{
+    ::PlayPaperClickSound();
+}
+
+void CShellPresentation::ShakeCamera(float, float, float, int32_t)
+{
+    // Waits for: CMainMapCameraShakeProcess
+}
+
+void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
+{
+    // Waits for: CMainMapViewWindow
+}
+
+void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData&, CBasicGameObject*)
+{
+    // Waits for: CPopupManager
+}
+
+bool CShellGameEndShell::IsGameInProgress() const
+{
+    return ::IsGameInProgress();
+}
+
+void CShellGameEndShell::SetGameInProgress(int32_t inProgress)
+{
+    ::SetGameInProgress(inProgress != 0);
+    if (const CWorld* world = GetWorld(); world != nullptr && world->AIThread != nullptr) {
+        world->AIThread->Wake();
+    }
+}
+
+void CShellGameEndShell::PlayFullScreenMovie(const char*)
+{
+    // Waits for: classBinkWin
+}
+
+void CShellGameEndShell::ShowGameOverWindow(int32_t, int32_t)
+{
+    // Waits for: CGameOverWnd
+}
+
+void CShellGameEndShell::AwardGameResultAchievements(int32_t resultCode)
+{
+    if (const CWorld* world = GetWorld()) {
+        AwardGameEndAchievements(world->GetLocalPlayer(), resultCode);
+    }
+}
+
+void CShellGameEndShell::EndLocalTurnFromMainWindow()
+{
+    const CWorld* world = GetWorld();
+    CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (!IsLivingPlayer(local) || local->IsTurnEnded() != 0) {
+        return;
+    }
+    PlayNamedSoundFlagged("click_equip");
+    local->RequestNewTurn();
+    // Waits for: CMainGameWnd
+}
+
+void CShellGameEndShell::SetMapCursor(const char*)
+{
+    // Waits for: CAnimatedMouseCursor
+}
+
+void CShellGameEndShell::QueuePopup(int32_t)
+{
+    // Waits for: CPopupManager
+}
+
+void CShellGameEndShell::RefreshMainGameWindowForTurn()
+{
+    // Waits for: CMainGameWnd
+}
+
+void CShellGameEndShell::AdvanceLoadingScreen(int32_t)
+{
+    // Waits for: CLoadingWnd
+}
+
+void InstallShellPresentation()
+{
+    SetGamePresentation(&g_ShellPresentation);
+    SetGameEndShell(&g_ShellGameEndShell);
+}
+
+void RemoveShellPresentation()
+{
+    SetGameEndShell(nullptr);
+    SetGamePresentation(nullptr);
+}

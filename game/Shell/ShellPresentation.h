@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/Shell/IGamePresentation.h"
+#include "game/World/IGameEndShell.h"
+
+// The program's own answers to what the game model asks of the screens, the
+// sound and the shell (IGamePresentation) and at the start and end of a
+// game (IGameEndShell). What needs no window acts now: the main screen's
+// refresh mark, the interface sounds' choice of sound, the game-in-progress
+// flag, the end-of-game achievements and the local player's turn button.
+// What a window, the sound system or the movie player must show waits for
+// that class; until then it shows nothing, as the null presentation does.
+// The developer programs and the tests keep the recording presentation
+// (RecordingPresentation.h).
+//
+// Threads: the game thread, as both interfaces.
+class CShellPresentation final : public IGamePresentation
+{
+public:
+    void ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext) override;
+    void ShowAIMessage(const char* title, const char* text, const char* picture) override;
+    // Sets the main game window's rebuild mark (InterfaceFlags.h).
+    void RequestMainScreenRefresh() override;
+    void RequestTaxRateScreensRefresh() override;
+    void RequestMapViewRefresh() override;
+    void OnPlayerTurnStateChanged(int32_t playerIndex) override;
+    void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
+    // One of "Click_Paper_1".."5" (InterfaceSounds.h).
+    void PlayPaperClickSound() override;
+    void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
+    void SetWorldLightOverride(const SWorldLightOverride& light) override;
+    void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
+};
+
+class CShellGameEndShell final : public IGameEndShell
+{
+public:
+    // The current game's flag (CurrentGame.h).
+    bool IsGameInProgress() const override;
+    // Setting it wakes the computer-player thread, which waits for it.
+    void SetGameInProgress(int32_t inProgress) override;
+    void PlayFullScreenMovie(const char* path) override;
+    void ShowGameOverWindow(int32_t outcome, int32_t localPlayerIndex) override;
+    // The world's local player earns the achievements of the result
+    // (Achievements.h).
+    void AwardGameResultAchievements(int32_t resultCode) override;
+    // The turn button's press without the button: unless the local player
+    // has lost or already ended its turn, the sound "click_equip" and the
+    // request of its new turn (its units with orders move first).
+    void EndLocalTurnFromMainWindow() override;
+    void SetMapCursor(const char* imageName) override;
+    void QueuePopup(int32_t popupId) override;
+    void RefreshMainGameWindowForTurn() override;
+    void AdvanceLoadingScreen(int32_t steps) override;
+};
+
+// Installs both for the program's game; Remove puts the defaults back.
+void InstallShellPresentation();
+void RemoveShellPresentation();
