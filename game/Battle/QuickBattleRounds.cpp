@@ -19,14 +19,17 @@ constexpr const char* QUICK_ROUND_DAMAGE_TABLE = "DamageResult";
 constexpr const char* QUICK_ROUND_TACTICAL_TABLE = "TacticalWnd";
 
 // The situational modifiers of both fighters hold for one attack and go on
-// every way out of it.
+// every way out of it. Each fighter's versus modifiers come from its list
+// kept for the battle.
 class CQuickBattleSituationalHold
 {
 public:
-    CQuickBattleSituationalHold(CUnit& attacker, CUnit& defender) : m_Attacker(attacker), m_Defender(defender)
+    CQuickBattleSituationalHold(CUnit& attacker, CVersusModifierList& attackerVersus, CUnit& defender,
+                                CVersusModifierList& defenderVersus)
+        : m_Attacker(attacker), m_Defender(defender)
     {
-        m_Attacker.ApplyVersusModifiers(&m_Defender);
-        m_Defender.ApplyVersusModifiers(&m_Attacker);
+        attackerVersus.Apply(m_Attacker, m_Defender);
+        defenderVersus.Apply(m_Defender, m_Attacker);
     }
     ~CQuickBattleSituationalHold()
     {
@@ -136,7 +139,8 @@ SDamageResult CQuickBattle::Attack(SQuickBattleSide& own, int32_t index, SQuickB
     if (attacker == nullptr || defender == nullptr) {
         return result;
     }
-    CQuickBattleSituationalHold situational(*attacker, *defender);
+    CQuickBattleSituationalHold situational(*attacker, own.versus[size_t(index)], *defender,
+                                            enemy.versus[size_t(target)]);
 
     SQuickBattleUnitOptions& options = own.options[size_t(index)];
     const SQuickBattleOption* chosen = nullptr;

@@ -2,6 +2,7 @@
 // animation, then applied and announced.
 #include "game/Battle/QuickBattle.h"
 #include "game/Battle/QuickBattleState.h"
+#include "game/Objects/BattleRatingSpan.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -53,11 +54,16 @@ void ReleaseQuickBattleMovement(CUnit* attacker, CUnit* defender)
 
 void CQuickBattle::Resolve()
 {
-    SetUp();
-    int32_t rounds = 0;
-    while (m_Attackers.living > 0 && m_Defenders.living > 0 && rounds < MAX_ROUNDS) {
-        ++rounds;
-        RunRound();
+    {
+        // The rounds read each fighter's combat rating at every turn and
+        // target pick; a fighter that has not changed since keeps its own.
+        const CBattleRatingSpan ratings;
+        SetUp();
+        int32_t rounds = 0;
+        while (m_Attackers.living > 0 && m_Defenders.living > 0 && rounds < MAX_ROUNDS) {
+            ++rounds;
+            RunRound();
+        }
     }
     if (m_Attackers.living > 0 && m_Defenders.living > 0) {
         // Nobody gave way: the attack stops where it stands.

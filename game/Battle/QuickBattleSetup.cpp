@@ -65,6 +65,7 @@ void CQuickBattle::Join(SQuickBattleSide& side, CUnit* unit)
     side.hitPoints.push_back(m_Results.GetFinalHitPoints(unit));
     side.distance.push_back(START_DISTANCE);
     side.options.emplace_back();
+    side.versus.emplace_back();
     // A unit that comes to the battle without hit points takes no part.
     const bool alive = side.hitPoints.back() > 0;
     side.fallen.push_back(alive ? 0 : 1);

@@ -4,6 +4,7 @@
 #include "game/Battle/AttackRolls.h"
 #include "game/Battle/DamageResult.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/VersusModifierList.h"
 #include "game/Spells/SpellDef.h"
 
 #include <cstdint>
@@ -44,6 +45,7 @@ struct SQuickBattleSide
     std::vector<int32_t> hitPoints;                  // one per unit
     std::vector<int32_t> distance;                   // to the enemy, per unit; never below 0
     std::vector<char> fallen;                        // its death is counted
+    std::vector<CVersusModifierList> versus;         // one per unit, kept for the battle
     int32_t damageTaken = 0;
     int32_t award = 0;
     int32_t deaths = 0;

@@ -1,4 +1,5 @@
 #include "game/Objects/PowerRatingHold.h"
+#include "game/Objects/BattleRatingSpan.h"
 
 #include <atomic>
 
@@ -8,6 +9,7 @@ namespace
 {
 std::atomic<uint32_t> s_LastSpan{0};
 thread_local uint32_t t_Span = 0;
+thread_local bool t_InBattle = false;
 } // namespace
 
 uint32_t BeginPowerRatingSpan()
@@ -29,4 +31,22 @@ uint32_t GetThreadSpan()
 {
     return t_Span;
 }
+
+bool IsThreadSpanInBattle()
+{
+    return t_InBattle;
+}
 } // namespace PowerRatingHold
+
+CBattleRatingSpan::CBattleRatingSpan()
+    : m_PreviousSpan(PowerRatingHold::t_Span), m_PreviousInBattle(PowerRatingHold::t_InBattle)
+{
+    PowerRatingHold::t_Span = PowerRatingHold::BeginPowerRatingSpan();
+    PowerRatingHold::t_InBattle = true;
+}
+
+CBattleRatingSpan::~CBattleRatingSpan()
+{
+    PowerRatingHold::t_Span = m_PreviousSpan;
+    PowerRatingHold::t_InBattle = m_PreviousInBattle;
+}

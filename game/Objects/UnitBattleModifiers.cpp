@@ -2,10 +2,13 @@
 // against some opponents ("vs" conditions) and those that last a number of
 // actions ("xActions") become timed instances for the fight and go after it.
 #include "game/Objects/Unit.h"
+#include "game/Objects/VersusModifierList.h"
 
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/Battle/DamageApplication.h"
+#include "game/Defs/AbilityBonusOption.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/MonsterClass.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/UnitStatType.h"
@@ -80,15 +83,15 @@ void AddUnitBattleInstance(CUnit& unit, const COrvaneGameModifier& modifier)
     }
 }
 
-// For each stat type in list order: the unit's own modifiers for the stat,
-// and what the army passes on when it is a member; a modifier found under
-// several stats comes once per stat.
+// For each stat type in list order from firstStat on: the unit's own
+// modifiers for the stat, and what the army passes on when it is a member; a
+// modifier found under several stats comes once per stat.
 template <typename Visit>
-void ForEachBattleModifier(const CUnit& unit, Visit visit)
+void ForEachBattleModifier(const CUnit& unit, Visit visit, int32_t firstStat = 0)
 {
     const bool member = unit.IsInArmy() && !unit.IsArmy();
     const int32_t statCount = GetUnitStatTypeCount();
-    for (int32_t index = 0; index < statCount; ++index) {
+    for (int32_t index = firstStat; index < statCount; ++index) {
         SmartPtr<CUnitStatType> stat;
         stat.Attach(GetUnitStatTypeByIndex(index));
         if (!stat) {
@@ -103,11 +106,11 @@ void ForEachBattleModifier(const CUnit& unit, Visit visit)
         if (member) {
             unit.GatherArmyModifiersForStat(name, army, nullptr);
         }
-        for (const COrvaneGameModifier* modifier : own) {
-            visit(*modifier, BATTLE_MODIFIER_OWN);
+        for (COrvaneGameModifier* modifier : own) {
+            visit(*modifier, BATTLE_MODIFIER_OWN, index);
         }
-        for (const COrvaneGameModifier* modifier : army) {
-            visit(*modifier, BATTLE_MODIFIER_ARMY);
+        for (COrvaneGameModifier* modifier : army) {
+            visit(*modifier, BATTLE_MODIFIER_ARMY, index);
         }
         ReleaseAndClearRefVector(own, 1);
         ReleaseAndClearRefVector(army, 1);
@@ -118,6 +121,92 @@ bool IsVersusModifier(const COrvaneGameModifier* modifier)
 {
     return modifier != nullptr && modifier->IsConditionalUnitModifier() && modifier->xActions == 0;
 }
+
+void AppendItemSources(std::vector<CGameItemType*>& items, std::vector<uintptr_t>& out)
+{
+    out.push_back(items.size());
+    for (const CGameItemType* item : items) {
+        out.push_back(reinterpret_cast<uintptr_t>(item));
+    }
+    ReleaseAndClearRefVector(items, 1);
+}
+
+// What the walk reads of one unit as a source, as numbers to compare: its
+// identity, type, ability options, items and accessories and, with
+// instanceModifiers, the modifiers of its versus instances (also appended
+// there, a reference each). The walk keeps only versus modifiers: the other
+// instances (the action-limited ones counted down in a battle among them)
+// change nothing it visits.
+void AppendUnitSources(const CUnit& unit, std::vector<uintptr_t>& out,
+                       std::vector<COrvaneGameModifier*>* instanceModifiers)
+{
+    // The number goes with the address: a unit made where a freed one was
+    // has another.
+    out.push_back(reinterpret_cast<uintptr_t>(&unit));
+    out.push_back(uintptr_t(uint32_t(unit.GetObjectID())));
+    out.push_back(reinterpret_cast<uintptr_t>(unit.GetUnitType()));
+    std::vector<CAbilityBonusOption*> options;
+    unit.GetOwnAbilityOptions(options);
+    out.push_back(options.size());
+    for (const CAbilityBonusOption* option : options) {
+        out.push_back(reinterpret_cast<uintptr_t>(option));
+    }
+    ReleaseAndClearRefVector(options, 1);
+    std::vector<CGameItemType*> items;
+    unit.GetEquippedItemTypes(items);
+    AppendItemSources(items, out);
+    unit.GetAccessoryItemTypes(items);
+    AppendItemSources(items, out);
+    if (instanceModifiers == nullptr) {
+        return;
+    }
+    std::vector<COrvaneGameModifierInstance*> instances = unit.GetModifierInstances();
+    const size_t counted = out.size();
+    out.push_back(0);
+    for (COrvaneGameModifierInstance* instance : instances) {
+        if (IsVersusModifier(instance->PeekModifier())) {
+            out.push_back(reinterpret_cast<uintptr_t>(instance->PeekModifier()));
+            instanceModifiers->push_back(instance->GetModifier());
+            ++out[counted];
+        }
+    }
+    ReleaseAndClearRefVector(instances, 1);
+}
+
+// Everything the walk reads to decide which modifiers it visits, in the
+// order it reads them; equal sources give the same visits. The numbers of
+// the lists go first, so that no two different sources read the same.
+void AppendWalkSources(const CUnit& unit, std::vector<uintptr_t>& out,
+                       std::vector<COrvaneGameModifier*>* instanceModifiers)
+{
+    out.push_back(uintptr_t(GetUnitStatTypeCount()));
+    AppendUnitSources(unit, out, nullptr);
+    const bool member = unit.IsInArmy() && !unit.IsArmy();
+    out.push_back(member ? 1 : 0);
+    if (!member) {
+        return;
+    }
+    const CUnit* army = unit.GetArmy();
+    out.push_back(reinterpret_cast<uintptr_t>(army));
+    if (army == nullptr || army->IsDestroyed() || army->GetArmyMemberCount() == 0) {
+        out.push_back(0);
+        return;
+    }
+    out.push_back(army->GetArmyMemberCount());
+    if (army != &unit) {
+        AppendUnitSources(*army, out, instanceModifiers);
+    }
+    for (uint32_t i = 0; i < army->GetArmyMemberCount(); ++i) {
+        SmartPtr<CUnit> member;
+        member.Attach(army->GetArmyMember(i));
+        out.push_back(reinterpret_cast<uintptr_t>(member.Get()));
+        if (member && member.Get() != &unit && !member->IsDestroyed()) {
+            AppendUnitSources(*member, out, instanceModifiers);
+        } else {
+            out.push_back(0);
+        }
+    }
+}
 } // namespace
 
 void CUnit::ApplyVersusModifiers(const CUnit* opponent)
@@ -125,16 +214,108 @@ void CUnit::ApplyVersusModifiers(const CUnit* opponent)
     if (opponent == nullptr) {
         return;
     }
-    ForEachBattleModifier(*this, [this, opponent](const COrvaneGameModifier& modifier, EBattleModifierSource source) {
+    ForEachBattleModifier(*this, [this, opponent](const COrvaneGameModifier& modifier, EBattleModifierSource source,
+                                                  int32_t) {
         if (IsVersusModifier(&modifier) && VersusConditionsHold(modifier, *this, *opponent, source)) {
             AddUnitBattleInstance(*this, modifier);
         }
     });
 }
 
+struct CVersusModifierList::SEntry
+{
+    SmartPtr<COrvaneGameModifier> modifier;
+    EBattleModifierSource source = BATTLE_MODIFIER_OWN;
+    int32_t stat = 0;
+};
+
+struct CVersusModifierList::SHeld
+{
+    SmartPtr<COrvaneGameModifier> modifier;
+};
+
+CVersusModifierList::CVersusModifierList() = default;
+CVersusModifierList::~CVersusModifierList() = default;
+CVersusModifierList::CVersusModifierList(CVersusModifierList&& other) noexcept = default;
+CVersusModifierList& CVersusModifierList::operator=(CVersusModifierList&& other) noexcept = default;
+
+void CVersusModifierList::Gather(CUnit& unit)
+{
+    ++m_Walks;
+    m_Entries.clear();
+    m_Held.clear();
+    m_Unit = &unit;
+    // The sources are read before the walk and the walk changes none of
+    // them: no instance is made while gathering.
+    std::vector<COrvaneGameModifier*> instanceModifiers;
+    m_Sources.clear();
+    AppendWalkSources(unit, m_Sources, &instanceModifiers);
+    // Compared by address while kept: held, none is freed and another made
+    // in its place.
+    for (COrvaneGameModifier* modifier : instanceModifiers) {
+        m_Held.emplace_back();
+        m_Held.back().modifier.Attach(modifier);
+    }
+    ForEachBattleModifier(unit, [this](COrvaneGameModifier& modifier, EBattleModifierSource source, int32_t stat) {
+        if (IsVersusModifier(&modifier)) {
+            m_Entries.push_back({SmartPtr<COrvaneGameModifier>(&modifier), source, stat});
+        }
+    });
+    m_Kept = true;
+}
+
+void CVersusModifierList::Apply(CUnit& unit, const CUnit& opponent)
+{
+    std::vector<COrvaneGameModifier*> instanceModifiers;
+    if (m_Kept && m_Unit == &unit) {
+        m_Check.clear();
+        AppendWalkSources(unit, m_Check, &instanceModifiers);
+        ReleaseAndClearRefVector(instanceModifiers, 1);
+    }
+    if (!m_Kept || m_Unit != &unit || m_Check != m_Sources) {
+        Gather(unit);
+    }
+    for (size_t at = 0; at < m_Entries.size(); ++at) {
+        const SEntry& entry = m_Entries[at];
+        if (!VersusConditionsHold(*entry.modifier, unit, opponent, entry.source)) {
+            continue;
+        }
+        AddUnitBattleInstance(unit, *entry.modifier);
+        m_Check.clear();
+        AppendWalkSources(unit, m_Check, &instanceModifiers);
+        ReleaseAndClearRefVector(instanceModifiers, 1);
+        if (m_Check == m_Sources) {
+            continue;
+        }
+        // The instance changed what the walk reads: the rest of its stat
+        // was gathered before, as the walk gathers a stat at once; the
+        // stats after it are read afresh.
+        m_Kept = false;
+        const int32_t stat = entry.stat;
+        std::vector<SEntry> rest;
+        for (size_t next = at + 1; next < m_Entries.size() && m_Entries[next].stat == stat; ++next) {
+            rest.push_back({m_Entries[next].modifier, m_Entries[next].source, stat});
+        }
+        for (const SEntry& left : rest) {
+            if (VersusConditionsHold(*left.modifier, unit, opponent, left.source)) {
+                AddUnitBattleInstance(unit, *left.modifier);
+            }
+        }
+        ForEachBattleModifier(
+            unit,
+            [&unit, &opponent](const COrvaneGameModifier& modifier, EBattleModifierSource source, int32_t) {
+                if (IsVersusModifier(&modifier) && VersusConditionsHold(modifier, unit, opponent, source)) {
+                    AddUnitBattleInstance(unit, modifier);
+                }
+            },
+            stat + 1);
+        return;
+    }
+}
+
 void CUnit::ApplyActionLimitedModifiers()
 {
-    ForEachBattleModifier(*this, [this](const COrvaneGameModifier& modifier, EBattleModifierSource) {
+    ForEachBattleModifier(*this, [this](const COrvaneGameModifier& modifier, EBattleModifierSource, int32_t) {
         if (modifier.xActions != 0) {
             AddUnitBattleInstance(*this, modifier);
         }

@@ -3,10 +3,12 @@
 #include "engine/Core/RecursiveLock.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/UnitType.h"
+#include "game/Objects/BattleRatingSpan.h"
 #include "game/Objects/PowerRatingHold.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/UnitStatCalcInfo_Unit.h"
 #include "game/Objects/UnitStatCalculation.h"
+#include "game/Spells/OrvaneGameModifierInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,6 +185,39 @@ uint64_t CUnit::GetPowerRatingPrint() const
         stale = m_PowerRatingDirty;
     }
     fold(uint32_t(stale));
+    if (PowerRatingHold::IsThreadSpanInBattle()) {
+        // A battle changes its fighters: what it changes that marks no
+        // rating stale goes into the print. Its own timed instances do mark
+        // it (their stats are refreshed); those of the units whose army
+        // modifiers it takes do not.
+        fold(uint64_t(reinterpret_cast<uintptr_t>(m_GroupingType)));
+        fold(uint32_t(GetMaxHitPoints()));
+        const CUnit* army = IsArmy() ? this : GetArmy();
+        if (army != nullptr) {
+            const auto foldInstances = [&fold](const CUnit& giver) {
+                fold(uint64_t(reinterpret_cast<uintptr_t>(&giver)));
+                fold(giver.IsDestroyed() ? 1 : 0);
+                std::vector<COrvaneGameModifierInstance*> instances = giver.GetModifierInstances();
+                fold(instances.size());
+                for (COrvaneGameModifierInstance* instance : instances) {
+                    fold(uint64_t(reinterpret_cast<uintptr_t>(instance)));
+                    fold(uint64_t(reinterpret_cast<uintptr_t>(instance->PeekModifier())));
+                    instance->Release();
+                }
+            };
+            if (army != this) {
+                foldInstances(*army);
+            }
+            for (uint32_t i = 0; i < army->GetArmyMemberCount(); ++i) {
+                if (CUnit* member = army->GetArmyMember(i)) {
+                    if (member != this) {
+                        foldInstances(*member);
+                    }
+                    member->Release();
+                }
+            }
+        }
+    }
     return print;
 }
 

@@ -11,9 +11,11 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Map/TileModGameModifier.h"
+#include "game/Objects/BattleRatingSpan.h"
 #include "game/Objects/PowerRatingHold.h"
 #include "game/Objects/UnitLocationStatBonus.h"
 #include "game/Objects/UnitPowerRating.h"
+#include "game/Objects/UnitStatCalculation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/Objects/UnitStatEffect.h"
 #include "tests/game/Defs/GameItemTypeTestSupport.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -315,6 +318,73 @@ TEST_F(UnitStatsTest, RatingKeptForASpanUntilTheUnitItselfChanges)
     EXPECT_GT(stronger, wounded) << "a stale mark recomputes";
     EXPECT_EQ(unit->GetPowerRating(0, 0), stronger) << "the stored rating follows";
     PowerRatingHold::EnterSpanOnThisThread(0);
+}
+
+// Inside a battle's span every read gives what a computation outside it
+// gives, whatever the battle changed: the unit's own hit points and troops,
+// and the timed army bonus of a fellow army unit, which marks only that unit
+// stale. A read after no change computes nothing.
+TEST_F(UnitStatsTest, BattleSpanReadsFollowWhatTheBattleChanges)
+{
+    UnitPtr<CUnit> leader = MakeUnit({{"UnitStat_HitPoints", 20.0f},
+                                      {"UnitStat_Attack", 4.0f},
+                                      {"UnitStat_Accuracy", 8.0f},
+                                      {"UnitStat_CombatSpeed", 6.0f}});
+    UnitPtr<CUnit> member = MakeUnit({{"UnitStat_HitPoints", 12.0f},
+                                      {"UnitStat_Attack", 3.0f},
+                                      {"UnitStat_Accuracy", 8.0f}});
+    ASSERT_EQ(leader->AddArmyMember(member.get(), 0), 1);
+    SmartPtr<COrvaneGameModifier> rally(new COrvaneGameModifier());
+    for (const auto& [tag, text] : std::vector<std::pair<const char*, const char*>>{
+             {"ModType", "Unit"}, {"Attribute", "AdjustArmyStat"}, {"StrVal", "UnitStat_Attack"},
+             {"Value", "6"}, {"Duration", "2"}}) {
+        rally->SetField(tag, text);
+    }
+    rally->UpdateDerivedFields();
+    SmartPtr<COrvaneGameModifierInstance> rallying;
+    rallying.Attach(CreateGameModifierInstance(rally.Get()));
+    CUnitGroupingType* ten = FindUnitGroupingType("Ten");
+    ASSERT_NE(ten, nullptr);
+
+    struct SStep
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const SStep steps[] = {
+        {"nothing", [] {}},
+        {"the member rallies the army", [&] { ASSERT_EQ(member->AddTemporaryModifier(rallying.Get()), 1); }},
+        {"nothing again", [] {}},
+        {"the rally ends", [&] { member->RemoveTemporaryModifier(rallying.Get()); }},
+        {"the leader is wounded", [&] { leader->SetHitPoints(9); }},
+        {"the member gains troops", [&] { member->SetGroupingType(ten); }},
+    };
+    const CBattleRatingSpan battle;
+    const uint32_t span = PowerRatingHold::GetThreadSpan();
+    ASSERT_NE(span, 0u);
+    const uint32_t first = leader->CalculatePowerRating(1);
+    ASSERT_GT(first, 0u);
+    uint32_t last = first;
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const uint64_t computed = UnitStatCalcHelpers::GetStatCalculationCount();
+        const uint32_t inside = leader->CalculatePowerRating(1);
+        const bool computedNothing = UnitStatCalcHelpers::GetStatCalculationCount() == computed;
+        PowerRatingHold::EnterSpanOnThisThread(0);
+        const uint32_t fresh = leader->CalculatePowerRating(1);
+        PowerRatingHold::EnterSpanOnThisThread(span);
+        EXPECT_EQ(inside, fresh);
+        if (std::string(step.name).rfind("nothing", 0) == 0) {
+            EXPECT_TRUE(computedNothing);
+            EXPECT_EQ(inside, last);
+        } else {
+            EXPECT_NE(inside, last) << "the change counts";
+        }
+        last = fresh;
+    }
+    ten->Release();
+    member->LeaveArmy();
 }
 
 TEST_F(UnitStatsTest, ThreadsOfOneSpanShareTheKeptRatings)
