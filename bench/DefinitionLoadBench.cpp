@@ -19,6 +19,8 @@
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/FlavorTextTagReplacer.h"
 #include "game/Defs/TechDataList.h"
+#include "game/Shell/DefinitionImageBuild.h"
+#include "game/Shell/DefinitionWaves.h"
 #include "game/Spells/SpellRepository.h"
 #include "platform/os/Clock.h"
 
@@ -422,6 +424,113 @@ void BM_GetFlavorText(benchmark::State& state)
         benchmark::DoNotOptimize(manager->GetFlavorTextFor(name.c_str(), out, request, &replacer));
     }
 }
+
+// ---- The game's first frame: the core wave of the four loaders against the
+// image, on a copy of the install (data/) whose top-level definition files
+// are copied again under new names (copies - 1 times), the user's folder
+// empty. "wave_ms" is the core wave alone (the first frame waits for it);
+// the game-data wave that follows it on its two threads is timed beside it
+// ("game_data_ms"), and is none after a start from the image.
+class CInstallCopy
+{
+public:
+    explicit CInstallCopy(int copies)
+    {
+        m_Folder = std::filesystem::temp_directory_path().string() + "/sundermoor-wavebench-" +
+                   std::to_string(::getpid()) + "-" + std::to_string(copies);
+        std::filesystem::create_directories(m_Folder + "/User");
+        std::filesystem::copy(std::string(SUNDERMOOR_DATA_DIR) + "/Data", m_Folder + "/Data",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(m_Folder + "/Data/Data.zip");
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(SUNDERMOOR_DATA_DIR) + "/Data")) {
+            if (entry.path().extension() != ".xml") {
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            for (int copy = 1; copy < copies; ++copy) {
+                std::string renamed = text.str();
+                const std::string key = "InternalName=\"";
+                const std::string with = key + "W" + std::to_string(copy) + "_";
+                for (size_t at = renamed.find(key); at != std::string::npos; at = renamed.find(key, at + with.size())) {
+                    renamed.replace(at, key.size(), with);
+                }
+                std::ofstream(m_Folder + "/Data/" + entry.path().stem().string() + "_W" + std::to_string(copy) +
+                                  ".xml",
+                              std::ios::binary)
+                    << renamed;
+            }
+        }
+        RegisterDataDefTypes();
+        UpdateDefinitionImage(m_Folder, "English", nullptr);
+    }
+
+    ~CInstallCopy()
+    {
+        UnloadAllDefinitions();
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+
+    // The seconds of the core wave and of the game-data wave after it.
+    std::pair<double, double> RunWaves(bool imageAllowed) const
+    {
+        CDefinitionWaves waves;
+        SDefinitionWaveFolders folders;
+        folders.data = m_Folder + "/Data/";
+        folders.loc = m_Folder + "/Data/English/";
+        folders.user = m_Folder + "/User";
+        folders.coreStamps = folders.loc + "Core Stamps/";
+        waves.SetFolders(folders);
+        waves.SetImageAllowed(imageAllowed);
+        waves.ArmCoreLoading();
+        int64_t start = platform::GetPerformanceCounter();
+        waves.LoadCoreXMLData();
+        const double core = Seconds(platform::GetPerformanceCounter() - start);
+        start = platform::GetPerformanceCounter();
+        waves.StartGameXMLThreads();
+        waves.WaitForCoreXMLData();
+        return {core, Seconds(platform::GetPerformanceCounter() - start)};
+    }
+
+private:
+    std::string m_Folder;
+};
+
+template <int Copies>
+const CInstallCopy& GetInstallCopyOf()
+{
+    static const CInstallCopy install(Copies);
+    return install;
+}
+
+void RunCoreWave(benchmark::State& state, bool imageAllowed)
+{
+    const CInstallCopy& install = state.range(0) == 1 ? GetInstallCopyOf<1>() : GetInstallCopyOf<10>();
+    double core = 0.0;
+    double gameData = 0.0;
+    for (auto _ : state) {
+        const std::pair<double, double> seconds = install.RunWaves(imageAllowed);
+        core += seconds.first;
+        gameData += seconds.second;
+        state.PauseTiming();
+        UnloadAllDefinitions();
+        state.ResumeTiming();
+    }
+    state.counters["wave_ms"] = 1000.0 * core / double(state.iterations());
+    state.counters["game_data_ms"] = 1000.0 * gameData / double(state.iterations());
+}
+
+void BM_CoreWaveFourLoaders(benchmark::State& state)
+{
+    RunCoreWave(state, false);
+}
+
+void BM_CoreWaveFromImage(benchmark::State& state)
+{
+    RunCoreWave(state, true);
+}
 } // namespace
 
 // The series of set sizes (copies), given as the argument.
@@ -450,5 +559,8 @@ BENCHMARK(BM_LoadFlavorTextsFromXmlFourThreads)
     ->UseRealTime();
 BENCHMARK(BM_LoadFlavorTextsFromImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_GetFlavorText)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_CoreWaveFourLoaders)->ArgName("copies")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CoreWaveFromImage)->ArgName("copies")->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

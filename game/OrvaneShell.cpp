@@ -1,5 +1,6 @@
 #include "game/OrvaneShell.h"
 
+#include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/os/FileSearch.h"
@@ -9,11 +10,13 @@
 #include "platform/os/SystemInfo.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
+#include "engine/Animation/MaterialChannels.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/ProcessManager.h"
+#include "engine/Core/Sha1.h"
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
@@ -22,16 +25,21 @@
 #include "engine/Services/CommandLineParser.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/DataZipLauncher.h"
-#include "game/Defs/DefinitionFolderLoader.h"
-#include "game/Defs/DefinitionImage.h"
 #include "game/Defs/FlavorTextManager.h"
 #include "game/Defs/GlobalDefs.h"
+#include "game/Defs/NameGenerator.h"
 #include "game/Defs/UserItemFiles.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
+#include "game/Objects/GameObjectManager.h"
+#include "game/Shell/DefinitionImageBuild.h"
+#include "game/Shell/DefinitionWaves.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/MapFileFinderSource.h"
 #include "game/Shell/SaveGameFileSetup.h"
+#include "game/Shell/SocialPostingSettings.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
@@ -39,9 +47,12 @@
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -56,6 +67,10 @@ constexpr uint32_t FRAME_LIMIT_WAIT_MS = 7;
 constexpr int64_t FRAME_LIMIT_HZ = 60;
 // The event tick: queued events are delivered at most 50 times a second.
 constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
+// The longest command line read, in characters, as Windows bounds it.
+constexpr size_t MAX_COMMAND_LINE_LENGTH = 8191;
+// The longest text value of an option (a log-in name, an address, a scenario).
+constexpr size_t MAX_COMMAND_LINE_TEXT = 255;
 
 
 void CreateFolder(const std::string& path)
@@ -150,6 +165,7 @@ bool IsWorkshopMode()
 }
 
 COrvaneShell::COrvaneShell()
+    : m_Waves(std::make_unique<CDefinitionWaves>())
 {
     m_IconId = 126;
     m_LocalDataOnly = 1;
@@ -172,6 +188,8 @@ COrvaneShell::COrvaneShell()
 
 COrvaneShell::~COrvaneShell()
 {
+    // No loader may still read into the registries the shell leaves behind.
+    m_Waves.reset();
     DestroyGameEventCenter();
     if (g_pOrvaneShell == this) {
         g_pOrvaneShell = nullptr;
@@ -184,21 +202,39 @@ COrvaneShell::~COrvaneShell()
 void COrvaneShell::CreateUserFolders()
 {
     const std::string myGames = GetMyGamesDirectory();
-    const char* const folders[] = {"Race", "Stamps", "Tiles", "Tiles/Shadows", "Saves", "Units", "Items", "Maps",
-                                   "ScreenShots"};
+    // One level each: the My Games folder itself is made by its lookup.
+    const char* const folders[] = {"Race", "Stamps", "Tiles", "Tiles/Shadows", "Saves", "Items", "Units",
+                                   "Units/Icons", "RaceTypes", "Effects", "Quests", "Maps",
+                                   "Maps/TacticalMaps", "ScreenShots"};
     for (const char* folder : folders) {
         CreateFolder(JoinPath(myGames, folder));
     }
     SetUserStampFolder(JoinPath(myGames, "Stamps/"));
     SetCoreStampFolder(JoinPath(GetLanguageDirectory(), "Core Stamps/"));
+    // Waits for: CEffectManager
     CTileDesignManager::SetUserTilesFolder(JoinPath(myGames, "Tiles/"));
     CTileDesignManager::SetCoreTilesFolder(JoinPath(GetLanguageDirectory(), "Core Tiles/"));
 }
 
 int COrvaneShell::ScanDataFolder()
 {
-    // The checksum of the definition files comes with the definitions loader.
-    m_DataChecksum.clear();
+    // The files' text in the order of their names: two installs with the same
+    // definition files give the same checksum whatever their folders' order.
+    std::vector<platform::SFileSearchEntry> entries;
+    platform::FindNamesInFolder(GetCurrentDirectory() + "/Data", "*xml", entries);
+    std::sort(entries.begin(), entries.end(),
+              [](const platform::SFileSearchEntry& a, const platform::SFileSearchEntry& b) { return a.name < b.name; });
+    CSha1 checksum;
+    for (const platform::SFileSearchEntry& entry : entries) {
+        if (entry.isDirectory) {
+            continue;
+        }
+        std::ifstream in(GetCurrentDirectory() + "/Data/" + entry.name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        checksum.Update(text.str());
+    }
+    m_DataChecksum = checksum.FinishHex();
     return 0;
 }
 
@@ -226,8 +262,20 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
 
 int COrvaneShell::OnActivate(int active)
 {
-    // The sound system's reaction to the focus comes with the sound system.
+    // Waits for: CSoundSystem
     return CBasicGameShell::OnActivate(active);
+}
+
+void COrvaneShell::InitializeSocialPosting()
+{
+    const SSocialPostingSettings settings = LoadSocialPostingSettings(GetMyGamesDirectory() + "/SocialPosting.ini");
+    if (!settings.IsComplete()) {
+        DebugMessage("Social posting is off: no settings in %s/SocialPosting.ini", GetMyGamesDirectory().c_str());
+        return;
+    }
+    // Waits for: CFacebookConnection
+    DebugMessage("Social posting settings read for %s; there is no connection to hand them to",
+                 settings.host.c_str());
 }
 
 void COrvaneShell::LogVersion()
@@ -432,7 +480,12 @@ void COrvaneShell::ReadLatePreferences()
 
 int COrvaneShell::ParseCommandLine(const char* commandLine)
 {
-    const std::string text = commandLine ? commandLine : "";
+    std::string text = commandLine ? commandLine : "";
+    if (text.size() > MAX_COMMAND_LINE_LENGTH) {
+        DebugMessage("WARNING: the command line is %zu characters long; only the first %zu are read", text.size(),
+                     MAX_COMMAND_LINE_LENGTH);
+        text.resize(MAX_COMMAND_LINE_LENGTH);
+    }
     // A password given on the command line must never reach the log.
     DebugMessage("Command Line: %s", MaskCommandLineSecrets(text).c_str());
 
@@ -547,12 +600,18 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
     // The log-in name and the test server go to the multiplayer client when
     // it exists; the password is never kept by the shell.
     for (const CCommandLineParam& param : params) {
+        std::string value = param.GetText();
+        if (value.size() > MAX_COMMAND_LINE_TEXT) {
+            DebugMessage("WARNING: the value of the command-line option %s is cut to %zu characters",
+                         param.GetName().c_str(), MAX_COMMAND_LINE_TEXT);
+            value.resize(MAX_COMMAND_LINE_TEXT);
+        }
         if (param.GetName() == "USERNAME") {
-            m_LoginName = param.GetText();
+            m_LoginName = value;
         } else if (param.GetName() == "TestServerIP") {
-            m_TestServerAddress = param.GetText();
-        } else if ((param.GetName() == "CAMPAIGN" || param.GetName() == "-CAMPAIGN") && !param.GetText().empty()) {
-            m_StartCampaignName = param.GetText();
+            m_TestServerAddress = value;
+        } else if ((param.GetName() == "CAMPAIGN" || param.GetName() == "-CAMPAIGN") && !value.empty()) {
+            m_StartCampaignName = value;
         }
     }
     m_TestServerPort = testServerPort;
@@ -604,7 +663,10 @@ void COrvaneShell::LoadModsStringTables()
 
 HRESULT COrvaneShell::SetResourceDirectories()
 {
-    // The resource manager comes with the renderer; it has no folders to learn yet.
+    // Waits for: CResourceManager
+    // Names of worlds, characters and places are drawn from it from the
+    // first frame on; the definition registry keeps it for the whole run.
+    CreateNameGenerator();
     return S_OK;
 }
 
@@ -623,14 +685,34 @@ HRESULT COrvaneShell::ShowSplashScreen()
     return S_OK;
 }
 
+void COrvaneShell::LoadFonts()
+{
+    // Waits for: CFontManager
+}
+
+void COrvaneShell::LoadTips()
+{
+    // Waits for: CToolTipManager
+}
+
 // --- frames ----------------------------------------------------------------------------------
+
+void COrvaneShell::FrameReset()
+{
+    // The device's own resources are dropped and made again through their
+    // handles when the draw manager validates the device.
+    // Waits for: CResourceManager
+}
 
 int COrvaneShell::RestoreLostDevice()
 {
     CDrawManager* drawManager = GetDrawManager();
+    // Validating resets the device and has every graphic-resource handle make
+    // its resource again; on failure the loop tries again on its next pass.
     if (!drawManager || FAILED(drawManager->ValidateDevice())) {
         return 0;
     }
+    // Waits for: COrvaneShellRestoreResourcesTask
     return 1;
 }
 
@@ -639,11 +721,25 @@ void COrvaneShell::DrawDebugStatistics()
     UpdateFramesPerSecond();
 }
 
+bool COrvaneShell::TakeAccumulatedTime(float& accumulator, float& elapsedSeconds, uint32_t& elapsedMs)
+{
+    // Very fast frames give no zero-length updates: below 1 ms the time waits.
+    if (accumulator < 0.001f) {
+        return false;
+    }
+    elapsedSeconds = accumulator;
+    accumulator = 0.0f;
+    elapsedMs = uint32_t(elapsedSeconds * 1000.0f);
+    return true;
+}
+
 void COrvaneShell::GameLoopInitialize()
 {
+    // Waits for: CTextureAtlasGenerator
     platform::CrtSrand(uint32_t(std::time(nullptr)));
     DebugMessage("***** Initializing Game *****");
     CTimeBlock timing("GameLoopInitialize: ", 1);
+    // Waits for: CKeyMapManager
     GetMyGamesDirectory();
     LoadFonts();
     if (!m_ProcessManager) {
@@ -659,6 +755,12 @@ void COrvaneShell::GameLoopInitialize()
     DebugMessage("Set update timer.");
     m_TickCounter->SetTickRate(EVENT_TICKS_PER_SECOND);
     m_GameLoopInitialized = 1;
+    // The tile designs and world data load beside the next frames; whatever
+    // needs them first waits for them. Never after a start from the image,
+    // which holds them, nor after a start that stopped.
+    if (!m_DefinitionsFailed && !m_Waves->IsDataImageUsed()) {
+        StartGameXMLThreads();
+    }
 }
 
 void COrvaneShell::GameInitialize()
@@ -666,25 +768,43 @@ void COrvaneShell::GameInitialize()
     CTimeBlock timing("GameInitialize: ", 1);
     // Before any listener registers: every game action travels through it.
     CreateGameEventCenter();
+    // Waits for: CSoundSystem
+    // Waits for: CMovieFileFinder
+    // Waits for: CResourceManager
+
+    // The mods' folders are made whether mods are on or not, so a player
+    // finds where to put one.
+    const std::string mods = GetModsDirectory();
+    for (const char* folder : {"", "Data", "Data/Maps", "Data/Maps/Tactical", "Movies", "Screens", "Gfx"}) {
+        CreateFolder(JoinPath(mods, folder));
+    }
+    LoadModsStringTables();
+
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
     }
-    CreateUserFolders();
-    LoadModsStringTables();
-    RegisterDataDefTypes();
-    // Spells and spell books load into it.
+    InitializeWorld();
+    // Waits for: COrvanePopupManager
+    // Waits for: CMWinStripEngine
+    // Waits for: CDeferredTextRenderer
+    // Waits for: CEffectManager
+    DebugMessage("InitializeSpellRepository");
     CreateSpellRepository();
+    DebugMessage("InitializeTriggerManager");
+    CreateTriggerManager();
+    // Waits for: CMusicLayerGroupManager
+    // Waits for: CMultiplayerClient
+    // Waits for: CMessageBoxWnd
     // Flavour texts load into it.
     CreateFlavorTextManager();
-    // Each map's triggers and restrictions are filed in it.
-    CreateTriggerManager();
-    // "-NOXMLBINARY" asks for no rebuild: the image then stands as it is.
+    RegisterDataDefTypes();
+    CreateUserFolders();
+
+    // "-DONTCREATEXMLBINARY" asks for no rebuild: the image then stands as it is.
     bool imageCurrent = true;
     if (!m_NoXmlBinary) {
-        // The install image holds no programs: the builder is installed beside the game.
-        const std::string programFolder = std::filesystem::path(platform::GetExecutablePath()).parent_path().string();
-        imageCurrent = SUCCEEDED(CalcCreateDataZipFile(programFolder, &PumpShellMessage));
+        imageCurrent = SUCCEEDED(UpdateDefinitionImage(GetCurrentDirectory(), GetLanguageName(), nullptr));
         if (!imageCurrent) {
             // An image left from before may hold older definitions than the
             // XML files: the game never plays on them.
@@ -692,16 +812,45 @@ void COrvaneShell::GameInitialize()
                          "folders");
         }
     }
-    if (LoadCoreXMLData(imageCurrent) == 0) {
+    SetUpDefinitionWaves(imageCurrent);
+    m_Waves->ArmCoreLoading();
+    LoadCoreXMLData();
+    if (m_DefinitionsFailed) {
         return;
     }
-    m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+    // Waits for: CSetupScreens
     InstallWindowGameStart();
     // An unknown scenario is logged by the campaign start; the program then
     // starts as it does without one.
     if (!m_StartCampaignName.empty()) {
         RequestCampaignStart(m_StartCampaignName);
     }
+    // Waits for: CInGameScreens
+    m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+    m_DataReady = 1;
+    RegisterStandardMaterialChannels();
+    // Waits for: CPortraitGenerator
+}
+
+void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent)
+{
+    SDefinitionWaveFolders folders;
+    folders.data = GetDataDirectory();
+    folders.loc = GetStringTableDirectory();
+    folders.user = GetMyGamesDirectory();
+    folders.mods = GetModsDirectory();
+    folders.coreStamps = JoinPath(GetLanguageDirectory(), "Core Stamps/");
+    folders.basicMode = m_BasicMode != 0;
+    folders.modsEnabled = m_ModsEnabled != 0;
+    m_Waves->SetFolders(folders);
+    m_Waves->SetImageAllowed(imageCurrent);
+    const std::string user = GetMyGamesDirectory();
+    m_Waves->SetUserFileReader([user]() {
+        // Race types before the factions that name them.
+        return LoadUserItemFiles(user) + LoadUserUnitDesigns(user) + LoadUserRaceTypeFiles(user) +
+               LoadUserFactionFiles(user);
+    });
+    m_Waves->SetUserTileReader([]() { return CTileDesignManager::LoadUserTileDesigns(); });
 }
 
 void COrvaneShell::PumpShellMessage()
@@ -719,64 +868,93 @@ void COrvaneShell::PumpShellMessage()
     g_pOrvaneShell->PumpOneMessage();
 }
 
-int COrvaneShell::LoadCoreXMLData(bool imageCurrent)
+void COrvaneShell::LoadCoreXMLData()
 {
+    if (!m_Waves->IsCoreLoadingArmed()) {
+        return;
+    }
     CTimeBlock timing("LoadCoreXMLData: ", 1);
-    UnloadAllDefinitions();
-    // The image holds every definition in one read; without it (or when it
-    // is unreadable or older than the XML files) the XML folders load on
-    // the loader threads.
-    m_DataImageUsed = imageCurrent && LoadDefinitionImage(GetDataDirectory()) ? 1 : 0;
-    if (!m_DataImageUsed) {
-        UnloadAllDefinitions();
-        CDefinitionFolderLoader loader;
-        for (const std::vector<SDefinitionFolder>& group :
-             GetImageDefinitionFolders(GetCurrentDirectory(), GetLanguageName())) {
-            loader.AddGroup(group);
-        }
-        const uint32_t failures = loader.LoadAll(true);
-        if (failures > 0) {
-            // A game on part of the definitions plays another game than
-            // the data describes.
-            UnloadAllDefinitions();
-            ReleaseGlobalDefs();
-            StopForDefinitions(failures);
-            return 0;
-        }
+    const uint32_t failures = m_Waves->LoadCoreXMLData();
+    if (failures > 0) {
+        // A game on part of the definitions plays another game than the data
+        // describes.
+        StopForDefinitions(failures);
+        return;
     }
-    // The player's items are never in the image; read last, they replace
-    // built-in items of their names.
-    if (const uint32_t failures = LoadUserItemFiles(GetMyGamesDirectory()); failures > 0) {
-        DebugMessage("WARNING: %u user item files could not be read", failures);
+    DebugMessage("Definitions loaded from %s", m_Waves->IsDataImageUsed() ? "the definition image" : "the XML folders");
+}
+
+int COrvaneShell::SetMapDirectories()
+{
+    return m_Waves->SetMapDirectories();
+}
+
+int COrvaneShell::LoadCampaignXMLData()
+{
+    return m_Waves->LoadCampaignXMLData(GetShellGameContext().IsTutorialCampaign());
+}
+
+HRESULT COrvaneShell::StartGameXMLThreads()
+{
+    return m_Waves->StartGameXMLThreads();
+}
+
+int COrvaneShell::IsGameXMLDataLoaded() const
+{
+    return m_Waves->IsGameXMLDataLoaded();
+}
+
+int COrvaneShell::IsGameXMLData2Loaded() const
+{
+    return m_Waves->IsGameXMLData2Loaded();
+}
+
+int COrvaneShell::IsDataImageUsed() const
+{
+    return m_Waves->IsDataImageUsed();
+}
+
+int COrvaneShell::IsCoreDataLoaded() const
+{
+    return m_Waves->IsCoreDataLoaded();
+}
+
+int COrvaneShell::WaitForCoreXMLData()
+{
+    const int loaded = m_Waves->WaitForCoreXMLData();
+    CheckGameDataWave();
+    return loaded;
+}
+
+int COrvaneShell::StopAllXMLDataThreads()
+{
+    // Stopped half-way, the game-data wave would leave a part of the tile
+    // designs for the loaded game to play on.
+    WaitForCoreXMLData();
+    return m_Waves->StopAllXMLDataThreads();
+}
+
+void COrvaneShell::CheckGameDataWave()
+{
+    if (m_GameDataChecked || m_DefinitionsFailed || m_Waves->PollGameDataWave() == 0) {
+        return;
     }
-    // The player's unit designs, read with the definitions like the items.
-    if (const uint32_t failures = LoadUserUnitDesigns(GetMyGamesDirectory()); failures > 0) {
-        DebugMessage("WARNING: %u user unit design files could not be read", failures);
+    m_GameDataChecked = 1;
+    if (const uint32_t failures = m_Waves->GetFailureCount(); failures > 0) {
+        StopForDefinitions(failures);
+        return;
     }
-    // The race types made at run time, before the factions that name them.
-    if (const uint32_t failures = LoadUserRaceTypeFiles(GetMyGamesDirectory()); failures > 0) {
-        DebugMessage("WARNING: %u user race type files could not be read", failures);
+    if (!m_Waves->IsDataImageUsed()) {
+        DebugMessage("Game data loaded from the XML folders");
     }
-    // The player's customised factions, read like the unit designs.
-    if (const uint32_t failures = LoadUserFactionFiles(GetMyGamesDirectory()); failures > 0) {
-        DebugMessage("WARNING: %u user faction files could not be read", failures);
-    }
-    // The player's tile designs after the core ones (from the image or the
-    // XML folders), then every staged element is linked.
-    if (const uint32_t failures = CTileDesignManager::LoadUserTileDesigns(); failures > 0) {
-        DebugMessage("WARNING: %u user tile design files could not be read", failures);
-    }
-    if (FinishLoadingAllDefinitions() == 0) {
-        DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
-    }
-    m_CoreDataLoaded = 1;
-    DebugMessage("Definitions loaded from %s", m_DataImageUsed ? "the definition image" : "the XML folders");
-    return 1;
 }
 
 void COrvaneShell::StopForDefinitions(uint32_t failures)
 {
     m_DefinitionsFailed = 1;
+    m_Waves->StopAllXMLDataThreads();
+    UnloadAllDefinitions();
+    ReleaseGlobalDefs();
     const std::string text = std::to_string(failures) + " definition files of " + GetCurrentDirectory() +
                              "/Data could not be read (see " + GetLogFilePath() + "). The game cannot start.";
     DebugMessage("ERROR: %s", text.c_str());
@@ -800,7 +978,7 @@ void COrvaneShell::OnClose(platform::SWindow* window)
 void COrvaneShell::RunFrame()
 {
     CDrawManager* drawManager = GetDrawManager();
-    if (!drawManager || drawManager->IsDeviceLost()) {
+    if (!drawManager || !drawManager->GetD3DDevice() || drawManager->IsDeviceLost()) {
         return;
     }
     const int64_t frameStart = platform::GetPerformanceCounter();
@@ -811,8 +989,10 @@ void COrvaneShell::RunFrame()
         GameLoopInitialize();
     }
 
+    // The event tick: at most one a frame, at most 50 a second.
     UpdateTickCounters(m_TickCounter);
     if (m_TickCounter->IsTickPending()) {
+        // Waits for: CSoundSystem
         // With a world, delivery goes through it so that an autosave on the
         // computer-player thread never sees a handler half-way.
         if (CWorld* world = GetWorld()) {
@@ -822,22 +1002,36 @@ void COrvaneShell::RunFrame()
         }
         m_TickCounter->ClearPendingTicks();
     }
-    // The world asked for on an earlier frame is built, and the game in
-    // progress plays on.
-    RunRequestedWorldCreation();
-    GameUpdate(frameTime);
 
-    if (m_FrameTimeAccumulator >= 0.001f) {
-        const float elapsed = m_FrameTimeAccumulator;
-        m_FrameTimeAccumulator = 0.0f;
-        const uint32_t elapsedMs = uint32_t(elapsed * 1000.0f);
+    float elapsed = 0.0f;
+    uint32_t elapsedMs = 0;
+    if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {
+        // Waits for: CMWinTimerList
         if (elapsedMs > 0 && m_ProcessManager) {
             m_ProcessManager->Update(elapsedMs);
         }
     }
+    // Waits for: COrvanePopupManager
+    // Waits for: CFacebookConnection
+
+    CheckGameDataWave();
+    if (!m_DefinitionsFailed) {
+        // A world is built on the tile designs and world data: the world asked
+        // for on an earlier frame waits for their wave first.
+        if (IsWorldCreationRequested()) {
+            WaitForCoreXMLData();
+        }
+        if (!m_DefinitionsFailed) {
+            RunRequestedWorldCreation();
+            GameUpdate(frameTime);
+        }
+    }
 
     CreateDrawManagerRoot();
+    // Waits for: CMWinDeletionList
+    // Waits for: CAnimationCore
     AddTimeInGame(frameTime);
+    // Waits for: CEffectRenderer
     drawManager->RunTaskPass();
     drawManager->RenderFrame();
     if (m_ShowFrameRate) {
@@ -859,22 +1053,33 @@ void COrvaneShell::RunFrame()
 
 void COrvaneShell::GameUninitialize()
 {
+    // No loader may read into the registries while they are taken down.
+    m_Waves->StopAllXMLDataThreads();
+    // The game goes before the definitions and the event centre it uses.
+    RemoveWindowGameStart();
+    // Waits for: CMultiplayerClient
+    // Waits for: CPortraitGenerator
+    UnloadAllDefinitions();
+    DestroyFlavorTextManager();
+    CMapFileFinderSource::ClearMapFolders();
+    ReleaseGlobalDefs();
+    // Waits for: CPedestrianManager
+    DestroySpellRepository();
+    DestroyTriggerManager();
+    // Waits for: CEffectManager
+    // Waits for: CMusicLayerGroupManager
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);
         delete m_ProcessManager;
         m_ProcessManager = nullptr;
     }
-    // The game goes before the definitions and the event centre it uses.
-    RemoveWindowGameStart();
     // After the game: its computer-player thread autosaves through it.
     RemoveSaveGameFileManager();
-    DestroyGameEventCenter();
-    UnloadAllDefinitions();
-    ReleaseGlobalDefs();
-    DestroySpellRepository();
-    DestroyFlavorTextManager();
-    DestroyTriggerManager();
+    // Waits for: COrvanePopupManager
+    // Waits for: CKeyMapManager
 
+    // The platform's window tells no minimized or maximized state: the
+    // offsets are those the window was placed at.
     CPrefs* prefs = GetPrefs();
     if (prefs && !m_FullScreen) {
         prefs->SetInt("Video", "ScreenOffsetX", m_WindowedOffsetX);
@@ -889,5 +1094,16 @@ void COrvaneShell::GameUninitialize()
         }
     }
     m_SplashWindow = nullptr;
+    DestroyWorldAndSaveArchive();
+    // Waits for: CSoundSystem
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        if (platform::IGfxDevice* device = drawManager->GetD3DDevice()) {
+            device->EvictManagedResources();
+        }
+    }
+    DestroyGameEventCenter();
+    DestroyAllGameObjects();
+    // The name generator stays: the definition registry holds it to the end
+    // of the run, emptied by the unload above.
     DebugMessage("GameUninitialize end");
 }

@@ -2,8 +2,11 @@
 
 #include "engine/Shell/BasicGameShell.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+class CDefinitionWaves;
 
 // The game's application object over the engine shell: the product's
 // identity, the preferences, the command line, the first-frame start of the
@@ -33,17 +36,42 @@ public:
     void LoadModsStringTables();
     void LogVersion() override;
     int StartupHook() override { return 0; }
-    void LoadFonts() override {}
-    void LoadTips() override {}
-    void FrameReset() override {}
+    void LoadFonts() override;
+    void LoadTips() override;
+    void FrameReset() override;
     int RestoreLostDevice() override;
     void DrawDebugStatistics() override;
     void RunFrame() override;
     void GameLoopInitialize() override;
     void GameInitialize() override;
+    // Every step tests its object: a start that ended early leaves some absent.
     void GameUninitialize() override;
+    // Reads the social-posting settings ("SocialPosting.ini" in the user's
+    // folder, made with empty values when missing): without an application
+    // id, a secret and a host, social posting stays off.
+    void InitializeSocialPosting() override;
     // A start that failed for its definitions ends with a non-zero status.
     void OnClose(platform::SWindow* window) override;
+
+    // The definition waves (see CDefinitionWaves). Game thread only.
+    void LoadCoreXMLData();
+    int SetMapDirectories();
+    int LoadCampaignXMLData();
+    HRESULT StartGameXMLThreads();
+    int IsGameXMLDataLoaded() const;
+    int IsGameXMLData2Loaded() const;
+    // 1 once the core and the game data are loaded (blocks until then).
+    int WaitForCoreXMLData();
+    // Before a saved game loads: lets the game-data wave end, then stops
+    // every loader, so that no definition is being read while the load runs.
+    int StopAllXMLDataThreads();
+    CDefinitionWaves& GetDefinitionWaves() { return *m_Waves; }
+
+    // The frame's share of the gathered time: once at least 1 ms has
+    // gathered, all of it is taken (the accumulator goes to 0) and the
+    // answer is true, with the seconds and the whole milliseconds in it;
+    // below that the accumulator keeps it for the next frame.
+    static bool TakeAccumulatedTime(float& accumulator, float& elapsedSeconds, uint32_t& elapsedMs);
 
     const std::string& GetDataChecksum() const { return m_DataChecksum; }
     const std::string& GetGameFolderName() const { return m_Texts[TEXT_FOLDER_NAME]; }
@@ -52,8 +80,10 @@ public:
     int IsFogDisabled() const { return m_FogDisabled; }
     int AreTacticalBattlesOn() const { return m_TacticalBattles; }
     int IsQuickStart() const { return m_QuickStart; }
-    int IsDataImageUsed() const { return m_DataImageUsed; }
-    int IsCoreDataLoaded() const { return m_CoreDataLoaded; }
+    int IsDataImageUsed() const;
+    int IsCoreDataLoaded() const;
+    // Set once the first frame has loaded the definitions.
+    int IsDataReady() const { return m_DataReady; }
     int AreModsEnabled() const { return m_ModsEnabled; }
     // The campaign scenario named by "--campaign NAME"; empty without one.
     const std::string& GetStartCampaignName() const { return m_StartCampaignName; }
@@ -64,13 +94,13 @@ private:
     void RegisterPreferenceOptions();
     void ReadLatePreferences();
     void CreateUserFolders();
-    // Loads every definition: from the image when it reads and imageCurrent
-    // says it was built from the XML files as they are, else from the XML
-    // folders. 1 when loaded; 0 when an XML definition file could not be
-    // read, and then no definition stays loaded.
-    int LoadCoreXMLData(bool imageCurrent);
+    // The folders and readers of the definition waves, from the shell's folders.
+    void SetUpDefinitionWaves(bool imageCurrent);
+    // Once the game-data wave is over: a file it could not read stops the game.
+    void CheckGameDataWave();
     // The definitions cannot be read: says so in a message box (one line on
-    // stderr headless) and an "ERROR: " line, and closes the program.
+    // stderr headless) and an "ERROR: " line, and closes the program; no
+    // definition stays loaded.
     void StopForDefinitions(uint32_t failures);
     static void PumpShellMessage();
 
@@ -102,9 +132,10 @@ private:
     int32_t m_TestServerPort = 0;
     std::string m_TestServerAddress;
     std::string m_StartCampaignName;
-    int m_DataImageUsed = 0;
+    std::unique_ptr<CDefinitionWaves> m_Waves;
     int m_DefinitionsFailed = 0;
-    int m_CoreDataLoaded = 0;
+    int m_GameDataChecked = 0;
+    int m_DataReady = 0;
     int m_ModsEnabled = 0;
     uint32_t m_FrameCount = 0;
     int64_t m_FrameStartCounter = 0;

@@ -7,6 +7,13 @@
 
 namespace
 {
+// The standard channel names in the order of their IDs.
+const char* const STANDARD_CHANNEL_NAMES[] = {"FACTION", "SKIN", "HAIR", "CLOTHING1", "CLOTHING2", "METAL",
+                                              "PRIMARY", "SECONDARY", "ROOF", "TERRAINBLEND", "TERRAINONLY",
+                                              "TRANS", "SCROLLTRANSMASK", "EYES", "CREST", "WATER", "CLIFFTOP",
+                                              "CLIFFSIDE"};
+constexpr int32_t STANDARD_UNKNOWN_CHANNEL = 11;
+
 struct SMaterialChannelTable
 {
     std::mutex lock;
@@ -74,4 +81,14 @@ int32_t GetMaxMaterialID()
     SMaterialChannelTable& table = MaterialChannelTable();
     std::lock_guard<std::mutex> hold(table.lock);
     return table.maxId;
+}
+
+void RegisterStandardMaterialChannels()
+{
+    ClearMaterialChannelNames();
+    int32_t id = 0;
+    for (const char* name : STANDARD_CHANNEL_NAMES) {
+        RegisterMaterialChannelName(name, id++);
+    }
+    SetDefaultMaterialChannel(STANDARD_UNKNOWN_CHANNEL);
 }

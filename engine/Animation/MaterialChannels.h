@@ -20,3 +20,8 @@ void SetDefaultMaterialChannel(int32_t id);
 // default ID. A null name is taken as empty.
 int32_t GetMaterialID(const char* name);
 int32_t GetMaxMaterialID();
+
+// Empties the table, then registers the meshes' standard channel names with
+// their IDs ("FACTION" 0, "SKIN" 1, ... "CLIFFSIDE" 17); a name not among
+// them maps to "TRANS" (11), the plain see-through channel.
+void RegisterStandardMaterialChannels();

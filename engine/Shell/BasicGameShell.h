@@ -235,6 +235,8 @@ public:
     MWin* GetRootWindow() const { return m_RootWindow; }
     TickCounter* GetTickCounter() const { return m_TickCounter; }
     bool IsClosing() const { return m_Closing != 0; }
+    // The command-line switch "CHEAT": the cheat and debug commands act.
+    bool IsCheatSwitchOn() const { return m_Cheat != 0; }
     bool IsFullScreen() const { return m_FullScreen != 0; }
     int32_t GetAdapterIndex() const { return m_AdapterIndex; }
     bool WerePrefsReset() const { return m_PrefsWereReset != 0; }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/OrvaneShell.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -39,6 +40,10 @@ int LoadSavedGame(const char* fileName)
         return 0;
     }
     DebugMessage("LOADING GAME: %s", fileName);
+    // No definition loader may read while the saved game's definitions load.
+    if (COrvaneShell* shell = GetOrvaneShell()) {
+        shell->StopAllXMLDataThreads();
+    }
     // A saved game still pending is given up: the archive is read anew.
     g_PendingSavedGame = nullptr;
     CSaveArchive* archive = PrepareSaveArchive(fileName, true);

@@ -173,11 +173,16 @@ public:
     // Nothing by default.
     virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
 
-    // --- tutorial phases ---
-    // The tutorial page of a phase 0..11 (caption, message, picture and
-    // lore-book entry of the string table section "Tutorial"); any other
-    // phase closes the tutorial pages. Nothing by default.
-    virtual void ShowTutorialPhasePage(int32_t /*phase*/) {}
+    // --- status line and tutorial campaign steps ---
+    // The main game screen's status line shows the text (a tutorial step's
+    // objective), or is hidden. Nothing by default.
+    virtual void ShowStatusMessage(const char* /*text*/) {}
+    virtual void HideStatusMessage() {}
+    // The computer-player message window, queued after the popups waiting
+    // and shown over the one up now, whose link opens the help page of that
+    // name. Nothing by default.
+    virtual void ShowNamedAIMessage(const char* /*title*/, const char* /*text*/, const char* /*picture*/,
+                                    const char* /*helpPage*/) {}
 
     // --- music ---
     // Starts the layered music group of the cue; 1 when the group exists.

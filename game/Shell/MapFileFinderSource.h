@@ -11,7 +11,8 @@
 // list with map types exists; map files carry no map type, so a pick by type
 // and style finds none.
 //
-// Threads: the game thread.
+// Threads: the game thread; the map folders may be registered by a
+// definition loader while the game thread waits for it (under a lock).
 class CMapFileFinderSource : public IRandomMapSource
 {
 public:
@@ -23,6 +24,20 @@ public:
     bool IsUsableNetworkMap(const char* mapName) override;
 
     // The base names of the map files, data folder first, each name once
-    // (letter case ignored), sorted within a folder.
+    // (letter case ignored), sorted within a folder. Once map folders are
+    // registered, those of whole-world maps that are no campaign's, in their
+    // order; before, the data and user folders' "Maps".
     static std::vector<std::string> ListMapNames();
+
+    struct SMapFolder
+    {
+        std::string path;
+        bool tactical = false;   // tactical battle maps
+        bool user = false;       // the player's (or a mod's) maps
+        bool campaign = false;   // campaign maps
+    };
+    // The map folders the core definitions' end registers, in their order.
+    static void AddMapFolder(const std::string& path, bool tactical, bool user, bool campaign);
+    static void ClearMapFolders();
+    static std::vector<SMapFolder> GetMapFolders();
 };

@@ -221,9 +221,21 @@ void CRecordingPresentation::PlaceTileReportMarker(CReportItem* item, const char
     Record("PlaceTileReportMarker", {image != nullptr ? image : "", std::to_string(x), std::to_string(y)});
 }
 
-void CRecordingPresentation::ShowTutorialPhasePage(int32_t phase)
+void CRecordingPresentation::ShowStatusMessage(const char* text)
 {
-    Record("ShowTutorialPhasePage", {std::to_string(phase)});
+    Record("ShowStatusMessage", {RecordingPresentationText(text)});
+}
+
+void CRecordingPresentation::HideStatusMessage()
+{
+    Record("HideStatusMessage", {});
+}
+
+void CRecordingPresentation::ShowNamedAIMessage(const char* title, const char* text, const char* picture,
+                                                const char* helpPage)
+{
+    Record("ShowNamedAIMessage", {RecordingPresentationText(title), RecordingPresentationText(text),
+                                  RecordingPresentationText(picture), RecordingPresentationText(helpPage)});
 }
 
 int32_t CRecordingPresentation::PlayLayeredMusicGroup(const char* cueName, int32_t flag)

@@ -43,7 +43,11 @@ public:
     void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
     // "PlaceTileReportMarker <image>|<x>|<y>".
     void PlaceTileReportMarker(CReportItem* item, const char* image, int32_t x, int32_t y) override;
-    void ShowTutorialPhasePage(int32_t phase) override;
+    // "ShowStatusMessage <text>", "HideStatusMessage",
+    // "ShowNamedAIMessage <title>|<text>|<picture>|<help page>".
+    void ShowStatusMessage(const char* text) override;
+    void HideStatusMessage() override;
+    void ShowNamedAIMessage(const char* title, const char* text, const char* picture, const char* helpPage) override;
     // "ShowResearchLearnedPopup <player>|<tech internal name or empty>".
     void ShowResearchLearnedPopup(int32_t playerIndex, CTechData* tech) override;
     void RevealResourceHoards(CDataDefObject* resourceType) override;

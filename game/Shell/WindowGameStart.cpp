@@ -26,6 +26,8 @@ class CWindowGameStartScreens : public IGameStartScreens
 public:
     void StartCreateWorldProcess() override { m_WorldRequested = true; }
 
+    bool IsWorldRequested() const { return m_WorldRequested; }
+
     // The request, cleared.
     bool TakeWorldRequest()
     {
@@ -88,6 +90,11 @@ int RequestCampaignStart(const std::string& scenario)
     }
     DebugMessage("Campaign scenario %s requested from the command line", scenario.c_str());
     return 1;
+}
+
+bool IsWorldCreationRequested()
+{
+    return g_WindowStartScreens.IsWorldRequested();
 }
 
 int RunRequestedWorldCreation()

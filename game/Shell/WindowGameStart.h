@@ -27,6 +27,9 @@ void RemoveWindowGameStart();
 // normal start.
 int RequestCampaignStart(const std::string& scenario);
 
+// True while a world creation is asked for and not yet run.
+bool IsWorldCreationRequested();
+
 // Runs the world creation asked for since the last call: StartNewGame, then
 // the game in progress. 1 when a game started on this call; 0 when none was
 // asked for, or when the world could not be built (StartNewGame logged why,

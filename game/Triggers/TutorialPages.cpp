@@ -31,6 +31,8 @@ std::string TutorialSeenMark(const char* trigger)
     return std::string(TUTORIAL_SEEN_PREFIX) + (trigger != nullptr ? trigger : "");
 }
 
+// Without an option table (the headless programs) pages stay off: a game
+// played there and loaded later must not have used up its lessons.
 bool AreTutorialPagesOn()
 {
     const CPrefsOptionTable* options = GetPrefsOptionTable();
@@ -56,7 +58,9 @@ void MarkTutorialTriggerSeen(const char* trigger)
 
 int32_t OpenTutorialPage(const char* trigger, int32_t playerIndex, CBasicGameObject* subject)
 {
-    if (trigger == nullptr || trigger[0] == '\0' || GetGameContext().AreTutorialPagesBlocked() ||
+    // The tutorial campaign guides through its own steps (ShowTutorialStep);
+    // its pages would cover them.
+    if (trigger == nullptr || trigger[0] == '\0' || GetGameContext().IsTutorialCampaign() ||
         !AreTutorialPagesOn()) {
         return 0;
     }

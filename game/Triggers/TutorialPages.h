@@ -24,8 +24,8 @@ void MarkTutorialTriggerSeen(const char* trigger);
 
 // Offers the tutorial of the trigger name (exact letter case) to the player
 // (-1: no player named, the local player's game) about the object (may be
-// null). Nothing, and 0, while the game context holds tutorials back, with
-// option 28 off or absent, for a player that is not the local one, for a
+// null). Nothing, and 0, in the tutorial campaign, with option 28 off or
+// absent, for a player that is not the local one, for a
 // trigger seen already or one no tutorial names. Otherwise the trigger is
 // marked seen, the lore book opens on the tutorial's page and, when the
 // tutorial has a report line and an object is given, a turn report is

@@ -72,9 +72,6 @@ public:
     // The tutorial campaign: the current map settings name the tutorial's
     // map file, "Campaigns\\tutorial" (either separator, any case).
     virtual bool IsTutorialCampaign() const;
-    // The shell holds tutorial pages back (while a screen that must not be
-    // covered is up); none are held back by default.
-    virtual bool AreTutorialPagesBlocked() const { return false; }
 };
 
 // Borrowed; null puts the shell's game context back. Never null.

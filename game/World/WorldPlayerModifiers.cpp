@@ -8,6 +8,7 @@
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
+#include "game/Defs/UnitType.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Player/PlayerActionNames.h"

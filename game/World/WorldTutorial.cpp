@@ -1,7 +1,7 @@
 #include "game/World/World.h"
 
 #include "game/Player/Player.h"
-#include "game/Shell/IGamePresentation.h"
+#include "game/Shell/TutorialSteps.h"
 #include "game/World/IGameEndShell.h"
 
 const char* const CWorld::TUTORIAL_PHASE_NAMES[CWorld::TUTORIAL_PHASE_COUNT] = {
@@ -38,5 +38,5 @@ void CWorld::OnTutorialPhase(const char* phaseName, int32_t /*unused*/)
     }
     // Each page is shown once per change, however often a name comes again.
     TutorialPhase = phase;
-    GetGamePresentation().ShowTutorialPhasePage(phase);
+    ShowTutorialStep(phase);
 }

@@ -10,6 +10,7 @@ constexpr HRESULT S_OK = 0;
 constexpr HRESULT S_FALSE = 1;
 constexpr HRESULT E_NOTIMPL = int32_t(0x80004001u);
 constexpr HRESULT E_POINTER = int32_t(0x80004003u);
+constexpr HRESULT E_ABORT = int32_t(0x80004004u);
 constexpr HRESULT E_FAIL = int32_t(0x80004005u);
 constexpr HRESULT E_OUTOFMEMORY = int32_t(0x8007000Eu);
 constexpr HRESULT E_INVALIDARG = int32_t(0x80070057u);

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -206,4 +208,73 @@ TEST_F(OrvaneShellTest, StringTablesAreEnglishThenTheChosenLanguageThenTheMods)
     EXPECT_NE(log.find("WARNING: the language Klingon has no folder"), std::string::npos) << log;
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     GetStringTableManager().Clear();
+}
+
+TEST_F(OrvaneShellTest, CommandLineWordsAreBounded)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string line;
+        size_t campaignLength;
+        bool windowed;
+        const char* warning;
+    };
+    const std::string longName(300, 'a');
+    const SCase cases[] = {
+        {"a value of 255 characters stays whole", "-W --campaign " + std::string(255, 'b'), 255, true, nullptr},
+        {"a longer value is cut", "-W --campaign " + longName, 255, true,
+         "WARNING: the value of the command-line option -CAMPAIGN is cut to 255 characters"},
+        // The switch beyond the bound is never seen.
+        {"a line beyond 8191 characters is cut", "--campaign x " + std::string(8200, ' ') + "-W", 1, false,
+         "WARNING: the command line is 8215 characters long; only the first 8191 are read"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDebugLogFile(nullptr);
+        std::filesystem::remove(m_Folder.Path() + "/user/debug.err");
+        COrvaneShell shell;
+        EXPECT_EQ(shell.ParseCommandLine(c.line.c_str()), 1);
+        EXPECT_EQ(shell.GetStartCampaignName().size(), c.campaignLength);
+        EXPECT_EQ(shell.IsFullScreen(), !c.windowed);
+        const std::string log = m_Folder.Read("user/debug.err");
+        if (c.warning != nullptr) {
+            EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("WARNING: "), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(OrvaneShellTest, TheFrameTimeGathersUntilAMillisecond)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<float> frames;
+        std::vector<uint32_t> updates;   // the milliseconds of each update, in order
+        float left;                      // what stays gathered
+    };
+    const SCase cases[] = {
+        {"three frames of 0.4 ms: the third updates once", {0.0004f, 0.0004f, 0.0004f}, {1}, 0.0f},
+        {"1.5 ms: one update of 1 ms", {0.0015f}, {1}, 0.0f},
+        {"0.9 ms stays", {0.0009f}, {}, 0.0009f},
+        {"a long frame", {0.250f, 0.0002f}, {250}, 0.0002f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        float accumulator = 0.0f;
+        std::vector<uint32_t> updates;
+        for (float frame : c.frames) {
+            accumulator += frame;
+            float elapsed = -1.0f;
+            uint32_t elapsedMs = 0;
+            if (COrvaneShell::TakeAccumulatedTime(accumulator, elapsed, elapsedMs)) {
+                EXPECT_GE(elapsed, 0.001f);
+                updates.push_back(elapsedMs);
+            }
+        }
+        EXPECT_EQ(updates, c.updates);
+        EXPECT_FLOAT_EQ(accumulator, c.left);
+    }
 }

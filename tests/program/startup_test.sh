@@ -22,6 +22,21 @@ wait_for_line() {
     return 1
 }
 
+# Whether the lines all stand in the file in the given order (each after the
+# one before it): lines_in_order FILE LINE...
+lines_in_order() {
+    local file=$1 at=0 text found; shift
+    for text in "$@"; do
+        found=$(awk -v from="$at" -v text="$text" 'NR > from && index($0, text) { print NR; exit }' "$file")
+        if [ -z "$found" ]; then
+            echo "not in order: '$text' (after line $at of $file)" >&2
+            return 1
+        fi
+        at=$found
+    done
+    return 0
+}
+
 # Runs the program in its own user folder and sets pid: start_program NAME ARGS...
 start_program() {
     local name=$1; shift
@@ -92,6 +107,15 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     status_is 0 "$code" || fail "exit code $code after SIGTERM, expected 0"
     grep -qF "WM_CLOSE message received." "$log" || fail "close line missing"
     grep -qF "Main Shell terminating normally" "$log" || fail "normal end line missing"
+    # The first frame builds the game's services and reads the definitions
+    # in their waves; the shutdown takes everything down before the end.
+    lines_in_order "$log" "Entering WinMain" "***** Initializing Game *****" \
+        "Begin LoadCoreXMLData3" "LoadCoreXMLData finished 3" "LoadCoreXMLData finished" \
+        "Definitions loaded from the definition image" "Set update timer." "WM_CLOSE message received." \
+        "StopAllXMLDataThreads Called" "GameUninitialize end" "Main Shell terminating normally" ||
+        fail "the first start's steps are not in their order"
+    grep -qF "Begin LoadCoreXMLData1" "$log" && fail "a start from the image read the core XML folders"
+    grep -qF "Started Load Game XML Thread" "$log" && fail "a start from the image started the game-data wave"
 else
     fail "the program did not come up"
     cat "$work/first.out"
@@ -187,10 +211,27 @@ if ! wait_for_line "$log" 60 "Definitions loaded from the XML folders"; then
     fail "the program did not come up from the XML files"
     cat "$work/seventh.out"
 fi
+wait_for_line "$log" 60 "Game data loaded from the XML folders" ||
+    fail "the game-data wave of a start from the XML files did not end"
 stop_program "$pid" >/dev/null
+# Four core loaders in any order, then the end of the core wave; the game
+# data on its own two threads after the first frame.
+for line in "LoadCoreXMLData finished 1" "LoadCoreXMLData finished 2" "LoadCoreXMLData finished 3" \
+    "LoadCoreXMLData4 finished"; do
+    lines_in_order "$log" "***** Initializing Game *****" "$line" "LoadCoreXMLData finished" \
+        "Definitions loaded from the XML folders" || fail "core loader line out of place: $line"
+done
+for line in "Game XML Thread 1: Complete." "Game XML Thread 2: Complete."; do
+    lines_in_order "$log" "Set update timer." "Started Load Game XML Thread" "$line" \
+        "Game data loaded from the XML folders" || fail "game-data line out of place: $line"
+done
+lines_in_order "$log" "WM_CLOSE message received." "GameUninitialize end" "Main Shell terminating normally" ||
+    fail "the start from the XML files did not shut down in order"
 # The first start built the image at its start and read it.
 grep -qF "Definitions loaded from the definition image" "$work/first/debug.err" 2>/dev/null ||
     fail "the first start did not read the definition image"
+grep -qF "Running DataZip Program" "$work/first/debug.err" 2>/dev/null &&
+    fail "the first start ran a program to build the definition image"
 
 # Every start lets go of all it held: no leak in the program's own code (under
 # the sanitizer; the display libraries keep a few bytes of their own) and no

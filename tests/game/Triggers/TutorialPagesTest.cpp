@@ -19,11 +19,11 @@ namespace
 constexpr int32_t LOCAL_PLAYER = 0;
 constexpr int32_t OTHER_PLAYER = 1;
 
-class CBlockingContext : public IGameContext
+class CTutorialCampaignContext : public IGameContext
 {
 public:
-    bool AreTutorialPagesBlocked() const override { return m_Blocked; }
-    bool m_Blocked = true;
+    bool IsTutorialCampaign() const override { return m_Tutorial; }
+    bool m_Tutorial = true;
 };
 
 // A 8 x 8 world map with the local player 0 and player 1, the tutorial
@@ -111,13 +111,13 @@ TEST_F(TutorialPagesTest, NothingOpensWhereTheRulesHoldItBack)
         const char* trigger;
         int32_t player;
         int32_t option;   // -1: no option table at all
-        bool blocked;
+        bool tutorialCampaign;
         bool marked;      // the trigger is marked seen all the same
     };
     const SCase cases[] = {
         {"option 28 off", "UI_FIRSTPRESS_CITYBUILDBTN", LOCAL_PLAYER, 0, false, false},
         {"no option table", "UI_FIRSTPRESS_CITYBUILDBTN", LOCAL_PLAYER, -1, false, false},
-        {"the context holds it back", "UI_FIRSTPRESS_CITYBUILDBTN", LOCAL_PLAYER, 1, true, false},
+        {"the tutorial campaign", "UI_FIRSTPRESS_CITYBUILDBTN", LOCAL_PLAYER, 1, true, false},
         {"another player", "UI_FIRSTPRESS_CITYBUILDBTN", OTHER_PLAYER, 1, false, false},
         {"trigger in other case", "ui_firstpress_citybuildbtn", LOCAL_PLAYER, 1, false, false},
         {"no tutorial for it", "TRAIN_FIRST_CARAVAN", LOCAL_PLAYER, 1, false, false},
@@ -129,8 +129,8 @@ TEST_F(TutorialPagesTest, NothingOpensWhereTheRulesHoldItBack)
         } else {
             SetTutorialOption(c.option);
         }
-        CBlockingContext context;
-        context.m_Blocked = c.blocked;
+        CTutorialCampaignContext context;
+        context.m_Tutorial = c.tutorialCampaign;
         SetGameContext(&context);
         EXPECT_EQ(OpenTutorialPage(c.trigger, c.player, nullptr), 0) << c.name;
         SetGameContext(nullptr);

@@ -49,6 +49,21 @@ protected:
         return found;
     }
 
+    // The help page of each tutorial step shown, in order ("-" for a step
+    // whose message has no link).
+    std::vector<std::string> HelpPagesShown() const
+    {
+        std::vector<std::string> pages;
+        for (const std::string& call : m_Presentation.m_Presentation.m_Calls) {
+            if (call.rfind("ShowNamedAIMessage ", 0) == 0) {
+                pages.push_back(call.substr(call.rfind('|') + 1));
+            } else if (call.rfind("ShowAIMessage ", 0) == 0) {
+                pages.push_back("-");
+            }
+        }
+        return pages;
+    }
+
     void MakeLocalEmpire()
     {
         CFactionConfig* faction = new CFactionConfig();
@@ -71,7 +86,7 @@ TEST_F(WorldTutorialAmbienceTest, TutorialPhaseAdvancesInTableOrderAndShowsEachP
     m_World->OnTutorialPhase("TutorialPhase_BuildCity", 0);
     EXPECT_EQ(m_World->TutorialPhase, 1);
     m_World->OnTutorialPhase("tutorialphase_buildcity", 0);   // again, other case: nothing new
-    EXPECT_EQ(Calls("ShowTutorialPhasePage"), std::vector<std::string>({"ShowTutorialPhasePage 1"}));
+    EXPECT_EQ(HelpPagesShown(), std::vector<std::string>({"Tutorial_FirstBuild"}));
 
     // Out of order: recorded, but the phase waits for the names before it.
     m_World->OnTutorialPhase("TutorialPhase_AdjustTaxes", 0);
@@ -82,7 +97,7 @@ TEST_F(WorldTutorialAmbienceTest, TutorialPhaseAdvancesInTableOrderAndShowsEachP
     m_World->OnTutorialPhase("", 0);
     m_World->OnTutorialPhase(nullptr, 0);
     EXPECT_EQ(Local().GetFirstTimeEventsSeen().size(), 2u);
-    EXPECT_EQ(Calls("ShowTutorialPhasePage").size(), 1u);
+    EXPECT_EQ(HelpPagesShown().size(), 1u);
 }
 
 TEST_F(WorldTutorialAmbienceTest, IronMineStepsTheTutorialFromEightToTen)
@@ -103,8 +118,7 @@ TEST_F(WorldTutorialAmbienceTest, IronMineStepsTheTutorialFromEightToTen)
     mine->SetKeepAlive(0);
     Local().AddImprovement(mine, 1);   // the player holds the only reference
     EXPECT_EQ(m_World->TutorialPhase, 10);
-    EXPECT_EQ(Calls("ShowTutorialPhasePage"),
-              std::vector<std::string>({"ShowTutorialPhasePage 9", "ShowTutorialPhasePage 10"}));
+    EXPECT_EQ(HelpPagesShown(), std::vector<std::string>({"Tutorial_Resource", "Tutorial_Recruitment"}));
 
     for (int32_t phase = 10; phase < CWorld::TUTORIAL_PHASE_COUNT; ++phase) {
         m_World->OnTutorialPhase(CWorld::TUTORIAL_PHASE_NAMES[phase], 0);
@@ -118,7 +132,8 @@ TEST_F(WorldTutorialAmbienceTest, OutsideTheTutorialNothingIsRecorded)
     m_World->OnTutorialPhase("TutorialPhase_BuildCity", 0);
     EXPECT_FALSE(Local().HasSeenFirstTimeEvent("TutorialPhase_BuildCity"));
     EXPECT_EQ(m_World->TutorialPhase, 0);
-    EXPECT_TRUE(Calls("ShowTutorialPhasePage").empty());
+    EXPECT_TRUE(HelpPagesShown().empty());
+    EXPECT_TRUE(Calls("ShowStatusMessage").empty());
 }
 
 TEST_F(WorldTutorialAmbienceTest, PlayTimeKeepsTheFractionAcrossTheCarry)
