@@ -7,6 +7,7 @@
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/MapObjectPlacementDef.h"
 
 #include <cstring>
 #include <string>
@@ -230,6 +231,8 @@ int LoadAllDefinitionsConfirmed(CSaveArchive* archive, const std::function<bool(
 
 int FinishLoadingAllDefinitions()
 {
+    // Placement rules repeated over many types are resolved once a run.
+    const CPlacementResolutionScope placements;
     int result = 1;
     for (const SFinishStep& step : FINISH_STEPS) {
         result = RunFinishStep(step.tag, step.pass);

@@ -10,8 +10,10 @@
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <string_view>
@@ -127,7 +129,59 @@ bool ContainsPlacementIndex(const std::vector<int32_t>& indexes, int32_t index)
 {
     return std::binary_search(indexes.begin(), indexes.end(), index);
 }
+
+struct SPlacementResolution
+{
+    std::vector<int32_t> preferred;
+    std::vector<int32_t> barred;
+};
+
+// The results kept while a CPlacementResolutionScope lives, keyed by the
+// four term lists.
+struct SPlacementResolutionMemo
+{
+    std::mutex lock;
+    int32_t depth = 0;
+    std::array<uint64_t, 3> terrainStamp{};
+    std::unordered_map<std::string, SPlacementResolution> byTerms;
+};
+
+SPlacementResolutionMemo& GetPlacementResolutionMemo()
+{
+    static SPlacementResolutionMemo memo;
+    return memo;
+}
+
+// Each term closed by a zero byte and each list by a one byte, neither of
+// which a text read from XML holds; so different lists never give one key.
+std::string MakePlacementTermsKey(std::initializer_list<const std::vector<std::string>*> lists)
+{
+    std::string key;
+    for (const std::vector<std::string>* list : lists) {
+        for (const std::string& term : *list) {
+            key.append(term).push_back('\0');
+        }
+        key.push_back('\1');
+    }
+    return key;
+}
 } // namespace
+
+CPlacementResolutionScope::CPlacementResolutionScope()
+{
+    SPlacementResolutionMemo& memo = GetPlacementResolutionMemo();
+    std::lock_guard<std::mutex> hold(memo.lock);
+    ++memo.depth;
+}
+
+CPlacementResolutionScope::~CPlacementResolutionScope()
+{
+    SPlacementResolutionMemo& memo = GetPlacementResolutionMemo();
+    std::lock_guard<std::mutex> hold(memo.lock);
+    if (--memo.depth == 0) {
+        memo.byTerms.clear();
+    }
+}
 
 bool CMapObjectPlacementDef::SNoCaseLess::operator()(const std::string& a, const std::string& b) const
 {
@@ -286,9 +340,56 @@ int CMapObjectPlacementDef::OnEndLoadData()
 {
     // The effective rules are worked out here rather than stored: the loaded
     // names go into the definition image as read, so an image read back
-    // resolves exactly as the XML did. Each barred term cancels one equal
-    // preferred term; positions and names are resolved in one pass a side,
-    // as a look-up per category member made the end of loading quadratic.
+    // resolves exactly as the XML did.
+    SPlacementResolutionMemo& memo = GetPlacementResolutionMemo();
+    const std::array<uint64_t, 3> terrainStamp = GetTerrainTypeListStamp();
+    std::string key;
+    bool keep = false;
+    {
+        std::lock_guard<std::mutex> hold(memo.lock);
+        if (memo.depth > 0) {
+            if (memo.terrainStamp != terrainStamp) {
+                memo.byTerms.clear();
+                memo.terrainStamp = terrainStamp;
+            }
+            key = MakePlacementTermsKey({&m_PreferredNames, &m_PreferredCategories, &m_BarredNames,
+                                         &m_BarredCategories});
+            const auto found = memo.byTerms.find(key);
+            if (found != memo.byTerms.end()) {
+                m_PreferredIndexes = found->second.preferred;
+                m_BarredIndexes = found->second.barred;
+            } else {
+                keep = true;
+            }
+        }
+    }
+    if (keep || key.empty()) {
+        // Outside the memo's lock, which the terrain look-ups would
+        // otherwise be taken under.
+        ResolveTerrainTerms();
+    }
+    if (keep) {
+        std::lock_guard<std::mutex> hold(memo.lock);
+        if (memo.depth > 0 && memo.terrainStamp == terrainStamp) {
+            memo.byTerms.emplace(std::move(key), SPlacementResolution{m_PreferredIndexes, m_BarredIndexes});
+        }
+    }
+    m_TileDesignsByIndex.clear();
+    for (const auto& [terrainName, design] : m_TileDesignsByName) {
+        const int32_t position = FindTerrainTypePosition(terrainName.c_str());
+        if (position >= 0) {
+            m_TileDesignsByIndex.emplace_back(position, design);
+        }
+    }
+    std::sort(m_TileDesignsByIndex.begin(), m_TileDesignsByIndex.end());
+    return 1;
+}
+
+void CMapObjectPlacementDef::ResolveTerrainTerms()
+{
+    // Each barred term cancels one equal preferred term; positions and names
+    // are resolved in one pass a side, as a look-up per category member made
+    // the end of loading quadratic.
     SPlacementTerrainTerms preferred(m_PreferredNames, m_PreferredCategories);
     const SPlacementTerrainTerms barred(m_BarredNames, m_BarredCategories);
     preferred.Remove(barred);
@@ -300,21 +401,12 @@ int CMapObjectPlacementDef::OnEndLoadData()
             m_BarredIndexes.push_back(position);
         }
     }
-    m_TileDesignsByIndex.clear();
-    for (const auto& [terrainName, design] : m_TileDesignsByName) {
-        const int32_t position = FindTerrainTypePosition(terrainName.c_str());
-        if (position >= 0) {
-            m_TileDesignsByIndex.emplace_back(position, design);
-        }
-    }
-    std::sort(m_TileDesignsByIndex.begin(), m_TileDesignsByIndex.end());
     // A preferred name that matched nothing still restricts: -1 allows no
     // terrain, so a def whose names all fail is placed nowhere. Both lists
     // come sorted from the terms, and -1 sorts before every position.
     if (m_PreferredIndexes.size() < preferred.GetCount()) {
         m_PreferredIndexes.insert(m_PreferredIndexes.begin(), -1);
     }
-    return 1;
 }
 
 bool CMapObjectPlacementDef::IsPlacementTag(const char* tag)

@@ -102,6 +102,9 @@ public:
     void DescribePlacementFields(std::vector<std::pair<std::string, std::string>>& out) const;
 
 private:
+    // The preferred and barred index lists from the four term lists.
+    void ResolveTerrainTerms();
+
     // Keys compared without regard to case.
     struct SNoCaseLess
     {
@@ -123,6 +126,25 @@ private:
     std::vector<int32_t> m_BarredIndexes;      // derived
     std::map<std::string, std::string, SNoCaseLess> m_TileDesignsByName;
     std::vector<std::pair<int32_t, std::string>> m_TileDesignsByIndex;   // derived: terrain index, design; sorted
+};
+
+// While one lives, placement definitions whose four terrain term lists are
+// equal resolve them once and share the result: each resolution merges the
+// members of every category named, and the data repeats a few rules
+// ("Category:Land", barred "Category:Water") over thousands of types, so the
+// end of loading paid those members again for each of them. The end-of-load
+// steps open one; they change no terrain type while it lives, and a change
+// of the terrain list (another generation, count or category) drops what
+// was kept all the same. Scopes nest; the last one to end drops the results.
+//
+// Threads: any thread; the kept results are guarded by a lock.
+class CPlacementResolutionScope
+{
+public:
+    CPlacementResolutionScope();
+    ~CPlacementResolutionScope();
+    CPlacementResolutionScope(const CPlacementResolutionScope&) = delete;
+    CPlacementResolutionScope& operator=(const CPlacementResolutionScope&) = delete;
 };
 
 // Fills the placement tag table once; the registry calls it before any

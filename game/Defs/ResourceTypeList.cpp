@@ -59,15 +59,30 @@ void FileResourceTypes(const CRefDefList<CResourceType>& list, ResourceTerrainFi
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     ClearResourceFiling(filing);
-    for (CResourceType* type : list.Items()) {
+    // Counted first and each terrain's room reserved: types preferring a
+    // category are filed under each of its terrains, and growing every
+    // terrain's entries one type at a time cost about half the filing.
+    std::vector<uint32_t> counts;
+    for (const CResourceType* type : list.Items()) {
         for (int32_t terrain : type->GetPreferredTerrainIndexes()) {
             if (terrain < 0) {
                 continue;
             }
-            if (size_t(terrain) >= filing.size()) {
-                filing.resize(size_t(terrain) + 1);
+            if (size_t(terrain) >= counts.size()) {
+                counts.resize(size_t(terrain) + 1, 0);
             }
-            filing[size_t(terrain)].push_back(type);
+            ++counts[size_t(terrain)];
+        }
+    }
+    filing.resize(counts.size());
+    for (size_t terrain = 0; terrain < counts.size(); ++terrain) {
+        filing[terrain].reserve(counts[terrain]);
+    }
+    for (CResourceType* type : list.Items()) {
+        for (int32_t terrain : type->GetPreferredTerrainIndexes()) {
+            if (terrain >= 0) {
+                filing[size_t(terrain)].push_back(type);
+            }
         }
     }
 }

@@ -400,6 +400,13 @@ void NoteTerrainCategoryChanged()
     ++g_CategoryChanges;
 }
 
+std::array<uint64_t, 3> GetTerrainTypeListStamp()
+{
+    STerrainTypeList& list = GetTerrainTypeStore();
+    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    return {list.m_Generation, uint64_t(list.m_Types.size()), g_CategoryChanges.load()};
+}
+
 const char* GetTerrainTypeNameAt(int32_t position)
 {
     STerrainTypeList& list = GetTerrainTypeStore();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,6 +58,10 @@ void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t
 // A type's category was set: the table of each category's types is built
 // again at its next use.
 void NoteTerrainCategoryChanged();
+// A value that changes whenever the list loses, swaps or gains types or any
+// type's category is set: what the name and category look-ups answer stays
+// the same while it does (once every listed type has its name).
+std::array<uint64_t, 3> GetTerrainTypeListStamp();
 // The type at a list position, or null out of range.
 CTerrainType* GetTerrainTypeByIndex(int32_t position);
 // Its internal name, borrowed while the list holds the type; null out of

@@ -131,6 +131,54 @@ TEST_F(MapObjectPlacementDefTest, FieldsTileDesignsAndRarity)
     EXPECT_EQ(type->GetPreferredTerrainIndexes(), std::vector<int32_t>{5});
 }
 
+// Types of equal terms share one resolution during the end-of-load steps:
+// terms that differ only in where a text sits or how it is split must not
+// meet, and a terrain added while the results are kept must be seen.
+TEST_F(MapObjectPlacementDefTest, SharedResolutionsFollowTheTermsAndTheTerrainList)
+{
+    ResetDefinitions();
+    ReadXml(PLACEMENT_TEST_TERRAINS);
+    ReadXml("<ResourceTypes>"
+            "<ResourceType InternalName='A'><Type>Ore</Type><PreferredTerrain>Category:Land</PreferredTerrain>"
+            "</ResourceType>"
+            "<ResourceType InternalName='B'><Type>Ore</Type><PreferredTerrain>Category:Land</PreferredTerrain>"
+            "</ResourceType>"
+            "<ResourceType InternalName='C'><Type>Ore</Type><BarredTerrain>Category:Land</BarredTerrain>"
+            "</ResourceType>"
+            "<ResourceType InternalName='D'><Type>Ore</Type><PreferredTerrain>Sea</PreferredTerrain></ResourceType>"
+            "<ResourceType InternalName='E'><Type>Ore</Type><PreferredTerrain>Se</PreferredTerrain>"
+            "<PreferredTerrain>a</PreferredTerrain></ResourceType>"
+            "</ResourceTypes>");
+    FinishLoadingAllDefinitions();
+    struct SCase
+    {
+        const char* name;
+        const char* preferred;
+        const char* barred;
+    };
+    const SCase cases[] = {
+        {"A", "0,1", ""}, {"B", "0,1", ""}, {"C", "", "0,1"}, {"D", "2", ""}, {"E", "-1", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CResourceType> type;
+        type.Attach(FindResourceTypeTimed(c.name));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(JoinPlacementIndexes(type->GetPreferredTerrainIndexes()), c.preferred);
+        EXPECT_EQ(JoinPlacementIndexes(type->GetBarredTerrainIndexes()), c.barred);
+    }
+    SmartPtr<CResourceType> first;
+    first.Attach(FindResourceTypeTimed("A"));
+    SmartPtr<CResourceType> second;
+    second.Attach(FindResourceTypeTimed("B"));
+    ASSERT_TRUE(first && second);
+    const CPlacementResolutionScope scope;
+    first->OnEndLoadData();
+    ReadXml("<TerrainTypes><TerrainType InternalName='Moor'><Category>Land</Category></TerrainType></TerrainTypes>");
+    second->OnEndLoadData();
+    EXPECT_EQ(JoinPlacementIndexes(second->GetPreferredTerrainIndexes()), "0,1,6");
+}
+
 // Older images lack the newer fields, which keep their defaults.
 TEST_F(MapObjectPlacementDefTest, OlderRecordsKeepDefaultsOfLaterFields)
 {
