@@ -7,7 +7,7 @@
 #include "game/Defs/RandomizedUnitType.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 
 namespace
@@ -22,7 +22,7 @@ constexpr int32_t SOVEREIGN_DESIGN_IS_SOVEREIGN = 1;
 std::string GetComputerPlayerSovereignType(const CFactionConfig& faction)
 {
     const std::string& own = faction.GetSovereignUnitType();
-    const CGameSettings* settings = GetCurrentGameSettings();
+    const CGameSettings* settings = GetShellGameContext().GetGameSettings();
     const std::string chosen = settings != nullptr ? settings->GetLocalPlayerSovereignName() : std::string();
     if (chosen.empty() || !platform::EqualsNoCase(own, chosen)) {
         return own;

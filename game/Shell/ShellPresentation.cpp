@@ -3,7 +3,7 @@
 #include "engine/Core/Thread.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
@@ -71,12 +71,12 @@ void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData&, CBa
 
 bool CShellGameEndShell::IsGameInProgress() const
 {
-    return ::IsGameInProgress();
+    return GetShellGameContext().IsWorldRunning();
 }
 
 void CShellGameEndShell::SetGameInProgress(int32_t inProgress)
 {
-    ::SetGameInProgress(inProgress != 0);
+    GetShellGameContext().SetWorldRunning(inProgress != 0 ? 1 : 0);
     if (const CWorld* world = GetWorld(); world != nullptr && world->AIThread != nullptr) {
         world->AIThread->Wake();
     }

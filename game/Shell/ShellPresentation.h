@@ -35,7 +35,7 @@ public:
 class CShellGameEndShell final : public IGameEndShell
 {
 public:
-    // The current game's flag (CurrentGame.h).
+    // Whether the world runs (the shell context's flag).
     bool IsGameInProgress() const override;
     // Setting it wakes the computer-player thread, which waits for it.
     void SetGameInProgress(int32_t inProgress) override;

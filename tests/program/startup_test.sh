@@ -235,21 +235,22 @@ grep -qF "Running DataZip Program" "$work/first/debug.err" 2>/dev/null &&
     fail "the first start ran a program to build the definition image"
 
 # 8. A quick start in a fresh user folder: the first frame's waves, the game
-# settings, the world built and its first turn played; SIGTERM then ends it
-# in order with status 0.
+# settings and the world built; SIGTERM then ends it in order with status 0.
+# The first turn waits for the human player, whose end of turn needs the main
+# screen: tools/shellplay's ShellPlay test ends the turns of such a game.
 start_program eighth -W -QUICKSTART
 log="$work/eighth/debug.err"
-if wait_for_line "$log" 180 "- Ending Turn 1 -"; then
+if wait_for_line "$log" 180 "The game started on the map"; then
     stop_program "$pid"
     code=$?
     status_is 0 "$code" || fail "exit code $code after SIGTERM in a quick-start game, expected 0"
     lines_in_order "$log" "***** Initializing Game *****" "LoadCoreXMLData finished" "Definitions loaded from" \
-        "- Current Game Settings - " "The game started on the map" "- Ending Turn 1 -" \
+        "- Current Game Settings - " "The game started on the map" \
         "WM_CLOSE message received." "GameUninitialize end" "Main Shell terminating normally" ||
         fail "the quick start's steps are not in their order"
     grep -F "ERROR: " "$log" && fail "the quick start logged errors"
 else
-    fail "the quick-start game did not play its first turn"
+    fail "the quick-start game did not start"
     cat "$work/eighth.out"
     [ -f "$log" ] && tail -40 "$log"
     stop_program "$pid" >/dev/null

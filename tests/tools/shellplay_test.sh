@@ -9,12 +9,16 @@
 # pngcompare's defaults. The cheats act on the model with "-CHEAT"
 # (shellplay_cheats.txt) and not without it (shellplay_nocheats.txt).
 # With SUNDERMOOR_RECORD_PNG=1 the pictures drawn become the references.
-# Usage: shellplay_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
+# The part "load" checks only that the game loaded at turn 6 is turn 3's
+# again (digest and map); the part "play" (the default) checks the rest, with
+# the script's comparison of the loaded game's digest left out.
+# Usage: shellplay_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS [play|load]
 set -u
 shellplay=$1
 compare=$2
 data=$3
 tests=$4
+part=${5:-play}
 references=$tests/tools/reference/shellplay
 source "$(dirname "$0")/../program/program_test_common.sh"
 
@@ -25,11 +29,23 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 fi
 
 user=$work/user
-"$shellplay" "$tests/tools/shellplay_quicksave.txt" --install "$data" --user "$user" --seed 3 >"$work/out.txt" 2>&1
+script=$tests/tools/shellplay_quicksave.txt
+if [ "$part" = play ]; then
+    sed -e '/^digest-again$/d' -e "s|^prefs |prefs $tests/tools/|" "$script" >"$work/play.txt"
+    script=$work/play.txt
+fi
+"$shellplay" "$script" --install "$data" --user "$user" --seed 3 >"$work/out.txt" 2>&1
 status=$?
 cat "$work/out.txt"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
 grep -q "^PASS: 0 failed" "$work/out.txt" || fail "the script did not pass"
+if [ "$part" = load ]; then
+    grep -q "digest .*, as before" "$work/out.txt" || fail "the loaded game's digest was not compared"
+    "$compare" "$user/loaded.png" "$user/saved.png" --tolerance 0 --max-share 0 ||
+        fail "the loaded game's map differs from the saved one"
+    [ "$failures" -eq 0 ] && echo "PASS"
+    exit $((failures > 0))
+fi
 log=$user/debug.err
 for line in "***** Initializing Game *****" "- Current Game Settings - " "The game started on the map Highmoor_Vale" \
     "AutoSaving - Begin" "AutoSaving - Complete" "GameUninitialize end"; do
@@ -41,7 +57,6 @@ for save in AutoSave PreviousAutoSave QuickSave; do
 done
 [ "$(grep -c "refused as it must be" "$work/out.txt")" -eq 4 ] || fail "not every unsafe name was refused"
 ls "$work"/*.OrvSav "$user"/*.OrvSav "$user/Saves/sub" 2>/dev/null && fail "a save went outside the saves folder"
-grep -q "digest .*, as before" "$work/out.txt" || fail "the loaded game's digest was not compared"
 grep -q "the device was restored" "$work/out.txt" || fail "the device was not restored"
 
 # The cheats act with the switch and not without it.
@@ -64,8 +79,6 @@ if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     exit $((failures > 0))
 fi
 
-"$compare" "$user/loaded.png" "$user/saved.png" --tolerance 0 --max-share 0 ||
-    fail "the loaded game's map differs from the saved one"
 "$compare" "$user/saved.png" "$references/turn3_map.png" --tolerance 0 --max-share 0 ||
     fail "turn 3's map differs from its reference"
 "$compare" "$user/frame.png" "$references/frame.png" || fail "the frame differs from its reference"

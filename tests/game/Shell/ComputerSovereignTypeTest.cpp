@@ -5,7 +5,7 @@
 #include "game/Defs/FactionConfigList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/PlayerSettings.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
@@ -39,19 +39,19 @@ protected:
                 "</UnitTypes>");
         FinishLoadingAllDefinitions();
         SmartPtr<CGameSettings> settings(new CGameSettings());
-        SetCurrentGameSettings(settings.Get());
+        GetShellGameContext().SetGameSettings(settings.Get());
     }
 
     void TearDown() override
     {
-        ResetCurrentGame();
+        GetShellGameContext().ClearCurrentGame();
         CDefinitionsTest::TearDown();
     }
 
     static void ChooseLocalSovereign(const char* name)
     {
         SmartPtr<CPlayerSettings> local;
-        local.Attach(GetCurrentGameSettings()->GetLocalPlayerSettings());
+        local.Attach(GetShellGameContext().GetGameSettings()->GetLocalPlayerSettings());
         local->SetSovereign(name);
     }
 
@@ -86,7 +86,7 @@ TEST_F(ComputerSovereignTypeTest, TheFactionsOwnUnlessItIsThePlayersChoice)
         ASSERT_TRUE(faction);
         EXPECT_EQ(TypeFor(c.faction), faction->GetSovereignUnitType());
     }
-    ResetCurrentGame();
+    GetShellGameContext().ClearCurrentGame();
     EXPECT_EQ(TypeFor("Faction_North"), "Lord") << "no game settings";
 }
 

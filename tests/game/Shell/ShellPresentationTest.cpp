@@ -1,7 +1,7 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "game/Player/Player.h"
-#include "game/Shell/CurrentGame.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/World.h"
@@ -34,9 +34,9 @@ TEST(ShellPresentation, TheGameInProgressIsTheCurrentGamesFlag)
 {
     CShellGameEndShell shell;
     shell.SetGameInProgress(1);
-    EXPECT_TRUE(IsGameInProgress());
+    EXPECT_TRUE(GetShellGameContext().IsWorldRunning());
     EXPECT_TRUE(shell.IsGameInProgress());
-    SetGameInProgress(false);
+    GetShellGameContext().SetWorldRunning(0);
     EXPECT_FALSE(shell.IsGameInProgress());
 }
 
