@@ -91,7 +91,9 @@ int32_t cheat::GiveResources(SCheatSubject& subject)
     for (const char* resource : CHEAT_RESOURCES) {
         player->AdjustResource(resource, CHEAT_AMOUNT, 0, 0.0f, 1);
     }
-    if (CCity* capital = player->GetCapitalCity()) {
+    SmartPtr<CCity> capital;
+    capital.Attach(player->GetCapitalCity());
+    if (capital) {
         capital->AdjustPopulation(CHEAT_POPULATION, 0);
     }
     if (subject.playerIndex == subject.world->LocalPlayerIndex) {
