@@ -68,7 +68,8 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
 
 bool CCreateWorldProcess::CheckGameReady()
 {
-    // Waits for: CMainGameWnd (until it exists its resources count as loaded)
+    // The main game window's resources count as loaded.
+    // Waits for: CMainGameWnd
     if (IsGameLoaded() == 0) {
         return false;
     }
@@ -98,7 +99,8 @@ int StartCreateWorldProcess()
 
 bool IsLoadingScreenShown()
 {
-    // Waits for: CLoadingWnd (until it exists the loading screen counts as shown)
+    // The loading screen counts as shown.
+    // Waits for: CLoadingWnd
     return true;
 }
 

@@ -50,5 +50,6 @@ int StartCreateWorldProcess();
 // game's shell (the developer programs and tests) the caller loaded them
 // before it started a game.
 bool AreGameDataReadyForWorld();
-// Whether the loading screen shows; until it exists it counts as shown.
+// Whether the loading screen shows: always, as nothing draws one.
+// Waits for: CLoadingWnd
 bool IsLoadingScreenShown();

@@ -5,7 +5,7 @@
 // The interface's own sounds: the random clicks of paper and buttons, the
 // page turn, the fixed button and quest sounds and sounds by name. Each
 // goes out through the game presentation (GetGamePresentation().PlaySound),
-// which plays it on the sound system once one exists; the random number
+// which plays it on the sound system (CSoundSystem); the random number
 // comes from the game's generator (platform::CrtRand).
 //
 // Threads: the game thread.
