@@ -363,9 +363,9 @@ int LoadHeadlessGame(const char* fileName, bool threadedTurns)
     InitializeWorld();
     SetTurnMode(threadedTurns);
     // The file manager's load callback reads the file and its first phase,
-    // as a load from the game's menus does. Without a front end no process
-    // starts the world's creation, which runs the second phase: run it here.
-    // Waits for: CCreateWorldProcess
+    // as a load from the game's menus does. The developer programs run no
+    // shell frames, so no world-creation process (CreateWorldProcess.h)
+    // runs the second phase for them: its same step, StartNewGame, runs here.
     CSaveGameFileManager* manager = GetSaveGameFileManager();
     const int read = manager != nullptr ? manager->LoadGame(fileName) : 0;
     if (read == 0) {

@@ -13,7 +13,9 @@ COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platfor
 bool COrvaneShellRestoreResourcesTask::PerformTask()
 {
     // Waits for: CResourceManager (its resources restored)
-    // Waits for: CSceneNode (the registered scene nodes restored)
+    // The live scene nodes are restored through the game draw manager's
+    // scene-node registry.
+    // Waits for: COrvaneDrawManager
     // A full-screen window loses its cursor clipping with the device.
     if (m_FullScreen) {
         platform::ClipCursor(&m_WindowRect);
