@@ -340,7 +340,10 @@ bool CShellScriptRunner::LoadNamed(CBasicGameShell& shell, const char* name)
     }
     // Behind the world-creation process the load has just added.
     SmartPtr<CProcess> probe(new CLoadedGameProbe(m_LoadedReport));
-    shell.AddProcess(probe.Get());
+    if (shell.AddProcess(probe.Get()) == 0) {
+        Fail("the loaded game of '%s' cannot be watched: no process manager", name);
+        return false;
+    }
     Wait(EWait::LoadedGame);
     return true;
 }
