@@ -460,9 +460,13 @@ HRESULT CDrawManager::StartGraphicsThread()
         return E_FAIL;
     }
     m_GraphicsThreadEnabled = true;
+    // The device (an OpenGL context) is current on one thread at a time: the
+    // new thread takes it once this one has let go.
+    m_Device->DetachFromCallingThread();
     auto thread = std::make_unique<CGraphicsThread>(this);
     if (FAILED(thread->Start())) {
         m_GraphicsThreadEnabled = false;
+        m_Device->AttachToCallingThread();
         return E_OUTOFMEMORY;
     }
     m_GraphicsThread = std::move(thread);
@@ -478,6 +482,9 @@ void CDrawManager::StopGraphicsThread()
     m_GraphicsThread.reset();
     // The device and the tasks are this thread's again.
     RecordGraphicsThread();
+    if (m_Device != nullptr) {
+        m_Device->AttachToCallingThread();
+    }
 }
 
 bool CDrawManager::IsGraphicsThreadRunning() const

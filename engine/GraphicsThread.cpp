@@ -6,6 +6,7 @@
 #include "engine/DrawManager.h"
 #include "engine/SceneNodeRegistry.h"
 
+#include "platform/gfx/IGfxDevice.h"
 #include "platform/os/HResult.h"
 
 #include <chrono>
@@ -90,6 +91,10 @@ void CGraphicsThread::RunLoop()
         DebugMessage("Gfx Thread failed to allocate, but thread is still trying to run - aborting");
         return;
     }
+    platform::IGfxDevice* device = m_DrawManager->GetD3DDevice();
+    if (device != nullptr && FAILED(device->AttachToCallingThread())) {
+        EchoDebugMessage("ERROR: Gfx Thread could not take the display device: %s", device->GetLastError().c_str());
+    }
     while (thread->isStopEventSignaled(0) == 0) {
         if (thread->isPauseEventSignaled(0) != 0) {
             thread->SetIsReadyToPause(1);
@@ -117,6 +122,9 @@ void CGraphicsThread::RunLoop()
         if (IsSceneNodeCollectionFrame(counted)) {
             CollectUnusedSceneNodes(0);
         }
+    }
+    if (device != nullptr) {
+        device->DetachFromCallingThread();
     }
     const uint32_t remaining = m_DrawManager->GetTaskCount();
     if (remaining != 0) {

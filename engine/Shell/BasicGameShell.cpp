@@ -580,7 +580,9 @@ void CBasicGameShell::CreateDrawManagerRoot()
 void CBasicGameShell::PumpMessages()
 {
     CreateDrawManagerRoot();
-    if (CDrawManager* drawManager = GetDrawManager()) {
+    CDrawManager* drawManager = GetDrawManager();
+    // The graphics thread, when it runs, performs the tasks and draws itself.
+    if (drawManager != nullptr && !drawManager->IsGraphicsThreadRunning()) {
         drawManager->RunTasks();
         drawManager->RenderFrame();
         drawManager->ReleaseQueuedObjects();
