@@ -265,6 +265,13 @@ HRESULT CDrawManager::Render(bool nested)
     if (!m_DeviceReady) {
         return E_FAIL;
     }
+    {
+        // Nothing to draw is a caller's fault, not an empty frame to show.
+        std::lock_guard<std::mutex> hold(m_RootNodeLock);
+        if (m_RootNode == nullptr && m_NextRootNode == nullptr) {
+            return E_FAIL;
+        }
+    }
     SwapRootNodes();
     if (nested) {
         return m_RootNode != nullptr ? m_RootNode->Render(nullptr) : S_OK;
@@ -281,6 +288,9 @@ HRESULT CDrawManager::Render(bool nested)
     m_Renderer->EndFrameStatistics();
     if (result == platform::D3DERR_DEVICELOST) {
         SetDeviceLost(true);
+        if (m_DeviceLostHandler != nullptr) {
+            m_DeviceLostHandler(m_DeviceLostContext);
+        }
         return result;
     }
     ++m_FramesRendered;
@@ -307,6 +317,12 @@ void CDrawManager::SetDeviceLost(bool lost)
     } else {
         DebugMessage("Device is now ready");
     }
+}
+
+void CDrawManager::SetDeviceLostHandler(DeviceLostHandler handler, void* context)
+{
+    m_DeviceLostHandler = handler;
+    m_DeviceLostContext = context;
 }
 
 HRESULT CDrawManager::FailValidation(HRESULT error)

@@ -102,9 +102,12 @@ public:
     // The device taken from the renderer at start-up, borrowed; null without one.
     platform::IGfxDevice* GetD3DDevice() const;
 
-    // One frame: clear and present. A nested frame (inside a frame already
-    // drawing) never presents. E_FAIL without a device; the present's error
-    // otherwise, with D3DERR_DEVICELOST marking the device lost.
+    // One frame: the next root (when set) becomes the root; clear, draw the
+    // root's tree and present. A nested frame (inside a frame already
+    // drawing) only draws the tree: it never begins a scene or presents.
+    // E_FAIL without a device and without any root (no counter changes);
+    // the present's error otherwise, with D3DERR_DEVICELOST marking the
+    // device lost.
     virtual HRESULT Render(bool nested = false);
     // Render(false).
     HRESULT RenderFrame();
@@ -114,6 +117,11 @@ public:
     bool IsDeviceReady() const { return m_DeviceReady.load(); }
     bool IsDeviceLost() const { return m_DeviceLost.load(); }
     void SetDeviceLost(bool lost);
+    // Called by the frame whose present finds the device lost, on the
+    // drawing thread, before Render returns: the shell lets go of what lives
+    // on the device (its FrameReset). Null: nobody is told.
+    using DeviceLostHandler = void (*)(void* context);
+    void SetDeviceLostHandler(DeviceLostHandler handler, void* context);
     // After a loss: S_OK and the device ready again once it can draw, E_FAIL
     // while it is still lost (try again on a later pass). A device that can
     // be reset has every handle drop its default-pool resource, is reset,
@@ -229,6 +237,8 @@ private:
     bool m_ShutDown = false;
     std::atomic<bool> m_DeviceReady{false};       // Initialize succeeded
     std::atomic<bool> m_DeviceLost{false};
+    DeviceLostHandler m_DeviceLostHandler = nullptr;   // set before the first frame
+    void* m_DeviceLostContext = nullptr;               // borrowed
     int32_t m_ScreenWidth = 0;
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;

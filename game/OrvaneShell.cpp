@@ -20,6 +20,7 @@
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
+#include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -724,6 +725,8 @@ void COrvaneShell::FrameReset()
     // The device's own resources are dropped and made again through their
     // handles when the draw manager validates the device.
     // Waits for: CResourceManager
+    // The live scene nodes let go of theirs now; the restore task brings them back.
+    InvalidateSceneNodes();
 }
 
 int COrvaneShell::RestoreLostDevice()
