@@ -16,6 +16,7 @@ struct CDrawManagerNodePool::SChunk
     std::unique_ptr<CDrawManagerNode[]> nodes;
     std::vector<uint8_t> inUse;   // 1 a place in use
     uint32_t freeCount = 0;
+    bool listed = false;   // on the pool's stack of chunks with room; pool lock
     std::mutex lock;
 };
 
@@ -50,7 +51,12 @@ CDrawManagerNodePool::SChunk* CDrawManagerNodePool::MakeChunk()
         chunk->nodes[index].AddRef();
     }
     m_Chunks.push_back(std::move(chunk));
-    return m_Chunks.back().get();
+    SChunk* made = m_Chunks.back().get();
+    // Room kept for every chunk: listing one again never allocates.
+    m_ChunksWithRoom.reserve(m_Chunks.size());
+    made->listed = true;
+    m_ChunksWithRoom.push_back(made);
+    return made;
 }
 
 CDrawManagerNode* CDrawManagerNodePool::TakeNode()
@@ -59,10 +65,14 @@ CDrawManagerNode* CDrawManagerNodePool::TakeNode()
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         SChunk* chosen = nullptr;
-        for (auto it = m_Chunks.rbegin(); it != m_Chunks.rend() && chosen == nullptr; ++it) {
-            std::lock_guard<std::mutex> holdChunk((*it)->lock);
-            if ((*it)->freeCount > 0) {
-                chosen = it->get();
+        while (chosen == nullptr && !m_ChunksWithRoom.empty()) {
+            SChunk* top = m_ChunksWithRoom.back();
+            std::lock_guard<std::mutex> holdChunk(top->lock);
+            if (top->freeCount > 0) {
+                chosen = top;
+            } else {
+                top->listed = false;
+                m_ChunksWithRoom.pop_back();
             }
         }
         if (chosen == nullptr) {
@@ -94,19 +104,29 @@ bool CDrawManagerNodePool::ReturnNode(CDrawManagerNode* node)
         return false;
     }
     std::lock_guard<std::mutex> hold(m_Lock);
-    for (const std::unique_ptr<SChunk>& chunk : m_Chunks) {
-        std::lock_guard<std::mutex> holdChunk(chunk->lock);
-        const uint32_t index = node->GetPoolIndex();
-        if (chunk->number != node->GetChunkNumber() || index >= m_ChunkSize || &chunk->nodes[index] != node) {
-            continue;
-        }
-        if (chunk->inUse[index] != 0) {
-            chunk->inUse[index] = 0;
-            ++chunk->freeCount;
-        }
-        return true;
+    if (m_Chunks.empty() || node->GetChunkNumber() < m_Chunks.front()->number) {
+        return false;
     }
-    return false;
+    // Numbers run on without gaps from the oldest chunk kept.
+    const size_t position = node->GetChunkNumber() - m_Chunks.front()->number;
+    const uint32_t index = node->GetPoolIndex();
+    if (position >= m_Chunks.size() || index >= m_ChunkSize) {
+        return false;
+    }
+    SChunk* chunk = m_Chunks[position].get();
+    std::lock_guard<std::mutex> holdChunk(chunk->lock);
+    if (&chunk->nodes[index] != node) {
+        return false;
+    }
+    if (chunk->inUse[index] != 0) {
+        chunk->inUse[index] = 0;
+        ++chunk->freeCount;
+        if (!chunk->listed) {
+            chunk->listed = true;
+            m_ChunksWithRoom.push_back(chunk);
+        }
+    }
+    return true;
 }
 
 void CDrawManagerNodePool::ReleaseChunks()
@@ -115,6 +135,7 @@ void CDrawManagerNodePool::ReleaseChunks()
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         chunks.swap(m_Chunks);
+        m_ChunksWithRoom.clear();
     }
     // Nodes in use let go of what they hold before any chunk goes: a tree
     // spans chunks, and a child returned meanwhile finds no chunk to mark.

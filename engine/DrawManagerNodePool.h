@@ -10,7 +10,10 @@ class CDrawManagerNode;
 // Draw-manager nodes made in chunks of a fixed size and handed out and back
 // without allocating: a tree rebuilt every frame takes the same places
 // again. The first chunk is made with the pool; a chunk is added only when
-// every place is in use, and searched first from then on.
+// every place is in use, and taken from first from then on. Taking and
+// returning cost the same whatever the number of chunks: the chunks with a
+// free place are kept on a stack (the newest on top at first), and a
+// returned node's chunk is found by its number.
 //
 // Threads: any thread. The pool lock is taken before a chunk's lock; nodes
 // are never called with either held.
@@ -44,7 +47,8 @@ private:
     uint32_t m_ChunkSize;
     mutable std::mutex m_Lock;                        // before any chunk's lock
     uint32_t m_LastChunkNumber = 0;
-    std::vector<std::unique_ptr<SChunk>> m_Chunks;    // the newest last, searched first
+    std::vector<std::unique_ptr<SChunk>> m_Chunks;    // by number, the oldest first
+    std::vector<SChunk*> m_ChunksWithRoom;            // may hold full chunks, dropped when met
 };
 
 // The process's pool of plain draw-manager nodes, chunks of 100.
