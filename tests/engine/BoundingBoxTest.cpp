@@ -1,5 +1,7 @@
 #include "engine/BoundingBox.h"
 
+#include "tests/engine/SceneTestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +9,7 @@
 
 namespace
 {
-CBoundingBox MakeBox(GFXVector3 min, GFXVector3 max)
-{
-    CBoundingBox box;
-    box.InitFromMinMax(min, max);
-    return box;
-}
-
-GFXMatrix RotationY(float radians)
+GFXMatrix TurnAboutY(float radians)
 {
     GFXMatrix m;
     m.m[0] = std::cos(radians);
@@ -22,21 +17,6 @@ GFXMatrix RotationY(float radians)
     m.m[8] = std::sin(radians);
     m.m[10] = std::cos(radians);
     return m;
-}
-
-// Looking down +z from the origin, 90 degrees wide, depth 1 to 100.
-CFrustum ForwardFrustum()
-{
-    GFXMatrix projection;
-    projection.m[0] = 1.0f;
-    projection.m[5] = 1.0f;
-    projection.m[10] = 100.0f / 99.0f;
-    projection.m[11] = 1.0f;
-    projection.m[14] = -100.0f / 99.0f;
-    projection.m[15] = 0.0f;
-    CFrustum frustum;
-    frustum.Build(GFXMatrix(), projection);
-    return frustum;
 }
 } // namespace
 
@@ -50,7 +30,7 @@ TEST(BoundingBox, GrowsByPointsAndBoxes)
     EXPECT_EQ(box.GetMin().y, 3.0f);
     box.AddBox(CBoundingBox());          // empty: no change
     EXPECT_EQ(box.GetMax().x, 2.0f);
-    box.AddBox(MakeBox({-1.0f, 0.0f, 0.0f}, {0.0f, 5.0f, 1.0f}));
+    box.AddBox(MakeTestBox({-1.0f, 0.0f, 0.0f}, {0.0f, 5.0f, 1.0f}));
     EXPECT_EQ(box.GetMin().x, -1.0f);
     EXPECT_EQ(box.GetMax().y, 5.0f);
     EXPECT_EQ(box.GetMax().z, 4.0f);
@@ -59,8 +39,8 @@ TEST(BoundingBox, GrowsByPointsAndBoxes)
 
 TEST(BoundingBox, TransformIsTheBoxAroundTheTurnedBox)
 {
-    CBoundingBox box = MakeBox({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-    const GFXMatrix turn = RotationY(float(M_PI) / 4.0f);
+    CBoundingBox box = MakeTestBox({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    const GFXMatrix turn = TurnAboutY(float(M_PI) / 4.0f);
     box.Transform(&turn);
     EXPECT_NEAR(box.GetExtent(0), 1.41421f, 1e-4f);
     EXPECT_NEAR(box.GetExtent(1), 1.0f, 1e-6f);
@@ -71,7 +51,7 @@ TEST(BoundingBox, TransformIsTheBoxAroundTheTurnedBox)
 
 TEST(BoundingBox, RayTestIsARayNotALine)
 {
-    const CBoundingBox box = MakeBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
+    const CBoundingBox box = MakeTestBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
     struct SCase { const char* name; GFXVector3 origin; GFXVector3 direction; bool hit; };
     const SCase cases[] = {
         {"straight through", {-5.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, true},
@@ -92,7 +72,7 @@ TEST(BoundingBox, RayTestIsARayNotALine)
 
 TEST(BoundingBox, RayThroughTheCentreEntersAndLeavesNearerFirst)
 {
-    const CBoundingBox box = MakeBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
+    const CBoundingBox box = MakeTestBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
     std::vector<GFXVector3> points;
     ASSERT_TRUE(box.GetRayIntersections({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 1.0f}, points));
     ASSERT_EQ(points.size(), 2u);
@@ -108,18 +88,18 @@ TEST(BoundingBox, RayThroughTheCentreEntersAndLeavesNearerFirst)
 
 TEST(Frustum, CullsOnlyWhatLiesBehindOnePlane)
 {
-    const CFrustum frustum = ForwardFrustum();
+    const CFrustum frustum = MakeForwardTestFrustum();
     EXPECT_NEAR(frustum.corners[0].z, 1.0f, 1e-4f);    // near face
     EXPECT_NEAR(frustum.corners[7].z, 100.0f, 1e-2f);  // far face
     struct SCase { const char* name; CBoundingBox box; bool outside; };
     const SCase cases[] = {
-        {"ahead", MakeBox({-1.0f, -1.0f, 9.0f}, {1.0f, 1.0f, 11.0f}), false},
-        {"behind the camera", MakeBox({-1.0f, -1.0f, -11.0f}, {1.0f, 1.0f, -9.0f}), true},
-        {"off to the right", MakeBox({50.0f, -1.0f, 9.0f}, {52.0f, 1.0f, 11.0f}), true},
-        {"beyond the far plane", MakeBox({-1.0f, -1.0f, 200.0f}, {1.0f, 1.0f, 210.0f}), true},
+        {"ahead", MakeTestBox({-1.0f, -1.0f, 9.0f}, {1.0f, 1.0f, 11.0f}), false},
+        {"behind the camera", MakeTestBox({-1.0f, -1.0f, -11.0f}, {1.0f, 1.0f, -9.0f}), true},
+        {"off to the right", MakeTestBox({50.0f, -1.0f, 9.0f}, {52.0f, 1.0f, 11.0f}), true},
+        {"beyond the far plane", MakeTestBox({-1.0f, -1.0f, 200.0f}, {1.0f, 1.0f, 210.0f}), true},
         // Its corners lie behind different planes: kept (conservative).
-        {"around the whole frustum", MakeBox({-500.0f, -500.0f, -500.0f}, {500.0f, 500.0f, 500.0f}), false},
-        {"across the near plane", MakeBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 3.0f}), false},
+        {"around the whole frustum", MakeTestBox({-500.0f, -500.0f, -500.0f}, {500.0f, 500.0f, 500.0f}), false},
+        {"across the near plane", MakeTestBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 3.0f}), false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,8 @@
 #include "engine/DrawTreeBuilder.h"
 #include "engine/SceneNode.h"
 
+#include "tests/engine/SceneTestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,36 +41,6 @@ private:
     std::vector<std::string>* m_Trace;
 };
 
-CBoundingBox UnitBox()
-{
-    CBoundingBox box;
-    box.InitFromMinMax({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
-    return box;
-}
-
-GFXMatrix Translation(float x, float y, float z)
-{
-    GFXMatrix matrix;
-    matrix.m[12] = x;
-    matrix.m[13] = y;
-    matrix.m[14] = z;
-    return matrix;
-}
-
-// Looking down +z from the origin, 90 degrees wide, depth 1 to 100.
-CFrustum ForwardFrustum()
-{
-    GFXMatrix projection;
-    projection.m[0] = 1.0f;
-    projection.m[5] = 1.0f;
-    projection.m[10] = 100.0f / 99.0f;
-    projection.m[11] = 1.0f;
-    projection.m[14] = -100.0f / 99.0f;
-    projection.m[15] = 0.0f;
-    CFrustum frustum;
-    frustum.Build(GFXMatrix(), projection);
-    return frustum;
-}
 } // namespace
 
 TEST(DrawManagerNodePool, TheHundredAndFirstNodeStartsChunkTwo)
@@ -157,9 +129,9 @@ TEST(DrawTreeBuilder, SkipsHiddenAndCulledSubtrees)
     SmartPtr<CSceneNode> behind(new CSceneNode());
     SmartPtr<CSceneNode> underHidden(new CSceneNode());
     SmartPtr<CSceneNode> underBehind(new CSceneNode());
-    const CBoundingBox unit = UnitBox();
-    const GFXMatrix ahead = Translation(0.0f, 0.0f, 10.0f);
-    const GFXMatrix back = Translation(0.0f, 0.0f, -10.0f);
+    const CBoundingBox unit = MakeUnitTestBox();
+    const GFXMatrix ahead = MakeTestTranslation(0.0f, 0.0f, 10.0f);
+    const GFXMatrix back = MakeTestTranslation(0.0f, 0.0f, -10.0f);
     for (CSceneNode* node : {seen.Get(), hidden.Get(), behind.Get(), underHidden.Get(), underBehind.Get()}) {
         node->SetLocalBoundingBox(&unit);
     }
@@ -173,7 +145,7 @@ TEST(DrawTreeBuilder, SkipsHiddenAndCulledSubtrees)
     behind->AddChild(underBehind.Get());
 
     const uint32_t inUse = GetDrawManagerNodePool().GetNodesInUse();
-    const CFrustum frustum = ForwardFrustum();
+    const CFrustum frustum = MakeForwardTestFrustum();
     CDrawManagerNode* top = TakeNode();
     uint32_t culled = 0;
     // The root's box takes in its children's, so it is not culled itself.

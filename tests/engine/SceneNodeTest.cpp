@@ -1,7 +1,10 @@
 #include "engine/SceneNode.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/InstanceSceneNode.h"
 #include "engine/SceneNodeRegistry.h"
+
+#include "tests/engine/SceneTestShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +13,20 @@
 
 namespace
 {
-GFXMatrix Translation(float x, float y, float z)
+// Writes its name at each draw.
+class CTraceDrawNode : public CSceneNode
 {
-    GFXMatrix matrix;
-    matrix.m[12] = x;
-    matrix.m[13] = y;
-    matrix.m[14] = z;
-    return matrix;
-}
+public:
+    CTraceDrawNode(const char* name, std::vector<std::string>* trace) : m_Trace(trace) { SetName(name); }
+    HRESULT Render(IRenderContext*) override
+    {
+        m_Trace->push_back(GetName());
+        return S_OK;
+    }
 
-CBoundingBox UnitBox()
-{
-    CBoundingBox box;
-    box.InitFromMinMax({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f});
-    return box;
-}
+private:
+    std::vector<std::string>* m_Trace;
+};
 
 // Records the device-loss hooks.
 class CDeviceNode : public CSceneNode
@@ -130,8 +132,8 @@ TEST(SceneNode, WorldMatrixAndCombinedBoxFollowTheTree)
     SmartPtr<CSceneNode> root(new CSceneNode());
     SmartPtr<CSceneNode> middle(new CSceneNode());
     SmartPtr<CSceneNode> leaf(new CSceneNode());
-    const GFXMatrix one = Translation(1.0f, 0.0f, 0.0f);
-    const GFXMatrix two = Translation(0.0f, 2.0f, 0.0f);
+    const GFXMatrix one = MakeTestTranslation(1.0f, 0.0f, 0.0f);
+    const GFXMatrix two = MakeTestTranslation(0.0f, 2.0f, 0.0f);
     middle->SetLocalMatrix(&one);
     leaf->SetLocalMatrix(&two);
     root->AddChild(middle.Get());
@@ -144,15 +146,15 @@ TEST(SceneNode, WorldMatrixAndCombinedBoxFollowTheTree)
     EXPECT_EQ(leaf->GetWorldMatrix(nullptr), nullptr);
 
     // Placing by world matrix takes the parent's out again.
-    const GFXMatrix place = Translation(5.0f, 5.0f, 5.0f);
+    const GFXMatrix place = MakeTestTranslation(5.0f, 5.0f, 5.0f);
     leaf->SetWorldMatrix(place.m);
     EXPECT_FLOAT_EQ(leaf->GetLocalMatrix(nullptr)->m[12], 4.0f);
     EXPECT_FLOAT_EQ(leaf->GetLocalMatrix(nullptr)->m[13], 5.0f);
 
     SmartPtr<CSceneNode> parent(new CSceneNode());
     SmartPtr<CSceneNode> child(new CSceneNode());
-    const CBoundingBox unit = UnitBox();
-    const GFXMatrix ten = Translation(10.0f, 0.0f, 0.0f);
+    const CBoundingBox unit = MakeUnitTestBox();
+    const GFXMatrix ten = MakeTestTranslation(10.0f, 0.0f, 0.0f);
     parent->SetLocalBoundingBox(&unit);
     child->SetLocalBoundingBox(&unit);
     child->SetLocalMatrix(&ten);
@@ -223,4 +225,30 @@ TEST(SceneNodeRegistry, WalksTheLiveNodesAndLetsGoOfTheUnused)
     EXPECT_EQ(CollectUnusedSceneNodes(1), 1u);   // forced: every node
     EXPECT_EQ(held->GetRefCount(), 1);
     EXPECT_EQ(GetRegisteredSceneNodeCount(), 0u);
+}
+
+TEST(InstanceSceneNode, DrawsTheSharedSubtreeSkippingHiddenNodes)
+{
+    std::vector<std::string> trace;
+    SmartPtr<CTraceDrawNode> tree(new CTraceDrawNode("tree", &trace));
+    SmartPtr<CTraceDrawNode> leaves(new CTraceDrawNode("leaves", &trace));
+    SmartPtr<CTraceDrawNode> snow(new CTraceDrawNode("snow", &trace));
+    tree->AddChild(leaves.Get());
+    tree->AddChild(snow.Get());
+    snow->SetHidden(true);
+    SmartPtr<CInstanceSceneNode> first(new CInstanceSceneNode(tree.Get()));
+    SmartPtr<CInstanceSceneNode> second(new CInstanceSceneNode(tree.Get()));
+    EXPECT_EQ(tree->GetRefCount(), 3);
+    first->Render(nullptr);
+    second->Render(nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"tree", "leaves", "tree", "leaves"}));
+    void* out = nullptr;
+    ASSERT_TRUE(first->QueryInterface(IID_INSTANCE_SCENE_NODE, &out));
+    EXPECT_EQ(out, first.Get());
+    first->Release();
+    first->ReleaseResources();
+    EXPECT_EQ(tree->GetRefCount(), 2);
+    trace.clear();
+    first->Render(nullptr);
+    EXPECT_TRUE(trace.empty());
 }
