@@ -246,13 +246,11 @@ TEST_F(AllDefinitions, TheImageRoundTripsAndAFailedImageLeavesTheXmlRoad)
     FinishLoadingAllDefinitions();
     EXPECT_EQ(DescribeAllDefinitions(), before);
 
-    // Images of earlier builds hold the stream deflated; they read the same.
+    // An image whose stream is deflated reads the same.
     {
         CSaveArchive archive(folder.File("Data.zip").c_str(), DEFINITION_STREAM_VERSION,
                              DEFINITION_STREAM_BUILD_NUMBER, 1);
-        archive.WriteString("title");
-        archive.WriteString("note");
-        ASSERT_EQ(SaveAllDefinitions(&archive), 1);
+        ASSERT_EQ(WriteDefinitionImageStream(archive, "title", "note"), 1);
         ASSERT_EQ(archive.SaveFile(), 1);
     }
     ResetDefinitions();
