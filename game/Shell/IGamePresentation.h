@@ -486,8 +486,11 @@ public:
     {
         return false;
     }
-    // The unit leaves the tactical map's selection (and its selection list
-    // when removeFromList). 1 when it was selected; 0 by default.
+    // The map view lets go of an object the mapper's selection lost
+    // (DeselectObject, MapSelection.h; removeFromList: out of the list too):
+    // the world-map view disables the object's key sets, the tactical view
+    // its tactical-unit selection. 1 when the view had it selected; 0 by
+    // default.
     virtual int32_t DeselectObjectOnMap(CBasicGameObject* /*unit*/, int32_t /*removeFromList*/) { return 0; }
     // The tactical screen's per-frame update; 0 while its map view is not
     // ready for the battle to go on. 1 by default.
