@@ -273,4 +273,18 @@ void UnloadAllDefinitions()
 {
     DestroyAllDefinitions();
     ReleaseUnknownDataDefObjects();
+    // The kinds emptied here number their next definitions from 0 again, as
+    // in a fresh start: tables indexed by a kind's sequence numbers (the
+    // per-player resource needs, item serials) must line up with the list
+    // after the definitions are read anew, or a second game of the run plays
+    // differently from the same game started fresh.
+    std::vector<int32_t> counters = GetDataDefCreationCounters();
+    const SDataDefTypeRow* rows = GetDataDefTypeRows();
+    for (size_t i = 0; i < DATADEF_TAG_COUNT; ++i) {
+        const int32_t typeID = rows[i].typeID;
+        if ((rows[i].flags & DATADEF_DESTROY_PASS) != 0 && typeID >= 0 && size_t(typeID) < counters.size()) {
+            counters[size_t(typeID)] = 0;
+        }
+    }
+    SetDataDefCreationCounters(counters);
 }

@@ -105,6 +105,28 @@ TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
     next->Release();
 }
 
+TEST_F(AllDefinitions, ReadAgainAfterAnUnloadTheyNumberAsAtAFreshStart)
+{
+    // Tables indexed by sequence number (resource needs per player, item
+    // serials) line up with the lists only when a second read numbers its
+    // definitions as the first did.
+    const auto numbers = [] {
+        std::vector<int32_t> found;
+        for (const char* tag : {"TechDef", "MultiplayerMap", "FlavorText"}) {
+            for (const CDataDefObject* definition : ListOf(tag)) {
+                found.push_back(definition->GetSequenceNumber());
+            }
+        }
+        return found;
+    };
+    ReadXml(SAMPLE_XML);
+    const std::vector<int32_t> first = numbers();
+    ASSERT_EQ(first.size(), 4u);
+    UnloadAllDefinitions();
+    ReadXml(SAMPLE_XML);
+    EXPECT_EQ(numbers(), first);
+}
+
 TEST_F(AllDefinitions, LoadingTwiceLeavesOneSet)
 {
     ReadXml(SAMPLE_XML);
