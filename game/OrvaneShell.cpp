@@ -1051,6 +1051,8 @@ void COrvaneShell::RunFrame()
     CheckGameDataWave();
     if (!m_DefinitionsFailed) {
         GameUpdate(frameTime);
+        // A chapter won in this frame ends here, its world no longer in use.
+        StartNextCampaignChapter();
     }
 
     CreateDrawManagerRoot();
