@@ -87,8 +87,8 @@ HRESULT CFXIncludeParser::Open(uint32_t includeType, const char* fileName, const
         return E_FAIL;
     }
     if (size > std::numeric_limits<uint32_t>::max()) {
-        EchoDebugMessage("ERROR: FXIncludeParser: %s holds %ju bytes, more than an include can pass", path.c_str(),
-                         size);
+        EchoDebugMessage("ERROR: FXIncludeParser: %s holds %ju bytes, more than an include can pass",
+                         path.c_str(), size);
         return E_FAIL;
     }
     // At least one byte, so that an empty file still gets a buffer to hand

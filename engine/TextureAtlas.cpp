@@ -132,8 +132,8 @@ uint32_t CTextureAtlas::ReadIndex(const char* text, size_t length)
         }
     }
     if (!tokens.empty()) {
-        EchoDebugMessage("WARNING: CTextureAtlas %s: an incomplete record of %zu tokens at the end of the index "
-                         "(from '%s') dropped",
+        EchoDebugMessage("WARNING: CTextureAtlas %s: an incomplete record of %zu tokens at the end of the "
+                         "index (from '%s') dropped",
                          m_Name.c_str(), tokens.size(), std::string(tokens.front()).c_str());
     }
     return records;

@@ -154,7 +154,8 @@ void main() { o = vec4(1.0); }
     partial.AddSearchPath((m_Install.Path() + "/gfx/fx/").c_str());
     CTestLog log;
     effect = nullptr;
-    EXPECT_EQ(CreateGFXEffectFromText(device, &effect, text.c_str(), text.size(), "Main.fx", &partial, 0), E_FAIL);
+    EXPECT_EQ(CreateGFXEffectFromText(device, &effect, text.c_str(), text.size(), "Main.fx", &partial, 0),
+              E_FAIL);
     EXPECT_EQ(effect, nullptr);
     EXPECT_EQ(log.Count("FXIncludeParser could not find file: include/Transform.glsl"), 1u);
     device->Release();

@@ -99,7 +99,8 @@ TEST(TextureAtlas, ReadsThirteenTokensARecordAndDropsAnIncompleteOne)
         SmartPtr<CTextureAtlas> atlas(new CTextureAtlas("Pack.dodurur"));
         EXPECT_EQ(Read(*atlas, c.text), c.records);
         EXPECT_EQ(atlas->GetImageCount(), c.records);
-        EXPECT_EQ(log.Count("WARNING: CTextureAtlas Pack.dodurur: an incomplete record of 12 tokens"), c.warnings);
+        EXPECT_EQ(log.Count("WARNING: CTextureAtlas Pack.dodurur: an incomplete record of 12 tokens"),
+                  c.warnings);
         EXPECT_EQ(atlas->FindImage("B"), nullptr);
         if (c.records == 1) {
             const SAtlasImage* image = atlas->FindImage("A");
@@ -126,7 +127,8 @@ TEST(TextureAtlas, LaterRecordsReplaceAndTheLengthBoundsTheText)
 
     // Only length bytes are read: the scale stops at "0.9", and what lies
     // beyond, a zero byte and another record, is never seen.
-    const std::string text = std::string("C c.png 0 0 4 4 4 4 0 0 0 1 0.9375") + '\0' + "D d.png 0 0 1 1 1 1 0 0 0 1 1";
+    const std::string text =
+        std::string("C c.png 0 0 4 4 4 4 0 0 0 1 0.9375") + '\0' + "D d.png 0 0 1 1 1 1 0 0 0 1 1";
     EXPECT_EQ(atlas->ReadIndex(text.data(), text.find("375")), 1u);
     EXPECT_FLOAT_EQ(atlas->FindImage("C")->vScale, 0.9f);
     EXPECT_EQ(atlas->FindImage("D"), nullptr);
