@@ -2,7 +2,10 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
+#include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/IGFXTexture.h"
+
+#include <new>
 
 CTextureWrapper::~CTextureWrapper()
 {
@@ -26,6 +29,8 @@ void CTextureWrapper::ResetTextureValues()
     m_PixelHits.clear();
     m_PixelHitWidth = 0;
     m_PixelHitHeight = 0;
+    m_PixelHitTest = false;
+    m_AlphaThreshold = 1;
 }
 
 void CTextureWrapper::ResetDescription()
@@ -93,6 +98,7 @@ void CTextureWrapper::SetTexture(IGFXTexture* texture)
     }
     m_Texture = texture;
     if (texture != nullptr) {
+        InitPerPixelData();
         SetLoaded(true);
     }
 }
@@ -122,6 +128,64 @@ void CTextureWrapper::GetImageToTextureRatio(float* x, float* y) const
         *y = textureHeight > m_ImageHeight && textureHeight != 0 ? float(m_ImageHeight) / float(textureHeight)
                                                                  : 1.0f;
     }
+}
+
+void CTextureWrapper::SetPixelHitTest(bool enable, uint8_t threshold)
+{
+    m_PixelHitTest = enable;
+    m_AlphaThreshold = threshold;
+}
+
+void CTextureWrapper::InitPerPixelData()
+{
+    if (m_Texture == nullptr || !m_PixelHitTest) {
+        return;
+    }
+    GFXSurfaceDesc desc;
+    if (FAILED(m_Texture->GetLevelDesc(0, &desc))) {
+        EchoDebugMessage("WARNING: InitPerPixelData: no level 0 in texture %s, no pixel hit data",
+                         GetName().c_str());
+        return;
+    }
+    const uint32_t width = desc.width;
+    const uint32_t height = desc.height;
+    if (uint64_t(width) * height == 0) {
+        EchoDebugMessage("WARNING: InitPerPixelData detected size 0 texture: %s", GetName().c_str());
+        return;
+    }
+    // The alpha is read as the fourth byte of each 32-bit texel: in any
+    // other format that byte is colour, a neighbour's texel or none, and the
+    // map would be noise.
+    if (desc.format != GFXFMT_A8R8G8B8 && desc.format != GFXFMT_A8B8G8R8) {
+        EchoDebugMessage("WARNING: InitPerPixelData: texture %s of format %u has no 32-bit texels with alpha, "
+                         "no pixel hit data",
+                         GetName().c_str(), desc.format);
+        return;
+    }
+    std::vector<uint8_t> hits;
+    try {
+        hits.assign(size_t(width) * height, 0);
+    } catch (const std::bad_alloc&) {
+        EchoDebugMessage("WARNING: Out of memory in InitPerPixelData");
+        return;
+    }
+    GFXLockedRect locked;
+    if (SUCCEEDED(m_Texture->LockRect(GFXLOCK_READ, 0, &locked, nullptr))) {
+        // A pitch shorter than a row would read past the lock's rows.
+        if (locked.bits != nullptr && locked.pitch >= 0 && uint64_t(locked.pitch) >= uint64_t(width) * 4) {
+            const uint8_t* rows = static_cast<const uint8_t*>(locked.bits);
+            for (uint32_t y = 0; y < height; ++y) {
+                const uint8_t* row = rows + size_t(y) * size_t(locked.pitch);
+                for (uint32_t x = 0; x < width; ++x) {
+                    if (row[size_t(x) * 4 + 3] > m_AlphaThreshold) {
+                        hits[size_t(y) * width + x] = 1;
+                    }
+                }
+            }
+        }
+        m_Texture->UnlockRect(0);
+    }
+    SetPixelHitData(std::move(hits), width, height);
 }
 
 void CTextureWrapper::SetPixelHitData(std::vector<uint8_t> data, uint32_t width, uint32_t height)

@@ -37,7 +37,8 @@ public:
     HRESULT CreateResource() override;
 
     // Keeps texture with a reference (releasing the old one); a non-null
-    // texture marks the handle loaded.
+    // texture marks the handle loaded and, with the pixel-hit test on, has
+    // its hit data built (InitPerPixelData).
     void SetTexture(IGFXTexture* texture);
     // With a reference for the caller; null when unloaded. What the
     // renderer's SetTexture is given.
@@ -53,6 +54,17 @@ public:
     // Image size over texture size on each axis; 1.0 where the texture is not
     // larger than the image.
     void GetImageToTextureRatio(float* x, float* y) const;
+    // Off by default. A texel is a hit when its alpha exceeds threshold (the
+    // default 1: alpha 2 and above; picking asks for 128). Takes effect with
+    // the next InitPerPixelData.
+    void SetPixelHitTest(bool enable, uint8_t threshold);
+    bool IsPixelHitTestEnabled() const { return m_PixelHitTest; }
+    // With the test on, the hit data of mip level 0 from the texture's
+    // alpha. Only formats whose 32-bit texels carry an 8-bit alpha in the
+    // fourth byte give data; any other format, a size of 0 or no memory
+    // leaves none ("WARNING: "); a failed lock leaves data without hits.
+    // Graphics thread: it locks the texture.
+    void InitPerPixelData();
     // One byte a pixel, row by row, of width x height: nonzero is opaque.
     void SetPixelHitData(std::vector<uint8_t> data, uint32_t width, uint32_t height);
     // 1 when the pixel at (x, y) of the image is opaque; 0 outside the image
@@ -72,4 +84,6 @@ private:
     std::vector<uint8_t> m_PixelHits;
     uint32_t m_PixelHitWidth = 0;
     uint32_t m_PixelHitHeight = 0;
+    bool m_PixelHitTest = false;
+    uint8_t m_AlphaThreshold = 1;
 };
