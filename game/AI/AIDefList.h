@@ -6,6 +6,7 @@
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/ParallelEndOfLoad.h"
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
@@ -148,6 +149,10 @@ public:
     int32_t EndLoadAll()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (m_EndLoadThreads > 1) {
+            const std::vector<CDataDefObject*> defs(m_Defs.begin(), m_Defs.end());
+            return CallOnEndLoadDataInParallel(defs.data(), defs.size(), m_EndLoadThreads);
+        }
         int32_t failures = 0;
         for (T* def : m_Defs) {
             if (def->OnEndLoadData() == 0) {
@@ -156,6 +161,12 @@ public:
         }
         return failures;
     }
+
+    // The end-of-load step shared out over that many threads (see
+    // ParallelEndOfLoad.h): only for a type whose step touches nothing but
+    // the definition and its own children, and never this list (its lock is
+    // held meanwhile). Set before loading starts.
+    void SetEndLoadThreads(unsigned threads) { m_EndLoadThreads = threads; }
 
     CDataDefObject* Obtain(const char* name) override { return FindOrCreate(name); }
 
@@ -327,6 +338,7 @@ private:
 
     const char* m_Label;
     EAIDefListOrder m_Order;
+    unsigned m_EndLoadThreads = 1;
     mutable std::recursive_mutex m_Lock;
     std::vector<T*> m_Defs;       // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside

@@ -16,7 +16,14 @@ CAIDefList<CAIPersonality>& GetAIPersonalityList()
 {
     // Never destroyed: computer players may release their personality at
     // exit, after a static list would be gone.
-    static auto* list = new CAIDefList<CAIPersonality>("AIPersonality", AI_DEF_LIST_SORTED_BY_HASH);
+    static auto* list = [] {
+        auto* made = new CAIDefList<CAIPersonality>("AIPersonality", AI_DEF_LIST_SORTED_BY_HASH);
+        // A personality's step only files its own children: the largest
+        // end-of-load step of a big data set, shared out over the four
+        // threads the definitions load on.
+        made->SetEndLoadThreads(4);
+        return made;
+    }();
     return *list;
 }
 
