@@ -10,6 +10,7 @@
 #include "game/Defs/GenericDataDef.h"
 
 #include <atomic>
+#include <charconv>
 #include <string>
 
 namespace
@@ -195,8 +196,13 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     }
     definition->SetSequenceNumber(sequence);
     if (!definition->HasInternalName()) {
-        std::string generated;
-        FormatString(generated, "%s %u", tag, uint32_t(sequence));
+        // "<tag> <number>", put together by hand: nameless children are
+        // among the most numerous elements, and a formatted print per name
+        // showed in the load's profile.
+        std::string generated(tag);
+        char digits[16];
+        const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), uint32_t(sequence));
+        generated.append(1, ' ').append(digits, end.ptr);
         definition->SetInternalName(generated.c_str(), 1);
     }
     const int adopted = parent != nullptr ? parent->AddChild(definition) : 0;
