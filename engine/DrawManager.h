@@ -32,7 +32,9 @@ class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
 class IGFXSurface;
+class IGFXTexture;
 class IRenderer;
+struct GFXImageInfo;
 struct GFXInputElement;
 struct GFXRenderStats;
 
@@ -205,6 +207,9 @@ public:
     // With the handle's device-surface flag, the device's own surface is
     // taken and its description copied into the handle.
     HRESULT CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle);
+    // A blank texture of the handle's description, or the image of its file
+    // or pack entry (see ETextureSource): the description then takes the
+    // texture's size and format, the handle the image's size.
     HRESULT CreateTexture(CTextureWrapper* handle);
     HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
     HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
@@ -226,6 +231,7 @@ private:
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
+    HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info);
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference

@@ -2,6 +2,8 @@
 #include "engine/DrawManager.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZUDedoFile.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -228,9 +230,61 @@ HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* han
 HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
-        return m_Renderer->CreateTexture(texture, d.width, d.height, d.levels, d.format, d.access);
-    });
+    if (handle == nullptr || handle->GetSource() == ETextureSource::Blank) {
+        return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
+            return m_Renderer->CreateTexture(texture, d.width, d.height, d.levels, d.format, d.access);
+        });
+    }
+    GFXImageInfo info;
+    return CreateHandleTexture(
+        m_Renderer, handle,
+        [this, handle, &info](const STextureDescription& d, IGFXTexture** texture) {
+            if (handle->GetSource() == ETextureSource::File) {
+                return m_Renderer->CreateTextureFromFile(texture, handle->GetName().c_str(), int32_t(d.levels),
+                                                         d.access, &info, GFXTEXTURE_2D);
+            }
+            return CreatePackTexture(handle, texture, &info);
+        },
+        [handle, &info](IGFXTexture* texture) {
+            // The texture may be larger than its image (a power of two): the
+            // description takes the texture's size, the image size stays apart.
+            STextureDescription description = handle->GetDescription();
+            GFXSurfaceDesc level;
+            if (SUCCEEDED(texture->GetLevelDesc(0, &level))) {
+                description.width = level.width;
+                description.height = level.height;
+                description.format = level.format;
+            } else {
+                description.width = info.width;
+                description.height = info.height;
+            }
+            handle->SetDescription(description);
+            handle->SetImageSize(info.width, info.height);
+            handle->SetMemorySize(description.width * description.height * 4);
+            handle->SetTexture(texture);
+        });
+}
+
+HRESULT CDrawManager::CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info)
+{
+    // The pack is opened for this read only: a deferred texture keeps its
+    // pack's path, never its bytes.
+    SmartPtr<CZUDedoFile> pack(new CZUDedoFile(handle->GetPackPath().c_str(), 0));
+    if (!pack->Open()) {
+        EchoDebugMessage("ERROR: CDrawManager: texture pack %s cannot be opened for %s",
+                         handle->GetPackPath().c_str(), handle->GetName().c_str());
+        return E_FAIL;
+    }
+    const size_t size = pack->GetEntrySize(handle->GetName().c_str());
+    const uint8_t* bytes = pack->GetEntryData(handle->GetName().c_str());
+    if (bytes == nullptr || size == 0 || size > UINT32_MAX) {
+        EchoDebugMessage("ERROR: CDrawManager: texture pack %s has no entry %s", handle->GetPackPath().c_str(),
+                         handle->GetName().c_str());
+        return E_FAIL;
+    }
+    return m_Renderer->CreateTextureFromFileInMemory(texture, bytes, uint32_t(size),
+                                                     int32_t(handle->GetDescription().levels),
+                                                     handle->GetDescription().access, info, GFXTEXTURE_2D);
 }
 
 HRESULT CDrawManager::CreateCubeTexture(CCubeTextureWrapper* handle)
