@@ -209,8 +209,9 @@ bool CBoundingBox::GetRayIntersections(const GFXVector3& origin, const GFXVector
 
 HRESULT CBoundingBox::Render(IRenderContext* /*context*/)
 {
-    // The lines' buffers and effect come from the one cache of device objects.
-    // Waits for: CResourceManager
+    // The lines' buffers come from the resource cache; their effect is not
+    // made by the draw manager yet.
+    // Waits for: CEffectWrapper
     return E_FAIL;
 }
 

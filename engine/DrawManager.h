@@ -95,8 +95,9 @@ public:
     // renderer. The failure is logged here once; callers pick their fallback.
     virtual HRESULT Initialize(platform::SWindow* window, int32_t width, int32_t height, bool& windowed,
                                uint32_t& multisampleCount);
-    // Releases the tasks, the painter buffers, the back buffer, the device
-    // and the renderer; runs once.
+    // Releases the tasks, the painter buffers, the global resource cache
+    // (reporting one still referenced), the back buffer, the device and the
+    // renderer; runs once.
     virtual void Uninitialize();
 
     // With a reference for the caller; null without a renderer.
@@ -105,7 +106,8 @@ public:
     platform::IGfxDevice* GetD3DDevice() const;
 
     // One frame: the next root (when set) becomes the root; clear, draw the
-    // root's tree and present. A nested frame (inside a frame already
+    // root's tree and present; every 60th presented frame the resource
+    // cache drops what only it still holds. A nested frame (inside a frame already
     // drawing) only draws the tree: it never begins a scene or presents.
     // E_FAIL without a device and without any root (no counter changes);
     // the present's error otherwise, with D3DERR_DEVICELOST marking the
@@ -249,6 +251,7 @@ private:
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
+    uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
     bool m_CursorShown = false;

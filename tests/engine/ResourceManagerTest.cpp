@@ -373,3 +373,22 @@ TEST_F(ResourceManagerTest, TheGlobalCacheOutlivesItsGuardsAndReportsALeak)
     EXPECT_STREQ(FindResourceFilePath("nothing.png"), "nothing.png");
     global->Release();
 }
+
+TEST_F(ResourceManagerTest, EverySixtiethFrameDropsWhatOnlyTheGlobalCacheHolds)
+{
+    ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
+    CResourceManager* global = CResourceManager::GetGlobal();
+    global->SetKeepDirectories(0);
+    WriteFile(folder / "Idle.png", MakePng(8, 8));
+    global->ScanFolder(folder.string(), "*.png", true);
+    global->GetTexture("Idle.png", true, false)->Release();
+    for (int frame = 1; frame < 60; ++frame) {
+        ASSERT_EQ(drawManager.Render(), S_OK);
+    }
+    EXPECT_EQ(global->GetResourceCount(EResourceKind::Texture), 1u);
+    ASSERT_EQ(drawManager.Render(), S_OK);
+    EXPECT_EQ(global->GetResourceCount(EResourceKind::Texture), 0u);
+    // Shutting the draw manager down lets the global cache go.
+    drawManager.Uninitialize();
+    EXPECT_EQ(CResourceManager::GetGlobal(), nullptr);
+}
