@@ -1,5 +1,8 @@
 #include "engine/ResourceManager.h"
 
+#include "platform/gfx/GfxResult.h"
+#include "platform/gfx/IGfxDevice.h"
+
 #include "engine/CalcPerPixelDataTask.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/PathParts.h"
@@ -9,10 +12,16 @@
 #include "engine/ReloadGraphicTask.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/BufferWrapper.h"
+#include "engine/Renderer/Handles/CubeTextureWrapper.h"
+#include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
+#include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/Handles/VolumeTextureWrapper.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "engine/Renderer/IRenderer.h"
 #include "engine/TextureAtlas.h"
 
 #include <array>
@@ -335,6 +344,175 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
         Store(EKind::GeneratedTexture, key, texture.Get());
     }
     return static_cast<CTextureWrapper*>(HandOut(EKind::GeneratedTexture, key));
+}
+
+CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* name, uint32_t width,
+                                                                   uint32_t height, uint32_t depth, uint32_t levels,
+                                                                   uint32_t format, uint32_t poolKind, bool create,
+                                                                   bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::GeneratedVolumeTexture);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CVolumeTextureWrapper> texture(new CVolumeTextureWrapper());
+        texture->SetName(key);
+        STextureDescription description;
+        description.width = width;
+        description.height = height;
+        description.levels = levels;
+        description.format = format;
+        description.access = poolKind;
+        texture->SetVolumeDescription(description, depth);
+        texture->SetMemorySize(width * height * depth * 4);
+        if (!defer && FAILED(drawManager->CreateVolumeTexture(texture.Get()))) {
+            DebugMessage("Resource Manager Failed to create generated volume texture: %s", name);
+            return nullptr;
+        }
+        Store(EKind::GeneratedVolumeTexture, key, texture.Get());
+    }
+    return static_cast<CVolumeTextureWrapper*>(HandOut(EKind::GeneratedVolumeTexture, key));
+}
+
+CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name, uint32_t edgeLength,
+                                                               uint32_t levels, uint32_t format, uint32_t poolKind,
+                                                               bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::GeneratedCubeTexture);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CCubeTextureWrapper> texture(new CCubeTextureWrapper());
+        texture->SetName(key);
+        STextureDescription description;
+        description.width = edgeLength;
+        description.height = edgeLength;
+        description.levels = levels;
+        description.format = format;
+        description.access = poolKind;
+        texture->SetDescription(description);
+        texture->SetMemorySize(edgeLength * edgeLength * 6 * 4);
+        const HRESULT hr = defer ? S_OK : drawManager->CreateCubeTexture(texture.Get());
+        if (FAILED(hr)) {
+            // The second field says why, so the line names more than the texture.
+            DebugMessage("Resource Manager Failed to create generated Cube texture: %s : %s", name,
+                         platform::GetGfxResultName(hr));
+            return nullptr;
+        }
+        Store(EKind::GeneratedCubeTexture, key, texture.Get());
+    }
+    return static_cast<CCubeTextureWrapper*>(HandOut(EKind::GeneratedCubeTexture, key));
+}
+
+CRenderTargetSurfaceWrapper* CResourceManager::GetRenderTargetSurface(const char* name, uint32_t width,
+                                                                      uint32_t height, uint32_t format,
+                                                                      uint32_t multisampleType,
+                                                                      uint32_t multisampleQuality, bool create,
+                                                                      bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::RenderTarget);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CRenderTargetSurfaceWrapper> surface(new CRenderTargetSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetSize(width, height);
+        surface->SetFormat(format);
+        surface->SetMultisample(multisampleType, multisampleQuality);
+        surface->SetMemorySize(width * height * 4);
+        // A failed load leaves it unloaded: HandOut queues its reload.
+        if (!defer) {
+            drawManager->CreateRenderTarget(surface.Get());
+        }
+        Store(EKind::RenderTarget, key, surface.Get());
+    }
+    return static_cast<CRenderTargetSurfaceWrapper*>(HandOut(EKind::RenderTarget, key));
+}
+
+CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char* name, float width, float height,
+                                                                      uint32_t format, uint32_t multisampleType,
+                                                                      uint32_t multisampleQuality, bool discard,
+                                                                      bool create)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::DepthStencilSurface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr || !(width >= 0.0f) || !(height >= 0.0f) || width > 65536.0f ||
+            height > 65536.0f) {
+            return nullptr;
+        }
+        if (!platform::IsDepthStencilFormat(platform::D3DFORMAT(format))) {
+            SmartPtr<IRenderer> renderer;
+            renderer.Attach(drawManager->GetRenderer());
+            IGFXSurface* device = nullptr;
+            GFXSurfaceDesc description;
+            if (renderer && SUCCEEDED(renderer->GetDepthStencilSurface(&device)) && device != nullptr &&
+                SUCCEEDED(device->GetDesc(&description))) {
+                format = description.format;
+            }
+            if (device != nullptr) {
+                device->Release();
+            }
+        }
+        SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetSize(uint32_t(width), uint32_t(height));
+        surface->SetFormat(format);
+        surface->SetMultisample(multisampleType, multisampleQuality);
+        surface->SetDiscard(discard);
+        surface->SetMemorySize(uint32_t(width) * uint32_t(height) * 4);
+        if (FAILED(drawManager->CreateDepthStencilSurface(surface.Get()))) {
+            return nullptr;
+        }
+        Store(EKind::DepthStencilSurface, key, surface.Get());
+    }
+    return static_cast<CDepthStencilSurfaceWrapper*>(HandOut(EKind::DepthStencilSurface, key));
+}
+
+CDepthStencilSurfaceWrapper* CResourceManager::GetDeviceDepthStencilSurface(const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::DepthStencilSurface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetUsesDeviceSurface(true);
+        if (FAILED(drawManager->CreateDepthStencilSurface(surface.Get()))) {
+            return nullptr;
+        }
+        surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+        Store(EKind::DepthStencilSurface, key, surface.Get());
+    }
+    return static_cast<CDepthStencilSurfaceWrapper*>(HandOut(EKind::DepthStencilSurface, key));
 }
 
 CVertexBufferWrapper* CResourceManager::GetVertexBuffer(const char* name, uint32_t bytes, uint32_t access,

@@ -10,10 +10,14 @@
 #include <string>
 
 class CGraphicWrapper;
+class CCubeTextureWrapper;
+class CDepthStencilSurfaceWrapper;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
+class CRenderTargetSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
+class CVolumeTextureWrapper;
 struct GFXInputElement;
 struct SAtlasImage;
 
@@ -96,6 +100,23 @@ public:
     // A blank texture of the given description; poolKind as GFXTEXTUREACCESS.
     CTextureWrapper* GetUnmanagedTexture(const char* name, uint32_t width, uint32_t height, uint32_t levels,
                                          uint32_t format, uint32_t poolKind, bool create, bool defer);
+    CVolumeTextureWrapper* GetGeneratedVolumeTexture(const char* name, uint32_t width, uint32_t height,
+                                                     uint32_t depth, uint32_t levels, uint32_t format,
+                                                     uint32_t poolKind, bool create, bool defer);
+    CCubeTextureWrapper* GetGeneratedCubeTexture(const char* name, uint32_t edgeLength, uint32_t levels,
+                                                 uint32_t format, uint32_t poolKind, bool create, bool defer);
+    // A render target whose immediate load failed is still handed out,
+    // unloaded, with a reload task like any other.
+    CRenderTargetSurfaceWrapper* GetRenderTargetSurface(const char* name, uint32_t width, uint32_t height,
+                                                        uint32_t format, uint32_t multisampleType,
+                                                        uint32_t multisampleQuality, bool create, bool defer);
+    // Made at once; the size is truncated toward zero. A format that is not
+    // a depth format takes the format of the device's depth-stencil surface.
+    CDepthStencilSurfaceWrapper* GetDepthStencilSurface(const char* name, float width, float height,
+                                                        uint32_t format, uint32_t multisampleType,
+                                                        uint32_t multisampleQuality, bool discard, bool create);
+    // Stands for the device's own depth-stencil surface; made on every miss.
+    CDepthStencilSurfaceWrapper* GetDeviceDepthStencilSurface(const char* name);
     CVertexBufferWrapper* GetVertexBuffer(const char* name, uint32_t bytes, uint32_t access, uint32_t usage,
                                           bool create, bool defer);
     CIndexBufferWrapper* GetIndexBuffer(const char* name, uint32_t bytes, bool indices32, uint32_t access,

@@ -1,11 +1,17 @@
 #include "engine/ResourceManager.h"
 
+#include "platform/gfx/IGfxDevice.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/Handles/CubeTextureWrapper.h"
+#include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/Handles/VolumeTextureWrapper.h"
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageCodecs.h"
 #include "engine/TextureAtlas.h"
@@ -391,4 +397,39 @@ TEST_F(ResourceManagerTest, EverySixtiethFrameDropsWhatOnlyTheGlobalCacheHolds)
     // Shutting the draw manager down lets the global cache go.
     drawManager.Uninitialize();
     EXPECT_EQ(CResourceManager::GetGlobal(), nullptr);
+}
+
+TEST_F(ResourceManagerTest, GeneratedTexturesAndSurfacesAreCachedByTheirNames)
+{
+    SmartPtr<CVolumeTextureWrapper> volume;
+    volume.Attach(manager->GetGeneratedVolumeTexture("Fog", 8, 8, 4, 1, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC, true,
+                                                     false));
+    SmartPtr<CCubeTextureWrapper> cube;
+    cube.Attach(manager->GetGeneratedCubeTexture("Sky", 16, 1, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC, true, false));
+    SmartPtr<CRenderTargetSurfaceWrapper> target;
+    target.Attach(manager->GetRenderTargetSurface("Glow", 64, 32, GFXFMT_A8R8G8B8, 0, 0, true, false));
+    // A colour format asks for the device's depth format; the size is truncated.
+    SmartPtr<CDepthStencilSurfaceWrapper> depth;
+    depth.Attach(manager->GetDepthStencilSurface("Depth", 64.9f, 32.2f, GFXFMT_A8R8G8B8, 0, 0, false, true));
+    SmartPtr<CDepthStencilSurfaceWrapper> device;
+    device.Attach(manager->GetDeviceDepthStencilSurface("DeviceDepth"));
+    ASSERT_TRUE(volume && cube && target && depth && device);
+    EXPECT_TRUE(volume->IsLoaded() && cube->IsLoaded() && target->IsLoaded() && depth->IsLoaded());
+    EXPECT_EQ(depth->GetWidth(), 64u);
+    EXPECT_EQ(depth->GetHeight(), 32u);
+    EXPECT_TRUE(platform::IsDepthStencilFormat(depth->GetFormat()));
+    EXPECT_EQ(depth->GetFormat(), device->GetFormat());
+    // A second request finds each one again.
+    SmartPtr<CCubeTextureWrapper> again;
+    again.Attach(manager->GetGeneratedCubeTexture("Sky", 32, 1, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC, true, false));
+    EXPECT_EQ(again.Get(), cube.Get());
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::DepthStencilSurface), 2u);
+
+    // A cube that cannot be made says which and why.
+    CTestLog log;
+    EXPECT_EQ(manager->GetGeneratedCubeTexture("Broken", 0, 1, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC, true, false),
+              nullptr);
+    EXPECT_EQ(log.Count("Resource Manager Failed to create generated Cube texture: Broken : "), 1u);
+    EXPECT_EQ(log.Count("Broken : \n"), 0u);
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::GeneratedCubeTexture), 1u);
 }
