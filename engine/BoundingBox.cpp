@@ -209,9 +209,9 @@ bool CBoundingBox::GetRayIntersections(const GFXVector3& origin, const GFXVector
 
 HRESULT CBoundingBox::Render(IRenderContext* /*context*/)
 {
-    // The lines' buffers come from the resource cache; their effect is not
-    // made by the draw manager yet.
-    // Waits for: CEffectWrapper
+    // The lines' buffers and effect come from the resource cache; their
+    // vertices and indices reach the buffers through upload tasks.
+    // Waits for: CUpdateVertexBufferTask
     return E_FAIL;
 }
 

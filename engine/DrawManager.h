@@ -22,6 +22,8 @@ class CCubeTextureWrapper;
 class CDepthStencilSurfaceWrapper;
 class CDrawManagerNode;
 class CDrawManagerTask;
+class CEffectWrapper;
+class CFXIncludeParser;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CLib3DComponentFactory;
@@ -218,6 +220,16 @@ public:
     // An off-screen surface in system memory.
     HRESULT CreateSurface(CSurfaceWrapper* handle);
     HRESULT CreateSprite(CSpriteWrapper* handle);
+    // The effect handle of a file (its ".fxo", or its ".fx" source compiled
+    // now), made as the creation functions above make theirs.
+    HRESULT LoadEffect(const char* path, CEffectWrapper** handle, bool defer);
+    // The effect of a given handle from the file it is named after, with the
+    // include folders of CreateIncludeParser.
+    HRESULT CreateEffect(CEffectWrapper* handle);
+    // A new parser for an effect's includes, owned by the caller: the
+    // folders "gfx/fx/", "gfx/fx/fxo/" and "gfx/fx/include/" of the working
+    // directory, in that order.
+    virtual std::unique_ptr<CFXIncludeParser> CreateIncludeParser();
     HRESULT Create3DText(C3DFontWrapper* handle);
 
 protected:

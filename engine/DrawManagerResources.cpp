@@ -4,12 +4,14 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ZUDedoFile.h"
+#include "engine/FXIncludeParser.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/3DFontWrapper.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
@@ -19,6 +21,7 @@
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
 #include "engine/Renderer/IGFXBuffer.h"
+#include "engine/Renderer/IGFXEffect.h"
 #include "engine/Renderer/IGFXInputLayout.h"
 #include "engine/Renderer/IGFXMesh.h"
 #include "engine/Renderer/IGFXMeshBuffer.h"
@@ -357,4 +360,44 @@ HRESULT CDrawManager::Create3DText(C3DFontWrapper* handle)
         adjacency->Release();
     }
     return S_OK;
+}
+
+HRESULT CDrawManager::LoadEffect(const char* path, CEffectWrapper** handle, bool defer)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    CHandleSlot<CEffectWrapper> slot(handle, path, "effect");
+    if (slot.Get() == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    return slot.Make<IGFXEffect>(
+        m_Renderer, defer,
+        [&](IGFXEffect** effect) {
+            const std::unique_ptr<CFXIncludeParser> includes = CreateIncludeParser();
+            return m_Renderer->CreateEffectFromFile(effect, slot.Get()->GetName().c_str(), includes.get(), 0);
+        },
+        [&](IGFXEffect* effect) { slot.Get()->SetEffect(effect); });
+}
+
+HRESULT CDrawManager::CreateEffect(CEffectWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    return CreateHandleObject<IGFXEffect>(
+        m_Renderer, handle,
+        [this, handle](IGFXEffect** effect) {
+            const std::unique_ptr<CFXIncludeParser> includes = CreateIncludeParser();
+            return m_Renderer->CreateEffectFromFile(effect, handle->GetName().c_str(), includes.get(), 0);
+        },
+        [handle](IGFXEffect* effect) { handle->SetEffect(effect); });
+}
+
+std::unique_ptr<CFXIncludeParser> CDrawManager::CreateIncludeParser()
+{
+    auto parser = std::make_unique<CFXIncludeParser>();
+    for (const char* folder : {"gfx/fx/", "gfx/fx/fxo/", "gfx/fx/include/"}) {
+        parser->AddSearchPath(folder);
+    }
+    return parser;
 }

@@ -14,6 +14,7 @@
 #include "engine/Renderer/Handles/BufferWrapper.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
@@ -580,6 +581,31 @@ CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GF
 bool CResourceManager::HasVertexBuffer(const char* name) const
 {
     return name != nullptr && m_Tables->Of(EKind::VertexBuffer).count(name) != 0;
+}
+
+CEffectWrapper* CResourceManager::GetEffect(const char* name, bool create, bool defer)
+{
+    std::string key;
+    if (!ResolveEffectPath(name, key)) {
+        return nullptr;
+    }
+    const CResourceTable& table = m_Tables->Of(EKind::Effect);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        CEffectWrapper* made = nullptr;
+        const HRESULT hr = drawManager->LoadEffect(key.c_str(), &made, defer);
+        if (FAILED(hr) || made == nullptr) {
+            DebugMessage("PDrawManager::LoadEffect failed in CResourceManager::GetEffect on %s, HRESULT = %x",
+                         key.c_str(), unsigned(hr));
+            return nullptr;
+        }
+        Store(EKind::Effect, key, made);
+        made->Release();
+    }
+    return static_cast<CEffectWrapper*>(HandOut(EKind::Effect, key));
 }
 
 bool CResourceManager::ResolveEffectPath(const char* name, std::string& key) const

@@ -12,6 +12,7 @@
 class CGraphicWrapper;
 class CCubeTextureWrapper;
 class CDepthStencilSurfaceWrapper;
+class CEffectWrapper;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CRenderTargetSurfaceWrapper;
@@ -127,6 +128,9 @@ public:
                                         bool create, bool defer);
     bool HasVertexBuffer(const char* name) const;
 
+    // An effect by file name, through ResolveEffectPath; a creation that
+    // fails is logged and stores nothing.
+    CEffectWrapper* GetEffect(const char* name, bool create, bool defer);
     // The key an effect is cached under: the indexed path of name, or, for
     // an unknown ".fxo", the indexed path of its ".fx" source beside it (the
     // source is compiled at run time). False (logged) when neither is known.

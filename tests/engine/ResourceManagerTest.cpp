@@ -8,6 +8,7 @@
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
@@ -15,6 +16,7 @@
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageCodecs.h"
 #include "engine/TextureAtlas.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/NullDrawManager.h"
 
@@ -432,4 +434,35 @@ TEST_F(ResourceManagerTest, GeneratedTexturesAndSurfacesAreCachedByTheirNames)
     EXPECT_EQ(log.Count("Resource Manager Failed to create generated Cube texture: Broken : "), 1u);
     EXPECT_EQ(log.Count("Broken : \n"), 0u);
     EXPECT_EQ(manager->GetResourceCount(EResourceKind::GeneratedCubeTexture), 1u);
+}
+
+TEST_F(ResourceManagerTest, AnEffectIsMadeFromItsSourceWhenNoCompiledFileIsIndexed)
+{
+    // Includes are found in the effect folders of the working directory.
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(GetTestDataDir()) / "Gfx");
+    manager->ScanFolder("gfx/fx", "*.fx", true);
+    SmartPtr<CEffectWrapper> effect;
+    effect.Attach(manager->GetEffect("Gfx\\fx\\fxo\\SampleTextured.fxo", true, false));
+    EXPECT_TRUE(effect && effect->IsLoaded());
+    SmartPtr<CEffectWrapper> again;
+    again.Attach(manager->GetEffect("gfx/fx/SAMPLETEXTURED.fx", true, false));
+    EXPECT_EQ(again.Get(), effect.Get());
+    if (!effect) {
+        fs::current_path(previous);
+        return;
+    }
+    // A loss keeps the effect; only its device state goes and comes back.
+    manager->Invalidate();
+    manager->Restore();
+    EXPECT_TRUE(effect->IsLoaded());
+    fs::current_path(previous);
+
+    // A file that is indexed but no effect is logged and not cached.
+    WriteFile(folder / "Broken.fx", {'x'});
+    manager->ScanFolder(folder.string(), "*.fx", true);
+    CTestLog log;
+    EXPECT_EQ(manager->GetEffect("Broken.fx", true, false), nullptr);
+    EXPECT_EQ(log.Count("PDrawManager::LoadEffect failed in CResourceManager::GetEffect on "), 1u);
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::Effect), 1u);
 }
