@@ -217,7 +217,8 @@ public:
     HRESULT CreateTexture(CTextureWrapper* handle);
     HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
     HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
-    // An off-screen surface in system memory.
+    // An off-screen surface in system memory; a handle without a size is
+    // named after an image file, whose size, format and texels it takes.
     HRESULT CreateSurface(CSurfaceWrapper* handle);
     HRESULT CreateSprite(CSpriteWrapper* handle);
     // The effect handle of a file (its ".fxo", or its ".fx" source compiled

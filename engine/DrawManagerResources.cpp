@@ -314,8 +314,28 @@ HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
     return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
-        return m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
-                                                       handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+        // Without a size the handle names an image file: the surface takes
+        // the image's size and format and is filled from it.
+        const bool fromFile = handle->GetWidth() == 0 || handle->GetHeight() == 0;
+        if (fromFile) {
+            GFXImageInfo info;
+            const HRESULT hr = m_Renderer->GetImageInfoFromFile(handle->GetName().c_str(), &info);
+            if (FAILED(hr)) {
+                return hr;
+            }
+            handle->SetSize(info.width, info.height);
+            handle->SetFormat(info.format);
+        }
+        HRESULT hr = m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
+                                                             handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+        if (SUCCEEDED(hr) && fromFile && *surface != nullptr) {
+            hr = m_Renderer->LoadSurfaceFromFile(*surface, handle->GetName().c_str(), nullptr);
+            if (FAILED(hr)) {
+                (*surface)->Release();
+                *surface = nullptr;
+            }
+        }
+        return hr;
     });
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/SurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
@@ -345,6 +346,44 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
         Store(EKind::GeneratedTexture, key, texture.Get());
     }
     return static_cast<CTextureWrapper*>(HandOut(EKind::GeneratedTexture, key));
+}
+
+CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, int32_t height, uint32_t format,
+                                              uint32_t poolKind, bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const char* path = FindPath(name);
+    if (path == nullptr && width == -1 && height == -1) {
+        return nullptr;
+    }
+    const std::string key(path != nullptr ? path : name);
+    const CResourceTable& table = m_Tables->Of(EKind::Surface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        // An indexed image gives the surface its size; any other name needs one.
+        if (path == nullptr && (width <= 0 || height <= 0)) {
+            return nullptr;
+        }
+        SmartPtr<CSurfaceWrapper> surface(new CSurfaceWrapper());
+        surface->SetName(key);
+        if (path == nullptr) {
+            surface->SetSize(uint32_t(width), uint32_t(height));
+        }
+        surface->SetFormat(format);
+        // Plain surfaces live in system memory whatever the pool asked for.
+        (void)poolKind;
+        if (!defer && FAILED(drawManager->CreateSurface(surface.Get()))) {
+            return nullptr;
+        }
+        surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+        Store(EKind::Surface, key, surface.Get());
+    }
+    return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
 }
 
 CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* name, uint32_t width,

@@ -16,6 +16,7 @@ class CEffectWrapper;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CRenderTargetSurfaceWrapper;
+class CSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
@@ -101,6 +102,11 @@ public:
     // A blank texture of the given description; poolKind as GFXTEXTUREACCESS.
     CTextureWrapper* GetUnmanagedTexture(const char* name, uint32_t width, uint32_t height, uint32_t levels,
                                          uint32_t format, uint32_t poolKind, bool create, bool defer);
+    // A system-memory surface: of an indexed image file (keyed by its path,
+    // sized by the image), else blank of width x height under the name as
+    // given; an unknown name of size (-1, -1) gives null.
+    CSurfaceWrapper* GetSurface(const char* name, int32_t width, int32_t height, uint32_t format, uint32_t poolKind,
+                                bool create, bool defer);
     CVolumeTextureWrapper* GetGeneratedVolumeTexture(const char* name, uint32_t width, uint32_t height,
                                                      uint32_t depth, uint32_t levels, uint32_t format,
                                                      uint32_t poolKind, bool create, bool defer);

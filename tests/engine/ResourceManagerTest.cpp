@@ -10,6 +10,7 @@
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/SurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
@@ -421,6 +422,20 @@ TEST_F(ResourceManagerTest, GeneratedTexturesAndSurfacesAreCachedByTheirNames)
     EXPECT_EQ(depth->GetHeight(), 32u);
     EXPECT_TRUE(platform::IsDepthStencilFormat(depth->GetFormat()));
     EXPECT_EQ(depth->GetFormat(), device->GetFormat());
+    // A surface of an unknown name is blank, unless no size is given.
+    EXPECT_EQ(manager->GetSurface("Scratch", -1, -1, GFXFMT_A8R8G8B8, GFXACCESS_SYSTEMMEM, true, false), nullptr);
+    SmartPtr<CSurfaceWrapper> scratch;
+    scratch.Attach(manager->GetSurface("Scratch", 32, 16, GFXFMT_A8R8G8B8, GFXACCESS_SYSTEMMEM, true, false));
+    ASSERT_TRUE(scratch);
+    EXPECT_TRUE(scratch->IsLoaded());
+    EXPECT_EQ(scratch->GetWidth(), 32u);
+    AddPng("Portrait.png", 12, 10);
+    SmartPtr<CSurfaceWrapper> portrait;
+    portrait.Attach(manager->GetSurface("portrait.png", -1, -1, GFXFMT_A8R8G8B8, GFXACCESS_SYSTEMMEM, true, false));
+    ASSERT_TRUE(portrait);
+    EXPECT_TRUE(portrait->IsLoaded());
+    EXPECT_EQ(portrait->GetWidth(), 12u);
+    EXPECT_EQ(portrait->GetHeight(), 10u);
     // A second request finds each one again.
     SmartPtr<CCubeTextureWrapper> again;
     again.Attach(manager->GetGeneratedCubeTexture("Sky", 32, 1, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC, true, false));
