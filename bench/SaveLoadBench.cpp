@@ -21,18 +21,11 @@
 //   taskset -c 8-12 build/default/bench/SaveLoadBench
 
 #include "BenchHeapCounter.h"
+#include "BenchPopulation.h"
 #include "MapObjectBenchWorld.h"
 
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/City/City.h"
-#include "game/Defs/Terrain/TerrainCategory.h"
-#include "game/Defs/UnitType.h"
-#include "game/Defs/UnitTypeRegistry.h"
-#include "game/Map/MapData.h"
-#include "game/Objects/OrvaneSectorMapper.h"
-#include "game/Objects/Unit.h"
-#include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/HeadlessGame.h"
 
@@ -54,7 +47,6 @@ constexpr int32_t UNIT_TARGET = 3000;
 constexpr int32_t OBJECT_TARGET = 1000;
 constexpr int32_t CITY_SPACING = 5;
 constexpr double MB = 1024.0 * 1024.0;
-const char* const UNIT_TYPES[] = {"Militia", "Archer", "Pikeman", "Pioneer"};
 
 SHeadlessGameSetup LargeGameSetup()
 {
@@ -102,108 +94,36 @@ public:
     static size_t CountUnits()
     {
         CWorld* world = GetWorld();
-        if (world == nullptr) {
-            return 0;
-        }
-        CRecursiveLockGuard hold(world->UnitLock);
-        size_t count = 0;
-        for (const CWorldUnit* unit : world->Units) {
-            count += dynamic_cast<const CUnit*>(unit) != nullptr && !unit->IsDestroyed() ? 1 : 0;
-        }
-        return count;
+        return world != nullptr ? benchgame::CountLiveUnits(*world) : 0;
     }
     static size_t CountCities()
     {
         CWorld* world = GetWorld();
-        size_t count = 0;
-        if (world != nullptr) {
-            for (CCity* city : world->HoldCities()) {
-                ++count;
-                city->Release();
-            }
-        }
-        return count;
+        return world != nullptr ? benchgame::CountCities(*world) : 0;
     }
 
 private:
-    bool IsOpenLand(int32_t x, int32_t y) const
-    {
-        COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-        return m_World->IsTileOnMap(x, y) && mapper != nullptr &&
-               m_World->MapData->GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_LAND &&
-               m_World->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) == 0 && mapper->GetTileOwner(x, y) == -1;
-    }
-
     void AddCities()
     {
-        const int32_t width = m_World->GetMapWidth();
-        const int32_t height = m_World->GetMapHeight();
-        // Every tile of the spaced grid first, then the grid shifted, until
-        // the map holds the target.
-        for (int32_t shift = 0; shift < CITY_SPACING && int32_t(m_HeldCities.size()) < CITY_TARGET; shift += 2) {
-            for (int32_t y = 2 + shift; y + 2 < height && int32_t(m_HeldCities.size()) < CITY_TARGET;
-                 y += CITY_SPACING) {
-                for (int32_t x = 2 + shift; x + 2 < width && int32_t(m_HeldCities.size()) < CITY_TARGET;
-                     x += CITY_SPACING) {
-                    if (!IsOpenLand(x, y)) {
-                        continue;
-                    }
-                    const int32_t owner = int32_t(m_HeldCities.size() % PLAYERS);
-                    SmartPtr<CCity> city;
-                    city.Attach(m_World->CreateCity(owner, "Bench", -1, x, y, nullptr, 0, 0, 0, -1, 0, 1));
-                    if (city) {
-                        m_Objects.Reserve(x - 1, y - 1, 3, 3);
-                        m_HeldCities.push_back(city);
-                    }
-                }
-            }
-        }
+        // Every point of the spaced grid first, then the grid shifted, until
+        // the map holds the target; the map objects keep off the cities.
+        benchgame::SCityGrid grid;
+        grid.target = CITY_TARGET;
+        grid.owners = PLAYERS;
+        grid.spacing = CITY_SPACING;
+        grid.margin = 2;
+        grid.shiftStep = 2;
+        m_HeldCities = benchgame::AddCityGrid(*m_World, grid, [this](int32_t x, int32_t y) {
+            m_Objects.Reserve(x - 1, y - 1, 3, 3);
+        });
     }
 
     void AddUnits()
     {
-        std::vector<SmartPtr<CUnitType>> types;
-        for (const char* name : UNIT_TYPES) {
-            SmartPtr<CUnitType> type;
-            type.Attach(FindUnitTypeByName(name));
-            if (type) {
-                types.push_back(type);
-            }
-        }
-        if (types.empty() || m_HeldCities.empty()) {
-            return;
-        }
-        const int32_t width = m_World->GetMapWidth();
-        const int32_t height = m_World->GetMapHeight();
-        int32_t x = 0;
-        int32_t y = 1;
-        for (int32_t made = 0; made < UNIT_TARGET; ++made) {
-            CCity& city = *m_HeldCities[size_t(made) % m_HeldCities.size()].Get();
-            const int32_t owner = city.GetOwnerPlayerId();
-            CUnitType* type = types[size_t(made) % types.size()].Get();
-            const bool stationed = made % 3 == 0;
-            int32_t tileX = city.GetHubTileX();
-            int32_t tileY = city.GetHubTileY();
-            if (!stationed) {
-                // The next open land tile, row by row, round again at the end.
-                int32_t tries = width * height;
-                do {
-                    if (++x >= width) {
-                        x = 0;
-                        y = y + 1 < height ? y + 1 : 0;
-                    }
-                } while (--tries > 0 && !IsOpenLand(x, y));
-                tileX = x;
-                tileY = y;
-            }
-            SmartPtr<CMobileGameObject> object;
-            object.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, owner, "", tileX, tileY, type, 1,
-                                                     made % 10 == 0 ? 4 : 1, -1, -1, -1));
-            CUnit* unit = dynamic_cast<CUnit*>(object.Get());
-            if (unit != nullptr && stationed) {
-                unit->EnterCity(&city);
-            }
-        }
+        benchgame::SUnitSpread spread;
+        spread.target = UNIT_TARGET;
+        spread.wrapAround = true;
+        benchgame::AddUnitSpread(*m_World, m_HeldCities, spread);
     }
 
     mapobjectbench::CMapObjectBenchWorld m_Objects;

@@ -139,8 +139,8 @@ public:
     void SetHidden(bool) override {}
     bool IsHidden() const override { return false; }
     CSceneNode* GetParent() const override { return nullptr; }
-    void AddChild(CSceneNode*) override {}
-    void RemoveChild(CSceneNode*) override {}
+    HRESULT AddChild(CSceneNode*) override { return S_OK; }
+    HRESULT RemoveChild(CSceneNode*) override { return E_FAIL; }
     bool HasSameName(const CSceneNode*) const override { return false; }
     void SetWorldMatrix(const float*) override {}
 };

@@ -14,18 +14,12 @@
 //   should be equal).
 
 #include "BenchGame.h"
+#include "BenchPopulation.h"
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
-#include "game/City/City.h"
-#include "game/Defs/Terrain/TerrainCategory.h"
-#include "game/Defs/UnitType.h"
-#include "game/Defs/UnitTypeRegistry.h"
-#include "game/Map/MapData.h"
-#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
-#include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/World/World.h"
@@ -44,7 +38,6 @@ constexpr int32_t CITY_TARGET = 60;
 constexpr int32_t UNIT_TARGET = 1500;
 // Cities stand at least this many tiles apart.
 constexpr int32_t CITY_SPACING = 5;
-const char* const UNIT_TYPES[] = {"Militia", "Archer", "Pikeman", "Pioneer"};
 
 class CUnitSaveBenchWorld
 {
@@ -74,24 +67,8 @@ public:
     CWorld& World() { return *m_World; }
     size_t EmptyBytes() const { return m_EmptyBytes; }
 
-    size_t CountUnits() const
-    {
-        CRecursiveLockGuard hold(m_World->UnitLock);
-        size_t count = 0;
-        for (const CWorldUnit* unit : m_World->Units) {
-            count += dynamic_cast<const CUnit*>(unit) != nullptr && !unit->IsDestroyed() ? 1 : 0;
-        }
-        return count;
-    }
-    size_t CountCities() const
-    {
-        size_t count = 0;
-        for (CCity* city : m_World->HoldCities()) {
-            ++count;
-            city->Release();
-        }
-        return count;
-    }
+    size_t CountUnits() const { return benchgame::CountLiveUnits(*m_World); }
+    size_t CountCities() const { return benchgame::CountCities(*m_World); }
 
     std::vector<uint8_t> Save()
     {
@@ -106,90 +83,28 @@ public:
     }
 
 private:
-    bool IsOpenLand(int32_t x, int32_t y) const
-    {
-        COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-        return m_World->IsTileOnMap(x, y) && mapper != nullptr &&
-               m_World->MapData->GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_LAND &&
-               m_World->MapData->IsTileBlocked(uint32_t(x), uint32_t(y), 0) == 0 && mapper->GetTileOwner(x, y) == -1;
-    }
-
     void AddCities()
     {
-        const int32_t width = m_World->GetMapWidth();
-        const int32_t height = m_World->GetMapHeight();
-        for (int32_t y = 3; y + 3 < height && int32_t(m_Cities.size()) < CITY_TARGET; y += CITY_SPACING) {
-            for (int32_t x = 3; x + 3 < width && int32_t(m_Cities.size()) < CITY_TARGET; x += CITY_SPACING) {
-                if (!IsOpenLand(x, y)) {
-                    continue;
-                }
-                const int32_t owner = int32_t(m_Cities.size() % 2);
-                SmartPtr<CCity> city;
-                city.Attach(m_World->CreateCity(owner, "Bench", -1, x, y, nullptr, 0, 0, 0, -1, 0, 1));
-                if (city) {
-                    m_Cities.push_back(city);
-                }
-            }
-        }
+        benchgame::SCityGrid grid;
+        grid.target = CITY_TARGET;
+        grid.owners = 2;
+        grid.spacing = CITY_SPACING;
+        grid.margin = 3;
+        m_Cities = benchgame::AddCityGrid(*m_World, grid);
     }
 
     void AddUnits()
     {
-        std::vector<SmartPtr<CUnitType>> types;
-        for (const char* name : UNIT_TYPES) {
-            SmartPtr<CUnitType> type;
-            type.Attach(FindUnitTypeByName(name));
-            if (type) {
-                types.push_back(type);
-            }
-        }
-        if (types.empty() || m_Cities.empty()) {
-            return;
-        }
-        const int32_t width = m_World->GetMapWidth();
-        const int32_t height = m_World->GetMapHeight();
-        int32_t made = 0;
-        int32_t x = 0;
-        int32_t y = 1;
-        while (made < UNIT_TARGET) {
-            CCity& city = *m_Cities[size_t(made) % m_Cities.size()].Get();
-            const int32_t owner = city.GetOwnerPlayerId();
-            CUnitType* type = types[size_t(made) % types.size()].Get();
-            const bool stationed = made % 3 == 0;
-            int32_t tileX = city.GetHubTileX();
-            int32_t tileY = city.GetHubTileY();
-            if (!stationed) {
-                // The next open land tile, row by row.
-                do {
-                    if (++x >= width) {
-                        x = 0;
-                        ++y;
-                    }
-                } while (y < height && !IsOpenLand(x, y));
-                if (y >= height) {
-                    return;
-                }
-                tileX = x;
-                tileY = y;
-            }
-            SmartPtr<CMobileGameObject> object;
-            object.Attach(m_World->CreateUnitByClass(CWorld::UNIT_CLASS_CODE_UNIT, owner, "", tileX, tileY, type, 1,
-                                                     made % 10 == 0 ? 4 : 1, -1, -1, -1));
-            CUnit* unit = dynamic_cast<CUnit*>(object.Get());
-            if (unit == nullptr) {
-                ++made;
-                continue;
-            }
+        benchgame::SUnitSpread spread;
+        spread.target = UNIT_TARGET;
+        // Every tenth unit carries a stored stat, an upkeep and a cooldown.
+        benchgame::AddUnitSpread(*m_World, m_Cities, spread, [](CUnit& unit, int32_t made) {
             if (made % 10 == 0) {
-                unit->SetStoredStat("UnitStat_Accuracy", 3.0f);
-                unit->SetResourceUpkeep("Mana", 0.5f);
-                unit->SetSpellCooldown("Spell_Heal", 2);
+                unit.SetStoredStat("UnitStat_Accuracy", 3.0f);
+                unit.SetResourceUpkeep("Mana", 0.5f);
+                unit.SetSpellCooldown("Spell_Heal", 2);
             }
-            if (stationed) {
-                unit->EnterCity(&city);
-            }
-            ++made;
-        }
+        });
     }
 
     CWorld* m_World = nullptr;

@@ -6,7 +6,9 @@
 #include "platform/window/Window.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/GraphicsThread.h"
 #include "engine/Renderer/Direct3D9/ID3D9RendererDriver.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
@@ -17,6 +19,8 @@
 #include "engine/Renderer/IRendererDriver.h"
 #include "engine/Renderer/IRendererSettings.h"
 #include "engine/Renderer/Lib3DComponentFactory.h"
+#include "engine/Renderer/RenderStateManager.h"
+#include "engine/Core/Thread.h"
 
 #include <algorithm>
 #include <new>
@@ -92,6 +96,10 @@ void CDrawManager::ReleaseRenderer()
         m_Device = nullptr;
     }
     if (m_Renderer != nullptr) {
+        CRenderStateManager* states = GetRenderStateManager();
+        if (states != nullptr && states->GetRenderer() == m_Renderer) {
+            states->SetRenderer(nullptr);
+        }
         m_Renderer->Release();
         m_Renderer = nullptr;
     }
@@ -118,6 +126,9 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         return hr;
     }
     m_Renderer = renderer;
+    // Scene nodes push their matrices through it; it reaches the device
+    // through this renderer.
+    CreateRenderStateManager(renderer);
 
     m_ScreenWidth = width;
     m_ScreenHeight = height;
@@ -205,8 +216,9 @@ void CDrawManager::Uninitialize()
     if (m_ShutDown) {
         return;
     }
-    m_RootNode = nullptr;
-    m_NextRootNode = nullptr;
+    // The thread draws with the device and performs the tasks: it goes first.
+    StopGraphicsThread();
+    ReleaseRootNodes();
     ReleaseAllTasks();
     ReleaseQueuedObjects();
     ShutdownTexturePainterBuffers();
@@ -253,21 +265,32 @@ HRESULT CDrawManager::Render(bool nested)
     if (!m_DeviceReady) {
         return E_FAIL;
     }
-    if (m_NextRootNode != nullptr) {
-        m_RootNode = m_NextRootNode;
+    {
+        // Nothing to draw is a caller's fault, not an empty frame to show.
+        std::lock_guard<std::mutex> hold(m_RootNodeLock);
+        if (m_RootNode == nullptr && m_NextRootNode == nullptr) {
+            return E_FAIL;
+        }
     }
+    SwapRootNodes();
     if (nested) {
-        return S_OK;
+        return m_RootNode != nullptr ? m_RootNode->Render(nullptr) : S_OK;
     }
     m_Renderer->BeginFrame();
     if (SUCCEEDED(m_Renderer->BeginScene())) {
         ClearToBackground();
+        if (m_RootNode != nullptr) {
+            m_RootNode->Render(nullptr);
+        }
         m_Renderer->EndScene();
     }
     const HRESULT result = m_Renderer->Present(nullptr, nullptr, nullptr, nullptr);
     m_Renderer->EndFrameStatistics();
     if (result == platform::D3DERR_DEVICELOST) {
         SetDeviceLost(true);
+        if (m_DeviceLostHandler != nullptr) {
+            m_DeviceLostHandler(m_DeviceLostContext);
+        }
         return result;
     }
     ++m_FramesRendered;
@@ -294,6 +317,12 @@ void CDrawManager::SetDeviceLost(bool lost)
     } else {
         DebugMessage("Device is now ready");
     }
+}
+
+void CDrawManager::SetDeviceLostHandler(DeviceLostHandler handler, void* context)
+{
+    m_DeviceLostHandler = handler;
+    m_DeviceLostContext = context;
 }
 
 HRESULT CDrawManager::FailValidation(HRESULT error)
@@ -390,7 +419,93 @@ void CDrawManager::HandleCursorMessage(uint32_t code, uintptr_t value)
 
 void CDrawManager::SetNextRootNode(CDrawManagerNode* node)
 {
-    m_NextRootNode = node;
+    if (node == nullptr) {
+        return;
+    }
+    node->AddRef();
+    CDrawManagerNode* replaced = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_RootNodeLock);
+        replaced = m_NextRootNode;
+        m_NextRootNode = node;
+    }
+    // A tree built but never drawn goes back to the pool here.
+    if (replaced != nullptr) {
+        replaced->Release();
+    }
+}
+
+void CDrawManager::SwapRootNodes()
+{
+    CDrawManagerNode* next = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_RootNodeLock);
+        next = m_NextRootNode;
+        m_NextRootNode = nullptr;
+    }
+    if (next == nullptr) {
+        return;
+    }
+    // The reference the next root held passes to the root.
+    if (m_RootNode != nullptr) {
+        m_RootNode->Release();
+    }
+    m_RootNode = next;
+}
+
+void CDrawManager::ReleaseRootNodes()
+{
+    CDrawManagerNode* next = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(m_RootNodeLock);
+        next = m_NextRootNode;
+        m_NextRootNode = nullptr;
+    }
+    if (next != nullptr) {
+        next->Release();
+    }
+    if (m_RootNode != nullptr) {
+        m_RootNode->Release();
+        m_RootNode = nullptr;
+    }
+}
+
+HRESULT CDrawManager::StartGraphicsThread()
+{
+    if (!m_DeviceReady || m_GraphicsThread) {
+        return E_FAIL;
+    }
+    m_GraphicsThreadEnabled = true;
+    // The device (an OpenGL context) is current on one thread at a time: the
+    // new thread takes it once this one has let go.
+    m_Device->DetachFromCallingThread();
+    auto thread = std::make_unique<CGraphicsThread>(this);
+    if (FAILED(thread->Start())) {
+        m_GraphicsThreadEnabled = false;
+        m_Device->AttachToCallingThread();
+        return E_OUTOFMEMORY;
+    }
+    m_GraphicsThread = std::move(thread);
+    return S_OK;
+}
+
+void CDrawManager::StopGraphicsThread()
+{
+    if (!m_GraphicsThread) {
+        return;
+    }
+    m_GraphicsThread->Stop();
+    m_GraphicsThread.reset();
+    // The device and the tasks are this thread's again.
+    RecordGraphicsThread();
+    if (m_Device != nullptr) {
+        m_Device->AttachToCallingThread();
+    }
+}
+
+bool CDrawManager::IsGraphicsThreadRunning() const
+{
+    return m_GraphicsThread != nullptr;
 }
 
 void CDrawManager::AddTask(CDrawManagerTask* task)
@@ -422,6 +537,9 @@ void CDrawManager::AddTask(CDrawManagerTask* task)
 
 void CDrawManager::TakeQueuedTasks()
 {
+    GFX_THREAD_ONLY();
+    // Lets a thread that is queueing finish first.
+    GiveupThreadTime();
     std::lock_guard<std::mutex> holdList(m_TaskListLock);
     std::lock_guard<std::mutex> holdQueue(m_TaskQueueLock);
     m_TaskList.insert(m_TaskList.end(), m_TaskQueue.begin(), m_TaskQueue.end());
@@ -438,8 +556,22 @@ void CDrawManager::RemoveCompletedTasks()
     std::vector<CDrawManagerTask*> finished;
     {
         std::lock_guard<std::mutex> hold(m_TaskListLock);
-        const auto firstFinished = std::stable_partition(m_TaskList.begin(), m_TaskList.end(),
-            [](const CDrawManagerTask* task) { return task != nullptr && !task->IsCompleted(); });
+        // Unfinished first, each part by task id: the waiting tasks keep the
+        // order they were queued in. A null entry sorts last, with the finished.
+        std::stable_sort(m_TaskList.begin(), m_TaskList.end(),
+                         [](const CDrawManagerTask* a, const CDrawManagerTask* b) {
+                             const bool aDone = a == nullptr || a->IsCompleted();
+                             const bool bDone = b == nullptr || b->IsCompleted();
+                             if (aDone != bDone) {
+                                 return !aDone;
+                             }
+                             if (a == nullptr || b == nullptr) {
+                                 return false;
+                             }
+                             return a->GetTaskId() < b->GetTaskId();
+                         });
+        const auto firstFinished = std::find_if(m_TaskList.begin(), m_TaskList.end(),
+            [](const CDrawManagerTask* task) { return task == nullptr || task->IsCompleted(); });
         finished.assign(firstFinished, m_TaskList.end());
         m_TaskList.erase(firstFinished, m_TaskList.end());
     }
@@ -463,11 +595,26 @@ void CDrawManager::ReleaseAllTasks()
 
 void CDrawManager::RunTaskPass()
 {
+    RunTaskPass(nullptr);
+}
+
+void CDrawManager::RunTaskPass(CThread* thread)
+{
     TakeQueuedTasks();
     // Tasks queued while the pass runs wait in the incoming queue for the
     // next pass, so the working list does not change under the loop.
     const size_t count = m_TaskList.size();
     for (size_t index = 0; index < count; ++index) {
+        if (thread != nullptr) {
+            if (thread->isStopEventSignaled(0) != 0) {
+                break;
+            }
+            if (thread->isPauseEventSignaled(0) != 0) {
+                thread->SetIsReadyToPause(1);
+                GiveupThreadTime();
+                continue;
+            }
+        }
         CDrawManagerTask* task = m_TaskList[index];
         if (task == nullptr || task->IsCompleted()) {
             continue;

@@ -16,6 +16,8 @@ struct SWindow;
 } // namespace platform
 
 class C3DFontWrapper;
+class CGraphicsThread;
+class CThread;
 class CCubeTextureWrapper;
 class CDepthStencilSurfaceWrapper;
 class CDrawManagerNode;
@@ -49,9 +51,13 @@ struct GFXRenderStats;
 // Threads: the graphics thread (the main thread unless the graphics thread
 // is enabled) initialises, renders, runs the task pass, restores the device
 // and makes resources; those operations log the graphics-thread warning on
-// another thread and go on. AddTask and IsDeviceLost may be called from any
-// thread: the incoming queue is guarded by m_TaskQueueLock, the working list
-// by m_TaskListLock (taken before m_TaskQueueLock), the lost flag is atomic.
+// another thread and go on. With the graphics thread running, only it runs
+// the task pass and the frame: the shell's frame leaves both to it. AddTask,
+// SetNextRootNode, IsDeviceLost, IsDeviceReady and GetFramesRendered may be
+// called from any thread: the incoming queue is guarded by m_TaskQueueLock,
+// the working list by m_TaskListLock (taken before m_TaskQueueLock), the
+// next root by m_RootNodeLock; the flags and the frame count are atomic.
+// StartGraphicsThread and StopGraphicsThread belong to the main thread.
 class CDrawManager
 {
 public:
@@ -65,8 +71,19 @@ public:
     bool IsSoftwareVertexProcessing() const { return m_SoftwareVertexProcessing; }
     // With the graphics thread AddTask only queues; without it (the default)
     // AddTask performs the task at once. Set before the first task.
-    void SetGraphicsThreadEnabled(bool enabled) { m_GraphicsThreadEnabled = enabled; }
-    bool IsGraphicsThreadEnabled() const { return m_GraphicsThreadEnabled; }
+    void SetGraphicsThreadEnabled(bool enabled) { m_GraphicsThreadEnabled.store(enabled); }
+    bool IsGraphicsThreadEnabled() const { return m_GraphicsThreadEnabled.load(); }
+    // Enables the graphics thread and starts it: from then on it alone runs
+    // the task pass and the frames. S_OK; E_FAIL without a device, E_FAIL
+    // when a thread is already running; E_OUTOFMEMORY when the thread cannot
+    // be made, the flag then cleared again (the caller logs its fallback).
+    // Main thread only.
+    HRESULT StartGraphicsThread();
+    // Stops and joins the graphics thread, which leaves its unfinished tasks
+    // queued; the calling thread becomes the graphics thread again. Nothing
+    // without one. Uninitialize calls it before it lets the device go.
+    void StopGraphicsThread();
+    bool IsGraphicsThreadRunning() const;
 
     // Makes the renderer and its device: the preferences go to the
     // renderer's settings (the size, 2..16 samples or none, software vertex
@@ -85,16 +102,26 @@ public:
     // The device taken from the renderer at start-up, borrowed; null without one.
     platform::IGfxDevice* GetD3DDevice() const;
 
-    // One frame: clear and present. A nested frame (inside a frame already
-    // drawing) never presents. E_FAIL without a device; the present's error
-    // otherwise, with D3DERR_DEVICELOST marking the device lost.
+    // One frame: the next root (when set) becomes the root; clear, draw the
+    // root's tree and present. A nested frame (inside a frame already
+    // drawing) only draws the tree: it never begins a scene or presents.
+    // E_FAIL without a device and without any root (no counter changes);
+    // the present's error otherwise, with D3DERR_DEVICELOST marking the
+    // device lost.
     virtual HRESULT Render(bool nested = false);
     // Render(false).
     HRESULT RenderFrame();
-    uint32_t GetFramesRendered() const { return m_FramesRendered; }
+    uint32_t GetFramesRendered() const { return m_FramesRendered.load(); }
 
+    // A device was made by Initialize and not yet released. Any thread.
+    bool IsDeviceReady() const { return m_DeviceReady.load(); }
     bool IsDeviceLost() const { return m_DeviceLost.load(); }
     void SetDeviceLost(bool lost);
+    // Called by the frame whose present finds the device lost, on the
+    // drawing thread, before Render returns: the shell lets go of what lives
+    // on the device (its FrameReset). Null: nobody is told.
+    using DeviceLostHandler = void (*)(void* context);
+    void SetDeviceLostHandler(DeviceLostHandler handler, void* context);
     // After a loss: S_OK and the device ready again once it can draw, E_FAIL
     // while it is still lost (try again on a later pass). A device that can
     // be reset has every handle drop its default-pool resource, is reset,
@@ -123,11 +150,12 @@ public:
     uint32_t GetLastCursorCode() const { return m_LastCursorCode; }
     uintptr_t GetLastCursorValue() const { return m_LastCursorValue; }
 
-    // The draw tree the next frame renders. Held, not yet drawn or reference
-    // counted: the node type arrives with the scene drawing.
+    // The draw tree the next frame makes its root and draws (one reference
+    // kept; the one it replaces is released). Null keeps the current root.
+    // Any thread.
     void SetNextRootNode(CDrawManagerNode* node);
+    // Borrowed; graphics thread only.
     CDrawManagerNode* GetRootNode() const { return m_RootNode; }
-    CDrawManagerNode* GetNextRootNode() const { return m_NextRootNode; }
 
     // Null is ignored. Without the graphics thread the task is performed at
     // once on the calling thread and queued only when it did not finish;
@@ -146,6 +174,10 @@ public:
     // The task pass: take the queued tasks, perform each once (raising the
     // attempt count of those that did not finish), remove the finished ones.
     void RunTaskPass();
+    // The graphics thread's pass: the same, but it stops performing when the
+    // thread is told to stop and, told to pause, signals that it is ready
+    // to pause instead of performing a task. Null: the plain pass.
+    void RunTaskPass(CThread* thread);
     // RunTaskPass.
     void RunTasks();
 
@@ -188,6 +220,9 @@ protected:
 
 private:
     void ReleaseRenderer();
+    // The next root, when there is one, becomes the root. Graphics thread.
+    void SwapRootNodes();
+    void ReleaseRootNodes();
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
@@ -197,22 +232,26 @@ private:
     platform::IGfxDevice* m_Device = nullptr;      // one reference, taken from the renderer
     IGFXSurface* m_BackBuffer = nullptr;           // one reference; let go around a reset
     bool m_SoftwareVertexProcessing = false;
-    bool m_GraphicsThreadEnabled = false;
+    std::atomic<bool> m_GraphicsThreadEnabled{false};
+    std::unique_ptr<CGraphicsThread> m_GraphicsThread;   // main thread only
     bool m_ShutDown = false;
-    bool m_DeviceReady = false;                   // Initialize succeeded
+    std::atomic<bool> m_DeviceReady{false};       // Initialize succeeded
     std::atomic<bool> m_DeviceLost{false};
+    DeviceLostHandler m_DeviceLostHandler = nullptr;   // set before the first frame
+    void* m_DeviceLostContext = nullptr;               // borrowed
     int32_t m_ScreenWidth = 0;
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;
-    uint32_t m_FramesRendered = 0;
+    std::atomic<uint32_t> m_FramesRendered{0};
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
     bool m_CursorShown = false;
     uint32_t m_LastCursorCode = 0;
     uintptr_t m_LastCursorValue = 0;
 
-    CDrawManagerNode* m_RootNode = nullptr;       // borrowed, see SetNextRootNode
-    CDrawManagerNode* m_NextRootNode = nullptr;
+    CDrawManagerNode* m_RootNode = nullptr;       // one reference; graphics thread only
+    std::mutex m_RootNodeLock;
+    CDrawManagerNode* m_NextRootNode = nullptr;   // one reference; guarded by m_RootNodeLock
 
     std::mutex m_TaskListLock;                    // before m_TaskQueueLock
     std::mutex m_TaskQueueLock;

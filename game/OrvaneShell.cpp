@@ -20,6 +20,7 @@
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
+#include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -264,12 +265,21 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
         multisampleCount = 0;
     }
     const HRESULT hr = CBasicGameShell::InitializeDrawManager(window, width, height, windowed, multisampleCount);
-    if (CDrawManager* drawManager = GetDrawManager()) {
-        drawManager->SetGraphicsThreadEnabled(m_GraphicsThread != 0);
+    CDrawManager* drawManager = GetDrawManager();
+    if (FAILED(hr) || drawManager == nullptr) {
+        return hr;
     }
-    if (SUCCEEDED(hr) && !m_GraphicsThread) {
+    if (!m_GraphicsThread) {
+        drawManager->SetGraphicsThreadEnabled(false);
         DebugMessage("GFX-THREAD: DISABLED");
+        return hr;
     }
+    if (FAILED(drawManager->StartGraphicsThread())) {
+        m_GraphicsThread = 0;
+        DebugMessage("Graphics thread was enabled, but the thread failed to allocate. Disabling Gfx Thread");
+        return hr;
+    }
+    DebugMessage("GFX-THREAD: ENABLED");
     return hr;
 }
 
@@ -715,6 +725,8 @@ void COrvaneShell::FrameReset()
     // The device's own resources are dropped and made again through their
     // handles when the draw manager validates the device.
     // Waits for: CResourceManager
+    // The live scene nodes let go of theirs now; the restore task brings them back.
+    InvalidateSceneNodes();
 }
 
 int COrvaneShell::RestoreLostDevice()
@@ -998,7 +1010,7 @@ void COrvaneShell::OnClose(platform::SWindow* window)
 void COrvaneShell::RunFrame()
 {
     CDrawManager* drawManager = GetDrawManager();
-    if (!drawManager || !drawManager->GetD3DDevice() || drawManager->IsDeviceLost()) {
+    if (!drawManager || !drawManager->IsDeviceReady() || drawManager->IsDeviceLost()) {
         return;
     }
     const int64_t frameStart = platform::GetPerformanceCounter();
@@ -1039,6 +1051,8 @@ void COrvaneShell::RunFrame()
     CheckGameDataWave();
     if (!m_DefinitionsFailed) {
         GameUpdate(frameTime);
+        // A chapter won in this frame ends here, its world no longer in use.
+        StartNextCampaignChapter();
     }
 
     CreateDrawManagerRoot();
@@ -1046,8 +1060,12 @@ void COrvaneShell::RunFrame()
     // Waits for: CAnimationCore
     AddTimeInGame(frameTime);
     // Waits for: CEffectRenderer
-    drawManager->RunTaskPass();
-    drawManager->RenderFrame();
+    // With the graphics thread, it alone performs the tasks and draws: two
+    // threads in one task list or one device would tread on each other.
+    if (!drawManager->IsGraphicsThreadRunning()) {
+        drawManager->RunTaskPass();
+        drawManager->RenderFrame();
+    }
     if (m_ShowFrameRate) {
         DrawDebugStatistics();
     }
@@ -1069,6 +1087,11 @@ void COrvaneShell::GameUninitialize()
 {
     // No loader may read into the registries while they are taken down.
     m_Waves->StopAllXMLDataThreads();
+    // Nor may the graphics thread perform a task or draw a frame over them;
+    // the main thread takes the device back for the rest of the shutdown.
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->StopGraphicsThread();
+    }
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
     RemoveShellPresentation();

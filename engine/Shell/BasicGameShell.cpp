@@ -8,6 +8,7 @@
 #include "engine/Core/Thread.h"
 #include "engine/Core/TickCounter.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWin.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Services/CrashReporter.h"
@@ -103,6 +104,8 @@ HRESULT CBasicGameShell::InitializeDrawManager(platform::SWindow* window, int32_
     CDrawManager* drawManager = new CDrawManager();
     SetDrawManager(drawManager);
     drawManager->SetSoftwareVertexProcessing(m_SoftwareVertexProcessing != 0);
+    drawManager->SetDeviceLostHandler(
+        [](void* shell) { static_cast<CBasicGameShell*>(shell)->FrameReset(); }, this);
     return drawManager->Initialize(window, width, height, windowed, multisampleCount);
 }
 
@@ -573,14 +576,25 @@ void CBasicGameShell::SetEdgeScrollEnabled(int enabled)
 
 void CBasicGameShell::CreateDrawManagerRoot()
 {
-    // The window tree becomes draw nodes once the GUI draws through the draw
-    // manager; until then the frame draws no windows and there is no root to hand over.
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return;
+    }
+    // An empty root each frame: the frame clears and presents. The windows
+    // hang their nodes under it once the GUI draws through the draw manager.
+    // The pool's reference passes to the draw manager, which returns the
+    // node when the next root replaces it.
+    if (CDrawManagerNode* root = TakeNode()) {
+        drawManager->SetNextRootNode(root);
+    }
 }
 
 void CBasicGameShell::PumpMessages()
 {
     CreateDrawManagerRoot();
-    if (CDrawManager* drawManager = GetDrawManager()) {
+    CDrawManager* drawManager = GetDrawManager();
+    // The graphics thread, when it runs, performs the tasks and draws itself.
+    if (drawManager != nullptr && !drawManager->IsGraphicsThreadRunning()) {
         drawManager->RunTasks();
         drawManager->RenderFrame();
         drawManager->ReleaseQueuedObjects();

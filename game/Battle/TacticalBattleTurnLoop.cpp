@@ -10,6 +10,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/World/GameText.h"
@@ -60,10 +61,14 @@ void CTacticalBattle::ShowTurnText(CTacticalUnit& unit, const char* key)
 
 void CTacticalBattle::SelectTurnUnit(CTacticalUnit& unit)
 {
-    IGamePresentation& presentation = GetGamePresentation();
-    presentation.ClearSelection();
+    // Without the tactical screen the world map is the one on screen: its
+    // selection is not the battle's to change.
+    if (!IsTacticalMapActive()) {
+        return;
+    }
+    SetSelectedObject(nullptr);
     // The view centres on the local player's own units only.
-    presentation.SelectObjectOnMap(&unit, IsLocalPlayersUnit(unit) ? 1 : 0, 0, 0);
+    SelectObjectOnMap(&unit, IsLocalPlayersUnit(unit) ? 1 : 0, 0, 0);
 }
 
 void CTacticalBattle::Update(float seconds)
@@ -333,7 +338,9 @@ int32_t CTacticalBattle::FinishChargingSpell(float seconds)
 
 InitiativeEvent* CTacticalBattle::EndUnitTurn()
 {
-    GetGamePresentation().ClearSelection();
+    if (IsTacticalMapActive()) {
+        SetSelectedObject(nullptr);
+    }
     InitiativeEvent* current = m_TurnOrder.GetCurrentEntry();
     if (current == nullptr || current->GetKind() != InitiativeEvent::KIND_UNIT_TURN) {
         return current;

@@ -16,6 +16,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -211,5 +212,5 @@ int32_t CTacticalUnit::Escape()
     if (CTacticalBattle* battle = GetTacticalBattle()) {
         battle->AppendUnitCombatLog(this);
     }
-    return GetGamePresentation().DeselectObjectOnMap(this, 1);
+    return DeselectObject(this, 1);
 }

@@ -2,14 +2,20 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/Thread.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
+#include "game/Defs/DefinitionBlocks.h"
+#include "game/Defs/DefinitionStream.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -161,9 +167,253 @@ bool ReadDefinitionStream(CSaveArchive& archive)
     }
     return true;
 }
-} // namespace
 
-int SaveAllDefinitions(CSaveArchive* archive)
+// The blocks whose reading looks up the definitions of another tag: read
+// apart, each pair keeps the order of the serial read (the stream's tag
+// order), the block of tag starting only once the block of after (an
+// earlier tag) is read. Both directions count: a unit type finds the items
+// read before it, a stamp tile finds no terrain type as it is read before
+// them.
+struct SBlockPrerequisite
+{
+    const char* tag;
+    const char* after;
+};
+
+const SBlockPrerequisite BLOCK_PREREQUISITES[] = {
+    // A unit type's record names its traits, ability bonus options, items
+    // and info card background, and holds the ones it finds.
+    {"UnitType", "AITraitType"},
+    {"UnitType", "AbilityBonus"},
+    {"UnitType", "GameItemType"},
+    {"UnitType", "InfoCardBackground"},
+    // A tree holds its categories and technologies, found by name.
+    {"TechTree", "TechCategory"},
+    {"TechTree", "TechDef"},
+    // A design's objects hold their prop model types.
+    {"TileDesign", "PropModelType"},
+    // A stamp's tiles look their terrain types up as they are read, and find
+    // none while the terrain types are not yet read: they are resolved by
+    // the stamps' own end-of-load step.
+    {"TerrainType", "StampType"},
+};
+
+// One tag of an indexed stream: its block lies between begin and end.
+struct SBlockTask
+{
+    const SDataDefTypeRow* row = nullptr;
+    IDataDefTypeList* list = nullptr;     // null: nothing to read
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    std::vector<size_t> waitsFor;         // earlier tasks
+    bool taken = false;
+    bool done = false;
+};
+
+// The blocks of an indexed stream handed out to the loading threads: the
+// largest ready block first, as the largest decide how long the read takes.
+// Every thread reads with an archive of its own over the same bytes.
+//
+// Threads: Take and Finish on every loading thread; the tasks' state, the
+// counts and the failure mark are guarded by m_Lock.
+class CBlockReadRun
+{
+public:
+    CBlockReadRun(const uint8_t* bytes, size_t size, const std::string& label, std::vector<SBlockTask> tasks)
+        : m_Bytes(bytes), m_Size(size), m_Label(label), m_Tasks(std::move(tasks))
+    {
+    }
+
+    // Reads blocks until none is left or one failed.
+    void ReadBlocks()
+    {
+        for (size_t task = Take(); task != NO_TASK; task = Take()) {
+            Finish(task, ReadBlock(m_Tasks[task]));
+        }
+    }
+
+    bool HasFailed() const
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Failed;
+    }
+
+    static uint32_t ThreadProc(void* argument)
+    {
+        static_cast<CBlockReadRun*>(argument)->ReadBlocks();
+        return 0;
+    }
+
+private:
+    static constexpr size_t NO_TASK = size_t(-1);
+
+    // The next task to read, or NO_TASK once all are taken or one failed.
+    // Waits while the tasks left wait for tasks still being read.
+    size_t Take()
+    {
+        std::unique_lock<std::mutex> hold(m_Lock);
+        for (;;) {
+            if (m_Failed || m_Taken == m_Tasks.size()) {
+                return NO_TASK;
+            }
+            size_t best = NO_TASK;
+            for (size_t i = 0; i < m_Tasks.size(); ++i) {
+                const SBlockTask& task = m_Tasks[i];
+                if (task.taken || !IsReady(task)) {
+                    continue;
+                }
+                if (best == NO_TASK || task.end - task.begin > m_Tasks[best].end - m_Tasks[best].begin) {
+                    best = i;
+                }
+            }
+            if (best != NO_TASK) {
+                m_Tasks[best].taken = true;
+                ++m_Taken;
+                return best;
+            }
+            // Every task waits only for earlier ones, so one being read
+            // will finish and wake this thread.
+            m_Changed.wait(hold);
+        }
+    }
+
+    void Finish(size_t task, bool read)
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Tasks[task].done = true;
+            m_Failed = m_Failed || !read;
+        }
+        m_Changed.notify_all();
+    }
+
+    // Under m_Lock.
+    bool IsReady(const SBlockTask& task) const
+    {
+        for (size_t earlier : task.waitsFor) {
+            if (!m_Tasks[earlier].done) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The task's fields other than taken and done are read-only while the
+    // threads run.
+    bool ReadBlock(const SBlockTask& task) const
+    {
+        if (task.list == nullptr) {
+            return true;
+        }
+        CSaveArchive archive(0, CSaveArchive::DEFAULT_GROWTH_STEP, m_Label.c_str(), DEFINITION_STREAM_VERSION,
+                             DEFINITION_STREAM_BUILD_NUMBER, 0);
+        if (archive.OpenFromMemory(m_Bytes, m_Size, 0, 0) == 0 ||
+            archive.Skip(task.begin - archive.GetPosition()) == nullptr) {
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the block of '%s' could not be reached", task.row->tag);
+            return false;
+        }
+        if (task.list->LoadAll(archive) == 0 || archive.HasError()) {
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the block of '%s' could not be read", task.row->tag);
+            return false;
+        }
+        if (archive.GetPosition() != task.end) {
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the block of '%s' ends at byte %zu, the index says %u",
+                             task.row->tag, archive.GetPosition(), task.end);
+            return false;
+        }
+        return true;
+    }
+
+    const uint8_t* m_Bytes;
+    size_t m_Size;
+    const std::string& m_Label;
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::vector<SBlockTask> m_Tasks;
+    size_t m_Taken = 0;
+    bool m_Failed = false;
+};
+
+// The tasks of an indexed stream, each tag read and checked against the
+// registry and the index. false after an "ERROR: " line.
+bool MakeBlockTasks(const uint8_t* bytes, size_t size, const std::string& label, const SDefinitionBlockIndex& index,
+                    std::vector<SBlockTask>& tasks)
+{
+    CSaveArchive archive(0, CSaveArchive::DEFAULT_GROWTH_STEP, label.c_str(), DEFINITION_STREAM_VERSION,
+                         DEFINITION_STREAM_BUILD_NUMBER, 0);
+    if (archive.OpenFromMemory(bytes, size, 0, 0) == 0) {
+        return false;
+    }
+    const std::vector<uint32_t>& offsets = index.tagOffsets;
+    const bool bounded = index.streamEnd <= size && index.streamBegin >= archive.GetPosition() &&
+                         index.streamBegin <= index.streamEnd;
+    if (!bounded || archive.Skip(index.streamBegin - archive.GetPosition()) == nullptr) {
+        EchoDebugMessage("ERROR: LoadAllDefinitions: the index of '%s' places the stream outside its %zu bytes",
+                         label.c_str(), size);
+        return false;
+    }
+    const uint32_t count = archive.ReadCount(4);
+    if (archive.HasError() || count != offsets.size()) {
+        EchoDebugMessage("ERROR: LoadAllDefinitions: the index of '%s' lists %zu tags, the stream %u",
+                         label.c_str(), offsets.size(), count);
+        return false;
+    }
+    const int32_t version = archive.GetVersion();
+    tasks.assign(offsets.size(), SBlockTask());
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const uint32_t end = i + 1 < offsets.size() ? offsets[i + 1] : index.streamEnd;
+        std::string tag;
+        // The first tag follows the count; each later one ends the block
+        // before it, which the reading of that block checks.
+        const size_t at = archive.GetPosition();
+        if ((i == 0 && offsets[i] != at) || offsets[i] < at || offsets[i] > end ||
+            (offsets[i] > at && archive.Skip(offsets[i] - at) == nullptr)) {
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the index of '%s' gives tag %zu a bad offset %u",
+                             label.c_str(), i + 1, offsets[i]);
+            return false;
+        }
+        if (archive.ReadString(tag) == 0 || archive.HasError() || archive.GetPosition() > end) {
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the stream ends before tag %zu of %u", i + 1, count);
+            return false;
+        }
+        SBlockTask& task = tasks[i];
+        task.row = FindDataDefTypeRow(tag.c_str());
+        if (task.row == nullptr) {
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the stream holds the unregistered tag '%s'", tag.c_str());
+            return false;
+        }
+        task.begin = uint32_t(archive.GetPosition());
+        task.end = end;
+        if ((task.row->flags & DATADEF_TYPE_BLOCK) != 0 && IsBlockInVersion(task.row->tag, version)) {
+            task.list = GetDataDefTypeList(task.row->typeID);
+            if (task.list == nullptr) {
+                EchoDebugMessage("ERROR: LoadAllDefinitions: the block of '%s' could not be read", task.row->tag);
+                return false;
+            }
+        } else if (task.begin != task.end) {
+            // The serial read would take these bytes for the next tag.
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the tag '%s' carries %u bytes it has no block for",
+                             task.row->tag, task.end - task.begin);
+            return false;
+        }
+    }
+    for (const SBlockPrerequisite& prerequisite : BLOCK_PREREQUISITES) {
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            if (std::strcmp(tasks[i].row->tag, prerequisite.tag) != 0) {
+                continue;
+            }
+            for (size_t earlier = 0; earlier < i; ++earlier) {
+                if (std::strcmp(tasks[earlier].row->tag, prerequisite.after) == 0) {
+                    tasks[i].waitsFor.push_back(earlier);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Writes the stream; with an index, notes where it and each tag begin.
+int SaveDefinitionStream(CSaveArchive* archive, SDefinitionBlockIndex* index)
 {
     if (archive == nullptr) {
         return 0;
@@ -172,10 +422,17 @@ int SaveAllDefinitions(CSaveArchive* archive)
         EchoDebugMessage("ERROR: SaveAllDefinitions: the definition types are not registered");
         return 0;
     }
+    if (index != nullptr) {
+        index->streamBegin = uint32_t(archive->GetPosition());
+        index->tagOffsets.clear();
+    }
     archive->WriteInt32(int32_t(DATADEF_TAG_COUNT));
     const SDataDefTypeRow* rows = GetDataDefTypeRows();
     for (size_t i = 0; i < DATADEF_TAG_COUNT; ++i) {
         const SDataDefTypeRow& row = rows[i];
+        if (index != nullptr) {
+            index->tagOffsets.push_back(uint32_t(archive->GetPosition()));
+        }
         archive->WriteString(row.tag);
         if ((row.flags & DATADEF_TYPE_BLOCK) == 0) {
             continue;
@@ -186,7 +443,49 @@ int SaveAllDefinitions(CSaveArchive* archive)
             return 0;
         }
     }
+    if (index != nullptr) {
+        index->streamEnd = uint32_t(archive->GetPosition());
+    }
     return archive->HasError() ? 0 : 1;
+}
+
+// Reads into emptied lists and keeps the old contents aside: a stream that
+// fails half-way must not leave half a set registered. read answers whether
+// the stream was read whole.
+template <class Read>
+int ReplaceAllDefinitions(Read read, const std::function<bool()>& confirm)
+{
+    if (!AreDataDefTypesRegistered()) {
+        EchoDebugMessage("ERROR: LoadAllDefinitions: the definition types are not registered");
+        return 0;
+    }
+    const std::vector<int32_t> counters = GetDataDefCreationCounters();
+    const std::vector<IDataDefTypeList*> lists = CollectTypeLists(DATADEF_TYPE_BLOCK);
+    for (IDataDefTypeList* list : lists) {
+        list->BeginReplace();
+    }
+    if (!read() || (confirm && !confirm())) {
+        for (IDataDefTypeList* list : lists) {
+            list->RollbackReplace();
+        }
+        SetDataDefCreationCounters(counters);
+        return 0;
+    }
+    for (IDataDefTypeList* list : lists) {
+        list->CommitReplace();
+    }
+    return 1;
+}
+} // namespace
+
+int SaveAllDefinitions(CSaveArchive* archive)
+{
+    return SaveDefinitionStream(archive, nullptr);
+}
+
+int SaveAllDefinitionsIndexed(CSaveArchive* archive, SDefinitionBlockIndex& index)
+{
+    return SaveDefinitionStream(archive, &index);
 }
 
 int LoadAllDefinitions(CSaveArchive* archive, int skipEndOfLoad)
@@ -205,28 +504,37 @@ int LoadAllDefinitionsConfirmed(CSaveArchive* archive, const std::function<bool(
     if (archive == nullptr) {
         return 0;
     }
-    if (!AreDataDefTypesRegistered()) {
-        EchoDebugMessage("ERROR: LoadAllDefinitions: the definition types are not registered");
+    return ReplaceAllDefinitions([archive]() { return ReadDefinitionStream(*archive); }, confirm);
+}
+
+int LoadAllDefinitionBlocksConfirmed(const uint8_t* bytes, size_t size, const std::string& label,
+                                     const SDefinitionBlockIndex& index, unsigned threads,
+                                     const std::function<bool()>& confirm)
+{
+    if (bytes == nullptr || size == 0) {
         return 0;
     }
-    // Load into emptied lists and keep the old contents aside: a stream that
-    // fails half-way must not leave half a set registered.
-    const std::vector<int32_t> counters = GetDataDefCreationCounters();
-    const std::vector<IDataDefTypeList*> lists = CollectTypeLists(DATADEF_TYPE_BLOCK);
-    for (IDataDefTypeList* list : lists) {
-        list->BeginReplace();
-    }
-    if (!ReadDefinitionStream(*archive) || (confirm && !confirm())) {
-        for (IDataDefTypeList* list : lists) {
-            list->RollbackReplace();
+    const auto read = [&]() {
+        std::vector<SBlockTask> tasks;
+        if (!MakeBlockTasks(bytes, size, label, index, tasks)) {
+            return false;
         }
-        SetDataDefCreationCounters(counters);
-        return 0;
-    }
-    for (IDataDefTypeList* list : lists) {
-        list->CommitReplace();
-    }
-    return 1;
+        CBlockReadRun run(bytes, size, label, std::move(tasks));
+        std::vector<std::unique_ptr<CThread>> helpers;
+        for (unsigned i = 1; i < threads; ++i) {
+            auto thread = std::make_unique<CThread>(&CBlockReadRun::ThreadProc, &run, 0, 0, 0);
+            // A thread that did not start leaves its share to the others.
+            if (thread->IsValid() != 0) {
+                helpers.push_back(std::move(thread));
+            }
+        }
+        run.ReadBlocks();
+        for (const std::unique_ptr<CThread>& thread : helpers) {
+            thread->Wait();
+        }
+        return !run.HasFailed();
+    };
+    return ReplaceAllDefinitions(read, confirm);
 }
 
 int FinishLoadingAllDefinitions()
@@ -273,4 +581,18 @@ void UnloadAllDefinitions()
 {
     DestroyAllDefinitions();
     ReleaseUnknownDataDefObjects();
+    // The kinds emptied here number their next definitions from 0 again, as
+    // in a fresh start: tables indexed by a kind's sequence numbers (the
+    // per-player resource needs, item serials) must line up with the list
+    // after the definitions are read anew, or a second game of the run plays
+    // differently from the same game started fresh.
+    std::vector<int32_t> counters = GetDataDefCreationCounters();
+    const SDataDefTypeRow* rows = GetDataDefTypeRows();
+    for (size_t i = 0; i < DATADEF_TAG_COUNT; ++i) {
+        const int32_t typeID = rows[i].typeID;
+        if ((rows[i].flags & DATADEF_DESTROY_PASS) != 0 && typeID >= 0 && size_t(typeID) < counters.size()) {
+            counters[size_t(typeID)] = 0;
+        }
+    }
+    SetDataDefCreationCounters(counters);
 }

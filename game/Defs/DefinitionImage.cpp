@@ -8,6 +8,7 @@
 #include "engine/Core/ZipWriter.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/AllDefinitions.h"
+#include "game/Defs/DefinitionBlocks.h"
 #include "game/Defs/DefinitionStream.h"
 #include "platform/os/FileSearch.h"
 #include "platform/os/MappedFile.h"
@@ -20,6 +21,39 @@
 
 namespace
 {
+// The first stream version whose image carries the index of its blocks;
+// an older image is refused and built anew.
+constexpr int32_t FIRST_INDEXED_IMAGE_VERSION = 232;
+
+// The threads that read the blocks, the loading thread among them: the
+// largest block takes a fifth of the read, so more gain little.
+constexpr unsigned IMAGE_READING_THREADS = 4;
+
+// Reads the index whose offset the stream holds at its position. false
+// after an "ERROR: " line.
+bool ReadBlockIndex(CSaveArchive& archive, const std::string& path, SDefinitionBlockIndex& index)
+{
+    const uint32_t indexOffset = archive.ReadUInt32();
+    const size_t at = archive.GetPosition();
+    if (archive.HasError() || indexOffset < at || indexOffset > archive.GetLength() ||
+        (indexOffset > at && archive.Skip(indexOffset - at) == nullptr)) {
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds no readable block index", path.c_str());
+        return false;
+    }
+    index.streamBegin = archive.ReadUInt32();
+    index.streamEnd = archive.ReadUInt32();
+    const uint32_t count = archive.ReadCount(4);
+    index.tagOffsets.resize(count);
+    for (uint32_t& offset : index.tagOffsets) {
+        offset = archive.ReadUInt32();
+    }
+    if (archive.HasError() || index.streamBegin != at || index.streamEnd != indexOffset) {
+        EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds no readable block index", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 // The CRC check of a stream on a thread of its own. The bytes are borrowed
 // and must outlive the check: the destructor waits for the thread.
 //
@@ -122,6 +156,9 @@ int LoadDefinitionImage(const std::string& dataFolder)
     if (archive.OpenFromMemory(stream, zip.GetCurrentEntrySize(), 0, 0) == 0) {
         return 0;
     }
+    // Older images have no index and are refused whole; the game builds the
+    // image anew for a new program.
+    archive.SetMinimumVersion(FIRST_INDEXED_IMAGE_VERSION);
     if (archive.CheckHeader() == 0) {
         EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' holds stream version %d of build %d; this program "
                          "reads version %d of build %d",
@@ -137,10 +174,15 @@ int LoadDefinitionImage(const std::string& dataFolder)
         EchoDebugMessage("ERROR: LoadDefinitionImage: '%s' ends before its definitions", path.c_str());
         return 0;
     }
+    SDefinitionBlockIndex index;
+    if (!ReadBlockIndex(archive, path, index)) {
+        return 0;
+    }
     // An image whose definitions cannot be read is no image: the caller
     // must read the XML folders rather than start with nothing.
+    const size_t size = zip.GetCurrentEntrySize();
     if (check == nullptr) {
-        return LoadAllDefinitions(&archive, 1);
+        return LoadAllDefinitionBlocksConfirmed(stream, size, path, index, IMAGE_READING_THREADS, nullptr);
     }
     bool asked = false;
     const auto intact = [&check, &path, &asked]() {
@@ -153,7 +195,7 @@ int LoadDefinitionImage(const std::string& dataFolder)
                          path.c_str(), CSaveArchive::STREAM_ENTRY);
         return false;
     };
-    if (LoadAllDefinitionsConfirmed(&archive, intact) != 0) {
+    if (LoadAllDefinitionBlocksConfirmed(stream, size, path, index, IMAGE_READING_THREADS, intact) != 0) {
         return 1;
     }
     // A stream that broke off may have done so for its damage: say so, as
@@ -165,12 +207,33 @@ int LoadDefinitionImage(const std::string& dataFolder)
     return 0;
 }
 
+int WriteDefinitionImageStream(CSaveArchive& archive, const std::string& title, const std::string& note)
+{
+    archive.WriteString(title);
+    archive.WriteString(note);
+    // The offset of the index, known once the stream is written.
+    const size_t indexOffsetAt = archive.GetPosition();
+    archive.WriteUInt32(0);
+    SDefinitionBlockIndex index;
+    const int saved = SaveAllDefinitionsIndexed(&archive, index);
+    const size_t indexOffset = archive.GetPosition();
+    archive.WriteUInt32(index.streamBegin);
+    archive.WriteUInt32(index.streamEnd);
+    archive.WriteUInt32(uint32_t(index.tagOffsets.size()));
+    for (uint32_t offset : index.tagOffsets) {
+        archive.WriteUInt32(offset);
+    }
+    // The offsets are 32-bit words: a stream beyond 4 GB cannot be indexed.
+    return saved != 0 && indexOffset <= UINT32_MAX &&
+                   archive.OverwriteUInt32(indexOffsetAt, uint32_t(indexOffset)) != 0 && !archive.HasError()
+               ? 1
+               : 0;
+}
+
 int SaveDefinitionImage(const std::string& path, const std::string& title, const std::string& note)
 {
     CSaveArchive archive(path.c_str(), DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
-    archive.WriteString(title);
-    archive.WriteString(note);
-    if (SaveAllDefinitions(&archive) == 0 || archive.HasError()) {
+    if (WriteDefinitionImageStream(archive, title, note) == 0) {
         EchoDebugMessage("ERROR: SaveDefinitionImage: the definitions could not be written for '%s'",
                          path.c_str());
         return 0;
@@ -184,7 +247,7 @@ int SaveDefinitionImage(const std::string& path, const std::string& title, const
     const std::string temporary = path + ".part" + std::to_string(getpid());
     CZipWriter writer;
     // Stored: inflating the stream took longer than reading the definitions
-    // from it. Older images with a deflated stream read all the same.
+    // from it. An image whose stream is deflated reads all the same.
     writer.SetStored(true);
     bool written = writer.Open(temporary.c_str()) &&
                    writer.AddData(stream, length, nullptr, CSaveArchive::STREAM_ENTRY) != 0;

@@ -2,12 +2,17 @@
 
 #include <string>
 
+class CSaveArchive;
+
 // The definition image "Data.zip" in the data folder: a ZIP archive whose
 // entry "Save.tmp" (stored; a deflated one is read too) holds a definition
-// stream (header of version 230 and the
-// program's build number), two texts that readers pass over, then the
-// all-definitions stream (AllDefinitions.h). The program reads it in place
-// of the XML folders; the builder program DataZip writes it.
+// stream (header of version 232 on and the program's build number), two
+// texts that readers pass over, the offset of the block index (uint32), the
+// all-definitions stream (AllDefinitions.h), then the index
+// (DefinitionBlocks.h): the offsets of the stream's begin and end, a count
+// and each tag's offset (uint32 each). The program reads it in place of the
+// XML folders, the blocks on several threads; the builder program DataZip
+// writes it. An image of an older version is refused.
 //
 // Threads: the thread that loads or saves all definitions, while no loading
 // thread runs.
@@ -28,3 +33,7 @@ int LoadDefinitionImage(const std::string& dataFolder);
 // first in the stream. 1, or 0 after an "ERROR: " line, the old file then
 // untouched.
 int SaveDefinitionImage(const std::string& path, const std::string& title, const std::string& note);
+// The image's stream after its header: the two texts, the index's offset,
+// the definitions and their index, into an archive in MODE_WRITING. 1, or 0
+// when a block could not be written (logged by the block).
+int WriteDefinitionImageStream(CSaveArchive& archive, const std::string& title, const std::string& note);

@@ -5,6 +5,8 @@
 // The header of every stream of definitions (saved games and the definition
 // image): the format version and the program's build number. Readers test
 // the stored version against thresholds of their own. 231 added the
-// conditions of flavour texts that older images lack.
-constexpr int32_t DEFINITION_STREAM_VERSION = 231;
+// conditions of flavour texts that older images lack; 232 the index of the
+// definition image's blocks (DefinitionImage.h), which the stream of saved
+// games does not carry.
+constexpr int32_t DEFINITION_STREAM_VERSION = 232;
 constexpr int32_t DEFINITION_STREAM_BUILD_NUMBER = 1983;

@@ -19,6 +19,7 @@
 #include "game/Player/Player.h"
 #include "game/Player/TechManager.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/World/WorldEventSenderFilter.h"
@@ -429,7 +430,7 @@ void CPlayerListener::OnSelectNextUnit(CEvent& event)
         return;
     }
     if (unit->GetOwner() == m_Player->GetPlayerIndex()) {
-        GetGamePresentation().SelectUnit(unit, 1);
+        SelectUnit(unit, 1);
     }
     unit->Release();
 }

@@ -14,6 +14,7 @@
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -102,7 +103,7 @@ void CGoodieHut::OnEnter(CUnit* unit, CEventData_GoodieHutIntersect* record)
     }
     m_HUDRefreshNeeded = 1;
     if (local) {
-        GetGamePresentation().SelectUnit(unit, 2);
+        SelectUnit(unit, 2);
     }
     // Looting the last hut of a wildlands area can be what conquers it.
     if (world != nullptr) {

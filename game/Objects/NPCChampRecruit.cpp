@@ -16,6 +16,7 @@
 #include "game/Objects/GoodieHut.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
@@ -338,7 +339,7 @@ int32_t CNPCChamp::Recruit(int32_t playerIndex)
     party.clear();
 
     if (local) {
-        presentation.SelectUnit(this, 1);
+        SelectUnit(this, 1);
         presentation.PlaySound("Cue_RecruitedNPC_1", 0, 0);
     }
     if (human && GetMovesLeft() == 0) {

@@ -9,6 +9,7 @@
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -356,8 +357,8 @@ int32_t CUnit::JoinArmyWith(CUnit* other)
         }
     }
     if (selected) {
-        joiner->SetSelectedLook(false);
-        GetGamePresentation().SelectObjectOnMap(leader, 1, 0, 0);
+        DeselectObject(joiner, 1);
+        SelectObjectOnMap(leader, 1, 0, 0);
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "game/City/City.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/World.h"
 
 void CUnit::Disband(int32_t notify, int32_t killer)
@@ -56,7 +57,7 @@ void CUnit::DisbandUnit(int32_t disbandArmy, int32_t reportDesertion, CCity* cit
             RemoveArmyMemberObject(successor.Get(), 0, 0);
             HandArmyToLeader(successor.Get());
             if (selected) {
-                GetGamePresentation().SelectObjectOnMap(successor.Get(), 1, 0, 0);
+                SelectObjectOnMap(successor.Get(), 1, 0, 0);
             }
         } else {
             EchoDebugMessage("WARNING: Trying to disband the leader of an army, but failed to find a leader for the "
@@ -66,7 +67,7 @@ void CUnit::DisbandUnit(int32_t disbandArmy, int32_t reportDesertion, CCity* cit
         SmartPtr<CUnit> army(m_Army);
         army->RemoveArmyMemberObject(this, 0, 0);
         if (selected) {
-            GetGamePresentation().SelectObjectOnMap(army.Get(), 1, 0, 0);
+            SelectObjectOnMap(army.Get(), 1, 0, 0);
         }
     }
 

@@ -13,6 +13,7 @@
 #include "game/Events/UnitCityEventRecords.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/IGameContext.h"
@@ -239,8 +240,8 @@ CCity* CUnit::BuildCity(const std::string& name, int32_t cityId, int32_t x, int3
         world->StepMusicArrangement();
         world->UpdateAmbientSound(0);
         IGamePresentation& screens = GetGamePresentation();
-        screens.ClearSelection();
-        screens.SelectCity(city);
+        SetSelectedObject(nullptr);
+        SelectCityHub(city, 0);
         if (!city->IsCapital()) {
             screens.PlaySound("Cue_NewCityBuilt_1", 0, 0);
         }

@@ -9,6 +9,7 @@
 #include "game/Objects/Dungeon.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/World.h"
 
 #include <cmath>
@@ -70,10 +71,10 @@ int32_t CUnit::EnterCity(CCity* city)
     const bool selected = IsSelected();
     const int32_t stationed = city->StationUnit(this);
     if (selected && stationed != 0) {
-        SetSelectedLook(false);
+        DeselectObject(this, 1);
         if (CImprovement* hub = city->GetCityHub()) {
             CBasicGameObject* object = hub->GetGameObject();
-            GetGamePresentation().SelectObjectOnMap(object, 1, 0, 0);
+            SelectObjectOnMap(object, 1, 0, 0);
             object->Release();
         }
     }
@@ -223,8 +224,8 @@ int32_t CUnit::EnterDungeonByName(const char* name)
     SetDungeon(dungeon.Get());
     dungeon->OnUnitEnter(this, true);
     if (selected) {
-        SetSelectedLook(false);
-        GetGamePresentation().SelectObjectOnMap(dungeon.Get(), 1, 0, 0);
+        DeselectObject(this, 1);
+        SelectObjectOnMap(dungeon.Get(), 1, 0, 0);
     }
     return 1;
 }
@@ -246,8 +247,8 @@ int32_t CUnit::LeaveDungeon(const char* name, const SVector3& position)
         leaves = zero || atDungeon;
     }
     if (dungeon->IsSelected()) {
-        dungeon->SetSelectedLook(false);
-        GetGamePresentation().SelectObjectOnMap(this, 1, 0, 0);
+        DeselectObject(dungeon.Get(), 1);
+        SelectObjectOnMap(this, 1, 0, 0);
     }
     if (leaves) {
         dungeon->OnUnitExit();

@@ -464,7 +464,7 @@ int32_t CPlayer::RemoveUnit(CUnit* unit)
     // hands or leaves otherwise goes from their lists here.
     if (IsLocalPlayer() && !unit->IsDestroyed()) {
         IGamePresentation& presentation = GetGamePresentation();
-        presentation.OnLocalUnitGoing(unit, presentation.GetSelectedObjectID() == unit->GetObjectID() ? 1 : 0);
+        presentation.OnLocalUnitGoing(unit, unit->IsSelected() ? 1 : 0);
     }
     unit->Release();
     return 1;

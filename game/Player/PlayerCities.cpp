@@ -5,6 +5,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerCityRefs.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -198,7 +199,7 @@ void CPlayer::SelectNextIdleCity(const CCity* city) const
     for (int32_t step = 1; step <= count; ++step) {
         CCity* candidate = m_Cities[size_t((given + step + count) % count)];
         if (candidate != city && IsCityAlive(candidate) && IsCityIdle(*candidate)) {
-            GetGamePresentation().SelectCity(candidate);
+            SelectCityHub(candidate, 0);
             return;
         }
     }

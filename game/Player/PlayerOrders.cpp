@@ -7,6 +7,7 @@
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -477,7 +478,7 @@ void CPlayer::ProcessUnitOrders(float elapsedSeconds)
         changed = RunAwaitingOrdersPass(elapsedSeconds, selections) || changed;
         for (CUnit* candidate : selections) {
             if (!GetGameContext().IsMultiplayer()) {
-                GetGamePresentation().SelectUnit(candidate, 1);
+                SelectUnit(candidate, 1);
             } else {
                 RequestSelectNextUnit(candidate->GetObjectID());
             }
@@ -503,7 +504,7 @@ int32_t CPlayer::SelectNextMovableUnit(CUnit* unit)
             candidate->GetMoveModeCode() != CMobileGameObject::MOVE_MODE_NONE || candidate->HasDestination()) {
             continue;
         }
-        GetGamePresentation().SelectUnit(candidate, 1);
+        SelectUnit(candidate, 1);
         return 1;
     }
     return 0;

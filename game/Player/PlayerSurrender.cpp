@@ -6,6 +6,7 @@
 #include "game/Objects/Champion.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/World.h"
 
 namespace
@@ -44,9 +45,8 @@ void CPlayer::HandOverSovereign(CPlayer* receiver)
     }
     const CWorld* world = GetWorld();
     if (world != nullptr && world->LocalPlayerIndex == receiver->GetPlayerIndex()) {
-        IGamePresentation& presentation = GetGamePresentation();
-        presentation.ClearSelection();
-        presentation.SelectUnit(sovereign.Get(), 1);
+        SetSelectedObject(nullptr);
+        SelectUnit(sovereign.Get(), 1);
         sovereign->SetAnimationStatus(SURRENDER_ANIMATION_STATUS);
     }
 }

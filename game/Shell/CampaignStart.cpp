@@ -90,12 +90,6 @@ int BeginCampaignProcess(const char* campaignName, int startNow)
     return 1;
 }
 
-int StartPendingCampaignScenario()
-{
-    const std::string next = GetShellGameContext().TakeNextScenario();
-    return next.empty() ? 0 : BeginCampaignProcess(next.c_str(), 1);
-}
-
 int ApplyCampaignProgression(CWorld& world)
 {
     CGameContext& context = GetShellGameContext();

@@ -18,10 +18,6 @@ class CWorld;
 // scenario or missing current map or game settings.
 int BeginCampaignProcess(const char* campaignName, int startNow);
 
-// The next scenario a campaign victory asked for, started with start set.
-// 0 when none was asked for or it could not be set up.
-int StartPendingCampaignScenario();
-
 // A scenario that is not a starting one gives the world's local player what
 // the last scenario carried (CarriedPlayer.h), once: the carried record is
 // dropped then, and by a starting scenario. 1 when applied; 0 without a

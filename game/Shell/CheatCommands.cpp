@@ -10,6 +10,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/CheatCommandParts.h"
+#include "game/Shell/KeyCommandPass.h"
 #include "game/World/World.h"
 
 namespace
@@ -138,12 +139,19 @@ int32_t Main3DMapCheatKeyHandler(void* /*userData*/, int32_t command, int32_t pr
     if (command < CHEAT_COMMAND_FIRST || command > CHEAT_COMMAND_LAST) {
         return 0;
     }
-    CWorld* world = GetWorld();
-    if (world == nullptr) {
+    if (GetWorld() == nullptr) {
         return 0;
     }
-    SCheatSubject subject = TakeCheatSubject(*world);
-    return RunCheatCommandOn(command, subject);
+    // The subject is taken when the command runs: a command held through a
+    // save's write acts on what is selected then.
+    return RunKeyCommandInWorldPass([command]() {
+        CWorld* world = GetWorld();
+        if (world == nullptr) {
+            return 0;
+        }
+        SCheatSubject subject = TakeCheatSubject(*world);
+        return RunCheatCommandOn(command, subject);
+    });
 }
 
 int32_t RunCheatCommand(int32_t command)

@@ -26,6 +26,8 @@ constexpr int32_t CHEAT_COMMAND_LAST = 44;
 // Called by the key-map manager (command -1 once at registration, which the
 // guard's range test ends). 1 when the command acted; 0 when the switch is
 // off, pressed is not 1, the command is unknown or has nothing to act on.
+// During a save's write the command waits for the write's end and 1 is
+// answered (KeyCommandPass.h).
 int32_t Main3DMapCheatKeyHandler(void* userData, int32_t command, int32_t pressed);
 
 // The command as a press of its key.

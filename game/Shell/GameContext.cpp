@@ -209,6 +209,12 @@ int CGameContext::StoreCampaignProgression()
     return 1;
 }
 
+void CGameContext::RestoreCampaignProgression(const SCarriedPlayer& carried)
+{
+    m_Carried = carried;
+    m_HasCarried = true;
+}
+
 void CGameContext::ClearCampaignProgression()
 {
     m_Carried = SCarriedPlayer();

@@ -111,6 +111,9 @@ public:
     int StoreCampaignProgression();
     bool HasCampaignProgression() const { return m_HasCarried; }
     const SCarriedPlayer& GetCampaignProgression() const { return m_Carried; }
+    // Puts a record taken before the ended game was cleared back, for the
+    // next scenario's start.
+    void RestoreCampaignProgression(const SCarriedPlayer& carried);
     void ClearCampaignProgression();
 
     // The scenario the shell starts once the ended game's frame is over.

@@ -15,6 +15,7 @@
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/PlayerSettings.h"
+#include "game/Shell/KeyCommandPass.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/Shell/IRandomMapSource.h"
 #include "game/World/GameText.h"
@@ -298,6 +299,9 @@ void GameUpdate(float dt)
     if (!pass.IsOpen()) {
         return;
     }
+    // Keys pressed while the last save was written act first, on the world
+    // as the player saw it.
+    RunHeldKeyCommands();
     CWorld* world = GetWorld();
     const bool worldReady = world != nullptr && world->IsWorldInitialized != 0 && world->IsGameRunning != 0;
     // The portrait generator's step and the map view's colour fade come with

@@ -192,17 +192,19 @@ public:
     // group fade out under the next cue). Nothing by default.
     virtual void FlagMusicGroupLayers(const char* /*cueName*/, int32_t /*value*/) {}
 
-    // --- selection on the world map ---
-    // The object id of the main game screen's selected object; -1 when
-    // nothing is selected (the default).
-    virtual int32_t GetSelectedObjectID() const { return -1; }
-    // Selects the unit (or the army or city holding it) and focuses the
-    // main map view on it; null deselects. Nothing by default.
-    virtual void SelectUnit(CBasicGameObject* /*unit*/, int32_t /*flag*/) {}
-    // Selects a map object (a city hub) on the main map view. Nothing by
-    // default.
-    virtual void SelectObjectOnMap(CBasicGameObject* /*object*/, int32_t /*flagA*/, int32_t /*flagB*/,
-                                   int32_t /*flagC*/) {}
+    // --- selection on the map on screen ---
+    // The model keeps the selection on the sector mapper and tells the
+    // screens through these (game/Shell/MapSelection.h); the model itself
+    // calls those functions, never these.
+    // The map view shows the object as selected (it is on the mapper's
+    // selection already): centre, force and keep-selection as given to the
+    // selection. Nothing by default.
+    virtual void SelectObjectOnMap(CBasicGameObject* /*object*/, int32_t /*centre*/, int32_t /*force*/,
+                                   int32_t /*keepSelection*/) {}
+    // The main game screen marks the unit's entry in its unit list (a unit
+    // in a city or an army, whose city hub or leader is selected). Nothing
+    // by default.
+    virtual void MarkUnitListEntry(CBasicGameObject* /*unit*/) {}
 
     // An explorer of the local player found nothing left to explore and its
     // directive ended: the notice list says so. Nothing by default.
@@ -271,8 +273,6 @@ public:
     virtual void ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* /*book*/, int32_t /*journal*/) {}
 
     // Player identity and cities
-    // The main map selects the city (its hub). Nothing by default.
-    virtual void SelectCity(CCity* /*city*/) {}
     // A city of the local player is taken out of its lists: the main game
     // screen's city list drops it. Nothing by default.
     virtual void OnLocalCityGoing(CCity* /*city*/) {}
@@ -486,8 +486,11 @@ public:
     {
         return false;
     }
-    // The unit leaves the tactical map's selection (and its selection list
-    // when removeFromList). 1 when it was selected; 0 by default.
+    // The map view lets go of an object the mapper's selection lost
+    // (DeselectObject, MapSelection.h; removeFromList: out of the list too):
+    // the world-map view disables the object's key sets, the tactical view
+    // its tactical-unit selection. 1 when the view had it selected; 0 by
+    // default.
     virtual int32_t DeselectObjectOnMap(CBasicGameObject* /*unit*/, int32_t /*removeFromList*/) { return 0; }
     // The tactical screen's per-frame update; 0 while its map view is not
     // ready for the battle to go on. 1 by default.

@@ -13,17 +13,17 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 
+bool IsTacticalMapActive()
+{
+    return GetTacticalSectorMapper() != nullptr && GetGamePresentation().IsTacticalScreenShown();
+}
+
 namespace
 {
 bool IsSelectionHeldByAutoTurn()
 {
     const CWorld* world = GetWorld();
     return world != nullptr && world->IsAutoTurnEnabled() != 0;
-}
-
-bool IsTacticalMapActive()
-{
-    return GetTacticalSectorMapper() != nullptr && GetGamePresentation().IsTacticalScreenShown();
 }
 
 // The mapper of the map on screen; null without one.
@@ -39,6 +39,11 @@ int32_t SelectOnMapper(CSectorMapper* mapper, CBasicGameObject* object, int32_t 
                        int32_t keepSelection)
 {
     if (object == nullptr || mapper == nullptr || IsSelectionHeldByAutoTurn()) {
+        return 0;
+    }
+    // The selection holds a reference: an object of the other map kept in it
+    // would outlive that map's mapper it points at.
+    if (object->GetSectorMapper() != nullptr && object->GetSectorMapper() != mapper) {
         return 0;
     }
     const int32_t added = mapper->AddToSelection(object, force != 0) ? 1 : 0;
@@ -137,6 +142,7 @@ void SelectCityOfUnit(CUnit* unit)
     hub.Attach(HoldCityHub(unit != nullptr ? unit->GetCity() : nullptr));
     if (hub) {
         SelectObjectOnMap(hub.Get(), 1, 1, 0);
+        GetGamePresentation().MarkUnitListEntry(unit);
     }
 }
 
@@ -146,9 +152,15 @@ void SelectArmyOfUnit(CUnit* unit)
         return;
     }
     CUnit* leader = unit->GetArmy();
-    if (leader != nullptr && !leader->IsSelected()) {
+    if (leader == nullptr) {
+        return;
+    }
+    if (!leader->IsSelected()) {
         SelectObjectOnMap(leader, 1, 0, 0);
     }
+    GetGamePresentation().MarkUnitListEntry(unit);
+    // The leader's own note of the member chosen belongs to the unit panel.
+    // Waits for: CMainGameWnd
 }
 
 void SelectCityHub(CCity* city, int32_t /*value*/)
@@ -158,6 +170,20 @@ void SelectCityHub(CCity* city, int32_t /*value*/)
     if (hub) {
         SelectObjectOnWorldMap(hub.Get(), 1, 0, 0);
     }
+}
+
+int32_t GetSelectedObjectID()
+{
+    const CSectorMapper* mapper = GetActiveSelectionMapper();
+    if (mapper == nullptr) {
+        return -1;
+    }
+    for (const CBasicGameObject* object : mapper->GetSelection()) {
+        if (object != nullptr && object->IsSelected()) {
+            return object->GetObjectID();
+        }
+    }
+    return -1;
 }
 
 int32_t SelectUnitByID(int32_t objectId)

@@ -42,10 +42,22 @@ void SetSelectedObject(CBasicGameObject* object);
 // view centring on it with centre). 0 during auto-turn, for null or without
 // a world map; else 1.
 int32_t SelectUnit(CUnit* unit, int32_t centre);
+// The hub of the unit's city, selected and centred; the main game screen
+// marks the unit in its unit list.
 void SelectCityOfUnit(CUnit* unit);
+// The army's leader, selected and centred unless it is selected already;
+// the main game screen marks the unit chosen. Nothing during auto-turn.
 void SelectArmyOfUnit(CUnit* unit);
-// The city's hub, selected and centred on the world map.
+// The city's hub, selected and centred on the world map (value: what the
+// hub's own selection is told; no hub reacts to it yet).
 void SelectCityHub(CCity* city, int32_t value);
+
+// The object id of the first object selected on the active map; -1 when
+// nothing is.
+int32_t GetSelectedObjectID();
+// Whether the tactical map is the active one (its mapper exists and the
+// tactical screen shows).
+bool IsTacticalMapActive();
 
 // SelectUnit with centring for the unit of that object id in the world
 // (the developer programs' "select UNITID"). 0, with a "WARNING: " line,

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/SceneNodeRegistry.h"
 
 COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
                                                                    bool fullScreen)
@@ -13,9 +14,8 @@ COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platfor
 bool COrvaneShellRestoreResourcesTask::PerformTask()
 {
     // Waits for: CResourceManager (its resources restored)
-    // The live scene nodes are restored through the game draw manager's
-    // scene-node registry.
-    // Waits for: COrvaneDrawManager
+    // The live scene nodes made again what they let go of at the loss.
+    RestoreSceneNodes();
     // A full-screen window loses its cursor clipping with the device.
     if (m_FullScreen) {
         platform::ClipCursor(&m_WindowRect);

@@ -121,11 +121,6 @@ void CRecordingPresentation::ShowCampaignBook(CGameTriggerResult_OpenCampaignBoo
            {RecordingPresentationText(book != nullptr ? book->GetInternalName() : nullptr), std::to_string(journal)});
 }
 
-void CRecordingPresentation::SelectCity(CCity* city)
-{
-    Record("SelectCity", {city != nullptr ? city->GetCityName() : std::string()});
-}
-
 void CRecordingPresentation::ShowConqueredCityMessage(CCity* city, int32_t newOwner)
 {
     Record("ShowConqueredCityMessage",
@@ -268,18 +263,17 @@ void CRecordingPresentation::FlagMusicGroupLayers(const char* cueName, int32_t v
     Record("FlagMusicGroupLayers", {RecordingPresentationText(cueName), std::to_string(value)});
 }
 
-void CRecordingPresentation::SelectUnit(CBasicGameObject* unit, int32_t flag)
-{
-    m_SelectedObjectID = unit != nullptr ? unit->GetObjectID() : -1;
-    Record("SelectUnit", {std::to_string(m_SelectedObjectID), std::to_string(flag)});
-}
-
-void CRecordingPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t flagA, int32_t flagB,
-                                               int32_t flagC)
+void CRecordingPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t force,
+                                               int32_t keepSelection)
 {
     m_SelectedObjectID = object != nullptr ? object->GetObjectID() : -1;
-    Record("SelectObjectOnMap", {std::to_string(m_SelectedObjectID), std::to_string(flagA), std::to_string(flagB),
-                                 std::to_string(flagC)});
+    Record("SelectObjectOnMap", {std::to_string(m_SelectedObjectID), std::to_string(centre), std::to_string(force),
+                                 std::to_string(keepSelection)});
+}
+
+void CRecordingPresentation::MarkUnitListEntry(CBasicGameObject* unit)
+{
+    Record("MarkUnitListEntry", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
 }
 
 void CRecordingPresentation::AddEmpireTreeEntry(int32_t playerIndex, int32_t kind, int32_t objectId, const char* text)
@@ -317,6 +311,11 @@ void CRecordingPresentation::ShowNameChildPopup(CDynastyMember* child, int32_t f
 void CRecordingPresentation::ShowMarriageProposalPopup(int32_t playerIndex, const char* text)
 {
     Record("ShowMarriageProposalPopup", {std::to_string(playerIndex), text != nullptr ? text : ""});
+}
+
+void CRecordingPresentation::OpenCityActionScreen(CCity* city, int32_t action)
+{
+    Record("OpenCityActionScreen", {city != nullptr ? city->GetCityName() : std::string(), std::to_string(action)});
 }
 
 void CRecordingPresentation::OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex)

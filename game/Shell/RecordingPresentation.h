@@ -67,20 +67,18 @@ public:
     // "ShowCampaignBook <book internal name>|<journal>".
     void ShowCampaignBook(CGameTriggerResult_OpenCampaignBook* book, int32_t journal) override;
 
-    // Player identity and cities: the city's name; the text and subject.
-    void SelectCity(CCity* city) override;
+    // Player identity and cities: the text and subject.
     // "ShowConqueredCityMessage <city name>|<new owner>".
     void ShowConqueredCityMessage(CCity* city, int32_t newOwner) override;
     void ShowTextReportItem(const char* text, const char* subject) override;
     // Answers m_MusicAnswer.
     int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
     void FlagMusicGroupLayers(const char* cueName, int32_t value) override;
-    // Answers m_SelectedObjectID; not recorded.
-    int32_t GetSelectedObjectID() const override { return m_SelectedObjectID; }
-    // "SelectUnit <object id or -1>|<flag>"; the selection becomes that id.
-    void SelectUnit(CBasicGameObject* unit, int32_t flag) override;
-    // "SelectObjectOnMap <object id>|<a>|<b>|<c>"; the selection becomes that id.
-    void SelectObjectOnMap(CBasicGameObject* object, int32_t flagA, int32_t flagB, int32_t flagC) override;
+    // "SelectObjectOnMap <object id>|<centre>|<force>|<keep>"; the view's
+    // selection (m_SelectedObjectID) becomes that id.
+    void SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t force, int32_t keepSelection) override;
+    // "MarkUnitListEntry <object id>".
+    void MarkUnitListEntry(CBasicGameObject* unit) override;
 
     // Player events: "AddEmpireTreeEntry <player>|<kind>|<id>|<text>",
     // "OnPlayerPowerRatingChanged <player>", "ShowPioneerImprovementMessage
@@ -110,6 +108,8 @@ public:
     void ShowMarriageProposalPopup(int32_t playerIndex, const char* text) override;
     // Unit actions: "OpenUnitActionScreen <unit id or -1>|<action>|<player>".
     void OpenUnitActionScreen(CUnit* unit, int32_t action, int32_t playerIndex) override;
+    // City actions: "OpenCityActionScreen <city name>|<action>".
+    void OpenCityActionScreen(CCity* city, int32_t action) override;
     // "OpenTrophyWindow <trophy internal name>|<source>|<quest trophy>",
     // answering m_TrophyWindowAnswer.
     int32_t OpenTrophyWindow(CAbilityBonusOption* trophy, const char* sourceName, int32_t questTrophy) override;

@@ -5,7 +5,9 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CampaignStart.h"
+#include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -70,5 +72,30 @@ int RequestCampaignStart(const std::string& scenario)
         return 0;
     }
     DebugMessage("Campaign scenario %s requested from the command line", scenario.c_str());
+    return 1;
+}
+
+int StartNextCampaignChapter()
+{
+    CGameContext& context = GetShellGameContext();
+    if (!context.HasNextScenario()) {
+        return 0;
+    }
+    const std::string next = context.TakeNextScenario();
+    const bool carries = context.HasCampaignProgression();
+    const SCarriedPlayer carried = carries ? context.GetCampaignProgression() : SCarriedPlayer();
+    // The ended chapter's world, archives and settings go as at any game's
+    // end; only what the next chapter inherits stays.
+    EndWindowGame();
+    if (carries) {
+        context.RestoreCampaignProgression(carried);
+    }
+    if (StartCampaignProcess(next.c_str()) == 0) {
+        EchoDebugMessage("ERROR: StartNextCampaignChapter: the campaign process for '%s' could not be started",
+                         next.c_str());
+        context.ClearCampaignProgression();
+        return 0;
+    }
+    DebugMessage("Campaign chapter won: the next chapter %s starts", next.c_str());
     return 1;
 }

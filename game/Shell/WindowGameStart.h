@@ -31,3 +31,12 @@ void EndWindowGame();
 // context and the current settings are put back and the program goes on
 // with its normal start.
 int RequestCampaignStart(const std::string& scenario);
+
+// After the frame in which a campaign chapter was won: the ended chapter's
+// game is ended, keeping the player it carries, and the next chapter is
+// started through the campaign process (BeginCampaignProcess.h), which
+// sets it up once the loading screen shows and has its world built on the
+// coming frames; the carried player joins it at its start. 1 when the next
+// chapter was started; 0 when none was asked for, or with an "ERROR: "
+// line when the shell cannot run its process.
+int StartNextCampaignChapter();

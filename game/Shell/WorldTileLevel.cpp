@@ -1,18 +1,23 @@
 #include "game/Shell/WorldTileLevel.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/SectorMapper.h"
+#include "engine/TileLevelGrid.h"
+#include "game/Defs/GameObjectKind.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 
 #include <cmath>
+#include <vector>
 
 float GetWorldTileLevel(float worldX, float worldY, const void* unitTest)
 {
-    const CSectorMapper* mapper = CSectorMapper::GetCurrentSectorMapper();
+    CSectorMapper* mapper = CSectorMapper::GetCurrentSectorMapper();
     if (mapper == nullptr || GetGameContext().GetGameType() > IGameContext::GAME_CAMPAIGN ||
         GetGamePresentation().IsTacticalScreenShown()) {
         return GROUND_TILE_LEVEL;
     }
+    // The cloth map's look flattens every tile.
     // Waits for: CMainMapViewWindow
     const int32_t tileWidth = mapper->GetTileWidth();
     const int32_t tileHeight = mapper->GetTileHeight();
@@ -21,10 +26,19 @@ float GetWorldTileLevel(float worldX, float worldY, const void* unitTest)
     }
     const int32_t x = int32_t(std::floor(worldX / float(tileWidth)));
     const int32_t y = int32_t(std::floor(worldY / float(tileHeight)));
-    if (x < 0 || y < 0 || x >= mapper->GetMapWidth() || y >= mapper->GetMapHeight()) {
+    const CTileLevelGrid* grid = mapper->GetTileLevelGrid();
+    if (grid == nullptr || x < 0 || y < 0 || x >= mapper->GetMapWidth() || y >= mapper->GetMapHeight()) {
         return GROUND_TILE_LEVEL;
     }
-    (void)unitTest;
-    // Waits for: CTileLevelGrid
-    return GROUND_TILE_LEVEL;
+    float level = float(grid->GetValue(x, y));
+    if (unitTest != nullptr) {
+        std::vector<CBasicGameObject*> units;
+        if (mapper->CollectObjectsAtTile(x, y, GAME_OBJECT_KIND_UNIT, units) > 0) {
+            level = TILE_LEVEL_WITH_UNITS;
+        }
+        for (CBasicGameObject* unit : units) {
+            unit->Release();
+        }
+    }
+    return level;
 }

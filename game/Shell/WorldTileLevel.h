@@ -3,9 +3,10 @@
 // The level of the world-map tile under a position, which the object and
 // batch graphics query: 14 (the ground level) without a sector mapper, in
 // the editors, while the tactical screen is shown or the map view shows its
-// cloth map, off the map, and while the map has no level grid. No map has
-// a level grid yet, so every tile answers 14; with one, a tile answers the
-// grid's value, or 12 when unitTest is given and units stand on it.
+// cloth map, off the map, and on a map without a level grid (the sector
+// mapper's CTileLevelGrid; no map file carries levels yet). With a grid a
+// tile answers the grid's value, or 12 when unitTest is given and units
+// stand on it.
 //
 // Threads: the game thread and the graphics thread (nothing is changed).
 

@@ -37,7 +37,8 @@ public:
     virtual void PlayFullScreenMovie(const char* path) { (void)path; }
     // 1 when the scenario will start: the shell's game context keeps its
     // name and the shell starts it once the ended game's frame is over
-    // (StartPendingCampaignScenario). 0 for a scenario that does not exist.
+    // (StartNextCampaignChapter,
+    // game/Shell/WindowGameStart.h). 0 for a scenario that does not exist.
     virtual int StartNextCampaignScenario(const char* scenario);
     virtual void ShowGameOverWindow(int32_t outcome, int32_t localPlayerIndex)
     {

@@ -16,6 +16,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/World/IGameContext.h"
 #include "game/World/GameText.h"
 #include "game/World/ShellShutdown.h"
@@ -124,7 +125,7 @@ int32_t CWorld::KillPlayer(int32_t playerIndex, CCity* capturedCity, int32_t sho
     IGamePresentation& presentation = GetGamePresentation();
     const bool local = playerIndex == LocalPlayerIndex;
     if (local) {
-        presentation.ClearSelection();
+        SetSelectedObject(nullptr);
     }
     player->SetDead(1);
     player->SetDeathTurn(TurnNumber);

@@ -29,6 +29,7 @@
 #include "game/Player/Player.h"
 #include "game/Quests/QuestDefRegistry.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/ImprovementBuildInfo.h"
 #include "game/World/World.h"
@@ -219,7 +220,7 @@ void CreateQuestLocationNearTile(CWorld& world, COrvaneGameModifierInstance& ins
     caster.Attach(instance.GetActingUnit());
     if (location.Get() != nullptr && caster.Get() != nullptr && modifier.BoolVal1 != 0 &&
         caster->GetOwner() == world.LocalPlayerIndex) {
-        GetGamePresentation().SelectObjectOnMap(location.Get(), 1, 0, 0);
+        SelectObjectOnMap(location.Get(), 1, 0, 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/MapSelection.h"
 
 #include <vector>
 
@@ -71,8 +72,7 @@ bool CWorld::SelectNextUnit(int32_t direction, int32_t wrap)
     if (Units.empty()) {
         return false;
     }
-    IGamePresentation& presentation = GetGamePresentation();
-    const int32_t current = presentation.GetSelectedObjectID();
+    const int32_t current = GetSelectedObjectID();
     std::vector<CWorldUnit*> candidates;
     std::vector<int32_t> ids;
     for (CWorldUnit* unit : Units) {
@@ -84,9 +84,17 @@ bool CWorld::SelectNextUnit(int32_t direction, int32_t wrap)
     }
     const int32_t found = FindNextSelection(ids, current, direction, wrap);
     CWorldUnit* chosen = found >= 0 ? candidates[size_t(found)] : nullptr;
-    // Without a candidate the selection is handed none: nothing stays
-    // selected that the keys cannot reach.
-    presentation.SelectUnit(chosen, 0);
+    // Without a candidate the selection is emptied: nothing stays selected
+    // that the keys cannot reach. A world unit that is no unit of the game
+    // has no city or army to stand for it: it is selected as itself.
+    CUnit* unit = dynamic_cast<CUnit*>(chosen);
+    if (chosen == nullptr) {
+        SetSelectedObject(nullptr);
+    } else if (unit != nullptr) {
+        SelectUnit(unit, 0);
+    } else {
+        SetSelectedObject(chosen);
+    }
     return chosen != nullptr;
 }
 
@@ -123,12 +131,11 @@ bool CWorld::SelectNextCity(int32_t direction, int32_t wrap)
             }
         }
     }
-    IGamePresentation& presentation = GetGamePresentation();
-    const int32_t found = FindNextSelection(ids, presentation.GetSelectedObjectID(), direction, wrap);
+    const int32_t found = FindNextSelection(ids, GetSelectedObjectID(), direction, wrap);
     if (found < 0) {
         return false;
     }
-    presentation.ClearSelection();
-    presentation.SelectObjectOnMap(hubs[size_t(found)].Get(), 1, 0, 0);
+    SetSelectedObject(nullptr);
+    SelectObjectOnMap(hubs[size_t(found)].Get(), 1, 0, 0);
     return true;
 }

@@ -273,6 +273,28 @@ HRESULT CGfxDevice::CreateContext(SWindow* window)
     return S_OK;
 }
 
+HRESULT CGfxDevice::AttachToCallingThread()
+{
+    SDL_Window* native = GetNativeWindow(m_Window);
+    if (m_Context == nullptr || native == nullptr) {
+        return E_FAIL;
+    }
+    if (SDL_GL_MakeCurrent(native, m_Context) != 0) {
+        SetError(std::string("OpenGL context not made current: ") + SDL_GetError());
+        return E_FAIL;
+    }
+    return S_OK;
+}
+
+HRESULT CGfxDevice::DetachFromCallingThread()
+{
+    if (m_Context == nullptr) {
+        return E_FAIL;
+    }
+    SDL_GL_MakeCurrent(GetNativeWindow(m_Window), nullptr);
+    return S_OK;
+}
+
 void CGfxDevice::DestroyContext()
 {
     if (m_Context == nullptr) {

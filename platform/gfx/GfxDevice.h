@@ -49,6 +49,9 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> GetDisplayModes() const override;
     // "GL_RENDERER / GL_VERSION".
     std::string GetRendererDescription() const override;
+    // The OpenGL context is current on one thread at a time.
+    HRESULT AttachToCallingThread() override;
+    HRESULT DetachFromCallingThread() override;
     HRESULT CreateProgram(const char* vertexSource, const char* fragmentSource, IGfxProgram** program,
                           std::string* errors) override;
     HRESULT ReadBackBuffer(std::vector<uint8_t>& rgba, int32_t& width, int32_t& height) override;

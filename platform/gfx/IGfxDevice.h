@@ -65,6 +65,12 @@ public:
     // held (they stay lost). True, the default, is the strict rule.
     virtual void SetResetRefusesHeldResources(bool refuse) = 0;
 
+    // --- Threads. The device's calls move to another thread when the old
+    // thread lets go of it and the new one takes it. S_OK for a device that
+    // is not tied to a thread.
+    virtual HRESULT AttachToCallingThread() { return S_OK; }
+    virtual HRESULT DetachFromCallingThread() { return S_OK; }
+
     // --- Device state and frames.
     // S_OK, D3DERR_DEVICELOST, D3DERR_DEVICENOTRESET; E_FAIL before creation.
     virtual HRESULT TestCooperativeLevel() const = 0;

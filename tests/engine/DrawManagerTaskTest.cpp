@@ -73,12 +73,18 @@ TEST_F(DrawManagerTaskTest, UnfinishedFollowUpIsQueuedForTheNextPass)
     m_DrawManager.SetGraphicsThreadEnabled(true);
     SmartPtr<CStepTask> first(new CStepTask("first", true, &m_Trace));
     SmartPtr<CStepTask> waiting(new CStepTask("waiting", false, &m_Trace));
-    first->AppendFollowUpTask(waiting.Get());
+    SmartPtr<CStepTask> other(new CStepTask("other", false, &m_Trace));
     m_DrawManager.AddTask(first.Get());
+    m_DrawManager.AddTask(other.Get());
+    first->AppendFollowUpTask(waiting.Get());
+    EXPECT_EQ(waiting->GetTaskId(), 0);   // chained: its task's id
 
     m_DrawManager.RunTaskPass();
-    EXPECT_EQ(m_Trace, (std::vector<std::string>{"first", "first complete", "waiting"}));
-    EXPECT_EQ(m_DrawManager.GetTaskCount(), 0u);   // queued, not yet taken
+    EXPECT_EQ(m_Trace, (std::vector<std::string>{"first", "first complete", "waiting", "other"}));
+    // Queued anew, it takes the queue's next id, after every earlier task.
+    EXPECT_EQ(waiting->GetTaskId(), 2);
+    ASSERT_EQ(m_DrawManager.GetTaskCount(), 1u);   // the follow-up waits in the queue
+    EXPECT_EQ(m_DrawManager.GetTask(0), other.Get());
 
     waiting->SetFinishes(true);
     m_DrawManager.RunTaskPass();

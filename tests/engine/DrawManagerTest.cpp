@@ -3,7 +3,10 @@
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/DrawManagerNodePool.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/SceneNode.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -49,6 +52,18 @@ private:
     uint32_t m_Runs = 0;
     std::vector<std::string>* m_Trace;
     bool* m_Deleted;
+};
+
+// Counts its draws.
+class CDrawnNode : public CSceneNode
+{
+public:
+    HRESULT Render(IRenderContext*) override
+    {
+        ++m_Draws;
+        return S_OK;
+    }
+    int m_Draws = 0;
 };
 
 class DrawManagerTest : public NullDrawManagerTest
@@ -115,6 +130,20 @@ TEST_F(DrawManagerTest, FailedStartDrawsNothingAndCanBeRetried)
     EXPECT_EQ(device->GetPresentCount(), 1u);
 }
 
+TEST_F(DrawManagerTest, FrameWithoutARootDrawsNothing)
+{
+    bool windowed = true;
+    uint32_t samples = 0;
+    ASSERT_EQ(m_DrawManager.Initialize(nullptr, 1024, 768, windowed, samples), S_OK);
+    platform::CNullGfxDevice* made = drawManager.m_Made->NullDevice();
+    EXPECT_EQ(m_DrawManager.Render(), E_FAIL);
+    EXPECT_EQ(m_DrawManager.Render(true), E_FAIL);
+    EXPECT_EQ(made->GetPresentCount(), 0u);
+    EXPECT_EQ(m_DrawManager.GetFramesRendered(), 0u);
+    m_DrawManager.SetNextRootNode(TakeNode());
+    EXPECT_EQ(m_DrawManager.Render(), S_OK);
+}
+
 TEST_F(DrawManagerTest, FrameClearsToTheBackgroundAndPresents)
 {
     ASSERT_EQ(Start(), S_OK);
@@ -142,9 +171,12 @@ TEST_F(DrawManagerTest, LostDeviceStopsFramesUntilValidated)
 {
     ASSERT_EQ(Start(), S_OK);
     CTestLog log;
+    int lostCalls = 0;
+    m_DrawManager.SetDeviceLostHandler([](void* calls) { ++*static_cast<int*>(calls); }, &lostCalls);
     device->SimulateDeviceLoss(true);
     EXPECT_EQ(m_DrawManager.Render(), platform::D3DERR_DEVICELOST);
     EXPECT_TRUE(m_DrawManager.IsDeviceLost());
+    EXPECT_EQ(lostCalls, 1);   // the shell lets go of its device objects at once
     EXPECT_EQ(m_DrawManager.GetFramesRendered(), 0u);
     EXPECT_EQ(m_DrawManager.ValidateDevice(), E_FAIL);   // still lost: try later
     EXPECT_TRUE(m_DrawManager.IsDeviceLost());
@@ -157,6 +189,32 @@ TEST_F(DrawManagerTest, LostDeviceStopsFramesUntilValidated)
     EXPECT_EQ(log.Count("Device is now ready"), 1u);
     EXPECT_EQ(m_DrawManager.Render(), S_OK);
     EXPECT_EQ(m_DrawManager.GetFramesRendered(), 1u);
+}
+
+TEST_F(DrawManagerTest, FrameDrawsTheRootTreeAndReturnsTheOneItReplaces)
+{
+    ASSERT_EQ(Start(), S_OK);
+    SmartPtr<CDrawnNode> scene(new CDrawnNode());
+    CDrawManagerNode* first = TakeNode();
+    first->SetAttachedObject(scene.Get());
+    CDrawManagerNode* second = TakeNode();
+    m_DrawManager.SetNextRootNode(first);
+    EXPECT_EQ(m_DrawManager.GetRootNode(), nullptr);   // taken at the next frame
+    ASSERT_EQ(m_DrawManager.Render(), S_OK);
+    EXPECT_EQ(m_DrawManager.GetRootNode(), first);
+    const uint32_t inUse = GetDrawManagerNodePool().GetNodesInUse();
+    EXPECT_EQ(scene->m_Draws, 1);
+    EXPECT_EQ(m_DrawManager.Render(true), S_OK);   // nested: drawn, never presented
+    EXPECT_EQ(scene->m_Draws, 2);
+    EXPECT_EQ(device->GetPresentCount(), 1u);
+
+    m_DrawManager.SetNextRootNode(second);
+    ASSERT_EQ(m_DrawManager.Render(), S_OK);
+    EXPECT_EQ(m_DrawManager.GetRootNode(), second);
+    EXPECT_EQ(GetDrawManagerNodePool().GetNodesInUse(), inUse - 1);   // the first went back
+    EXPECT_EQ(scene->GetRefCount(), 1);
+    m_DrawManager.Uninitialize();
+    EXPECT_EQ(GetDrawManagerNodePool().GetNodesInUse(), inUse - 2);
 }
 
 TEST_F(DrawManagerTest, TaskFinishedAtOnceIsNeverQueued)

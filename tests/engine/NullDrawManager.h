@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/Renderer/Direct3D9/D3D9Renderer.h"
 #include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
 #include "engine/Renderer/Direct3D9/ID3D9RendererDriver.h"
@@ -90,6 +91,8 @@ protected:
         const HRESULT hr = drawManager.Initialize(nullptr, 1024, 768, windowed, samples);
         if (SUCCEEDED(hr)) {
             device = drawManager.m_Made->NullDevice();
+            // An empty tree, so frames have a root to draw, as the shell's do.
+            drawManager.SetNextRootNode(TakeNode());
         }
         return hr;
     }

@@ -35,22 +35,24 @@ public:
     void SetHidden(bool hidden) override { m_Hidden = hidden; }
     bool IsHidden() const override { return m_Hidden; }
     CSceneNode* GetParent() const override { return m_Parent; }
-    void AddChild(CSceneNode* child) override
+    HRESULT AddChild(CSceneNode* child) override
     {
         child->AddRef();
         static_cast<CSinkTestNode*>(child)->m_Parent = this;
         m_Children.push_back(child);
+        return S_OK;
     }
-    void RemoveChild(CSceneNode* child) override
+    HRESULT RemoveChild(CSceneNode* child) override
     {
         for (size_t i = 0; i < m_Children.size(); ++i) {
             if (m_Children[i] == child) {
                 m_Children.erase(m_Children.begin() + std::ptrdiff_t(i));
                 static_cast<CSinkTestNode*>(child)->m_Parent = nullptr;
                 child->Release();
-                return;
+                return S_OK;
             }
         }
+        return E_FAIL;
     }
     bool HasSameName(const CSceneNode* other) const override { return m_Name == other->GetName(); }
     int32_t GetChildCount() const override { return int32_t(m_Children.size()); }

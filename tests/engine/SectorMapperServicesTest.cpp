@@ -42,8 +42,8 @@ public:
     void SetHidden(bool hidden) override {}
     bool IsHidden() const override { return false; }
     CSceneNode* GetParent() const override { return nullptr; }
-    void AddChild(CSceneNode* child) override {}
-    void RemoveChild(CSceneNode* child) override {}
+    HRESULT AddChild(CSceneNode* child) override { return S_OK; }
+    HRESULT RemoveChild(CSceneNode* child) override { return E_FAIL; }
     bool HasSameName(const CSceneNode* other) const override { return false; }
     void SetWorldMatrix(const float* matrix) override {}
 

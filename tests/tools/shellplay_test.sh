@@ -10,8 +10,10 @@
 # (shellplay_cheats.txt) and not without it (shellplay_nocheats.txt).
 # With SUNDERMOOR_RECORD_PNG=1 the pictures drawn become the references.
 # The part "load" checks only that the game loaded at turn 6 is turn 3's
-# again (digest and map); the part "play" (the default) checks the rest, with
-# the script's comparison of the loaded game's digest left out.
+# again (the digest of its state as the load built it, and its map; the
+# pictures leave out the start locations, which serve a game's set-up and
+# are not saved); the part "play" (the default) checks the rest, with the
+# script's comparison of the loaded game's digest left out.
 # Usage: shellplay_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS [play|load]
 set -u
 shellplay=$1
@@ -31,7 +33,7 @@ fi
 user=$work/user
 script=$tests/tools/shellplay_quicksave.txt
 if [ "$part" = play ]; then
-    sed -e '/^digest-again$/d' -e "s|^prefs |prefs $tests/tools/|" "$script" >"$work/play.txt"
+    sed -e '/^digest-loaded$/d' -e "s|^prefs |prefs $tests/tools/|" "$script" >"$work/play.txt"
     script=$work/play.txt
 fi
 "$shellplay" "$script" --install "$data" --user "$user" --seed 3 >"$work/out.txt" 2>&1

@@ -34,22 +34,35 @@ int32_t CountThreats(const CWorld& world, int32_t playerIndex)
     return int32_t(threats.size());
 }
 
-// FNV-1a over 32-bit words, in little-endian byte order.
+// One 32-bit word into an FNV-1a hash, in little-endian byte order.
+void AddWord(uint32_t& hash, int32_t value)
+{
+    const uint32_t word = uint32_t(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        hash ^= (word >> shift) & 0xFFu;
+        hash *= 16777619u;
+    }
+}
+
+constexpr uint32_t FNV_OFFSET_BASIS = 2166136261u;
+
+// The whole state's digest and, beside it, one of each part, so that two
+// states whose digests differ tell where.
 class CDigest
 {
 public:
+    CDigest(std::vector<STurnReport::SPart>& parts, const char* firstPart) : m_Parts(parts) { BeginPart(firstPart); }
+    void BeginPart(const char* name) { m_Parts.push_back({name, FNV_OFFSET_BASIS}); }
     void Add(int32_t value)
     {
-        const uint32_t word = uint32_t(value);
-        for (int shift = 0; shift < 32; shift += 8) {
-            m_Hash ^= (word >> shift) & 0xFFu;
-            m_Hash *= 16777619u;
-        }
+        AddWord(m_Hash, value);
+        AddWord(m_Parts.back().digest, value);
     }
     uint32_t Get() const { return m_Hash; }
 
 private:
-    uint32_t m_Hash = 2166136261u;
+    std::vector<STurnReport::SPart>& m_Parts;
+    uint32_t m_Hash = FNV_OFFSET_BASIS;
 };
 
 // Every point of every series: a saved-and-continued game must carry the
@@ -98,7 +111,7 @@ void AddResearch(CDigest& digest, const CTechManager* manager)
 STurnReport MakeTurnReport(const CWorld& world)
 {
     STurnReport report;
-    CDigest digest;
+    CDigest digest(report.parts, "world");
     report.turn = world.TurnNumber;
     digest.Add(world.TurnNumber);
     digest.Add(world.NextUnitID);
@@ -110,6 +123,7 @@ STurnReport MakeTurnReport(const CWorld& world)
         if (player == nullptr) {
             continue;
         }
+        digest.BeginPart(("player " + std::to_string(player->GetPlayerIndex())).c_str());
         const bool living = CWorld::IsPlayerLiving(player);
         report.players += living ? 1 : 0;
         digest.Add(player->GetPlayerIndex());
@@ -126,6 +140,7 @@ STurnReport MakeTurnReport(const CWorld& world)
         // By id, as the units below: a loaded game lists the cities player
         // by player. Held copies, read outside the world's city lock: a
         // city's own locks come after it.
+        digest.BeginPart("cities");
         std::vector<int32_t> words;
         for (CCity* city : HoldCitiesById(world)) {
             ++report.cities;
@@ -142,6 +157,7 @@ STurnReport MakeTurnReport(const CWorld& world)
         // one in the order they were made; the state is the same. A fallen
         // unit stays listed until the world lets it go; a saved game has
         // none.
+        digest.BeginPart("units");
         CRecursiveLockGuard hold(world.UnitLock);
         std::vector<const CWorldUnit*> units(world.Units.begin(), world.Units.end());
         std::sort(units.begin(), units.end(), [](const CWorldUnit* a, const CWorldUnit* b) {
@@ -168,6 +184,7 @@ STurnReport MakeTurnReport(const CWorld& world)
         report.threats.push_back(world.Players[index] != nullptr ? CountThreats(world, int32_t(index)) : 0);
     }
     if (const COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        digest.BeginPart("territory");
         const CTerritoryGrid* territory = mapper->GetTerritoryGrid();
         for (int32_t x = 0; x < territory->GetWidth(); ++x) {
             for (int32_t y = 0; y < territory->GetHeight(); ++y) {
@@ -177,6 +194,7 @@ STurnReport MakeTurnReport(const CWorld& world)
     }
     int32_t counts[SMapObjectCounts::COUNT];
     CountMapObjects(world).GetValues(counts);
+    digest.BeginPart("map objects");
     for (int32_t count : counts) {
         digest.Add(count);
     }

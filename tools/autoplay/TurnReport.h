@@ -24,6 +24,15 @@ struct STurnReport
     // Enemy units each player sees inside its territory, the same slots.
     std::vector<int32_t> threats;
     uint32_t digest = 0;
+    // The digest of each part of the state alone, in the order the whole
+    // digest takes them: "world", "player N" per player, "cities", "units",
+    // "territory", "map objects".
+    struct SPart
+    {
+        std::string name;
+        uint32_t digest = 0;
+    };
+    std::vector<SPart> parts;
 };
 
 STurnReport MakeTurnReport(const CWorld& world);

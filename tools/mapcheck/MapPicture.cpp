@@ -189,9 +189,9 @@ void DrawMarker(CCanvas& canvas, int32_t x, int32_t y, const SColour& colour)
     canvas.Fill(cx - half + 3, cy - half + 3, cx + half - 3, cy + half - 3, colour);
 }
 
-void DrawStarts(const CMapData& map, CCanvas& canvas)
+void DrawStarts(const CMapData& map, CCanvas& canvas, bool markStartLocations)
 {
-    for (int32_t i = 0; i < map.GetNumStartLocations(); ++i) {
+    for (int32_t i = 0; markStartLocations && i < map.GetNumStartLocations(); ++i) {
         int32_t x = -1;
         int32_t y = -1;
         int32_t player = -1;
@@ -212,7 +212,7 @@ void DrawStarts(const CMapData& map, CCanvas& canvas)
 }
 } // namespace
 
-int WriteMapPicture(const CMapData& map, const std::string& path)
+int WriteMapPicture(const CMapData& map, const std::string& path, bool markStartLocations)
 {
     if (map.GetWidth() == 0 || map.GetHeight() == 0 || !map.HasTiles()) {
         EchoDebugMessage("ERROR: mapcheck: no picture of an empty map for '%s'", path.c_str());
@@ -221,7 +221,7 @@ int WriteMapPicture(const CMapData& map, const std::string& path)
     CCanvas canvas(int32_t(map.GetWidth()) * TILE_PIXELS, int32_t(map.GetHeight()) * TILE_PIXELS);
     DrawTiles(map, canvas);
     DrawTileMarks(map, canvas);
-    DrawStarts(map, canvas);
+    DrawStarts(map, canvas, markStartLocations);
 
     // libpng's simplified interface reports failures in the image record
     // instead of jumping out of the caller.

@@ -13,4 +13,7 @@ class CMapData;
 // North is up: row y of the grid is a row of squares from the top.
 
 // 1 when the PNG file was written; 0 with an "ERROR: " line otherwise.
-int WriteMapPicture(const CMapData& map, const std::string& path);
+// Without markStartLocations the start locations are left out: the map of
+// a game in play, whose start locations served its set-up only (a saved
+// game keeps none, so its loaded map has none to mark).
+int WriteMapPicture(const CMapData& map, const std::string& path, bool markStartLocations = true);

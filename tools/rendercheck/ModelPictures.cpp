@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IGFXSurface.h"
@@ -124,6 +125,8 @@ HRESULT LoseAndRestore(CCheckDrawManager& drawManager, IRenderer& renderer, CCra
         return E_FAIL;
     }
     device->SimulateDeviceLoss(true);
+    // An empty tree: the frame needs a root to reach its present.
+    drawManager.SetNextRootNode(TakeNode());
     drawManager.Render();
     if (!drawManager.IsDeviceLost()) {
         EchoDebugMessage("ERROR: rendercheck: the draw manager did not notice the lost device");

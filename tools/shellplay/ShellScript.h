@@ -14,6 +14,8 @@
 //   quicksave | save NAME | load NAME
 //   select UNITID | cheat N [ARG]
 //   digest | digest-again  the state digest; again: equal to the one of that turn before
+//   digest-loaded          the digest of the game the last load built, taken before
+//                          its first frame, equal to the one of its turn before
 //   losedevice             loses the display device and waits until it is restored
 //   mappng FILE | screenshot FILE
 //   quit                   closes the window (the end of the script does too)

@@ -7,6 +7,7 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
+#include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
@@ -30,6 +31,7 @@
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -59,6 +61,35 @@ bool IsWorldCreationRunning(const CBasicGameShell& shell)
                                                                  1, 0);
     return !found.empty();
 }
+
+// Watches a load from inside the frames: the process manager updates it
+// right after the world-creation process, so once that has rebuilt the
+// world it takes the state before the same frame's game update changes it.
+class CLoadedGameProbe : public CProcess
+{
+public:
+    static constexpr uint32_t PROBE_PROCESS_TYPE = 0x53504C44;   // "SPLD"
+
+    explicit CLoadedGameProbe(std::optional<STurnReport>& report) : CProcess(PROBE_PROCESS_TYPE), m_Report(report)
+    {
+        SetName("ShellPlayLoadedGameProbe");
+    }
+
+    void OnUpdate(uint32_t elapsedMs) override
+    {
+        CProcess::OnUpdate(elapsedMs);
+        const CWorld* world = GetWorld();
+        if (world == nullptr || GetPendingSavedGame() != nullptr || IsGameLoaded() == 0 ||
+            world->IsGameRunning == 0 || world->MapData == nullptr || !GetShellGameContext().IsWorldRunning()) {
+            return;
+        }
+        m_Report = MakeTurnReport(*world);
+        Kill();
+    }
+
+private:
+    std::optional<STurnReport>& m_Report;
+};
 
 // The world is built, its game set up and running, and no start-up process
 // is left.
@@ -134,7 +165,7 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         break;
     case EWait::GameStart:
     case EWait::LoadedGame:
-        over = IsGamePlaying(shell);
+        over = IsGamePlaying(shell) && (m_Wait == EWait::GameStart || m_LoadedReport.has_value());
         if (over) {
             PrintLine("%s, turn %d", m_Wait == EWait::GameStart ? "game started" : "game loaded",
                       int(world->TurnNumber));
@@ -220,7 +251,7 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         return SaveNamed(word.c_str(), name == "quicksave");
     }
     if (name == "load") {
-        return LoadNamed(word.c_str());
+        return LoadNamed(shell, word.c_str());
     }
     if (name == "select") {
         // "sovereign": the local player's, whose id the script cannot know.
@@ -243,6 +274,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "digest" || name == "digest-again") {
         return PrintDigest(name == "digest-again");
+    }
+    if (name == "digest-loaded") {
+        return PrintLoadedDigest();
     }
     if (name == "losedevice") {
         return LoseDevice();
@@ -285,7 +319,7 @@ bool CShellScriptRunner::SaveNamed(const char* name, bool quick)
     return true;
 }
 
-bool CShellScriptRunner::LoadNamed(const char* name)
+bool CShellScriptRunner::LoadNamed(CBasicGameShell& shell, const char* name)
 {
     CSaveGameFileManager* manager = GetSaveGameFileManager();
     if (manager == nullptr) {
@@ -297,42 +331,77 @@ bool CShellScriptRunner::LoadNamed(const char* name)
         Fail("the saved game '%s' cannot be named", name);
         return false;
     }
+    // Printed before the load empties the world (and its turn).
+    PrintLine("loading %s", name);
+    m_LoadedReport.reset();
     if (manager->LoadGame(path.c_str()) == 0) {
         Fail("the saved game '%s' was not loaded", name);
         return false;
     }
-    PrintLine("loading %s", name);
+    // Behind the world-creation process the load has just added.
+    SmartPtr<CProcess> probe(new CLoadedGameProbe(m_LoadedReport));
+    if (shell.AddProcess(probe.Get()) == 0) {
+        Fail("the loaded game of '%s' cannot be watched: no process manager", name);
+        return false;
+    }
     Wait(EWait::LoadedGame);
     return true;
 }
 
 bool CShellScriptRunner::PrintDigest(bool again)
 {
-    const CWorld* world = GetWorld();
-    const STurnReport report = MakeTurnReport(*world);
-    const auto earlier = m_Digests.find(report.turn);
+    const STurnReport report = MakeTurnReport(*GetWorld());
     if (again) {
-        if (earlier == m_Digests.end()) {
-            Fail("turn %d has no earlier digest to compare with", int(report.turn));
-            return false;
-        }
-        if (earlier->second != report.digest) {
-            Fail("turn %d's digest %08x differs from the earlier %08x", int(report.turn), report.digest,
-                 earlier->second);
-            return false;
-        }
-        PrintLine("digest %08x, as before", report.digest);
-        return true;
+        return CompareDigest(report, "");
     }
-    m_Digests.emplace(report.turn, report.digest);
+    m_Digests.emplace(report.turn, report);
     PrintLine("digest %08x", report.digest);
+    return true;
+}
+
+bool CShellScriptRunner::PrintLoadedDigest()
+{
+    if (!m_LoadedReport) {
+        Fail("no load has built a game to compare");
+        return false;
+    }
+    return CompareDigest(*m_LoadedReport, " as loaded");
+}
+
+bool CShellScriptRunner::CompareDigest(const STurnReport& report, const char* what)
+{
+    const auto earlier = m_Digests.find(report.turn);
+    if (earlier == m_Digests.end()) {
+        Fail("turn %d has no earlier digest to compare with", int(report.turn));
+        return false;
+    }
+    const STurnReport& before = earlier->second;
+    if (before.digest != report.digest) {
+        // The parts that differ say where to look.
+        std::string parts;
+        const size_t common = std::min(before.parts.size(), report.parts.size());
+        for (size_t i = 0; i < common; ++i) {
+            if (before.parts[i].name != report.parts[i].name || before.parts[i].digest != report.parts[i].digest) {
+                parts += (parts.empty() ? "" : ", ") + report.parts[i].name;
+            }
+        }
+        if (before.parts.size() != report.parts.size()) {
+            parts += (parts.empty() ? "" : ", ") + std::to_string(report.parts.size()) + " parts, before " +
+                     std::to_string(before.parts.size());
+        }
+        Fail("turn %d's digest %08x%s differs from the earlier %08x (%s)", int(report.turn), report.digest, what,
+             before.digest, parts.c_str());
+        return false;
+    }
+    PrintLine("digest %08x%s, as before", report.digest, what);
     return true;
 }
 
 bool CShellScriptRunner::WriteMap(const std::string& path)
 {
     const CWorld* world = GetWorld();
-    if (world->MapData == nullptr || WriteMapPicture(*world->MapData, path) == 0) {
+    // The start locations served the game's set-up: a loaded game has none.
+    if (world->MapData == nullptr || WriteMapPicture(*world->MapData, path, false) == 0) {
         Fail("the map picture %s was not written", path.c_str());
         return false;
     }

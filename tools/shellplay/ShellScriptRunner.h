@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ShellScript.h"
+#include "../autoplay/TurnReport.h"
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ private:
         GameStart,   // the quick start's world built and running
         Turn,        // the world's turn is m_WaitTurn
         NextTurn,    // the started-turn count passed m_WaitStartedTurns
-        LoadedGame,  // the loaded game's world built and running
+        LoadedGame,  // the loaded game's world built, its state taken, and running
         DeviceLost,  // the draw manager noticed the loss
         DeviceBack,  // the device reset and a frame drawn again
         CheatSettled,  // the cheat's posted events delivered
@@ -70,8 +72,12 @@ private:
     void PrintLine(const char* format, ...);
 
     bool SaveNamed(const char* name, bool quick);
-    bool LoadNamed(const char* name);
+    bool LoadNamed(CBasicGameShell& shell, const char* name);
     bool PrintDigest(bool again);
+    // Compares report with the first digest of its turn; what names the
+    // state in the printed line ("" or " as loaded").
+    bool CompareDigest(const STurnReport& report, const char* what);
+    bool PrintLoadedDigest();
     bool WriteMap(const std::string& path);
     bool SaveScreenshot(const std::string& path);
     bool LoseDevice();
@@ -88,7 +94,11 @@ private:
     const SScriptCommand* m_Current = nullptr;
     int m_Failures = 0;
     bool m_Finished = false;
-    std::map<int32_t, uint32_t> m_Digests;   // by turn, the first taken
+    std::map<int32_t, STurnReport> m_Digests;   // by turn, the first taken
+    // The state of the game the last load built, taken in the frame that
+    // built it before the game's update plays on from it (its computer
+    // players' units walk on at once); filled by the load's probe process.
+    std::optional<STurnReport> m_LoadedReport;
     int32_t m_SelectedUnit = -1;
     int32_t m_CheatCommand = 0;
     SCheatState m_CheatBefore;

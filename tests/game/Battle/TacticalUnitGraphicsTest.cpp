@@ -25,8 +25,8 @@ public:
     void SetHidden(bool) override {}
     bool IsHidden() const override { return false; }
     CSceneNode* GetParent() const override { return nullptr; }
-    void AddChild(CSceneNode*) override {}
-    void RemoveChild(CSceneNode*) override {}
+    HRESULT AddChild(CSceneNode*) override { return S_OK; }
+    HRESULT RemoveChild(CSceneNode*) override { return E_FAIL; }
     bool HasSameName(const CSceneNode* other) const override { return m_Name == other->GetName(); }
     int32_t GetChildCount() const override { return 0; }
     CSceneNode* GetChild(int32_t) const override { return nullptr; }

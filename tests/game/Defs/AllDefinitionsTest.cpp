@@ -4,7 +4,13 @@
 #include "game/Defs/FlavorText.h"
 
 #include "game/Defs/DefinitionImage.h"
+#include "game/Defs/GameItemType.h"
 #include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/TechData.h"
+#include "game/Defs/TechTree.h"
+#include "game/Defs/TechTreeLists.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
@@ -103,6 +109,28 @@ TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->GetSequenceNumber(), 2);
     next->Release();
+}
+
+TEST_F(AllDefinitions, ReadAgainAfterAnUnloadTheyNumberAsAtAFreshStart)
+{
+    // Tables indexed by sequence number (resource needs per player, item
+    // serials) line up with the lists only when a second read numbers its
+    // definitions as the first did.
+    const auto numbers = [] {
+        std::vector<int32_t> found;
+        for (const char* tag : {"TechDef", "MultiplayerMap", "FlavorText"}) {
+            for (const CDataDefObject* definition : ListOf(tag)) {
+                found.push_back(definition->GetSequenceNumber());
+            }
+        }
+        return found;
+    };
+    ReadXml(SAMPLE_XML);
+    const std::vector<int32_t> first = numbers();
+    ASSERT_EQ(first.size(), 4u);
+    UnloadAllDefinitions();
+    ReadXml(SAMPLE_XML);
+    EXPECT_EQ(numbers(), first);
 }
 
 TEST_F(AllDefinitions, LoadingTwiceLeavesOneSet)
@@ -246,13 +274,11 @@ TEST_F(AllDefinitions, TheImageRoundTripsAndAFailedImageLeavesTheXmlRoad)
     FinishLoadingAllDefinitions();
     EXPECT_EQ(DescribeAllDefinitions(), before);
 
-    // Images of earlier builds hold the stream deflated; they read the same.
+    // An image whose stream is deflated reads the same.
     {
         CSaveArchive archive(folder.File("Data.zip").c_str(), DEFINITION_STREAM_VERSION,
                              DEFINITION_STREAM_BUILD_NUMBER, 1);
-        archive.WriteString("title");
-        archive.WriteString("note");
-        ASSERT_EQ(SaveAllDefinitions(&archive), 1);
+        ASSERT_EQ(WriteDefinitionImageStream(archive, "title", "note"), 1);
         ASSERT_EQ(archive.SaveFile(), 1);
     }
     ResetDefinitions();
@@ -328,4 +354,97 @@ TEST_F(AllDefinitions, ADamagedImageIsRefusedWholeAndWhatWasLoadedStays)
     ASSERT_EQ(LoadDefinitionImage(folder.Path()), 1);
     FinishLoadingAllDefinitions();
     EXPECT_EQ(DescribeAllDefinitions(), before);
+}
+
+TEST_F(AllDefinitions, AnImageWhoseBlockIndexDisagreesWithItsStreamIsRefusedWhole)
+{
+    // The index is inside the checked stream, so a damaged one passes the
+    // CRC: the read must still find it out rather than misread the blocks.
+    CScratchFolder folder;
+    ReadXml(SAMPLE_XML);
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    const std::vector<std::string> before = DescribeAllDefinitions();
+
+    // Header, "title" and "note" come before the index's offset.
+    constexpr size_t INDEX_OFFSET_AT = 8 + 4 + 5 + 4 + 4;
+    struct SCase { const char* what; size_t word; int64_t change; };
+    // Words of the index: 0 the stream's begin, 1 its end, 2 the count, 3 on the offsets.
+    const SCase cases[] = {
+        {"a tag one byte late", 3 + 5, 1},
+        {"a tag one byte early", 3 + 40, -1},
+        {"the first tag moved", 3, 4},
+        {"a tag missing from the count", 2, -1},
+        {"the stream's end moved", 1, -4},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSaveArchive archive(folder.File("Data.zip").c_str(), DEFINITION_STREAM_VERSION,
+                             DEFINITION_STREAM_BUILD_NUMBER, 1);
+        ASSERT_EQ(WriteDefinitionImageStream(archive, "title", "note"), 1);
+        const uint8_t* bytes = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(archive.GetBuffer(&bytes, &length), 1);
+        const auto wordAt = [bytes](size_t at) {
+            return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                   uint32_t(bytes[at + 3]) << 24;
+        };
+        const size_t at = wordAt(INDEX_OFFSET_AT) + 4 * c.word;
+        ASSERT_LT(at + 4, length + 1);
+        ASSERT_EQ(archive.OverwriteUInt32(at, uint32_t(int64_t(wordAt(at)) + c.change)), 1);
+        ASSERT_EQ(archive.SaveFile(), 1);
+        CTestLog log;
+        EXPECT_EQ(LoadDefinitionImage(folder.Path()), 0);
+        EXPECT_GE(log.Count("ERROR: "), 1u) << log.Read();
+        EXPECT_EQ(DescribeAllDefinitions(), before);
+    }
+    {
+        SCOPED_TRACE("the index's offset past the stream");
+        CSaveArchive archive(folder.File("Data.zip").c_str(), DEFINITION_STREAM_VERSION,
+                             DEFINITION_STREAM_BUILD_NUMBER, 1);
+        ASSERT_EQ(WriteDefinitionImageStream(archive, "title", "note"), 1);
+        ASSERT_EQ(archive.OverwriteUInt32(INDEX_OFFSET_AT, 0x7fffffff), 1);
+        ASSERT_EQ(archive.SaveFile(), 1);
+        CTestLog log;
+        EXPECT_EQ(LoadDefinitionImage(folder.Path()), 0);
+        EXPECT_EQ(log.Count("holds no readable block index"), 1u) << log.Read();
+        EXPECT_EQ(DescribeAllDefinitions(), before);
+    }
+}
+
+TEST_F(AllDefinitions, BlocksThatNameAnotherTypesDefinitionsFindThemInTheImage)
+{
+    // Read on several threads, a block that looks another type's definitions
+    // up as it is read still finds them, as the serial read does: the unit
+    // types' block is the largest and is handed out first. (Which thread gets
+    // how far first is up to the machine: the order is also checked by
+    // DataZip's comparison of the whole sample set.)
+    std::string units = "<UnitTypes>";
+    for (int i = 0; i < 40; ++i) {
+        units += "<UnitType InternalName='Unit_" + std::to_string(i) + "'><Equipment>Sword</Equipment></UnitType>";
+    }
+    ReadXml("<GameItemTypes><GameItemType InternalName='Sword'><CanBeEquipped>1</CanBeEquipped></GameItemType>"
+            "</GameItemTypes>");
+    ReadXml(units + "</UnitTypes>");
+    ReadXml("<Techs><TechDef InternalName='Tech_Forge'><Cost>40</Cost></TechDef>"
+            "<TechTree InternalName='Tree_Smiths'><Tech>Tech_Forge</Tech></TechTree></Techs>");
+    ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
+    CScratchFolder folder;
+    ASSERT_EQ(SaveDefinitionImage(folder.File("Data.zip"), "title", "note"), 1);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ResetDefinitions();
+        ASSERT_EQ(LoadDefinitionImage(folder.Path()), 1);
+        for (int i = 0; i < 40; ++i) {
+            CUnitType* unit = FindUnitTypeByName(("Unit_" + std::to_string(i)).c_str());
+            ASSERT_NE(unit, nullptr);
+            ASSERT_EQ(unit->GetEquipmentCount(), 1);
+            EXPECT_STREQ(unit->GetEquipmentByIndex(0)->GetInternalName(), "Sword");
+            unit->Release();
+        }
+        CTechTree* tree = FindTechTree("Tree_Smiths");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->GetTechCount(), 1);
+        EXPECT_STREQ(tree->GetTech(0)->GetInternalName(), "Tech_Forge");
+        tree->Release();
+    }
 }

@@ -90,8 +90,8 @@ public:
     void SetHidden(bool hidden) override { m_Hidden = hidden; }
     bool IsHidden() const override { return m_Hidden; }
     CSceneNode* GetParent() const override { return m_Parent; }
-    void AddChild(CSceneNode*) override {}
-    void RemoveChild(CSceneNode*) override {}
+    HRESULT AddChild(CSceneNode*) override { return S_OK; }
+    HRESULT RemoveChild(CSceneNode*) override { return E_FAIL; }
     bool HasSameName(const CSceneNode* other) const override { return m_Name == other->GetName(); }
     void SetWorldMatrix(const float* matrix) override
     {
@@ -129,15 +129,16 @@ public:
     void SetHidden(bool) override {}
     bool IsHidden() const override { return false; }
     CSceneNode* GetParent() const override { return nullptr; }
-    void AddChild(CSceneNode* child) override
+    HRESULT AddChild(CSceneNode* child) override
     {
         child->AddRef();
         m_Children.push_back(child);
         if (auto* cursor = dynamic_cast<CRecordingCursor*>(child)) {
             cursor->m_Parent = this;
         }
+        return S_OK;
     }
-    void RemoveChild(CSceneNode* child) override
+    HRESULT RemoveChild(CSceneNode* child) override
     {
         for (size_t i = 0; i < m_Children.size(); ++i) {
             if (m_Children[i] == child) {
@@ -146,9 +147,10 @@ public:
                     cursor->m_Parent = nullptr;
                 }
                 child->Release();
-                return;
+                return S_OK;
             }
         }
+        return E_FAIL;
     }
     bool HasSameName(const CSceneNode*) const override { return false; }
     void SetWorldMatrix(const float*) override {}

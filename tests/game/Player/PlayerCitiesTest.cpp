@@ -1,10 +1,13 @@
 #include "game/Player/Player.h"
 
-#include "game/City/City.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/City/City.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/PlayerCityRefs.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/World/WorldTestSupport.h"
 
@@ -26,6 +29,12 @@ protected:
         m_Player = new CPlayer();
         m_Player->SetPlayerIndex(0);
         m_World->AddPlayer(m_Player);
+        ASSERT_NE(CreateWorldSectorMapper(100, 8, 2, 2), nullptr);
+    }
+    void TearDown() override
+    {
+        DestroyWorldSectorMapper();
+        WorldTest::TearDown();
     }
 
     CCity* Found(int32_t id, const char* name, int32_t x, int32_t y)
@@ -172,13 +181,14 @@ TEST_F(PlayerCitiesTest, TheNextIdleCityIsNeverTheGivenOne)
     CScopedRecordingPresentation presentation;
     CCity* west = Found(1, "West", 2, 2);
     m_Player->SelectNextIdleCity(west);
-    EXPECT_EQ(presentation.m_Presentation.Count("SelectCity"), 0u) << "the only idle city is the given one";
-    Found(2, "East", 6, 2);
+    EXPECT_EQ(presentation.m_Presentation.Count("SelectObjectOnMap"), 0u) << "the only idle city is the given one";
+    CCity* east = Found(2, "East", 6, 2);
     presentation.m_Presentation.m_Calls.clear();
     m_Player->SelectNextIdleCity(west);
-    ASSERT_EQ(presentation.m_Presentation.Count("SelectCity"), 1u);
-    EXPECT_NE(std::find(presentation.m_Presentation.m_Calls.begin(), presentation.m_Presentation.m_Calls.end(),
-                        "SelectCity East"),
-              presentation.m_Presentation.m_Calls.end());
+    ASSERT_EQ(presentation.m_Presentation.Count("SelectObjectOnMap"), 1u);
+    SmartPtr<CImprovement> hub;
+    hub.Attach(east->GetCityHub());
+    ASSERT_TRUE(hub);
+    EXPECT_TRUE(hub->IsSelected()) << "East's hub is selected on the world map";
     EXPECT_TRUE(m_Player->HasIdleCity()) << "cities without queues convert nothing";
 }

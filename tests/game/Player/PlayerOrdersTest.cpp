@@ -8,6 +8,9 @@
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Unit.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/IGameContext.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -119,6 +122,8 @@ protected:
             ASSERT_EQ(m_World->AddPlayer(i == 2 ? new CComputerPlayer() : new CPlayer()), i);
             ASSERT_EQ(m_World->GetPlayer(i)->CreateListener(), 1);
         }
+        // Where the selection of the next unit is kept.
+        ASSERT_NE(CreateWorldSectorMapper(100, 8, 2, 2), nullptr);
     }
 
     void TearDown() override
@@ -127,6 +132,7 @@ protected:
             centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
         }
         SetGameContext(nullptr);
+        DestroyWorldSectorMapper();
         WorldTest::TearDown();
     }
 
@@ -413,13 +419,13 @@ TEST_F(PlayerOrdersTest, FinishedUnitSelectsTheEntryAfterIt)
         const char* name;
         bool option;
         std::vector<int32_t> steps;   // per entry; 0 finishes, -1 a walking caravan
-        std::vector<std::string> calls;
+        int32_t selected;             // the unit id selected, -1 for none
     };
     const SCase cases[] = {
-        {"option off", false, {5, 0, 5}, {}},
-        {"next entry", true, {5, 0, 5}, {"SelectUnit 3|1"}},
-        {"last entry wraps", true, {5, 5, 0}, {"SelectUnit 1|1"}},
-        {"caravan next", true, {5, 0, -1, 5}, {}},
+        {"option off", false, {5, 0, 5}, -1},
+        {"next entry", true, {5, 0, 5}, 3},
+        {"last entry wraps", true, {5, 5, 0}, 1},
+        {"caravan next", true, {5, 0, -1, 5}, -1},
     };
     const std::string prefsPath =
         (std::filesystem::temp_directory_path() / ("sundermoor_orders_" + std::to_string(::getpid()) + ".ini"))
@@ -442,7 +448,9 @@ TEST_F(PlayerOrdersTest, FinishedUnitSelectsTheEntryAfterIt)
             player.UpdateUnitAwaitingOrders(unit);
         }
         player.ProcessUnitOrders(0.1f);
-        EXPECT_EQ(presentation.m_Presentation.m_Calls, c.calls);
+        EXPECT_EQ(GetSelectedObjectID(), c.selected);
+        EXPECT_EQ(presentation.m_Presentation.Count("SelectObjectOnMap"), c.selected >= 0 ? 1u : 0u);
+        SetSelectedObject(nullptr);
         for (CWalkingUnit* unit : units) {
             unit->SetDestroyed(true, false);
         }
@@ -480,5 +488,7 @@ TEST_F(PlayerOrdersTest, SelectNextMovableUnitSkipsTheGivenUnit)
     EXPECT_EQ(player.SelectNextMovableUnit(movable), 0);
     EXPECT_TRUE(presentation.m_Presentation.m_Calls.empty());
     EXPECT_EQ(player.SelectNextMovableUnit(spent), 1);
-    EXPECT_EQ(presentation.m_Presentation.m_Calls, std::vector<std::string>{"SelectUnit 1|1"});
+    EXPECT_EQ(GetSelectedObjectID(), 1);
+    EXPECT_EQ(presentation.m_Presentation.m_Calls,
+              (std::vector<std::string>{"SelectObjectOnMap 1|0|0|0", "CentreMainMapView 0|0"}));
 }

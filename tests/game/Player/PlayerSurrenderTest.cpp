@@ -6,7 +6,10 @@
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/Champion.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Treaty.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
@@ -44,10 +47,12 @@ protected:
             m_World->GetPlayer(i)->AddChampion(sovereign);
             m_World->GetPlayer(i)->SetSovereign(sovereign);
         }
+        ASSERT_NE(CreateWorldSectorMapper(100, 8, 2, 2), nullptr);
     }
 
     void TearDown() override
     {
+        DestroyWorldSectorMapper();
         WorldTest::TearDown();
         UnloadAllTreatyTypes();
     }
@@ -96,7 +101,8 @@ TEST_F(PlayerSurrenderTest, TheSovereignGoesToTheVictorOnTheGameThreadBeforeTheK
         EXPECT_EQ(OwnerOf(11) == 2, c.owner == 2);
         EXPECT_EQ(m_World->GetPlayer(1)->IsDead(), 1);
         EXPECT_EQ(m_World->GetPlayer(1)->GetPendingSurrender(), -1);
-        EXPECT_EQ(presentation.m_Presentation.Count("SelectUnit"), c.selected ? 1u : 0u);
+        EXPECT_EQ(GetSelectedObjectID(), c.selected ? 11 : -1);
+        EXPECT_EQ(presentation.m_Presentation.Count("SelectObjectOnMap"), c.selected ? 1u : 0u);
         if (c.owner == 2) {
             SmartPtr<CUnit> handed;
             handed.Attach(m_World->GetUnitByID(11));

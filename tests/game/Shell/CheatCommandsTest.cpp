@@ -5,14 +5,21 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/TechManager.h"
+#include "game/Shell/GameGlobals.h"
+#include "game/Shell/KeyCommandPass.h"
 #include "game/Shell/MapSelection.h"
+#include "game/World/SaveWriteHold.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Shell/ShellTestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -225,4 +232,47 @@ TEST_F(CheatCommandsTest, EveryTechnologyIsLearnedOnce)
     }
     EXPECT_EQ(stillUnknown, 0u);
     EXPECT_GE(techs->GetResearchedTechCount(), int32_t(before));
+}
+
+// A cheat key pressed while a save is written off the game thread waits for
+// the write's end, as the frame's other work does, rather than change the
+// world under the writer; the first game update after the write runs it.
+TEST_F(CheatCommandsTest, ACommandDuringASaveWriteWaitsForTheWrite)
+{
+    CCheatSwitchShell shell(true);
+    const float gold = Local().GetGold();
+    std::mutex lock;
+    std::condition_variable changed;
+    bool holding = false;
+    bool release = false;
+    std::thread writer([&] {
+        const CSaveWriteHold hold;
+        std::unique_lock<std::mutex> guard(lock);
+        holding = true;
+        changed.notify_all();
+        // Bounded so that a command that wrongly waits fails the test
+        // rather than hanging it.
+        changed.wait_for(guard, std::chrono::seconds(30), [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [&] { return holding; });
+    }
+    EXPECT_EQ(RunCheatCommand(9), 1) << "the key is taken";
+    EXPECT_FLOAT_EQ(Local().GetGold(), gold) << "nothing changes during the write";
+    EXPECT_EQ(GetHeldKeyCommandCount(), 1u);
+    GameUpdate(0.05f);
+    EXPECT_FLOAT_EQ(Local().GetGold(), gold) << "a frame during the write leaves it waiting";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    writer.join();
+
+    GameUpdate(0.05f);
+    EXPECT_EQ(GetHeldKeyCommandCount(), 0u);
+    EXPECT_FLOAT_EQ(Local().GetGold(), gold + 1000.0f) << "the first update after the write runs it";
+    EXPECT_EQ(RunCheatCommand(9), 1);
+    EXPECT_FLOAT_EQ(Local().GetGold(), gold + 2000.0f) << "outside a write, at once";
 }

@@ -9,7 +9,7 @@ TEST(GamePresentation, NullPresentationStandsInUntilOneIsInstalled)
 {
     SetGamePresentation(nullptr);
     IGamePresentation& fallback = GetGamePresentation();
-    EXPECT_EQ(fallback.GetSelectedObjectID(), -1);
+    EXPECT_FALSE(fallback.IsTacticalScreenShown());
     {
         CScopedRecordingPresentation installed;
         EXPECT_EQ(&GetGamePresentation(), &installed.m_Presentation);

@@ -1,13 +1,19 @@
 #include "game/Shell/MapSelection.h"
 
+#include "engine/TileLevelGrid.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/ObjectKeyHandlers.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Shell/WorldTileLevel.h"
 #include "tests/game/Shell/ShellTestGame.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,13 +123,135 @@ TEST_F(MapSelectionTest, WhileTheTacticalScreenShowsTheTacticalMapSelects)
     EXPECT_FALSE(m_Unit->IsSelected()) << "the world map is not on screen";
     EXPECT_TRUE(GetWorldSectorMapper()->GetSelection().empty());
 
+    // A unit of the world map never joins the tactical map's selection,
+    // whose references would outlive the battle's mapper.
     SelectObjectOnMap(m_Unit.Get(), 0, 0, 0);
+    EXPECT_FALSE(m_Unit->IsSelected());
+    EXPECT_TRUE(GetTacticalSectorMapper()->GetSelection().empty());
+
+    SmartPtr<CUnit> fighter(new CUnit(nullptr, nullptr, nullptr));
+    fighter->SetKeepAlive(0);
+    fighter->SetSectorMapper(GetTacticalSectorMapper());
+    SelectObjectOnMap(fighter.Get(), 0, 0, 0);
     EXPECT_TRUE(GetWorldSectorMapper()->GetSelection().empty());
     EXPECT_EQ(GetTacticalSectorMapper()->GetSelection().size(), 1u);
-    EXPECT_EQ(DeselectObject(m_Unit.Get(), 1), 1);
+    EXPECT_EQ(DeselectObject(fighter.Get(), 1), 1);
     EXPECT_TRUE(GetTacticalSectorMapper()->GetSelection().empty());
-    EXPECT_EQ(DeselectObject(m_Unit.Get(), 1), 0) << "not selected any more";
+    EXPECT_EQ(DeselectObject(fighter.Get(), 1), 0) << "not selected any more";
+    fighter->SetSectorMapper(nullptr);
 
     m_Presentation.m_Presentation.m_TacticalScreenShown = false;
     DestroyTacticalSectorMapper();
+}
+
+TEST_F(MapSelectionTest, AUnitInACityOrAnArmySelectsWhatHoldsIt)
+{
+    CCity* built = m_Unit->BuildCity("Keyhold", -1, -1, -1, -1);
+    ASSERT_NE(built, nullptr);
+    SmartPtr<CCity> city(built);
+    SmartPtr<CImprovement> hub;
+    hub.Attach(city->GetCityHub());
+    ASSERT_TRUE(hub);
+    SmartPtr<CUnit> stationed(new CUnit(nullptr, nullptr, nullptr));
+    stationed->SetKeepAlive(0);
+    stationed->SetObjectID(990001);
+    stationed->SetCity(city.Get());
+    Calls().clear();
+    ASSERT_EQ(SelectUnit(stationed.Get(), 1), 1);
+    EXPECT_TRUE(hub->IsSelected());
+    EXPECT_EQ(GetSelectedObjectID(), hub->GetObjectID());
+    EXPECT_EQ(Calls().back(), "MarkUnitListEntry 990001");
+    stationed->SetCity(nullptr);
+}
+
+// The keys of a selected city, improvement and unit act on the model: the
+// city's own actions only for its owner, its details for anyone.
+TEST_F(MapSelectionTest, ObjectKeysActOnTheModel)
+{
+    CCity* mine = m_Unit->BuildCity("Keyhold", -1, -1, -1, -1);
+    SmartPtr<CUnit> rivalUnit = FirstUnitOf(m_World->LocalPlayerIndex == 0 ? 1 : 0);
+    ASSERT_NE(mine, nullptr);
+    ASSERT_TRUE(rivalUnit);
+    CCity* theirs = rivalUnit->BuildCity("Farhold", -1, -1, -1, -1);
+    ASSERT_NE(theirs, nullptr);
+    struct SCase
+    {
+        const char* name;
+        CCity* city;
+        int32_t command;
+        int32_t keyState;
+        int32_t acted;
+        const char* call;   // the screen opened, or null for none
+    };
+    const SCase cases[] = {
+        {"build list of my city", mine, CITY_KEY_BUILD, 1, 1, "OpenCityActionScreen Keyhold|1"},
+        {"training of my city", mine, CITY_KEY_TRAIN, 1, 1, "OpenCityActionScreen Keyhold|2"},
+        {"details of my city", mine, CITY_KEY_DETAILS, 1, 1, "OpenCityActionScreen Keyhold|4"},
+        {"a release does nothing", mine, CITY_KEY_BUILD, 0, 0, nullptr},
+        {"an unknown command", mine, 7, 1, 0, nullptr},
+        {"details of a foreign city", theirs, CITY_KEY_DETAILS, 1, 1, "OpenCityActionScreen Farhold|4"},
+        {"no build list for a foreign city", theirs, CITY_KEY_BUILD, 1, 0, nullptr},
+        {"no training for a foreign city", theirs, CITY_KEY_TRAIN, 1, 0, nullptr},
+        {"no raze of a foreign city", theirs, CITY_KEY_RAZE, 1, 0, nullptr},
+        {"no city", nullptr, CITY_KEY_DETAILS, 1, 0, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Calls().clear();
+        EXPECT_EQ(CityKeyHandler(c.city, c.command, c.keyState), c.acted);
+        EXPECT_EQ(Calls(), c.call != nullptr ? std::vector<std::string>{c.call} : std::vector<std::string>{});
+    }
+
+    // An improvement of a city of another player is not the local player's
+    // to give up.
+    SmartPtr<CImprovement> rivalHub;
+    rivalHub.Attach(theirs->GetCityHub());
+    ASSERT_TRUE(rivalHub);
+    EXPECT_EQ(ImprovementKeyHandler(rivalHub.Get(), IMPROVEMENT_KEY_DESTROY, 1), 0);
+    EXPECT_EQ(ImprovementKeyHandler(nullptr, IMPROVEMENT_KEY_DESTROY, 1), 0);
+    EXPECT_EQ(CityBuildModeKeyHandler(nullptr, CITY_BUILD_MODE_KEY_LEAVE, 1), 0) << "no build mode to leave";
+
+    // The unit's own command: its details window.
+    Calls().clear();
+    EXPECT_EQ(UnitKeyHandler(m_Unit.Get(), 11, 1), 1);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"OpenUnitActionScreen " + std::to_string(m_Unit->GetObjectID()) +
+                                                 "|20|" + std::to_string(m_World->LocalPlayerIndex)}));
+    EXPECT_EQ(UnitKeyHandler(nullptr, 11, 1), 0);
+}
+
+TEST_F(MapSelectionTest, TheTileLevelComesFromTheMappersLevelGrid)
+{
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    const float tile = float(mapper->GetTileWidth());
+    const float unitX = (float(m_Unit->GetTileX()) + 0.5f) * tile;
+    const float unitY = (float(m_Unit->GetTileY()) + 0.5f) * tile;
+    const int marker = 0;
+    EXPECT_FLOAT_EQ(GetWorldTileLevel(unitX, unitY, &marker), GROUND_TILE_LEVEL) << "a map without levels";
+
+    const int32_t width = mapper->GetMapWidth();
+    const int32_t height = mapper->GetMapHeight();
+    std::vector<float> levels(size_t(width) * size_t(height), 3.75f);
+    mapper->SetTileLevelGrid(std::make_unique<CTileLevelGrid>(width, height, levels));
+    struct SCase
+    {
+        const char* name;
+        float x;
+        float y;
+        bool unitTest;
+        float level;
+    };
+    const SCase cases[] = {
+        {"the grid's value, truncated", unitX, unitY, false, 3.0f},
+        {"units on the tile, asked for", unitX, unitY, true, TILE_LEVEL_WITH_UNITS},
+        {"off the map", -tile, unitY, false, GROUND_TILE_LEVEL},
+        {"past the far edge", float(width) * tile + 1.0f, unitY, true, GROUND_TILE_LEVEL},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(GetWorldTileLevel(c.x, c.y, c.unitTest ? &marker : nullptr), c.level);
+    }
+    // A grid whose values do not fill the map holds none: the ground level.
+    mapper->SetTileLevelGrid(std::make_unique<CTileLevelGrid>(width, height, std::vector<float>(3, 1.0f)));
+    EXPECT_FLOAT_EQ(GetWorldTileLevel(unitX, unitY, nullptr), GROUND_TILE_LEVEL);
+    mapper->SetTileLevelGrid(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "game/Player/Player.h"
 #include "game/Map/MapSettings.h"
 #include "game/Shell/BeginCampaignProcess.h"
+#include "game/Shell/CarriedPlayer.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/HeadlessGame.h"
@@ -169,4 +170,44 @@ TEST_F(WindowGameStartTest, AWorldThatCannotBeBuiltEndsTheProcessWithAnError)
     EXPECT_EQ(log.Count("ERROR: CCreateWorldProcess: the game could not be started"), 1u) << log.Read();
     EXPECT_FALSE(context.IsWorldRunning());
     EXPECT_EQ(GetWorld(), nullptr);
+}
+
+// A chapter won in the program's frames ends its game after the frame and
+// starts the next chapter through the campaign process; the player it
+// carries joins the new chapter's start.
+TEST_F(WindowGameStartTest, AWonChapterStartsTheNextCarryingThePlayer)
+{
+    ASSERT_EQ(RequestCampaignStart("Highmoor_Campaign1"), 1);
+    ASSERT_EQ(m_Shell.RunFrames(4), 0u);
+    CWorld* world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(StartNextCampaignChapter(), 0) << "nothing won yet";
+    EXPECT_EQ(GetWorld(), world);
+
+    ASSERT_EQ(world->WinCampaign(), 1);
+    ASSERT_EQ(world->ShowGameOver(), 1);
+    CGameContext& context = GetShellGameContext();
+    ASSERT_TRUE(context.HasNextScenario());
+    ASSERT_TRUE(context.HasCampaignProgression());
+    const SCarriedPlayer carried = context.GetCampaignProgression();
+    ASSERT_FALSE(carried.resources.empty());
+
+    CTestLog log;
+    ASSERT_EQ(StartNextCampaignChapter(), 1);
+    EXPECT_EQ(GetWorld(), nullptr) << "the won chapter's game has ended";
+    EXPECT_FALSE(context.HasNextScenario());
+    EXPECT_EQ(m_Shell.RunFrames(6), 0u) << log.Read();
+    EXPECT_EQ(log.Count("ERROR: "), 0u) << log.Read();
+    world = GetWorld();
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(context.IsWorldRunning());
+    ASSERT_NE(context.GetCampaign(), nullptr);
+    EXPECT_STREQ(context.GetCampaign()->GetInternalName(), "Highmoor_Campaign2");
+    EXPECT_FALSE(context.HasCampaignProgression()) << "given to the new chapter";
+    const CPlayer* local = world->GetLocalPlayer();
+    ASSERT_NE(local, nullptr);
+    EXPECT_NE(local->IsHuman(), 0);
+    for (const auto& [name, amount] : carried.resources) {
+        EXPECT_FLOAT_EQ(local->GetResourceAmount(name.c_str()), amount) << name;
+    }
 }

@@ -18,6 +18,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Shell/RecordingPresentation.h"
 
 #include <gtest/gtest.h>
@@ -237,9 +238,13 @@ TEST_F(WorldKillPlayerTest, NoticeGoesOnlyToOthersAndItsTextIsChecked)
         {"the local player clears the selection, no notice", KILL_TEST_HUMAN, 0, 1, 0},
         {"while the world is cleared", KILL_TEST_RIVAL, 1, 0, 0},
     };
+    // Something selected, for the local player's death to clear.
+    CUnit* watched = Recruit(KILL_TEST_HUMAN, 50, 3, 3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Player(c.killed)->SetDead(0);
+        SetSelectedObject(watched);
+        ASSERT_TRUE(watched->IsSelected());
         CScopedRecordingPresentation presentation;
         m_World->IsClearing = c.clearing;
         m_World->KillPlayer(c.killed, nullptr, 0);

@@ -10,6 +10,7 @@
 #include "game/Game/ResourceHoard.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/GoodieHut.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/Unit.h"
@@ -340,7 +341,9 @@ TEST_F(MapModifierObjectsTest, QuestLocationsOpenOnOrNearTheTileForAKnownQuest)
     EXPECT_FALSE(near->GetTileX() == 10 && near->GetTileY() == 10) << "beside the tile, not on it";
     EXPECT_LE(std::max(std::abs(near->GetTileX() - 10), std::abs(near->GetTileY() - 10)), 10);
 
-    // The local caster asking for it sees the new location selected.
+    // The local caster asking for it sees the new location selected (the
+    // map revealed: an object hidden from the player is never selected).
+    GetWorldSectorMapper()->GetVisibilityGrid()->SetRevealAll(true);
     CScopedRecordingPresentation presentation;
     UnitPtr<CUnit> caster(new CUnit(nullptr, nullptr, nullptr));
     caster->SetObjectID(42);

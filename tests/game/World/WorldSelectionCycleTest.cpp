@@ -1,8 +1,13 @@
 #include "WorldTestSupport.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "game/City/City.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/MapSelection.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "tests/game/City/CityTestDoubles.h"
 
@@ -25,6 +30,7 @@ protected:
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), LOCAL);
         ASSERT_EQ(m_World->AddPlayer(new CPlayer()), RIVAL);
         m_World->LocalPlayerIndex = LOCAL;
+        ASSERT_NE(CreateWorldSectorMapper(100, 8, 2, 2), nullptr);
     }
 
     // Units in creation order; the world holds the only reference.
@@ -47,8 +53,35 @@ protected:
         m_World->AddCity(city);
     }
 
-    int32_t Selected() const { return m_Presentation.m_Presentation.m_SelectedObjectID; }
-    void Select(int32_t id) { m_Presentation.m_Presentation.m_SelectedObjectID = id; }
+    void TearDown() override
+    {
+        // The selection's references go before the world's objects.
+        DestroyWorldSectorMapper();
+        WorldTest::TearDown();
+    }
+
+    // The selection lives on the world map's mapper.
+    static int32_t Selected() { return GetSelectedObjectID(); }
+    // Only the object of that id (a unit or a city's hub) selected; -1
+    // empties the selection.
+    void Select(int32_t id)
+    {
+        CBasicGameObject* found = nullptr;
+        for (CWorldUnit* unit : m_World->Units) {
+            if (unit != nullptr && unit->GetObjectID() == id) {
+                found = unit;
+            }
+        }
+        for (CCity* city : m_World->Cities) {
+            SmartPtr<CImprovement> hub;
+            hub.Attach(city != nullptr ? city->GetCityHub() : nullptr);
+            if (hub && hub->GetObjectID() == id) {
+                found = hub.Get();
+            }
+        }
+        ASSERT_TRUE(id == -1 || found != nullptr) << id;
+        SetSelectedObject(found);
+    }
 
     CScopedRecordingPresentation m_Presentation;
 };
@@ -101,11 +134,12 @@ TEST_F(WorldSelectionCycleTest, UnitsCycleInListOrderAndWrap)
 TEST_F(WorldSelectionCycleTest, WithoutCandidatesTheUnitSelectionIsHandedNone)
 {
     EXPECT_FALSE(m_World->SelectNextUnit(1, 1)) << "an empty list";
-    EXPECT_EQ(m_Presentation.m_Presentation.Count("SelectUnit"), 0u);
+    EXPECT_EQ(m_Presentation.m_Presentation.Count("SelectObjectOnMap"), 0u);
     AddUnit(7, RIVAL);
     Select(7);
     EXPECT_FALSE(m_World->SelectNextUnit(1, 1));
-    EXPECT_EQ(m_Presentation.m_Presentation.m_Calls.back(), "SelectUnit -1|0");
+    EXPECT_EQ(Selected(), -1);
+    EXPECT_EQ(m_Presentation.m_Presentation.m_Calls.back(), "ClearSelection");
 }
 
 TEST_F(WorldSelectionCycleTest, CitiesCycleByTheirHubsObjectIds)

@@ -1,0 +1,134 @@
+// The draw manager's per-frame bookkeeping: building a draw tree of pooled
+// nodes from a scene-node tree (taking a node per scene node, returning the
+// last frame's tree), and a task pass over many queued tasks.
+#include "engine/Core/SmartPtr.h"
+#include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/DrawManagerNodePool.h"
+#include "engine/DrawManagerTask.h"
+#include "engine/DrawTreeBuilder.h"
+#include "engine/SceneNode.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace
+{
+// Allocations made by the program, to show that a rebuilt tree needs none.
+std::atomic<uint64_t> g_Allocations{0};
+
+void* CountedAllocate(size_t size)
+{
+    ++g_Allocations;
+    void* block = std::malloc(size != 0 ? size : 1);
+    // A benchmark out of memory has nothing left to measure.
+    if (block == nullptr) {
+        std::abort();
+    }
+    return block;
+}
+
+void CountedFree(void* pointer) noexcept
+{
+    std::free(pointer);
+}
+
+// A scene of count nodes, ten children a node, breadth first.
+SmartPtr<CSceneNode> MakeScene(int count)
+{
+    std::vector<CSceneNode*> nodes;
+    SmartPtr<CSceneNode> root(new CSceneNode());
+    nodes.push_back(root.Get());
+    for (int made = 1; made < count; ++made) {
+        auto* node = new CSceneNode();
+        nodes[size_t((made - 1) / 10)]->AddChild(node);
+        nodes.push_back(node);
+    }
+    return root;
+}
+
+void BM_BuildDrawTree(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    SmartPtr<CSceneNode> scene = MakeScene(count);
+    CDrawManager drawManager;
+    // The first frame's tree makes the chunks and the child lists' room.
+    CDrawManagerNode* warm = TakeNode();
+    BuildDrawTree(scene.Get(), nullptr, warm, nullptr, nullptr);
+    warm->Release();
+    const uint64_t allocationsBefore = g_Allocations.load();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        CDrawManagerNode* root = TakeNode();
+        benchmark::DoNotOptimize(BuildDrawTree(scene.Get(), nullptr, root, nullptr, nullptr));
+        // The tree goes back to the pool as the next frame's root replaces it.
+        root->Release();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        frames != 0 ? double(g_Allocations.load() - allocationsBefore) / double(frames) : 0.0;
+    state.counters["nodes"] = double(count);
+    state.SetItemsProcessed(int64_t(frames) * count);
+}
+BENCHMARK(BM_BuildDrawTree)->Arg(1000)->Arg(10000);
+
+// A task that finishes on its first performance.
+class CQuickTask : public CDrawManagerTask
+{
+public:
+    bool PerformTask() override { return true; }
+};
+
+void BM_TaskPass(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    CDrawManager drawManager;
+    drawManager.SetGraphicsThreadEnabled(true);   // queue only; the pass performs
+    std::vector<SmartPtr<CQuickTask>> tasks;
+    for (int i = 0; i < count; ++i) {
+        tasks.emplace_back(new CQuickTask());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (SmartPtr<CQuickTask>& task : tasks) {
+            task = SmartPtr<CQuickTask>(new CQuickTask());
+            drawManager.AddTask(task.Get());
+        }
+        state.ResumeTiming();
+        drawManager.RunTaskPass();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+BENCHMARK(BM_TaskPass)->Arg(100)->Arg(1000)->Arg(10000);
+} // namespace
+
+void* operator new(size_t size)
+{
+    return CountedAllocate(size);
+}
+void* operator new[](size_t size)
+{
+    return CountedAllocate(size);
+}
+void operator delete(void* pointer) noexcept
+{
+    CountedFree(pointer);
+}
+void operator delete[](void* pointer) noexcept
+{
+    CountedFree(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept
+{
+    CountedFree(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept
+{
+    CountedFree(pointer);
+}
+
+BENCHMARK_MAIN();

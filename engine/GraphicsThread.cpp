@@ -1,0 +1,133 @@
+#include "engine/GraphicsThread.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManager.h"
+#include "engine/SceneNodeRegistry.h"
+
+#include "platform/gfx/IGfxDevice.h"
+#include "platform/os/HResult.h"
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+// The start event is waited for in short steps, so a thread that is never
+// started can still be told to stop.
+constexpr uint32_t START_WAIT_MS = 10;
+// The first collection comes after the first few seconds of frames, then
+// every 180 frames: often enough that released nodes do not pile up, rarely
+// enough that the walk of the registry costs nothing.
+constexpr uint32_t FIRST_COLLECTION_FRAME = 181;
+constexpr uint32_t COLLECTION_INTERVAL = 180;
+} // namespace
+
+CGraphicsThread::CGraphicsThread(CDrawManager* drawManager) : m_DrawManager(drawManager)
+{
+}
+
+CGraphicsThread::~CGraphicsThread()
+{
+    Stop();
+}
+
+int32_t CGraphicsThread::Start()
+{
+    if (m_Thread) {
+        return E_FAIL;
+    }
+    m_StartEvent.Reset();
+    m_CountedFrames = 0;
+    m_Thread = std::make_unique<CThread>(&CGraphicsThread::ThreadProc, this, 0, 0, 0);
+    if (!m_Thread->IsValid()) {
+        m_Thread.reset();
+        return E_OUTOFMEMORY;
+    }
+    m_Thread->SetName("GfxThread");
+    m_RunningThread = m_Thread.get();
+    m_StartEvent.Post();
+    return S_OK;
+}
+
+void CGraphicsThread::Stop()
+{
+    if (!m_Thread) {
+        return;
+    }
+    m_Thread->Stop(1);
+    // A loop still waiting for its start gets out of the wait and sees the stop.
+    m_StartEvent.Post();
+    m_Thread->Wait();
+    m_RunningThread = nullptr;
+    m_Thread.reset();
+}
+
+bool CGraphicsThread::IsRunning() const
+{
+    return m_Thread != nullptr;
+}
+
+bool CGraphicsThread::IsSceneNodeCollectionFrame(uint32_t countedFrame)
+{
+    return countedFrame >= FIRST_COLLECTION_FRAME && (countedFrame - FIRST_COLLECTION_FRAME) % COLLECTION_INTERVAL == 0;
+}
+
+uint32_t CGraphicsThread::ThreadProc(void* argument)
+{
+    static_cast<CGraphicsThread*>(argument)->RunLoop();
+    return 0;
+}
+
+void CGraphicsThread::RunLoop()
+{
+    RecordGraphicsThread();
+    while (m_StartEvent.WaitOn(START_WAIT_MS) == 0) {
+        GiveupThreadTime();
+    }
+    CThread* thread = m_RunningThread.load();
+    if (thread == nullptr) {
+        DebugMessage("Gfx Thread failed to allocate, but thread is still trying to run - aborting");
+        return;
+    }
+    platform::IGfxDevice* device = m_DrawManager->GetD3DDevice();
+    if (device != nullptr && FAILED(device->AttachToCallingThread())) {
+        EchoDebugMessage("ERROR: Gfx Thread could not take the display device: %s", device->GetLastError().c_str());
+    }
+    while (thread->isStopEventSignaled(0) == 0) {
+        if (thread->isPauseEventSignaled(0) != 0) {
+            thread->SetIsReadyToPause(1);
+            GiveupThreadTime();
+            continue;
+        }
+        // The main thread takes the graphics thread's place while it
+        // restores a lost device: take it back for every pass.
+        RecordGraphicsThread();
+        m_DrawManager->RunTaskPass(thread);
+        if (thread->isStopEventSignaled(0) != 0) {
+            break;
+        }
+        m_DrawManager->Render(false);
+        if (m_DrawManager->IsDeviceLost()) {
+            // The main thread validates the device meanwhile; a short sleep
+            // rather than a spin keeps a core free for it.
+            while (m_DrawManager->IsDeviceLost() && thread->IsStopRequested() == 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            RecordGraphicsThread();
+            continue;
+        }
+        const uint32_t counted = ++m_CountedFrames;
+        if (IsSceneNodeCollectionFrame(counted)) {
+            CollectUnusedSceneNodes(0);
+        }
+    }
+    if (device != nullptr) {
+        device->DetachFromCallingThread();
+    }
+    const uint32_t remaining = m_DrawManager->GetTaskCount();
+    if (remaining != 0) {
+        DebugMessage("WARNING: Gfx Thread is ending but %ld tasks remain", long(remaining));
+    }
+}

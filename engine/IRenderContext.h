@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/os/HResult.h"
+
+// What a draw walk hands every node it draws: the scene or view being
+// drawn. A draw-manager node that has a context of its own passes that one
+// to its subtree instead, beginning it before the children and ending it
+// after them (a view's render targets, a scene's frame).
+//
+// Threads: graphics thread only.
+class IRenderContext
+{
+public:
+    virtual HRESULT BeginContext() = 0;
+    virtual HRESULT EndContext() = 0;
+
+protected:
+    ~IRenderContext() = default;
+};
