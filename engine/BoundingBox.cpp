@@ -209,8 +209,9 @@ bool CBoundingBox::GetRayIntersections(const GFXVector3& origin, const GFXVector
 
 HRESULT CBoundingBox::Render(IRenderContext* /*context*/)
 {
-    // The lines' buffers and effect come from the one cache of device objects.
-    // Waits for: CResourceManager
+    // The lines' buffers and effect come from the resource cache; their
+    // vertices and indices reach the buffers through upload tasks.
+    // Waits for: CUpdateVertexBufferTask
     return E_FAIL;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/Renderer/IRendererSettings.h"
 #include "engine/Renderer/Lib3DComponentFactory.h"
 #include "engine/Renderer/RenderStateManager.h"
+#include "engine/ResourceManager.h"
 #include "engine/Core/Thread.h"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ std::atomic<CDrawManager*> g_DrawManager{nullptr};
 constexpr float BACKGROUND_LEVEL = 10.0f / 255.0f;
 // Cooperative-level tests one ValidateDevice makes at most.
 constexpr int32_t VALIDATE_ATTEMPTS = 50;
+// Objects only the resource cache still holds are dropped this many frames
+// apart: long enough that one released and asked for again is not reloaded.
+constexpr uint32_t RESOURCE_COLLECTION_FRAMES = 60;
 
 void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 {
@@ -225,6 +229,9 @@ void CDrawManager::Uninitialize()
     if (m_Renderer != nullptr && m_DeviceReady) {
         m_Renderer->EvictManagedResources();
     }
+    // The cache's handles hold renderer objects: they go while the renderer
+    // they came from is still there.
+    CResourceManager::ReleaseGlobal();
     ReleaseRenderer();
     m_DisplayModes.clear();
     m_ShutDown = true;
@@ -295,6 +302,12 @@ HRESULT CDrawManager::Render(bool nested)
     }
     ++m_FramesRendered;
     CollectTexturePainterBuffers();
+    if (++m_CollectionFrames >= RESOURCE_COLLECTION_FRAMES) {
+        m_CollectionFrames = 0;
+        if (CResourceManager* resources = CResourceManager::GetGlobal()) {
+            resources->ReleaseUnusedResources();
+        }
+    }
     if (FAILED(result)) {
         // The frame still counts; the failure goes to the caller rather than
         // passing for a shown frame.

@@ -22,6 +22,8 @@ class CCubeTextureWrapper;
 class CDepthStencilSurfaceWrapper;
 class CDrawManagerNode;
 class CDrawManagerTask;
+class CEffectWrapper;
+class CFXIncludeParser;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CLib3DComponentFactory;
@@ -32,7 +34,9 @@ class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
 class IGFXSurface;
+class IGFXTexture;
 class IRenderer;
+struct GFXImageInfo;
 struct GFXInputElement;
 struct GFXRenderStats;
 
@@ -93,8 +97,9 @@ public:
     // renderer. The failure is logged here once; callers pick their fallback.
     virtual HRESULT Initialize(platform::SWindow* window, int32_t width, int32_t height, bool& windowed,
                                uint32_t& multisampleCount);
-    // Releases the tasks, the painter buffers, the back buffer, the device
-    // and the renderer; runs once.
+    // Releases the tasks, the painter buffers, the global resource cache
+    // (reporting one still referenced), the back buffer, the device and the
+    // renderer; runs once.
     virtual void Uninitialize();
 
     // With a reference for the caller; null without a renderer.
@@ -103,7 +108,8 @@ public:
     platform::IGfxDevice* GetD3DDevice() const;
 
     // One frame: the next root (when set) becomes the root; clear, draw the
-    // root's tree and present. A nested frame (inside a frame already
+    // root's tree and present; every 60th presented frame the resource
+    // cache drops what only it still holds. A nested frame (inside a frame already
     // drawing) only draws the tree: it never begins a scene or presents.
     // E_FAIL without a device and without any root (no counter changes);
     // the present's error otherwise, with D3DERR_DEVICELOST marking the
@@ -205,12 +211,26 @@ public:
     // With the handle's device-surface flag, the device's own surface is
     // taken and its description copied into the handle.
     HRESULT CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle);
+    // A blank texture of the handle's description, or the image of its file
+    // or pack entry (see ETextureSource): the description then takes the
+    // texture's size and format, the handle the image's size.
     HRESULT CreateTexture(CTextureWrapper* handle);
     HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
     HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
-    // An off-screen surface in system memory.
+    // An off-screen surface in system memory; a handle without a size is
+    // named after an image file, whose size, format and texels it takes.
     HRESULT CreateSurface(CSurfaceWrapper* handle);
     HRESULT CreateSprite(CSpriteWrapper* handle);
+    // The effect handle of a file (its ".fxo", or its ".fx" source compiled
+    // now), made as the creation functions above make theirs.
+    HRESULT LoadEffect(const char* path, CEffectWrapper** handle, bool defer);
+    // The effect of a given handle from the file it is named after, with the
+    // include folders of CreateIncludeParser.
+    HRESULT CreateEffect(CEffectWrapper* handle);
+    // A new parser for an effect's includes, owned by the caller: the
+    // folders "gfx/fx/", "gfx/fx/fxo/" and "gfx/fx/include/" of the working
+    // directory, in that order.
+    virtual std::unique_ptr<CFXIncludeParser> CreateIncludeParser();
     HRESULT Create3DText(C3DFontWrapper* handle);
 
 protected:
@@ -226,6 +246,7 @@ private:
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
+    HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info);
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference
@@ -243,6 +264,7 @@ private:
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
+    uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
     bool m_CursorShown = false;

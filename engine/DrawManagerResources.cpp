@@ -2,12 +2,16 @@
 #include "engine/DrawManager.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZUDedoFile.h"
+#include "engine/FXIncludeParser.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/3DFontWrapper.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
@@ -17,6 +21,7 @@
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
 #include "engine/Renderer/IGFXBuffer.h"
+#include "engine/Renderer/IGFXEffect.h"
 #include "engine/Renderer/IGFXInputLayout.h"
 #include "engine/Renderer/IGFXMesh.h"
 #include "engine/Renderer/IGFXMeshBuffer.h"
@@ -228,9 +233,61 @@ HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* han
 HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
-        return m_Renderer->CreateTexture(texture, d.width, d.height, d.levels, d.format, d.access);
-    });
+    if (handle == nullptr || handle->GetSource() == ETextureSource::Blank) {
+        return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
+            return m_Renderer->CreateTexture(texture, d.width, d.height, d.levels, d.format, d.access);
+        });
+    }
+    GFXImageInfo info;
+    return CreateHandleTexture(
+        m_Renderer, handle,
+        [this, handle, &info](const STextureDescription& d, IGFXTexture** texture) {
+            if (handle->GetSource() == ETextureSource::File) {
+                return m_Renderer->CreateTextureFromFile(texture, handle->GetName().c_str(), int32_t(d.levels),
+                                                         d.access, &info, GFXTEXTURE_2D);
+            }
+            return CreatePackTexture(handle, texture, &info);
+        },
+        [handle, &info](IGFXTexture* texture) {
+            // The texture may be larger than its image (a power of two): the
+            // description takes the texture's size, the image size stays apart.
+            STextureDescription description = handle->GetDescription();
+            GFXSurfaceDesc level;
+            if (SUCCEEDED(texture->GetLevelDesc(0, &level))) {
+                description.width = level.width;
+                description.height = level.height;
+                description.format = level.format;
+            } else {
+                description.width = info.width;
+                description.height = info.height;
+            }
+            handle->SetDescription(description);
+            handle->SetImageSize(info.width, info.height);
+            handle->SetMemorySize(description.width * description.height * 4);
+            handle->SetTexture(texture);
+        });
+}
+
+HRESULT CDrawManager::CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info)
+{
+    // The pack is opened for this read only: a deferred texture keeps its
+    // pack's path, never its bytes.
+    SmartPtr<CZUDedoFile> pack(new CZUDedoFile(handle->GetPackPath().c_str(), 0));
+    if (!pack->Open()) {
+        EchoDebugMessage("ERROR: CDrawManager: texture pack %s cannot be opened for %s",
+                         handle->GetPackPath().c_str(), handle->GetName().c_str());
+        return E_FAIL;
+    }
+    const size_t size = pack->GetEntrySize(handle->GetName().c_str());
+    const uint8_t* bytes = pack->GetEntryData(handle->GetName().c_str());
+    if (bytes == nullptr || size == 0 || size > UINT32_MAX) {
+        EchoDebugMessage("ERROR: CDrawManager: texture pack %s has no entry %s", handle->GetPackPath().c_str(),
+                         handle->GetName().c_str());
+        return E_FAIL;
+    }
+    return m_Renderer->CreateTextureFromFileInMemory(texture, bytes, uint32_t(size),
+                                                     int32_t(handle->GetDescription().levels),
+                                                     handle->GetDescription().access, info, GFXTEXTURE_2D);
 }
 
 HRESULT CDrawManager::CreateCubeTexture(CCubeTextureWrapper* handle)
@@ -257,8 +314,28 @@ HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
     return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
-        return m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
-                                                       handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+        // Without a size the handle names an image file: the surface takes
+        // the image's size and format and is filled from it.
+        const bool fromFile = handle->GetWidth() == 0 || handle->GetHeight() == 0;
+        if (fromFile) {
+            GFXImageInfo info;
+            const HRESULT hr = m_Renderer->GetImageInfoFromFile(handle->GetName().c_str(), &info);
+            if (FAILED(hr)) {
+                return hr;
+            }
+            handle->SetSize(info.width, info.height);
+            handle->SetFormat(info.format);
+        }
+        HRESULT hr = m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
+                                                             handle->GetFormat(), GFXACCESS_SYSTEMMEM);
+        if (SUCCEEDED(hr) && fromFile && *surface != nullptr) {
+            hr = m_Renderer->LoadSurfaceFromFile(*surface, handle->GetName().c_str(), nullptr);
+            if (FAILED(hr)) {
+                (*surface)->Release();
+                *surface = nullptr;
+            }
+        }
+        return hr;
     });
 }
 
@@ -303,4 +380,44 @@ HRESULT CDrawManager::Create3DText(C3DFontWrapper* handle)
         adjacency->Release();
     }
     return S_OK;
+}
+
+HRESULT CDrawManager::LoadEffect(const char* path, CEffectWrapper** handle, bool defer)
+{
+    GFX_THREAD_ONLY();
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    CHandleSlot<CEffectWrapper> slot(handle, path, "effect");
+    if (slot.Get() == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    return slot.Make<IGFXEffect>(
+        m_Renderer, defer,
+        [&](IGFXEffect** effect) {
+            const std::unique_ptr<CFXIncludeParser> includes = CreateIncludeParser();
+            return m_Renderer->CreateEffectFromFile(effect, slot.Get()->GetName().c_str(), includes.get(), 0);
+        },
+        [&](IGFXEffect* effect) { slot.Get()->SetEffect(effect); });
+}
+
+HRESULT CDrawManager::CreateEffect(CEffectWrapper* handle)
+{
+    GFX_THREAD_ONLY();
+    return CreateHandleObject<IGFXEffect>(
+        m_Renderer, handle,
+        [this, handle](IGFXEffect** effect) {
+            const std::unique_ptr<CFXIncludeParser> includes = CreateIncludeParser();
+            return m_Renderer->CreateEffectFromFile(effect, handle->GetName().c_str(), includes.get(), 0);
+        },
+        [handle](IGFXEffect* effect) { handle->SetEffect(effect); });
+}
+
+std::unique_ptr<CFXIncludeParser> CDrawManager::CreateIncludeParser()
+{
+    auto parser = std::make_unique<CFXIncludeParser>();
+    for (const char* folder : {"gfx/fx/", "gfx/fx/fxo/", "gfx/fx/include/"}) {
+        parser->AddSearchPath(folder);
+    }
+    return parser;
 }

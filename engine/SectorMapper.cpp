@@ -66,7 +66,7 @@ CSectorMapper::~CSectorMapper()
     }
     // Objects may outlive the map: they must not keep pointing at it.
     {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedWriteGuard hold(m_ObjectsLock);
         for (const auto& entry : m_FiledSectors) {
             if (entry.first->GetSectorMapper() == this) {
                 entry.first->SetSectorMapper(nullptr);
@@ -122,7 +122,7 @@ HRESULT CSectorMapper::Initialize(int32_t tileWidth, int32_t tileHeight, int32_t
     // The old map's filings and sector nodes mean nothing on the new grid.
     ReleaseAllFilings();
     {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedWriteGuard hold(m_ObjectsLock);
         m_SectorLists.assign(size_t(m_SectorCount), KindObjectMap());
     }
     for (CSceneNode* node : m_SectorNodes) {

@@ -2,6 +2,7 @@
 
 #include "engine/Core/GridPoint.h"
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/SharedRecursiveLock.h"
 #include "engine/Core/Vector3.h"
 #include "platform/os/HResult.h"
 
@@ -75,7 +76,9 @@ using TileSet = std::set<CGridPoint, SGridPointLess>;
 // all-objects list by m_AllObjectsLock; when both are held, m_AllObjectsLock
 // is taken first. Both are recursive: a functor run by a walk holds the
 // lock and may query this mapper again on the same thread, but must not
-// file or remove objects. Reserved tiles, the selection, the undiscovered
+// file or remove objects. m_ObjectsLock is a readers-writer lock: the finds,
+// collects and counts (whose functors only Test) run side by side on the
+// computer players' threads; filing and the Visit walks exclude them. Reserved tiles, the selection, the undiscovered
 // counters, the territory flags, the view and the mouse state take no lock:
 // game thread only.
 class CSectorMapper
@@ -530,7 +533,9 @@ private:
     int32_t m_ViewBottom = 0;
     int32_t m_ViewMargin = 50;
 
-    mutable CRecursiveLock m_ObjectsLock;
+    // Searches read, filings write; the walks that run a functor's Visit
+    // write too, as a Visit may change the objects it is handed.
+    mutable CSharedRecursiveLock m_ObjectsLock;
     mutable CRecursiveLock m_AllObjectsLock;
     std::vector<KindObjectMap> m_SectorLists;   // guarded by m_ObjectsLock; sector count lists after Initialize
     KindObjectMap m_AllObjects;                 // guarded by m_AllObjectsLock

@@ -73,7 +73,7 @@ void CSectorMapper::AddObject(CBasicGameObject* object)
     const int32_t kind = object->GetKind();
     int32_t oldSector = -1;
     {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedWriteGuard hold(m_ObjectsLock);
         if (!IsValidSector(sector)) {
             sector = -1;   // no sector lists before Initialize
         }
@@ -125,7 +125,7 @@ void CSectorMapper::RemoveObject(CBasicGameObject* object)
     }
     const int32_t kind = object->GetKind();
     {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedWriteGuard hold(m_ObjectsLock);
         const auto filed = m_FiledSectors.find(object);
         if (filed == m_FiledSectors.end()) {
             return;
@@ -214,7 +214,7 @@ CBasicGameObject* CSectorMapper::UpdateMouseHit(const SMapPosition& position)
         }
     }
     m_LastMousePosition = position;
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedWriteGuard hold(m_ObjectsLock);
     if (!IsValidSector(sector)) {
         return nullptr;
     }
@@ -280,7 +280,7 @@ void CSectorMapper::PurgeDestroyedObjects()
     }
     std::vector<std::pair<int32_t, CBasicGameObject*>> purged;
     {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedWriteGuard hold(m_ObjectsLock);
         for (auto it = m_FiledSectors.begin(); it != m_FiledSectors.end();) {
             CBasicGameObject* object = it->first;
             if (leaves(object)) {
@@ -316,7 +316,7 @@ void CSectorMapper::ReleaseAllFilings()
 {
     std::vector<CBasicGameObject*> filed;
     {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedWriteGuard hold(m_ObjectsLock);
         filed.reserve(m_FiledSectors.size());
         for (const auto& entry : m_FiledSectors) {
             filed.push_back(entry.first);
@@ -351,13 +351,13 @@ void CSectorMapper::ClearAllObjects()
 
 int32_t CSectorMapper::GetFiledObjectCount() const
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     return int32_t(m_FiledSectors.size());
 }
 
 int32_t CSectorMapper::GetSectorObjectCount(int32_t sector) const
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     if (!IsValidSector(sector)) {
         return 0;
     }
@@ -383,7 +383,7 @@ void CSectorMapper::RestoreFilingOrder(const std::vector<CBasicGameObject*>& obj
 {
     // All-objects first, as everywhere both are held.
     CRecursiveLockGuard holdAll(m_AllObjectsLock);
-    CRecursiveLockGuard holdSectors(m_ObjectsLock);
+    CSharedWriteGuard holdSectors(m_ObjectsLock);
     for (CBasicGameObject* object : objects) {
         const auto filed = object != nullptr ? m_FiledSectors.find(object) : m_FiledSectors.end();
         if (filed == m_FiledSectors.end()) {

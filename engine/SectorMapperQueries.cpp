@@ -64,7 +64,7 @@ int32_t CSectorMapper::CollectInSectorLocked(int32_t sector, int32_t kind, int32
 CBasicGameObject* CSectorMapper::FindObjectOfKindAtTile(int32_t x, int32_t y, int32_t kind, int32_t owner,
                                                         bool registeredOnly)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (!IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return nullptr;
@@ -79,7 +79,7 @@ CBasicGameObject* CSectorMapper::FindObjectOfKindAtTile(int32_t x, int32_t y, in
 
 bool CSectorMapper::IsObjectOfKindAtTile(int32_t x, int32_t y, int32_t kind, int32_t owner, bool registeredOnly)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (!IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return false;
@@ -99,7 +99,7 @@ bool CSectorMapper::IsObjectOfKindAtTile(int32_t x, int32_t y, int32_t kind, int
 bool CSectorMapper::FindObjectAtTileIf(int32_t x, int32_t y, IBasicGameObjectBaseFunctor* functor,
                                        CBasicGameObject** outObject)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (functor == nullptr || !IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return false;
@@ -122,7 +122,7 @@ CBasicGameObject* CSectorMapper::FindFirstObjectAtPosition(int32_t kind, const S
 {
     const int32_t x = PositionToTileX(position.x);
     const int32_t y = PositionToTileY(position.y);
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (!IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return nullptr;
@@ -148,7 +148,7 @@ bool CSectorMapper::FindObjectInRadius(int32_t x, int32_t y, int32_t radius, IBa
     if (radius < 0 || functor == nullptr) {
         return false;
     }
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     SectorIndexSet sectors;
     if (!CollectSectorsInRect(sectors, x - radius, y - radius, x + radius, y + radius)) {
         return false;
@@ -174,7 +174,7 @@ bool CSectorMapper::FindObjectInRadius(int32_t x, int32_t y, int32_t radius, IBa
 int32_t CSectorMapper::CollectObjectsAtTile(int32_t x, int32_t y, int32_t kind, std::vector<CBasicGameObject*>& out,
                                             int32_t owner, bool registeredOnly)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (IsTileInBounds(x, y) && IsValidSector(sector)) {
         CollectInSectorLocked(sector, kind, x, y, out, owner, registeredOnly);
@@ -194,7 +194,7 @@ int32_t CSectorMapper::CollectObjectsOfKindsAtTile(int32_t x, int32_t y, const s
                                                    std::vector<CBasicGameObject*>& out, int32_t owner,
                                                    bool registeredOnly)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (kinds.empty() || !IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return 0;
@@ -223,7 +223,7 @@ bool CSectorMapper::FindOrCollectObjectsOfKindsAtTile(int32_t x, int32_t y, cons
         CollectObjectsOfKindsAtTile(x, y, kinds, *out, owner, registeredOnly);
         return false;
     }
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (!IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return false;
@@ -239,7 +239,7 @@ bool CSectorMapper::FindOrCollectObjectsOfKindsAtTile(int32_t x, int32_t y, cons
 
 int32_t CSectorMapper::CountObjectsOfKindsAtTile(int32_t x, int32_t y, const std::vector<int32_t>& kinds)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (kinds.empty() || !IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return 0;
@@ -258,7 +258,7 @@ int32_t CSectorMapper::CountObjectsOfKindsAtTile(int32_t x, int32_t y, const std
 int32_t CSectorMapper::CollectObjectsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t kind,
                                             std::vector<CBasicGameObject*>& out, int32_t owner, bool registeredOnly)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     SectorIndexSet sectors;
     if (!CollectSectorsInRect(sectors, x0, y0, x1, y1)) {
         return 0;
@@ -291,13 +291,13 @@ int32_t CSectorMapper::CollectObjectsInRadius(int32_t x, int32_t y, int32_t radi
     if (radius < 0) {
         return 0;
     }
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     return CollectObjectsInRect(x - radius, y - radius, x + radius, y + radius, kind, out, owner, registeredOnly);
 }
 
 void CSectorMapper::VisitObjectsAtTile(int32_t x, int32_t y, IBasicGameObjectBaseFunctor* functor)
 {
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedWriteGuard hold(m_ObjectsLock);
     const int32_t sector = GetSectorIndex(x, y);
     if (functor == nullptr || !IsTileInBounds(x, y) || !IsValidSector(sector)) {
         return;
@@ -314,7 +314,7 @@ void CSectorMapper::ForEachObjectInRect(int32_t x0, int32_t y0, int32_t x1, int3
     if (functor == nullptr) {
         return;
     }
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedWriteGuard hold(m_ObjectsLock);
     SectorIndexSet sectors;
     if (!CollectSectorsInRect(sectors, x0, y0, x1, y1)) {
         return;
@@ -335,7 +335,7 @@ void CSectorMapper::ForEachObjectInSectors(const SectorIndexSet& sectors, IBasic
     if (functor == nullptr || sectors.empty()) {
         return;
     }
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedWriteGuard hold(m_ObjectsLock);
     const CBasicGameObjectForEach apply(functor);
     for (int32_t sector : sectors) {
         if (!IsValidSector(sector)) {
@@ -354,7 +354,7 @@ void CSectorMapper::ForEachObjectOfKind(int32_t kind, IBasicGameObjectBaseFuncto
     }
     // The one place both locks are held: all-objects first.
     CRecursiveLockGuard holdAll(m_AllObjectsLock);
-    CRecursiveLockGuard holdSectors(m_ObjectsLock);
+    CSharedWriteGuard holdSectors(m_ObjectsLock);
     const CBasicGameObjectForEach apply(functor);
     const auto range = KindRange(m_AllObjects, kind);
     for (auto it = range.first; it != range.second; ++it) {
@@ -369,7 +369,7 @@ bool CSectorMapper::CollectSectorsInRect(SectorIndexSet& out, int32_t x0, int32_
     }
     ClampTileToMap(x0, y0);
     ClampTileToMap(x1, y1);
-    CRecursiveLockGuard hold(m_ObjectsLock);
+    CSharedReadGuard hold(m_ObjectsLock);
     // Whole-sector steps, the last landing on the far edge: one step per
     // sector, never per tile, and no sector skipped.
     for (int32_t x = x0; x <= x1;) {

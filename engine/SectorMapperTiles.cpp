@@ -64,7 +64,7 @@ void CSectorMapper::RebuildReservedTiles(int32_t sector, int32_t radius, const s
         }
     };
     if (sector >= 0 && sector < m_SectorCount) {
-        CRecursiveLockGuard hold(m_ObjectsLock);
+        CSharedReadGuard hold(m_ObjectsLock);
         if (IsValidSector(sector)) {
             reserveAround(m_SectorLists[size_t(sector)]);
         }

@@ -152,7 +152,3 @@ std::string MakeAtlasKey(const char* text)
     }
     return key;
 }
-
-// Reading a pack's ".tai" entry into an atlas kept under the pack's name,
-// and the look-up by (pack name, image name), belong to the resource cache.
-// Waits for: CResourceManager

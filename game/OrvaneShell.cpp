@@ -20,6 +20,7 @@
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
+#include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/StringTableManager.h"
@@ -686,7 +687,15 @@ void COrvaneShell::LoadModsStringTables()
 
 HRESULT COrvaneShell::SetResourceDirectories()
 {
-    // Waits for: CResourceManager
+    // Data files are found by file name alone, so every folder under Gfx
+    // may hold any image; a file scanned later replaces one of its name.
+    if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr))) {
+        DebugMessage("Could not set resource manager base directory");
+    }
+    const std::string graphics = JoinPath(GetInstallDirectory(), "Gfx");
+    for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
+        AddResourceFilePath(graphics.c_str(), pattern);
+    }
     // Names of worlds, characters and places are drawn from it from the
     // first frame on; the definition registry keeps it for the whole run.
     CreateNameGenerator();
@@ -722,9 +731,9 @@ void COrvaneShell::LoadTips()
 
 void COrvaneShell::FrameReset()
 {
-    // The device's own resources are dropped and made again through their
-    // handles when the draw manager validates the device.
-    // Waits for: CResourceManager
+    // The cached device objects let go of what the device holds; the
+    // draw manager's validation and the restore task make them again.
+    InvalidateResources();
     // The live scene nodes let go of theirs now; the restore task brings them back.
     InvalidateSceneNodes();
 }
@@ -799,7 +808,11 @@ void COrvaneShell::GameInitialize()
     CreateGameEventCenter();
     // Waits for: CSoundSystem
     // Waits for: CMovieFileFinder
-    // Waits for: CResourceManager
+    // Map previews and the player's own maps and tiles are found by name too.
+    const std::string myGames = GetMyGamesDirectory();
+    AddResourceFilePath(JoinPath(GetDataDirectory(), "Maps").c_str(), "*.png");
+    AddResourceFilePath(JoinPath(myGames, "Maps").c_str(), "*.png");
+    AddResourceFilePath(JoinPath(myGames, "Tiles").c_str(), "*.png");
 
     // The mods' folders are made whether mods are on or not, so a player
     // finds where to put one.
@@ -808,6 +821,13 @@ void COrvaneShell::GameInitialize()
         CreateFolder(JoinPath(mods, folder));
     }
     LoadModsStringTables();
+    if (m_ModsEnabled) {
+        // Scanned after the install's own: a mod's image replaces the one of its name.
+        const std::string modGraphics = JoinPath(mods, "Gfx");
+        for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
+            AddResourceFilePath(modGraphics.c_str(), pattern);
+        }
+    }
 
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {

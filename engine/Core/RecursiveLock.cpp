@@ -1,6 +1,7 @@
 #include "engine/Core/RecursiveLock.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SharedRecursiveLock.h"
 #include "engine/Core/ThreadId.h"
 #include "engine/Core/WorkCounts.h"
 
@@ -74,9 +75,17 @@ CRecursiveLockGuard::CRecursiveLockGuard(CRecursiveLock& lock) : CRecursiveLockG
 {
 }
 
+CRecursiveLockGuard::CRecursiveLockGuard(CSharedRecursiveLock& lock) : m_SharedLock(&lock)
+{
+    m_SharedLock->Lock();
+}
+
 CRecursiveLockGuard::~CRecursiveLockGuard()
 {
     if (m_Lock != nullptr) {
         m_Lock->Unlock();
+    }
+    if (m_SharedLock != nullptr) {
+        m_SharedLock->Unlock();
     }
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <mutex>
 
+class CSharedRecursiveLock;
+
 // The re-entrant lock that guards state shared between threads: member lists
 // of cities, players and units, the world's locks, the definition registries,
 // the event centre's queues, the process list. The holder may lock again; it
@@ -36,15 +38,19 @@ private:
 };
 
 // Holds a lock for the life of a scope. A null lock is allowed and does nothing.
+// A readers-writer lock (SharedRecursiveLock.h) is held for writing: what
+// took the plain lock before keeps its exclusion.
 class CRecursiveLockGuard
 {
 public:
     explicit CRecursiveLockGuard(CRecursiveLock* lock);
     explicit CRecursiveLockGuard(CRecursiveLock& lock);
+    explicit CRecursiveLockGuard(CSharedRecursiveLock& lock);
     ~CRecursiveLockGuard();
     CRecursiveLockGuard(const CRecursiveLockGuard&) = delete;
     CRecursiveLockGuard& operator=(const CRecursiveLockGuard&) = delete;
 
 private:
-    CRecursiveLock* m_Lock;
+    CRecursiveLock* m_Lock = nullptr;
+    CSharedRecursiveLock* m_SharedLock = nullptr;
 };

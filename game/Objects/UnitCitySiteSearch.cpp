@@ -36,7 +36,7 @@ struct SCityHub
 std::vector<SCityHub> CollectCityHubs(const CWorld& world)
 {
     std::vector<SCityHub> hubs;
-    CRecursiveLockGuard hold(world.CityLock);
+    CSharedReadGuard hold(world.CityLock);
     hubs.reserve(world.Cities.size());
     for (const CCity* city : world.Cities) {
         if (city != nullptr) {

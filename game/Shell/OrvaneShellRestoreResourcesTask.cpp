@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 
 COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
@@ -13,7 +14,7 @@ COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platfor
 
 bool COrvaneShellRestoreResourcesTask::PerformTask()
 {
-    // Waits for: CResourceManager (its resources restored)
+    RestoreResources();
     // The live scene nodes made again what they let go of at the loss.
     RestoreSceneNodes();
     // A full-screen window loses its cursor clipping with the device.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/SharedRecursiveLock.h"
 #include "game/World/MapStartRecords.h"
 #include "platform/os/CrtRandom.h"
 
@@ -330,8 +331,10 @@ public:
     // ---- State (fields in the model's order) ----
     std::atomic<int32_t> WorldReady{1};
     std::vector<CCity*> Cities;
-    mutable CRecursiveLock CityLock;
-    mutable CRecursiveLock UnitLock;
+    // Readers-writer: the computer players' turn threads look up units and
+    // cities side by side; CRecursiveLockGuard holds them for writing.
+    mutable CSharedRecursiveLock CityLock;
+    mutable CSharedRecursiveLock UnitLock;
     CRecursiveLock SaveLock;
     CRecursiveLock TurnLock;
     std::atomic<int32_t> BattlesInProgress{0};
@@ -422,7 +425,7 @@ public:
     std::vector<CResourceHoard*> Shards;
     mutable CRecursiveLock ShardLock;
     std::vector<CResourceHoard*> ResourceHoards;
-    mutable CRecursiveLock ResourceHoardLock;
+    mutable CSharedRecursiveLock ResourceHoardLock;   // as UnitLock
     std::vector<CWorldProp*> WorldProps;
     std::vector<CWorldProp*> TacticalWorldProps;
     std::vector<CWorldProp*> AttachedWorldProps;

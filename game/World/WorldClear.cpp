@@ -43,8 +43,8 @@ namespace
 {
 // Empties one list under its lock, giving back the list's reference on
 // every entry.
-template <class Container>
-void ReleaseAll(Container& list, CRecursiveLock& lock)
+template <class Container, class Lock>
+void ReleaseAll(Container& list, Lock& lock)
 {
     CRecursiveLockGuard hold(lock);
     for (auto* object : list) {

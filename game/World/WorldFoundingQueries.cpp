@@ -114,7 +114,7 @@ float YieldRoot(float value, bool roundDown)
 bool CWorld::IsTileTooCloseToCity(int32_t x, int32_t y, int32_t minDistance, uint32_t& distance) const
 {
     distance = 0xFFFFFFFFu;
-    CRecursiveLockGuard hold(CityLock);
+    CSharedReadGuard hold(CityLock);
     for (const CCity* city : Cities) {
         if (city == nullptr) {
             continue;

@@ -26,8 +26,8 @@
 
 namespace
 {
-template <class Container, class T>
-void Append(Container& list, CRecursiveLock& lock, T* object)
+template <class Container, class Lock, class T>
+void Append(Container& list, Lock& lock, T* object)
 {
     if (object == nullptr) {
         return;
@@ -160,8 +160,8 @@ namespace
 {
 // Every destroyed object of the list taken off the world, released and
 // erased under the list's lock; the others keep their order.
-template <class Container>
-void PurgeDestroyedFromList(Container& list, CRecursiveLock& lock)
+template <class Container, class Lock>
+void PurgeDestroyedFromList(Container& list, Lock& lock)
 {
     CRecursiveLockGuard hold(lock);
     auto kept = list.begin();

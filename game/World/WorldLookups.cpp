@@ -61,6 +61,30 @@ struct STileKey
     int32_t sector;
 };
 
+// A list's lock held for a look-up: for reading where the lock has readers
+// (the units', cities' and hoards'), else whole.
+class CListReadHold
+{
+public:
+    explicit CListReadHold(CRecursiveLock& lock) : m_Lock(&lock) { lock.Lock(); }
+    explicit CListReadHold(CSharedRecursiveLock& lock) : m_SharedLock(&lock) { lock.LockShared(); }
+    ~CListReadHold()
+    {
+        if (m_Lock != nullptr) {
+            m_Lock->Unlock();
+        }
+        if (m_SharedLock != nullptr) {
+            m_SharedLock->UnlockShared();
+        }
+    }
+    CListReadHold(const CListReadHold&) = delete;
+    CListReadHold& operator=(const CListReadHold&) = delete;
+
+private:
+    CRecursiveLock* m_Lock = nullptr;
+    CSharedRecursiveLock* m_SharedLock = nullptr;
+};
+
 template <class T>
 T* Handed(T* object)
 {
@@ -70,30 +94,30 @@ T* Handed(T* object)
     return object;
 }
 
-template <class Container>
-int32_t CountOf(const Container& list, CRecursiveLock& lock)
+template <class Container, class Lock>
+int32_t CountOf(const Container& list, Lock& lock)
 {
-    CRecursiveLockGuard hold(lock);
+    const CListReadHold hold(lock);
     return int32_t(list.size());
 }
 
-template <class T>
-T* AtIndex(const std::vector<T*>& list, CRecursiveLock& lock, int32_t index)
+template <class T, class Lock>
+T* AtIndex(const std::vector<T*>& list, Lock& lock, int32_t index)
 {
-    CRecursiveLockGuard hold(lock);
+    const CListReadHold hold(lock);
     if (index < 0 || size_t(index) >= list.size()) {
         return nullptr;
     }
     return Handed(list[size_t(index)]);
 }
 
-template <class Container>
-auto ByID(const Container& list, CRecursiveLock& lock, int32_t id) -> typename Container::value_type
+template <class Container, class Lock>
+auto ByID(const Container& list, Lock& lock, int32_t id) -> typename Container::value_type
 {
     if (id == CWorld::NO_ID) {
         return nullptr;
     }
-    CRecursiveLockGuard hold(lock);
+    const CListReadHold hold(lock);
     for (auto* object : list) {
         if (object != nullptr && object->GetObjectID() == id) {
             return Handed(object);
@@ -102,11 +126,11 @@ auto ByID(const Container& list, CRecursiveLock& lock, int32_t id) -> typename C
     return nullptr;
 }
 
-template <class Container>
-auto AtTile(const Container& list, CRecursiveLock& lock, const STileKey& tile, bool skipDestroyed)
+template <class Container, class Lock>
+auto AtTile(const Container& list, Lock& lock, const STileKey& tile, bool skipDestroyed)
     -> typename Container::value_type
 {
-    CRecursiveLockGuard hold(lock);
+    const CListReadHold hold(lock);
     for (auto* object : list) {
         if (tile.Matches(object) && !(skipDestroyed && object->IsDestroyed())) {
             return Handed(object);
@@ -305,7 +329,7 @@ CCity* CWorld::GetCityByIndex(int32_t index) const
 std::vector<CCity*> CWorld::HoldCities() const
 {
     std::vector<CCity*> held;
-    CRecursiveLockGuard hold(CityLock);
+    const CListReadHold hold(CityLock);
     held.reserve(Cities.size());
     for (CCity* city : Cities) {
         if (city != nullptr) {
@@ -321,7 +345,7 @@ CCity* CWorld::GetCityByID(int32_t cityId) const
     if (cityId == NO_ID) {
         return nullptr;
     }
-    CRecursiveLockGuard hold(CityLock);
+    const CListReadHold hold(CityLock);
     for (CCity* city : Cities) {
         if (city != nullptr && city->GetCityID() == cityId) {
             return Handed(city);
@@ -356,7 +380,7 @@ CCity* CWorld::GetCityAtTile(int32_t x, int32_t y) const
 CCity* CWorld::FindNearestCity(int32_t x, int32_t y) const
 {
     const int32_t continent = ContinentOf(MapData, x, y);
-    CRecursiveLockGuard hold(CityLock);
+    const CListReadHold hold(CityLock);
     CCity* best = nullptr;
     int32_t bestDistance = 0;
     for (CCity* city : Cities) {
@@ -379,7 +403,7 @@ CCity* CWorld::FindNearestCity(int32_t x, int32_t y) const
 
 uint32_t CWorld::GetDistanceToNearestCity(int32_t x, int32_t y, int32_t owner) const
 {
-    CRecursiveLockGuard hold(CityLock);
+    const CListReadHold hold(CityLock);
     uint32_t best = NO_CITY_DISTANCE;
     for (const CCity* city : Cities) {
         if (city == nullptr || (owner != -1 && city->GetOwnerPlayerId() != owner)) {
@@ -429,7 +453,7 @@ int32_t CWorld::GetNumUnits() const
 std::vector<CUnit*> CWorld::HoldUnits() const
 {
     std::vector<CUnit*> held;
-    CRecursiveLockGuard hold(UnitLock);
+    const CListReadHold hold(UnitLock);
     held.reserve(Units.size());
     for (CWorldUnit* object : Units) {
         if (auto* unit = dynamic_cast<CUnit*>(object)) {

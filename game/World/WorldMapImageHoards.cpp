@@ -37,7 +37,8 @@ void MakeHoardFromRecord(CWorld& world, const SMapFileObject& record, int32_t x,
 
 // The live ones, in the order of their type's internal name (plain byte
 // order; equal names keep the list's order).
-void CaptureHoardList(const std::vector<CResourceHoard*>& list, CRecursiveLock& lock, int32_t kind,
+template <class Lock>
+void CaptureHoardList(const std::vector<CResourceHoard*>& list, Lock& lock, int32_t kind,
                       CMapSaver& image)
 {
     std::vector<const CResourceHoard*> live;

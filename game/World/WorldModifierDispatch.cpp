@@ -210,7 +210,7 @@ void CWorld::CollectUnitsAtTile(int32_t x, int32_t y, std::vector<CUnit*>& out, 
     if (clear) {
         out.clear();
     }
-    CRecursiveLockGuard hold(UnitLock);
+    CSharedReadGuard hold(UnitLock);
     for (CWorldUnit* object : Units) {
         CUnit* unit = dynamic_cast<CUnit*>(object);
         if (unit != nullptr && unit->GetTileX() == x && unit->GetTileY() == y) {
@@ -225,7 +225,7 @@ CUnit* CWorld::GetUnitByID(int32_t id) const
     if (id == NO_ID) {
         return nullptr;
     }
-    CRecursiveLockGuard hold(UnitLock);
+    CSharedReadGuard hold(UnitLock);
     for (CWorldUnit* object : Units) {
         CUnit* unit = dynamic_cast<CUnit*>(object);
         if (unit != nullptr && unit->GetObjectID() == id) {

@@ -84,7 +84,8 @@ private:
 int LoadHoardRecord(CWorld& world, CSaveArchive* archive, bool shard, bool apply, CResourceHoard** out,
                     CHoardRelinkIndex* relink);
 
-int SaveHoardList(const std::vector<CResourceHoard*>& hoards, CRecursiveLock& lock, CSaveArchive* archive)
+template <class Lock>
+int SaveHoardList(const std::vector<CResourceHoard*>& hoards, Lock& lock, CSaveArchive* archive)
 {
     if (archive == nullptr) {
         return 0;

@@ -63,7 +63,7 @@ public:
     }
     bool HasBoatOfPlayerAtTile(int32_t x, int32_t y, int32_t player) const override
     {
-        CRecursiveLockGuard hold(m_World.UnitLock);
+        CSharedReadGuard hold(m_World.UnitLock);
         for (const CWorldUnit* boat : m_World.Boats) {
             if (boat != nullptr && boat->GetOwner() == player && boat->GetTileX() == x && boat->GetTileY() == y &&
                 !boat->IsDestroyed()) {

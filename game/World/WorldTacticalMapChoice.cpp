@@ -47,8 +47,8 @@ constexpr int32_t OPEN_FIELD_ENVIRONMENT = 2;
 constexpr int32_t OPEN_FIELD_START_INSET = 3;
 
 // Each object is told it goes (its owner too), leaves the mapper and is let go.
-template <class T>
-void DropTacticalObjects(std::vector<T*>& list, CRecursiveLock& lock, CSectorMapper* mapper)
+template <class T, class Lock>
+void DropTacticalObjects(std::vector<T*>& list, Lock& lock, CSectorMapper* mapper)
 {
     CRecursiveLockGuard hold(lock);
     for (T* object : list) {

@@ -128,8 +128,8 @@ public:
     int32_t m_Count = 0;
 };
 
-template <class T>
-int32_t CountLive(const std::vector<T*>& list, CRecursiveLock& lock)
+template <class T, class Lock>
+int32_t CountLive(const std::vector<T*>& list, Lock& lock)
 {
     CRecursiveLockGuard hold(lock);
     return int32_t(std::count_if(list.begin(), list.end(),

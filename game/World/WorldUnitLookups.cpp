@@ -100,7 +100,7 @@ void PostUnitMoveToTile(CUnit& unit, int32_t x, int32_t y)
 template <typename Qualifies>
 CUnit* FindStrongestUnit(const CWorld& world, Qualifies qualifies)
 {
-    CRecursiveLockGuard hold(world.UnitLock);
+    CSharedReadGuard hold(world.UnitLock);
     AddWorkCount(EWorkCount::WorldUnitWalks);
     AddWorkCount(EWorkCount::WorldUnitsWalked, world.Units.size());
     uint32_t best = 0;
@@ -334,7 +334,7 @@ int32_t CWorld::CollectUnitsMatching(std::vector<CUnit*>& out, const CWorldUnitM
     // The answer says whether this search found a unit: units the caller's
     // list held before would otherwise report a threat that is not there.
     const size_t before = out.size();
-    CRecursiveLockGuard hold(UnitLock);
+    CSharedReadGuard hold(UnitLock);
     AddWorkCount(EWorkCount::WorldUnitWalks);
     AddWorkCount(EWorkCount::WorldUnitsWalked, Units.size());
     for (CWorldUnit* object : Units) {

@@ -12,8 +12,8 @@
 
 namespace
 {
-template <typename T>
-int32_t CountLive(const std::vector<T*>& objects, CRecursiveLock& lock)
+template <typename T, typename Lock>
+int32_t CountLive(const std::vector<T*>& objects, Lock& lock)
 {
     CRecursiveLockGuard hold(lock);
     int32_t count = 0;

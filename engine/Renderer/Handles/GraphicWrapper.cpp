@@ -38,6 +38,7 @@ void CGraphicWrapper::Unload()
     m_FileTitle.clear();
     m_ExtraText.clear();
     m_Folder.clear();
+    m_MemorySize = 0;
 }
 
 HRESULT CGraphicWrapper::OnDeviceReset()

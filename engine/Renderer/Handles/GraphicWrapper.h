@@ -3,6 +3,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "platform/os/HResult.h"
 
+#include <cstdint>
 #include <string>
 
 // The base of the named handles through which the engine holds its device
@@ -51,6 +52,13 @@ public:
 
     bool IsLoaded() const { return m_Loaded; }
     void SetLoaded(bool loaded) { m_Loaded = loaded; }
+    // While nonzero the resource cache never drops the handle as unused
+    // (pack textures, pixel-hit images).
+    void SetKeep(uintptr_t keep) { m_Keep = keep; }
+    uintptr_t GetKeep() const { return m_Keep; }
+    // Bytes charged to the handle in the cache's memory report; Unload clears it.
+    void SetMemorySize(uint32_t bytes) { m_MemorySize = bytes; }
+    uint32_t GetMemorySize() const { return m_MemorySize; }
     // Meaning set by the handle's users; borrowed.
     void SetOwnerData(void* data) { m_OwnerData = data; }
     void* GetOwnerData() const { return m_OwnerData; }
@@ -67,5 +75,7 @@ private:
     std::string m_ExtraText;
     std::string m_Folder;
     bool m_Loaded = false;
+    uintptr_t m_Keep = 0;
+    uint32_t m_MemorySize = 0;
     void* m_OwnerData = nullptr;
 };

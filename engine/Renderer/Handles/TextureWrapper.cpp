@@ -23,6 +23,8 @@ void CTextureWrapper::ResetTextureValues()
         m_Texture = nullptr;
     }
     m_Description = STextureDescription{};
+    m_Source = ETextureSource::Blank;
+    m_PackPath.clear();
     m_RecreateOnReset = true;
     m_ImageWidth = 0;
     m_ImageHeight = 0;
@@ -109,6 +111,12 @@ IGFXTexture* CTextureWrapper::GetTexture() const
         m_Texture->AddRef();
     }
     return m_Texture;
+}
+
+void CTextureWrapper::SetSource(ETextureSource source, const std::string& packPath)
+{
+    m_Source = source;
+    m_PackPath = source == ETextureSource::Pack ? packPath : std::string();
 }
 
 void CTextureWrapper::SetImageSize(uint32_t width, uint32_t height)

@@ -3,6 +3,7 @@
 #include "engine/Renderer/Handles/GraphicWrapper.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class IGFXTexture;
@@ -15,6 +16,16 @@ struct STextureDescription
     uint32_t levels = 0;
     uint32_t format = 0;   // a GFXFORMAT
     uint32_t access = 0;   // a GFXTEXTUREACCESS
+};
+
+// Where a texture handle's texture is made from: a blank texture of the
+// description's size, the image file named by the handle's name, or the
+// entry of that name in a texture pack (a ZIP archive) at the pack path.
+enum class ETextureSource
+{
+    Blank,
+    File,
+    Pack,
 };
 
 // The handle of a flat texture, and the base of the cube- and volume-texture
@@ -46,6 +57,11 @@ public:
 
     void SetDescription(const STextureDescription& description) { m_Description = description; }
     const STextureDescription& GetDescription() const { return m_Description; }
+    // A pack path only matters for ETextureSource::Pack; the entry is read
+    // again each time the texture is made.
+    void SetSource(ETextureSource source, const std::string& packPath = std::string());
+    ETextureSource GetSource() const { return m_Source; }
+    const std::string& GetPackPath() const { return m_PackPath; }
     void SetRecreateOnReset(bool recreate) { m_RecreateOnReset = recreate; }
     bool GetRecreateOnReset() const { return m_RecreateOnReset; }
 
@@ -78,6 +94,8 @@ protected:
 
 private:
     STextureDescription m_Description;
+    ETextureSource m_Source = ETextureSource::Blank;
+    std::string m_PackPath;
     bool m_RecreateOnReset = true;
     uint32_t m_ImageWidth = 0;
     uint32_t m_ImageHeight = 0;

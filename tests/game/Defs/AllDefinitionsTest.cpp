@@ -1,5 +1,7 @@
 #include "game/Defs/AllDefinitions.h"
 
+#include "engine/Core/SmartPtr.h"
+
 #include "game/AI/AITraitType.h"
 #include "game/Defs/FlavorText.h"
 
@@ -438,13 +440,19 @@ TEST_F(AllDefinitions, BlocksThatNameAnotherTypesDefinitionsFindThemInTheImage)
             CUnitType* unit = FindUnitTypeByName(("Unit_" + std::to_string(i)).c_str());
             ASSERT_NE(unit, nullptr);
             ASSERT_EQ(unit->GetEquipmentCount(), 1);
-            EXPECT_STREQ(unit->GetEquipmentByIndex(0)->GetInternalName(), "Sword");
+            SmartPtr<CGameItemType> sword;
+            sword.Attach(unit->GetEquipmentByIndex(0));
+            ASSERT_TRUE(sword);
+            EXPECT_STREQ(sword->GetInternalName(), "Sword");
             unit->Release();
         }
         CTechTree* tree = FindTechTree("Tree_Smiths");
         ASSERT_NE(tree, nullptr);
         ASSERT_EQ(tree->GetTechCount(), 1);
-        EXPECT_STREQ(tree->GetTech(0)->GetInternalName(), "Tech_Forge");
+        SmartPtr<CTechData> forge;
+        forge.Attach(tree->GetTech(0));
+        ASSERT_TRUE(forge);
+        EXPECT_STREQ(forge->GetInternalName(), "Tech_Forge");
         tree->Release();
     }
 }

@@ -1,0 +1,960 @@
+#include "engine/ResourceManager.h"
+
+#include "platform/gfx/GfxResult.h"
+#include "platform/gfx/IGfxDevice.h"
+
+#include "engine/CalcPerPixelDataTask.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/PathParts.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZUDedoFile.h"
+#include "engine/DrawManager.h"
+#include "engine/ReloadGraphicTask.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/Handles/BufferWrapper.h"
+#include "engine/Renderer/Handles/CubeTextureWrapper.h"
+#include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/Handles/IndexBufferWrapper.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
+#include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/SurfaceWrapper.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/Handles/VolumeTextureWrapper.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/TextureAtlas.h"
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <set>
+#include <vector>
+
+namespace
+{
+using EKind = EResourceKind;
+using CResourceTable = std::map<std::string, SmartPtr<CGraphicWrapper>>;
+
+CResourceManager* s_GlobalResourceManager = nullptr;
+
+// Picking asks for texels whose alpha is above half.
+constexpr uint8_t RESOURCE_PIXEL_HIT_THRESHOLD = 128;
+
+// The walks of the tables, each in the order its pass has always taken:
+// objects that others are made from go first, or last, as the pass needs.
+constexpr EKind RELEASE_UNUSED_ORDER[] = {
+    EKind::Texture,         EKind::Surface,      EKind::RenderTarget,     EKind::DepthStencilSurface,
+    EKind::VolumeTexture,   EKind::CubeTexture,  EKind::Effect,           EKind::ResourceTexture,
+    EKind::Sprite,          EKind::InputLayout,  EKind::VertexBuffer,     EKind::IndexBuffer,
+    EKind::GeneratedTexture, EKind::GeneratedVolumeTexture, EKind::GeneratedCubeTexture, EKind::Mesh,
+    EKind::Frame,
+};
+constexpr EKind INVALIDATE_ORDER[] = {
+    EKind::Frame,         EKind::InputLayout,      EKind::VertexBuffer,           EKind::IndexBuffer,
+    EKind::Effect,        EKind::Mesh,             EKind::Sprite,                 EKind::Texture,
+    EKind::GeneratedTexture, EKind::Surface,       EKind::RenderTarget,           EKind::DepthStencilSurface,
+    EKind::VolumeTexture, EKind::GeneratedVolumeTexture, EKind::CubeTexture,      EKind::GeneratedCubeTexture,
+    EKind::ResourceTexture,
+};
+constexpr EKind RESTORE_ORDER[] = {
+    EKind::Texture,       EKind::GeneratedTexture, EKind::Surface,       EKind::RenderTarget,
+    EKind::DepthStencilSurface, EKind::VolumeTexture, EKind::GeneratedVolumeTexture, EKind::CubeTexture,
+    EKind::GeneratedCubeTexture, EKind::Mesh,     EKind::Frame,         EKind::Effect,
+    EKind::ResourceTexture, EKind::Sprite,        EKind::InputLayout,   EKind::VertexBuffer,
+    EKind::IndexBuffer,
+};
+constexpr EKind RELEASE_ALL_ORDER[] = {
+    EKind::InputLayout,   EKind::VertexBuffer,  EKind::IndexBuffer,    EKind::Frame,
+    EKind::Effect,        EKind::Mesh,          EKind::Sprite,         EKind::Texture,
+    EKind::Surface,       EKind::RenderTarget,  EKind::DepthStencilSurface, EKind::VolumeTexture,
+    EKind::CubeTexture,   EKind::ResourceTexture, EKind::GeneratedTexture, EKind::GeneratedVolumeTexture,
+    EKind::GeneratedCubeTexture,
+};
+
+// One kind's lines of the memory report. A total shown in KB is divided by
+// 1024; two of the byte totals are too, as the report has always shown them.
+struct SMemoryReportKind
+{
+    EKind kind;
+    const char* entry;
+    const char* count;
+    const char* total;
+    bool totalInKilobytes;
+};
+
+constexpr SMemoryReportKind MEMORY_REPORT_KINDS[] = {
+    {EKind::Texture, "TEXTURE", "Num Loaded Textures: %ld", "Textures: %ld KB", true},
+    {EKind::GeneratedTexture, "GENERATED TEXTURE", "Num Generated Textures: %ld", "Gen Textures: %ld KB", true},
+    {EKind::Surface, "SURFACE", "Num Surface: %ld", "Surfaces: %ld KB", true},
+    {EKind::RenderTarget, "RENDER TARGET", "Num Render Targets: %ld", "Render Targets: %ld KB", true},
+    {EKind::DepthStencilSurface, "DEPTH STENCIL SURFACE", "Num Depth Stencil Surfaces  %ld",
+     "Depth Stencil Surfaces: %ld KB", true},
+    {EKind::VolumeTexture, "VOLUME TEXTURE", "Num volume textures: %ld", "Volume Textures: %ld KB", true},
+    {EKind::GeneratedVolumeTexture, "GENERATED VOLUME TEXTURE", "Num generated volume textures: %ld",
+     "Gen Volume Textures: %ld KB", true},
+    {EKind::CubeTexture, "CUBE TEXTURE", "Num cube textures: %ld", "Cube Textures: %ld KB", true},
+    {EKind::GeneratedCubeTexture, "GENERATED CUBE TEXTURE", "Num gen cube textures: %ld", "Gen Cube Textures: %ld",
+     true},
+    {EKind::Mesh, "MESH", "Num meshses: %ld", "Meshes: %ld KB", true},
+    {EKind::Frame, "FRAME", "Num frames: %ld", "Frames: %ld KB", true},
+    {EKind::Effect, "EFFECT", "Num effects: %ld", "Effects: %ld KB", true},
+    {EKind::ResourceTexture, "RESOURCE TEXTURE", "Num resource textures: %ld", "Resource Textures: %ld KB", true},
+    {EKind::InputLayout, "VERTEX DECLARATION", "Num input layouts: %ld", "Vertex Decl: %ld", false},
+    {EKind::VertexBuffer, "VERTEX BUFFER", "Num vertex buffers: %ld", "Vertex Buffers: %ld", true},
+    {EKind::IndexBuffer, "INDEX BUFFER", "Num index buffers: %ld", "Index Buffers: %ld KB", true},
+};
+
+// The bytes one object is charged in the report: a buffer's size, else
+// what its load charged it.
+uint32_t ReportedBytes(EKind kind, const CGraphicWrapper& object)
+{
+    if (kind == EKind::VertexBuffer || kind == EKind::IndexBuffer) {
+        return static_cast<const CBufferWrapper&>(object).GetSize();
+    }
+    return object.GetMemorySize();
+}
+
+bool ContainsText(const char* text, const char* part)
+{
+    return std::string(text).find(part) != std::string::npos;
+}
+
+bool EndsWithScreenExtension(const std::string& path)
+{
+    static const std::string extension = ".dxscreen";
+    if (path.size() < extension.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < extension.size(); ++i) {
+        const char c = path[path.size() - extension.size() + i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != extension[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void QueueReload(CGraphicWrapper* object)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return;
+    }
+    SmartPtr<CReloadGraphicTask> task(new CReloadGraphicTask(object));
+    drawManager->AddTask(task.Get());
+}
+} // namespace
+
+struct CResourceManager::STables
+{
+    std::array<CResourceTable, size_t(EKind::Count)> kinds;
+    std::map<std::string, SmartPtr<CTextureAtlas>> atlases;
+    std::set<std::string> loadedPacks;
+
+    CResourceTable& Of(EKind kind) { return kinds[size_t(kind)]; }
+    const CResourceTable& Of(EKind kind) const { return kinds[size_t(kind)]; }
+};
+
+CResourceManager::CResourceManager() : m_Tables(std::make_unique<STables>())
+{
+}
+
+CResourceManager::~CResourceManager()
+{
+    ReleaseAll();
+}
+
+HRESULT CResourceManager::CreateGlobal()
+{
+    if (s_GlobalResourceManager != nullptr) {
+        return S_OK;
+    }
+    s_GlobalResourceManager = new (std::nothrow) CResourceManager();
+    if (s_GlobalResourceManager == nullptr) {
+        EchoDebugMessage("ERROR: CResourceManager: out of memory for the global resource manager");
+        return E_OUTOFMEMORY;
+    }
+    s_GlobalResourceManager->AddRef();
+    return S_OK;
+}
+
+CResourceManager* CResourceManager::GetGlobal()
+{
+    return s_GlobalResourceManager;
+}
+
+void CResourceManager::ReleaseGlobal()
+{
+    CResourceManager* manager = s_GlobalResourceManager;
+    if (manager == nullptr) {
+        return;
+    }
+    // Forgotten first: a wrapper released with the cache must not find it.
+    s_GlobalResourceManager = nullptr;
+    const int32_t remaining = manager->Release();
+    if (remaining > 0) {
+        DebugMessage("WARNING: GameUninitialize: Global Resource Manager has leaked.  Refs: %ld", long(remaining));
+    }
+}
+
+CGraphicWrapper* CResourceManager::HandOut(EKind kind, const std::string& key)
+{
+    const CResourceTable& table = m_Tables->Of(kind);
+    const auto found = table.find(key);
+    if (found == table.end() || !found->second) {
+        return nullptr;
+    }
+    CGraphicWrapper* object = found->second.Get();
+    object->AddRef();
+    if (!object->IsLoaded()) {
+        QueueReload(object);
+    }
+    return object;
+}
+
+void CResourceManager::Store(EKind kind, const std::string& key, CGraphicWrapper* object)
+{
+    m_Tables->Of(kind)[key] = SmartPtr<CGraphicWrapper>(object);
+}
+
+CTextureWrapper* CResourceManager::MakeTexture(const std::string& name, const std::string& packPath, bool defer,
+                                               bool pixelHit, uintptr_t keep, uint32_t poolKind)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return nullptr;
+    }
+    auto* texture = new CTextureWrapper();
+    texture->AddRef();
+    texture->SetName(name);
+    texture->SetSource(packPath.empty() ? ETextureSource::File : ETextureSource::Pack, packPath);
+    STextureDescription description;
+    description.access = poolKind;
+    texture->SetDescription(description);
+    // A managed texture keeps its object through a reset.
+    texture->SetRecreateOnReset(poolKind != GFXACCESS_MANAGED);
+    texture->SetPixelHitTest(pixelHit, RESOURCE_PIXEL_HIT_THRESHOLD);
+    texture->SetKeep(keep);
+    if (!defer && FAILED(drawManager->CreateTexture(texture))) {
+        texture->Release();
+        return nullptr;
+    }
+    return texture;
+}
+
+CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, bool defer, bool warn,
+                                              int32_t /*reserved*/, bool pixelHit, uintptr_t keep)
+{
+    if (name == nullptr || name[0] == '\0' || GetDrawManager() == nullptr) {
+        return nullptr;
+    }
+    const char* path = FindPath(name);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    const std::string key(path);
+    CResourceTable& table = m_Tables->Of(EKind::Texture);
+    const auto found = table.find(key);
+    if (found != table.end() && found->second) {
+        auto* texture = static_cast<CTextureWrapper*>(found->second.Get());
+        if (pixelHit && !texture->IsPixelHitTestEnabled()) {
+            texture->SetPixelHitTest(true, RESOURCE_PIXEL_HIT_THRESHOLD);
+            texture->SetKeep(keep);
+            // An unloaded texture builds its data when it loads.
+            if (texture->IsLoaded()) {
+                SmartPtr<CCalcPerPixelDataTask> task(new CCalcPerPixelDataTask(texture));
+                GetDrawManager()->AddTask(task.Get());
+            }
+        }
+    } else {
+        if (!create) {
+            return nullptr;
+        }
+        std::error_code error;
+        if (warn && !std::filesystem::exists(key, error)) {
+            DebugMessage("Texture %s does not exist", key.c_str());
+        }
+        // Kept textures live for the whole run: the managed pool spares them
+        // a reload after every reset.
+        const uint32_t poolKind = keep != 0 ? GFXACCESS_MANAGED : GFXACCESS_DYNAMIC;
+        CTextureWrapper* made = MakeTexture(key, std::string(), defer, pixelHit, keep, poolKind);
+        if (made == nullptr) {
+            return nullptr;
+        }
+        Store(EKind::Texture, key, made);
+        made->Release();
+    }
+    return static_cast<CTextureWrapper*>(HandOut(EKind::Texture, key));
+}
+
+CTextureWrapper* CResourceManager::GetPackTexture(const char* name, const char* packPath, bool create, bool defer)
+{
+    if (name == nullptr || name[0] == '\0') {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::Texture);
+    if (table.find(key) == table.end()) {
+        if (!create) {
+            return nullptr;
+        }
+        CTextureWrapper* made =
+            MakeTexture(key, packPath != nullptr ? packPath : "", defer, false, 0, GFXACCESS_MANAGED);
+        if (made == nullptr) {
+            return nullptr;
+        }
+        Store(EKind::Texture, key, made);
+        made->Release();
+    }
+    return static_cast<CTextureWrapper*>(HandOut(EKind::Texture, key));
+}
+
+CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_t width, uint32_t height,
+                                                       uint32_t levels, uint32_t format, uint32_t poolKind,
+                                                       bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::GeneratedTexture);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CTextureWrapper> texture(new CTextureWrapper());
+        texture->SetName(key);
+        STextureDescription description;
+        description.width = width;
+        description.height = height;
+        description.levels = levels;
+        description.format = format;
+        description.access = poolKind;
+        texture->SetDescription(description);
+        texture->SetImageSize(width, height);
+        texture->SetRecreateOnReset(poolKind != GFXACCESS_MANAGED);
+        texture->SetMemorySize(width * height * 4);
+        if (!defer && FAILED(drawManager->CreateTexture(texture.Get()))) {
+            DebugMessage("Resource Manager Failed to create unmanaged texture: %s", name);
+            return nullptr;
+        }
+        Store(EKind::GeneratedTexture, key, texture.Get());
+    }
+    return static_cast<CTextureWrapper*>(HandOut(EKind::GeneratedTexture, key));
+}
+
+CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, int32_t height, uint32_t format,
+                                              uint32_t poolKind, bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const char* path = FindPath(name);
+    if (path == nullptr && width == -1 && height == -1) {
+        return nullptr;
+    }
+    const std::string key(path != nullptr ? path : name);
+    const CResourceTable& table = m_Tables->Of(EKind::Surface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        // An indexed image gives the surface its size; any other name needs one.
+        if (path == nullptr && (width <= 0 || height <= 0)) {
+            return nullptr;
+        }
+        SmartPtr<CSurfaceWrapper> surface(new CSurfaceWrapper());
+        surface->SetName(key);
+        if (path == nullptr) {
+            surface->SetSize(uint32_t(width), uint32_t(height));
+        }
+        surface->SetFormat(format);
+        // Plain surfaces live in system memory whatever the pool asked for.
+        (void)poolKind;
+        if (!defer && FAILED(drawManager->CreateSurface(surface.Get()))) {
+            return nullptr;
+        }
+        surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+        Store(EKind::Surface, key, surface.Get());
+    }
+    return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
+}
+
+CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* name, uint32_t width,
+                                                                   uint32_t height, uint32_t depth, uint32_t levels,
+                                                                   uint32_t format, uint32_t poolKind, bool create,
+                                                                   bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::GeneratedVolumeTexture);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CVolumeTextureWrapper> texture(new CVolumeTextureWrapper());
+        texture->SetName(key);
+        STextureDescription description;
+        description.width = width;
+        description.height = height;
+        description.levels = levels;
+        description.format = format;
+        description.access = poolKind;
+        texture->SetVolumeDescription(description, depth);
+        texture->SetMemorySize(width * height * depth * 4);
+        if (!defer && FAILED(drawManager->CreateVolumeTexture(texture.Get()))) {
+            DebugMessage("Resource Manager Failed to create generated volume texture: %s", name);
+            return nullptr;
+        }
+        Store(EKind::GeneratedVolumeTexture, key, texture.Get());
+    }
+    return static_cast<CVolumeTextureWrapper*>(HandOut(EKind::GeneratedVolumeTexture, key));
+}
+
+CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name, uint32_t edgeLength,
+                                                               uint32_t levels, uint32_t format, uint32_t poolKind,
+                                                               bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::GeneratedCubeTexture);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CCubeTextureWrapper> texture(new CCubeTextureWrapper());
+        texture->SetName(key);
+        STextureDescription description;
+        description.width = edgeLength;
+        description.height = edgeLength;
+        description.levels = levels;
+        description.format = format;
+        description.access = poolKind;
+        texture->SetDescription(description);
+        texture->SetMemorySize(edgeLength * edgeLength * 6 * 4);
+        const HRESULT hr = defer ? S_OK : drawManager->CreateCubeTexture(texture.Get());
+        if (FAILED(hr)) {
+            // The second field says why, so the line names more than the texture.
+            DebugMessage("Resource Manager Failed to create generated Cube texture: %s : %s", name,
+                         platform::GetGfxResultName(hr));
+            return nullptr;
+        }
+        Store(EKind::GeneratedCubeTexture, key, texture.Get());
+    }
+    return static_cast<CCubeTextureWrapper*>(HandOut(EKind::GeneratedCubeTexture, key));
+}
+
+CRenderTargetSurfaceWrapper* CResourceManager::GetRenderTargetSurface(const char* name, uint32_t width,
+                                                                      uint32_t height, uint32_t format,
+                                                                      uint32_t multisampleType,
+                                                                      uint32_t multisampleQuality, bool create,
+                                                                      bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::RenderTarget);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CRenderTargetSurfaceWrapper> surface(new CRenderTargetSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetSize(width, height);
+        surface->SetFormat(format);
+        surface->SetMultisample(multisampleType, multisampleQuality);
+        surface->SetMemorySize(width * height * 4);
+        // A failed load leaves it unloaded: HandOut queues its reload.
+        if (!defer) {
+            drawManager->CreateRenderTarget(surface.Get());
+        }
+        Store(EKind::RenderTarget, key, surface.Get());
+    }
+    return static_cast<CRenderTargetSurfaceWrapper*>(HandOut(EKind::RenderTarget, key));
+}
+
+CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char* name, float width, float height,
+                                                                      uint32_t format, uint32_t multisampleType,
+                                                                      uint32_t multisampleQuality, bool discard,
+                                                                      bool create)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::DepthStencilSurface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr || !(width >= 0.0f) || !(height >= 0.0f) || width > 65536.0f ||
+            height > 65536.0f) {
+            return nullptr;
+        }
+        if (!platform::IsDepthStencilFormat(platform::D3DFORMAT(format))) {
+            SmartPtr<IRenderer> renderer;
+            renderer.Attach(drawManager->GetRenderer());
+            IGFXSurface* device = nullptr;
+            GFXSurfaceDesc description;
+            if (renderer && SUCCEEDED(renderer->GetDepthStencilSurface(&device)) && device != nullptr &&
+                SUCCEEDED(device->GetDesc(&description))) {
+                format = description.format;
+            }
+            if (device != nullptr) {
+                device->Release();
+            }
+        }
+        SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetSize(uint32_t(width), uint32_t(height));
+        surface->SetFormat(format);
+        surface->SetMultisample(multisampleType, multisampleQuality);
+        surface->SetDiscard(discard);
+        surface->SetMemorySize(uint32_t(width) * uint32_t(height) * 4);
+        if (FAILED(drawManager->CreateDepthStencilSurface(surface.Get()))) {
+            return nullptr;
+        }
+        Store(EKind::DepthStencilSurface, key, surface.Get());
+    }
+    return static_cast<CDepthStencilSurfaceWrapper*>(HandOut(EKind::DepthStencilSurface, key));
+}
+
+CDepthStencilSurfaceWrapper* CResourceManager::GetDeviceDepthStencilSurface(const char* name)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::DepthStencilSurface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetUsesDeviceSurface(true);
+        if (FAILED(drawManager->CreateDepthStencilSurface(surface.Get()))) {
+            return nullptr;
+        }
+        surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+        Store(EKind::DepthStencilSurface, key, surface.Get());
+    }
+    return static_cast<CDepthStencilSurfaceWrapper*>(HandOut(EKind::DepthStencilSurface, key));
+}
+
+CVertexBufferWrapper* CResourceManager::GetVertexBuffer(const char* name, uint32_t bytes, uint32_t access,
+                                                        uint32_t usage, bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    if (!HasVertexBuffer(name)) {
+        CDrawManager* drawManager = GetDrawManager();
+        CVertexBufferWrapper* made = nullptr;
+        if (!create || drawManager == nullptr ||
+            FAILED(drawManager->CreateVertexBuffer(name, &made, bytes, access, usage, defer))) {
+            return nullptr;
+        }
+        Store(EKind::VertexBuffer, key, made);
+        made->Release();
+    }
+    return static_cast<CVertexBufferWrapper*>(HandOut(EKind::VertexBuffer, key));
+}
+
+CIndexBufferWrapper* CResourceManager::GetIndexBuffer(const char* name, uint32_t bytes, bool indices32,
+                                                      uint32_t access, uint32_t usage, bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::IndexBuffer);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        CIndexBufferWrapper* made = nullptr;
+        if (!create || drawManager == nullptr ||
+            FAILED(drawManager->CreateIndexBuffer(name, &made, bytes, indices32, access, usage, defer))) {
+            return nullptr;
+        }
+        Store(EKind::IndexBuffer, key, made);
+        made->Release();
+    }
+    return static_cast<CIndexBufferWrapper*>(HandOut(EKind::IndexBuffer, key));
+}
+
+CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GFXInputElement* elements,
+                                                      int32_t elementCount, bool create, bool defer)
+{
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::InputLayout);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        CInputLayoutWrapper* made = nullptr;
+        if (!create || drawManager == nullptr ||
+            FAILED(drawManager->CreateInputLayout(name, &made, elements, elementCount, defer))) {
+            return nullptr;
+        }
+        Store(EKind::InputLayout, key, made);
+        made->Release();
+    }
+    return static_cast<CInputLayoutWrapper*>(HandOut(EKind::InputLayout, key));
+}
+
+bool CResourceManager::HasVertexBuffer(const char* name) const
+{
+    return name != nullptr && m_Tables->Of(EKind::VertexBuffer).count(name) != 0;
+}
+
+CEffectWrapper* CResourceManager::GetEffect(const char* name, bool create, bool defer)
+{
+    std::string key;
+    if (!ResolveEffectPath(name, key)) {
+        return nullptr;
+    }
+    const CResourceTable& table = m_Tables->Of(EKind::Effect);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        CEffectWrapper* made = nullptr;
+        const HRESULT hr = drawManager->LoadEffect(key.c_str(), &made, defer);
+        if (FAILED(hr) || made == nullptr) {
+            DebugMessage("PDrawManager::LoadEffect failed in CResourceManager::GetEffect on %s, HRESULT = %x",
+                         key.c_str(), unsigned(hr));
+            return nullptr;
+        }
+        Store(EKind::Effect, key, made);
+        made->Release();
+    }
+    return static_cast<CEffectWrapper*>(HandOut(EKind::Effect, key));
+}
+
+bool CResourceManager::ResolveEffectPath(const char* name, std::string& key) const
+{
+    if (name == nullptr) {
+        return false;
+    }
+    const char* path = FindPath(name);
+    if (path != nullptr) {
+        key = path;
+        return true;
+    }
+    DebugMessage("WARNING: CResourceManager::GetEffect could not find file: %s", name);
+    // Only a compiled effect has a source to fall back on.
+    if (!ContainsText(name, ".fxo")) {
+        return false;
+    }
+    const SPathParts parts = SplitPath(name);
+    const std::string source = parts.drive + parts.folder + parts.name + ".fx";
+    const char* sourcePath = FindPath(source.c_str());
+    if (sourcePath == nullptr) {
+        return false;
+    }
+    DebugMessage("CResourceManager::GetEffect found source file for effect: %s (This will be compiled at run-time "
+                 "and used)",
+                 sourcePath);
+    key = sourcePath;
+    return true;
+}
+
+void CResourceManager::ReleaseTexture(const char* name, bool generated)
+{
+    if (name == nullptr) {
+        return;
+    }
+    std::string key;
+    if (generated) {
+        key = name;
+    } else {
+        const char* path = FindPath(name);
+        if (path == nullptr) {
+            return;
+        }
+        key = path;
+    }
+    m_Tables->Of(generated ? EKind::GeneratedTexture : EKind::Texture).erase(key);
+}
+
+const SAtlasImage* CResourceManager::FindAtlasImage(const char* atlasName, const char* imageName) const
+{
+    if (atlasName == nullptr) {
+        return nullptr;
+    }
+    const char* path = FindPath(atlasName);
+    const auto found = m_Tables->atlases.find(path != nullptr ? path : atlasName);
+    return found != m_Tables->atlases.end() ? found->second->FindImage(imageName) : nullptr;
+}
+
+int CResourceManager::IsTexturePackLoaded(const char* name) const
+{
+    if (name == nullptr || name[0] == '\0') {
+        return 0;
+    }
+    const char* path = FindPath(name);
+    return m_Tables->loadedPacks.count(path != nullptr ? path : name) != 0 ? 1 : 0;
+}
+
+HRESULT CResourceManager::LoadTexturesFromScreenFile(const char* path)
+{
+    if (path == nullptr || path[0] == '\0') {
+        return E_FAIL;
+    }
+    if (IsTexturePackLoaded(path)) {
+        return S_OK;
+    }
+    const std::string packPath(path);
+    if (EndsWithScreenExtension(packPath)) {
+        m_Tables->loadedPacks.insert(packPath);
+        return S_OK;
+    }
+    CDrawManager* drawManager = GetDrawManager();
+    SmartPtr<CZUDedoFile> pack(new CZUDedoFile(path, 0));
+    if (drawManager == nullptr || !pack->Open()) {
+        EchoDebugMessage("ERROR: LoadTexturesFromScreenFile cannot open the texture pack '%s'", path);
+        return E_FAIL;
+    }
+    uint32_t textures = 0;
+    for (HRESULT walk = pack->FirstEntry(); SUCCEEDED(walk); walk = pack->NextEntry()) {
+        const char* entry = pack->GetCurrentEntryName();
+        if (entry == nullptr || entry[0] == '\0') {
+            continue;
+        }
+        if (ContainsText(entry, ".png") || ContainsText(entry, ".dds")) {
+            SmartPtr<CTextureWrapper> loose;
+            loose.Attach(GetTexture(entry, false, false, true, 1, false, 1));
+            if (loose) {
+                ++textures;
+                continue;
+            }
+            size_t size = 0;
+            if (pack->ReadCurrentEntry(&size) == nullptr || size == 0) {
+                continue;
+            }
+            // Pack textures are drawn at once and often: made now, kept for
+            // the run, with their hit data for picking.
+            SmartPtr<CTextureWrapper> texture;
+            texture.Attach(MakeTexture(entry, packPath, false, true, 1, GFXACCESS_MANAGED));
+            if (!texture) {
+                EchoDebugMessage("ERROR: LoadTexturesFromScreenFile failed to load a texture '%s' from screen file "
+                                 "'%s'",
+                                 entry, path);
+                return E_FAIL;
+            }
+            Store(EKind::Texture, entry, texture.Get());
+            ++textures;
+        } else if (ContainsText(entry, ".tai")) {
+            size_t size = 0;
+            const uint8_t* bytes = pack->ReadCurrentEntry(&size);
+            if (bytes != nullptr && size != 0) {
+                LoadTextureAtlas(path, reinterpret_cast<const char*>(bytes), size);
+            }
+        }
+    }
+    if (textures == 0) {
+        EchoDebugMessage("ERROR: LoadTexturesFromScreenFile: texture pack '%s' holds no texture", path);
+        return E_FAIL;
+    }
+    m_Tables->loadedPacks.insert(packPath);
+    return S_OK;
+}
+
+HRESULT CResourceManager::LoadTextureAtlas(const char* packName, const char* text, size_t length)
+{
+    if (packName == nullptr || packName[0] == '\0' || text == nullptr) {
+        return E_FAIL;
+    }
+    // The atlas is read from a copy of its own: the pack's bytes may go
+    // while the index is read. A copy that cannot be made reads nothing.
+    std::vector<char> copy;
+    try {
+        copy.assign(text, text + length);
+    } catch (const std::exception&) {
+        EchoDebugMessage("ERROR: CResourceManager::LoadTextureAtlas: no memory for the %zu-byte index of %s", length,
+                         packName);
+        return E_FAIL;
+    }
+    SmartPtr<CTextureAtlas> atlas(new CTextureAtlas(packName));
+    atlas->ReadIndex(copy.data(), copy.size());
+    m_Tables->atlases[packName] = atlas;
+    return S_OK;
+}
+
+void CResourceManager::ReleaseUnusedResources()
+{
+    for (EKind kind : RELEASE_UNUSED_ORDER) {
+        CResourceTable& table = m_Tables->Of(kind);
+        for (auto entry = table.begin(); entry != table.end();) {
+            CGraphicWrapper* object = entry->second.Get();
+            // The table's reference is the only one; a sprite is dropped
+            // whatever its state, any other object only once loaded and unkept.
+            const bool unused = object != nullptr && object->GetRefCount() == 1 &&
+                                (kind == EKind::Sprite || (object->GetKeep() == 0 && object->IsLoaded()));
+            if (!unused) {
+                ++entry;
+                continue;
+            }
+            if (kind != EKind::Sprite) {
+                object->ReleaseResource();
+            }
+            entry = table.erase(entry);
+        }
+    }
+}
+
+HRESULT CResourceManager::Invalidate()
+{
+    DebugMessage("ResourceManager::Invalidate");
+    for (EKind kind : INVALIDATE_ORDER) {
+        for (auto& entry : m_Tables->Of(kind)) {
+            if (entry.second) {
+                entry.second->OnDeviceLost();
+            }
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CResourceManager::Restore()
+{
+    for (EKind kind : RESTORE_ORDER) {
+        for (auto& entry : m_Tables->Of(kind)) {
+            if (entry.second) {
+                entry.second->OnDeviceReset();
+            }
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CResourceManager::ReportMemoryUsage(int summaryOnly) const
+{
+    uint64_t all = 0;
+    for (const SMemoryReportKind& report : MEMORY_REPORT_KINDS) {
+        const CResourceTable& table = m_Tables->Of(report.kind);
+        uint64_t total = 0;
+        for (const auto& entry : table) {
+            if (!entry.second) {
+                continue;
+            }
+            const uint32_t bytes = ReportedBytes(report.kind, *entry.second);
+            total += bytes;
+            if (summaryOnly == 0) {
+                DebugMessage("%s: (%s): %ld bytes, %ld Refs", report.entry, entry.first.c_str(), long(bytes),
+                             long(entry.second->GetRefCount()));
+            }
+        }
+        DebugMessage(report.count, long(table.size()));
+        if (summaryOnly != 0 && total > 0) {
+            DebugMessage(report.total, long(report.totalInKilobytes ? total / 1024 : total));
+        }
+        all += total;
+    }
+    DebugMessage("TOTAL MEMORY: %ld bytes", long(all));
+    return S_OK;
+}
+
+void CResourceManager::ReleaseAll()
+{
+    m_Tables->atlases.clear();
+    for (EKind kind : RELEASE_ALL_ORDER) {
+        m_Tables->Of(kind).clear();
+    }
+}
+
+size_t CResourceManager::GetResourceCount(EKind kind) const
+{
+    return kind < EKind::Count ? m_Tables->Of(kind).size() : 0;
+}
+
+CResourceManagerRef::CResourceManagerRef()
+{
+    if (CResourceManager::GetGlobal() == nullptr) {
+        CResourceManager::CreateGlobal();
+    }
+    m_Manager = CResourceManager::GetGlobal();
+    if (m_Manager != nullptr) {
+        m_Manager->AddRef();
+    }
+}
+
+CResourceManagerRef::~CResourceManagerRef()
+{
+    if (m_Manager == nullptr) {
+        return;
+    }
+    if (m_Manager->GetRefCount() < 2) {
+        DebugMessage("Prevented Global Resource Manager from being released too early.");
+        return;
+    }
+    m_Manager->Release();
+}
+
+HRESULT SetResourceBaseDirectory(const char* folder)
+{
+    CResourceManager* manager = CResourceManager::GetGlobal();
+    if (manager == nullptr) {
+        return E_FAIL;
+    }
+    if (folder != nullptr) {
+        manager->SetBaseFolder(folder);
+        manager->SetKeepDirectories(1);
+    } else {
+        manager->SetBaseFolder(nullptr);
+        manager->SetKeepDirectories(0);
+    }
+    return S_OK;
+}
+
+HRESULT AddResourceFilePath(const char* folder, const char* pattern)
+{
+    CResourceManager* manager = CResourceManager::GetGlobal();
+    if (manager == nullptr || folder == nullptr || pattern == nullptr) {
+        return E_FAIL;
+    }
+    manager->ScanFolder(folder, pattern, true);
+    return S_OK;
+}
+
+void AddResourceFile(const char* path)
+{
+    CResourceManager* manager = CResourceManager::GetGlobal();
+    if (manager != nullptr && path != nullptr) {
+        manager->AddFile(path, true);
+    }
+}
+
+const char* FindResourceFilePath(const char* name)
+{
+    CResourceManager* manager = CResourceManager::GetGlobal();
+    return manager != nullptr ? manager->FindPath(name) : name;
+}
+
+HRESULT InvalidateResources()
+{
+    CResourceManager* manager = CResourceManager::GetGlobal();
+    return manager != nullptr ? manager->Invalidate() : S_OK;
+}
+
+HRESULT RestoreResources()
+{
+    CResourceManager* manager = CResourceManager::GetGlobal();
+    return manager != nullptr ? manager->Restore() : S_OK;
+}
