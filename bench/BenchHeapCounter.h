@@ -2,8 +2,10 @@
 // Heap bytes in use and their peak, counted by the program's operator new so
 // that a benchmark can report how much memory one operation needed. It
 // replaces the global operator new: include it in one source of a program.
+// g_HeapAllocations counts the allocations, to show that a step needs none.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -11,10 +13,12 @@ namespace
 {
 std::atomic<size_t> g_HeapBytes{0};
 std::atomic<size_t> g_HeapPeak{0};
+std::atomic<uint64_t> g_HeapAllocations{0};
 constexpr size_t HEADER = alignof(std::max_align_t);
 
 void* CountedAllocate(size_t size)
 {
+    ++g_HeapAllocations;
     void* block = std::malloc(size + HEADER);
     // A benchmark out of memory has nothing left to measure.
     if (block == nullptr) {

@@ -1,6 +1,8 @@
 // The draw manager's per-frame bookkeeping: building a draw tree of pooled
 // nodes from a scene-node tree (taking a node per scene node, returning the
 // last frame's tree), and a task pass over many queued tasks.
+#include "BenchHeapCounter.h"
+
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
@@ -18,25 +20,6 @@
 
 namespace
 {
-// Allocations made by the program, to show that a rebuilt tree needs none.
-std::atomic<uint64_t> g_Allocations{0};
-
-void* CountedAllocate(size_t size)
-{
-    ++g_Allocations;
-    void* block = std::malloc(size != 0 ? size : 1);
-    // A benchmark out of memory has nothing left to measure.
-    if (block == nullptr) {
-        std::abort();
-    }
-    return block;
-}
-
-void CountedFree(void* pointer) noexcept
-{
-    std::free(pointer);
-}
-
 // A scene of count nodes, ten children a node, breadth first.
 SmartPtr<CSceneNode> MakeScene(int count)
 {
@@ -60,7 +43,7 @@ void BM_BuildDrawTree(benchmark::State& state)
     CDrawManagerNode* warm = TakeNode();
     BuildDrawTree(scene.Get(), nullptr, warm, nullptr, nullptr);
     warm->Release();
-    const uint64_t allocationsBefore = g_Allocations.load();
+    const uint64_t allocationsBefore = g_HeapAllocations.load();
     uint64_t frames = 0;
     for (auto _ : state) {
         CDrawManagerNode* root = TakeNode();
@@ -70,7 +53,7 @@ void BM_BuildDrawTree(benchmark::State& state)
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        frames != 0 ? double(g_Allocations.load() - allocationsBefore) / double(frames) : 0.0;
+        frames != 0 ? double(g_HeapAllocations.load() - allocationsBefore) / double(frames) : 0.0;
     state.counters["nodes"] = double(count);
     state.SetItemsProcessed(int64_t(frames) * count);
 }
@@ -105,30 +88,5 @@ void BM_TaskPass(benchmark::State& state)
 }
 BENCHMARK(BM_TaskPass)->Arg(100)->Arg(1000)->Arg(10000);
 } // namespace
-
-void* operator new(size_t size)
-{
-    return CountedAllocate(size);
-}
-void* operator new[](size_t size)
-{
-    return CountedAllocate(size);
-}
-void operator delete(void* pointer) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept
-{
-    CountedFree(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept
-{
-    CountedFree(pointer);
-}
 
 BENCHMARK_MAIN();

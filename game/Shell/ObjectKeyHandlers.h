@@ -35,7 +35,7 @@ int32_t CityKeyHandler(CCity* city, int32_t command, int32_t keyState);
 // its own action 0 for the local player (a pioneer's outpost: its owner's
 // destruction request).
 int32_t ImprovementKeyHandler(CImprovement* improvement, int32_t command, int32_t keyState);
-// The world-map view's build mode counts as off until the view exists:
-// nothing to leave, 0.
+// Waits for: CMainMapViewWindow (its city build mode counts as off until
+// the view exists: nothing to leave, 0).
 int32_t CityBuildModeKeyHandler(void* userData, int32_t command, int32_t keyState);
 int32_t UnitKeyHandler(CUnit* unit, int32_t command, int32_t keyState);
