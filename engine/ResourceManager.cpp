@@ -218,6 +218,10 @@ CGraphicWrapper* CResourceManager::HandOut(EKind kind, const std::string& key)
 
 void CResourceManager::Store(EKind kind, const std::string& key, CGraphicWrapper* object)
 {
+    // Restore makes it again after a reset, in the restore task.
+    if (object != nullptr) {
+        object->SetRestoredByCache(true);
+    }
     m_Tables->Of(kind)[key] = SmartPtr<CGraphicWrapper>(object);
 }
 
@@ -690,7 +694,15 @@ void CResourceManager::ReleaseTexture(const char* name, bool generated)
         }
         key = path;
     }
-    m_Tables->Of(generated ? EKind::GeneratedTexture : EKind::Texture).erase(key);
+    CResourceTable& table = m_Tables->Of(generated ? EKind::GeneratedTexture : EKind::Texture);
+    const auto found = table.find(key);
+    if (found != table.end()) {
+        // Its other holders are left with it: the handle list restores it now.
+        if (found->second) {
+            found->second->SetRestoredByCache(false);
+        }
+        table.erase(found);
+    }
 }
 
 const SAtlasImage* CResourceManager::FindAtlasImage(const char* atlasName, const char* imageName) const
@@ -875,7 +887,13 @@ void CResourceManager::ReleaseAll()
 {
     m_Tables->atlases.clear();
     for (EKind kind : RELEASE_ALL_ORDER) {
-        m_Tables->Of(kind).clear();
+        CResourceTable& table = m_Tables->Of(kind);
+        for (auto& entry : table) {
+            if (entry.second) {
+                entry.second->SetRestoredByCache(false);
+            }
+        }
+        table.clear();
     }
 }
 
