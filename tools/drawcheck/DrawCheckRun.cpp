@@ -134,6 +134,7 @@ private:
     CFrustum m_Frustum;
     uint32_t m_LastAdded = 0;
     uint32_t m_LastPerformed = 0;
+    bool m_CheckRestore = false;   // the restore task was queued
 };
 
 bool CDrawCheckRun::StartDisplay()
@@ -231,6 +232,11 @@ bool CDrawCheckRun::DrawFrame(uint32_t step)
     }
     PumpWindowMessages();
     PrintFrameLine(step, built, culled);
+    if (m_CheckRestore) {
+        m_CheckRestore = false;
+        std::printf("after the restore task: %u of %zu textures not loaded\n", CountUnloadedTextures(m_Scene),
+                    m_Scene.textures.size());
+    }
     return true;
 }
 
@@ -245,8 +251,11 @@ bool CDrawCheckRun::RestoreLostDevice()
         // graphics thread while it validates.
         RecordGraphicsThread();
         if (SUCCEEDED(m_DrawManager->ValidateDevice())) {
-            std::printf("device restored after %u validation passes; frames presented while lost: %u\n", pass,
-                        m_DrawManager->GetFramesRendered() - framesAtLoss);
+            std::printf("device restored after %u validation passes; frames presented while lost: %u; "
+                        "textures waiting for the restore task: %u of %zu\n",
+                        pass, m_DrawManager->GetFramesRendered() - framesAtLoss, CountUnloadedTextures(m_Scene),
+                        m_Scene.textures.size());
+            m_CheckRestore = true;
             SmartPtr<CRestoreResourcesTask> restore(new CRestoreResourcesTask());
             m_DrawManager->AddTask(restore.Get());
             return true;

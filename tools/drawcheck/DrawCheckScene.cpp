@@ -348,6 +348,15 @@ uint32_t GetRestoredNodeCount()
     return g_Restored.load();
 }
 
+uint32_t CountUnloadedTextures(const SDrawCheckScene& scene)
+{
+    uint32_t unloaded = 0;
+    for (const CTextureWrapper* texture : scene.textures) {
+        unloaded += texture->IsLoaded() ? 0 : 1;
+    }
+    return unloaded;
+}
+
 void GetDrawCheckFrustum(int32_t width, int32_t height, CFrustum& frustum)
 {
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
@@ -419,6 +428,7 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
         CVertexBufferWrapper* vertices = RequestVertices("DrawCheckCheckerVertices", MakeRectVertices(scene.checker));
         if (texture != nullptr && vertices != nullptr) {
             AddNode(screen, new CImageNode(texture, vertices, screenLayout), "Checker", scene.nodeCount);
+            scene.textures.push_back(texture);
         } else {
             EchoDebugMessage("ERROR: drawcheck: the checker's texture or vertices were refused");
             made = false;
@@ -433,5 +443,6 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
 
 void ReleaseDrawCheckScene(SDrawCheckScene& scene)
 {
+    scene.textures.clear();
     ReleaseHeld(scene.root);
 }

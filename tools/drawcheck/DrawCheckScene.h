@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The scene drawcheck draws each frame, as scene nodes the way the game's
 // views hold them: a view that sets the camera, 3D boxes with their debug
@@ -27,13 +28,19 @@ struct SPixelRect
 uint32_t GetInvalidatedNodeCount();
 uint32_t GetRestoredNodeCount();
 
+class CTextureWrapper;
+
 struct SDrawCheckScene
 {
+    // The images' textures, loaded or not (borrowed: the nodes hold them).
+    std::vector<CTextureWrapper*> textures;
     CSceneNode* root = nullptr;   // one reference
     SPixelRect checker;           // where the checker lands at 1:1
     uint32_t nodeCount = 0;       // scene nodes in the tree
 };
 
+// The scene's textures not loaded now.
+uint32_t CountUnloadedTextures(const SDrawCheckScene& scene);
 // Builds the scene for a back buffer of width x height, asking for its
 // textures, buffers and layouts by name. False, with an ERROR line, when a
 // node cannot be made or the checker image is not indexed.
