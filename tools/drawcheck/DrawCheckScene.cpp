@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -413,28 +414,62 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
         vertices->Release();
     }
 
-    // Screen space: the checker at 1:1 in the top-left corner.
+    // Screen space: the sample images along the top, at 1:1 but for the
+    // ramp, stretched to a band below them. An image that cannot be read
+    // leaves its place empty; the rest still draws.
+    struct SImage
+    {
+        const char* name;
+        const char* file;
+        int32_t left, top;
+        int32_t width, height;   // 0: the image's own size
+    };
+    const SImage images[] = {
+        {"Checker", "SampleChecker.png", 16, 16, 0, 0},   {"Gradient", "SampleGradient.tga", 96, 16, 0, 0},
+        {"Noise", "SampleNoise.dds", 176, 16, 0, 0},      {"Ramp", "SampleRamp.png", 16, 96, 224, 16},
+    };
     CSceneNode* screen = AddNode(root, new CScreenGroupNode(), "Screen", scene.nodeCount);
-    const char* checkerName = "SampleChecker.png";
-    const char* checkerPath = FindResourceFilePath(checkerName);
-    SImageInfo info;
-    if (made && (checkerPath == nullptr || FAILED(GetImageInfoFromFile(checkerPath, info)))) {
-        EchoDebugMessage("ERROR: drawcheck: the checker %s is not in the install's Gfx folder", checkerName);
-        made = false;
-    }
-    if (made) {
-        scene.checker = {16, 16, int32_t(info.width), int32_t(info.height)};
-        CTextureWrapper* texture = resources->GetTexture(checkerName, true, true);
-        CVertexBufferWrapper* vertices = RequestVertices("DrawCheckCheckerVertices", MakeRectVertices(scene.checker));
+    for (const SImage& image : images) {
+        if (!made) {
+            break;
+        }
+        SPixelRect rect = {image.left, image.top, image.width, image.height};
+        const char* path = FindResourceFilePath(image.file);
+        if (path == nullptr) {
+            EchoDebugMessage("WARNING: drawcheck: the image %s is not in the install's Gfx folder", image.file);
+            continue;
+        }
+        SImageInfo info;
+        if (rect.width == 0 && FAILED(GetImageInfoFromFile(path, info))) {
+            // Its texture's load says why; the place keeps the checker's size.
+            DebugMessage("WARNING: drawcheck: the size of %s cannot be read", image.file);
+            info.width = 64;
+            info.height = 64;
+        }
+        if (rect.width == 0) {
+            rect.width = int32_t(info.width);
+            rect.height = int32_t(info.height);
+        }
+        if (std::strcmp(image.name, "Checker") == 0) {
+            scene.checker = rect;
+        }
+        char bufferName[64];
+        std::snprintf(bufferName, sizeof(bufferName), "DrawCheck%sVertices", image.name);
+        CTextureWrapper* texture = resources->GetTexture(image.file, true, true);
+        CVertexBufferWrapper* vertices = RequestVertices(bufferName, MakeRectVertices(rect));
         if (texture != nullptr && vertices != nullptr) {
-            AddNode(screen, new CImageNode(texture, vertices, screenLayout), "Checker", scene.nodeCount);
+            AddNode(screen, new CImageNode(texture, vertices, screenLayout), image.name, scene.nodeCount);
             scene.textures.push_back(texture);
         } else {
-            EchoDebugMessage("ERROR: drawcheck: the checker's texture or vertices were refused");
+            EchoDebugMessage("ERROR: drawcheck: the texture or vertices of %s were refused", image.file);
             made = false;
         }
         ReleaseHeld(texture);
         ReleaseHeld(vertices);
+    }
+    if (made && scene.checker.width == 0) {
+        EchoDebugMessage("ERROR: drawcheck: the checker SampleChecker.png is not in the install's Gfx folder");
+        made = false;
     }
     ReleaseHeld(colouredLayout);
     ReleaseHeld(screenLayout);
