@@ -20,6 +20,7 @@
 #include "platform/os/Clock.h"
 #include "platform/window/Window.h"
 #include "tools/drawcheck/DrawCheckScene.h"
+#include "tools/common/LoseDeviceTask.h"
 #include "tools/drawcheck/DrawCheckTasks.h"
 
 #include <cstdio>
@@ -199,8 +200,9 @@ bool CDrawCheckRun::DrawFrame(uint32_t step)
     if (step == m_Options.loseDeviceAt) {
         // On the thread that holds the device, as a task: this step's
         // present finds the device lost.
-        SmartPtr<CLoseDeviceTask> lose(new CLoseDeviceTask());
-        m_DrawManager->AddTask(lose.Get());
+        if (!QueueDeviceLoss()) {
+            return false;
+        }
     }
     // The frame's tree, built from the scene as the game builds its own:
     // pooled nodes, hidden and culled subtrees left out.

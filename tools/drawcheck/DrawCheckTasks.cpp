@@ -6,22 +6,9 @@
 #include "engine/Renderer/IGFXBuffer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
-#include "platform/gfx/IGfxDevice.h"
 
 #include <algorithm>
 #include <cstring>
-
-bool CLoseDeviceTask::PerformTask()
-{
-    CDrawManager* drawManager = GetDrawManager();
-    platform::IGfxDevice* device = drawManager != nullptr ? drawManager->GetD3DDevice() : nullptr;
-    if (device == nullptr) {
-        EchoDebugMessage("ERROR: drawcheck: there is no display device to lose");
-        return true;
-    }
-    device->SimulateDeviceLoss(true);
-    return true;
-}
 
 bool CRestoreResourcesTask::PerformTask()
 {

@@ -7,15 +7,6 @@
 
 class CVertexBufferWrapper;
 
-// Loses the display device as a switch away from a full-screen game would,
-// on the thread that holds the device; the next present finds it lost.
-class CLoseDeviceTask : public CDrawManagerTask
-{
-public:
-    const char* GetTaskName() const override { return "LoseDeviceTask"; }
-    bool PerformTask() override;
-};
-
 // What the game's restore task does once the device has been reset: the
 // cached device objects and the live scene nodes make again what they let
 // go of at the loss.
