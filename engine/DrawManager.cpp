@@ -214,8 +214,8 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         std::sort(m_DisplayModes.begin(), m_DisplayModes.end());
         m_DisplayModes.erase(std::unique(m_DisplayModes.begin(), m_DisplayModes.end()), m_DisplayModes.end());
     }
-    DebugMessage("Display device: %dx%d, %s, %u samples", m_ScreenWidth, m_ScreenHeight, windowed ? "windowed" : "full screen",
-                 multisampleCount);
+    DebugMessage("Display device: %dx%d, %s, %u samples", m_ScreenWidth, m_ScreenHeight,
+                 windowed ? "windowed" : "full screen", multisampleCount);
     m_DeviceReady = true;
     SetDeviceLost(false);
     return S_OK;

@@ -380,7 +380,8 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
 
     CInputLayoutWrapper* colouredLayout =
         resources->GetInputLayout("DrawCheckColouredLayout", COLOURED_LAYOUT, -1, true, true);
-    CInputLayoutWrapper* screenLayout = resources->GetInputLayout("DrawCheckScreenLayout", SCREEN_LAYOUT, -1, true, true);
+    CInputLayoutWrapper* screenLayout =
+        resources->GetInputLayout("DrawCheckScreenLayout", SCREEN_LAYOUT, -1, true, true);
     bool made = colouredLayout != nullptr && screenLayout != nullptr;
 
     // The boxes: four in a row in view, one far to the right and one behind
