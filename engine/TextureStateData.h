@@ -116,8 +116,9 @@ public:
     // released; a null slot is skipped), copied by queued draw tasks; more
     // than TILE_MAX_16BIT_VERTICES vertices take 32-bit indices. Returns the
     // strip's triangle count, 0 when nothing was built (no texture, no
-    // quad, no painter buffer); with 0 the slots hold nothing.
-    // Graphics thread.
+    // quad, no painter buffer); with 0 the slots hold nothing. The sizes
+    // come from the texture: call it once the texture has loaded (an
+    // unloaded one has none and is stretched). Graphics thread.
     uint32_t CalcPrimitives(const GFXRect& rect, const GFXRect* borders, float angle, uint32_t flags,
                             CVertexBufferWrapper** vertexBufferSlot, CIndexBufferWrapper** indexBufferSlot);
 

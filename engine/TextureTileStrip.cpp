@@ -21,7 +21,7 @@ struct SQuad
 // The order that makes two triangles of one strip: left bottom, left top,
 // right bottom, right top.
 void EmitQuad(const SQuad& quad, const STileColor& color, bool rotated, float angle, bool first,
-              TextureTileVertex*& out)
+              std::vector<TextureTileVertex>& out)
 {
     const float corners[4][4] = {
         {quad.left, quad.bottom, quad.uLeft, quad.vBottom},
@@ -50,12 +50,12 @@ void EmitQuad(const SQuad& quad, const STileColor& color, bool rotated, float an
     // The copies before and after a quad make the degenerate triangles that
     // join it to its neighbours without drawing anything between them.
     if (!first) {
-        *out++ = made[0];
+        out.push_back(made[0]);
     }
     for (const TextureTileVertex& vertex : made) {
-        *out++ = vertex;
+        out.push_back(vertex);
     }
-    *out++ = made[3];
+    out.push_back(made[3]);
 }
 } // namespace
 
@@ -76,8 +76,8 @@ uint32_t BuildTextureTileStrip(const std::vector<int32_t>& xEdges, const std::ve
     if (u.size() < xEdges.size() || v.size() < yEdges.size()) {
         return 0;
     }
-    // Counted first, so the arrays are made at their final size: a big
-    // tiled window holds tens of thousands of vertices.
+    // Counted first, so the arrays are made at their final size, and
+    // written once: a big tiled window holds tens of thousands of vertices.
     uint64_t columns = 0;
     for (size_t i = 1; i < xEdges.size(); ++i) {
         columns += xEdges[i - 1] != xEdges[i] ? 1 : 0;
@@ -91,11 +91,11 @@ uint32_t BuildTextureTileStrip(const std::vector<int32_t>& xEdges, const std::ve
         return 0;
     }
     const uint32_t vertexCount = uint32_t(6 * quads - 1);
-    strip.vertices.resize(vertexCount);
+    strip.vertices.reserve(vertexCount);
 
     const bool mirrored = (flags & TILE_MIRRORED) != 0;
     const bool rotated = (flags & TILE_ROTATED) != 0;
-    TextureTileVertex* out = strip.vertices.data();
+    std::vector<TextureTileVertex>& out = strip.vertices;
     bool first = true;
     for (size_t j = 0; j + 1 < yEdges.size(); ++j) {
         if (yEdges[j] == yEdges[j + 1]) {
