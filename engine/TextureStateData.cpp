@@ -5,7 +5,6 @@
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
-#include "engine/Renderer/IGFXTexture.h"
 #include "engine/ResourceManager.h"
 #include "engine/TextureAtlas.h"
 

@@ -89,6 +89,9 @@ TEST(TextureStateData, TileEdgesAndCoordinatesFollowTheMode)
          {100, 300}, {0, 1}, {50, 150}, {0, 1}},
         {"image of width 0", {0, 16}, {16, 16}, At(200, 100), eight, TILE_THREE_PART_TILED,
          {100, 300}, {0, 1}, {50, 150}, {0, 1}},
+        {"tiled over an inverted rectangle", {64, 64}, {64, 64}, GFXRect{300, 50, 100, 150}, eight,
+         TILE_THREE_PART_TILED, {300, 100}, {0, 1}, {50, 58, 58, 106, 106, 142, 142, 150},
+         {0, 0.125f, 0.125f, 0.875f, 0.125f, 0.6875f, 0.875f, 1}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
