@@ -1,6 +1,7 @@
 #include "engine/TextureStateData.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -380,6 +381,7 @@ uint32_t CTextureStateData::CalcPrimitives(const GFXRect& rect, const GFXRect* b
                                            CVertexBufferWrapper** vertexBufferSlot,
                                            CIndexBufferWrapper** indexBufferSlot)
 {
+    GFX_THREAD_ONLY();
     if (m_Texture == nullptr) {
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "engine/TextureTileDrawing.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -16,6 +17,7 @@
 HRESULT DrawTextureTiles(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper* indexBuffer,
                          uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask)
 {
+    GFX_THREAD_ONLY();
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager == nullptr || vertexBuffer == nullptr || indexBuffer == nullptr || primitiveCount == 0) {
         return E_FAIL;

@@ -1,6 +1,7 @@
 #include "engine/UpdateTextureTilesTask.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IGFXBuffer.h"
@@ -114,6 +115,7 @@ void CUpdateTextureTilesTask::UpdateStates()
 
 bool CUpdateTextureTilesTask::PerformTask()
 {
+    GFX_THREAD_ONLY();
     if (!m_ColorRequest && !m_TranslateRequest && !m_ClipRequest) {
         return true;
     }
