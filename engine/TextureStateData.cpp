@@ -418,14 +418,11 @@ uint32_t CTextureStateData::CalcPrimitives(const GFXRect& rect, const GFXRect* b
     const uint32_t quads = BuildTextureTileStrip(m_XEdges, m_YEdges, m_U, m_V, m_Color, m_Flags, m_Angle, strip);
     const uint32_t primitives = GetTileStripPrimitiveCount(quads);
 
-    // Atlas images are drawn by the painter from its painter buffers.
+    // Atlas images are drawn by the painter from its painter buffers. An
+    // empty strip empties the slots: the old strip would draw in place of
+    // nothing.
     if (m_AtlasImage == nullptr) {
-        if (primitives == 0) {
-            // An old strip left in the slots would draw in place of nothing.
-            FillBuffers(STextureTileStrip{}, vertexBufferSlot, indexBufferSlot);
-        } else {
-            FillBuffers(strip, vertexBufferSlot, indexBufferSlot);
-        }
+        FillBuffers(strip, vertexBufferSlot, indexBufferSlot);
     }
     return primitives;
 }
