@@ -310,6 +310,12 @@ TEST_F(TextureStatePrimitivesTest, LargeStripsTakeThirtyTwoBitIndexBuffersAndAtl
     // Atlas images are drawn from the painter buffer: the slots are left alone.
     EXPECT_EQ(vertices, kept);
 
+    // An empty rectangle builds no quad, and the slots let the old strip go.
+    state.SetAtlasImage(nullptr);
+    EXPECT_EQ(state.CalcPrimitives(GFXRect{0, 0, 0, 16}, nullptr, 0.0f, 0, &vertices, &indices), 0u);
+    EXPECT_EQ(vertices, nullptr);
+    EXPECT_EQ(indices, nullptr);
+
     // No texture: nothing.
     CTextureStateData empty;
     EXPECT_EQ(empty.CalcPrimitives(GFXRect{0, 0, 16, 16}, nullptr, 0.0f, 0, &vertices, &indices), 0u);
