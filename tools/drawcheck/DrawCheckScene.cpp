@@ -20,9 +20,14 @@
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/TextureStateData.h"
+#include "engine/TextureTileDrawing.h"
+#include "engine/TextureTileStrip.h"
+#include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "tools/drawcheck/DrawCheckTasks.h"
 #include "tools/rendercheck/CheckCamera.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -279,6 +284,65 @@ private:
     CInputLayoutWrapper* m_Layout;      // one reference
 };
 
+// What one tiled image is: the image over a rectangle in a tile mode.
+struct STileImage
+{
+    const char* name;
+    const char* file;
+    GFXRect rect;
+    GFXRect borders;        // used by the three-part modes
+    uint32_t flags;         // TextureTileStrip.h
+    float angle;            // radians
+    STileColor colour;
+    const char* maskFile;   // null: not masked
+};
+
+// An image cut into texture tiles and drawn through the screen-space
+// effect. The tiles are computed on the graphics thread once the texture
+// has loaded (their sizes come from it); their buffers are the resource
+// manager's, filled by draw tasks.
+class CTileImageNode : public CDrawCheckNode
+{
+public:
+    CTileImageNode(const STileImage& image, CTextureStateData* state, CTextureWrapper* mask)
+        : m_Image(image), m_State(state), m_Mask(mask)
+    {
+        m_State->AddRef();
+        if (m_Mask != nullptr) {
+            m_Mask->AddRef();
+        }
+    }
+    ~CTileImageNode() override
+    {
+        ReleaseHeld(m_Vertices);
+        ReleaseHeld(m_Indices);
+        ReleaseHeld(m_Mask);
+        ReleaseHeld(m_State);
+    }
+
+    HRESULT Render(IRenderContext* context) override
+    {
+        CTextureWrapper* texture = m_State->GetTexture();
+        if (m_Primitives == 0 && texture != nullptr && texture->IsLoaded()) {
+            const bool threePart = (m_Image.flags & (TILE_THREE_PART_STRETCH | TILE_THREE_PART_TILED)) != 0;
+            m_Primitives = m_State->CalcPrimitives(m_Image.rect, threePart ? &m_Image.borders : nullptr,
+                                                   m_Image.angle, m_Image.flags, &m_Vertices, &m_Indices);
+        }
+        if (m_Primitives != 0 && (m_Mask == nullptr || m_Mask->IsLoaded())) {
+            DrawTextureTiles(m_Vertices, m_Indices, m_Primitives, texture, m_Mask);
+        }
+        return CDrawCheckNode::Render(context);
+    }
+
+private:
+    STileImage m_Image;
+    CTextureStateData* m_State;                // one reference
+    CTextureWrapper* m_Mask;                   // one reference, or null
+    CVertexBufferWrapper* m_Vertices = nullptr;   // one reference, from CalcPrimitives
+    CIndexBufferWrapper* m_Indices = nullptr;     // one reference, from CalcPrimitives
+    uint32_t m_Primitives = 0;
+};
+
 std::vector<SColouredVertex> MakeCubeVertices(uint32_t colour)
 {
     // Each face a shade of the colour, so the edges show.
@@ -325,6 +389,14 @@ GFXMatrix Translation(float x, float y, float z)
     matrix.m[13] = y;
     matrix.m[14] = z;
     return matrix;
+}
+
+// Each texture once, whichever images share it.
+void AddSceneTexture(SDrawCheckScene& scene, CTextureWrapper* texture)
+{
+    if (texture != nullptr && std::find(scene.textures.begin(), scene.textures.end(), texture) == scene.textures.end()) {
+        scene.textures.push_back(texture);
+    }
 }
 
 // Adds a registered child; the parent holds it.
@@ -460,13 +532,48 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
         CVertexBufferWrapper* vertices = RequestVertices(bufferName, MakeRectVertices(rect));
         if (texture != nullptr && vertices != nullptr) {
             AddNode(screen, new CImageNode(texture, vertices, screenLayout), image.name, scene.nodeCount);
-            scene.textures.push_back(texture);
+            AddSceneTexture(scene, texture);
         } else {
             EchoDebugMessage("ERROR: drawcheck: the texture or vertices of %s were refused", image.file);
             made = false;
         }
         ReleaseHeld(texture);
         ReleaseHeld(vertices);
+    }
+    // The tile modes, each over its own rectangle of the lower half.
+    const STileImage tiled[] = {
+        {"Stretched", "SampleGradient.tga", {16, 140, 216, 240}, {}, TILE_STRETCH, 0.0f, {}, nullptr},
+        {"ThreePartStretched", "SampleChecker.png", {232, 140, 432, 240}, {8, 8, 8, 8}, TILE_THREE_PART_STRETCH,
+         0.0f, {}, nullptr},
+        {"ThreePartTiled", "SampleChecker.png", {448, 140, 648, 240}, {8, 8, 8, 8}, TILE_THREE_PART_TILED, 0.0f,
+         {}, nullptr},
+        {"Fitted", "SampleGradient.tga", {664, 140, 784, 200}, {}, TILE_FIT, 0.0f, {}, nullptr},
+        {"Cropped", "SampleNoise.dds", {16, 420, 56, 444}, {}, TILE_CROP_WIDTH | TILE_CROP_HEIGHT, 0.0f, {},
+         nullptr},
+        {"Mirrored", "SampleGradient.tga", {72, 420, 136, 484}, {}, TILE_STRETCH | TILE_MIRRORED, 0.0f, {},
+         nullptr},
+        {"Rotated", "SampleChecker.png", {160, 420, 224, 484}, {}, TILE_STRETCH, 0.5f, {}, nullptr},
+        {"Tinted", "SampleChecker.png", {248, 420, 312, 484}, {}, TILE_STRETCH, 0.0f, {1.0f, 0.6f, 0.2f, 1.0f},
+         nullptr},
+        {"Masked", "SampleNoise.dds", {336, 420, 400, 484}, {}, TILE_STRETCH, 0.0f, {}, "SampleGradient.tga"},
+    };
+    for (const STileImage& image : tiled) {
+        if (!made) {
+            break;
+        }
+        SmartPtr<CTextureStateData> state(new CTextureStateData());
+        state->SetName(image.name);
+        state->SetColor(image.colour.r, image.colour.g, image.colour.b, image.colour.a);
+        state->SetTexture(image.file, nullptr, false);
+        CTextureWrapper* mask = image.maskFile != nullptr ? resources->GetTexture(image.maskFile, true, true) : nullptr;
+        if (state->GetTexture() == nullptr || (image.maskFile != nullptr && mask == nullptr)) {
+            EchoDebugMessage("WARNING: drawcheck: the tiled image %s has no texture", image.name);
+        } else {
+            AddNode(screen, new CTileImageNode(image, state.Get(), mask), image.name, scene.nodeCount);
+            AddSceneTexture(scene, state->GetTexture());
+            AddSceneTexture(scene, mask);
+        }
+        ReleaseHeld(mask);
     }
     if (made && scene.checker.width == 0) {
         EchoDebugMessage("ERROR: drawcheck: the checker SampleChecker.png is not in the install's Gfx folder");
