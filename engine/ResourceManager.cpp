@@ -951,6 +951,19 @@ HRESULT AddResourceFilePath(const char* folder, const char* pattern)
     return S_OK;
 }
 
+HRESULT AddGraphicsResourceFolder(const char* folder)
+{
+    // Data files are found by file name alone, so every folder under it may
+    // hold any of these; a file scanned later replaces one of its name.
+    for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
+        const HRESULT hr = AddResourceFilePath(folder, pattern);
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
+    return S_OK;
+}
+
 void AddResourceFile(const char* path)
 {
     CResourceManager* manager = CResourceManager::GetGlobal();

@@ -58,13 +58,10 @@ void PumpWindowMessages()
 // effect under the install's Gfx folder by file name.
 bool SetResourceFolders(const std::string& install)
 {
-    if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr))) {
+    if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr)) ||
+        FAILED(AddGraphicsResourceFolder((install + "/Gfx").c_str()))) {
         EchoDebugMessage("ERROR: drawcheck: Could not set resource manager base directory");
         return false;
-    }
-    const std::string graphics = install + "/Gfx";
-    for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
-        AddResourceFilePath(graphics.c_str(), pattern);
     }
     return true;
 }

@@ -394,8 +394,9 @@ GFXMatrix Translation(float x, float y, float z)
 // Each texture once, whichever images share it.
 void AddSceneTexture(SDrawCheckScene& scene, CTextureWrapper* texture)
 {
-    if (texture != nullptr && std::find(scene.textures.begin(), scene.textures.end(), texture) == scene.textures.end()) {
-        scene.textures.push_back(texture);
+    std::vector<CTextureWrapper*>& textures = scene.textures;
+    if (texture != nullptr && std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+        textures.push_back(texture);
     }
 }
 
