@@ -76,8 +76,8 @@ bool ListSources(const std::string& folder, std::vector<fs::path>& sources, std:
     }
     SortByName(sources);
     SortByName(packs);
-    if (sources.empty()) {
-        std::fprintf(stderr, "ERROR: artgen: no *.txt source in '%s'\n", folder.c_str());
+    if (sources.empty() && packs.empty()) {
+        std::fprintf(stderr, "ERROR: artgen: no *.txt source or *.dodurur folder in '%s'\n", folder.c_str());
         return false;
     }
     return true;
