@@ -332,7 +332,7 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
         STextureDescription description;
         description.width = width;
         description.height = height;
-        description.levels = levels;
+        description.levels = drawManager->CapMipLevels(levels);
         description.format = format;
         description.access = poolKind;
         texture->SetDescription(description);
@@ -386,6 +386,48 @@ CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, i
     return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
 }
 
+template <class THandle>
+THandle* CResourceManager::GetFileTexture(EKind kind, const char* name, bool create, bool defer)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (name == nullptr || drawManager == nullptr) {
+        return nullptr;
+    }
+    const char* path = FindPath(name);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    const std::string key(path);
+    const CResourceTable& table = m_Tables->Of(kind);
+    if (table.find(key) == table.end()) {
+        if (!create) {
+            return nullptr;
+        }
+        SmartPtr<THandle> texture(new THandle());
+        texture->SetName(key);
+        texture->SetSource(ETextureSource::File);
+        STextureDescription description;
+        description.levels = CDrawManager::MIP_LEVELS_FROM_FILE;
+        description.access = GFXACCESS_MANAGED;
+        texture->SetDescription(description);
+        if (!defer && FAILED(texture->CreateResource())) {
+            return nullptr;
+        }
+        Store(kind, key, texture.Get());
+    }
+    return static_cast<THandle*>(HandOut(kind, key));
+}
+
+CVolumeTextureWrapper* CResourceManager::GetVolumeTexture(const char* name, bool create, bool defer)
+{
+    return GetFileTexture<CVolumeTextureWrapper>(EKind::VolumeTexture, name, create, defer);
+}
+
+CCubeTextureWrapper* CResourceManager::GetCubeTexture(const char* name, bool create, bool defer)
+{
+    return GetFileTexture<CCubeTextureWrapper>(EKind::CubeTexture, name, create, defer);
+}
+
 CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* name, uint32_t width,
                                                                    uint32_t height, uint32_t depth, uint32_t levels,
                                                                    uint32_t format, uint32_t poolKind, bool create,
@@ -406,7 +448,7 @@ CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* n
         STextureDescription description;
         description.width = width;
         description.height = height;
-        description.levels = levels;
+        description.levels = drawManager->CapMipLevels(levels);
         description.format = format;
         description.access = poolKind;
         texture->SetVolumeDescription(description, depth);
@@ -439,7 +481,7 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
         STextureDescription description;
         description.width = edgeLength;
         description.height = edgeLength;
-        description.levels = levels;
+        description.levels = drawManager->CapMipLevels(levels);
         description.format = format;
         description.access = poolKind;
         texture->SetDescription(description);
@@ -454,6 +496,31 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
         Store(EKind::GeneratedCubeTexture, key, texture.Get());
     }
     return static_cast<CCubeTextureWrapper*>(HandOut(EKind::GeneratedCubeTexture, key));
+}
+
+CSurfaceWrapper* CResourceManager::GetBackBufferSurface(const char* name, bool defer)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (name == nullptr || drawManager == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    CResourceTable& table = m_Tables->Of(EKind::Surface);
+    const auto found = table.find(key);
+    if (found == table.end() || !found->second) {
+        CSurfaceWrapper* made = nullptr;
+        if (FAILED(drawManager->GetBackBufferSurface(name, &made, true))) {
+            return nullptr;
+        }
+        Store(EKind::Surface, key, made);
+        made->Release();
+    }
+    auto* surface = static_cast<CSurfaceWrapper*>(table[key].Get());
+    // Asked for now, it is taken now; a failure leaves it to a reload task.
+    if (!defer && !surface->IsLoaded()) {
+        drawManager->CreateSurface(surface);
+    }
+    return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
 }
 
 CRenderTargetSurfaceWrapper* CResourceManager::GetRenderTargetSurface(const char* name, uint32_t width,
@@ -503,19 +570,8 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char
             height > 65536.0f) {
             return nullptr;
         }
-        if (!platform::IsDepthStencilFormat(platform::D3DFORMAT(format))) {
-            SmartPtr<IRenderer> renderer;
-            renderer.Attach(drawManager->GetRenderer());
-            IGFXSurface* device = nullptr;
-            GFXSurfaceDesc description;
-            if (renderer && SUCCEEDED(renderer->GetDepthStencilSurface(&device)) && device != nullptr &&
-                SUCCEEDED(device->GetDesc(&description))) {
-                format = description.format;
-            }
-            if (device != nullptr) {
-                device->Release();
-            }
-        }
+        // A format that is no depth format is replaced by the draw manager
+        // with the device's own depth format.
         SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
         surface->SetName(key);
         surface->SetSize(uint32_t(width), uint32_t(height));
