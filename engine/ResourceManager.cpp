@@ -26,18 +26,31 @@
 #include "engine/Renderer/IRenderer.h"
 #include "engine/TextureAtlas.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <new>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
 using EKind = EResourceKind;
-using CResourceTable = std::map<std::string, SmartPtr<CGraphicWrapper>>;
+// Hashed: a hit among thousands of names is one probe, where a tree cost a
+// cache miss and a name comparison a level. Transparent: a lookup by a
+// borrowed name builds no string. The passes over a table add nothing to it,
+// so no rehash moves what they walk.
+struct STableNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using CResourceTable =
+    std::unordered_map<std::string, SmartPtr<CGraphicWrapper>, STableNameHash, std::equal_to<>>;
 
 CResourceManager* s_GlobalResourceManager = nullptr;
 
@@ -205,10 +218,14 @@ CGraphicWrapper* CResourceManager::HandOut(EKind kind, const std::string& key)
 {
     const CResourceTable& table = m_Tables->Of(kind);
     const auto found = table.find(key);
-    if (found == table.end() || !found->second) {
+    return found == table.end() ? nullptr : HandOut(found->second.Get());
+}
+
+CGraphicWrapper* CResourceManager::HandOut(CGraphicWrapper* object)
+{
+    if (object == nullptr) {
         return nullptr;
     }
-    CGraphicWrapper* object = found->second.Get();
     object->AddRef();
     if (!object->IsLoaded()) {
         QueueReload(object);
@@ -256,9 +273,10 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
     if (path == nullptr) {
         return nullptr;
     }
-    const std::string key(path);
     CResourceTable& table = m_Tables->Of(EKind::Texture);
-    const auto found = table.find(key);
+    // The hit is the common case (every image of every window, each frame
+    // its tree is rebuilt): one lookup by the index's own path, no copy.
+    const auto found = table.find(std::string_view(path));
     if (found != table.end() && found->second) {
         auto* texture = static_cast<CTextureWrapper*>(found->second.Get());
         if (pixelHit && !texture->IsPixelHitTestEnabled()) {
@@ -270,7 +288,10 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
                 GetDrawManager()->AddTask(task.Get());
             }
         }
-    } else {
+        return static_cast<CTextureWrapper*>(HandOut(texture));
+    }
+    const std::string key(path);
+    {
         if (!create) {
             return nullptr;
         }
@@ -905,16 +926,22 @@ HRESULT CResourceManager::ReportMemoryUsage(int summaryOnly) const
     uint64_t all = 0;
     for (const SMemoryReportKind& report : MEMORY_REPORT_KINDS) {
         const CResourceTable& table = m_Tables->Of(report.kind);
-        uint64_t total = 0;
+        // By name, so two reports of one state read the same.
+        std::vector<const CResourceTable::value_type*> entries;
+        entries.reserve(table.size());
         for (const auto& entry : table) {
-            if (!entry.second) {
-                continue;
+            if (entry.second) {
+                entries.push_back(&entry);
             }
-            const uint32_t bytes = ReportedBytes(report.kind, *entry.second);
+        }
+        std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+        uint64_t total = 0;
+        for (const auto* entry : entries) {
+            const uint32_t bytes = ReportedBytes(report.kind, *entry->second);
             total += bytes;
             if (summaryOnly == 0) {
-                DebugMessage("%s: (%s): %ld bytes, %ld Refs", report.entry, entry.first.c_str(), long(bytes),
-                             long(entry.second->GetRefCount()));
+                DebugMessage("%s: (%s): %ld bytes, %ld Refs", report.entry, entry->first.c_str(), long(bytes),
+                             long(entry->second->GetRefCount()));
             }
         }
         DebugMessage(report.count, long(table.size()));

@@ -192,6 +192,8 @@ private:
     // The table's object for key with a reference for the caller, a reload
     // task queued when it is not loaded; null for none.
     CGraphicWrapper* HandOut(EResourceKind kind, const std::string& key);
+    // The same for an object already found; null stays null.
+    CGraphicWrapper* HandOut(CGraphicWrapper* object);
     void Store(EResourceKind kind, const std::string& key, CGraphicWrapper* object);
     // Makes a file or pack texture handle with a reference for the caller;
     // null when the immediate load failed.
