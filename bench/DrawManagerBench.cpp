@@ -240,11 +240,14 @@ private:
     std::atomic<int64_t>* m_RanBefore;
 };
 
-// range(0) tasks and draws a frame (0: the empty frame), range(1) 1 for the
-// graphics thread. A frame is timed on the main thread from its first task
-// until it is presented: without the graphics thread AddTask performs each
-// task at once and Render draws; with it AddTask only queues and the main
-// thread waits for the graphics thread's pass and the frame after it.
+// range(0) tasks and draws a frame, range(1) 1 for the graphics thread. A
+// frame is timed on the main thread from its first task until it is
+// presented: without the graphics thread AddTask performs each task at once
+// and Render draws; with it AddTask only queues and the main thread waits for
+// the graphics thread's pass and the frame after it (so a frame it joins
+// late costs up to one more). x_empty is the frame over an empty frame of
+// the same mode (one task, no draw); main_thread_us what the main thread
+// spends queueing when the graphics thread draws.
 void BM_Frame(benchmark::State& state)
 {
     const uint32_t count = uint32_t(state.range(0));
@@ -271,21 +274,25 @@ void BM_Frame(benchmark::State& state)
     layoutHolder.Attach(layout);
     SmartPtr<IGFXBuffer> bufferHolder;
     bufferHolder.Attach(buffer);
-    auto* root = new CQuadsNode(buffer, layout, count);
-    root->AddRef();
-    drawManager.SetNextRootNode(root);
-    root->Release();
+    // The empty frame of the same mode is timed first (one task, no draws);
+    // the drawn root is held until then.
+    auto* empty = new CQuadsNode(buffer, layout, 0);
+    empty->AddRef();
+    drawManager.SetNextRootNode(empty);
+    empty->Release();
+    SmartPtr<CQuadsNode> root(new CQuadsNode(buffer, layout, count));
     if (threaded && FAILED(drawManager.StartGraphicsThread())) {
         state.SkipWithError("the graphics thread could not be started");
         return;
     }
     std::atomic<int64_t> ranBefore{-1};
     double mainBusy = 0.0;
-    for (auto _ : state) {
+    // One frame of tasks tasks (at least one, so the threaded wait has a
+    // mark); its seconds on the main thread.
+    auto frame = [&](uint32_t tasks) {
         const int64_t start = platform::GetPerformanceCounter();
         ranBefore.store(-1);
-        // The empty frame has one task still, so the threaded wait has a mark.
-        const uint32_t tasks = count == 0 ? 1 : count;
+        tasks = tasks == 0 ? 1 : tasks;
         for (uint32_t task = 0; task < tasks; ++task) {
             SmartPtr<CBufferUpdateTask> update(
                 new CBufferUpdateTask(buffer, float(task), task + 1 == tasks ? &ranBefore : nullptr));
@@ -301,9 +308,26 @@ void BM_Frame(benchmark::State& state)
                 std::this_thread::yield();
             }
         }
-        const double frame = Seconds(platform::GetPerformanceCounter() - start);
-        state.SetIterationTime(frame);
+        return Seconds(platform::GetPerformanceCounter() - start);
+    };
+    constexpr int EMPTY_FRAMES = 200;
+    frame(0);
+    double emptySeconds = 0.0;
+    for (int i = 0; i < EMPTY_FRAMES; ++i) {
+        emptySeconds += frame(0);
     }
+    emptySeconds /= EMPTY_FRAMES;
+    drawManager.SetNextRootNode(root.Get());
+    frame(count);
+    mainBusy = 0.0;
+    double drawn = 0.0;
+    for (auto _ : state) {
+        const double seconds = frame(count);
+        drawn += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["empty_us"] = 1e6 * emptySeconds;
+    state.counters["x_empty"] = drawn / double(state.iterations()) / emptySeconds;
     if (threaded) {
         drawManager.StopGraphicsThread();
         state.counters["main_thread_us"] = 1e6 * mainBusy / double(state.iterations());
@@ -312,7 +336,7 @@ void BM_Frame(benchmark::State& state)
     state.SetLabel(threaded ? "graphics thread" : "main thread");
 }
 BENCHMARK(BM_Frame)
-    ->ArgsProduct({{0, 100, 1000, 10000}, {0, 1}})
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
