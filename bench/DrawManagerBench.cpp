@@ -1,11 +1,12 @@
 // The draw manager's per-frame bookkeeping: building a draw tree of pooled
 // nodes from a scene-node tree (taking a node per scene node, returning the
-// last frame's tree), a task pass over many queued tasks, whole frames of N
-// buffer-update tasks and N draws on the main thread and on the graphics
-// thread (each as a ratio to an empty frame of its own mode), the resource
-// cache's texture hit among 10,000 entries, and a device loss and restore
-// of 10,000 cached handles. Frames run over the recording null device: the
-// figures are the engine's own CPU cost, with no GL beneath.
+// last frame's tree), a task pass over many queued tasks, the texture tiles
+// of a large window, whole frames of N buffer-update tasks and N draws on the
+// main thread and on the graphics thread (each as a ratio to an empty frame
+// of its own mode), the resource cache's texture hit among 10,000 entries,
+// and a device loss and restore of 10,000 cached handles. Frames run over
+// the recording null device: the figures are the engine's own CPU cost,
+// with no GL beneath.
 #include "BenchHeapCounter.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -20,6 +21,7 @@
 #include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IGFXBuffer.h"
@@ -27,6 +29,7 @@
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
+#include "engine/TextureStateData.h"
 #include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
 
@@ -432,6 +435,39 @@ void BM_InvalidateRestore(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InvalidateRestore)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The tiles of a full-screen 1920 x 1080 window whose 32 x 32 frame image
+// has 8-pixel borders and a 16-pixel middle repeated over it: edges, the
+// strip of some 8,000 quads and its painter buffer, as a window does when
+// its size changes. The painter buffers are collected each time, as each
+// frame does.
+void BM_TextureTilesThreePartTiled(benchmark::State& state)
+{
+    CDrawManager drawManager;
+    SmartPtr<CTextureWrapper> texture(new CTextureWrapper());
+    texture->SetName("Gfx/Frame.png");
+    STextureDescription description;
+    description.width = 32;
+    description.height = 32;
+    texture->SetDescription(description);
+    texture->SetImageSize(32, 32);
+    SmartPtr<CTextureStateData> tiles(new CTextureStateData());
+    tiles->SetName("Window");
+    tiles->SetTextureWrapper(texture.Get());
+    const GFXRect screen{0, 0, 1920, 1080};
+    const GFXRect borders{8, 8, 8, 8};
+    uint32_t primitives = 0;
+    for (auto _ : state) {
+        primitives = tiles->CalcPrimitives(screen, &borders, 0.0f, TILE_THREE_PART_TILED, nullptr, nullptr);
+        benchmark::DoNotOptimize(primitives);
+        CollectTexturePainterBuffers();
+    }
+    state.counters["quads"] = double((primitives + 4) / 6);
+    state.counters["vertices"] = double(primitives + 3);
+    tiles->Clear();
+    CollectTexturePainterBuffers();
+}
+BENCHMARK(BM_TextureTilesThreePartTiled)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
