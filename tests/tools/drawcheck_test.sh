@@ -103,9 +103,9 @@ loss)
         grep -q "Device has been lost" "$out" || fail "$name: the loss was not noticed"
         [ "$(grep -c 'Device is now ready' "$out")" -eq 2 ] || fail "$name: the device was not made ready again"
         grep -q "frames presented while lost: 0;" "$out" || fail "$name: a frame was presented while lost"
-        grep -q "textures waiting for the restore task: 4 of 4" "$out" ||
+        grep -qE "textures waiting for the restore task: ([1-9][0-9]*) of \1$" "$out" ||
             fail "$name: the reset, not the restore task, made the textures again"
-        grep -q "after the restore task: 0 of 4 textures not loaded" "$out" ||
+        grep -qE "after the restore task: 0 of [1-9][0-9]* textures not loaded" "$out" ||
             fail "$name: the restore task did not make the textures again"
         grep -q "RestoreResourcesTask: the device's resources are back" "$out" || fail "$name: no restore task"
         grep -qE "^scene nodes: ([1-9][0-9]*) invalidated, \1 restored" "$out" ||
@@ -115,25 +115,25 @@ loss)
     done
     ;;
 badinput)
-    # Broken images in a copy of the install: each fails with its log line,
-    # the run still ends well and the rest of the picture is drawn.
+    # The broken sample data (tests/tools/data/drawcheck/broken, see its
+    # README) over a copy of the install: each broken file fails with its
+    # log line, the run still ends well and the rest of the picture is drawn.
     mkdir -p "$work/bad"
     cp -r "$data/Gfx" "$work/bad/"
-    cp "$fixtures/TruncatedRamp.png" "$work/bad/Gfx/Samples/SampleRamp.png"
-    cp "$fixtures/TruncatedNoise.dds" "$work/bad/Gfx/Samples/SampleNoise.dds"
+    cp -r "$fixtures/broken/Gfx" "$work/bad/"
     run bad "$work/bad"
     out="$work/bad.txt"
-    for image in SampleRamp.png SampleNoise.dds; do
+    for image in Picture100x60.png Panel.dds; do
         grep -q "CReloadGraphicTask: Failed 10 attempts to load graphic: .*$image" "$out" ||
             fail "the broken $image was not given up with the reload task's line"
     done
     # The checker and the boxes are there: the frame differs from the
-    # reference only where the two broken images were (under 2 % of it).
+    # reference only where the broken images were.
     "$compare" "$work/bad_40_checker.png" "$references/checker.png" --tolerance 0 --max-share 0 >/dev/null 2>&1 ||
         fail "the checker was not drawn beside the broken images"
-    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 2 >"$work/compare-bad.txt" 2>&1 ||
+    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 10 >"$work/compare-bad.txt" 2>&1 ||
         { cat "$work/compare-bad.txt"; fail "the rest of the picture was not drawn beside the broken images"; }
-    "$compare" "$work/bad_40.png" "$references/frame40.png" >/dev/null 2>&1 &&
+    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 0 >/dev/null 2>&1 &&
         fail "the broken images were drawn as if whole"
     ;;
 *)

@@ -499,8 +499,10 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
         int32_t width, height;   // 0: the image's own size
     };
     const SImage images[] = {
-        {"Checker", "SampleChecker.png", 16, 16, 0, 0},   {"Gradient", "SampleGradient.tga", 96, 16, 0, 0},
-        {"Noise", "SampleNoise.dds", 176, 16, 0, 0},      {"Ramp", "SampleRamp.png", 16, 96, 224, 16},
+        {"Checker", "Checker4.png", 16, 16, 0, 0},          {"SampleChecker", "SampleChecker.png", 28, 16, 0, 0},
+        {"Gradient", "SampleGradient.tga", 100, 16, 0, 0},  {"Noise", "SampleNoise.dds", 172, 16, 0, 0},
+        {"Panel", "panel.png", 244, 16, 0, 0},              {"AlphaRamp", "AlphaRamp.png", 284, 16, 0, 0},
+        {"SampleRamp", "SampleRamp.png", 284, 32, 256, 16},
     };
     CSceneNode* screen = AddNode(root, new CScreenGroupNode(), "Screen", scene.nodeCount);
     for (const SImage& image : images) {
@@ -543,20 +545,18 @@ bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
     }
     // The tile modes, each over its own rectangle of the lower half.
     const STileImage tiled[] = {
-        {"Stretched", "SampleGradient.tga", {16, 140, 216, 240}, {}, TILE_STRETCH, 0.0f, {}, nullptr},
-        {"ThreePartStretched", "SampleChecker.png", {232, 140, 432, 240}, {8, 8, 8, 8}, TILE_THREE_PART_STRETCH,
-         0.0f, {}, nullptr},
-        {"ThreePartTiled", "SampleChecker.png", {448, 140, 648, 240}, {8, 8, 8, 8}, TILE_THREE_PART_TILED, 0.0f,
+        {"Stretched", "Picture100x60.png", {16, 112, 216, 212}, {}, TILE_STRETCH, 0.0f, {}, nullptr},
+        {"ThreePartStretched", "Frame64.png", {232, 112, 432, 212}, {8, 8, 8, 8}, TILE_THREE_PART_STRETCH, 0.0f,
          {}, nullptr},
-        {"Fitted", "SampleGradient.tga", {664, 140, 784, 200}, {}, TILE_FIT, 0.0f, {}, nullptr},
-        {"Cropped", "SampleNoise.dds", {16, 420, 56, 444}, {}, TILE_CROP_WIDTH | TILE_CROP_HEIGHT, 0.0f, {},
+        {"ThreePartTiled", "Frame64.png", {448, 112, 648, 212}, {8, 8, 8, 8}, TILE_THREE_PART_TILED, 0.0f, {},
          nullptr},
-        {"Mirrored", "SampleGradient.tga", {72, 420, 136, 484}, {}, TILE_STRETCH | TILE_MIRRORED, 0.0f, {},
+        {"Fitted", "Picture100x60.png", {664, 112, 784, 212}, {}, TILE_FIT, 0.0f, {}, nullptr},
+        {"Cropped", "Picture100x60.png", {16, 440, 76, 480}, {}, TILE_CROP_WIDTH | TILE_CROP_HEIGHT, 0.0f, {},
          nullptr},
-        {"Rotated", "SampleChecker.png", {160, 420, 224, 484}, {}, TILE_STRETCH, 0.5f, {}, nullptr},
-        {"Tinted", "SampleChecker.png", {248, 420, 312, 484}, {}, TILE_STRETCH, 0.0f, {1.0f, 0.6f, 0.2f, 1.0f},
-         nullptr},
-        {"Masked", "SampleNoise.dds", {336, 420, 400, 484}, {}, TILE_STRETCH, 0.0f, {}, "SampleGradient.tga"},
+        {"Mirrored", "Picture100x60.png", {92, 440, 192, 500}, {}, TILE_STRETCH | TILE_MIRRORED, 0.0f, {}, nullptr},
+        {"Rotated", "Frame64.png", {216, 440, 280, 504}, {}, TILE_STRETCH, 0.5f, {}, nullptr},
+        {"Tinted", "panel.png", {304, 440, 368, 504}, {}, TILE_STRETCH, 0.0f, {1.0f, 0.6f, 0.2f, 1.0f}, nullptr},
+        {"Masked", "Picture100x60.png", {392, 440, 456, 504}, {}, TILE_STRETCH, 0.0f, {}, "Mask32.png"},
     };
     for (const STileImage& image : tiled) {
         if (!made) {
