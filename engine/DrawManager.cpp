@@ -122,6 +122,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     m_ShutDown = false;
     // A second start begins from a new renderer: settings enumerated twice
     // would list every mode twice.
+    ReleaseScreenSpaceEffect();
     ReleaseRenderer();
 
     IRenderer* renderer = nullptr;
@@ -184,6 +185,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         return E_FAIL;
     }
     ClearToBackground();
+    LoadScreenSpaceEffect();
 
     // The device's own parameters: the driver may have made it with fewer
     // samples than the settings asked for.
@@ -231,6 +233,7 @@ void CDrawManager::Uninitialize()
     }
     // The cache's handles hold renderer objects: they go while the renderer
     // they came from is still there.
+    ReleaseScreenSpaceEffect();
     CResourceManager::ReleaseGlobal();
     ReleaseRenderer();
     m_DisplayModes.clear();
@@ -422,6 +425,13 @@ void CDrawManager::GetScreenSize(int32_t& width, int32_t& height) const
 {
     width = m_ScreenWidth;
     height = m_ScreenHeight;
+}
+
+HRESULT CDrawManager::SetScreenSize(int32_t width, int32_t height)
+{
+    m_ScreenWidth = width;
+    m_ScreenHeight = height;
+    return S_OK;
 }
 
 void CDrawManager::HandleCursorMessage(uint32_t code, uintptr_t value)

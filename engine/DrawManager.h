@@ -33,6 +33,8 @@ class CSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
+class IGFXEffectParameter;
+class IGFXEffectTechnique;
 class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
@@ -141,8 +143,11 @@ public:
     // The renderer's last completed frame; zeros without a renderer.
     const GFXRenderStats& GetRenderStats() const;
 
-    // The back-buffer size.
+    // The back-buffer size, or the size SetScreenSize put in its place.
     void GetScreenSize(int32_t& width, int32_t& height) const;
+    // The size screen-space drawing assumes, until set back: a window drawn
+    // into a texture of its own size sets that size around its drawing. S_OK.
+    HRESULT SetScreenSize(int32_t width, int32_t height);
     uint32_t GetMultisampleCount() const { return m_MultisampleCount; }
     // (width, height) of the adapter's modes, ascending; filled by Initialize.
     const std::vector<std::pair<uint32_t, uint32_t>>& GetDisplayModes() const { return m_DisplayModes; }
@@ -233,6 +238,34 @@ public:
     virtual std::unique_ptr<CFXIncludeParser> CreateIncludeParser();
     HRESULT Create3DText(C3DFontWrapper* handle);
 
+    // Screen-space drawing through the effect "Gfx\\fx\\fxo\\ScreenSpace.fxo"
+    // (DrawManagerScreenSpace.cpp). Graphics thread only.
+    //
+    // Takes the effect's techniques and parameters once the effect has
+    // loaded: E_FAIL while it is missing or unloaded (the initialisation
+    // task tries again each pass), else S_OK, with no handle set when the
+    // handle yields no effect object.
+    HRESULT InitScreenSpaceEffect();
+    // Draw from the vertex (and index) buffer the caller set, with the
+    // caller's input layout, once per pass of the technique the textures
+    // choose: none, the texture, the texture and its mask (the mask wins
+    // over wrapped), or the texture with wrapping addressing (2D,
+    // non-indexed only). Positions are pixels (x right, y down) carrying
+    // the usual -0.5 offset of pixel centres; the 3D forms take the render
+    // states' world-view-projection instead. E_FAIL, without drawing, while
+    // the effect is missing or unloaded, for a missing technique and for a
+    // primitive count of 0 (DrawScreenSpace); the technique's result else.
+    HRESULT DrawScreenSpace(uint32_t primitiveCount, uint32_t startVertex, CTextureWrapper* texture,
+                            CTextureWrapper* mask, bool wrapped);
+    HRESULT DrawScreenSpace3D(uint32_t primitiveCount, uint32_t startVertex, CTextureWrapper* texture,
+                              CTextureWrapper* mask);
+    HRESULT DrawScreenSpaceIndexed(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount,
+                                   uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask);
+    HRESULT DrawScreenSpaceIndexed3D(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount,
+                                     uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask);
+    // Borrowed; null until Initialize found the effect.
+    CEffectWrapper* GetScreenSpaceEffect() const { return m_ScreenSpaceEffect; }
+
 protected:
     // The renderer Initialize starts, with a reference for the caller, made
     // but without a device: the component factory's, for the window.
@@ -247,6 +280,13 @@ private:
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
     HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info);
+    struct SScreenSpaceDraw;
+    // Initialize's step: the effect asked for, its handles taken now when it
+    // has loaded, else by a queued CInitialize2DScreenSpaceEffectTask.
+    void LoadScreenSpaceEffect();
+    void ReleaseScreenSpaceEffect();
+    void ReleaseScreenSpaceHandles();
+    HRESULT DrawScreenSpaceWith(const SScreenSpaceDraw& draw);
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference
@@ -280,6 +320,12 @@ private:
     std::vector<CDrawManagerTask*> m_TaskQueue;   // incoming; one reference each
     std::vector<CDrawManagerTask*> m_TaskList;    // working; one reference each
     int32_t m_NextTaskId = 0;                     // guarded by m_TaskQueueLock
+
+    // The screen-space effect and its handles, one reference each; graphics
+    // thread only. Indexes: see DrawManagerScreenSpace.cpp.
+    CEffectWrapper* m_ScreenSpaceEffect = nullptr;
+    IGFXEffectTechnique* m_ScreenSpaceTechniques[7] = {};
+    IGFXEffectParameter* m_ScreenSpaceParameters[5] = {};
 };
 
 // The one draw manager, or null. The global only points: DestroyDrawManager

@@ -194,6 +194,8 @@ public:
     // A GFXPRIMITIVETOPOLOGY for Draw and DrawIndexed; GFXTOPOLOGY_TRIANGLELIST
     // at first.
     virtual HRESULT SetPrimitiveTopology(uint32_t topology) = 0;
+    // The topology Draw and DrawIndexed use now.
+    virtual uint32_t GetPrimitiveTopology() const = 0;
     virtual HRESULT SetInputLayout(IGFXInputLayout* layout) = 0;
     // offset and stride in bytes.
     virtual HRESULT SetVertexBuffer(uint32_t stream, IGFXBuffer* buffer, uint32_t offset, uint32_t stride) = 0;
