@@ -1,6 +1,7 @@
 // The draw manager's per-frame bookkeeping: building a draw tree of pooled
 // nodes from a scene-node tree (taking a node per scene node, returning the
-// last frame's tree), and a task pass over many queued tasks.
+// last frame's tree), a task pass over many queued tasks, and the texture
+// tiles of a large window.
 #include "BenchHeapCounter.h"
 
 #include "engine/Core/SmartPtr.h"
@@ -9,7 +10,10 @@
 #include "engine/DrawManagerNodePool.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/DrawTreeBuilder.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/SceneNode.h"
+#include "engine/TextureStateData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +91,39 @@ void BM_TaskPass(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 BENCHMARK(BM_TaskPass)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The tiles of a full-screen 1920 x 1080 window whose 32 x 32 frame image
+// has 8-pixel borders and a 16-pixel middle repeated over it: edges, the
+// strip of some 8,000 quads and its painter buffer, as a window does when
+// its size changes. The painter buffers are collected each time, as each
+// frame does.
+void BM_TextureTilesThreePartTiled(benchmark::State& state)
+{
+    CDrawManager drawManager;
+    SmartPtr<CTextureWrapper> texture(new CTextureWrapper());
+    texture->SetName("Gfx/Frame.png");
+    STextureDescription description;
+    description.width = 32;
+    description.height = 32;
+    texture->SetDescription(description);
+    texture->SetImageSize(32, 32);
+    SmartPtr<CTextureStateData> tiles(new CTextureStateData());
+    tiles->SetName("Window");
+    tiles->SetTextureWrapper(texture.Get());
+    const GFXRect screen{0, 0, 1920, 1080};
+    const GFXRect borders{8, 8, 8, 8};
+    uint32_t primitives = 0;
+    for (auto _ : state) {
+        primitives = tiles->CalcPrimitives(screen, &borders, 0.0f, TILE_THREE_PART_TILED, nullptr, nullptr);
+        benchmark::DoNotOptimize(primitives);
+        CollectTexturePainterBuffers();
+    }
+    state.counters["quads"] = double((primitives + 4) / 6);
+    state.counters["vertices"] = double(primitives + 3);
+    tiles->Clear();
+    CollectTexturePainterBuffers();
+}
+BENCHMARK(BM_TextureTilesThreePartTiled)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
