@@ -1,5 +1,6 @@
 #include "tools/rendercheck/ScreenSpaceChecks.h"
 
+#include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
@@ -209,6 +210,12 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
                                   SUCCEEDED(wide->Draw(bent, 3, 0xFF0000FF))
                               ? S_OK
                               : E_FAIL;
+    // The box's debug lines with the render states' identity matrices: its
+    // corners are clip space, a rectangle in the lower right.
+    CBoundingBox box;
+    box.InitFromMinMax({0.6f, -0.85f, 0.2f}, {0.9f, -0.45f, 0.6f});
+    box.SetDebugColor(1.0f, 1.0f, 0.0f, 1.0f);
+    const HRESULT boxDrawn = box.Render(nullptr);
     renderer.EndScene();
     std::vector<uint8_t> rgba;
     int32_t width = 0;
@@ -262,6 +269,17 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
         linePixels.push_back(corner);
     }
     failures += CheckScreenPixels(rgba, width, linePixels, "lines of width 1 and 3 cover their pixels and no more");
+    if (FAILED(boxDrawn)) {
+        std::printf("FAIL: the bounding box's lines were not drawn (0x%08X)\n", uint32_t(boxDrawn));
+        ++failures;
+    } else {
+        failures += CheckScreenPixels(rgba, width,
+                                      {{102, 105, 0xFFFF00, "left edge"},   {121, 105, 0xFFFF00, "right edge"},
+                                       {110, 92, 0xFFFF00, "top edge"},     {110, 118, 0xFFFF00, "bottom edge"},
+                                       {110, 105, SCREEN_BACKGROUND, "inside"},
+                                       {104, 105, SCREEN_BACKGROUND, "beside the left edge"}},
+                                      "a bounding box draws its twelve lines through BoundBox.fxo");
+    }
     return failures;
 }
 } // namespace
