@@ -4,6 +4,7 @@
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/MessageBox.h"
 #include "platform/window/Window.h"
+#include "engine/AnimatedMouseCursor.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerNode.h"
@@ -38,6 +39,8 @@ constexpr int32_t VALIDATE_ATTEMPTS = 50;
 // Objects only the resource cache still holds are dropped this many frames
 // apart: long enough that one released and asked for again is not reloaded.
 constexpr uint32_t RESOURCE_COLLECTION_FRAMES = 60;
+constexpr const char* DEFAULT_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
+constexpr const char* DEFAULT_CURSOR_IMAGE = "Arrow.png";
 
 void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 {
@@ -178,6 +181,8 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         return E_FAIL;
     }
 
+    CreateMouseCursor(window, !windowed, DEFAULT_CURSOR_FOLDER, DEFAULT_CURSOR_IMAGE);
+
     hr = FetchBackBuffer();
     if (FAILED(hr)) {
         DebugError("Couldn't get backbuffer");
@@ -222,6 +227,8 @@ void CDrawManager::Uninitialize()
     }
     // The thread draws with the device and performs the tasks: it goes first.
     StopGraphicsThread();
+    // Its surfaces belong to the resource cache, which goes below.
+    DestroyMouseCursor();
     ReleaseRootNodes();
     ReleaseAllTasks();
     ReleaseQueuedObjects();
@@ -396,6 +403,7 @@ HRESULT CDrawManager::ValidateDevice()
         }
         ClearToBackground();
         CGraphicWrapper::OnDeviceResetAll();
+        OnDeviceRestored();
         break;
     }
     SetDeviceLost(false);
@@ -422,12 +430,6 @@ void CDrawManager::GetScreenSize(int32_t& width, int32_t& height) const
 {
     width = m_ScreenWidth;
     height = m_ScreenHeight;
-}
-
-void CDrawManager::HandleCursorMessage(uint32_t code, uintptr_t value)
-{
-    m_LastCursorCode = code;
-    m_LastCursorValue = value;
 }
 
 void CDrawManager::SetNextRootNode(CDrawManagerNode* node)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct SWindow;
 } // namespace platform
 
 class C3DFontWrapper;
+class CAnimatedMouseCursor;
 class CGraphicsThread;
 class CThread;
 class CCubeTextureWrapper;
@@ -38,6 +40,7 @@ class IGFXTexture;
 class IRenderer;
 struct GFXImageInfo;
 struct GFXInputElement;
+struct GFXRect;
 struct GFXRenderStats;
 
 // The one object between the game and the display device: it has the
@@ -47,10 +50,6 @@ struct GFXRenderStats;
 // device resources of the handles, and runs the draw tasks
 // (CDrawManagerTask) that other code queues for the device. There is one,
 // reached through GetDrawManager().
-//
-// For now a frame is a clear to the background colour and a present: the
-// root node is only held for the scene drawing that will render it, and the
-// cursor calls only record what they were told.
 //
 // Threads: the graphics thread (the main thread unless the graphics thread
 // is enabled) initialises, renders, runs the task pass, restores the device
@@ -140,6 +139,10 @@ public:
     HRESULT GetRenderState(uint32_t state, uint32_t* value);
     // The renderer's last completed frame; zeros without a renderer.
     const GFXRenderStats& GetRenderStats() const;
+    // Forwards to the renderer; E_FAIL without one.
+    HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect, IGFXSurface* source,
+                                   const GFXRect* sourceRect, uint32_t filter);
+    HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGFXSurface* surface);
 
     // The back-buffer size.
     void GetScreenSize(int32_t& width, int32_t& height) const;
@@ -147,14 +150,41 @@ public:
     // (width, height) of the adapter's modes, ascending; filled by Initialize.
     const std::vector<std::pair<uint32_t, uint32_t>>& GetDisplayModes() const { return m_DisplayModes; }
 
-    // The drawn cursor replaces the system's while shown.
+    // The drawn cursor replaces the system's while shown: the shell's choice,
+    // which UpdateCursorPosition hands to the device.
     void ShowCursor(bool show) { m_CursorShown = show; }
     bool IsCursorShown() const { return m_CursorShown; }
-    // A GUI message for the drawn cursor: a button press or release with the
-    // client position packed as (y << 16) | x, or an update with milliseconds.
+
+    // The animated cursor (CAnimatedMouseCursor) of a cursor folder and an
+    // image in it, replacing the one there was. One is made only while the
+    // shell uses the drawn cursor, or on the first creation of the process
+    // (without a shell the drawn cursor counts as in use). Initialize makes
+    // the default: "Gfx\Cursors\Default", "Arrow.png". Any thread; the
+    // cursor calls are guarded by m_CursorLock.
+    void CreateMouseCursor(platform::SWindow* window, bool fullScreen, const char* folder, const char* imageFile);
+    void DestroyMouseCursor();
+    // The shell's frame: the cursor's next frame when its tick is due.
+    void UpdateMouseCursor(float seconds);
+    // A GUI message for the drawn cursor: the update message (0x8042 in the
+    // upper 16 bits, milliseconds in value) advances it; presses and
+    // releases (the client position packed as (y << 16) | x) change nothing.
     void HandleCursorMessage(uint32_t code, uintptr_t value);
-    uint32_t GetLastCursorCode() const { return m_LastCursorCode; }
-    uintptr_t GetLastCursorValue() const { return m_LastCursorValue; }
+    // The cursor's image file within its folder; "" without a cursor or
+    // after a change to a missing file.
+    std::string GetMouseCursorImage();
+    // Borrowed, null without one; only while nobody may replace it (tests).
+    CAnimatedMouseCursor* GetMouseCursor() const { return m_Cursor.get(); }
+    // The device's cursor goes to the shell's last mouse position, when the
+    // drawn cursor is in use and the position lies on the back buffer. On
+    // SDL the window system moves the cursor with the mouse; the position
+    // matters only to devices that draw it themselves. Graphics thread.
+    virtual void UpdateCursorPosition();
+    // The device was lost: the cursor keeps its surfaces' names for the
+    // restore. Graphics thread.
+    virtual void OnDeviceLost();
+    // The device was reset: the cursor makes its surfaces again and sends
+    // its image. 0. Graphics thread.
+    virtual int OnDeviceRestored();
 
     // The draw tree the next frame makes its root and draws (one reference
     // kept; the one it replaces is released). Null keeps the current root.
@@ -267,9 +297,9 @@ private:
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
-    bool m_CursorShown = false;
-    uint32_t m_LastCursorCode = 0;
-    uintptr_t m_LastCursorValue = 0;
+    std::atomic<bool> m_CursorShown{false};
+    std::mutex m_CursorLock;
+    std::unique_ptr<CAnimatedMouseCursor> m_Cursor;   // guarded by m_CursorLock
 
     CDrawManagerNode* m_RootNode = nullptr;       // one reference; graphics thread only
     std::mutex m_RootNodeLock;

@@ -731,6 +731,9 @@ void COrvaneShell::LoadTips()
 
 void COrvaneShell::FrameReset()
 {
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->OnDeviceLost();
+    }
     // The cached device objects let go of what the device holds; the
     // draw manager's validation and the restore task make them again.
     InvalidateResources();
@@ -1077,6 +1080,9 @@ void COrvaneShell::RunFrame()
 
     CreateDrawManagerRoot();
     // Waits for: CMWinDeletionList
+    if (m_HardwareCursor) {
+        drawManager->UpdateMouseCursor(frameTime);
+    }
     // Waits for: CAnimationCore
     AddTimeInGame(frameTime);
     // Waits for: CEffectRenderer
