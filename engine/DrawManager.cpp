@@ -36,9 +36,6 @@ std::atomic<CDrawManager*> g_DrawManager{nullptr};
 constexpr float BACKGROUND_LEVEL = 10.0f / 255.0f;
 // Cooperative-level tests one ValidateDevice makes at most.
 constexpr int32_t VALIDATE_ATTEMPTS = 50;
-// Objects only the resource cache still holds are dropped this many frames
-// apart: long enough that one released and asked for again is not reloaded.
-constexpr uint32_t RESOURCE_COLLECTION_FRAMES = 60;
 constexpr const char* DEFAULT_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
 constexpr const char* DEFAULT_CURSOR_IMAGE = "Arrow.png";
 
@@ -182,6 +179,10 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     }
 
     CreateMouseCursor(window, !windowed, DEFAULT_CURSOR_FOLDER, DEFAULT_CURSOR_IMAGE);
+    if (FAILED(ResetViewport())) {
+        DebugMessage("Failed to create viewport.");
+    }
+    SetDefaultProjection();
 
     hr = FetchBackBuffer();
     if (FAILED(hr)) {
@@ -198,6 +199,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         windowed = parameters.Windowed != 0;
     }
     m_MultisampleCount = multisampleCount;
+    m_Antialiasing = multisampleCount > 0;
     m_DisplayModes.clear();
     if (IRendererSettings* settings = renderer->GetSettings()) {
         std::vector<GFXResolution> resolutions;
@@ -233,6 +235,7 @@ void CDrawManager::Uninitialize()
     ReleaseAllTasks();
     ReleaseQueuedObjects();
     ShutdownTexturePainterBuffers();
+    RunShutdownCallbacks();
     if (m_Renderer != nullptr && m_DeviceReady) {
         m_Renderer->EvictManagedResources();
     }
@@ -287,6 +290,8 @@ HRESULT CDrawManager::Render(bool nested)
         }
     }
     SwapRootNodes();
+    // Waits for: CScene
+    SetDefaultRenderStates();
     if (nested) {
         return m_RootNode != nullptr ? m_RootNode->Render(nullptr) : S_OK;
     }
@@ -309,12 +314,7 @@ HRESULT CDrawManager::Render(bool nested)
     }
     ++m_FramesRendered;
     CollectTexturePainterBuffers();
-    if (++m_CollectionFrames >= RESOURCE_COLLECTION_FRAMES) {
-        m_CollectionFrames = 0;
-        if (CResourceManager* resources = CResourceManager::GetGlobal()) {
-            resources->ReleaseUnusedResources();
-        }
-    }
+    FinishPresentedFrame(result);
     if (FAILED(result)) {
         // The frame still counts; the failure goes to the caller rather than
         // passing for a shown frame.

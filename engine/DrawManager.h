@@ -41,6 +41,7 @@ class IRenderer;
 struct GFXImageInfo;
 struct GFXInputElement;
 struct GFXRect;
+struct GFXViewport;
 struct GFXRenderStats;
 
 // The one object between the game and the display device: it has the
@@ -143,6 +144,62 @@ public:
     HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect, IGFXSurface* source,
                                    const GFXRect* sourceRect, uint32_t filter);
     HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGFXSurface* surface);
+
+    // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
+    // The sampling of the frame's default states: linear (the default) or
+    // point.
+    void SetTextureFiltering(bool linear) { m_LinearFiltering = linear; }
+    // The frame's multisample antialias state; Initialize turns it on when
+    // the device has samples.
+    void SetAntialiasing(bool enabled) { m_Antialiasing = enabled; }
+    // What every frame starts from: dithering, Z, lighting and normalised
+    // normals on, no culling, sampler 0 filtered and clamped, antialiasing
+    // as set, solid fill, source-alpha blending, stage 0 modulating texture
+    // and diffuse, a white ambient colour and a white directional light 0
+    // along +z. E_FAIL without a renderer, else the first failure (every
+    // state is still tried).
+    HRESULT SetDefaultRenderStates();
+    // The viewport over the whole screen size, depth 0..1. E_FAIL without a
+    // renderer. Graphics thread.
+    HRESULT ResetViewport();
+    // A left-handed perspective of pi/4 vertically, the screen's aspect and
+    // depth 1..1000, kept and set as the projection. E_FAIL without a
+    // renderer (logged when the renderer refuses it). Graphics thread.
+    HRESULT SetDefaultProjection();
+    // The default projection, m[row * 4 + column]; zeros before the first.
+    const float* GetDefaultProjection() const { return m_Projection; }
+    // The whole target, one buffer each; E_FAIL without a renderer.
+    // colour is packed ARGB. Graphics thread.
+    HRESULT ClearTarget(uint32_t colour);
+    HRESULT ClearDepth(float depth);
+    HRESULT ClearStencil(uint32_t value);
+    HRESULT GetViewport(GFXViewport* viewport);
+    HRESULT SetViewport(const GFXViewport& viewport);
+    // Presents the driver failed in a row (reset by one that succeeds).
+    static uint32_t GetDriverErrorCount();
+
+    static constexpr uint32_t MAX_POINT_LIGHTS = 4;
+    struct SPointLight
+    {
+        float position[3] = {};
+        float colour[4] = {};   // red, green, blue, alpha
+        float range = 0.0f;
+    };
+    // Ignored once four lights are held. Any thread.
+    void AddPointLight(const float position[3], const float colour[4], float range);
+    void ClearPointLights();
+    uint32_t GetPointLightCount();
+    // False beyond the count.
+    bool GetPointLight(uint32_t index, SPointLight& light);
+    // The game's effects take the lights; the engine has none.
+    virtual void LoadPointLightEffects() {}
+    virtual void ReleasePointLightEffects() {}
+    virtual void ApplyPointLights() {}
+    // The world empties between games: the lights its maps placed go.
+    void ResetPerGameData();
+    // Called in order by Uninitialize while the device is still there;
+    // null is ignored. Main thread, before Uninitialize.
+    void AddShutdownCallback(void (*callback)());
 
     // The back-buffer size.
     void GetScreenSize(int32_t& width, int32_t& height) const;
@@ -277,6 +334,11 @@ private:
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
     HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info);
+    // After a present that did not lose the device: the driver-error count,
+    // then every 30th frame the effect scripts' and every 60th the resource
+    // cache's collection.
+    void FinishPresentedFrame(HRESULT presented);
+    void RunShutdownCallbacks();
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference
@@ -294,7 +356,14 @@ private:
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
+    uint32_t m_ScriptCollectionFrames = 0;        // frames since the effect scripts' last collection
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
+    bool m_LinearFiltering = true;
+    bool m_Antialiasing = false;
+    float m_Projection[16] = {};
+    std::mutex m_PointLightLock;
+    std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four
+    std::vector<void (*)()> m_ShutdownCallbacks;
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
     std::atomic<bool> m_CursorShown{false};

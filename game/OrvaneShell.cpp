@@ -270,6 +270,9 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     if (FAILED(hr) || drawManager == nullptr) {
         return hr;
     }
+    // The live scene nodes let go of their device objects while the device
+    // is still there.
+    drawManager->AddShutdownCallback([]() { ReleaseSceneNodeRegistry(); });
     if (!m_GraphicsThread) {
         drawManager->SetGraphicsThreadEnabled(false);
         DebugMessage("GFX-THREAD: DISABLED");
