@@ -35,6 +35,7 @@ class CSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
+class IGFXMesh;
 class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
@@ -140,7 +141,22 @@ public:
     HRESULT GetRenderState(uint32_t state, uint32_t* value);
     // The renderer's last completed frame; zeros without a renderer.
     const GFXRenderStats& GetRenderStats() const;
-    // Forwards to the renderer; E_FAIL without one.
+    // Forwards to the renderer (DrawManagerForwards.cpp); E_FAIL without
+    // one, the handle forms also for a null or unloaded handle.
+    HRESULT SetPrimitiveTopology(uint32_t topology);
+    HRESULT SetInputLayout(CInputLayoutWrapper* layout);
+    HRESULT SetVertexBuffer(uint32_t stream, CVertexBufferWrapper* buffer, uint32_t offset, uint32_t stride);
+    HRESULT SetIndexBuffer(CIndexBufferWrapper* buffer);
+    HRESULT Draw(uint32_t vertexCount, uint32_t firstVertex);
+    HRESULT DrawIndexed(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount, uint32_t primitiveCount);
+    HRESULT DrawMeshSubset(IGFXMesh* mesh, uint32_t subset);
+    HRESULT SetStreamSourceFrequency(uint32_t stream, uint32_t value);
+    HRESULT GetStreamSourceFrequency(uint32_t stream, uint32_t* value);
+    HRESULT SetRenderTarget(uint32_t index, IGFXSurface* surface);
+    HRESULT SetDepthStencilSurface(IGFXSurface* surface);
+    HRESULT FilterTexture(CTextureWrapper* texture, uint32_t sourceLevel, uint32_t filter);
+    // The device's highest multisample count; 0 without a renderer.
+    int GetMaxMultisampleCount() const;
     HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect, IGFXSurface* source,
                                    const GFXRect* sourceRect, uint32_t filter);
     HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGFXSurface* surface);

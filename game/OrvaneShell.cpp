@@ -1088,7 +1088,10 @@ void COrvaneShell::RunFrame()
     }
     // Waits for: CAnimationCore
     AddTimeInGame(frameTime);
+    // The effects place this frame's point lights during their update.
+    drawManager->ClearPointLights();
     // Waits for: CEffectRenderer
+    drawManager->ApplyPointLights();
     // With the graphics thread, it alone performs the tasks and draws: two
     // threads in one task list or one device would tread on each other.
     if (!drawManager->IsGraphicsThreadRunning()) {

@@ -12,6 +12,8 @@
 #include "engine/Renderer/GFXSamplerStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/Handles/SurfaceWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/ResourceManager.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IRenderer.h"
@@ -473,4 +475,24 @@ TEST_F(DrawManagerTest, ShutdownCallbacksRunOnceInOrderWhileTheDeviceIsThere)
     m_DrawManager.Uninitialize();
     m_DrawManager.Uninitialize();
     EXPECT_EQ(g_ShutdownOrder, (std::vector<int>{1, 2}));
+}
+
+TEST_F(DrawManagerTest, HandleForwardsNeedARendererAndAMadeHandle)
+{
+    SmartPtr<CVertexBufferWrapper> unloaded(new CVertexBufferWrapper());
+    EXPECT_EQ(m_DrawManager.Draw(3, 0), E_FAIL);   // no renderer yet
+    EXPECT_EQ(m_DrawManager.GetMaxMultisampleCount(), 0);
+    ASSERT_EQ(Start(), S_OK);
+    EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, nullptr, 0, 16), E_FAIL);
+    EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, unloaded.Get(), 0, 16), E_FAIL);
+    EXPECT_EQ(m_DrawManager.SetInputLayout(nullptr), E_FAIL);
+    EXPECT_EQ(m_DrawManager.FilterTexture(nullptr, 0, 4), E_FAIL);
+
+    SmartPtr<CVertexBufferWrapper> made;
+    CVertexBufferWrapper* handle = nullptr;
+    ASSERT_EQ(m_DrawManager.CreateVertexBuffer("Forward.vb", &handle, 64, GFXBUFFERACCESS_DYNAMIC, 0, false), S_OK);
+    made.Attach(handle);
+    EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, made.Get(), 0, 16), S_OK);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_STREAM_SOURCE).count, 1u);
+    EXPECT_EQ(m_DrawManager.SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLELIST), S_OK);
 }
