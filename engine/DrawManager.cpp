@@ -11,6 +11,7 @@
 #include "engine/DrawManagerTask.h"
 #include "engine/GraphicsThread.h"
 #include "engine/Renderer/Direct3D9/ID3D9RendererDriver.h"
+#include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
 #include "engine/Renderer/Handles/GraphicWrapper.h"
@@ -144,20 +145,30 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         renderer->SetPreferredVertexProcessing(GFXVP_SOFTWARE);
     }
 
-    hr = renderer->Enumerate(nullptr);
+    hr = renderer->Enumerate(&CDrawManager::AcceptDeviceFirst);
     if (FAILED(hr)) {
         DebugError("Could not enumerate devices settings.");
         return hr;
     }
     bool chosenWindowed = windowed;
     if (FAILED(renderer->FindBestSettings(&chosenWindowed))) {
-        // Every device is accepted already: a second pass can only find the
-        // same, so it stops here.
-        DebugError("No compatible devices found.");
-        return E_FAIL;
+        hr = renderer->Enumerate(&CDrawManager::AcceptDeviceSecond);
+        if (FAILED(hr)) {
+            DebugError("Could not enumerate device settings again.");
+            return hr;
+        }
+        chosenWindowed = windowed;
+        if (FAILED(renderer->FindBestSettings(&chosenWindowed))) {
+            DebugError("No compatible devices found.");
+            return E_FAIL;
+        }
     }
 
-    hr = renderer->InitializeDevice(false);
+    const bool multithreaded = IsDebugRuntimeRequested();
+    if (multithreaded) {
+        DebugMessage("Debug Direct3D Runtimes Detected - forcing D3DCREATE_MULTITHREADED creation flag");
+    }
+    hr = renderer->InitializeDevice(multithreaded);
     if (FAILED(hr)) {
         DebugError("(CDrawManager) Failed to initialize the rendering API. (%dx%d, 0x%08X)", width, height,
                    uint32_t(hr));
@@ -176,6 +187,12 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     if (m_Device == nullptr) {
         DebugError("(CDrawManager) The renderer holds no device after its creation.");
         return E_FAIL;
+    }
+    if (!m_DeviceCaps) {
+        m_DeviceCaps = std::make_unique<GFXCaps>();
+    }
+    if (FAILED(renderer->GetDeviceCaps(m_DeviceCaps.get()))) {
+        *m_DeviceCaps = GFXCaps();
     }
 
     CreateMouseCursor(window, !windowed, DEFAULT_CURSOR_FOLDER, DEFAULT_CURSOR_IMAGE);
@@ -245,6 +262,12 @@ void CDrawManager::Uninitialize()
     ReleaseRenderer();
     m_DisplayModes.clear();
     m_ShutDown = true;
+}
+
+const GFXCaps& CDrawManager::GetDeviceCaps() const
+{
+    static const GFXCaps none{};
+    return m_DeviceCaps ? *m_DeviceCaps : none;
 }
 
 IRenderer* CDrawManager::GetRenderer() const

@@ -40,6 +40,7 @@ class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
 struct GFXImageInfo;
+struct GFXCaps;
 struct GFXInputElement;
 struct GFXRect;
 struct GFXViewport;
@@ -98,6 +99,24 @@ public:
     // renderer. The failure is logged here once; callers pick their fallback.
     virtual HRESULT Initialize(platform::SWindow* window, int32_t width, int32_t height, bool& windowed,
                                uint32_t& multisampleCount);
+    // What the first acceptance test asks of a device besides being no
+    // reference rasteriser nor pure hardware vertex processing: point sizes
+    // in vertex formats, vertex shaders above 1.0, pixel shaders 2.0. All
+    // off by default. Before Initialize (DrawManagerDeviceChoice.cpp).
+    static void SetDeviceRequirements(bool fvfPointSize, bool vertexShader11, bool pixelShader20);
+    // The two acceptance tests: the second, tried when the first leaves no
+    // settings, takes software vertex processing of any device but the
+    // reference rasteriser.
+    static bool AcceptDeviceFirst(const GFXCaps& caps, uint32_t vertexProcessing, uint32_t adapterFormat,
+                                  uint32_t backBufferFormat);
+    static bool AcceptDeviceSecond(const GFXCaps& caps, uint32_t vertexProcessing, uint32_t adapterFormat,
+                                   uint32_t backBufferFormat);
+    // The registry value "LoadDebugRuntime" of the machine's
+    // "SOFTWARE\\Microsoft\\Direct3D" is 1: the device is made multithreaded.
+    static bool IsDebugRuntimeRequested();
+    // Read from the device at Initialize.
+    const GFXCaps& GetDeviceCaps() const;
+
     // Releases the tasks, the painter buffers, the global resource cache
     // (reporting one still referenced), the back buffer, the device and the
     // renderer; runs once.
@@ -380,6 +399,7 @@ private:
     std::mutex m_PointLightLock;
     std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four
     std::vector<void (*)()> m_ShutdownCallbacks;
+    std::unique_ptr<GFXCaps> m_DeviceCaps;        // read at Initialize
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
     std::atomic<bool> m_CursorShown{false};

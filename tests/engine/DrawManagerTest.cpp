@@ -7,6 +7,7 @@
 #include "engine/DrawManagerNodePool.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/SceneNode.h"
+#include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXSamplerStates.h"
@@ -495,4 +496,35 @@ TEST_F(DrawManagerTest, HandleForwardsNeedARendererAndAMadeHandle)
     EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, made.Get(), 0, 16), S_OK);
     EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_STREAM_SOURCE).count, 1u);
     EXPECT_EQ(m_DrawManager.SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLELIST), S_OK);
+}
+
+TEST(DrawManagerDeviceChoice, AcceptanceTestsOfTheEnumeration)
+{
+    struct SCase {
+        const char* name;
+        uint32_t deviceType;
+        uint32_t vertexProcessing;
+        uint32_t vertexShader;
+        bool required;
+        bool first;
+        bool second;
+    };
+    const SCase cases[] = {
+        {"hardware device, hardware processing", GFXDEVTYPE_HAL, GFXVP_HARDWARE, 0, false, true, false},
+        {"pure hardware processing", GFXDEVTYPE_HAL, GFXVP_PURE_HARDWARE, 0, false, false, false},
+        {"software processing", GFXDEVTYPE_HAL, GFXVP_SOFTWARE, 0, false, true, true},
+        {"reference rasteriser", GFXDEVTYPE_REF, GFXVP_SOFTWARE, 0, false, false, false},
+        {"vertex shader 1.0 when 1.1 is asked", GFXDEVTYPE_HAL, GFXVP_HARDWARE, 0xFFFE0100u, true, false, false},
+        {"vertex shader 1.1 when asked", GFXDEVTYPE_HAL, GFXVP_HARDWARE, 0xFFFE0101u, true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GFXCaps caps;
+        caps.deviceType = c.deviceType;
+        caps.vertexShaderVersion = c.vertexShader;
+        CDrawManager::SetDeviceRequirements(false, c.required, false);
+        EXPECT_EQ(CDrawManager::AcceptDeviceFirst(caps, c.vertexProcessing, 0, 0), c.first);
+        EXPECT_EQ(CDrawManager::AcceptDeviceSecond(caps, c.vertexProcessing, 0, 0), c.second);
+    }
+    CDrawManager::SetDeviceRequirements(false, false, false);
 }
