@@ -23,6 +23,7 @@
 #include "engine/Renderer/Lib3DComponentFactory.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
+#include "engine/TextureTileVertex.h"
 #include "engine/Core/Thread.h"
 
 #include <algorithm>
@@ -246,6 +247,7 @@ void CDrawManager::Uninitialize()
     }
     // The thread draws with the device and performs the tasks: it goes first.
     StopGraphicsThread();
+    ReleaseTextureTileInputLayout();
     // Its surfaces belong to the resource cache, which goes below.
     DestroyMouseCursor();
     ReleaseRootNodes();

@@ -273,6 +273,11 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     // The live scene nodes let go of their device objects while the device
     // is still there.
     drawManager->AddShutdownCallback([]() { ReleaseSceneNodeRegistry(); });
+    // Before any texture is made: blank textures keep at most this many
+    // mip levels (0, the default, keeps them all).
+    if (GetPrefs() != nullptr) {
+        drawManager->SetMipLevelCap(GetPrefs()->GetInt("Video", "MaxMipMapLevels", 0));
+    }
     if (!m_GraphicsThread) {
         drawManager->SetGraphicsThreadEnabled(false);
         DebugMessage("GFX-THREAD: DISABLED");
