@@ -166,7 +166,8 @@ public:
     virtual HRESULT LoadSurfaceFromFile(IGFXSurface* surface, const char* fileName, GFXImageInfo* info) = 0;
     virtual HRESULT LoadSurfaceFromFileInMemory(IGFXSurface* surface, const void* bytes, uint32_t byteCount,
                                                 GFXImageInfo* info) = 0;
-    // Null rectangles mean the whole surface; filter: GFXFILTER bits.
+    // Null rectangles mean the whole surface; the source rectangle cut from
+    // the source is scaled onto the destination. filter: GFXFILTER bits.
     virtual HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect,
                                            IGFXSurface* source, const GFXRect* sourceRect, uint32_t filter) = 0;
     virtual HRESULT SetCursorProperties(IGFXSurface* surface, uint32_t hotSpotX, uint32_t hotSpotY) = 0;
