@@ -21,6 +21,7 @@
 #include "engine/Renderer/Lib3DComponentFactory.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
+#include "engine/TextureTileVertex.h"
 #include "engine/Core/Thread.h"
 
 #include <algorithm>
@@ -222,6 +223,7 @@ void CDrawManager::Uninitialize()
     }
     // The thread draws with the device and performs the tasks: it goes first.
     StopGraphicsThread();
+    ReleaseTextureTileInputLayout();
     ReleaseRootNodes();
     ReleaseAllTasks();
     ReleaseQueuedObjects();

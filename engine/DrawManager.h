@@ -71,7 +71,16 @@ public:
     CDrawManager(const CDrawManager&) = delete;
     CDrawManager& operator=(const CDrawManager&) = delete;
 
+    // Mip levels of a texture taken from its file (D3DX's "from file").
+    static constexpr uint32_t MIP_LEVELS_FROM_FILE = 0xFFFFFFFDu;
+
     void SetSoftwareVertexProcessing(bool enabled) { m_SoftwareVertexProcessing = enabled; }
+    // The most mip levels a blank texture may be made with; 0 or -1: no cap.
+    void SetMipLevelCap(int32_t cap) { m_MipLevelCap = cap == 0 ? -1 : cap; }
+    int32_t GetMipLevelCap() const { return m_MipLevelCap; }
+    // levels lowered to the cap when the cap is smaller, compared unsigned
+    // (so the cap -1 never lowers anything); MIP_LEVELS_FROM_FILE stays.
+    uint32_t CapMipLevels(uint32_t levels) const;
     bool IsSoftwareVertexProcessing() const { return m_SoftwareVertexProcessing; }
     // With the graphics thread AddTask only queues; without it (the default)
     // AddTask performs the task at once. Set before the first task.
@@ -209,17 +218,28 @@ public:
     // without work when it is loaded.
     HRESULT CreateRenderTarget(CRenderTargetSurfaceWrapper* handle);
     // With the handle's device-surface flag, the device's own surface is
-    // taken and its description copied into the handle.
+    // taken and its description copied into the handle. Otherwise a format
+    // that is no depth format (D16_LOCKABLE, D32, D15S1, D24S8, D24X8,
+    // D24X4S4, D16, D24FS8) is first replaced in the handle by the format of
+    // the device's current depth-stencil surface, when there is one.
     HRESULT CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* handle);
     // A blank texture of the handle's description, or the image of its file
     // or pack entry (see ETextureSource): the description then takes the
     // texture's size and format, the handle the image's size.
     HRESULT CreateTexture(CTextureWrapper* handle);
+    // Cube and volume textures the same way: blank of the description, or
+    // the cube or volume image of the file or pack entry, whose size, depth
+    // and levels the description then takes.
     HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
     HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
     // An off-screen surface in system memory; a handle without a size is
-    // named after an image file, whose size, format and texels it takes.
+    // named after an image file, whose size, format and texels it takes. A
+    // back-buffer handle takes back buffer 0 and its description instead.
     HRESULT CreateSurface(CSurfaceWrapper* handle);
+    // A handle standing for back buffer 0, its size and format read from the
+    // back buffer at once; unless deferred it takes the surface too. Made as
+    // the creation functions above make theirs; E_FAIL without a back buffer.
+    HRESULT GetBackBufferSurface(const char* name, CSurfaceWrapper** handle, bool defer);
     HRESULT CreateSprite(CSpriteWrapper* handle);
     // The effect handle of a file (its ".fxo", or its ".fx" source compiled
     // now), made as the creation functions above make theirs.
@@ -246,13 +266,17 @@ private:
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
-    HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info);
+    // kind: the GFXTEXTURETYPE the entry is read as.
+    HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info, uint32_t kind);
+    // The image of a file or pack handle as a texture of kind.
+    HRESULT CreateImageTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info, uint32_t kind);
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference
     platform::IGfxDevice* m_Device = nullptr;      // one reference, taken from the renderer
     IGFXSurface* m_BackBuffer = nullptr;           // one reference; let go around a reset
     bool m_SoftwareVertexProcessing = false;
+    int32_t m_MipLevelCap = -1;                   // -1: none
     std::atomic<bool> m_GraphicsThreadEnabled{false};
     std::unique_ptr<CGraphicsThread> m_GraphicsThread;   // main thread only
     bool m_ShutDown = false;

@@ -95,6 +95,43 @@ private:
     bool m_Made = false;
 };
 
+// The depth formats a depth-stencil surface may ask for: D16_LOCKABLE, D32,
+// D15S1, D24S8, D24X8, D24X4S4, D16, D24FS8. Anything else means "as the
+// device's own".
+bool IsRequestableDepthFormat(uint32_t format)
+{
+    switch (format) {
+    case 70:
+    case 71:
+    case 73:
+    case 75:
+    case 77:
+    case 79:
+    case 80:
+    case 83: return true;
+    default: return false;
+    }
+}
+
+// A file or pack texture takes the size and format of what was made (its
+// top level) and keeps the image's size apart; the levels asked for stay,
+// so a reload asks the same.
+void TakeLoadedDescription(CTextureWrapper* handle, IGFXTexture* texture, const GFXImageInfo& info)
+{
+    STextureDescription description = handle->GetDescription();
+    GFXSurfaceDesc level;
+    if (SUCCEEDED(texture->GetLevelDesc(0, &level))) {
+        description.width = level.width;
+        description.height = level.height;
+        description.format = level.format;
+    } else {
+        description.width = info.width;
+        description.height = info.height;
+    }
+    handle->SetDescription(description);
+    handle->SetImageSize(info.width, info.height);
+}
+
 // The device object of a texture or surface handle, made by create: S_OK
 // at once when the handle is loaded; the creation's failure (E_FAIL for a
 // success without an object), with the handle left as it was. store hands
@@ -217,6 +254,17 @@ HRESULT CDrawManager::CreateDepthStencilSurface(CDepthStencilSurfaceWrapper* han
     GFX_THREAD_ONLY();
     return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
         if (!handle->UsesDeviceSurface()) {
+            if (!IsRequestableDepthFormat(handle->GetFormat())) {
+                IGFXSurface* current = nullptr;
+                GFXSurfaceDesc description;
+                if (SUCCEEDED(m_Renderer->GetDepthStencilSurface(&current)) && current != nullptr &&
+                    SUCCEEDED(current->GetDesc(&description))) {
+                    handle->SetFormat(description.format);
+                }
+                if (current != nullptr) {
+                    current->Release();
+                }
+            }
             return m_Renderer->CreateDepthStencilSurface(surface, handle->GetWidth(), handle->GetHeight(),
                                                          handle->GetFormat(), handle->GetMultisampleType(),
                                                          handle->GetMultisampleQuality(), handle->GetDiscard());
@@ -241,34 +289,33 @@ HRESULT CDrawManager::CreateTexture(CTextureWrapper* handle)
     GFXImageInfo info;
     return CreateHandleTexture(
         m_Renderer, handle,
-        [this, handle, &info](const STextureDescription& d, IGFXTexture** texture) {
-            if (handle->GetSource() == ETextureSource::File) {
-                return m_Renderer->CreateTextureFromFile(texture, handle->GetName().c_str(), int32_t(d.levels),
-                                                         d.access, &info, GFXTEXTURE_2D);
-            }
-            return CreatePackTexture(handle, texture, &info);
+        [this, handle, &info](const STextureDescription&, IGFXTexture** texture) {
+            return CreateImageTexture(handle, texture, &info, GFXTEXTURE_2D);
         },
         [handle, &info](IGFXTexture* texture) {
             // The texture may be larger than its image (a power of two): the
             // description takes the texture's size, the image size stays apart.
-            STextureDescription description = handle->GetDescription();
-            GFXSurfaceDesc level;
-            if (SUCCEEDED(texture->GetLevelDesc(0, &level))) {
-                description.width = level.width;
-                description.height = level.height;
-                description.format = level.format;
-            } else {
-                description.width = info.width;
-                description.height = info.height;
-            }
-            handle->SetDescription(description);
-            handle->SetImageSize(info.width, info.height);
+            TakeLoadedDescription(handle, texture, info);
+            const STextureDescription& description = handle->GetDescription();
             handle->SetMemorySize(description.width * description.height * 4);
             handle->SetTexture(texture);
         });
 }
 
-HRESULT CDrawManager::CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info)
+HRESULT CDrawManager::CreateImageTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info,
+                                         uint32_t kind)
+{
+    // The renderer makes the kind asked for out of the image it reads.
+    if (handle->GetSource() == ETextureSource::File) {
+        return m_Renderer->CreateTextureFromFile(texture, handle->GetName().c_str(),
+                                                 int32_t(handle->GetDescription().levels),
+                                                 handle->GetDescription().access, info, kind);
+    }
+    return CreatePackTexture(handle, texture, info, kind);
+}
+
+HRESULT CDrawManager::CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info,
+                                        uint32_t kind)
 {
     // The pack is opened for this read only: a deferred texture keeps its
     // pack's path, never its bytes.
@@ -287,33 +334,70 @@ HRESULT CDrawManager::CreatePackTexture(CTextureWrapper* handle, IGFXTexture** t
     }
     return m_Renderer->CreateTextureFromFileInMemory(texture, bytes, uint32_t(size),
                                                      int32_t(handle->GetDescription().levels),
-                                                     handle->GetDescription().access, info, GFXTEXTURE_2D);
+                                                     handle->GetDescription().access, info, kind);
 }
 
 HRESULT CDrawManager::CreateCubeTexture(CCubeTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
-        return m_Renderer->CreateCubeTexture(texture, d.width, d.levels, d.format, d.access);
-    });
+    if (handle == nullptr || handle->GetSource() == ETextureSource::Blank) {
+        return CreateHandleTexture(m_Renderer, handle, [this](const STextureDescription& d, IGFXTexture** texture) {
+            return m_Renderer->CreateCubeTexture(texture, d.width, d.levels, d.format, d.access);
+        });
+    }
+    GFXImageInfo info;
+    return CreateHandleTexture(
+        m_Renderer, handle,
+        [this, handle, &info](const STextureDescription&, IGFXTexture** texture) {
+            return CreateImageTexture(handle, texture, &info, GFXTEXTURE_CUBE);
+        },
+        [handle, &info](IGFXTexture* texture) {
+            TakeLoadedDescription(handle, texture, info);
+            const STextureDescription& description = handle->GetDescription();
+            handle->SetMemorySize(description.width * description.width * 6 * 4);
+            handle->SetTexture(texture);
+        });
 }
 
 HRESULT CDrawManager::CreateVolumeTexture(CVolumeTextureWrapper* handle)
 {
     GFX_THREAD_ONLY();
+    if (handle == nullptr || handle->GetSource() == ETextureSource::Blank) {
+        return CreateHandleTexture(
+            m_Renderer, handle,
+            [this, handle](const STextureDescription& d, IGFXTexture** texture) {
+                return m_Renderer->CreateVolumeTexture(texture, d.width, d.height, handle->GetDepth(), d.levels,
+                                                       d.format, d.access);
+            },
+            [handle](IGFXTexture* texture) { handle->SetVolumeTexture(texture); });
+    }
+    GFXImageInfo info;
     return CreateHandleTexture(
         m_Renderer, handle,
-        [this, handle](const STextureDescription& d, IGFXTexture** texture) {
-            return m_Renderer->CreateVolumeTexture(texture, d.width, d.height, handle->GetDepth(), d.levels, d.format,
-                                                   d.access);
+        [this, handle, &info](const STextureDescription&, IGFXTexture** texture) {
+            return CreateImageTexture(handle, texture, &info, GFXTEXTURE_VOLUME);
         },
-        [handle](IGFXTexture* texture) { handle->SetVolumeTexture(texture); });
+        [handle, &info](IGFXTexture* texture) {
+            TakeLoadedDescription(handle, texture, info);
+            const STextureDescription description = handle->GetDescription();
+            handle->SetVolumeDescription(description, info.depth);
+            handle->SetMemorySize(description.width * description.height * info.depth * 4);
+            handle->SetVolumeTexture(texture);
+        });
 }
 
 HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
     return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+        if (handle->IsBackBuffer()) {
+            const HRESULT hr = m_Renderer->GetBackBuffer(surface, 0, 0);
+            GFXSurfaceDesc description;
+            if (SUCCEEDED(hr) && *surface != nullptr && SUCCEEDED((*surface)->GetDesc(&description))) {
+                handle->SetDescription(&description);
+            }
+            return hr;
+        }
         // Without a size the handle names an image file: the surface takes
         // the image's size and format and is filled from it.
         const bool fromFile = handle->GetWidth() == 0 || handle->GetHeight() == 0;
@@ -337,6 +421,32 @@ HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
         }
         return hr;
     });
+}
+
+HRESULT CDrawManager::GetBackBufferSurface(const char* name, CSurfaceWrapper** handle, bool defer)
+{
+    if (!defer) {
+        GFX_THREAD_ONLY();
+    }
+    if (handle == nullptr) {
+        return E_INVALIDARG;
+    }
+    // The size and format come from the back buffer now, even for a handle
+    // that takes the surface later.
+    GFXSurfaceDesc description;
+    if (m_BackBuffer == nullptr || FAILED(m_BackBuffer->GetDesc(&description))) {
+        EchoDebugMessage("ERROR: CDrawManager: no back buffer to stand for in %s", name != nullptr ? name : "");
+        return E_FAIL;
+    }
+    CHandleSlot<CSurfaceWrapper> slot(handle, name, "back-buffer surface");
+    if (slot.Get() == nullptr) {
+        return E_OUTOFMEMORY;
+    }
+    slot.Get()->SetDescription(&description);
+    slot.Get()->SetBackBuffer(true);
+    return slot.Make<IGFXSurface>(
+        m_Renderer, defer, [&](IGFXSurface** surface) { return m_Renderer->GetBackBuffer(surface, 0, 0); },
+        [&](IGFXSurface* surface) { slot.Get()->SetSurface(surface); });
 }
 
 HRESULT CDrawManager::CreateSprite(CSpriteWrapper* handle)
@@ -420,4 +530,10 @@ std::unique_ptr<CFXIncludeParser> CDrawManager::CreateIncludeParser()
         parser->AddSearchPath(folder);
     }
     return parser;
+}
+
+uint32_t CDrawManager::CapMipLevels(uint32_t levels) const
+{
+    const uint32_t cap = uint32_t(m_MipLevelCap);
+    return levels != MIP_LEVELS_FROM_FILE && cap < levels ? cap : levels;
 }

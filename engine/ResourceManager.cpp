@@ -26,18 +26,31 @@
 #include "engine/Renderer/IRenderer.h"
 #include "engine/TextureAtlas.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <new>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
 {
 using EKind = EResourceKind;
-using CResourceTable = std::map<std::string, SmartPtr<CGraphicWrapper>>;
+// Hashed: a hit among thousands of names is one probe, where a tree cost a
+// cache miss and a name comparison a level. Transparent: a lookup by a
+// borrowed name builds no string. The passes over a table add nothing to it,
+// so no rehash moves what they walk.
+struct STableNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using CResourceTable =
+    std::unordered_map<std::string, SmartPtr<CGraphicWrapper>, STableNameHash, std::equal_to<>>;
 
 CResourceManager* s_GlobalResourceManager = nullptr;
 
@@ -205,10 +218,14 @@ CGraphicWrapper* CResourceManager::HandOut(EKind kind, const std::string& key)
 {
     const CResourceTable& table = m_Tables->Of(kind);
     const auto found = table.find(key);
-    if (found == table.end() || !found->second) {
+    return found == table.end() ? nullptr : HandOut(found->second.Get());
+}
+
+CGraphicWrapper* CResourceManager::HandOut(CGraphicWrapper* object)
+{
+    if (object == nullptr) {
         return nullptr;
     }
-    CGraphicWrapper* object = found->second.Get();
     object->AddRef();
     if (!object->IsLoaded()) {
         QueueReload(object);
@@ -256,9 +273,10 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
     if (path == nullptr) {
         return nullptr;
     }
-    const std::string key(path);
     CResourceTable& table = m_Tables->Of(EKind::Texture);
-    const auto found = table.find(key);
+    // The hit is the common case (every image of every window, each frame
+    // its tree is rebuilt): one lookup by the index's own path, no copy.
+    const auto found = table.find(std::string_view(path));
     if (found != table.end() && found->second) {
         auto* texture = static_cast<CTextureWrapper*>(found->second.Get());
         if (pixelHit && !texture->IsPixelHitTestEnabled()) {
@@ -270,7 +288,10 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
                 GetDrawManager()->AddTask(task.Get());
             }
         }
-    } else {
+        return static_cast<CTextureWrapper*>(HandOut(texture));
+    }
+    const std::string key(path);
+    {
         if (!create) {
             return nullptr;
         }
@@ -332,7 +353,7 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
         STextureDescription description;
         description.width = width;
         description.height = height;
-        description.levels = levels;
+        description.levels = drawManager->CapMipLevels(levels);
         description.format = format;
         description.access = poolKind;
         texture->SetDescription(description);
@@ -386,6 +407,48 @@ CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, i
     return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
 }
 
+template <class THandle>
+THandle* CResourceManager::GetFileTexture(EKind kind, const char* name, bool create, bool defer)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (name == nullptr || drawManager == nullptr) {
+        return nullptr;
+    }
+    const char* path = FindPath(name);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    const std::string key(path);
+    const CResourceTable& table = m_Tables->Of(kind);
+    if (table.find(key) == table.end()) {
+        if (!create) {
+            return nullptr;
+        }
+        SmartPtr<THandle> texture(new THandle());
+        texture->SetName(key);
+        texture->SetSource(ETextureSource::File);
+        STextureDescription description;
+        description.levels = CDrawManager::MIP_LEVELS_FROM_FILE;
+        description.access = GFXACCESS_MANAGED;
+        texture->SetDescription(description);
+        if (!defer && FAILED(texture->CreateResource())) {
+            return nullptr;
+        }
+        Store(kind, key, texture.Get());
+    }
+    return static_cast<THandle*>(HandOut(kind, key));
+}
+
+CVolumeTextureWrapper* CResourceManager::GetVolumeTexture(const char* name, bool create, bool defer)
+{
+    return GetFileTexture<CVolumeTextureWrapper>(EKind::VolumeTexture, name, create, defer);
+}
+
+CCubeTextureWrapper* CResourceManager::GetCubeTexture(const char* name, bool create, bool defer)
+{
+    return GetFileTexture<CCubeTextureWrapper>(EKind::CubeTexture, name, create, defer);
+}
+
 CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* name, uint32_t width,
                                                                    uint32_t height, uint32_t depth, uint32_t levels,
                                                                    uint32_t format, uint32_t poolKind, bool create,
@@ -406,7 +469,7 @@ CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* n
         STextureDescription description;
         description.width = width;
         description.height = height;
-        description.levels = levels;
+        description.levels = drawManager->CapMipLevels(levels);
         description.format = format;
         description.access = poolKind;
         texture->SetVolumeDescription(description, depth);
@@ -439,7 +502,7 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
         STextureDescription description;
         description.width = edgeLength;
         description.height = edgeLength;
-        description.levels = levels;
+        description.levels = drawManager->CapMipLevels(levels);
         description.format = format;
         description.access = poolKind;
         texture->SetDescription(description);
@@ -454,6 +517,31 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
         Store(EKind::GeneratedCubeTexture, key, texture.Get());
     }
     return static_cast<CCubeTextureWrapper*>(HandOut(EKind::GeneratedCubeTexture, key));
+}
+
+CSurfaceWrapper* CResourceManager::GetBackBufferSurface(const char* name, bool defer)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (name == nullptr || drawManager == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    CResourceTable& table = m_Tables->Of(EKind::Surface);
+    const auto found = table.find(key);
+    if (found == table.end() || !found->second) {
+        CSurfaceWrapper* made = nullptr;
+        if (FAILED(drawManager->GetBackBufferSurface(name, &made, true))) {
+            return nullptr;
+        }
+        Store(EKind::Surface, key, made);
+        made->Release();
+    }
+    auto* surface = static_cast<CSurfaceWrapper*>(table[key].Get());
+    // Asked for now, it is taken now; a failure leaves it to a reload task.
+    if (!defer && !surface->IsLoaded()) {
+        drawManager->CreateSurface(surface);
+    }
+    return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
 }
 
 CRenderTargetSurfaceWrapper* CResourceManager::GetRenderTargetSurface(const char* name, uint32_t width,
@@ -503,19 +591,8 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char
             height > 65536.0f) {
             return nullptr;
         }
-        if (!platform::IsDepthStencilFormat(platform::D3DFORMAT(format))) {
-            SmartPtr<IRenderer> renderer;
-            renderer.Attach(drawManager->GetRenderer());
-            IGFXSurface* device = nullptr;
-            GFXSurfaceDesc description;
-            if (renderer && SUCCEEDED(renderer->GetDepthStencilSurface(&device)) && device != nullptr &&
-                SUCCEEDED(device->GetDesc(&description))) {
-                format = description.format;
-            }
-            if (device != nullptr) {
-                device->Release();
-            }
-        }
+        // A format that is no depth format is replaced by the draw manager
+        // with the device's own depth format.
         SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
         surface->SetName(key);
         surface->SetSize(uint32_t(width), uint32_t(height));
@@ -849,16 +926,22 @@ HRESULT CResourceManager::ReportMemoryUsage(int summaryOnly) const
     uint64_t all = 0;
     for (const SMemoryReportKind& report : MEMORY_REPORT_KINDS) {
         const CResourceTable& table = m_Tables->Of(report.kind);
-        uint64_t total = 0;
+        // By name, so two reports of one state read the same.
+        std::vector<const CResourceTable::value_type*> entries;
+        entries.reserve(table.size());
         for (const auto& entry : table) {
-            if (!entry.second) {
-                continue;
+            if (entry.second) {
+                entries.push_back(&entry);
             }
-            const uint32_t bytes = ReportedBytes(report.kind, *entry.second);
+        }
+        std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+        uint64_t total = 0;
+        for (const auto* entry : entries) {
+            const uint32_t bytes = ReportedBytes(report.kind, *entry->second);
             total += bytes;
             if (summaryOnly == 0) {
-                DebugMessage("%s: (%s): %ld bytes, %ld Refs", report.entry, entry.first.c_str(), long(bytes),
-                             long(entry.second->GetRefCount()));
+                DebugMessage("%s: (%s): %ld bytes, %ld Refs", report.entry, entry->first.c_str(), long(bytes),
+                             long(entry->second->GetRefCount()));
             }
         }
         DebugMessage(report.count, long(table.size()));

@@ -107,11 +107,21 @@ public:
     // given; an unknown name of size (-1, -1) gives null.
     CSurfaceWrapper* GetSurface(const char* name, int32_t width, int32_t height, uint32_t format, uint32_t poolKind,
                                 bool create, bool defer);
+    // A volume or cube texture of an image file, keyed by the indexed path
+    // (an unknown name gives null); the levels are the file's.
+    CVolumeTextureWrapper* GetVolumeTexture(const char* name, bool create, bool defer);
+    CCubeTextureWrapper* GetCubeTexture(const char* name, bool create, bool defer);
+    // Blank textures: their levels are lowered to the draw manager's mip cap.
     CVolumeTextureWrapper* GetGeneratedVolumeTexture(const char* name, uint32_t width, uint32_t height,
                                                      uint32_t depth, uint32_t levels, uint32_t format,
                                                      uint32_t poolKind, bool create, bool defer);
     CCubeTextureWrapper* GetGeneratedCubeTexture(const char* name, uint32_t edgeLength, uint32_t levels,
                                                  uint32_t format, uint32_t poolKind, bool create, bool defer);
+    // Stands for the device's back buffer, under the name as given; made on
+    // every miss. Without defer an unloaded one takes the back buffer at
+    // once rather than in a reload task. Like a render target, one whose
+    // immediate load failed is still handed out, unloaded.
+    CSurfaceWrapper* GetBackBufferSurface(const char* name, bool defer);
     // A render target whose immediate load failed is still handed out,
     // unloaded, with a reload task like any other.
     CRenderTargetSurfaceWrapper* GetRenderTargetSurface(const char* name, uint32_t width, uint32_t height,
@@ -182,11 +192,16 @@ private:
     // The table's object for key with a reference for the caller, a reload
     // task queued when it is not loaded; null for none.
     CGraphicWrapper* HandOut(EResourceKind kind, const std::string& key);
+    // The same for an object already found; null stays null.
+    CGraphicWrapper* HandOut(CGraphicWrapper* object);
     void Store(EResourceKind kind, const std::string& key, CGraphicWrapper* object);
     // Makes a file or pack texture handle with a reference for the caller;
     // null when the immediate load failed.
     CTextureWrapper* MakeTexture(const std::string& name, const std::string& packPath, bool defer, bool pixelHit,
                                  uintptr_t keep, uint32_t poolKind);
+    // The common getter of the file-based cube and volume textures.
+    template <class THandle>
+    THandle* GetFileTexture(EResourceKind kind, const char* name, bool create, bool defer);
 
     std::unique_ptr<STables> m_Tables;
 };

@@ -270,6 +270,11 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     if (FAILED(hr) || drawManager == nullptr) {
         return hr;
     }
+    // Before any texture is made: blank textures keep at most this many
+    // mip levels (0, the default, keeps them all).
+    if (GetPrefs() != nullptr) {
+        drawManager->SetMipLevelCap(GetPrefs()->GetInt("Video", "MaxMipMapLevels", 0));
+    }
     if (!m_GraphicsThread) {
         drawManager->SetGraphicsThreadEnabled(false);
         DebugMessage("GFX-THREAD: DISABLED");

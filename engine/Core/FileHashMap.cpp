@@ -7,6 +7,7 @@
 #include "engine/Core/PathParts.h"
 #include "engine/Core/StringUtils.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -32,7 +33,7 @@ CFileHashMap::~CFileHashMap()
     m_Entries.clear();
 }
 
-int32_t CFileHashMap::ClassifyExtension(const std::string& extension)
+int32_t CFileHashMap::ClassifyExtension(std::string_view extension)
 {
     static const char* const textures[] = {".png", ".jpg", ".tga", ".dds"};
     for (const char* texture : textures) {
@@ -72,14 +73,64 @@ uint32_t CFileHashMap::ComputeKey(const char* path) const
     if (!path || !path[0]) {
         return 0;
     }
+    if (!m_BaseFolder.empty()) {
+        return ComputeKeyFromBaseFolder(path);
+    }
+    // MakeKeyPath's parts, read in place: the drive, the folder up to the
+    // last separator, the name up to the last dot after it, the extension.
+    const std::string_view text(path);
+    size_t start = 0;
+    const char first = text[0];
+    if (text.size() >= 2 && ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) && text[1] == ':') {
+        start = 2;
+    }
+    // A plain loop: find_last_of searches its set of two once a character.
+    size_t fileStart = start;
+    for (size_t i = text.size(); i > start; --i) {
+        if (text[i - 1] == '/' || text[i - 1] == '\\') {
+            fileStart = i;
+            break;
+        }
+    }
+    const size_t dot = text.rfind('.');
+    size_t nameEnd = text.size();
+    std::string_view extension;
+    if (dot != std::string_view::npos && dot >= fileStart) {
+        nameEnd = dot;
+        extension = text.substr(dot);
+    }
+    const char* suffix = GetKeySuffix(ClassifyExtension(extension));
+    char hashed[MAX_KEY_PATH + 1];
+    size_t length = 0;
+    size_t keyLength = 0;
+    auto take = [&](std::string_view piece) {
+        for (const char c : piece) {
+            if (keyLength == MAX_KEY_PATH) {
+                return;
+            }
+            ++keyLength;
+            if (c != '.' && c != '/' && c != '\\') {
+                hashed[length++] = c;
+            }
+        }
+    };
+    if (m_KeepDirectories) {
+        take(text.substr(start, fileStart - start));
+    }
+    take(text.substr(fileStart, nameEnd - fileStart));
+    take(suffix ? std::string_view(suffix) : extension);
+    hashed[length] = '\0';
+    return HashName(hashed);
+}
+
+uint32_t CFileHashMap::ComputeKeyFromBaseFolder(const char* path) const
+{
     std::string keyPath = MakeKeyPath(path);
     size_t start = 0;
-    if (!m_BaseFolder.empty()) {
-        ToUpperInPlace(keyPath);
-        const size_t found = keyPath.find(m_BaseFolder);
-        if (found != std::string::npos) {
-            start = found;
-        }
+    ToUpperInPlace(keyPath);
+    const size_t found = keyPath.find(m_BaseFolder);
+    if (found != std::string::npos) {
+        start = found;
     }
     // The name hash over the key without separators, so '\' and '/' forms of
     // one name meet.
@@ -141,10 +192,18 @@ void CFileHashMap::ScanFolder(const std::string& folder, const std::string& mask
 
 uint32_t CFileHashMap::ListPaths(std::vector<std::string>& out) const
 {
+    // In key order, the same on every machine.
+    std::vector<std::pair<uint32_t, const std::string*>> entries;
+    entries.reserve(m_Entries.size());
     for (const auto& [key, path] : m_Entries) {
-        out.push_back(path);
+        entries.emplace_back(key, &path);
     }
-    return uint32_t(m_Entries.size());
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : entries) {
+        out.push_back(*entry.second);
+    }
+    return uint32_t(entries.size());
 }
 
 void CFileHashMap::ScanFolderOnce(const std::string& folder, const std::string& mask, bool replace,

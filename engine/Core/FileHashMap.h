@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The index by which the resource manager finds data files by name: a 32-bit
@@ -36,7 +37,7 @@ public:
     CFileHashMap& operator=(const CFileHashMap&) = delete;
 
     // The extension with its dot, without regard to letter case.
-    static int32_t ClassifyExtension(const std::string& extension);
+    static int32_t ClassifyExtension(std::string_view extension);
 
     // With keep directories 0, keys are made from the file name alone.
     void SetKeepDirectories(int32_t keep) { m_KeepDirectories = keep; }
@@ -48,7 +49,10 @@ public:
     // extension class's suffix: Gfx\Stone.png gives Gfx\Stonegfx, Unit.x
     // gives Unitmdl, Water.fxo stays Water.fxo. The drive is dropped.
     std::string MakeKeyPath(const std::string& path) const;
-    // 0 for a null or empty path.
+    // HashName over MakeKeyPath's text (from the base folder on, when one is
+    // set and found) without its '.', '/' and '\' characters; 0 for a null
+    // or empty path. Every resource look-up comes here: without a base
+    // folder no string is built.
     uint32_t ComputeKey(const char* path) const;
 
     // Stores the path under the key when the path is not empty and either
@@ -72,10 +76,14 @@ public:
     uint32_t ListPaths(std::vector<std::string>& out) const;
 
 private:
+    // ComputeKey with a base folder, through MakeKeyPath's text.
+    uint32_t ComputeKeyFromBaseFolder(const char* path) const;
     void ScanFolderOnce(const std::string& folder, const std::string& mask, bool replace,
                         std::set<std::string>& visited);
 
-    std::map<uint32_t, std::string> m_Entries;
+    // Hashed: a lookup is one probe, where a tree of thousands of paths cost
+    // a cache miss a level.
+    std::unordered_map<uint32_t, std::string> m_Entries;
     std::string m_BaseFolder;          // upper case; empty for none
     int32_t m_KeepDirectories = 1;
 };

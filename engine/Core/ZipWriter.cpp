@@ -125,6 +125,14 @@ void CZipWriter::SetStored(bool stored)
     m_Stored = stored;
 }
 
+void CZipWriter::SetFixedStamp(const SDateTime* time, uint32_t attributes)
+{
+    CRecursiveLockGuard hold(m_Lock);
+    m_HasFixedStamp = time != nullptr;
+    m_FixedTime = time != nullptr ? *time : SDateTime();
+    m_FixedAttributes = attributes;
+}
+
 int CZipWriter::Close()
 {
     CRecursiveLockGuard hold(m_Lock);
@@ -150,8 +158,8 @@ int CZipWriter::AddEntryLocked(const void* bytes, size_t length, const char* tim
         DebugMessage("ERROR: CZipWriter: an entry of '%s' has no name.", m_Path.c_str());
         return 0;
     }
-    SDateTime time;
-    if (!timeFile || !GetFileLastWriteTime(timeFile, time)) {
+    SDateTime time = m_FixedTime;
+    if (!m_HasFixedStamp && (!timeFile || !GetFileLastWriteTime(timeFile, time))) {
         time = GetLocalDateTime();
     }
     zip_fileinfo info = {};
@@ -163,7 +171,7 @@ int CZipWriter::AddEntryLocked(const void* bytes, size_t length, const char* tim
     info.tmz_date.tm_mon = time.month > 0 ? time.month - 1u : 0u;
     info.tmz_date.tm_year = time.year;
     info.internal_fa = INTERNAL_ATTRIBUTES;
-    info.external_fa = GetAttributeWord(timeFile);
+    info.external_fa = m_HasFixedStamp ? m_FixedAttributes : GetAttributeWord(timeFile);
 
     const int large = length >= 0xFFFFFFFFu ? 1 : 0;
     int result = zipOpenNewFileInZip64(AsZipFile(m_Archive), name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/TimeStamp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,8 @@ public:
     static constexpr uint32_t INTERNAL_ATTRIBUTES = 128;
     // The attribute word of an entry whose time file is missing.
     static constexpr uint32_t NO_ATTRIBUTES = 0xFFFFFFFFu;
+    // A plain file's attribute word (the DOS archive bit).
+    static constexpr uint32_t FILE_ATTRIBUTES = 0x20u;
 
     CZipWriter();
     // Open (path).
@@ -35,10 +38,16 @@ public:
     // Entries added from now on are stored without compression: for large
     // entries read at every start, where inflating costs more than reading.
     void SetStored(bool stored);
+    // Entries added from now on carry this time and attribute word whatever
+    // their time file says, so that an archive made twice from the same
+    // bytes is the same file (generated data checked against its sources).
+    // Null goes back to the time file's stamp or the current time.
+    void SetFixedStamp(const SDateTime* time, uint32_t attributes = FILE_ATTRIBUTES);
 
-    // Adds an entry of length bytes. Its time is the last-write time of
-    // timeFile when that file exists, else the local time now; its external
-    // attributes are timeFile's attribute word (NO_ATTRIBUTES without one);
+    // Adds an entry of length bytes. Its time is the fixed stamp's when one
+    // is set, else the last-write time of timeFile when that file exists,
+    // else the local time now; its external attributes are the fixed
+    // stamp's, else timeFile's attribute word (NO_ATTRIBUTES without one);
     // its name is entryName or, when that is null, timeFile's file name.
     // 1 when the entry was written; 0 with nothing open, no bytes, length 0
     // or no name.
@@ -62,4 +71,7 @@ private:
     void* m_Archive = nullptr;    // minizip's zipFile, null when none is open
     bool m_WriteFailed = false;   // an entry failed since Open
     bool m_Stored = false;        // entries are stored, not deflated
+    bool m_HasFixedStamp = false;
+    SDateTime m_FixedTime;        // every entry's time while m_HasFixedStamp
+    uint32_t m_FixedAttributes = 0;
 };

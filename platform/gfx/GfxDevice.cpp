@@ -1045,7 +1045,7 @@ HRESULT CGfxDevice::SetUpVertexInput(const SGfxDrawCall& call, bool* hasUsage)
             glVertexArrayBindingDivisor(m_VertexArray, stream, 0);
             continue;
         }
-        CGfxBuffer* buffer = GetBufferObject(m_Streams[stream].buffer);
+        CGfxBuffer* buffer = m_Streams[stream].object;
         if (buffer == nullptr || !EnsureResident(*buffer)) {
             return D3DERR_INVALIDCALL;
         }
@@ -1146,7 +1146,7 @@ HRESULT CGfxDevice::OnDraw(const SGfxDrawCall& call)
                           GL_STREAM_DRAW);
         glVertexArrayElementBuffer(m_VertexArray, m_StreamIndexBuffer);
     } else {
-        CGfxBuffer* indices = GetBufferObject(m_Indices);
+        CGfxBuffer* indices = m_IndexObject;
         if (indices == nullptr || !EnsureResident(*indices)) {
             return D3DERR_INVALIDCALL;
         }

@@ -259,11 +259,14 @@ void CGfxDeviceCore::ReleaseBindings()
     }
     for (SStream& stream : m_Streams) {
         Hold(stream.buffer, static_cast<IGfxVertexBuffer*>(nullptr));
+        stream.object = nullptr;
         stream.offset = 0;
         stream.stride = 0;
     }
     Hold(m_Indices, static_cast<IGfxIndexBuffer*>(nullptr));
+    m_IndexObject = nullptr;
     Hold(m_Declaration, static_cast<IGfxVertexDeclaration*>(nullptr));
+    m_DeclarationObject = nullptr;
     Hold(m_Program, static_cast<IGfxProgram*>(nullptr));
     for (IGfxSurface*& target : m_RenderTargets) {
         Hold(target, static_cast<IGfxSurface*>(nullptr));
@@ -974,10 +977,12 @@ HRESULT CGfxDeviceCore::SetDialogBoxMode(int32_t)
 
 HRESULT CGfxDeviceCore::SetStreamSource(uint32_t stream, IGfxVertexBuffer* buffer, uint32_t offset, uint32_t stride)
 {
-    if (stream >= MAX_STREAMS || (buffer != nullptr && GetBufferObject(buffer) == nullptr)) {
+    CGfxBuffer* object = buffer != nullptr ? GetBufferObject(buffer) : nullptr;
+    if (stream >= MAX_STREAMS || (buffer != nullptr && object == nullptr)) {
         return D3DERR_INVALIDCALL;
     }
     Hold(m_Streams[stream].buffer, buffer);
+    m_Streams[stream].object = object;
     m_Streams[stream].offset = offset;
     m_Streams[stream].stride = stride;
     return S_OK;
@@ -1016,10 +1021,12 @@ HRESULT CGfxDeviceCore::GetStreamSourceFreq(uint32_t stream, uint32_t* setting) 
 
 HRESULT CGfxDeviceCore::SetIndices(IGfxIndexBuffer* buffer)
 {
-    if (buffer != nullptr && GetBufferObject(buffer) == nullptr) {
+    CGfxBuffer* object = buffer != nullptr ? GetBufferObject(buffer) : nullptr;
+    if (buffer != nullptr && object == nullptr) {
         return D3DERR_INVALIDCALL;
     }
     Hold(m_Indices, buffer);
+    m_IndexObject = object;
     return S_OK;
 }
 
@@ -1030,10 +1037,13 @@ HRESULT CGfxDeviceCore::GetIndices(IGfxIndexBuffer** buffer)
 
 HRESULT CGfxDeviceCore::SetVertexDeclaration(IGfxVertexDeclaration* declaration)
 {
-    if (declaration != nullptr && dynamic_cast<CGfxVertexDeclaration*>(declaration) == nullptr) {
+    const CGfxVertexDeclaration* object =
+        declaration != nullptr ? dynamic_cast<CGfxVertexDeclaration*>(declaration) : nullptr;
+    if (declaration != nullptr && object == nullptr) {
         return D3DERR_INVALIDCALL;
     }
     Hold(m_Declaration, declaration);
+    m_DeclarationObject = object;
     m_FVF = 0;
     m_FVFElements.clear();
     return S_OK;
@@ -1056,6 +1066,7 @@ HRESULT CGfxDeviceCore::SetFVF(uint32_t fvf)
     m_FVF = fvf;
     m_FVFElements = std::move(elements);
     Hold(m_Declaration, static_cast<IGfxVertexDeclaration*>(nullptr));
+    m_DeclarationObject = nullptr;
     return S_OK;
 }
 
@@ -1084,7 +1095,7 @@ HRESULT CGfxDeviceCore::PrepareDraw(SGfxDrawCall& call)
     if (!m_Created || !m_InScene || call.type < D3DPT_POINTLIST || call.type > D3DPT_TRIANGLEFAN) {
         return D3DERR_INVALIDCALL;
     }
-    const CGfxVertexDeclaration* declaration = dynamic_cast<CGfxVertexDeclaration*>(m_Declaration);
+    const CGfxVertexDeclaration* declaration = m_DeclarationObject;
     call.elements = declaration != nullptr ? &declaration->GetElements() : &m_FVFElements;
     if (call.elements->empty()) {
         return D3DERR_INVALIDCALL;
@@ -1103,7 +1114,7 @@ HRESULT CGfxDeviceCore::PrepareDraw(SGfxDrawCall& call)
                                        : call.startVertex + call.vertexCount;
     for (const D3DVERTEXELEMENT9& element : *call.elements) {
         const SStream& stream = m_Streams[element.Stream];
-        const CGfxBuffer* buffer = GetBufferObject(stream.buffer);
+        const CGfxBuffer* buffer = stream.object;
         if (buffer == nullptr || stream.stride == 0) {
             return D3DERR_INVALIDCALL;
         }
@@ -1119,7 +1130,7 @@ HRESULT CGfxDeviceCore::PrepareDraw(SGfxDrawCall& call)
         }
     }
     if (call.indexed) {
-        const CGfxBuffer* indices = GetBufferObject(m_Indices);
+        const CGfxBuffer* indices = m_IndexObject;
         if (indices == nullptr || indices->IsResourceLost()) {
             return D3DERR_INVALIDCALL;
         }

@@ -238,16 +238,22 @@ protected:
     std::map<uint32_t, SLightSlot> m_Lights;
     D3DMATERIAL9 m_Material;
     IGfxBaseTexture* m_Textures[MAX_SAMPLERS] = {};
+    // Each bound object's class is found once, when it is bound: a draw
+    // reads it from here rather than casting again (a cross cast per element
+    // of every draw was a third of a small draw's cost).
     struct SStream
     {
         IGfxVertexBuffer* buffer = nullptr;
+        CGfxBuffer* object = nullptr;   // buffer's own object; null with it
         uint32_t offset = 0;
         uint32_t stride = 0;
         uint32_t frequency = 1;
     };
     SStream m_Streams[MAX_STREAMS];
     IGfxIndexBuffer* m_Indices = nullptr;
+    CGfxBuffer* m_IndexObject = nullptr;                      // m_Indices' object
     IGfxVertexDeclaration* m_Declaration = nullptr;
+    const CGfxVertexDeclaration* m_DeclarationObject = nullptr;   // m_Declaration's object
     uint32_t m_FVF = 0;
     std::vector<D3DVERTEXELEMENT9> m_FVFElements;   // the FVF's elements, end excluded
     IGfxProgram* m_Program = nullptr;

@@ -5,10 +5,12 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Renderer/GFXFormats.h"
+#include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
 #include "engine/Renderer/Handles/SurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -480,4 +482,222 @@ TEST_F(ResourceManagerTest, AnEffectIsMadeFromItsSourceWhenNoCompiledFileIsIndex
     EXPECT_EQ(manager->GetEffect("Broken.fx", true, false), nullptr);
     EXPECT_EQ(log.Count("PDrawManager::LoadEffect failed in CResourceManager::GetEffect on "), 1u);
     EXPECT_EQ(manager->GetResourceCount(EResourceKind::Effect), 1u);
+}
+
+TEST_F(ResourceManagerTest, FileCubeAndVolumeTexturesTakeTheirImagesKindAndLevels)
+{
+    const std::string samples = std::string(GetTestDataDir()) + "/Gfx/Samples";
+    manager->ScanFolder(samples, "*.dds", true);
+    manager->ScanFolder(samples, "*.png", true);
+    SmartPtr<CCubeTextureWrapper> cube;
+    cube.Attach(manager->GetCubeTexture("samplecube.dds", true, false));
+    SmartPtr<CVolumeTextureWrapper> volume;
+    volume.Attach(manager->GetVolumeTexture("SampleVolume.DDS", true, false));
+    ASSERT_TRUE(cube && volume);
+    EXPECT_TRUE(cube->IsLoaded() && volume->IsLoaded());
+    EXPECT_EQ(cube->GetDescription().width, 16u);
+    EXPECT_EQ(volume->GetDescription().width, 16u);
+    EXPECT_EQ(volume->GetDepth(), 8u);
+    // The levels stay the file's, so the texture is made again as it was.
+    EXPECT_EQ(cube->GetDescription().levels, CDrawManager::MIP_LEVELS_FROM_FILE);
+    EXPECT_EQ(volume->GetMemorySize(), 16u * 16u * 8u * 4u);
+    SmartPtr<CCubeTextureWrapper> again;
+    again.Attach(manager->GetCubeTexture("SampleCube.dds", false, false));
+    EXPECT_EQ(again.Get(), cube.Get());
+    // Both are dropped at a loss and read from their files again after it.
+    manager->Invalidate();
+    EXPECT_FALSE(cube->IsLoaded() || volume->IsLoaded());
+    manager->Restore();
+    EXPECT_TRUE(cube->IsLoaded() && volume->IsLoaded());
+    EXPECT_EQ(volume->GetDepth(), 8u);
+
+    // An unknown name gives none and stores nothing; a file that is gone
+    // fails its immediate load and is not stored either.
+    EXPECT_EQ(manager->GetVolumeTexture("Nowhere.dds", true, false), nullptr);
+    const fs::path gone = folder / "GoneCube.dds";
+    fs::create_directories(folder);
+    fs::copy_file(samples + "/SampleCube.dds", gone);
+    manager->ScanFolder(folder.string(), "*.dds", true);
+    fs::remove(gone);
+    EXPECT_EQ(manager->GetCubeTexture("GoneCube.dds", true, false), nullptr);
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::CubeTexture), 1u);
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::VolumeTexture), 1u);
+}
+
+TEST_F(ResourceManagerTest, BlankTexturesKeepAtMostTheMipCap)
+{
+    const uint32_t fromFile = CDrawManager::MIP_LEVELS_FROM_FILE;
+    struct SCase { const char* name; int32_t cap; uint32_t asked; uint32_t kept; };
+    const SCase cases[] = {
+        {"capped",          3, 8,        3},
+        {"below the cap",   3, 2,        2},
+        {"from the file",   3, fromFile, fromFile},
+        {"full chain",      3, 0xFFFFFFFFu, 3},
+        {"cap 0 is none",   0, 8,        8},
+        {"cap -1 is none", -1, 8,        8},
+    };
+    int made = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawManager.SetMipLevelCap(c.cap);
+        const std::string name = "Blank" + std::to_string(made++);
+        // Deferred: only the description matters here.
+        SmartPtr<CTextureWrapper> flat;
+        flat.Attach(manager->GetUnmanagedTexture(name.c_str(), 64, 64, c.asked, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC,
+                                                 true, true));
+        SmartPtr<CCubeTextureWrapper> cube;
+        cube.Attach(
+            manager->GetGeneratedCubeTexture(name.c_str(), 64, c.asked, GFXFMT_A8R8G8B8, GFXACCESS_DYNAMIC, true, true));
+        SmartPtr<CVolumeTextureWrapper> volume;
+        volume.Attach(manager->GetGeneratedVolumeTexture(name.c_str(), 16, 16, 16, c.asked, GFXFMT_A8R8G8B8,
+                                                         GFXACCESS_DYNAMIC, true, true));
+        ASSERT_TRUE(flat && cube && volume);
+        EXPECT_EQ(flat->GetDescription().levels, c.kept);
+        EXPECT_EQ(cube->GetDescription().levels, c.kept);
+        EXPECT_EQ(volume->GetDescription().levels, c.kept);
+        drawManager.ReleaseAllTasks();
+    }
+    // A file texture keeps its file's levels under any cap.
+    drawManager.SetMipLevelCap(3);
+    manager->ScanFolder(std::string(GetTestDataDir()) + "/Gfx/Samples", "*.dds", true);
+    SmartPtr<CCubeTextureWrapper> file;
+    file.Attach(manager->GetCubeTexture("SampleCube.dds", true, false));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetDescription().levels, fromFile);
+}
+
+TEST_F(ResourceManagerTest, DepthSurfacesAskedForInAColourFormatTakeTheDevicesFormat)
+{
+    SmartPtr<CDepthStencilSurfaceWrapper> device;
+    device.Attach(manager->GetDeviceDepthStencilSurface("DeviceDepth"));
+    ASSERT_TRUE(device);
+    const uint32_t deviceFormat = device->GetFormat();
+    // D24S8 and D16 are kept; A8R8G8B8 (21) and D32F_LOCKABLE (82) are none
+    // of the formats a surface may ask for.
+    struct SCase { const char* name; uint32_t asked; uint32_t kept; };
+    const SCase cases[] = {
+        {"A8R8G8B8",      21, deviceFormat},
+        {"D24S8",         75, 75},
+        {"D16",           80, 80},
+        {"D32F_LOCKABLE", 82, deviceFormat},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CDepthStencilSurfaceWrapper> surface;
+        surface.Attach(manager->GetDepthStencilSurface(c.name, 32.0f, 32.0f, c.asked, 0, 0, false, true));
+        ASSERT_TRUE(surface);
+        EXPECT_TRUE(surface->IsLoaded());
+        EXPECT_EQ(surface->GetFormat(), c.kept);
+    }
+}
+
+TEST_F(ResourceManagerTest, TheBackBufferSurfaceStandsForTheDevicesBackBuffer)
+{
+    CTestLog log;
+    SmartPtr<CSurfaceWrapper> now;
+    now.Attach(manager->GetBackBufferSurface("BackBuffer", false));
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->IsLoaded());
+    EXPECT_TRUE(now->IsBackBuffer());
+    int32_t width = 0;
+    int32_t height = 0;
+    drawManager.GetScreenSize(width, height);
+    EXPECT_EQ(now->GetWidth(), uint32_t(width));
+    EXPECT_EQ(now->GetHeight(), uint32_t(height));
+    SmartPtr<CSurfaceWrapper> again;
+    again.Attach(manager->GetBackBufferSurface("BackBuffer", true));
+    EXPECT_EQ(again.Get(), now.Get());
+    // Deferred, it knows its size at once and takes the surface in its task.
+    SmartPtr<CSurfaceWrapper> later;
+    later.Attach(manager->GetBackBufferSurface("LaterBackBuffer", true));
+    ASSERT_TRUE(later);
+    EXPECT_EQ(later->GetWidth(), uint32_t(width));
+    EXPECT_TRUE(later->IsLoaded());
+    // Let go at a loss, taken again after the reset, never reported as
+    // held elsewhere (the draw manager holds the back buffer too).
+    manager->Invalidate();
+    EXPECT_FALSE(now->IsLoaded());
+    manager->Restore();
+    EXPECT_TRUE(now->IsLoaded());
+    EXPECT_EQ(log.Count("not fully released"), 0u);
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::Surface), 2u);
+}
+
+TEST_F(ResourceManagerTest, InputLayoutsKeepTheirOwnCopyOfTheElements)
+{
+    const GFXInputElement original[] = {MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0),
+                                        MakeInputElement(GFXDECLUSAGE_COLOR, 0, GFXDECLTYPE_D3DCOLOR, 12),
+                                        GFXInputElementEnd()};
+    std::vector<GFXInputElement> callers(std::begin(original), std::end(original));
+    SmartPtr<CInputLayoutWrapper> layout;
+    layout.Attach(manager->GetInputLayout("Coloured", callers.data(), -1, true, false));
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->IsLoaded());
+    // The caller's list goes; a reset makes the layout from the copy.
+    std::fill(callers.begin(), callers.end(), GFXInputElement{99, 99, 99, 99, 99, 99, 99, 99});
+    callers.clear();
+    callers.shrink_to_fit();
+    manager->Invalidate();
+    manager->Restore();
+    EXPECT_TRUE(layout->IsLoaded());
+    ASSERT_EQ(layout->GetElementCount(), 2);
+    EXPECT_EQ(layout->GetElements()[1].type, GFXDECLTYPE_D3DCOLOR);
+    EXPECT_EQ(layout->GetElements()[1].offset, 12u);
+}
+
+// The draw manager's sample data as the start-up step indexes it, and the
+// broken copies of it a damaged install may hold.
+TEST_F(ResourceManagerTest, TheSampleDataLoadsAndItsBrokenCopiesAreRefused)
+{
+    const std::string gfx = std::string(GetTestDataDir()) + "/Gfx";
+    for (const char* pattern : {"*.tga", "*.png", "*.dds"}) {
+        manager->ScanFolder(gfx, pattern, true);
+    }
+    // One base name: the DDS, indexed last, wins.
+    const char* panel = manager->FindPath("panel.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(fs::path(panel).filename(), "Panel.dds");
+
+    // Picking's threshold 128 lies between the ramp's texels 128 and 129.
+    SmartPtr<CTextureWrapper> ramp;
+    ramp.Attach(manager->GetTexture("AlphaRamp.png", true, false, true, 1, true));
+    ASSERT_TRUE(ramp);
+    EXPECT_EQ(ramp->PixelHit(128, 0), 0);
+    EXPECT_EQ(ramp->PixelHit(129, 0), 1);
+
+    const std::string pack = gfx + "/Atlas.dodurur";
+    ASSERT_EQ(manager->LoadTexturesFromScreenFile(pack.c_str()), S_OK);
+    for (const char* entry : {"PackPanel.png", "PackBadge.png", "AtlasTexture.dds"}) {
+        SCOPED_TRACE(entry);
+        SmartPtr<CTextureWrapper> texture;
+        texture.Attach(manager->GetPackTexture(entry, pack.c_str(), false, false));
+        EXPECT_TRUE(texture && texture->IsLoaded());
+    }
+    const SAtlasImage* coin = manager->FindAtlasImage(pack.c_str(), "Gold Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->atlasTexture, "AtlasTexture.dds");
+    EXPECT_FLOAT_EQ(coin->MapU(1.0f), 0.78125f);
+    EXPECT_FLOAT_EQ(coin->MapV(1.0f), 0.9375f);
+    EXPECT_NE(manager->FindAtlasImage(pack.c_str(), "Red_Gem"), nullptr);
+
+    // A truncated PNG and DDS fail to load, logged, and are not cached.
+    const std::string broken = std::string(GetTestSourceDir()) + "/tools/data/drawcheck/broken/Gfx";
+    SmartPtr<CResourceManager> damaged(new CResourceManager());
+    damaged->SetKeepDirectories(0);
+    damaged->ScanFolder(broken, "*.png", true);
+    damaged->ScanFolder(broken, "*.dds", true);
+    CTestLog log;
+    EXPECT_EQ(damaged->GetTexture("Picture100x60.png", true, false), nullptr);
+    EXPECT_EQ(damaged->GetTexture("Panel.dds", true, false), nullptr);
+    EXPECT_EQ(damaged->GetResourceCount(EResourceKind::Texture), 0u);
+    EXPECT_GE(log.Count("ERROR: "), 2u);
+    // The damaged pack still serves its images; its short last record is
+    // dropped and the atlas texture its index names is missing.
+    const std::string brokenPack = broken + "/Atlas.dodurur";
+    ASSERT_EQ(damaged->LoadTexturesFromScreenFile(brokenPack.c_str()), S_OK);
+    EXPECT_NE(damaged->FindAtlasImage(brokenPack.c_str(), "Silver_Coin"), nullptr);
+    EXPECT_EQ(damaged->FindAtlasImage(brokenPack.c_str(), "Red_Gem"), nullptr);
+    EXPECT_EQ(damaged->GetPackTexture("AtlasTexture.dds", brokenPack.c_str(), true, false), nullptr);
+    EXPECT_EQ(log.Count("has no entry AtlasTexture.dds"), 1u);
+    damaged.Reset();
 }

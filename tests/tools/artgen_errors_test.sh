@@ -105,6 +105,26 @@ expect 1 no-sources gfx --sources "$work/none" --out "$work/out"
 grep -q "ERROR: artgen: the sources folder '$work/none/gfx' cannot be read" "$work/no-sources.txt" ||
     fail "no line for a missing sources folder"
 
+# Packs: a folder *.dodurur is a ZIP of its entries;
+# an entry whose output has a folder, or a broken entry, fails the pack
+# alone (nothing written), the good texture beside it still is.
+rm -rf "$work/src" "$work/out"
+mkdir -p "$work/src/gfx/Pack.dodurur"
+printf '%s\n' "$good" >"$work/src/gfx/a_good.txt"
+printf 'output Entry.png\nsize 4 4\nformat X8R8G8B8\npaint solid FF000000\n' >"$work/src/gfx/Pack.dodurur/Entry.txt"
+printf 'Coin Entry.png 0 0 4 4 4 4 0 0 0 1 1\n' >"$work/src/gfx/Pack.dodurur/Pack.tai"
+expect 0 pack gfx --sources "$work/src" --out "$work/out"
+cp "$work/out/Pack.dodurur" "$work/first.dodurur"
+expect 0 pack-again gfx --sources "$work/src" --out "$work/out"
+cmp -s "$work/out/Pack.dodurur" "$work/first.dodurur" || fail "a pack made twice differs"
+grep -qF "Pack.dodurur: 2 entries" "$work/pack.txt" || fail "no line for the pack"
+printf 'output Sub/Entry.png\nsize 4 4\nformat X8R8G8B8\npaint solid FF000000\n' >"$work/src/gfx/Pack.dodurur/Entry.txt"
+rm -rf "$work/out"
+expect 1 pack-entry-folder gfx --sources "$work/src" --out "$work/out"
+grep -qF "a pack entry's output is a plain file name, not Sub/Entry.png" "$work/pack-entry-folder.txt" ||
+    fail "no line for a pack entry with a folder"
+[ ! -e "$work/out/Pack.dodurur" ] && [ -f "$work/out/Good.png" ] || fail "a broken pack was written or the good file not"
+
 # Grey art: L8 as TGA and PNG, read back by artgen's own check.
 rm -rf "$work/src" "$work/out"
 mkdir -p "$work/src/gfx"

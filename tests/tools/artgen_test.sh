@@ -1,7 +1,7 @@
 #!/bin/bash
 # artgen gfx regenerates the binary sample art of data/Gfx from its sources
 # into a scratch folder; every file must equal data's copy byte for byte,
-# and every texture file in data/Gfx must be one artgen makes.
+# and every texture or texture-pack file in data/Gfx must be one artgen makes.
 #   artgen_test.sh <artgen> <data/Gfx>
 set -u
 artgen="$1"
@@ -21,5 +21,5 @@ while IFS= read -r -d '' kept; do
     name="${kept#"$gfx/"}"
     [ -f "$work/gfx/$name" ] || fail "data/Gfx/$name is not made by artgen gfx: add its source or remove it"
 done < <(find "$gfx" -type f \( -iname '*.png' -o -iname '*.tga' -o -iname '*.bmp' -o -iname '*.dds' \
-    -o -iname '*.jpg' \) -print0 | sort -z)
+    -o -iname '*.jpg' -o -iname '*.dodurur' \) -print0 | sort -z)
 echo "PASS: $count files"

@@ -29,7 +29,7 @@ struct SArtGenEntry
 
 // One line per command.
 const SArtGenEntry ARTGEN_COMMANDS[] = {
-    {"gfx", &RunArtGenGfx, "gfx", "the sample textures of data/Gfx (artgen gfx --out data/Gfx)"},
+    {"gfx", &RunArtGenGfx, "gfx", "the sample textures and texture packs of data/Gfx (artgen gfx --out data/Gfx)"},
 };
 
 void PrintUsage(FILE* stream)

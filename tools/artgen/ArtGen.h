@@ -16,5 +16,8 @@ struct SArtGenFolders
 // printed as an "ERROR: " line on standard error).
 using ArtGenCommand = int (*)(const SArtGenFolders& folders);
 
-// gfx: the sample textures of data/Gfx from tools/artgen/gfx/**/*.txt.
+// gfx: the sample textures of data/Gfx from tools/artgen/gfx/**/*.txt, and
+// its texture packs from the source folders named "*.dodurur" (a ZIP of the
+// folder's textures, made from its descriptions, and of its other files as
+// they are).
 int RunArtGenGfx(const SArtGenFolders& folders);

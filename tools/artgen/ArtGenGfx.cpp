@@ -1,5 +1,7 @@
 #include "tools/artgen/ArtGen.h"
 
+#include "engine/Core/TimeStamp.h"
+#include "engine/Core/ZipWriter.h"
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageConvert.h"
 #include "engine/Renderer/Image/ImageFile.h"
@@ -14,9 +16,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -32,13 +36,36 @@ ImageFileFormat ToImageFileFormat(const std::string& fileFormat)
     return fileFormat == "tga" ? IMAGE_FILE_TGA : fileFormat == "bmp" ? IMAGE_FILE_BMP : IMAGE_FILE_DDS;
 }
 
-// The descriptions below the folder, in one order on every machine.
-bool ListSources(const std::string& folder, std::vector<fs::path>& sources)
+// A folder of the sources named like a texture pack is one: its files are
+// the pack's entries, not loose art.
+const char PACK_EXTENSION[] = ".dodurur";
+
+bool IsPackFolder(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    for (char& c : extension) {
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension == PACK_EXTENSION;
+}
+
+void SortByName(std::vector<fs::path>& paths)
+{
+    std::sort(paths.begin(), paths.end(),
+              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
+}
+
+// The descriptions below the folder and the pack folders, each in one
+// order on every machine.
+bool ListSources(const std::string& folder, std::vector<fs::path>& sources, std::vector<fs::path>& packs)
 {
     std::error_code error;
     fs::recursive_directory_iterator walk(folder, error);
     for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-        if (walk->is_regular_file(error) && walk->path().extension() == ".txt") {
+        if (walk->is_directory(error) && IsPackFolder(walk->path())) {
+            packs.push_back(walk->path());
+            walk.disable_recursion_pending();
+        } else if (walk->is_regular_file(error) && walk->path().extension() == ".txt") {
             sources.push_back(walk->path());
         }
     }
@@ -47,10 +74,10 @@ bool ListSources(const std::string& folder, std::vector<fs::path>& sources)
                      error.message().c_str());
         return false;
     }
-    std::sort(sources.begin(), sources.end(),
-              [](const fs::path& a, const fs::path& b) { return a.generic_string() < b.generic_string(); });
-    if (sources.empty()) {
-        std::fprintf(stderr, "ERROR: artgen: no *.txt source in '%s'\n", folder.c_str());
+    SortByName(sources);
+    SortByName(packs);
+    if (sources.empty() && packs.empty()) {
+        std::fprintf(stderr, "ERROR: artgen: no *.txt source or *.dodurur folder in '%s'\n", folder.c_str());
         return false;
     }
     return true;
@@ -179,54 +206,189 @@ std::string LowerCase(std::string text)
     }
     return text;
 }
+
+// One description's file: read, painted, encoded and checked. 'outputs'
+// holds every output made so far by its lower-case name (data names ignore
+// case, so two that differ only in case would be one file to the game).
+bool MakeTextureFile(const fs::path& path, const std::string& log, std::map<std::string, std::string>& outputs,
+                     STextureSource& source, std::vector<uint8_t>& bytes, std::string& error)
+{
+    const std::string name = path.generic_string();
+    if (!ReadTextureSource(name, source, error)) {
+        return false;
+    }
+    const auto [at, inserted] = outputs.emplace(LowerCase(source.output), name);
+    if (!inserted) {
+        error = name + ": output " + source.output + " is also made by " + at->second;
+        return false;
+    }
+    const ArtFaces faces = PaintTexture(source);
+    CImage image;
+    if (!EncodeTexture(source, faces, log, image, bytes, error) ||
+        !CheckReadBack(source, faces, image, bytes, log, error)) {
+        error = source.output + " (from " + name + "): " + error;
+        return false;
+    }
+    return true;
+}
+
+void PrintTextureLine(const STextureSource& source, size_t bytes, const char* indent)
+{
+    std::printf("%s%s: %s %ux%u", indent, source.output.c_str(), KIND_NAMES[int(source.kind)], source.width,
+                source.height);
+    if (source.kind == EArtKind::Volume) {
+        std::printf("x%u", source.depth);
+    }
+    std::printf(" %s, %u level%s, %zu bytes\n", source.format.c_str(), source.levels, source.levels == 1 ? "" : "s",
+                bytes);
+}
+
+struct SPackEntry
+{
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// The entries of a pack folder, by entry name: each description's texture
+// under its output name, any other file as it is under its own name.
+bool MakePackEntries(const fs::path& folder, const std::string& log, std::vector<SPackEntry>& entries,
+                     std::string& error)
+{
+    std::vector<fs::path> files;
+    std::error_code code;
+    for (fs::directory_iterator walk(folder, code); !code && walk != fs::directory_iterator(); walk.increment(code)) {
+        if (walk->is_regular_file(code)) {
+            files.push_back(walk->path());
+        }
+    }
+    if (code) {
+        error = "the pack folder cannot be read (" + code.message() + ")";
+        return false;
+    }
+    SortByName(files);
+    std::map<std::string, std::string> outputs;
+    for (const fs::path& file : files) {
+        SPackEntry entry;
+        if (file.extension() == ".txt") {
+            STextureSource source;
+            if (!MakeTextureFile(file, log, outputs, source, entry.bytes, error)) {
+                return false;
+            }
+            if (source.output.find('/') != std::string::npos) {
+                error = file.generic_string() + ": a pack entry's output is a plain file name, not " + source.output;
+                return false;
+            }
+            entry.name = source.output;
+            PrintTextureLine(source, entry.bytes.size(), "  ");
+        } else {
+            entry.name = file.filename().string();
+            const auto [at, inserted] = outputs.emplace(LowerCase(entry.name), file.generic_string());
+            if (!inserted) {
+                error = file.generic_string() + ": entry " + entry.name + " is also made by " + at->second;
+                return false;
+            }
+            std::ifstream in(file, std::ios::binary);
+            entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) {
+                error = file.generic_string() + " cannot be read";
+                return false;
+            }
+        }
+        if (entry.bytes.empty()) {
+            error = file.generic_string() + ": an empty entry (a pack keeps none)";
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (entries.empty()) {
+        error = "the pack folder holds no entry";
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const SPackEntry& a, const SPackEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+// The pack's ZIP: entries stored (images are compressed already), in name
+// order, all stamped with one fixed time, so that the same entries give the
+// same bytes on every machine and every day. Written beside the target and
+// renamed, like the loose files.
+bool WritePack(const fs::path& path, const std::vector<SPackEntry>& entries, std::string& error)
+{
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    const std::string part = path.string() + ".part";
+    SDateTime fixed;
+    fixed.year = 2000;
+    fixed.month = 1;
+    fixed.day = 1;
+    CZipWriter zip;
+    bool ok = zip.Open(part.c_str());
+    zip.SetStored(true);
+    zip.SetFixedStamp(&fixed);
+    for (const SPackEntry& entry : entries) {
+        ok = ok && zip.AddData(entry.bytes.data(), entry.bytes.size(), nullptr, entry.name.c_str()) == 1;
+    }
+    ok = zip.Close() == 1 && ok;
+    if (ok) {
+        fs::rename(part, path, code);
+    }
+    if (!ok || code) {
+        error = "cannot be written" + (code ? " (" + code.message() + ")" : std::string());
+        fs::remove(part, code);
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int RunArtGenGfx(const SArtGenFolders& folders)
 {
     std::vector<fs::path> paths;
-    if (!ListSources(folders.sources, paths)) {
+    std::vector<fs::path> packs;
+    if (!ListSources(folders.sources, paths, packs)) {
         return 1;
     }
-    // Data names are matched without regard to letter case: two outputs
-    // that differ only in case would be one file to the game.
     std::map<std::string, std::string> outputs;
     size_t written = 0;
     size_t failed = 0;
     for (const fs::path& path : paths) {
-        const std::string name = path.generic_string();
         STextureSource source;
         std::string error;
-        CImage image;
         std::vector<uint8_t> bytes;
-        bool ok = ReadTextureSource(name, source, error);
-        if (ok) {
-            const auto [at, inserted] = outputs.emplace(LowerCase(source.output), name);
-            if (!inserted) {
-                error = name + ": output " + source.output + " is also made by " + at->second;
-                ok = false;
-            }
-        }
-        if (ok) {
-            const ArtFaces faces = PaintTexture(source);
-            ok = EncodeTexture(source, faces, folders.log, image, bytes, error) &&
-                 CheckReadBack(source, faces, image, bytes, folders.log, error) &&
-                 WriteWhole(fs::path(folders.out) / source.output, bytes, error);
-            if (!ok) {
-                error = source.output + " (from " + name + "): " + error;
-            }
+        bool ok = MakeTextureFile(path, folders.log, outputs, source, bytes, error);
+        if (ok && !WriteWhole(fs::path(folders.out) / source.output, bytes, error)) {
+            error = source.output + " (from " + path.generic_string() + "): " + error;
+            ok = false;
         }
         if (!ok) {
             std::fprintf(stderr, "ERROR: artgen: %s\n", error.c_str());
             ++failed;
             continue;
         }
-        std::printf("%s: %s %ux%u", source.output.c_str(), KIND_NAMES[int(source.kind)], source.width,
-                    source.height);
-        if (source.kind == EArtKind::Volume) {
-            std::printf("x%u", source.depth);
+        PrintTextureLine(source, bytes.size(), "");
+        ++written;
+    }
+    for (const fs::path& pack : packs) {
+        std::error_code code;
+        const std::string output = fs::relative(pack, folders.sources, code).generic_string();
+        std::vector<SPackEntry> entries;
+        std::string error;
+        bool ok = true;
+        if (!outputs.emplace(LowerCase(output), pack.generic_string()).second) {
+            error = "output " + output + " is made twice";
+            ok = false;
         }
-        std::printf(" %s, %u level%s, %zu bytes\n", source.format.c_str(), source.levels,
-                    source.levels == 1 ? "" : "s", bytes.size());
+        std::printf("%s: texture pack\n", output.c_str());
+        ok = ok && MakePackEntries(pack, folders.log, entries, error) &&
+             WritePack(fs::path(folders.out) / output, entries, error);
+        if (!ok) {
+            std::fprintf(stderr, "ERROR: artgen: %s (from %s): %s\n", output.c_str(), pack.generic_string().c_str(),
+                         error.c_str());
+            ++failed;
+            continue;
+        }
+        std::printf("%s: %zu entries\n", output.c_str(), entries.size());
         ++written;
     }
     std::printf("artgen gfx: %zu files written to %s", written, folders.out.c_str());

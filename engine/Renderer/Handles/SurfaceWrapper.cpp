@@ -21,6 +21,7 @@ void CSurfaceWrapper::ResetSurfaceValues()
     }
     m_Format = GFXFMT_A8R8G8B8;
     m_MultisampleType = 0;
+    m_BackBuffer = false;
 }
 
 void CSurfaceWrapper::ResetDescription()
@@ -36,6 +37,11 @@ void CSurfaceWrapper::Unload()
     ResetSurfaceValues();
 }
 
+HRESULT CSurfaceWrapper::OnDeviceReset()
+{
+    return m_BackBuffer && !IsLoaded() ? CreateResource() : S_OK;
+}
+
 HRESULT CSurfaceWrapper::OnDeviceLost()
 {
     ReleaseResource();
@@ -48,7 +54,7 @@ void CSurfaceWrapper::ReleaseSurface(const char* kind)
         return;
     }
     if (m_Surface != nullptr) {
-        if (m_Surface->GetRefCount() != 1) {
+        if (m_Surface->GetRefCount() != 1 && !m_BackBuffer) {
             DebugMessage("The %s in %s wrapper %s was not fully released before resetting the device", kind, kind,
                          GetName().c_str());
         }

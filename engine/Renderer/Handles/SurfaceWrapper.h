@@ -10,7 +10,8 @@ struct GFXSurfaceDesc;
 // The handle of a device surface, and the base of the render-target and
 // depth-stencil handles: the surface and what it is made from (size,
 // format, multisampling). A plain surface is dropped at a loss and left for
-// its user to make again.
+// its user to make again; one standing for the device's back buffer lets it
+// go at the loss and takes the new one after the reset.
 class CSurfaceWrapper : public CGraphicWrapper
 {
 public:
@@ -19,8 +20,11 @@ public:
 
     void ResetDescription() override;
     void Unload() override;
+    // Only a back-buffer handle has anything to take again.
+    HRESULT OnDeviceReset() override;
     HRESULT OnDeviceLost() override;
-    // Only while loaded; logs a reference still held elsewhere.
+    // Only while loaded; logs a reference still held elsewhere (the back
+    // buffer is shared with the draw manager by design: never logged).
     void ReleaseResource() override;
     // S_OK without work when loaded.
     HRESULT CreateResource() override;
@@ -42,6 +46,10 @@ public:
     uint32_t GetFormat() const { return m_Format; }
     uint32_t GetMultisampleType() const { return m_MultisampleType; }
     uint32_t GetMultisampleQuality() const { return m_MultisampleQuality; }
+    // The handle stands for the device's back buffer 0: it is taken from
+    // the device, never made.
+    void SetBackBuffer(bool backBuffer) { m_BackBuffer = backBuffer; }
+    bool IsBackBuffer() const { return m_BackBuffer; }
 
 protected:
     void ResetSurfaceValues();
@@ -54,4 +62,5 @@ private:
     uint32_t m_Format = 21;             // GFXFMT_A8R8G8B8
     uint32_t m_MultisampleType = 0;
     uint32_t m_MultisampleQuality = 0;
+    bool m_BackBuffer = false;
 };

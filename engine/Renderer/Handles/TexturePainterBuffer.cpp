@@ -11,24 +11,27 @@ std::mutex g_RegistryLock;
 std::vector<CTexturePainterBuffer*> g_Registry;   // one reference each; guarded by g_RegistryLock
 } // namespace
 
-void CTexturePainterBuffer::GetVertex(uint32_t index, STexturePainterVertex* vertex) const
+void CTexturePainterBuffer::GetVertex(uint32_t index, TextureTileVertex* vertex) const
 {
     if (vertex == nullptr) {
         return;
     }
-    *vertex = STexturePainterVertex{};
-    // The count is filled by the painter separately from the array: check both.
-    if (index < m_Geometry.vertexCount && index < m_Geometry.vertices.size()) {
-        *vertex = m_Geometry.vertices[index];
+    *vertex = TextureTileVertex{};
+    // The count may be filled separately from the array: check both.
+    if (index < m_Strip.vertexCount && index < m_Strip.vertices.size()) {
+        *vertex = m_Strip.vertices[index];
     }
 }
 
 uint32_t CTexturePainterBuffer::GetIndex(uint32_t index) const
 {
-    if (index < m_Geometry.indexCount && index < m_Geometry.indices.size()) {
-        return uint32_t(m_Geometry.indices[index]);
+    if (index >= m_Strip.indexCount) {
+        return 0xFFFFFFFFu;
     }
-    return 0xFFFFFFFFu;
+    if (m_Strip.Uses32BitIndices()) {
+        return index < m_Strip.indices32.size() ? m_Strip.indices32[index] : 0xFFFFFFFFu;
+    }
+    return index < m_Strip.indices16.size() ? uint32_t(m_Strip.indices16[index]) : 0xFFFFFFFFu;
 }
 
 CTexturePainterBuffer* CreateTexturePainterBuffer(const std::string& name)

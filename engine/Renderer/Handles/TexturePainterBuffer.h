@@ -1,29 +1,14 @@
 #pragma once
 
 #include "engine/Core/CoreRefCount.h"
+#include "engine/TextureTileStrip.h"
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-// One vertex of the GUI texture painter's geometry: 40 bytes whose layout
-// the painter fixes.
-struct STexturePainterVertex
-{
-    uint32_t words[10] = {};
-};
-static_assert(sizeof(STexturePainterVertex) == 40);
-
-// The members the painter's tasks fill.
-struct STexturePainterGeometry
-{
-    std::vector<STexturePainterVertex> vertices;
-    std::vector<uint16_t> indices;
-    uint32_t vertexCount = 0;
-    uint32_t indexCount = 0;
-};
-
-// A named geometry buffer of the GUI's texture painter. Every buffer made
+// A named geometry buffer of the GUI's texture painter: the tile strip of
+// one image state, which the painter draws from (atlas images) and the tile
+// update task rewrites in place. Every buffer made
 // is also held by one global registry, which lets go of those nobody else
 // holds at each collection (once a rendered frame).
 //
@@ -35,16 +20,17 @@ public:
     explicit CTexturePainterBuffer(std::string name) : m_Name(std::move(name)) {}
 
     const std::string& GetName() const { return m_Name; }
-    // A zeroed record when index is at or beyond the vertex count.
-    void GetVertex(uint32_t index, STexturePainterVertex* vertex) const;
+    // A default vertex when index is at or beyond the vertex count.
+    void GetVertex(uint32_t index, TextureTileVertex* vertex) const;
     // 0xFFFFFFFF (-1) when index is at or beyond the index count.
     uint32_t GetIndex(uint32_t index) const;
-    uint32_t GetVertexCount() const { return m_Geometry.vertexCount; }
-    STexturePainterGeometry* GetGeometry() { return &m_Geometry; }
+    uint32_t GetVertexCount() const { return m_Strip.vertexCount; }
+    STextureTileStrip* GetStrip() { return &m_Strip; }
+    const STextureTileStrip* GetStrip() const { return &m_Strip; }
 
 private:
     std::string m_Name;
-    STexturePainterGeometry m_Geometry;
+    STextureTileStrip m_Strip;
 };
 
 // A new buffer with one reference for the caller (the registry keeps a

@@ -67,6 +67,8 @@ public:
 
     // The size of the image the texture was made from, for the ratio below.
     void SetImageSize(uint32_t width, uint32_t height);
+    uint32_t GetImageWidth() const { return m_ImageWidth; }
+    uint32_t GetImageHeight() const { return m_ImageHeight; }
     // Image size over texture size on each axis; 1.0 where the texture is not
     // larger than the image.
     void GetImageToTextureRatio(float* x, float* y) const;

@@ -50,6 +50,32 @@ TEST(FileHashMap, KeyHashesFromTheBaseFolderWithoutSeparators)
     EXPECT_EQ(map.ComputeKey("C:\\X\\Data\\Gfx\\A.png"), HashName("XDATAGFXAGFX"));
 }
 
+TEST(FileHashMap, KeyWithoutABaseFolderIsTheKeyPathsHash)
+{
+    // The key is read from the path in place; it must be the hash of the
+    // key path's text without its dots and separators, for every shape.
+    const std::string longName = std::string(300, 'b') + ".png";
+    const std::string longFolder = std::string(200, 'f') + "/" + std::string(100, 'n') + ".dds";
+    const char* const paths[] = {
+        "Gfx\\Stone.png", "C:\\X\\Stone.jpg", "c:Stone.TGA", "Units/Unit.x", "Water.fxo", "a.b/NoExtension",
+        "a.b.c.png", ".hidden", "Folder/", "/", "x", "9:\\Odd.dds", longName.c_str(), longFolder.c_str(),
+    };
+    for (int32_t keep : {0, 1}) {
+        for (const char* path : paths) {
+            SCOPED_TRACE(std::string(path).substr(0, 40) + " keep " + std::to_string(keep));
+            CFileHashMap map;
+            map.SetKeepDirectories(keep);
+            std::string text;
+            for (const char c : map.MakeKeyPath(path)) {
+                if (c != '.' && c != '/' && c != '\\') {
+                    text += c;
+                }
+            }
+            EXPECT_EQ(map.ComputeKey(path), HashName(text.c_str()));
+        }
+    }
+}
+
 TEST(FileHashMap, TextureFoundWhateverItsFormatAndLastScanWins)
 {
     CScratchFolder folder;

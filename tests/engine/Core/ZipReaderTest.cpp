@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,42 @@ TEST(ZipWriter, StampsEntriesWithTimeAndAttributes)
     EXPECT_EQ(reader.GetCurrentEntrySize(), 0u);
     EXPECT_EQ(reader.ReadCurrentEntry(), nullptr);
     EXPECT_EQ(reader.LocateEntry("Zero.tmp"), E_FAIL);
+}
+
+TEST(ZipWriter, AFixedStampMakesTheSameArchiveFromTheSameBytes)
+{
+    CScratchFolder folder;
+    // A file on disk would lend its own time without the fixed one.
+    const std::string source = folder.Write("Notes.txt", "notes on disk");
+    SDateTime fixed;
+    fixed.year = 2000;
+    fixed.month = 1;
+    fixed.day = 1;
+    auto write = [&](const char* name) {
+        const std::string path = folder.File(name);
+        CZipWriter writer(path.c_str());
+        writer.SetStored(true);
+        writer.SetFixedStamp(&fixed);
+        EXPECT_EQ(writer.AddData("abc", 3, nullptr, "A.txt"), 1);
+        EXPECT_EQ(writer.AddFile(source.c_str(), nullptr), 1);
+        EXPECT_EQ(writer.Close(), 1);
+        return path;
+    };
+    const std::string first = write("first.zip");
+    const std::string second = write("second.zip");
+    CZipReader reader(first.c_str());
+    ASSERT_EQ(reader.LocateEntry("Notes.txt"), S_OK);
+    // 2000-01-01 00:00:00 in the format's date word.
+    EXPECT_EQ(reader.GetCurrentEntryInfo().dosDate, (20u << 25) | (1u << 21) | (1u << 16));
+    // An entry without a time file is a plain file, which ZIP tools extract.
+    ASSERT_EQ(reader.LocateEntry("A.txt"), S_OK);
+    EXPECT_EQ(reader.GetCurrentEntryInfo().externalAttributes, CZipWriter::FILE_ATTRIBUTES);
+    std::ifstream a(first, std::ios::binary);
+    std::ifstream b(second, std::ios::binary);
+    const std::string bytesA((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+    const std::string bytesB((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(bytesA.empty());
+    EXPECT_EQ(bytesA, bytesB);
 }
 
 TEST(ZipWriter, ReportsFilesItCannotCreate)

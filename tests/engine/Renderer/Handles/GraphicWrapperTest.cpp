@@ -233,19 +233,22 @@ TEST(TexturePainterBuffer, RegistryKeepsOnlyWhatIsHeld)
     CollectTexturePainterBuffers();
     EXPECT_EQ(GetTexturePainterBufferCount(), 1u);
 
-    STexturePainterGeometry* geometry = kept->GetGeometry();
-    geometry->vertices.resize(2);
-    geometry->vertices[1].words[0] = 7;
-    geometry->vertexCount = 2;
-    geometry->indices = {3, 0xFFFF};
-    geometry->indexCount = 2;
-    STexturePainterVertex vertex;
+    STextureTileStrip* strip = kept->GetStrip();
+    strip->vertices.resize(2);
+    strip->vertices[1].x = 7.0f;
+    strip->vertexCount = 2;
+    strip->indices16 = {3, 0xFFFF};
+    strip->indexCount = 2;
+    TextureTileVertex vertex;
     kept->GetVertex(1, &vertex);
-    EXPECT_EQ(vertex.words[0], 7u);
+    EXPECT_EQ(vertex.x, 7.0f);
     kept->GetVertex(2, &vertex);
-    EXPECT_EQ(vertex.words[0], 0u);
+    EXPECT_EQ(vertex.x, 0.0f);
     EXPECT_EQ(kept->GetIndex(1), 0xFFFFu);
     EXPECT_EQ(kept->GetIndex(2), 0xFFFFFFFFu);
+    // A long strip's indices are read from its 32-bit array.
+    strip->indices32 = {3, 70000};
+    EXPECT_EQ(kept->GetIndex(1), 70000u);
 
     CTestLog log;
     ShutdownTexturePainterBuffers();

@@ -1,0 +1,28 @@
+#include "engine/CreateTextureTilesTask.h"
+
+#include "engine/Core/CoreRefCount.h"
+
+CCreateTextureTilesTask::CCreateTextureTilesTask(CCoreRefCount* painter, uint32_t stateNumber)
+    : m_Painter(painter), m_StateNumber(stateNumber)
+{
+    if (m_Painter != nullptr) {
+        m_Painter->AddRef();
+    }
+}
+
+CCreateTextureTilesTask::~CCreateTextureTilesTask()
+{
+    if (m_Painter != nullptr) {
+        m_Painter->Release();
+        m_Painter = nullptr;
+    }
+}
+
+bool CCreateTextureTilesTask::PerformTask()
+{
+    if (m_Painter == nullptr || m_Painter->GetRefCount() <= 1) {
+        return true;
+    }
+    // Waits for: CTexturePainter (CreateTiles(m_StateNumber): S_OK completes the task)
+    return false;
+}
