@@ -109,12 +109,9 @@ HRESULT CSceneNode::PostRender(IRenderContext* /*context*/)
 
 HRESULT CSceneNode::RenderBoundingBox(IRenderContext* context)
 {
-    // A copy takes the colour: the graphics thread draws while the thread
-    // that builds the next frame's tree reads the node's own box.
-    CBoundingBox box;
-    GetBoundingBox(&box);
-    box.SetDebugColor(m_BoxColor[0], m_BoxColor[1], m_BoxColor[2], m_BoxColor[3]);
-    return box.Render(context);
+    GetBoundingBox(nullptr);
+    m_CombinedBox.SetDebugColor(m_BoxColor[0], m_BoxColor[1], m_BoxColor[2], m_BoxColor[3]);
+    return m_CombinedBox.Render(context);
 }
 
 HRESULT CSceneNode::AddChild(CSceneNode* node)
