@@ -55,11 +55,13 @@ run() {
     return 0
 }
 
-# good NAME: a run of the sample install logged no ERROR or WARNING line and
-# culled the two boxes outside the view in every frame.
+# good NAME: a run of the sample install logged no ERROR or WARNING line
+# (but the one for the pack's PackPanel.png, which has no alpha to build pixel
+# hit data from) and culled the two boxes outside the view in every frame.
 good() {
     local name=$1
-    grep -E "ERROR: |WARNING: " "$work/$name.txt" && fail "$name: a good run logged an ERROR or WARNING line"
+    grep -E "ERROR: |WARNING: " "$work/$name.txt" | grep -v "InitPerPixelData: texture PackPanel.png" &&
+        fail "$name: a good run logged an ERROR or WARNING line"
     [ "$(grep -c 'culled 2;' "$work/$name.txt")" -eq 40 ] || fail "$name: the boxes outside the view were not culled"
 }
 
@@ -116,24 +118,37 @@ loss)
     ;;
 badinput)
     # The broken sample data (tests/tools/data/drawcheck/broken, see its
-    # README) over a copy of the install: each broken file fails with its
-    # log line, the run still ends well and the rest of the picture is drawn.
+    # README) over a copy of the install, and the zero-frame cursor INI as the
+    # default folder's: each broken file gets its log line, the run still
+    # ends well and the rest of the picture is drawn.
     mkdir -p "$work/bad"
     cp -r "$data/Gfx" "$work/bad/"
     cp -r "$fixtures/broken/Gfx" "$work/bad/"
+    cp "$data/Gfx/Cursors/ZeroFrames/Default.ini" "$work/bad/Gfx/Cursors/Default/Default.ini"
     run bad "$work/bad"
     out="$work/bad.txt"
-    for image in Picture100x60.png Panel.dds; do
+    for image in Picture100x60.png Panel.dds AtlasTexture.dds; do
         grep -q "CReloadGraphicTask: Failed 10 attempts to load graphic: .*$image" "$out" ||
             fail "the broken $image was not given up with the reload task's line"
     done
-    # The checker and the boxes are there: the frame differs from the
-    # reference only where the broken images were.
+    grep -q "truncated DDS" "$out" || fail "the truncated DDS was not named"
+    grep -q "damaged PNG data" "$out" || fail "the truncated PNG was not named"
+    grep -q "texture pack .*Atlas.dodurur has no entry AtlasTexture.dds" "$out" ||
+        fail "the missing pack entry was not named"
+    grep -q "WARNING: CTextureAtlas .*incomplete record of 7 tokens.*Red_Gem" "$out" ||
+        fail "the short atlas record was not warned of"
+    grep -q "WARNING: drawcheck: the pack .* has no atlas image Red_Gem" "$out" ||
+        fail "the dropped atlas image was drawn"
+    grep -q "WARNING: mouse cursor: .*\[Busy\] Frames=0, taken as 1" "$out" ||
+        fail "\"Frames\" 0 was not warned of"
+    # The checker, the boxes, the lines and the other images are there: the
+    # frame differs from the reference where the broken images were (about
+    # 11 % of it), far less than an empty frame would (about 31 %).
     "$compare" "$work/bad_40_checker.png" "$references/checker.png" --tolerance 0 --max-share 0 >/dev/null 2>&1 ||
         fail "the checker was not drawn beside the broken images"
-    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 10 >"$work/compare-bad.txt" 2>&1 ||
+    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 15 >"$work/compare-bad.txt" 2>&1 ||
         { cat "$work/compare-bad.txt"; fail "the rest of the picture was not drawn beside the broken images"; }
-    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 0 >/dev/null 2>&1 &&
+    "$compare" "$work/bad_40.png" "$references/frame40.png" --max-share 1 >/dev/null 2>&1 &&
         fail "the broken images were drawn as if whole"
     ;;
 *)

@@ -19,9 +19,10 @@
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/window/Window.h"
+#include "tools/drawcheck/DrawCheckNodes.h"
 #include "tools/drawcheck/DrawCheckScene.h"
 #include "tools/common/LoseDeviceTask.h"
-#include "tools/drawcheck/DrawCheckTasks.h"
+#include "tools/drawcheck/DrawCheckRestoreTask.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,8 @@ constexpr int32_t WINDOW_WIDTH = 800;
 constexpr int32_t WINDOW_HEIGHT = 600;
 // How long a step waits for the graphics thread to draw its tree.
 constexpr uint32_t FRAME_WAIT_MS = 10000;
+// The fixed step of a frame, for the cursor's animation.
+constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 // Validation passes of the message loop before a loss counts as stuck.
 constexpr uint32_t MAX_VALIDATE_PASSES = 2000;
 // The loss's cause goes away after this many passes found it still lost.
@@ -176,6 +179,9 @@ bool CDrawCheckRun::StartDrawManager()
     } else {
         DebugMessage("GFX-THREAD: ENABLED");
     }
+    // The animated cursor of the default folder, as the game shows it while
+    // it is busy: its frames reach the device in draw tasks.
+    m_DrawManager->CreateMouseCursor(m_Window, false, "Gfx\\Cursors\\Default", "Busy.png");
     std::printf("drawcheck: back buffer %dx%d, graphics thread %s\n", m_Width, m_Height,
                 m_DrawManager->IsGraphicsThreadRunning() ? "on" : "off");
     return true;
@@ -201,6 +207,7 @@ bool CDrawCheckRun::DrawFrame(uint32_t step)
             return false;
         }
     }
+    m_DrawManager->UpdateMouseCursor(FRAME_SECONDS);
     // The frame's tree, built from the scene as the game builds its own:
     // pooled nodes, hidden and culled subtrees left out.
     CDrawManagerNode* root = TakeNode();
@@ -333,7 +340,7 @@ int CDrawCheckRun::Run()
     bool ok = StartDisplay() && SetResourceFolders(m_Options.installFolder) && StartDrawManager();
     if (ok) {
         GetDrawCheckFrustum(m_Width, m_Height, m_Frustum);
-        ok = BuildDrawCheckScene(m_Width, m_Height, m_Scene);
+        ok = BuildDrawCheckScene(m_Options.installFolder, m_Width, m_Height, m_Scene);
         std::printf("drawcheck: %u scene nodes\n", m_Scene.nodeCount);
     }
     for (uint32_t step = 1; ok && step <= m_Options.frames; ++step) {

@@ -4,123 +4,121 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/LoadTexturePack.h"
 #include "engine/Renderer/GFXInputLayout.h"
-#include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXResourceTypes.h"
-#include "engine/Renderer/GFXSamplerStates.h"
-#include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
-#include "engine/Renderer/IGFXBuffer.h"
-#include "engine/Renderer/IGFXInputLayout.h"
-#include "engine/Renderer/IGFXTexture.h"
-#include "engine/Renderer/IRenderer.h"
 #include "engine/Renderer/Image/ImageFile.h"
-#include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
-#include "engine/TextureStateData.h"
-#include "engine/TextureTileDrawing.h"
-#include "engine/TextureTileStrip.h"
-#include "engine/Renderer/Handles/IndexBufferWrapper.h"
-#include "tools/drawcheck/DrawCheckTasks.h"
+#include "engine/UpdateVertexBufferTask.h"
+#include "tools/drawcheck/DrawCheckNodes.h"
 #include "tools/rendercheck/CheckCamera.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace
 {
-std::atomic<uint32_t> g_Invalidated{0};
-std::atomic<uint32_t> g_Restored{0};
-
 // The camera: a little above the row of boxes, looking at its middle.
 const SCheckCamera CAMERA = {{0.0f, 2.5f, -9.0f}, {0.0f, 0.0f, 0.0f}, 0.785398f, 0.5f, 60.0f};
+
+// The install's texture pack, beside its images.
+constexpr const char* PACK_FILE = "Gfx/Atlas.dodurur";
 
 struct SColouredVertex
 {
     float x, y, z;
     uint32_t colour;   // ARGB
 };
-
-struct SScreenVertex
-{
-    float x, y, z, rhw;
-    float u, v;
-};
+static_assert(sizeof(SColouredVertex) == 16);
 
 const GFXInputElement COLOURED_LAYOUT[] = {
     {GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0, 0},
     {GFXDECLUSAGE_COLOR, 0, GFXDECLTYPE_D3DCOLOR, 0, 12},
     GFXInputElementEnd(),
 };
-const GFXInputElement SCREEN_LAYOUT[] = {
-    {GFXDECLUSAGE_POSITIONT, 0, GFXDECLTYPE_FLOAT4, 0, 0},
-    {GFXDECLUSAGE_TEXCOORD, 0, GFXDECLTYPE_FLOAT2, 0, 16},
-    GFXInputElementEnd(),
+
+// The boxes: four in a row in view, one far to the right and one behind
+// the camera, both culled.
+struct SBox
+{
+    const char* name;
+    uint32_t colour;
+    float x, y, z;
+};
+const SBox BOXES[] = {
+    {"BoxRed", 0xFFD04030, -3.0f, 0.0f, 0.0f},      {"BoxGreen", 0xFF40B050, -1.0f, 0.0f, 1.0f},
+    {"BoxBlue", 0xFF4060D0, 1.0f, 0.0f, 2.0f},      {"BoxGold", 0xFFD0B040, 3.0f, 0.0f, 3.0f},
+    {"BoxFarRight", 0xFFFFFFFF, 40.0f, 0.0f, 2.0f}, {"BoxBehind", 0xFFFFFFFF, 0.0f, 0.0f, -20.0f},
 };
 
-// Releases a handle's reference at the end of a scope.
-template <typename T>
-void ReleaseHeld(T*& object)
+// The images: along the top at 1:1 (a rectangle without its right and
+// bottom edges), then every
+// tile mode over rectangles of their own. A pack entry or atlas image names
+// the pack's entry or atlas record instead of a file.
+struct SImage
 {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
+    const char* name;
+    const char* file;         // an indexed image file, or null
+    const char* entry;        // a pack entry, or null
+    const char* atlasImage;   // an atlas record of the pack, or null
+    GFXRect rect;
+    GFXRect borders;          // the three-part modes'
+    uint32_t flags;
+    float angle;
+    STileColor colour;
+    const char* maskFile;     // null: not masked
+};
+constexpr STileColor WHITE = {1.0f, 1.0f, 1.0f, 1.0f};
+const SImage IMAGES[] = {
+    {"Checker", "Checker4.png", nullptr, nullptr, {16, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"SampleChecker", "SampleChecker.png", nullptr, nullptr, {28, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"Gradient", "SampleGradient.tga", nullptr, nullptr, {100, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"Noise", "SampleNoise.dds", nullptr, nullptr, {172, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    // Panel.dds, indexed after panel.png, is what the name finds.
+    {"Panel", "panel.png", nullptr, nullptr, {244, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"AlphaRamp", "AlphaRamp.png", nullptr, nullptr, {284, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"SampleRamp", "SampleRamp.png", nullptr, nullptr, {284, 32, 540, 48}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"PackBadge", nullptr, "PackBadge.png", nullptr, {556, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"PackPanel", nullptr, "PackPanel.png", nullptr, {588, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"GoldCoin", nullptr, nullptr, "Gold_Coin", {644, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"SilverCoin", nullptr, nullptr, "Silver_Coin", {752, 16, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
+    {"RedGem", nullptr, nullptr, "Red_Gem", {752, 48, 0, 0}, {}, TILE_STRETCH, 0.0f, WHITE, nullptr},
 
-// The renderer for one node's drawing, with a reference for the scope.
-class CHeldRenderer
-{
-public:
-    CHeldRenderer()
-    {
-        if (CDrawManager* drawManager = GetDrawManager()) {
-            m_Renderer = drawManager->GetRenderer();
-        }
-    }
-    ~CHeldRenderer() { ReleaseHeld(m_Renderer); }
-    CHeldRenderer(const CHeldRenderer&) = delete;
-    CHeldRenderer& operator=(const CHeldRenderer&) = delete;
-    IRenderer* operator->() const { return m_Renderer; }
-    explicit operator bool() const { return m_Renderer != nullptr; }
-
-private:
-    IRenderer* m_Renderer = nullptr;
+    {"Stretched", "Picture100x60.png", nullptr, nullptr, {16, 112, 216, 212}, {}, TILE_STRETCH, 0.0f, WHITE,
+     nullptr},
+    {"ThreePartStretched", "Frame64.png", nullptr, nullptr, {232, 112, 432, 212}, {8, 8, 8, 8},
+     TILE_THREE_PART_STRETCH, 0.0f, WHITE, nullptr},
+    {"ThreePartTiled", "Frame64.png", nullptr, nullptr, {448, 112, 648, 212}, {8, 8, 8, 8}, TILE_THREE_PART_TILED,
+     0.0f, WHITE, nullptr},
+    {"Fitted", "Picture100x60.png", nullptr, nullptr, {664, 112, 784, 212}, {}, TILE_FIT, 0.0f, WHITE, nullptr},
+    {"Cropped", "Picture100x60.png", nullptr, nullptr, {16, 440, 76, 480}, {}, TILE_CROP_WIDTH | TILE_CROP_HEIGHT,
+     0.0f, WHITE, nullptr},
+    {"Mirrored", "Picture100x60.png", nullptr, nullptr, {92, 440, 192, 500}, {}, TILE_STRETCH | TILE_MIRRORED, 0.0f,
+     WHITE, nullptr},
+    {"Rotated", "Frame64.png", nullptr, nullptr, {216, 440, 280, 504}, {}, TILE_STRETCH, 0.5f, WHITE, nullptr},
+    {"Tinted", "Picture100x60.png", nullptr, nullptr, {304, 440, 404, 500}, {}, TILE_STRETCH, 0.0f,
+     {1.0f, 0.55f, 0.25f, 1.0f}, nullptr},
+    {"Masked", "Picture100x60.png", nullptr, nullptr, {428, 440, 492, 504}, {}, TILE_STRETCH, 0.0f, WHITE,
+     "Mask32.png"},
 };
 
-// Binds a handle's buffer and layout and draws; false while either is not
-// made yet (the frame simply goes without it).
-bool DrawBuffer(IRenderer& renderer, CVertexBufferWrapper* vertices, CInputLayoutWrapper* layout, uint32_t stride,
-                uint32_t topology)
+// The lines: a frame about the tile modes' row, and a zigzag below the boxes.
+struct SLine
 {
-    if (vertices == nullptr || layout == nullptr || vertices->GetUsedCount() == 0) {
-        return false;
-    }
-    IGFXBuffer* buffer = vertices->GetBuffer();
-    IGFXInputLayout* inputLayout = layout->GetLayout();
-    bool drawn = false;
-    if (buffer != nullptr && inputLayout != nullptr) {
-        renderer.SetInputLayout(inputLayout);
-        renderer.SetVertexBuffer(0, buffer, 0, stride);
-        renderer.SetPrimitiveTopology(topology);
-        drawn = SUCCEEDED(renderer.Draw(vertices->GetUsedCount(), 0));
-        // The device keeps nothing bound past the draw: a buffer still bound
-        // at a loss would hold up the reset.
-        renderer.SetVertexBuffer(0, nullptr, 0, 0);
-    }
-    ReleaseHeld(buffer);
-    ReleaseHeld(inputLayout);
-    return drawn;
-}
+    const char* name;
+    float width;
+    std::vector<GFXVector2> points;
+    uint32_t colour;
+};
 
-// A vertex buffer of the vertices, asked for deferred and filled by a task
-// once the reload task has made it. Static: it lives through a loss.
+// A static vertex buffer of the vertices, asked for deferred and filled by
+// an upload task once its reload task has made it; it lives through a loss.
 template <typename T>
 CVertexBufferWrapper* RequestVertices(const char* name, const std::vector<T>& vertices)
 {
@@ -129,219 +127,12 @@ CVertexBufferWrapper* RequestVertices(const char* name, const std::vector<T>& ve
     CVertexBufferWrapper* buffer =
         resources->GetVertexBuffer(name, bytes, GFXBUFFERACCESS_STATIC, GFXUSAGE_WRITEONLY, true, true);
     if (buffer != nullptr) {
-        SmartPtr<CFillVertexBufferTask> fill(
-            new CFillVertexBufferTask(buffer, vertices.data(), bytes, uint32_t(vertices.size())));
-        GetDrawManager()->AddTask(fill.Get());
+        SmartPtr<CUpdateVertexBufferTask> upload(new CUpdateVertexBufferTask(
+            vertices.data(), bytes, nullptr, uint32_t(vertices.size()), buffer, 0, 0));
+        GetDrawManager()->AddTask(upload.Get());
     }
     return buffer;
 }
-
-// The base of drawcheck's nodes: registered, counting the device-loss calls.
-class CDrawCheckNode : public CSceneNode
-{
-public:
-    HRESULT Invalidate() override
-    {
-        ++g_Invalidated;
-        return CSceneNode::Invalidate();
-    }
-    HRESULT Restore() override
-    {
-        ++g_Restored;
-        return CSceneNode::Restore();
-    }
-};
-
-// The camera and the 3D states of what it holds.
-class CViewNode : public CDrawCheckNode
-{
-public:
-    CViewNode(int32_t width, int32_t height) : m_Aspect(height > 0 ? float(width) / float(height) : 1.0f) {}
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CHeldRenderer renderer;
-        if (renderer) {
-            const GFXMatrix view = MakeCheckViewMatrix(CAMERA);
-            const GFXMatrix projection = MakeCheckProjectionMatrix(CAMERA, m_Aspect);
-            // The fixed pipeline reads the device's transforms, the effects
-            // the render-state manager's.
-            renderer->SetTransform(GFXTS_VIEW, view);
-            renderer->SetTransform(GFXTS_PROJECTION, projection);
-            if (CRenderStateManager* states = GetRenderStateManager()) {
-                states->SetViewProjection(view, projection);
-            }
-            renderer->SetRenderState(GFXRS_ZENABLE, 1);
-            renderer->SetRenderState(GFXRS_ZWRITEENABLE, 1);
-            renderer->SetRenderState(GFXRS_LIGHTING, 0);
-            renderer->SetRenderState(GFXRS_CULLMODE, GFXCULL_NONE);
-            renderer->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
-            renderer->SetTexture(0, nullptr);
-        }
-        return CDrawCheckNode::Render(context);
-    }
-
-private:
-    float m_Aspect;
-};
-
-// A unit cube of one colour with its debug box.
-class CBoxNode : public CDrawCheckNode
-{
-public:
-    CBoxNode(CVertexBufferWrapper* vertices, CInputLayoutWrapper* layout) : m_Vertices(vertices), m_Layout(layout)
-    {
-        m_Vertices->AddRef();
-        m_Layout->AddRef();
-        CBoundingBox box;
-        box.InitFromMinMax({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
-        SetLocalBoundingBox(&box);
-        SetShowBoundingBox(true);
-    }
-    ~CBoxNode() override
-    {
-        ReleaseHeld(m_Vertices);
-        ReleaseHeld(m_Layout);
-    }
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CHeldRenderer renderer;
-        if (renderer) {
-            DrawBuffer(*renderer.operator->(), m_Vertices, m_Layout, sizeof(SColouredVertex),
-                       GFXTOPOLOGY_TRIANGLELIST);
-        }
-        // The debug box.
-        return CDrawCheckNode::Render(context);
-    }
-
-private:
-    CVertexBufferWrapper* m_Vertices;   // one reference
-    CInputLayoutWrapper* m_Layout;      // one reference
-};
-
-// The states of screen-space drawing for everything below it: no depth,
-// blended, the texture sampled texel for texel.
-class CScreenGroupNode : public CDrawCheckNode
-{
-public:
-    HRESULT Render(IRenderContext* context) override
-    {
-        CHeldRenderer renderer;
-        if (renderer) {
-            renderer->SetRenderState(GFXRS_ZENABLE, 0);
-            renderer->SetRenderState(GFXRS_ZWRITEENABLE, 0);
-            renderer->SetRenderState(GFXRS_LIGHTING, 0);
-            renderer->SetRenderState(GFXRS_ALPHABLENDENABLE, 1);
-            renderer->SetRenderState(GFXRS_SRCBLEND, GFXBLEND_SRCALPHA);
-            renderer->SetRenderState(GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA);
-            renderer->SetSamplerState(0, GFXSAMP_MAGFILTER, GFXTEXF_POINT);
-            renderer->SetSamplerState(0, GFXSAMP_MINFILTER, GFXTEXF_POINT);
-            renderer->SetSamplerState(0, GFXSAMP_MIPFILTER, GFXTEXF_NONE);
-            renderer->SetSamplerState(0, GFXSAMP_ADDRESSU, GFXTADDRESS_CLAMP);
-            renderer->SetSamplerState(0, GFXSAMP_ADDRESSV, GFXTADDRESS_CLAMP);
-        }
-        return CDrawCheckNode::Render(context);
-    }
-};
-
-// An image drawn texel for texel into a rectangle of the back buffer.
-class CImageNode : public CDrawCheckNode
-{
-public:
-    CImageNode(CTextureWrapper* texture, CVertexBufferWrapper* vertices, CInputLayoutWrapper* layout)
-        : m_Texture(texture), m_Vertices(vertices), m_Layout(layout)
-    {
-        m_Texture->AddRef();
-        m_Vertices->AddRef();
-        m_Layout->AddRef();
-    }
-    ~CImageNode() override
-    {
-        ReleaseHeld(m_Texture);
-        ReleaseHeld(m_Vertices);
-        ReleaseHeld(m_Layout);
-    }
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CHeldRenderer renderer;
-        IGFXTexture* texture = m_Texture->GetTexture();
-        if (renderer && texture != nullptr) {
-            renderer->SetTexture(0, texture);
-            DrawBuffer(*renderer.operator->(), m_Vertices, m_Layout, sizeof(SScreenVertex),
-                       GFXTOPOLOGY_TRIANGLELIST);
-            // A default-pool texture still bound would hold up a reset.
-            renderer->SetTexture(0, nullptr);
-        }
-        ReleaseHeld(texture);
-        return CDrawCheckNode::Render(context);
-    }
-
-private:
-    CTextureWrapper* m_Texture;         // one reference
-    CVertexBufferWrapper* m_Vertices;   // one reference
-    CInputLayoutWrapper* m_Layout;      // one reference
-};
-
-// What one tiled image is: the image over a rectangle in a tile mode.
-struct STileImage
-{
-    const char* name;
-    const char* file;
-    GFXRect rect;
-    GFXRect borders;        // used by the three-part modes
-    uint32_t flags;         // TextureTileStrip.h
-    float angle;            // radians
-    STileColor colour;
-    const char* maskFile;   // null: not masked
-};
-
-// An image cut into texture tiles and drawn through the screen-space
-// effect. The tiles are computed on the graphics thread once the texture
-// has loaded (their sizes come from it); their buffers are the resource
-// manager's, filled by draw tasks.
-class CTileImageNode : public CDrawCheckNode
-{
-public:
-    CTileImageNode(const STileImage& image, CTextureStateData* state, CTextureWrapper* mask)
-        : m_Image(image), m_State(state), m_Mask(mask)
-    {
-        m_State->AddRef();
-        if (m_Mask != nullptr) {
-            m_Mask->AddRef();
-        }
-    }
-    ~CTileImageNode() override
-    {
-        ReleaseHeld(m_Vertices);
-        ReleaseHeld(m_Indices);
-        ReleaseHeld(m_Mask);
-        ReleaseHeld(m_State);
-    }
-
-    HRESULT Render(IRenderContext* context) override
-    {
-        CTextureWrapper* texture = m_State->GetTexture();
-        if (m_Primitives == 0 && texture != nullptr && texture->IsLoaded()) {
-            const bool threePart = (m_Image.flags & (TILE_THREE_PART_STRETCH | TILE_THREE_PART_TILED)) != 0;
-            m_Primitives = m_State->CalcPrimitives(m_Image.rect, threePart ? &m_Image.borders : nullptr,
-                                                   m_Image.angle, m_Image.flags, &m_Vertices, &m_Indices);
-        }
-        if (m_Primitives != 0 && (m_Mask == nullptr || m_Mask->IsLoaded())) {
-            DrawTextureTiles(m_Vertices, m_Indices, m_Primitives, texture, m_Mask);
-        }
-        return CDrawCheckNode::Render(context);
-    }
-
-private:
-    STileImage m_Image;
-    CTextureStateData* m_State;                // one reference
-    CTextureWrapper* m_Mask;                   // one reference, or null
-    CVertexBufferWrapper* m_Vertices = nullptr;   // one reference, from CalcPrimitives
-    CIndexBufferWrapper* m_Indices = nullptr;     // one reference, from CalcPrimitives
-    uint32_t m_Primitives = 0;
-};
 
 std::vector<SColouredVertex> MakeCubeVertices(uint32_t colour)
 {
@@ -370,18 +161,6 @@ std::vector<SColouredVertex> MakeCubeVertices(uint32_t colour)
     return vertices;
 }
 
-std::vector<SScreenVertex> MakeRectVertices(const SPixelRect& rect)
-{
-    // Edges on whole pixels: the fixed pipeline puts a pixel's centre half
-    // way across it, so a texel lands on each pixel.
-    const float l = float(rect.left);
-    const float t = float(rect.top);
-    const float r = float(rect.left + rect.width);
-    const float b = float(rect.top + rect.height);
-    return {{l, t, 0.0f, 1.0f, 0.0f, 0.0f}, {r, t, 0.0f, 1.0f, 1.0f, 0.0f}, {r, b, 0.0f, 1.0f, 1.0f, 1.0f},
-            {l, t, 0.0f, 1.0f, 0.0f, 0.0f}, {r, b, 0.0f, 1.0f, 1.0f, 1.0f}, {l, b, 0.0f, 1.0f, 0.0f, 1.0f}};
-}
-
 GFXMatrix Translation(float x, float y, float z)
 {
     GFXMatrix matrix;
@@ -389,15 +168,6 @@ GFXMatrix Translation(float x, float y, float z)
     matrix.m[13] = y;
     matrix.m[14] = z;
     return matrix;
-}
-
-// Each texture once, whichever images share it.
-void AddSceneTexture(SDrawCheckScene& scene, CTextureWrapper* texture)
-{
-    std::vector<CTextureWrapper*>& textures = scene.textures;
-    if (texture != nullptr && std::find(textures.begin(), textures.end(), texture) == textures.end()) {
-        textures.push_back(texture);
-    }
 }
 
 // Adds a registered child; the parent holds it.
@@ -410,17 +180,107 @@ T* AddNode(CSceneNode* parent, T* node, const char* name, uint32_t& count)
     ++count;
     return node;
 }
+
+bool AddBoxes(CSceneNode* root, SDrawCheckScene& scene)
+{
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    SmartPtr<CInputLayoutWrapper> layout;
+    layout.Attach(resources->GetInputLayout("DrawCheckColouredLayout", COLOURED_LAYOUT, -1, true, true));
+    if (!layout) {
+        EchoDebugMessage("ERROR: drawcheck: the boxes' input layout was refused");
+        return false;
+    }
+    CSceneNode* group = AddNode(root, new CDrawCheckNode(), "Boxes", scene.nodeCount);
+    for (const SBox& box : BOXES) {
+        char bufferName[64];
+        std::snprintf(bufferName, sizeof(bufferName), "DrawCheck%sVertices", box.name);
+        SmartPtr<CVertexBufferWrapper> vertices;
+        vertices.Attach(RequestVertices(bufferName, MakeCubeVertices(box.colour)));
+        if (!vertices) {
+            EchoDebugMessage("ERROR: drawcheck: the vertices of %s were refused", box.name);
+            return false;
+        }
+        CBoxNode* node = AddNode(group, new CBoxNode(vertices.Get(), layout.Get()), box.name, scene.nodeCount);
+        CBoundingBox bounds;
+        bounds.InitFromMinMax({-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f});
+        node->SetLocalBoundingBox(&bounds);
+        node->SetShowBoundingBox(true);
+        const GFXMatrix place = Translation(box.x, box.y, box.z);
+        node->SetLocalMatrix(&place);
+    }
+    return true;
+}
+
+// Each default-pool texture once, whichever images share it.
+void AddSceneTexture(SDrawCheckScene& scene, CTextureWrapper* texture)
+{
+    std::vector<CTextureWrapper*>& textures = scene.textures;
+    if (texture != nullptr && std::find(textures.begin(), textures.end(), texture) == textures.end()) {
+        textures.push_back(texture);
+    }
+}
+
+bool AddImages(CSceneNode* screen, const std::string& packPath, SDrawCheckScene& scene)
+{
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    for (const SImage& image : IMAGES) {
+        STileSource source;
+        source.packPath = packPath;
+        GFXRect rect = image.rect;
+        if (image.file != nullptr) {
+            source.file = image.file;
+            const char* path = FindResourceFilePath(image.file);
+            if (path == nullptr) {
+                DebugMessage("WARNING: drawcheck: the image %s is not in the install's Gfx folder", image.file);
+                continue;
+            }
+            // A rectangle at 1:1 is known before the texture loads: the
+            // checker's is cut out of the screenshot.
+            SImageInfo info;
+            if (rect.right <= rect.left && SUCCEEDED(GetImageInfoFromFile(path, info))) {
+                rect.right = rect.left + int32_t(info.width);
+                rect.bottom = rect.top + int32_t(info.height);
+            }
+        } else {
+            source.entry = image.entry != nullptr ? image.entry : "";
+            source.atlasImage = image.atlasImage != nullptr ? image.atlasImage : "";
+        }
+        SmartPtr<CTextureWrapper> mask;
+        if (image.maskFile != nullptr) {
+            mask.Attach(resources->GetTexture(image.maskFile, true, true));
+        }
+        CTileImageNode* node = AddNode(
+            screen, new CTileImageNode(source, rect, image.borders, image.flags, image.angle, image.colour, mask.Get()),
+            image.name, scene.nodeCount);
+        if (image.file != nullptr) {
+            AddSceneTexture(scene, node->GetTexture());
+        }
+        AddSceneTexture(scene, mask.Get());
+        if (std::strcmp(image.name, "Checker") == 0) {
+            scene.checker = {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+        }
+    }
+    if (scene.checker.width <= 0) {
+        EchoDebugMessage("ERROR: drawcheck: the checker Checker4.png is not in the install's Gfx folder");
+        return false;
+    }
+    return true;
+}
+
+void AddLines(CSceneNode* screen, SDrawCheckScene& scene)
+{
+    const SLine lines[] = {
+        {"DrawCheckFrameLine", 2.0f, {{10, 106}, {790, 106}, {790, 218}, {10, 218}, {10, 106}}, 0xFF40C0E0},
+        {"DrawCheckZigzagLine",
+         5.0f,
+         {{16, 410}, {112, 380}, {208, 410}, {304, 380}, {400, 410}, {496, 380}, {592, 410}, {688, 380}, {784, 410}},
+         0xC0F0E040},
+    };
+    for (const SLine& line : lines) {
+        AddNode(screen, new CLineNode(line.name, line.width, line.points, line.colour), line.name, scene.nodeCount);
+    }
+}
 } // namespace
-
-uint32_t GetInvalidatedNodeCount()
-{
-    return g_Invalidated.load();
-}
-
-uint32_t GetRestoredNodeCount()
-{
-    return g_Restored.load();
-}
 
 uint32_t CountUnloadedTextures(const SDrawCheckScene& scene)
 {
@@ -437,156 +297,40 @@ void GetDrawCheckFrustum(int32_t width, int32_t height, CFrustum& frustum)
     frustum.Build(MakeCheckViewMatrix(CAMERA), MakeCheckProjectionMatrix(CAMERA, aspect));
 }
 
-bool BuildDrawCheckScene(int32_t width, int32_t height, SDrawCheckScene& scene)
+bool BuildDrawCheckScene(const std::string& install, int32_t width, int32_t height, SDrawCheckScene& scene)
 {
-    CResourceManager* resources = CResourceManager::GetGlobal();
-    if (resources == nullptr) {
-        EchoDebugMessage("ERROR: drawcheck: there is no resource manager");
+    if (CResourceManager::GetGlobal() == nullptr || GetDrawManager() == nullptr) {
+        EchoDebugMessage("ERROR: drawcheck: there is no resource manager or draw manager");
         return false;
     }
-    CViewNode* root = new CViewNode(width, height);
+    const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+    CViewNode* root = new CViewNode(MakeCheckViewMatrix(CAMERA), MakeCheckProjectionMatrix(CAMERA, aspect));
     root->AddRef();
     root->SetName("View");
     RegisterSceneNode(root);
     scene.root = root;
     scene.nodeCount = 1;
-
-    CInputLayoutWrapper* colouredLayout =
-        resources->GetInputLayout("DrawCheckColouredLayout", COLOURED_LAYOUT, -1, true, true);
-    CInputLayoutWrapper* screenLayout =
-        resources->GetInputLayout("DrawCheckScreenLayout", SCREEN_LAYOUT, -1, true, true);
-    bool made = colouredLayout != nullptr && screenLayout != nullptr;
-
-    // The boxes: four in a row in view, one far to the right and one behind
-    // the camera, both culled.
-    struct SBox
-    {
-        const char* name;
-        uint32_t colour;
-        float x, y, z;
-    };
-    const SBox boxes[] = {
-        {"BoxRed", 0xFFD04030, -3.0f, 0.0f, 0.0f},  {"BoxGreen", 0xFF40B050, -1.0f, 0.0f, 1.0f},
-        {"BoxBlue", 0xFF4060D0, 1.0f, 0.0f, 2.0f},  {"BoxGold", 0xFFD0B040, 3.0f, 0.0f, 3.0f},
-        {"BoxFarRight", 0xFFFFFFFF, 40.0f, 0.0f, 2.0f}, {"BoxBehind", 0xFFFFFFFF, 0.0f, 0.0f, -20.0f},
-    };
-    CSceneNode* group = AddNode(root, new CDrawCheckNode(), "Boxes", scene.nodeCount);
-    for (const SBox& box : boxes) {
-        if (!made) {
-            break;
-        }
-        char bufferName[64];
-        std::snprintf(bufferName, sizeof(bufferName), "DrawCheck%sVertices", box.name);
-        CVertexBufferWrapper* vertices = RequestVertices(bufferName, MakeCubeVertices(box.colour));
-        if (vertices == nullptr) {
-            made = false;
-            break;
-        }
-        CBoxNode* node = AddNode(group, new CBoxNode(vertices, colouredLayout), box.name, scene.nodeCount);
-        const GFXMatrix place = Translation(box.x, box.y, box.z);
-        node->SetLocalMatrix(&place);
-        vertices->Release();
+    if (!AddBoxes(root, scene)) {
+        return false;
     }
-
-    // Screen space: the sample images along the top, at 1:1 but for the
-    // ramp, stretched to a band below them. An image that cannot be read
-    // leaves its place empty; the rest still draws.
-    struct SImage
-    {
-        const char* name;
-        const char* file;
-        int32_t left, top;
-        int32_t width, height;   // 0: the image's own size
-    };
-    const SImage images[] = {
-        {"Checker", "Checker4.png", 16, 16, 0, 0},          {"SampleChecker", "SampleChecker.png", 28, 16, 0, 0},
-        {"Gradient", "SampleGradient.tga", 100, 16, 0, 0},  {"Noise", "SampleNoise.dds", 172, 16, 0, 0},
-        {"Panel", "panel.png", 244, 16, 0, 0},              {"AlphaRamp", "AlphaRamp.png", 284, 16, 0, 0},
-        {"SampleRamp", "SampleRamp.png", 284, 32, 256, 16},
-    };
+    // The pack's textures and atlas come in a draw task; its images are
+    // looked up once it has loaded.
+    const std::string packPath = install + "/" + PACK_FILE;
+    SmartPtr<CLoadTexturePack> pack(new CLoadTexturePack(packPath.c_str(), nullptr));
+    GetDrawManager()->AddTask(pack.Get());
     CSceneNode* screen = AddNode(root, new CScreenGroupNode(), "Screen", scene.nodeCount);
-    for (const SImage& image : images) {
-        if (!made) {
-            break;
-        }
-        SPixelRect rect = {image.left, image.top, image.width, image.height};
-        const char* path = FindResourceFilePath(image.file);
-        if (path == nullptr) {
-            EchoDebugMessage("WARNING: drawcheck: the image %s is not in the install's Gfx folder", image.file);
-            continue;
-        }
-        SImageInfo info;
-        if (rect.width == 0 && FAILED(GetImageInfoFromFile(path, info))) {
-            // Its texture's load says why; the place keeps the checker's size.
-            DebugMessage("WARNING: drawcheck: the size of %s cannot be read", image.file);
-            info.width = 64;
-            info.height = 64;
-        }
-        if (rect.width == 0) {
-            rect.width = int32_t(info.width);
-            rect.height = int32_t(info.height);
-        }
-        if (std::strcmp(image.name, "Checker") == 0) {
-            scene.checker = rect;
-        }
-        char bufferName[64];
-        std::snprintf(bufferName, sizeof(bufferName), "DrawCheck%sVertices", image.name);
-        CTextureWrapper* texture = resources->GetTexture(image.file, true, true);
-        CVertexBufferWrapper* vertices = RequestVertices(bufferName, MakeRectVertices(rect));
-        if (texture != nullptr && vertices != nullptr) {
-            AddNode(screen, new CImageNode(texture, vertices, screenLayout), image.name, scene.nodeCount);
-            AddSceneTexture(scene, texture);
-        } else {
-            EchoDebugMessage("ERROR: drawcheck: the texture or vertices of %s were refused", image.file);
-            made = false;
-        }
-        ReleaseHeld(texture);
-        ReleaseHeld(vertices);
+    if (!AddImages(screen, pack->GetPackName(), scene)) {
+        return false;
     }
-    // The tile modes, each over its own rectangle of the lower half.
-    const STileImage tiled[] = {
-        {"Stretched", "Picture100x60.png", {16, 112, 216, 212}, {}, TILE_STRETCH, 0.0f, {}, nullptr},
-        {"ThreePartStretched", "Frame64.png", {232, 112, 432, 212}, {8, 8, 8, 8}, TILE_THREE_PART_STRETCH, 0.0f,
-         {}, nullptr},
-        {"ThreePartTiled", "Frame64.png", {448, 112, 648, 212}, {8, 8, 8, 8}, TILE_THREE_PART_TILED, 0.0f, {},
-         nullptr},
-        {"Fitted", "Picture100x60.png", {664, 112, 784, 212}, {}, TILE_FIT, 0.0f, {}, nullptr},
-        {"Cropped", "Picture100x60.png", {16, 440, 76, 480}, {}, TILE_CROP_WIDTH | TILE_CROP_HEIGHT, 0.0f, {},
-         nullptr},
-        {"Mirrored", "Picture100x60.png", {92, 440, 192, 500}, {}, TILE_STRETCH | TILE_MIRRORED, 0.0f, {}, nullptr},
-        {"Rotated", "Frame64.png", {216, 440, 280, 504}, {}, TILE_STRETCH, 0.5f, {}, nullptr},
-        {"Tinted", "panel.png", {304, 440, 368, 504}, {}, TILE_STRETCH, 0.0f, {1.0f, 0.6f, 0.2f, 1.0f}, nullptr},
-        {"Masked", "Picture100x60.png", {392, 440, 456, 504}, {}, TILE_STRETCH, 0.0f, {}, "Mask32.png"},
-    };
-    for (const STileImage& image : tiled) {
-        if (!made) {
-            break;
-        }
-        SmartPtr<CTextureStateData> state(new CTextureStateData());
-        state->SetName(image.name);
-        state->SetColor(image.colour.r, image.colour.g, image.colour.b, image.colour.a);
-        state->SetTexture(image.file, nullptr, false);
-        CTextureWrapper* mask = image.maskFile != nullptr ? resources->GetTexture(image.maskFile, true, true) : nullptr;
-        if (state->GetTexture() == nullptr || (image.maskFile != nullptr && mask == nullptr)) {
-            EchoDebugMessage("WARNING: drawcheck: the tiled image %s has no texture", image.name);
-        } else {
-            AddNode(screen, new CTileImageNode(image, state.Get(), mask), image.name, scene.nodeCount);
-            AddSceneTexture(scene, state->GetTexture());
-            AddSceneTexture(scene, mask);
-        }
-        ReleaseHeld(mask);
-    }
-    if (made && scene.checker.width == 0) {
-        EchoDebugMessage("ERROR: drawcheck: the checker SampleChecker.png is not in the install's Gfx folder");
-        made = false;
-    }
-    ReleaseHeld(colouredLayout);
-    ReleaseHeld(screenLayout);
-    return made;
+    AddLines(screen, scene);
+    return true;
 }
 
 void ReleaseDrawCheckScene(SDrawCheckScene& scene)
 {
     scene.textures.clear();
-    ReleaseHeld(scene.root);
+    if (scene.root != nullptr) {
+        scene.root->Release();
+        scene.root = nullptr;
+    }
 }
