@@ -249,6 +249,15 @@ bool CDrawCheckRun::DrawFrame(uint32_t step)
 bool CDrawCheckRun::RestoreLostDevice()
 {
     platform::IGfxDevice* device = nullptr;
+    // The graphics thread, when it runs, lets go of the device's objects
+    // and then of the device: this thread stands in for it only then.
+    for (uint32_t waited = 0; !m_DrawManager->IsLostDeviceReleased(); ++waited) {
+        if (waited > FRAME_WAIT_MS) {
+            EchoDebugMessage("ERROR: drawcheck: the graphics thread never let go of the lost device");
+            return false;
+        }
+        platform::SleepMs(1);
+    }
     const uint32_t framesAtLoss = m_DrawManager->GetFramesRendered();
     std::printf("device lost: %u scene nodes invalidated\n", GetInvalidatedNodeCount());
     uint32_t stillLost = 0;
@@ -268,13 +277,11 @@ bool CDrawCheckRun::RestoreLostDevice()
         }
         // The device is free to touch here: the graphics thread, when it
         // runs, has let go of it.
-        if (m_DrawManager->IsLostDeviceReleased()) {
-            device = m_DrawManager->GetD3DDevice();
-            if (device != nullptr && device->TestCooperativeLevel() == platform::D3DERR_DEVICELOST &&
-                ++stillLost == LOSS_PASSES) {
-                // The switch back to the game: the device waits for its reset.
-                device->SimulateDeviceLoss(false);
-            }
+        device = m_DrawManager->GetD3DDevice();
+        if (device != nullptr && device->TestCooperativeLevel() == platform::D3DERR_DEVICELOST &&
+            ++stillLost == LOSS_PASSES) {
+            // The switch back to the game: the device waits for its reset.
+            device->SimulateDeviceLoss(false);
         }
         PumpWindowMessages();
         platform::SleepMs(1);
