@@ -1,8 +1,28 @@
 #include "engine/BoundingBox.h"
 
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/StringUtils.h"
+#include "engine/DrawManager.h"
+#include "engine/Renderer/GFXInputLayout.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/Handles/IndexBufferWrapper.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/IGFXBuffer.h"
+#include "engine/Renderer/IGFXEffect.h"
+#include "engine/Renderer/IGFXInputLayout.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/RenderStateManager.h"
+#include "engine/ResourceManager.h"
+#include "engine/UpdateIndexBufferTask.h"
+#include "engine/UpdateVertexBufferTask.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <new>
+#include <string>
 
 namespace
 {
@@ -42,9 +62,48 @@ constexpr int FACE_TRIANGLES[6][2][3] = {
     {{2, 3, 6}, {7, 3, 6}}, {{3, 0, 7}, {4, 0, 7}}, {{4, 5, 7}, {6, 5, 7}},
 };
 
+// The debug lines: a vertex is a corner (3 floats) and the colour (4 floats).
+constexpr uint32_t BOX_VERTEX_FLOATS = 7;
+constexpr uint32_t BOX_VERTEX_BYTES = BOX_VERTEX_FLOATS * 4;
+constexpr uint32_t BOX_VERTEX_COUNT = 8;
+constexpr uint32_t BOX_LINE_COUNT = 12;
+const GFXInputElement BOX_ELEMENTS[] = {
+    MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0),
+    MakeInputElement(GFXDECLUSAGE_COLOR, 0, GFXDECLTYPE_FLOAT4, 12),
+    GFXInputElementEnd(),
+};
+constexpr uint16_t BOX_LINE_INDICES[BOX_LINE_COUNT * 2] = {0, 1, 1, 2, 2, 3, 4, 5, 3, 0, 3, 7,
+                                                           0, 4, 1, 5, 2, 6, 6, 5, 7, 4, 7, 6};
+const char* const BOX_EFFECT = "Gfx\\fx\\fxo\\BoundBox.fxo";
+
+void DeleteBoxVertices(const void* bytes)
+{
+    delete[] static_cast<const float*>(bytes);
+}
+
+void DeleteBoxIndices(const void* bytes)
+{
+    delete[] static_cast<const uint16_t*>(bytes);
+}
+
 // Plane p from corners (a, b, c), each facing into the volume.
 constexpr int FRUSTUM_PLANE_CORNERS[6][3] = {{0, 1, 2}, {6, 7, 5}, {2, 6, 4}, {7, 3, 5}, {2, 3, 6}, {1, 0, 4}};
 } // namespace
+
+CBoundingBox::CBoundingBox() = default;
+CBoundingBox::CBoundingBox(const CBoundingBox& other) = default;
+
+CBoundingBox& CBoundingBox::operator=(const CBoundingBox& other) = default;
+
+CBoundingBox::~CBoundingBox()
+{
+    m_Parameter.Reset();
+    m_Technique.Reset();
+    m_Effect.Reset();
+    m_IndexBuffer.Reset();
+    m_VertexBuffer.Reset();
+    m_InputLayout.Reset();
+}
 
 void CBoundingBox::InitFromMinMax(const GFXVector3& min, const GFXVector3& max)
 {
@@ -209,10 +268,118 @@ bool CBoundingBox::GetRayIntersections(const GFXVector3& origin, const GFXVector
 
 HRESULT CBoundingBox::Render(IRenderContext* /*context*/)
 {
-    // The lines' buffers and effect come from the resource cache; their
-    // vertices and indices reach the buffers through upload tasks.
-    // Waits for: CUpdateVertexBufferTask
-    return E_FAIL;
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return E_FAIL;
+    }
+    CResourceManagerRef guard;
+    CResourceManager* resources = guard.Get();
+    if (resources == nullptr) {
+        return E_FAIL;
+    }
+    if (!m_InputLayout) {
+        m_InputLayout.Attach(resources->GetInputLayout("BoundBoxDeclWrapper", BOX_ELEMENTS, -1, true, true));
+    }
+    if (!m_VertexBuffer) {
+        float* vertices = new (std::nothrow) float[BOX_VERTEX_COUNT * BOX_VERTEX_FLOATS];
+        if (vertices == nullptr) {
+            EchoDebugMessage("ERROR: Failed to allocate memory for a bounding box vertex buffer.");
+            return E_OUTOFMEMORY;
+        }
+        GFXVector3 corners[BOX_VERTEX_COUNT];
+        GetCorners(corners);
+        for (uint32_t corner = 0; corner < BOX_VERTEX_COUNT; ++corner) {
+            float* vertex = vertices + corner * BOX_VERTEX_FLOATS;
+            vertex[0] = corners[corner].x;
+            vertex[1] = corners[corner].y;
+            vertex[2] = corners[corner].z;
+            std::copy(m_DebugColor, m_DebugColor + 4, vertex + 3);
+        }
+        std::string name = "BoundBoxVertexBufferWrapper";
+        AppendUniqueSuffix(name);
+        m_VertexBuffer.Attach(resources->GetVertexBuffer(name.c_str(), BOX_VERTEX_COUNT * BOX_VERTEX_BYTES, 0, 0,
+                                                         true, true));
+        if (!m_VertexBuffer) {
+            delete[] vertices;
+        } else {
+            m_VertexBuffer->SetUsedCount(BOX_VERTEX_COUNT);
+            // The task owns the vertices from here and frees them after the upload.
+            SmartPtr<CUpdateVertexBufferTask> upload(
+                new CUpdateVertexBufferTask(vertices, BOX_VERTEX_COUNT * BOX_VERTEX_BYTES, DeleteBoxVertices,
+                                            BOX_VERTEX_COUNT, m_VertexBuffer.Get(), 0, 0));
+            drawManager->AddTask(upload.Get());
+        }
+    }
+    if (!m_IndexBuffer) {
+        uint16_t* indices = new (std::nothrow) uint16_t[BOX_LINE_COUNT * 2];
+        if (indices == nullptr) {
+            EchoDebugMessage("ERROR: Failed to allocate memory for a bounding box index buffer.");
+            return E_OUTOFMEMORY;
+        }
+        std::copy(std::begin(BOX_LINE_INDICES), std::end(BOX_LINE_INDICES), indices);
+        std::string name = "BoundBoxIndexBufferWrapper";
+        AppendUniqueSuffix(name);
+        m_IndexBuffer.Attach(
+            resources->GetIndexBuffer(name.c_str(), sizeof(BOX_LINE_INDICES), false, 0, 0, true, true));
+        if (!m_IndexBuffer) {
+            delete[] indices;
+        } else {
+            SmartPtr<CUpdateIndexBufferTask> upload(new CUpdateIndexBufferTask(
+                indices, sizeof(BOX_LINE_INDICES), DeleteBoxIndices, BOX_LINE_COUNT * 2, m_IndexBuffer.Get(), 0, 0));
+            drawManager->AddTask(upload.Get());
+        }
+    }
+    if (!m_Effect) {
+        m_Effect.Attach(resources->GetEffect(BOX_EFFECT, true, true));
+    }
+    if (!m_InputLayout || !m_VertexBuffer || !m_IndexBuffer || !m_Effect || !m_InputLayout->IsLoaded() ||
+        !m_VertexBuffer->IsLoaded() || !m_IndexBuffer->IsLoaded() || !m_Effect->IsLoaded()) {
+        return E_FAIL;
+    }
+    if (!m_Technique || !m_Parameter) {
+        SmartPtr<IGFXEffect> effect;
+        effect.Attach(m_Effect->GetEffectObject());
+        if (!effect) {
+            return E_FAIL;
+        }
+        m_Technique.Attach(effect->GetTechniqueByName("BoundBoxShader"));
+        m_Parameter.Attach(effect->GetParameterByName("matWorldViewProj"));
+        if (!m_Technique || !m_Parameter) {
+            return E_FAIL;
+        }
+    }
+    CRenderStateManager* states = GetRenderStateManager();
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(drawManager->GetRenderer());
+    if (states == nullptr || !renderer) {
+        return E_FAIL;
+    }
+    m_Parameter->SetMatrix(states->GetWorldViewProjection());
+    SmartPtr<IGFXInputLayout> layout;
+    layout.Attach(m_InputLayout->GetLayout());
+    SmartPtr<IGFXBuffer> vertexBuffer;
+    vertexBuffer.Attach(m_VertexBuffer->GetBuffer());
+    SmartPtr<IGFXBuffer> indexBuffer;
+    indexBuffer.Attach(m_IndexBuffer->GetBuffer());
+    if (!layout || !vertexBuffer || !indexBuffer) {
+        return E_FAIL;
+    }
+    renderer->SetPrimitiveTopology(GFXTOPOLOGY_LINELIST);
+    renderer->SetInputLayout(layout.Get());
+    renderer->SetVertexBuffer(0, vertexBuffer.Get(), 0, BOX_VERTEX_BYTES);
+    renderer->SetIndexBuffer(indexBuffer.Get());
+    HRESULT hr = m_Technique->Begin(0);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    for (uint32_t pass = 0; pass < m_Technique->GetPassCount(); ++pass) {
+        IGFXEffectPass* effectPass = m_Technique->GetPass(pass, false);
+        if (effectPass != nullptr && SUCCEEDED(effectPass->BeginPass())) {
+            renderer->DrawIndexed(0, 0, BOX_VERTEX_COUNT, BOX_LINE_COUNT);
+            effectPass->EndPass();
+        }
+    }
+    return m_Technique->End();
 }
 
 void CFrustum::Build(const GFXMatrix& view, const GFXMatrix& projection)

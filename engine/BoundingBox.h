@@ -1,11 +1,18 @@
 #pragma once
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/GFXMath.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
 #include <vector>
 
+class CEffectWrapper;
+class CIndexBufferWrapper;
+class CInputLayoutWrapper;
+class CVertexBufferWrapper;
+class IGFXEffectParameter;
+class IGFXEffectTechnique;
 class IRenderContext;
 
 // The axis-aligned box every scene node carries around its geometry: it
@@ -16,12 +23,22 @@ class IRenderContext;
 // near face ...): 0 (min, min, min), 1 (max, min, min), 2 (max, max, min),
 // 3 (min, max, min), 4..7 the same at max z.
 //
-// A plain value; the debug lines it can draw wait for the resource manager.
+// A value; the device objects of its debug lines (taken at the first
+// Render) are shared by copies, one reference each.
+//
+// Threads: Render on the thread that renders; the rest on the caller's.
 class CBoundingBox
 {
 public:
-    // Empty, debug colour white.
-    CBoundingBox() = default;
+    // Empty, debug colour white, no device objects.
+    CBoundingBox();
+    // Copies every field, the debug lines' objects with a reference each.
+    CBoundingBox(const CBoundingBox& other);
+    CBoundingBox& operator=(const CBoundingBox& other);
+    CBoundingBox& Assign(const CBoundingBox& other) { return *this = other; }
+    // Releases the line objects: parameter, technique, effect, index
+    // buffer, vertex buffer, input layout.
+    ~CBoundingBox();
 
     void InitFromMinMax(const GFXVector3& min, const GFXVector3& max);
     // An empty box becomes the point; otherwise min and max widen to it.
@@ -58,8 +75,13 @@ public:
     bool GetRayIntersections(const GFXVector3& origin, const GFXVector3& direction,
                              std::vector<GFXVector3>& points) const;
 
-    // The twelve debug lines of the box. E_FAIL until the device objects
-    // they need can be had (the next call tries again).
+    // The twelve debug lines of the box, with the render states' world-
+    // view-projection and "Gfx\\fx\\fxo\\BoundBox.fxo". The first call asks
+    // for the device objects (deferred) and queues the uploads of the
+    // vertices, made from the box and colour as they are then, and of the
+    // indices; E_FAIL until all have loaded (a later call resumes),
+    // E_OUTOFMEMORY when the vertices cannot be had; else the technique's
+    // result.
     HRESULT Render(IRenderContext* context);
 
 private:
@@ -67,6 +89,12 @@ private:
     GFXVector3 m_Max;
     bool m_Empty = true;
     float m_DebugColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    SmartPtr<CInputLayoutWrapper> m_InputLayout;
+    SmartPtr<CVertexBufferWrapper> m_VertexBuffer;
+    SmartPtr<CIndexBufferWrapper> m_IndexBuffer;
+    SmartPtr<CEffectWrapper> m_Effect;
+    SmartPtr<IGFXEffectTechnique> m_Technique;
+    SmartPtr<IGFXEffectParameter> m_Parameter;
 };
 
 // The view volume of a camera: eight corners and six planes facing inward

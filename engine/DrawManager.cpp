@@ -4,12 +4,14 @@
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/MessageBox.h"
 #include "platform/window/Window.h"
+#include "engine/AnimatedMouseCursor.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/GraphicsThread.h"
 #include "engine/Renderer/Direct3D9/ID3D9RendererDriver.h"
+#include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
 #include "engine/Renderer/Handles/GraphicWrapper.h"
@@ -36,9 +38,8 @@ std::atomic<CDrawManager*> g_DrawManager{nullptr};
 constexpr float BACKGROUND_LEVEL = 10.0f / 255.0f;
 // Cooperative-level tests one ValidateDevice makes at most.
 constexpr int32_t VALIDATE_ATTEMPTS = 50;
-// Objects only the resource cache still holds are dropped this many frames
-// apart: long enough that one released and asked for again is not reloaded.
-constexpr uint32_t RESOURCE_COLLECTION_FRAMES = 60;
+constexpr const char* DEFAULT_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
+constexpr const char* DEFAULT_CURSOR_IMAGE = "Arrow.png";
 
 void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 {
@@ -123,6 +124,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     m_ShutDown = false;
     // A second start begins from a new renderer: settings enumerated twice
     // would list every mode twice.
+    ReleaseScreenSpaceEffect();
     ReleaseRenderer();
 
     IRenderer* renderer = nullptr;
@@ -145,20 +147,30 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         renderer->SetPreferredVertexProcessing(GFXVP_SOFTWARE);
     }
 
-    hr = renderer->Enumerate(nullptr);
+    hr = renderer->Enumerate(&CDrawManager::AcceptDeviceFirst);
     if (FAILED(hr)) {
         DebugError("Could not enumerate devices settings.");
         return hr;
     }
     bool chosenWindowed = windowed;
     if (FAILED(renderer->FindBestSettings(&chosenWindowed))) {
-        // Every device is accepted already: a second pass can only find the
-        // same, so it stops here.
-        DebugError("No compatible devices found.");
-        return E_FAIL;
+        hr = renderer->Enumerate(&CDrawManager::AcceptDeviceSecond);
+        if (FAILED(hr)) {
+            DebugError("Could not enumerate device settings again.");
+            return hr;
+        }
+        chosenWindowed = windowed;
+        if (FAILED(renderer->FindBestSettings(&chosenWindowed))) {
+            DebugError("No compatible devices found.");
+            return E_FAIL;
+        }
     }
 
-    hr = renderer->InitializeDevice(false);
+    const bool multithreaded = IsDebugRuntimeRequested();
+    if (multithreaded) {
+        DebugMessage("Debug Direct3D Runtimes Detected - forcing D3DCREATE_MULTITHREADED creation flag");
+    }
+    hr = renderer->InitializeDevice(multithreaded);
     if (FAILED(hr)) {
         DebugError("(CDrawManager) Failed to initialize the rendering API. (%dx%d, 0x%08X)", width, height,
                    uint32_t(hr));
@@ -178,6 +190,18 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         DebugError("(CDrawManager) The renderer holds no device after its creation.");
         return E_FAIL;
     }
+    if (!m_DeviceCaps) {
+        m_DeviceCaps = std::make_unique<GFXCaps>();
+    }
+    if (FAILED(renderer->GetDeviceCaps(m_DeviceCaps.get()))) {
+        *m_DeviceCaps = GFXCaps();
+    }
+
+    CreateMouseCursor(window, !windowed, DEFAULT_CURSOR_FOLDER, DEFAULT_CURSOR_IMAGE);
+    if (FAILED(ResetViewport())) {
+        DebugMessage("Failed to create viewport.");
+    }
+    SetDefaultProjection();
 
     hr = FetchBackBuffer();
     if (FAILED(hr)) {
@@ -185,6 +209,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         return E_FAIL;
     }
     ClearToBackground();
+    LoadScreenSpaceEffect();
 
     // The device's own parameters: the driver may have made it with fewer
     // samples than the settings asked for.
@@ -194,6 +219,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         windowed = parameters.Windowed != 0;
     }
     m_MultisampleCount = multisampleCount;
+    m_Antialiasing = multisampleCount > 0;
     m_DisplayModes.clear();
     if (IRendererSettings* settings = renderer->GetSettings()) {
         std::vector<GFXResolution> resolutions;
@@ -224,19 +250,29 @@ void CDrawManager::Uninitialize()
     // The thread draws with the device and performs the tasks: it goes first.
     StopGraphicsThread();
     ReleaseTextureTileInputLayout();
+    // Its surfaces belong to the resource cache, which goes below.
+    DestroyMouseCursor();
     ReleaseRootNodes();
     ReleaseAllTasks();
     ReleaseQueuedObjects();
     ShutdownTexturePainterBuffers();
+    RunShutdownCallbacks();
     if (m_Renderer != nullptr && m_DeviceReady) {
         m_Renderer->EvictManagedResources();
     }
     // The cache's handles hold renderer objects: they go while the renderer
     // they came from is still there.
+    ReleaseScreenSpaceEffect();
     CResourceManager::ReleaseGlobal();
     ReleaseRenderer();
     m_DisplayModes.clear();
     m_ShutDown = true;
+}
+
+const GFXCaps& CDrawManager::GetDeviceCaps() const
+{
+    static const GFXCaps none{};
+    return m_DeviceCaps ? *m_DeviceCaps : none;
 }
 
 IRenderer* CDrawManager::GetRenderer() const
@@ -282,6 +318,8 @@ HRESULT CDrawManager::Render(bool nested)
         }
     }
     SwapRootNodes();
+    // Waits for: CScene
+    SetDefaultRenderStates();
     if (nested) {
         return m_RootNode != nullptr ? m_RootNode->Render(nullptr) : S_OK;
     }
@@ -304,12 +342,7 @@ HRESULT CDrawManager::Render(bool nested)
     }
     ++m_FramesRendered;
     CollectTexturePainterBuffers();
-    if (++m_CollectionFrames >= RESOURCE_COLLECTION_FRAMES) {
-        m_CollectionFrames = 0;
-        if (CResourceManager* resources = CResourceManager::GetGlobal()) {
-            resources->ReleaseUnusedResources();
-        }
-    }
+    FinishPresentedFrame(result);
     if (FAILED(result)) {
         // The frame still counts; the failure goes to the caller rather than
         // passing for a shown frame.
@@ -398,6 +431,7 @@ HRESULT CDrawManager::ValidateDevice()
         }
         ClearToBackground();
         CGraphicWrapper::OnDeviceResetAll();
+        OnDeviceRestored();
         break;
     }
     SetDeviceLost(false);
@@ -426,10 +460,11 @@ void CDrawManager::GetScreenSize(int32_t& width, int32_t& height) const
     height = m_ScreenHeight;
 }
 
-void CDrawManager::HandleCursorMessage(uint32_t code, uintptr_t value)
+HRESULT CDrawManager::SetScreenSize(int32_t width, int32_t height)
 {
-    m_LastCursorCode = code;
-    m_LastCursorValue = value;
+    m_ScreenWidth = width;
+    m_ScreenHeight = height;
+    return S_OK;
 }
 
 void CDrawManager::SetNextRootNode(CDrawManagerNode* node)

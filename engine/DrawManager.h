@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct SWindow;
 } // namespace platform
 
 class C3DFontWrapper;
+class CAnimatedMouseCursor;
 class CGraphicsThread;
 class CThread;
 class CCubeTextureWrapper;
@@ -33,11 +35,17 @@ class CSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
+class IGFXEffectParameter;
+class IGFXEffectTechnique;
+class IGFXMesh;
 class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
 struct GFXImageInfo;
+struct GFXCaps;
 struct GFXInputElement;
+struct GFXRect;
+struct GFXViewport;
 struct GFXRenderStats;
 
 // The one object between the game and the display device: it has the
@@ -47,10 +55,6 @@ struct GFXRenderStats;
 // device resources of the handles, and runs the draw tasks
 // (CDrawManagerTask) that other code queues for the device. There is one,
 // reached through GetDrawManager().
-//
-// For now a frame is a clear to the background colour and a present: the
-// root node is only held for the scene drawing that will render it, and the
-// cursor calls only record what they were told.
 //
 // Threads: the graphics thread (the main thread unless the graphics thread
 // is enabled) initialises, renders, runs the task pass, restores the device
@@ -106,6 +110,24 @@ public:
     // renderer. The failure is logged here once; callers pick their fallback.
     virtual HRESULT Initialize(platform::SWindow* window, int32_t width, int32_t height, bool& windowed,
                                uint32_t& multisampleCount);
+    // What the first acceptance test asks of a device besides being no
+    // reference rasteriser nor pure hardware vertex processing: point sizes
+    // in vertex formats, vertex shaders above 1.0, pixel shaders 2.0. All
+    // off by default. Before Initialize (DrawManagerDeviceChoice.cpp).
+    static void SetDeviceRequirements(bool fvfPointSize, bool vertexShader11, bool pixelShader20);
+    // The two acceptance tests: the second, tried when the first leaves no
+    // settings, takes software vertex processing of any device but the
+    // reference rasteriser.
+    static bool AcceptDeviceFirst(const GFXCaps& caps, uint32_t vertexProcessing, uint32_t adapterFormat,
+                                  uint32_t backBufferFormat);
+    static bool AcceptDeviceSecond(const GFXCaps& caps, uint32_t vertexProcessing, uint32_t adapterFormat,
+                                   uint32_t backBufferFormat);
+    // The registry value "LoadDebugRuntime" of the machine's
+    // "SOFTWARE\\Microsoft\\Direct3D" is 1: the device is made multithreaded.
+    static bool IsDebugRuntimeRequested();
+    // Read from the device at Initialize.
+    const GFXCaps& GetDeviceCaps() const;
+
     // Releases the tasks, the painter buffers, the global resource cache
     // (reporting one still referenced), the back buffer, the device and the
     // renderer; runs once.
@@ -149,21 +171,126 @@ public:
     HRESULT GetRenderState(uint32_t state, uint32_t* value);
     // The renderer's last completed frame; zeros without a renderer.
     const GFXRenderStats& GetRenderStats() const;
+    // Forwards to the renderer (DrawManagerForwards.cpp); E_FAIL without
+    // one, the handle forms also for a null or unloaded handle.
+    HRESULT SetPrimitiveTopology(uint32_t topology);
+    HRESULT SetInputLayout(CInputLayoutWrapper* layout);
+    HRESULT SetVertexBuffer(uint32_t stream, CVertexBufferWrapper* buffer, uint32_t offset, uint32_t stride);
+    HRESULT SetIndexBuffer(CIndexBufferWrapper* buffer);
+    HRESULT Draw(uint32_t vertexCount, uint32_t firstVertex);
+    HRESULT DrawIndexed(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount, uint32_t primitiveCount);
+    HRESULT DrawMeshSubset(IGFXMesh* mesh, uint32_t subset);
+    HRESULT SetStreamSourceFrequency(uint32_t stream, uint32_t value);
+    HRESULT GetStreamSourceFrequency(uint32_t stream, uint32_t* value);
+    HRESULT SetRenderTarget(uint32_t index, IGFXSurface* surface);
+    HRESULT SetDepthStencilSurface(IGFXSurface* surface);
+    HRESULT FilterTexture(CTextureWrapper* texture, uint32_t sourceLevel, uint32_t filter);
+    // The device's highest multisample count; 0 without a renderer.
+    int GetMaxMultisampleCount() const;
+    HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect, IGFXSurface* source,
+                                   const GFXRect* sourceRect, uint32_t filter);
+    HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGFXSurface* surface);
 
-    // The back-buffer size.
+    // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
+    // The sampling of the frame's default states: linear (the default) or
+    // point.
+    void SetTextureFiltering(bool linear) { m_LinearFiltering = linear; }
+    // The frame's multisample antialias state; Initialize turns it on when
+    // the device has samples.
+    void SetAntialiasing(bool enabled) { m_Antialiasing = enabled; }
+    // What every frame starts from: dithering, Z, lighting and normalised
+    // normals on, no culling, sampler 0 filtered and clamped, antialiasing
+    // as set, solid fill, source-alpha blending, stage 0 modulating texture
+    // and diffuse, a white ambient colour and a white directional light 0
+    // along +z. E_FAIL without a renderer, else the first failure (every
+    // state is still tried).
+    HRESULT SetDefaultRenderStates();
+    // The viewport over the whole screen size, depth 0..1. E_FAIL without a
+    // renderer. Graphics thread.
+    HRESULT ResetViewport();
+    // A left-handed perspective of pi/4 vertically, the screen's aspect and
+    // depth 1..1000, kept and set as the projection. E_FAIL without a
+    // renderer (logged when the renderer refuses it). Graphics thread.
+    HRESULT SetDefaultProjection();
+    // The default projection, m[row * 4 + column]; zeros before the first.
+    const float* GetDefaultProjection() const { return m_Projection; }
+    // The whole target, one buffer each; E_FAIL without a renderer.
+    // colour is packed ARGB. Graphics thread.
+    HRESULT ClearTarget(uint32_t colour);
+    HRESULT ClearDepth(float depth);
+    HRESULT ClearStencil(uint32_t value);
+    HRESULT GetViewport(GFXViewport* viewport);
+    HRESULT SetViewport(const GFXViewport& viewport);
+    // Presents the driver failed in a row (reset by one that succeeds).
+    static uint32_t GetDriverErrorCount();
+
+    static constexpr uint32_t MAX_POINT_LIGHTS = 4;
+    struct SPointLight
+    {
+        float position[3] = {};
+        float colour[4] = {};   // red, green, blue, alpha
+        float range = 0.0f;
+    };
+    // Ignored once four lights are held. Any thread.
+    void AddPointLight(const float position[3], const float colour[4], float range);
+    void ClearPointLights();
+    uint32_t GetPointLightCount();
+    // False beyond the count.
+    bool GetPointLight(uint32_t index, SPointLight& light);
+    // The game's effects take the lights; the engine has none.
+    virtual void LoadPointLightEffects() {}
+    virtual void ReleasePointLightEffects() {}
+    virtual void ApplyPointLights() {}
+    // The world empties between games: the lights its maps placed go.
+    void ResetPerGameData();
+    // Called in order by Uninitialize while the device is still there;
+    // null is ignored. Main thread, before Uninitialize.
+    void AddShutdownCallback(void (*callback)());
+
+    // The back-buffer size, or the size SetScreenSize put in its place.
     void GetScreenSize(int32_t& width, int32_t& height) const;
+    // The size screen-space drawing assumes, until set back: a window drawn
+    // into a texture of its own size sets that size around its drawing. S_OK.
+    HRESULT SetScreenSize(int32_t width, int32_t height);
     uint32_t GetMultisampleCount() const { return m_MultisampleCount; }
     // (width, height) of the adapter's modes, ascending; filled by Initialize.
     const std::vector<std::pair<uint32_t, uint32_t>>& GetDisplayModes() const { return m_DisplayModes; }
 
-    // The drawn cursor replaces the system's while shown.
+    // The drawn cursor replaces the system's while shown: the shell's choice,
+    // which UpdateCursorPosition hands to the device.
     void ShowCursor(bool show) { m_CursorShown = show; }
     bool IsCursorShown() const { return m_CursorShown; }
-    // A GUI message for the drawn cursor: a button press or release with the
-    // client position packed as (y << 16) | x, or an update with milliseconds.
+
+    // The animated cursor (CAnimatedMouseCursor) of a cursor folder and an
+    // image in it, replacing the one there was. One is made only while the
+    // shell uses the drawn cursor, or on the first creation of the process
+    // (without a shell the drawn cursor counts as in use). Initialize makes
+    // the default: "Gfx\Cursors\Default", "Arrow.png". Any thread; the
+    // cursor calls are guarded by m_CursorLock.
+    void CreateMouseCursor(platform::SWindow* window, bool fullScreen, const char* folder, const char* imageFile);
+    void DestroyMouseCursor();
+    // The shell's frame: the cursor's next frame when its tick is due.
+    void UpdateMouseCursor(float seconds);
+    // A GUI message for the drawn cursor: the update message (0x8042 in the
+    // upper 16 bits, milliseconds in value) advances it; presses and
+    // releases (the client position packed as (y << 16) | x) change nothing.
     void HandleCursorMessage(uint32_t code, uintptr_t value);
-    uint32_t GetLastCursorCode() const { return m_LastCursorCode; }
-    uintptr_t GetLastCursorValue() const { return m_LastCursorValue; }
+    // The cursor's image file within its folder; "" without a cursor or
+    // after a change to a missing file.
+    std::string GetMouseCursorImage();
+    // Borrowed, null without one; only while nobody may replace it (tests).
+    CAnimatedMouseCursor* GetMouseCursor() const { return m_Cursor.get(); }
+    // The device's cursor goes to the shell's last mouse position, when the
+    // drawn cursor is in use and the position lies on the back buffer. On
+    // SDL the window system moves the cursor with the mouse; the position
+    // matters only to devices that draw it themselves. Graphics thread.
+    virtual void UpdateCursorPosition();
+    // The device was lost: the cursor keeps its surfaces' names for the
+    // restore. Graphics thread.
+    virtual void OnDeviceLost();
+    // The device was reset: the cursor makes its surfaces again and sends
+    // its image. 0. Graphics thread.
+    virtual int OnDeviceRestored();
 
     // The draw tree the next frame makes its root and draws (one reference
     // kept; the one it replaces is released). Null keeps the current root.
@@ -253,6 +380,34 @@ public:
     virtual std::unique_ptr<CFXIncludeParser> CreateIncludeParser();
     HRESULT Create3DText(C3DFontWrapper* handle);
 
+    // Screen-space drawing through the effect "Gfx\\fx\\fxo\\ScreenSpace.fxo"
+    // (DrawManagerScreenSpace.cpp). Graphics thread only.
+    //
+    // Takes the effect's techniques and parameters once the effect has
+    // loaded: E_FAIL while it is missing or unloaded (the initialisation
+    // task tries again each pass), else S_OK, with no handle set when the
+    // handle yields no effect object.
+    HRESULT InitScreenSpaceEffect();
+    // Draw from the vertex (and index) buffer the caller set, with the
+    // caller's input layout, once per pass of the technique the textures
+    // choose: none, the texture, the texture and its mask (the mask wins
+    // over wrapped), or the texture with wrapping addressing (2D,
+    // non-indexed only). Positions are pixels (x right, y down) carrying
+    // the usual -0.5 offset of pixel centres; the 3D forms take the render
+    // states' world-view-projection instead. E_FAIL, without drawing, while
+    // the effect is missing or unloaded, for a missing technique and for a
+    // primitive count of 0 (DrawScreenSpace); the technique's result else.
+    HRESULT DrawScreenSpace(uint32_t primitiveCount, uint32_t startVertex, CTextureWrapper* texture,
+                            CTextureWrapper* mask, bool wrapped);
+    HRESULT DrawScreenSpace3D(uint32_t primitiveCount, uint32_t startVertex, CTextureWrapper* texture,
+                              CTextureWrapper* mask);
+    HRESULT DrawScreenSpaceIndexed(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount,
+                                   uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask);
+    HRESULT DrawScreenSpaceIndexed3D(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount,
+                                     uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask);
+    // Borrowed; null until Initialize found the effect.
+    CEffectWrapper* GetScreenSpaceEffect() const { return m_ScreenSpaceEffect; }
+
 protected:
     // The renderer Initialize starts, with a reference for the caller, made
     // but without a device: the component factory's, for the window.
@@ -270,6 +425,18 @@ private:
     HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info, uint32_t kind);
     // The image of a file or pack handle as a texture of kind.
     HRESULT CreateImageTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info, uint32_t kind);
+    struct SScreenSpaceDraw;
+    // Initialize's step: the effect asked for, its handles taken now when it
+    // has loaded, else by a queued CInitialize2DScreenSpaceEffectTask.
+    void LoadScreenSpaceEffect();
+    void ReleaseScreenSpaceEffect();
+    void ReleaseScreenSpaceHandles();
+    HRESULT DrawScreenSpaceWith(const SScreenSpaceDraw& draw);
+    // After a present that did not lose the device: the driver-error count,
+    // then every 30th frame the effect scripts' and every 60th the resource
+    // cache's collection.
+    void FinishPresentedFrame(HRESULT presented);
+    void RunShutdownCallbacks();
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference
@@ -288,12 +455,20 @@ private:
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
+    uint32_t m_ScriptCollectionFrames = 0;        // frames since the effect scripts' last collection
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
+    bool m_LinearFiltering = true;
+    bool m_Antialiasing = false;
+    float m_Projection[16] = {};
+    std::mutex m_PointLightLock;
+    std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four
+    std::vector<void (*)()> m_ShutdownCallbacks;
+    std::unique_ptr<GFXCaps> m_DeviceCaps;        // read at Initialize
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
 
-    bool m_CursorShown = false;
-    uint32_t m_LastCursorCode = 0;
-    uintptr_t m_LastCursorValue = 0;
+    std::atomic<bool> m_CursorShown{false};
+    std::mutex m_CursorLock;
+    std::unique_ptr<CAnimatedMouseCursor> m_Cursor;   // guarded by m_CursorLock
 
     CDrawManagerNode* m_RootNode = nullptr;       // one reference; graphics thread only
     std::mutex m_RootNodeLock;
@@ -304,6 +479,12 @@ private:
     std::vector<CDrawManagerTask*> m_TaskQueue;   // incoming; one reference each
     std::vector<CDrawManagerTask*> m_TaskList;    // working; one reference each
     int32_t m_NextTaskId = 0;                     // guarded by m_TaskQueueLock
+
+    // The screen-space effect and its handles, one reference each; graphics
+    // thread only. Indexes: see DrawManagerScreenSpace.cpp.
+    CEffectWrapper* m_ScreenSpaceEffect = nullptr;
+    IGFXEffectTechnique* m_ScreenSpaceTechniques[7] = {};
+    IGFXEffectParameter* m_ScreenSpaceParameters[5] = {};
 };
 
 // The one draw manager, or null. The global only points: DestroyDrawManager

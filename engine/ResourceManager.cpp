@@ -10,6 +10,7 @@
 #include "engine/Core/ZUDedoFile.h"
 #include "engine/DrawManager.h"
 #include "engine/ReloadGraphicTask.h"
+#include "engine/Renderer/Direct3D9/GFXLine9.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/BufferWrapper.h"
 #include "engine/Renderer/Handles/CubeTextureWrapper.h"
@@ -22,6 +23,7 @@
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
+#include "engine/Renderer/IGFXLine.h"
 #include "engine/Renderer/IGFXSurface.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/TextureAtlas.h"
@@ -166,6 +168,7 @@ struct CResourceManager::STables
 {
     std::array<CResourceTable, size_t(EKind::Count)> kinds;
     std::map<std::string, SmartPtr<CTextureAtlas>> atlases;
+    std::map<std::string, SmartPtr<IGFXLine>> lines;
     std::set<std::string> loadedPacks;
 
     CResourceTable& Of(EKind kind) { return kinds[size_t(kind)]; }
@@ -893,6 +896,9 @@ void CResourceManager::ReleaseUnusedResources()
             }
             entry = table.erase(entry);
         }
+        if (kind == EKind::Sprite) {
+            ReleaseUnusedLines();
+        }
     }
 }
 
@@ -905,6 +911,9 @@ HRESULT CResourceManager::Invalidate()
                 entry.second->OnDeviceLost();
             }
         }
+        if (kind == EKind::Sprite) {
+            InvalidateLines();
+        }
     }
     return S_OK;
 }
@@ -915,6 +924,13 @@ HRESULT CResourceManager::Restore()
         for (auto& entry : m_Tables->Of(kind)) {
             if (entry.second) {
                 entry.second->OnDeviceReset();
+            }
+        }
+        if (kind == EKind::Sprite) {
+            for (auto& entry : m_Tables->lines) {
+                if (entry.second) {
+                    entry.second->OnResetDevice();
+                }
             }
         }
     }
@@ -959,6 +975,67 @@ void CResourceManager::ReleaseAll()
     m_Tables->atlases.clear();
     for (EKind kind : RELEASE_ALL_ORDER) {
         m_Tables->Of(kind).clear();
+        if (kind == EKind::Sprite) {
+            m_Tables->lines.clear();
+        }
+    }
+}
+
+HRESULT CResourceManager::GetD3DXLine(const char* name, IGFXLine** line)
+{
+    if (line == nullptr || name == nullptr) {
+        return E_INVALIDARG;
+    }
+    *line = nullptr;
+    const auto found = m_Tables->lines.find(name);
+    if (found != m_Tables->lines.end() && found->second) {
+        *line = found->second.Get();
+        (*line)->AddRef();
+        return S_OK;
+    }
+    CDrawManager* drawManager = GetDrawManager();
+    IGFXLine* made = nullptr;
+    const HRESULT hr = CreateGFXLine(drawManager != nullptr ? drawManager->GetD3DDevice() : nullptr, &made);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    // The table keeps the creation's reference; the caller gets one more.
+    m_Tables->lines[name].Attach(made);
+    made->AddRef();
+    *line = made;
+    return hr;
+}
+
+size_t CResourceManager::GetLineCount() const
+{
+    return m_Tables->lines.size();
+}
+
+void CResourceManager::InvalidateLines()
+{
+    for (auto& entry : m_Tables->lines) {
+        if (!entry.second) {
+            continue;
+        }
+        // The table's reference and the one read here: anything above
+        // means someone still holds the line through the reset.
+        const int32_t references = entry.second->AddRef() - 1;
+        entry.second->Release();
+        entry.second->OnLostDevice();
+        if (references > 1) {
+            DebugMessage("D3DXLine %s has ref count %lu", entry.first.c_str(), static_cast<unsigned long>(references));
+        }
+    }
+}
+
+void CResourceManager::ReleaseUnusedLines()
+{
+    for (auto entry = m_Tables->lines.begin(); entry != m_Tables->lines.end();) {
+        if (entry->second && entry->second->GetRefCount() == 1) {
+            entry = m_Tables->lines.erase(entry);
+        } else {
+            ++entry;
+        }
     }
 }
 

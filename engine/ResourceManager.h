@@ -10,6 +10,7 @@
 #include <string>
 
 class CGraphicWrapper;
+class IGFXLine;
 class CCubeTextureWrapper;
 class CDepthStencilSurfaceWrapper;
 class CEffectWrapper;
@@ -143,6 +144,11 @@ public:
     CInputLayoutWrapper* GetInputLayout(const char* name, const GFXInputElement* elements, int32_t elementCount,
                                         bool create, bool defer);
     bool HasVertexBuffer(const char* name) const;
+    // The named line object in *line with a reference for the caller, made
+    // on the draw manager's device on a miss (the failure's result, nothing
+    // stored). E_INVALIDARG for a null name or out pointer. Graphics thread.
+    HRESULT GetD3DXLine(const char* name, IGFXLine** line);
+    size_t GetLineCount() const;
 
     // An effect by file name, through ResolveEffectPath; a creation that
     // fails is logged and stores nothing.
@@ -195,6 +201,9 @@ private:
     // The same for an object already found; null stays null.
     CGraphicWrapper* HandOut(CGraphicWrapper* object);
     void Store(EResourceKind kind, const std::string& key, CGraphicWrapper* object);
+    // The line table's steps of Invalidate and ReleaseUnusedResources.
+    void InvalidateLines();
+    void ReleaseUnusedLines();
     // Makes a file or pack texture handle with a reference for the caller;
     // null when the immediate load failed.
     CTextureWrapper* MakeTexture(const std::string& name, const std::string& packPath, bool defer, bool pixelHit,

@@ -68,8 +68,32 @@ size_t CollectUnusedSceneNodes(int force)
     }
     // Released outside the lock: a node's destructor releases its children,
     // which may be registered too.
+    for (CSceneNode* node : unused) {
+        node->ReleaseResources();
+    }
     const size_t count = unused.size();
     ReleaseAll(unused);
+    return count;
+}
+
+size_t ReleaseSceneNodeRegistry()
+{
+    std::vector<CSceneNode*> nodes;
+    {
+        SRegistry& registry = GetRegistry();
+        std::lock_guard<std::mutex> hold(registry.lock);
+        nodes.swap(registry.nodes);
+    }
+    // Every node off its parent first: a parent released before its child
+    // would otherwise take the child down while the walk still holds it.
+    for (CSceneNode* node : nodes) {
+        if (CSceneNode* parent = node->GetParent()) {
+            parent->RemoveChild(node);
+        }
+        node->ReleaseResources();
+    }
+    const size_t count = nodes.size();
+    ReleaseAll(nodes);
     return count;
 }
 

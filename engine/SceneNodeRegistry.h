@@ -18,6 +18,11 @@ void RegisterSceneNode(CSceneNode* node);
 // Releases and forgets the nodes only the registry still holds (every node
 // when forced). Returns the number let go.
 size_t CollectUnusedSceneNodes(int force);
+// Forgets every node: each is taken off its parent, lets go of its
+// resources and loses the registry's reference (nodes held elsewhere live
+// on, detached). Returns the number forgotten. The world's clear calls it
+// once the game is gone.
+size_t ReleaseSceneNodeRegistry();
 // Each registered node's Invalidate, in the order they were registered.
 void InvalidateSceneNodes();
 // Each registered node's Restore, in the order they were registered.

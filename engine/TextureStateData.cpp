@@ -1,13 +1,17 @@
 #include "engine/TextureStateData.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManager.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/ResourceManager.h"
 #include "engine/TextureAtlas.h"
+#include "engine/UpdateIndexBufferTask.h"
+#include "engine/UpdateVertexBufferTask.h"
 
 #include <strings.h>
 
@@ -458,7 +462,12 @@ void CTextureStateData::FillBuffers(const STextureTileStrip& strip, CVertexBuffe
                 [bytes](const CVertexBufferWrapper& made) { return made.GetSize() >= bytes; });
         if (buffer != nullptr) {
             buffer->SetUsedCount(strip.vertexCount);
-            // Waits for: CUpdateVertexBufferTask (copies strip.vertices, bytes at offset 0)
+            // The task copies the vertices: the strip is rebuilt meanwhile.
+            if (CDrawManager* drawManager = GetDrawManager()) {
+                SmartPtr<CUpdateVertexBufferTask> upload(new CUpdateVertexBufferTask(
+                    strip.vertices.data(), bytes, nullptr, strip.vertexCount, buffer, 0, 0));
+                drawManager->AddTask(upload.Get());
+            }
         }
         *vertexBufferSlot = buffer;
     }
@@ -476,7 +485,11 @@ void CTextureStateData::FillBuffers(const STextureTileStrip& strip, CVertexBuffe
                 });
         if (buffer != nullptr) {
             buffer->SetUsedCount(strip.indexCount);
-            // Waits for: CUpdateIndexBufferTask (copies strip.GetIndexData(), bytes at offset 0)
+            if (CDrawManager* drawManager = GetDrawManager()) {
+                SmartPtr<CUpdateIndexBufferTask> upload(new CUpdateIndexBufferTask(
+                    strip.GetIndexData(), bytes, nullptr, strip.indexCount, buffer, 0, 0));
+                drawManager->AddTask(upload.Get());
+            }
         }
         *indexBufferSlot = buffer;
     }

@@ -45,11 +45,8 @@ HRESULT DrawTextureTiles(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper
     renderer->SetInputLayout(layout.Get());
     renderer->SetVertexBuffer(0, vertices.Get(), 0, TEXTURE_TILE_VERTEX_BYTES);
     renderer->SetIndexBuffer(indices.Get());
-    // Waits for: CDrawManager::DrawScreenSpaceIndexed (0, 0, vertexBuffer->GetUsedCount(), primitiveCount,
-    // texture, mask)
-    (void)texture;
-    (void)mask;
-    const HRESULT hr = E_NOTIMPL;
+    const HRESULT hr =
+        drawManager->DrawScreenSpaceIndexed(0, 0, vertexBuffer->GetUsedCount(), primitiveCount, texture, mask);
     if (pushed) {
         states->PopRenderState(GFXRS_ZWRITEENABLE);
     }

@@ -270,6 +270,9 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     if (FAILED(hr) || drawManager == nullptr) {
         return hr;
     }
+    // The live scene nodes let go of their device objects while the device
+    // is still there.
+    drawManager->AddShutdownCallback([]() { ReleaseSceneNodeRegistry(); });
     // Before any texture is made: blank textures keep at most this many
     // mip levels (0, the default, keeps them all).
     if (GetPrefs() != nullptr) {
@@ -736,6 +739,9 @@ void COrvaneShell::LoadTips()
 
 void COrvaneShell::FrameReset()
 {
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->OnDeviceLost();
+    }
     // The cached device objects let go of what the device holds; the
     // draw manager's validation and the restore task make them again.
     InvalidateResources();
@@ -1082,9 +1088,15 @@ void COrvaneShell::RunFrame()
 
     CreateDrawManagerRoot();
     // Waits for: CMWinDeletionList
+    if (m_HardwareCursor) {
+        drawManager->UpdateMouseCursor(frameTime);
+    }
     // Waits for: CAnimationCore
     AddTimeInGame(frameTime);
+    // The effects place this frame's point lights during their update.
+    drawManager->ClearPointLights();
     // Waits for: CEffectRenderer
+    drawManager->ApplyPointLights();
     // With the graphics thread, it alone performs the tasks and draws: two
     // threads in one task list or one device would tread on each other.
     if (!drawManager->IsGraphicsThreadRunning()) {

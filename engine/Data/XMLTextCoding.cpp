@@ -186,6 +186,27 @@ public:
         return true;
     }
 };
+// 1 when some byte is 0x80 or above. Eight bytes at a time: every
+// definition file is looked through whole before it is parsed, and most are
+// plain ASCII to the end.
+bool HasNonAsciiByte(std::string_view bytes)
+{
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080ull;
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof(word));
+        if ((word & HIGH_BITS) != 0) {
+            return true;
+        }
+    }
+    for (; at < bytes.size(); ++at) {
+        if (uint8_t(bytes[at]) >= 0x80) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 std::string FindDeclaredEncoding(std::string_view bytes)
@@ -280,8 +301,7 @@ bool IsXMLFileTextAsStored(std::string_view bytes)
     if (HasUtf8ByteOrderMark(bytes)) {
         return false;
     }
-    return !IsReadAsLatin1(bytes, false) ||
-           std::none_of(bytes.begin(), bytes.end(), [](char c) { return uint8_t(c) >= 0x80; });
+    return !IsReadAsLatin1(bytes, false) || !HasNonAsciiByte(bytes);
 }
 
 size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset)

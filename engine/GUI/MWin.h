@@ -2,6 +2,7 @@
 
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -94,6 +95,10 @@ public:
     // As above, and true for a null window.
     static bool IsHidden(const MWin* window, bool checkParents);
     uint32_t GetFlags() const { return m_Flags; }
+    // Set once the window's texture pack is loaded (by the pack task, on the
+    // graphics thread); any thread reads it.
+    void SetResourcesLoaded(bool loaded) { m_ResourcesLoaded.store(loaded); }
+    bool AreResourcesLoaded() const { return m_ResourcesLoaded.load(); }
 
     // ---- Dragging (main thread) ----
     // A screen that may be dragged sets it; 0 at construction.
@@ -144,6 +149,7 @@ private:
     int16_t m_Width = 2;
     int16_t m_Height = 2;
     uint32_t m_Flags = 0;
+    std::atomic<bool> m_ResourcesLoaded{false};
     MWinCallback m_Callback = nullptr;
     bool m_Draggable = false;
     bool m_Dragging = false;

@@ -166,7 +166,8 @@ public:
     virtual HRESULT LoadSurfaceFromFile(IGFXSurface* surface, const char* fileName, GFXImageInfo* info) = 0;
     virtual HRESULT LoadSurfaceFromFileInMemory(IGFXSurface* surface, const void* bytes, uint32_t byteCount,
                                                 GFXImageInfo* info) = 0;
-    // Null rectangles mean the whole surface; filter: GFXFILTER bits.
+    // Null rectangles mean the whole surface; the source rectangle cut from
+    // the source is scaled onto the destination. filter: GFXFILTER bits.
     virtual HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect,
                                            IGFXSurface* source, const GFXRect* sourceRect, uint32_t filter) = 0;
     virtual HRESULT SetCursorProperties(IGFXSurface* surface, uint32_t hotSpotX, uint32_t hotSpotY) = 0;
@@ -194,6 +195,8 @@ public:
     // A GFXPRIMITIVETOPOLOGY for Draw and DrawIndexed; GFXTOPOLOGY_TRIANGLELIST
     // at first.
     virtual HRESULT SetPrimitiveTopology(uint32_t topology) = 0;
+    // The topology Draw and DrawIndexed use now.
+    virtual uint32_t GetPrimitiveTopology() const = 0;
     virtual HRESULT SetInputLayout(IGFXInputLayout* layout) = 0;
     // offset and stride in bytes.
     virtual HRESULT SetVertexBuffer(uint32_t stream, IGFXBuffer* buffer, uint32_t offset, uint32_t stride) = 0;

@@ -25,10 +25,26 @@ struct SFinishStep
 {
     const char* tag;
     EDataDefFinishPass pass;
+    // Run on a thread of its own beside the other steps, done before the
+    // global record: for a step that reads no other list and whose list no
+    // other step reads or changes.
+    bool alongside = false;
 };
 
 // The order matters: technology before what it grants, environments before
-// terrain, terrain before map types, the global record last.
+// terrain, terrain before map types, the global record last. What the
+// largest steps of a big set read and change:
+// - terrain types: change themselves (indexes, placement order, border
+//   rules); read the environment types. Read by map types and by every
+//   placement definition (improvements, goodie huts, unit and resource
+//   types) and the resource types' terrain filing.
+// - unit types: change themselves and their children, and the world counts
+//   of the items they auto-create; read terrain, item, ability bonus and AI
+//   trait types. Info card backgrounds change the unit types after them.
+// - resource and shard types: change themselves and their terrain filing;
+//   read the terrain types.
+// - personalities: file their own children and read no other list; no
+//   other step reads them (computer players find them once a game starts).
 const SFinishStep FINISH_STEPS[] = {
     // Done with first: from here on the stat types are read, not changed,
     // and their look-up goes without the list's lock.
@@ -72,7 +88,7 @@ const SFinishStep FINISH_STEPS[] = {
     {"RaceType", DATADEF_FINISH_MAIN},
     {"ResourceType", DATADEF_FINISH_MAIN},
     {"ResourceShardType", DATADEF_FINISH_MAIN},
-    {"AIPersonality", DATADEF_FINISH_MAIN},
+    {"AIPersonality", DATADEF_FINISH_MAIN, true},
     {"GameItemType", DATADEF_FINISH_MAIN},
     {"WildlandsType", DATADEF_FINISH_MAIN},
     {"AIMilitaryStrategyType", DATADEF_FINISH_MAIN},
@@ -131,6 +147,16 @@ int RunFinishStep(const char* tag, EDataDefFinishPass pass)
         EchoDebugMessage("WARNING: the end-of-load step of '%s' reported a failure", tag);
     }
     return result;
+}
+
+uint32_t RunAlongsideSteps(void*)
+{
+    for (const SFinishStep& step : FINISH_STEPS) {
+        if (step.alongside) {
+            RunFinishStep(step.tag, step.pass);
+        }
+    }
+    return 0;
 }
 
 // Reads the stream into the (emptied) lists. false after an "ERROR: " line.
@@ -541,9 +567,19 @@ int FinishLoadingAllDefinitions()
 {
     // Placement rules repeated over many types are resolved once a run.
     const CPlacementResolutionScope placements;
+    auto alongside = std::make_unique<CThread>(&RunAlongsideSteps, nullptr, 0, 0, 0);
+    if (alongside->IsValid() == 0) {
+        alongside.reset();
+        RunAlongsideSteps(nullptr);
+    }
     int result = 1;
     for (const SFinishStep& step : FINISH_STEPS) {
-        result = RunFinishStep(step.tag, step.pass);
+        if (!step.alongside) {
+            result = RunFinishStep(step.tag, step.pass);
+        }
+    }
+    if (alongside) {
+        alongside->Wait();
     }
     if (GetGlobalDefs() != nullptr) {
         result = RunFinishStep("OrvaneDefs", DATADEF_FINISH_MAIN);

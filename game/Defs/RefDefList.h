@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/DefNameTable.h"
+#include "game/Defs/ParallelEndOfLoad.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -123,15 +124,27 @@ public:
         return m_Items.size();
     }
 
-    // Each definition's end-of-load step, in list order; what they return
-    // is not looked at.
+    // Each definition's end-of-load step, in list order, or shared out over
+    // the threads SetEndLoadThreads gave; what they return is not looked at.
     void EndLoadAll()
     {
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        if (m_EndLoadThreads > 1) {
+            const std::vector<CDataDefObject*> defs(m_Items.begin(), m_Items.end());
+            CallOnEndLoadDataInParallel(defs.data(), defs.size(), m_EndLoadThreads);
+            return;
+        }
         for (T* item : m_Items) {
             item->OnEndLoadData();
         }
     }
+
+    // The end-of-load step shared out over that many threads (see
+    // ParallelEndOfLoad.h): only for a class whose step changes nothing but
+    // the definition and its own children, whose results do not hang on the
+    // order the definitions are finished in, and which never takes this
+    // list's lock (held meanwhile by the calling thread). Set before loading.
+    void SetEndLoadThreads(unsigned threads) { m_EndLoadThreads = threads; }
 
     void DestroyAll()
     {
@@ -195,6 +208,7 @@ public:
 private:
     const char* m_LeakLabel;
     mutable std::recursive_mutex m_Lock;
+    unsigned m_EndLoadThreads = 1;
     std::vector<T*> m_Items;      // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside
     uint64_t m_Generation = 0;

@@ -134,6 +134,11 @@ public:
     // sorts the upgrade rules by category, keeping the order within one.
     // Running it again adds nothing. Always 1.
     int OnEndLoadData() override;
+    // The auto-created equipment's names resolved (part of OnEndLoadData):
+    // their look-ups count the items handed out, and an item at its world
+    // limit is not, so the list calls this in its order before the types'
+    // end-of-load steps are shared out. Running it again adds nothing.
+    void ResolveAutoCreateEquipmentNames();
     // The design file of baseName in the "Units" folder of the game shell's
     // user folder (WriteDesignFile); E_FAIL without a shell.
     HRESULT WriteXML(const char* baseName, int overwrite) override;

@@ -154,19 +154,7 @@ void CUnitType::ResolveNamesRead()
         item->Release();
     }
     m_EquipmentNames.clear();
-    // The counting look-up: an item at its world limit is not handed out,
-    // and that is no fault of the data.
-    for (const std::string& name : m_AutoCreateEquipmentNames) {
-        if (CGameItemType* item = FindGameItemType(name.c_str(), 1)) {
-            AddAutoCreateEquipment(item);
-            item->Release();
-        } else if (CGameItemType* limited = FindGameItemType(name.c_str(), 0)) {
-            limited->Release();
-        } else {
-            warnMissing("item type", name);
-        }
-    }
-    m_AutoCreateEquipmentNames.clear();
+    ResolveAutoCreateEquipmentNames();
     for (const std::string& name : m_SelectedAbilityBonusOptionNames) {
         if (CAbilityBonusOption* option = FindAbilityBonusOption(name.c_str())) {
             AddAbilityBonusOption(option);
@@ -184,6 +172,24 @@ void CUnitType::ResolveNamesRead()
         }
     }
     m_PossibleAITraitNames.clear();
+}
+
+void CUnitType::ResolveAutoCreateEquipmentNames()
+{
+    // The counting look-up: an item at its world limit is not handed out,
+    // and that is no fault of the data.
+    for (const std::string& name : m_AutoCreateEquipmentNames) {
+        if (CGameItemType* item = FindGameItemType(name.c_str(), 1)) {
+            AddAutoCreateEquipment(item);
+            item->Release();
+        } else if (CGameItemType* limited = FindGameItemType(name.c_str(), 0)) {
+            limited->Release();
+        } else {
+            EchoDebugMessage("WARNING: UnitType %s: the item type %s does not exist", GetInternalName(),
+                             name.c_str());
+        }
+    }
+    m_AutoCreateEquipmentNames.clear();
 }
 
 int CUnitType::OnEndLoadData()

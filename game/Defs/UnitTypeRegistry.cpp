@@ -24,7 +24,14 @@ namespace
 {
 CRefDefList<CUnitType>& GetUnitTypeRegistry()
 {
-    static CRefDefList<CUnitType> registry("DeleteAllUnitTypes");
+    static CRefDefList<CUnitType>& registry = [] () -> CRefDefList<CUnitType>& {
+        static CRefDefList<CUnitType> made("DeleteAllUnitTypes");
+        // A type's end-of-load step changes only the type and its own
+        // children, and looks up other lists: the largest step of a big
+        // data set, shared out over the four threads the definitions load on.
+        made.SetEndLoadThreads(4);
+        return made;
+    }();
     return registry;
 }
 
@@ -509,7 +516,14 @@ void ResetAllUnitTypes()
 
 void EndLoadAllUnitTypes()
 {
-    GetUnitTypeRegistry().EndLoadAll();
+    CRefDefList<CUnitType>& registry = GetUnitTypeRegistry();
+    std::lock_guard<std::recursive_mutex> hold(registry.GetLock());
+    // In list order, as in a serial finish: which types get an item at its
+    // world limit must not hang on the threads' timing.
+    for (CUnitType* type : registry.Items()) {
+        type->ResolveAutoCreateEquipmentNames();
+    }
+    registry.EndLoadAll();
 }
 
 std::unique_ptr<IDataDefTypeList> CreateUnitTypeDefList()

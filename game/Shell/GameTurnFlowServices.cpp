@@ -2,6 +2,7 @@
 
 #include "game/Shell/AutoSaving.h"
 #include "game/Shell/InterfaceSounds.h"
+#include "game/Shell/SceneGraphicsCleanups.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 
@@ -19,6 +20,7 @@ public:
     void Autosave() override { AutoSaving(); }
     // The world drew the number, so that a replay draws the same.
     void OnTurnEnding(int32_t clickNumber) override { PlayButton4ClickSoundNumber(clickNumber); }
+    void RunEndOfTurnCleanups() override { RunSceneGraphicsTurnCleanup(); }
 };
 
 CGameTurnFlowServices g_TurnFlowServices;

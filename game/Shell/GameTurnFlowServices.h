@@ -5,9 +5,10 @@
 // at the turn limit with the outcome the rules give (otherwise the turn
 // flow would wait for an answer that never comes); the turn-end autosave is
 // AutoSaving's and the end of a turn plays the fourth button's click through
-// the presentation (InterfaceSounds.h). The other notices (the main
-// window's refreshes, the graphics caches' clean-ups) do nothing until
-// their owners exist.
+// the presentation (InterfaceSounds.h); the end-of-turn clean-up lets go
+// of the scene nodes nobody holds (SceneGraphicsCleanups.h). The other
+// notices (the main window's refreshes, the other graphics caches'
+// clean-ups) do nothing until their owners exist.
 //
 // Threads: installed and removed on the game thread while no computer-player
 // thread runs a turn.

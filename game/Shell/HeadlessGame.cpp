@@ -30,6 +30,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
 #include "game/Shell/GameTurnFlowServices.h"
+#include "game/Shell/SceneGraphicsCleanups.h"
 #include "game/Shell/PlayerSettings.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/Shell/SaveGameFileSetup.h"
@@ -53,6 +54,7 @@ bool g_OwnsSaveGameFileManager = false;
 void PrepareGameServices()
 {
     InstallGameTurnFlowServices();
+    InstallSceneGraphicsCleanups();
     // The saves of the user folder at the time of the game's start, as the
     // shell makes them at its first frame.
     if (GetSaveGameFileManager() == nullptr) {
@@ -153,6 +155,7 @@ void TearDownGame()
     DestroySectorMapper();
     GetShellGameContext().ClearCurrentGame();
     RemoveGameStartWorldServices();
+    RemoveSceneGraphicsCleanups();
     // Clearing the world makes a fresh event centre for the next game; the
     // game's services end here, so the next start makes its own.
     DestroyGameEventCenter();

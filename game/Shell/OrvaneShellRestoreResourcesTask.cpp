@@ -17,6 +17,10 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     RestoreResources();
     // The live scene nodes made again what they let go of at the loss.
     RestoreSceneNodes();
+    // The cursor's surfaces and image come back with them.
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->OnDeviceRestored();
+    }
     // A full-screen window loses its cursor clipping with the device.
     if (m_FullScreen) {
         platform::ClipCursor(&m_WindowRect);

@@ -1,6 +1,8 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/Core/Thread.h"
+#include "engine/DrawManager.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/GameContext.h"
@@ -8,8 +10,13 @@
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 
+#include <strings.h>
+
 namespace
 {
+// The world map's cursor images.
+constexpr const char* MAP_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
+
 CShellPresentation g_ShellPresentation;
 CShellGameEndShell g_ShellGameEndShell;
 } // namespace
@@ -111,9 +118,20 @@ void CShellGameEndShell::EndLocalTurnFromMainWindow()
     // Waits for: CMainGameWnd
 }
 
-void CShellGameEndShell::SetMapCursor(const char*)
+void CShellGameEndShell::SetMapCursor(const char* imageName)
 {
-    // Waits for: CAnimatedMouseCursor
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr || imageName == nullptr || imageName[0] == '\0') {
+        return;
+    }
+    // Made again only when the image changes: a new cursor restarts its
+    // animation and sends its image to the device.
+    if (strcasecmp(drawManager->GetMouseCursorImage().c_str(), imageName) == 0) {
+        return;
+    }
+    const CBasicGameShell* shell = GetBasicGameShell();
+    drawManager->CreateMouseCursor(shell != nullptr ? shell->GetWindow() : nullptr,
+                                   shell != nullptr && shell->IsFullScreen(), MAP_CURSOR_FOLDER, imageName);
 }
 
 void CShellGameEndShell::QueuePopup(int32_t)

@@ -48,6 +48,8 @@ public:
     // has lost or already ended its turn, the sound "click_equip" and the
     // request of its new turn (its units with orders move first).
     void EndLocalTurnFromMainWindow() override;
+    // The draw manager's cursor of that image in "Gfx\\Cursors\\Default",
+    // made again only when the image differs from the one shown.
     void SetMapCursor(const char* imageName) override;
     void QueuePopup(int32_t popupId) override;
     void RefreshMainGameWindowForTurn() override;

@@ -15,6 +15,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameStartWorldServices.h"
 #include "game/Shell/GameTurnFlowServices.h"
+#include "game/Shell/SceneGraphicsCleanups.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -40,6 +41,7 @@ void EndWindowGame()
     CreateGameEventCenter();
     InstallGameStartWorldServices();
     InstallGameTurnFlowServices();
+    InstallSceneGraphicsCleanups();
 }
 
 void InstallWindowGameStart()
@@ -49,6 +51,7 @@ void InstallWindowGameStart()
     InstallGameStartWorldServices();
     SetGameStartScreens(&g_WindowStartScreens);
     InstallGameTurnFlowServices();
+    InstallSceneGraphicsCleanups();
 }
 
 void RemoveWindowGameStart()
@@ -61,6 +64,7 @@ void RemoveWindowGameStart()
     RemoveGameTurnFlowServices();
     RemoveGameStartWorldServices();
     UninstallGameDefinitionSeams();
+    RemoveSceneGraphicsCleanups();
 }
 
 int RequestCampaignStart(const std::string& scenario)

@@ -1335,16 +1335,21 @@ void CGfxDevice::OnDeviceLost()
 
 HRESULT CGfxDevice::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGfxSurface* image)
 {
-    const HRESULT checked = CGfxDeviceCore::SetCursorProperties(hotSpotX, hotSpotY, image);
-    if (FAILED(checked) || m_Context == nullptr) {
-        return FAILED(checked) ? checked : D3DERR_INVALIDCALL;
+    if (m_Context == nullptr) {
+        return D3DERR_INVALIDCALL;
     }
+    // A render target's pixels are read back first, so the check and the
+    // copy the core keeps see what was drawn.
     CGfxSurface* surface = GetSurfaceObject(image);
-    if ((surface->GetUsage() & D3DUSAGE_RENDERTARGET) != 0) {
+    if (surface != nullptr && (surface->GetUsage() & D3DUSAGE_RENDERTARGET) != 0) {
         CGfxResourceBase* owner = surface->GetContainer() != nullptr
                                       ? static_cast<CGfxResourceBase*>(surface->GetContainer())
                                       : static_cast<CGfxResourceBase*>(surface);
         OnReadResource(*owner, surface->GetFace(), surface->GetLevel());
+    }
+    const HRESULT checked = CGfxDeviceCore::SetCursorProperties(hotSpotX, hotSpotY, image);
+    if (FAILED(checked)) {
+        return checked;
     }
     SGfxImage& pixels = surface->Image();
     // A8R8G8B8 memory is SDL's ARGB8888 on a little-endian machine.

@@ -1497,6 +1497,22 @@ HRESULT CGfxDeviceCore::SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY
         object->Image().height > 32 || hotSpotX >= object->Image().width || hotSpotY >= object->Image().height) {
         return D3DERR_INVALIDCALL;
     }
+    const SGfxImage& pixels = object->Image();
+    const size_t rowBytes = size_t(pixels.width) * 4;
+    if (pixels.pitch < rowBytes || pixels.bytes.size() < size_t(pixels.pitch) * pixels.height) {
+        // A surface whose pixels live only on the GPU has no copy here.
+        return D3DERR_INVALIDCALL;
+    }
+    m_CursorImage.width = pixels.width;
+    m_CursorImage.height = pixels.height;
+    m_CursorImage.hotSpotX = hotSpotX;
+    m_CursorImage.hotSpotY = hotSpotY;
+    m_CursorImage.argb.resize(rowBytes * pixels.height);
+    for (uint32_t row = 0; row < pixels.height; ++row) {
+        const uint8_t* from = pixels.bytes.data() + size_t(row) * pixels.pitch;
+        std::copy(from, from + rowBytes, m_CursorImage.argb.data() + size_t(row) * rowBytes);
+    }
+    ++m_CursorImage.updates;
     return S_OK;
 }
 

@@ -23,6 +23,18 @@ class CGfxSurface;
 class CGfxTextureBase;
 class CGfxVertexDeclaration;
 
+// A cursor image as the device last took it: A8R8G8B8 rows, top row first,
+// width * 4 bytes each.
+struct SGfxCursorImage
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t hotSpotX = 0;
+    uint32_t hotSpotY = 0;
+    uint32_t updates = 0;   // images accepted so far
+    std::vector<uint8_t> argb;
+};
+
 // One draw as the hooks receive it, with its vertex layout resolved.
 struct SGfxDrawCall
 {
@@ -158,9 +170,13 @@ public:
     HRESULT CreateVertexDeclaration(const D3DVERTEXELEMENT9* elements,
                                     IGfxVertexDeclaration** declaration) override;
 
+    // Checks the image and keeps a copy of its pixels (GetCursorImage).
     HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGfxSurface* image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     int32_t ShowCursor(int32_t show) override;
+    // The image of the last accepted SetCursorProperties, so runs without a
+    // window system cursor (and tests) can see what the cursor shows.
+    const SGfxCursorImage& GetCursorImage() const { return m_CursorImage; }
 
     // For the resource objects.
     void ForgetResource(CGfxResourceBase* resource);
@@ -273,6 +289,7 @@ protected:
     bool m_InScene = false;
     bool m_ResetRefusesHeld = true;
     bool m_CursorShown = false;
+    SGfxCursorImage m_CursorImage;
     uint32_t m_DrawCalls = 0;
 
 private:

@@ -1,10 +1,17 @@
 #include "engine/BoundingBox.h"
 
+#include "platform/gfx/GfxTypes.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/ResourceManager.h"
+#include "tests/TestPaths.h"
+#include "tests/engine/NullDrawManager.h"
 #include "tests/engine/SceneTestShapes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 namespace
@@ -127,4 +134,60 @@ TEST(BoundingBox, VectorHelpers)
     SColoredVertex vertex;
     SetColoredVertex(vertex, a, 1.5f, 0.5f, -1.0f, 1.0f);
     EXPECT_EQ(vertex.color, 0xFFFF8000u);
+}
+
+// The debug lines over the null device, with the install's effects indexed
+// and the install folder as the working folder, as the game runs.
+class BoundingBoxRenderTest : public NullDrawManagerTest
+{
+protected:
+    BoundingBoxRenderTest() : previousFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(GetTestDataDir());
+        CResourceManager::CreateGlobal();
+        SetResourceBaseDirectory(nullptr);
+        AddResourceFilePath("Gfx", "*.fxo");
+    }
+
+    ~BoundingBoxRenderTest() override
+    {
+        drawManager.Uninitialize();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    std::filesystem::path previousFolder;
+};
+
+TEST_F(BoundingBoxRenderTest, DrawsTwelveLinesOnceTheUploadsHaveRun)
+{
+    drawManager.SetGraphicsThreadEnabled(true);
+    ASSERT_TRUE(SUCCEEDED(Start()));
+    CBoundingBox box;
+    box.InitFromMinMax({0, 0, 0}, {1, 2, 3});
+    box.SetDebugColor(1, 0, 0, 1);
+    // Deferred: the layout, buffers and effect are on their way.
+    EXPECT_EQ(box.Render(nullptr), E_FAIL);
+    drawManager.RunTaskPass();
+    EXPECT_EQ(drawManager.GetTaskCount(), 0u);
+
+    device->ResetCallRecords();
+    ASSERT_TRUE(SUCCEEDED(box.Render(nullptr)));
+    const platform::SNullGfxCallRecord& draw = device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE);
+    EXPECT_EQ(draw.count, 1u);
+    EXPECT_EQ(draw.args[0], uint32_t(platform::D3DPT_LINELIST));
+    EXPECT_EQ(draw.args[3], 8u);    // vertices
+    EXPECT_EQ(draw.args[5], 12u);   // lines
+
+    // A copy shares the device objects: it draws at once, asking for none.
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    const size_t buffers = resources->GetResourceCount(EResourceKind::VertexBuffer);
+    CBoundingBox copy(box);
+    EXPECT_TRUE(SUCCEEDED(copy.Render(nullptr)));
+    EXPECT_EQ(resources->GetResourceCount(EResourceKind::VertexBuffer), buffers);
+    // A fresh box has buffers of its own.
+    CBoundingBox other;
+    other.InitFromMinMax({0, 0, 0}, {1, 1, 1});
+    copy = other;
+    EXPECT_EQ(copy.Render(nullptr), E_FAIL);
+    EXPECT_EQ(resources->GetResourceCount(EResourceKind::VertexBuffer), buffers + 1);
 }

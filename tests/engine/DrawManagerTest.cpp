@@ -7,8 +7,15 @@
 #include "engine/DrawManagerNodePool.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/SceneNode.h"
+#include "engine/Renderer/GFXCaps.h"
 #include "engine/Renderer/GFXDeviceSettings.h"
 #include "engine/Renderer/GFXRenderStates.h"
+#include "engine/Renderer/GFXSamplerStates.h"
+#include "engine/Renderer/GFXTextureStages.h"
+#include "engine/Renderer/Handles/SurfaceWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/ResourceManager.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/Renderer/IRendererSettings.h"
@@ -321,4 +328,203 @@ TEST(DrawManagerGlobal, CreateReplacesAndDestroyClears)
     DestroyDrawManager();
     EXPECT_EQ(GetDrawManager(), nullptr);
     DestroyDrawManager();   // nothing left: nothing happens
+}
+
+TEST_F(DrawManagerTest, EveryFrameStartsFromTheDefaultStates)
+{
+    ASSERT_EQ(Start(), S_OK);
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(m_DrawManager.GetRenderer());
+    // Whatever the last frame left behind is put back.
+    renderer->SetRenderState(GFXRS_CULLMODE, GFXCULL_CW);
+    renderer->SetRenderState(GFXRS_ALPHABLENDENABLE, 0);
+    m_DrawManager.SetTextureFiltering(false);
+    ASSERT_EQ(m_DrawManager.RenderFrame(), S_OK);
+
+    struct SState { const char* name; uint32_t state; uint32_t value; };
+    const SState states[] = {
+        {"dither", GFXRS_DITHERENABLE, 1},        {"z", GFXRS_ZENABLE, GFXZB_TRUE},
+        {"lighting", GFXRS_LIGHTING, 1},          {"normals", GFXRS_NORMALIZENORMALS, 1},
+        {"cull", GFXRS_CULLMODE, GFXCULL_NONE},   {"antialias", GFXRS_MULTISAMPLEANTIALIAS, 0},
+        {"fill", GFXRS_FILLMODE, GFXFILL_SOLID},  {"blend", GFXRS_ALPHABLENDENABLE, 1},
+        {"source", GFXRS_SRCBLEND, GFXBLEND_SRCALPHA}, {"destination", GFXRS_DESTBLEND, GFXBLEND_INVSRCALPHA},
+    };
+    for (const SState& s : states) {
+        SCOPED_TRACE(s.name);
+        uint32_t value = 0xDEAD;
+        EXPECT_EQ(renderer->GetRenderState(s.state, &value), S_OK);
+        EXPECT_EQ(value, s.value);
+    }
+    const SState samplers[] = {
+        {"magnification", GFXSAMP_MAGFILTER, GFXTEXF_POINT}, {"minification", GFXSAMP_MINFILTER, GFXTEXF_POINT},
+        {"mip", GFXSAMP_MIPFILTER, GFXTEXF_POINT},           {"u", GFXSAMP_ADDRESSU, GFXTADDRESS_CLAMP},
+        {"v", GFXSAMP_ADDRESSV, GFXTADDRESS_CLAMP},
+    };
+    for (const SState& s : samplers) {
+        SCOPED_TRACE(s.name);
+        uint32_t value = 0xDEAD;
+        EXPECT_EQ(renderer->GetSamplerState(0, s.state, &value), S_OK);
+        EXPECT_EQ(value, s.value);
+    }
+    const SState stage[] = {
+        {"colour op", GFXTSS_COLOROP, GFXTOP_MODULATE},  {"colour 1", GFXTSS_COLORARG1, GFXTA_TEXTURE},
+        {"colour 2", GFXTSS_COLORARG2, GFXTA_DIFFUSE},   {"alpha op", GFXTSS_ALPHAOP, GFXTOP_MODULATE},
+        {"alpha 1", GFXTSS_ALPHAARG1, GFXTA_TEXTURE},    {"alpha 2", GFXTSS_ALPHAARG2, GFXTA_DIFFUSE},
+    };
+    for (const SState& s : stage) {
+        SCOPED_TRACE(s.name);
+        uint32_t value = 0xDEAD;
+        EXPECT_EQ(renderer->GetTextureStageState(0, s.state, &value), S_OK);
+        EXPECT_EQ(value, s.value);
+    }
+    GFXLight light;
+    ASSERT_EQ(renderer->GetLight(0, &light), S_OK);
+    EXPECT_EQ(light.type, GFXLIGHT_DIRECTIONAL);
+    EXPECT_EQ(light.diffuse.r, 1.0f);
+    EXPECT_EQ(light.ambient.b, 1.0f);
+    EXPECT_EQ(light.specular.g, 0.0f);
+    EXPECT_EQ(light.direction.z, 1.0f);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_LIGHT_ENABLE).args[1], 1u);
+
+    m_DrawManager.SetTextureFiltering(true);
+    ASSERT_EQ(m_DrawManager.RenderFrame(), S_OK);
+    uint32_t filter = 0;
+    renderer->GetSamplerState(0, GFXSAMP_MINFILTER, &filter);
+    EXPECT_EQ(filter, GFXTEXF_LINEAR);
+}
+
+TEST_F(DrawManagerTest, StartSetsTheScreenViewportAndTheDefaultProjection)
+{
+    ASSERT_EQ(Start(), S_OK);
+    GFXViewport viewport;
+    ASSERT_EQ(m_DrawManager.GetViewport(&viewport), S_OK);
+    EXPECT_EQ(viewport.width, 1024u);
+    EXPECT_EQ(viewport.height, 768u);
+    EXPECT_EQ(viewport.maxZ, 1.0f);
+    // pi/4 vertically over 4:3, depth 1..1000.
+    const float* projection = m_DrawManager.GetDefaultProjection();
+    EXPECT_NEAR(projection[5], 2.4142135f, 1e-5f);
+    EXPECT_NEAR(projection[0], 2.4142135f * 768.0f / 1024.0f, 1e-5f);
+    EXPECT_NEAR(projection[10], 1000.0f / 999.0f, 1e-6f);
+    EXPECT_EQ(projection[11], 1.0f);
+    EXPECT_NEAR(projection[14], -1000.0f / 999.0f, 1e-6f);
+    EXPECT_EQ(projection[15], 0.0f);
+}
+
+TEST_F(DrawManagerTest, TheCacheCollectsEverySixtiethPresentedFrame)
+{
+    ASSERT_EQ(Start(), S_OK);
+    ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    const auto cached = [resources]() {
+        SmartPtr<CSurfaceWrapper> surface;
+        surface.Attach(resources->GetSurface("Unused", 4, 4, 21, 0, false, false));
+        return surface.Get() != nullptr;
+    };
+    SmartPtr<CSurfaceWrapper> made;
+    made.Attach(resources->GetSurface("Unused", 4, 4, 21, 0, true, false));
+    made.Reset();
+    for (int frame = 1; frame < 59; ++frame) {
+        ASSERT_EQ(m_DrawManager.RenderFrame(), S_OK);
+    }
+    // A lost frame in between counts for nothing.
+    device->SimulateDeviceLoss(true);
+    EXPECT_EQ(m_DrawManager.RenderFrame(), platform::D3DERR_DEVICELOST);
+    device->SimulateDeviceLoss(false);
+    ASSERT_EQ(m_DrawManager.ValidateDevice(), S_OK);
+    ASSERT_EQ(m_DrawManager.RenderFrame(), S_OK);   // the 59th
+    EXPECT_TRUE(cached());
+    ASSERT_EQ(m_DrawManager.RenderFrame(), S_OK);   // the 60th
+    EXPECT_FALSE(cached());
+    EXPECT_EQ(CDrawManager::GetDriverErrorCount(), 0u);
+}
+
+TEST_F(DrawManagerTest, PointLightsStopAtFourAndGoWithTheGame)
+{
+    const float position[3] = {1.0f, 2.0f, 3.0f};
+    const float colour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    for (int light = 0; light < 5; ++light) {
+        m_DrawManager.AddPointLight(position, colour, float(light));
+    }
+    EXPECT_EQ(m_DrawManager.GetPointLightCount(), CDrawManager::MAX_POINT_LIGHTS);
+    CDrawManager::SPointLight last;
+    ASSERT_TRUE(m_DrawManager.GetPointLight(3, last));
+    EXPECT_EQ(last.range, 3.0f);   // the fifth was ignored
+    EXPECT_EQ(last.colour[1], 0.5f);
+    EXPECT_FALSE(m_DrawManager.GetPointLight(4, last));
+    m_DrawManager.ClearPointLights();
+    m_DrawManager.AddPointLight(position, colour, 9.0f);
+    EXPECT_EQ(m_DrawManager.GetPointLightCount(), 1u);
+    m_DrawManager.ResetPerGameData();
+    EXPECT_EQ(m_DrawManager.GetPointLightCount(), 0u);
+}
+
+namespace
+{
+std::vector<int> g_ShutdownOrder;
+} // namespace
+
+TEST_F(DrawManagerTest, ShutdownCallbacksRunOnceInOrderWhileTheDeviceIsThere)
+{
+    ASSERT_EQ(Start(), S_OK);
+    g_ShutdownOrder.clear();
+    m_DrawManager.AddShutdownCallback([]() {
+        g_ShutdownOrder.push_back(GetDrawManager()->GetD3DDevice() != nullptr ? 1 : -1);
+    });
+    m_DrawManager.AddShutdownCallback(nullptr);
+    m_DrawManager.AddShutdownCallback([]() { g_ShutdownOrder.push_back(2); });
+    m_DrawManager.Uninitialize();
+    m_DrawManager.Uninitialize();
+    EXPECT_EQ(g_ShutdownOrder, (std::vector<int>{1, 2}));
+}
+
+TEST_F(DrawManagerTest, HandleForwardsNeedARendererAndAMadeHandle)
+{
+    SmartPtr<CVertexBufferWrapper> unloaded(new CVertexBufferWrapper());
+    EXPECT_EQ(m_DrawManager.Draw(3, 0), E_FAIL);   // no renderer yet
+    EXPECT_EQ(m_DrawManager.GetMaxMultisampleCount(), 0);
+    ASSERT_EQ(Start(), S_OK);
+    EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, nullptr, 0, 16), E_FAIL);
+    EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, unloaded.Get(), 0, 16), E_FAIL);
+    EXPECT_EQ(m_DrawManager.SetInputLayout(nullptr), E_FAIL);
+    EXPECT_EQ(m_DrawManager.FilterTexture(nullptr, 0, 4), E_FAIL);
+
+    SmartPtr<CVertexBufferWrapper> made;
+    CVertexBufferWrapper* handle = nullptr;
+    ASSERT_EQ(m_DrawManager.CreateVertexBuffer("Forward.vb", &handle, 64, GFXBUFFERACCESS_DYNAMIC, 0, false), S_OK);
+    made.Attach(handle);
+    EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, made.Get(), 0, 16), S_OK);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_STREAM_SOURCE).count, 1u);
+    EXPECT_EQ(m_DrawManager.SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLELIST), S_OK);
+}
+
+TEST(DrawManagerDeviceChoice, AcceptanceTestsOfTheEnumeration)
+{
+    struct SCase {
+        const char* name;
+        uint32_t deviceType;
+        uint32_t vertexProcessing;
+        uint32_t vertexShader;
+        bool required;
+        bool first;
+        bool second;
+    };
+    const SCase cases[] = {
+        {"hardware device, hardware processing", GFXDEVTYPE_HAL, GFXVP_HARDWARE, 0, false, true, false},
+        {"pure hardware processing", GFXDEVTYPE_HAL, GFXVP_PURE_HARDWARE, 0, false, false, false},
+        {"software processing", GFXDEVTYPE_HAL, GFXVP_SOFTWARE, 0, false, true, true},
+        {"reference rasteriser", GFXDEVTYPE_REF, GFXVP_SOFTWARE, 0, false, false, false},
+        {"vertex shader 1.0 when 1.1 is asked", GFXDEVTYPE_HAL, GFXVP_HARDWARE, 0xFFFE0100u, true, false, false},
+        {"vertex shader 1.1 when asked", GFXDEVTYPE_HAL, GFXVP_HARDWARE, 0xFFFE0101u, true, true, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GFXCaps caps;
+        caps.deviceType = c.deviceType;
+        caps.vertexShaderVersion = c.vertexShader;
+        CDrawManager::SetDeviceRequirements(false, c.required, false);
+        EXPECT_EQ(CDrawManager::AcceptDeviceFirst(caps, c.vertexProcessing, 0, 0), c.first);
+        EXPECT_EQ(CDrawManager::AcceptDeviceSecond(caps, c.vertexProcessing, 0, 0), c.second);
+    }
+    CDrawManager::SetDeviceRequirements(false, false, false);
 }

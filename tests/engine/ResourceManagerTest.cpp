@@ -17,6 +17,7 @@
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
 #include "engine/Renderer/Image/Image.h"
+#include "engine/Renderer/IGFXLine.h"
 #include "engine/Renderer/Image/ImageCodecs.h"
 #include "engine/TextureAtlas.h"
 #include "tests/TestPaths.h"
@@ -700,4 +701,36 @@ TEST_F(ResourceManagerTest, TheSampleDataLoadsAndItsBrokenCopiesAreRefused)
     EXPECT_EQ(damaged->GetPackTexture("AtlasTexture.dds", brokenPack.c_str(), true, false), nullptr);
     EXPECT_EQ(log.Count("has no entry AtlasTexture.dds"), 1u);
     damaged.Reset();
+}
+
+TEST_F(ResourceManagerTest, LineObjectsAreCachedByNameAndGoThroughALoss)
+{
+    IGFXLine* first = nullptr;
+    IGFXLine* second = nullptr;
+    ASSERT_EQ(manager->GetD3DXLine("Outline", &first), S_OK);
+    ASSERT_EQ(manager->GetD3DXLine("Outline", &second), S_OK);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->GetRefCount(), 3);   // the table's and one a caller
+    EXPECT_EQ(manager->GetD3DXLine(nullptr, &second), E_INVALIDARG);
+    second = nullptr;
+
+    // Held through a loss: reported, and lost all the same until the restore.
+    CTestLog log;
+    manager->Invalidate();
+    EXPECT_EQ(log.Count("D3DXLine Outline has ref count 3"), 1u);
+    const GFXVector2 points[2] = {{0, 0}, {4, 0}};
+    device->BeginScene();
+    EXPECT_TRUE(FAILED(first->Draw(points, 2, 0xFFFFFFFF)));
+    manager->Restore();
+    EXPECT_TRUE(SUCCEEDED(first->Draw(points, 2, 0xFFFFFFFF)));
+    device->EndScene();
+
+    // Dropped once only the table holds it.
+    manager->ReleaseUnusedResources();
+    EXPECT_EQ(manager->GetLineCount(), 1u);
+    first->Release();
+    first->Release();
+    manager->ReleaseUnusedResources();
+    EXPECT_EQ(manager->GetLineCount(), 0u);
 }

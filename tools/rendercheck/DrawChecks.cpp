@@ -1,10 +1,12 @@
 #include "tools/rendercheck/DrawChecks.h"
 
+#include "platform/gfx/GfxDeviceCore.h"
 #include "platform/gfx/GfxLog.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxAdapter.h"
 #include "platform/gfx/IGfxDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -245,10 +247,27 @@ int RunDrawChecks(platform::SWindow* window)
     platform::IGfxSurface* large = nullptr;
     device->CreateOffscreenPlainSurface(16, 16, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_SYSTEMMEM, &cursor);
     device->CreateOffscreenPlainSurface(64, 64, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_SYSTEMMEM, &large);
+    if (cursor != nullptr) {
+        platform::D3DLOCKED_RECT locked;
+        if (SUCCEEDED(cursor->LockRect(&locked, nullptr, 0))) {
+            for (int32_t row = 0; row < 16; ++row) {
+                uint32_t* texels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + row * locked.Pitch);
+                std::fill(texels, texels + 16, 0xFF336699u);
+            }
+            cursor->UnlockRect();
+        }
+    }
     const bool cursorTaken = cursor != nullptr && SUCCEEDED(device->SetCursorProperties(1, 1, cursor));
     const bool largeRefused = large != nullptr && device->SetCursorProperties(0, 0, large) == platform::D3DERR_INVALIDCALL;
     std::printf("%s: cursor image taken, a 64 x 64 one refused\n", cursorTaken && largeRefused ? "OK" : "FAIL");
     failures += cursorTaken && largeRefused ? 0 : 1;
+    // The device keeps the pixels it was given, window system cursor or not.
+    const auto* core = dynamic_cast<const platform::CGfxDeviceCore*>(device);
+    const platform::SGfxCursorImage* shown = core != nullptr ? &core->GetCursorImage() : nullptr;
+    const bool pixelsKept = shown != nullptr && shown->width == 16 && shown->argb.size() == 16 * 16 * 4 &&
+                            shown->argb[0] == 0x99 && shown->argb[1] == 0x66 && shown->argb[2] == 0x33;
+    std::printf("%s: cursor pixels kept by the device\n", pixelsKept ? "OK" : "FAIL");
+    failures += pixelsKept ? 0 : 1;
     for (platform::IGfxSurface* surface : {cursor, large}) {
         if (surface != nullptr) {
             surface->Release();

@@ -8,6 +8,7 @@
 #include "platform/os/KnownFolders.h"
 #include "tools/rendercheck/DeviceChecks.h"
 #include "tools/rendercheck/ModelPictures.h"
+#include "tools/rendercheck/ScreenSpaceChecks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,11 +24,13 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: rendercheck [--install DIR] --out DIR [--lose-device] [--caps-verbose]\n"
                  "       rendercheck --device-checks\n"
+                 "       rendercheck [--install DIR] --screen-space-checks\n"
                  "  --install DIR    the install folder that holds Gfx/ (default: the built-in data folder)\n"
                  "  --out DIR        where cube.png, skinned.png (and restored.png) and rendercheck.log go\n"
                  "  --lose-device    lose and restore the device, then draw the crate again as restored.png\n"
                  "  --caps-verbose   the full capability report in the log\n"
-                 "  --device-checks  the display device's own draw checks, one OK or FAIL line each\n");
+                 "  --device-checks  the display device's own draw checks, one OK or FAIL line each\n"
+                 "  --screen-space-checks  the draw manager's screen-space images and lines, checked by pixel\n");
 }
 
 // The log's lines on standard output, so a run shows the capability report
@@ -46,6 +49,7 @@ int main(int argc, char** argv)
 {
     SModelPictureOptions options;
     bool deviceChecks = false;
+    bool screenSpaceChecks = false;
     for (int at = 1; at < argc; ++at) {
         const char* argument = argv[at];
         const bool hasValue = at + 1 < argc;
@@ -59,6 +63,8 @@ int main(int argc, char** argv)
             options.verboseCaps = true;
         } else if (std::strcmp(argument, "--device-checks") == 0) {
             deviceChecks = true;
+        } else if (std::strcmp(argument, "--screen-space-checks") == 0) {
+            screenSpaceChecks = true;
         } else {
             if (std::strcmp(argument, "--help") != 0) {
                 std::fprintf(stderr, "ERROR: rendercheck: unknown or incomplete option '%s'\n", argument);
@@ -75,6 +81,11 @@ int main(int argc, char** argv)
             return 2;
         }
         return RunDeviceChecks();
+    }
+    if (screenSpaceChecks) {
+        const std::string install =
+            options.installFolder.empty() ? platform::GetBuiltInInstallFolder() : options.installFolder;
+        return RunScreenSpaceChecks(install) == 0 ? 0 : 1;
     }
     if (options.outFolder.empty()) {
         std::fprintf(stderr, "ERROR: rendercheck: no --out folder\n");

@@ -161,7 +161,7 @@ public:
                            IGFXMeshBuffer** adjacency) override;
 
     // The engine topology Draw and DrawIndexed use.
-    uint32_t GetPrimitiveTopology() const { return m_PrimitiveTopology; }
+    uint32_t GetPrimitiveTopology() const override { return m_PrimitiveTopology; }
 
 private:
     // With a reference for the caller; null without a driver or device.

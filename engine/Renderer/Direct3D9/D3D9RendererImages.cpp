@@ -15,12 +15,15 @@
 #include "engine/Renderer/IGFXSurface.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/Image/Image.h"
+#include "engine/Renderer/Image/ImageConvert.h"
 #include "engine/Renderer/Image/ImageFile.h"
 #include "engine/Renderer/Image/ImageFill.h"
 #include "engine/Renderer/Image/ImageFilter.h"
 #include "engine/Renderer/Image/ImageLoader.h"
+#include "engine/Renderer/Image/PixelFormat.h"
 #include "platform/gfx/IGfxDevice.h"
 
+#include <algorithm>
 #include <new>
 
 // Textures made from image files, image descriptions, surface loads and
@@ -29,6 +32,35 @@
 
 namespace
 {
+// Level 0 of a 2D image of a texel format, cut to the rectangle (right and
+// bottom outside it). E_INVALIDARG (logged) for an empty rectangle, one
+// reaching outside the image, or a block format, whose rows are not texels.
+HRESULT CropImage(const CImage& source, const GFXRect& rect, CImage& out)
+{
+    const bool inside = rect.left >= 0 && rect.top >= 0 && rect.left < rect.right && rect.top < rect.bottom &&
+                        uint32_t(rect.right) <= source.GetWidth() && uint32_t(rect.bottom) <= source.GetHeight();
+    if (!inside || source.GetKind() != platform::D3DRTYPE_TEXTURE || IsBlockFormat(source.GetFormat())) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) source rectangle (%d, %d, %d, %d) does not fit a %u x %u image",
+                         rect.left, rect.top, rect.right, rect.bottom, source.GetWidth(), source.GetHeight());
+        return E_INVALIDARG;
+    }
+    const uint32_t width = uint32_t(rect.right - rect.left);
+    const uint32_t height = uint32_t(rect.bottom - rect.top);
+    HRESULT hr = out.Create(platform::D3DRTYPE_TEXTURE, source.GetFormat(), width, height, 1, 1);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    const SImageLevel from = source.GetLevel(0, 0);
+    SImageLevel to = out.GetLevel(0, 0);
+    const uint32_t texelBytes = GetRowPitch(source.GetFormat(), 1);
+    for (uint32_t row = 0; row < height; ++row) {
+        const uint8_t* start = from.data + size_t(uint32_t(rect.top) + row) * from.rowPitch +
+                               size_t(rect.left) * texelBytes;
+        std::copy(start, start + size_t(width) * texelBytes, to.data + size_t(row) * to.rowPitch);
+    }
+    return S_OK;
+}
+
 // Where the file bytes come from: a file name, or bytes in memory named for
 // the messages.
 struct SImageSource
@@ -382,9 +414,9 @@ HRESULT CD3D9Renderer::LoadSurfaceFromSurface(IGFXSurface* destination, const GF
     if (!to || !from || !device) {
         return E_FAIL;
     }
-    // Whole surfaces only: the image modules resize whole images.
-    if (destinationRect != nullptr || sourceRect != nullptr) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) ::LoadSurfaceFromSurface copies whole surfaces only.");
+    // The whole destination: the image modules write whole images.
+    if (destinationRect != nullptr) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::LoadSurfaceFromSurface fills whole surfaces only.");
         return E_INVALIDARG;
     }
     platform::D3DSURFACE_DESC desc;
@@ -394,12 +426,20 @@ HRESULT CD3D9Renderer::LoadSurfaceFromSurface(IGFXSurface* destination, const GF
     if (SUCCEEDED(hr)) {
         hr = ReadSurfaceToImage(device.Get(), from.Get(), read);
     }
+    if (SUCCEEDED(hr) && sourceRect != nullptr) {
+        CImage cropped;
+        hr = CropImage(read, *sourceRect, cropped);
+        read.Swap(cropped);
+    }
     if (SUCCEEDED(hr)) {
         hr = ResizeImage(read, desc.Width, desc.Height, 1, 1, GetD3DXFilter(filter), IMAGE_FILTER_NONE, resized);
     }
     if (SUCCEEDED(hr) && resized.GetFormat() != desc.Format) {
-        EchoDebugMessage("ERROR: (CD3D9Renderer) ::LoadSurfaceFromSurface needs surfaces of one format.");
-        hr = E_FAIL;
+        // A load converts as a load from a file does: an X8R8G8B8 image
+        // onto an A8R8G8B8 cursor, say.
+        CImage converted;
+        hr = ConvertImage(resized, desc.Format, converted);
+        resized.Swap(converted);
     }
     if (SUCCEEDED(hr)) {
         hr = UploadImageToSurface(device.Get(), to.Get(), resized);

@@ -3,6 +3,7 @@
 #include "engine/Core/CoreRefCount.h"
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -74,7 +75,8 @@ private:
     std::string m_FileTitle;
     std::string m_ExtraText;
     std::string m_Folder;
-    bool m_Loaded = false;
+    // Atomic: the graphics thread loads what other threads ask whether loaded.
+    std::atomic<bool> m_Loaded{false};
     uintptr_t m_Keep = 0;
     uint32_t m_MemorySize = 0;
     void* m_OwnerData = nullptr;

@@ -223,6 +223,7 @@ public:
     HRESULT SetGammaRamp(uint32_t, uint32_t, const GFXGammaRamp&) override { return E_NOTIMPL; }
     HRESULT SetAmbientColor(uint32_t) override { return E_NOTIMPL; }
     HRESULT SetPrimitiveTopology(uint32_t) override { return E_NOTIMPL; }
+    uint32_t GetPrimitiveTopology() const override { return 4; }
     HRESULT SetInputLayout(IGFXInputLayout*) override { return E_NOTIMPL; }
     HRESULT SetVertexBuffer(uint32_t, IGFXBuffer*, uint32_t, uint32_t) override { return E_NOTIMPL; }
     HRESULT SetIndexBuffer(IGFXBuffer*) override { return E_NOTIMPL; }

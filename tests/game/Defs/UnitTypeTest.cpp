@@ -329,6 +329,33 @@ TEST_F(UnitTypeTest, ChildrenAreAdoptedAndNamesResolvedAtTheEnd)
     EXPECT_EQ(spear->AddChild(stranger.Get()), 0);
 }
 
+// A set large enough to be finished on several threads: every type is
+// finished, and an item at its world limit still goes to the types first in
+// the list, whichever thread finishes them.
+TEST_F(UnitTypeTest, ALargeSetFinishedOnThreadsHandsLimitedItemsOutInListOrder)
+{
+    constexpr int TYPES = 300;
+    constexpr int LIMIT = 7;
+    ReadXml("<GameItemTypes><GameItemType InternalName='Relic'><Type>Accessory</Type><LimitInWorld>" +
+            std::to_string(LIMIT) + "</LimitInWorld></GameItemType></GameItemTypes>");
+    std::string types;
+    for (int i = 0; i < TYPES; ++i) {
+        const std::string name = "Type" + std::to_string(i);
+        types += Unit(name.c_str(), "<AutoCreateEquipment>Relic</AutoCreateEquipment><Equipment>Ghost</Equipment>");
+    }
+    CTestLog log;
+    Load(types);
+    ASSERT_EQ(GetUnitTypeCount(), TYPES);
+    for (int i = 0; i < TYPES; ++i) {
+        SmartPtr<CUnitType> type;
+        type.Attach(GetUnitTypeByIndex(i));
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->GetAutoCreateEquipmentCount(), i < LIMIT ? 1 : 0) << type->GetInternalName();
+        EXPECT_NE(type->PeekMedallions(), nullptr) << type->GetInternalName();
+    }
+    EXPECT_EQ(log.Count("the item type Ghost does not exist"), size_t(TYPES));
+}
+
 TEST_F(UnitTypeTest, CopyOwnsItsRulesAndRequirementsAndGetsAnEmptyMedallionList)
 {
     Load(Unit("Spear", "<Medallions><All>one.png</All></Medallions>"

@@ -1,0 +1,50 @@
+#include "engine/SceneNodeRegistryTask.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManager.h"
+#include "engine/SceneNodeRegistry.h"
+
+#include <new>
+
+namespace
+{
+void RunWalk(CSceneNodeRegistryTask::EWalk walk)
+{
+    switch (walk) {
+    case CSceneNodeRegistryTask::WALK_COLLECT_UNUSED:
+        CollectUnusedSceneNodes(0);
+        break;
+    case CSceneNodeRegistryTask::WALK_COLLECT_ALL:
+        CollectUnusedSceneNodes(1);
+        break;
+    case CSceneNodeRegistryTask::WALK_RELEASE_ALL:
+        ReleaseSceneNodeRegistry();
+        break;
+    }
+}
+} // namespace
+
+bool CSceneNodeRegistryTask::PerformTask()
+{
+    RunWalk(m_Walk);
+    return true;
+}
+
+void CSceneNodeRegistryTask::Request(EWalk walk)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    // Without the graphics thread AddTask would perform it at once as well;
+    // doing it here spares the task.
+    if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled() || IsGraphicsThread()) {
+        RunWalk(walk);
+        return;
+    }
+    SmartPtr<CSceneNodeRegistryTask> task(new (std::nothrow) CSceneNodeRegistryTask(walk));
+    if (!task) {
+        EchoDebugMessage("ERROR: SceneNodeRegistryTask: no memory, the scene nodes stay registered");
+        return;
+    }
+    drawManager->AddTask(task.Get());
+}

@@ -1,0 +1,110 @@
+#include "engine/LoadTexturePack.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZipWriter.h"
+#include "engine/DrawManager.h"
+#include "engine/GUI/MWin.h"
+#include "engine/Renderer/Image/Image.h"
+#include "engine/Renderer/Image/ImageCodecs.h"
+#include "engine/ResourceManager.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullDrawManager.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Stays queued until told to finish.
+class CPendingTask : public CDrawManagerTask
+{
+public:
+    bool PerformTask() override { return false; }
+};
+} // namespace
+
+// A pack of one PNG, and the global cache the task loads it into.
+class LoadTexturePackTest : public NullDrawManagerTest
+{
+protected:
+    LoadTexturePackTest()
+    {
+        folder = fs::temp_directory_path() / ("sundermoor_pack_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        pack = (folder / "Screen.dodurur").string();
+        CImage image;
+        image.Create(platform::D3DRTYPE_TEXTURE, platform::D3DFMT_A8R8G8B8, 4, 4, 1, 1);
+        SImageLevel level = image.GetLevel(0, 0);
+        std::memset(level.data, 0xFF, level.size);
+        std::vector<uint8_t> png;
+        WritePngImage(image, "test", png);
+        CZipWriter zip(pack.c_str());
+        zip.AddData(png.data(), png.size(), nullptr, "Button.png");
+        zip.Close();
+        CResourceManager::CreateGlobal();
+        EXPECT_TRUE(SUCCEEDED(Start()));
+    }
+
+    ~LoadTexturePackTest() override
+    {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+
+    fs::path folder;
+    std::string pack;
+    MWin window;
+};
+
+TEST_F(LoadTexturePackTest, WithoutTheGraphicsThreadTheWindowHearsAtOnce)
+{
+    SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(pack.c_str(), &window));
+    drawManager.AddTask(task.Get());
+    EXPECT_TRUE(task->IsCompleted());
+    EXPECT_TRUE(window.AreResourcesLoaded());
+    EXPECT_EQ(CResourceManager::GetGlobal()->IsTexturePackLoaded(pack.c_str()), 1);
+
+    // A pack loaded already completes a second task, and as a follow-up it
+    // is not even chained.
+    MWin second;
+    SmartPtr<CPendingTask> first(new CPendingTask());
+    SmartPtr<CLoadTexturePack> followUp(new CLoadTexturePack(pack.c_str(), &second));
+    first->AppendFollowUpTask(followUp.Get());
+    EXPECT_FALSE(first->HasFollowUpTask());
+    EXPECT_TRUE(followUp->IsCompleted());
+    EXPECT_TRUE(second.AreResourcesLoaded());
+}
+
+TEST_F(LoadTexturePackTest, ChainedWhileThePackIsMissingAndGivesUpAfterTenLoads)
+{
+    const std::string missing = (folder / "Missing.dodurur").string();
+    SmartPtr<CPendingTask> first(new CPendingTask());
+    SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(missing.c_str(), &window));
+    first->AppendFollowUpTask(task.Get());
+    EXPECT_TRUE(first->HasFollowUpTask());
+
+    CTestLog log;
+    drawManager.SetGraphicsThreadEnabled(true);
+    SmartPtr<CLoadTexturePack> alone(new CLoadTexturePack(missing.c_str(), &window));
+    drawManager.AddTask(alone.Get());
+    for (int pass = 1; pass <= 9; ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_FALSE(alone->IsCompleted());
+    EXPECT_FALSE(window.AreResourcesLoaded());
+    drawManager.RunTaskPass();
+    EXPECT_TRUE(alone->IsCompleted());
+    EXPECT_EQ(alone->GetFailedLoads(), 10u);
+    EXPECT_EQ(log.Count("WARNING: CLoadTexturePack: Failed 10 attempts"), 1u);
+    // The window shows without the pack rather than wait for ever.
+    EXPECT_TRUE(window.AreResourcesLoaded());
+    EXPECT_EQ(drawManager.GetTaskCount(), 0u);
+}
