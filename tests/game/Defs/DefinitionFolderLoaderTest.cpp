@@ -4,6 +4,7 @@
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,37 @@ TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
     }
     EXPECT_EQ(rooms.size(), size_t(GROUPS * FILES_PER_GROUP * 2));
     EXPECT_EQ(GetUnknownDataDefObjectCount(), size_t(GROUPS * FILES_PER_GROUP));
+}
+
+// One long list beside empty ones is shared out among the threads: every
+// file is read once, and the failed ones come back in the list's order.
+TEST_F(DefinitionFolderLoader, ALongListIsSharedOutAndEachFileReadOnce)
+{
+    constexpr int FILES = 40;
+    CScratchFolder folder;
+    std::vector<std::string> broken;
+    for (int file = 0; file < FILES; ++file) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Long/File%02d.xml", file);
+        if (file % 13 == 3) {
+            broken.push_back(folder.Write(name, "<Defs><MultiplayerMap InternalName='Cut"));
+            continue;
+        }
+        folder.Write(name, "<Defs><MultiplayerMap InternalName='Map_" + std::to_string(file) +
+                               "'><A>1</A></MultiplayerMap></Defs>");
+    }
+    CTestLog log;
+    CDefinitionFolderLoader loader;
+    loader.AddGroup({{folder.File("Long")}});
+    for (int group = 1; group < GROUPS; ++group) {
+        folder.Write("Empty" + std::to_string(group) + "/Readme.txt", "x");
+        loader.AddGroup({{folder.File("Empty" + std::to_string(group))}});
+    }
+    ASSERT_EQ(loader.LoadAll(true), uint32_t(broken.size()));
+    EXPECT_EQ(loader.GetFilesRead(), uint32_t(FILES - int(broken.size())));
+    EXPECT_EQ(loader.GetFailedFiles(), broken);
+    EXPECT_EQ(CountOf("MultiplayerMap"), size_t(FILES) - broken.size());
+    EXPECT_EQ(log.Count("ERROR: XML parse error"), broken.size());
 }
 
 TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
