@@ -4,6 +4,7 @@
 #include "engine/Core/FileFinder.h"
 #include "engine/Core/Thread.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DefinitionFileOrder.h"
 
 namespace
 {
@@ -34,11 +35,13 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->loader = this;
         group->files.clear();
         group->failed.clear();
+        group->done.clear();
         group->front = 0;
         group->back = 0;
         group->listed = false;
         group->filesRead = 0;
     }
+    m_Stopping = false;
     std::vector<std::unique_ptr<CThread>> threads;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
         if (!useThreads) {
@@ -111,6 +114,7 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
         std::lock_guard<std::mutex> hold(m_Lock);
         group.files.swap(files);
         group.failed.assign(group.files.size(), 0);
+        group.done.assign(group.files.size(), 0);
         group.back = group.files.size();
         group.listed = true;
     }
@@ -121,11 +125,17 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
         // no stop can have been asked for.
         CThread* thread = group.thread.load();
         if (thread != nullptr && thread->isStopEventSignaled(0) != 0) {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Stopping = true;
+            m_FileDone.notify_all();
             return;
         }
         // The path stays put: a listed group's files do not change until
         // every thread has finished.
         const std::string& path = from->files[index];
+        if (from != &group && DefinitionFileKeepsListOrder(path.c_str()) && !WaitForFilesBefore(*from, index)) {
+            return;
+        }
         const HRESULT hr = GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
         if (FAILED(hr) && hr == E_INVALIDARG) {
             // The reader logs every failure but a file that is gone.
@@ -137,7 +147,25 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
         } else {
             ++from->filesRead;
         }
+        from->done[index] = 1;
+        m_FileDone.notify_all();
     }
+}
+
+bool CDefinitionFolderLoader::WaitForFilesBefore(SGroup& group, size_t index)
+{
+    std::unique_lock<std::mutex> hold(m_Lock);
+    // The wait ends: the first file not done is never a waiting one (its
+    // reader waits for nothing), and the group's own thread reads its front
+    // without waiting.
+    size_t firstNotDone = 0;
+    m_FileDone.wait(hold, [&] {
+        while (firstNotDone < index && group.done[firstNotDone] != 0) {
+            ++firstNotDone;
+        }
+        return m_Stopping || firstNotDone == index;
+    });
+    return !m_Stopping;
 }
 
 bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, SGroup*& from, size_t& index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,10 @@ struct SDefinitionFolder
 // from the back of the list with the most files left, so that no thread
 // idles while another has a long list to go: files of one group may then be
 // read on two threads at once, as files of different groups always are. A
+// taken file whose definitions look up another file's while they are made,
+// or are looked up so (DefinitionFileKeepsListOrder), is read only once every
+// file before it in its list is done: such files keep the order they have on
+// one thread, and with it what each look-up finds. A
 // file that cannot be read or does not parse whole gives none of its
 // definitions and is logged (by the reader with "ERROR: "; one that vanished
 // here as "LoadXMLData Error loading file %s"); the others are read all the
@@ -61,6 +66,7 @@ private:
         std::vector<SDefinitionFolder> folders;
         std::vector<std::string> files;      // the list of the last LoadAll
         std::vector<uint8_t> failed;         // per file: 1 when it could not be read
+        std::vector<uint8_t> done;           // per file: 1 once read (or failed)
         size_t front = 0;                    // the files [front, back) are still to read
         size_t back = 0;
         bool listed = false;                 // files, failed and back are set
@@ -75,9 +81,14 @@ private:
     // The next file to read for the thread of own: its own front, else the
     // back of the longest list left. false when no listed group has any.
     bool TakeFile(SGroup& own, bool shareWork, SGroup*& from, size_t& index);
+    // Waits until every file before index in the group's list is done; false
+    // when a loading thread was stopped meanwhile (the file is then left).
+    bool WaitForFilesBefore(SGroup& group, size_t index);
 
     std::vector<std::unique_ptr<SGroup>> m_Groups;
     std::mutex m_Lock;
+    std::condition_variable m_FileDone;   // a file was done, or a thread stopped
+    bool m_Stopping = false;              // under m_Lock
 };
 
 // The folders the definition image holds, grouped as the game's loading
