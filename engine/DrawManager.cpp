@@ -190,6 +190,14 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         DebugError("(CDrawManager) The renderer holds no device after its creation.");
         return E_FAIL;
     }
+    // Screen-space drawing, the viewport and the projection assume the back
+    // buffer's size: a size of 0 asked the device for the window's, which
+    // only the device knows.
+    platform::D3DPRESENT_PARAMETERS made;
+    if ((width <= 0 || height <= 0) && SUCCEEDED(m_Device->GetPresentParameters(&made))) {
+        m_ScreenWidth = int32_t(made.BackBufferWidth);
+        m_ScreenHeight = int32_t(made.BackBufferHeight);
+    }
     if (!m_DeviceCaps) {
         m_DeviceCaps = std::make_unique<GFXCaps>();
     }
@@ -235,8 +243,8 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
         std::sort(m_DisplayModes.begin(), m_DisplayModes.end());
         m_DisplayModes.erase(std::unique(m_DisplayModes.begin(), m_DisplayModes.end()), m_DisplayModes.end());
     }
-    DebugMessage("Display device: %dx%d, %s, %u samples", width, height, windowed ? "windowed" : "full screen",
-                 multisampleCount);
+    DebugMessage("Display device: %dx%d, %s, %u samples", m_ScreenWidth, m_ScreenHeight,
+                 windowed ? "windowed" : "full screen", multisampleCount);
     m_DeviceReady = true;
     SetDeviceLost(false);
     return S_OK;
@@ -333,6 +341,8 @@ HRESULT CDrawManager::Render(bool nested)
     }
     const HRESULT result = m_Renderer->Present(nullptr, nullptr, nullptr, nullptr);
     m_Renderer->EndFrameStatistics();
+    const GFXRenderStats& drawn = m_Renderer->GetLastFrameStatistics();
+    m_LastFrameDrawCalls = drawn.drawCalls + drawn.indexedDrawCalls + drawn.meshSubsetDraws;
     if (result == platform::D3DERR_DEVICELOST) {
         SetDeviceLost(true);
         if (m_DeviceLostHandler != nullptr) {
@@ -382,12 +392,48 @@ HRESULT CDrawManager::FailValidation(HRESULT error)
     return E_FAIL;
 }
 
+bool CDrawManager::IsLostDeviceReleased() const
+{
+    if (!m_DeviceLost.load()) {
+        return false;
+    }
+    return m_GraphicsThread == nullptr || m_LostDeviceReleased.load();
+}
+
 HRESULT CDrawManager::ValidateDevice()
 {
     GFX_THREAD_ONLY();
     if (!m_DeviceReady || m_Device == nullptr) {
         return E_FAIL;
     }
+    if (m_GraphicsThread == nullptr) {
+        const HRESULT hr = ResetLostDevice();
+        if (SUCCEEDED(hr)) {
+            SetDeviceLost(false);
+        }
+        return hr;
+    }
+    // The graphics thread holds the device until it has seen the loss; the
+    // device then moves to this thread for the reset and back to the
+    // graphics thread, which waits for the flag, before the flag is cleared.
+    if (!m_LostDeviceReleased.load()) {
+        return E_FAIL;
+    }
+    if (FAILED(m_Device->AttachToCallingThread())) {
+        EchoDebugMessage("ERROR: ValidateDevice could not take the display device: %s",
+                         m_Device->GetLastError().c_str());
+        return E_FAIL;
+    }
+    const HRESULT hr = ResetLostDevice();
+    m_Device->DetachFromCallingThread();
+    if (SUCCEEDED(hr)) {
+        SetDeviceLost(false);
+    }
+    return hr;
+}
+
+HRESULT CDrawManager::ResetLostDevice()
+{
     for (int32_t attempt = 1; attempt <= VALIDATE_ATTEMPTS; ++attempt) {
         const bool last = attempt == VALIDATE_ATTEMPTS;
         const HRESULT level = m_Device->TestCooperativeLevel();
@@ -434,7 +480,6 @@ HRESULT CDrawManager::ValidateDevice()
         OnDeviceRestored();
         break;
     }
-    SetDeviceLost(false);
     return S_OK;
 }
 
@@ -564,6 +609,7 @@ void CDrawManager::AddTask(CDrawManagerTask* task)
         return;
     }
     task->AddRef();
+    ++m_TasksAdded;
     if (m_GraphicsThreadEnabled) {
         std::lock_guard<std::mutex> hold(m_TaskQueueLock);
         task->SetTaskId(m_NextTaskId++);
@@ -574,9 +620,7 @@ void CDrawManager::AddTask(CDrawManagerTask* task)
         std::lock_guard<std::mutex> hold(m_TaskQueueLock);
         task->SetTaskId(m_NextTaskId++);
     }
-    if (task->PerformTask()) {
-        task->Complete();
-    }
+    PerformTask(task);
     if (task->IsCompleted()) {
         task->Release();
         return;
@@ -669,14 +713,27 @@ void CDrawManager::RunTaskPass(CThread* thread)
         if (task == nullptr || task->IsCompleted()) {
             continue;
         }
-        if (task->PerformTask()) {
-            task->Complete();
-        }
+        PerformTask(task);
         if (!task->IsCompleted()) {
             task->IncrementAttempts();
         }
     }
     RemoveCompletedTasks();
+}
+
+void CDrawManager::PerformTask(CDrawManagerTask* task)
+{
+    ++m_TasksPerformed;
+    if (task->PerformTask()) {
+        task->Complete();
+    }
+}
+
+uint32_t CDrawManager::GetTasksWaiting()
+{
+    std::lock_guard<std::mutex> holdList(m_TaskListLock);
+    std::lock_guard<std::mutex> holdQueue(m_TaskQueueLock);
+    return uint32_t(m_TaskList.size() + m_TaskQueue.size());
 }
 
 void CDrawManager::RunTasks()

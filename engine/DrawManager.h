@@ -165,12 +165,22 @@ public:
     // cleared and has the handles make them again; up to 50 tests, and when
     // the last one fails the program is told to quit with E_FAIL.
     HRESULT ValidateDevice();
+    // While the graphics thread runs, it lets go of a lost device (the
+    // display device is current on one thread at a time) so that the main
+    // thread can reset it: ValidateDevice answers E_FAIL until it has.
+    // Without the thread, true whenever the device is lost.
+    bool IsLostDeviceReleased() const;
+    // The graphics thread's side: it has let go of the lost device, or takes
+    // it back once the device is ready. Graphics thread only.
+    void SetLostDeviceReleased(bool released) { m_LostDeviceReleased.store(released); }
 
     // Forwards to the renderer; E_FAIL without one.
     HRESULT SetRenderState(uint32_t state, uint32_t value);
     HRESULT GetRenderState(uint32_t state, uint32_t* value);
     // The renderer's last completed frame; zeros without a renderer.
     const GFXRenderStats& GetRenderStats() const;
+    // Draw calls of every kind in the last presented frame. Any thread.
+    uint32_t GetLastFrameDrawCalls() const { return m_LastFrameDrawCalls.load(); }
     // Forwards to the renderer (DrawManagerForwards.cpp); E_FAIL without
     // one, the handle forms also for a null or unloaded handle.
     HRESULT SetPrimitiveTopology(uint32_t topology);
@@ -247,7 +257,8 @@ public:
     // null is ignored. Main thread, before Uninitialize.
     void AddShutdownCallback(void (*callback)());
 
-    // The back-buffer size, or the size SetScreenSize put in its place.
+    // The back-buffer size (a size of 0 asked of Initialize takes the size
+    // the device was made with), or the size SetScreenSize put in its place.
     void GetScreenSize(int32_t& width, int32_t& height) const;
     // The size screen-space drawing assumes, until set back: a window drawn
     // into a texture of its own size sets that size around its drawing. S_OK.
@@ -306,6 +317,11 @@ public:
     // Moves the incoming queue, in order, to the end of the working list.
     void TakeQueuedTasks();
     uint32_t GetTaskCount() const { return uint32_t(m_TaskList.size()); }
+    // Tasks given to AddTask, and PerformTask calls made, since the start;
+    // tasks waiting in the queue and the working list now. Any thread.
+    uint32_t GetTasksAdded() const { return m_TasksAdded.load(); }
+    uint32_t GetTasksPerformed() const { return m_TasksPerformed.load(); }
+    uint32_t GetTasksWaiting();
     // Borrowed; null beyond the end. No lock: the working list is the task
     // pass's own.
     CDrawManagerTask* GetTask(uint32_t index) const;
@@ -421,6 +437,10 @@ private:
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
+    // ValidateDevice's attempts on the thread that holds the device; the
+    // device-lost flag is left to the caller.
+    HRESULT ResetLostDevice();
+    void PerformTask(CDrawManagerTask* task);
     // kind: the GFXTEXTURETYPE the entry is read as.
     HRESULT CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info, uint32_t kind);
     // The image of a file or pack handle as a texture of kind.
@@ -455,6 +475,10 @@ private:
     int32_t m_ScreenHeight = 0;
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
+    std::atomic<uint32_t> m_LastFrameDrawCalls{0};
+    std::atomic<uint32_t> m_TasksAdded{0};
+    std::atomic<uint32_t> m_TasksPerformed{0};
+    std::atomic<bool> m_LostDeviceReleased{false};   // by the graphics thread
     uint32_t m_ScriptCollectionFrames = 0;        // frames since the effect scripts' last collection
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     bool m_LinearFiltering = true;

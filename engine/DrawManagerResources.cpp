@@ -184,7 +184,10 @@ HRESULT CreateHandleSurface(IRenderer* renderer, THandle* handle, TCreate create
 HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper** handle, uint32_t bytes,
                                          uint32_t access, uint32_t usage, bool defer)
 {
-    GFX_THREAD_ONLY();
+    // A deferred request only builds the handle: any thread may make it.
+    if (!defer) {
+        GFX_THREAD_ONLY();
+    }
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
@@ -202,7 +205,10 @@ HRESULT CDrawManager::CreateVertexBuffer(const char* name, CVertexBufferWrapper*
 HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** handle, uint32_t bytes,
                                         bool indices32, uint32_t access, uint32_t usage, bool defer)
 {
-    GFX_THREAD_ONLY();
+    // A deferred request only builds the handle: any thread may make it.
+    if (!defer) {
+        GFX_THREAD_ONLY();
+    }
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
@@ -220,7 +226,10 @@ HRESULT CDrawManager::CreateIndexBuffer(const char* name, CIndexBufferWrapper** 
 HRESULT CDrawManager::CreateInputLayout(const char* name, CInputLayoutWrapper** handle,
                                         const GFXInputElement* elements, int32_t elementCount, bool defer)
 {
-    GFX_THREAD_ONLY();
+    // A deferred request only builds the handle: any thread may make it.
+    if (!defer) {
+        GFX_THREAD_ONLY();
+    }
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
@@ -494,7 +503,9 @@ HRESULT CDrawManager::Create3DText(C3DFontWrapper* handle)
 
 HRESULT CDrawManager::LoadEffect(const char* path, CEffectWrapper** handle, bool defer)
 {
-    GFX_THREAD_ONLY();
+    if (!defer) {
+        GFX_THREAD_ONLY();
+    }
     if (handle == nullptr) {
         return E_INVALIDARG;
     }

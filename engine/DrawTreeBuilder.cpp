@@ -15,8 +15,13 @@ int BuildDrawTree(CSceneNode* sceneNode, std::vector<CSceneNode*>* collected, CD
         sceneNode->Initialize(initArgument);
     }
     if (frustum != nullptr) {
+        // Only the corners are taken: the graphics thread may be drawing the
+        // box's debug lines (its device objects and colour) meanwhile.
+        const CBoundingBox* bounds = sceneNode->GetBoundingBox(nullptr);
         CBoundingBox box;
-        sceneNode->GetBoundingBox(&box);
+        if (bounds != nullptr && !bounds->IsEmpty()) {
+            box.InitFromMinMax(bounds->GetMin(), bounds->GetMax());
+        }
         if (!box.IsEmpty()) {
             GFXMatrix world;
             sceneNode->GetWorldMatrix(&world);

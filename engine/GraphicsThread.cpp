@@ -110,10 +110,21 @@ void CGraphicsThread::RunLoop()
         }
         m_DrawManager->Render(false);
         if (m_DrawManager->IsDeviceLost()) {
-            // The main thread validates the device meanwhile; a short sleep
-            // rather than a spin keeps a core free for it.
+            // The main thread resets the device meanwhile, and the device
+            // can be current on one thread only: this one lets go of it
+            // until the reset is over. A short sleep rather than a spin
+            // keeps a core free for the main thread.
+            if (device != nullptr) {
+                device->DetachFromCallingThread();
+            }
+            m_DrawManager->SetLostDeviceReleased(true);
             while (m_DrawManager->IsDeviceLost() && thread->IsStopRequested() == 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            m_DrawManager->SetLostDeviceReleased(false);
+            if (device != nullptr && FAILED(device->AttachToCallingThread())) {
+                EchoDebugMessage("ERROR: Gfx Thread could not take the display device back: %s",
+                                 device->GetLastError().c_str());
             }
             RecordGraphicsThread();
             continue;

@@ -14,8 +14,9 @@ class CThread;
 // the device. It starts when its start event is set, records itself as the
 // graphics thread, and loops: task pass, frame, and, every 180 counted
 // frames from the 181st, the release of the scene nodes only the live
-// registry still holds. While the device is lost it waits for the main
-// thread to restore it.
+// registry still holds. While the device is lost it lets go of the display
+// device (current on one thread at a time) and waits for the main thread to
+// reset it (CDrawManager::ValidateDevice), then takes it back.
 //
 // Threads: Start and Stop on the main thread (the draw manager's);
 // the loop on the thread itself; the counters are atomic.

@@ -238,6 +238,10 @@ CGraphicWrapper* CResourceManager::HandOut(CGraphicWrapper* object)
 
 void CResourceManager::Store(EKind kind, const std::string& key, CGraphicWrapper* object)
 {
+    // Restore makes it again after a reset, in the restore task.
+    if (object != nullptr) {
+        object->SetRestoredByCache(true);
+    }
     m_Tables->Of(kind)[key] = SmartPtr<CGraphicWrapper>(object);
 }
 
@@ -770,7 +774,15 @@ void CResourceManager::ReleaseTexture(const char* name, bool generated)
         }
         key = path;
     }
-    m_Tables->Of(generated ? EKind::GeneratedTexture : EKind::Texture).erase(key);
+    CResourceTable& table = m_Tables->Of(generated ? EKind::GeneratedTexture : EKind::Texture);
+    const auto found = table.find(key);
+    if (found != table.end()) {
+        // Its other holders are left with it: the handle list restores it now.
+        if (found->second) {
+            found->second->SetRestoredByCache(false);
+        }
+        table.erase(found);
+    }
 }
 
 const SAtlasImage* CResourceManager::FindAtlasImage(const char* atlasName, const char* imageName) const
@@ -974,7 +986,13 @@ void CResourceManager::ReleaseAll()
 {
     m_Tables->atlases.clear();
     for (EKind kind : RELEASE_ALL_ORDER) {
-        m_Tables->Of(kind).clear();
+        CResourceTable& table = m_Tables->Of(kind);
+        for (auto& entry : table) {
+            if (entry.second) {
+                entry.second->SetRestoredByCache(false);
+            }
+        }
+        table.clear();
         if (kind == EKind::Sprite) {
             m_Tables->lines.clear();
         }
@@ -1090,6 +1108,19 @@ HRESULT AddResourceFilePath(const char* folder, const char* pattern)
         return E_FAIL;
     }
     manager->ScanFolder(folder, pattern, true);
+    return S_OK;
+}
+
+HRESULT AddGraphicsResourceFolder(const char* folder)
+{
+    // Data files are found by file name alone, so every folder under it may
+    // hold any of these; a file scanned later replaces one of its name.
+    for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
+        const HRESULT hr = AddResourceFilePath(folder, pattern);
+        if (FAILED(hr)) {
+            return hr;
+        }
+    }
     return S_OK;
 }
 

@@ -240,6 +240,9 @@ HRESULT SetResourceBaseDirectory(const char* folder);
 // Indexes every file of folder and its sub-folders matching pattern
 // ("*.dds"), replacing entries of the same key. E_FAIL without a cache.
 HRESULT AddResourceFilePath(const char* folder, const char* pattern);
+// Indexes what the game draws from a graphics folder (an install's or a
+// mod's Gfx): images, models, effects and animations. E_FAIL without a cache.
+HRESULT AddGraphicsResourceFolder(const char* folder);
 void AddResourceFile(const char* path);
 // The indexed path; null when unknown; the name itself without a cache.
 const char* FindResourceFilePath(const char* name);

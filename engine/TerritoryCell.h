@@ -2,7 +2,8 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 
 // One tile of a territory grid: the influence every player and every
 // environment code has summed on it, the owner and environment those sums
@@ -35,7 +36,11 @@ public:
     // index. True when the owner changed.
     bool ResolveOwner();
     bool ResolveEnvironment();
+    // Back to a cell no influence touched, keeping the sums' storage: a
+    // rebuild lays every cell again.
     void Reset();
+    // Takes the other's sums and state, giving it these sums' storage.
+    void TakeFrom(CTerritoryCell& other);
 
     // A source of positive strength stands on the tile (the owner asked
     // about plays no part).
@@ -55,10 +60,14 @@ public:
     // The summed influence of one player; 0 when it never touched the cell.
     float GetOwnerInfluence(int32_t owner) const;
 
+    // Sums by key, in key order: a cell holds a few players' and
+    // environments' sums, found faster in a short array than in a tree.
+    using SInfluenceSums = std::vector<std::pair<int32_t, float>>;
+
 private:
     // Entries that fall to 0 stay: a tile touched once keeps its key.
-    std::map<int32_t, float> m_OwnerInfluence;
-    std::map<int32_t, float> m_EnvironmentInfluence;
+    SInfluenceSums m_OwnerInfluence;
+    SInfluenceSums m_EnvironmentInfluence;
     // Each read and written whole; no other field is published with them.
     std::atomic<int32_t> m_Owner{-1};
     std::atomic<int32_t> m_Environment{-1};

@@ -128,7 +128,12 @@ void CTerritoryGrid::ClearInfluences()
 void CTerritoryGrid::BeginRebuild()
 {
     std::lock_guard<std::mutex> hold(m_Lock);
-    m_RebuildCells.assign(m_Blocks.back()->cells.size(), CTerritoryCell());
+    // The cells of the last rebuild are laid again in place: their sums keep
+    // their storage.
+    m_RebuildCells.resize(m_Blocks.back()->cells.size());
+    for (CTerritoryCell& cell : m_RebuildCells) {
+        cell.Reset();
+    }
     m_Rebuilding = true;
 }
 
@@ -148,14 +153,13 @@ void CTerritoryGrid::EndRebuild()
         for (int32_t y = 0; y < block.height; ++y) {
             const size_t index = size_t(x) * size_t(block.height) + size_t(y);
             CTerritoryCell& cell = block.cells[index];
-            const CTerritoryCell& laid = m_RebuildCells[index];
+            CTerritoryCell& laid = m_RebuildCells[index];
             if (cell.GetOwner() != laid.GetOwner() || cell.GetEnvironment() != laid.GetEnvironment()) {
                 m_ChangedCells.push_back(CGridPoint(x, y));
             }
-            cell = laid;
+            cell.TakeFrom(laid);
         }
     }
-    m_RebuildCells.clear();
 }
 
 void CTerritoryGrid::ResetCells(SCellBlock& block)

@@ -700,10 +700,7 @@ HRESULT COrvaneShell::SetResourceDirectories()
     if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr))) {
         DebugMessage("Could not set resource manager base directory");
     }
-    const std::string graphics = JoinPath(GetInstallDirectory(), "Gfx");
-    for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
-        AddResourceFilePath(graphics.c_str(), pattern);
-    }
+    AddGraphicsResourceFolder(JoinPath(GetInstallDirectory(), "Gfx").c_str());
     // Names of worlds, characters and places are drawn from it from the
     // first frame on; the definition registry keeps it for the whole run.
     CreateNameGenerator();
@@ -834,10 +831,7 @@ void COrvaneShell::GameInitialize()
     LoadModsStringTables();
     if (m_ModsEnabled) {
         // Scanned after the install's own: a mod's image replaces the one of its name.
-        const std::string modGraphics = JoinPath(mods, "Gfx");
-        for (const char* pattern : {"*.tga", "*.png", "*.dds", "*.x", "*.fx", "*.fxo", "*.hkb"}) {
-            AddResourceFilePath(modGraphics.c_str(), pattern);
-        }
+        AddGraphicsResourceFolder(JoinPath(mods, "Gfx").c_str());
     }
 
     DebugMessage("Create anchor mwin");

@@ -53,6 +53,12 @@ bool RunMessageLoopPass(CBasicGameShell& shell, int* quitCode)
 
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager && drawManager->IsDeviceLost()) {
+        // The graphics thread, when it runs, is still letting go of the
+        // device's objects until it has released the device: this thread
+        // takes its place only then.
+        if (!drawManager->IsLostDeviceReleased()) {
+            return true;
+        }
         RecordGraphicsThread();
         if (shell.RestoreLostDevice() == 0) {
             return true;

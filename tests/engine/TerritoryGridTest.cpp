@@ -221,6 +221,17 @@ TEST_F(TerritoryGridTest, ARebuildListsExactlyTheCellsItChangedAndReadersSeeTheO
     m_Grid.AddInfluence(2, 2, 1, 5, 1.0f, 1.0f);
     m_Grid.EndRebuild();
     EXPECT_FALSE(m_Grid.HasChanges());
+    // A rebuild lays its cells afresh, whatever an earlier rebuild left in
+    // them: no sum is counted twice, and a source left out is gone.
+    EXPECT_FLOAT_EQ(Sum(2, 2, 1), 1.1f);
+    EXPECT_FLOAT_EQ(Sum(0, 7, 3), 1.0f);
+    m_Grid.BeginRebuild();
+    m_Grid.AddInfluence(2, 2, 1, 5, 1.0f, 1.0f);
+    m_Grid.EndRebuild();
+    EXPECT_EQ(m_Grid.GetTileOwner(5, 5), -1);
+    EXPECT_EQ(m_Grid.GetTileOwner(0, 7), -1);
+    EXPECT_FLOAT_EQ(Sum(0, 7, 3), 0.0f);
+    EXPECT_FLOAT_EQ(Sum(2, 2, 1), 1.1f);
 }
 
 // Turn threads add their cities' influence side by side while others read

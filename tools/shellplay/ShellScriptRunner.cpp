@@ -2,6 +2,7 @@
 
 #include "../autoplay/TurnReport.h"
 #include "../mapcheck/MapPicture.h"
+#include "tools/common/LoseDeviceTask.h"
 
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/CrtRandom.h"
@@ -11,6 +12,7 @@
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/IGFXSurface.h"
@@ -196,8 +198,10 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     case EWait::DeviceLost:
-        if (drawManager != nullptr && drawManager->IsDeviceLost()) {
+        // Touched only once the graphics thread, when it runs, let go of it.
+        if (drawManager != nullptr && drawManager->IsLostDeviceReleased()) {
             // The loss lifted: the next passes reset the device.
+            RecordGraphicsThread();
             drawManager->GetD3DDevice()->SimulateDeviceLoss(false);
             PrintLine("the device was lost after %u passes", m_WaitFrames);
             Wait(EWait::DeviceBack);
@@ -411,15 +415,13 @@ bool CShellScriptRunner::WriteMap(const std::string& path)
 
 bool CShellScriptRunner::LoseDevice()
 {
-    CDrawManager* drawManager = GetDrawManager();
-    platform::IGfxDevice* device = drawManager != nullptr ? drawManager->GetD3DDevice() : nullptr;
-    if (device == nullptr) {
+    // As a switch away from a full-screen game loses it: the next present
+    // finds it lost, the message loop validates it until it can be reset.
+    // The loss comes on the thread that holds the device (a task).
+    if (!QueueDeviceLoss()) {
         Fail("there is no display device to lose");
         return false;
     }
-    // As a switch away from a full-screen game loses it: the next present
-    // finds it lost, the message loop validates it until it can be reset.
-    device->SimulateDeviceLoss(true);
     Wait(EWait::DeviceLost);
     return true;
 }

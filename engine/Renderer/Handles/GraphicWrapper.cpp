@@ -3,25 +3,46 @@
 #include "engine/Core/PathParts.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace
 {
-// Graphics thread only, as the handles themselves.
+// Deferred requests make handles on the main thread while the graphics
+// thread may walk the list.
+std::mutex& LiveHandlesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::vector<CGraphicWrapper*>& LiveHandles()
 {
     static std::vector<CGraphicWrapper*> handles;
     return handles;
 }
+
+// The handle at index, or null beyond the end. The walks go by index and
+// call the handles outside the lock: the list may grow under them (a
+// handle made by another handle's reset), never shrink (handles are
+// released on the graphics thread, not by a loss).
+CGraphicWrapper* LiveHandleAt(size_t index)
+{
+    std::lock_guard<std::mutex> hold(LiveHandlesLock());
+    const std::vector<CGraphicWrapper*>& handles = LiveHandles();
+    return index < handles.size() ? handles[index] : nullptr;
+}
 } // namespace
 
 CGraphicWrapper::CGraphicWrapper()
 {
+    std::lock_guard<std::mutex> hold(LiveHandlesLock());
     LiveHandles().push_back(this);
 }
 
 CGraphicWrapper::~CGraphicWrapper()
 {
+    std::lock_guard<std::mutex> hold(LiveHandlesLock());
     std::vector<CGraphicWrapper*>& handles = LiveHandles();
     handles.erase(std::remove(handles.begin(), handles.end(), this), handles.end());
 }
@@ -77,20 +98,28 @@ void CGraphicWrapper::SetName(const std::string& name, const std::string& extraT
 
 void CGraphicWrapper::OnDeviceLostAll()
 {
-    // By index: the list may grow under the loop, never shrink (handles are
-    // released on this thread, not by a loss).
-    std::vector<CGraphicWrapper*>& handles = LiveHandles();
-    for (size_t index = 0; index < handles.size(); ++index) {
-        handles[index]->OnDeviceLost();
+    for (size_t index = 0;; ++index) {
+        CGraphicWrapper* handle = LiveHandleAt(index);
+        if (handle == nullptr) {
+            break;
+        }
+        handle->OnDeviceLost();
     }
 }
 
 HRESULT CGraphicWrapper::OnDeviceResetAll()
 {
-    std::vector<CGraphicWrapper*>& handles = LiveHandles();
     HRESULT first = S_OK;
-    for (size_t index = 0; index < handles.size(); ++index) {
-        const HRESULT hr = handles[index]->OnDeviceReset();
+    for (size_t index = 0;; ++index) {
+        CGraphicWrapper* handle = LiveHandleAt(index);
+        if (handle == nullptr) {
+            break;
+        }
+        // The cache's restore makes them, in the restore task.
+        if (handle->IsRestoredByCache()) {
+            continue;
+        }
+        const HRESULT hr = handle->OnDeviceReset();
         if (FAILED(hr) && SUCCEEDED(first)) {
             first = hr;
         }
@@ -100,5 +129,6 @@ HRESULT CGraphicWrapper::OnDeviceResetAll()
 
 size_t CGraphicWrapper::GetLiveCount()
 {
+    std::lock_guard<std::mutex> hold(LiveHandlesLock());
     return LiveHandles().size();
 }

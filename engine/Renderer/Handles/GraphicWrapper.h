@@ -15,10 +15,12 @@
 // its users noticing.
 //
 // Every live handle is listed, so the draw manager can take them all through
-// a loss (OnDeviceLostAll, OnDeviceResetAll).
+// a loss (OnDeviceLostAll, OnDeviceResetAll). A handle the resource cache
+// holds is made again by the cache's restore, in the restore task after
+// the reset, not by OnDeviceResetAll.
 //
-// Threads: graphics thread only, the list included: handles are made, reset
-// and released there. No locks.
+// Threads: a handle is made on any thread (a deferred request), reset and
+// used on the graphics thread. The list takes a lock of its own.
 class CGraphicWrapper : public CCoreRefCount
 {
 public:
@@ -64,9 +66,14 @@ public:
     void SetOwnerData(void* data) { m_OwnerData = data; }
     void* GetOwnerData() const { return m_OwnerData; }
 
+    // Set by the resource cache for the handles it stores.
+    void SetRestoredByCache(bool restored) { m_RestoredByCache = restored; }
+    bool IsRestoredByCache() const { return m_RestoredByCache; }
+
     // OnDeviceLost on every live handle, in the order they were made.
     static void OnDeviceLostAll();
-    // OnDeviceReset on every live handle; the first failure, after all were tried.
+    // OnDeviceReset on every live handle the cache does not restore; the
+    // first failure, after all were tried.
     static HRESULT OnDeviceResetAll();
     static size_t GetLiveCount();
 
@@ -77,6 +84,7 @@ private:
     std::string m_Folder;
     // Atomic: the graphics thread loads what other threads ask whether loaded.
     std::atomic<bool> m_Loaded{false};
+    bool m_RestoredByCache = false;
     uintptr_t m_Keep = 0;
     uint32_t m_MemorySize = 0;
     void* m_OwnerData = nullptr;
