@@ -20,6 +20,12 @@ constexpr const char* ORDERED_TAGS[] = {
     "<TechCategory",
     "<ForestType",        // finds its tree types by name
     "<TreeType",
+    // Kinds the sample data spreads over several files of one group: their
+    // list order and sequence numbers follow the order the files are read
+    // in, and map generation walks the terrain types in list order.
+    "<TerrainType",
+    "<SpellDef",
+    "<DataChecksum",
 };
 
 bool ReadWholeFile(const char* path, std::string& text)
