@@ -33,6 +33,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string_view>
@@ -53,6 +54,8 @@ struct STableNameHash
 };
 using CResourceTable =
     std::unordered_map<std::string, SmartPtr<CGraphicWrapper>, STableNameHash, std::equal_to<>>;
+
+using CTableHold = std::lock_guard<std::recursive_mutex>;
 
 CResourceManager* s_GlobalResourceManager = nullptr;
 
@@ -170,6 +173,8 @@ struct CResourceManager::STables
     std::map<std::string, SmartPtr<CTextureAtlas>> atlases;
     std::map<std::string, SmartPtr<IGFXLine>> lines;
     std::set<std::string> loadedPacks;
+    // The index too: the pack load on the graphics thread reads it.
+    std::recursive_mutex lock;
 
     CResourceTable& Of(EKind kind) { return kinds[size_t(kind)]; }
     const CResourceTable& Of(EKind kind) const { return kinds[size_t(kind)]; }
@@ -273,10 +278,12 @@ CTextureWrapper* CResourceManager::MakeTexture(const std::string& name, const st
 CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, bool defer, bool warn,
                                               int32_t /*reserved*/, bool pixelHit, uintptr_t keep)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr || name[0] == '\0' || GetDrawManager() == nullptr) {
         return nullptr;
     }
-    const char* path = FindPath(name);
+    // The base's look-up: the lock is held already, and this is the hit path.
+    const char* path = CFileHashMap::FindPath(name);
     if (path == nullptr) {
         return nullptr;
     }
@@ -321,6 +328,7 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
 
 CTextureWrapper* CResourceManager::GetPackTexture(const char* name, const char* packPath, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
@@ -345,6 +353,7 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
                                                        uint32_t levels, uint32_t format, uint32_t poolKind,
                                                        bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -379,6 +388,7 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
 CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, int32_t height, uint32_t format,
                                               uint32_t poolKind, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -417,6 +427,7 @@ CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, i
 template <class THandle>
 THandle* CResourceManager::GetFileTexture(EKind kind, const char* name, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     CDrawManager* drawManager = GetDrawManager();
     if (name == nullptr || drawManager == nullptr) {
         return nullptr;
@@ -448,11 +459,13 @@ THandle* CResourceManager::GetFileTexture(EKind kind, const char* name, bool cre
 
 CVolumeTextureWrapper* CResourceManager::GetVolumeTexture(const char* name, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     return GetFileTexture<CVolumeTextureWrapper>(EKind::VolumeTexture, name, create, defer);
 }
 
 CCubeTextureWrapper* CResourceManager::GetCubeTexture(const char* name, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     return GetFileTexture<CCubeTextureWrapper>(EKind::CubeTexture, name, create, defer);
 }
 
@@ -461,6 +474,7 @@ CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* n
                                                                    uint32_t format, uint32_t poolKind, bool create,
                                                                    bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -494,6 +508,7 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
                                                                uint32_t levels, uint32_t format, uint32_t poolKind,
                                                                bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -528,6 +543,7 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
 
 CSurfaceWrapper* CResourceManager::GetBackBufferSurface(const char* name, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     CDrawManager* drawManager = GetDrawManager();
     if (name == nullptr || drawManager == nullptr) {
         return nullptr;
@@ -557,6 +573,7 @@ CRenderTargetSurfaceWrapper* CResourceManager::GetRenderTargetSurface(const char
                                                                       uint32_t multisampleQuality, bool create,
                                                                       bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -587,6 +604,7 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char
                                                                       uint32_t multisampleQuality, bool discard,
                                                                       bool create)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -617,6 +635,7 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char
 
 CDepthStencilSurfaceWrapper* CResourceManager::GetDeviceDepthStencilSurface(const char* name)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -642,6 +661,7 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDeviceDepthStencilSurface(cons
 CVertexBufferWrapper* CResourceManager::GetVertexBuffer(const char* name, uint32_t bytes, uint32_t access,
                                                         uint32_t usage, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -662,6 +682,7 @@ CVertexBufferWrapper* CResourceManager::GetVertexBuffer(const char* name, uint32
 CIndexBufferWrapper* CResourceManager::GetIndexBuffer(const char* name, uint32_t bytes, bool indices32,
                                                       uint32_t access, uint32_t usage, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -683,6 +704,7 @@ CIndexBufferWrapper* CResourceManager::GetIndexBuffer(const char* name, uint32_t
 CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GFXInputElement* elements,
                                                       int32_t elementCount, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return nullptr;
     }
@@ -703,11 +725,13 @@ CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GF
 
 bool CResourceManager::HasVertexBuffer(const char* name) const
 {
+    const CTableHold hold(m_Tables->lock);
     return name != nullptr && m_Tables->Of(EKind::VertexBuffer).count(name) != 0;
 }
 
 CEffectWrapper* CResourceManager::GetEffect(const char* name, bool create, bool defer)
 {
+    const CTableHold hold(m_Tables->lock);
     std::string key;
     if (!ResolveEffectPath(name, key)) {
         return nullptr;
@@ -733,6 +757,7 @@ CEffectWrapper* CResourceManager::GetEffect(const char* name, bool create, bool 
 
 bool CResourceManager::ResolveEffectPath(const char* name, std::string& key) const
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return false;
     }
@@ -761,6 +786,7 @@ bool CResourceManager::ResolveEffectPath(const char* name, std::string& key) con
 
 void CResourceManager::ReleaseTexture(const char* name, bool generated)
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr) {
         return;
     }
@@ -787,6 +813,7 @@ void CResourceManager::ReleaseTexture(const char* name, bool generated)
 
 const SAtlasImage* CResourceManager::FindAtlasImage(const char* atlasName, const char* imageName) const
 {
+    const CTableHold hold(m_Tables->lock);
     if (atlasName == nullptr) {
         return nullptr;
     }
@@ -797,6 +824,7 @@ const SAtlasImage* CResourceManager::FindAtlasImage(const char* atlasName, const
 
 int CResourceManager::IsTexturePackLoaded(const char* name) const
 {
+    const CTableHold hold(m_Tables->lock);
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
@@ -806,6 +834,7 @@ int CResourceManager::IsTexturePackLoaded(const char* name) const
 
 HRESULT CResourceManager::LoadTexturesFromScreenFile(const char* path)
 {
+    const CTableHold hold(m_Tables->lock);
     if (path == nullptr || path[0] == '\0') {
         return E_FAIL;
     }
@@ -870,6 +899,7 @@ HRESULT CResourceManager::LoadTexturesFromScreenFile(const char* path)
 
 HRESULT CResourceManager::LoadTextureAtlas(const char* packName, const char* text, size_t length)
 {
+    const CTableHold hold(m_Tables->lock);
     if (packName == nullptr || packName[0] == '\0' || text == nullptr) {
         return E_FAIL;
     }
@@ -891,6 +921,7 @@ HRESULT CResourceManager::LoadTextureAtlas(const char* packName, const char* tex
 
 void CResourceManager::ReleaseUnusedResources()
 {
+    const CTableHold hold(m_Tables->lock);
     for (EKind kind : RELEASE_UNUSED_ORDER) {
         CResourceTable& table = m_Tables->Of(kind);
         for (auto entry = table.begin(); entry != table.end();) {
@@ -916,6 +947,7 @@ void CResourceManager::ReleaseUnusedResources()
 
 HRESULT CResourceManager::Invalidate()
 {
+    const CTableHold hold(m_Tables->lock);
     DebugMessage("ResourceManager::Invalidate");
     for (EKind kind : INVALIDATE_ORDER) {
         for (auto& entry : m_Tables->Of(kind)) {
@@ -932,6 +964,7 @@ HRESULT CResourceManager::Invalidate()
 
 HRESULT CResourceManager::Restore()
 {
+    const CTableHold hold(m_Tables->lock);
     for (EKind kind : RESTORE_ORDER) {
         for (auto& entry : m_Tables->Of(kind)) {
             if (entry.second) {
@@ -951,6 +984,7 @@ HRESULT CResourceManager::Restore()
 
 HRESULT CResourceManager::ReportMemoryUsage(int summaryOnly) const
 {
+    const CTableHold hold(m_Tables->lock);
     uint64_t all = 0;
     for (const SMemoryReportKind& report : MEMORY_REPORT_KINDS) {
         const CResourceTable& table = m_Tables->Of(report.kind);
@@ -984,6 +1018,7 @@ HRESULT CResourceManager::ReportMemoryUsage(int summaryOnly) const
 
 void CResourceManager::ReleaseAll()
 {
+    const CTableHold hold(m_Tables->lock);
     m_Tables->atlases.clear();
     for (EKind kind : RELEASE_ALL_ORDER) {
         CResourceTable& table = m_Tables->Of(kind);
@@ -1001,6 +1036,7 @@ void CResourceManager::ReleaseAll()
 
 HRESULT CResourceManager::GetD3DXLine(const char* name, IGFXLine** line)
 {
+    const CTableHold hold(m_Tables->lock);
     if (line == nullptr || name == nullptr) {
         return E_INVALIDARG;
     }
@@ -1026,6 +1062,7 @@ HRESULT CResourceManager::GetD3DXLine(const char* name, IGFXLine** line)
 
 size_t CResourceManager::GetLineCount() const
 {
+    const CTableHold hold(m_Tables->lock);
     return m_Tables->lines.size();
 }
 
@@ -1057,8 +1094,63 @@ void CResourceManager::ReleaseUnusedLines()
     }
 }
 
+void CResourceManager::SetKeepDirectories(int32_t keep)
+{
+    const CTableHold hold(m_Tables->lock);
+    CFileHashMap::SetKeepDirectories(keep);
+}
+
+void CResourceManager::SetBaseFolder(const char* folder)
+{
+    const CTableHold hold(m_Tables->lock);
+    CFileHashMap::SetBaseFolder(folder);
+}
+
+void CResourceManager::AddEntry(uint32_t key, const std::string& path, bool replace)
+{
+    const CTableHold hold(m_Tables->lock);
+    CFileHashMap::AddEntry(key, path, replace);
+}
+
+void CResourceManager::AddFile(const std::string& path, bool replace)
+{
+    const CTableHold hold(m_Tables->lock);
+    CFileHashMap::AddFile(path, replace);
+}
+
+void CResourceManager::RemoveFile(const std::string& path)
+{
+    const CTableHold hold(m_Tables->lock);
+    CFileHashMap::RemoveFile(path);
+}
+
+const char* CResourceManager::FindPathByKey(uint32_t key) const
+{
+    const CTableHold hold(m_Tables->lock);
+    return CFileHashMap::FindPathByKey(key);
+}
+
+const char* CResourceManager::FindPath(const char* name) const
+{
+    const CTableHold hold(m_Tables->lock);
+    return CFileHashMap::FindPath(name);
+}
+
+void CResourceManager::ScanFolder(const std::string& folder, const std::string& mask, bool replace)
+{
+    const CTableHold hold(m_Tables->lock);
+    CFileHashMap::ScanFolder(folder, mask, replace);
+}
+
+uint32_t CResourceManager::ListPaths(std::vector<std::string>& out) const
+{
+    const CTableHold hold(m_Tables->lock);
+    return CFileHashMap::ListPaths(out);
+}
+
 size_t CResourceManager::GetResourceCount(EKind kind) const
 {
+    const CTableHold hold(m_Tables->lock);
     return kind < EKind::Count ? m_Tables->Of(kind).size() : 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CGraphicWrapper;
 class IGFXLine;
@@ -66,9 +67,16 @@ enum class EResourceKind
 // are keyed by the full path the index gives, every other kind by the name
 // as given.
 //
-// Threads: no lock. Getters run on the main thread (asking for deferred
-// creation) and inside draw tasks on the graphics thread; Invalidate,
-// Restore and ReleaseUnusedResources run where the draw tasks run.
+// Threads: getters run on the main thread (asking for deferred creation)
+// and inside draw tasks on the graphics thread, where a pack load also fills
+// the tables; Invalidate, Restore and ReleaseUnusedResources run where the
+// draw tasks run. So every public entry holds the manager's one lock, the
+// file index's included (the index entries below hide the base's). It is
+// recursive, as builders call back into the manager, and held across the
+// loaders too: the only locks taken under it (the task queue, the live
+// handle list) are leaves that never wait on it, and no loader waits for
+// the other thread. A path FindPath answers stays valid until the index
+// changes, which only the main thread does while setting up its folders.
 class CResourceManager : public CCoreRefCount, public CFileHashMap
 {
 public:
@@ -191,6 +199,17 @@ public:
     virtual void ReleaseAll();
 
     size_t GetResourceCount(EResourceKind kind) const;
+
+    // The file index's entries, under the manager's lock.
+    void SetKeepDirectories(int32_t keep);
+    void SetBaseFolder(const char* folder);
+    void AddEntry(uint32_t key, const std::string& path, bool replace);
+    void AddFile(const std::string& path, bool replace);
+    void RemoveFile(const std::string& path);
+    const char* FindPathByKey(uint32_t key) const;
+    const char* FindPath(const char* name) const;
+    void ScanFolder(const std::string& folder, const std::string& mask, bool replace);
+    uint32_t ListPaths(std::vector<std::string>& out) const;
 
 private:
     struct STables;

@@ -222,6 +222,11 @@ const SBlockPrerequisite BLOCK_PREREQUISITES[] = {
     // none while the terrain types are not yet read: they are resolved by
     // the stamps' own end-of-load step.
     {"TerrainType", "StampType"},
+    // Cut scenes and improvement types take their defaults from the global
+    // constants as they are made, before the constants' block in the serial
+    // read: the constants are read only once they are made.
+    {"OrvaneDefs", "CutScene"},
+    {"OrvaneDefs", "ImprovementType"},
 };
 
 // One tag of an indexed stream: its block lies between begin and end.

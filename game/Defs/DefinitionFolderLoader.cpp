@@ -4,6 +4,7 @@
 #include "engine/Core/FileFinder.h"
 #include "engine/Core/Thread.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "game/Defs/DefinitionFileOrder.h"
 
 namespace
 {
@@ -30,19 +31,28 @@ void CDefinitionFolderLoader::AddGroup(const std::vector<SDefinitionFolder>& fol
 
 uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
 {
+    for (const std::unique_ptr<SGroup>& group : m_Groups) {
+        group->loader = this;
+        group->files.clear();
+        group->failed.clear();
+        group->done.clear();
+        group->front = 0;
+        group->back = 0;
+        group->listed = false;
+        group->filesRead = 0;
+    }
+    m_Stopping = false;
     std::vector<std::unique_ptr<CThread>> threads;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
-        group->filesRead = 0;
-        group->failedFiles.clear();
         if (!useThreads) {
-            LoadGroup(*group);
+            LoadGroup(*group, false);
             continue;
         }
         auto thread =
             std::make_unique<CThread>(&CDefinitionFolderLoader::GroupThreadProc, group.get(), 0, 0, 0);
         if (thread->IsValid() == 0) {
             EchoDebugMessage("WARNING: CDefinitionFolderLoader: no loading thread, reading the group here");
-            LoadGroup(*group);
+            LoadGroup(*group, true);
             continue;
         }
         group->thread = thread.get();
@@ -54,7 +64,9 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
     uint32_t failures = 0;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
         group->thread = nullptr;
-        failures += uint32_t(group->failedFiles.size());
+        for (uint8_t failed : group->failed) {
+            failures += failed;
+        }
     }
     return failures;
 }
@@ -72,42 +84,116 @@ std::vector<std::string> CDefinitionFolderLoader::GetFailedFiles() const
 {
     std::vector<std::string> files;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
-        files.insert(files.end(), group->failedFiles.begin(), group->failedFiles.end());
+        for (size_t i = 0; i < group->failed.size(); ++i) {
+            if (group->failed[i] != 0) {
+                files.push_back(group->files[i]);
+            }
+        }
     }
     return files;
 }
 
 uint32_t CDefinitionFolderLoader::GroupThreadProc(void* argument)
 {
-    LoadGroup(*static_cast<SGroup*>(argument));
+    SGroup& group = *static_cast<SGroup*>(argument);
+    group.loader->LoadGroup(group, true);
     return 0;
 }
 
-void CDefinitionFolderLoader::LoadGroup(SGroup& group)
+void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
 {
     CFileFinder finder;
     for (const SDefinitionFolder& folder : group.folders) {
         finder.FindFilesInDirectory(folder.path.c_str(), "*.xml", false, 0, folder.recurse);
     }
+    std::vector<std::string> files;
     for (const auto& entry : finder.GetRange(CFileFinder::CATEGORY_ALL)) {
+        files.push_back(entry.second.path);
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        group.files.swap(files);
+        group.failed.assign(group.files.size(), 0);
+        group.done.assign(group.files.size(), 0);
+        group.back = group.files.size();
+        group.listed = true;
+    }
+    SGroup* from = nullptr;
+    size_t index = 0;
+    while (TakeFile(group, shareWork, from, index)) {
         // The thread pointer is published after the thread starts; until then
         // no stop can have been asked for.
         CThread* thread = group.thread.load();
         if (thread != nullptr && thread->isStopEventSignaled(0) != 0) {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            m_Stopping = true;
+            m_FileDone.notify_all();
             return;
         }
-        const std::string& path = entry.second.path;
-        const HRESULT hr = GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
-        if (FAILED(hr)) {
-            // The reader logs every failure but a file that is gone.
-            if (hr == E_INVALIDARG) {
-                DebugMessage("LoadXMLData Error loading file %s", path.c_str());
-            }
-            group.failedFiles.push_back(path);
-            continue;
+        // The path stays put: a listed group's files do not change until
+        // every thread has finished.
+        const std::string& path = from->files[index];
+        if (from != &group && DefinitionFileKeepsListOrder(path.c_str()) && !WaitForFilesBefore(*from, index)) {
+            return;
         }
-        ++group.filesRead;
+        const HRESULT hr = GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
+        if (FAILED(hr) && hr == E_INVALIDARG) {
+            // The reader logs every failure but a file that is gone.
+            DebugMessage("LoadXMLData Error loading file %s", path.c_str());
+        }
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (FAILED(hr)) {
+            from->failed[index] = 1;
+        } else {
+            ++from->filesRead;
+        }
+        from->done[index] = 1;
+        m_FileDone.notify_all();
     }
+}
+
+bool CDefinitionFolderLoader::WaitForFilesBefore(SGroup& group, size_t index)
+{
+    std::unique_lock<std::mutex> hold(m_Lock);
+    // The wait ends: the first file not done is never a waiting one (its
+    // reader waits for nothing), and the group's own thread reads its front
+    // without waiting.
+    size_t firstNotDone = 0;
+    m_FileDone.wait(hold, [&] {
+        while (firstNotDone < index && group.done[firstNotDone] != 0) {
+            ++firstNotDone;
+        }
+        return m_Stopping || firstNotDone == index;
+    });
+    return !m_Stopping;
+}
+
+bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, SGroup*& from, size_t& index)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (own.front < own.back) {
+        from = &own;
+        index = own.front++;
+        return true;
+    }
+    if (!shareWork) {
+        return false;
+    }
+    // From the back, where the group's own thread will come last: the two
+    // threads stay apart in the list, and so mostly apart in the kinds of
+    // definitions they make, whose lists each have a lock.
+    SGroup* longest = nullptr;
+    for (const std::unique_ptr<SGroup>& group : m_Groups) {
+        if (group->listed && group->back - group->front > (longest != nullptr ? longest->back - longest->front : 0)) {
+            longest = group.get();
+        }
+    }
+    if (longest == nullptr) {
+        return false;
+    }
+    from = longest;
+    index = --longest->back;
+    return true;
 }
 
 std::vector<std::vector<SDefinitionFolder>> GetImageDefinitionFolders(const std::string& installFolder,

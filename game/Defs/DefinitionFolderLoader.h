@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,15 +21,24 @@ struct SDefinitionFolder
 // loading thread of its own (or all in turn on the calling thread), through
 // the definition reader and the factory. A group collects the "*.xml" files
 // of its folders in a file list (one entry per file name: a name found again
-// in a later folder is passed over) and reads them in the list's order. A
+// in a later folder is passed over). On one thread the lists are read group
+// after group, each in its order. On threads, each thread reads its own
+// group's list from the front, and a thread whose list is done takes files
+// from the back of the list with the most files left, so that no thread
+// idles while another has a long list to go: files of one group may then be
+// read on two threads at once, as files of different groups always are. A
+// taken file whose definitions look up another file's while they are made,
+// or are looked up so (DefinitionFileKeepsListOrder), is read only once every
+// file before it in its list is done: such files keep the order they have on
+// one thread, and with it what each look-up finds. A
 // file that cannot be read or does not parse whole gives none of its
 // definitions and is logged (by the reader with "ERROR: "; one that vanished
 // here as "LoadXMLData Error loading file %s"); the others are read all the
 // same. The end-of-load steps are the caller's, once LoadAll has returned.
 //
-// Threads: LoadAll on one thread; it returns when every group is done. A
-// group's counts and failed files are written by its loading thread only
-// and read once LoadAll has returned.
+// Threads: LoadAll on one thread; it returns when every group is done. The
+// groups' file lists, read positions, counts and failure marks are guarded
+// by m_Lock while the threads run, and read once LoadAll has returned.
 class CDefinitionFolderLoader
 {
 public:
@@ -43,23 +54,41 @@ public:
     uint32_t LoadAll(bool useThreads);
 
     uint32_t GetFilesRead() const;
-    // The paths of the files the last LoadAll could not read, group by group.
+    // The paths of the files the last LoadAll could not read, group by group,
+    // each group's in its list's order.
     std::vector<std::string> GetFailedFiles() const;
     size_t GetGroupCount() const { return m_Groups.size(); }
 
 private:
     struct SGroup
     {
+        CDefinitionFolderLoader* loader = nullptr;
         std::vector<SDefinitionFolder> folders;
+        std::vector<std::string> files;      // the list of the last LoadAll
+        std::vector<uint8_t> failed;         // per file: 1 when it could not be read
+        std::vector<uint8_t> done;           // per file: 1 once read (or failed)
+        size_t front = 0;                    // the files [front, back) are still to read
+        size_t back = 0;
+        bool listed = false;                 // files, failed and back are set
         uint32_t filesRead = 0;
-        std::vector<std::string> failedFiles;
         std::atomic<CThread*> thread{nullptr};   // the group's thread while it runs
     };
 
     static uint32_t GroupThreadProc(void* argument);
-    static void LoadGroup(SGroup& group);
+    // Lists the group's files, then reads files until no list has any left
+    // (with threads) or the group's own list is done (without).
+    void LoadGroup(SGroup& group, bool shareWork);
+    // The next file to read for the thread of own: its own front, else the
+    // back of the longest list left. false when no listed group has any.
+    bool TakeFile(SGroup& own, bool shareWork, SGroup*& from, size_t& index);
+    // Waits until every file before index in the group's list is done; false
+    // when a loading thread was stopped meanwhile (the file is then left).
+    bool WaitForFilesBefore(SGroup& group, size_t index);
 
     std::vector<std::unique_ptr<SGroup>> m_Groups;
+    std::mutex m_Lock;
+    std::condition_variable m_FileDone;   // a file was done, or a thread stopped
+    bool m_Stopping = false;              // under m_Lock
 };
 
 // The folders the definition image holds, grouped as the game's loading

@@ -313,18 +313,16 @@ bool BuildDrawCheckScene(const std::string& install, int32_t width, int32_t heig
     if (!AddBoxes(root, scene)) {
         return false;
     }
+    // The pack's textures and atlas come in a draw task; its images are
+    // looked up once it has loaded.
     const std::string packPath = install + "/" + PACK_FILE;
+    SmartPtr<CLoadTexturePack> pack(new CLoadTexturePack(packPath.c_str(), nullptr));
+    GetDrawManager()->AddTask(pack.Get());
     CSceneNode* screen = AddNode(root, new CScreenGroupNode(), "Screen", scene.nodeCount);
-    if (!AddImages(screen, packPath, scene)) {
+    if (!AddImages(screen, pack->GetPackName(), scene)) {
         return false;
     }
     AddLines(screen, scene);
-    // The pack's textures and atlas come in a draw task; its images are
-    // looked up once it has loaded. Queued last: the resource manager's
-    // tables take no lock, and the task fills them on the graphics thread
-    // while this thread would still be asking for the other images.
-    SmartPtr<CLoadTexturePack> pack(new CLoadTexturePack(packPath.c_str(), nullptr));
-    GetDrawManager()->AddTask(pack.Get());
     return true;
 }
 

@@ -1,9 +1,12 @@
 #include "game/Defs/DefinitionFolderLoader.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeRegistry.h"
 
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
 
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +75,78 @@ TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
     }
     EXPECT_EQ(rooms.size(), size_t(GROUPS * FILES_PER_GROUP * 2));
     EXPECT_EQ(GetUnknownDataDefObjectCount(), size_t(GROUPS * FILES_PER_GROUP));
+}
+
+// One long list beside empty ones is shared out among the threads: every
+// file is read once, and the failed ones come back in the list's order.
+TEST_F(DefinitionFolderLoader, ALongListIsSharedOutAndEachFileReadOnce)
+{
+    constexpr int FILES = 40;
+    CScratchFolder folder;
+    std::vector<std::string> broken;
+    for (int file = 0; file < FILES; ++file) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Long/File%02d.xml", file);
+        if (file % 13 == 3) {
+            broken.push_back(folder.Write(name, "<Defs><MultiplayerMap InternalName='Cut"));
+            continue;
+        }
+        folder.Write(name, "<Defs><MultiplayerMap InternalName='Map_" + std::to_string(file) +
+                               "'><A>1</A></MultiplayerMap></Defs>");
+    }
+    CTestLog log;
+    CDefinitionFolderLoader loader;
+    loader.AddGroup({{folder.File("Long")}});
+    for (int group = 1; group < GROUPS; ++group) {
+        folder.Write("Empty" + std::to_string(group) + "/Readme.txt", "x");
+        loader.AddGroup({{folder.File("Empty" + std::to_string(group))}});
+    }
+    ASSERT_EQ(loader.LoadAll(true), uint32_t(broken.size()));
+    EXPECT_EQ(loader.GetFilesRead(), uint32_t(FILES - int(broken.size())));
+    EXPECT_EQ(loader.GetFailedFiles(), broken);
+    EXPECT_EQ(CountOf("MultiplayerMap"), size_t(FILES) - broken.size());
+    EXPECT_EQ(log.Count("ERROR: XML parse error"), broken.size());
+}
+
+// Improvement types take their zone-of-control defaults from the constants
+// as they are made, so a file read on another thread must not overtake the
+// other one: the four-thread load gives what the one-thread load gives, with
+// the constants' file before the improvements and after them. The two files
+// sit at the back of a long list, where the idle threads take from.
+TEST_F(DefinitionFolderLoader, FilesThatLookUpTheConstantsKeepTheirOrderWhenShared)
+{
+    struct SCase
+    {
+        const char* constantsFile;
+        int32_t radius;   // what the improvement type is made with
+    };
+    const SCase cases[] = {{"Y_Constants.xml", 9}, {"Zz_Constants.xml", 3}};
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(test.constantsFile);
+        ResetDefinitions();
+        CScratchFolder folder;
+        for (int file = 0; file < 30; ++file) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "Long/File%02d.xml", file);
+            folder.Write(name, MakeFile(0, file));
+        }
+        folder.Write(std::string("Long/") + test.constantsFile,
+                     "<OrvaneDefs><ZOCImprovementInfluenceRadius>9</ZOCImprovementInfluenceRadius></OrvaneDefs>");
+        folder.Write("Long/Z_Improvements.xml",
+                     "<Defs><ImprovementType InternalName='Imp_Walls'><DisplayName>W</DisplayName>"
+                     "</ImprovementType></Defs>");
+        CDefinitionFolderLoader loader;
+        loader.AddGroup({{folder.File("Long")}});
+        for (int group = 1; group < GROUPS; ++group) {
+            folder.Write("Empty" + std::to_string(group) + "/Readme.txt", "x");
+            loader.AddGroup({{folder.File("Empty" + std::to_string(group))}});
+        }
+        ASSERT_EQ(loader.LoadAll(true), 0u);
+        CImprovementType* walls = FindImprovementTypeByName("Imp_Walls");
+        ASSERT_NE(walls, nullptr);
+        EXPECT_EQ(walls->GetZOCMinRadius(), test.radius);
+        walls->Release();
+    }
 }
 
 TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
