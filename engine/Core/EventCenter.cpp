@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/EventData.h"
 #include "engine/Core/EventListener.h"
+#include "platform/os/Clock.h"
 
 #include <algorithm>
 #include <optional>
@@ -277,40 +278,45 @@ void CEventCenter::RemoveFromChannel(uint16_t channel, CEventListener* listener)
     listener->RemoveChannel(channel);
 }
 
+uint8_t CEventCenter::SelectDrainQueue()
+{
+    // Posts from other threads read the active index under this lock, so
+    // none can land in the queue that is about to be drained.
+    CRecursiveLockGuard hold(&m_QueueLock);
+    if (m_Drained) {
+        const uint8_t drainQueue = m_ActiveQueue;
+        m_ActiveQueue ^= 1;
+        return drainQueue;
+    }
+    // The last pass stopped at its bound: finish that queue before starting
+    // the one that collected posts meanwhile.
+    return uint8_t(m_ActiveQueue ^ 1);
+}
+
+int CEventCenter::DeliverFront(uint8_t drainQueue)
+{
+    std::optional<SQueueEntry> entry;
+    {
+        CRecursiveLockGuard hold(&m_QueueLock);
+        std::deque<SQueueEntry>& queue = m_Queues[drainQueue];
+        if (queue.empty()) {
+            return 0;
+        }
+        entry.emplace(std::move(queue.front()));
+        queue.pop_front();
+    }
+    CEventListener* listener = entry->targetID == INVALID_LISTENER_ID ? nullptr : FindListener(entry->targetID);
+    Dispatch(listener, entry->event);
+    delete entry->event.TakePayload();
+    return 1;
+}
+
 void CEventCenter::ProcessQueue()
 {
     BeginDelivery();
-    uint8_t drainQueue = 0;
-    {
-        // Posts from other threads read the active index under this lock, so
-        // none can land in the queue that is about to be drained.
-        CRecursiveLockGuard hold(&m_QueueLock);
-        if (m_Drained) {
-            drainQueue = m_ActiveQueue;
-            m_ActiveQueue ^= 1;
-        } else {
-            // The last pass stopped at the limit: finish that queue before
-            // starting the one that collected posts meanwhile.
-            drainQueue = m_ActiveQueue ^ 1;
-        }
-    }
-
+    const uint8_t drainQueue = SelectDrainQueue();
     uint32_t handled = 0;
-    for (;;) {
-        std::optional<SQueueEntry> entry;
-        {
-            CRecursiveLockGuard hold(&m_QueueLock);
-            std::deque<SQueueEntry>& queue = m_Queues[drainQueue];
-            if (queue.empty()) {
-                break;
-            }
-            entry.emplace(std::move(queue.front()));
-            queue.pop_front();
-        }
-        CEventListener* listener =
-            entry->targetID == INVALID_LISTENER_ID ? nullptr : FindListener(entry->targetID);
-        Dispatch(listener, entry->event);
-        delete entry->event.TakePayload();
+    while (DeliverFront(drainQueue) != 0) {
         ++handled;
         // Read after every event: a listener may switch the limit on when it
         // creates the world, and the rest of this pass must obey it.
@@ -321,6 +327,36 @@ void CEventCenter::ProcessQueue()
     {
         CRecursiveLockGuard hold(&m_QueueLock);
         m_Drained = m_Queues[drainQueue].empty();
+    }
+    EndDelivery();
+}
+
+void CEventCenter::ProcessQueueFor(uint32_t budgetMicroseconds)
+{
+    const int64_t frequency = platform::GetPerformanceFrequency();
+    const int64_t budgetTicks = frequency > 0 ? int64_t(budgetMicroseconds) * frequency / 1000000 : 0;
+    const int64_t start = platform::GetPerformanceCounter();
+    BeginDelivery();
+    bool overBudget = false;
+    while (!overBudget) {
+        const uint8_t drainQueue = SelectDrainQueue();
+        uint32_t handled = 0;
+        while (DeliverFront(drainQueue) != 0) {
+            ++handled;
+            if (platform::GetPerformanceCounter() - start >= budgetTicks) {
+                overBudget = true;
+                break;
+            }
+        }
+        {
+            CRecursiveLockGuard hold(&m_QueueLock);
+            m_Drained = m_Queues[drainQueue].empty();
+        }
+        // The queue that collected posts during this round goes next, in
+        // the same pass; a round that found nothing ends it.
+        if (handled == 0) {
+            break;
+        }
     }
     EndDelivery();
 }

@@ -101,6 +101,15 @@ public:
     // queue it drained; until then that queue is finished first. Removals
     // asked for during the pass run at its end. Game thread only.
     void ProcessQueue();
+    // A pass bounded by time in place of a count: delivers the queued events,
+    // and those posted meanwhile, until none is left or budgetMicroseconds
+    // have gone (checked after each event, so at least one moves and the
+    // pass runs over by one event at most). Same order as ProcessQueue, and
+    // removals again wait for the end of the pass. For games whose frames
+    // may differ from run to run: it delivers a turn's worth of events in a
+    // few frames where ProcessQueue would spread them over many. Game thread
+    // only.
+    void ProcessQueueFor(uint32_t budgetMicroseconds);
 
     // Queued and not yet delivered, both queues together.
     size_t GetQueuedCount() const;
@@ -132,6 +141,11 @@ private:
         const CEventListener* listener;
     };
 
+    // Picks the queue to drain (the unfinished one, else the one that
+    // collected posts, switching the posts to the other). Under m_QueueLock.
+    uint8_t SelectDrainQueue();
+    // Takes the front entry of the queue and delivers it; 0 when it was empty.
+    int DeliverFront(uint8_t drainQueue);
     // Counts nested deliveries; removals wait until the outermost one ends.
     void BeginDelivery();
     void EndDelivery();

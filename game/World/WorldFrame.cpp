@@ -12,6 +12,12 @@ namespace
 {
 // The world's frame counter runs 0..20: its checks run on every 21st frame.
 constexpr int32_t LAST_FRAME_OF_CYCLE = 20;
+// Threaded turns: a delivery pass's share of a frame. The computer players'
+// events of a turn come all at once after their decisions, and ten a frame
+// left the game thread delivering them alone over many frames; half a 60 Hz
+// frame still leaves the window drawn and its input read several times a
+// second however long the queue.
+constexpr uint32_t THREADED_DELIVERY_BUDGET_US = 8000;
 }
 
 void CWorld::Update(float frameSeconds)
@@ -103,7 +109,16 @@ void CWorld::ProcessGameEvents()
         // Held while the computer players decide: the events wait.
         if (!AreDecisionsHeld()) {
             CAITurnPhaseTimer phaseTimer(EAITurnPhase::Events);
-            centre->ProcessQueue();
+            // Inline games keep ten events a pass: they must play the same
+            // game every run, frame for frame. Threaded games differ from run
+            // to run anyway; the bound by time applies only where the count
+            // would (a game in progress).
+            if (!IsInlineTurnProcessing() &&
+                CEventCenter::GetDeliveryLimit() == CEventCenter::EVENTS_PER_TICK_IN_GAME) {
+                centre->ProcessQueueFor(THREADED_DELIVERY_BUDGET_US);
+            } else {
+                centre->ProcessQueue();
+            }
         }
     }
     // The computer-player thread may be asleep until the delivery lock is free.

@@ -191,6 +191,46 @@ TEST_F(EventCenterTest, LimitSwitchedOnDuringAPassStopsThatPass)
     EXPECT_EQ(centre.GetQueuedCount(), 15u);
 }
 
+TEST_F(EventCenterTest, TimedPassDeliversTheQueueAndItsFollowUpsInOrder)
+{
+    // The count limit of a game in progress does not bound a timed pass.
+    CEventCenter::SetDeliveryLimit(CEventCenter::EVENTS_PER_TICK_IN_GAME);
+    CEventCenter centre(10, 10, 1, 10);
+    uint32_t id = 0;
+    id = AddListener(centre, "Unit", [&](CEvent& event) {
+        if (event.GetName() == "Event_0") {
+            centre.PostTo(id, CEvent("Event_FollowUp", nullptr));
+        }
+    });
+    Names expected;
+    for (int i = 0; i < 25; ++i) {
+        const std::string name = "Event_" + std::to_string(i);
+        centre.PostTo(id, CEvent(name.c_str(), nullptr));
+        expected.push_back("Unit:" + name);
+    }
+    expected.push_back("Unit:Event_FollowUp");
+
+    centre.ProcessQueueFor(1000000);
+    EXPECT_EQ(m_Log, expected);
+    EXPECT_EQ(centre.GetQueuedCount(), 0u);
+
+    // A spent budget still moves one event a pass, and the queue it stopped
+    // in is finished before the follow-up, whichever pass comes next.
+    m_Log.clear();
+    for (int i = 0; i < 25; ++i) {
+        const std::string name = "Event_" + std::to_string(i);
+        centre.PostTo(id, CEvent(name.c_str(), nullptr));
+    }
+    centre.ProcessQueueFor(0);
+    EXPECT_EQ(m_Log, Names(expected.begin(), expected.begin() + 1));
+    centre.ProcessQueue();
+    EXPECT_EQ(m_Log, Names(expected.begin(), expected.begin() + 11));
+    for (int pass = 0; pass < 40 && centre.GetQueuedCount() != 0; ++pass) {
+        centre.ProcessQueueFor(0);
+    }
+    EXPECT_EQ(m_Log, expected);
+}
+
 TEST_F(EventCenterTest, ListenersAreFoundByTheHashOfTheirName)
 {
     CEventCenter centre(10, 10, 1, 10);
