@@ -39,6 +39,7 @@ int32_t CGraphicsThread::Start()
         return E_FAIL;
     }
     m_StartEvent.Reset();
+    m_RecordedEvent.Reset();
     m_CountedFrames = 0;
     m_Thread = std::make_unique<CThread>(&CGraphicsThread::ThreadProc, this, 0, 0, 0);
     if (!m_Thread->IsValid()) {
@@ -47,6 +48,10 @@ int32_t CGraphicsThread::Start()
     }
     m_Thread->SetName("GfxThread");
     m_RunningThread = m_Thread.get();
+    // Until the new thread has recorded itself, this thread would still pass
+    // for the graphics thread and make device objects at once, without the
+    // device it has just let go of.
+    m_RecordedEvent.WaitOn();
     m_StartEvent.Post();
     return S_OK;
 }
@@ -83,6 +88,7 @@ uint32_t CGraphicsThread::ThreadProc(void* argument)
 void CGraphicsThread::RunLoop()
 {
     RecordGraphicsThread();
+    m_RecordedEvent.Post();
     while (m_StartEvent.WaitOn(START_WAIT_MS) == 0) {
         GiveupThreadTime();
     }

@@ -31,7 +31,8 @@ public:
     CGraphicsThread(const CGraphicsThread&) = delete;
     CGraphicsThread& operator=(const CGraphicsThread&) = delete;
 
-    // S_OK once the thread runs; E_OUTOFMEMORY when it could not be made.
+    // S_OK once the thread runs and is recorded as the graphics thread;
+    // E_OUTOFMEMORY when it could not be made.
     int32_t Start();
     // Asks the loop to stop after its current step and joins it.
     void Stop();
@@ -53,5 +54,6 @@ private:
     std::unique_ptr<CThread> m_Thread;    // set before the start event is posted
     std::atomic<CThread*> m_RunningThread{nullptr};
     EventSem m_StartEvent;                // "ReadyToStartGfxThread"
+    EventSem m_RecordedEvent;             // the loop has recorded itself as the graphics thread
     std::atomic<uint32_t> m_CountedFrames{0};
 };
