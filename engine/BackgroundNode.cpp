@@ -68,12 +68,16 @@ HRESULT CBackgroundNode::SetRect(const GFXRect* rect)
     m_Bottom = float(rect->bottom) - 0.5f;
     m_Rect = GFXRect{int32_t(m_Left), int32_t(m_Top), int32_t(m_Right), int32_t(m_Bottom)};
 
-    // A rectangle reaching left of or above the screen has no viewport
-    // there: a negative size would wrap to a huge unsigned one.
+    // The viewport reaches the rectangle's right and bottom edges, and
+    // drawing takes its size as the screen's: the quad's half-pixel edges
+    // then land exactly on the outer pixels' borders. One pixel short, the
+    // last column and row would stay undrawn and the image be squeezed. A
+    // rectangle left of or above the screen has no viewport there: a
+    // negative size would wrap to a huge unsigned one.
     m_Viewport.x = 0;
     m_Viewport.y = 0;
-    m_Viewport.width = m_Rect.right > 0 ? uint32_t(m_Rect.right) : 0u;
-    m_Viewport.height = m_Rect.bottom > 0 ? uint32_t(m_Rect.bottom) : 0u;
+    m_Viewport.width = rect->right > 0 ? uint32_t(rect->right) : 0u;
+    m_Viewport.height = rect->bottom > 0 ? uint32_t(rect->bottom) : 0u;
 
     PlaceVertices();
     QueueUpload();

@@ -31,9 +31,11 @@ public:
     HRESULT Set(const GFXRect* rect, const char* textureName, int32_t fitFlag);
 
     // Each edge moved by -0.5 to Direct3D's pixel centres: the quad spans
-    // those edges, and the rectangle and the viewport keep them truncated
-    // toward zero, so (0, 0, 800, 600) stores (0, 0, 799, 599). Makes the
-    // vertex buffer on the first call and queues the upload of the quad.
+    // those edges, and the rectangle keeps them truncated toward zero, so
+    // (0, 0, 800, 600) stores (0, 0, 799, 599). The viewport runs from the
+    // screen's corner to the rectangle's right and bottom: (0, 0, 800, 600).
+    // Makes the vertex buffer on the first call and queues the upload of
+    // the quad.
     HRESULT SetRect(const GFXRect* rect) override;
     // u and v offsets from the proportions of rect (w x h) and the image
     // (aspect a): wider than high moves v in by (w a - h) / (2 w a), higher

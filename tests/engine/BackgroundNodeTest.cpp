@@ -74,8 +74,9 @@ TEST_F(BackgroundNodeTest, PlainRectangleSitsOnPixelCentresAndFlipsInPlace)
     EXPECT_EQ(stored.top, 0);
     EXPECT_EQ(stored.right, 799);
     EXPECT_EQ(stored.bottom, 599);
-    EXPECT_EQ(node->GetViewport().width, 799u);
-    EXPECT_EQ(node->GetViewport().height, 599u);
+    // The viewport covers the last column and row: the quad fills it exactly.
+    EXPECT_EQ(node->GetViewport().width, 800u);
+    EXPECT_EQ(node->GetViewport().height, 600u);
 
     // Upright 0 mirrors: the vertex with u = 0 stands on the right edge.
     struct SCorner { float x, y, u, v; };
