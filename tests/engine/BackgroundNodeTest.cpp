@@ -253,6 +253,13 @@ TEST_F(BackgroundNodeTest, ALargerTiledRectangleGetsLargerBuffers)
     ASSERT_EQ(node->SetRect(&small), S_OK);
     EXPECT_EQ(node->GetVertexBuffer(), kept);
     EXPECT_EQ(kept->GetUsedCount(), 17u);
+
+    // Past 65,535 vertices the indices take 32 bits: 105 x 105 tiles.
+    const GFXRect huge{0, 0, 105 * 128, 105 * 128};
+    ASSERT_EQ(node->SetRect(&huge), S_OK);
+    ASSERT_TRUE(node->GetStrip().Uses32BitIndices());
+    EXPECT_TRUE(node->GetIndexBuffer()->Is32Bit());
+    EXPECT_EQ(node->GetIndexBuffer()->GetUsedCount(), 6u * 105u * 105u - 1u);
 }
 
 TEST_F(BackgroundNodeTest, RenderDrawsOnceLoadedAndPutsTheViewBack)
