@@ -375,9 +375,11 @@ public:
     // and levels the description then takes.
     HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
     HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
-    // An off-screen surface in system memory; a handle without a size is
-    // named after an image file, whose size, format and texels it takes. A
-    // back-buffer handle takes back buffer 0 and its description instead.
+    // An off-screen surface in system memory. An image handle (its image
+    // flag, a pack path or no size) takes the size, format and texels of
+    // the image file it is named after, or of that entry of its pack (E_FAIL
+    // when the pack lacks it). A back-buffer handle takes back buffer 0 and
+    // its description instead. The memory size is width x height x 4.
     HRESULT CreateSurface(CSurfaceWrapper* handle);
     // A handle standing for back buffer 0, its size and format read from the
     // back buffer at once; unless deferred it takes the surface too. Made as

@@ -412,6 +412,7 @@ CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, i
         if (path == nullptr) {
             surface->SetSize(uint32_t(width), uint32_t(height));
         }
+        surface->SetImageFile(path != nullptr);
         surface->SetFormat(format);
         // Plain surfaces live in system memory whatever the pool asked for.
         (void)poolKind;
@@ -419,6 +420,31 @@ CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, i
             return nullptr;
         }
         surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+        Store(EKind::Surface, key, surface.Get());
+    }
+    return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
+}
+
+CSurfaceWrapper* CResourceManager::GetPackSurface(const char* name, const char* packPath, bool create, bool defer)
+{
+    const CTableHold hold(m_Tables->lock);
+    if (name == nullptr || name[0] == '\0' || packPath == nullptr || packPath[0] == '\0') {
+        return nullptr;
+    }
+    const std::string key(name);
+    const CResourceTable& table = m_Tables->Of(EKind::Surface);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        SmartPtr<CSurfaceWrapper> surface(new CSurfaceWrapper());
+        surface->SetName(key);
+        surface->SetPackPath(packPath);
+        surface->SetImageFile(true);
+        if (!defer && FAILED(drawManager->CreateSurface(surface.Get()))) {
+            return nullptr;
+        }
         Store(EKind::Surface, key, surface.Get());
     }
     return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));

@@ -116,6 +116,11 @@ public:
     // given; an unknown name of size (-1, -1) gives null.
     CSurfaceWrapper* GetSurface(const char* name, int32_t width, int32_t height, uint32_t format, uint32_t poolKind,
                                 bool create, bool defer);
+    // A system-memory surface of a texture pack's image entry, keyed by the
+    // entry name itself, as pack textures are; sized by the image. The entry
+    // is read again from the pack whenever the surface is made. Without a
+    // pack path: null.
+    CSurfaceWrapper* GetPackSurface(const char* name, const char* packPath, bool create, bool defer);
     // A volume or cube texture of an image file, keyed by the indexed path
     // (an unknown name gives null); the levels are the file's.
     CVolumeTextureWrapper* GetVolumeTexture(const char* name, bool create, bool defer);
