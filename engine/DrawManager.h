@@ -38,9 +38,11 @@ class CVolumeTextureWrapper;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
 class IGFXMesh;
+class IGFXMeshBuffer;
 class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
+class IRendererSettings;
 struct GFXImageInfo;
 struct GFXCaps;
 struct GFXInputElement;
@@ -200,6 +202,15 @@ public:
     HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect, IGFXSurface* source,
                                    const GFXRect* sourceRect, uint32_t filter);
     HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGFXSurface* surface);
+    // The mesh of a text in a font; its out objects carry a reference each.
+    HRESULT CreateTextMesh(const char* fontName, const char* text, float deviation, float extrusion, IGFXMesh** mesh,
+                           IGFXMeshBuffer** adjacency);
+    // The renderer's settings (borrowed); null without a renderer.
+    IRendererSettings* GetRendererSettings() const;
+    // Set by the windows once one of them has been drawn into a texture;
+    // the game's frame reads it.
+    void SetRenderedToTexture(bool rendered) { m_RenderedToTexture.store(rendered); }
+    bool IsRenderedToTexture() const { return m_RenderedToTexture.load(); }
 
     // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
     // The sampling of the frame's default states: linear (the default) or
@@ -485,6 +496,7 @@ private:
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     bool m_LinearFiltering = true;
     bool m_Antialiasing = false;
+    std::atomic<bool> m_RenderedToTexture{false};
     float m_Projection[16] = {};
     std::mutex m_PointLightLock;
     std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four
