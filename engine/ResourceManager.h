@@ -235,6 +235,12 @@ private:
     // The common getter of the file-based cube and volume textures.
     template <class THandle>
     THandle* GetFileTexture(EResourceKind kind, const char* name, bool create, bool defer);
+    // Every getter's steps once it has its key: a hit is handed out; a miss
+    // gives null without create or a draw manager, else make(draw manager)
+    // builds the object (null: nothing stored, null handed out), the table
+    // keeps it under the key and it is handed out. The lock is the caller's.
+    template <class THandle, class TMake>
+    THandle* FindOrMake(EResourceKind kind, const std::string& key, bool create, TMake make);
 
     std::unique_ptr<STables> m_Tables;
 };
