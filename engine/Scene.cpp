@@ -107,9 +107,9 @@ HRESULT CScene::Update(float seconds)
     }
     m_FrameTime = seconds;
     m_TotalTime += seconds;
-    // The frustum follows the camera even while the update walk does not
-    // cull: drawing always culls by it.
-    UpdateFrustum();
+    if (m_CullingDisabled == 0) {
+        UpdateFrustum();
+    }
     if (m_Root == nullptr) {
         return S_OK;
     }

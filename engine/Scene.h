@@ -138,7 +138,10 @@ private:
     CSceneNode* m_Root = nullptr;                  // one reference
     ICamera* m_Camera = nullptr;                   // the active one; owned when in m_Cameras
     std::vector<ICamera*> m_Cameras;               // owned
-    CFrustum m_Frustum;
+    CFrustum m_Frustum;                            // the active camera's, for the update walk
+    // The render camera's, built by BeginRender for the render walk: the
+    // drawing side never reads what the game thread's Update is writing.
+    CFrustum m_RenderFrustum;
     int32_t m_Flags = 0;
     int32_t m_SortDeferred = 0;
     int32_t m_BatchPass = 0;

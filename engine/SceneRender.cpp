@@ -43,8 +43,17 @@ HRESULT CScene::BeginRender()
                                         : E_FAIL;
     }
     ICamera* renderCamera = GetRenderCamera();
+    const GFXMatrix* view = nullptr;
+    const GFXMatrix* projection = nullptr;
     if (renderCamera != nullptr) {
         renderCamera->CommitView(true);
+        view = renderCamera->GetMatrix(CAMERA_MATRIX_VIEW);
+        projection = renderCamera->GetMatrix(CAMERA_MATRIX_PROJECTION);
+    }
+    if (view != nullptr && projection != nullptr) {
+        m_RenderFrustum.Build(*view, *projection);
+    } else {
+        m_RenderFrustum = m_Frustum;
     }
     SmartPtr<IRenderer> renderer;
     renderer.Attach(TakeRenderer());
@@ -57,8 +66,6 @@ HRESULT CScene::BeginRender()
         const bool apply = AppliesToDevice(states);
         states->PushWorldMatrix(nullptr, apply);
         states->PushRenderState(GFXRS_ZWRITEENABLE, 1);
-        const GFXMatrix* view = renderCamera->GetMatrix(CAMERA_MATRIX_VIEW);
-        const GFXMatrix* projection = renderCamera->GetMatrix(CAMERA_MATRIX_PROJECTION);
         if (view != nullptr && projection != nullptr) {
             states->SetViewProjection(*view, *projection);
         }
@@ -117,7 +124,7 @@ HRESULT CScene::RenderWalk(CSceneNode* node, const GFXMatrix& parentWorld)
     }
     node->SetRenderPass(m_RenderPass);
     const GFXMatrix world = GFXMatrixMultiply(*node->GetLocalMatrix(nullptr), parentWorld);
-    if (IsCulled(node, world, m_Frustum)) {
+    if (IsCulled(node, world, m_RenderFrustum)) {
         ++m_Counts.renderCulled;
         return S_OK;
     }

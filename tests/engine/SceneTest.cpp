@@ -507,3 +507,32 @@ TEST_F(SceneRenderTest, DrawManagerFramesResetEveryLiveScenesBatches)
     EXPECT_EQ(drawManager.GetSceneCount(), 0u);
     ASSERT_EQ(drawManager.RenderFrame(), S_OK);
 }
+
+TEST_F(SceneRenderTest, WithTheGraphicsThreadTheBatchListLockLetsBatchesAskTheScene)
+{
+    // A batch that looks at its scene's list while the scene walks it.
+    class CCuriousBatch : public CRecordingBatch
+    {
+    public:
+        using CRecordingBatch::CRecordingBatch;
+        HRESULT Render(IScene* scene) override
+        {
+            seen = scene->GetModelBatchCount();
+            return CRecordingBatch::Render(scene);
+        }
+        int32_t seen = -1;
+    };
+    drawManager.SetGraphicsThreadEnabled(true);
+    std::unique_ptr<CScene> scene(CreateScene());
+    LookThroughTestCamera(*scene);
+    SmartPtr<CCuriousBatch> batch(new CCuriousBatch(nullptr, "curious"));
+    SmartPtr<CCuriousBatch> user(batch);
+    batch->Initialize(scene.get());
+    batch->AddInstance();
+    ASSERT_EQ(scene->Update(0.1f), S_OK);
+    ASSERT_EQ(scene->Render(), S_OK);
+    EXPECT_EQ(batch->seen, 1);
+    drawManager.ResetSceneBatches();
+    EXPECT_EQ(batch->IsEmpty(), 1);
+    drawManager.SetGraphicsThreadEnabled(false);
+}
