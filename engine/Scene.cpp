@@ -93,8 +93,9 @@ HRESULT CScene::Update(float seconds)
             // Held by the scene and its one registrar only: nobody makes
             // instances for it any more, so it leaves the scene.
             if (batch->GetRefCount() == 2) {
+                // It keeps the scene: an overflow batch leaves this way and
+                // goes on taking instances, drawn through its chain.
                 m_Batches.erase(m_Batches.begin() + std::ptrdiff_t(i));
-                batch->ForgetScene(this);
                 batch->Release();
                 continue;
             }

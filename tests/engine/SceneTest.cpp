@@ -412,6 +412,25 @@ TEST(SceneBatches, UpdateDropsBatchesOnlyTheSceneAndOneOwnerHold)
     EXPECT_EQ(registered->GetRefCount(), 1);
     EXPECT_EQ(trace, (std::vector<std::string>{"inUse tick"}));
 
+    // An overflow is held by its chain and the scene: it leaves the list
+    // but still takes instances, and its chain draws them.
+    SmartPtr<CRecordingBatch> chained(new CRecordingBatch(&trace, "chained", 1));
+    SmartPtr<CRecordingBatch> chainUser(chained);
+    chained->Initialize(scene.get());
+    chained->AddInstance();
+    chained->AddInstance();
+    ASSERT_EQ(scene->GetModelBatchCount(), 3);
+    scene->Update(0.1f);
+    EXPECT_EQ(scene->GetModelBatchCount(), 2);
+    chained->EndFrame();
+    chained->ClearInstances();
+    EXPECT_TRUE(chained->AddInstance());
+    EXPECT_TRUE(chained->AddInstance());
+    EXPECT_EQ(chained->Overflow()->GetCount(), 1);
+    trace.clear();
+    scene->RenderModelBatches();
+    EXPECT_EQ(Only(trace, "render"), (std::vector<std::string>{"chained render", "chained+ render"}));
+
     // A failing tick ends the update before the nodes.
     std::vector<std::string> nodes;
     AddTraceNode(scene->GetRoot(), &nodes, "node", 0.0f, 0.0f, 0.0f);
