@@ -163,5 +163,8 @@ CSceneNodeBatch* CSceneNodeBatch::GetOrCreateOverflow()
     made->AddRef();
     m_Overflow = made;
     made->Initialize(m_Scene);
+    // Drawn through the chain only: enabled in the scene's list as well,
+    // a scene drawing its list as it stands would draw it twice.
+    made->SetEnabled(0);
     return m_Overflow;
 }

@@ -84,9 +84,10 @@ protected:
     IScene* GetScene() const { return m_Scene; }
     // Borrowed; null without one.
     CSceneNodeBatch* GetOverflow() const { return m_Overflow; }
-    // The overflow batch, made on first need by CreateOverflowBatch and
-    // initialised with this batch's scene; null without a scene or when it
-    // cannot be made. Borrowed: this batch holds it.
+    // The overflow batch, made on first need by CreateOverflowBatch,
+    // initialised with this batch's scene and disabled there (the chain
+    // draws it); null without a scene or when it cannot be made. Borrowed:
+    // this batch holds it.
     CSceneNodeBatch* GetOrCreateOverflow();
     // A new batch of the concrete class with the same effect and texture
     // names, not initialised (count 0); null in the base.

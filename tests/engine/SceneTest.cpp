@@ -420,6 +420,9 @@ TEST(SceneBatches, UpdateDropsBatchesOnlyTheSceneAndOneOwnerHold)
     chained->AddInstance();
     chained->AddInstance();
     ASSERT_EQ(scene->GetModelBatchCount(), 3);
+    trace.clear();
+    scene->RenderModelBatches();   // the overflow once, through its chain
+    EXPECT_EQ(Only(trace, "render"), (std::vector<std::string>{"chained render", "chained+ render"}));
     scene->Update(0.1f);
     EXPECT_EQ(scene->GetModelBatchCount(), 2);
     chained->EndFrame();

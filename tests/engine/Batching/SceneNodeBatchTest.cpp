@@ -81,8 +81,11 @@ TEST_F(SceneNodeBatchTest, FullBatchesChainOverflowsAndDropTheEmptyTail)
     }
     ASSERT_EQ(batch->GetOverflowCount(), 2);
     EXPECT_EQ(batch->Overflow()->Overflow()->GetCount(), 1);
-    // Each overflow joined the scene's list too, enabled with id -1.
+    // Each overflow joined the scene's list too, with id -1, but the scene
+    // leaves it to its chain.
     EXPECT_EQ(scene->GetModelBatchCount(), 3);
+    EXPECT_EQ(batch->Overflow()->GetID(), -1);
+    EXPECT_EQ(batch->Overflow()->IsEnabled(), 0);
 
     // A frame that fills only the first two batches leaves the last empty.
     batch->EndFrame();
