@@ -18,6 +18,7 @@
 #include "engine/UpdateVertexBufferTask.h"
 
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string>
