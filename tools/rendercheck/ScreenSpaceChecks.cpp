@@ -7,6 +7,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
+#include "engine/Grid.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXMath.h"
@@ -20,6 +21,7 @@
 #include "engine/Renderer/IGFXLine.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/IGfxDevice.h"
@@ -218,6 +220,25 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
     box.InitFromMinMax({0.6f, -0.85f, 0.2f}, {0.9f, -0.45f, 0.6f});
     box.SetDebugColor(1.0f, 1.0f, 0.0f, 1.0f);
     const HRESULT boxDrawn = box.Render(nullptr);
+    // A 2 x 2 ground grid through Grid.fxo, stood up into the screen by a
+    // world matrix that turns its z into clip y: points on the centres of
+    // pixels 4, 12 and 20 across and down, in the upper left corner.
+    CGrid grid;
+    grid.SetGrid(2, 2, 0.125f, 0.125f, 0.0f, 1.0f, 1.0f, 1.0f);
+    const float gridLeft = 4.5f / 64.0f - 1.0f;
+    const GFXMatrix standUp = {{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, gridLeft,
+                                -gridLeft, 0.5f, 1.0f}};
+    HRESULT gridDrawn = grid.Initialize(nullptr);
+    CRenderStateManager* states = GetRenderStateManager();
+    if (SUCCEEDED(gridDrawn) && states != nullptr) {
+        states->PushWorldMatrix(&standUp, false);
+        grid.PreRender(nullptr);
+        gridDrawn = grid.Render(nullptr);
+        grid.PostRender(nullptr);
+        states->PopWorldMatrix(false);
+    } else if (states == nullptr) {
+        gridDrawn = E_FAIL;
+    }
     renderer.EndScene();
     std::vector<uint8_t> rgba;
     int32_t width = 0;
@@ -281,6 +302,21 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
                                        {110, 105, SCREEN_BACKGROUND, "inside"},
                                        {104, 105, SCREEN_BACKGROUND, "beside the left edge"}},
                                       "a bounding box draws its twelve lines through BoundBox.fxo");
+    }
+    if (FAILED(gridDrawn)) {
+        std::printf("FAIL: the grid was not drawn (0x%08X)\n", uint32_t(gridDrawn));
+        ++failures;
+    } else {
+        // The outline in the full colour, the inner lines in two thirds of it.
+        const uint32_t full = 0x00FFFF;
+        const uint32_t inner = 0x00ABAB;
+        failures += CheckScreenPixels(rgba, width,
+                                      {{8, 4, full, "top outline"},           {16, 20, full, "bottom outline"},
+                                       {4, 8, full, "left outline"},          {20, 16, full, "right outline"},
+                                       {12, 8, inner, "inner column line"},   {16, 12, inner, "inner row line"},
+                                       {8, 8, SCREEN_BACKGROUND, "in a cell"}, {16, 16, SCREEN_BACKGROUND, "in a cell"},
+                                       {2, 8, SCREEN_BACKGROUND, "left of it"}, {24, 12, SCREEN_BACKGROUND, "right of it"}},
+                                      "a 2 x 2 grid draws its outline and inner lines through Grid.fxo");
     }
     return failures;
 }
