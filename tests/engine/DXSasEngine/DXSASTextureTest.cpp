@@ -175,7 +175,12 @@ vec4 Ramp(vec3 position, vec3 texelSize) { return vec4(position.x, position.y, 0
     texture.Attach(CreateDXSASTexture());
     texture->SetParameter(Parameter(m_Wrapper.Get(), "Target").Get());
     texture->SetEffectWrapper(m_Wrapper.Get());
+    device->ResetCallRecords();
     ASSERT_EQ(texture->Init(m_Engine.Get()), S_OK);
+    // One quad drawn into the texture, and the frame's target given back.
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE_UP).count, 1u);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE_UP).result, S_OK);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_RENDER_TARGET).count, 2u);
     SmartPtr<CTextureWrapper> handle;
     handle.Attach(texture->GetTextureWrapper());
     ASSERT_TRUE(handle);
