@@ -634,8 +634,8 @@ int CDXSASEffect::LoadScript(IGFXEffect* effect, CDXSASEngine* engine)
         ReadScriptSettings(effect, EDXSASScriptOwner::Global, parameter.Get(), m_GlobalScript.Get());
         globalFound = true;
     }
+    // A global script without commands is to be refused here as well.
     // Waits for: CDXSASScriptCommand
-    // (a global script without commands is refused here as well)
     if (!m_GlobalScript) {
         DXSASLogMessage("CDXSASEffect ERROR: Failed to find STANDARDSGLOBAL entry point in LoadScript");
         return 0;

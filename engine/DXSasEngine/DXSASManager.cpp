@@ -117,9 +117,10 @@ CDXSASScript* CreateDXSASScript()
 void ReleaseUnusedDXSASObjects()
 {
     SDXSASRegistries& registries = DXSASRegistries();
-    // Holders before what they hold where a later registry holds an earlier
-    // one's objects, so most chains free within a few passes.
-    // Waits for: CDXSASGeometryNode
+    // An object becomes collectable in the pass after the one that freed
+    // its last holder, or in the same pass when its holder's registry comes
+    // earlier in this order. Nothing makes geometry nodes, so they have no
+    // registry to walk.
     CollectDXSASRegistry(registries.paramInfos);
     CollectDXSASRegistry(registries.textures);
     CollectDXSASRegistry(registries.scripts);
@@ -136,9 +137,8 @@ void ReleaseUnusedDXSASObjects()
 void ReleaseAllDXSASObjects()
 {
     SDXSASRegistries& registries = DXSASRegistries();
+    // Every engine is cleared first, so that it lets go of what it holds.
     // Waits for: CDXSASEngine
-    // (every engine is cleared first, releasing at once what it holds)
-    // Waits for: CDXSASGeometryNode
     // Waits for: CDXSASScriptInterpreter
     ReleaseDXSASRegistry(registries.effects, "CDXSASManager ERROR: DXSAS Effect leaked. %d Refs");
     ReleaseDXSASRegistry(registries.renderTargetSets,
