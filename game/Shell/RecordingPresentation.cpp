@@ -79,7 +79,10 @@ void CRecordingPresentation::ApplyObjectPanelChanges(CBasicGameObject* object, c
 {
     std::string list;
     for (const int32_t kind : kinds) {
-        list += (list.empty() ? "" : ",") + std::to_string(kind);
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += std::to_string(kind);
     }
     Record("ApplyObjectPanelChanges", {std::to_string(object != nullptr ? object->GetObjectID() : -1), list});
 }

@@ -30,6 +30,8 @@ struct SArtGenEntry
 // One line per command.
 const SArtGenEntry ARTGEN_COMMANDS[] = {
     {"gfx", &RunArtGenGfx, "gfx", "the sample textures and texture packs of data/Gfx (artgen gfx --out data/Gfx)"},
+    {"scene", &RunArtGenGfx, "scene",
+     "the scene's billboard icon, quad texture, background and tile (artgen scene --out data/Gfx)"},
 };
 
 void PrintUsage(FILE* stream)
@@ -99,6 +101,7 @@ int main(int argc, char** argv)
     folders.sources = (std::filesystem::path(sources) / command->sources).string();
     folders.out = out;
     folders.log = logFile;
+    folders.command = command->name;
     const int result = command->run(folders);
     SetDebugLogFile(nullptr);
     return result;

@@ -10,6 +10,7 @@ struct SArtGenFolders
     std::string sources;
     std::string out;
     std::string log;
+    std::string command;   // as typed, for the summary line
 };
 
 // 0 when every file was made and written, 1 when any failed (each failure
@@ -20,4 +21,6 @@ using ArtGenCommand = int (*)(const SArtGenFolders& folders);
 // its texture packs from the source folders named "*.dodurur" (a ZIP of the
 // folder's textures, made from its descriptions, and of its other files as
 // they are).
+// scene: the same from tools/artgen/scene, the pictures the scene samples
+// draw (billboards, quads, backgrounds).
 int RunArtGenGfx(const SArtGenFolders& folders);

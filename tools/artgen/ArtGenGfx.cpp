@@ -391,7 +391,7 @@ int RunArtGenGfx(const SArtGenFolders& folders)
         std::printf("%s: %zu entries\n", output.c_str(), entries.size());
         ++written;
     }
-    std::printf("artgen gfx: %zu files written to %s", written, folders.out.c_str());
+    std::printf("artgen %s: %zu files written to %s", folders.command.c_str(), written, folders.out.c_str());
     if (failed != 0) {
         std::printf(", %zu failed", failed);
     }

@@ -1,5 +1,7 @@
 #include "tools/rendercheck/ScreenSpaceChecks.h"
 
+#include "tools/rendercheck/BackgroundChecks.h"
+
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
@@ -359,6 +361,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
         CResourceManager::CreateGlobal();
         SetResourceBaseDirectory(nullptr);
         AddResourceFilePath("Gfx", "*.fxo");
+        AddResourceFilePath("Gfx", "*.png");
         CDrawManager drawManager;
         SetDrawManager(&drawManager);
         bool windowed = true;
@@ -378,6 +381,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             // takes the back buffer's.
             drawManager.SetScreenSize(int32_t(parameters.BackBufferWidth), int32_t(parameters.BackBufferHeight));
             failures = RunScreenChecks(drawManager, *renderer, *device);
+            failures += RunBackgroundChecks(drawManager, *renderer, *device);
         }
         renderer.Reset();
         drawManager.Uninitialize();
