@@ -27,13 +27,13 @@ enum class EDXSASScriptOwner
     Pass,
 };
 
-bool EffectNamesEqual(const std::string& a, const char* b)
+bool DXSASEffectNamesEqual(const std::string& a, const char* b)
 {
     return strcasecmp(a.c_str(), b) == 0;
 }
 
 // The string annotation of the owner, by its kind.
-int FindScriptSetting(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectComponent* owner, const char* name,
+int FindDXSASScriptSetting(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectComponent* owner, const char* name,
                       std::string& text)
 {
     switch (kind) {
@@ -47,7 +47,7 @@ int FindScriptSetting(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectComp
     return 0;
 }
 
-void ReadScriptSettings(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectComponent* owner,
+void ReadDXSASScriptSettings(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectComponent* owner,
                         CDXSASScript* script)
 {
     if (script == nullptr || effect == nullptr || owner == nullptr) {
@@ -61,30 +61,30 @@ void ReadScriptSettings(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectCo
         script->SetBeginFlags(0);
     }
     std::string text;
-    if (FindScriptSetting(effect, kind, owner, "scriptclass", text)) {
-        if (EffectNamesEqual(text, "object")) {
+    if (FindDXSASScriptSetting(effect, kind, owner, "scriptclass", text)) {
+        if (DXSASEffectNamesEqual(text, "object")) {
             script->SetScriptClass(CDXSASScript::CLASS_OBJECT);
-        } else if (EffectNamesEqual(text, "scene")) {
+        } else if (DXSASEffectNamesEqual(text, "scene")) {
             script->SetScriptClass(CDXSASScript::CLASS_SCENE);
-        } else if (EffectNamesEqual(text, "sceneorobject")) {
+        } else if (DXSASEffectNamesEqual(text, "sceneorobject")) {
             script->SetScriptClass(CDXSASScript::CLASS_SCENEOROBJECT);
         } else {
             DXSASDebugTrace("CDXSASEffect WARNING: Unrecognized script class %s", text.c_str());
         }
     }
-    if (FindScriptSetting(effect, kind, owner, "scriptorder", text)) {
-        if (EffectNamesEqual(text, "standard")) {
+    if (FindDXSASScriptSetting(effect, kind, owner, "scriptorder", text)) {
+        if (DXSASEffectNamesEqual(text, "standard")) {
             script->SetScriptOrder(CDXSASScript::ORDER_STANDARD);
-        } else if (EffectNamesEqual(text, "preprocess")) {
+        } else if (DXSASEffectNamesEqual(text, "preprocess")) {
             script->SetScriptOrder(CDXSASScript::ORDER_PREPROCESS);
-        } else if (EffectNamesEqual(text, "postprocess")) {
+        } else if (DXSASEffectNamesEqual(text, "postprocess")) {
             script->SetScriptOrder(CDXSASScript::ORDER_POSTPROCESS);
         } else {
             DXSASDebugTrace("CDXSASEffect WARNING: Unrecognized script order %s", text.c_str());
         }
     }
-    if (FindScriptSetting(effect, kind, owner, "scriptoutput", text)) {
-        if (EffectNamesEqual(text, "color")) {
+    if (FindDXSASScriptSetting(effect, kind, owner, "scriptoutput", text)) {
+        if (DXSASEffectNamesEqual(text, "color")) {
             script->SetScriptOutput(CDXSASScript::OUTPUT_COLOR);
         } else {
             DXSASDebugTrace("CDXSASEffect WARNING: Unrecognized script output %s", text.c_str());
@@ -103,7 +103,7 @@ void ReadScriptSettings(IGFXEffect* effect, EDXSASScriptOwner kind, IGFXEffectCo
 }
 
 template <class T>
-T* AddEffectReference(T* object)
+T* AddDXSASEffectReference(T* object)
 {
     if (object != nullptr) {
         object->AddRef();
@@ -111,14 +111,14 @@ T* AddEffectReference(T* object)
     return object;
 }
 
-CDXSASScript* FindScriptByName(const std::map<std::string, SmartPtr<CDXSASScript>>& scripts, const char* name)
+CDXSASScript* FindDXSASScriptByName(const std::map<std::string, SmartPtr<CDXSASScript>>& scripts, const char* name)
 {
     const auto found = scripts.find(name);
-    return found == scripts.end() ? nullptr : AddEffectReference(found->second.Get());
+    return found == scripts.end() ? nullptr : AddDXSASEffectReference(found->second.Get());
 }
 } // namespace
 
-CDXSASEffect::CDXSASEffect(CEffectWrapper* wrapper) : m_EffectWrapper(AddEffectReference(wrapper))
+CDXSASEffect::CDXSASEffect(CEffectWrapper* wrapper) : m_EffectWrapper(AddDXSASEffectReference(wrapper))
 {
     if (wrapper == nullptr) {
         DXSASDebugTrace("CDXSASEffect WARNING: Effect wrapper passed to constructor was NULL");
@@ -186,22 +186,22 @@ HRESULT CDXSASEffect::Init(CDXSASEngine* engine)
 
 CEffectWrapper* CDXSASEffect::GetEffectWrapper() const
 {
-    return AddEffectReference(m_EffectWrapper);
+    return AddDXSASEffectReference(m_EffectWrapper);
 }
 
 CDXSASScript* CDXSASEffect::GetGlobalScript() const
 {
-    return AddEffectReference(m_GlobalScript.Get());
+    return AddDXSASEffectReference(m_GlobalScript.Get());
 }
 
 CDXSASScript* CDXSASEffect::GetTechniqueScript(IGFXEffectTechnique* technique) const
 {
-    return technique == nullptr ? nullptr : FindScriptByName(m_TechniqueScripts, technique->GetName());
+    return technique == nullptr ? nullptr : FindDXSASScriptByName(m_TechniqueScripts, technique->GetName());
 }
 
 CDXSASScript* CDXSASEffect::GetPassScript(IGFXEffectPass* pass) const
 {
-    return pass == nullptr ? nullptr : FindScriptByName(m_PassScripts, pass->GetName());
+    return pass == nullptr ? nullptr : FindDXSASScriptByName(m_PassScripts, pass->GetName());
 }
 
 int32_t CDXSASEffect::GetScriptClass() const
@@ -211,12 +211,12 @@ int32_t CDXSASEffect::GetScriptClass() const
 
 IGFXEffectTechnique* CDXSASEffect::GetCurrentTechnique() const
 {
-    return AddEffectReference(m_Technique);
+    return AddDXSASEffectReference(m_Technique);
 }
 
 void CDXSASEffect::SetCurrentTechnique(IGFXEffectTechnique* technique)
 {
-    AddEffectReference(technique);
+    AddDXSASEffectReference(technique);
     if (m_Technique != nullptr) {
         m_Technique->Release();
     }
@@ -225,7 +225,7 @@ void CDXSASEffect::SetCurrentTechnique(IGFXEffectTechnique* technique)
 
 CDXSASParamInfo* CDXSASEffect::GetParamInfo(uint32_t index) const
 {
-    return index < m_Parameters.size() ? AddEffectReference(m_Parameters[index].Get()) : nullptr;
+    return index < m_Parameters.size() ? AddDXSASEffectReference(m_Parameters[index].Get()) : nullptr;
 }
 
 int CDXSASEffect::GetViewportPixelSizeParameters(std::span<const SmartPtr<CDXSASParamInfo>>& range) const
@@ -238,7 +238,7 @@ CDXSASTexture* CDXSASEffect::FindTextureForParameter(IGFXEffectParameter* parame
 {
     for (const SmartPtr<CDXSASTexture>& texture : m_Textures) {
         if (parameter != nullptr && texture->PeekParameter() == parameter) {
-            return AddEffectReference(texture.Get());
+            return AddDXSASEffectReference(texture.Get());
         }
     }
     return nullptr;
@@ -610,7 +610,7 @@ int CDXSASEffect::LoadScript(IGFXEffect* effect, CDXSASEngine* engine)
                             i);
             return 0;
         }
-        if (description.type != GFXPT_FLOAT || !EffectNamesEqual(description.semantic, "standardsglobal")) {
+        if (description.type != GFXPT_FLOAT || !DXSASEffectNamesEqual(description.semantic, "standardsglobal")) {
             continue;
         }
         float version = 0.0f;
@@ -631,7 +631,7 @@ int CDXSASEffect::LoadScript(IGFXEffect* effect, CDXSASEngine* engine)
         } else {
             DXSASDebugTrace("CDXSASEffect WARNING: \"script\" annotation missing from STANDARDSGLOBAL parameter");
         }
-        ReadScriptSettings(effect, EDXSASScriptOwner::Global, parameter.Get(), m_GlobalScript.Get());
+        ReadDXSASScriptSettings(effect, EDXSASScriptOwner::Global, parameter.Get(), m_GlobalScript.Get());
         globalFound = true;
     }
     // A global script without commands is to be refused here as well.
@@ -667,7 +667,7 @@ int CDXSASEffect::LoadScript(IGFXEffect* effect, CDXSASEngine* engine)
             return 0;
         }
         m_TechniqueScripts[techniqueDescription.name] = script;
-        ReadScriptSettings(effect, EDXSASScriptOwner::Technique, technique.Get(), script.Get());
+        ReadDXSASScriptSettings(effect, EDXSASScriptOwner::Technique, technique.Get(), script.Get());
         for (uint32_t p = 0; p < techniqueDescription.passes; ++p) {
             SmartPtr<IGFXEffectPass> pass;
             pass.Attach(technique->GetPass(p, true));
@@ -690,7 +690,7 @@ int CDXSASEffect::LoadScript(IGFXEffect* effect, CDXSASEngine* engine)
                 return 0;
             }
             m_PassScripts[pass->GetName()] = passScript;
-            ReadScriptSettings(effect, EDXSASScriptOwner::Pass, pass.Get(), passScript.Get());
+            ReadDXSASScriptSettings(effect, EDXSASScriptOwner::Pass, pass.Get(), passScript.Get());
         }
     }
     if (!globalFound) {

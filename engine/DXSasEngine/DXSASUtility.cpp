@@ -447,7 +447,8 @@ int FindPassAnnotationString(IGFXEffect* effect, IGFXEffectPass* pass, const cha
         DXSASLogMessage("DXSASUtility ERROR: Could not get pass description in FindPassAnnotationString");
         return 0;
     }
-    return UtilityFindOwnerAnnotationString(effect, pass, description.annotations, "pass", description.name, name, text);
+    return UtilityFindOwnerAnnotationString(effect, pass, description.annotations, "pass", description.name, name,
+                                            text);
 }
 
 int FindAnnotationValue(IGFXEffect* effect, IGFXEffectParameter* parameter, const char* name, float& out,

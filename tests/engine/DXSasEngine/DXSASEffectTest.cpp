@@ -15,7 +15,7 @@
 namespace
 {
 // Tunable parameters of every form, with and without bounds.
-const char* const TUNABLES = R"(
+const char* const DXSAS_TUNABLES = R"(
   <Parameter name="WVP" type="float" rows="4" columns="4" semantic="WorldViewProjection"/>
   <Parameter name="Custom" type="float" semantic="MyOwnSemantic"/>
   <Parameter name="Pixel" type="float" columns="2" semantic="ViewportPixelSize"/>
@@ -71,7 +71,7 @@ protected:
     SmartPtr<CEffectWrapper> m_Wrapper;
 };
 
-int32_t SemanticOf(CDXSASEffect& effect, uint32_t index)
+int32_t DXSASSemanticOf(CDXSASEffect& effect, uint32_t index)
 {
     SmartPtr<CDXSASParamInfo> info;
     info.Attach(effect.GetParamInfo(index));
@@ -81,11 +81,11 @@ int32_t SemanticOf(CDXSASEffect& effect, uint32_t index)
 
 TEST_F(DXSASEffectTest, ParametersGetTheirSemanticsAndTunableData)
 {
-    SmartPtr<CDXSASEffect> effect = LoadParameters(TUNABLES);
+    SmartPtr<CDXSASEffect> effect = LoadParameters(DXSAS_TUNABLES);
     ASSERT_EQ(effect->GetParameterCount(), 11u);
-    EXPECT_EQ(SemanticOf(*effect, 0), 18);              // worldviewprojection
-    EXPECT_EQ(SemanticOf(*effect, 1), DXSAS_SEMANTIC_NONE);   // unknown: loads unchecked
-    EXPECT_EQ(SemanticOf(*effect, 10), DXSAS_SEMANTIC_NONE);  // none at all
+    EXPECT_EQ(DXSASSemanticOf(*effect, 0), 18);              // worldviewprojection
+    EXPECT_EQ(DXSASSemanticOf(*effect, 1), DXSAS_SEMANTIC_NONE);   // unknown: loads unchecked
+    EXPECT_EQ(DXSASSemanticOf(*effect, 10), DXSAS_SEMANTIC_NONE);  // none at all
     std::span<const SmartPtr<CDXSASParamInfo>> pixels;
     ASSERT_EQ(effect->GetViewportPixelSizeParameters(pixels), 1);
     ASSERT_EQ(pixels.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(DXSASEffectTest, AParameterThatFailsItsSemanticsTypeCheckStopsTheLoading)
 
 TEST_F(DXSASEffectTest, UIValuesRespectTheirBounds)
 {
-    SmartPtr<CDXSASEffect> effect = LoadParameters(TUNABLES);
+    SmartPtr<CDXSASEffect> effect = LoadParameters(DXSAS_TUNABLES);
     EXPECT_EQ(effect->SetUIParameterValue("Amount", 1.0f), 1);
     EXPECT_FLOAT_EQ(Value("Amount"), 1.0f);
     {

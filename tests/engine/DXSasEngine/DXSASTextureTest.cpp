@@ -33,19 +33,20 @@ protected:
         return texture;
     }
 
+    // Annotation elements of the effect text.
+    static std::string Float(const char* name, const char* value, int columns = 1)
+    {
+        return std::string("<Annotation name=\"") + name + "\" type=\"float\" columns=\"" + std::to_string(columns) +
+               "\" value=\"" + value + "\"/>";
+    }
+
+    static std::string Text(const char* name, const char* value)
+    {
+        return std::string("<Annotation name=\"") + name + "\" type=\"string\" value=\"" + value + "\"/>";
+    }
+
     SmartPtr<CEffectWrapper> m_Wrapper;
 };
-
-std::string FloatAnnotation(const char* name, const char* value, int columns = 1)
-{
-    return std::string("<Annotation name=\"") + name + "\" type=\"float\" columns=\"" + std::to_string(columns) +
-           "\" value=\"" + value + "\"/>";
-}
-
-std::string StringAnnotation(const char* name, const char* value)
-{
-    return std::string("<Annotation name=\"") + name + "\" type=\"string\" value=\"" + value + "\"/>";
-}
 } // namespace
 
 TEST_F(DXSASTextureTest, TargetSizesFromTheAnnotations)
@@ -58,16 +59,16 @@ TEST_F(DXSASTextureTest, TargetSizesFromTheAnnotations)
         float height;
     };
     const SCase cases[] = {
-        {"viewport ratio 0.5", FloatAnnotation("viewportratio", "0.5"), 512, 384},
-        {"ratio -1 counts as 1", FloatAnnotation("viewportratio", "-1"), 1024, 768},
-        {"ratio per axis", FloatAnnotation("ViewportRatio", "0.5 0.25", 2), 512, 192},
+        {"viewport ratio 0.5", Float("viewportratio", "0.5"), 512, 384},
+        {"ratio -1 counts as 1", Float("viewportratio", "-1"), 1024, 768},
+        {"ratio per axis", Float("ViewportRatio", "0.5 0.25", 2), 512, 192},
         {"maxsize on the width",
-         FloatAnnotation("width", "1024") + FloatAnnotation("height", "768") + FloatAnnotation("maxsize", "512"), 512,
+         Float("width", "1024") + Float("height", "768") + Float("maxsize", "512"), 512,
          384},
         {"maxsize on the height",
-         FloatAnnotation("width", "256") + FloatAnnotation("height", "1024") + FloatAnnotation("maxsize", "512"), 128,
+         Float("width", "256") + Float("height", "1024") + Float("maxsize", "512"), 128,
          512},
-        {"dimensions", FloatAnnotation("dimensions", "256 128", 2), 256, 128},
+        {"dimensions", Float("dimensions", "256 128", 2), 256, 128},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,13 +88,13 @@ TEST_F(DXSASTextureTest, FormatsLevelsAndDepths)
 {
     SmartPtr<CDXSASTexture> levels = MakeTexture(
         "texture2D", "RenderColorTarget",
-        FloatAnnotation("miplevels", "3") + FloatAnnotation("levels", "5") + StringAnnotation("format", "x8r8g8b8"));
+        Float("miplevels", "3") + Float("levels", "5") + Text("format", "x8r8g8b8"));
     EXPECT_FLOAT_EQ(levels->GetMipLevels(), 5.0f);
     EXPECT_EQ(levels->GetFormat(), 22u);
 
     // Two values of "dimensions" leave the depth unset.
     SmartPtr<CDXSASTexture> flat =
-        MakeTexture("texture2D", "RenderColorTarget", FloatAnnotation("dimensions", "256 128", 2));
+        MakeTexture("texture2D", "RenderColorTarget", Float("dimensions", "256 128", 2));
     EXPECT_FLOAT_EQ(flat->GetDepth(), CDXSASTexture::UNSET_SIZE);
 
     SmartPtr<CDXSASTexture> depth = MakeTexture("texture2D", "RenderDepthStencilTarget", "");
@@ -102,7 +103,7 @@ TEST_F(DXSASTextureTest, FormatsLevelsAndDepths)
     surface.Attach(depth->GetDepthStencilSurface());
     EXPECT_TRUE(surface);
     SmartPtr<CDXSASTexture> d16 =
-        MakeTexture("texture2D", "RenderDepthStencilTarget", StringAnnotation("format", "D16"));
+        MakeTexture("texture2D", "RenderDepthStencilTarget", Text("format", "D16"));
     EXPECT_EQ(d16->GetFormat(), GFXFMT_D16);
 
     // A volume target given no depth is asked for with one slice rather
@@ -110,7 +111,7 @@ TEST_F(DXSASTextureTest, FormatsLevelsAndDepths)
     CTestLog log;
     SmartPtr<CDXSASTexture> volume = MakeTexture(
         "texture", "RenderColorTarget",
-        StringAnnotation("ResourceType", "volume") + FloatAnnotation("width", "16") + FloatAnnotation("height", "8"),
+        Text("ResourceType", "volume") + Float("width", "16") + Float("height", "8"),
         E_FAIL);
     EXPECT_EQ(volume->GetTextureType(), 9);
     EXPECT_FLOAT_EQ(volume->GetDepth(), 1.0f);
@@ -121,14 +122,14 @@ TEST_F(DXSASTextureTest, FormatsLevelsAndDepths)
 TEST_F(DXSASTextureTest, BadAnnotationsFailInitWithTheirLine)
 {
     CTestLog log;
-    MakeTexture("texture2D", "", StringAnnotation("format", "A9R9G9B9"), E_FAIL);
+    MakeTexture("texture2D", "", Text("format", "A9R9G9B9"), E_FAIL);
     EXPECT_EQ(log.Count("CDXSASTexture ERROR: Could not find texture format for parameter in Init: Target"), 1u);
-    MakeTexture("texture", "", StringAnnotation("TextureType", "4d"), E_FAIL);
+    MakeTexture("texture", "", Text("TextureType", "4d"), E_FAIL);
     EXPECT_EQ(log.Count("CDXSASTexture ERROR: Could not determine texture type for parameter: Target"), 1u);
     // The engine's base path goes before the resource name.
     m_Engine->SetBasePath("gfx/");
     SmartPtr<CDXSASTexture> missing =
-        MakeTexture("texture2D", "", StringAnnotation("ResourceName", "noise.dds"), E_FAIL);
+        MakeTexture("texture2D", "", Text("ResourceName", "noise.dds"), E_FAIL);
     EXPECT_EQ(missing->GetResourceName(), "gfx/noise.dds");
     EXPECT_EQ(log.Count("Failed to load texture specified by resource name: gfx/noise.dds"), 1u);
     EXPECT_EQ(log.Count("CDXSASTexture ERROR: InitTargets failed for parameter: Target"), 1u);
@@ -140,8 +141,8 @@ TEST_F(DXSASTextureTest, BadAnnotationsFailInitWithTheirLine)
 TEST_F(DXSASTextureTest, SingleSampledTargetsAndSharedNames)
 {
     // The device does not multisample: no multisampled surface.
-    SmartPtr<CDXSASTexture> first = MakeTexture("texture2D", "RenderColorTarget", FloatAnnotation("width", "64") +
-                                                                                       FloatAnnotation("height", "64"));
+    SmartPtr<CDXSASTexture> first = MakeTexture("texture2D", "RenderColorTarget", Float("width", "64") +
+                                                                                       Float("height", "64"));
     EXPECT_EQ(first->IsMultisampled(), 0);
     SmartPtr<CRenderTargetSurfaceWrapper> surface;
     surface.Attach(first->GetRenderTargetSurface());
@@ -168,9 +169,9 @@ TEST_F(DXSASTextureTest, TextureFunctionsFillGeneratedTextures)
 vec4 Ramp(vec3 position, vec3 texelSize) { return vec4(position.x, position.y, 0.0, 1.0); }
 ]]></TextureFunction>)";
     m_Wrapper = MakeEffect(std::string(function) + "<Parameter name=\"Target\" type=\"texture2D\">" +
-                           StringAnnotation("function", "Ramp") + FloatAnnotation("dimensions", "32 16", 2) +
+                           Text("function", "Ramp") + Float("dimensions", "32 16", 2) +
                            "</Parameter><Parameter name=\"Wrong\" type=\"texture2D\">" +
-                           StringAnnotation("function", "Missing") + "</Parameter>");
+                           Text("function", "Missing") + "</Parameter>");
     SmartPtr<CDXSASTexture> texture;
     texture.Attach(CreateDXSASTexture());
     texture->SetParameter(Parameter(m_Wrapper.Get(), "Target").Get());

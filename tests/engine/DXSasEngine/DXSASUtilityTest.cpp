@@ -13,7 +13,7 @@ namespace
 {
 // One parameter of each kind the conversions meet, and annotations that
 // the lookups search.
-const char* const PARAMETERS = R"(
+const char* const DXSAS_UTILITY_PARAMETERS = R"(
   <Parameter name="Int7" type="int" value="7"/>
   <Parameter name="Int2" type="int" value="2"/>
   <Parameter name="Int5" type="int" value="5"/>
@@ -45,11 +45,11 @@ protected:
     void SetUp() override
     {
         DXSASEffectFixture::SetUp();
-        Load(PARAMETERS);
+        Load(DXSAS_UTILITY_PARAMETERS);
     }
 };
 
-void ExpectVector(const GFXVector4& v, float x, float y, float z, float w)
+void ExpectDXSASVector(const GFXVector4& v, float x, float y, float z, float w)
 {
     EXPECT_FLOAT_EQ(v.x, x);
     EXPECT_FLOAT_EQ(v.y, y);
@@ -66,10 +66,10 @@ TEST_F(DXSASUtilityTest, TypedReadsConvertByTheParametersType)
     EXPECT_EQ(GetStringFromParam(effect, Parameter("Set").Get()), "true");
     EXPECT_EQ(GetStringFromParam(effect, Parameter("Word").Get()), "hello");
 
-    ExpectVector(GetVector4FromParam(effect, Parameter("Three").Get()), 3, 3, 3, 3);
-    ExpectVector(GetVector4FromParam(effect, Parameter("Pair").Get()), 1, 2, 0, 0);
-    ExpectVector(GetVector4FromParam(effect, Parameter("Int5").Get()), 5, 5, 5, 0);
-    ExpectVector(GetVector4FromParam(effect, Parameter("Set").Get()), 1, 1, 1, 1);
+    ExpectDXSASVector(GetVector4FromParam(effect, Parameter("Three").Get()), 3, 3, 3, 3);
+    ExpectDXSASVector(GetVector4FromParam(effect, Parameter("Pair").Get()), 1, 2, 0, 0);
+    ExpectDXSASVector(GetVector4FromParam(effect, Parameter("Int5").Get()), 5, 5, 5, 0);
+    ExpectDXSASVector(GetVector4FromParam(effect, Parameter("Set").Get()), 1, 1, 1, 1);
 
     EXPECT_EQ(GetIntegerFromParam(effect, Parameter("Up").Get()), 2);
     EXPECT_EQ(GetIntegerFromParam(effect, Parameter("Down").Get()), -2);
@@ -83,7 +83,7 @@ TEST_F(DXSASUtilityTest, ReadsOfTheWrongTypeLogAndGiveTheFallback)
     IGFXEffect* effect = m_Effect.Get();
     EXPECT_FLOAT_EQ(GetFloatFromParam(effect, Parameter("Word").Get()), 0.0f);
     EXPECT_EQ(GetIntegerFromParam(effect, Parameter("Target").Get()), 0);
-    ExpectVector(GetVector4FromParam(effect, Parameter("Word").Get()), 0, 0, 0, 0);
+    ExpectDXSASVector(GetVector4FromParam(effect, Parameter("Word").Get()), 0, 0, 0, 0);
     EXPECT_EQ(GetStringFromParam(effect, Parameter("Target").Get()), "");
     EXPECT_EQ(GetStringFromParam(nullptr, Parameter("Word").Get()), "");
     EXPECT_EQ(log.Count("DXSASUtility ERROR: Could not convert annotation value to float: Word"), 1u);
@@ -157,18 +157,18 @@ TEST_F(DXSASUtilityTest, VectorAnnotationValuesWriteTheirColumns)
     const GFXVector4 fallback{-1, -2, -3, -4};
     GFXVector4 out{9, 9, 9, 9};
     EXPECT_EQ(FindAnnotationValue(m_Effect.Get(), Parameter("Target").Get(), "shape", out, fallback), 1);
-    ExpectVector(out, 4, 4, 4, 9);
+    ExpectDXSASVector(out, 4, 4, 4, 9);
     out = GFXVector4{9, 9, 9, 9};
     EXPECT_EQ(FindAnnotationValue(m_Effect.Get(), Parameter("Target").Get(), "size2", out, fallback), 1);
-    ExpectVector(out, 5, 6, 9, 9);
+    ExpectDXSASVector(out, 5, 6, 9, 9);
     // A string of the name is no vector: logged, passed over, then the
     // float of the same name is taken.
     CTestLog log;
     EXPECT_EQ(FindAnnotationValue(m_Effect.Get(), Parameter("Other").Get(), "limit", out, fallback), 1);
-    ExpectVector(out, 8, 8, 8, 9);
+    ExpectDXSASVector(out, 8, 8, 8, 9);
     EXPECT_EQ(log.Count("Unknown vector format found for annotation in FindAnnotationValue: Limit"), 1u);
     EXPECT_EQ(FindAnnotationValue(m_Effect.Get(), Parameter("Target").Get(), "none", out, fallback), 0);
-    ExpectVector(out, -1, -2, -3, -4);
+    ExpectDXSASVector(out, -1, -2, -3, -4);
 }
 
 TEST_F(DXSASUtilityTest, SemanticTypeCheck)

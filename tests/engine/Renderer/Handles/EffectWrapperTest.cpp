@@ -31,7 +31,7 @@ protected:
 };
 
 // Whether the parameter has a texture bound now.
-bool HoldsTexture(IGFXEffectParameter* parameter)
+bool EffectParameterHoldsTexture(IGFXEffectParameter* parameter)
 {
     IGFXTexture* bound = nullptr;
     parameter->GetTexture(&bound);
@@ -64,10 +64,10 @@ TEST_F(EffectWrapperTest, AResetGivesBackTheManagedTexturesOnly)
     managed->SetTexture(MakeTexture(GFXACCESS_MANAGED).Get());
 
     EXPECT_EQ(wrapper->OnDeviceLost(), S_OK);
-    EXPECT_FALSE(HoldsTexture(target.Get()));
-    EXPECT_FALSE(HoldsTexture(managed.Get()));
+    EXPECT_FALSE(EffectParameterHoldsTexture(target.Get()));
+    EXPECT_FALSE(EffectParameterHoldsTexture(managed.Get()));
     EXPECT_EQ(wrapper->OnDeviceReset(), S_OK);
-    EXPECT_TRUE(HoldsTexture(managed.Get()));
+    EXPECT_TRUE(EffectParameterHoldsTexture(managed.Get()));
     // The render target's owner binds it again.
-    EXPECT_FALSE(HoldsTexture(target.Get()));
+    EXPECT_FALSE(EffectParameterHoldsTexture(target.Get()));
 }
