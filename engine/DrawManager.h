@@ -399,8 +399,8 @@ public:
     // GLSL source of the <TextureFunction> named entryPoint in file (a path,
     // or a name the resource index resolves) in *code: S_OK, else E_FAIL,
     // with "DirectX Shader Compiler Error (<file>): <why>." logged when
-    // logErrors is set. profile names the use ("tx_1_0": filling a texture);
-    // flags are accepted and change nothing.
+    // logErrors is set, and *code unchanged. profile names the use
+    // ("tx_1_0": filling a texture); flags are accepted and change nothing.
     HRESULT CompileShaderFromFile(const char* file, const char* entryPoint, const char* profile, uint32_t flags,
                                   std::string* code, bool logErrors);
     // Fills every texel of level 0 of a flat texture with the texture

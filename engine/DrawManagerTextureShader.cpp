@@ -51,11 +51,12 @@ HRESULT CDrawManager::CompileShaderFromFile(const char* file, const char* entryP
         } else {
             for (const pugi::xml_node& node : document.child("Effect").children("TextureFunction")) {
                 if (std::strcmp(node.attribute("name").as_string(), entryPoint) == 0) {
-                    *code = node.child_value();
-                    if (code->empty()) {
+                    const std::string source = node.child_value();
+                    if (source.empty()) {
                         why = std::string("texture function ") + entryPoint + " has no source";
                         break;
                     }
+                    *code = source;
                     return S_OK;
                 }
             }
