@@ -1,5 +1,6 @@
 #include "game/World/World.h"
 
+#include "engine/Camera.h"
 #include "engine/Core/ContainerUtils.h"
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/DebugLog.h"
@@ -24,6 +25,8 @@
 namespace
 {
 CWorld* g_GlobalWorld = nullptr;
+// The map view looks through it; it lives exactly as long as the world.
+CCamera* g_GameCamera = nullptr;
 
 // Index 0 and 10 both give "MapTheme15": the table is the game's own.
 const char* const MAP_THEMES[12] = {
@@ -219,6 +222,11 @@ void CWorld::ReleaseMapDefinition()
     ReleaseAndNull(MapDefinition);
 }
 
+CCamera* GetGameCamera()
+{
+    return g_GameCamera;
+}
+
 CWorld* GetWorld()
 {
     return g_GlobalWorld;
@@ -238,6 +246,11 @@ int32_t IsValidPlayerIndex(int32_t index)
 void CreateWorldObject()
 {
     DebugMessage("InitializeWorld");
+    if (g_GameCamera == nullptr) {
+        // The map may be drawn on the graphics thread while the game moves
+        // the camera, so it keeps a render copy.
+        g_GameCamera = new (std::nothrow) CCamera(true);
+    }
     if (g_GlobalWorld != nullptr) {
         return;
     }
@@ -246,7 +259,6 @@ void CreateWorldObject()
         DebugMessage("Failed to create world.  Out of memory.");
         return;
     }
-    // Waits for: CCamera (the game camera is made here)
     InstallWorldSeams(g_GlobalWorld);
 }
 
@@ -261,5 +273,6 @@ void DestroyWorldObject()
     delete world;
     RemoveWorldSeams();
     g_GlobalWorld = nullptr;
-    // Waits for: CCamera (the game camera is destroyed here)
+    delete g_GameCamera;
+    g_GameCamera = nullptr;
 }

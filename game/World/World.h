@@ -19,6 +19,7 @@
 
 class CBasicGameObject;
 class CBattleResults;
+class CCamera;
 class CCity;
 class CCoreRefCount;
 class CDataDefObject;
@@ -2466,8 +2467,13 @@ CWorld* GetWorld();
 // The world's player at that index, borrowed; null without a world or a
 // player there.
 CPlayer* PeekWorldPlayer(int32_t index);
-// Logs "InitializeWorld" and makes the world when none exists, installing
-// its answers to the object classes' world seams. Game thread only.
+// The camera the map view looks through; made with the world, destroyed
+// after it. Borrowed; null outside that span.
+CCamera* GetGameCamera();
+// Logs "InitializeWorld", makes the game camera when there is none and the
+// world when none exists, installing its answers to the object classes'
+// world seams. Game thread only.
 void CreateWorldObject();
-// Removes the seams, destroys the world and clears the global. Game thread only.
+// Removes the seams, destroys the world and clears the global, then
+// destroys the game camera. Game thread only.
 void DestroyWorldObject();

@@ -669,3 +669,18 @@ TEST_F(WorldCreationTest, AHumanSovereignIsOfferedItsFreeAdvisorOnceAtItsTurn)
     defs->Release();
     ReleaseGlobalDefs();
 }
+
+TEST(WorldObjectTest, TheGameCameraIsMadeWithTheWorldAndGoesAfterIt)
+{
+    ASSERT_EQ(GetWorld(), nullptr);
+    CreateWorldObject();
+    CCamera* camera = GetGameCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(GetWorld(), nullptr);
+    // A second call while the world stands keeps both.
+    CreateWorldObject();
+    EXPECT_EQ(GetGameCamera(), camera);
+    DestroyWorldObject();
+    EXPECT_EQ(GetWorld(), nullptr);
+    EXPECT_EQ(GetGameCamera(), nullptr);
+}
