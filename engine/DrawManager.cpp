@@ -326,7 +326,7 @@ HRESULT CDrawManager::Render(bool nested)
         }
     }
     SwapRootNodes();
-    // Waits for: CScene
+    ResetSceneBatches();
     SetDefaultRenderStates();
     if (nested) {
         return m_RootNode != nullptr ? m_RootNode->Render(nullptr) : S_OK;
@@ -481,6 +481,14 @@ HRESULT CDrawManager::ResetLostDevice()
         break;
     }
     return S_OK;
+}
+
+HRESULT CDrawManager::Clear(float red, float green, float blue, float alpha, float depth, uint32_t stencil,
+                            bool clearTarget, bool clearDepth, bool clearStencil)
+{
+    return m_Renderer != nullptr
+               ? m_Renderer->Clear(red, green, blue, alpha, depth, stencil, clearTarget, clearDepth, clearStencil)
+               : E_FAIL;
 }
 
 HRESULT CDrawManager::SetRenderState(uint32_t state, uint32_t value)

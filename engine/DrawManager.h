@@ -30,6 +30,7 @@ class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CLib3DComponentFactory;
 class CRenderTargetSurfaceWrapper;
+class CScene;
 class CSpriteWrapper;
 class CSurfaceWrapper;
 class CTextureWrapper;
@@ -174,8 +175,26 @@ public:
     // it back once the device is ready. Graphics thread only.
     void SetLostDeviceReleased(bool released) { m_LostDeviceReleased.store(released); }
 
+    // The live scenes, walked by the frame (not held: a scene registers
+    // itself when made and unregisters when it goes). Null and a scene
+    // already registered are ignored. Any thread; guarded by m_SceneListLock.
+    void RegisterScene(CScene* scene);
+    void UnregisterScene(CScene* scene);
+    // The frame's step before drawing: every batch of every live scene
+    // ends its frame and drops its instances.
+    void ResetSceneBatches();
+    // The game's frame, just before: every batch drops the empty overflow
+    // batches chained behind it; every scene's camera refreshes the render
+    // copy the drawing side reads.
+    void ReleaseEmptyBatchLinks();
+    void SnapshotSceneCameras();
+    size_t GetSceneCount();
+
     // Forwards to the renderer; E_FAIL without one.
     HRESULT SetRenderState(uint32_t state, uint32_t value);
+    // Colour components 0..1; the flags pick the buffers cleared.
+    HRESULT Clear(float red, float green, float blue, float alpha, float depth, uint32_t stencil, bool clearTarget,
+                  bool clearDepth, bool clearStencil);
     HRESULT GetRenderState(uint32_t state, uint32_t* value);
     // The renderer's last completed frame; zeros without a renderer.
     const GFXRenderStats& GetRenderStats() const;
@@ -493,6 +512,10 @@ private:
     std::atomic<bool> m_CursorShown{false};
     std::mutex m_CursorLock;
     std::unique_ptr<CAnimatedMouseCursor> m_Cursor;   // guarded by m_CursorLock
+
+    // Re-entrant: a batch's frame call may make or drop a scene.
+    std::recursive_mutex m_SceneListLock;
+    std::vector<CScene*> m_Scenes;                // borrowed; guarded by m_SceneListLock
 
     CDrawManagerNode* m_RootNode = nullptr;       // one reference; graphics thread only
     std::mutex m_RootNodeLock;

@@ -114,6 +114,10 @@ void CGraphicsThread::RunLoop()
         if (thread->isStopEventSignaled(0) != 0) {
             break;
         }
+        // The game's steps between frames, on the thread that draws: the
+        // render copies of the cameras are read by no one while they change.
+        m_DrawManager->ReleaseEmptyBatchLinks();
+        m_DrawManager->SnapshotSceneCameras();
         m_DrawManager->Render(false);
         if (m_DrawManager->IsDeviceLost()) {
             // The main thread resets the device meanwhile, and the device

@@ -1094,6 +1094,10 @@ void COrvaneShell::RunFrame()
     // With the graphics thread, it alone performs the tasks and draws: two
     // threads in one task list or one device would tread on each other.
     if (!drawManager->IsGraphicsThreadRunning()) {
+        // Between frames: overflow batches left empty by the last frame go,
+        // and the scenes' cameras hand this frame's view to the drawing side.
+        drawManager->ReleaseEmptyBatchLinks();
+        drawManager->SnapshotSceneCameras();
         drawManager->RunTaskPass();
         drawManager->RenderFrame();
     }

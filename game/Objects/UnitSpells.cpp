@@ -194,8 +194,11 @@ void CUnit::UpdateChanneling()
     }
     SetCasting(0);
     ResetCastingAnimation();
-    // The channelling glow on the unit's tile goes with the cast.
-    // Waits for: CScene
+    // The channelling glow on the unit's tile goes with the cast: before
+    // the cast, so an effect the cast leaves on the tile stays.
+    if (CWorld* world = GetWorld()) {
+        world->StopTileEffect(GetTileX(), GetTileY(), false);
+    }
     // The kingdom screen's spell-victory countdown shows the cast's outcome.
     // Waits for: CKingdomWindow
     std::unique_ptr<CEventData_UnitCastSpell> pending = std::move(m_PendingCastSpell);

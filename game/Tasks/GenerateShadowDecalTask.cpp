@@ -25,7 +25,7 @@ bool CGenerateShadowDecalTask::PerformTask()
     if (m_Design == nullptr) {
         return true;
     }
-    // Waits for: CScene
+    // Waits for: CMergedTileDesignGraphic
     // The design is drawn in an offscreen scene of the task's own: without
     // one the task ends without a texture rather than waiting in the queue
     // forever, and names nothing as written.

@@ -347,7 +347,7 @@ void CWorld::StartAIThread()
     // Waits for: CTerrainGraphic (its graphics flag is cleared)
     // Waits for: CMainGameWnd (the main game window resets)
     // Waits for: CTileDesignGraphic (every tile design's graphic resets)
-    // Waits for: CScene (the scene root the draw manager holds resets and goes)
+    // Waits for: COrvaneDrawManager (the scene object the game's draw manager holds resets and goes)
     NoGameLoaded = 0;
     if (IsShellShuttingDown()) {
         return;

@@ -11,7 +11,7 @@
 namespace
 {
 // Bounded wait for a flag another thread sets.
-bool WaitFor(const std::atomic<bool>& flag, int limitMs = 5000)
+bool WaitForSharedFlag(const std::atomic<bool>& flag, int limitMs = 5000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!flag.load()) {
@@ -44,7 +44,7 @@ TEST(SharedRecursiveLock, ReadersHoldItTogetherAndAWriterWaitsForTheLast)
         otherRead = true;
     });
     // A second reader is not held up by the first.
-    ASSERT_TRUE(WaitFor(otherRead));
+    ASSERT_TRUE(WaitForSharedFlag(otherRead));
     reader.join();
 
     std::thread writer([&] {
@@ -56,7 +56,7 @@ TEST(SharedRecursiveLock, ReadersHoldItTogetherAndAWriterWaitsForTheLast)
     EXPECT_FALSE(written.load());   // still read once
     lock.UnlockShared();
     EXPECT_EQ(lock.GetReadDepthOfCurrentThread(), 0);
-    ASSERT_TRUE(WaitFor(written));
+    ASSERT_TRUE(WaitForSharedFlag(written));
     writer.join();
 }
 
@@ -80,7 +80,7 @@ TEST(SharedRecursiveLock, AWriterExcludesReadersUntilItsLastUnlock)
         EXPECT_FALSE(lock.IsHeldByCurrentThread());
         read = true;
     });
-    ASSERT_TRUE(WaitFor(started));
+    ASSERT_TRUE(WaitForSharedFlag(started));
     Pause();
     lock.Unlock();
     lock.UnlockShared();
@@ -88,7 +88,7 @@ TEST(SharedRecursiveLock, AWriterExcludesReadersUntilItsLastUnlock)
     EXPECT_TRUE(lock.IsHeldByCurrentThread());
     lock.Unlock();
     EXPECT_FALSE(lock.IsHeldByCurrentThread());
-    ASSERT_TRUE(WaitFor(read));
+    ASSERT_TRUE(WaitForSharedFlag(read));
     reader.join();
     // The reader found the writer there.
     EXPECT_EQ(GetWorkCount(EWorkCount::LockWaits), 1u);
@@ -115,7 +115,7 @@ TEST(SharedRecursiveLock, AWriteInsideTheThreadsReadLetsTheReadGoAndTakesItBack)
     Pause();
     EXPECT_FALSE(written.load());
     lock.UnlockShared();
-    ASSERT_TRUE(WaitFor(written));
+    ASSERT_TRUE(WaitForSharedFlag(written));
     writer.join();
 }
 
@@ -133,9 +133,9 @@ TEST(SharedRecursiveLock, UnlocksWithoutAHoldAreRefused)
     std::thread writer([&] {
         CSharedWriteGuard hold(lock);
         held = true;
-        WaitFor(release);
+        WaitForSharedFlag(release);
     });
-    ASSERT_TRUE(WaitFor(held));
+    ASSERT_TRUE(WaitForSharedFlag(held));
     lock.Unlock();
     lock.UnlockShared();
     std::atomic<bool> read{false};
@@ -147,7 +147,7 @@ TEST(SharedRecursiveLock, UnlocksWithoutAHoldAreRefused)
     EXPECT_FALSE(read.load());
     release = true;
     writer.join();
-    ASSERT_TRUE(WaitFor(read));
+    ASSERT_TRUE(WaitForSharedFlag(read));
     reader.join();
 }
 
@@ -173,6 +173,6 @@ TEST(SharedRecursiveLock, ReadsBeyondTheThreadsSlotsAreHeldForWriting)
         }
         written = true;
     });
-    ASSERT_TRUE(WaitFor(written));
+    ASSERT_TRUE(WaitForSharedFlag(written));
     writer.join();
 }

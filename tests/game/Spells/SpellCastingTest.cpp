@@ -369,9 +369,12 @@ TEST_F(SpellCastingTest, ChannellingThatCanNoLongerCastTellsTheOwnerWhy)
 
     caster->UpdateChanneling();
     EXPECT_EQ(caster->GetChannelingTurns(), 1);
-    // Meanwhile the spell went on a cooldown: the cast is called off.
+    // Meanwhile the spell went on a cooldown: the cast is called off, and
+    // the glow the world keeps on the caster's tile goes with it.
     caster->SetSpellCooldown("ritual", 2);
+    m_World->TileEffects[{caster->GetTileX(), caster->GetTileY()}] = 7;
     caster->UpdateChanneling();
+    EXPECT_EQ(m_World->TileEffects.count({caster->GetTileX(), caster->GetTileY()}), 0u);
     EXPECT_EQ(caster->GetChannelingTurns(), 0);
     EXPECT_EQ(caster->IsCasting(), 0);
     EXPECT_EQ(caster->GetPendingCast(), nullptr);
