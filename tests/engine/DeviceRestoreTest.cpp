@@ -1,6 +1,7 @@
 #include "engine/DrawManager.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/GraphicsThread.h"
 #include "engine/Renderer/GFXFormats.h"
