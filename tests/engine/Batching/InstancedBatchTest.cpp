@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
@@ -418,4 +420,46 @@ TEST_F(InstancedBatchTest, BatchWhoseEffectNeverLoadsKeepsItsTaskAndDrawsNothing
     EXPECT_EQ(quads->Render(scene.get()), E_FAIL);
     EXPECT_EQ(DrawBatches(0).indexedDrawCalls, 0u);
     EXPECT_TRUE(1u <= log.Count("ERROR: Model Batch (ID=4294967295) FAILED to render"));
+}
+
+TEST_F(InstancedBatchTest, HardwareTechniqueThatDoesNotValidateFallsBackToShaderInstancing)
+{
+    StartScene(BATCH_TEST_SM3);
+    // The sample effect with a hardware vertex program that cannot link.
+    std::ifstream source(std::string(GetTestDataDir()) + "/Gfx/fx/fxo/BillboardBatch.fxo");
+    std::stringstream text;
+    text << source.rdbuf();
+    std::string broken = text.str();
+    const size_t main = broken.find("void main()");
+    ASSERT_NE(main, std::string::npos);
+    broken.replace(main, 11, "void mane()");
+    const std::filesystem::path fixture = std::filesystem::temp_directory_path() / "UnlinkedBillboardBatch.fxo";
+    std::ofstream(fixture) << broken;
+    AddResourceFile(fixture.string().c_str());
+
+    CTestLog log;
+    SmartPtr<CBillboardBatch> billboards;
+    billboards.Attach(CreateBillboardBatch("UnlinkedBillboardBatch.fxo"));
+    billboards->SetTextureName(BATCH_TEST_ICON);
+    billboards->Initialize(scene.get());
+    EXPECT_EQ(1u, log.Count("WARNING: Billboard batch detected shader 3.0, but could not validate hardware "
+                            "instancing technique. Attepting to use Shader 2.0 method"));
+    // Technique, method and resources agree: the batch draws by shader
+    // instancing throughout.
+    EXPECT_EQ(billboards->GetRenderMethod(), CSceneNodeBatch::METHOD_SHADER_INSTANCING);
+    ASSERT_NE(billboards->GetCurrentTechnique(), nullptr);
+    EXPECT_STREQ(billboards->GetCurrentTechnique()->GetName(), "SHBatching");
+    ASSERT_NE(billboards->GetGeometryBuffer(), nullptr);
+    EXPECT_EQ(billboards->GetGeometryBuffer()->GetSize(), 28u * 8192u);
+    EXPECT_EQ(billboards->GetInstanceBuffer(), nullptr);
+    for (uint32_t i = 0; i < 9; ++i) {
+        AddBillboardAt(*billboards, 0.0f, 0.0f, 10.0f);
+    }
+    const GFXRenderStats stats = DrawBatches(1);
+    EXPECT_EQ(stats.indexedDrawCalls, 2u);
+    EXPECT_EQ(LastDraw().result, S_OK);
+    billboards.Reset();
+    scene.reset();
+    std::error_code error;
+    std::filesystem::remove(fixture, error);
 }
