@@ -1,7 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Batching/ISceneNodeBatch.h"
-#include "engine/ICamera.h"
+#include "engine/Camera.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/DrawManager.h"
@@ -21,7 +21,10 @@ CScene::CScene()
     }
     // The scene's own camera draws through a render copy, so that the game
     // can move it while the graphics thread draws the last frame's view.
-    // Waits for: CCamera
+    if (ICamera* camera = new (std::nothrow) CCamera(true)) {
+        m_Cameras.push_back(camera);
+        m_Camera = camera;
+    }
     // The nodes and batches ask both for their device objects and states.
     {
         CResourceManagerRef made;

@@ -111,6 +111,9 @@ TEST(Scene, StartsWithARootAndNoTime)
     std::unique_ptr<CScene> scene(CreateScene());
     ASSERT_NE(scene->GetRoot(), nullptr);
     EXPECT_STREQ(scene->GetRoot()->GetName(), "Root");
+    // Its own camera, drawn as it is while no graphics thread runs.
+    ASSERT_NE(scene->GetCamera(), nullptr);
+    EXPECT_EQ(scene->GetRenderCamera(), scene->GetCamera());
     EXPECT_EQ(scene->GetTotalTime(), 0.0f);
     scene->Update(0.25f);
     scene->Update(0.5f);
@@ -556,5 +559,29 @@ TEST_F(SceneRenderTest, WithTheGraphicsThreadTheBatchListLockLetsBatchesAskTheSc
     EXPECT_EQ(batch->seen, 1);
     drawManager.ResetSceneBatches();
     EXPECT_EQ(batch->IsEmpty(), 1);
+    drawManager.SetGraphicsThreadEnabled(false);
+}
+
+TEST_F(SceneRenderTest, WithTheGraphicsThreadTheSceneDrawsTheViewOfTheLastSnapshot)
+{
+    drawManager.SetGraphicsThreadEnabled(true);
+    std::unique_ptr<CScene> scene(CreateScene());
+    ICamera* camera = scene->GetCamera();
+    ICamera* drawn = scene->GetRenderCamera();
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(drawn, camera);
+    drawManager.SnapshotSceneCameras();
+    camera->SetZoom(250.0f, true);
+    GFXVector3 moved;
+    GFXVector3 shown;
+    camera->GetEye(&moved);
+    drawn->GetEye(&shown);
+    EXPECT_NE(moved.x, shown.x);
+    drawManager.SnapshotSceneCameras();
+    drawn->GetEye(&shown);
+    EXPECT_FLOAT_EQ(moved.x, shown.x);
+    EXPECT_FLOAT_EQ(moved.y, shown.y);
+    EXPECT_FLOAT_EQ(moved.z, shown.z);
+    scene.reset();
     drawManager.SetGraphicsThreadEnabled(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/IGFXLine.h"
 #include "platform/gfx/GfxRenderStates.h"
+#include "platform/gfx/GfxResult.h"
 #include "platform/gfx/GfxTextureStates.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/IGfxDevice.h"
