@@ -67,11 +67,6 @@ bool CBillboardBatch::QueryInterface(uint32_t interfaceId, void** out)
     return CInstancedBatch::QueryInterface(interfaceId, out);
 }
 
-HRESULT CBillboardBatch::Restore()
-{
-    return RestoreUnitQuad();
-}
-
 HRESULT CBillboardBatch::InitializeInstanceDataArray()
 {
     m_Records.reset();
@@ -104,6 +99,11 @@ void CBillboardBatch::AddBillboard(const float* width, const float* height, cons
         record.shade = shade != nullptr ? *shade : 1.0f;
         record.fourth = fourth != nullptr ? *fourth : 0.0f;
         CountAddedInstance();
+        return;
+    }
+    // A batch that holds no records of its own does not chain: its
+    // overflow batch would be as short of memory.
+    if (GetCapacity() == 0) {
         return;
     }
     auto* overflow = static_cast<CBillboardBatch*>(GetOrCreateOverflow());

@@ -28,10 +28,6 @@ public:
     int32_t GetRefCount() const override { return CInstancedBatch::GetRefCount(); }
     void SetKeepAlive(int32_t keepAlive) override { CInstancedBatch::SetKeepAlive(keepAlive); }
 
-    // Writes the unit quad of method 1 again: its buffer is dynamic and
-    // lost its contents with the device. S_OK.
-    HRESULT Restore() override;
-
     void AddBillboard(const float* width, const float* height, const float* shade, const float* fourth,
                       const float position[3]) override;
     void SetTextureName(const char* name) override;

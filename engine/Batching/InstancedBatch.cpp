@@ -231,10 +231,20 @@ HRESULT CInstancedBatch::WriteUnitQuad()
     return S_OK;
 }
 
-HRESULT CInstancedBatch::RestoreUnitQuad()
+HRESULT CInstancedBatch::Restore()
 {
-    if (GetRenderMethod() == METHOD_HARDWARE_INSTANCING && m_Geometry && m_Geometry->IsLoaded()) {
+    if (GetRenderMethod() == METHOD_HARDWARE_INSTANCING && IsWrapperLoaded(m_Geometry.Get()) &&
+        m_Kind.hardwareAccess != GFXBUFFERACCESS_STATIC) {
         WriteUnitQuad();
+    }
+    // A persistent batch is never filled again by the frame: what a dynamic
+    // buffer lost with the device is written back here.
+    if (IsUpdated() != 0) {
+        if (GetRenderMethod() == METHOD_HARDWARE_INSTANCING) {
+            WriteHardwareBuffer();
+        } else if (GetRenderMethod() == METHOD_SHADER_INSTANCING) {
+            WriteShaderGeometry();
+        }
     }
     return S_OK;
 }
@@ -375,11 +385,10 @@ HRESULT CInstancedBatch::Render(IScene* scene)
     if (m_CurrentTechnique && IsWrapperLoaded(m_EffectWrapper.Get())) {
         result = Draw();
     }
+    // The chain's result is its own: an overflow batch made this frame is
+    // still waiting for its effect, which is no failure of this batch.
     if (GetOverflow() != nullptr) {
-        const HRESULT chained = GetOverflow()->Render(scene);
-        if (SUCCEEDED(result)) {
-            result = chained;
-        }
+        GetOverflow()->Render(scene);
     }
     return result;
 }

@@ -68,7 +68,7 @@ public:
     // S_OK without instances, in another batch pass or while render-
     // disabled (the chain not asked either); E_INVALIDARG without a scene;
     // E_FAIL until the effect set-up has succeeded. Otherwise the draws'
-    // result, or the overflow chain's failure.
+    // result; the chain is drawn after, its result its own.
     HRESULT Render(IScene* scene) override;
     // Unless persistent (the quad batch: nor while updated), the batch is
     // empty again; then the chain.
@@ -79,6 +79,10 @@ public:
     // When updated and not persistent, clears the flag; then the chain.
     void EndFrame() override;
     int32_t IsEmpty() const override { return m_Count == 0 ? 1 : 0; }
+    // After a reset: writes the dynamic buffers' contents again (the unit
+    // quad, and this frame's instances while updated, which a persistent
+    // batch always is). S_OK.
+    HRESULT Restore() override;
 
     // Graphics thread, from the init task until it succeeds: E_FAIL while
     // the effect has not loaded. Takes the techniques and parameters,
@@ -158,9 +162,6 @@ protected:
     HRESULT WriteUnitQuad();
     IGFXEffectParameter* GetInstanceOffsetParameter() const { return m_InstanceOffset.Get(); }
     IGFXEffectParameter* GetTextureParameter() const { return m_TextureParameter.Get(); }
-
-    // After a reset, a dynamic unit quad has lost its contents.
-    HRESULT RestoreUnitQuad();
 
     const SBatchKind m_Kind;
     std::string m_TextureName;

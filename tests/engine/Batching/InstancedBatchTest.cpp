@@ -10,6 +10,7 @@
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/IGFXBuffer.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "engine/ResourceManager.h"
 #include "engine/Scene.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -462,4 +464,40 @@ TEST_F(InstancedBatchTest, HardwareTechniqueThatDoesNotValidateFallsBackToShader
     scene.reset();
     std::error_code error;
     std::filesystem::remove(fixture, error);
+}
+
+TEST_F(InstancedBatchTest, RestoreWritesBackWhatDynamicBuffersLostWithTheDevice)
+{
+    StartScene(BATCH_TEST_SM3);
+    SmartPtr<CBillboardBatch> billboards = MakeBillboards();
+    AddBillboardAt(*billboards, 1.0f, 2.0f, 3.0f);
+    billboards->UpdateBuffers();
+    billboards->SetPersistent(1);
+
+    LoseDevice();
+    InvalidateResources();
+    ASSERT_EQ(drawManager.ValidateDevice(), S_OK);
+    RestoreResources();
+    ASSERT_TRUE(billboards->GetInstanceBuffer()->IsLoaded());
+    ASSERT_EQ(billboards->Restore(), S_OK);
+
+    // Both the unit quad and the persistent instance are back.
+    auto readFloats = [](CVertexBufferWrapper* wrapper, float* out, size_t count) {
+        SmartPtr<IGFXBuffer> buffer;
+        buffer.Attach(wrapper->GetBuffer());
+        void* data = nullptr;
+        ASSERT_TRUE(buffer && SUCCEEDED(buffer->Map(GFXLOCK_READ, &data)));
+        std::memcpy(out, data, count * sizeof(float));
+        buffer->Unmap();
+    };
+    float corner[6] = {};
+    readFloats(billboards->GetGeometryBuffer(), corner, 6);
+    EXPECT_FLOAT_EQ(corner[0], -0.5f);
+    EXPECT_FLOAT_EQ(corner[1], 0.5f);
+    EXPECT_FLOAT_EQ(corner[3], 1.0f);
+    float instance[7] = {};
+    readFloats(billboards->GetInstanceBuffer(), instance, 7);
+    EXPECT_FLOAT_EQ(instance[0], 1.0f);
+    EXPECT_FLOAT_EQ(instance[2], 3.0f);
+    EXPECT_FLOAT_EQ(instance[3], 2.0f);
 }
