@@ -277,7 +277,9 @@ TEST_F(InstancedBatchTest, ShaderInstancingDrawsWindowsOfSevenWithinTheirIndices
     billboards->SetRenderDisabled(1);
     for (uint32_t i = 0; i < 3; ++i) {
         AddBillboardAt(*billboards, 0.0f, 0.0f, 10.0f);
+        quads->AddQuad(matrix, nullptr, 1.0f);
     }
+    // Quads are not drawn in pass 1, render-disabled billboards not at all.
     EXPECT_EQ(DrawBatches(1).indexedDrawCalls, 0u);
     EXPECT_EQ(DrawBatches(2).indexedDrawCalls, 0u);
 }
