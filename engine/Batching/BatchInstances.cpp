@@ -80,3 +80,22 @@ int CompareBillboardsByDepth(const SBillboardInstance* first, const SBillboardIn
     }
     return CompareBatchDepths(GetBillboardDepthView(), first->position, second->position);
 }
+
+void SortFarToNear(void** items, uint32_t count, const SBatchDepthView& depthView,
+                   const float* (*positionOf)(const void* item), SDepthKey* keys, SDepthKey* scratch,
+                   void** itemScratch)
+{
+    for (uint32_t index = 0; index < count; ++index) {
+        keys[index] = SDepthKey{GetBatchDepth(depthView, positionOf(items[index])), index};
+    }
+    SortStable(keys, scratch, count, [](const SDepthKey& first, const SDepthKey& second) {
+        const float difference = second.depth - first.depth;
+        return difference > DEPTH_TOLERANCE ? 1 : (difference < -DEPTH_TOLERANCE ? -1 : 0);
+    });
+    for (uint32_t index = 0; index < count; ++index) {
+        itemScratch[index] = items[index];
+    }
+    for (uint32_t index = 0; index < count; ++index) {
+        items[index] = itemScratch[keys[index].index];
+    }
+}

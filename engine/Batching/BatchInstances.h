@@ -84,6 +84,21 @@ SBatchDepthView& GetBillboardDepthView();
 // CompareBatchDepths over the billboard view; null records compare equal.
 int CompareBillboardsByDepth(const SBillboardInstance* first, const SBillboardInstance* second);
 
+// An instance's depth, worked out once for a sort, and its place before it.
+struct SDepthKey
+{
+    float depth;
+    uint32_t index;
+};
+
+// Reorders count items far to near as CompareBatchDepths orders their
+// positions (equal depths keep their order). Each depth is worked out once,
+// with the same arithmetic as the comparison. keys, scratch and
+// itemScratch hold count entries each.
+void SortFarToNear(void** items, uint32_t count, const SBatchDepthView& depthView,
+                   const float* (*positionOf)(const void* item), SDepthKey* keys, SDepthKey* scratch,
+                   void** itemScratch);
+
 // Sorts items so that compare(a, b) < 0 puts a first; items that compare
 // equal keep their order. A merge sort: it only ever compares items within
 // the range, so a comparison whose "equal" is not transitive (depths within

@@ -92,7 +92,7 @@ void CBillboardBatch::AddBillboard(const float* width, const float* height, cons
         return;
     }
     if (GetInstanceCount() < GetCapacity()) {
-        SBillboardInstance& record = *m_Instances[GetInstanceCount()];
+        SBillboardInstance& record = *Record(GetInstanceCount());
         std::memcpy(record.position, position, sizeof(record.position));
         record.width = width != nullptr ? *width : 1.0f;
         record.height = height != nullptr ? *height : 1.0f;
@@ -130,7 +130,7 @@ void CBillboardBatch::SetEffectName(const char* name)
 
 const SBillboardInstance* CBillboardBatch::GetInstance(uint32_t index) const
 {
-    return index < GetInstanceCount() ? m_Instances[index] : nullptr;
+    return index < GetInstanceCount() ? Record(index) : nullptr;
 }
 
 const GFXInputElement* CBillboardBatch::GetHardwareElements() const
@@ -195,18 +195,21 @@ void CBillboardBatch::SetViewParameters(CRenderStateManager& states)
 
 const float* CBillboardBatch::GetInstancePosition(uint32_t index) const
 {
-    return index < GetInstanceCount() ? m_Instances[index]->position : nullptr;
+    return index < GetInstanceCount() ? Record(index)->position : nullptr;
 }
 
 void CBillboardBatch::SortInstances()
 {
-    SortStable(m_Instances, m_Scratch, GetInstanceCount(), CompareBillboardsByDepth);
+    // The order CompareBillboardsByDepth gives, each depth worked out once.
+    SortFarToNear(m_Instances, GetInstanceCount(), GetBillboardDepthView(),
+                  [](const void* item) { return static_cast<const SBillboardInstance*>(item)->position; }, m_Keys,
+                  m_KeyScratch, m_Scratch);
 }
 
 void CBillboardBatch::WriteInstanceStream(uint8_t* data) const
 {
     for (uint32_t index = 0; index < GetInstanceCount(); ++index) {
-        std::memcpy(data + size_t(index) * sizeof(SBillboardInstance), m_Instances[index],
+        std::memcpy(data + size_t(index) * sizeof(SBillboardInstance), Record(index),
                     sizeof(SBillboardInstance));
     }
 }
@@ -214,13 +217,13 @@ void CBillboardBatch::WriteInstanceStream(uint8_t* data) const
 void CBillboardBatch::WriteShaderVertexExtra(float* extra, uint32_t index) const
 {
     extra[0] = float(index);
-    extra[1] = m_Instances[index]->fourth;
+    extra[1] = Record(index)->fourth;
 }
 
 void CBillboardBatch::FillConstantArrays(uint32_t first, uint32_t count)
 {
     for (uint32_t at = 0; at < count; ++at) {
-        const SBillboardInstance& record = *m_Instances[first + at];
+        const SBillboardInstance& record = *Record(first + at);
         std::memcpy(m_Positions + at * 3, record.position, sizeof(record.position));
         m_Widths[at] = record.width;
         m_Heights[at] = record.height;

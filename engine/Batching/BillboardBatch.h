@@ -68,9 +68,13 @@ protected:
     void OnInitialize() override;
 
 private:
+    SBillboardInstance* Record(uint32_t index) const { return static_cast<SBillboardInstance*>(m_Instances[index]); }
+
     std::unique_ptr<SBillboardInstance[]> m_Records;   // the records, BATCH_CAPACITY of them
-    SBillboardInstance* m_Instances[BATCH_CAPACITY] = {};
-    SBillboardInstance* m_Scratch[BATCH_CAPACITY] = {};
+    void* m_Instances[BATCH_CAPACITY] = {};   // SBillboardInstance*, in the order drawn
+    void* m_Scratch[BATCH_CAPACITY] = {};
+    SDepthKey m_Keys[BATCH_CAPACITY] = {};
+    SDepthKey m_KeyScratch[BATCH_CAPACITY] = {};
     // Effect parameters, null where the effect has none.
     SmartPtr<IGFXEffectParameter> m_PositionParameter;
     SmartPtr<IGFXEffectParameter> m_WidthParameter;

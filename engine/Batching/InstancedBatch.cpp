@@ -468,9 +468,6 @@ HRESULT CInstancedBatch::DrawHardwareInstanced()
     }
     drawManager->SetStreamSourceFrequency(0, frequency0);
     drawManager->SetStreamSourceFrequency(1, frequency1);
-    // The instance stream must not stay bound where the next draw's layout
-    // reads only stream 0.
-    drawManager->SetVertexBuffer(1, nullptr, 0, 0);
     return result;
 }
 

@@ -99,7 +99,7 @@ int32_t CQuadBatch::AddQuad(const float matrix[16], const float colour[4], float
     if (GetInstanceCount() < GetCapacity()) {
         // The order array may have been sorted: the next free record is the
         // one at the count's place in it.
-        SQuadInstance& record = *m_Instances[GetInstanceCount()];
+        SQuadInstance& record = *Record(GetInstanceCount());
         std::memcpy(record.matrix, matrix, sizeof(record.matrix));
         std::memcpy(record.colour, colour != nullptr ? colour : QUAD_DEFAULT_COLOUR, sizeof(record.colour));
         record.saturation = saturation;
@@ -130,7 +130,7 @@ void CQuadBatch::SetEffectName(const char* name)
 
 const SQuadInstance* CQuadBatch::GetInstance(uint32_t index) const
 {
-    return index < GetInstanceCount() ? m_Instances[index] : nullptr;
+    return index < GetInstanceCount() ? Record(index) : nullptr;
 }
 
 const GFXInputElement* CQuadBatch::GetHardwareElements() const
@@ -191,22 +191,21 @@ void CQuadBatch::SetViewParameters(CRenderStateManager& states)
 
 const float* CQuadBatch::GetInstancePosition(uint32_t index) const
 {
-    return index < GetInstanceCount() ? m_Instances[index]->matrix + 12 : nullptr;
+    return index < GetInstanceCount() ? Record(index)->matrix + 12 : nullptr;
 }
 
 void CQuadBatch::SortInstances()
 {
-    const SBatchDepthView& view = GetQuadDepthView();
-    SortStable(m_Instances, m_Scratch, GetInstanceCount(), [&view](const SQuadInstance* a, const SQuadInstance* b) {
-        return a == nullptr || b == nullptr ? 0 : CompareBatchDepths(view, a->matrix + 12, b->matrix + 12);
-    });
+    SortFarToNear(m_Instances, GetInstanceCount(), GetQuadDepthView(),
+                  [](const void* item) -> const float* { return static_cast<const SQuadInstance*>(item)->matrix + 12; },
+                  m_Keys, m_KeyScratch, m_Scratch);
 }
 
 void CQuadBatch::WriteInstanceStream(uint8_t* data) const
 {
     float values[QUAD_INSTANCE_FLOATS];
     for (uint32_t index = 0; index < GetInstanceCount(); ++index) {
-        const SQuadInstance& record = *m_Instances[index];
+        const SQuadInstance& record = *Record(index);
         for (int column = 0; column < 3; ++column) {
             CopyMatrixColumn(values + column * 4, record.matrix, column);
         }
@@ -224,7 +223,7 @@ void CQuadBatch::WriteShaderVertexExtra(float* extra, uint32_t index) const
 void CQuadBatch::FillConstantArrays(uint32_t first, uint32_t count)
 {
     for (uint32_t at = 0; at < count; ++at) {
-        const SQuadInstance& record = *m_Instances[first + at];
+        const SQuadInstance& record = *Record(first + at);
         for (int column = 0; column < 3; ++column) {
             CopyMatrixColumn(m_Columns[column] + at * 4, record.matrix, column);
         }

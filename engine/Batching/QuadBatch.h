@@ -64,9 +64,13 @@ protected:
     void SetConstantArrays(uint32_t count) override;
 
 private:
+    SQuadInstance* Record(uint32_t index) const { return static_cast<SQuadInstance*>(m_Instances[index]); }
+
     SQuadInstance m_Records[BATCH_CAPACITY];
-    SQuadInstance* m_Instances[BATCH_CAPACITY] = {};   // the order drawn in
-    SQuadInstance* m_Scratch[BATCH_CAPACITY] = {};
+    void* m_Instances[BATCH_CAPACITY] = {};   // SQuadInstance*, in the order drawn
+    void* m_Scratch[BATCH_CAPACITY] = {};
+    SDepthKey m_Keys[BATCH_CAPACITY] = {};
+    SDepthKey m_KeyScratch[BATCH_CAPACITY] = {};
     SmartPtr<IGFXEffectParameter> m_ColumnParameters[3];
     SmartPtr<IGFXEffectParameter> m_ColourParameter;
     SmartPtr<IGFXEffectParameter> m_SaturationParameter;
