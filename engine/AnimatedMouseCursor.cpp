@@ -150,8 +150,7 @@ void CAnimatedMouseCursor::ReapplyImage()
             drawManager->CreateSurface(m_CursorSurface);
         }
         if (m_Image != nullptr && !m_Image->IsLoaded()) {
-            // Without a size the surface is read from its file again.
-            m_Image->SetSize(0, 0);
+            // An image surface is read from its file again.
             drawManager->CreateSurface(m_Image);
         }
     }

@@ -39,9 +39,11 @@ class CVolumeTextureWrapper;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
 class IGFXMesh;
+class IGFXMeshBuffer;
 class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
+class IRendererSettings;
 struct GFXImageInfo;
 struct GFXCaps;
 struct GFXInputElement;
@@ -219,6 +221,15 @@ public:
     HRESULT LoadSurfaceFromSurface(IGFXSurface* destination, const GFXRect* destinationRect, IGFXSurface* source,
                                    const GFXRect* sourceRect, uint32_t filter);
     HRESULT SetCursorProperties(uint32_t hotSpotX, uint32_t hotSpotY, IGFXSurface* surface);
+    // The mesh of a text in a font; its out objects carry a reference each.
+    HRESULT CreateTextMesh(const char* fontName, const char* text, float deviation, float extrusion, IGFXMesh** mesh,
+                           IGFXMeshBuffer** adjacency);
+    // The renderer's settings (borrowed); null without a renderer.
+    IRendererSettings* GetRendererSettings() const;
+    // Set by the windows once one of them has been drawn into a texture;
+    // the game's frame reads it.
+    void SetRenderedToTexture(bool rendered) { m_RenderedToTexture.store(rendered); }
+    bool IsRenderedToTexture() const { return m_RenderedToTexture.load(); }
 
     // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
     // The sampling of the frame's default states: linear (the default) or
@@ -394,9 +405,11 @@ public:
     // and levels the description then takes.
     HRESULT CreateCubeTexture(CCubeTextureWrapper* handle);
     HRESULT CreateVolumeTexture(CVolumeTextureWrapper* handle);
-    // An off-screen surface in system memory; a handle without a size is
-    // named after an image file, whose size, format and texels it takes. A
-    // back-buffer handle takes back buffer 0 and its description instead.
+    // An off-screen surface in system memory. An image handle (its image
+    // flag, a pack path or no size) takes the size, format and texels of
+    // the image file it is named after, or of that entry of its pack (E_FAIL
+    // when the pack lacks it). A back-buffer handle takes back buffer 0 and
+    // its description instead. The memory size is width x height x 4.
     HRESULT CreateSurface(CSurfaceWrapper* handle);
     // A handle standing for back buffer 0, its size and format read from the
     // back buffer at once; unless deferred it takes the surface too. Made as
@@ -502,6 +515,7 @@ private:
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     bool m_LinearFiltering = true;
     bool m_Antialiasing = false;
+    std::atomic<bool> m_RenderedToTexture{false};
     float m_Projection[16] = {};
     std::mutex m_PointLightLock;
     std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four

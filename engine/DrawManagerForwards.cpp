@@ -121,3 +121,15 @@ int CDrawManager::GetMaxMultisampleCount() const
     const uint32_t samples = m_Renderer->GetMaxMultisampleType();
     return samples <= 16 ? int(samples) : 0;
 }
+
+HRESULT CDrawManager::CreateTextMesh(const char* fontName, const char* text, float deviation, float extrusion,
+                                     IGFXMesh** mesh, IGFXMeshBuffer** adjacency)
+{
+    return m_Renderer != nullptr ? m_Renderer->CreateTextMesh(fontName, text, deviation, extrusion, mesh, adjacency)
+                                 : E_FAIL;
+}
+
+IRendererSettings* CDrawManager::GetRendererSettings() const
+{
+    return m_Renderer != nullptr ? m_Renderer->GetSettings() : nullptr;
+}

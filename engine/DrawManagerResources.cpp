@@ -173,6 +173,35 @@ HRESULT CreateHandleTexture(IRenderer* renderer, THandle* handle, TCreate create
                                [handle](IGFXTexture* texture) { handle->SetTexture(texture); });
 }
 
+// One entry of a texture pack, read for one load: the pack is opened for
+// it and let go with it, so a deferred handle keeps its pack's path, never
+// its bytes.
+struct SPackEntry
+{
+    SmartPtr<CZUDedoFile> pack;
+    const uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+
+    HRESULT Read(const std::string& packPath, const std::string& name)
+    {
+        pack.Reset(new CZUDedoFile(packPath.c_str(), 0));
+        if (!pack->Open()) {
+            EchoDebugMessage("ERROR: CDrawManager: texture pack %s cannot be opened for %s", packPath.c_str(),
+                             name.c_str());
+            return E_FAIL;
+        }
+        const size_t entrySize = pack->GetEntrySize(name.c_str());
+        bytes = pack->GetEntryData(name.c_str());
+        if (bytes == nullptr || entrySize == 0 || entrySize > UINT32_MAX) {
+            EchoDebugMessage("ERROR: CDrawManager: texture pack %s has no entry %s", packPath.c_str(), name.c_str());
+            bytes = nullptr;
+            return E_FAIL;
+        }
+        size = uint32_t(entrySize);
+        return S_OK;
+    }
+};
+
 template <class THandle, class TCreate>
 HRESULT CreateHandleSurface(IRenderer* renderer, THandle* handle, TCreate create)
 {
@@ -326,22 +355,12 @@ HRESULT CDrawManager::CreateImageTexture(CTextureWrapper* handle, IGFXTexture** 
 HRESULT CDrawManager::CreatePackTexture(CTextureWrapper* handle, IGFXTexture** texture, GFXImageInfo* info,
                                         uint32_t kind)
 {
-    // The pack is opened for this read only: a deferred texture keeps its
-    // pack's path, never its bytes.
-    SmartPtr<CZUDedoFile> pack(new CZUDedoFile(handle->GetPackPath().c_str(), 0));
-    if (!pack->Open()) {
-        EchoDebugMessage("ERROR: CDrawManager: texture pack %s cannot be opened for %s",
-                         handle->GetPackPath().c_str(), handle->GetName().c_str());
-        return E_FAIL;
+    SPackEntry entry;
+    const HRESULT hr = entry.Read(handle->GetPackPath(), handle->GetName());
+    if (FAILED(hr)) {
+        return hr;
     }
-    const size_t size = pack->GetEntrySize(handle->GetName().c_str());
-    const uint8_t* bytes = pack->GetEntryData(handle->GetName().c_str());
-    if (bytes == nullptr || size == 0 || size > UINT32_MAX) {
-        EchoDebugMessage("ERROR: CDrawManager: texture pack %s has no entry %s", handle->GetPackPath().c_str(),
-                         handle->GetName().c_str());
-        return E_FAIL;
-    }
-    return m_Renderer->CreateTextureFromFileInMemory(texture, bytes, uint32_t(size),
+    return m_Renderer->CreateTextureFromFileInMemory(texture, entry.bytes, entry.size,
                                                      int32_t(handle->GetDescription().levels),
                                                      handle->GetDescription().access, info, kind);
 }
@@ -398,7 +417,7 @@ HRESULT CDrawManager::CreateVolumeTexture(CVolumeTextureWrapper* handle)
 HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
 {
     GFX_THREAD_ONLY();
-    return CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
+    const HRESULT made = CreateHandleSurface(m_Renderer, handle, [this, handle](IGFXSurface** surface) {
         if (handle->IsBackBuffer()) {
             const HRESULT hr = m_Renderer->GetBackBuffer(surface, 0, 0);
             GFXSurfaceDesc description;
@@ -407,12 +426,23 @@ HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
             }
             return hr;
         }
-        // Without a size the handle names an image file: the surface takes
-        // the image's size and format and is filled from it.
-        const bool fromFile = handle->GetWidth() == 0 || handle->GetHeight() == 0;
-        if (fromFile) {
+        // An image surface (a file, or a pack entry whose bytes are read for
+        // this load) takes the image's size and format and is filled from
+        // it; so is a handle without a size, named after a file.
+        const bool fromPack = !handle->GetPackPath().empty();
+        const bool fromImage =
+            fromPack || handle->IsImageFile() || handle->GetWidth() == 0 || handle->GetHeight() == 0;
+        SPackEntry entry;
+        if (fromPack) {
+            const HRESULT hr = entry.Read(handle->GetPackPath(), handle->GetName());
+            if (FAILED(hr)) {
+                return hr;
+            }
+        }
+        if (fromImage) {
             GFXImageInfo info;
-            const HRESULT hr = m_Renderer->GetImageInfoFromFile(handle->GetName().c_str(), &info);
+            const HRESULT hr = fromPack ? m_Renderer->GetImageInfoFromFileInMemory(entry.bytes, entry.size, &info)
+                                        : m_Renderer->GetImageInfoFromFile(handle->GetName().c_str(), &info);
             if (FAILED(hr)) {
                 return hr;
             }
@@ -421,8 +451,9 @@ HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
         }
         HRESULT hr = m_Renderer->CreateOffscreenPlainSurface(surface, handle->GetWidth(), handle->GetHeight(),
                                                              handle->GetFormat(), GFXACCESS_SYSTEMMEM);
-        if (SUCCEEDED(hr) && fromFile && *surface != nullptr) {
-            hr = m_Renderer->LoadSurfaceFromFile(*surface, handle->GetName().c_str(), nullptr);
+        if (SUCCEEDED(hr) && fromImage && *surface != nullptr) {
+            hr = fromPack ? m_Renderer->LoadSurfaceFromFileInMemory(*surface, entry.bytes, entry.size, nullptr)
+                          : m_Renderer->LoadSurfaceFromFile(*surface, handle->GetName().c_str(), nullptr);
             if (FAILED(hr)) {
                 (*surface)->Release();
                 *surface = nullptr;
@@ -430,6 +461,10 @@ HRESULT CDrawManager::CreateSurface(CSurfaceWrapper* handle)
         }
         return hr;
     });
+    if (SUCCEEDED(made)) {
+        handle->SetMemorySize(handle->GetWidth() * handle->GetHeight() * 4);
+    }
+    return made;
 }
 
 HRESULT CDrawManager::GetBackBufferSurface(const char* name, CSurfaceWrapper** handle, bool defer)

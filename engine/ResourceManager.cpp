@@ -165,6 +165,15 @@ void QueueReload(CGraphicWrapper* object)
     SmartPtr<CReloadGraphicTask> task(new CReloadGraphicTask(object));
     drawManager->AddTask(task.Get());
 }
+
+// A handle a draw-manager builder handed out with a reference, taken over.
+template <class THandle>
+SmartPtr<THandle> Adopt(THandle* handle)
+{
+    SmartPtr<THandle> held;
+    held.Attach(handle);
+    return held;
+}
 } // namespace
 
 struct CResourceManager::STables
@@ -250,6 +259,24 @@ void CResourceManager::Store(EKind kind, const std::string& key, CGraphicWrapper
     m_Tables->Of(kind)[key] = SmartPtr<CGraphicWrapper>(object);
 }
 
+template <class THandle, class TMake>
+THandle* CResourceManager::FindOrMake(EKind kind, const std::string& key, bool create, TMake make)
+{
+    const CResourceTable& table = m_Tables->Of(kind);
+    if (table.find(key) == table.end()) {
+        CDrawManager* drawManager = GetDrawManager();
+        if (!create || drawManager == nullptr) {
+            return nullptr;
+        }
+        const SmartPtr<THandle> made = make(*drawManager);
+        if (!made) {
+            return nullptr;
+        }
+        Store(kind, key, made.Get());
+    }
+    return static_cast<THandle*>(HandOut(kind, key));
+}
+
 CTextureWrapper* CResourceManager::MakeTexture(const std::string& name, const std::string& packPath, bool defer,
                                                bool pixelHit, uintptr_t keep, uint32_t poolKind)
 {
@@ -305,10 +332,7 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
         return static_cast<CTextureWrapper*>(HandOut(texture));
     }
     const std::string key(path);
-    {
-        if (!create) {
-            return nullptr;
-        }
+    return FindOrMake<CTextureWrapper>(EKind::Texture, key, create, [&](CDrawManager&) {
         std::error_code error;
         if (warn && !std::filesystem::exists(key, error)) {
             DebugMessage("Texture %s does not exist", key.c_str());
@@ -316,14 +340,8 @@ CTextureWrapper* CResourceManager::GetTexture(const char* name, bool create, boo
         // Kept textures live for the whole run: the managed pool spares them
         // a reload after every reset.
         const uint32_t poolKind = keep != 0 ? GFXACCESS_MANAGED : GFXACCESS_DYNAMIC;
-        CTextureWrapper* made = MakeTexture(key, std::string(), defer, pixelHit, keep, poolKind);
-        if (made == nullptr) {
-            return nullptr;
-        }
-        Store(EKind::Texture, key, made);
-        made->Release();
-    }
-    return static_cast<CTextureWrapper*>(HandOut(EKind::Texture, key));
+        return Adopt(MakeTexture(key, std::string(), defer, pixelHit, keep, poolKind));
+    });
 }
 
 CTextureWrapper* CResourceManager::GetPackTexture(const char* name, const char* packPath, bool create, bool defer)
@@ -333,20 +351,9 @@ CTextureWrapper* CResourceManager::GetPackTexture(const char* name, const char* 
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::Texture);
-    if (table.find(key) == table.end()) {
-        if (!create) {
-            return nullptr;
-        }
-        CTextureWrapper* made =
-            MakeTexture(key, packPath != nullptr ? packPath : "", defer, false, 0, GFXACCESS_MANAGED);
-        if (made == nullptr) {
-            return nullptr;
-        }
-        Store(EKind::Texture, key, made);
-        made->Release();
-    }
-    return static_cast<CTextureWrapper*>(HandOut(EKind::Texture, key));
+    return FindOrMake<CTextureWrapper>(EKind::Texture, key, create, [&](CDrawManager&) {
+        return Adopt(MakeTexture(key, packPath != nullptr ? packPath : "", defer, false, 0, GFXACCESS_MANAGED));
+    });
 }
 
 CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_t width, uint32_t height,
@@ -358,31 +365,26 @@ CTextureWrapper* CResourceManager::GetUnmanagedTexture(const char* name, uint32_
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::GeneratedTexture);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr) {
-            return nullptr;
-        }
-        SmartPtr<CTextureWrapper> texture(new CTextureWrapper());
-        texture->SetName(key);
-        STextureDescription description;
-        description.width = width;
-        description.height = height;
-        description.levels = drawManager->CapMipLevels(levels);
-        description.format = format;
-        description.access = poolKind;
-        texture->SetDescription(description);
-        texture->SetImageSize(width, height);
-        texture->SetRecreateOnReset(poolKind != GFXACCESS_MANAGED);
-        texture->SetMemorySize(width * height * 4);
-        if (!defer && FAILED(drawManager->CreateTexture(texture.Get()))) {
-            DebugMessage("Resource Manager Failed to create unmanaged texture: %s", name);
-            return nullptr;
-        }
-        Store(EKind::GeneratedTexture, key, texture.Get());
-    }
-    return static_cast<CTextureWrapper*>(HandOut(EKind::GeneratedTexture, key));
+    return FindOrMake<CTextureWrapper>(
+        EKind::GeneratedTexture, key, create, [&](CDrawManager& drawManager) -> SmartPtr<CTextureWrapper> {
+            SmartPtr<CTextureWrapper> texture(new CTextureWrapper());
+            texture->SetName(key);
+            STextureDescription description;
+            description.width = width;
+            description.height = height;
+            description.levels = drawManager.CapMipLevels(levels);
+            description.format = format;
+            description.access = poolKind;
+            texture->SetDescription(description);
+            texture->SetImageSize(width, height);
+            texture->SetRecreateOnReset(poolKind != GFXACCESS_MANAGED);
+            texture->SetMemorySize(width * height * 4);
+            if (!defer && FAILED(drawManager.CreateTexture(texture.Get()))) {
+                DebugMessage("Resource Manager Failed to create unmanaged texture: %s", name);
+                return nullptr;
+            }
+            return texture;
+        });
 }
 
 CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, int32_t height, uint32_t format,
@@ -397,31 +399,47 @@ CSurfaceWrapper* CResourceManager::GetSurface(const char* name, int32_t width, i
         return nullptr;
     }
     const std::string key(path != nullptr ? path : name);
-    const CResourceTable& table = m_Tables->Of(EKind::Surface);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr) {
-            return nullptr;
-        }
-        // An indexed image gives the surface its size; any other name needs one.
-        if (path == nullptr && (width <= 0 || height <= 0)) {
-            return nullptr;
-        }
-        SmartPtr<CSurfaceWrapper> surface(new CSurfaceWrapper());
-        surface->SetName(key);
-        if (path == nullptr) {
-            surface->SetSize(uint32_t(width), uint32_t(height));
-        }
-        surface->SetFormat(format);
-        // Plain surfaces live in system memory whatever the pool asked for.
-        (void)poolKind;
-        if (!defer && FAILED(drawManager->CreateSurface(surface.Get()))) {
-            return nullptr;
-        }
-        surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
-        Store(EKind::Surface, key, surface.Get());
+    // Plain surfaces live in system memory whatever the pool asked for.
+    (void)poolKind;
+    return FindOrMake<CSurfaceWrapper>(
+        EKind::Surface, key, create, [&](CDrawManager& drawManager) -> SmartPtr<CSurfaceWrapper> {
+            // An indexed image gives the surface its size; any other name needs one.
+            if (path == nullptr && (width <= 0 || height <= 0)) {
+                return nullptr;
+            }
+            SmartPtr<CSurfaceWrapper> surface(new CSurfaceWrapper());
+            surface->SetName(key);
+            if (path == nullptr) {
+                surface->SetSize(uint32_t(width), uint32_t(height));
+            }
+            surface->SetImageFile(path != nullptr);
+            surface->SetFormat(format);
+            if (!defer && FAILED(drawManager.CreateSurface(surface.Get()))) {
+                return nullptr;
+            }
+            surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+            return surface;
+        });
+}
+
+CSurfaceWrapper* CResourceManager::GetPackSurface(const char* name, const char* packPath, bool create, bool defer)
+{
+    const CTableHold hold(m_Tables->lock);
+    if (name == nullptr || name[0] == '\0' || packPath == nullptr || packPath[0] == '\0') {
+        return nullptr;
     }
-    return static_cast<CSurfaceWrapper*>(HandOut(EKind::Surface, key));
+    const std::string key(name);
+    return FindOrMake<CSurfaceWrapper>(
+        EKind::Surface, key, create, [&](CDrawManager& drawManager) -> SmartPtr<CSurfaceWrapper> {
+            SmartPtr<CSurfaceWrapper> surface(new CSurfaceWrapper());
+            surface->SetName(key);
+            surface->SetPackPath(packPath);
+            surface->SetImageFile(true);
+            if (!defer && FAILED(drawManager.CreateSurface(surface.Get()))) {
+                return nullptr;
+            }
+            return surface;
+        });
 }
 
 template <class THandle>
@@ -437,11 +455,7 @@ THandle* CResourceManager::GetFileTexture(EKind kind, const char* name, bool cre
         return nullptr;
     }
     const std::string key(path);
-    const CResourceTable& table = m_Tables->Of(kind);
-    if (table.find(key) == table.end()) {
-        if (!create) {
-            return nullptr;
-        }
+    return FindOrMake<THandle>(kind, key, create, [&](CDrawManager&) -> SmartPtr<THandle> {
         SmartPtr<THandle> texture(new THandle());
         texture->SetName(key);
         texture->SetSource(ETextureSource::File);
@@ -452,9 +466,8 @@ THandle* CResourceManager::GetFileTexture(EKind kind, const char* name, bool cre
         if (!defer && FAILED(texture->CreateResource())) {
             return nullptr;
         }
-        Store(kind, key, texture.Get());
-    }
-    return static_cast<THandle*>(HandOut(kind, key));
+        return texture;
+    });
 }
 
 CVolumeTextureWrapper* CResourceManager::GetVolumeTexture(const char* name, bool create, bool defer)
@@ -479,29 +492,25 @@ CVolumeTextureWrapper* CResourceManager::GetGeneratedVolumeTexture(const char* n
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::GeneratedVolumeTexture);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr) {
-            return nullptr;
-        }
-        SmartPtr<CVolumeTextureWrapper> texture(new CVolumeTextureWrapper());
-        texture->SetName(key);
-        STextureDescription description;
-        description.width = width;
-        description.height = height;
-        description.levels = drawManager->CapMipLevels(levels);
-        description.format = format;
-        description.access = poolKind;
-        texture->SetVolumeDescription(description, depth);
-        texture->SetMemorySize(width * height * depth * 4);
-        if (!defer && FAILED(drawManager->CreateVolumeTexture(texture.Get()))) {
-            DebugMessage("Resource Manager Failed to create generated volume texture: %s", name);
-            return nullptr;
-        }
-        Store(EKind::GeneratedVolumeTexture, key, texture.Get());
-    }
-    return static_cast<CVolumeTextureWrapper*>(HandOut(EKind::GeneratedVolumeTexture, key));
+    return FindOrMake<CVolumeTextureWrapper>(
+        EKind::GeneratedVolumeTexture, key, create,
+        [&](CDrawManager& drawManager) -> SmartPtr<CVolumeTextureWrapper> {
+            SmartPtr<CVolumeTextureWrapper> texture(new CVolumeTextureWrapper());
+            texture->SetName(key);
+            STextureDescription description;
+            description.width = width;
+            description.height = height;
+            description.levels = drawManager.CapMipLevels(levels);
+            description.format = format;
+            description.access = poolKind;
+            texture->SetVolumeDescription(description, depth);
+            texture->SetMemorySize(width * height * depth * 4);
+            if (!defer && FAILED(drawManager.CreateVolumeTexture(texture.Get()))) {
+                DebugMessage("Resource Manager Failed to create generated volume texture: %s", name);
+                return nullptr;
+            }
+            return texture;
+        });
 }
 
 CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name, uint32_t edgeLength,
@@ -513,32 +522,27 @@ CCubeTextureWrapper* CResourceManager::GetGeneratedCubeTexture(const char* name,
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::GeneratedCubeTexture);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr) {
-            return nullptr;
-        }
-        SmartPtr<CCubeTextureWrapper> texture(new CCubeTextureWrapper());
-        texture->SetName(key);
-        STextureDescription description;
-        description.width = edgeLength;
-        description.height = edgeLength;
-        description.levels = drawManager->CapMipLevels(levels);
-        description.format = format;
-        description.access = poolKind;
-        texture->SetDescription(description);
-        texture->SetMemorySize(edgeLength * edgeLength * 6 * 4);
-        const HRESULT hr = defer ? S_OK : drawManager->CreateCubeTexture(texture.Get());
-        if (FAILED(hr)) {
-            // The second field says why, so the line names more than the texture.
-            DebugMessage("Resource Manager Failed to create generated Cube texture: %s : %s", name,
-                         platform::GetGfxResultName(hr));
-            return nullptr;
-        }
-        Store(EKind::GeneratedCubeTexture, key, texture.Get());
-    }
-    return static_cast<CCubeTextureWrapper*>(HandOut(EKind::GeneratedCubeTexture, key));
+    return FindOrMake<CCubeTextureWrapper>(
+        EKind::GeneratedCubeTexture, key, create, [&](CDrawManager& drawManager) -> SmartPtr<CCubeTextureWrapper> {
+            SmartPtr<CCubeTextureWrapper> texture(new CCubeTextureWrapper());
+            texture->SetName(key);
+            STextureDescription description;
+            description.width = edgeLength;
+            description.height = edgeLength;
+            description.levels = drawManager.CapMipLevels(levels);
+            description.format = format;
+            description.access = poolKind;
+            texture->SetDescription(description);
+            texture->SetMemorySize(edgeLength * edgeLength * 6 * 4);
+            const HRESULT hr = defer ? S_OK : drawManager.CreateCubeTexture(texture.Get());
+            if (FAILED(hr)) {
+                // The second field says why, so the line names more than the texture.
+                DebugMessage("Resource Manager Failed to create generated Cube texture: %s : %s", name,
+                             platform::GetGfxResultName(hr));
+                return nullptr;
+            }
+            return texture;
+        });
 }
 
 CSurfaceWrapper* CResourceManager::GetBackBufferSurface(const char* name, bool defer)
@@ -578,25 +582,20 @@ CRenderTargetSurfaceWrapper* CResourceManager::GetRenderTargetSurface(const char
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::RenderTarget);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr) {
-            return nullptr;
-        }
-        SmartPtr<CRenderTargetSurfaceWrapper> surface(new CRenderTargetSurfaceWrapper());
-        surface->SetName(key);
-        surface->SetSize(width, height);
-        surface->SetFormat(format);
-        surface->SetMultisample(multisampleType, multisampleQuality);
-        surface->SetMemorySize(width * height * 4);
-        // A failed load leaves it unloaded: HandOut queues its reload.
-        if (!defer) {
-            drawManager->CreateRenderTarget(surface.Get());
-        }
-        Store(EKind::RenderTarget, key, surface.Get());
-    }
-    return static_cast<CRenderTargetSurfaceWrapper*>(HandOut(EKind::RenderTarget, key));
+    return FindOrMake<CRenderTargetSurfaceWrapper>(
+        EKind::RenderTarget, key, create, [&](CDrawManager& drawManager) {
+            SmartPtr<CRenderTargetSurfaceWrapper> surface(new CRenderTargetSurfaceWrapper());
+            surface->SetName(key);
+            surface->SetSize(width, height);
+            surface->SetFormat(format);
+            surface->SetMultisample(multisampleType, multisampleQuality);
+            surface->SetMemorySize(width * height * 4);
+            // A failed load leaves it unloaded: HandOut queues its reload.
+            if (!defer) {
+                drawManager.CreateRenderTarget(surface.Get());
+            }
+            return surface;
+        });
 }
 
 CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char* name, float width, float height,
@@ -609,28 +608,26 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDepthStencilSurface(const char
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::DepthStencilSurface);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr || !(width >= 0.0f) || !(height >= 0.0f) || width > 65536.0f ||
-            height > 65536.0f) {
-            return nullptr;
-        }
-        // A format that is no depth format is replaced by the draw manager
-        // with the device's own depth format.
-        SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
-        surface->SetName(key);
-        surface->SetSize(uint32_t(width), uint32_t(height));
-        surface->SetFormat(format);
-        surface->SetMultisample(multisampleType, multisampleQuality);
-        surface->SetDiscard(discard);
-        surface->SetMemorySize(uint32_t(width) * uint32_t(height) * 4);
-        if (FAILED(drawManager->CreateDepthStencilSurface(surface.Get()))) {
-            return nullptr;
-        }
-        Store(EKind::DepthStencilSurface, key, surface.Get());
-    }
-    return static_cast<CDepthStencilSurfaceWrapper*>(HandOut(EKind::DepthStencilSurface, key));
+    return FindOrMake<CDepthStencilSurfaceWrapper>(
+        EKind::DepthStencilSurface, key, create,
+        [&](CDrawManager& drawManager) -> SmartPtr<CDepthStencilSurfaceWrapper> {
+            if (!(width >= 0.0f) || !(height >= 0.0f) || width > 65536.0f || height > 65536.0f) {
+                return nullptr;
+            }
+            // A format that is no depth format is replaced by the draw
+            // manager with the device's own depth format.
+            SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
+            surface->SetName(key);
+            surface->SetSize(uint32_t(width), uint32_t(height));
+            surface->SetFormat(format);
+            surface->SetMultisample(multisampleType, multisampleQuality);
+            surface->SetDiscard(discard);
+            surface->SetMemorySize(uint32_t(width) * uint32_t(height) * 4);
+            if (FAILED(drawManager.CreateDepthStencilSurface(surface.Get()))) {
+                return nullptr;
+            }
+            return surface;
+        });
 }
 
 CDepthStencilSurfaceWrapper* CResourceManager::GetDeviceDepthStencilSurface(const char* name)
@@ -640,22 +637,19 @@ CDepthStencilSurfaceWrapper* CResourceManager::GetDeviceDepthStencilSurface(cons
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::DepthStencilSurface);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (drawManager == nullptr) {
-            return nullptr;
-        }
-        SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
-        surface->SetName(key);
-        surface->SetUsesDeviceSurface(true);
-        if (FAILED(drawManager->CreateDepthStencilSurface(surface.Get()))) {
-            return nullptr;
-        }
-        surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
-        Store(EKind::DepthStencilSurface, key, surface.Get());
-    }
-    return static_cast<CDepthStencilSurfaceWrapper*>(HandOut(EKind::DepthStencilSurface, key));
+    // Made on every miss: there is no create flag.
+    return FindOrMake<CDepthStencilSurfaceWrapper>(
+        EKind::DepthStencilSurface, key, true,
+        [&](CDrawManager& drawManager) -> SmartPtr<CDepthStencilSurfaceWrapper> {
+            SmartPtr<CDepthStencilSurfaceWrapper> surface(new CDepthStencilSurfaceWrapper());
+            surface->SetName(key);
+            surface->SetUsesDeviceSurface(true);
+            if (FAILED(drawManager.CreateDepthStencilSurface(surface.Get()))) {
+                return nullptr;
+            }
+            surface->SetMemorySize(surface->GetWidth() * surface->GetHeight() * 4);
+            return surface;
+        });
 }
 
 CVertexBufferWrapper* CResourceManager::GetVertexBuffer(const char* name, uint32_t bytes, uint32_t access,
@@ -666,17 +660,11 @@ CVertexBufferWrapper* CResourceManager::GetVertexBuffer(const char* name, uint32
         return nullptr;
     }
     const std::string key(name);
-    if (!HasVertexBuffer(name)) {
-        CDrawManager* drawManager = GetDrawManager();
+    return FindOrMake<CVertexBufferWrapper>(EKind::VertexBuffer, key, create, [&](CDrawManager& drawManager) {
         CVertexBufferWrapper* made = nullptr;
-        if (!create || drawManager == nullptr ||
-            FAILED(drawManager->CreateVertexBuffer(name, &made, bytes, access, usage, defer))) {
-            return nullptr;
-        }
-        Store(EKind::VertexBuffer, key, made);
-        made->Release();
-    }
-    return static_cast<CVertexBufferWrapper*>(HandOut(EKind::VertexBuffer, key));
+        return Adopt(FAILED(drawManager.CreateVertexBuffer(name, &made, bytes, access, usage, defer)) ? nullptr
+                                                                                                      : made);
+    });
 }
 
 CIndexBufferWrapper* CResourceManager::GetIndexBuffer(const char* name, uint32_t bytes, bool indices32,
@@ -687,18 +675,12 @@ CIndexBufferWrapper* CResourceManager::GetIndexBuffer(const char* name, uint32_t
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::IndexBuffer);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
+    return FindOrMake<CIndexBufferWrapper>(EKind::IndexBuffer, key, create, [&](CDrawManager& drawManager) {
         CIndexBufferWrapper* made = nullptr;
-        if (!create || drawManager == nullptr ||
-            FAILED(drawManager->CreateIndexBuffer(name, &made, bytes, indices32, access, usage, defer))) {
-            return nullptr;
-        }
-        Store(EKind::IndexBuffer, key, made);
-        made->Release();
-    }
-    return static_cast<CIndexBufferWrapper*>(HandOut(EKind::IndexBuffer, key));
+        return Adopt(FAILED(drawManager.CreateIndexBuffer(name, &made, bytes, indices32, access, usage, defer))
+                         ? nullptr
+                         : made);
+    });
 }
 
 CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GFXInputElement* elements,
@@ -709,18 +691,11 @@ CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GF
         return nullptr;
     }
     const std::string key(name);
-    const CResourceTable& table = m_Tables->Of(EKind::InputLayout);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
+    return FindOrMake<CInputLayoutWrapper>(EKind::InputLayout, key, create, [&](CDrawManager& drawManager) {
         CInputLayoutWrapper* made = nullptr;
-        if (!create || drawManager == nullptr ||
-            FAILED(drawManager->CreateInputLayout(name, &made, elements, elementCount, defer))) {
-            return nullptr;
-        }
-        Store(EKind::InputLayout, key, made);
-        made->Release();
-    }
-    return static_cast<CInputLayoutWrapper*>(HandOut(EKind::InputLayout, key));
+        return Adopt(FAILED(drawManager.CreateInputLayout(name, &made, elements, elementCount, defer)) ? nullptr
+                                                                                                        : made);
+    });
 }
 
 bool CResourceManager::HasVertexBuffer(const char* name) const
@@ -736,23 +711,16 @@ CEffectWrapper* CResourceManager::GetEffect(const char* name, bool create, bool 
     if (!ResolveEffectPath(name, key)) {
         return nullptr;
     }
-    const CResourceTable& table = m_Tables->Of(EKind::Effect);
-    if (table.find(key) == table.end()) {
-        CDrawManager* drawManager = GetDrawManager();
-        if (!create || drawManager == nullptr) {
-            return nullptr;
-        }
+    return FindOrMake<CEffectWrapper>(EKind::Effect, key, create, [&](CDrawManager& drawManager) {
         CEffectWrapper* made = nullptr;
-        const HRESULT hr = drawManager->LoadEffect(key.c_str(), &made, defer);
+        const HRESULT hr = drawManager.LoadEffect(key.c_str(), &made, defer);
         if (FAILED(hr) || made == nullptr) {
             DebugMessage("PDrawManager::LoadEffect failed in CResourceManager::GetEffect on %s, HRESULT = %x",
                          key.c_str(), unsigned(hr));
-            return nullptr;
+            return SmartPtr<CEffectWrapper>();
         }
-        Store(EKind::Effect, key, made);
-        made->Release();
-    }
-    return static_cast<CEffectWrapper*>(HandOut(EKind::Effect, key));
+        return Adopt(made);
+    });
 }
 
 bool CResourceManager::ResolveEffectPath(const char* name, std::string& key) const

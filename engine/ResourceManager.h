@@ -116,6 +116,11 @@ public:
     // given; an unknown name of size (-1, -1) gives null.
     CSurfaceWrapper* GetSurface(const char* name, int32_t width, int32_t height, uint32_t format, uint32_t poolKind,
                                 bool create, bool defer);
+    // A system-memory surface of a texture pack's image entry, keyed by the
+    // entry name itself, as pack textures are; sized by the image. The entry
+    // is read again from the pack whenever the surface is made. Without a
+    // pack path: null.
+    CSurfaceWrapper* GetPackSurface(const char* name, const char* packPath, bool create, bool defer);
     // A volume or cube texture of an image file, keyed by the indexed path
     // (an unknown name gives null); the levels are the file's.
     CVolumeTextureWrapper* GetVolumeTexture(const char* name, bool create, bool defer);
@@ -230,6 +235,12 @@ private:
     // The common getter of the file-based cube and volume textures.
     template <class THandle>
     THandle* GetFileTexture(EResourceKind kind, const char* name, bool create, bool defer);
+    // Every getter's steps once it has its key: a hit is handed out; a miss
+    // gives null without create or a draw manager, else make(draw manager)
+    // builds the object (null: nothing stored, null handed out), the table
+    // keeps it under the key and it is handed out. The lock is the caller's.
+    template <class THandle, class TMake>
+    THandle* FindOrMake(EResourceKind kind, const std::string& key, bool create, TMake make);
 
     std::unique_ptr<STables> m_Tables;
 };

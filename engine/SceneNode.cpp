@@ -107,6 +107,22 @@ HRESULT CSceneNode::PostRender(IRenderContext* /*context*/)
     return S_OK;
 }
 
+HRESULT CSceneNode::PushLocalMatrixOnStackOnly()
+{
+    if (CRenderStateManager* states = GetRenderStateManager()) {
+        states->PushWorldMatrix(GetLocalMatrix(nullptr), false);
+    }
+    return S_OK;
+}
+
+HRESULT CSceneNode::PopLocalMatrixOnStackOnly()
+{
+    if (CRenderStateManager* states = GetRenderStateManager()) {
+        states->PopWorldMatrix(false);
+    }
+    return S_OK;
+}
+
 HRESULT CSceneNode::RenderBoundingBox(IRenderContext* context)
 {
     GetBoundingBox(nullptr);

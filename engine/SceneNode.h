@@ -148,6 +148,15 @@ public:
     void SetCachedObject(ICoreUnknown* object);
     ICoreUnknown* GetCachedObject() const { return m_CachedObject; }
 
+protected:
+    // The base drawing pair's stack step without the device: the local
+    // matrix goes onto the world stack (and off again), the device's world
+    // transform is left alone. For subclasses whose drawing reads the world
+    // matrix from the render-state manager and sets it itself, from their
+    // own PreRender and PostRender. Each S_OK.
+    HRESULT PushLocalMatrixOnStackOnly();
+    HRESULT PopLocalMatrixOnStackOnly();
+
 private:
     std::string m_Name;
     GFXMatrix m_LocalMatrix;

@@ -119,14 +119,16 @@ public:
     virtual void RemoveObject(CBasicGameObject* object);
 
     // Per sector and player, the filed objects the player does not know.
-    // True when the first entry of (sector, player) counts above 0, or when
+    // True when the entry of (sector, player) counts above 0, or when
     // there is no entry.
     virtual bool HasUndiscoveredObjects(int32_t sector, int32_t player) const;
-    // Writes the count into the first entry of (sector, player), then adds a
-    // further entry in every case; reads and changes use the first.
+    // Writes the count into the entry of (sector, player), made when there
+    // is none.
     virtual void SetUndiscoveredCount(int32_t sector, int32_t player, int32_t count);
     virtual void DecrementUndiscoveredCount(int32_t sector, int32_t player);
     virtual void IncrementUndiscoveredCount(int32_t sector, int32_t player);
+    // The (sector, player) entries held, over every sector.
+    size_t GetUndiscoveredEntryCount() const { return m_UndiscoveredCounts.size(); }
 
     // Hooks the game mapper gives meaning to; nothing here.
     virtual void OnObjectEnteredTile(int32_t x, int32_t y, CBasicGameObject* object);
@@ -549,7 +551,7 @@ private:
     SMapPosition m_LastMousePosition{-1.0f, -1.0f, 0.0f};
     std::vector<int32_t> m_MouseExcludedKinds;
     std::vector<int32_t> m_DiscoveryExcludedKinds;
-    // Sector index -> (player, count); several entries per pair may exist.
+    // Sector index -> (player, count); one entry per pair.
     std::multimap<int32_t, std::pair<int32_t, int32_t>> m_UndiscoveredCounts;
 
     std::unique_ptr<CTileVisibilityGrid> m_VisibilityGrid;

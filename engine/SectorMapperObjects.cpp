@@ -169,9 +169,12 @@ void CSectorMapper::SetUndiscoveredCount(int32_t sector, int32_t player, int32_t
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second.first == player) {
             it->second.second = count;
-            break;
+            return;
         }
     }
+    // One entry per pair: the sight checks set the count of every sector a
+    // unit looks over, and a further entry each time grew the table without
+    // bound, which every object filed in the sector then walked.
     m_UndiscoveredCounts.emplace(sector, std::make_pair(player, count));
 }
 

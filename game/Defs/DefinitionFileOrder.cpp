@@ -4,28 +4,29 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
-// The element openings of the definitions that read another file's
+// The element names of the definitions that read another file's
 // definitions while they are made, and of the definitions they read. Found
 // in a comment or a text the file is kept in order all the same: that costs
 // it its freedom of order, never a wrong result.
-constexpr const char* ORDERED_TAGS[] = {
-    "<OrvaneDefs",        // the constants
-    "<ImprovementType",   // reads the constants' zone-of-control defaults
-    "<CutScene",          // reads the constants' default lights
-    "<TechTree",          // finds techs and categories by name
-    "<TechDef",
-    "<TechCategory",
-    "<ForestType",        // finds its tree types by name
-    "<TreeType",
+constexpr std::string_view ORDERED_TAGS[] = {
+    "OrvaneDefs",        // the constants
+    "ImprovementType",   // reads the constants' zone-of-control defaults
+    "CutScene",          // reads the constants' default lights
+    "TechTree",          // finds techs and categories by name
+    "TechDef",
+    "TechCategory",
+    "ForestType",        // finds its tree types by name
+    "TreeType",
     // Kinds the sample data spreads over several files of one group: their
     // list order and sequence numbers follow the order the files are read
     // in, and map generation walks the terrain types in list order.
-    "<TerrainType",
-    "<SpellDef",
-    "<DataChecksum",
+    "TerrainType",
+    "SpellDef",
+    "DataChecksum",
 };
 
 bool ReadWholeFile(const char* path, std::string& text)
@@ -51,12 +52,24 @@ bool DefinitionFileKeepsListOrder(const char* path)
     if (path == nullptr || !ReadWholeFile(path, text)) {
         return false;
     }
-    for (const char* tag : ORDERED_TAGS) {
-        const size_t length = std::strlen(tag);
-        for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + length)) {
-            // The whole tag, not the start of a longer one.
-            const char next = at + length < text.size() ? text[at + length] : '\0';
-            if (next == '>' || next == '/' || std::isspace(static_cast<unsigned char>(next)) != 0) {
+    // One pass over the element openings: stolen files are looked at on the
+    // loading threads, beside the reads, and a search per tag cost a tenth
+    // of reading the file.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))) != nullptr) {
+        const char* const name = ++at;
+        while (at < end && *at != '>' && *at != '/' && *at != '<' && std::isspace(static_cast<unsigned char>(*at)) == 0) {
+            ++at;
+        }
+        // The whole tag, not the start of a longer one, and followed by
+        // what ends a tag's name.
+        if (at == end || *at == '<') {
+            continue;
+        }
+        const std::string_view tag(name, size_t(at - name));
+        for (const std::string_view ordered : ORDERED_TAGS) {
+            if (tag == ordered) {
                 return true;
             }
         }

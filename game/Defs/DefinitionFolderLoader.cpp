@@ -6,6 +6,8 @@
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DefinitionFileOrder.h"
 
+#include <algorithm>
+
 namespace
 {
 std::string JoinFolder(const std::string& folder, const std::string& name)
@@ -36,8 +38,12 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->files.clear();
         group->failed.clear();
         group->done.clear();
+        group->taken.clear();
+        group->order.clear();
         group->front = 0;
-        group->back = 0;
+        group->stealEnd = 0;
+        group->firstNotDone = 0;
+        group->untaken = 0;
         group->listed = false;
         group->filesRead = 0;
     }
@@ -113,14 +119,17 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         group.files.swap(files);
-        group.failed.assign(group.files.size(), 0);
-        group.done.assign(group.files.size(), 0);
-        group.back = group.files.size();
+        const size_t count = group.files.size();
+        group.failed.assign(count, 0);
+        group.done.assign(count, 0);
+        group.taken.assign(count, 0);
+        group.order.assign(count, EFileOrder::UNKNOWN);
+        group.stealEnd = count;
+        group.untaken = count;
         group.listed = true;
     }
-    SGroup* from = nullptr;
-    size_t index = 0;
-    while (TakeFile(group, shareWork, from, index)) {
+    STake take;
+    while (TakeFile(group, shareWork, take)) {
         // The thread pointer is published after the thread starts; until then
         // no stop can have been asked for.
         CThread* thread = group.thread.load();
@@ -132,68 +141,154 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
         }
         // The path stays put: a listed group's files do not change until
         // every thread has finished.
-        const std::string& path = from->files[index];
-        if (from != &group && DefinitionFileKeepsListOrder(path.c_str()) && !WaitForFilesBefore(*from, index)) {
-            return;
+        const std::string& path = take.group->files[take.index];
+        if (!take.ready && !ConfirmTake(take, DefinitionFileKeepsListOrder(path.c_str()))) {
+            continue;
         }
         const HRESULT hr = GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
         if (FAILED(hr) && hr == E_INVALIDARG) {
             // The reader logs every failure but a file that is gone.
             DebugMessage("LoadXMLData Error loading file %s", path.c_str());
         }
-        std::lock_guard<std::mutex> hold(m_Lock);
-        if (FAILED(hr)) {
-            from->failed[index] = 1;
-        } else {
-            ++from->filesRead;
-        }
-        from->done[index] = 1;
-        m_FileDone.notify_all();
+        MarkDone(take, FAILED(hr));
     }
 }
 
-bool CDefinitionFolderLoader::WaitForFilesBefore(SGroup& group, size_t index)
+bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, STake& take)
 {
     std::unique_lock<std::mutex> hold(m_Lock);
-    // The wait ends: the first file not done is never a waiting one (its
-    // reader waits for nothing), and the group's own thread reads its front
-    // without waiting.
-    size_t firstNotDone = 0;
-    m_FileDone.wait(hold, [&] {
-        while (firstNotDone < index && group.done[firstNotDone] != 0) {
-            ++firstNotDone;
+    for (;;) {
+        if (m_Stopping) {
+            return false;
         }
-        return m_Stopping || firstNotDone == index;
-    });
-    return !m_Stopping;
+        if (TakeFromFront(own, take)) {
+            return true;
+        }
+        if (!shareWork) {
+            // Alone, the list is read in its order: its front is always the
+            // first file not done, so nothing is ever left behind.
+            return false;
+        }
+        // From the back of the longest lists, where their own threads come
+        // last: the threads stay apart in the lists, and so mostly apart in
+        // the kinds of definitions they make, whose lists each have a lock.
+        std::vector<SGroup*> byFilesLeft;
+        for (const std::unique_ptr<SGroup>& group : m_Groups) {
+            if (group->listed && group->untaken > 0) {
+                byFilesLeft.push_back(group.get());
+            }
+        }
+        if (byFilesLeft.empty()) {
+            return false;
+        }
+        std::stable_sort(byFilesLeft.begin(), byFilesLeft.end(),
+                         [](const SGroup* a, const SGroup* b) { return a->untaken > b->untaken; });
+        for (SGroup* group : byFilesLeft) {
+            if (TakeFromBack(*group, take)) {
+                return true;
+            }
+        }
+        // Every file left keeps its order. The first file not done of a list
+        // may always be read; when each is being read, the next done file
+        // makes another one first.
+        for (SGroup* group : byFilesLeft) {
+            const size_t first = group->firstNotDone;
+            if (first < group->files.size() && group->taken[first] == 0) {
+                MarkTaken(*group, first, take);
+                take.ready = true;
+                return true;
+            }
+        }
+        m_FileDone.wait(hold);
+    }
 }
 
-bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, SGroup*& from, size_t& index)
+bool CDefinitionFolderLoader::TakeFromFront(SGroup& group, STake& take)
 {
-    std::lock_guard<std::mutex> hold(m_Lock);
-    if (own.front < own.back) {
-        from = &own;
-        index = own.front++;
-        return true;
-    }
-    if (!shareWork) {
+    if (!group.listed) {
         return false;
     }
-    // From the back, where the group's own thread will come last: the two
-    // threads stay apart in the list, and so mostly apart in the kinds of
-    // definitions they make, whose lists each have a lock.
-    SGroup* longest = nullptr;
-    for (const std::unique_ptr<SGroup>& group : m_Groups) {
-        if (group->listed && group->back - group->front > (longest != nullptr ? longest->back - longest->front : 0)) {
-            longest = group.get();
+    while (group.front < group.files.size() && group.taken[group.front] != 0) {
+        ++group.front;
+    }
+    // Past the steal end every file is taken or keeps its order, and such a
+    // file is taken only as its list's first file not done.
+    for (size_t i = group.front; i < group.stealEnd; ++i) {
+        if (group.taken[i] != 0) {
+            continue;
+        }
+        const bool first = i == group.firstNotDone;
+        if (first || group.order[i] != EFileOrder::KEPT) {
+            MarkTaken(group, i, take);
+            take.ready = first || group.order[i] == EFileOrder::FREE;
+            return true;
         }
     }
-    if (longest == nullptr) {
+    const size_t first = group.firstNotDone;
+    if (first < group.files.size() && group.taken[first] == 0) {
+        MarkTaken(group, first, take);
+        take.ready = true;
+        return true;
+    }
+    return false;
+}
+
+bool CDefinitionFolderLoader::TakeFromBack(SGroup& group, STake& take)
+{
+    while (group.stealEnd > group.front &&
+           (group.taken[group.stealEnd - 1] != 0 || group.order[group.stealEnd - 1] == EFileOrder::KEPT)) {
+        --group.stealEnd;
+    }
+    if (group.stealEnd <= group.front) {
         return false;
     }
-    from = longest;
-    index = --longest->back;
+    const size_t index = --group.stealEnd;
+    MarkTaken(group, index, take);
+    take.ready = index == group.firstNotDone || group.order[index] == EFileOrder::FREE;
     return true;
+}
+
+void CDefinitionFolderLoader::MarkTaken(SGroup& group, size_t index, STake& take)
+{
+    group.taken[index] = 1;
+    --group.untaken;
+    take.group = &group;
+    take.index = index;
+}
+
+bool CDefinitionFolderLoader::ConfirmTake(const STake& take, bool keepsOrder)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    SGroup& group = *take.group;
+    group.order[take.index] = keepsOrder ? EFileOrder::KEPT : EFileOrder::FREE;
+    // The files before it may have been done while it was looked at.
+    if (!keepsOrder || take.index == group.firstNotDone) {
+        return true;
+    }
+    group.taken[take.index] = 0;
+    ++group.untaken;
+    group.front = std::min(group.front, take.index);
+    return false;
+}
+
+void CDefinitionFolderLoader::MarkDone(const STake& take, bool failed)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    SGroup& group = *take.group;
+    if (failed) {
+        group.failed[take.index] = 1;
+    } else {
+        ++group.filesRead;
+    }
+    group.done[take.index] = 1;
+    const size_t before = group.firstNotDone;
+    while (group.firstNotDone < group.files.size() && group.done[group.firstNotDone] != 0) {
+        ++group.firstNotDone;
+    }
+    // Only a new first file not done can free a thread that waits.
+    if (group.firstNotDone != before) {
+        m_FileDone.notify_all();
+    }
 }
 
 std::vector<std::vector<SDefinitionFolder>> GetImageDefinitionFolders(const std::string& installFolder,

@@ -23,22 +23,25 @@ struct SDefinitionFolder
 // of its folders in a file list (one entry per file name: a name found again
 // in a later folder is passed over). On one thread the lists are read group
 // after group, each in its order. On threads, each thread reads its own
-// group's list from the front, and a thread whose list is done takes files
-// from the back of the list with the most files left, so that no thread
-// idles while another has a long list to go: files of one group may then be
-// read on two threads at once, as files of different groups always are. A
-// taken file whose definitions look up another file's while they are made,
-// or are looked up so (DefinitionFileKeepsListOrder), is read only once every
-// file before it in its list is done: such files keep the order they have on
-// one thread, and with it what each look-up finds. A
-// file that cannot be read or does not parse whole gives none of its
+// group's list from the front, and a thread whose list has no file left to
+// take takes files from the back of the list with the most files left, so
+// that no thread idles while another has a long list to go: files of one
+// group may then be read on two threads at once, as files of different
+// groups always are. A file whose definitions look up another file's while
+// they are made, or are looked up so (DefinitionFileKeepsListOrder), is read
+// only once every file before it in its list is done: such files keep the
+// order they have on one thread, and with it what each look-up finds. A
+// thread that comes upon such a file too early leaves it and takes other
+// work; whichever thread is free when the files before it are done reads it.
+// A file that cannot be read or does not parse whole gives none of its
 // definitions and is logged (by the reader with "ERROR: "; one that vanished
 // here as "LoadXMLData Error loading file %s"); the others are read all the
 // same. The end-of-load steps are the caller's, once LoadAll has returned.
 //
 // Threads: LoadAll on one thread; it returns when every group is done. The
-// groups' file lists, read positions, counts and failure marks are guarded
-// by m_Lock while the threads run, and read once LoadAll has returned.
+// groups' file lists, read states, cursors, counts and failure marks are
+// guarded by m_Lock while the threads run, and read once LoadAll has
+// returned.
 class CDefinitionFolderLoader
 {
 public:
@@ -60,6 +63,14 @@ public:
     size_t GetGroupCount() const { return m_Groups.size(); }
 
 private:
+    // Whether a file keeps its place in its list; unknown until looked at.
+    enum class EFileOrder : uint8_t
+    {
+        UNKNOWN,
+        KEPT,
+        FREE,
+    };
+
     struct SGroup
     {
         CDefinitionFolderLoader* loader = nullptr;
@@ -67,23 +78,45 @@ private:
         std::vector<std::string> files;      // the list of the last LoadAll
         std::vector<uint8_t> failed;         // per file: 1 when it could not be read
         std::vector<uint8_t> done;           // per file: 1 once read (or failed)
-        size_t front = 0;                    // the files [front, back) are still to read
-        size_t back = 0;
-        bool listed = false;                 // files, failed and back are set
+        std::vector<uint8_t> taken;          // per file: 1 while a thread holds it, and once done
+        std::vector<EFileOrder> order;       // per file
+        size_t front = 0;                    // every file before it is taken
+        size_t stealEnd = 0;                 // every file from it on is taken or keeps its order
+        size_t firstNotDone = 0;             // every file before it is done
+        size_t untaken = 0;                  // the files not taken
+        bool listed = false;                 // the per-file vectors and cursors are set
         uint32_t filesRead = 0;
         std::atomic<CThread*> thread{nullptr};   // the group's thread while it runs
     };
 
+    // A file a thread took. ready: it may be read at once; otherwise its
+    // order is to be looked at first (ConfirmTake).
+    struct STake
+    {
+        SGroup* group = nullptr;
+        size_t index = 0;
+        bool ready = false;
+    };
+
     static uint32_t GroupThreadProc(void* argument);
     // Lists the group's files, then reads files until no list has any left
-    // (with threads) or the group's own list is done (without).
+    // to take (with threads) or the group's own list is done (without).
     void LoadGroup(SGroup& group, bool shareWork);
-    // The next file to read for the thread of own: its own front, else the
-    // back of the longest list left. false when no listed group has any.
-    bool TakeFile(SGroup& own, bool shareWork, SGroup*& from, size_t& index);
-    // Waits until every file before index in the group's list is done; false
-    // when a loading thread was stopped meanwhile (the file is then left).
-    bool WaitForFilesBefore(SGroup& group, size_t index);
+    // The next file for the thread of own: its own list from the front, else
+    // the back of the lists with most files left, else the first file not
+    // done of any list; waits while every file left keeps its order behind
+    // a file another thread reads. false when no listed group has a file
+    // left to take, or a loading thread was stopped.
+    bool TakeFile(SGroup& own, bool shareWork, STake& take);
+    // Under m_Lock: a file of the group that may be taken, from the front or
+    // the back.
+    bool TakeFromFront(SGroup& group, STake& take);
+    bool TakeFromBack(SGroup& group, STake& take);
+    void MarkTaken(SGroup& group, size_t index, STake& take);
+    // Records the taken file's order; true when it may be read now, false
+    // when it was given back to be read once the files before it are done.
+    bool ConfirmTake(const STake& take, bool keepsOrder);
+    void MarkDone(const STake& take, bool failed);
 
     std::vector<std::unique_ptr<SGroup>> m_Groups;
     std::mutex m_Lock;

@@ -9,6 +9,7 @@
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/TreatyType.h"
 #include "game/Events/PlayerEventRecords.h"
+#include "game/Player/Treaty.h"
 #include "game/Player/PlayerRelationsType.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
@@ -319,9 +320,18 @@ void CPlayer::MakeAllianceWith(int32_t index, int32_t mutual)
 bool CPlayer::IsBoundNotToAttack(int32_t index) const
 {
     // Without this player's lock: a treaty's end check takes the partner's.
-    if (HasTreatyOfKindWith(index, CTreatyType::KIND_NON_AGGRESSION) ||
-        HasTreatyOfKindWith(index, CTreatyType::KIND_RECEIVE_TRIBUTE) ||
-        HasTreatyOfKindWith(index, CTreatyType::KIND_GIVE_TRIBUTE)) {
+    // Every step of a path across another player's land asks this: one walk
+    // over the treaties for the three kinds, not a copy of the list for each.
+    const bool bound = HasTreatyInForce([index](const CTreaty& treaty) {
+        const CTreatyType* type = treaty.GetType();
+        if (type == nullptr || treaty.GetSecondIndex() != index) {
+            return false;
+        }
+        const int32_t kind = type->GetKind();
+        return kind == CTreatyType::KIND_NON_AGGRESSION || kind == CTreatyType::KIND_RECEIVE_TRIBUTE ||
+               kind == CTreatyType::KIND_GIVE_TRIBUTE;
+    });
+    if (bound) {
         return true;
     }
     return index != m_PlayerIndex && int32_t(GetRelationLevelWith(index)) >= CPlayerRelationsType::LEVEL_ALLY;

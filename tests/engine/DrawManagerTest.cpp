@@ -483,7 +483,10 @@ TEST_F(DrawManagerTest, HandleForwardsNeedARendererAndAMadeHandle)
     SmartPtr<CVertexBufferWrapper> unloaded(new CVertexBufferWrapper());
     EXPECT_EQ(m_DrawManager.Draw(3, 0), E_FAIL);   // no renderer yet
     EXPECT_EQ(m_DrawManager.GetMaxMultisampleCount(), 0);
+    EXPECT_EQ(m_DrawManager.CreateTextMesh("Arial", "A", 0.0f, 1.0f, nullptr, nullptr), E_FAIL);
+    EXPECT_EQ(m_DrawManager.GetRendererSettings(), nullptr);
     ASSERT_EQ(Start(), S_OK);
+    EXPECT_NE(m_DrawManager.GetRendererSettings(), nullptr);
     EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, nullptr, 0, 16), E_FAIL);
     EXPECT_EQ(m_DrawManager.SetVertexBuffer(0, unloaded.Get(), 0, 16), E_FAIL);
     EXPECT_EQ(m_DrawManager.SetInputLayout(nullptr), E_FAIL);

@@ -3,6 +3,7 @@
 #include "platform/gfx/IGfxDevice.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZUDedoFile.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXInputLayout.h"
@@ -18,6 +19,7 @@
 #include "engine/Renderer/Handles/VolumeTextureWrapper.h"
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/IGFXLine.h"
+#include "engine/Renderer/IGFXSurface.h"
 #include "engine/Renderer/Image/ImageCodecs.h"
 #include "engine/TextureAtlas.h"
 #include "tests/TestPaths.h"
@@ -701,6 +703,87 @@ TEST_F(ResourceManagerTest, TheSampleDataLoadsAndItsBrokenCopiesAreRefused)
     EXPECT_EQ(damaged->GetPackTexture("AtlasTexture.dds", brokenPack.c_str(), true, false), nullptr);
     EXPECT_EQ(log.Count("has no entry AtlasTexture.dds"), 1u);
     damaged.Reset();
+}
+
+// Whether a surface holds exactly the texels of a PNG.
+::testing::AssertionResult HoldsImage(CSurfaceWrapper* surface, const uint8_t* png, size_t pngSize)
+{
+    CImage image;
+    if (FAILED(ReadPngImage(png, pngSize, "expected", image))) {
+        return ::testing::AssertionFailure() << "the PNG does not decode";
+    }
+    const SImageLevel level = image.GetLevel(0, 0);
+    SmartPtr<IGFXSurface> object;
+    object.Attach(surface->GetSurface());
+    if (!object || surface->GetWidth() != level.width || surface->GetHeight() != level.height) {
+        return ::testing::AssertionFailure() << "no surface of " << level.width << " x " << level.height;
+    }
+    GFXLockedRect locked;
+    if (FAILED(object->LockRect(&locked, nullptr, GFXLOCK_READ))) {
+        return ::testing::AssertionFailure() << "the surface does not lock";
+    }
+    uint32_t differing = 0;
+    for (uint32_t y = 0; y < level.height; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(locked.bits) + size_t(y) * size_t(locked.pitch);
+        differing += std::memcmp(row, level.data + size_t(y) * level.rowPitch, size_t(level.width) * 4) != 0;
+    }
+    object->UnlockRect();
+    if (differing != 0) {
+        return ::testing::AssertionFailure() << differing << " rows differ";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A surface of a pack entry, on the sample pack: filled from the entry's
+// bytes, read again when it is made after a loss; a missing entry stores
+// nothing.
+TEST_F(ResourceManagerTest, APackEntryBecomesASurfaceFilledFromItsBytes)
+{
+    const std::string pack = std::string(GetTestDataDir()) + "/Gfx/Atlas.dodurur";
+    SmartPtr<CZUDedoFile> zip(new CZUDedoFile(pack.c_str(), 0));
+    ASSERT_TRUE(zip->Open());
+    const uint8_t* badgeBytes = zip->GetEntryData("PackBadge.png");
+    const size_t badgeSize = zip->GetEntrySize("PackBadge.png");
+    ASSERT_NE(badgeBytes, nullptr);
+
+    SmartPtr<CSurfaceWrapper> badge;
+    badge.Attach(manager->GetPackSurface("PackBadge.png", pack.c_str(), true, false));
+    ASSERT_TRUE(badge && badge->IsLoaded());
+    EXPECT_EQ(badge->GetPackPath(), pack);
+    EXPECT_TRUE(HoldsImage(badge.Get(), badgeBytes, badgeSize));
+    EXPECT_EQ(badge->GetMemorySize(), 24u * 24u * 4u);
+    // Keyed by the entry name: asked for again, the same handle.
+    SmartPtr<CSurfaceWrapper> again;
+    again.Attach(manager->GetPackSurface("PackBadge.png", pack.c_str(), false, false));
+    EXPECT_EQ(again.Get(), badge.Get());
+    // Deferred: the reload task reads the entry (at once, without a graphics
+    // thread).
+    SmartPtr<CSurfaceWrapper> panel;
+    panel.Attach(manager->GetPackSurface("PackPanel.png", pack.c_str(), true, true));
+    ASSERT_TRUE(panel && panel->IsLoaded());
+    EXPECT_TRUE(HoldsImage(panel.Get(), zip->GetEntryData("PackPanel.png"), zip->GetEntrySize("PackPanel.png")));
+
+    // A loss drops image surfaces, file and pack alike; the restore fills
+    // them from their images again rather than making them blank.
+    AddPng("Portrait.png", 12, 10);
+    SmartPtr<CSurfaceWrapper> portrait;
+    portrait.Attach(manager->GetSurface("Portrait.png", -1, -1, GFXFMT_A8R8G8B8, GFXACCESS_SYSTEMMEM, true, false));
+    ASSERT_TRUE(portrait && portrait->IsLoaded());
+    manager->Invalidate();
+    EXPECT_FALSE(badge->IsLoaded() || portrait->IsLoaded());
+    manager->Restore();
+    ASSERT_TRUE(badge->IsLoaded() && portrait->IsLoaded());
+    EXPECT_TRUE(HoldsImage(badge.Get(), badgeBytes, badgeSize));
+    const std::vector<uint8_t> portraitPng = MakePng(12, 10);
+    EXPECT_TRUE(HoldsImage(portrait.Get(), portraitPng.data(), portraitPng.size()));
+
+    // A missing entry or no pack: nothing made, nothing stored.
+    const size_t surfaces = manager->GetResourceCount(EResourceKind::Surface);
+    CTestLog log;
+    EXPECT_EQ(manager->GetPackSurface("Missing.png", pack.c_str(), true, false), nullptr);
+    EXPECT_EQ(log.Count("has no entry Missing.png"), 1u);
+    EXPECT_EQ(manager->GetPackSurface("PackBadge2.png", nullptr, true, false), nullptr);
+    EXPECT_EQ(manager->GetResourceCount(EResourceKind::Surface), surfaces);
 }
 
 TEST_F(ResourceManagerTest, LineObjectsAreCachedByNameAndGoThroughALoss)

@@ -2,8 +2,10 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/InstanceSceneNode.h"
+#include "engine/Renderer/RenderStateManager.h"
 #include "engine/SceneNodeRegistry.h"
 
+#include "tests/engine/Renderer/RecordingRenderer.h"
 #include "tests/engine/SceneTestShapes.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,52 @@ TEST(SceneNode, CentresOnTheOriginOnlyWhenAsked)
     EXPECT_EQ(node->GetLocalMatrix(nullptr)->m[12], -3.0f);
     EXPECT_EQ(node->GetLocalMatrix(nullptr)->m[13], -4.0f);
     EXPECT_EQ(node->GetLocalMatrix(nullptr)->m[14], -5.0f);
+}
+
+namespace
+{
+// Draws in its parent's space through the stack alone, as nodes that set
+// the device's world transform themselves do.
+class CStackOnlyNode : public CSceneNode
+{
+public:
+    HRESULT PreRender(IRenderContext*) override { return PushLocalMatrixOnStackOnly(); }
+    HRESULT PostRender(IRenderContext*) override { return PopLocalMatrixOnStackOnly(); }
+};
+} // namespace
+
+// The base pair moves the device's world transform with the stack; the
+// stack-only pair leaves the device alone while the stack follows the tree.
+TEST(SceneNode, TheStackOnlyDrawingPairLeavesTheDeviceAlone)
+{
+    CRecordingRenderer renderer;
+    CRenderStateManager* states = CreateRenderStateManager(nullptr);
+    ASSERT_NE(states, nullptr);
+    IRenderer* previous = states->GetRenderer();
+    states->SetRenderer(&renderer);
+
+    SmartPtr<CSceneNode> parent(new CSceneNode());
+    const GFXMatrix right = MakeTestTranslation(1.0f, 0.0f, 0.0f);
+    const GFXMatrix up = MakeTestTranslation(0.0f, 2.0f, 0.0f);
+    parent->SetLocalMatrix(&right);
+    SmartPtr<CSceneNode> child(new CStackOnlyNode());
+    child->SetLocalMatrix(&up);
+    parent->AddChild(child.Get());
+
+    parent->PreRender(nullptr);
+    const size_t setsByParent = renderer.m_TransformSets.size();
+    EXPECT_EQ(setsByParent, 1u);
+    child->PreRender(nullptr);
+    EXPECT_EQ(renderer.m_TransformSets.size(), setsByParent);
+    EXPECT_EQ(*states->GetWorld(), MakeTestTranslation(1.0f, 2.0f, 0.0f));
+    child->PostRender(nullptr);
+    EXPECT_EQ(renderer.m_TransformSets.size(), setsByParent);
+    EXPECT_EQ(*states->GetWorld(), MakeTestTranslation(1.0f, 0.0f, 0.0f));
+    parent->PostRender(nullptr);
+    EXPECT_EQ(renderer.m_TransformSets.size(), setsByParent + 1);
+    EXPECT_EQ(*states->GetWorld(), GFXMatrix());
+
+    states->SetRenderer(previous);
 }
 
 TEST(SceneNodeRegistry, WalksTheLiveNodesAndLetsGoOfTheUnused)

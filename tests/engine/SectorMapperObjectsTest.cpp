@@ -274,13 +274,21 @@ TEST_F(SectorMapperObjects, FilingCountsTheObjectForPlayersWhoDoNotKnowIt)
     m_Mapper.DecrementUndiscoveredCount(0, 1);
     EXPECT_FALSE(m_Mapper.HasUndiscoveredObjects(0, 1));
 
-    // A second Set writes the first entry and adds another; reads use the first.
+    // A second Set writes the pair's entry; none is added, however often the
+    // sight checks set it.
     m_Mapper.SetUndiscoveredCount(0, 1, 5);
     m_Mapper.DecrementUndiscoveredCount(0, 1);
     m_Mapper.SetUndiscoveredCount(0, 1, 0);
     EXPECT_FALSE(m_Mapper.HasUndiscoveredObjects(0, 1));
     m_Mapper.IncrementUndiscoveredCount(0, 1);
     EXPECT_TRUE(m_Mapper.HasUndiscoveredObjects(0, 1));
+    for (int32_t pass = 0; pass < 100; ++pass) {
+        m_Mapper.SetUndiscoveredCount(0, 1, pass);
+        m_Mapper.SetUndiscoveredCount(0, 2, 0);
+    }
+    EXPECT_EQ(m_Mapper.GetUndiscoveredEntryCount(), 2u);
+    EXPECT_TRUE(m_Mapper.HasUndiscoveredObjects(0, 1));
+    EXPECT_FALSE(m_Mapper.HasUndiscoveredObjects(0, 2));
     m_Mapper.RemoveObject(object);
 }
 

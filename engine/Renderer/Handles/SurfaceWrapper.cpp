@@ -22,6 +22,8 @@ void CSurfaceWrapper::ResetSurfaceValues()
     m_Format = GFXFMT_A8R8G8B8;
     m_MultisampleType = 0;
     m_BackBuffer = false;
+    m_ImageFile = false;
+    m_PackPath.clear();
 }
 
 void CSurfaceWrapper::ResetDescription()
@@ -39,7 +41,7 @@ void CSurfaceWrapper::Unload()
 
 HRESULT CSurfaceWrapper::OnDeviceReset()
 {
-    return m_BackBuffer && !IsLoaded() ? CreateResource() : S_OK;
+    return IsLoaded() ? S_OK : CreateResource();
 }
 
 HRESULT CSurfaceWrapper::OnDeviceLost()

@@ -3,15 +3,17 @@
 #include "engine/Renderer/Handles/GraphicWrapper.h"
 
 #include <cstdint>
+#include <string>
 
 class IGFXSurface;
 struct GFXSurfaceDesc;
 
 // The handle of a device surface, and the base of the render-target and
 // depth-stencil handles: the surface and what it is made from (size,
-// format, multisampling). A plain surface is dropped at a loss and left for
-// its user to make again; one standing for the device's back buffer lets it
-// go at the loss and takes the new one after the reset.
+// format, multisampling). A plain surface is dropped at a loss and made
+// again after the reset, refilled from its image when it has one; one
+// standing for the device's back buffer lets it go at the loss and takes
+// the new one after the reset.
 class CSurfaceWrapper : public CGraphicWrapper
 {
 public:
@@ -20,7 +22,7 @@ public:
 
     void ResetDescription() override;
     void Unload() override;
-    // Only a back-buffer handle has anything to take again.
+    // Makes the surface again unless loaded.
     HRESULT OnDeviceReset() override;
     HRESULT OnDeviceLost() override;
     // Only while loaded; logs a reference still held elsewhere (the back
@@ -50,6 +52,16 @@ public:
     // the device, never made.
     void SetBackBuffer(bool backBuffer) { m_BackBuffer = backBuffer; }
     bool IsBackBuffer() const { return m_BackBuffer; }
+    // A surface of an image in a texture pack (a ZIP archive): the name is
+    // the entry's, read again each time the surface is made. Empty for a
+    // loose file or a blank surface.
+    void SetPackPath(const std::string& packPath) { m_PackPath = packPath; }
+    const std::string& GetPackPath() const { return m_PackPath; }
+    // The surface is filled from the image its name (or pack entry) names,
+    // and takes the image's size and format each time it is made: a reload
+    // after a loss refills it instead of leaving it blank.
+    void SetImageFile(bool imageFile) { m_ImageFile = imageFile; }
+    bool IsImageFile() const { return m_ImageFile; }
 
 protected:
     void ResetSurfaceValues();
@@ -63,4 +75,6 @@ private:
     uint32_t m_MultisampleType = 0;
     uint32_t m_MultisampleQuality = 0;
     bool m_BackBuffer = false;
+    bool m_ImageFile = false;
+    std::string m_PackPath;
 };

@@ -6,6 +6,7 @@
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -146,6 +147,62 @@ TEST_F(DefinitionFolderLoader, FilesThatLookUpTheConstantsKeepTheirOrderWhenShar
         ASSERT_NE(walls, nullptr);
         EXPECT_EQ(walls->GetZOCMinRadius(), test.radius);
         walls->Release();
+    }
+}
+
+// Techs are numbered as they are made, so their numbers show the order their
+// files were read in. A long list whose every third file holds techs is
+// shared out by threads whose own lists are done at once: the threads that
+// find a tech file before its time take the plain files around it instead,
+// and the techs come out numbered in the list's order all the same, every
+// file read once. Several rounds, since the sharing differs from run to run.
+TEST_F(DefinitionFolderLoader, OrderedFilesAmongSharedOnesKeepTheirListOrder)
+{
+    constexpr int FILES = 60;
+    constexpr int ROUNDS = 8;
+    CScratchFolder folder;
+    std::vector<std::string> techsInListOrder;
+    for (int file = 0; file < FILES; ++file) {
+        char name[32];
+        std::snprintf(name, sizeof(name), "Long/File%02d.xml", file);
+        std::string text = "<Defs>";
+        if (file % 3 == 1) {
+            for (int i = 0; i < 5; ++i) {
+                const std::string tech = "Tech_" + std::to_string(file) + "_" + std::to_string(i);
+                text += "<TechDef InternalName='" + tech + "'><Cost>1</Cost></TechDef>";
+                techsInListOrder.push_back(tech);
+            }
+        } else {
+            for (int i = 0; i < 20; ++i) {
+                text += "<MultiplayerMap InternalName='Map_" + std::to_string(file) + "_" + std::to_string(i) +
+                        "'><A>1</A></MultiplayerMap>";
+            }
+        }
+        folder.Write(name, text + "</Defs>");
+    }
+    for (int group = 1; group < GROUPS; ++group) {
+        folder.Write("Empty" + std::to_string(group) + "/Readme.txt", "x");
+    }
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE(round);
+        ResetDefinitions();
+        CDefinitionFolderLoader loader;
+        loader.AddGroup({{folder.File("Long")}});
+        for (int group = 1; group < GROUPS; ++group) {
+            loader.AddGroup({{folder.File("Empty" + std::to_string(group))}});
+        }
+        ASSERT_EQ(loader.LoadAll(true), 0u);
+        EXPECT_EQ(loader.GetFilesRead(), uint32_t(FILES));
+        EXPECT_EQ(CountOf("MultiplayerMap"), size_t(FILES - FILES / 3) * 20);
+        std::vector<CDataDefObject*> techs = ListOf("TechDef");
+        std::sort(techs.begin(), techs.end(), [](const CDataDefObject* a, const CDataDefObject* b) {
+            return a->GetSequenceNumber() < b->GetSequenceNumber();
+        });
+        std::vector<std::string> byNumber;
+        for (const CDataDefObject* tech : techs) {
+            byNumber.push_back(tech->GetInternalName());
+        }
+        ASSERT_EQ(byNumber, techsInListOrder);
     }
 }
 
