@@ -503,3 +503,23 @@ TEST_F(InstancedBatchTest, RestoreWritesBackWhatDynamicBuffersLostWithTheDevice)
     EXPECT_FLOAT_EQ(instance[2], 3.0f);
     EXPECT_FLOAT_EQ(instance[3], 2.0f);
 }
+
+TEST(BatchInstances, ShaderWindowIsOneStripOfQuadsJoinedByDegenerateTriangles)
+{
+    uint16_t indices[SHADER_WINDOW_INDICES];
+    WriteShaderWindowIndices(indices, 2);   // the window of instances 2 to 8
+    const uint16_t head[] = {8, 9, 10, 11, 11, 12, 12, 13, 14, 15, 15, 16};
+    for (size_t i = 0; i < sizeof(head) / sizeof(head[0]); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(indices[i], head[i]);
+    }
+    EXPECT_EQ(SHADER_WINDOW_INDICES, 40u);
+    EXPECT_EQ(indices[39], 8 + 4 * 7 - 1);
+    // A window of n quads uses 6n - 2 indices: two triangles fewer.
+    struct SCase { uint32_t quads; uint32_t primitives; };
+    for (const SCase& c : {SCase{1, 2}, SCase{2, 8}, SCase{7, 38}}) {
+        SCOPED_TRACE(c.quads);
+        EXPECT_EQ(GetShaderWindowPrimitives(c.quads), c.primitives);
+        EXPECT_LE(GetShaderWindowPrimitives(c.quads) + 2, SHADER_WINDOW_INDICES);
+    }
+}
