@@ -4,6 +4,7 @@
 #include "engine/Core/StringUtils.h"
 #include "engine/DrawManager.h"
 #include "engine/IRenderContext.h"
+#include "engine/IScene.h"
 #include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -245,7 +246,7 @@ HRESULT CGrid::Render(IRenderContext* scene)
 {
     // Not drawing here is no failure: the scene's walk would otherwise stop
     // drawing this node's later siblings for the frame.
-    if (scene != nullptr && (scene->GetSceneFlags() & SCENE_FLAG_HIDE_GRIDS) != 0) {
+    if (scene != nullptr && (scene->GetSceneFlags() & IScene::FLAG_NO_GRIDS) != 0) {
         return S_OK;
     }
     if (!m_InputLayout || !m_VertexBuffer || !m_IndexBuffer || !m_Effect || !m_InputLayout->IsLoaded() ||

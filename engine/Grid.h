@@ -68,9 +68,6 @@ public:
     // inner column lines, then the inner row lines.
     static std::vector<uint32_t> BuildLineIndices(int32_t columns, int32_t rows);
 
-    // The scene flag under which no grid draws.
-    static constexpr int32_t SCENE_FLAG_HIDE_GRIDS = 0x10;
-
 private:
     HRESULT CreateVertexData(CVertexBufferWrapper* buffer);
     HRESULT CreateIndexData(CIndexBufferWrapper* buffer);

@@ -1,6 +1,6 @@
 #include "engine/Grid.h"
 
-#include "engine/IRenderContext.h"
+#include "engine/Scene.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
@@ -17,18 +17,6 @@
 
 namespace
 {
-// A scene as far as a grid asks: its flags.
-class CFlaggedScene : public IRenderContext
-{
-public:
-    explicit CFlaggedScene(int32_t flags) : m_Flags(flags) {}
-    HRESULT BeginContext() override { return S_OK; }
-    HRESULT EndContext() override { return S_OK; }
-    int32_t GetSceneFlags() const override { return m_Flags; }
-
-    int32_t m_Flags;
-};
-
 // The grid over the null device, with the install's effects indexed and the
 // install folder as the working folder, as the game runs; the graphics
 // thread is on, so the device objects wait for the task pass.
@@ -134,11 +122,13 @@ TEST_F(GridTest, DrawsOnceLoadedByLineModeUnlessTheSceneHidesGrids)
     }
 
     grid.SetLineMode(true, false);
-    CFlaggedScene hiding(CGrid::SCENE_FLAG_HIDE_GRIDS | 1);
-    EXPECT_EQ(RenderCounting(grid, &hiding, draws), S_OK);
+    // A scene's own flags reach the grid it draws.
+    CScene scene;
+    scene.SetFlags(IScene::FLAG_NO_GRIDS | IScene::FLAG_CLEAR);
+    EXPECT_EQ(RenderCounting(grid, &scene, draws), S_OK);
     EXPECT_EQ(draws, 0u);
-    CFlaggedScene showing(1 | 2);
-    EXPECT_EQ(RenderCounting(grid, &showing, draws), S_OK);
+    scene.SetFlags(IScene::FLAG_CLEAR | IScene::FLAG_BEGIN_SCENE);
+    EXPECT_EQ(RenderCounting(grid, &scene, draws), S_OK);
     EXPECT_EQ(draws, 1u);
 
     // A later SetGrid moves the box, but the draw keeps to the buffers built.
