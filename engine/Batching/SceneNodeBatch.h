@@ -93,6 +93,9 @@ protected:
     // names, not initialised (count 0); null in the base.
     virtual CSceneNodeBatch* CreateOverflowBatch() { return nullptr; }
     void SetUpdated(int32_t updated) { m_Updated = updated; }
+    // A batch whose hardware technique does not validate goes on by shader
+    // instancing.
+    void SetRenderMethod(int32_t method) { m_RenderMethod = method; }
 
 private:
     IScene* m_Scene = nullptr;               // borrowed

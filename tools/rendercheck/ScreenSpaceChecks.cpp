@@ -1,6 +1,7 @@
 #include "tools/rendercheck/ScreenSpaceChecks.h"
 
 #include "tools/rendercheck/BackgroundChecks.h"
+#include "tools/rendercheck/BatchChecks.h"
 
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
@@ -418,6 +419,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             drawManager.SetScreenSize(int32_t(parameters.BackBufferWidth), int32_t(parameters.BackBufferHeight));
             failures = RunScreenChecks(drawManager, *renderer, *device);
             failures += RunBackgroundChecks(drawManager, *renderer, *device);
+            failures += RunBatchChecks(drawManager, *renderer, *device);
         }
         renderer.Reset();
         drawManager.Uninitialize();

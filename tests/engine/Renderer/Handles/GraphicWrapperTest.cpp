@@ -14,6 +14,7 @@
 #include "engine/Renderer/IGFXBuffer.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/Renderer/IRendererSettings.h"
+#include "engine/ResourceManager.h"
 #include "engine/Core/CoreUnknownImpl.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/window/Window.h"
@@ -33,7 +34,14 @@ const char* const VB_LOST_LINE =
 class HandlesTest : public NullDrawManagerTest
 {
 protected:
-    void SetUp() override { ASSERT_EQ(Start(), S_OK); }
+    void SetUp() override
+    {
+        // A cache an earlier test left (a scene makes one) has the device's
+        // reset make its objects again after the buffers: the device records
+        // the last creation only, so these tests start without one.
+        CResourceManager::ReleaseGlobal();
+        ASSERT_EQ(Start(), S_OK);
+    }
 
     CVertexBufferWrapper* MakeVertexBuffer(const char* name, uint32_t bytes, uint32_t access, uint32_t usage)
     {
