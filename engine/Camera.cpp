@@ -524,11 +524,12 @@ float CCamera::GetZoomFraction() const
     const SState& s = m_State;
     float distance = s.zoom;
     if (s.freeMode) {
-        float height = s.freeDirection.y;
-        if (std::fabs(height) < MIN_DIRECTION_HEIGHT) {
-            height = MIN_DIRECTION_HEIGHT;
+        // The distance along the view to the ground.
+        float along = CameraHeight(s.freeDirection, s.yUp);
+        if (std::fabs(along) < MIN_DIRECTION_HEIGHT) {
+            along = MIN_DIRECTION_HEIGHT;
         }
-        distance = GFXVec3Length(s.freeDirection) * std::fabs(s.freePosition.y / height);
+        distance = GFXVec3Length(s.freeDirection) * std::fabs(CameraHeight(s.freePosition, s.yUp) / along);
     }
     const float range = s.zoomRangeMax - s.zoomRangeMin;
     // An empty range measures nothing: keep the last answer.
@@ -636,6 +637,9 @@ void CCamera::SetMotionPath(ICatmullRomSplineMotionPath* path)
     SState& s = m_State;
     s.motionPath.Attach(path);
     s.pathTime = 0.0f;
+    // Only FlyTo makes straight flights: a path handed in is flown as a
+    // curve whatever the last fly-to was.
+    s.straightFlight = 0;
     if (path != nullptr) {
         EvaluatePath(0.0f, &s.freePosition, nullptr);
     }

@@ -7,6 +7,7 @@
 #include "engine/AnimatedMouseCursor.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/GraphicsThread.h"
@@ -55,6 +56,9 @@ void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 CDrawManager::CDrawManager()
 {
     InitializeTexturePainterBuffers();
+    // The effect scripts' objects go with the device, reporting what is
+    // still held elsewhere.
+    AddShutdownCallback(ReleaseAllDXSASObjects);
 }
 
 CDrawManager::~CDrawManager()

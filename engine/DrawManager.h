@@ -427,6 +427,18 @@ public:
     // directory, in that order.
     virtual std::unique_ptr<CFXIncludeParser> CreateIncludeParser();
     HRESULT Create3DText(C3DFontWrapper* handle);
+    // Texture functions of effect files (DrawManagerTextureShader.cpp). The
+    // GLSL source of the <TextureFunction> named entryPoint in file (a path,
+    // or a name the resource index resolves) in *code: S_OK, else E_FAIL,
+    // with "DirectX Shader Compiler Error (<file>): <why>." logged when
+    // logErrors is set, and *code unchanged. profile names the use
+    // ("tx_1_0": filling a texture); flags are accepted and change nothing.
+    HRESULT CompileShaderFromFile(const char* file, const char* entryPoint, const char* profile, uint32_t flags,
+                                  std::string* code, bool logErrors);
+    // Fills every texel of level 0 of a flat texture with the texture
+    // function entryPoint of code, drawn on the device. The renderer's
+    // result; E_FAIL without a renderer or texture. Graphics thread.
+    HRESULT FillTextureTX(IGFXTexture* texture, const char* code, const char* entryPoint);
 
     // Screen-space drawing through the effect "Gfx\\fx\\fxo\\ScreenSpace.fxo"
     // (DrawManagerScreenSpace.cpp). Graphics thread only.

@@ -7,6 +7,7 @@
 #include "platform/gfx/GfxResult.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXSamplerStates.h"
@@ -246,7 +247,7 @@ void CDrawManager::FinishPresentedFrame(HRESULT presented)
     }
     if (++m_ScriptCollectionFrames >= SCRIPT_COLLECTION_FRAMES) {
         m_ScriptCollectionFrames = 0;
-        // Waits for: CDXSASManager
+        ReleaseUnusedDXSASObjects();
     }
     if (++m_CollectionFrames >= RESOURCE_COLLECTION_FRAMES) {
         m_CollectionFrames = 0;

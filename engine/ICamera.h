@@ -133,7 +133,7 @@ public:
     virtual GFXVector3* GetTargetOffset(GFXVector3* out) const = 0;
 
     // Takes over the caller's reference (null drops the path); the free
-    // position moves to the path's start.
+    // position moves to the path's start. The path is flown as a curve.
     virtual void SetMotionPath(ICatmullRomSplineMotionPath* path) = 0;
     // A path from the free pose to position, arriving along direction after
     // duration seconds; straight nonzero flies a line. The camera keeps the

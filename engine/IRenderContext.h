@@ -2,6 +2,8 @@
 
 #include "platform/os/HResult.h"
 
+#include <cstdint>
+
 // What a draw walk hands every node it draws: the scene or view being
 // drawn. A draw-manager node that has a context of its own passes that one
 // to its subtree instead, beginning it before the children and ending it
@@ -13,6 +15,9 @@ class IRenderContext
 public:
     virtual HRESULT BeginContext() = 0;
     virtual HRESULT EndContext() = 0;
+    // A scene answers its flags (what its nodes draw, such as the bit that
+    // hides grids); any other context has none.
+    virtual int32_t GetSceneFlags() const { return 0; }
 
 protected:
     ~IRenderContext() = default;

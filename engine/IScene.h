@@ -56,6 +56,8 @@ public:
     virtual void ReleaseRoot() = 0;
     virtual void SetFlags(int32_t flags) = 0;
     virtual int32_t GetFlags() const = 0;
+    // What the scene's nodes read of its flags while they draw in it.
+    int32_t GetSceneFlags() const final { return GetFlags(); }
 
     // The scene owns the camera from now on (deleted with the scene);
     // its index, -1 for null.

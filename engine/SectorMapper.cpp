@@ -74,12 +74,7 @@ CSectorMapper::~CSectorMapper()
         }
     }
     ClearAllObjects();
-    for (CSceneNode*& node : m_SectorNodes) {
-        if (node != nullptr) {
-            node->Release();
-            node = nullptr;
-        }
-    }
+    ReleaseQuadTree();
     std::lock_guard<std::mutex> hold(m_PathFinderLock);
     if (IsAnyPathFinderInUseLocked()) {
         DebugMessage("ERROR: CSectorMapper: destroyed while a path finder of its pool is taken");
@@ -125,12 +120,7 @@ HRESULT CSectorMapper::Initialize(int32_t tileWidth, int32_t tileHeight, int32_t
         CSharedWriteGuard hold(m_ObjectsLock);
         m_SectorLists.assign(size_t(m_SectorCount), KindObjectMap());
     }
-    for (CSceneNode* node : m_SectorNodes) {
-        if (node != nullptr) {
-            node->Release();
-        }
-    }
-    m_SectorNodes.assign(size_t(m_SectorCount), nullptr);
+    ReleaseQuadTree();
     // A map the fog cannot cover plays without fog rather than failing;
     // the grid logged why.
     m_VisibilityGrid->Initialize(m_MapWidth, m_MapHeight, m_SectorWidth, m_SectorHeight);

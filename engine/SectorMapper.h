@@ -20,6 +20,7 @@
 
 class CAStarPathFinder;
 class CBasicGameObject;
+class CQuadTreeNode;
 class CSceneNode;
 class CTileLevelGrid;
 class CTileVisibilityGrid;
@@ -462,16 +463,19 @@ public:
     bool IsTerritoryFullRebuild() const { return m_TerritoryFullRebuild; }
 
     // ---- Sector scene nodes (the graphics' sector nodes hang here) ----
-    // The scene graph hands each sector's node in; the mapper holds one
-    // reference per node, released by a replacement, Initialize and the
-    // destructor. False for an index off the sector grid.
-    bool SetSectorNode(int32_t sector, CSceneNode* node);
-    // Names every sector's node "SectorNode x-y"; a missing node is logged
-    // with a "WARNING: " line. S_OK.
+    // A new quad tree over the sectors (its tile is a sector, its tile size
+    // the sector's world width); each sector's node is the tree's leaf that
+    // holds the sector, named "SectorNode x-y". The tree covers one sector
+    // row and column past the map, so every sector of the map has a leaf of
+    // its own. The old tree is let go. E_OUTOFMEMORY when no tree could be
+    // made (the mapper is then without one), else S_OK.
     HRESULT InitSectorNodes();
-    // With a reference, or null (off the map or no node).
+    // With a reference, or null (off the sector grid or no tree yet).
     CSceneNode* GetSectorNode(int32_t sectorX, int32_t sectorY) const;
     CSceneNode* GetSectorNodeByIndex(int32_t index) const;
+    // The tree's root with a reference, or null; the graphics hang it in
+    // their scene.
+    CSceneNode* GetQuadTreeRoot() const;
 
 private:
     // Caller holds m_PathFinderLock.
@@ -479,6 +483,7 @@ private:
     // Remakes an existing pool after the size, marks or factors changed.
     void RebuildPathFinders(const char* reason);
     void RebuildRegions();
+    void ReleaseQuadTree();
 
     using KindObjectMap = std::multimap<int32_t, CBasicGameObject*>;
     // The range of a sector list for a kind (0 and -1: all of it).
@@ -564,5 +569,5 @@ private:
     std::vector<int32_t> m_TileGrid = std::vector<int32_t>(1, 0);   // map width x map height, index y * width + x
     std::set<int32_t> m_GameLayerSet;
     std::vector<std::vector<std::set<int32_t>>> m_TileSetGrid;   // [x][y], empty until AllocateTileSetGrid
-    std::vector<CSceneNode*> m_SectorNodes;                       // per sector, one reference each; may be null
+    CQuadTreeNode* m_QuadTreeRoot = nullptr;                      // one reference; null until InitSectorNodes
 };

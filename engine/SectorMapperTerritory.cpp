@@ -4,12 +4,14 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/QuadTreeNode.h"
 #include "engine/SceneNode.h"
 #include "engine/TerritoryGrid.h"
 #include "engine/TileVisibilityGrid.h"
 
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace
 {
@@ -113,29 +115,21 @@ bool CSectorMapper::RebuildTerritory()
     return true;
 }
 
-bool CSectorMapper::SetSectorNode(int32_t sector, CSceneNode* node)
-{
-    if (sector < 0 || size_t(sector) >= m_SectorNodes.size()) {
-        return false;
-    }
-    if (node != nullptr) {
-        node->AddRef();
-    }
-    CSceneNode* old = m_SectorNodes[size_t(sector)];
-    m_SectorNodes[size_t(sector)] = node;
-    if (old != nullptr) {
-        old->Release();
-    }
-    return true;
-}
-
 HRESULT CSectorMapper::InitSectorNodes()
 {
+    ReleaseQuadTree();
+    auto* root = new (std::nothrow)
+        CQuadTreeNode(0, 0, m_SectorsAcross, m_SectorsDown, float(m_SectorWorldWidth));
+    if (root == nullptr) {
+        DebugMessage("ERROR: CSectorMapper::InitSectorNodes: no memory for the quad tree of %d x %d sectors",
+                     m_SectorsAcross, m_SectorsDown);
+        return E_OUTOFMEMORY;
+    }
+    root->AddRef();
+    m_QuadTreeRoot = root;
     for (int32_t i = 0; i < m_SectorsAcross; ++i) {
         for (int32_t j = 0; j < m_SectorsDown; ++j) {
-            const int32_t sector = SectorCoordsToIndex(i, j);
-            CSceneNode* node =
-                sector >= 0 && size_t(sector) < m_SectorNodes.size() ? m_SectorNodes[size_t(sector)] : nullptr;
+            CSceneNode* node = GetSectorNode(i, j);
             if (node == nullptr) {
                 DebugMessage("WARNING: Sector Node %d %d not found in InitSectorNodes", i, j);
                 continue;
@@ -143,6 +137,7 @@ HRESULT CSectorMapper::InitSectorNodes()
             char name[64];
             std::snprintf(name, sizeof(name), "SectorNode %d-%d", i, j);
             node->SetName(name);
+            node->Release();
         }
     }
     return S_OK;
@@ -150,17 +145,38 @@ HRESULT CSectorMapper::InitSectorNodes()
 
 CSceneNode* CSectorMapper::GetSectorNode(int32_t sectorX, int32_t sectorY) const
 {
-    return GetSectorNodeByIndex(SectorCoordsToIndex(sectorX, sectorY));
-}
-
-CSceneNode* CSectorMapper::GetSectorNodeByIndex(int32_t index) const
-{
-    if (index < 0 || size_t(index) >= m_SectorNodes.size()) {
+    if (m_QuadTreeRoot == nullptr || sectorX < 0 || sectorY < 0 || sectorX >= m_SectorsAcross ||
+        sectorY >= m_SectorsDown) {
         return nullptr;
     }
-    CSceneNode* node = m_SectorNodes[size_t(index)];
+    CSceneNode* node = m_QuadTreeRoot->FindLeaf(sectorX, sectorY);
     if (node != nullptr) {
         node->AddRef();
     }
     return node;
+}
+
+CSceneNode* CSectorMapper::GetSectorNodeByIndex(int32_t index) const
+{
+    if (index < 0 || index >= m_SectorCount || m_SectorsAcross <= 0) {
+        return nullptr;
+    }
+    return GetSectorNode(index % m_SectorsAcross, index / m_SectorsAcross);
+}
+
+CSceneNode* CSectorMapper::GetQuadTreeRoot() const
+{
+    if (m_QuadTreeRoot == nullptr) {
+        return nullptr;
+    }
+    m_QuadTreeRoot->AddRef();
+    return m_QuadTreeRoot;
+}
+
+void CSectorMapper::ReleaseQuadTree()
+{
+    if (m_QuadTreeRoot != nullptr) {
+        m_QuadTreeRoot->Release();
+        m_QuadTreeRoot = nullptr;
+    }
 }

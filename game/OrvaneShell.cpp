@@ -25,6 +25,7 @@
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -207,6 +208,9 @@ COrvaneShell::~COrvaneShell()
     // No loader may still read into the registries the shell leaves behind.
     m_Waves.reset();
     DestroyGameEventCenter();
+    if (m_KeyMapManager && GetKeyMapManager() == m_KeyMapManager.get()) {
+        SetKeyMapManager(nullptr);
+    }
     if (g_pOrvaneShell == this) {
         g_pOrvaneShell = nullptr;
     }
@@ -789,7 +793,10 @@ void COrvaneShell::GameLoopInitialize()
     platform::CrtSrand(uint32_t(std::time(nullptr)));
     DebugMessage("***** Initializing Game *****");
     CTimeBlock timing("GameLoopInitialize: ", 1);
-    // Waits for: CKeyMapManager
+    if (!m_KeyMapManager) {
+        m_KeyMapManager = std::make_unique<CKeyMapManager>();
+    }
+    SetKeyMapManager(m_KeyMapManager.get());
     GetMyGamesDirectory();
     LoadFonts();
     if (!m_ProcessManager) {
@@ -1153,7 +1160,9 @@ void COrvaneShell::GameUninitialize()
     // After the game: its computer-player thread autosaves through it.
     RemoveSaveGameFileManager();
     // Waits for: COrvanePopupManager
-    // Waits for: CKeyMapManager
+    // Windows let go of their maps with the game: none is left to dispatch to.
+    SetKeyMapManager(nullptr);
+    m_KeyMapManager.reset();
 
     // The platform's window tells no minimized or maximized state: the
     // offsets are those the window was placed at.

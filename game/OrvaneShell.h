@@ -7,6 +7,7 @@
 #include <string>
 
 class CDefinitionWaves;
+class CKeyMapManager;
 
 // The game's application object over the engine shell: the product's
 // identity, the preferences, the command line, the first-frame start of the
@@ -140,6 +141,7 @@ private:
     std::string m_TestServerAddress;
     std::string m_StartCampaignName;
     std::unique_ptr<CDefinitionWaves> m_Waves;
+    std::unique_ptr<CKeyMapManager> m_KeyMapManager;   // the global one while the game runs
     int m_DefinitionsFailed = 0;
     int m_GameDataChecked = 0;
     int m_DataReady = 0;

@@ -128,6 +128,20 @@ void RawDebugMessage(const wchar_t* format, ...) { SWITCHED_WIDE("", "\n"); }
 void RawDebugString(const wchar_t* format, ...) { SWITCHED_WIDE("", ""); }
 void EchoDebugMessage(const wchar_t* format, ...) { SWITCHED_WIDE("Debug Message:  ", "\n"); }
 
+void WriteDebugMessageAlways(const std::string& text)
+{
+    std::lock_guard<std::mutex> hold(g_LogLock);
+    if (g_LogFile.empty()) {
+        return;
+    }
+    FILE* file = std::fopen(g_LogFile.c_str(), "a");
+    if (!file) {
+        return;
+    }
+    std::fprintf(file, "Debug Message:  %s\n", text.c_str());
+    std::fclose(file);
+}
+
 void _AssertMsg(const char* sourcePath, unsigned long line)
 {
     WriteUnswitched("ASSERT ERROR in file %s at line %lu.\n", sourcePath, line);

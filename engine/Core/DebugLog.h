@@ -24,6 +24,11 @@ void RawDebugMessage(const wchar_t* format, ...);
 void RawDebugString(const wchar_t* format, ...);
 void EchoDebugMessage(const wchar_t* format, ...);
 
+// "Debug Message:  ", the text and a line break, written whether or not
+// logging is switched on, under the switched functions' mutex: the effect
+// scripts' error log must reach the file in every run.
+void WriteDebugMessageAlways(const std::string& text);
+
 void _AssertMsg(const char* sourcePath, unsigned long line);
 void _RunMark(const char* sourcePath, unsigned long line);
 

@@ -46,8 +46,8 @@ GFXVector3 GFXVec3Normalize(const GFXVector3& v)
 
 GFXVector3 GFXVec3TransformNormal(const GFXVector3& v, const GFXMatrix& m)
 {
-    return GFXVector3{v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
-                      v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
+    const SVector3 turned = TransformNormal(m.m, SVector3{v.x, v.y, v.z});
+    return GFXVector3{turned.x, turned.y, turned.z};
 }
 
 GFXMatrix GFXMatrixLookAtLH(const GFXVector3& eye, const GFXVector3& target, const GFXVector3& up)

@@ -180,6 +180,12 @@ public:
     // Rebuilds the mip levels below sourceLevel; filter: GFXFILTER bits.
     virtual HRESULT FilterTexture(IGFXTexture* texture, uint32_t sourceLevel, uint32_t filter) = 0;
     virtual HRESULT FillTexture(IGFXTexture* texture, const GFXTextureFill& fill) = 0;
+    // Level 0 of a flat render-target texture drawn by a GLSL texture
+    // function: `vec4 entryPoint(vec3 position, vec3 texelSize)` is called
+    // once a texel, position being the texel's centre (0..1 on x and y, z
+    // 0). The device's targets, program and states are put back afterwards.
+    // E_FAIL for another kind of texture or a function that does not build.
+    virtual HRESULT FillTextureWithFunction(IGFXTexture* texture, const char* source, const char* entryPoint) = 0;
     virtual HRESULT GetImageInfoFromFile(const char* fileName, GFXImageInfo* info) = 0;
     virtual HRESULT GetImageInfoFromFileInMemory(const void* bytes, uint32_t byteCount, GFXImageInfo* info) = 0;
     // Null unbinds the index.

@@ -185,17 +185,19 @@ TEST(BasicGameObjectGraphics, GraphicIsPlacedHungHiddenAndRemovedThroughTheScene
 
     // The graphic hangs under its sector's node and follows the object
     // across a sector border.
-    SmartPtr<CRecordingSceneNode> west(new CRecordingSceneNode("SectorNode 0-0"));
-    SmartPtr<CRecordingSceneNode> east(new CRecordingSceneNode("SectorNode 1-0"));
-    ASSERT_TRUE(mapper.SetSectorNode(0, west.Get()));
-    ASSERT_TRUE(mapper.SetSectorNode(1, east.Get()));
+    ASSERT_EQ(mapper.InitSectorNodes(), S_OK);
+    SmartPtr<CSceneNode> west;
+    west.Attach(mapper.GetSectorNodeByIndex(0));
+    SmartPtr<CSceneNode> east;
+    east.Attach(mapper.GetSectorNodeByIndex(1));
+    ASSERT_TRUE(west && east);
     object->SetPosition(SVector3{100.0f, 200.0f, 5.0f});
     object->ApplyGraphicState(nullptr);
     EXPECT_EQ(node->GetParent(), west.Get());
     object->SetPosition(SVector3{900.0f, 200.0f, 5.0f});
     object->ApplyGraphicState(nullptr);
     EXPECT_EQ(node->GetParent(), east.Get());
-    EXPECT_TRUE(west->m_Children.empty());
+    EXPECT_EQ(west->GetChildCount(), 0);
     EXPECT_EQ(node->GetRefCount(), 3);
     EXPECT_EQ(east->GetRefCount(), 2) << "the reference taken for the lookup was given back";
 
@@ -204,7 +206,7 @@ TEST(BasicGameObjectGraphics, GraphicIsPlacedHungHiddenAndRemovedThroughTheScene
     object->ApplyGraphicState(nullptr);
     EXPECT_EQ(node->m_Name, "REMOVED: Graphic");
     EXPECT_TRUE(node->IsHidden());
-    EXPECT_TRUE(east->m_Children.empty());
+    EXPECT_EQ(east->GetChildCount(), 0);
     EXPECT_EQ(node->GetRefCount(), 1) << "only the test's reference is left";
     EXPECT_FALSE(object->IsGraphicBuilt());
     SmartPtr<CSceneNode> none;

@@ -22,6 +22,8 @@ public:
     void SetHidden(bool hidden) override { m_Hidden = hidden; }
     bool IsHidden() const override { return m_Hidden; }
     CSceneNode* GetParent() const override { return m_Parent; }
+    // A real scene node parent (a sector's leaf) sets it through here.
+    void SetParent(CSceneNode* parent) override { m_Parent = parent; }
     HRESULT AddChild(CSceneNode* child) override
     {
         child->AddRef();

@@ -275,6 +275,27 @@ TEST(Camera, FliesAlongAPathAndStopsAtItsEnd)
     ExpectCameraNear(direction, {0.0f, 0.0f, 1.0f});
 }
 
+TEST(Camera, HandedInPathIsFlownAsACurveAfterAStraightFlyTo)
+{
+    CCamera camera;
+    camera.SetFreeMode(true);
+    camera.SetFreePose(GFXVector3{0.0f, 0.0f, 0.0f}, GFXVector3{1.0f, 0.0f, 0.0f});
+    ASSERT_NE(camera.FlyTo(GFXVector3{10.0f, 0.0f, 0.0f}, GFXVector3{1.0f, 0.0f, 0.0f}, 1.0f, 1), nullptr);
+    ICatmullRomSplineMotionPath* path = CreateCatmullRomSplineMotionPath();
+    ASSERT_NE(path, nullptr);
+    path->AddPoint(GFXVector3{0.0f, -1.0f, 0.0f}, 0.0f);
+    path->AddPoint(GFXVector3{0.0f, 0.0f, 0.0f}, 0.0f);
+    path->AddPoint(GFXVector3{5.0f, 5.0f, 0.0f}, 1.0f);
+    path->AddPoint(GFXVector3{10.0f, 0.0f, 0.0f}, 2.0f);
+    path->AddPoint(GFXVector3{11.0f, 0.0f, 0.0f}, 2.0f);
+    camera.SetMotionPath(path);   // the camera takes the reference over
+    camera.Update(1.0f);
+    GFXVector3 position;
+    camera.GetFreePose(&position, nullptr);
+    // On the curve's second key, not half-way along a line.
+    ExpectCameraNear(position, {5.0f, 5.0f, 0.0f});
+}
+
 TEST(Camera, FlightWithoutDurationArrivesAtOnce)
 {
     CCamera camera;

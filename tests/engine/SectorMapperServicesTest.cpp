@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObjectFunctor.h"
 #include "engine/Core/CoreRefCount.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorDistanceOrder.h"
 #include "engine/TerritoryGrid.h"
@@ -31,23 +32,6 @@ public:
     bool TestTile(int32_t x, int32_t y) override { return m_Passing.count({x, y}) != 0; }
 
     std::set<std::pair<int32_t, int32_t>> m_Passing;
-};
-
-// A node that keeps only its name.
-class CNamedSceneNode : public CSceneNode
-{
-public:
-    const char* GetName() const override { return m_Name.c_str(); }
-    void SetName(const char* name) override { m_Name = name != nullptr ? name : ""; }
-    void SetHidden(bool hidden) override {}
-    bool IsHidden() const override { return false; }
-    CSceneNode* GetParent() const override { return nullptr; }
-    HRESULT AddChild(CSceneNode* child) override { return S_OK; }
-    HRESULT RemoveChild(CSceneNode* child) override { return E_FAIL; }
-    bool HasSameName(const CSceneNode* other) const override { return false; }
-    void SetWorldMatrix(const float* matrix) override {}
-
-    std::string m_Name;
 };
 
 std::string TileList(const std::vector<CGridPoint>& tiles)
@@ -251,28 +235,50 @@ TEST_F(SectorMapperServices, TerritoryRebuildsFromInfluenceKinds)
     EXPECT_TRUE(m_Mapper.RebuildTerritory());   // the withdrawal's cells
 }
 
-TEST_F(SectorMapperServices, SectorNodesAreNamedAndReferenced)
+TEST_F(SectorMapperServices, SectorNodesAreTheQuadTreeLeavesOnePerSector)
 {
-    SmartPtr<CNamedSceneNode> node(new CNamedSceneNode());
-    EXPECT_FALSE(m_Mapper.SetSectorNode(16, node.Get()));
-    ASSERT_TRUE(m_Mapper.SetSectorNode(1 + 2 * 4, node.Get()));
-    EXPECT_EQ(node->GetRefCount(), 2);
+    EXPECT_EQ(m_Mapper.GetSectorNode(0, 0), nullptr);   // no tree yet
+    struct SCase { int32_t across; int32_t down; };
+    const SCase cases[] = {{4, 4}, {1, 1}, {2, 3}, {5, 1}, {7, 4}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across) + " x " + std::to_string(c.down));
+        ASSERT_EQ(m_Mapper.Initialize(100, 100, 16, 16, c.across, c.down), S_OK);
+        ASSERT_EQ(m_Mapper.InitSectorNodes(), S_OK);
+        std::set<CSceneNode*> leaves;
+        for (int32_t index = 0; index < c.across * c.down; ++index) {
+            const int32_t x = index % c.across;
+            const int32_t y = index / c.across;
+            SmartPtr<CSceneNode> node;
+            node.Attach(m_Mapper.GetSectorNodeByIndex(index));
+            ASSERT_TRUE(node);
+            EXPECT_EQ(std::string(node->GetName()), "SectorNode " + std::to_string(x) + "-" + std::to_string(y));
+            EXPECT_EQ(node->GetChildCount(), 0);
+            // The leaf's box starts at its sector, a sector's world width a step.
+            CBoundingBox box;
+            node->GetLocalBoundingBox(&box);
+            EXPECT_FLOAT_EQ(box.GetMin().x, float(x) * 1600.0f);
+            EXPECT_FLOAT_EQ(box.GetMin().z, float(y) * 1600.0f);
+            leaves.insert(node.Get());
+        }
+        EXPECT_EQ(leaves.size(), size_t(c.across * c.down));
+        EXPECT_EQ(m_Mapper.GetSectorNode(c.across, 0), nullptr);
+        EXPECT_EQ(m_Mapper.GetSectorNode(0, -1), nullptr);
+        EXPECT_EQ(m_Mapper.GetSectorNodeByIndex(c.across * c.down), nullptr);
+    }
 
-    CTestLog log;
-    EXPECT_EQ(m_Mapper.InitSectorNodes(), S_OK);
-    EXPECT_EQ(node->m_Name, "SectorNode 1-2");
-    EXPECT_EQ(log.Count("WARNING: Sector Node 0 0 not found in InitSectorNodes"), 1u);
-    EXPECT_EQ(log.Count("not found in InitSectorNodes"), 15u);
-
-    CSceneNode* got = m_Mapper.GetSectorNode(1, 2);
-    EXPECT_EQ(got, node.Get());
-    got->Release();
-    EXPECT_EQ(m_Mapper.GetSectorNode(-1, 2), nullptr);
-    EXPECT_EQ(m_Mapper.GetSectorNodeByIndex(16), nullptr);
-
-    // A new map drops the old map's nodes.
+    SmartPtr<CSceneNode> root;
+    root.Attach(m_Mapper.GetQuadTreeRoot());
+    ASSERT_TRUE(root);
+    EXPECT_STREQ(root->GetName(), "Partition 0, 0, 7, 4");
+    EXPECT_EQ(root->GetRefCount(), 2);
+    // A second set-up lets the old tree go, and a new map drops it.
+    ASSERT_EQ(m_Mapper.InitSectorNodes(), S_OK);
+    EXPECT_EQ(root->GetRefCount(), 1);
+    SmartPtr<CSceneNode> second;
+    second.Attach(m_Mapper.GetQuadTreeRoot());
     ASSERT_EQ(m_Mapper.Initialize(100, 100, 16, 16, 2, 2), S_OK);
-    EXPECT_EQ(node->GetRefCount(), 1);
+    EXPECT_EQ(second->GetRefCount(), 1);
+    EXPECT_EQ(m_Mapper.GetQuadTreeRoot(), nullptr);
 }
 
 TEST_F(SectorMapperServices, SectorsSortNearestFirst)

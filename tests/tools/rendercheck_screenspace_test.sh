@@ -1,9 +1,11 @@
 #!/bin/bash
 # The draw manager draws screen space on the OpenGL device as the engine
 # means it: rendercheck --screen-space-checks draws an image at 1:1, a
-# masked image and lines through the install's ScreenSpace effect and the
-# line objects, a bounding box through BoundBox.fxo, and tiled, upright and
-# mirrored background nodes, and checks their pixels exactly.
+# masked image, an image a texture function drew, and lines through the
+# install's ScreenSpace effect and the line objects, a bounding box through
+# BoundBox.fxo, a ground grid through Grid.fxo, and tiled, upright and
+# mirrored background nodes, and checks
+# their pixels exactly.
 # Usage: rendercheck_screenspace_test.sh RENDERCHECK INSTALL
 set -u
 rendercheck=$1
@@ -19,5 +21,5 @@ status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "rendercheck --screen-space-checks exited with $status"
 echo "$output" | grep -q '^FAIL' && fail "a check failed"
-[ "$(echo "$output" | grep -c '^OK')" -eq 7 ] || fail "not every check ran"
+[ "$(echo "$output" | grep -c '^OK')" -eq 9 ] || fail "not every check ran"
 exit $((failures > 0))

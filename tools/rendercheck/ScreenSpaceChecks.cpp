@@ -7,6 +7,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
+#include "engine/Grid.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXMath.h"
@@ -20,6 +21,7 @@
 #include "engine/Renderer/IGFXLine.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IRenderer.h"
+#include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/IGfxDevice.h"
@@ -40,6 +42,16 @@ constexpr uint32_t SCREEN_BACKGROUND = 0x102030;
 constexpr int IMAGE_X = 20;
 constexpr int IMAGE_Y = 30;
 constexpr int MASKED_X = 40;
+// The image a texture function draws: the check image's texels again.
+constexpr int FUNCTION_X = 20;
+constexpr int FUNCTION_Y = 60;
+const char* const CHECK_FUNCTION = R"(
+vec4 CheckPattern(vec3 position, vec3 texelSize)
+{
+    vec2 texel = floor(position.xy / texelSize.xy);
+    return vec4((40.0 + 60.0 * texel.x) / 255.0, (40.0 + 60.0 * texel.y) / 255.0, 200.0 / 255.0, 1.0);
+}
+)";
 
 intptr_t ScreenSpaceWindowProc(platform::SWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
@@ -65,6 +77,21 @@ const GFXInputElement CHECK_TILE_ELEMENTS[] = {
 uint32_t CheckTexel(int x, int y)
 {
     return 0xFF000000u | (uint32_t(40 + 60 * x) << 16) | (uint32_t(40 + 60 * y) << 8) | 0xC8u;
+}
+
+// The check image drawn by a texture function into a render-target texture.
+SmartPtr<CTextureWrapper> MakeFunctionImage(CDrawManager& drawManager, IRenderer& renderer)
+{
+    IGFXTexture* texture = nullptr;
+    if (FAILED(renderer.CreateTexture(&texture, 4, 4, 1, GFXFMT_A8R8G8B8, GFXACCESS_RENDERTARGET)) ||
+        texture == nullptr) {
+        return nullptr;
+    }
+    const HRESULT filled = drawManager.FillTextureTX(texture, CHECK_FUNCTION, "CheckPattern");
+    SmartPtr<CTextureWrapper> handle(new CTextureWrapper());
+    handle->SetTexture(texture);
+    texture->Release();
+    return SUCCEEDED(filled) ? handle : nullptr;
 }
 
 SmartPtr<CTextureWrapper> MakeCheckImage(IRenderer& renderer, bool mask)
@@ -167,10 +194,15 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
 
     SmartPtr<CTextureWrapper> image = MakeCheckImage(renderer, false);
     SmartPtr<CTextureWrapper> mask = MakeCheckImage(renderer, true);
+    SmartPtr<CTextureWrapper> function = MakeFunctionImage(drawManager, renderer);
+    if (!function) {
+        std::printf("FAIL: the texture function did not fill its texture\n");
+        ++failures;
+    }
     IGFXInputLayout* layout = nullptr;
     IGFXBuffer* vertices = nullptr;
     renderer.CreateInputLayout(&layout, CHECK_TILE_ELEMENTS, -1);
-    renderer.CreateVertexBuffer(&vertices, 8 * sizeof(SCheckTileVertex), 0, 0);
+    renderer.CreateVertexBuffer(&vertices, 12 * sizeof(SCheckTileVertex), 0, 0);
     void* data = nullptr;
     if (!image || !mask || layout == nullptr || vertices == nullptr ||
         FAILED(vertices->Map(GFXLOCK_WRITE, &data))) {
@@ -179,6 +211,7 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
     }
     FillImageQuad(static_cast<SCheckTileVertex*>(data), IMAGE_X, IMAGE_Y);
     FillImageQuad(static_cast<SCheckTileVertex*>(data) + 4, MASKED_X, IMAGE_Y);
+    FillImageQuad(static_cast<SCheckTileVertex*>(data) + 8, FUNCTION_X, FUNCTION_Y);
     vertices->Unmap();
 
     IGFXLine* thinLine = nullptr;
@@ -205,6 +238,8 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
     renderer.SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLESTRIP);
     const HRESULT plain = drawManager.DrawScreenSpace(2, 0, image.Get(), nullptr, false);
     const HRESULT masked = drawManager.DrawScreenSpace(2, 4, image.Get(), mask.Get(), false);
+    const HRESULT functionDrawn =
+        function ? drawManager.DrawScreenSpace(2, 8, function.Get(), nullptr, false) : E_FAIL;
     const GFXVector2 across[2] = {{60.0f, 40.0f}, {80.0f, 40.0f}};
     const GFXVector2 down[2] = {{100.0f, 50.0f}, {100.0f, 70.0f}};
     const GFXVector2 bent[3] = {{60.0f, 90.0f}, {80.0f, 90.0f}, {80.0f, 110.0f}};
@@ -218,6 +253,25 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
     box.InitFromMinMax({0.6f, -0.85f, 0.2f}, {0.9f, -0.45f, 0.6f});
     box.SetDebugColor(1.0f, 1.0f, 0.0f, 1.0f);
     const HRESULT boxDrawn = box.Render(nullptr);
+    // A 2 x 2 ground grid through Grid.fxo, stood up into the screen by a
+    // world matrix that turns its z into clip y: points on the centres of
+    // pixels 4, 12 and 20 across and down, in the upper left corner.
+    CGrid grid;
+    grid.SetGrid(2, 2, 0.125f, 0.125f, 0.0f, 1.0f, 1.0f, 1.0f);
+    const float gridLeft = 4.5f / 64.0f - 1.0f;
+    const GFXMatrix standUp = {{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, gridLeft,
+                                -gridLeft, 0.5f, 1.0f}};
+    HRESULT gridDrawn = grid.Initialize(nullptr);
+    CRenderStateManager* states = GetRenderStateManager();
+    if (SUCCEEDED(gridDrawn) && states != nullptr) {
+        states->PushWorldMatrix(&standUp, false);
+        grid.PreRender(nullptr);
+        gridDrawn = grid.Render(nullptr);
+        grid.PostRender(nullptr);
+        states->PopWorldMatrix(false);
+    } else if (states == nullptr) {
+        gridDrawn = E_FAIL;
+    }
     renderer.EndScene();
     std::vector<uint8_t> rgba;
     int32_t width = 0;
@@ -247,6 +301,19 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
     }
     failures += CheckScreenPixels(rgba, width, imagePixels, "a 4x4 image at 1:1 lands on whole pixels");
     failures += CheckScreenPixels(rgba, width, maskedPixels, "the mask's transparent half hides the image");
+    if (SUCCEEDED(functionDrawn)) {
+        std::vector<SExpectedPixel> functionPixels;
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                functionPixels.push_back({FUNCTION_X + x, FUNCTION_Y + y, CheckTexel(x, y) & 0xFFFFFF, "texel"});
+            }
+        }
+        failures += CheckScreenPixels(rgba, width, functionPixels,
+                                      "a texture function fills every texel of its texture, row 0 on top");
+    } else if (function) {
+        std::printf("FAIL: the texture function's image was not drawn (0x%08X)\n", uint32_t(functionDrawn));
+        ++failures;
+    }
 
     std::vector<SExpectedPixel> linePixels;
     for (int x = 60; x < 80; ++x) {
@@ -281,6 +348,21 @@ int RunScreenChecks(CDrawManager& drawManager, IRenderer& renderer, platform::IG
                                        {110, 105, SCREEN_BACKGROUND, "inside"},
                                        {104, 105, SCREEN_BACKGROUND, "beside the left edge"}},
                                       "a bounding box draws its twelve lines through BoundBox.fxo");
+    }
+    if (FAILED(gridDrawn)) {
+        std::printf("FAIL: the grid was not drawn (0x%08X)\n", uint32_t(gridDrawn));
+        ++failures;
+    } else {
+        // The outline in the full colour, the inner lines in two thirds of it.
+        const uint32_t full = 0x00FFFF;
+        const uint32_t inner = 0x00ABAB;
+        failures += CheckScreenPixels(rgba, width,
+                                      {{8, 4, full, "top outline"},           {16, 20, full, "bottom outline"},
+                                       {4, 8, full, "left outline"},          {20, 16, full, "right outline"},
+                                       {12, 8, inner, "inner column line"},   {16, 12, inner, "inner row line"},
+                                       {8, 8, SCREEN_BACKGROUND, "in a cell"}, {16, 16, SCREEN_BACKGROUND, "in a cell"},
+                                       {2, 8, SCREEN_BACKGROUND, "left of it"}, {24, 12, SCREEN_BACKGROUND, "right of it"}},
+                                      "a 2 x 2 grid draws its outline and inner lines through Grid.fxo");
     }
     return failures;
 }

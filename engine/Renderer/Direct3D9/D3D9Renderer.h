@@ -129,6 +129,7 @@ public:
                                    const GFXRect* sourceRect, uint32_t filter) override;
     HRESULT FilterTexture(IGFXTexture* texture, uint32_t sourceLevel, uint32_t filter) override;
     HRESULT FillTexture(IGFXTexture* texture, const GFXTextureFill& fill) override;
+    HRESULT FillTextureWithFunction(IGFXTexture* texture, const char* source, const char* entryPoint) override;
     HRESULT GetImageInfoFromFile(const char* fileName, GFXImageInfo* info) override;
     HRESULT GetImageInfoFromFileInMemory(const void* bytes, uint32_t byteCount, GFXImageInfo* info) override;
     HRESULT SaveSurfaceToFile(const char* fileName, IGFXSurface* surface, uint32_t imageFileFormat) override;

@@ -222,14 +222,16 @@ HRESULT CD3D9Renderer::GetRenderState(uint32_t state, uint32_t* value)
     if (value == nullptr) {
         return E_INVALIDARG;
     }
+    // Refused before the device is asked: an unknown state reaches it as itself.
+    if (state >= GFXRS_COUNT) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) Invalid parameter passed to ::GetRenderState.");
+        return E_FAIL;
+    }
     uint32_t deviceValue = 0;
     const HRESULT hr = device->GetRenderState(GetD3DRenderState(state), &deviceValue);
     if (FAILED(hr)) {
         EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to get render state.");
         return hr;
-    }
-    if (state >= GFXRS_COUNT) {
-        return E_FAIL;
     }
     *value = GetGFXRenderStateValue(state, deviceValue);
     return S_OK;

@@ -21,10 +21,15 @@
 #include "engine/Renderer/Image/ImageFilter.h"
 #include "engine/Renderer/Image/ImageLoader.h"
 #include "engine/Renderer/Image/PixelFormat.h"
+#include "platform/gfx/GfxRenderStates.h"
+#include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/IGfxDevice.h"
+#include "platform/gfx/IGfxResources.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
+#include <string>
 
 // Textures made from image files, image descriptions, surface loads and
 // saves, and texture fills and filters: the image modules do the work on
@@ -535,4 +540,148 @@ HRESULT CD3D9Renderer::SaveTextureToFile(const char* fileName, IGFXTexture* text
     GFX_THREAD_ONLY();
     CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
     return SaveDeviceImage(device.Get(), DeviceTextureOf(texture), fileName, imageFileFormat, ReadTextureToImage);
+}
+
+namespace
+{
+// The states a texture function's quad changes, and what it needs of them.
+struct SFunctionFillState
+{
+    platform::D3DRENDERSTATETYPE state;
+    uint32_t value;
+};
+const SFunctionFillState FUNCTION_FILL_STATES[] = {
+    {platform::D3DRS_ZENABLE, 0},
+    {platform::D3DRS_ZWRITEENABLE, 0},
+    {platform::D3DRS_ALPHATESTENABLE, 0},
+    {platform::D3DRS_ALPHABLENDENABLE, 0},
+    {platform::D3DRS_STENCILENABLE, 0},
+    {platform::D3DRS_SCISSORTESTENABLE, 0},
+    {platform::D3DRS_CULLMODE, platform::D3DCULL_NONE},
+    {platform::D3DRS_FILLMODE, platform::D3DFILL_SOLID},
+    {platform::D3DRS_COLORWRITEENABLE, 0xF},
+};
+constexpr size_t FUNCTION_FILL_STATE_COUNT = sizeof(FUNCTION_FILL_STATES) / sizeof(FUNCTION_FILL_STATES[0]);
+
+struct SFunctionFillVertex
+{
+    float x, y, z;
+    float u, v;
+};
+
+const char* const FUNCTION_FILL_VERTEX = R"(#version 450 core
+in vec4 a_Position;
+in vec4 a_TexCoord0;
+out vec2 v_TexCoord;
+void main()
+{
+    gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+    v_TexCoord = a_TexCoord0.xy;
+}
+)";
+
+// The fragment program around a texture function: each fragment is one
+// texel, and its interpolated coordinate is the texel's centre.
+std::string BuildFunctionFillFragment(const char* source, const char* entryPoint, uint32_t width, uint32_t height)
+{
+    char header[256];
+    std::snprintf(header, sizeof header,
+                  "#version 450 core\nin vec2 v_TexCoord;\nout vec4 o_Colour;\n"
+                  "const vec3 TEXEL_SIZE = vec3(%.9g, %.9g, 0.0);\n",
+                  1.0 / double(width), 1.0 / double(height));
+    std::string text = header;
+    text += source;
+    text += "\nvoid main()\n{\n    o_Colour = ";
+    text += entryPoint;
+    text += "(vec3(v_TexCoord, 0.0), TEXEL_SIZE);\n}\n";
+    return text;
+}
+} // namespace
+
+HRESULT CD3D9Renderer::FillTextureWithFunction(IGFXTexture* texture, const char* source, const char* entryPoint)
+{
+    GFX_THREAD_ONLY();
+    if (texture == nullptr || source == nullptr || entryPoint == nullptr || texture->GetType() != GFXTEXTURE_2D) {
+        return E_FAIL;
+    }
+    GFXSurfaceDesc description;
+    if (FAILED(texture->GetLevelDesc(0, &description)) || description.width == 0 || description.height == 0) {
+        return E_FAIL;
+    }
+    CGfxHolder<platform::IGfxDevice> device(AcquireDevice());
+    IGFXSurface* levelSurface = texture->GetTextureSurfaceLevel(0);
+    CGfxHolder<platform::IGfxSurface> level(DeviceSurfaceOf(levelSurface));
+    if (levelSurface != nullptr) {
+        levelSurface->Release();
+    }
+    if (!device || !level) {
+        return E_FAIL;
+    }
+    const std::string fragment = BuildFunctionFillFragment(source, entryPoint, description.width, description.height);
+    CGfxHolder<platform::IGfxProgram> program;
+    std::string errors;
+    HRESULT hr = device->CreateProgram(FUNCTION_FILL_VERTEX, fragment.c_str(), program.Receive(), &errors);
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) The texture function %s does not build:", entryPoint);
+        EchoDebugMessage("%s", errors.c_str());
+        return E_FAIL;
+    }
+
+    // What the quad changes, to be put back whatever happens.
+    CGfxHolder<platform::IGfxSurface> savedTarget;
+    CGfxHolder<platform::IGfxSurface> savedDepth;
+    CGfxHolder<platform::IGfxProgram> savedProgram;
+    CGfxHolder<platform::IGfxVertexDeclaration> savedDeclaration;
+    uint32_t savedFVF = 0;
+    platform::D3DVIEWPORT9 savedViewport;
+    uint32_t savedStates[FUNCTION_FILL_STATE_COUNT] = {};
+    device->GetRenderTarget(0, savedTarget.Receive());
+    device->GetDepthStencilSurface(savedDepth.Receive());
+    device->GetProgram(savedProgram.Receive());
+    device->GetVertexDeclaration(savedDeclaration.Receive());
+    device->GetFVF(&savedFVF);
+    device->GetViewport(&savedViewport);
+    for (size_t i = 0; i < FUNCTION_FILL_STATE_COUNT; ++i) {
+        device->GetRenderState(FUNCTION_FILL_STATES[i].state, &savedStates[i]);
+        device->SetRenderState(FUNCTION_FILL_STATES[i].state, FUNCTION_FILL_STATES[i].value);
+    }
+
+    hr = device->SetRenderTarget(0, level.Get());
+    if (SUCCEEDED(hr)) {
+        device->SetDepthStencilSurface(nullptr);
+        device->SetProgram(program.Get());
+        device->SetFVF(platform::D3DFVF_XYZ | platform::D3DFVF_TEX1);
+        const SFunctionFillVertex quad[4] = {
+            {-1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+            {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f},
+            {1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+            {1.0f, -1.0f, 0.0f, 1.0f, 1.0f},
+        };
+        // Inside a frame the scene has begun already.
+        const bool began = SUCCEEDED(device->BeginScene());
+        hr = device->DrawPrimitiveUP(platform::D3DPT_TRIANGLESTRIP, 2, quad, sizeof(SFunctionFillVertex));
+        if (began) {
+            device->EndScene();
+        }
+    }
+
+    for (size_t i = 0; i < FUNCTION_FILL_STATE_COUNT; ++i) {
+        device->SetRenderState(FUNCTION_FILL_STATES[i].state, savedStates[i]);
+    }
+    if (savedTarget) {
+        device->SetRenderTarget(0, savedTarget.Get());
+    }
+    device->SetDepthStencilSurface(savedDepth.Get());
+    device->SetProgram(savedProgram.Get());
+    if (savedDeclaration) {
+        device->SetVertexDeclaration(savedDeclaration.Get());
+    } else {
+        device->SetFVF(savedFVF);
+    }
+    device->SetViewport(&savedViewport);
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) The texture function %s could not draw into its texture.",
+                         entryPoint);
+    }
+    return hr;
 }

@@ -19,21 +19,8 @@ namespace
 const uint32_t DISPLAY_FORMATS[] = {GFXFMT_X8R8G8B8, GFXFMT_X1R5G5B5, GFXFMT_R5G6B5};
 const uint32_t BACK_BUFFER_FORMATS[] = {GFXFMT_X8R8G8B8, GFXFMT_R5G6B5, GFXFMT_X1R5G5B5};
 
-struct SDepthCandidate
-{
-    uint32_t format;
-    uint32_t depthBits;
-    uint32_t stencilBits;
-};
-const SDepthCandidate DEPTH_CANDIDATES[] = {
-    {GFXFMT_D24S8, 24, 8}, {GFXFMT_D16, 16, 0}, {GFXFMT_D15S1, 15, 1},
-    {GFXFMT_D24X8, 24, 0}, {GFXFMT_D24X4S4, 24, 4}, {GFXFMT_D32, 32, 0},
-};
-
-uint32_t GetColourChannelBits(uint32_t format)
-{
-    return format == GFXFMT_X8R8G8B8 ? 8 : 5;
-}
+// The depth-stencil formats tried, in this order.
+const uint32_t DEPTH_FORMATS[] = {GFXFMT_D24S8, GFXFMT_D16, GFXFMT_D15S1, GFXFMT_D24X8, GFXFMT_D24X4S4, GFXFMT_D32};
 
 bool ListHasValue(const std::vector<uint32_t>& list, uint32_t value)
 {
@@ -142,7 +129,7 @@ HRESULT CD3D9RendererSettings::Enumerate(ConfirmDeviceCallback callback)
                     continue;
                 }
                 if (d3dMode.Width < m_MinimumWidth || d3dMode.Height < m_MinimumHeight ||
-                    GetColourChannelBits(format) < m_MinimumColourBits) {
+                    GetD3DFormatColorChannelBits(format) < m_MinimumColourBits) {
                     continue;
                 }
                 GFXDisplayMode mode;
@@ -203,8 +190,7 @@ HRESULT CD3D9RendererSettings::EnumerateCombinations(platform::IGfxAdapter& adap
     const GFXCaps& caps = deviceInfo.caps;
     for (const uint32_t adapterFormat : adapterInfo.adapterFormats) {
         for (const uint32_t backBufferFormat : BACK_BUFFER_FORMATS) {
-            // None of the three back-buffer formats has alpha bits.
-            if (m_MinimumAlphaBits > 0) {
+            if (GetD3DFormatAlphaBits(backBufferFormat) < m_MinimumAlphaBits) {
                 continue;
             }
             for (const bool windowed : {false, true}) {
@@ -228,12 +214,12 @@ HRESULT CD3D9RendererSettings::EnumerateCombinations(platform::IGfxAdapter& adap
                 video->windowed = windowed;
 
                 if (m_UsesDepthBuffer) {
-                    for (const SDepthCandidate& candidate : DEPTH_CANDIDATES) {
-                        if (candidate.depthBits < m_MinimumDepthBits ||
-                            candidate.stencilBits < m_MinimumStencilBits) {
+                    for (const uint32_t candidate : DEPTH_FORMATS) {
+                        if (GetD3DFormatDepthBits(candidate) < m_MinimumDepthBits ||
+                            GetD3DFormatStencilBits(candidate) < m_MinimumStencilBits) {
                             continue;
                         }
-                        const uint32_t depthFormat = GetD3DFormat(candidate.format);
+                        const uint32_t depthFormat = GetD3DFormat(candidate);
                         if (FAILED(adapter.CheckDeviceFormat(ordinal, d3dDeviceType, GetD3DFormat(adapterFormat),
                                                              platform::D3DUSAGE_DEPTHSTENCIL,
                                                              platform::D3DRTYPE_SURFACE, depthFormat)) ||
@@ -242,7 +228,7 @@ HRESULT CD3D9RendererSettings::EnumerateCombinations(platform::IGfxAdapter& adap
                                                                   GetD3DFormat(backBufferFormat), depthFormat))) {
                             continue;
                         }
-                        video->depthStencilFormats.push_back(candidate.format);
+                        video->depthStencilFormats.push_back(candidate);
                     }
                     if (video->depthStencilFormats.empty()) {
                         continue;

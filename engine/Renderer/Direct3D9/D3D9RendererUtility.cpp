@@ -87,6 +87,9 @@ bool IsInValueRun(uint32_t value, uint32_t first, uint32_t count)
     return value >= first && value < first + count;
 }
 
+// The formats both directions pass unchanged. D32_LOCKABLE and S8_LOCKABLE
+// are not among them: the engine has no use for either, and they give 0 like
+// any number outside the list.
 bool IsDeviceFormat(uint32_t format)
 {
     using namespace platform;
@@ -98,7 +101,7 @@ bool IsDeviceFormat(uint32_t format)
         D3DFMT_L6V5U5, D3DFMT_X8L8V8U8, D3DFMT_Q8W8V8U8, D3DFMT_V16U16, D3DFMT_A2W10V10U10, D3DFMT_UYVY,
         D3DFMT_R8G8_B8G8, D3DFMT_YUY2, D3DFMT_G8R8_G8B8, D3DFMT_DXT1, D3DFMT_DXT2, D3DFMT_DXT3, D3DFMT_DXT4,
         D3DFMT_DXT5, D3DFMT_D16_LOCKABLE, D3DFMT_D32, D3DFMT_D15S1, D3DFMT_D24S8, D3DFMT_D24X8, D3DFMT_D24X4S4,
-        D3DFMT_D16, D3DFMT_L16, D3DFMT_D32F_LOCKABLE, D3DFMT_D24FS8, D3DFMT_D32_LOCKABLE, D3DFMT_S8_LOCKABLE,
+        D3DFMT_D16, D3DFMT_L16, D3DFMT_D32F_LOCKABLE, D3DFMT_D24FS8,
         D3DFMT_VERTEXDATA, D3DFMT_INDEX16, D3DFMT_INDEX32, D3DFMT_Q16W16V16U16, D3DFMT_MULTI2_ARGB8,
         D3DFMT_R16F, D3DFMT_G16R16F, D3DFMT_A16B16G16R16F, D3DFMT_R32F, D3DFMT_G32R32F, D3DFMT_A32B32G32R32F,
         D3DFMT_CxV8U8,
@@ -457,13 +460,199 @@ uint32_t GetGFXFormat(uint32_t format)
     return IsDeviceFormat(format) ? format : 0;
 }
 
+uint32_t GetD3DFormatAlphaBits(uint32_t format)
+{
+    using namespace platform;
+    switch (format) {
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_A8R3G3B2:
+        return 8;
+    case D3DFMT_A4R4G4B4:
+        return 4;
+    case D3DFMT_A2B10G10R10:
+    case D3DFMT_A2R10G10B10:
+        return 2;
+    case D3DFMT_A1R5G5B5:
+        return 1;
+    default:
+        // A8B8G8R8 included: the settings never offer it as a display format.
+        return 0;
+    }
+}
+
+uint32_t GetD3DFormatColorChannelBits(uint32_t format)
+{
+    using namespace platform;
+    switch (format) {
+    case D3DFMT_R8G8B8:
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+        return 8;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+        return 5;
+    case D3DFMT_A4R4G4B4:
+    case D3DFMT_X4R4G4B4:
+        return 4;
+    case D3DFMT_R3G3B2:
+    case D3DFMT_A8R3G3B2:
+        return 2;
+    case D3DFMT_A2B10G10R10:
+    case D3DFMT_A2R10G10B10:
+        return 10;
+    default:
+        return 0;
+    }
+}
+
+uint32_t GetD3DFormatDepthBits(uint32_t format)
+{
+    using namespace platform;
+    switch (format) {
+    case D3DFMT_D32:
+        return 32;
+    case D3DFMT_D24S8:
+    case D3DFMT_D24X8:
+    case D3DFMT_D24X4S4:
+        return 24;
+    case D3DFMT_D16:
+        return 16;
+    case D3DFMT_D15S1:
+        return 15;
+    default:
+        // The lockable and floating-point depths are never offered as a
+        // device's depth buffer: 0 keeps them below every minimum.
+        return 0;
+    }
+}
+
+uint32_t GetD3DFormatStencilBits(uint32_t format)
+{
+    using namespace platform;
+    switch (format) {
+    case D3DFMT_D24S8:
+        return 8;
+    case D3DFMT_D24X4S4:
+        return 4;
+    case D3DFMT_D15S1:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 uint32_t GetD3DRenderState(uint32_t state)
 {
     if (state >= GFXRS_COUNT) {
         EchoDebugMessage("ERROR: Invalid parameter passed to ::GetD3DRenderState.");
-        return 0;
+        // Handed back as it came: the caller's own range check then refuses it.
+        return state;
     }
     return platform::RENDER_STATE_IDS[state];
+}
+
+uint32_t GetD3DZBufferType(uint32_t value)
+{
+    // Off, on and w-buffer have the same numbers on both sides.
+    return value == GFXZB_TRUE || value == GFXZB_USEW ? value : GFXZB_FALSE;
+}
+
+uint32_t GetD3DFillMode(uint32_t value)
+{
+    return FindDevice(FILL_MODES, value, 0);
+}
+
+uint32_t GetD3DShadeMode(uint32_t value)
+{
+    return FindDevice(SHADE_MODES, value, 0);
+}
+
+uint32_t GetD3DBlend(uint32_t value)
+{
+    return IsInValueRun(value, GFXBLEND_ZERO, 15) ? value - GFXBLEND_ZERO + platform::D3DBLEND_ZERO : 0;
+}
+
+uint32_t GetD3DCull(uint32_t value)
+{
+    return FindDevice(CULL_MODES, value, 0);
+}
+
+uint32_t GetD3DCmpFunc(uint32_t value)
+{
+    return IsInValueRun(value, GFXCMP_NEVER, 8) ? value - GFXCMP_NEVER + platform::D3DCMP_NEVER : 0;
+}
+
+uint32_t GetD3DFogMode(uint32_t value)
+{
+    return FindDevice(FOG_MODES, value, 0);
+}
+
+uint32_t GetD3DStencilOp(uint32_t value)
+{
+    return IsInValueRun(value, GFXSTENCILOP_KEEP, 8) ? value - GFXSTENCILOP_KEEP + platform::D3DSTENCILOP_KEEP : 0;
+}
+
+uint32_t GetD3DMaterialColorSource(uint32_t value)
+{
+    return FindDevice(MATERIAL_SOURCES, value, 0);
+}
+
+uint32_t GetD3DVertexBlendFlags(uint32_t value)
+{
+    return FindDevice(VERTEX_BLENDS, value, 0);
+}
+
+uint32_t GetD3DPatchEdgeStyle(uint32_t value)
+{
+    return FindDevice(PATCH_EDGES, value, 0);
+}
+
+uint32_t GetD3DDebugMonitorToken(uint32_t value)
+{
+    // Only an explicit enable turns the monitor on.
+    return value == GFXDMT_ENABLE ? platform::D3DDMT_ENABLE : platform::D3DDMT_DISABLE;
+}
+
+uint32_t GetD3DBlendOp(uint32_t value)
+{
+    return FindDevice(BLEND_OPS, value, 0);
+}
+
+uint32_t GetD3DColorWriteMask(uint32_t mask)
+{
+    // The table holds the four channel bits only: higher bits fall away.
+    return CombineDevice(COLOUR_WRITES, mask);
+}
+
+uint32_t GetD3DDegreeType(uint32_t value)
+{
+    return FindDevice(DEGREES, value, 0);
+}
+
+uint32_t GetGFXFillMode(uint32_t value)
+{
+    return FindEngine(FILL_MODES, value, 0);
+}
+
+uint32_t GetGFXShadeMode(uint32_t value)
+{
+    return FindEngine(SHADE_MODES, value, 0);
+}
+
+uint32_t GetGFXBlend(uint32_t value)
+{
+    return IsInValueRun(value, platform::D3DBLEND_ZERO, 15) ? value - platform::D3DBLEND_ZERO + GFXBLEND_ZERO : 0;
+}
+
+uint32_t GetGFXCull(uint32_t value)
+{
+    return FindEngine(CULL_MODES, value, 0);
+}
+
+uint32_t GetGFXCmpFunc(uint32_t value)
+{
+    return IsInValueRun(value, platform::D3DCMP_NEVER, 8) ? value - platform::D3DCMP_NEVER + GFXCMP_NEVER : 0;
 }
 
 uint32_t GetD3DRenderStateValue(uint32_t state, uint32_t value)
@@ -472,35 +661,35 @@ uint32_t GetD3DRenderStateValue(uint32_t state, uint32_t value)
     case VALUE_PLAIN:
         return value;
     case VALUE_ZBUFFER:
-        return value <= GFXZB_USEW ? value : 0;
+        return GetD3DZBufferType(value);
     case VALUE_FILL:
-        return FindDevice(FILL_MODES, value, 0);
+        return GetD3DFillMode(value);
     case VALUE_SHADE:
-        return FindDevice(SHADE_MODES, value, 0);
+        return GetD3DShadeMode(value);
     case VALUE_BLEND:
-        return IsInValueRun(value, GFXBLEND_ZERO, 15) ? value - GFXBLEND_ZERO + platform::D3DBLEND_ZERO : 0;
+        return GetD3DBlend(value);
     case VALUE_CULL:
-        return FindDevice(CULL_MODES, value, 0);
+        return GetD3DCull(value);
     case VALUE_CMP:
-        return IsInValueRun(value, GFXCMP_NEVER, 8) ? value - GFXCMP_NEVER + platform::D3DCMP_NEVER : 0;
+        return GetD3DCmpFunc(value);
     case VALUE_FOG:
-        return FindDevice(FOG_MODES, value, 0);
+        return GetD3DFogMode(value);
     case VALUE_STENCILOP:
-        return IsInValueRun(value, GFXSTENCILOP_KEEP, 8) ? value - GFXSTENCILOP_KEEP + platform::D3DSTENCILOP_KEEP : 0;
+        return GetD3DStencilOp(value);
     case VALUE_MATERIAL_SOURCE:
-        return FindDevice(MATERIAL_SOURCES, value, 0);
+        return GetD3DMaterialColorSource(value);
     case VALUE_VERTEX_BLEND:
-        return FindDevice(VERTEX_BLENDS, value, 0);
+        return GetD3DVertexBlendFlags(value);
     case VALUE_PATCH_EDGE:
-        return FindDevice(PATCH_EDGES, value, 0);
+        return GetD3DPatchEdgeStyle(value);
     case VALUE_MONITOR_TOKEN:
-        return FindDevice(MONITOR_TOKENS, value, 0);
+        return GetD3DDebugMonitorToken(value);
     case VALUE_COLOUR_WRITE:
-        return CombineDevice(COLOUR_WRITES, value);
+        return GetD3DColorWriteMask(value);
     case VALUE_BLEND_OP:
-        return FindDevice(BLEND_OPS, value, 0);
+        return GetD3DBlendOp(value);
     case VALUE_DEGREE:
-        return FindDevice(DEGREES, value, 0);
+        return GetD3DDegreeType(value);
     }
     return value;
 }
@@ -511,17 +700,17 @@ uint32_t GetGFXRenderStateValue(uint32_t state, uint32_t value)
     case VALUE_PLAIN:
         return value;
     case VALUE_ZBUFFER:
-        return value <= platform::D3DZB_USEW ? value : 0;
+        return GetD3DZBufferType(value);
     case VALUE_FILL:
-        return FindEngine(FILL_MODES, value, 0);
+        return GetGFXFillMode(value);
     case VALUE_SHADE:
-        return FindEngine(SHADE_MODES, value, 0);
+        return GetGFXShadeMode(value);
     case VALUE_BLEND:
-        return IsInValueRun(value, platform::D3DBLEND_ZERO, 15) ? value - platform::D3DBLEND_ZERO + GFXBLEND_ZERO : 0;
+        return GetGFXBlend(value);
     case VALUE_CULL:
-        return FindEngine(CULL_MODES, value, 0);
+        return GetGFXCull(value);
     case VALUE_CMP:
-        return IsInValueRun(value, platform::D3DCMP_NEVER, 8) ? value - platform::D3DCMP_NEVER + GFXCMP_NEVER : 0;
+        return GetGFXCmpFunc(value);
     case VALUE_FOG:
         return FindEngine(FOG_MODES, value, 0);
     case VALUE_STENCILOP:

@@ -37,10 +37,42 @@ struct STrackDesc;
 // become their nearest device format (some with a warning); others 0.
 uint32_t GetD3DFormat(uint32_t format);
 uint32_t GetGFXFormat(uint32_t format);
+// Bit widths of the display, back-buffer and depth-stencil formats (the
+// narrowest colour channel for the colour query); 0 for any other format.
+uint32_t GetD3DFormatAlphaBits(uint32_t format);
+uint32_t GetD3DFormatColorChannelBits(uint32_t format);
+uint32_t GetD3DFormatDepthBits(uint32_t format);
+uint32_t GetD3DFormatStencilBits(uint32_t format);
 
-// Engine render-state id 0..102 to the device's id; 0 and an "ERROR: " line
-// for any other id.
+// Engine render-state id 0..102 to the device's id; any other id is logged
+// with an "ERROR: " line and handed back unchanged.
 uint32_t GetD3DRenderState(uint32_t state);
+// One value class each, engine value to device value; a value outside its
+// class gives 0, except the debug monitor token, where everything but
+// "enable" gives "disable" (1). The depth-buffer type has equal numbers on
+// both sides and serves both directions. The colour-write mask reverses the
+// four channel bits and drops the higher ones.
+uint32_t GetD3DZBufferType(uint32_t value);
+uint32_t GetD3DFillMode(uint32_t value);
+uint32_t GetD3DShadeMode(uint32_t value);
+uint32_t GetD3DBlend(uint32_t value);
+uint32_t GetD3DCull(uint32_t value);
+uint32_t GetD3DCmpFunc(uint32_t value);
+uint32_t GetD3DFogMode(uint32_t value);
+uint32_t GetD3DStencilOp(uint32_t value);
+uint32_t GetD3DMaterialColorSource(uint32_t value);
+uint32_t GetD3DVertexBlendFlags(uint32_t value);
+uint32_t GetD3DPatchEdgeStyle(uint32_t value);
+uint32_t GetD3DDebugMonitorToken(uint32_t value);
+uint32_t GetD3DBlendOp(uint32_t value);
+uint32_t GetD3DColorWriteMask(uint32_t mask);
+uint32_t GetD3DDegreeType(uint32_t value);
+// Device value back to engine value; 0 outside the class.
+uint32_t GetGFXFillMode(uint32_t value);
+uint32_t GetGFXShadeMode(uint32_t value);
+uint32_t GetGFXBlend(uint32_t value);
+uint32_t GetGFXCull(uint32_t value);
+uint32_t GetGFXCmpFunc(uint32_t value);
 // The value of an engine render state converted by the state's value class
 // (blend factor, comparison, cull mode ...); values outside a class give 0,
 // states without a class carry their value unchanged.

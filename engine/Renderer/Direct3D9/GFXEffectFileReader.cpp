@@ -877,6 +877,10 @@ HRESULT CGFXEffectFileReader::ReadDocument(const char* text, size_t length, cons
                 m_Failed = true;
                 return E_FAIL;
             }
+        } else if (std::strcmp(element, "TextureFunction") == 0) {
+            // Texture functions are read by the draw manager's shader
+            // compiler when a texture asks for one; the effect keeps none.
+            reader.CheckAttributes(node, {"name"});
         } else {
             reader.WarnUnknown(node);
         }

@@ -213,6 +213,7 @@ public:
     }
     HRESULT FilterTexture(IGFXTexture*, uint32_t, uint32_t) override { return E_NOTIMPL; }
     HRESULT FillTexture(IGFXTexture*, const GFXTextureFill&) override { return E_NOTIMPL; }
+    HRESULT FillTextureWithFunction(IGFXTexture*, const char*, const char*) override { return E_NOTIMPL; }
     HRESULT GetImageInfoFromFile(const char*, GFXImageInfo*) override { return E_NOTIMPL; }
     HRESULT GetImageInfoFromFileInMemory(const void*, uint32_t, GFXImageInfo*) override { return E_NOTIMPL; }
     HRESULT SetRenderTarget(uint32_t, IGFXSurface*) override { return E_NOTIMPL; }

@@ -90,6 +90,7 @@ public:
     void SetHidden(bool hidden) override { m_Hidden = hidden; }
     bool IsHidden() const override { return m_Hidden; }
     CSceneNode* GetParent() const override { return m_Parent; }
+    void SetParent(CSceneNode* parent) override { m_Parent = parent; }
     HRESULT AddChild(CSceneNode*) override { return S_OK; }
     HRESULT RemoveChild(CSceneNode*) override { return E_FAIL; }
     bool HasSameName(const CSceneNode* other) const override { return m_Name == other->GetName(); }
@@ -109,51 +110,8 @@ public:
 
     std::string m_Name;
     bool m_Hidden = false;
-    CSceneNode* m_Parent = nullptr;   // borrowed: set by CTestSectorNode
+    CSceneNode* m_Parent = nullptr;   // borrowed: set by the sector node it hangs under
     float m_Matrix[16] = {};
     float m_Tint[4] = {};
 };
 
-// A sector's scene node holding rings as children, one reference each.
-class CTestSectorNode : public CSceneNode
-{
-public:
-    ~CTestSectorNode() override
-    {
-        for (CSceneNode* child : m_Children) {
-            child->Release();
-        }
-    }
-    const char* GetName() const override { return "sector"; }
-    void SetName(const char*) override {}
-    void SetHidden(bool) override {}
-    bool IsHidden() const override { return false; }
-    CSceneNode* GetParent() const override { return nullptr; }
-    HRESULT AddChild(CSceneNode* child) override
-    {
-        child->AddRef();
-        m_Children.push_back(child);
-        if (auto* cursor = dynamic_cast<CRecordingCursor*>(child)) {
-            cursor->m_Parent = this;
-        }
-        return S_OK;
-    }
-    HRESULT RemoveChild(CSceneNode* child) override
-    {
-        for (size_t i = 0; i < m_Children.size(); ++i) {
-            if (m_Children[i] == child) {
-                m_Children.erase(m_Children.begin() + long(i));
-                if (auto* cursor = dynamic_cast<CRecordingCursor*>(child)) {
-                    cursor->m_Parent = nullptr;
-                }
-                child->Release();
-                return S_OK;
-            }
-        }
-        return E_FAIL;
-    }
-    bool HasSameName(const CSceneNode*) const override { return false; }
-    void SetWorldMatrix(const float*) override {}
-
-    std::vector<CSceneNode*> m_Children;
-};

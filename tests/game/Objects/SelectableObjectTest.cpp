@@ -302,8 +302,10 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
 {
     CSectorMapper mapper;
     ASSERT_EQ(mapper.Initialize(100, 100, 4, 4, 2, 2), S_OK);
-    SmartPtr<CTestSectorNode> sector(new CTestSectorNode());
-    ASSERT_TRUE(mapper.SetSectorNode(3, sector.Get()));
+    ASSERT_EQ(mapper.InitSectorNodes(), S_OK);
+    SmartPtr<CSceneNode> sector;
+    sector.Attach(mapper.GetSectorNodeByIndex(3));
+    ASSERT_TRUE(sector);
     {
         SmartPtr<CTestSelectable> object = MakeSelectable(2, 1);
         object->SetSectorMapper(&mapper);
@@ -313,9 +315,9 @@ TEST_F(CSelectionCursorTest, RingHangsUnderItsSectorNode)
         object->ShowSelectionLook();
         ASSERT_EQ(g_Cursors.size(), 1u);
         EXPECT_EQ(g_Cursors[0]->GetParent(), sector.Get());
-        EXPECT_EQ(sector->m_Children.size(), 1u);
+        EXPECT_EQ(sector->GetChildCount(), 1);
         object->RemoveGraphic();
-        EXPECT_TRUE(sector->m_Children.empty());
+        EXPECT_EQ(sector->GetChildCount(), 0);
         EXPECT_EQ(g_Cursors[0]->GetRefCount(), 1);
         mapper.RemoveObject(object.Get());
     }

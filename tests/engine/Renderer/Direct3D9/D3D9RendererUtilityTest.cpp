@@ -85,6 +85,103 @@ TEST(D3D9RendererUtility, FormatsMapToThemselvesExceptTheNewerOnes)
     EXPECT_EQ(log.Count("WARNING"), 5u);
 }
 
+// Every engine render state lands on its device state: the runs of the
+// device's ascending list that the engine numbers 0..102.
+TEST(D3D9RendererUtility, EngineRenderStatesFollowTheDeviceListInRuns)
+{
+    struct SRun { uint32_t engine; uint32_t device; uint32_t count; };
+    const SRun runs[] = {
+        {0, 7, 3},    {3, 14, 3},   {6, 19, 2},   {8, 22, 8},   {16, 34, 5},  {21, 48, 1},
+        {22, 52, 9},  {31, 128, 10}, {41, 139, 5}, {46, 145, 4}, {50, 151, 2}, {52, 154, 10},
+        {62, 165, 4}, {66, 170, 7}, {73, 178, 18}, {91, 198, 12},
+    };
+    uint32_t covered = 0;
+    for (const SRun& run : runs) {
+        for (uint32_t i = 0; i < run.count; ++i) {
+            SCOPED_TRACE(run.engine + i);
+            EXPECT_EQ(GetD3DRenderState(run.engine + i), run.device + i);
+        }
+        covered += run.count;
+    }
+    EXPECT_EQ(covered, uint32_t(GFXRS_COUNT));
+
+    CTestLog log;
+    EXPECT_EQ(GetD3DRenderState(103), 103u);
+    EXPECT_EQ(GetD3DRenderState(uint32_t(-1)), uint32_t(-1));
+    EXPECT_EQ(log.Count("ERROR: Invalid parameter passed to ::GetD3DRenderState."), 2u);
+}
+
+TEST(D3D9RendererUtility, ConversionTableFigures)
+{
+    using Conversion = uint32_t (*)(uint32_t);
+    struct SCase { const char* name; Conversion convert; uint32_t in; uint32_t out; const char* logged; };
+    const SCase cases[] = {
+        {"X8B8G8R8 to X8R8G8B8", GetD3DFormat, 33, 22, nullptr},
+        {"X8B8G8R8 back", GetGFXFormat, 33, 22, nullptr},
+        {"A8B8G8R8 kept", GetD3DFormat, 32, 32, nullptr},
+        {"128-bit unsigned", GetD3DFormat, 120, 36, "128-bit short/int formats"},
+        {"96-bit", GetD3DFormat, 122, 0, "96-bit color formats"},
+        {"64-bit typeless", GetD3DFormat, 126, 113, nullptr},
+        {"64-bit unsigned", GetD3DFormat, 129, 36, nullptr},
+        {"64-bit signed normalised", GetD3DFormat, 130, 113, "64-bit normalized fixed-point"},
+        {"depth 32 float stencil 8", GetD3DFormat, 132, 83, "(D32_FLOAT_S8X24)"},
+        {"depth 32 float", GetD3DFormat, 133, 82, "_LOCKABLE format. Conversion made."},
+        {"depth 24 stencil 8", GetD3DFormat, 134, 75, nullptr},
+        {"D32_LOCKABLE", GetD3DFormat, 84, 0, nullptr},
+        {"S8_LOCKABLE back", GetGFXFormat, 85, 0, nullptr},
+        {"no format", GetD3DFormat, 0, 0, nullptr},
+        {"DXT5", GetD3DFormat, platform::D3DFMT_DXT5, platform::D3DFMT_DXT5, nullptr},
+        {"unlisted four-character code", GetD3DFormat, 0x44434241 /* "ABCD" */, 0, nullptr},
+        {"engine-only code never back", GetGFXFormat, 118, 0, nullptr},
+        {"blend zero", GetD3DBlend, 9, 1, nullptr},
+        {"blend op add", GetD3DBlendOp, 9, 1, nullptr},
+        {"degree quintic", GetD3DDegreeType, 17, 5, nullptr},
+        {"vertex blend tweening", GetD3DVertexBlendFlags, 54, 255, nullptr},
+        {"vertex blend no weights", GetD3DVertexBlendFlags, 55, 256, nullptr},
+        {"vertex blend disabled", GetD3DVertexBlendFlags, 50, 0, nullptr},
+        {"monitor enable", GetD3DDebugMonitorToken, 58, 0, nullptr},
+        {"monitor disable", GetD3DDebugMonitorToken, 59, 1, nullptr},
+        {"monitor other", GetD3DDebugMonitorToken, 0, 1, nullptr},
+        {"colour write alpha", GetD3DColorWriteMask, 1, 8, nullptr},
+        {"colour write all", GetD3DColorWriteMask, 15, 15, nullptr},
+        {"colour write high bit only", GetD3DColorWriteMask, 16, 0, nullptr},
+        {"colour write high bit ignored", GetD3DColorWriteMask, 17, 8, nullptr},
+        {"blend back out of range", GetGFXBlend, 16, 0, nullptr},
+        {"blend back", GetGFXBlend, 15, 23, nullptr},
+        {"z-buffer type 3", GetD3DZBufferType, 3, 0, nullptr},
+        {"z-buffer w", GetD3DZBufferType, 2, 2, nullptr},
+        {"fill back", GetGFXFillMode, 3, 5, nullptr},
+        {"shade back", GetGFXShadeMode, 1, 6, nullptr},
+        {"cull back", GetGFXCull, 3, 26, nullptr},
+        {"comparison back", GetGFXCmpFunc, 8, 34, nullptr},
+        {"fog linear", GetD3DFogMode, 38, 3, nullptr},
+        {"stencil decrement and wrap", GetD3DStencilOp, 46, 8, nullptr},
+        {"material colour 2", GetD3DMaterialColorSource, 49, 2, nullptr},
+        {"patch continuous", GetD3DPatchEdgeStyle, 57, 1, nullptr},
+        {"value of another kind", GetD3DCull, 9, 0, nullptr},
+        {"depth bits D16_LOCKABLE", GetD3DFormatDepthBits, 70, 0, nullptr},
+        {"depth bits D24X4S4", GetD3DFormatDepthBits, 79, 24, nullptr},
+        {"depth bits D24FS8", GetD3DFormatDepthBits, 83, 0, nullptr},
+        {"stencil bits D15S1", GetD3DFormatStencilBits, 73, 1, nullptr},
+        {"stencil bits D24FS8", GetD3DFormatStencilBits, 83, 0, nullptr},
+        {"colour bits R5G6B5", GetD3DFormatColorChannelBits, 23, 5, nullptr},
+        {"colour bits A2R10G10B10", GetD3DFormatColorChannelBits, 35, 10, nullptr},
+        {"alpha bits A8R8G8B8", GetD3DFormatAlphaBits, 21, 8, nullptr},
+        {"alpha bits A8B8G8R8", GetD3DFormatAlphaBits, 32, 0, nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        EXPECT_EQ(c.convert(c.in), c.out);
+        if (c.logged != nullptr) {
+            EXPECT_EQ(log.Count(c.logged), 1u);
+            EXPECT_EQ(log.Count("WARNING: (CD3D9Renderer)"), 1u);
+        } else {
+            EXPECT_EQ(log.Count("WARNING"), 0u);
+        }
+    }
+}
+
 TEST(D3D9RendererUtility, TextureStageVocabularyConvertsBothWays)
 {
     CTestLog log;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+
+class CDXSASEffect;
+class CDXSASEngine;
+class CDXSASParamInfo;
+class CDXSASRenderTargetSet;
+class CDXSASScript;
+class CDXSASTexture;
+class CEffectWrapper;
+
+// The one maker of the effect-script objects. Every factory keeps one
+// reference to what it makes in a process-wide registry of its kind and
+// hands the caller another (a new object leaves with the count 2). The
+// registries let the draw manager drop, every 30th frame, what nobody but
+// they still hold, and report at shutdown what others still hold.
+//
+// Graphics thread only, like every effect-script object: code on another
+// thread makes them inside a draw task. The registries take no lock.
+
+// Each returns the new object with a reference for the caller, or null
+// (logged) when it cannot be made.
+CDXSASEngine* CreateDXSASEngine();
+CDXSASParamInfo* CreateDXSASParamInfo();
+CDXSASTexture* CreateDXSASTexture();
+CDXSASRenderTargetSet* CreateDXSASRenderTargetSet();
+// wrapper may be null.
+CDXSASEffect* CreateDXSASEffect(CEffectWrapper* wrapper);
+CDXSASScript* CreateDXSASScript();
+
+// Releases and removes, registry by registry from the last entry to the
+// first, each object only its registry still holds. Objects freed by this
+// pass may leave others to be collected by the next one.
+void ReleaseUnusedDXSASObjects();
+// Releases every registry's references, writing a leak line to the effect
+// scripts' log for every object still held elsewhere, and empties them.
+void ReleaseAllDXSASObjects();
+
+// The objects a registry holds, for the leak report's tests; kinds in the
+// order of the declarations above.
+enum class EDXSASRegistry
+{
+    Engines,
+    ParamInfos,
+    Textures,
+    RenderTargetSets,
+    Effects,
+    Scripts,
+};
+size_t GetDXSASObjectCount(EDXSASRegistry registry);
