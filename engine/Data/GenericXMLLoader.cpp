@@ -19,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -26,6 +28,11 @@ namespace
 // create unknown definitions at the same time, so the list has a lock.
 std::mutex g_UnknownLock;
 std::vector<CUnknownDataDefObject*> g_UnknownDefs;
+// By name hash, the unknown definitions of g_UnknownDefs in list order, so
+// that a look-up asks only those of its hash instead of walking the whole
+// list for every element read (a cost that grew with the square of a big
+// set's unknown elements). Guarded by g_UnknownLock with the list.
+std::unordered_map<int32_t, std::vector<CUnknownDataDefObject*>> g_UnknownDefsByHash;
 
 // No definition nests anywhere near this deep (the bundled data stops at
 // seven levels); a file that does is damaged or hostile, and walking it would
@@ -176,7 +183,8 @@ CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)
     const int32_t key = HashDefName(name);
     const bool matchTag = tag != nullptr && tag[0] != '\0';
     std::lock_guard<std::mutex> hold(g_UnknownLock);
-    for (CUnknownDataDefObject* def : g_UnknownDefs) {
+    std::vector<CUnknownDataDefObject*>& sameHash = g_UnknownDefsByHash[key];
+    for (CUnknownDataDefObject* def : sameHash) {
         if (def->GetNameHash() == key && (!matchTag || platform::EqualsNoCase(def->GetTagName(), tag))) {
             // The tag as the latest element wrote it.
             if (matchTag) {
@@ -195,6 +203,7 @@ CDataDefObject* CreateUnknownDataDefObject(const char* tag, const char* name)
     def->SetInternalName(name, 0);
     def->AddRef();
     g_UnknownDefs.push_back(def);
+    sameHash.push_back(def);
     def->AddRef();
     return def;
 }
@@ -221,6 +230,7 @@ void ReleaseUnknownDataDefObjects()
     {
         std::lock_guard<std::mutex> hold(g_UnknownLock);
         defs.swap(g_UnknownDefs);
+        g_UnknownDefsByHash.clear();
     }
     // Without keep-alive the last release frees a definition; one that a
     // parent or a caller still holds lives until they let go.

@@ -11,7 +11,11 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -28,12 +32,15 @@ CRefDefList<CResourceType>& GetShardList()
     return list;
 }
 
-// By terrain index, the types filed under it, borrowed: the list's own
-// reference keeps each alive, and everything that drops listed types
-// empties the filing first. A reference per entry cost an atomic step
-// twice for every type and every terrain it prefers. One filing per list,
-// guarded by that list's lock.
-using ResourceTerrainFiling = std::vector<std::vector<CResourceType*>>;
+// By resource kind (folded to lower case), the types of that kind in list
+// order, borrowed: the list's own reference keeps each alive, and everything
+// that drops listed types empties the filing first. A search by terrain and
+// kind walks the types of the kind and asks each whether it prefers the
+// terrain: filing every type under each terrain it prefers grew with types
+// times terrains (a type preferring a category is filed under each of its
+// terrains) and was the larger part of the resource types' end of load on
+// a big set. One filing per list, guarded by that list's lock.
+using ResourceTerrainFiling = std::unordered_map<std::string, std::vector<CResourceType*>>;
 
 ResourceTerrainFiling& GetResourceFiling()
 {
@@ -47,42 +54,31 @@ ResourceTerrainFiling& GetShardFiling()
     return filing;
 }
 
+std::string FoldResourceKind(std::string_view kind)
+{
+    std::string folded(kind);
+    for (char& c : folded) {
+        c = platform::AsciiToLower(c);
+    }
+    return folded;
+}
+
 // Before any of the filed types may be destroyed.
 void ClearResourceFiling(ResourceTerrainFiling& filing)
 {
     filing.clear();
 }
 
-// Files every type of the list under each terrain it prefers, in list
-// order; the filing is rebuilt whole, so a second pass files nothing twice.
+// Files every type of the list under its kind, in list order; the filing is
+// rebuilt whole, so a second pass files nothing twice.
 void FileResourceTypes(const CRefDefList<CResourceType>& list, ResourceTerrainFiling& filing)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
     ClearResourceFiling(filing);
-    // Counted first and each terrain's room reserved: types preferring a
-    // category are filed under each of its terrains, and growing every
-    // terrain's entries one type at a time cost about half the filing.
-    std::vector<uint32_t> counts;
-    for (const CResourceType* type : list.Items()) {
-        for (int32_t terrain : type->GetPreferredTerrainIndexes()) {
-            if (terrain < 0) {
-                continue;
-            }
-            if (size_t(terrain) >= counts.size()) {
-                counts.resize(size_t(terrain) + 1, 0);
-            }
-            ++counts[size_t(terrain)];
-        }
-    }
-    filing.resize(counts.size());
-    for (size_t terrain = 0; terrain < counts.size(); ++terrain) {
-        filing[terrain].reserve(counts[terrain]);
-    }
     for (CResourceType* type : list.Items()) {
-        for (int32_t terrain : type->GetPreferredTerrainIndexes()) {
-            if (terrain >= 0) {
-                filing[size_t(terrain)].push_back(type);
-            }
+        // A type that prefers no terrain is never found by terrain.
+        if (!type->GetPreferredTerrainIndexes().empty()) {
+            filing[FoldResourceKind(type->GetType())].push_back(type);
         }
     }
 }
@@ -118,11 +114,19 @@ CResourceType* FindFiledResourceType(const CRefDefList<CResourceType>& list, con
                                      int32_t terrainIndex, const char* type, int32_t roll)
 {
     std::lock_guard<std::recursive_mutex> hold(list.GetLock());
-    if (terrainIndex < 0 || size_t(terrainIndex) >= filing.size()) {
+    if (terrainIndex < 0) {
         return nullptr;
     }
-    for (CResourceType* candidate : filing[size_t(terrainIndex)]) {
-        if (platform::EqualsNoCase(candidate->GetType(), type) && (roll == 0 || candidate->RollRarity())) {
+    const auto kind = filing.find(FoldResourceKind(type));
+    if (kind == filing.end()) {
+        return nullptr;
+    }
+    // The preferred indexes are sorted; -1 (no terrain) sorts first and is
+    // never asked for here.
+    for (CResourceType* candidate : kind->second) {
+        const std::vector<int32_t>& preferred = candidate->GetPreferredTerrainIndexes();
+        if (std::binary_search(preferred.begin(), preferred.end(), terrainIndex) &&
+            (roll == 0 || candidate->RollRarity())) {
             candidate->AddRef();
             return candidate;
         }

@@ -179,6 +179,14 @@ bool IsFertileLandWithheld()
     return context.IsCampaign() && !context.IsFertileLandBonus();
 }
 
+// The first entry whose index is not below terrainIndex.
+template <class Distances>
+auto FindBorderDistance(Distances& distances, int32_t terrainIndex)
+{
+    return std::lower_bound(distances.begin(), distances.end(), terrainIndex,
+                            [](const auto& entry, int32_t index) { return entry.first < index; });
+}
+
 int32_t LookUpDistance(const std::map<std::string, int32_t, std::less<>>& distances, const char* name)
 {
     const auto found = distances.find(name);
@@ -692,17 +700,38 @@ void CTerrainType::ResolveBorderRules(const std::vector<CTerrainType*>& types)
     // those, so the cost follows the rules rather than the square of the
     // type count. Pairs are still applied in list order, so the last
     // distance written for a pair is the same as in a walk over every pair.
-    std::unordered_map<std::string, std::vector<size_t>> byName;
+    // The indexes hold only the names some rule mentions and the categories
+    // some type bans: on a big set most types take part in no rule, and
+    // filing each of them cost more than applying every pair.
     std::unordered_map<std::string, std::vector<size_t>> namedBy;
     std::unordered_map<int32_t, std::vector<size_t>> byCategory;
     for (size_t at = 0; at < types.size(); ++at) {
         const CTerrainType* type = types[at];
-        byName[FoldTerrainName(type->GetInternalName())].push_back(at);
-        byCategory[type->m_Category].push_back(at);
         for (const std::vector<std::string>* names : {&type->m_CannotBorderTerrainNames, &type->m_MustBorderTerrainNames}) {
             for (const std::string& name : *names) {
                 namedBy[FoldTerrainName(name)].push_back(at);
             }
+        }
+        for (int32_t category : type->m_CannotBorderCategories) {
+            byCategory.try_emplace(category);
+        }
+    }
+    std::unordered_map<std::string, std::vector<size_t>> byName;
+    // By position, the types that name it; null when none does.
+    std::vector<const std::vector<size_t>*> namersOf(types.size(), nullptr);
+    for (size_t at = 0; at < types.size(); ++at) {
+        const CTerrainType* type = types[at];
+        if (!namedBy.empty()) {
+            std::string folded = FoldTerrainName(type->GetInternalName());
+            const auto namers = namedBy.find(folded);
+            if (namers != namedBy.end()) {
+                namersOf[at] = &namers->second;
+                byName[std::move(folded)].push_back(at);
+            }
+        }
+        const auto members = byCategory.find(type->m_Category);
+        if (members != byCategory.end()) {
+            members->second.push_back(at);
         }
     }
     std::vector<size_t> partners;
@@ -712,16 +741,22 @@ void CTerrainType::ResolveBorderRules(const std::vector<CTerrainType*>& types)
             partners.insert(partners.end(), found->second.begin(), found->second.end());
         }
     };
-    for (CTerrainType* type : types) {
+    for (size_t self = 0; self < types.size(); ++self) {
+        CTerrainType* type = types[self];
         partners.clear();
         for (const std::vector<std::string>* names : {&type->m_CannotBorderTerrainNames, &type->m_MustBorderTerrainNames}) {
             for (const std::string& name : *names) {
                 addFound(byName, FoldTerrainName(name));
             }
         }
-        addFound(namedBy, FoldTerrainName(type->GetInternalName()));
+        if (namersOf[self] != nullptr) {
+            partners.insert(partners.end(), namersOf[self]->begin(), namersOf[self]->end());
+        }
         for (int32_t category : type->m_CannotBorderCategories) {
             addFound(byCategory, category);
+        }
+        if (partners.empty()) {
+            continue;
         }
         std::sort(partners.begin(), partners.end());
         partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
@@ -732,6 +767,24 @@ void CTerrainType::ResolveBorderRules(const std::vector<CTerrainType*>& types)
     for (CTerrainType* type : types) {
         SortUnique(type->m_CannotBorderTerrainIndices);
         SortUnique(type->m_MustBorderTerrainIndices);
+        // Bans appended their distances in pair order after any kept from an
+        // earlier pass; the last written for an index wins, as when each
+        // was stored in place.
+        std::vector<std::pair<int32_t, int32_t>>& distances = type->m_BorderDistances;
+        if (distances.size() < 2) {
+            continue;
+        }
+        std::stable_sort(distances.begin(), distances.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        size_t kept = 0;
+        for (size_t at = 0; at < distances.size(); ++at) {
+            if (kept > 0 && distances[kept - 1].first == distances[at].first) {
+                distances[kept - 1].second = distances[at].second;
+            } else {
+                distances[kept++] = distances[at];
+            }
+        }
+        distances.resize(kept);
     }
 }
 
@@ -759,8 +812,10 @@ void CTerrainType::BanEachOther(CTerrainType* other, int32_t distance)
     // Sorted and made unique once every pair is applied.
     m_CannotBorderTerrainIndices.push_back(other->m_TerrainIndex);
     other->m_CannotBorderTerrainIndices.push_back(m_TerrainIndex);
-    SetBorderDistance(other->m_TerrainIndex, distance);
-    other->SetBorderDistance(m_TerrainIndex, distance);
+    // Both are listed types, so their indexes are below the list's count;
+    // the distances are sorted once every pair is applied.
+    m_BorderDistances.emplace_back(other->m_TerrainIndex, distance);
+    other->m_BorderDistances.emplace_back(m_TerrainIndex, distance);
 }
 
 HRESULT CTerrainType::WriteXML(const char* path, int flag)
@@ -843,10 +898,8 @@ bool CTerrainType::MustBorderCategory(int32_t category) const
 
 int32_t CTerrainType::GetBorderDistance(int32_t terrainIndex) const
 {
-    if (terrainIndex < 0 || terrainIndex >= int32_t(m_BorderDistances.size())) {
-        return 0;
-    }
-    return m_BorderDistances[terrainIndex];
+    const auto found = FindBorderDistance(m_BorderDistances, terrainIndex);
+    return found != m_BorderDistances.end() && found->first == terrainIndex ? found->second : 0;
 }
 
 int32_t CTerrainType::GetCategoryBorderDistance(int32_t category) const
@@ -863,10 +916,12 @@ void CTerrainType::SetBorderDistance(int32_t terrainIndex, int32_t distance)
     if (count == 0 || terrainIndex < 0 || terrainIndex >= count) {
         return;
     }
-    if (m_BorderDistances.size() < size_t(count)) {
-        m_BorderDistances.resize(size_t(count), 0);
+    const auto found = FindBorderDistance(m_BorderDistances, terrainIndex);
+    if (found != m_BorderDistances.end() && found->first == terrainIndex) {
+        found->second = distance;
+    } else {
+        m_BorderDistances.emplace(found, terrainIndex, distance);
     }
-    m_BorderDistances[terrainIndex] = distance;
 }
 
 bool CTerrainType::SatisfiesMustBorder(const std::vector<int32_t>& neighbourCategories,

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class COrvaneGameModifier;
@@ -238,7 +239,10 @@ private:
     std::vector<std::string> m_CannotBorderTerrainNames;
     std::vector<int32_t> m_CannotBorderTerrainIndices;   // sorted, no duplicates
     std::vector<int32_t> m_CannotBorderCategories;
-    std::vector<int32_t> m_BorderDistances;              // by terrain index
+    // (terrain index, distance), sorted by index, one entry an index: only
+    // the banned partners, so a big set does not hold a distance for every
+    // pair of types.
+    std::vector<std::pair<int32_t, int32_t>> m_BorderDistances;
     std::vector<int32_t> m_CategoryBorderDistances;      // 10 entries once used
     std::map<std::string, int32_t, std::less<>> m_TerrainNameDistances;
     std::map<std::string, int32_t, std::less<>> m_CategoryNameDistances;

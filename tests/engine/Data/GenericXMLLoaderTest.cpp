@@ -163,7 +163,16 @@ TEST(GenericXMLLoader, UnknownDefinitionsKeepTheirFieldsAsProperties)
     // only in case filled the same definition.
     EXPECT_STREQ(flags->GetTextValue("A", ""), "True");
     EXPECT_STREQ(flags->GetTextValue("Z", ""), "late");
+    // Another tag of the same name is a definition of its own; the first
+    // is still found under its own tag.
+    std::vector<CDataDefObject*> more;
+    LoadXml("<Things><Other InternalName=\"F\"><Q>1</Q></Other><flags InternalName=\"F\"><Y>2</Y></flags></Things>", more);
+    EXPECT_EQ(GetUnknownDataDefObjectCount(), 2u);
+    ASSERT_EQ(more.size(), 2u);
+    EXPECT_NE(more[0], flags);
+    EXPECT_EQ(more[1], flags);
     EXPECT_EQ(FinishUnknownDataDefObjects(), 1);
+    ReleaseAll(more);
     ReleaseAll(output);
 }
 

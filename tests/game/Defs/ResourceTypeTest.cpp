@@ -47,6 +47,47 @@ TEST_F(ResourceTypeTest, FoundByTypeOrByInternalName)
     EXPECT_EQ(FindResourceType(nullptr), nullptr);
 }
 
+TEST_F(ResourceTypeTest, FoundForATerrainByKindInListOrder)
+{
+    ReadXml("<TerrainTypes><TerrainType InternalName='Hill'><Category>Mountain</Category></TerrainType>"
+            "<TerrainType InternalName='Meadow'><Category>Land</Category></TerrainType>"
+            "<TerrainType InternalName='Moor'><Category>Land</Category></TerrainType></TerrainTypes>");
+    Load(Resource("ResourceType", "Iron_Hill", "<Type>Iron</Type><PreferredTerrain>Hill</PreferredTerrain>") +
+         Resource("ResourceType", "Iron_Land", "<Type>Iron</Type><PreferredTerrain>Category:Land</PreferredTerrain>") +
+         Resource("ResourceType", "Iron_Any", "<Type>Iron</Type><PreferredTerrain>Moor</PreferredTerrain>"
+                                             "<PreferredTerrain>Hill</PreferredTerrain>") +
+         Resource("ResourceType", "Wheat", "<Type>Wheat</Type><PreferredTerrain>Meadow</PreferredTerrain>") +
+         Resource("ResourceType", "Loose", "<Type>Iron</Type>"));
+    const int32_t hill = GetTerrainTypeIndexByName("Hill");
+    const int32_t meadow = GetTerrainTypeIndexByName("Meadow");
+    const int32_t moor = GetTerrainTypeIndexByName("Moor");
+    struct SCase { const char* name; int32_t terrain; const char* kind; const char* found; };
+    const SCase cases[] = {
+        {"first of the kind preferring it", hill,   "Iron",  "Iron_Hill"},
+        {"kind matched without case",       moor,   "IRON",  "Iron_Land"},
+        {"a category's terrain",            meadow, "iron",  "Iron_Land"},
+        {"other kind on the terrain",       meadow, "Wheat", "Wheat"},
+        {"kind not on the terrain",         hill,   "Wheat", nullptr},
+        {"unknown kind",                    hill,   "Gold",  nullptr},
+        {"no terrain",                      -1,     "Iron",  nullptr},
+        {"terrain past the list",           99,     "Iron",  nullptr},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CResourceType> found;
+        found.Attach(FindResourceTypeForTerrain(c.terrain, c.kind, 0));
+        if (c.found == nullptr) {
+            EXPECT_FALSE(found);
+        } else {
+            ASSERT_TRUE(found);
+            EXPECT_STREQ(found->GetInternalName(), c.found);
+        }
+    }
+    // Unloaded types are no longer found.
+    UnloadAllDefinitions();
+    EXPECT_EQ(FindResourceTypeForTerrain(hill, "Iron", 0), nullptr);
+}
+
 TEST_F(ResourceTypeTest, FlagsAndShardIndexFromTheType)
 {
     struct SCase

@@ -109,6 +109,17 @@ TEST(TerrainType, ResolvesBorderRulesBothWays)
     EXPECT_FALSE(sea->CanBorderTerrain(lava->GetTerrainIndex()));
     EXPECT_EQ(sea->GetBorderDistance(lava->GetTerrainIndex()), 3);
     EXPECT_TRUE(lava->CanBorderTerrain(desert->GetTerrainIndex()));
+    // Only banned partners hold a distance; any other index reads 0.
+    for (int32_t index : {lava->GetTerrainIndex(), sea->GetTerrainIndex(), int32_t(-1), int32_t(1000)}) {
+        EXPECT_EQ(desert->GetBorderDistance(index), 0) << index;
+    }
+    // A distance set afterwards replaces its partner's or joins in order.
+    desert->SetBorderDistance(sea->GetTerrainIndex(), 4);
+    desert->SetBorderDistance(tundra->GetTerrainIndex(), 7);
+    desert->SetBorderDistance(1000, 9);
+    EXPECT_EQ(desert->GetBorderDistance(sea->GetTerrainIndex()), 4);
+    EXPECT_EQ(desert->GetBorderDistance(tundra->GetTerrainIndex()), 7);
+    EXPECT_EQ(desert->GetBorderDistance(1000), 0);
     // Must-border pairs are recorded on both sides; a banned pair is not.
     EXPECT_TRUE(lake->MustBorderTerrain(sea->GetTerrainIndex()));
     EXPECT_TRUE(sea->MustBorderTerrain(lake->GetTerrainIndex()));
