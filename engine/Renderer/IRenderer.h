@@ -177,7 +177,8 @@ public:
     // filter: a GFXTEXF value.
     virtual HRESULT StretchRect(IGFXSurface* source, const GFXRect* sourceRect, IGFXSurface* destination,
                                 const GFXRect* destinationRect, uint32_t filter) = 0;
-    // Rebuilds the mip levels below sourceLevel; filter: GFXFILTER bits.
+    // Rebuilds the mip levels below sourceLevel (all bits set: the top
+    // level); filter: GFXFILTER bits.
     virtual HRESULT FilterTexture(IGFXTexture* texture, uint32_t sourceLevel, uint32_t filter) = 0;
     virtual HRESULT FillTexture(IGFXTexture* texture, const GFXTextureFill& fill) = 0;
     // Level 0 of a flat render-target texture drawn by a GLSL texture

@@ -463,7 +463,8 @@ HRESULT CD3D9Renderer::FilterTexture(IGFXTexture* texture, uint32_t sourceLevel,
     CImage image;
     HRESULT hr = ReadTextureToImage(device.Get(), target.Get(), image);
     if (SUCCEEDED(hr)) {
-        hr = GenerateMipLevels(image, sourceLevel, GetD3DXFilter(filter));
+        // The "default" source level (all bits set) is the top level.
+        hr = GenerateMipLevels(image, sourceLevel == uint32_t(-1) ? 0 : sourceLevel, GetD3DXFilter(filter));
     }
     if (SUCCEEDED(hr)) {
         hr = UploadImageToTexture(device.Get(), target.Get(), image);
