@@ -396,30 +396,41 @@ int CDXSASEffect::SetUIParameterValue(const char* uiName, const GFXVector3& valu
     return 1;
 }
 
-int CDXSASEffect::SetUIParameterValue(const char* uiName, const GFXColorValue& value)
+IGFXEffectParameter* CDXSASEffect::DescribeUIParameter(const char* uiName, SmartPtr<IGFXEffect>& effect,
+                                                       GFXParameterDesc& description) const
 {
     if (m_EffectWrapper == nullptr) {
         DXSASLogMessage("CDXSASEffect ERROR: GetUIParameterValue failed because effect wrapper is NULL");
-        return 0;
+        return nullptr;
     }
     CDXSASParamInfo* info = FindUIParameter(uiName);
     if (info == nullptr) {
-        return 0;
+        return nullptr;
     }
     IGFXEffectParameter* parameter = info->PeekParameter();
     if (parameter == nullptr) {
         DXSASLogMessage("CDXSASEffect ERROR: SetUIParameterValue could not set UI parameter %s because parameter "
                         "handle was invalid",
                         uiName);
-        return 0;
+        return nullptr;
     }
-    SmartPtr<IGFXEffect> effect = TakeEffectForValue(uiName);
+    effect = TakeEffectForValue(uiName);
     if (!effect) {
-        return 0;
+        return nullptr;
     }
-    GFXParameterDesc description;
     if (FAILED(effect->GetParameterDesc(parameter, &description))) {
         DXSASLogMessage("CDXSASEffect ERROR: SetUIParameterValue failed to get parameter description");
+        return nullptr;
+    }
+    return parameter;
+}
+
+int CDXSASEffect::SetUIParameterValue(const char* uiName, const GFXColorValue& value)
+{
+    SmartPtr<IGFXEffect> effect;
+    GFXParameterDesc description;
+    IGFXEffectParameter* parameter = DescribeUIParameter(uiName, effect, description);
+    if (parameter == nullptr) {
         return 0;
     }
     if (description.type == GFXPT_FLOAT && description.columns == 3) {
@@ -448,28 +459,10 @@ int CDXSASEffect::SetUIParameterValue(const char* uiName, const GFXColorValue& v
 
 int CDXSASEffect::SetUIParameterValue(const char* uiName, CTextureWrapper* texture)
 {
-    if (m_EffectWrapper == nullptr) {
-        DXSASLogMessage("CDXSASEffect ERROR: GetUIParameterValue failed because effect wrapper is NULL");
-        return 0;
-    }
-    CDXSASParamInfo* info = FindUIParameter(uiName);
-    if (info == nullptr) {
-        return 0;
-    }
-    IGFXEffectParameter* parameter = info->PeekParameter();
-    if (parameter == nullptr) {
-        DXSASLogMessage("CDXSASEffect ERROR: SetUIParameterValue could not set UI parameter %s because parameter "
-                        "handle was invalid",
-                        uiName);
-        return 0;
-    }
-    SmartPtr<IGFXEffect> effect = TakeEffectForValue(uiName);
-    if (!effect) {
-        return 0;
-    }
+    SmartPtr<IGFXEffect> effect;
     GFXParameterDesc description;
-    if (FAILED(effect->GetParameterDesc(parameter, &description))) {
-        DXSASLogMessage("CDXSASEffect ERROR: SetUIParameterValue failed to get parameter description");
+    IGFXEffectParameter* parameter = DescribeUIParameter(uiName, effect, description);
+    if (parameter == nullptr) {
         return 0;
     }
     if (description.type != GFXPT_TEXTURE && description.type != GFXPT_TEXTURE2D) {

@@ -21,6 +21,7 @@ class IGFXEffectParameter;
 class IGFXEffectPass;
 class IGFXEffectTechnique;
 struct GFXColorValue;
+struct GFXParameterDesc;
 struct GFXVector3;
 
 // One effect file taking part in an effect-script engine's chain. Init
@@ -111,6 +112,10 @@ private:
     int CheckWrapperForValue() const;
     // The colour and texture forms' check, before the parameter is looked up.
     SmartPtr<IGFXEffect> TakeEffectForValue(const char* uiName) const;
+    // The UI parameter's handle, with the effect taken and the parameter's
+    // description read into the outputs; null (logged) when any of them fails.
+    IGFXEffectParameter* DescribeUIParameter(const char* uiName, SmartPtr<IGFXEffect>& effect,
+                                             GFXParameterDesc& description) const;
 
     CEffectWrapper* m_EffectWrapper = nullptr;         // one reference
     IGFXEffectTechnique* m_Technique = nullptr;        // one reference
