@@ -62,8 +62,9 @@ public:
     // The scene owns the camera from now on (deleted with the scene);
     // its index, -1 for null.
     virtual int32_t AddCamera(ICamera* camera) = 0;
-    // Forgets every camera without deleting it (their owner now deletes
-    // them); no camera is active afterwards.
+    // Forgets every added camera without deleting it (their owner now
+    // deletes them); the scene's own camera, which has no other owner, is
+    // deleted. No camera is active afterwards.
     virtual void RemoveAllCameras() = 0;
     // An index outside the list or of a null entry keeps the active camera.
     virtual void SetActiveCamera(int32_t index) = 0;

@@ -24,6 +24,7 @@ CScene::CScene()
     if (ICamera* camera = new (std::nothrow) CCamera(true)) {
         m_Cameras.push_back(camera);
         m_Camera = camera;
+        m_OwnCamera = camera;
     }
     // The nodes and batches ask both for their device objects and states.
     {
@@ -194,6 +195,14 @@ int32_t CScene::AddCamera(ICamera* camera)
 
 void CScene::RemoveAllCameras()
 {
+    // The cameras handed in stay their givers' to delete; the scene's own
+    // camera has no other owner, so forgetting it would lose it.
+    for (ICamera* camera : m_Cameras) {
+        if (camera == m_OwnCamera) {
+            delete camera;
+        }
+    }
+    m_OwnCamera = nullptr;
     m_Cameras.clear();
     m_Camera = nullptr;
 }
@@ -302,6 +311,7 @@ void CScene::DeleteCameras()
     }
     m_Cameras.clear();
     m_Camera = nullptr;
+    m_OwnCamera = nullptr;
 }
 
 CScene* CreateScene()

@@ -138,6 +138,7 @@ private:
     CSceneNode* m_Root = nullptr;                  // one reference
     ICamera* m_Camera = nullptr;                   // the active one; owned when in m_Cameras
     std::vector<ICamera*> m_Cameras;               // owned
+    ICamera* m_OwnCamera = nullptr;                // the one made with the scene, while listed
     CFrustum m_Frustum;                            // the active camera's, for the update walk
     // The render camera's, built by BeginRender for the render walk: the
     // drawing side never reads what the game thread's Update is writing.

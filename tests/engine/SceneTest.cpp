@@ -120,7 +120,9 @@ TEST(Scene, StartsWithARootAndNoTime)
     EXPECT_FLOAT_EQ(scene->GetTotalTime(), 0.75f);
     EXPECT_FLOAT_EQ(scene->GetFrameTime(), 0.5f);
     scene->ReleaseRoot();
-    EXPECT_EQ(scene->AddNode(new CSceneNode()), E_FAIL);
+    // A node starts without references: the holder gives it its one.
+    SmartPtr<CSceneNode> refused(new CSceneNode());
+    EXPECT_EQ(scene->AddNode(refused.Get()), E_FAIL);
     EXPECT_FALSE(scene->NeedsUpdate());
     EXPECT_EQ(scene->Update(0.1f), S_OK);
 }
