@@ -43,8 +43,13 @@ HRESULT CDXSASDrawManagerNode::Render(IRenderContext* context)
             sceneNode->Render(used);
         }
     }
-    // Waits for: CDXSASEngine (GetEnabledEffectCount, Execute: the chain draws the contents)
-    RenderContents(used);
+    // The chain draws the contents where its scripts choose (RenderScene);
+    // a failed run is the engine's to log, and the frame goes on.
+    if (m_Engine != nullptr && m_Engine->GetEnabledEffectCount() != 0) {
+        m_Engine->Execute(this, used);
+    } else {
+        RenderContents(used);
+    }
     if (sceneNode != nullptr) {
         sceneNode->PostRender(used);
     }

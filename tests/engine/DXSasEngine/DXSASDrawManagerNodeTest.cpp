@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
@@ -174,6 +175,34 @@ TEST(DXSASDrawManagerNode, CallsTheSceneNodeHooksItsNodeAsks)
         EXPECT_EQ(trace, c.expected);
         node->Release();
     }
+}
+
+TEST(DXSASDrawManagerNode, EngineWithEveryEffectOffDrawsWhatNoEngineDraws)
+{
+    // What one frame of a node over a child draws, engine or none.
+    const auto drawFrame = [](CDXSASEngine* engine) {
+        std::vector<std::string> trace;
+        CTracingContext context(&trace);
+        SmartPtr<CTracingNode> child(new CTracingNode("child", &trace));
+        CDXSASDrawManagerNode* node = CreateDXSASDrawManagerNode(nullptr, engine);
+        node->SetRenderContext(&context);
+        node->AddChild(CreateForMWinNode(child.Get()));
+        node->Render(nullptr);
+        node->Release();
+        return trace;
+    };
+    SmartPtr<CDXSASEngine> engine(new CDXSASEngine());
+    SmartPtr<CEffectWrapper> wrapper(new CEffectWrapper());
+    ASSERT_EQ(engine->AddEffectNow(wrapper.Get(), "Blur", 0), S_OK);
+    ASSERT_EQ(engine->AddEffectNow(wrapper.Get(), "Sepia", 0), S_OK);
+    const std::vector<std::string> plain = drawFrame(nullptr);
+    EXPECT_EQ(plain.size(), 6u);
+    EXPECT_EQ(drawFrame(engine.Get()), plain);
+
+    // One effect on: the chain has the frame. This engine has no
+    // interpreter, so its run fails and draws nothing of the contents.
+    ASSERT_EQ(engine->EnableEffectNow("Sepia", 1), S_OK);
+    EXPECT_TRUE(drawFrame(engine.Get()).empty());
 }
 
 TEST(DXSASDrawManagerNode, ExtraNodesDrawWithExactlyTheirOwnWorldMatrix)
