@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -39,7 +40,9 @@ void PrintUsage()
                  "  --post KIND          the effect chain behind the view (default none)\n"
                  "  --method 1|2         batches by hardware instancing (1, default) or shader instancing (2)\n"
                  "  --gfxthread          draw on the graphics thread, as the game's -GFXTHREAD\n"
-                 "  --texture-from-scene FILE  after the frames, the scene drawn once into a texture, as FILE\n");
+                 "  --texture-from-scene FILE  after the frames, the scene drawn once into a texture, as FILE\n"
+                 "  --effect NAME=FILE   one more effect of the chain, such as Amber=Gfx/fx/fxo/Sepia.fxo\n"
+                 "  --ui EFFECT:UI=VALUE a float UI value set from another thread once the effects are added\n");
 }
 
 // "0,30,60": ascending or not, each once; false for anything else.
@@ -61,6 +64,24 @@ bool ParseFrameList(const char* text, std::vector<uint32_t>& frames)
     parsed.erase(std::unique(parsed.begin(), parsed.end()), parsed.end());
     frames.swap(parsed);
     return !frames.empty();
+}
+// "Sepia:Amount=0.25": a float UI value of an effect.
+bool ParseUIValue(const char* text, std::vector<SSceneCheckUIValue>& values)
+{
+    const char* colon = std::strchr(text, ':');
+    const char* equals = colon != nullptr ? std::strchr(colon, '=') : nullptr;
+    if (colon == nullptr || equals == nullptr || colon == text || equals == colon + 1) {
+        return false;
+    }
+    // A decimal point whatever the locale.
+    float value = 0.0f;
+    const char* last = equals + std::strlen(equals);
+    const std::from_chars_result read = std::from_chars(equals + 1, last, value);
+    if (read.ec != std::errc() || read.ptr != last) {
+        return false;
+    }
+    values.push_back({std::string(text, colon), std::string(colon + 1, equals), value});
+    return true;
 }
 } // namespace
 
@@ -88,6 +109,12 @@ int main(int argc, char** argv)
                    (std::strcmp(value, "none") == 0 || std::strcmp(value, "blur") == 0 ||
                     std::strcmp(value, "sepia") == 0 || std::strcmp(value, "both") == 0)) {
             options.post = value;
+        } else if (std::strcmp(argument, "--effect") == 0 && value != nullptr && std::strchr(value, '=') != nullptr &&
+                   std::strchr(value, '=') != value) {
+            const char* equals = std::strchr(value, '=');
+            options.effects.push_back({std::string(value, equals), std::string(equals + 1)});
+        } else if (std::strcmp(argument, "--ui") == 0 && value != nullptr && ParseUIValue(value, options.uiValues)) {
+            // Stored by ParseUIValue.
         } else if (std::strcmp(argument, "--gfxthread") == 0) {
             options.graphicsThread = true;
             continue;
@@ -100,6 +127,11 @@ int main(int argc, char** argv)
         }
         ++at;
     }
+    // --post's effects come first; --effect adds more (or the same file
+    // under another name).
+    std::vector<SSceneCheckEffect> effects = GetSceneCheckPostEffects(options.post);
+    effects.insert(effects.end(), options.effects.begin(), options.effects.end());
+    options.effects.swap(effects);
     if (!options.pngFrames.empty() && options.pngPrefix.empty()) {
         std::fprintf(stderr, "ERROR: scenecheck: --frames saves pictures: it needs --png-prefix\n");
         PrintUsage();

@@ -49,6 +49,7 @@ struct SBatchCounts
     uint32_t quads = 0;
     uint32_t overflows = 0;
     uint32_t drawCalls = 0;
+    std::string chain;   // empty without an engine
 };
 
 template <class TBatch>
@@ -71,7 +72,11 @@ uint32_t CountChain(const TBatch* batch, uint32_t& overflows)
 class CReadBatchCountsTask : public CDrawManagerTask
 {
 public:
-    CReadBatchCountsTask(const SSceneCheckScene& scene, SBatchCounts& counts) : m_Scene(scene), m_Counts(counts) {}
+    CReadBatchCountsTask(const SSceneCheckScene& scene, const SSceneCheckOptions& options, CDXSASEngine* engine,
+                         SBatchCounts& counts)
+        : m_Scene(scene), m_Options(options), m_Engine(engine), m_Counts(counts)
+    {
+    }
     const char* GetTaskName() const override { return "ReadBatchCountsTask"; }
     bool PerformTask() override
     {
@@ -80,11 +85,16 @@ public:
                               CountChain(m_Scene.glass.Get(), m_Counts.overflows);
         m_Counts.quads = CountChain(m_Scene.quads.Get(), m_Counts.overflows);
         m_Counts.drawCalls = GetDrawManager()->GetLastFrameDrawCalls();
+        if (m_Engine != nullptr) {
+            m_Counts.chain = DescribeSceneCheckChain(*m_Engine, m_Options.effects, m_Options.uiValues);
+        }
         return true;
     }
 
 private:
     const SSceneCheckScene& m_Scene;
+    const SSceneCheckOptions& m_Options;
+    CDXSASEngine* m_Engine;   // borrowed: the run holds it
     SBatchCounts& m_Counts;
 };
 
@@ -172,10 +182,11 @@ bool CSceneCheckRun::Start()
     }
     std::printf("scenecheck: %u items under a quad tree of %dx%d cells, %u deferred, %u with debug boxes\n",
                 m_Scene.itemCount, SCENE_CHECK_CELLS, SCENE_CHECK_CELLS, m_Scene.deferredCount, m_Scene.boxCount);
-    if (m_Options.post != "none") {
-        // Waits for: CDXSASEngine (the effect chain of --post)
-        EchoDebugMessage("ERROR: scenecheck: --post %s: no effect chain can be run yet", m_Options.post.c_str());
-        return false;
+    if (!m_Options.effects.empty()) {
+        if (!StartSceneCheckPost(m_Options.effects, m_Graphics.width, m_Graphics.height, m_Engine)) {
+            return false;
+        }
+        SetSceneCheckUIValues(*m_Engine, m_Options.uiValues);
     }
     return StartSceneCheckCamera(*m_Scene.scene->GetCamera(), m_Graphics.width, m_Graphics.height);
 }
@@ -184,7 +195,7 @@ void CSceneCheckRun::PrintFrameLine(uint32_t step, const char* cameraMode, int b
                                     uint32_t deferred)
 {
     SBatchCounts counts;
-    SmartPtr<CReadBatchCountsTask> read(new CReadBatchCountsTask(m_Scene, counts));
+    SmartPtr<CReadBatchCountsTask> read(new CReadBatchCountsTask(m_Scene, m_Options, m_Engine.Get(), counts));
     m_Graphics.drawManager->AddTask(read.Get());
     WaitForToolTasks(m_Graphics);
     const SSceneFrameCounts& scene = m_Scene.scene->GetFrameCounts();
@@ -192,6 +203,9 @@ void CSceneCheckRun::PrintFrameLine(uint32_t step, const char* cameraMode, int b
                 "instances %u (billboards %u, quads %u), overflows %u; draw calls %u\n",
                 step, cameraMode, scene.updated, scene.updateCulled, built, culled, deferred,
                 counts.billboards + counts.quads, counts.billboards, counts.quads, counts.overflows, counts.drawCalls);
+    if (!counts.chain.empty()) {
+        std::printf("effects %u: %s\n", step, counts.chain.c_str());
+    }
 }
 
 bool CSceneCheckRun::DrawStep(uint32_t step, const char* cameraMode)
@@ -249,6 +263,20 @@ bool CSceneCheckRun::SaveTextureFromScene()
 
 void CSceneCheckRun::Shutdown()
 {
+    // As a window closing: the next tree has no view, so the view node and
+    // its engine's share go now, before the draw manager reports what the
+    // effect-script registries still hold.
+    if (m_Graphics.drawManager != nullptr && m_Graphics.drawManager->IsDeviceReady()) {
+        CDrawManagerNode* empty = TakeNode();
+        if (empty != nullptr) {
+            DrawToolFrame(m_Graphics, empty);
+        }
+        // The view's own clear of its engine, on the thread that draws.
+        if (m_Engine) {
+            m_Engine->Clear(1);
+            WaitForToolTasks(m_Graphics);
+        }
+    }
     // The thread draws the scene: it stops before the scene goes.
     StopToolGraphicsThread(m_Graphics);
     ReleaseSceneCheckScene(m_Scene);

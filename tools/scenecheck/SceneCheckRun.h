@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/scenecheck/SceneCheckPost.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ struct SSceneCheckOptions
     int32_t method = 1;               // 2: the caps switch forcing shader instancing
     bool graphicsThread = false;      // as the game's -GFXTHREAD
     std::string post = "none";        // none, blur, sepia or both
+    std::vector<SSceneCheckEffect> effects;   // --post's and --effect's, in the order added
+    std::vector<SSceneCheckUIValue> uiValues; // set from another thread after the effects
     std::string textureFromScene;     // a PNG of the scene drawn into a texture, or empty
 };
 
