@@ -241,7 +241,7 @@ bool CSceneCheckRun::WarmUp()
             return false;
         }
         if (draw >= WARM_UP_MIN && m_Graphics.drawManager->GetTasksWaiting() == 0) {
-            std::printf("scenecheck: every device object made after %u warm-up frames\n", draw);
+            std::printf("scenecheck: no draw task left after %u warm-up frames\n", draw);
             return true;
         }
     }
