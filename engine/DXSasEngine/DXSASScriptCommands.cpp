@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -86,7 +87,8 @@ int CDXSASScriptLoopByCount::Update()
     if (!ResolveDXSASValueParameter(*this, effect, texts, parameter)) {
         return 0;
     }
-    m_Count = GetIntegerFromParam(effect.Get(), parameter.Get());
+    // A negative count runs the body no time, like 0, rather than once.
+    m_Count = std::max(GetIntegerFromParam(effect.Get(), parameter.Get()), 0);
     SetNeedsUpdate(0);
     return 1;
 }
@@ -385,8 +387,8 @@ int CDXSASScriptUserDefined::Update()
     return result;
 }
 
-void CDXSASScriptUserDefined::SetFunctions(DXSASUserDefinedUpdateFunction update,
-                                           DXSASUserDefinedExecuteFunction execute)
+void CDXSASScriptUserDefined::SetFunctions(CDXSASEngine::UserCommandUpdateFunction update,
+                                           CDXSASEngine::UserCommandExecuteFunction execute)
 {
     m_Update = update;
     m_Execute = execute;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/DXSasEngine/DXSASScriptCommand.h"
 #include "engine/Renderer/GFXMath.h"
 
 #include <cstdint>
 
-class CDrawManagerNode;
 class CEffectWrapper;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
@@ -16,14 +16,6 @@ class IGFXEffectTechnique;
 // signature, script external, geometry list, hint) are plain
 // CDXSASScriptCommands. Each Update names its failures with its class in the
 // log line. Graphics thread only, like every script command.
-
-// The functions of a command the engine's user registered: the update takes
-// nothing and returns nonzero on success; the execute function gets the
-// chosen option, its name hash, the effect's wrapper and the draw-manager
-// node being drawn, and returns nonzero on success.
-using DXSASUserDefinedUpdateFunction = int32_t (*)();
-using DXSASUserDefinedExecuteFunction = int32_t (*)(const char* option, uint32_t optionHash, CEffectWrapper* wrapper,
-                                                    CDrawManagerNode* node);
 
 // "LoopByCount=Passes": the loop runs as often as the parameter says.
 class CDXSASScriptLoopByCount : public CDXSASScriptCommand
@@ -180,17 +172,19 @@ private:
     float m_Value = 0.0f;
 };
 
-// A command the engine's user registered, by its name.
+// A command the engine's user registered, by its name, with the functions
+// of its registration.
 class CDXSASScriptUserDefined : public CDXSASScriptCommand
 {
 public:
     explicit CDXSASScriptUserDefined(CEffectWrapper* wrapper);
     // The update function's result; 1 without one.
     int Update() override;
-    void SetFunctions(DXSASUserDefinedUpdateFunction update, DXSASUserDefinedExecuteFunction execute);
-    DXSASUserDefinedExecuteFunction GetExecuteFunction() const { return m_Execute; }
+    void SetFunctions(CDXSASEngine::UserCommandUpdateFunction update,
+                      CDXSASEngine::UserCommandExecuteFunction execute);
+    CDXSASEngine::UserCommandExecuteFunction GetExecuteFunction() const { return m_Execute; }
 
 private:
-    DXSASUserDefinedUpdateFunction m_Update = nullptr;
-    DXSASUserDefinedExecuteFunction m_Execute = nullptr;
+    CDXSASEngine::UserCommandUpdateFunction m_Update = nullptr;
+    CDXSASEngine::UserCommandExecuteFunction m_Execute = nullptr;
 };

@@ -8,6 +8,8 @@
 #include "engine/DXSasEngine/DXSASScriptCommands.h"
 #include "engine/DXSasEngine/DXSASScriptInstructionPointer.h"
 #include "engine/DXSasEngine/DXSASUtility.h"
+#include "engine/IScene.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 
 #include <strings.h>
 
@@ -111,6 +113,8 @@ CDXSASScript* CDXSASScriptInterpreter::ParseScript(CDXSASEngine* engine, const c
     source.erase(std::remove_if(source.begin(), source.end(), [](char c) { return c == '\r' || c == '\n'; }),
                  source.end());
 
+    const uint32_t userCommandCount = engine->GetUserDefinedCommandCount();
+
     std::vector<SmartPtr<CDXSASScriptCommand>> commands;
     for (const std::string& statementText : SplitDXSASTokens(source, ';')) {
         SDXSASStatement statement;
@@ -118,6 +122,17 @@ CDXSASScript* CDXSASScriptInterpreter::ParseScript(CDXSASEngine* engine, const c
             return nullptr;
         }
         int32_t type = GetDXSASCommandTypeFromString(statement.keyword.c_str());
+        // The first registered command of that name, in registration order.
+        uint32_t userCommand = 0;
+        if (type == DXSAS_COMMAND_UNKNOWN) {
+            for (; userCommand < userCommandCount; ++userCommand) {
+                const char* name = engine->GetUserDefinedCommandNameByIndex(userCommand);
+                if (name != nullptr && strcasecmp(name, statement.keyword.c_str()) == 0) {
+                    type = DXSAS_COMMAND_USER_DEFINED;
+                    break;
+                }
+            }
+        }
         if (type == DXSAS_COMMAND_UNKNOWN) {
             DXSASDebugTrace("CDXSASScriptInterpreter WARNING: Unknown command type: %s", statement.keyword.c_str());
         }
@@ -131,6 +146,11 @@ CDXSASScript* CDXSASScriptInterpreter::ParseScript(CDXSASEngine* engine, const c
         command->SetSelector(statement.selector);
         command->SetOptions(statement.options);
         command->SetIndex(statement.index);
+        if (type == DXSAS_COMMAND_USER_DEFINED) {
+            static_cast<CDXSASScriptUserDefined*>(command.Get())
+                ->SetFunctions(engine->GetUserDefinedCommandUpdateFunctionByIndex(userCommand),
+                               engine->GetUserDefinedCommandExecuteFunctionByIndex(userCommand));
+        }
         command->SetNeedsUpdate(1);
         commands.push_back(command);
     }
@@ -153,4 +173,163 @@ CDXSASEffect* CDXSASScriptInterpreter::GetEffectAt(int32_t position) const
         effect->AddRef();
     }
     return effect;
+}
+
+void CDXSASScriptInterpreter::BuildEffectStack(CDXSASEngine* engine)
+{
+    ClearEffectStack();
+    if (engine == nullptr) {
+        return;
+    }
+    const uint32_t count = engine->GetEffectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        SmartPtr<CDXSASEffect> effect;
+        effect.Attach(engine->GetEffectByIndex(i));
+        if (!effect || !effect->IsEnabled()) {
+            continue;
+        }
+        const int32_t scriptClass = effect->GetScriptClass();
+        if (scriptClass == CDXSASScript::CLASS_SCENE || scriptClass == CDXSASScript::CLASS_SCENEOROBJECT) {
+            m_EffectStack.push_back(effect);
+        }
+    }
+}
+
+int CDXSASScriptInterpreter::RunScript(IScene* scene, CDXSASEngine* engine)
+{
+    if (scene == nullptr) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: scene was NULL in RunScript");
+        return 0;
+    }
+    if (engine == nullptr) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: RunScript failed because DXSAS Engine was NULL");
+        return 0;
+    }
+    BuildEffectStack(engine);
+    if (m_EffectStack.empty()) {
+        return 0;
+    }
+    SmartPtr<CDXSASEffect> top = m_EffectStack.back();
+    if (!top) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Top of effect stack was NULL");
+        return 0;
+    }
+    engine->ResetTargets();
+    engine->PreEffectRender(scene, top.Get());
+
+    SmartPtr<CDXSASScriptInstructionPointer> pointer;
+    pointer.Attach(CreateDXSASScriptInstructionPointer());
+    if (!pointer) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to allocate new instruction pointer - Out of memory");
+        return 0;
+    }
+    SmartPtr<CDXSASScript> script;
+    script.Attach(top->GetGlobalScript());
+    if (!script) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to get global script for first DXSAS effect in "
+                        "RunScript");
+        return 0;
+    }
+    pointer->m_EffectPosition = int32_t(m_EffectStack.size()) - 1;
+    pointer->SetScript(script.Get());
+    // A level left over from a run that was cut short must not run again.
+    m_CallStack.clear();
+    m_DepthExceeded = false;
+    m_CallStack.push_front(pointer);
+    ExecuteScript(scene, engine);
+
+    engine->ResetTargets();
+    engine->EndRun();
+    return 1;
+}
+
+int CDXSASScriptInterpreter::ExecuteScript(IScene* scene, CDXSASEngine* engine)
+{
+    if (scene == nullptr) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Scene was NULL in ExecuteScript");
+        return 0;
+    }
+    if (engine == nullptr) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: DXSAS engine was NULL in ExecuteScript");
+        return 0;
+    }
+    if (m_CallStack.empty() || !m_CallStack.front()) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to get valid instruction pointer from call stack in "
+                        "ExecuteScript");
+        return 0;
+    }
+    const SmartPtr<CDXSASScriptInstructionPointer> pointer = m_CallStack.front();
+    // The level leaves the stack however it ends, so a failure deep in the
+    // chain never leaves levels behind for the next run.
+    struct SPopLevel
+    {
+        std::deque<SmartPtr<CDXSASScriptInstructionPointer>>& stack;
+        CDXSASScriptInstructionPointer* level;
+        ~SPopLevel()
+        {
+            if (!stack.empty() && stack.front().Get() == level) {
+                stack.pop_front();
+            }
+        }
+    } pop{m_CallStack, pointer.Get()};
+
+    const int32_t position = pointer->m_EffectPosition;
+    if (position < 0 || size_t(position) >= m_EffectStack.size()) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to get DXSAS effect at position %d - out of bounds",
+                        position);
+        return 0;
+    }
+    SmartPtr<CDXSASEffect> effect;
+    effect.Attach(GetEffectAt(position));
+    if (!effect) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to get valid DXSAS effect at position %d from effect "
+                        "stack in ExecuteScript",
+                        position);
+        return 0;
+    }
+    SmartPtr<CEffectWrapper> wrapper;
+    wrapper.Attach(effect->GetEffectWrapper());
+    if (!wrapper) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to get effect from effect wrapper in ExecuteScript");
+        return 0;
+    }
+    const SDXSASLevel level{*pointer, *effect, *wrapper};
+    while (pointer->m_Instruction < pointer->GetCommandCount()) {
+        const SmartPtr<CDXSASScriptCommand> command = pointer->PeekCommand(pointer->m_Instruction);
+        if (!command) {
+            DXSASLogMessage("DXSASScriptInterpreter ERROR: Failed to get current instruction %d from instruction "
+                            "pointer in ExecuteScript",
+                            pointer->m_Instruction);
+            return 0;
+        }
+        // Advanced first: a loop's end sets the next command to run itself.
+        ++pointer->m_Instruction;
+        if (!command->Update()) {
+            DXSASLogMessage("CDXSASScriptInterpreter ERROR: Failed to update command handler in ExecuteScript");
+            return 0;
+        }
+        // A loop whose count ran out (or was 0) skips its body up to its end.
+        if (pointer->m_LoopStart != CDXSASScriptInstructionPointer::NO_LOOP && pointer->m_LoopRemaining == 0 &&
+            command->GetType() != DXSAS_COMMAND_LOOPEND) {
+            continue;
+        }
+        if (!ExecuteCommand(scene, engine, level, *command) || m_DepthExceeded) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CDXSASScriptInterpreter::RunNestedLevel(IScene* scene, CDXSASEngine* engine,
+                                            CDXSASScriptInstructionPointer* pointer, const char* command)
+{
+    if (m_CallStack.size() >= MAX_CALL_DEPTH) {
+        DXSASLogMessage("CDXSASScriptInterpreter ERROR: Scripts nest deeper than %u levels at a %s command; the run "
+                        "stops here",
+                        unsigned(MAX_CALL_DEPTH), command);
+        m_DepthExceeded = true;
+        return 0;
+    }
+    m_CallStack.push_front(SmartPtr<CDXSASScriptInstructionPointer>(pointer));
+    return ExecuteScript(scene, engine);
 }

@@ -14,7 +14,7 @@ class CDXSASScript;
 class CDXSASScriptCommand;
 class CDXSASScriptInstructionPointer;
 class CEffectWrapper;
-class CScene;
+class IScene;
 
 // Turns effect-script text into scripts of commands, and runs one frame of
 // an engine's effect chain: the global script of the topmost enabled scene
@@ -49,11 +49,11 @@ public:
     // Runs the chain of the engine's enabled scene effects: 1 when a global
     // script was started, 0 (logged unless there was no such effect) when
     // none. The call stack is empty again afterwards.
-    int RunScript(CScene* scene, CDXSASEngine* engine);
+    int RunScript(IScene* scene, CDXSASEngine* engine);
     // Runs the level at the front of the call stack to its end: 1, or 0
     // (logged) when a command failed. Either way the level is popped and
     // released. The commands that nest call it again.
-    int ExecuteScript(CScene* scene, CDXSASEngine* engine);
+    int ExecuteScript(IScene* scene, CDXSASEngine* engine);
 
     // The effect stack, bottom first, rebuilt by every RunScript.
     void ClearEffectStack();
@@ -74,19 +74,28 @@ public:
     int32_t GetClearStencil() const { return m_ClearStencil; }
 
 private:
-    // The front level's pointer is pushed with the reference the caller
-    // hands over.
-    void PushLevel(CDXSASScriptInstructionPointer* pointer);
-    void PopLevel();
-    // A new level for a nesting command: its script set, pushed and run.
-    // 0 (logged) when the depth limit is reached; the caller's own result
-    // otherwise follows ExecuteScript's.
-    int RunNestedLevel(CScene* scene, CDXSASEngine* engine, CDXSASScriptInstructionPointer* pointer,
+    // A new level for a nesting command ("Technique", "Pass",
+    // "ScriptExternal"), its script set: pushed and run. ExecuteScript's
+    // result; 0 (logged once a run) when the depth limit is reached.
+    int RunNestedLevel(IScene* scene, CDXSASEngine* engine, CDXSASScriptInstructionPointer* pointer,
                        const char* command);
-    // The execution of one command of the front level; 1, or 0 (logged)
-    // when the level must stop.
-    int ExecuteCommand(CScene* scene, CDXSASEngine* engine, CDXSASScriptInstructionPointer& pointer,
-                       CDXSASEffect& effect, CEffectWrapper& wrapper, CDXSASScriptCommand& command);
+
+    // The execution of one command of the front level, by kind; each 1, or
+    // 0 (logged) when the level must stop.
+    struct SDXSASLevel
+    {
+        CDXSASScriptInstructionPointer& pointer;
+        CDXSASEffect& effect;
+        CEffectWrapper& wrapper;
+    };
+    int ExecuteCommand(IScene* scene, CDXSASEngine* engine, const SDXSASLevel& level, CDXSASScriptCommand& command);
+    int ExecuteLoopCommand(const SDXSASLevel& level, CDXSASScriptCommand& command);
+    int ExecuteTargetCommand(CDXSASEngine* engine, const SDXSASLevel& level, CDXSASScriptCommand& command);
+    int ExecuteNestingCommand(IScene* scene, CDXSASEngine* engine, const SDXSASLevel& level,
+                              CDXSASScriptCommand& command);
+    int ExecuteDrawCommand(CDXSASEngine* engine, const SDXSASLevel& level, CDXSASScriptCommand& command);
+    int ExecuteClearCommand(CDXSASEngine* engine, CDXSASScriptCommand& command);
+    int ExecuteUserCommand(CDXSASEngine* engine, const SDXSASLevel& level, CDXSASScriptCommand& command);
 
     GFXVector4 m_ClearColor{0.0f, 0.0f, 0.0f, 0.0f};
     float m_ClearDepth = 1.0f;
