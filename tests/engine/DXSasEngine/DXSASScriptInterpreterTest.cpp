@@ -391,3 +391,56 @@ TEST_F(DXSASScriptInterpreterTest, BrokenEffectsAreLeftOutOfTheChain)
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(Trace(), "Good:good");
 }
+
+TEST_F(DXSASScriptInterpreterTest, SampleEffectsLoadAndRunTheirChains)
+{
+    for (const char* name : {"Blur", "Sepia"}) {
+        const std::string path = std::string(GetTestDataDir()) + "/Gfx/fx/fxo/" + name + ".fxo";
+        IGFXEffect* object = nullptr;
+        ASSERT_EQ(CreateGFXEffectFromFile(device, &object, path.c_str(), nullptr, 0), S_OK) << path;
+        SmartPtr<CEffectWrapper> wrapper(new CEffectWrapper());
+        wrapper->SetName(path);
+        wrapper->SetEffect(object);
+        object->Release();
+        CTestLog log;
+        ASSERT_EQ(m_Engine->AddEffectNow(wrapper.Get(), name, 1), S_OK);
+        EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
+    }
+    SmartPtr<CDXSASEffect> sepia;
+    sepia.Attach(m_Engine->FindEffect("Sepia"));
+    ASSERT_EQ(sepia->GetScriptClass(), CDXSASScript::CLASS_SCENE);
+    // The tone ramp is a 64 x 64 texture its function filled; the mix is a
+    // tunable value within 0..1.
+    EXPECT_EQ(sepia->GetTextureCount(), 3u);
+    EXPECT_EQ(m_Engine->SetEffectUIParameterValueNow("Sepia", "Amount", 0.5f), 1);
+    EXPECT_EQ(m_Engine->SetEffectUIParameterValueNow("Sepia", "Amount", 1.5f), 0);
+
+    struct SCase
+    {
+        const char* name;
+        int32_t blur;
+        int32_t sepia;
+        int32_t wide;
+        uint32_t quads;   // Blur: three rings and the stretch; Sepia: one
+    };
+    const SCase cases[] = {
+        {"both", 1, 1, 0, 5},
+        {"both, wide", 1, 1, 1, 5},
+        {"blur alone", 1, 0, 0, 4},
+        {"sepia alone", 0, 1, 0, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(m_Engine->EnableEffectNow("Blur", c.blur), S_OK);
+        ASSERT_EQ(m_Engine->EnableEffectNow("Sepia", c.sepia), S_OK);
+        ASSERT_EQ(m_Engine->SetEffectUIParameterValueNow("Blur", "Wide", c.wide), 1);
+        const uint32_t drawsBefore = device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE).count;
+        CTestLog log;
+        EXPECT_EQ(Run(), 1);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE).count, drawsBefore + c.quads);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE).result, S_OK);
+        // The scene itself is the draw-manager node's to draw; nothing else
+        // may fail.
+        EXPECT_EQ(log.Count("ERROR"), log.Count("RenderScene")) << log.Read();
+    }
+}
