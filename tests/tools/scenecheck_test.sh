@@ -23,13 +23,12 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
 fi
 frames="0 30 60"
 
-# run NAME ARGUMENTS...: scenecheck's output in $work/NAME.txt, its frames as
-# $work/NAME_F.png, its frame lines without the draw calls in $work/NAME.frames.
-run() {
+# judge NAME PID: the run of NAME (its output in $work/NAME.txt, its frames
+# as $work/NAME_F.png) ended well; its frame lines without the draw calls go
+# to $work/NAME.frames.
+judge() {
     local name=$1
-    shift
-    "$scenecheck" --install "$data" --frames 0,30,60 --png-prefix "$work/$name" --post "$post" "$@" \
-        >"$work/$name.txt" 2>&1
+    wait "$2"
     local status=$?
     if [ "$status" -ne 0 ]; then
         cat "$work/$name.txt"
@@ -47,7 +46,18 @@ run() {
     return 0
 }
 
-run method1 --method 1 || exit 1
+# The three runs draw at once (each its own client of the one display);
+# their outputs are judged after.
+"$scenecheck" --install "$data" --frames 0,30,60 --png-prefix "$work/method1" --post "$post" --method 1 \
+    >"$work/method1.txt" 2>&1 &
+first=$!
+"$scenecheck" --install "$data" --frames 0,30,60 --png-prefix "$work/method2" --post "$post" --method 2 \
+    >"$work/method2.txt" 2>&1 &
+second=$!
+"$scenecheck" --install "$data" --frames 0,30,60 --png-prefix "$work/thread" --post "$post" --gfxthread \
+    >"$work/thread.txt" 2>&1 &
+third=$!
+judge method1 $first || exit 1
 grep -q "batch method 1" "$work/method1.txt" || fail "method1: not drawn by hardware instancing"
 # The scene is big enough to be worth checking: items culled, some drawn
 # deferred, batches spilling into overflow batches early in the flight, and
@@ -55,9 +65,9 @@ grep -q "batch method 1" "$work/method1.txt" || fail "method1: not drawn by hard
 grep -qE '^frame 0 \(flight\): nodes updated [0-9]+, culled [1-9][0-9]*; drawn [1-9][0-9]*, culled [1-9][0-9]*; deferred [1-9][0-9]*; instances [1-9][0-9]* .*overflows [1-9]' \
     "$work/method1.txt" || fail "frame 0 did not cull, defer and overflow"
 grep -q '^frame 60 (orbit)' "$work/method1.txt" || fail "the camera was not orbiting by frame 60"
-run method2 --method 2 && grep -q "batch method 2" "$work/method2.txt" ||
+judge method2 $second && grep -q "batch method 2" "$work/method2.txt" ||
     fail "method2: not drawn by shader instancing"
-run thread --gfxthread && grep -q "graphics thread on" "$work/thread.txt" ||
+judge thread $third && grep -q "graphics thread on" "$work/thread.txt" ||
     fail "thread: not drawn on the graphics thread"
 
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
