@@ -5,6 +5,7 @@
 #include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DXSasEngine/DXSASParamInfo.h"
+#include "engine/DXSasEngine/DXSASScript.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/Renderer/GFXEffectTypes.h"
@@ -65,13 +66,12 @@ bool ReadUIValue(const CDXSASEffect& effect, const std::string& uiName, float& v
     return false;
 }
 
-// The reset pulse the effect's parameters of that semantic hold; -1 without one.
-int ReadResetPulse(const CDXSASEffect& effect)
+// The reset pulse the wrapper's effect holds in its parameter of that
+// semantic; -1 without one.
+int ReadResetPulse(CEffectWrapper* wrapper)
 {
-    SmartPtr<CEffectWrapper> wrapper;
-    wrapper.Attach(effect.GetEffectWrapper());
     SmartPtr<IGFXEffect> object;
-    if (wrapper) {
+    if (wrapper != nullptr) {
         object.Attach(wrapper->GetEffectObject());
     }
     if (!object) {
@@ -90,6 +90,38 @@ int ReadResetPulse(const CDXSASEffect& effect)
             return pulse != 0 ? 1 : 0;
         }
     }
+}
+
+// What the "ResetPulseProbe" command saw, run by run: it runs on the thread
+// that draws, inside the chain, after the effect's semantics were set for
+// the run; the frame's line reads it between frames on the same thread.
+struct SPulseProbe
+{
+    uint32_t runs = 0;
+    uint32_t pulses = 0;       // runs that read the pulse true
+    bool firstRead = false;    // the first run read it true
+};
+SPulseProbe g_PulseProbe;
+
+int32_t UpdatePulseProbe()
+{
+    return 1;
+}
+
+int32_t ExecutePulseProbe(const char* /*option*/, uint32_t /*optionHash*/, CEffectWrapper* wrapper,
+                          CDrawManagerNode* /*node*/)
+{
+    const int pulse = ReadResetPulse(wrapper);
+    if (pulse < 0) {
+        EchoDebugMessage("ERROR: scenecheck: ResetPulseProbe in an effect without a reset-pulse parameter");
+        return 0;
+    }
+    ++g_PulseProbe.runs;
+    g_PulseProbe.pulses += uint32_t(pulse);
+    if (g_PulseProbe.runs == 1) {
+        g_PulseProbe.firstRead = pulse != 0;
+    }
+    return 1;
 }
 } // namespace
 
@@ -126,6 +158,8 @@ bool StartSceneCheckPost(const std::vector<SSceneCheckEffect>& effects, int32_t 
                          uint32_t(init->m_Result));
         return false;
     }
+    // Before the effects, whose scripts may name it.
+    engine->AddUserDefinedCommand("ResetPulseProbe", &UpdatePulseProbe, &ExecutePulseProbe);
     CResourceManagerRef resources;
     for (const SSceneCheckEffect& effect : effects) {
         SmartPtr<CEffectWrapper> wrapper;
@@ -159,7 +193,7 @@ std::string DescribeSceneCheckChain(CDXSASEngine& engine, const std::vector<SSce
                                     const std::vector<SSceneCheckUIValue>& values)
 {
     std::string chain;
-    std::string pulses;
+    std::string leftOut;
     // The engine's own order (its index), each effect named by the name it
     // was added under.
     for (uint32_t index = 0; index < engine.GetEffectCount(); ++index) {
@@ -174,17 +208,26 @@ std::string DescribeSceneCheckChain(CDXSASEngine& engine, const std::vector<SSce
             if (named.Get() != effect.Get()) {
                 continue;
             }
-            chain += (chain.empty() ? "" : ", ") + added.name;
-            const int pulse = ReadResetPulse(*effect);
-            if (pulse >= 0) {
-                pulses += (pulses.empty() ? "" : ", ") + added.name + " " + std::to_string(pulse);
+            // An effect that never initialised has no script: the chain
+            // runs without it.
+            SmartPtr<CDXSASScript> script;
+            script.Attach(effect->GetGlobalScript());
+            if (!script) {
+                leftOut += (leftOut.empty() ? "" : ", ") + added.name;
+                break;
             }
+            chain += (chain.empty() ? "" : ", ") + added.name;
             break;
         }
     }
     std::string line = "chain " + (chain.empty() ? std::string("empty") : chain);
-    if (!pulses.empty()) {
-        line += "; reset pulse " + pulses;
+    if (!leftOut.empty()) {
+        line += "; left out " + leftOut;
+    }
+    if (g_PulseProbe.runs > 0) {
+        line += "; reset pulse true in " + std::to_string(g_PulseProbe.pulses) + " of " +
+                std::to_string(g_PulseProbe.runs) + " runs (" + (g_PulseProbe.firstRead ? "the first" : "not the first") +
+                ")";
     }
     for (const SSceneCheckUIValue& value : values) {
         SmartPtr<CDXSASEffect> effect;

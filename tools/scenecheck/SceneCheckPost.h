@@ -41,8 +41,11 @@ bool StartSceneCheckPost(const std::vector<SSceneCheckEffect>& effects, int32_t 
 void SetSceneCheckUIValues(CDXSASEngine& engine, const std::vector<SSceneCheckUIValue>& values);
 
 // What the chain is now, for the frame's line: the enabled effects in the
-// order the chain runs them, the reset pulse each read in its last run
-// (its "fxcomposer_resetpulse" parameters), and the UI values asked for as
-// the effects hold them. On the thread that draws, between frames.
+// order the chain runs them (those that never initialised, which it runs
+// without, named apart), how many runs so far read the reset pulse true
+// (counted by the "ResetPulseProbe" script command the engine is given, in
+// effects with a parameter of the semantic "fxcomposer_resetpulse"), and the
+// UI values asked for as the effects hold them. On the thread that draws,
+// between frames.
 std::string DescribeSceneCheckChain(CDXSASEngine& engine, const std::vector<SSceneCheckEffect>& effects,
                                     const std::vector<SSceneCheckUIValue>& values);

@@ -31,7 +31,8 @@ namespace
 // The window; the back buffer takes its client area.
 constexpr int32_t WINDOW_WIDTH = 800;
 constexpr int32_t WINDOW_HEIGHT = 600;
-// Frame 0 is drawn again until every device object it asked for is made,
+// Frame 0 is drawn again, without the effect chain, until no draw task is
+// left (every device object made, every effect initialised or given up),
 // at least this many times and at most the second.
 constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 60;
@@ -157,6 +158,9 @@ private:
     SToolGraphics m_Graphics;
     SSceneCheckScene m_Scene;
     SmartPtr<CDXSASEngine> m_Engine;   // null: --post none
+    // The view draws through the chain from frame 0 on: the warm-up loads
+    // its effects, and the chain's first run is frame 0's.
+    bool m_ChainAttached = false;
 };
 
 bool CSceneCheckRun::Start()
@@ -213,7 +217,7 @@ bool CSceneCheckRun::DrawStep(uint32_t step, const char* cameraMode)
     // The frame's tree as the model view window builds it: its own view
     // node under the window's, the scene as the node's render context.
     CDrawManagerNode* root = TakeNode();
-    CDXSASDrawManagerNode* view = CreateDXSASDrawManagerNode(nullptr, m_Engine.Get());
+    CDXSASDrawManagerNode* view = CreateDXSASDrawManagerNode(nullptr, m_ChainAttached ? m_Engine.Get() : nullptr);
     if (root == nullptr || view == nullptr) {
         EchoDebugMessage("ERROR: scenecheck: no draw node for the frame");
         return false;
@@ -242,6 +246,7 @@ bool CSceneCheckRun::WarmUp()
         }
         if (draw >= WARM_UP_MIN && m_Graphics.drawManager->GetTasksWaiting() == 0) {
             std::printf("scenecheck: no draw task left after %u warm-up frames\n", draw);
+            m_ChainAttached = true;
             return true;
         }
     }
