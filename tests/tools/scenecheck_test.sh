@@ -5,7 +5,8 @@
 # frames 0, 30 and 60 with the post-processing asked for, by hardware
 # instancing (method 1), by shader instancing (method 2) and on the graphics
 # thread, each compared by pngcompare at its defaults with the one reference
-# all three share. The frame lines must be the same in every run too, but
+# all three share; without post-processing also the scene drawn once into a
+# texture. The frame lines must be the same in every run too, but
 # for the draw calls: shader instancing draws its instances in windows of 7.
 # With SUNDERMOOR_RECORD_PNG=1 the method-1 pictures become the references.
 # Usage: scenecheck_test.sh SCENECHECK PNGCOMPARE DATA REFERENCES POST
@@ -48,8 +49,12 @@ judge() {
 
 # The three runs draw at once (each its own client of the one display);
 # their outputs are judged after.
+# Without post-processing the first run also draws the scene once into a
+# texture after its frames.
+texture=()
+[ "$post" = none ] && texture=(--texture-from-scene "$work/texture.png")
 "$scenecheck" --install "$data" --frames 0,30,60 --png-prefix "$work/method1" --post "$post" --method 1 \
-    >"$work/method1.txt" 2>&1 &
+    "${texture[@]}" >"$work/method1.txt" 2>&1 &
 first=$!
 "$scenecheck" --install "$data" --frames 0,30,60 --png-prefix "$work/method2" --post "$post" --method 2 \
     >"$work/method2.txt" 2>&1 &
@@ -75,6 +80,7 @@ if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     for frame in $frames; do
         cp "$work/method1_$frame.png" "$references/${post}_$frame.png"
     done
+    [ "$post" = none ] && cp "$work/texture.png" "$references/texture.png"
     echo "recorded ${post}_{0,30,60}.png in $references: look at them before committing"
 fi
 for name in method1 method2 thread; do
@@ -85,6 +91,11 @@ for name in method1 method2 thread; do
             { cat "$work/compare.txt"; fail "$name: frame $frame differs from ${post}_$frame.png"; }
     done
 done
+
+if [ "$post" = none ]; then
+    "$compare" "$work/texture.png" "$references/texture.png" >"$work/compare.txt" 2>&1 ||
+        { cat "$work/compare.txt"; fail "the scene drawn into a texture differs from texture.png"; }
+fi
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))
