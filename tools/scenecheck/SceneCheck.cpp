@@ -36,7 +36,8 @@ void PrintUsage()
                  "  --nodes N            items under the quad tree (default 10000)\n"
                  "  --frames LIST        frames to save, such as 0,30,60; the run ends with the last\n"
                  "                       (default: frames 0 to 90, none saved)\n"
-                 "  --png-prefix PREFIX  PREFIX_N.png is frame N, PREFIX.log the log (default log: ./scenecheck.log)\n"
+                 "  --png-prefix PREFIX  PREFIX_N.png is frame N, PREFIX.log the log (default: scenecheck.log in\n"
+                 "                       the temporary folder)\n"
                  "  --post KIND          the effect chain behind the view (default none)\n"
                  "  --method 1|2         batches by hardware instancing (1, default) or shader instancing (2)\n"
                  "  --gfxthread          draw on the graphics thread, as the game's -GFXTHREAD\n"
@@ -150,7 +151,8 @@ int main(int argc, char** argv)
     // there); the pictures and the log go where the options said from the
     // start.
     options.installFolder = std::filesystem::absolute(options.installFolder, error).string();
-    std::string logFile = std::filesystem::absolute("scenecheck.log", error).string();
+    // Without a prefix the log goes where it leaves no trace in a checkout.
+    std::string logFile = (std::filesystem::temp_directory_path(error) / "scenecheck.log").string();
     if (!options.pngPrefix.empty()) {
         options.pngPrefix = std::filesystem::absolute(options.pngPrefix, error).string();
         const std::filesystem::path folder = std::filesystem::path(options.pngPrefix).parent_path();
