@@ -60,7 +60,7 @@ public:
     int32_t GetSceneFlags() const final { return GetFlags(); }
 
     // The scene owns the camera from now on (deleted with the scene);
-    // its index, -1 for null.
+    // its index, -1 for null. A camera already listed keeps its index.
     virtual int32_t AddCamera(ICamera* camera) = 0;
     // Forgets every added camera without deleting it (their owner now
     // deletes them); the scene's own camera, which has no other owner, is

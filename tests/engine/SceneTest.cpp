@@ -198,6 +198,9 @@ TEST(Scene, CamerasAddedAreOwnedAndOnlyValidOnesBecomeActive)
     auto* added = new CFixedTestCamera();
     const int32_t index = scene->AddCamera(added);
     ASSERT_GE(index, 0);
+    // A camera handed in again keeps its one entry, so it is deleted once.
+    EXPECT_EQ(scene->AddCamera(added), index);
+    EXPECT_EQ(scene->AddCamera(before), 0);
     EXPECT_EQ(scene->GetCamera(), before);
     scene->SetActiveCamera(index);
     EXPECT_EQ(scene->GetCamera(), added);
