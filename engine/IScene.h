@@ -86,8 +86,9 @@ public:
     virtual void AddDeferredNode(CSceneNode* node) = 0;
     virtual void SetSortDeferredNodes(int32_t sort) = 0;
     virtual int32_t GetSortDeferredNodes() const = 0;
-    // Nearest along the view first, so the deferred pass (from the end)
-    // draws the farthest first. Nothing without a camera.
+    // Nearest along the view drawn (the render camera's) first, so the
+    // deferred pass (from the end) draws the farthest first. Nothing
+    // without a camera.
     virtual void SortDeferredNodes() = 0;
 
     virtual CFrustum* GetFrustum() = 0;
