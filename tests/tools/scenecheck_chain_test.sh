@@ -26,13 +26,22 @@ cp -r "$data/Gfx" "$work/install/"
 cp -r "$fixtures/Gfx" "$work/install/"
 cp "$selfnaming" "$work/install/Gfx/fx/fxo/SelfNaming.fxo"
 
-# run NAME ARGUMENTS...: a short run of a small scene; its output in
-# $work/NAME.txt, its chain lines in $work/NAME.effects.
-run() {
+# start NAME ARGUMENTS...: a short run of a small scene in the background;
+# its output in $work/NAME.txt. The runs draw at once, each its own client
+# of the one display.
+declare -A pids
+start() {
     local name=$1
     shift
     "$scenecheck" --install "$work/install" --nodes 200 --frames 0,3 --png-prefix "$work/$name" "$@" \
-        >"$work/$name.txt" 2>&1
+        >"$work/$name.txt" 2>&1 &
+    pids[$name]=$!
+}
+
+# judge NAME: the run ended well; its chain lines go to $work/NAME.effects.
+judge() {
+    local name=$1
+    wait "${pids[$name]}"
     local status=$?
     grep '^effects [0-9]*:' "$work/$name.txt" >"$work/$name.effects"
     if [ "$status" -ne 0 ]; then
@@ -46,39 +55,44 @@ run() {
     return 0
 }
 
+start order --post both
+start flipped --post blur --effect Amber=Gfx/fx/fxo/Sepia.fxo
+# On the graphics thread: another thread's queued work runs where it must.
+start pulse --gfxthread --post sepia --effect Pulse=Gfx/fx/fxo/Pulse.fxo --ui Sepia:Amount=0.25
+start never --post sepia --effect Never=Gfx/fx/fxo/NeverLoads.fxo
+start broken --post sepia --effect Broken=Gfx/fx/fxo/BrokenScript.fxo --effect Unknown=Gfx/fx/fxo/UnknownFormat.fxo
+start depth --post sepia --effect Loop=Gfx/fx/fxo/SelfNaming.fxo
+
 # every NAME PATTERN: each chain line of NAME matches the extended PATTERN.
 every() {
     [ "$(grep -cE -- "$2" "$work/$1.effects")" -eq 4 ] || fail "$1: not every chain line matches '$2'"
 }
 
-run order --post both && every order "chain Blur, Sepia(;|$)"
+judge order && every order "chain Blur, Sepia(;|$)"
 grep -E "ERROR: |WARNING: " "$work/order.txt" && fail "order: a good chain logged an ERROR or WARNING line"
 
-run flipped --post blur --effect Amber=Gfx/fx/fxo/Sepia.fxo && every flipped "chain Amber, Blur(;|$)"
+judge flipped && every flipped "chain Amber, Blur(;|$)"
 
-# On the graphics thread: another thread's queued work runs where it must.
-run pulse --gfxthread --post sepia --effect Pulse=Gfx/fx/fxo/Pulse.fxo --ui Sepia:Amount=0.25 &&
-    every pulse "chain Pulse, Sepia;" && every pulse "Sepia Amount 0\.250"
+judge pulse && every pulse "chain Pulse, Sepia;" && every pulse "Sepia Amount 0\.250"
 # Every frame's line counts the runs so far: the graphics thread draws each
 # step's tree twice or more.
 every pulse "; reset pulse true in 1 of [1-9][0-9]* runs \(the first\)"
 grep -q "^effects 3: .*true in 1 of \([4-9]\|[1-9][0-9]\)[0-9]* runs" "$work/pulse.txt" ||
     fail "fewer than 4 runs of the chain by frame 3"
 
-run never --post sepia --effect Never=Gfx/fx/fxo/NeverLoads.fxo && every never "chain Sepia; left out Never(;|$)"
+judge never && every never "chain Sepia; left out Never(;|$)"
 [ "$(grep -c "CDXSASInitEffectTask failed 10 attempts.  Terminating task." "$work/never.txt")" -eq 1 ] ||
     fail "the effect whose file never loads was not given up once by the retry task"
 grep -q "CReloadGraphicTask: Failed 10 attempts to load graphic: .*NeverLoads.fxo" "$work/never.txt" ||
     fail "the file that never loads was not tried again"
 
-run broken --post sepia --effect Broken=Gfx/fx/fxo/BrokenScript.fxo --effect Unknown=Gfx/fx/fxo/UnknownFormat.fxo &&
-    every broken "chain Sepia; left out Broken, Unknown(;|$)"
+judge broken && every broken "chain Sepia; left out Broken, Unknown(;|$)"
 grep -q "CDXSASScriptInterpreter ERROR: No options specified in the following command: Technique=Mode?:" \
     "$work/broken.txt" || fail "the broken script was not named"
 grep -q "CDXSASTexture ERROR: Could not find texture format for parameter in Init: Target" "$work/broken.txt" ||
     fail "the unknown texture format was not named"
 
-run depth --post sepia --effect Loop=Gfx/fx/fxo/SelfNaming.fxo
+judge depth
 grep -q "CDXSASScriptInterpreter ERROR: Scripts nest deeper than 32 levels" "$work/depth.txt" ||
     fail "the self-naming script was not stopped at the depth limit"
 

@@ -12,6 +12,7 @@
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "engine/ResourceManager.h"
+#include "tools/common/ToolGraphics.h"
 
 #include <cstdio>
 #include <strings.h>
@@ -38,18 +39,6 @@ private:
     SmartPtr<CDXSASEngine> m_Engine;
     GFXViewport m_Viewport;
 };
-
-bool WaitForTasks(CDrawManager& drawManager)
-{
-    // The draw manager runs a task at once without the graphics thread.
-    for (uint32_t waited = 0; drawManager.GetTasksWaiting() != 0; ++waited) {
-        if (waited > 10000) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
 
 // The value the effect's parameter of that UI name holds; false without one.
 bool ReadUIValue(const CDXSASEffect& effect, const std::string& uiName, float& value)
@@ -137,23 +126,23 @@ std::vector<SSceneCheckEffect> GetSceneCheckPostEffects(const std::string& post)
     return effects;
 }
 
-bool StartSceneCheckPost(const std::vector<SSceneCheckEffect>& effects, int32_t width, int32_t height,
+bool StartSceneCheckPost(const std::vector<SSceneCheckEffect>& effects, SToolGraphics& graphics,
                          SmartPtr<CDXSASEngine>& engine)
 {
-    CDrawManager* drawManager = GetDrawManager();
+    CDrawManager* drawManager = graphics.drawManager;
     engine.Attach(CreateDXSASEngine());
     if (!engine || drawManager == nullptr) {
         EchoDebugMessage("ERROR: scenecheck: no effect-script engine could be made");
         return false;
     }
     GFXViewport viewport;
-    viewport.width = uint32_t(width);
-    viewport.height = uint32_t(height);
+    viewport.width = uint32_t(graphics.width);
+    viewport.height = uint32_t(graphics.height);
     viewport.minZ = 0.0f;
     viewport.maxZ = 1.0f;
     SmartPtr<CInitSceneCheckEngineTask> init(new CInitSceneCheckEngineTask(engine.Get(), viewport));
     drawManager->AddTask(init.Get());
-    if (!WaitForTasks(*drawManager) || FAILED(init->m_Result)) {
+    if (!WaitForToolTasks(graphics) || FAILED(init->m_Result)) {
         EchoDebugMessage("ERROR: scenecheck: the effect-script engine did not start (0x%08X)",
                          uint32_t(init->m_Result));
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CDXSASEngine;
+struct SToolGraphics;
 
 // The effect chain behind scenecheck's view, made as a view makes its own:
 // an engine from the DXSAS factory, initialised on the thread that draws
@@ -31,13 +32,15 @@ struct SSceneCheckUIValue
 // The effects --post names: Blur, Sepia or both.
 std::vector<SSceneCheckEffect> GetSceneCheckPostEffects(const std::string& post);
 
-// The engine for a viewport of width x height with the effects added. False,
+// The engine for the back buffer's viewport with the effects added. False,
 // with an ERROR line, when the engine cannot be made or initialised (an
 // effect that cannot be had is logged and left out).
-bool StartSceneCheckPost(const std::vector<SSceneCheckEffect>& effects, int32_t width, int32_t height,
+bool StartSceneCheckPost(const std::vector<SSceneCheckEffect>& effects, SToolGraphics& graphics,
                          SmartPtr<CDXSASEngine>& engine);
 
-// Queues the values from another thread and waits for it.
+// Queues the values from another thread and waits for it. Without the
+// graphics thread the draw manager runs each task at once on that thread,
+// as it would for the game.
 void SetSceneCheckUIValues(CDXSASEngine& engine, const std::vector<SSceneCheckUIValue>& values);
 
 // What the chain is now, for the frame's line: the enabled effects in the

@@ -187,7 +187,7 @@ bool CSceneCheckRun::Start()
     std::printf("scenecheck: %u items under a quad tree of %dx%d cells, %u deferred, %u with debug boxes\n",
                 m_Scene.itemCount, SCENE_CHECK_CELLS, SCENE_CHECK_CELLS, m_Scene.deferredCount, m_Scene.boxCount);
     if (!m_Options.effects.empty()) {
-        if (!StartSceneCheckPost(m_Options.effects, m_Graphics.width, m_Graphics.height, m_Engine)) {
+        if (!StartSceneCheckPost(m_Options.effects, m_Graphics, m_Engine)) {
             return false;
         }
         SetSceneCheckUIValues(*m_Engine, m_Options.uiValues);
