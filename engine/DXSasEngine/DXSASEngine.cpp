@@ -25,6 +25,8 @@
 #include "engine/UpdateVertexBufferTask.h"
 
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 
 namespace
 {
@@ -478,6 +480,19 @@ int CDXSASEngine::AddUserDefinedSemantic(CDXSASUserDefinedSemantic* semantic)
 void CDXSASEngine::ClearUserDefinedSemantics()
 {
     m_UserSemantics.clear();
+}
+
+int CDXSASEngine::IsUserDefinedSemantic(const char* name) const
+{
+    if (name == nullptr) {
+        return 0;
+    }
+    for (const SmartPtr<CDXSASUserDefinedSemantic>& semantic : m_UserSemantics) {
+        if (semantic && strcasecmp(semantic->GetName().c_str(), name) == 0) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 const char* CDXSASEngine::GetUserDefinedCommandNameByIndex(uint32_t index) const

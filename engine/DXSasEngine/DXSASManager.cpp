@@ -6,9 +6,11 @@
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
 #include "engine/DXSasEngine/DXSASScript.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
+#include "engine/DXSasEngine/DXSASUserDefinedSemantic.h"
 #include "engine/DXSasEngine/DXSASUtility.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -21,6 +23,7 @@ struct SDXSASRegistries
     std::vector<CCoreRefCount*> renderTargetSets;
     std::vector<CCoreRefCount*> effects;
     std::vector<CCoreRefCount*> scripts;
+    std::vector<CCoreRefCount*> userSemantics;
 };
 
 // Never destroyed: at exit the registries' storage goes without releasing
@@ -52,6 +55,22 @@ void CollectDXSASRegistry(std::vector<CCoreRefCount*>& registry)
         if (object == nullptr || object->GetRefCount() != 1) {
             continue;
         }
+        registry.erase(registry.begin() + std::ptrdiff_t(i));
+        object->Release();
+    }
+}
+
+// An engine only the registry holds is cleared through its clear task
+// before the registry lets go: the task's reference keeps it alive until
+// the clear has run on the graphics thread.
+void CollectDXSASEngines(std::vector<CCoreRefCount*>& registry)
+{
+    for (size_t i = registry.size(); i-- > 0;) {
+        CCoreRefCount* object = registry[i];
+        if (object == nullptr || object->GetRefCount() != 1) {
+            continue;
+        }
+        static_cast<CDXSASEngine*>(object)->Clear(1);
         registry.erase(registry.begin() + std::ptrdiff_t(i));
         object->Release();
     }
@@ -108,6 +127,15 @@ CDXSASEffect* CreateDXSASEffect(CEffectWrapper* wrapper)
                                "CDXSASManager ERROR: CreateDXSASEffect failed to create DXSAS effect - out of memory");
 }
 
+CDXSASUserDefinedSemantic* CreateDXSASUserDefinedSemantic(const std::string& name, const GFXVector4& value,
+                                                          int32_t kind)
+{
+    return RegisterDXSASObject(new (std::nothrow) CDXSASUserDefinedSemantic(name, value, kind),
+                               DXSASRegistries().userSemantics,
+                               "CDXSASManager ERROR: CreateDXSASUserDefinedSemantic failed to create user-defined "
+                               "semantic - out of memory");
+}
+
 CDXSASScript* CreateDXSASScript()
 {
     return RegisterDXSASObject(new (std::nothrow) CDXSASScript(), DXSASRegistries().scripts,
@@ -129,16 +157,20 @@ void ReleaseUnusedDXSASObjects()
     CollectDXSASRegistry(registries.renderTargetSets);
     // Waits for: CDXSASScriptInstructionPointer
     // Waits for: CDXSASScriptInterpreter
-    // Waits for: CDXSASEngineClearTask
-    CollectDXSASRegistry(registries.engines);
-    // Waits for: CDXSASUserDefinedSemantic
+    CollectDXSASEngines(registries.engines);
+    CollectDXSASRegistry(registries.userSemantics);
 }
 
 void ReleaseAllDXSASObjects()
 {
     SDXSASRegistries& registries = DXSASRegistries();
-    // Every engine is cleared first, so that it lets go of what it holds.
-    // Waits for: CDXSASEngine
+    // Every engine is cleared first, so that it lets go of what it holds:
+    // only what someone else still keeps is reported.
+    for (CCoreRefCount* object : registries.engines) {
+        if (object != nullptr) {
+            static_cast<CDXSASEngine*>(object)->Clear(0);
+        }
+    }
     // Waits for: CDXSASScriptInterpreter
     ReleaseDXSASRegistry(registries.effects, "CDXSASManager ERROR: DXSAS Effect leaked. %d Refs");
     ReleaseDXSASRegistry(registries.renderTargetSets,
@@ -150,7 +182,19 @@ void ReleaseAllDXSASObjects()
                          "CDXSASManager ERROR: DXSAS Texture leaked. %d Refs (More info available in DEBUG mode)");
     ReleaseDXSASRegistry(registries.scripts, "CDXSASManager ERROR: DXSAS Script leaked. %d Refs");
     // Waits for: CDXSASScriptCommand
-    // Waits for: CDXSASUserDefinedSemantic
+    // The semantic's name goes into its line, so it is read before the release.
+    std::vector<CCoreRefCount*> semantics;
+    semantics.swap(registries.userSemantics);
+    for (CCoreRefCount* object : semantics) {
+        if (object == nullptr) {
+            continue;
+        }
+        const std::string name = static_cast<CDXSASUserDefinedSemantic*>(object)->GetName();
+        const int32_t count = object->Release();
+        if (count != 0) {
+            DXSASLogMessage("CDXSASManager ERROR: DXSAS User Defined Semantic %s leaked. %d Refs", name.c_str(), count);
+        }
+    }
     ReleaseDXSASRegistry(registries.engines, "CDXSASManager ERROR: DXSAS Engine leaked. %d Refs");
 }
 
@@ -170,6 +214,8 @@ size_t GetDXSASObjectCount(EDXSASRegistry registry)
         return registries.effects.size();
     case EDXSASRegistry::Scripts:
         return registries.scripts.size();
+    case EDXSASRegistry::UserDefinedSemantics:
+        return registries.userSemantics.size();
     }
     return 0;
 }
