@@ -2,17 +2,18 @@
 
 #include "engine/DXSasEngine/DXSASEffect.h"
 #include "engine/ResourceManager.h"
-#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/DXSasEngine/DXSASTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-// An engine initialised over the null device: the bundled effects are
-// indexed, so the screen-space effect it asks for is found.
+// An engine initialised over the null device. The screen-space effect it
+// asks for is a small one of the test's own, indexed by file name alone as
+// the game indexes its data (the engine only requires that it loads).
 class DXSASEngineFixture : public DXSASTestBase
 {
 protected:
@@ -21,19 +22,15 @@ protected:
 
     void InitEngine()
     {
-        IndexBundledEffects();
+        const std::filesystem::path screenSpace = m_Folder / "ScreenSpace.fxo";
+        std::ofstream(screenSpace) << "<?xml version=\"1.0\"?>\n<Effect creator=\"test\">" << TECHNIQUE << "</Effect>\n";
+        SetResourceBaseDirectory(nullptr);
+        AddResourceFile(screenSpace.string().c_str());
         GFXViewport viewport;
         viewport.width = 1024;
         viewport.height = 768;
         CTestLog log;
         ASSERT_EQ(m_Engine->Init(viewport), S_OK) << log.Read();
-    }
-
-    // Keyed by file name alone, as the game keys them.
-    static void IndexBundledEffects()
-    {
-        SetResourceBaseDirectory(nullptr);
-        AddResourceFilePath((std::filesystem::path(GetTestDataDir()) / "Gfx").string().c_str(), "*.fxo");
     }
 
     // A loaded effect wrapper of parameters and the one technique.
