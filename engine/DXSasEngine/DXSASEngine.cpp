@@ -97,6 +97,10 @@ HRESULT CDXSASEngine::Init(const GFXViewport& viewport)
         return E_FAIL;
     }
     // Waits for: CDXSASScriptInterpreter
+    // A second Init starts the stack afresh: a bottom set left from the
+    // first would turn the new one into a nested set, whose empty targets
+    // mean "the set below" instead of the back buffer.
+    ReleaseTargetSets();
     SmartPtr<CDXSASRenderTargetSet> bottom;
     bottom.Attach(CreateDXSASRenderTargetSet());
     if (bottom) {
@@ -217,13 +221,18 @@ HRESULT CDXSASEngine::Clear(int deferred)
     m_ObjectNode.Reset();
     m_GeometryRenderer.Reset();
     m_ScreenSpaceEffect.Reset();
+    ReleaseTargetSets();
+    return S_OK;
+}
+
+void CDXSASEngine::ReleaseTargetSets()
+{
     for (SmartPtr<CDXSASRenderTargetSet>& set : m_TargetSets) {
         if (set) {
             set->ReleaseTargets();
         }
     }
     m_TargetSets.clear();
-    return S_OK;
 }
 
 HRESULT CDXSASEngine::AddEffect(CEffectWrapper* wrapper, const char* name, int32_t enabled)

@@ -258,6 +258,8 @@ private:
         UserCommandExecuteFunction execute = nullptr;
     };
 
+    // Releases every set's targets and empties the stack.
+    void ReleaseTargetSets();
     // Init's steps that make the quad's layout and buffer and fill it.
     HRESULT CreateQuad(CResourceManager* resources);
     // The step of ScriptCommandSetColorTarget that picks the surface of a

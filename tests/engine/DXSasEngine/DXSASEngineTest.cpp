@@ -50,6 +50,9 @@ TEST_F(DXSASEngineTest, InitTakesTheBuffersTheBottomSetAndTheQuad)
     EXPECT_EQ(m_Engine->ResetTargets(), 1);
     EXPECT_GE(device->GetCall(platform::NULL_CALL_SET_RENDER_TARGET).count, 1u);
     EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_DEPTH_STENCIL_SURFACE).count, 1u);
+    // A second Init starts a fresh stack rather than nesting the new bottom.
+    InitEngine();
+    EXPECT_EQ(m_Engine->GetRenderTargetSetCount(), 1u);
 
     // Clear lets everything go but the viewport and the initialised flag.
     EXPECT_EQ(m_Engine->Clear(0), S_OK);
