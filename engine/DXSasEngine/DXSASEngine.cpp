@@ -71,6 +71,10 @@ int CDXSASEngine::SetBasePath(const std::string& path)
 HRESULT CDXSASEngine::Init(const GFXViewport& viewport)
 {
     m_Viewport = viewport;
+    // A second Init starts the stack afresh: a bottom set left from the
+    // first would turn the new one into a nested set, whose empty targets
+    // mean "the set below" instead of the back buffer.
+    ReleaseTargetSets();
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager != nullptr) {
         ClearEffects();
@@ -97,10 +101,6 @@ HRESULT CDXSASEngine::Init(const GFXViewport& viewport)
         return E_FAIL;
     }
     // Waits for: CDXSASScriptInterpreter
-    // A second Init starts the stack afresh: a bottom set left from the
-    // first would turn the new one into a nested set, whose empty targets
-    // mean "the set below" instead of the back buffer.
-    ReleaseTargetSets();
     SmartPtr<CDXSASRenderTargetSet> bottom;
     bottom.Attach(CreateDXSASRenderTargetSet());
     if (bottom) {
