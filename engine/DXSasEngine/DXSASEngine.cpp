@@ -323,7 +323,9 @@ HRESULT CDXSASEngine::AddEffectNow(CEffectWrapper* wrapper, const char* name, in
     if (FAILED(effect->Init(this)) && GetDrawManager() != nullptr) {
         QueueDXSASEngineTask(new CDXSASInitEffectTask(effect.Get(), this));
     }
-    effect->SetEnabled(enabled);
+    // Stored as 0 or 1: an effect added as 2 and enabled with 1 would
+    // otherwise count twice.
+    effect->SetEnabled(enabled != 0 ? 1 : 0);
     if (enabled != 0) {
         ++m_EnabledEffectCount;
     }
@@ -355,9 +357,10 @@ HRESULT CDXSASEngine::EnableEffectNow(const char* name, int32_t enabled)
         DXSASLogMessage("CDXSASEngine ERROR: EnableEffect failed to find effect %s", name);
         return E_FAIL;
     }
-    if (effect->IsEnabled() != enabled) {
-        effect->SetEnabled(enabled);
-        m_EnabledEffectCount += enabled != 0 ? 1 : -1;
+    const int32_t value = enabled != 0 ? 1 : 0;
+    if ((effect->IsEnabled() != 0 ? 1 : 0) != value) {
+        effect->SetEnabled(value);
+        m_EnabledEffectCount += value != 0 ? 1 : -1;
     }
     return S_OK;
 }

@@ -111,6 +111,11 @@ TEST_F(DXSASEngineTest, EnablingCountsOnlyChangesAndRefusesBadNames)
     InitEngine();
     SmartPtr<CEffectWrapper> wrapper = Wrapper("");
     ASSERT_EQ(m_Engine->AddEffectNow(wrapper.Get(), "Blur", 0), S_OK);
+    // Any nonzero value is "on": an effect added as 2 is not counted again.
+    ASSERT_EQ(m_Engine->AddEffectNow(wrapper.Get(), "Sepia", 2), S_OK);
+    ASSERT_EQ(m_Engine->EnableEffectNow("Sepia", 1), S_OK);
+    ASSERT_EQ(m_Engine->EnableEffectNow("Sepia", 0), S_OK);
+    ASSERT_EQ(m_Engine->GetEnabledEffectCount(), 0);
     struct SCase
     {
         const char* name;
