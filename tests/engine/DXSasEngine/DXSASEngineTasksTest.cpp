@@ -2,6 +2,7 @@
 
 #include "engine/DXSasEngine/DXSASEffect.h"
 #include "engine/DXSasEngine/DXSASManager.h"
+#include "engine/DXSasEngine/DXSASUserDefinedSemantic.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "tests/engine/Core/TestLog.h"
@@ -149,9 +150,19 @@ TEST_F(DXSASEngineTasksTest, ShutdownReportsOnlyTheEngineTheViewStillHolds)
     wrapper->SetLoaded(true);
     ASSERT_EQ(m_Engine->AddEffectNow(wrapper.Get(), "Blur", 1), S_OK);
     m_Engine->PushRenderTargetSet();
+    // The engine's own semantic goes with it; the one the test keeps is
+    // reported by its name.
+    SmartPtr<CDXSASUserDefinedSemantic> kept;
+    kept.Attach(CreateDXSASUserDefinedSemantic("Glow", GFXVector4(), CDXSASUserDefinedSemantic::VALUE_FLOAT));
+    SmartPtr<CDXSASUserDefinedSemantic> given;
+    given.Attach(CreateDXSASUserDefinedSemantic("Haze", GFXVector4(), CDXSASUserDefinedSemantic::VALUE_FLOAT));
+    m_Engine->AddUserDefinedSemantic(given.Get());
+    given.Reset();
     CTestLog log;
     ReleaseAllDXSASObjects();
     EXPECT_EQ(log.Count("CDXSASManager ERROR: DXSAS Engine leaked. 1 Refs"), 1u);
-    EXPECT_EQ(log.Count("leaked"), 1u);
+    EXPECT_EQ(log.Count("CDXSASManager ERROR: DXSAS User Defined Semantic Glow leaked. 1 Refs"), 1u);
+    EXPECT_EQ(log.Count("leaked"), 2u);
     EXPECT_EQ(m_Engine->GetEffectCount(), 0u);
+    EXPECT_EQ(m_Engine->GetUserDefinedSemanticCount(), 0u);
 }

@@ -4,6 +4,7 @@
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/DXSasEngine/DXSASEngineFixture.h"
@@ -16,7 +17,8 @@ class DXSASEngineTest : public DXSASEngineFixture
 {
 protected:
     // A colour render target of the engine's effect "Targets" (viewport
-    // ratio 0.5: 512 x 384), or a plain texture for "Plain".
+    // ratio 0.5: 512 x 384), a plain texture for "Plain", a depth-stencil
+    // target for "Depth".
     SmartPtr<CDXSASTexture> Target(const char* parameter)
     {
         if (!m_Targets) {
@@ -24,7 +26,8 @@ protected:
   <Parameter name="Half" type="texture2D" semantic="RenderColorTarget">
     <Annotation name="ViewportRatio" type="float" value="0.5"/>
   </Parameter>
-  <Parameter name="Plain" type="texture2D"/>)",
+  <Parameter name="Plain" type="texture2D"/>
+  <Parameter name="Depth" type="texture" semantic="RenderDepthStencilTarget"/>)",
                                 "Targets");
         }
         SmartPtr<CDXSASTexture> texture;
@@ -193,6 +196,33 @@ TEST_F(DXSASEngineTest, TheTargetStackCopiesOnPushAndNeverPopsTheBottom)
     ASSERT_EQ(m_Engine->ScriptCommandSetColorTarget(0, nullptr), 1);
     EXPECT_FLOAT_EQ(m_Engine->GetCurrentTargetSize().x, 1024.0f);
     EXPECT_FLOAT_EQ(m_Engine->GetCurrentTargetSize().y, 768.0f);
+}
+
+TEST_F(DXSASEngineTest, DepthTargetsFallBackToTheNearestSetBelowThenTheDepthBuffer)
+{
+    InitEngine();
+    const auto currentDepth = [&]() {
+        SmartPtr<CDXSASRenderTargetSet> set;
+        set.Attach(m_Engine->GetCurrentRenderTargetSet());
+        SmartPtr<CDepthStencilSurfaceWrapper> depth;
+        depth.Attach(set->GetDepthTarget());
+        return depth;
+    };
+    SmartPtr<CDepthStencilSurfaceWrapper> own;
+    own.Attach(Target("Depth")->GetDepthStencilSurface());
+    ASSERT_TRUE(own);
+    ASSERT_EQ(m_Engine->ScriptCommandSetDepthTarget(own.Get()), 1);
+    EXPECT_EQ(currentDepth().Get(), own.Get());
+    m_Engine->PushRenderTargetSet();
+    ASSERT_EQ(m_Engine->ScriptCommandSetDepthTarget(nullptr), 1);
+    EXPECT_EQ(currentDepth().Get(), own.Get());
+    m_Engine->PopRenderTargetSet();
+    // Alone on the stack, null is the engine's depth buffer.
+    ASSERT_EQ(m_Engine->ScriptCommandSetDepthTarget(nullptr), 1);
+    ASSERT_TRUE(currentDepth());
+    EXPECT_NE(currentDepth().Get(), own.Get());
+    EXPECT_EQ(m_Engine->ResetTargets(), 1);
+    EXPECT_FALSE(currentDepth());
 }
 
 TEST_F(DXSASEngineTest, ColourTargetsRefuseBadIndexesAndPlainTextures)
