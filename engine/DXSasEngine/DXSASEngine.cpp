@@ -7,6 +7,7 @@
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
 #include "engine/DXSasEngine/DXSASScript.h"
+#include "engine/DXSasEngine/DXSASScriptInterpreter.h"
 #include "engine/DXSasEngine/DXSASUserDefinedSemantic.h"
 #include "engine/DXSasEngine/DXSASUtility.h"
 #include "engine/DrawManager.h"
@@ -100,7 +101,10 @@ HRESULT CDXSASEngine::Init(const GFXViewport& viewport)
         DXSASLogMessage("CDXSASEngine ERROR: Init failed to get depth stencil surface");
         return E_FAIL;
     }
-    // Waits for: CDXSASScriptInterpreter
+    if (m_Interpreter != nullptr) {
+        m_Interpreter->Release();
+    }
+    m_Interpreter = CreateDXSASScriptInterpreter();
     SmartPtr<CDXSASRenderTargetSet> bottom;
     bottom.Attach(CreateDXSASRenderTargetSet());
     if (bottom) {
@@ -216,7 +220,10 @@ HRESULT CDXSASEngine::Clear(int deferred)
     m_BackBuffer.Reset();
     m_QuadLayout.Reset();
     m_QuadBuffer.Reset();
-    // Waits for: CDXSASScriptInterpreter
+    if (m_Interpreter != nullptr) {
+        m_Interpreter->Release();
+        m_Interpreter = nullptr;
+    }
     m_CurrentNode.Reset();
     m_ObjectNode.Reset();
     m_GeometryRenderer.Reset();
@@ -560,8 +567,7 @@ int CDXSASEngine::Execute(CDrawManagerNode* node, IRenderContext* context)
     m_CurrentNode.Reset(node);
     m_CurrentScene = scene;
     m_CurrentContext = context;
-    // Waits for: CDXSASScriptInterpreter
-    const int result = 0;
+    const int result = m_Interpreter->RunScript(scene, this);
     m_CurrentNode.Reset();
     m_CurrentContext = nullptr;
     return result;
@@ -569,9 +575,11 @@ int CDXSASEngine::Execute(CDrawManagerNode* node, IRenderContext* context)
 
 CDXSASScript* CDXSASEngine::ParseScript(const char* text, CEffectWrapper* wrapper, int32_t techniqueIndex)
 {
-    // Waits for: CDXSASScriptInterpreter
-    DXSASLogMessage("CDXSASEngine ERROR: ParseScript failed because script interpreter was not initialized");
-    return nullptr;
+    if (m_Interpreter == nullptr) {
+        DXSASLogMessage("CDXSASEngine ERROR: ParseScript failed because script interpreter was not initialized");
+        return nullptr;
+    }
+    return m_Interpreter->ParseScript(this, text, wrapper, techniqueIndex);
 }
 
 CDrawManagerNode* CDXSASEngine::GetDrawManagerNode() const

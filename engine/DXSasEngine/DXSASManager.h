@@ -9,6 +9,9 @@ class CDXSASEngine;
 class CDXSASParamInfo;
 class CDXSASRenderTargetSet;
 class CDXSASScript;
+class CDXSASScriptCommand;
+class CDXSASScriptInstructionPointer;
+class CDXSASScriptInterpreter;
 class CDXSASTexture;
 class CDXSASUserDefinedSemantic;
 class CEffectWrapper;
@@ -32,6 +35,13 @@ CDXSASRenderTargetSet* CreateDXSASRenderTargetSet();
 // wrapper may be null.
 CDXSASEffect* CreateDXSASEffect(CEffectWrapper* wrapper);
 CDXSASScript* CreateDXSASScript();
+CDXSASScriptInstructionPointer* CreateDXSASScriptInstructionPointer();
+CDXSASScriptInterpreter* CreateDXSASScriptInterpreter();
+// The command class of a type 0..19 or 21, given the wrapper (which may be
+// null); "Pass" and "Draw" also the technique index. Null without a line
+// for any other type (a keyword that matched nothing); the caller logs.
+CDXSASScriptCommand* CreateDXSASScriptCommand(int32_t type, CEffectWrapper* wrapper, const char* keyword,
+                                              int32_t techniqueIndex);
 // A value for the parameters whose semantic is name; kind as
 // CDXSASUserDefinedSemantic::EValueKind. Handed to an engine with its
 // AddUserDefinedSemantic.
@@ -59,6 +69,9 @@ enum class EDXSASRegistry
     RenderTargetSets,
     Effects,
     Scripts,
+    InstructionPointers,
+    ScriptInterpreters,
+    ScriptCommands,
     UserDefinedSemantics,
 };
 size_t GetDXSASObjectCount(EDXSASRegistry registry);
