@@ -1,9 +1,9 @@
 // The engine's render targets, clears and draws: what the script commands
 // ask of it while a chain runs.
 
-#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DXSasEngine/DXSASEngine.h"
 
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DXSasEngine/DXSASGeometryRenderer.h"
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
