@@ -5,6 +5,9 @@
 #include "engine/DXSasEngine/DXSASParamInfo.h"
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
 #include "engine/DXSasEngine/DXSASScript.h"
+#include "engine/DXSasEngine/DXSASScriptCommands.h"
+#include "engine/DXSasEngine/DXSASScriptInstructionPointer.h"
+#include "engine/DXSasEngine/DXSASScriptInterpreter.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
 #include "engine/DXSasEngine/DXSASUtility.h"
 
@@ -21,6 +24,9 @@ struct SDXSASRegistries
     std::vector<CCoreRefCount*> renderTargetSets;
     std::vector<CCoreRefCount*> effects;
     std::vector<CCoreRefCount*> scripts;
+    std::vector<CCoreRefCount*> instructionPointers;
+    std::vector<CCoreRefCount*> scriptInterpreters;
+    std::vector<CCoreRefCount*> scriptCommands;
 };
 
 // Never destroyed: at exit the registries' storage goes without releasing
@@ -57,7 +63,8 @@ void CollectDXSASRegistry(std::vector<CCoreRefCount*>& registry)
     }
 }
 
-void ReleaseDXSASRegistry(std::vector<CCoreRefCount*>& registry, const char* leakLine)
+// leakLine takes the count, or with commandTypes the command's type first.
+void ReleaseDXSASRegistry(std::vector<CCoreRefCount*>& registry, const char* leakLine, bool commandTypes = false)
 {
     // The registry is empty before any object goes, so a destructor that
     // asks the registries finds them as the report leaves them.
@@ -67,8 +74,14 @@ void ReleaseDXSASRegistry(std::vector<CCoreRefCount*>& registry, const char* lea
         if (object == nullptr) {
             continue;
         }
+        const int32_t type = commandTypes ? static_cast<CDXSASScriptCommand*>(object)->GetType() : 0;
         const int32_t count = object->Release();
-        if (count != 0) {
+        if (count == 0) {
+            continue;
+        }
+        if (commandTypes) {
+            DXSASLogMessage(leakLine, type, count);
+        } else {
             DXSASLogMessage(leakLine, count);
         }
     }
@@ -114,6 +127,84 @@ CDXSASScript* CreateDXSASScript()
                                "CDXSASManager ERROR: CreateDXSASScript failed to create DXSAS script - out of memory");
 }
 
+CDXSASScriptInstructionPointer* CreateDXSASScriptInstructionPointer()
+{
+    return RegisterDXSASObject(new (std::nothrow) CDXSASScriptInstructionPointer(),
+                               DXSASRegistries().instructionPointers,
+                               "CDXSASManager ERROR: CreateDXSASScriptInstructionPointer failed to create DXSAS script "
+                               "instruction pointer - out of memory");
+}
+
+CDXSASScriptInterpreter* CreateDXSASScriptInterpreter()
+{
+    return RegisterDXSASObject(new (std::nothrow) CDXSASScriptInterpreter(), DXSASRegistries().scriptInterpreters,
+                               "CDXSASManager ERROR: CreateDXSASScriptInterpreter failed to create DXSAS script "
+                               "interpreter - out of memory");
+}
+
+CDXSASScriptCommand* CreateDXSASScriptCommand(int32_t type, CEffectWrapper* wrapper, const char* keyword,
+                                              int32_t techniqueIndex)
+{
+    CDXSASScriptCommand* command = nullptr;
+    switch (type) {
+    case DXSAS_COMMAND_LOOPBYTYPE:
+    case DXSAS_COMMAND_LOOPUPDATE:
+    case DXSAS_COMMAND_LOOPEND:
+    case DXSAS_COMMAND_RENDERPORT:
+    case DXSAS_COMMAND_SCRIPTSIGNATURE:
+    case DXSAS_COMMAND_SCRIPTEXTERNAL:
+    case DXSAS_COMMAND_GEOMETRYLIST:
+    case DXSAS_COMMAND_HINT:
+        command = new (std::nothrow) CDXSASScriptCommand(type, wrapper);
+        break;
+    case DXSAS_COMMAND_LOOPBYCOUNT:
+        command = new (std::nothrow) CDXSASScriptLoopByCount(wrapper);
+        break;
+    case DXSAS_COMMAND_LOOPGETCOUNT:
+    case DXSAS_COMMAND_LOOPGETINDEX:
+        command = new (std::nothrow) CDXSASScriptLoopParameter(type, wrapper);
+        break;
+    case DXSAS_COMMAND_RENDERCOLORTARGET:
+        command = new (std::nothrow) CDXSASScriptRenderColorTarget(wrapper);
+        break;
+    case DXSAS_COMMAND_RENDERDEPTHSTENCILTARGET:
+        command = new (std::nothrow) CDXSASScriptRenderDepthStencilTarget(wrapper);
+        break;
+    case DXSAS_COMMAND_TECHNIQUE:
+        command = new (std::nothrow) CDXSASScriptTechnique(wrapper);
+        break;
+    case DXSAS_COMMAND_PASS:
+        command = new (std::nothrow) CDXSASScriptPass(wrapper, techniqueIndex);
+        break;
+    case DXSAS_COMMAND_DRAW:
+        command = new (std::nothrow) CDXSASScriptDraw(wrapper, techniqueIndex);
+        break;
+    case DXSAS_COMMAND_CLEAR:
+        command = new (std::nothrow) CDXSASScriptClear(wrapper);
+        break;
+    case DXSAS_COMMAND_CLEARSETCOLOR:
+        command = new (std::nothrow) CDXSASScriptClearSetColor(wrapper);
+        break;
+    case DXSAS_COMMAND_CLEARSETDEPTH:
+    case DXSAS_COMMAND_CLEARSETSTENCIL:
+        command = new (std::nothrow) CDXSASScriptClearSetValue(type, wrapper);
+        break;
+    case DXSAS_COMMAND_USER_DEFINED:
+        command = new (std::nothrow) CDXSASScriptUserDefined(wrapper);
+        break;
+    default:
+        DXSASDebugTrace("CDXSASManager WARNING: Unrecognized command type: %s", keyword != nullptr ? keyword : "");
+        return nullptr;
+    }
+    if (command == nullptr) {
+        DXSASLogMessage("CDXSASManager ERROR: CreateDXSASScript command failed to create command of type %d - out of "
+                        "memory",
+                        type);
+        return nullptr;
+    }
+    return RegisterDXSASObject(command, DXSASRegistries().scriptCommands, "");
+}
+
 void ReleaseUnusedDXSASObjects()
 {
     SDXSASRegistries& registries = DXSASRegistries();
@@ -124,11 +215,11 @@ void ReleaseUnusedDXSASObjects()
     CollectDXSASRegistry(registries.paramInfos);
     CollectDXSASRegistry(registries.textures);
     CollectDXSASRegistry(registries.scripts);
-    // Waits for: CDXSASScriptCommand
+    CollectDXSASRegistry(registries.scriptCommands);
     CollectDXSASRegistry(registries.effects);
     CollectDXSASRegistry(registries.renderTargetSets);
-    // Waits for: CDXSASScriptInstructionPointer
-    // Waits for: CDXSASScriptInterpreter
+    CollectDXSASRegistry(registries.instructionPointers);
+    CollectDXSASRegistry(registries.scriptInterpreters);
     // Waits for: CDXSASEngineClearTask
     CollectDXSASRegistry(registries.engines);
     // Waits for: CDXSASUserDefinedSemantic
@@ -139,17 +230,19 @@ void ReleaseAllDXSASObjects()
     SDXSASRegistries& registries = DXSASRegistries();
     // Every engine is cleared first, so that it lets go of what it holds.
     // Waits for: CDXSASEngine
-    // Waits for: CDXSASScriptInterpreter
+    ReleaseDXSASRegistry(registries.scriptInterpreters, "CDXSASManager ERROR: DXSAS Script Interpreter leaked. %d Refs");
     ReleaseDXSASRegistry(registries.effects, "CDXSASManager ERROR: DXSAS Effect leaked. %d Refs");
     ReleaseDXSASRegistry(registries.renderTargetSets,
                          "CDXSASManager ERROR: DXSAS Render Target Set leaked. %d Refs");
-    // Waits for: CDXSASScriptInstructionPointer
+    ReleaseDXSASRegistry(registries.instructionPointers,
+                         "CDXSASManager ERROR: DXSAS Script Instruction Pointer leaked. %d Refs");
     ReleaseDXSASRegistry(registries.paramInfos,
                          "CDXSASManager ERROR: DXSAS Param Info leaked. %d Refs (More info available in DEBUG mode)");
     ReleaseDXSASRegistry(registries.textures,
                          "CDXSASManager ERROR: DXSAS Texture leaked. %d Refs (More info available in DEBUG mode)");
     ReleaseDXSASRegistry(registries.scripts, "CDXSASManager ERROR: DXSAS Script leaked. %d Refs");
-    // Waits for: CDXSASScriptCommand
+    ReleaseDXSASRegistry(registries.scriptCommands, "CDXSASManager ERROR: DXSAS Script Command (Type %d) leaked. %d Refs",
+                         true);
     // Waits for: CDXSASUserDefinedSemantic
     ReleaseDXSASRegistry(registries.engines, "CDXSASManager ERROR: DXSAS Engine leaked. %d Refs");
 }
@@ -170,6 +263,12 @@ size_t GetDXSASObjectCount(EDXSASRegistry registry)
         return registries.effects.size();
     case EDXSASRegistry::Scripts:
         return registries.scripts.size();
+    case EDXSASRegistry::InstructionPointers:
+        return registries.instructionPointers.size();
+    case EDXSASRegistry::ScriptInterpreters:
+        return registries.scriptInterpreters.size();
+    case EDXSASRegistry::ScriptCommands:
+        return registries.scriptCommands.size();
     }
     return 0;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class CDXSASEffect;
 class CDXSASEngine;
 class CDXSASParamInfo;
 class CDXSASRenderTargetSet;
 class CDXSASScript;
+class CDXSASScriptCommand;
+class CDXSASScriptInstructionPointer;
+class CDXSASScriptInterpreter;
 class CDXSASTexture;
 class CEffectWrapper;
 
@@ -28,6 +32,13 @@ CDXSASRenderTargetSet* CreateDXSASRenderTargetSet();
 // wrapper may be null.
 CDXSASEffect* CreateDXSASEffect(CEffectWrapper* wrapper);
 CDXSASScript* CreateDXSASScript();
+CDXSASScriptInstructionPointer* CreateDXSASScriptInstructionPointer();
+CDXSASScriptInterpreter* CreateDXSASScriptInterpreter();
+// The command class of a type 0..19 or 21, given the wrapper (which may be
+// null); "Pass" and "Draw" also the technique index. Null without a line
+// for any other type (a keyword that matched nothing); the caller logs.
+CDXSASScriptCommand* CreateDXSASScriptCommand(int32_t type, CEffectWrapper* wrapper, const char* keyword,
+                                              int32_t techniqueIndex);
 
 // Releases and removes, registry by registry from the last entry to the
 // first, each object only its registry still holds. Objects freed by this
@@ -47,5 +58,8 @@ enum class EDXSASRegistry
     RenderTargetSets,
     Effects,
     Scripts,
+    InstructionPointers,
+    ScriptInterpreters,
+    ScriptCommands,
 };
 size_t GetDXSASObjectCount(EDXSASRegistry registry);
