@@ -8,15 +8,21 @@
 //   sort and the buffer writes (UpdateBuffers), and a frame of 2,048 x 6
 //   instances, a batch with 5 chained overflows, filled, written and drawn;
 // - a frame of 5,000 nodes each adding a billboard to one batch against a
-//   frame of 5,000 nodes each drawing its own textured quad.
+//   frame of 5,000 nodes each drawing its own textured quad;
+// - one Execute of a two-effect DXSAS chain whose effects have 30 semantic
+//   parameters between them.
 #include "engine/Batching/BillboardBatch.h"
 #include "engine/Batching/QuadBatch.h"
 #include "engine/Camera.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/DXSasEngine/DXSASEngine.h"
+#include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/QuadTreeNode.h"
 #include "engine/Renderer/Direct3D9/D3D9Renderer.h"
 #include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
@@ -35,6 +41,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -547,6 +554,194 @@ void BM_BatchedAgainstSingleQuads(benchmark::State& state)
     single.reset();
 }
 BENCHMARK(BM_BatchedAgainstSingleQuads)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- A DXSAS chain.
+
+// Fifteen parameters an effect's semantics fill before its scripts run:
+// ten render-state matrices and five values of the view and the scene.
+const char* const CHAIN_SEMANTIC_PARAMETERS = R"(
+  <Parameter name="World" type="float" rows="4" columns="4" semantic="World"/>
+  <Parameter name="View" type="float" rows="4" columns="4" semantic="View"/>
+  <Parameter name="Projection" type="float" rows="4" columns="4" semantic="Projection"/>
+  <Parameter name="WorldView" type="float" rows="4" columns="4" semantic="WorldView"/>
+  <Parameter name="WorldViewProjection" type="float" rows="4" columns="4" semantic="WorldViewProjection"/>
+  <Parameter name="ViewProjection" type="float" rows="4" columns="4" semantic="ViewProjection"/>
+  <Parameter name="WorldInverse" type="float" rows="4" columns="4" semantic="WorldInverse"/>
+  <Parameter name="ViewInverse" type="float" rows="4" columns="4" semantic="ViewInverse"/>
+  <Parameter name="ProjectionInverse" type="float" rows="4" columns="4" semantic="ProjectionInverse"/>
+  <Parameter name="ViewProjectionInverse" type="float" rows="4" columns="4" semantic="ViewProjectionInverse"/>
+  <Parameter name="Time" type="float" value="0" semantic="Time"/>
+  <Parameter name="ElapsedTime" type="float" value="0" semantic="ElapsedTime"/>
+  <Parameter name="ViewportSize" type="float" columns="2" value="1 1" semantic="ViewportPixelSize"/>
+  <Parameter name="CameraPosition" type="float" columns="3" value="0 0 0" semantic="CameraPosition"/>
+  <Parameter name="Clipping" type="float" columns="4" value="0 0 0 0" semantic="ViewportClipping"/>
+)";
+
+// A scene post-process in the way of the sample Blur: its global script
+// takes a full-size target, clears it and (when below is set) has what lies
+// below it in the chain drawn there; its technique clears a half-size
+// target, adds Taps passes into it by a counted loop and stretches it back
+// over the target the chain gives it. The bottom effect draws no scene:
+// a plain draw-manager node has none to give.
+std::string ChainEffectText(bool below)
+{
+    const std::string external = below ? "ScriptExternal=;" : "";
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<Effect creator="Sundermoor scene benchmark">
+  <Parameter name="Global" type="float" semantic="STANDARDSGLOBAL" value="0.8">
+    <Annotation name="ScriptClass" type="string" value="scene"/>
+    <Annotation name="ScriptOrder" type="string" value="postprocess"/>
+    <Annotation name="ScriptOutput" type="string" value="color"/>
+    <Annotation name="Script" type="string"
+                value="RenderColorTarget0=SceneTexture;RenderDepthStencilTarget=SceneDepth;ClearSetColor=ClearColor;ClearSetDepth=ClearDepth;Clear=Color;Clear=Depth;)" +
+           external + R"(Technique=Main;"/>
+  </Parameter>
+  <Parameter name="ClearColor" type="float" columns="4" value="0 0 0 0"/>
+  <Parameter name="ClearDepth" type="float" value="1"/>
+  <Parameter name="Taps" type="int" value="3"/>
+  <Parameter name="TapIndex" type="int" value="1"/>
+)" + CHAIN_SEMANTIC_PARAMETERS +
+           R"(
+  <Parameter name="SceneTexture" type="texture2D" semantic="RenderColorTarget">
+    <Annotation name="ViewportRatio" type="float" value="1"/>
+    <Annotation name="Format" type="string" value="A8R8G8B8"/>
+  </Parameter>
+  <Parameter name="SceneDepth" type="texture2D" semantic="RenderDepthStencilTarget">
+    <Annotation name="ViewportRatio" type="float" value="1"/>
+    <Annotation name="Format" type="string" value="D24S8"/>
+  </Parameter>
+  <Parameter name="HalfTexture" type="texture2D" semantic="RenderColorTarget">
+    <Annotation name="ViewportRatio" type="float" value="0.5"/>
+    <Annotation name="Format" type="string" value="A8R8G8B8"/>
+  </Parameter>
+  <Shader name="QuadVertex" stage="vertex"><![CDATA[#version 450 core
+in vec4 a_Position;
+in vec4 a_TexCoord0;
+out vec2 v_TexCoord;
+void main()
+{
+    gl_Position = vec4(a_Position.xyz, 1.0);
+    v_TexCoord = a_TexCoord0.xy;
+}
+]]></Shader>
+  <Shader name="RingFragment" stage="fragment"><![CDATA[#version 450 core
+uniform sampler2D SceneTexture;
+uniform vec2 ViewportSize;
+uniform int TapIndex;
+in vec2 v_TexCoord;
+out vec4 o_Colour;
+void main()
+{
+    vec2 step = float(TapIndex) / max(ViewportSize, vec2(1.0));
+    o_Colour = 0.5 * (texture(SceneTexture, v_TexCoord + step) + texture(SceneTexture, v_TexCoord - step));
+}
+]]></Shader>
+  <Shader name="ComposeFragment" stage="fragment"><![CDATA[#version 450 core
+uniform sampler2D HalfTexture;
+in vec2 v_TexCoord;
+out vec4 o_Colour;
+void main()
+{
+    o_Colour = texture(HalfTexture, v_TexCoord);
+}
+]]></Shader>
+  <Technique name="Main">
+    <Annotation name="Script" type="string"
+                value="RenderColorTarget0=HalfTexture;Clear=Color;LoopByCount=Taps;LoopGetIndex=TapIndex;Pass=p0;LoopEnd=;Pass=Compose;"/>
+    <Pass name="p0">
+      <Annotation name="Script" type="string" value="Draw=Buffer;"/>
+      <Program vertex="QuadVertex" fragment="RingFragment"/>
+      <RenderState name="ZENABLE" value="0"/>
+      <RenderState name="ALPHABLENDENABLE" value="true"/>
+      <Sampler stage="0" texture="SceneTexture"/>
+    </Pass>
+    <Pass name="Compose">
+      <Annotation name="Script" type="string" value="RenderColorTarget0=;Draw=Buffer;"/>
+      <Program vertex="QuadVertex" fragment="ComposeFragment"/>
+      <RenderState name="ZENABLE" value="0"/>
+      <Sampler stage="0" texture="HalfTexture"/>
+    </Pass>
+  </Technique>
+</Effect>
+)";
+}
+
+// One frame's chain: "Tint" on top (the last name runs first) over "Bloom",
+// inside the device's scene, with the scene as the context: the semantics
+// filled, two global and two technique scripts run, targets set and
+// cleared, 3 + 1 quads an effect. draw_calls is one run's.
+void BM_DXSASExecuteTwoEffectChain(benchmark::State& state)
+{
+    CDeviceBench bench(HARDWARE);
+    if (!bench.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error) / "sundermoor_scenebench_fx";
+    std::filesystem::create_directories(folder, error);
+    std::ofstream(folder / "SceneBenchTint.fxo") << ChainEffectText(true);
+    std::ofstream(folder / "SceneBenchBloom.fxo") << ChainEffectText(false);
+    AddResourceFilePath(folder.string().c_str(), "*.fxo");
+    {
+        SmartPtr<CDXSASEngine> engine;
+        engine.Attach(CreateDXSASEngine());
+        GFXViewport viewport;
+        viewport.width = 1024;
+        viewport.height = 768;
+        CDrawManagerNode* node = TakeNode();
+        bool ready = engine && node != nullptr && SUCCEEDED(engine->Init(viewport));
+        const char* const effects[2][2] = {{"SceneBenchTint.fxo", "Tint"}, {"SceneBenchBloom.fxo", "Bloom"}};
+        for (const auto& effect : effects) {
+            CResourceManagerRef guard;
+            SmartPtr<CEffectWrapper> wrapper;
+            wrapper.Attach(guard.Get()->GetEffect(effect[0], true, false));
+            ready = ready && wrapper && wrapper->IsLoaded() && SUCCEEDED(engine->AddEffectNow(wrapper.Get(), effect[1], 1));
+        }
+        SmartPtr<IRenderer> renderer;
+        renderer.Attach(bench.DrawManager().GetRenderer());
+        CScene& scene = *bench.Scene();
+        scene.Update(1.0f / 60.0f);
+        int result = 0;
+        uint32_t draws = 0;
+        // The first run makes the targets.
+        if (ready) {
+            renderer->BeginScene();
+            result = engine->Execute(node, &scene);
+            renderer->EndScene();
+        }
+        if (!ready || result != 1 || engine->GetEffectCount() != 2) {
+            state.SkipWithError("the chain could not be made or did not run");
+        } else {
+            for (auto _ : state) {
+                const GFXRenderStats before = renderer->GetFrameStatistics();
+                renderer->BeginScene();
+                result = engine->Execute(node, &scene);
+                renderer->EndScene();
+                const GFXRenderStats& after = renderer->GetFrameStatistics();
+                draws = after.drawCalls + after.indexedDrawCalls - before.drawCalls - before.indexedDrawCalls;
+                benchmark::DoNotOptimize(result);
+            }
+            if (result != 1) {
+                state.SkipWithError("a run failed");
+            }
+        }
+        state.counters["draw_calls"] = double(draws);
+        state.counters["semantic_parameters"] = 30.0;
+        // What the view's shutdown does: the engine lets go of its effects
+        // before the objects are collected.
+        if (engine) {
+            engine->Clear(0);
+        }
+        engine.Reset();
+        ReleaseAllDXSASObjects();
+        if (node != nullptr) {
+            node->Release();
+        }
+    }
+    std::filesystem::remove_all(folder, error);
+}
+BENCHMARK(BM_DXSASExecuteTwoEffectChain)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
