@@ -669,7 +669,9 @@ void main()
 // One frame's chain: "Tint" on top (the last name runs first) over "Bloom",
 // inside the device's scene, with the scene as the context: the semantics
 // filled, two global and two technique scripts run, targets set and
-// cleared, 3 + 1 quads an effect. draw_calls is one run's.
+// cleared, 3 + 1 quads an effect; every 30th run also the collection of
+// the objects only the factory's registries hold, as the draw manager's
+// frame does. draw_calls is one run's.
 void BM_DXSASExecuteTwoEffectChain(benchmark::State& state)
 {
     CDeviceBench bench(HARDWARE);
@@ -713,11 +715,17 @@ void BM_DXSASExecuteTwoEffectChain(benchmark::State& state)
         if (!ready || result != 1 || engine->GetEffectCount() != 2) {
             state.SkipWithError("the chain could not be made or did not run");
         } else {
+            uint32_t runs = 0;
             for (auto _ : state) {
                 const GFXRenderStats before = renderer->GetFrameStatistics();
                 renderer->BeginScene();
                 result = engine->Execute(node, &scene);
                 renderer->EndScene();
+                // Each run makes its instruction pointers anew; the draw
+                // manager's frame lets them go every 30th frame.
+                if (++runs % 30 == 0) {
+                    ReleaseUnusedDXSASObjects();
+                }
                 const GFXRenderStats& after = renderer->GetFrameStatistics();
                 draws = after.drawCalls + after.indexedDrawCalls - before.drawCalls - before.indexedDrawCalls;
                 benchmark::DoNotOptimize(result);
