@@ -287,8 +287,10 @@ void CCamera::SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     s.viewport = GFXViewport{x, y, width, height, 0.0f, 1.0f};
     s.nearPlane = nearPlane;
     s.farPlane = farPlane;
-    // A viewport without height has no shape: keep the aspect it had.
-    if (height > 0) {
+    // A viewport without width or height has no shape: keep the aspect it
+    // had. A zero width would make the projection's x scale infinite, and
+    // every frustum plane built from it NaN.
+    if (width > 0 && height > 0) {
         s.aspect = float(width) / float(height);
     }
 }

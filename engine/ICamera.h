@@ -84,8 +84,9 @@ public:
     virtual void AddZoom(float zoomDelta, bool update) = 0;
     // Drops the pending zoom.
     virtual void SetZoom(float zoom, bool update) = 0;
-    // The aspect becomes width / height (a zero height keeps the aspect);
-    // near and far are stored, the projection waits for the next update.
+    // The aspect becomes width / height (a zero width or height keeps the
+    // aspect); near and far are stored, the projection waits for the next
+    // update.
     virtual void SetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height, float nearPlane,
                              float farPlane) = 0;
     virtual GFXViewport* GetViewport(GFXViewport* out) const = 0;

@@ -60,7 +60,7 @@ public:
     int32_t GetSceneFlags() const final { return GetFlags(); }
 
     // The scene owns the camera from now on (deleted with the scene);
-    // its index, -1 for null.
+    // its index, -1 for null. A camera already listed keeps its index.
     virtual int32_t AddCamera(ICamera* camera) = 0;
     // Forgets every added camera without deleting it (their owner now
     // deletes them); the scene's own camera, which has no other owner, is
@@ -86,8 +86,9 @@ public:
     virtual void AddDeferredNode(CSceneNode* node) = 0;
     virtual void SetSortDeferredNodes(int32_t sort) = 0;
     virtual int32_t GetSortDeferredNodes() const = 0;
-    // Nearest along the view first, so the deferred pass (from the end)
-    // draws the farthest first. Nothing without a camera.
+    // Nearest along the view drawn (the render camera's) first, so the
+    // deferred pass (from the end) draws the farthest first. Nothing
+    // without a camera.
     virtual void SortDeferredNodes() = 0;
 
     virtual CFrustum* GetFrustum() = 0;

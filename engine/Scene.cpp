@@ -192,6 +192,12 @@ int32_t CScene::AddCamera(ICamera* camera)
     if (camera == nullptr) {
         return -1;
     }
+    // Listed once: the scene deletes every listed camera at the end, and a
+    // second entry would delete it again.
+    const auto listed = std::find(m_Cameras.begin(), m_Cameras.end(), camera);
+    if (listed != m_Cameras.end()) {
+        return int32_t(listed - m_Cameras.begin());
+    }
     m_Cameras.push_back(camera);
     return int32_t(m_Cameras.size()) - 1;
 }

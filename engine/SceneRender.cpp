@@ -169,13 +169,16 @@ void CScene::AddDeferredNode(CSceneNode* node)
 
 void CScene::SortDeferredNodes()
 {
-    if (m_Camera == nullptr) {
+    // The view being drawn: with the graphics thread the game moves the
+    // camera meanwhile, and only its render copy holds this frame's view.
+    const ICamera* camera = GetRenderCamera();
+    if (camera == nullptr) {
         return;
     }
     GFXVector3 eye;
     GFXVector3 target;
-    m_Camera->GetEye(&eye);
-    m_Camera->GetTarget(&target);
+    camera->GetEye(&eye);
+    camera->GetTarget(&target);
     const GFXVector3 direction = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
     const float lengthSquared = direction.x * direction.x + direction.y * direction.y + direction.z * direction.z;
     // An eye on its target has no view direction: every key would divide by 0.

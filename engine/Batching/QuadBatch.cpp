@@ -151,14 +151,16 @@ SBatchDepthView& CQuadBatch::GetQuadDepthView()
 
 CSceneNodeBatch* CQuadBatch::CreateOverflowBatch()
 {
-    // At count 0: the chain takes the reference. Its texture is a file
-    // texture, as the first batch's unless that one renders elsewhere.
+    // At count 0: the chain takes the reference. It finds its texture the
+    // way the first batch does: a texture some other part renders into has
+    // no file, and looked up as one the overflow's quads would draw bare.
     auto* made = new (std::nothrow) CQuadBatch();
     if (made == nullptr) {
         return nullptr;
     }
     made->SetEffectName(m_EffectName.c_str());
     made->SetTextureName(m_TextureName.c_str());
+    made->m_UseUnmanagedTexture = m_UseUnmanagedTexture;
     return made;
 }
 

@@ -197,8 +197,18 @@ TEST(Camera, ZeroViewportOrZoomRangeKeepsThePreviousValues)
 {
     CCamera camera;
     SetUpCameraLookingDown(camera);
-    camera.SetViewport(0, 0, 0, 0, 1.0f, 1000.0f);
-    EXPECT_NEAR(camera.GetAspectRatio(), 800.0f / 600.0f, 1e-6f);
+    // No area in either direction: the aspect stays, and with it a finite
+    // projection to build the frustum from.
+    struct SSize { uint32_t width; uint32_t height; };
+    for (const SSize size : {SSize{0, 600}, SSize{800, 0}, SSize{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        camera.SetViewport(0, 0, size.width, size.height, 1.0f, 1000.0f);
+        EXPECT_NEAR(camera.GetAspectRatio(), 800.0f / 600.0f, 1e-6f);
+        camera.Update(0.0f);
+        GFXMatrix projection;
+        camera.GetProjectionMatrix(&projection);
+        EXPECT_TRUE(std::isfinite(projection.m[0]));
+    }
     GFXVector3 origin{1, 2, 3};
     GFXVector3 direction{4, 5, 6};
     EXPECT_EQ(camera.GetPickRay(10, 10, &origin, &direction), E_FAIL);

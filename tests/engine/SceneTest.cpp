@@ -198,6 +198,9 @@ TEST(Scene, CamerasAddedAreOwnedAndOnlyValidOnesBecomeActive)
     auto* added = new CFixedTestCamera();
     const int32_t index = scene->AddCamera(added);
     ASSERT_GE(index, 0);
+    // A camera handed in again keeps its one entry, so it is deleted once.
+    EXPECT_EQ(scene->AddCamera(added), index);
+    EXPECT_EQ(scene->AddCamera(before), 0);
     EXPECT_EQ(scene->GetCamera(), before);
     scene->SetActiveCamera(index);
     EXPECT_EQ(scene->GetCamera(), added);
@@ -584,6 +587,34 @@ TEST_F(SceneRenderTest, WithTheGraphicsThreadTheSceneDrawsTheViewOfTheLastSnapsh
     EXPECT_FLOAT_EQ(moved.x, shown.x);
     EXPECT_FLOAT_EQ(moved.y, shown.y);
     EXPECT_FLOAT_EQ(moved.z, shown.z);
+    scene.reset();
+    drawManager.SetGraphicsThreadEnabled(false);
+}
+
+TEST_F(SceneRenderTest, WithTheGraphicsThreadDeferredNodesSortByTheViewDrawn)
+{
+    drawManager.SetGraphicsThreadEnabled(true);
+    std::vector<std::string> trace;
+    std::unique_ptr<CScene> scene(CreateScene());
+    ICamera* camera = scene->GetCamera();
+    camera->SetFreeMode(true);
+    camera->SetFreePose({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    drawManager.SnapshotSceneCameras();
+    // The game turns the camera round after the frame's snapshot.
+    camera->SetFreePose({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f});
+    CSceneNode* root = scene->GetRoot();
+    CTraceNode* one = AddTraceNode(root, &trace, "1", 0.0f, 0.0f, 1.0f, false);
+    AddTraceNode(root, &trace, "5", 0.0f, 0.0f, 5.0f, false);
+    AddTraceNode(root, &trace, "3", 0.0f, 0.0f, 3.0f, false);
+    for (int32_t i = 0; i < 3; ++i) {
+        root->GetChild(i)->SetDeferredRender(true);
+    }
+    one->m_AskSort = true;
+
+    ASSERT_EQ(scene->Render(), S_OK);
+    // Farthest first from the snapshot's eye at the origin, not from the
+    // turned camera's.
+    EXPECT_EQ(Only(trace, "draw"), (std::vector<std::string>{"5 draw", "3 draw", "1 draw"}));
     scene.reset();
     drawManager.SetGraphicsThreadEnabled(false);
 }

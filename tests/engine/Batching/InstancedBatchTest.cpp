@@ -5,10 +5,13 @@
 
 #include "engine/Camera.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/GFXFormats.h"
+#include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IGFXBuffer.h"
 #include "engine/Renderer/IGFXEffect.h"
@@ -229,6 +232,25 @@ TEST_F(InstancedBatchTest, FullBatchesPassInstancesToAnOverflowWithTheSameNames)
     quads->UpdateBuffers();
     EXPECT_EQ(quads->GetOverflowBatch()->IsUpdated(), 1);
     EXPECT_EQ(quads->AddQuad(matrix, nullptr, 1.0f), 0);
+
+    // A batch drawing a texture that something else renders passes that
+    // texture down the chain, not a file of its name.
+    {
+        CResourceManagerRef resources;
+        SmartPtr<CTextureWrapper> target;
+        target.Attach(resources.Get()->GetUnmanagedTexture("BatchTestTarget", 64, 64, 1, GFXFMT_A8R8G8B8,
+                                                           GFXACCESS_DYNAMIC, true, false));
+        ASSERT_TRUE(target);
+        SmartPtr<CQuadBatch> rendered;
+        rendered.Attach(CreateQuadBatch(BATCH_TEST_QUAD_EFFECT, "BatchTestTarget", 1));
+        rendered->Initialize(scene.get());
+        for (uint32_t i = 0; i < 2049; ++i) {
+            rendered->AddQuad(matrix, nullptr, 1.0f);
+        }
+        ASSERT_NE(rendered->GetOverflowBatch(), nullptr);
+        EXPECT_EQ(rendered->GetTexture(), target.Get());
+        EXPECT_EQ(rendered->GetOverflowBatch()->GetTexture(), target.Get());
+    }
 
     // A batch without a scene takes nothing.
     SmartPtr<CQuadBatch> loose;
