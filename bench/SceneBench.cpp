@@ -79,9 +79,10 @@ constexpr float TILE_SIZE = 2.0f;
 
 constexpr uint32_t NODES_PER_TILE = 8;
 
-// count unit boxes, NODES_PER_TILE to a tile of a square of tiles, each
+// count small boxes, NODES_PER_TILE to a tile of a square of tiles, each
 // filed under the quad tree's leaf of its tile as a map view files its
-// objects. The camera sees about the same share of the field at every size.
+// objects. The camera sees about the same share of the field (some 40% of
+// the tree is walked) at every size.
 class CSceneField
 {
 public:
