@@ -520,7 +520,9 @@ int CDXSASEffect::LoadParameters(IGFXEffect* effect, CDXSASEngine* engine)
         if (!description.semantic.empty()) {
             semantic = GetDXSASSemanticFromString(description.semantic.c_str());
             if (semantic == DXSAS_SEMANTIC_NONE && engine != nullptr && engine->GetUserDefinedSemanticCount() > 0) {
-                // Waits for: CDXSASUserDefinedSemantic
+                if (engine->IsUserDefinedSemantic(description.semantic.c_str())) {
+                    semantic = DXSAS_SEMANTIC_USER_DEFINED;
+                }
             }
             // An unknown semantic is the application's business: not checked.
             if (semantic != DXSAS_SEMANTIC_NONE && !CheckSemanticParameterType(effect, semantic, description)) {

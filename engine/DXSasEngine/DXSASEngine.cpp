@@ -26,6 +26,8 @@
 #include "engine/UpdateVertexBufferTask.h"
 
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 
 namespace
 {
@@ -70,6 +72,10 @@ int CDXSASEngine::SetBasePath(const std::string& path)
 HRESULT CDXSASEngine::Init(const GFXViewport& viewport)
 {
     m_Viewport = viewport;
+    // A second Init starts the stack afresh: a bottom set left from the
+    // first would turn the new one into a nested set, whose empty targets
+    // mean "the set below" instead of the back buffer.
+    ReleaseTargetSets();
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager != nullptr) {
         ClearEffects();
@@ -222,13 +228,18 @@ HRESULT CDXSASEngine::Clear(int deferred)
     m_ObjectNode.Reset();
     m_GeometryRenderer.Reset();
     m_ScreenSpaceEffect.Reset();
+    ReleaseTargetSets();
+    return S_OK;
+}
+
+void CDXSASEngine::ReleaseTargetSets()
+{
     for (SmartPtr<CDXSASRenderTargetSet>& set : m_TargetSets) {
         if (set) {
             set->ReleaseTargets();
         }
     }
     m_TargetSets.clear();
-    return S_OK;
 }
 
 HRESULT CDXSASEngine::AddEffect(CEffectWrapper* wrapper, const char* name, int32_t enabled)
@@ -319,7 +330,9 @@ HRESULT CDXSASEngine::AddEffectNow(CEffectWrapper* wrapper, const char* name, in
     if (FAILED(effect->Init(this)) && GetDrawManager() != nullptr) {
         QueueDXSASEngineTask(new CDXSASInitEffectTask(effect.Get(), this));
     }
-    effect->SetEnabled(enabled);
+    // Stored as 0 or 1: an effect added as 2 and enabled with 1 would
+    // otherwise count twice.
+    effect->SetEnabled(enabled != 0 ? 1 : 0);
     if (enabled != 0) {
         ++m_EnabledEffectCount;
     }
@@ -351,9 +364,10 @@ HRESULT CDXSASEngine::EnableEffectNow(const char* name, int32_t enabled)
         DXSASLogMessage("CDXSASEngine ERROR: EnableEffect failed to find effect %s", name);
         return E_FAIL;
     }
-    if (effect->IsEnabled() != enabled) {
-        effect->SetEnabled(enabled);
-        m_EnabledEffectCount += enabled != 0 ? 1 : -1;
+    const int32_t value = enabled != 0 ? 1 : 0;
+    if ((effect->IsEnabled() != 0 ? 1 : 0) != value) {
+        effect->SetEnabled(value);
+        m_EnabledEffectCount += value != 0 ? 1 : -1;
     }
     return S_OK;
 }
@@ -485,6 +499,19 @@ int CDXSASEngine::AddUserDefinedSemantic(CDXSASUserDefinedSemantic* semantic)
 void CDXSASEngine::ClearUserDefinedSemantics()
 {
     m_UserSemantics.clear();
+}
+
+int CDXSASEngine::IsUserDefinedSemantic(const char* name) const
+{
+    if (name == nullptr) {
+        return 0;
+    }
+    for (const SmartPtr<CDXSASUserDefinedSemantic>& semantic : m_UserSemantics) {
+        if (semantic && strcasecmp(semantic->GetName().c_str(), name) == 0) {
+            return 1;
+        }
+    }
+    return 0;
 }
 
 const char* CDXSASEngine::GetUserDefinedCommandNameByIndex(uint32_t index) const

@@ -166,6 +166,9 @@ public:
     // added before the effects that name it are loaded. 1; 0 for null.
     int AddUserDefinedSemantic(CDXSASUserDefinedSemantic* semantic);
     void ClearUserDefinedSemantics();
+    // 1 when a user-defined semantic has this name, compared without regard
+    // to case; else 0.
+    int IsUserDefinedSemantic(const char* name) const;
     uint32_t GetUserDefinedCommandCount() const { return uint32_t(m_UserCommands.size()); }
     // Each null (logged) at or beyond the count; the name lives until the
     // commands are cleared.
@@ -255,6 +258,8 @@ private:
         UserCommandExecuteFunction execute = nullptr;
     };
 
+    // Releases every set's targets and empties the stack.
+    void ReleaseTargetSets();
     // Init's steps that make the quad's layout and buffer and fill it.
     HRESULT CreateQuad(CResourceManager* resources);
     // The step of ScriptCommandSetColorTarget that picks the surface of a

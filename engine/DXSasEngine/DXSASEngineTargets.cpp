@@ -4,6 +4,7 @@
 #include "engine/DXSasEngine/DXSASEngine.h"
 
 #include "engine/DXSasEngine/DXSASGeometryRenderer.h"
+#include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
 #include "engine/DXSasEngine/DXSASUtility.h"

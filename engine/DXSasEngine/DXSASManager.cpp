@@ -9,9 +9,11 @@
 #include "engine/DXSasEngine/DXSASScriptInstructionPointer.h"
 #include "engine/DXSasEngine/DXSASScriptInterpreter.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
+#include "engine/DXSasEngine/DXSASUserDefinedSemantic.h"
 #include "engine/DXSasEngine/DXSASUtility.h"
 
 #include <new>
+#include <string>
 #include <vector>
 
 namespace
@@ -27,6 +29,7 @@ struct SDXSASRegistries
     std::vector<CCoreRefCount*> instructionPointers;
     std::vector<CCoreRefCount*> scriptInterpreters;
     std::vector<CCoreRefCount*> scriptCommands;
+    std::vector<CCoreRefCount*> userSemantics;
 };
 
 // Never destroyed: at exit the registries' storage goes without releasing
@@ -58,6 +61,22 @@ void CollectDXSASRegistry(std::vector<CCoreRefCount*>& registry)
         if (object == nullptr || object->GetRefCount() != 1) {
             continue;
         }
+        registry.erase(registry.begin() + std::ptrdiff_t(i));
+        object->Release();
+    }
+}
+
+// An engine only the registry holds is cleared through its clear task
+// before the registry lets go: the task's reference keeps it alive until
+// the clear has run on the graphics thread.
+void CollectDXSASEngines(std::vector<CCoreRefCount*>& registry)
+{
+    for (size_t i = registry.size(); i-- > 0;) {
+        CCoreRefCount* object = registry[i];
+        if (object == nullptr || object->GetRefCount() != 1) {
+            continue;
+        }
+        static_cast<CDXSASEngine*>(object)->Clear(1);
         registry.erase(registry.begin() + std::ptrdiff_t(i));
         object->Release();
     }
@@ -119,6 +138,15 @@ CDXSASEffect* CreateDXSASEffect(CEffectWrapper* wrapper)
 {
     return RegisterDXSASObject(new (std::nothrow) CDXSASEffect(wrapper), DXSASRegistries().effects,
                                "CDXSASManager ERROR: CreateDXSASEffect failed to create DXSAS effect - out of memory");
+}
+
+CDXSASUserDefinedSemantic* CreateDXSASUserDefinedSemantic(const std::string& name, const GFXVector4& value,
+                                                          int32_t kind)
+{
+    return RegisterDXSASObject(new (std::nothrow) CDXSASUserDefinedSemantic(name, value, kind),
+                               DXSASRegistries().userSemantics,
+                               "CDXSASManager ERROR: CreateDXSASUserDefinedSemantic failed to create user-defined "
+                               "semantic - out of memory");
 }
 
 CDXSASScript* CreateDXSASScript()
@@ -220,16 +248,20 @@ void ReleaseUnusedDXSASObjects()
     CollectDXSASRegistry(registries.renderTargetSets);
     CollectDXSASRegistry(registries.instructionPointers);
     CollectDXSASRegistry(registries.scriptInterpreters);
-    // Waits for: CDXSASEngineClearTask
-    CollectDXSASRegistry(registries.engines);
-    // Waits for: CDXSASUserDefinedSemantic
+    CollectDXSASEngines(registries.engines);
+    CollectDXSASRegistry(registries.userSemantics);
 }
 
 void ReleaseAllDXSASObjects()
 {
     SDXSASRegistries& registries = DXSASRegistries();
-    // Every engine is cleared first, so that it lets go of what it holds.
-    // Waits for: CDXSASEngine
+    // Every engine is cleared first, so that it lets go of what it holds:
+    // only what someone else still keeps is reported.
+    for (CCoreRefCount* object : registries.engines) {
+        if (object != nullptr) {
+            static_cast<CDXSASEngine*>(object)->Clear(0);
+        }
+    }
     ReleaseDXSASRegistry(registries.scriptInterpreters, "CDXSASManager ERROR: DXSAS Script Interpreter leaked. %d Refs");
     ReleaseDXSASRegistry(registries.effects, "CDXSASManager ERROR: DXSAS Effect leaked. %d Refs");
     ReleaseDXSASRegistry(registries.renderTargetSets,
@@ -243,7 +275,19 @@ void ReleaseAllDXSASObjects()
     ReleaseDXSASRegistry(registries.scripts, "CDXSASManager ERROR: DXSAS Script leaked. %d Refs");
     ReleaseDXSASRegistry(registries.scriptCommands, "CDXSASManager ERROR: DXSAS Script Command (Type %d) leaked. %d Refs",
                          true);
-    // Waits for: CDXSASUserDefinedSemantic
+    // The semantic's name goes into its line, so it is read before the release.
+    std::vector<CCoreRefCount*> semantics;
+    semantics.swap(registries.userSemantics);
+    for (CCoreRefCount* object : semantics) {
+        if (object == nullptr) {
+            continue;
+        }
+        const std::string name = static_cast<CDXSASUserDefinedSemantic*>(object)->GetName();
+        const int32_t count = object->Release();
+        if (count != 0) {
+            DXSASLogMessage("CDXSASManager ERROR: DXSAS User Defined Semantic %s leaked. %d Refs", name.c_str(), count);
+        }
+    }
     ReleaseDXSASRegistry(registries.engines, "CDXSASManager ERROR: DXSAS Engine leaked. %d Refs");
 }
 
@@ -269,6 +313,8 @@ size_t GetDXSASObjectCount(EDXSASRegistry registry)
         return registries.scriptInterpreters.size();
     case EDXSASRegistry::ScriptCommands:
         return registries.scriptCommands.size();
+    case EDXSASRegistry::UserDefinedSemantics:
+        return registries.userSemantics.size();
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class CDXSASEffect;
 class CDXSASEngine;
@@ -12,7 +13,9 @@ class CDXSASScriptCommand;
 class CDXSASScriptInstructionPointer;
 class CDXSASScriptInterpreter;
 class CDXSASTexture;
+class CDXSASUserDefinedSemantic;
 class CEffectWrapper;
+struct GFXVector4;
 
 // The one maker of the effect-script objects. Every factory keeps one
 // reference to what it makes in a process-wide registry of its kind and
@@ -39,13 +42,21 @@ CDXSASScriptInterpreter* CreateDXSASScriptInterpreter();
 // for any other type (a keyword that matched nothing); the caller logs.
 CDXSASScriptCommand* CreateDXSASScriptCommand(int32_t type, CEffectWrapper* wrapper, const char* keyword,
                                               int32_t techniqueIndex);
+// A value for the parameters whose semantic is name; kind as
+// CDXSASUserDefinedSemantic::EValueKind. Handed to an engine with its
+// AddUserDefinedSemantic.
+CDXSASUserDefinedSemantic* CreateDXSASUserDefinedSemantic(const std::string& name, const GFXVector4& value,
+                                                          int32_t kind);
 
 // Releases and removes, registry by registry from the last entry to the
 // first, each object only its registry still holds. Objects freed by this
-// pass may leave others to be collected by the next one.
+// pass may leave others to be collected by the next one. An engine is
+// cleared through a queued clear task first, which keeps it alive until the
+// clear has run.
 void ReleaseUnusedDXSASObjects();
-// Releases every registry's references, writing a leak line to the effect
-// scripts' log for every object still held elsewhere, and empties them.
+// Clears every engine at once, then releases every registry's references,
+// writing a leak line to the effect scripts' log for every object still
+// held elsewhere, and empties them.
 void ReleaseAllDXSASObjects();
 
 // The objects a registry holds, for the leak report's tests; kinds in the
@@ -61,5 +72,6 @@ enum class EDXSASRegistry
     InstructionPointers,
     ScriptInterpreters,
     ScriptCommands,
+    UserDefinedSemantics,
 };
 size_t GetDXSASObjectCount(EDXSASRegistry registry);

@@ -229,6 +229,11 @@ int CDXSASScriptTechnique::Update()
     return 0;
 }
 
+void CDXSASScriptTechnique::ReleaseTechnique()
+{
+    m_Technique.Reset();
+}
+
 CDXSASScriptPass::CDXSASScriptPass(CEffectWrapper* wrapper, int32_t techniqueIndex)
     : CDXSASScriptCommand(DXSAS_COMMAND_PASS, wrapper), m_TechniqueIndex(techniqueIndex)
 {

@@ -85,7 +85,7 @@ public:
     // Borrowed; held from the update until the interpreter has run the
     // technique's script (ReleaseTechnique).
     IGFXEffectTechnique* PeekTechnique() const { return m_Technique.Get(); }
-    void ReleaseTechnique() { m_Technique.Reset(); }
+    void ReleaseTechnique();
 
 private:
     SmartPtr<IGFXEffectTechnique> m_Technique;

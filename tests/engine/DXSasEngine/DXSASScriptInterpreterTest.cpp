@@ -155,6 +155,25 @@ protected:
         return effect && effect->GetScriptClass() != 0 ? 1 : 0;
     }
 
+    // The effect file at path under name: the engine's result.
+    HRESULT AddFile(const std::string& path, const char* name)
+    {
+        IGFXEffect* object = nullptr;
+        EXPECT_EQ(CreateGFXEffectFromFile(device, &object, path.c_str(), nullptr, 0), S_OK) << path;
+        SmartPtr<CEffectWrapper> wrapper(new CEffectWrapper());
+        wrapper->SetName(path);
+        wrapper->SetEffect(object);
+        if (object != nullptr) {
+            object->Release();
+        }
+        return m_Engine->AddEffectNow(wrapper.Get(), name, 1);
+    }
+
+    static std::string Fixture(const char* file)
+    {
+        return std::string(GetTestSourceDir()) + "/engine/DXSasEngine/data/" + file;
+    }
+
     // One frame's chain, inside the device's scene as the frame draws it.
     int Run()
     {
@@ -318,22 +337,18 @@ TEST_F(DXSASScriptInterpreterTest, FailingLevelsPopAndTheCallerGoesOn)
 
 TEST_F(DXSASScriptInterpreterTest, SelfNamingScriptsStopAtTheDepthLimit)
 {
-    const std::string fixture = std::string(GetTestSourceDir()) + "/engine/DXSasEngine/data/SelfNaming.fxo";
-    IGFXEffect* object = nullptr;
-    ASSERT_EQ(CreateGFXEffectFromFile(device, &object, fixture.c_str(), nullptr, 0), S_OK);
-    SmartPtr<CEffectWrapper> fromFile(new CEffectWrapper());
-    fromFile->SetName(fixture);
-    fromFile->SetEffect(object);
-    object->Release();
     // Naming itself twice a level would run 2^32 times unless reaching the
     // limit ends the whole run.
-    SmartPtr<CEffectWrapper> twice =
-        MakeEffect(DXSASSceneEffect("Technique=Main;Probe=after;", "Technique=Main;Technique=Main;"), "Twice");
-    for (CEffectWrapper* wrapper : {fromFile.Get(), twice.Get()}) {
-        SCOPED_TRACE(wrapper->GetName());
+    const std::string twice = DXSASSceneEffect("Technique=Main;Probe=after;", "Technique=Main;Technique=Main;");
+    for (int effect = 0; effect < 2; ++effect) {
         m_Engine->ClearEffects();
-        ASSERT_EQ(m_Engine->AddEffectNow(wrapper, "Effect", 1), S_OK);
+        if (effect == 0) {
+            ASSERT_EQ(AddFile(Fixture("SelfNaming.fxo"), "SelfNaming"), S_OK);
+        } else {
+            ASSERT_EQ(Add("Twice", twice), 1);
+        }
         for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(effect * 2 + run);
             CTestLog log;
             EXPECT_EQ(Run(), 1);
             EXPECT_EQ(log.Count("CDXSASScriptInterpreter ERROR: Scripts nest deeper than 32 levels at a Technique "
@@ -364,30 +379,30 @@ TEST_F(DXSASScriptInterpreterTest, UserCommandsAreKeywordsOnceRegistered)
 
 TEST_F(DXSASScriptInterpreterTest, BrokenEffectsAreLeftOutOfTheChain)
 {
+    ASSERT_EQ(Add("Good", DXSASSceneEffect("Probe=good;ScriptExternal=;")), 1);
     struct SCase
     {
-        const char* name;
-        std::string body;
+        const char* file;
         const char* line;
     };
     const SCase cases[] = {
-        {"BrokenScript", DXSASSceneEffect("Probe=broken;Pass = p0;"),
-         "CDXSASEffect ERROR: Failed to parse global script:\nProbe=broken;Pass = p0;"},
-        {"BadFormat",
-         DXSASSceneEffect("Probe=format;", "Pass=p0;", "Draw=Buffer;", "Draw=Buffer;",
-                          R"(<Parameter name="Odd" type="texture2D" semantic="RenderColorTarget">
-    <Annotation name="Format" type="string" value="R9G9B9"/></Parameter>)"),
-         "CDXSASEffect ERROR: Init failed while loading texture information"},
-        {"EmptyScript", DXSASSceneEffect(";;"), "CDXSASEffect ERROR: Failed to find STANDARDSGLOBAL entry point"},
+        {"BrokenScript.fxo", "CDXSASEffect ERROR: Failed to parse global script:\nScriptExternal=;Pass = p0;"},
+        {"UnknownFormat.fxo", "CDXSASEffect ERROR: Init failed while loading texture information"},
     };
-    ASSERT_EQ(Add("Good", DXSASSceneEffect("Probe=good;ScriptExternal=;")), 1);
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.file);
         CTestLog log;
-        EXPECT_EQ(Add(c.name, c.body), 0);
+        EXPECT_EQ(AddFile(Fixture(c.file), c.file), S_OK);
         EXPECT_GE(log.Count(c.line), 1u);
+        SmartPtr<CDXSASEffect> effect;
+        effect.Attach(m_Engine->FindEffect(c.file));
+        EXPECT_EQ(effect->GetScriptClass(), 0);
     }
+    // A script of no command is no entry point either.
     CTestLog log;
+    EXPECT_EQ(Add("Empty", DXSASSceneEffect(";;")), 0);
+    EXPECT_GE(log.Count("CDXSASEffect ERROR: Failed to find STANDARDSGLOBAL entry point"), 1u);
+
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(Trace(), "Good:good");
 }
@@ -395,15 +410,8 @@ TEST_F(DXSASScriptInterpreterTest, BrokenEffectsAreLeftOutOfTheChain)
 TEST_F(DXSASScriptInterpreterTest, SampleEffectsLoadAndRunTheirChains)
 {
     for (const char* name : {"Blur", "Sepia"}) {
-        const std::string path = std::string(GetTestDataDir()) + "/Gfx/fx/fxo/" + name + ".fxo";
-        IGFXEffect* object = nullptr;
-        ASSERT_EQ(CreateGFXEffectFromFile(device, &object, path.c_str(), nullptr, 0), S_OK) << path;
-        SmartPtr<CEffectWrapper> wrapper(new CEffectWrapper());
-        wrapper->SetName(path);
-        wrapper->SetEffect(object);
-        object->Release();
         CTestLog log;
-        ASSERT_EQ(m_Engine->AddEffectNow(wrapper.Get(), name, 1), S_OK);
+        ASSERT_EQ(AddFile(std::string(GetTestDataDir()) + "/Gfx/fx/fxo/" + name + ".fxo", name), S_OK);
         EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
     }
     SmartPtr<CDXSASEffect> sepia;
