@@ -188,6 +188,33 @@ void CBoundingBox::Transform(const GFXMatrix* matrix)
     if (matrix == nullptr) {
         return;
     }
+    const float* m = matrix->m;
+    // The scene's walks transform every node's box each frame, nearly always
+    // by an affine matrix. There each bound is the sum of the smaller (or
+    // larger) product of an entry with the old min or max, summed in
+    // TransformCoord's order: the same floats the eight corners give, at a
+    // third of the work and without the divide by a w of 1.
+    if (!m_Empty && m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f) {
+        const float low[3] = {m_Min.x, m_Min.y, m_Min.z};
+        const float high[3] = {m_Max.x, m_Max.y, m_Max.z};
+        float newLow[3];
+        float newHigh[3];
+        for (int column = 0; column < 3; ++column) {
+            float smaller[3];
+            float larger[3];
+            for (int row = 0; row < 3; ++row) {
+                const float a = low[row] * m[row * 4 + column];
+                const float b = high[row] * m[row * 4 + column];
+                smaller[row] = std::min(a, b);
+                larger[row] = std::max(a, b);
+            }
+            newLow[column] = smaller[0] + smaller[1] + smaller[2] + m[12 + column];
+            newHigh[column] = larger[0] + larger[1] + larger[2] + m[12 + column];
+        }
+        m_Min = {newLow[0], newLow[1], newLow[2]};
+        m_Max = {newHigh[0], newHigh[1], newHigh[2]};
+        return;
+    }
     GFXVector3 corners[8];
     GetCorners(corners);
     m_Empty = true;
@@ -410,22 +437,18 @@ bool CFrustum::IsPointOutside(const GFXVector3& point) const
 
 bool CFrustum::IsBoundingBoxOutsideFrustum(const CBoundingBox& box) const
 {
-    GFXVector3 boxCorners[8];
-    box.GetCorners(boxCorners);
-    uint32_t common = 0x3F;
-    for (const GFXVector3& corner : boxCorners) {
-        uint32_t mask = 0;
-        for (int p = 0; p < 6; ++p) {
-            if (PlaneValue(planes[p], corner) < 0.0f) {
-                mask |= 1u << p;
-            }
+    // All eight corners lie behind a plane exactly when the corner farthest
+    // along its normal does: one corner a plane instead of eight.
+    const GFXVector3& low = box.GetMin();
+    const GFXVector3& high = box.GetMax();
+    for (const GFXVector4& plane : planes) {
+        const GFXVector3 farthest = {plane.x >= 0.0f ? high.x : low.x, plane.y >= 0.0f ? high.y : low.y,
+                                     plane.z >= 0.0f ? high.z : low.z};
+        if (PlaneValue(plane, farthest) < 0.0f) {
+            return true;
         }
-        if (mask == 0) {
-            return false;
-        }
-        common &= mask;
     }
-    return common != 0;
+    return false;
 }
 
 void CFrustum::GetOutlineCorners(GFXVector3 out[8]) const

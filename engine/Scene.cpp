@@ -123,11 +123,14 @@ HRESULT CScene::Update(float seconds)
 
 bool CScene::IsCulled(CSceneNode* node, const GFXMatrix& world, const CFrustum& frustum)
 {
-    CBoundingBox box;
-    node->GetBoundingBox(&box);
-    if (box.IsEmpty()) {
+    const CBoundingBox* combined = node->GetBoundingBox(nullptr);
+    if (combined->IsEmpty()) {
         return false;
     }
+    // The extent alone: a copy of the whole box would take and drop a
+    // reference on each of its debug lines' objects, for every node walked.
+    CBoundingBox box;
+    box.InitFromMinMax(combined->GetMin(), combined->GetMax());
     box.Transform(&world);
     return frustum.IsBoundingBoxOutsideFrustum(box);
 }

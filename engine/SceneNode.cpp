@@ -306,9 +306,11 @@ HRESULT CSceneNode::RecalculateBoundingBox()
     }
     m_CombinedBox = m_OwnBox;
     for (CSceneNode* child : m_Children) {
-        CBoundingBox childBox;
-        child->GetBoundingBox(&childBox);
-        if (!childBox.IsEmpty()) {
+        const CBoundingBox* childCombined = child->GetBoundingBox(nullptr);
+        if (!childCombined->IsEmpty()) {
+            // The extent alone, without the child's debug lines' objects.
+            CBoundingBox childBox;
+            childBox.InitFromMinMax(childCombined->GetMin(), childCombined->GetMax());
             childBox.Transform(child->GetLocalMatrix(nullptr));
             m_CombinedBox.AddBox(childBox);
         }

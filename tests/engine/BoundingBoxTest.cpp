@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -54,6 +55,55 @@ TEST(BoundingBox, TransformIsTheBoxAroundTheTurnedBox)
     EXPECT_NEAR(box.GetExtent(2), 1.41421f, 1e-4f);
     box.Transform(nullptr);
     EXPECT_NEAR(box.GetExtent(0), 1.41421f, 1e-4f);
+}
+
+namespace
+{
+// The box around the eight corners, each carried by TransformCoord: what
+// Transform must give, to the bit, whatever way it takes.
+CBoundingBox BoxAroundCarriedCorners(const CBoundingBox& box, const GFXMatrix& matrix)
+{
+    GFXVector3 corners[8];
+    box.GetCorners(corners);
+    CBoundingBox around;
+    for (const GFXVector3& corner : corners) {
+        around.AddPoint(TransformCoord(corner, matrix));
+    }
+    return around;
+}
+} // namespace
+
+TEST(BoundingBox, TransformGivesTheEightCornersBoxForAffineAndProjectiveMatrices)
+{
+    GFXMatrix placed = TurnAboutY(0.6f);
+    placed.m[1] = -0.35f;   // a shear with a negative entry
+    placed.m[5] = 2.5f;
+    placed.m[12] = 10.25f;
+    placed.m[13] = -3.0f;
+    placed.m[14] = 0.1f;
+    GFXMatrix mirrored;
+    mirrored.m[0] = -1.0f;
+    mirrored.m[10] = -3.0f;
+    GFXMatrix projective;   // w grows with z: the corners are divided
+    projective.m[11] = 0.5f;
+    projective.m[14] = -1.0f;
+    const GFXMatrix matrices[] = {placed, mirrored, projective};
+    const CBoundingBox boxes[] = {MakeTestBox({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}),
+                                  MakeTestBox({-7.3f, 0.2f, 1.5f}, {-2.1f, 4.9f, 2.25f})};
+    for (size_t m = 0; m < std::size(matrices); ++m) {
+        for (const CBoundingBox& start : boxes) {
+            SCOPED_TRACE(m);
+            CBoundingBox box = start;
+            box.Transform(&matrices[m]);
+            const CBoundingBox expected = BoxAroundCarriedCorners(start, matrices[m]);
+            EXPECT_EQ(box.GetMin().x, expected.GetMin().x);
+            EXPECT_EQ(box.GetMin().y, expected.GetMin().y);
+            EXPECT_EQ(box.GetMin().z, expected.GetMin().z);
+            EXPECT_EQ(box.GetMax().x, expected.GetMax().x);
+            EXPECT_EQ(box.GetMax().y, expected.GetMax().y);
+            EXPECT_EQ(box.GetMax().z, expected.GetMax().z);
+        }
+    }
 }
 
 TEST(BoundingBox, RayTestIsARayNotALine)
@@ -107,6 +157,9 @@ TEST(Frustum, CullsOnlyWhatLiesBehindOnePlane)
         // Its corners lie behind different planes: kept (conservative).
         {"around the whole frustum", MakeTestBox({-500.0f, -500.0f, -500.0f}, {500.0f, 500.0f, 500.0f}), false},
         {"across the near plane", MakeTestBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 3.0f}), false},
+        // Wholly outside past the far right edge, yet across both planes.
+        {"past the far right edge", MakeTestBox({101.0f, -1.0f, 99.0f}, {120.0f, 1.0f, 120.0f}), false},
+        {"wholly right of the right plane", MakeTestBox({101.0f, -1.0f, 90.0f}, {120.0f, 1.0f, 99.0f}), true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
