@@ -216,6 +216,11 @@ void CHkbByteWriter::Bytes(const std::vector<uint8_t>& value)
 size_t CHkbByteWriter::BeginChunk(uint32_t tag)
 {
     U32(tag);
+    return BeginLength();
+}
+
+size_t CHkbByteWriter::BeginLength()
+{
     const size_t mark = m_Bytes.size();
     U32(0);
     return mark;

@@ -75,6 +75,8 @@ public:
     void Bytes(const std::vector<uint8_t>& value);
     // Returns the mark EndChunk patches with the body's length.
     size_t BeginChunk(uint32_t tag);
+    // A length word alone, for the bytes that follow it up to EndChunk.
+    size_t BeginLength();
     void EndChunk(size_t mark);
 
     const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }

@@ -155,6 +155,16 @@ bool CHkbParser::ParseFile(const uint8_t* bytes, size_t size, std::string& versi
     if (magic != HKB_MAGIC) {
         return reader.Fail("not an animation file (mark " + HkbTagText(magic) + ")");
     }
+    // The length of everything after it: a file cut at a chunk boundary
+    // would otherwise read as a smaller whole file.
+    uint32_t length = 0;
+    if (!reader.U32(length, "the file length")) {
+        return false;
+    }
+    if (length != reader.GetRemaining()) {
+        return reader.Fail("file of " + std::to_string(reader.GetRemaining()) + " bytes after its header, not " +
+                           std::to_string(length));
+    }
     std::map<uint32_t, CHkbByteReader> chunks;
     if (!SplitChunks(reader, chunks, "the file")) {
         return false;

@@ -331,6 +331,7 @@ std::vector<uint8_t> EncodeHkb(const std::string& version, const CAnimRootContai
 {
     CHkbByteWriter out;
     out.U32(HKB_MAGIC);
+    const size_t fileMark = out.BeginLength();
     size_t mark = out.BeginChunk(HKB_TAG_VERSION);
     out.String(version);
     out.EndChunk(mark);
@@ -348,6 +349,7 @@ std::vector<uint8_t> EncodeHkb(const std::string& version, const CAnimRootContai
         }
         out.EndChunk(rootMark);
     }
+    out.EndChunk(fileMark);
     return out.GetBytes();
 }
 
