@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+namespace platform::anim
+{
+class CAnimLocalFrame;
+}
+
 // The wrapper of one kit skeleton and of its local frames: one wrapper for
 // each local frame on a bone, and one for each kit frame those entries name
 // (two entries naming one frame share its wrapper) and for the direct

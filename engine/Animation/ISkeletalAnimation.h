@@ -58,8 +58,8 @@ public:
     virtual void SetLikelihood(uint32_t likelihood) = 0;
     virtual uint32_t GetLikelihood() const = 0;
     // Appends every annotation in [start, start + delta) (a negative delta:
-    // the span wrapped past the end), with the bone the binding maps its
-    // track to, or -1 without a binding.
+    // the span wrapped past the end to start + delta of the next cycle), with
+    // the bone the binding maps its track to, or -1 without a binding.
     virtual void GetAnnotations(float start, float delta, std::vector<SAnimationAnnotation>& out, bool clear,
                                 IAnimationBinding* binding) const = 0;
     // The track of the first annotation of the text (any letter case) and

@@ -103,7 +103,7 @@ float CAnimAnimation::SampleFloatTrack(float time, uint32_t track) const
 void CAnimAnimation::GetAnnotations(float start, float delta, std::vector<SAnimAnnotationHit>& hits) const
 {
     const bool wrapped = delta < 0.0f;
-    const float end = wrapped ? start + delta + duration : start + delta;
+    const float end = start + delta;
     for (uint32_t track = 0; track < annotationTracks.size(); ++track) {
         for (const SAnimAnnotation& annotation : annotationTracks[track].annotations) {
             const float t = annotation.time;

@@ -64,8 +64,9 @@ public:
     float SampleFloatTrack(float time, uint32_t track) const;
 
     // Every annotation whose time lies in [start, start + delta). A negative
-    // delta means the span wrapped past the end: [start, duration] and then
-    // [0, start + delta + duration). Appends in track order, then time order.
+    // delta means the span wrapped past the end to the time start + delta of
+    // the next cycle: [start, duration] and then [0, start + delta). Appends
+    // in track order, then in each track's order.
     void GetAnnotations(float start, float delta, std::vector<SAnimAnnotationHit>& hits) const;
 
     // The identity without extracted motion.
