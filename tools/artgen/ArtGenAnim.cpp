@@ -12,6 +12,7 @@
 #include "platform/anim/AnimSkeleton.h"
 #include "platform/anim/HkbFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +216,312 @@ CAnimRootContainer* MakeTestBar()
     return file;
 }
 
+// The walker: a humanoid of fifteen box bones, each box skinned to its bone
+// with its first ring shared half and half with the parent (blended joints).
+struct SWalkerBone
+{
+    const char* name;
+    int16_t parent;
+    float offset[3];   // from the parent, in the reference pose
+    float length[3];   // the box runs from the bone this far
+    float width;
+};
+
+const SWalkerBone WALKER_BONES[] = {
+    {"Pelvis", -1, {0.0f, 1.0f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.30f},
+    {"Spine", 0, {0.0f, 0.25f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.28f},
+    {"Chest", 1, {0.0f, 0.25f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.34f},
+    {"Neck", 2, {0.0f, 0.25f, 0.0f}, {0.0f, 0.10f, 0.0f}, 0.10f},
+    {"Head", 3, {0.0f, 0.10f, 0.0f}, {0.0f, 0.24f, 0.0f}, 0.22f},
+    {"UpperArm_L", 2, {-0.24f, 0.22f, 0.0f}, {0.0f, -0.30f, 0.0f}, 0.09f},
+    {"Forearm_L", 5, {0.0f, -0.30f, 0.0f}, {0.0f, -0.26f, 0.0f}, 0.08f},
+    {"Hand_L", 6, {0.0f, -0.26f, 0.0f}, {0.0f, -0.12f, 0.0f}, 0.07f},
+    {"UpperArm_R", 2, {0.24f, 0.22f, 0.0f}, {0.0f, -0.30f, 0.0f}, 0.09f},
+    {"Forearm_R", 8, {0.0f, -0.30f, 0.0f}, {0.0f, -0.26f, 0.0f}, 0.08f},
+    {"Hand_R", 9, {0.0f, -0.26f, 0.0f}, {0.0f, -0.12f, 0.0f}, 0.07f},
+    {"Thigh_L", 0, {-0.10f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.12f},
+    {"Shin_L", 11, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f},
+    {"Thigh_R", 0, {0.10f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.12f},
+    {"Shin_R", 13, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f},
+};
+constexpr uint32_t WALKER_BONE_COUNT = sizeof(WALKER_BONES) / sizeof(WALKER_BONES[0]);
+
+enum EWalkerBone : uint32_t
+{
+    PELVIS = 0, SPINE = 1, CHEST = 2, NECK = 3, HEAD = 4, UPPER_ARM_L = 5, FOREARM_L = 6, UPPER_ARM_R = 8,
+    FOREARM_R = 9, HAND_R = 10, THIGH_L = 11, SHIN_L = 12, THIGH_R = 13, SHIN_R = 14,
+};
+
+SAnimQuaternion RotationX(float radians)
+{
+    return SAnimQuaternion{std::sin(radians / 2.0f), 0.0f, 0.0f, std::cos(radians / 2.0f)};
+}
+
+SAnimQuaternion RotationY(float radians)
+{
+    return SAnimQuaternion{0.0f, std::sin(radians / 2.0f), 0.0f, std::cos(radians / 2.0f)};
+}
+
+// The reference pose in model space: rotations are all identity, so a
+// bone's model position is the sum of the offsets down to it.
+void WalkerModelPosition(uint32_t bone, float out[3])
+{
+    out[0] = out[1] = out[2] = 0.0f;
+    for (int32_t at = int32_t(bone); at >= 0; at = WALKER_BONES[at].parent) {
+        for (int axis = 0; axis < 3; ++axis) {
+            out[axis] += WALKER_BONES[at].offset[axis];
+        }
+    }
+}
+
+CAnimMeshSection* MakeWalkerSection(CAnimMaterial* material)
+{
+    std::vector<SSkinnedVertex> vertices;
+    auto* indices = new CAnimIndexBuffer;
+    for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+        const SWalkerBone& b = WALKER_BONES[bone];
+        float origin[3];
+        WalkerModelPosition(bone, origin);
+        const float h = b.width / 2.0f;
+        const uint16_t first = uint16_t(vertices.size());
+        for (int end = 0; end < 2; ++end) {
+            for (int corner = 0; corner < 4; ++corner) {
+                const float sx = (corner == 1 || corner == 2) ? 1.0f : -1.0f;
+                const float sz = (corner >= 2) ? 1.0f : -1.0f;
+                SSkinnedVertex v{};
+                // Boxes along y are square in x and z; the box's ends move along its length.
+                v.position[0] = origin[0] + sx * h + b.length[0] * float(end);
+                v.position[1] = origin[1] + b.length[1] * float(end);
+                v.position[2] = origin[2] + sz * h + b.length[2] * float(end);
+                v.normal[0] = sx * 0.70710678f;
+                v.normal[2] = sz * 0.70710678f;
+                v.uv[0] = float(corner) / 3.0f;
+                v.uv[1] = float(end);
+                v.indices[0] = uint8_t(bone);
+                v.indices[1] = uint8_t(b.parent >= 0 ? b.parent : int16_t(bone));
+                v.weights[0] = uint8_t(end == 0 && b.parent >= 0 ? 128 : 255);
+                v.weights[1] = uint8_t(255 - v.weights[0]);
+                vertices.push_back(v);
+            }
+        }
+        for (uint16_t corner = 0; corner < 4; ++corner) {
+            const uint16_t a = uint16_t(first + corner);
+            const uint16_t c = uint16_t(first + (corner + 1) % 4);
+            indices->indices16.insert(indices->indices16.end(),
+                                      {a, uint16_t(a + 4), c, c, uint16_t(a + 4), uint16_t(c + 4)});
+        }
+        indices->indices16.insert(indices->indices16.end(),
+                                  {first, uint16_t(first + 2), uint16_t(first + 1), first, uint16_t(first + 3),
+                                   uint16_t(first + 2), uint16_t(first + 4), uint16_t(first + 5),
+                                   uint16_t(first + 6), uint16_t(first + 4), uint16_t(first + 6),
+                                   uint16_t(first + 7)});
+    }
+    indices->length = uint32_t(indices->indices16.size());
+    auto* section = new CAnimMeshSection;
+    section->vertexBuffer = MakeSkinnedBuffer(vertices);
+    section->indexBuffers.push_back(indices);
+    section->material = AddAnimReference(material);
+    return section;
+}
+
+CAnimSkeleton* MakeWalkerSkeleton()
+{
+    auto* skeleton = new CAnimSkeleton;
+    skeleton->name = "WalkerSkeleton";
+    for (const SWalkerBone& bone : WALKER_BONES) {
+        skeleton->bones.push_back(SAnimBone{bone.name, false});
+        skeleton->parentIndices.push_back(bone.parent);
+        skeleton->referencePose.push_back(Translation(bone.offset[0], bone.offset[1], bone.offset[2]));
+    }
+    auto* hand = new CAnimLocalFrame;
+    hand->name = "Hand_R";
+    hand->transform = Translation(0.0f, -0.10f, 0.0f);
+    skeleton->localFrames.push_back(SAnimLocalFrameOnBone{hand, int32_t(HAND_R)});
+    return skeleton;
+}
+
+// frames evenly over the duration; pose(bone, time) gives each bone's
+// rotation, the translation stays the reference offset (the pelvis may bob).
+template <class TPose>
+CAnimAnimation* MakeWalkerAnimation(float duration, uint32_t frames, TPose pose)
+{
+    auto* animation = new CAnimAnimation;
+    animation->duration = duration;
+    animation->numFrames = frames;
+    animation->numTransformTracks = WALKER_BONE_COUNT;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const float time = duration * float(frame) / float(frames - 1);
+        for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+            const SWalkerBone& b = WALKER_BONES[bone];
+            SQsTransform t = Translation(b.offset[0], b.offset[1], b.offset[2]);
+            pose(bone, time, t);
+            animation->transforms.push_back(t);
+        }
+    }
+    for (const SWalkerBone& bone : WALKER_BONES) {
+        animation->annotationTracks.push_back(SAnimAnnotationTrack{bone.name, {}});
+    }
+    return animation;
+}
+
+// 1 s, a loop: legs and arms swing in opposition, the feet come down at a
+// quarter and three quarters; the walker moves 1.5 m forwards (+z).
+CAnimAnimation* MakeWalk()
+{
+    CAnimAnimation* walk = MakeWalkerAnimation(1.0f, 31, [](uint32_t bone, float time, SQsTransform& t) {
+        const float phase = 2.0f * PI * time;
+        const float swing = 0.5f * std::sin(phase);
+        switch (bone) {
+        case PELVIS:
+            t.translation.y += 0.03f * std::cos(2.0f * phase);
+            break;
+        case THIGH_L:
+            t.rotation = RotationX(swing);
+            break;
+        case THIGH_R:
+            t.rotation = RotationX(-swing);
+            break;
+        case SHIN_L:
+            t.rotation = RotationX(-0.4f * std::max(0.0f, std::cos(phase)));
+            break;
+        case SHIN_R:
+            t.rotation = RotationX(-0.4f * std::max(0.0f, -std::cos(phase)));
+            break;
+        case UPPER_ARM_L:
+            t.rotation = RotationX(-0.6f * swing);
+            break;
+        case UPPER_ARM_R:
+            t.rotation = RotationX(0.6f * swing);
+            break;
+        default:
+            break;
+        }
+    });
+    walk->annotationTracks[SHIN_L].annotations.push_back({0.25f, "FootDown"});
+    walk->annotationTracks[SHIN_R].annotations.push_back({0.75f, "FootDown"});
+    auto* motion = new CAnimExtractedMotion;
+    motion->duration = 1.0f;
+    for (int sample = 0; sample <= 10; ++sample) {
+        motion->samples.push_back(Translation(0.0f, 0.0f, 1.5f * float(sample) / 10.0f));
+    }
+    walk->extractedMotion = motion;
+    return walk;
+}
+
+// 1.2 s: the right arm rises behind the head, swings down ("Swing" at 0.4 s)
+// and strikes ("Hit" at 0.7 s, on the hand).
+CAnimAnimation* MakeAttack()
+{
+    CAnimAnimation* attack = MakeWalkerAnimation(1.2f, 37, [](uint32_t bone, float time, SQsTransform& t) {
+        // Up to -2.6 rad by 0.4 s, down to 0.6 rad by 0.7 s, back to rest by the end.
+        float raise = 0.0f;
+        if (time < 0.4f) {
+            raise = -2.6f * time / 0.4f;
+        } else if (time < 0.7f) {
+            raise = -2.6f + 3.2f * (time - 0.4f) / 0.3f;
+        } else {
+            raise = 0.6f * (1.2f - time) / 0.5f;
+        }
+        if (bone == UPPER_ARM_R) {
+            t.rotation = RotationX(raise);
+        } else if (bone == FOREARM_R) {
+            t.rotation = RotationX(0.5f * std::min(0.0f, raise));
+        } else if (bone == CHEST) {
+            t.rotation = RotationY(-0.15f * raise);
+        }
+    });
+    attack->annotationTracks[UPPER_ARM_R].annotations.push_back({0.4f, "Swing"});
+    attack->annotationTracks[HAND_R].annotations.push_back({0.7f, "Hit"});
+    return attack;
+}
+
+// 2 s each: breathing, and a look round.
+CAnimAnimation* MakeIdle(bool lookRound)
+{
+    return MakeWalkerAnimation(2.0f, 31, [lookRound](uint32_t bone, float time, SQsTransform& t) {
+        const float phase = PI * time;
+        if (bone == CHEST) {
+            t.rotation = RotationX(0.04f * std::sin(phase));
+        } else if (bone == HEAD && lookRound) {
+            t.rotation = RotationY(0.6f * std::sin(phase));
+        } else if (bone == FOREARM_L || bone == FOREARM_R) {
+            t.rotation = RotationX(-0.1f - 0.05f * std::sin(phase));
+        }
+    });
+}
+
+CAnimRootContainer* MakeWalker()
+{
+    auto* scene = new CAnimScene;
+    auto* texture = new CAnimTextureFile;
+    texture->filename = "Gfx\\Models\\Walker_Skin.png";
+    scene->textures.push_back(texture);
+    auto* material = new CAnimMaterial;
+    material->name = "SKIN";
+    material->ambientColor = SAnimVector4{0.3f, 0.3f, 0.3f, 1.0f};
+    material->diffuseColor = SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f};
+    material->specularColor = SAnimVector4{0.2f, 0.2f, 0.2f, 1.0f};
+    material->stages.push_back(SAnimTextureStage{AddAnimReference(texture), 0, 0});
+    scene->materials.push_back(material);
+    auto* mesh = new CAnimMesh;
+    mesh->sections.push_back(MakeWalkerSection(material));
+    scene->meshes.push_back(mesh);
+    auto* skin = new CAnimSkinBinding;
+    skin->mesh = AddAnimReference(mesh);
+    for (const SWalkerBone& bone : WALKER_BONES) {
+        skin->nodeNames.push_back(bone.name);
+    }
+    scene->skinBindings.push_back(skin);
+
+    auto* root = new CAnimNode;
+    root->name = "Walker";
+    root->keyFrames.push_back(IdentityAnimMatrix());
+    auto* body = new CAnimNode;
+    body->name = "Body";
+    body->objectKind = ANIM_NODE_OBJECT_SKIN_BINDING;
+    body->object = AddAnimReference(skin);
+    body->keyFrames.push_back(IdentityAnimMatrix());
+    body->parent = root;
+    auto* banner = new CAnimNode;
+    banner->name = "Banner";
+    banner->keyFrames.push_back(TranslationMatrix(0.0f, 2.3f, -0.2f));
+    banner->parent = root;
+    root->children = {body, banner};
+    scene->rootNode = root;
+
+    auto* container = new CAnimationContainer;
+    CAnimSkeleton* skeleton = MakeWalkerSkeleton();
+    container->skeletons.push_back(skeleton);
+    container->animations = {MakeWalk(), MakeAttack(), MakeIdle(false), MakeIdle(true)};
+    for (CAnimAnimation* animation : container->animations) {
+        auto* binding = new CAnimBinding;
+        binding->originalSkeletonName = skeleton->name;
+        binding->animation = AddAnimReference(animation);
+        for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+            binding->transformTrackToBoneIndices.push_back(int16_t(bone));
+        }
+        container->bindings.push_back(binding);
+    }
+    auto* meshBinding = new CAnimMeshBinding;
+    meshBinding->mesh = AddAnimReference(mesh);
+    meshBinding->skeleton = AddAnimReference(skeleton);
+    meshBinding->originalSkeletonName = skeleton->name;
+    std::vector<int16_t> mapping;
+    for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+        float position[3];
+        WalkerModelPosition(bone, position);
+        meshBinding->boneFromSkinMeshTransforms.push_back(Translation(-position[0], -position[1], -position[2]));
+        mapping.push_back(int16_t(bone));
+    }
+    meshBinding->mappings.push_back(mapping);
+    container->skins.push_back(meshBinding);
+
+    auto* file = new CAnimRootContainer;
+    file->scene = scene;
+    file->animationContainer = container;
+    return file;
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code error;
@@ -250,13 +557,24 @@ bool CheckReadable(const std::string& name, const std::vector<uint8_t>& bytes)
 
 int RunArtGenAnim(const SArtGenFolders& folders)
 {
-    CAnimRootContainer* testBar = MakeTestBar();
-    const std::vector<uint8_t> bytes = EncodeHkb(HKB_CURRENT_VERSION, testBar);
-    testBar->RemoveReference();
-    if (!CheckReadable("TestBar.hkb", bytes)) {
-        return 1;
+    struct SModel
+    {
+        const char* name;
+        CAnimRootContainer* (*make)();
+    };
+    const SModel models[] = {{"TestBar.hkb", &MakeTestBar}, {"Walker.hkb", &MakeWalker}};
+    bool ok = true;
+    for (const SModel& model : models) {
+        CAnimRootContainer* root = model.make();
+        const std::vector<uint8_t> bytes = EncodeHkb(HKB_CURRENT_VERSION, root);
+        root->RemoveReference();
+        if (!CheckReadable(model.name, bytes)) {
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(std::filesystem::path(folders.out) / "Models" / model.name, bytes) && ok;
     }
-    return WriteFile(std::filesystem::path(folders.out) / "Models" / "TestBar.hkb", bytes) ? 0 : 1;
+    return ok ? 0 : 1;
 }
 
 int RunArtGenAnimFixtures(const SArtGenFolders& folders)

@@ -158,7 +158,10 @@ TEST(HavokAnimationController, WithoutAKitBindingDoesNothing)
     controller->Update(1.0f);
     EXPECT_EQ(controller->GetEaseStatus(), 4);
     EXPECT_FLOAT_EQ(controller->GetDuration(), 0.0f);
-    EXPECT_EQ(controller->CreateListener() != nullptr, true);
+    // A listener can still be made; it hears nothing.
+    SmartPtr<IAnimationControllerListener> listener;
+    listener.Attach(controller->CreateListener());
+    EXPECT_NE(listener.Get(), nullptr);
 }
 
 TEST(HavokSkeletalAnimation, FramesAndPlayableDuration)
