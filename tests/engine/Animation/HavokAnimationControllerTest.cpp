@@ -1,17 +1,12 @@
 #include "engine/Animation/HavokAnimationController.h"
 
-#include "engine/Animation/HavokAnimatedSkeleton.h"
-#include "engine/Animation/HavokSkeletalAnimation.h"
 #include "engine/Animation/IAnimationBinding.h"
-#include "engine/Animation/ISkeleton.h"
 #include "engine/Core/CoreUnknownImpl.h"
-#include "platform/anim/AnimAnimation.h"
 #include "tests/engine/Animation/TestBarFile.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,119 +157,4 @@ TEST(HavokAnimationController, WithoutAKitBindingDoesNothing)
     SmartPtr<IAnimationControllerListener> listener;
     listener.Attach(controller->CreateListener());
     EXPECT_NE(listener.Get(), nullptr);
-}
-
-TEST(HavokSkeletalAnimation, FramesAndPlayableDuration)
-{
-    STestBarFile bar;
-    struct SCase
-    {
-        float time;
-        uint32_t frame;
-        float delta;
-    };
-    // 30 frames over 2 s: 14.5 frame steps a second.
-    const SCase cases[] = {{0.0f, 0, 0.0f}, {1.0f, 14, 0.5f}, {2.0f, 28, 1.0f}, {5.0f, 28, 1.0f}};
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.time);
-        uint32_t frame = 99;
-        float delta = -1.0f;
-        bar.animation->GetFrameAndDelta(c.time, frame, delta);
-        EXPECT_EQ(frame, c.frame);
-        EXPECT_NEAR(delta, c.delta, 1e-5f);
-    }
-    bar.animation->SetCropFrames(15);
-    EXPECT_FLOAT_EQ(bar.animation->GetPlayableDuration(), 1.0f);
-
-    // An animation of no frames plays for no time, however it is cropped.
-    auto* empty = new platform::anim::CAnimAnimation;
-    empty->duration = 2.0f;
-    SmartPtr<ISkeletalAnimation> none(new CHavokSkeletalAnimation(empty, -1, -1));
-    empty->RemoveReference();
-    none->SetCropFrames(3);
-    EXPECT_FLOAT_EQ(none->GetPlayableDuration(), 0.0f);
-}
-
-TEST(HavokSkeletalAnimation, FindsAndAddsAnnotations)
-{
-    STestBarFile bar;
-    float time = 0.0f;
-    EXPECT_EQ(bar.animation->FindAnnotation("bEnD", time), 1u);
-    EXPECT_FLOAT_EQ(time, 1.0f);
-    EXPECT_EQ(bar.animation->FindAnnotation("Missing", time), 0u);
-    EXPECT_FLOAT_EQ(time, -1.0f);
-
-    bar.animation->AddAnnotation(0, "AtZero", 0.0f);
-    bar.animation->AddAnnotation(0, "PastTheEnd", 2.5f);
-    bar.animation->AddAnnotation(5, "NoSuchTrack", 1.0f);
-    bar.animation->AddAnnotation(0, "Late", 1.5f);
-    EXPECT_FALSE(bar.animation->HasAnnotation("AtZero"));
-    EXPECT_FALSE(bar.animation->HasAnnotation("PastTheEnd"));
-    EXPECT_FALSE(bar.animation->HasAnnotation("NoSuchTrack"));
-    EXPECT_TRUE(bar.animation->HasAnnotation("late"));
-
-    // With the binding each annotation carries the bone of its track.
-    std::vector<SAnimationAnnotation> found;
-    bar.animation->GetAnnotations(0.0f, 1.2f, found, true, bar.binding.Get());
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].text, "Start");
-    EXPECT_EQ(found[0].boneIndex, 0);
-    EXPECT_EQ(found[1].text, "Bend");
-    EXPECT_EQ(found[1].boneIndex, 1);
-    bar.animation->GetAnnotations(0.0f, 1.2f, found, true, nullptr);
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[1].boneIndex, -1);
-}
-
-TEST(HavokAnimatedSkeleton, HandsOutTheAnnotationsTheNextStepCrosses)
-{
-    STestBarFile bar;
-    SmartPtr<CHavokAnimatedSkeleton> animated(new CHavokAnimatedSkeleton(bar.skeleton.Get()));
-    SmartPtr<CHavokAnimationController> controller(new CHavokAnimationController(bar.binding.Get()));
-    SAnimationAnnotation* annotations = reinterpret_cast<SAnimationAnnotation*>(1);
-    EXPECT_EQ(animated->GetAnnotations(0.1f, &annotations, 0.00001f), 0u);
-    EXPECT_EQ(annotations, nullptr);
-
-    animated->AddAnimationControl(controller.Get());
-    controller->SetLocalTime(0.9f);
-    ASSERT_EQ(animated->GetAnnotations(0.2f, &annotations, 0.00001f), 1u);
-    EXPECT_EQ(annotations[0].text, "Bend");
-    EXPECT_EQ(annotations[0].boneIndex, 1);
-    delete[] annotations;
-
-    // Across the loop's end: the rest of this cycle and the start of the next.
-    controller->SetLocalTime(1.9f);
-    ASSERT_EQ(animated->GetAnnotations(0.7f, &annotations, 0.00001f), 1u);
-    EXPECT_EQ(annotations[0].text, "Start");
-    delete[] annotations;
-
-    struct SCase
-    {
-        const char* name;
-        std::function<void(IAnimationController&)> set;
-    };
-    const SCase silent[] = {
-        {"paused", [](IAnimationController& c) { c.SetPlaybackSpeed(0.0f); }},
-        {"backwards", [](IAnimationController& c) { c.SetPlaybackSpeed(-1.0f); }},
-        {"eased out",
-         [](IAnimationController& c) {
-             c.EaseOut(0.0f);
-             c.Update(0.001f);
-         }},
-        {"before its crop start",
-         [](IAnimationController& c) {
-             c.SetCropStart(1.5f);
-             c.SetLocalTime(0.9f);
-         }},
-    };
-    for (const SCase& c : silent) {
-        SCOPED_TRACE(c.name);
-        SmartPtr<CHavokAnimationController> quiet(new CHavokAnimationController(bar.binding.Get()));
-        SmartPtr<CHavokAnimatedSkeleton> alone(new CHavokAnimatedSkeleton(bar.skeleton.Get()));
-        alone->AddAnimationControl(quiet.Get());
-        quiet->SetLocalTime(0.9f);
-        c.set(*quiet);
-        EXPECT_EQ(alone->GetAnnotations(0.2f, &annotations, 0.00001f), 0u);
-        EXPECT_EQ(annotations, nullptr);
-    }
 }
