@@ -4,6 +4,7 @@
 #include "engine/Animation/HavokAnimationController.h"
 #include "engine/Animation/HavokAnimationPose.h"
 #include "engine/Animation/ISkeletonLocalFrame.h"
+#include "platform/anim/AnimSkeleton.h"
 #include "tests/engine/Animation/TestBarFile.h"
 #include "tests/engine/Core/TestLog.h"
 
@@ -88,4 +89,46 @@ TEST(HavokAnimationPose, SamplesTheBarAndRefusesNullArrays)
     EXPECT_NEAR(pose->GetBoneModelSpace(1)->rotation.w, 1.0f, 1e-6f);
     // A pose that is not ours is ignored by the sampler.
     animated->SampleAndCombineAnimations(nullptr, nullptr);
+}
+
+TEST(HavokSkeleton, EntriesNamingOneFrameShareItsWrapper)
+{
+    // Two bones carry the same frame, which has one child frame.
+    auto* kit = new platform::anim::CAnimSkeleton;
+    kit->bones = {{"A", false}, {"B", false}};
+    kit->parentIndices = {-1, 0};
+    kit->referencePose.resize(2);
+    auto* frame = new platform::anim::CAnimLocalFrame;
+    frame->name = "Grip";
+    auto* child = new platform::anim::CAnimLocalFrame;
+    child->name = "Tip";
+    child->parent = frame;
+    child->transform.translation.y = 0.25f;
+    frame->children.push_back(child);
+    kit->localFrames.push_back({frame, 0});
+    kit->localFrames.push_back({platform::anim::AddAnimReference(frame), 1});
+
+    SmartPtr<CHavokAnimationHKBFileReader> reader(new CHavokAnimationHKBFileReader(STestBarFile::Path()));
+    SmartPtr<CHavokSkeleton> skeleton(new CHavokSkeleton(kit));
+    kit->RemoveReference();
+    skeleton->SetFileReader(reader.Get());
+    ASSERT_TRUE(skeleton->Initialize());
+    ASSERT_EQ(skeleton->GetLocalFrameOnBoneCount(), 2u);
+    EXPECT_EQ(skeleton->GetLocalFrameCount(), 2u);   // the frame once, and its child
+    SmartPtr<ISkeletonLocalFrameOnBone> first;
+    SmartPtr<ISkeletonLocalFrameOnBone> second;
+    first.Attach(skeleton->GetLocalFrameOnBone(0));
+    second.Attach(skeleton->GetLocalFrameOnBone(1));
+    SmartPtr<ISkeletonLocalFrame> a;
+    SmartPtr<ISkeletonLocalFrame> b;
+    a.Attach(first->GetLocalFrame());
+    b.Attach(second->GetLocalFrame());
+    EXPECT_EQ(a.Get(), b.Get());
+    ASSERT_EQ(a->GetChildCount(), 1u);
+    SmartPtr<ISkeletonLocalFrame> tip;
+    tip.Attach(a->GetChild(0));
+    EXPECT_STREQ(tip->GetName(), "Tip");
+    float position[4] = {};
+    tip->GetPositionInRoot(position);
+    EXPECT_FLOAT_EQ(position[1], 0.25f);
 }
