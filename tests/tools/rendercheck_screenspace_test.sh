@@ -4,8 +4,9 @@
 # masked image, an image a texture function drew, and lines through the
 # install's ScreenSpace effect and the line objects, a bounding box through
 # BoundBox.fxo, a ground grid through Grid.fxo, tiled, upright and mirrored
-# background nodes, and billboard and quad batches by hardware and by shader
-# instancing (one picture), and checks their pixels exactly.
+# background nodes, billboard and quad batches by hardware and by shader
+# instancing (one picture), and the line engine's strips, lists, points and
+# capacity, and checks their pixels exactly.
 # Usage: rendercheck_screenspace_test.sh RENDERCHECK INSTALL
 set -u
 rendercheck=$1
@@ -21,5 +22,5 @@ status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "rendercheck --screen-space-checks exited with $status"
 echo "$output" | grep -q '^FAIL' && fail "a check failed"
-[ "$(echo "$output" | grep -c '^OK')" -eq 11 ] || fail "not every check ran"
+[ "$(echo "$output" | grep -c '^OK')" -eq 13 ] || fail "not every check ran"
 exit $((failures > 0))
