@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
+#include "platform/os/HResult.h"
 
 #include <cstdint>
 #include <vector>
