@@ -258,7 +258,15 @@ HRESULT CDXSASEffect::BindTextures()
 
 void CDXSASEffect::MarkScriptsForUpdate()
 {
-    // Waits for: CDXSASScriptCommand
+    if (m_GlobalScript) {
+        m_GlobalScript->MarkCommandsForUpdate();
+    }
+    for (const auto& entry : m_TechniqueScripts) {
+        entry.second->MarkCommandsForUpdate();
+    }
+    for (const auto& entry : m_PassScripts) {
+        entry.second->MarkCommandsForUpdate();
+    }
 }
 
 CDXSASParamInfo* CDXSASEffect::FindUIParameter(const char* uiName) const
@@ -512,7 +520,9 @@ int CDXSASEffect::LoadParameters(IGFXEffect* effect, CDXSASEngine* engine)
         if (!description.semantic.empty()) {
             semantic = GetDXSASSemanticFromString(description.semantic.c_str());
             if (semantic == DXSAS_SEMANTIC_NONE && engine != nullptr && engine->GetUserDefinedSemanticCount() > 0) {
-                // Waits for: CDXSASUserDefinedSemantic
+                if (engine->IsUserDefinedSemantic(description.semantic.c_str())) {
+                    semantic = DXSAS_SEMANTIC_USER_DEFINED;
+                }
             }
             // An unknown semantic is the application's business: not checked.
             if (semantic != DXSAS_SEMANTIC_NONE && !CheckSemanticParameterType(effect, semantic, description)) {
@@ -627,9 +637,8 @@ int CDXSASEffect::LoadScript(IGFXEffect* effect, CDXSASEngine* engine)
         ReadDXSASScriptSettings(effect, EDXSASScriptOwner::Global, parameter.Get(), m_GlobalScript.Get());
         globalFound = true;
     }
-    // A global script without commands is to be refused here as well.
-    // Waits for: CDXSASScriptCommand
-    if (!m_GlobalScript) {
+    // A global script without commands would run nothing: no entry point.
+    if (!m_GlobalScript || m_GlobalScript->IsEmpty()) {
         DXSASLogMessage("CDXSASEffect ERROR: Failed to find STANDARDSGLOBAL entry point in LoadScript");
         return 0;
     }

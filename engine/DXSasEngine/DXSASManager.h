@@ -1,14 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
 class CDXSASEffect;
 class CDXSASEngine;
 class CDXSASParamInfo;
 class CDXSASRenderTargetSet;
 class CDXSASScript;
+class CDXSASScriptCommand;
+class CDXSASScriptInstructionPointer;
+class CDXSASScriptInterpreter;
 class CDXSASTexture;
+class CDXSASUserDefinedSemantic;
 class CEffectWrapper;
+struct GFXVector4;
 
 // The one maker of the effect-script objects. Every factory keeps one
 // reference to what it makes in a process-wide registry of its kind and
@@ -28,13 +35,28 @@ CDXSASRenderTargetSet* CreateDXSASRenderTargetSet();
 // wrapper may be null.
 CDXSASEffect* CreateDXSASEffect(CEffectWrapper* wrapper);
 CDXSASScript* CreateDXSASScript();
+CDXSASScriptInstructionPointer* CreateDXSASScriptInstructionPointer();
+CDXSASScriptInterpreter* CreateDXSASScriptInterpreter();
+// The command class of a type 0..19 or 21, given the wrapper (which may be
+// null); "Pass" and "Draw" also the technique index. Null without a line
+// for any other type (a keyword that matched nothing); the caller logs.
+CDXSASScriptCommand* CreateDXSASScriptCommand(int32_t type, CEffectWrapper* wrapper, const char* keyword,
+                                              int32_t techniqueIndex);
+// A value for the parameters whose semantic is name; kind as
+// CDXSASUserDefinedSemantic::EValueKind. Handed to an engine with its
+// AddUserDefinedSemantic.
+CDXSASUserDefinedSemantic* CreateDXSASUserDefinedSemantic(const std::string& name, const GFXVector4& value,
+                                                          int32_t kind);
 
 // Releases and removes, registry by registry from the last entry to the
 // first, each object only its registry still holds. Objects freed by this
-// pass may leave others to be collected by the next one.
+// pass may leave others to be collected by the next one. An engine is
+// cleared through a queued clear task first, which keeps it alive until the
+// clear has run.
 void ReleaseUnusedDXSASObjects();
-// Releases every registry's references, writing a leak line to the effect
-// scripts' log for every object still held elsewhere, and empties them.
+// Clears every engine at once, then releases every registry's references,
+// writing a leak line to the effect scripts' log for every object still
+// held elsewhere, and empties them.
 void ReleaseAllDXSASObjects();
 
 // The objects a registry holds, for the leak report's tests; kinds in the
@@ -47,5 +69,9 @@ enum class EDXSASRegistry
     RenderTargetSets,
     Effects,
     Scripts,
+    InstructionPointers,
+    ScriptInterpreters,
+    ScriptCommands,
+    UserDefinedSemantics,
 };
 size_t GetDXSASObjectCount(EDXSASRegistry registry);

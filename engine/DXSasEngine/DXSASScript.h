@@ -1,14 +1,19 @@
 #pragma once
 
 #include "engine/Core/CoreRefCount.h"
+#include "engine/Core/SmartPtr.h"
 
 #include <cstdint>
+#include <vector>
+
+class CDXSASScriptCommand;
 
 // One parsed effect script: the global script of an effect, or the script
-// of one of its techniques or passes, with the settings its annotations
-// give (class, order, output, the begin flags "Draw" hands to the
-// technique). Made by CreateDXSASScript and filled by the script parser
-// and the effect's loading; graphics thread only.
+// of one of its techniques or passes, as its list of commands in script
+// order, with the settings its annotations give (class, order, output, the
+// begin flags "Draw" hands to the technique). Made by CreateDXSASScript and
+// filled by the script parser and the effect's loading; graphics thread
+// only.
 class CDXSASScript : public CCoreRefCount
 {
 public:
@@ -22,10 +27,21 @@ public:
     static constexpr int32_t OUTPUT_COLOR = 1;
 
     CDXSASScript() = default;
+    // Releases every command.
+    ~CDXSASScript() override;
     CDXSASScript(const CDXSASScript&) = delete;
     CDXSASScript& operator=(const CDXSASScript&) = delete;
 
-    // Waits for: CDXSASScriptCommand
+    // With a reference for the caller; null (logged) out of bounds.
+    CDXSASScriptCommand* GetCommand(int32_t index) const;
+    // Borrowed, for the interpreter's walk; null out of bounds, unlogged.
+    CDXSASScriptCommand* PeekCommand(int32_t index) const;
+    int32_t GetCommandCount() const { return int32_t(m_Commands.size()); }
+    bool IsEmpty() const { return m_Commands.empty(); }
+    // Takes a reference to each; the commands held before are released.
+    void SetCommands(const std::vector<SmartPtr<CDXSASScriptCommand>>& commands);
+    // Every command resolves its arguments again when it next runs.
+    void MarkCommandsForUpdate();
 
     void SetScriptClass(int32_t scriptClass) { m_ScriptClass = scriptClass; }
     int32_t GetScriptClass() const { return m_ScriptClass; }
@@ -38,6 +54,7 @@ public:
     uint32_t GetBeginFlags() const { return m_BeginFlags; }
 
 private:
+    std::vector<SmartPtr<CDXSASScriptCommand>> m_Commands;
     int32_t m_ScriptClass = 0;
     int32_t m_ScriptOrder = 0;
     int32_t m_ScriptOutput = 0;

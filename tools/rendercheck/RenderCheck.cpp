@@ -30,7 +30,8 @@ void PrintUsage()
                  "  --lose-device    lose and restore the device, then draw the crate again as restored.png\n"
                  "  --caps-verbose   the full capability report in the log\n"
                  "  --device-checks  the display device's own draw checks, one OK or FAIL line each\n"
-                 "  --screen-space-checks  the draw manager's screen-space images, lines and backgrounds, checked by pixel\n");
+                 "  --screen-space-checks  the draw manager's screen-space images, lines, backgrounds, batches and the\n"
+                 "                   sample effect chains, checked by pixel\n");
 }
 
 // The log's lines on standard output, so a run shows the capability report

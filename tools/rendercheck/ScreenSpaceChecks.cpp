@@ -2,6 +2,7 @@
 
 #include "tools/rendercheck/BackgroundChecks.h"
 #include "tools/rendercheck/BatchChecks.h"
+#include "tools/rendercheck/EffectChainChecks.h"
 #include "tools/rendercheck/LineEngineChecks.h"
 
 #include "engine/BoundingBox.h"
@@ -422,6 +423,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             failures += RunBackgroundChecks(drawManager, *renderer, *device);
             failures += RunBatchChecks(drawManager, *renderer, *device);
             failures += RunLineEngineChecks(drawManager, *renderer, *device);
+            failures += RunEffectChainChecks(drawManager, *renderer, *device);
         }
         renderer.Reset();
         drawManager.Uninitialize();

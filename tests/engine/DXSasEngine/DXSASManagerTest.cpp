@@ -3,6 +3,8 @@
 #include "engine/DXSasEngine/DXSASEffect.h"
 #include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/DXSasEngine/DXSASParamInfo.h"
+#include "engine/DXSasEngine/DXSASScript.h"
+#include "engine/DXSasEngine/DXSASScriptCommand.h"
 #include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
@@ -39,5 +41,26 @@ TEST_F(DXSASManagerTest, ShutdownReportsWhatIsStillHeldElsewhere)
     EXPECT_EQ(log.Count("CDXSASManager ERROR: DXSAS Engine leaked. 1 Refs"), 1u);
     EXPECT_EQ(log.Count("leaked"), 1u);
     EXPECT_EQ(GetDXSASObjectCount(EDXSASRegistry::Engines), 0u);
+    EXPECT_EQ(held->Release(), 0);
+}
+
+TEST_F(DXSASManagerTest, ScriptCommandsGoWithTheirScriptAndLeakWithTheirType)
+{
+    // A script and its commands: one pass frees both, since commands are
+    // walked after scripts.
+    CDXSASScript* script = CreateDXSASScript();
+    CDXSASScriptCommand* command = CreateDXSASScriptCommand(DXSAS_COMMAND_DRAW, nullptr, "Draw", 0);
+    ASSERT_NE(command, nullptr);
+    script->SetCommands({SmartPtr<CDXSASScriptCommand>(command)});
+    command->Release();
+    script->Release();
+    ReleaseUnusedDXSASObjects();
+    EXPECT_EQ(GetDXSASObjectCount(EDXSASRegistry::Scripts), 0u);
+    EXPECT_EQ(GetDXSASObjectCount(EDXSASRegistry::ScriptCommands), 0u);
+
+    CDXSASScriptCommand* held = CreateDXSASScriptCommand(DXSAS_COMMAND_PASS, nullptr, "Pass", 0);
+    CTestLog log;
+    ReleaseAllDXSASObjects();
+    EXPECT_EQ(log.Count("CDXSASManager ERROR: DXSAS Script Command (Type 10) leaked. 1 Refs"), 1u);
     EXPECT_EQ(held->Release(), 0);
 }
