@@ -83,10 +83,12 @@ public:
     // children's from their own sub-materials. 0 without a resource
     // manager (names set, no texture; logged), else 1.
     int InitTextures(const SMeshMaterialSource& source);
-    // The ID from the first attribute group whose "Tellmar3DMaterialID" is
-    // an integer, or an enumeration whose table names the value (the name is
-    // then looked up); an enumeration without a table gives its value and
-    // the scan goes on. Else the channel table's ID for the name; a material
+    // The groups' "Tellmar3DMaterialID" attributes (name in any case) with a
+    // value, in order: an integer gives the ID and ends the scan; an
+    // enumeration with a table ends it too, its item for the value naming
+    // the channel to look up (a value the table lacks leaves the material's
+    // name); one without a table gives its value and the scan goes on.
+    // Without an ID so far, the channel table's ID for the name; a material
     // still without one logs a warning and keeps -1. Then the children's
     // from their own sub-materials. 0 for a null record or when a child
     // returns 0, else 1 (also when the ID stays -1).
