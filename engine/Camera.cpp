@@ -347,8 +347,11 @@ void CCamera::TakeUpInput(float seconds)
     } else {
         const float share = s.smoothingTime > 0.0f ? std::min(1.0f, seconds / s.smoothingTime) : 1.0f;
         const float yawShare = s.yawSmoothingTime > 0.0f ? std::min(1.0f, seconds / s.yawSmoothingTime) : 1.0f;
-        // Turning speeds up the longer it goes on, to a limit.
-        if (s.yawSmoothingTime > FASTEST_YAW_SMOOTHING_TIME) {
+        // Turning speeds up the longer it goes on, to a limit. An update
+        // of no time (the view's commit before each drawing) is no turning:
+        // otherwise how often the view is drawn would set the speed, and
+        // the game's camera would turn apart from its render copy.
+        if (seconds > 0.0f && s.yawSmoothingTime > FASTEST_YAW_SMOOTHING_TIME) {
             s.yawSmoothingTime *= YAW_SMOOTHING_SHRINK;
         }
         const GFXVector2 pan{share * s.pendingPan.x, share * s.pendingPan.y};

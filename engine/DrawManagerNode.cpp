@@ -78,7 +78,9 @@ HRESULT CDrawManagerNode::Render(IRenderContext* context)
     IRenderContext* used = m_RenderContext != nullptr ? m_RenderContext : context;
     if (m_SceneNode != nullptr) {
         m_SceneNode->PreRender(used);
-        m_SceneNode->Render(used);
+        if (!m_SceneNode->IsDeferredRender()) {
+            m_SceneNode->Render(used);
+        }
     }
     if (m_RenderContext != nullptr) {
         m_RenderContext->BeginContext();

@@ -57,7 +57,9 @@ public:
 
     // The node's own name when set, else the scene node's, else null.
     virtual const char* GetName() const;
-    // Draws the scene node, the children and the extra nodes; S_OK.
+    // Draws the scene node, the children and the extra nodes; S_OK. A
+    // deferred scene node gets only its pre- and post-render here: it is
+    // drawn once, by whoever collected it (the extra-node pass).
     virtual HRESULT Render(IRenderContext* context);
     // Borrowed.
     virtual CDrawManagerNode* GetParent() const { return m_Parent; }
@@ -74,6 +76,8 @@ public:
     // Scene nodes drawn after the children, last first, blended without
     // depth writes; one reference each.
     void AddExtraNode(CSceneNode* sceneNode);
+    void ClearExtraNodes() { ReleaseExtraNodes(); }
+    uint32_t GetExtraNodeCount() const { return uint32_t(m_ExtraNodes.size()); }
 
     // A child of another node moves here; one reference added. S_OK.
     HRESULT AddChild(CDrawManagerNode* child);
@@ -87,6 +91,10 @@ public:
     uint32_t GetChunkNumber() const { return m_ChunkNumber; }
     uint32_t GetPoolIndex() const { return m_PoolIndex; }
     void SetPoolPlace(CDrawManagerNodePool* pool, uint32_t chunkNumber, uint32_t poolIndex);
+
+protected:
+    // Borrowed, in the order added (drawn from the last).
+    const std::vector<CSceneNode*>& GetExtraNodes() const { return m_ExtraNodes; }
 
 private:
     void ReleaseChildren();

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManagerNode.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -13,14 +14,21 @@ constexpr uint32_t DRAW_NODE_CHUNK_SIZE = 100;
 struct CDrawManagerNodePool::SChunk
 {
     uint32_t number = 0;
-    std::unique_ptr<CDrawManagerNode[]> nodes;
+    std::unique_ptr<INodeArray> nodes;
     std::vector<uint8_t> inUse;   // 1 a place in use
     uint32_t freeCount = 0;
     bool listed = false;   // on the pool's stack of chunks with room; pool lock
     std::mutex lock;
 };
 
-CDrawManagerNodePool::CDrawManagerNodePool(uint32_t chunkSize) : m_ChunkSize(chunkSize > 0 ? chunkSize : 1)
+CDrawManagerNodePool::CDrawManagerNodePool(uint32_t chunkSize)
+    : CDrawManagerNodePool(chunkSize, &TDrawManagerNodeArray<CDrawManagerNode>::Make)
+{
+}
+
+CDrawManagerNodePool::CDrawManagerNodePool(uint32_t chunkSize, NodeArrayMaker makeNodes)
+    : m_ChunkSize(chunkSize > 0 ? chunkSize : 1),
+      m_MakeNodes(makeNodes != nullptr ? makeNodes : &TDrawManagerNodeArray<CDrawManagerNode>::Make)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
     MakeChunk();
@@ -37,7 +45,7 @@ CDrawManagerNodePool::SChunk* CDrawManagerNodePool::MakeChunk()
     if (!chunk) {
         return nullptr;
     }
-    chunk->nodes.reset(new (std::nothrow) CDrawManagerNode[m_ChunkSize]);
+    chunk->nodes = m_MakeNodes(m_ChunkSize);
     if (!chunk->nodes) {
         EchoDebugMessage("ERROR: CDrawManagerNodePool: no memory for a chunk of %u nodes", m_ChunkSize);
         return nullptr;
@@ -46,15 +54,17 @@ CDrawManagerNodePool::SChunk* CDrawManagerNodePool::MakeChunk()
     chunk->inUse.assign(m_ChunkSize, 0);
     chunk->freeCount = m_ChunkSize;
     for (uint32_t index = 0; index < m_ChunkSize; ++index) {
-        chunk->nodes[index].SetPoolPlace(this, chunk->number, index);
+        CDrawManagerNode& node = chunk->nodes->At(index);
+        node.SetPoolPlace(this, chunk->number, index);
         // The pool's own reference: a resting node is never deleted.
-        chunk->nodes[index].AddRef();
+        node.AddRef();
     }
     m_Chunks.push_back(std::move(chunk));
     SChunk* made = m_Chunks.back().get();
     // Room kept for every chunk: listing one again never allocates.
     m_ChunksWithRoom.reserve(m_Chunks.size());
     made->listed = true;
+    // The newest number: its place is the end.
     m_ChunksWithRoom.push_back(made);
     return made;
 }
@@ -86,7 +96,7 @@ CDrawManagerNode* CDrawManagerNodePool::TakeNode()
             if (chosen->inUse[index] == 0) {
                 chosen->inUse[index] = 1;
                 --chosen->freeCount;
-                taken = &chosen->nodes[index];
+                taken = &chosen->nodes->At(index);
                 break;
             }
         }
@@ -115,7 +125,7 @@ bool CDrawManagerNodePool::ReturnNode(CDrawManagerNode* node)
     }
     SChunk* chunk = m_Chunks[position].get();
     std::lock_guard<std::mutex> holdChunk(chunk->lock);
-    if (&chunk->nodes[index] != node) {
+    if (&chunk->nodes->At(index) != node) {
         return false;
     }
     if (chunk->inUse[index] != 0) {
@@ -123,7 +133,10 @@ bool CDrawManagerNodePool::ReturnNode(CDrawManagerNode* node)
         ++chunk->freeCount;
         if (!chunk->listed) {
             chunk->listed = true;
-            m_ChunksWithRoom.push_back(chunk);
+            // In number order: a newer chunk with room stays the one served.
+            const auto at = std::upper_bound(m_ChunksWithRoom.begin(), m_ChunksWithRoom.end(), chunk,
+                                             [](const SChunk* a, const SChunk* b) { return a->number < b->number; });
+            m_ChunksWithRoom.insert(at, chunk);
         }
     }
     return true;
@@ -141,7 +154,7 @@ void CDrawManagerNodePool::ReleaseChunks()
     // spans chunks, and a child returned meanwhile finds no chunk to mark.
     for (const std::unique_ptr<SChunk>& chunk : chunks) {
         for (uint32_t index = 0; index < m_ChunkSize; ++index) {
-            chunk->nodes[index].OnReleaseToPool();
+            chunk->nodes->At(index).OnReleaseToPool();
         }
     }
     chunks.clear();

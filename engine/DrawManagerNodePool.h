@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 class CDrawManagerNode;
@@ -10,17 +11,34 @@ class CDrawManagerNode;
 // Draw-manager nodes made in chunks of a fixed size and handed out and back
 // without allocating: a tree rebuilt every frame takes the same places
 // again. The first chunk is made with the pool; a chunk is added only when
-// every place is in use, and taken from first from then on. Taking and
-// returning cost the same whatever the number of chunks: the chunks with a
-// free place are kept on a stack (the newest on top at first), and a
-// returned node's chunk is found by its number.
+// every place is in use. A take serves from the newest chunk that has a
+// free place, so a chunk made for a peak keeps serving while older chunks
+// get single places back. Taking costs the same whatever the number of
+// chunks: the chunks with a free place are kept in order of their numbers,
+// the newest last; a returned node's chunk is found by its number.
+//
+// One pool makes one kind of node: plain draw-manager nodes, or a derived
+// kind whose chunks a node-array maker builds (TDrawManagerNodeArray).
 //
 // Threads: any thread. The pool lock is taken before a chunk's lock; nodes
 // are never called with either held.
 class CDrawManagerNodePool
 {
 public:
+    // The nodes of one chunk, constructed in place together.
+    class INodeArray
+    {
+    public:
+        virtual ~INodeArray() = default;
+        virtual CDrawManagerNode& At(uint32_t index) = 0;
+    };
+    // Null when memory runs out.
+    using NodeArrayMaker = std::unique_ptr<INodeArray> (*)(uint32_t count);
+
+    // Plain draw-manager nodes.
     explicit CDrawManagerNodePool(uint32_t chunkSize);
+    // Nodes of the kind makeNodes builds.
+    CDrawManagerNodePool(uint32_t chunkSize, NodeArrayMaker makeNodes);
     ~CDrawManagerNodePool();
     CDrawManagerNodePool(const CDrawManagerNodePool&) = delete;
     CDrawManagerNodePool& operator=(const CDrawManagerNodePool&) = delete;
@@ -45,10 +63,37 @@ private:
     SChunk* MakeChunk();
 
     uint32_t m_ChunkSize;
+    NodeArrayMaker m_MakeNodes;
     mutable std::mutex m_Lock;                        // before any chunk's lock
     uint32_t m_LastChunkNumber = 0;
     std::vector<std::unique_ptr<SChunk>> m_Chunks;    // by number, the oldest first
-    std::vector<SChunk*> m_ChunksWithRoom;            // may hold full chunks, dropped when met
+    // By number, the newest last; may hold full chunks, dropped when met.
+    std::vector<SChunk*> m_ChunksWithRoom;
+};
+
+// The maker of a pool of TNode (a CDrawManagerNode or a class derived from
+// it, default-constructible): CDrawManagerNodePool(size, &TDrawManagerNodeArray<TNode>::Make).
+template <class TNode>
+class TDrawManagerNodeArray final : public CDrawManagerNodePool::INodeArray
+{
+public:
+    static std::unique_ptr<CDrawManagerNodePool::INodeArray> Make(uint32_t count)
+    {
+        std::unique_ptr<TDrawManagerNodeArray> made(new (std::nothrow) TDrawManagerNodeArray());
+        if (!made) {
+            return nullptr;
+        }
+        made->m_Nodes.reset(new (std::nothrow) TNode[count]);
+        if (!made->m_Nodes) {
+            return nullptr;
+        }
+        return made;
+    }
+
+    CDrawManagerNode& At(uint32_t index) override { return m_Nodes[index]; }
+
+private:
+    std::unique_ptr<TNode[]> m_Nodes;
 };
 
 // The process's pool of plain draw-manager nodes, chunks of 100.

@@ -18,6 +18,9 @@ public:
     // A scene answers its flags (what its nodes draw, such as the bit that
     // hides grids); any other context has none.
     virtual int32_t GetSceneFlags() const { return 0; }
+    // A scene draws its model batches (after its node tree); any other
+    // context has none. S_OK.
+    virtual HRESULT RenderModelBatches() { return S_OK; }
 
 protected:
     ~IRenderContext() = default;

@@ -44,7 +44,7 @@ public:
     virtual HRESULT Render() = 0;
     // Each enabled batch with instances, its buffers filled first; a
     // failure is logged and the next batch drawn. S_OK.
-    virtual HRESULT RenderModelBatches() = 0;
+    HRESULT RenderModelBatches() override = 0;
     virtual HRESULT EndRender() = 0;
 
     // Borrowed; null after ReleaseRoot.

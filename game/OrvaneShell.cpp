@@ -20,6 +20,7 @@
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
@@ -281,6 +282,7 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     // The draw nodes' chunks go with the draw manager: its roots are back in
     // the pool by then, and a later start takes a fresh chunk.
     drawManager->AddShutdownCallback([]() { ReleaseNodePoolChunks(); });
+    drawManager->AddShutdownCallback([]() { ReleaseDXSASNodePoolChunks(); });
     // Before any texture is made: blank textures keep at most this many
     // mip levels (0, the default, keeps them all).
     if (GetPrefs() != nullptr) {

@@ -3,6 +3,7 @@
 
 #include "engine/DXSasEngine/DXSASEngine.h"
 
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DXSasEngine/DXSASGeometryRenderer.h"
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
@@ -472,9 +473,14 @@ HRESULT CDXSASEngine::RenderScene()
     } else {
         DXSASLogMessage("CDXSASEngine ERROR: RenderScene failed because there is no current render target set");
     }
-    // Waits for: CDXSASDrawManagerNode
-    DXSASLogMessage("CDXSASEngine ERROR: RenderScene cannot draw the contents of a plain draw-manager node");
-    return E_FAIL;
+    // The contents of the view's node with the context Execute was given:
+    // a derived view's own version when it has one.
+    auto* view = dynamic_cast<CDXSASDrawManagerNode*>(m_CurrentNode.Get());
+    if (view == nullptr) {
+        DXSASLogMessage("CDXSASEngine ERROR: RenderScene cannot draw the contents of a plain draw-manager node");
+        return E_FAIL;
+    }
+    return view->RenderContents(m_CurrentContext);
 }
 
 HRESULT CDXSASEngine::RenderBufferQuad()

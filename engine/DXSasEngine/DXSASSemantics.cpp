@@ -78,6 +78,36 @@ constexpr int32_t SEM_MOUSEPOSITION = 58;
 constexpr int32_t SEM_CAMERAPOSITION = 61;
 constexpr int32_t SEM_RESETPULSE = 62;
 
+// True for the semantics PreEffectRender gives a value; the rest of the
+// vocabulary, and parameters without a semantic, keep what the file set.
+bool DXSASSemanticHasValue(int32_t semantic)
+{
+    if (DXSASMatrixForSemantic(semantic) != nullptr) {
+        return true;
+    }
+    switch (semantic) {
+    case DXSAS_SEMANTIC_VIEWPORTPIXELSIZE:
+    case SEM_VIEWPORTCLIPPING:
+    case SEM_TIME:
+    case SEM_LASTTIME:
+    case SEM_ELAPSEDTIME:
+    case SEM_BOUNDINGCENTER:
+    case SEM_BOUNDINGSPHERERADIUS:
+    case SEM_BOUNDINGBOXSIZE:
+    case SEM_BOUNDINGBOXMIN:
+    case SEM_BOUNDINGBOXMAX:
+    case SEM_RANDOM:
+    case SEM_UNITSSCALE:
+    case SEM_MOUSEPOSITION:
+    case SEM_CAMERAPOSITION:
+    case SEM_RESETPULSE:
+    case DXSAS_SEMANTIC_USER_DEFINED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 HRESULT SetDXSASFloats(IGFXEffectParameter* parameter, float x, float y, float z)
 {
     const float values[3] = {x, y, z};
@@ -117,11 +147,27 @@ int CDXSASEngine::PreEffectRender(IScene* scene, CDXSASEffect* effect)
         return 0;
     }
     for (uint32_t i = 0; i < effectDescription.parameters; ++i) {
+        // The info first: a parameter whose semantic gets no value here (most
+        // of an effect's) needs neither its handle nor its description read,
+        // and a matrix needs its description only for a failure's line.
+        SmartPtr<CDXSASParamInfo> info;
+        info.Attach(effect->GetParamInfo(i));
+        const int32_t semantic = info ? info->GetSemantic() : DXSAS_SEMANTIC_NONE;
+        if (info && !DXSASSemanticHasValue(semantic)) {
+            continue;
+        }
         SmartPtr<IGFXEffectParameter> parameter;
         parameter.Attach(object->GetParameter(i));
         if (!parameter) {
             DXSASLogMessage("CDXSASEngine ERROR: PreEffectRender failed to get parameter handle for parameter %u", i);
             return 0;
+        }
+        const DXSASMatrixGetter getter = DXSASMatrixForSemantic(semantic);
+        if (info && getter != nullptr) {
+            const GFXMatrix* matrix = (states->*getter)();
+            if (matrix != nullptr && SUCCEEDED(parameter->SetMatrix(matrix))) {
+                continue;
+            }
         }
         GFXParameterDesc description;
         if (FAILED(object->GetParameterDesc(parameter.Get(), &description))) {
@@ -129,26 +175,15 @@ int CDXSASEngine::PreEffectRender(IScene* scene, CDXSASEffect* effect)
                             i);
             return 0;
         }
-        SmartPtr<CDXSASParamInfo> info;
-        info.Attach(effect->GetParamInfo(i));
         if (!info) {
             DXSASLogMessage("CDXSASEngine ERROR: PreEffectRender failed to get parameter info for parameter %s",
                             description.name.c_str());
             return 0;
         }
-        const int32_t semantic = info->GetSemantic();
-        if (DXSASMatrixGetter getter = DXSASMatrixForSemantic(semantic)) {
-            const GFXMatrix* matrix = (states->*getter)();
-            GFXMatrix copy;
-            if (matrix != nullptr) {
-                copy = *matrix;
-            }
-            if (matrix == nullptr || FAILED(parameter->SetMatrix(&copy))) {
-                DXSASLogMessage("CDXSASEngine ERROR: PreEffectRender could not set matrix for parameter %s",
-                                description.name.c_str());
-                return 0;
-            }
-            continue;
+        if (getter != nullptr) {
+            DXSASLogMessage("CDXSASEngine ERROR: PreEffectRender could not set matrix for parameter %s",
+                            description.name.c_str());
+            return 0;
         }
         const int result =
             ApplyStandardSemantic(scene, effect, object.Get(), parameter.Get(), semantic, description);

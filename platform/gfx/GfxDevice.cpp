@@ -1282,6 +1282,14 @@ HRESULT CGfxDevice::OnStretchRect(CGfxSurface& source, const RECT& sourceRect, C
     glBlitNamedFramebuffer(from, to, sourceRect.left, sourceRect.top, sourceRect.right, sourceRect.bottom,
                            destRect.left, destRect.top, destRect.right, destRect.bottom, GL_COLOR_BUFFER_BIT,
                            filter == D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    // A plain surface (a dynamic texture's level) is read and locked from
+    // its memory copy, never from the GPU: the copy must hold what landed,
+    // or a lock would see the old pixels and the next upload put them back.
+    if ((dest.GetUsage() & D3DUSAGE_RENDERTARGET) == 0) {
+        CGfxResourceBase* owner = dest.GetContainer() != nullptr ? static_cast<CGfxResourceBase*>(dest.GetContainer())
+                                                                 : static_cast<CGfxResourceBase*>(&dest);
+        OnReadResource(*owner, dest.GetFace(), dest.GetLevel());
+    }
     return S_OK;
 }
 

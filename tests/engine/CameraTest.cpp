@@ -72,6 +72,10 @@ TEST(Camera, YawAfterAStopIsTakenUpSlowlyThenFaster)
     // 0.1 s of 8 s at first.
     EXPECT_NEAR(camera.GetYaw(), 0.0125f, 1e-5f);
     const float before = camera.GetYaw();
+    // The view's commits before each drawing take no time: no speed-up.
+    camera.Update(0.0f);
+    camera.Update(0.0f);
+    EXPECT_FLOAT_EQ(camera.GetYaw(), before);
     camera.Update(0.1f);
     const float second = camera.GetYaw() - before;
     EXPECT_NEAR(second, (1.0f - 0.0125f) * 0.1f / (8.0f * 0.97f), 1e-5f);

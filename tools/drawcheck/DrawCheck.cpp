@@ -9,13 +9,13 @@
 //   xvfb-run -a drawcheck --install data --frames 40 --png-prefix /tmp/dc/draw
 #include "engine/Core/DebugLog.h"
 #include "platform/os/KnownFolders.h"
+#include "tools/common/ToolGraphics.h"
 #include "tools/drawcheck/DrawCheckRun.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -39,15 +39,6 @@ bool ParseCount(const char* text, uint32_t& value)
     const char* end = text + std::strlen(text);
     const std::from_chars_result result = std::from_chars(text, end, value);
     return result.ec == std::errc() && result.ptr == end;
-}
-
-void PrintLog(const std::string& path)
-{
-    std::ifstream file(path);
-    std::string line;
-    while (std::getline(file, line)) {
-        std::printf("%s\n", line.c_str());
-    }
 }
 } // namespace
 
@@ -118,7 +109,7 @@ int main(int argc, char** argv)
     const int result = RunDrawCheck(options);
     SetDebugLogFile(nullptr);
     std::fflush(stdout);
-    PrintLog(logFile);
+    PrintToolLog(logFile);
     if (result != 0) {
         std::fprintf(stderr, "ERROR: drawcheck: the frames were not all drawn (the log: %s)\n", logFile.c_str());
         return 1;

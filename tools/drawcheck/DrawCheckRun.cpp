@@ -7,22 +7,19 @@
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawTreeBuilder.h"
-#include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageConvert.h"
 #include "engine/Renderer/Image/ImageFile.h"
-#include "engine/ResourceManager.h"
-#include "engine/ScreenShotTask.h"
 #include "engine/SceneNodeRegistry.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
-#include "platform/window/Window.h"
-#include "tools/drawcheck/DrawCheckNodes.h"
-#include "tools/drawcheck/DrawCheckScene.h"
 #include "tools/common/LoseDeviceTask.h"
+#include "tools/common/ToolGraphics.h"
+#include "tools/drawcheck/DrawCheckNodes.h"
 #include "tools/drawcheck/DrawCheckRestoreTask.h"
+#include "tools/drawcheck/DrawCheckScene.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,7 +32,7 @@ namespace
 // The window; the back buffer takes its client area.
 constexpr int32_t WINDOW_WIDTH = 800;
 constexpr int32_t WINDOW_HEIGHT = 600;
-// How long a step waits for the graphics thread to draw its tree.
+// How long the restore waits for the graphics thread to let go of the device.
 constexpr uint32_t FRAME_WAIT_MS = 10000;
 // The fixed step of a frame, for the cursor's animation.
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
@@ -43,39 +40,6 @@ constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 constexpr uint32_t MAX_VALIDATE_PASSES = 2000;
 // The loss's cause goes away after this many passes found it still lost.
 constexpr uint32_t LOSS_PASSES = 2;
-
-intptr_t DrawCheckWindowProc(platform::SWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
-{
-    return platform::DefWindowProc(window, message, wParam, lParam);
-}
-
-void PumpWindowMessages()
-{
-    platform::SMessage message;
-    while (platform::PeekMessage(message, true)) {
-        platform::DispatchMessage(message);
-    }
-}
-
-// The game's resource folders: its shell indexes every image, model and
-// effect under the install's Gfx folder by file name.
-bool SetResourceFolders(const std::string& install)
-{
-    if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr)) ||
-        FAILED(AddGraphicsResourceFolder((install + "/Gfx").c_str()))) {
-        EchoDebugMessage("ERROR: drawcheck: Could not set resource manager base directory");
-        return false;
-    }
-    return true;
-}
-
-// The shell's device-lost step: what lives on the device is let go of, by
-// the cache and by every live scene node.
-void OnDeviceLost(void* /*context*/)
-{
-    InvalidateResources();
-    InvalidateSceneNodes();
-}
 
 // The checker's rectangle of the saved frame, as a picture of its own.
 bool SaveRectangle(const std::string& from, const SPixelRect& rect, const std::string& to)
@@ -118,7 +82,6 @@ public:
     int Run();
 
 private:
-    bool StartDisplay();
     bool StartDrawManager();
     bool DrawFrame(uint32_t step);
     bool RestoreLostDevice();
@@ -127,8 +90,8 @@ private:
     void PrintFrameLine(uint32_t step, int built, uint32_t culled);
 
     const SDrawCheckOptions& m_Options;
-    platform::SWindow* m_Window = nullptr;
-    CDrawManager* m_DrawManager = nullptr;
+    SToolGraphics m_Graphics;
+    CDrawManager* m_DrawManager = nullptr;   // m_Graphics's
     SDrawCheckScene m_Scene;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
@@ -138,50 +101,19 @@ private:
     bool m_CheckRestore = false;   // the restore task was queued
 };
 
-bool CDrawCheckRun::StartDisplay()
-{
-    if (!platform::InitializeWindowSystem()) {
-        EchoDebugMessage("ERROR: drawcheck: no window system: %s", platform::GetWindowSystemError().c_str());
-        return false;
-    }
-    m_Window = platform::CreateMainWindow("drawcheck", 0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, DrawCheckWindowProc);
-    if (m_Window == nullptr) {
-        EchoDebugMessage("ERROR: drawcheck: no window: %s", platform::GetWindowSystemError().c_str());
-        return false;
-    }
-    platform::ShowMainWindow(m_Window, true);
-    return true;
-}
-
 bool CDrawCheckRun::StartDrawManager()
 {
-    // As the game's shell makes its draw manager: the global first (the
-    // handles reach it through it), the shell's device-lost step, the
-    // device, then the graphics thread when asked for.
-    m_DrawManager = new CDrawManager();
-    SetDrawManager(m_DrawManager);
-    m_DrawManager->SetDeviceLostHandler(&OnDeviceLost, nullptr);
-    bool windowed = true;
-    uint32_t samples = 0;
-    // 0 x 0: a back buffer of the window's client area, the same on every
-    // display (windowed, the settings would take a desktop mode).
-    const HRESULT hr = m_DrawManager->Initialize(m_Window, 0, 0, windowed, samples);
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: drawcheck: the draw manager did not start (0x%08X)", uint32_t(hr));
+    m_Graphics.tool = "drawcheck";
+    if (!StartToolGraphics(m_Options.installFolder, WINDOW_WIDTH, WINDOW_HEIGHT, m_Options.graphicsThread,
+                           m_Graphics)) {
         return false;
     }
-    m_DrawManager->GetScreenSize(m_Width, m_Height);
-    if (!m_Options.graphicsThread) {
-        m_DrawManager->SetGraphicsThreadEnabled(false);
-        DebugMessage("GFX-THREAD: DISABLED");
-    } else if (FAILED(m_DrawManager->StartGraphicsThread())) {
-        DebugMessage("Graphics thread was enabled, but the thread failed to allocate. Disabling Gfx Thread");
-    } else {
-        DebugMessage("GFX-THREAD: ENABLED");
-    }
+    m_DrawManager = m_Graphics.drawManager;
+    m_Width = m_Graphics.width;
+    m_Height = m_Graphics.height;
     // The animated cursor of the default folder, as the game shows it while
     // it is busy: its frames reach the device in draw tasks.
-    m_DrawManager->CreateMouseCursor(m_Window, false, "Gfx\\Cursors\\Default", "Busy.png");
+    m_DrawManager->CreateMouseCursor(m_Graphics.window, false, "Gfx\\Cursors\\Default", "Busy.png");
     std::printf("drawcheck: back buffer %dx%d, graphics thread %s\n", m_Width, m_Height,
                 m_DrawManager->IsGraphicsThreadRunning() ? "on" : "off");
     return true;
@@ -218,25 +150,10 @@ bool CDrawCheckRun::DrawFrame(uint32_t step)
     std::vector<CSceneNode*> deferred;
     uint32_t culled = 0;
     const int built = BuildDrawTree(m_Scene.root, &deferred, root, nullptr, &m_Frustum, &culled);
-    const uint32_t framesBefore = m_DrawManager->GetFramesRendered();
     // The pool's reference passes to the draw manager.
-    m_DrawManager->SetNextRootNode(root);
-    if (!m_DrawManager->IsGraphicsThreadRunning()) {
-        m_DrawManager->RunTaskPass();
-        m_DrawManager->RenderFrame();
-    } else {
-        // The graphics thread draws on its own; a step lasts until it has
-        // drawn this tree in a whole frame (or found the device lost).
-        uint32_t waited = 0;
-        while (m_DrawManager->GetFramesRendered() < framesBefore + 2 && !m_DrawManager->IsDeviceLost()) {
-            if (++waited > FRAME_WAIT_MS) {
-                EchoDebugMessage("ERROR: drawcheck: the graphics thread drew no frame in %u ms", FRAME_WAIT_MS);
-                return false;
-            }
-            platform::SleepMs(1);
-        }
+    if (!DrawToolFrame(m_Graphics, root)) {
+        return false;
     }
-    PumpWindowMessages();
     PrintFrameLine(step, built, culled);
     if (m_CheckRestore) {
         m_CheckRestore = false;
@@ -283,7 +200,7 @@ bool CDrawCheckRun::RestoreLostDevice()
             // The switch back to the game: the device waits for its reset.
             device->SimulateDeviceLoss(false);
         }
-        PumpWindowMessages();
+        PumpToolWindowMessages();
         platform::SleepMs(1);
     }
     EchoDebugMessage("ERROR: drawcheck: the device was not restored after %u passes", MAX_VALIDATE_PASSES);
@@ -294,22 +211,7 @@ bool CDrawCheckRun::SaveScreenShot()
 {
     const std::string frame = m_Options.pngPrefix + "_" + std::to_string(m_Options.frames) + ".png";
     const std::string checker = m_Options.pngPrefix + "_" + std::to_string(m_Options.frames) + "_checker.png";
-    const HRESULT hr = CreateDrawManagerScreenShot(frame.c_str(), GFXIFF_PNG, false, 0, 0);
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: drawcheck: the screenshot was refused (0x%08X)", uint32_t(hr));
-        return false;
-    }
-    // With the graphics thread the shot waits for its next task pass.
-    for (uint32_t waited = 0; m_DrawManager->GetTasksWaiting() != 0; ++waited) {
-        if (waited > FRAME_WAIT_MS) {
-            EchoDebugMessage("ERROR: drawcheck: the screenshot task was never performed");
-            return false;
-        }
-        platform::SleepMs(1);
-    }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(frame, error)) {
-        EchoDebugMessage("ERROR: drawcheck: no screenshot %s", frame.c_str());
+    if (!SaveToolScreenShot(m_Graphics, frame)) {
         return false;
     }
     if (!SaveRectangle(frame, m_Scene.checker, checker)) {
@@ -321,30 +223,18 @@ bool CDrawCheckRun::SaveScreenShot()
 
 void CDrawCheckRun::Shutdown()
 {
-    if (m_DrawManager != nullptr) {
-        // The thread draws the scene: it stops before the scene goes.
-        m_DrawManager->StopGraphicsThread();
-    }
+    // The thread draws the scene: it stops before the scene goes.
+    StopToolGraphicsThread(m_Graphics);
     ReleaseDrawCheckScene(m_Scene);
     CollectUnusedSceneNodes(1);
-    if (m_DrawManager != nullptr) {
-        m_DrawManager->Uninitialize();
-        SetDrawManager(nullptr);
-        delete m_DrawManager;
-        m_DrawManager = nullptr;
-    }
-    PumpWindowMessages();
-    if (m_Window != nullptr) {
-        platform::DestroyMainWindow(m_Window);
-        m_Window = nullptr;
-    }
-    platform::ShutdownWindowSystem();
+    ShutdownToolGraphics(m_Graphics);
+    m_DrawManager = nullptr;
 }
 
 int CDrawCheckRun::Run()
 {
     RecordGraphicsThread();
-    bool ok = StartDisplay() && SetResourceFolders(m_Options.installFolder) && StartDrawManager();
+    bool ok = StartDrawManager();
     if (ok) {
         GetDrawCheckFrustum(m_Width, m_Height, m_Frustum);
         ok = BuildDrawCheckScene(m_Options.installFolder, m_Width, m_Height, m_Scene);

@@ -274,6 +274,36 @@ int RunDrawChecks(platform::SWindow* window)
         }
     }
 
+    // A copy into a dynamic texture's level lands in the memory copy its
+    // locks read (and its next upload sends), not only on the GPU.
+    platform::IGfxSurface* filled = nullptr;
+    platform::IGfxTexture* dynamic = nullptr;
+    device->CreateRenderTarget(8, 8, platform::D3DFMT_A8R8G8B8, platform::D3DMULTISAMPLE_NONE, 0, 0, &filled);
+    device->CreateTexture(8, 8, 1, platform::D3DUSAGE_DYNAMIC, platform::D3DFMT_A8R8G8B8, platform::D3DPOOL_DEFAULT,
+                          &dynamic);
+    platform::IGfxSurface* level = nullptr;
+    if (dynamic != nullptr) {
+        dynamic->GetSurfaceLevel(0, &level);
+    }
+    uint32_t copied = 0;
+    if (filled != nullptr && level != nullptr && SUCCEEDED(device->ColorFill(filled, nullptr, 0xFF10C040u)) &&
+        SUCCEEDED(device->StretchRect(filled, nullptr, level, nullptr, platform::D3DTEXF_NONE))) {
+        platform::D3DLOCKED_RECT locked;
+        if (SUCCEEDED(dynamic->LockRect(0, &locked, nullptr, platform::D3DLOCK_READONLY))) {
+            copied = static_cast<const uint32_t*>(locked.pBits)[9] & 0xFFFFFFu;
+            dynamic->UnlockRect(0);
+        }
+    }
+    failures += Check("a copy into a dynamic texture reaches its lock", copied, 0x10C040);
+    for (platform::IGfxSurface* surface : {filled, level}) {
+        if (surface != nullptr) {
+            surface->Release();
+        }
+    }
+    if (dynamic != nullptr) {
+        dynamic->Release();
+    }
+
     // Loss: the managed texture is drawn again after the Reset.
     device->SimulateDeviceLoss(true);
     device->SimulateDeviceLoss(false);

@@ -44,6 +44,9 @@ CDeviceRenderToSurface::~CDeviceRenderToSurface()
     if (m_DepthSurface != nullptr) {
         m_DepthSurface->Release();
     }
+    if (m_StandIn != nullptr) {
+        m_StandIn->Release();
+    }
     if (m_Device != nullptr) {
         m_Device->Release();
     }
@@ -91,7 +94,19 @@ HRESULT CDeviceRenderToSurface::BeginScene(platform::IGfxSurface* surface, const
     m_Device->GetViewport(&m_SavedViewport);
     m_InScene = true;
 
-    hr = m_Device->SetRenderTarget(0, surface);
+    // A surface that is no render target is drawn through the stand-in.
+    platform::IGfxSurface* drawInto = surface;
+    platform::D3DSURFACE_DESC desc;
+    if (SUCCEEDED(surface->GetDesc(&desc)) && (desc.Usage & platform::D3DUSAGE_RENDERTARGET) == 0) {
+        hr = TakeStandIn(desc, &drawInto);
+        if (FAILED(hr)) {
+            Restore();
+            return hr;
+        }
+        surface->AddRef();
+        m_Destination = surface;
+    }
+    hr = m_Device->SetRenderTarget(0, drawInto);
     if (SUCCEEDED(hr)) {
         hr = m_Device->SetDepthStencilSurface(m_DepthSurface);
     }
@@ -112,13 +127,45 @@ HRESULT CDeviceRenderToSurface::EndScene(uint32_t /*imageFilter*/)
     if (!m_InScene) {
         return platform::D3DERR_INVALIDCALL;
     }
-    const HRESULT hr = m_Device->EndScene();
+    HRESULT hr = m_Device->EndScene();
+    if (m_Destination != nullptr && m_StandIn != nullptr) {
+        const HRESULT copied = m_Device->StretchRect(m_StandIn, nullptr, m_Destination, nullptr, platform::D3DTEXF_NONE);
+        if (SUCCEEDED(hr)) {
+            hr = copied;
+        }
+    }
     Restore();
     return hr;
 }
 
+HRESULT CDeviceRenderToSurface::TakeStandIn(const platform::D3DSURFACE_DESC& desc, platform::IGfxSurface** target)
+{
+    if (m_StandIn != nullptr) {
+        platform::D3DSURFACE_DESC held;
+        if (SUCCEEDED(m_StandIn->GetDesc(&held)) && held.Width == desc.Width && held.Height == desc.Height &&
+            held.Format == desc.Format) {
+            *target = m_StandIn;
+            return S_OK;
+        }
+        m_StandIn->Release();
+        m_StandIn = nullptr;
+    }
+    const HRESULT hr = m_Device->CreateRenderTarget(desc.Width, desc.Height, desc.Format, platform::D3DMULTISAMPLE_NONE,
+                                                    0, 0, &m_StandIn);
+    if (FAILED(hr)) {
+        m_StandIn = nullptr;
+        return hr;
+    }
+    *target = m_StandIn;
+    return S_OK;
+}
+
 void CDeviceRenderToSurface::Restore()
 {
+    if (m_Destination != nullptr) {
+        m_Destination->Release();
+        m_Destination = nullptr;
+    }
     if (m_SavedTarget != nullptr) {
         m_Device->SetRenderTarget(0, m_SavedTarget);
         m_SavedTarget->Release();
@@ -142,6 +189,10 @@ HRESULT CDeviceRenderToSurface::OnLostDevice()
     if (m_DepthSurface != nullptr) {
         m_DepthSurface->Release();
         m_DepthSurface = nullptr;
+    }
+    if (m_StandIn != nullptr) {
+        m_StandIn->Release();
+        m_StandIn = nullptr;
     }
     return S_OK;
 }

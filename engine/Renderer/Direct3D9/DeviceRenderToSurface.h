@@ -17,7 +17,9 @@ class IGfxSurface;
 // BeginScene and EndScene the device draws into the given surface, with a
 // depth-stencil surface of this object's own when it was made with one;
 // EndScene puts the device's previous target, depth-stencil surface and
-// viewport back.
+// viewport back. A surface the device cannot draw into (a plain texture's
+// level, such as a dynamic one) is drawn through a render target of this
+// object's own of its size and format, copied into it at EndScene.
 //
 // Lifetime: reference counted like the device's objects; Create gives one
 // reference. It holds a reference to its device. Its depth-stencil surface
@@ -62,6 +64,8 @@ private:
     CDeviceRenderToSurface& operator=(const CDeviceRenderToSurface&) = delete;
 
     HRESULT MakeDepthSurface();
+    // The render target that stands in for a surface of that description.
+    HRESULT TakeStandIn(const platform::D3DSURFACE_DESC& desc, platform::IGfxSurface** target);
     void Restore();
 
     uint32_t m_RefCount = 1;
@@ -77,4 +81,10 @@ private:
     platform::IGfxSurface* m_SavedTarget = nullptr;   // one reference
     platform::IGfxSurface* m_SavedDepth = nullptr;    // one reference; null when there was none
     platform::D3DVIEWPORT9 m_SavedViewport;
+    // The stand-in render target, kept for the next scene of the same size
+    // and format; one reference; default pool, so let go of at a loss.
+    platform::IGfxSurface* m_StandIn = nullptr;
+    // Where the stand-in's picture goes at EndScene; one reference while in
+    // a scene drawn through the stand-in.
+    platform::IGfxSurface* m_Destination = nullptr;
 };

@@ -3,9 +3,12 @@
 #include "engine/DXSasEngine/DXSASEffect.h"
 #include "engine/DXSasEngine/DXSASRenderTargetSet.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/IRenderContext.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Scene.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/DXSasEngine/DXSASEngineFixture.h"
 
@@ -336,4 +339,30 @@ TEST_F(DXSASEngineTest, UserCommandsKeepTheirOrderAndRefuseIndexesBeyondThem)
                         "bounds."),
               1u);
     EXPECT_EQ(log.Count("ERROR"), 2u);
+}
+
+TEST_F(DXSASEngineTest, ExecuteNeedsTheInterpreterANodeAndAScene)
+{
+    class CPlainContext : public IRenderContext
+    {
+    public:
+        HRESULT BeginContext() override { return S_OK; }
+        HRESULT EndContext() override { return S_OK; }
+    };
+    CPlainContext plain;
+    CScene scene;
+    SmartPtr<CDrawManagerNode> node;
+    node.Attach(TakeNode());
+    {
+        CTestLog log;
+        EXPECT_EQ(m_Engine->Execute(node.Get(), &scene), 0);
+        EXPECT_EQ(log.Count("CDXSASEngine ERROR: Execute failed because script interpreter was not initialized"), 1u);
+    }
+    InitEngine();
+    const char* const invalid = "CDXSASEngine ERROR: Execute failed because one or more parameters was invalid";
+    CTestLog log;
+    EXPECT_EQ(m_Engine->Execute(nullptr, &scene), 0);
+    EXPECT_EQ(m_Engine->Execute(node.Get(), &plain), 0);
+    EXPECT_EQ(log.Count(invalid), 2u);
+    EXPECT_EQ(m_Engine->GetDrawManagerNode(), nullptr);
 }

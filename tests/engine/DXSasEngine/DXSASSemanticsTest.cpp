@@ -1,5 +1,6 @@
 #include "engine/DXSasEngine/DXSASEngine.h"
 
+#include "engine/BoundingBox.h"
 #include "engine/DXSasEngine/DXSASEffect.h"
 #include "engine/DXSasEngine/DXSASParamInfo.h"
 #include "engine/DXSasEngine/DXSASUserDefinedSemantic.h"
@@ -7,6 +8,7 @@
 #include "engine/Renderer/IGFXEffect.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Scene.h"
+#include "engine/SceneNode.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/DXSasEngine/DXSASEngineFixture.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
@@ -266,4 +268,44 @@ TEST_F(DXSASSemanticsTest, UserSemanticsSetAsMuchAsTheirKindSays)
         EXPECT_FLOAT_EQ(read.w, c.expected.w);
     }
     EXPECT_EQ(m_Engine->ApplyUserDefinedSemantic(nullptr, object.Get(), nullptr), 0);
+}
+
+TEST_F(DXSASSemanticsTest, ASceneClassEffectReadsTheBoundsOfTheScenesRoot)
+{
+    m_Wrapper = Wrapper(R"(
+  <Parameter name="Global" type="float" semantic="STANDARDSGLOBAL" value="0.8">
+    <Annotation name="ScriptClass" type="string" value="scene"/>
+    <Annotation name="Script" type="string" value="Technique=Main;"/>
+  </Parameter>
+  <Parameter name="Center" type="float" columns="3" semantic="BoundingCenter"/>
+  <Parameter name="Size" type="float" columns="3" semantic="BoundingBoxSize"/>
+  <Parameter name="Low" type="float" columns="3" semantic="BoundingBoxMin"/>
+  <Parameter name="Radius" type="float" semantic="BoundingSphereRadius"/>
+  <Parameter name="Pair" type="float" columns="2" value="7 7"/>)",
+                        "Bounds");
+    CTestLog log;
+    ASSERT_EQ(m_Engine->AddEffectNow(m_Wrapper.Get(), "Bounds", 1), S_OK);
+    SmartPtr<CDXSASEffect> effect = Effect("Bounds");
+    ASSERT_EQ(effect->GetParameterCount(), 6u) << log.Read();
+    // A float2 radius fits no rule: it is passed over without a line.
+    SmartPtr<CDXSASParamInfo> pair;
+    pair.Attach(effect->GetParamInfo(5));
+    pair->SetSemantic(39);
+    SmartPtr<CSceneNode> node(new CSceneNode());
+    CBoundingBox box;
+    box.InitFromMinMax({0.0f, -2.0f, 0.0f}, {2.0f, 2.0f, 6.0f});
+    node->SetLocalBoundingBox(&box);
+    ASSERT_EQ(m_Scene->AddNode(node.Get()), S_OK);
+
+    ASSERT_EQ(m_Engine->PreEffectRender(m_Scene.get(), effect.Get()), 1) << log.Read();
+    EXPECT_EQ(log.Count("ERROR"), 0u);
+    const GFXVector4 center = Vector("Center");
+    EXPECT_FLOAT_EQ(center.x, 1.0f);
+    EXPECT_FLOAT_EQ(center.y, 0.0f);
+    EXPECT_FLOAT_EQ(center.z, 3.0f);
+    EXPECT_FLOAT_EQ(Vector("Size").y, 4.0f);
+    EXPECT_FLOAT_EQ(Vector("Low").y, -2.0f);
+    // The largest extent, not half of it.
+    EXPECT_FLOAT_EQ(Float("Radius"), 6.0f);
+    EXPECT_FLOAT_EQ(Vector("Pair").x, 7.0f);
 }

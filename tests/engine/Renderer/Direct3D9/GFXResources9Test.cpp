@@ -188,3 +188,58 @@ TEST_F(NullRendererTest, RenderToSurfaceDrawsIntoItsTargetAndPutsTheBackBufferBa
     ASSERT_EQ(renderToSurface->OnResetDevice(), S_OK);
     renderToSurface->Release();
 }
+
+TEST_F(NullRendererTest, RenderToSurfaceDrawsAPlainTextureLevelThroughARenderTargetOfItsOwn)
+{
+    MakeDevice();
+    platform::IGfxTexture* texture = nullptr;
+    ASSERT_EQ(device->CreateTexture(64, 32, 1, platform::D3DUSAGE_DYNAMIC, platform::D3DFMT_A8R8G8B8,
+                                    platform::D3DPOOL_DEFAULT, &texture),
+              S_OK);
+    platform::IGfxSurface* level = nullptr;
+    ASSERT_EQ(texture->GetSurfaceLevel(0, &level), S_OK);
+    auto* target = new CGFXSurface9(level);   // takes over the level's reference
+    target->AddRef();
+    CDeviceRenderToSurface* helper = nullptr;
+    ASSERT_EQ(CDeviceRenderToSurface::Create(device, 64, 32, platform::D3DFMT_A8R8G8B8, true, platform::D3DFMT_D16,
+                                             &helper),
+              S_OK);
+    auto* renderToSurface = new CGFXRenderToSurface9(helper);
+    renderToSurface->AddRef();
+    GFXViewport viewport;
+    viewport.width = 64;
+    viewport.height = 32;
+    platform::IGfxSurface* backBuffer = nullptr;
+    ASSERT_EQ(device->GetRenderTarget(0, &backBuffer), S_OK);
+
+    // The device refuses a plain surface as its target: the scene goes to
+    // a render target of the helper's own, copied over at the end.
+    for (int scene = 0; scene < 2; ++scene) {
+        SCOPED_TRACE(scene);
+        ASSERT_EQ(renderToSurface->BeginScene(target, &viewport), S_OK);
+        platform::IGfxSurface* bound = nullptr;
+        ASSERT_EQ(device->GetRenderTarget(0, &bound), S_OK);
+        EXPECT_NE(bound, level);
+        EXPECT_NE(bound, backBuffer);
+        platform::D3DSURFACE_DESC desc;
+        ASSERT_EQ(bound->GetDesc(&desc), S_OK);
+        EXPECT_EQ(desc.Width, 64u);
+        EXPECT_NE(desc.Usage & platform::D3DUSAGE_RENDERTARGET, 0u);
+        bound->Release();
+        const uint32_t copies = device->GetCall(platform::NULL_CALL_STRETCH_RECT).count;
+        ASSERT_EQ(renderToSurface->EndScene(GFXFILTER_NONE), S_OK);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_STRETCH_RECT).count, copies + 1);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_STRETCH_RECT).result, S_OK);
+        ASSERT_EQ(device->GetRenderTarget(0, &bound), S_OK);
+        EXPECT_EQ(bound, backBuffer);
+        bound->Release();
+    }
+    backBuffer->Release();
+    target->Release();
+    texture->Release();
+    // The stand-in lives in the default pool: a reset needs it gone.
+    EXPECT_EQ(renderer->ResetDevice(), platform::D3DERR_INVALIDCALL);
+    ASSERT_EQ(renderToSurface->OnLostDevice(), S_OK);
+    EXPECT_EQ(renderer->ResetDevice(), S_OK);
+    renderToSurface->Release();
+}
