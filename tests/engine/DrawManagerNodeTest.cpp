@@ -16,10 +16,10 @@
 namespace
 {
 // A scene node that writes its name to a trace at each drawing step.
-class CTracingNode : public CSceneNode
+class CDrawListTracingNode : public CSceneNode
 {
 public:
-    CTracingNode(const char* name, std::vector<std::string>* trace) : m_Trace(trace) { SetName(name); }
+    CDrawListTracingNode(const char* name, std::vector<std::string>* trace) : m_Trace(trace) { SetName(name); }
 
     HRESULT PreRender(IRenderContext* context) override
     {
@@ -106,9 +106,9 @@ TEST(DrawManagerNodePool, AddingAChildOfAnotherNodeMovesIt)
 TEST(DrawManagerNode, DrawsTheTreeDepthFirstAroundEachSceneNode)
 {
     std::vector<std::string> trace;
-    SmartPtr<CTracingNode> root(new CTracingNode("root", &trace));
-    SmartPtr<CTracingNode> a(new CTracingNode("a", &trace));
-    SmartPtr<CTracingNode> b(new CTracingNode("b", &trace));
+    SmartPtr<CDrawListTracingNode> root(new CDrawListTracingNode("root", &trace));
+    SmartPtr<CDrawListTracingNode> a(new CDrawListTracingNode("a", &trace));
+    SmartPtr<CDrawListTracingNode> b(new CDrawListTracingNode("b", &trace));
     root->AddChild(a.Get());
     root->AddChild(b.Get());
     CDrawManagerNode* top = TakeNode();
