@@ -1,5 +1,5 @@
 #!/bin/bash
-# artgen gfx and artgen scene regenerate the binary sample art of data/Gfx
+# artgen gfx, artgen scene and artgen anim regenerate the binary sample art of data/Gfx
 # from their sources into one scratch folder; every file must equal data's
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
 # must be made by one of them.
@@ -9,20 +9,20 @@ artgen="$1"
 gfx="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-for command in gfx scene; do
+for command in gfx scene anim; do
     "$artgen" "$command" --out "$work/gfx" >"$work/run-$command.txt" 2>&1 || fail "artgen $command failed"
 done
 count=0
 while IFS= read -r -d '' made; do
     name="${made#"$work/gfx/"}"
-    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene --out data/Gfx)"
-    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene --out data/Gfx)"
+    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|anim --out data/Gfx)"
+    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|anim --out data/Gfx)"
     count=$((count + 1))
 done < <(find "$work/gfx" -type f -print0 | sort -z)
 [ "$count" -gt 0 ] || fail "artgen wrote no file"
 while IFS= read -r -d '' kept; do
     name="${kept#"$gfx/"}"
-    [ -f "$work/gfx/$name" ] || fail "data/Gfx/$name is made by neither artgen gfx nor scene: add its source or remove it"
+    [ -f "$work/gfx/$name" ] || fail "data/Gfx/$name is made by no artgen command: add its source or remove it"
 done < <(find "$gfx" -type f \( -iname '*.png' -o -iname '*.tga' -o -iname '*.bmp' -o -iname '*.dds' \
-    -o -iname '*.jpg' -o -iname '*.dodurur' \) -print0 | sort -z)
+    -o -iname '*.jpg' -o -iname '*.dodurur' -o -iname '*.hkb' \) -print0 | sort -z)
 echo "PASS: $count files"

@@ -32,6 +32,9 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
     {"gfx", &RunArtGenGfx, "gfx", "the sample textures and texture packs of data/Gfx (artgen gfx --out data/Gfx)"},
     {"scene", &RunArtGenGfx, "scene",
      "the scene's billboard icon, quad texture, background and tile (artgen scene --out data/Gfx)"},
+    {"anim", &RunArtGenAnim, "anim", "the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx)"},
+    {"animfixtures", &RunArtGenAnimFixtures, "anim",
+     "the damaged animation files the tests refuse (artgen animfixtures --out tests/engine/Animation/Fixtures)"},
 };
 
 void PrintUsage(FILE* stream)
@@ -41,7 +44,7 @@ void PrintUsage(FILE* stream)
                          "  --sources DIR  the readable sources (default: tools/artgen of the source tree)\n"
                          "commands:\n");
     for (const SArtGenEntry& entry : ARTGEN_COMMANDS) {
-        std::fprintf(stream, "  %-6s %s\n", entry.name, entry.what);
+        std::fprintf(stream, "  %-12s %s\n", entry.name, entry.what);
     }
 }
 

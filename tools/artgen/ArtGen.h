@@ -24,3 +24,9 @@ using ArtGenCommand = int (*)(const SArtGenFolders& folders);
 // scene: the same from tools/artgen/scene, the pictures the scene samples
 // draw (billboards, quads, backgrounds).
 int RunArtGenGfx(const SArtGenFolders& folders);
+
+// anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
+int RunArtGenAnim(const SArtGenFolders& folders);
+// animfixtures: the damaged animation files the tests refuse: one cut short,
+// one binding a bone the skeleton lacks, one without a root container.
+int RunArtGenAnimFixtures(const SArtGenFolders& folders);

@@ -1,0 +1,595 @@
+// artgen anim: the sample animation files of data/Gfx/Models, built here
+// from the figures below (each model is a few bones and boxes, so the code
+// is its readable source). artgen animfixtures: the damaged files the
+// animation tests refuse.
+
+#include "tools/artgen/ArtGen.h"
+
+#include "platform/anim/AnimAnimation.h"
+#include "platform/anim/AnimBindings.h"
+#include "platform/anim/AnimContainers.h"
+#include "platform/anim/AnimScene.h"
+#include "platform/anim/AnimSkeleton.h"
+#include "platform/anim/HkbFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+using namespace platform::anim;
+
+namespace
+{
+constexpr float PI = 3.14159265358979f;
+
+// The vertex of a skinned section: position, normal, texture coordinates,
+// blend weights, blend indices.
+struct SSkinnedVertex
+{
+    float position[4];
+    float normal[4];
+    float uv[2];
+    uint8_t weights[4];
+    uint8_t indices[4];
+};
+static_assert(sizeof(SSkinnedVertex) == 48, "packed as the declarations say");
+
+SQsTransform Translation(float x, float y, float z)
+{
+    SQsTransform t;
+    t.translation = SAnimVector4{x, y, z, 0.0f};
+    return t;
+}
+
+SAnimQuaternion RotationZ(float radians)
+{
+    return SAnimQuaternion{0.0f, 0.0f, std::sin(radians / 2.0f), std::cos(radians / 2.0f)};
+}
+
+SAnimMatrix TranslationMatrix(float x, float y, float z)
+{
+    SAnimMatrix m = IdentityAnimMatrix();
+    m[12] = x;
+    m[13] = y;
+    m[14] = z;
+    return m;
+}
+
+CAnimVertexBuffer* MakeSkinnedBuffer(const std::vector<SSkinnedVertex>& vertices)
+{
+    auto* buffer = new CAnimVertexBuffer;
+    buffer->numVerts = uint32_t(vertices.size());
+    buffer->stride = sizeof(SSkinnedVertex);
+    buffer->declarations = {
+        {0, ANIM_TYPE_FLOAT4, ANIM_USAGE_POSITION, buffer->stride},
+        {16, ANIM_TYPE_FLOAT4, ANIM_USAGE_NORMAL, buffer->stride},
+        {32, ANIM_TYPE_FLOAT2, ANIM_USAGE_TEXCOORD, buffer->stride},
+        {40, ANIM_TYPE_UBYTE4, ANIM_USAGE_BLENDWEIGHTS, buffer->stride},
+        {44, ANIM_TYPE_UBYTE4, ANIM_USAGE_BLENDINDICES, buffer->stride},
+    };
+    buffer->data.resize(vertices.size() * sizeof(SSkinnedVertex));
+    std::memcpy(buffer->data.data(), vertices.data(), buffer->data.size());
+    return buffer;
+}
+
+// A square bar along y from 0 to 2, 0.2 wide: three rings of four corners
+// (y 0 on bone 0, y 1 shared half and half, y 2 on bone 1), sides and caps.
+CAnimMeshSection* MakeBarSection(CAnimMaterial* material)
+{
+    const float corners[4][2] = {{-0.1f, -0.1f}, {0.1f, -0.1f}, {0.1f, 0.1f}, {-0.1f, 0.1f}};
+    std::vector<SSkinnedVertex> vertices;
+    for (int ring = 0; ring < 3; ++ring) {
+        for (int corner = 0; corner < 4; ++corner) {
+            SSkinnedVertex v{};
+            const float x = corners[corner][0];
+            const float z = corners[corner][1];
+            const float length = std::sqrt(x * x + z * z);
+            v.position[0] = x;
+            v.position[1] = float(ring);
+            v.position[2] = z;
+            v.normal[0] = x / length;
+            v.normal[2] = z / length;
+            v.uv[0] = float(corner) / 3.0f;
+            v.uv[1] = float(ring) / 2.0f;
+            v.indices[0] = 0;
+            v.indices[1] = 1;
+            v.weights[0] = uint8_t(ring == 0 ? 255 : ring == 1 ? 128 : 0);
+            v.weights[1] = uint8_t(255 - v.weights[0]);
+            vertices.push_back(v);
+        }
+    }
+    auto* indices = new CAnimIndexBuffer;
+    for (uint16_t ring = 0; ring < 2; ++ring) {
+        for (uint16_t corner = 0; corner < 4; ++corner) {
+            const uint16_t a = uint16_t(ring * 4 + corner);
+            const uint16_t b = uint16_t(ring * 4 + (corner + 1) % 4);
+            const uint16_t c = uint16_t(a + 4);
+            const uint16_t d = uint16_t(b + 4);
+            indices->indices16.insert(indices->indices16.end(), {a, c, b, b, c, d});
+        }
+    }
+    indices->indices16.insert(indices->indices16.end(), {0, 1, 2, 0, 2, 3, 8, 10, 9, 8, 11, 10});
+    indices->length = uint32_t(indices->indices16.size());
+    auto* section = new CAnimMeshSection;
+    section->vertexBuffer = MakeSkinnedBuffer(vertices);
+    section->indexBuffers.push_back(indices);
+    section->material = AddAnimReference(material);
+    return section;
+}
+
+CAnimSkeleton* MakeBarSkeleton()
+{
+    auto* skeleton = new CAnimSkeleton;
+    skeleton->name = "TestBarSkeleton";
+    skeleton->bones = {{"Root", false}, {"Tip", false}};
+    skeleton->parentIndices = {-1, 0};
+    skeleton->referencePose = {Translation(0.0f, 0.0f, 0.0f), Translation(0.0f, 1.0f, 0.0f)};
+    auto* hand = new CAnimLocalFrame;
+    hand->name = "Hand";
+    hand->transform = Translation(0.0f, 0.5f, 0.0f);
+    skeleton->localFrames.push_back(SAnimLocalFrameOnBone{hand, 1});
+    return skeleton;
+}
+
+// 2 s of 30 frames: the root stands, the tip bends 90 degrees about z and
+// back. "Start" on the root's track at 0.5 s, "Bend" on the tip's at 1 s.
+CAnimAnimation* MakeBarAnimation()
+{
+    auto* animation = new CAnimAnimation;
+    animation->duration = 2.0f;
+    animation->numFrames = 30;
+    animation->numTransformTracks = 2;
+    for (uint32_t frame = 0; frame < animation->numFrames; ++frame) {
+        const float time = animation->duration * float(frame) / float(animation->numFrames - 1);
+        SQsTransform tip = Translation(0.0f, 1.0f, 0.0f);
+        tip.rotation = RotationZ(0.5f * PI * std::sin(PI * time / animation->duration));
+        animation->transforms.push_back(Translation(0.0f, 0.0f, 0.0f));
+        animation->transforms.push_back(tip);
+    }
+    animation->annotationTracks = {{"Root", {{0.5f, "Start"}}}, {"Tip", {{1.0f, "Bend"}}}};
+    return animation;
+}
+
+CAnimRootContainer* MakeTestBar()
+{
+    auto* scene = new CAnimScene;
+    auto* texture = new CAnimTextureFile;
+    texture->filename = "Gfx\\Props\\Crate_Wood.png";
+    scene->textures.push_back(texture);
+    auto* material = new CAnimMaterial;
+    material->name = "Bar";
+    material->ambientColor = SAnimVector4{0.2f, 0.2f, 0.2f, 1.0f};
+    material->diffuseColor = SAnimVector4{0.8f, 0.7f, 0.5f, 1.0f};
+    material->stages.push_back(SAnimTextureStage{AddAnimReference(texture), 0, 0});
+    scene->materials.push_back(material);
+    auto* mesh = new CAnimMesh;
+    mesh->sections.push_back(MakeBarSection(material));
+    scene->meshes.push_back(mesh);
+    auto* skin = new CAnimSkinBinding;
+    skin->mesh = AddAnimReference(mesh);
+    skin->nodeNames = {"Root", "Tip"};
+    scene->skinBindings.push_back(skin);
+
+    auto* root = new CAnimNode;
+    root->name = "TestBar";
+    root->keyFrames.push_back(IdentityAnimMatrix());
+    auto* barNode = new CAnimNode;
+    barNode->name = "Bar";
+    barNode->objectKind = ANIM_NODE_OBJECT_SKIN_BINDING;
+    barNode->object = AddAnimReference(skin);
+    barNode->keyFrames.push_back(IdentityAnimMatrix());
+    barNode->parent = root;
+    auto* locator = new CAnimNode;
+    locator->name = "Top";
+    locator->keyFrames.push_back(TranslationMatrix(0.0f, 2.2f, 0.0f));
+    locator->parent = root;
+    root->children = {barNode, locator};
+    scene->rootNode = root;
+
+    auto* container = new CAnimationContainer;
+    CAnimSkeleton* skeleton = MakeBarSkeleton();
+    container->skeletons.push_back(skeleton);
+    CAnimAnimation* animation = MakeBarAnimation();
+    container->animations.push_back(animation);
+    auto* binding = new CAnimBinding;
+    binding->originalSkeletonName = skeleton->name;
+    binding->animation = AddAnimReference(animation);
+    binding->transformTrackToBoneIndices = {0, 1};
+    container->bindings.push_back(binding);
+    auto* meshBinding = new CAnimMeshBinding;
+    meshBinding->mesh = AddAnimReference(mesh);
+    meshBinding->skeleton = AddAnimReference(skeleton);
+    meshBinding->originalSkeletonName = skeleton->name;
+    meshBinding->mappings = {{0, 1}};
+    // The inverse of each bone's reference pose in model space.
+    meshBinding->boneFromSkinMeshTransforms = {Translation(0.0f, 0.0f, 0.0f), Translation(0.0f, -1.0f, 0.0f)};
+    container->skins.push_back(meshBinding);
+
+    auto* file = new CAnimRootContainer;
+    file->scene = scene;
+    file->animationContainer = container;
+    return file;
+}
+
+// The walker: a humanoid of fifteen box bones, each box skinned to its bone
+// with its first ring shared half and half with the parent (blended joints).
+struct SWalkerBone
+{
+    const char* name;
+    int16_t parent;
+    float offset[3];   // from the parent, in the reference pose
+    float length[3];   // the box runs from the bone this far
+    float width;
+};
+
+const SWalkerBone WALKER_BONES[] = {
+    {"Pelvis", -1, {0.0f, 1.0f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.30f},
+    {"Spine", 0, {0.0f, 0.25f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.28f},
+    {"Chest", 1, {0.0f, 0.25f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.34f},
+    {"Neck", 2, {0.0f, 0.25f, 0.0f}, {0.0f, 0.10f, 0.0f}, 0.10f},
+    {"Head", 3, {0.0f, 0.10f, 0.0f}, {0.0f, 0.24f, 0.0f}, 0.22f},
+    {"UpperArm_L", 2, {-0.24f, 0.22f, 0.0f}, {0.0f, -0.30f, 0.0f}, 0.09f},
+    {"Forearm_L", 5, {0.0f, -0.30f, 0.0f}, {0.0f, -0.26f, 0.0f}, 0.08f},
+    {"Hand_L", 6, {0.0f, -0.26f, 0.0f}, {0.0f, -0.12f, 0.0f}, 0.07f},
+    {"UpperArm_R", 2, {0.24f, 0.22f, 0.0f}, {0.0f, -0.30f, 0.0f}, 0.09f},
+    {"Forearm_R", 8, {0.0f, -0.30f, 0.0f}, {0.0f, -0.26f, 0.0f}, 0.08f},
+    {"Hand_R", 9, {0.0f, -0.26f, 0.0f}, {0.0f, -0.12f, 0.0f}, 0.07f},
+    {"Thigh_L", 0, {-0.10f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.12f},
+    {"Shin_L", 11, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f},
+    {"Thigh_R", 0, {0.10f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.12f},
+    {"Shin_R", 13, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f},
+};
+constexpr uint32_t WALKER_BONE_COUNT = sizeof(WALKER_BONES) / sizeof(WALKER_BONES[0]);
+
+enum EWalkerBone : uint32_t
+{
+    PELVIS = 0, SPINE = 1, CHEST = 2, NECK = 3, HEAD = 4, UPPER_ARM_L = 5, FOREARM_L = 6, UPPER_ARM_R = 8,
+    FOREARM_R = 9, HAND_R = 10, THIGH_L = 11, SHIN_L = 12, THIGH_R = 13, SHIN_R = 14,
+};
+
+SAnimQuaternion RotationX(float radians)
+{
+    return SAnimQuaternion{std::sin(radians / 2.0f), 0.0f, 0.0f, std::cos(radians / 2.0f)};
+}
+
+SAnimQuaternion RotationY(float radians)
+{
+    return SAnimQuaternion{0.0f, std::sin(radians / 2.0f), 0.0f, std::cos(radians / 2.0f)};
+}
+
+// The reference pose in model space: rotations are all identity, so a
+// bone's model position is the sum of the offsets down to it.
+void WalkerModelPosition(uint32_t bone, float out[3])
+{
+    out[0] = out[1] = out[2] = 0.0f;
+    for (int32_t at = int32_t(bone); at >= 0; at = WALKER_BONES[at].parent) {
+        for (int axis = 0; axis < 3; ++axis) {
+            out[axis] += WALKER_BONES[at].offset[axis];
+        }
+    }
+}
+
+CAnimMeshSection* MakeWalkerSection(CAnimMaterial* material)
+{
+    std::vector<SSkinnedVertex> vertices;
+    auto* indices = new CAnimIndexBuffer;
+    for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+        const SWalkerBone& b = WALKER_BONES[bone];
+        float origin[3];
+        WalkerModelPosition(bone, origin);
+        const float h = b.width / 2.0f;
+        const uint16_t first = uint16_t(vertices.size());
+        for (int end = 0; end < 2; ++end) {
+            for (int corner = 0; corner < 4; ++corner) {
+                const float sx = (corner == 1 || corner == 2) ? 1.0f : -1.0f;
+                const float sz = (corner >= 2) ? 1.0f : -1.0f;
+                SSkinnedVertex v{};
+                // Boxes along y are square in x and z; the box's ends move along its length.
+                v.position[0] = origin[0] + sx * h + b.length[0] * float(end);
+                v.position[1] = origin[1] + b.length[1] * float(end);
+                v.position[2] = origin[2] + sz * h + b.length[2] * float(end);
+                v.normal[0] = sx * 0.70710678f;
+                v.normal[2] = sz * 0.70710678f;
+                v.uv[0] = float(corner) / 3.0f;
+                v.uv[1] = float(end);
+                v.indices[0] = uint8_t(bone);
+                v.indices[1] = uint8_t(b.parent >= 0 ? b.parent : int16_t(bone));
+                v.weights[0] = uint8_t(end == 0 && b.parent >= 0 ? 128 : 255);
+                v.weights[1] = uint8_t(255 - v.weights[0]);
+                vertices.push_back(v);
+            }
+        }
+        for (uint16_t corner = 0; corner < 4; ++corner) {
+            const uint16_t a = uint16_t(first + corner);
+            const uint16_t c = uint16_t(first + (corner + 1) % 4);
+            indices->indices16.insert(indices->indices16.end(),
+                                      {a, uint16_t(a + 4), c, c, uint16_t(a + 4), uint16_t(c + 4)});
+        }
+        indices->indices16.insert(indices->indices16.end(),
+                                  {first, uint16_t(first + 2), uint16_t(first + 1), first, uint16_t(first + 3),
+                                   uint16_t(first + 2), uint16_t(first + 4), uint16_t(first + 5),
+                                   uint16_t(first + 6), uint16_t(first + 4), uint16_t(first + 6),
+                                   uint16_t(first + 7)});
+    }
+    indices->length = uint32_t(indices->indices16.size());
+    auto* section = new CAnimMeshSection;
+    section->vertexBuffer = MakeSkinnedBuffer(vertices);
+    section->indexBuffers.push_back(indices);
+    section->material = AddAnimReference(material);
+    return section;
+}
+
+CAnimSkeleton* MakeWalkerSkeleton()
+{
+    auto* skeleton = new CAnimSkeleton;
+    skeleton->name = "WalkerSkeleton";
+    for (const SWalkerBone& bone : WALKER_BONES) {
+        skeleton->bones.push_back(SAnimBone{bone.name, false});
+        skeleton->parentIndices.push_back(bone.parent);
+        skeleton->referencePose.push_back(Translation(bone.offset[0], bone.offset[1], bone.offset[2]));
+    }
+    auto* hand = new CAnimLocalFrame;
+    hand->name = "Hand_R";
+    hand->transform = Translation(0.0f, -0.10f, 0.0f);
+    skeleton->localFrames.push_back(SAnimLocalFrameOnBone{hand, int32_t(HAND_R)});
+    return skeleton;
+}
+
+// frames evenly over the duration; pose(bone, time) gives each bone's
+// rotation, the translation stays the reference offset (the pelvis may bob).
+template <class TPose>
+CAnimAnimation* MakeWalkerAnimation(float duration, uint32_t frames, TPose pose)
+{
+    auto* animation = new CAnimAnimation;
+    animation->duration = duration;
+    animation->numFrames = frames;
+    animation->numTransformTracks = WALKER_BONE_COUNT;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const float time = duration * float(frame) / float(frames - 1);
+        for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+            const SWalkerBone& b = WALKER_BONES[bone];
+            SQsTransform t = Translation(b.offset[0], b.offset[1], b.offset[2]);
+            pose(bone, time, t);
+            animation->transforms.push_back(t);
+        }
+    }
+    for (const SWalkerBone& bone : WALKER_BONES) {
+        animation->annotationTracks.push_back(SAnimAnnotationTrack{bone.name, {}});
+    }
+    return animation;
+}
+
+// 1 s, a loop: legs and arms swing in opposition, the feet come down at a
+// quarter and three quarters; the walker moves 1.5 m forwards (+z).
+CAnimAnimation* MakeWalk()
+{
+    CAnimAnimation* walk = MakeWalkerAnimation(1.0f, 31, [](uint32_t bone, float time, SQsTransform& t) {
+        const float phase = 2.0f * PI * time;
+        const float swing = 0.5f * std::sin(phase);
+        switch (bone) {
+        case PELVIS:
+            t.translation.y += 0.03f * std::cos(2.0f * phase);
+            break;
+        case THIGH_L:
+            t.rotation = RotationX(swing);
+            break;
+        case THIGH_R:
+            t.rotation = RotationX(-swing);
+            break;
+        case SHIN_L:
+            t.rotation = RotationX(-0.4f * std::max(0.0f, std::cos(phase)));
+            break;
+        case SHIN_R:
+            t.rotation = RotationX(-0.4f * std::max(0.0f, -std::cos(phase)));
+            break;
+        case UPPER_ARM_L:
+            t.rotation = RotationX(-0.6f * swing);
+            break;
+        case UPPER_ARM_R:
+            t.rotation = RotationX(0.6f * swing);
+            break;
+        default:
+            break;
+        }
+    });
+    walk->annotationTracks[SHIN_L].annotations.push_back({0.25f, "FootDown"});
+    walk->annotationTracks[SHIN_R].annotations.push_back({0.75f, "FootDown"});
+    auto* motion = new CAnimExtractedMotion;
+    motion->duration = 1.0f;
+    for (int sample = 0; sample <= 10; ++sample) {
+        motion->samples.push_back(Translation(0.0f, 0.0f, 1.5f * float(sample) / 10.0f));
+    }
+    walk->extractedMotion = motion;
+    return walk;
+}
+
+// 1.2 s: the right arm rises behind the head, swings down ("Swing" at 0.4 s)
+// and strikes ("Hit" at 0.7 s, on the hand).
+CAnimAnimation* MakeAttack()
+{
+    CAnimAnimation* attack = MakeWalkerAnimation(1.2f, 37, [](uint32_t bone, float time, SQsTransform& t) {
+        // Up to -2.6 rad by 0.4 s, down to 0.6 rad by 0.7 s, back to rest by the end.
+        float raise = 0.0f;
+        if (time < 0.4f) {
+            raise = -2.6f * time / 0.4f;
+        } else if (time < 0.7f) {
+            raise = -2.6f + 3.2f * (time - 0.4f) / 0.3f;
+        } else {
+            raise = 0.6f * (1.2f - time) / 0.5f;
+        }
+        if (bone == UPPER_ARM_R) {
+            t.rotation = RotationX(raise);
+        } else if (bone == FOREARM_R) {
+            t.rotation = RotationX(0.5f * std::min(0.0f, raise));
+        } else if (bone == CHEST) {
+            t.rotation = RotationY(-0.15f * raise);
+        }
+    });
+    attack->annotationTracks[UPPER_ARM_R].annotations.push_back({0.4f, "Swing"});
+    attack->annotationTracks[HAND_R].annotations.push_back({0.7f, "Hit"});
+    return attack;
+}
+
+// 2 s each: breathing, and a look round.
+CAnimAnimation* MakeIdle(bool lookRound)
+{
+    return MakeWalkerAnimation(2.0f, 31, [lookRound](uint32_t bone, float time, SQsTransform& t) {
+        const float phase = PI * time;
+        if (bone == CHEST) {
+            t.rotation = RotationX(0.04f * std::sin(phase));
+        } else if (bone == HEAD && lookRound) {
+            t.rotation = RotationY(0.6f * std::sin(phase));
+        } else if (bone == FOREARM_L || bone == FOREARM_R) {
+            t.rotation = RotationX(-0.1f - 0.05f * std::sin(phase));
+        }
+    });
+}
+
+CAnimRootContainer* MakeWalker()
+{
+    auto* scene = new CAnimScene;
+    auto* texture = new CAnimTextureFile;
+    texture->filename = "Gfx\\Models\\Walker_Skin.png";
+    scene->textures.push_back(texture);
+    auto* material = new CAnimMaterial;
+    material->name = "SKIN";
+    material->ambientColor = SAnimVector4{0.3f, 0.3f, 0.3f, 1.0f};
+    material->diffuseColor = SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f};
+    material->specularColor = SAnimVector4{0.2f, 0.2f, 0.2f, 1.0f};
+    material->stages.push_back(SAnimTextureStage{AddAnimReference(texture), 0, 0});
+    scene->materials.push_back(material);
+    auto* mesh = new CAnimMesh;
+    mesh->sections.push_back(MakeWalkerSection(material));
+    scene->meshes.push_back(mesh);
+    auto* skin = new CAnimSkinBinding;
+    skin->mesh = AddAnimReference(mesh);
+    for (const SWalkerBone& bone : WALKER_BONES) {
+        skin->nodeNames.push_back(bone.name);
+    }
+    scene->skinBindings.push_back(skin);
+
+    auto* root = new CAnimNode;
+    root->name = "Walker";
+    root->keyFrames.push_back(IdentityAnimMatrix());
+    auto* body = new CAnimNode;
+    body->name = "Body";
+    body->objectKind = ANIM_NODE_OBJECT_SKIN_BINDING;
+    body->object = AddAnimReference(skin);
+    body->keyFrames.push_back(IdentityAnimMatrix());
+    body->parent = root;
+    auto* banner = new CAnimNode;
+    banner->name = "Banner";
+    banner->keyFrames.push_back(TranslationMatrix(0.0f, 2.3f, -0.2f));
+    banner->parent = root;
+    root->children = {body, banner};
+    scene->rootNode = root;
+
+    auto* container = new CAnimationContainer;
+    CAnimSkeleton* skeleton = MakeWalkerSkeleton();
+    container->skeletons.push_back(skeleton);
+    container->animations = {MakeWalk(), MakeAttack(), MakeIdle(false), MakeIdle(true)};
+    for (CAnimAnimation* animation : container->animations) {
+        auto* binding = new CAnimBinding;
+        binding->originalSkeletonName = skeleton->name;
+        binding->animation = AddAnimReference(animation);
+        for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+            binding->transformTrackToBoneIndices.push_back(int16_t(bone));
+        }
+        container->bindings.push_back(binding);
+    }
+    auto* meshBinding = new CAnimMeshBinding;
+    meshBinding->mesh = AddAnimReference(mesh);
+    meshBinding->skeleton = AddAnimReference(skeleton);
+    meshBinding->originalSkeletonName = skeleton->name;
+    std::vector<int16_t> mapping;
+    for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+        float position[3];
+        WalkerModelPosition(bone, position);
+        meshBinding->boneFromSkinMeshTransforms.push_back(Translation(-position[0], -position[1], -position[2]));
+        mapping.push_back(int16_t(bone));
+    }
+    meshBinding->mappings.push_back(mapping);
+    container->skins.push_back(meshBinding);
+
+    auto* file = new CAnimRootContainer;
+    file->scene = scene;
+    file->animationContainer = container;
+    return file;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "ERROR: artgen: cannot create %s\n", path.string().c_str());
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::fprintf(stderr, "ERROR: artgen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    return true;
+}
+
+// Proves the reader takes what the writer made before the file is kept.
+bool CheckReadable(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    auto* packfile = new CHkbPackfile;
+    const bool ok = packfile->LoadFromBytes(bytes.data(), bytes.size());
+    if (!ok) {
+        std::fprintf(stderr, "ERROR: artgen: %s is refused by the reader: %s\n", name.c_str(),
+                     packfile->GetError().c_str());
+    }
+    packfile->RemoveReference();
+    return ok;
+}
+} // namespace
+
+int RunArtGenAnim(const SArtGenFolders& folders)
+{
+    struct SModel
+    {
+        const char* name;
+        CAnimRootContainer* (*make)();
+    };
+    const SModel models[] = {{"TestBar.hkb", &MakeTestBar}, {"Walker.hkb", &MakeWalker}};
+    bool ok = true;
+    for (const SModel& model : models) {
+        CAnimRootContainer* root = model.make();
+        const std::vector<uint8_t> bytes = EncodeHkb(HKB_CURRENT_VERSION, root);
+        root->RemoveReference();
+        if (!CheckReadable(model.name, bytes)) {
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(std::filesystem::path(folders.out) / "Models" / model.name, bytes) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+int RunArtGenAnimFixtures(const SArtGenFolders& folders)
+{
+    const std::filesystem::path out(folders.out);
+    CAnimRootContainer* testBar = MakeTestBar();
+    const std::vector<uint8_t> whole = EncodeHkb(HKB_CURRENT_VERSION, testBar);
+    // A bone the skeleton does not have: the tip's track drives bone 2 of 2.
+    testBar->animationContainer->bindings[0]->transformTrackToBoneIndices[1] = 2;
+    const std::vector<uint8_t> badBone = EncodeHkb(HKB_CURRENT_VERSION, testBar);
+    testBar->RemoveReference();
+    const std::vector<uint8_t> truncated(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2));
+    const std::vector<uint8_t> noRoot = EncodeHkb(HKB_CURRENT_VERSION, nullptr);
+    bool ok = WriteFile(out / "TestBarTruncated.hkb", truncated);
+    ok = WriteFile(out / "TestBarBoneOutOfRange.hkb", badBone) && ok;
+    ok = WriteFile(out / "NoRoot.hkb", noRoot) && ok;
+    return ok ? 0 : 1;
+}
