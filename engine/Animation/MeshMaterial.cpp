@@ -1,73 +1,286 @@
 #include "engine/Animation/MeshMaterial.h"
 
-#include "engine/Animation/MeshTexture.h"
+#include "engine/Animation/MaterialChannels.h"
+#include "engine/Animation/MeshMaterialSource.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Hash.h"
+#include "engine/Core/PathParts.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/ResourceManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cinttypes>
+#include <cstdio>
+#include <strings.h>
 
 namespace
 {
-CMeshTexture* GetMaterialStageTexture(const std::vector<SmartPtr<CMeshTexture>>& textures, uint32_t stage)
+// The attribute the modelling tool stores a material's kind under.
+const char* const MESH_MATERIAL_ID_ATTRIBUTE = "Tellmar3DMaterialID";
+
+const std::string& EmptyMeshMaterialName()
 {
-    if (stage >= textures.size() || !textures[stage]) {
+    static const std::string empty;
+    return empty;
+}
+
+std::string ToUpperMeshMaterialName(const std::string& name)
+{
+    std::string upper = name;
+    for (char& c : upper) {
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return upper;
+}
+
+// The diffuse file with suffix put before its extension, in its own folder.
+std::string DeriveMeshTextureName(const std::string& diffuse, const char* suffix)
+{
+    const SPathParts parts = SplitPath(diffuse);
+    return parts.drive + parts.folder + parts.name + suffix + parts.extension;
+}
+
+// The file name and extension of a path, joined by a dot: the extension
+// keeps its own, so unit.png gives "unit..png" and an empty path ".".
+std::string MeshTextureKeyPart(const std::string& path)
+{
+    const SPathParts parts = SplitPath(path);
+    return parts.name + "." + parts.extension;
+}
+
+CTextureWrapper* HandOutMeshTexture(const SmartPtr<CTextureWrapper>& texture)
+{
+    if (!texture) {
         return nullptr;
     }
-    CMeshTexture* texture = textures[stage].Get();
     texture->AddRef();
+    return texture.Get();
+}
+
+SmartPtr<CTextureWrapper> TakeMeshTexture(CResourceManager* resources, const std::string& name)
+{
+    SmartPtr<CTextureWrapper> texture;
+    if (resources != nullptr && !name.empty()) {
+        // Made on a miss and loaded by a task later; the existence check
+        // logs a file that is indexed but gone.
+        texture.Attach(resources->GetTexture(name.c_str(), true, true, true, 1, false));
+    }
     return texture;
 }
 
-void SetMaterialStageTexture(std::vector<SmartPtr<CMeshTexture>>& textures, uint32_t stage, CMeshTexture* texture)
+SMeshColour ToMeshColour(const float rgba[4])
 {
-    if (stage < textures.size()) {
-        textures[stage].Reset(texture);
-    }
+    return SMeshColour{rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 } // namespace
 
 CMeshMaterial::CMeshMaterial() = default;
 
+CMeshMaterial::CMeshMaterial(const SMeshMaterialSource& source)
+{
+    TakeShape(source);
+    // Each step walks the children with their own records: one pass builds
+    // the whole tree.
+    InitTextures(source);
+    InitMaterialIDs(&source);
+    ComputeKey();
+}
+
+CMeshMaterial::CMeshMaterial(const CMeshMaterial& other)
+    : m_Stages(other.m_Stages), m_MaterialId(other.m_MaterialId), m_Key(other.m_Key), m_Ambient(other.m_Ambient),
+      m_Diffuse(other.m_Diffuse), m_Emissive(other.m_Emissive), m_Specular(other.m_Specular), m_Name(other.m_Name)
+{
+    m_Children.reserve(other.m_Children.size());
+    for (const std::unique_ptr<CMeshMaterial>& child : other.m_Children) {
+        m_Children.push_back(std::make_unique<CMeshMaterial>(*child));
+    }
+}
+
 CMeshMaterial::~CMeshMaterial() = default;
 
-void CMeshMaterial::SetColours(const SMeshColour& diffuse, const SMeshColour& specular,
-                               const SMeshColour& emissive, float power)
+CTextureWrapper* CMeshMaterial::GetDiffuseTexture(uint32_t stage) const
 {
-    m_Diffuse = diffuse;
-    m_Specular = specular;
-    m_Emissive = emissive;
-    m_Power = power;
+    const SStage* found = FindStage(stage);
+    return found != nullptr ? HandOutMeshTexture(found->diffuse) : nullptr;
 }
 
-void CMeshMaterial::SetStageCount(uint32_t count)
+CTextureWrapper* CMeshMaterial::GetSpecularTexture(uint32_t stage) const
 {
-    m_DiffuseTextures.resize(count);
-    m_SpecularTextures.resize(count);
-    m_NormalTextures.resize(count);
+    const SStage* found = FindStage(stage);
+    return found != nullptr ? HandOutMeshTexture(found->specular) : nullptr;
 }
 
-void CMeshMaterial::SetDiffuseTexture(uint32_t stage, CMeshTexture* texture)
+CTextureWrapper* CMeshMaterial::GetNormalTexture(uint32_t stage) const
 {
-    SetMaterialStageTexture(m_DiffuseTextures, stage, texture);
+    const SStage* found = FindStage(stage);
+    return found != nullptr ? HandOutMeshTexture(found->normal) : nullptr;
 }
 
-void CMeshMaterial::SetSpecularTexture(uint32_t stage, CMeshTexture* texture)
+const std::string& CMeshMaterial::GetDiffuseFileName(uint32_t stage) const
 {
-    SetMaterialStageTexture(m_SpecularTextures, stage, texture);
+    const SStage* found = FindStage(stage);
+    return found != nullptr ? found->diffuseName : EmptyMeshMaterialName();
 }
 
-void CMeshMaterial::SetNormalTexture(uint32_t stage, CMeshTexture* texture)
+const std::string& CMeshMaterial::GetSpecularFileName(uint32_t stage) const
 {
-    SetMaterialStageTexture(m_NormalTextures, stage, texture);
+    const SStage* found = FindStage(stage);
+    return found != nullptr ? found->specularName : EmptyMeshMaterialName();
 }
 
-CMeshTexture* CMeshMaterial::GetDiffuseTexture(uint32_t stage) const
+const std::string& CMeshMaterial::GetNormalFileName(uint32_t stage) const
 {
-    return GetMaterialStageTexture(m_DiffuseTextures, stage);
+    const SStage* found = FindStage(stage);
+    return found != nullptr ? found->normalName : EmptyMeshMaterialName();
 }
 
-CMeshTexture* CMeshMaterial::GetSpecularTexture(uint32_t stage) const
+const CMeshMaterial* CMeshMaterial::GetChild(size_t index) const
 {
-    return GetMaterialStageTexture(m_SpecularTextures, stage);
+    return index < m_Children.size() ? m_Children[index].get() : nullptr;
 }
 
-CMeshTexture* CMeshMaterial::GetNormalTexture(uint32_t stage) const
+void CMeshMaterial::InitTextureFileNames(const SMeshMaterialSource& source)
 {
-    return GetMaterialStageTexture(m_NormalTextures, stage);
+    m_Stages.assign(source.stageTextureFiles.size(), SStage());
+    for (size_t i = 0; i < m_Stages.size(); ++i) {
+        const std::string& file = source.stageTextureFiles[i];
+        if (file.empty()) {
+            continue;
+        }
+        SStage& stage = m_Stages[i];
+        stage.diffuseName = file;
+        stage.specularName = DeriveMeshTextureName(file, "_s");
+        stage.normalName = DeriveMeshTextureName(file, "_n");
+    }
+}
+
+int CMeshMaterial::InitTextures(const SMeshMaterialSource& source)
+{
+    CResourceManagerRef guard;
+    TakeTextures(source, guard.Get());
+    if (guard.Get() == nullptr) {
+        EchoDebugMessage("WARNING: CMeshMaterial::InitTextures: no resource manager, the textures of material '%s' "
+                         "stay unloaded",
+                         m_Name.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+void CMeshMaterial::TakeTextures(const SMeshMaterialSource& source, CResourceManager* resources)
+{
+    InitTextureFileNames(source);
+    for (SStage& stage : m_Stages) {
+        stage.diffuse = TakeMeshTexture(resources, stage.diffuseName);
+        stage.specular = TakeMeshTexture(resources, stage.specularName);
+        stage.normal = TakeMeshTexture(resources, stage.normalName);
+    }
+    // Each child keeps the textures of its own sub-material: a sub-material
+    // is drawn with what its record names.
+    const size_t children = std::min(m_Children.size(), source.subMaterials.size());
+    for (size_t i = 0; i < children; ++i) {
+        m_Children[i]->TakeTextures(source.subMaterials[i], resources);
+    }
+}
+
+int CMeshMaterial::InitMaterialIDs(const SMeshMaterialSource* source)
+{
+    if (source == nullptr) {
+        return 0;
+    }
+    m_MaterialId = -1;
+    std::string lookupName = m_Name;
+    bool found = false;
+    for (const SMeshMaterialAttributeGroup& group : source->attributeGroups) {
+        const auto attribute =
+            std::find_if(group.attributes.begin(), group.attributes.end(), [](const SMeshMaterialAttribute& a) {
+                return strcasecmp(a.name.c_str(), MESH_MATERIAL_ID_ATTRIBUTE) == 0;
+            });
+        if (attribute == group.attributes.end() || attribute->values.empty()) {
+            continue;
+        }
+        const int32_t value = attribute->values.front();
+        if (attribute->kind == SMeshMaterialAttribute::EKind::Int) {
+            m_MaterialId = value;
+            found = true;
+        } else if (attribute->kind == SMeshMaterialAttribute::EKind::Enum) {
+            if (!attribute->hasEnumTable) {
+                // A later group may still name the kind.
+                m_MaterialId = value;
+                continue;
+            }
+            const auto item = std::find_if(attribute->enumItems.begin(), attribute->enumItems.end(),
+                                           [value](const SMeshMaterialAttribute::SEnumItem& i) {
+                                               return i.value == value;
+                                           });
+            if (item != attribute->enumItems.end()) {
+                lookupName = item->name;
+            }
+            found = true;
+        }
+        if (found) {
+            break;
+        }
+    }
+    if (m_MaterialId == -1) {
+        m_MaterialId = ::GetMaterialID(lookupName.c_str());
+    }
+    if (m_MaterialId == -1) {
+        if (source->attributeGroups.empty()) {
+            EchoDebugMessage("WARNING: InitMaterialIDs could not find material ID for material '%s'.  No attributes "
+                             "have been applied to this material in the modelling program.  Please add the material "
+                             "name attribute.",
+                             lookupName.c_str());
+        } else {
+            EchoDebugMessage("WARNING: InitMaterialIDs could not find material ID for material '%s'",
+                             lookupName.c_str());
+        }
+    }
+    int result = 1;
+    const size_t children = std::min(m_Children.size(), source->subMaterials.size());
+    for (size_t i = 0; i < children; ++i) {
+        if (m_Children[i]->InitMaterialIDs(&source->subMaterials[i]) == 0) {
+            result = 0;
+        }
+    }
+    return result;
+}
+
+void CMeshMaterial::ComputeKey()
+{
+    char number[24];
+    std::snprintf(number, sizeof(number), "%" PRId32 "_", m_MaterialId);
+    std::string text = number;
+    for (const SStage& stage : m_Stages) {
+        text += MeshTextureKeyPart(stage.diffuseName);
+        text += MeshTextureKeyPart(stage.specularName);
+        text += MeshTextureKeyPart(stage.normalName);
+    }
+    for (const std::unique_ptr<CMeshMaterial>& child : m_Children) {
+        child->ComputeKey();
+        std::snprintf(number, sizeof(number), "_%" PRId32, child->m_Key);
+        text += number;
+    }
+    m_Key = int32_t(HashName(text.c_str()));
+}
+
+void CMeshMaterial::TakeShape(const SMeshMaterialSource& source)
+{
+    m_Ambient = ToMeshColour(source.ambient);
+    m_Diffuse = ToMeshColour(source.diffuse);
+    m_Emissive = ToMeshColour(source.emissive);
+    m_Specular = ToMeshColour(source.specular);
+    m_Name = ToUpperMeshMaterialName(source.name);
+    m_Children.clear();
+    m_Children.reserve(source.subMaterials.size());
+    for (const SMeshMaterialSource& sub : source.subMaterials) {
+        m_Children.push_back(std::make_unique<CMeshMaterial>());
+        m_Children.back()->TakeShape(sub);
+    }
+}
+
+const CMeshMaterial::SStage* CMeshMaterial::FindStage(uint32_t stage) const
+{
+    return stage < m_Stages.size() ? &m_Stages[stage] : nullptr;
 }

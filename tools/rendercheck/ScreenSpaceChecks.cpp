@@ -3,6 +3,7 @@
 #include "tools/rendercheck/BackgroundChecks.h"
 #include "tools/rendercheck/BatchChecks.h"
 #include "tools/rendercheck/EffectChainChecks.h"
+#include "tools/rendercheck/LineEngineChecks.h"
 
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
@@ -421,6 +422,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             failures = RunScreenChecks(drawManager, *renderer, *device);
             failures += RunBackgroundChecks(drawManager, *renderer, *device);
             failures += RunBatchChecks(drawManager, *renderer, *device);
+            failures += RunLineEngineChecks(drawManager, *renderer, *device);
             failures += RunEffectChainChecks(drawManager, *renderer, *device);
         }
         renderer.Reset();
