@@ -147,7 +147,7 @@ HRESULT CLineEngine::End(bool draw)
         hr = drawManager->Draw(m_VertexCount, 0);
     }
     if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: (CLineEngine) Rendering call failed.");
+        EchoDebugMessage("ERROR: (CQuadEngine) Rendering call failed.");
     }
     return hr;
 }

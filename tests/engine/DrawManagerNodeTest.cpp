@@ -7,41 +7,12 @@
 #include "engine/SceneNode.h"
 
 #include "tests/engine/SceneTestShapes.h"
+#include "tests/engine/TracingSceneNode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace
-{
-// A scene node that writes its name to a trace at each drawing step.
-class CDrawListTracingNode : public CSceneNode
-{
-public:
-    CDrawListTracingNode(const char* name, std::vector<std::string>* trace) : m_Trace(trace) { SetName(name); }
-
-    HRESULT PreRender(IRenderContext* context) override
-    {
-        m_Trace->push_back(std::string("pre ") + GetName());
-        return CSceneNode::PreRender(context);
-    }
-    HRESULT Render(IRenderContext*) override
-    {
-        m_Trace->push_back(std::string("draw ") + GetName());
-        return S_OK;
-    }
-    HRESULT PostRender(IRenderContext* context) override
-    {
-        m_Trace->push_back(std::string("post ") + GetName());
-        return CSceneNode::PostRender(context);
-    }
-
-private:
-    std::vector<std::string>* m_Trace;
-};
-
-} // namespace
 
 TEST(DrawManagerNodePool, TheHundredAndFirstNodeStartsChunkTwo)
 {
@@ -106,9 +77,9 @@ TEST(DrawManagerNodePool, AddingAChildOfAnotherNodeMovesIt)
 TEST(DrawManagerNode, DrawsTheTreeDepthFirstAroundEachSceneNode)
 {
     std::vector<std::string> trace;
-    SmartPtr<CDrawListTracingNode> root(new CDrawListTracingNode("root", &trace));
-    SmartPtr<CDrawListTracingNode> a(new CDrawListTracingNode("a", &trace));
-    SmartPtr<CDrawListTracingNode> b(new CDrawListTracingNode("b", &trace));
+    SmartPtr<CTracingSceneNode> root(new CTracingSceneNode("root", &trace));
+    SmartPtr<CTracingSceneNode> a(new CTracingSceneNode("a", &trace));
+    SmartPtr<CTracingSceneNode> b(new CTracingSceneNode("b", &trace));
     root->AddChild(a.Get());
     root->AddChild(b.Get());
     CDrawManagerNode* top = TakeNode();

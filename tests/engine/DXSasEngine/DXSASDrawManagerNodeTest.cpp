@@ -9,6 +9,7 @@
 #include "engine/SceneNode.h"
 
 #include "tests/engine/SceneTestShapes.h"
+#include "tests/engine/TracingSceneNode.h"
 
 #include <gtest/gtest.h>
 
@@ -18,40 +19,6 @@
 
 namespace
 {
-// A scene node that writes its name to a trace at each drawing step, with
-// the world matrix's translation it finds on the render-state stack when
-// drawn.
-class CTracingNode : public CSceneNode
-{
-public:
-    CTracingNode(const char* name, std::vector<std::string>* trace) : m_Trace(trace) { SetName(name); }
-
-    HRESULT PreRender(IRenderContext* context) override
-    {
-        m_Trace->push_back(std::string("pre ") + GetName());
-        return CSceneNode::PreRender(context);
-    }
-    HRESULT Render(IRenderContext*) override
-    {
-        m_Trace->push_back(std::string("draw ") + GetName());
-        if (CRenderStateManager* states = GetRenderStateManager()) {
-            const GFXMatrix* world = states->GetWorld();
-            m_DrawnAt = {world->m[12], world->m[13], world->m[14]};
-        }
-        return S_OK;
-    }
-    HRESULT PostRender(IRenderContext* context) override
-    {
-        m_Trace->push_back(std::string("post ") + GetName());
-        return CSceneNode::PostRender(context);
-    }
-
-    GFXVector3 m_DrawnAt;
-
-private:
-    std::vector<std::string>* m_Trace;
-};
-
 // A scene stand-in that traces its frame around the node's contents.
 class CTracingContext : public IRenderContext
 {
@@ -164,8 +131,8 @@ TEST(DXSASDrawManagerNode, CallsTheSceneNodeHooksItsNodeAsks)
         SCOPED_TRACE(c.name);
         std::vector<std::string> trace;
         CTracingContext context(&trace);
-        SmartPtr<CTracingNode> view(new CTracingNode("view", &trace));
-        SmartPtr<CTracingNode> child(new CTracingNode("child", &trace));
+        SmartPtr<CTracingSceneNode> view(new CTracingSceneNode("view", &trace));
+        SmartPtr<CTracingSceneNode> child(new CTracingSceneNode("child", &trace));
         view->SetDeferredRender(c.deferred);
         CDXSASDrawManagerNode* node = CreateDXSASDrawManagerNode(c.attached ? view.Get() : nullptr, nullptr);
         node->SetRenderContext(&context);
@@ -183,7 +150,7 @@ TEST(DXSASDrawManagerNode, EngineWithEveryEffectOffDrawsWhatNoEngineDraws)
     const auto drawFrame = [](CDXSASEngine* engine) {
         std::vector<std::string> trace;
         CTracingContext context(&trace);
-        SmartPtr<CTracingNode> child(new CTracingNode("child", &trace));
+        SmartPtr<CTracingSceneNode> child(new CTracingSceneNode("child", &trace));
         CDXSASDrawManagerNode* node = CreateDXSASDrawManagerNode(nullptr, engine);
         node->SetRenderContext(&context);
         node->AddChild(CreateForMWinNode(child.Get()));
@@ -216,8 +183,8 @@ TEST(DXSASDrawManagerNode, ExtraNodesDrawWithExactlyTheirOwnWorldMatrix)
     SmartPtr<CSceneNode> parent(new CSceneNode());
     const GFXMatrix up = MakeTestTranslation(0.0f, 10.0f, 0.0f);
     parent->SetLocalMatrix(&up);
-    SmartPtr<CTracingNode> first(new CTracingNode("first", &trace));
-    SmartPtr<CTracingNode> second(new CTracingNode("second", &trace));
+    SmartPtr<CTracingSceneNode> first(new CTracingSceneNode("first", &trace));
+    SmartPtr<CTracingSceneNode> second(new CTracingSceneNode("second", &trace));
     const GFXMatrix placed = MakeTestTranslation(1.0f, 2.0f, 3.0f);
     first->SetLocalMatrix(&placed);
     parent->AddChild(first.Get());   // its world matrix: (1, 12, 3)
