@@ -489,7 +489,18 @@ HRESULT CCamera::Update(float seconds)
     } else {
         SetPerspective(s.fieldOfView, s.aspect, s.nearPlane, s.farPlane);
     }
+    PublishState();
     return S_OK;
+}
+
+void CCamera::PublishState()
+{
+    if (m_RenderCopy == nullptr) {
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_PublishedLock);
+    m_Published = m_State;
+    m_HasPublished = true;
 }
 
 void CCamera::ResetOrientation()
@@ -718,9 +729,19 @@ void CCamera::StopMotion()
 
 void CCamera::SyncRenderCopy()
 {
-    if (m_RenderCopy != nullptr) {
-        // The copy's state takes a reference of its own to a shared path.
+    if (m_RenderCopy == nullptr) {
+        return;
+    }
+    // The copy's state takes a reference of its own to a shared path.
+    const CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled()) {
+        // One thread changes and draws: the state is current as it stands.
         m_RenderCopy->m_State = m_State;
+        return;
+    }
+    std::lock_guard<std::mutex> hold(m_PublishedLock);
+    if (m_HasPublished) {
+        m_RenderCopy->m_State = m_Published;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Renderer/GFXTypes.h"
 
 #include <memory>
+#include <mutex>
 
 // The camera behind ICamera (see there for the conventions).
 //
@@ -161,6 +162,14 @@ private:
     // Ground coordinates of a world point: (x, z) with Y-up, else (x, y).
     GFXVector2 ToGround(const GFXVector3& point) const;
 
+    // The game side hands its state over at the end of every Update, under
+    // the lock: with the graphics thread, SyncRenderCopy runs there while
+    // the game goes on changing m_State, so the copy is taken from this.
+    void PublishState();
+
     SState m_State;
     std::unique_ptr<CCamera> m_RenderCopy;
+    std::mutex m_PublishedLock;
+    SState m_Published;
+    bool m_HasPublished = false;
 };

@@ -3,6 +3,7 @@
 #include "engine/BoundingBox.h"
 #include "engine/IScene.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -143,7 +144,8 @@ private:
     // The render camera's, built by BeginRender for the render walk: the
     // drawing side never reads what the game thread's Update is writing.
     CFrustum m_RenderFrustum;
-    int32_t m_Flags = 0;
+    // Set by the thread that builds the view, read by the one that draws it.
+    std::atomic<int32_t> m_Flags{0};
     int32_t m_SortDeferred = 0;
     int32_t m_BatchPass = 0;
     int32_t m_RenderPass = 0;

@@ -365,11 +365,16 @@ TEST_F(CameraDrawManagerTest, RenderCopyServesTheGraphicsThreadUntilTheNextSync)
     camera.SyncRenderCopy();
     ExpectCameraNear(CameraEyeOf(*copy), CameraEyeOf(camera));
     EXPECT_TRUE(copy->IsFreeMode());
-    // The copy holds the path with a reference of its own.
-    EXPECT_EQ(path->GetRefCount(), 2);
+    // The copy holds the path with a reference of its own, as does the state
+    // the last Update handed over.
+    EXPECT_EQ(path->GetRefCount(), 3);
     camera.SetFreePose(GFXVector3{0.0f, 30.0f, 0.0f}, GFXVector3{1.0f, 0.0f, 0.0f});
     EXPECT_NEAR(CameraEyeOf(*copy).y, 10.0f, 1e-4f);
+    // The new pose updates the camera, which hands over a state without the
+    // path: the copy's reference is the last.
     EXPECT_EQ(path->GetRefCount(), 1);
+    camera.SyncRenderCopy();
+    EXPECT_NEAR(CameraEyeOf(*copy).y, 30.0f, 1e-4f);
     drawManager.SetGraphicsThreadEnabled(false);
 }
 
