@@ -8,6 +8,7 @@
 // the recording null device: the figures are the engine's own CPU cost,
 // with no GL beneath.
 #include "BenchHeapCounter.h"
+#include "BenchNullDrawManager.h"
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
@@ -119,24 +120,6 @@ double Seconds(int64_t ticks)
 {
     return double(ticks) / double(platform::GetPerformanceFrequency());
 }
-
-// A draw manager whose renderer runs over the recording null device.
-class CBenchNullDrawManager : public CDrawManager
-{
-protected:
-    HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer) override
-    {
-        auto* made = new CD3D9Renderer();
-        made->AddRef();
-        if (FAILED(made->Create(window))) {
-            made->Release();
-            *renderer = nullptr;
-            return E_FAIL;
-        }
-        *renderer = made;
-        return S_OK;
-    }
-};
 
 // The draw manager made global over a null device for one benchmark, with
 // the adapter factory put back afterwards.

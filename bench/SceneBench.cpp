@@ -11,6 +11,8 @@
 //   frame of 5,000 nodes each drawing its own textured quad;
 // - one Execute of a two-effect DXSAS chain whose effects have 30 semantic
 //   parameters between them.
+#include "BenchNullDrawManager.h"
+
 #include "engine/Batching/BillboardBatch.h"
 #include "engine/Batching/QuadBatch.h"
 #include "engine/Camera.h"
@@ -188,23 +190,6 @@ BENCHMARK(BM_SceneUpdateAndCull)
 
 // ---- Batches and frames over the null device.
 
-class CBenchDrawManager : public CDrawManager
-{
-protected:
-    HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer) override
-    {
-        auto* made = new CD3D9Renderer();
-        made->AddRef();
-        if (FAILED(made->Create(window))) {
-            made->Release();
-            *renderer = nullptr;
-            return E_FAIL;
-        }
-        *renderer = made;
-        return S_OK;
-    }
-};
-
 platform::CNullGfxAdapter* g_Adapter = nullptr;
 
 // A started draw manager over the null device, the install's effects and
@@ -256,7 +241,7 @@ public:
     float Depth(uint32_t index) const { return m_Depths[index % 2048]; }
 
 private:
-    CBenchDrawManager m_DrawManager;
+    CBenchNullDrawManager m_DrawManager;
     std::unique_ptr<CScene> m_Scene;
     float m_Depths[2048] = {};
     bool m_Ready = false;
