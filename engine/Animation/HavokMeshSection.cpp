@@ -694,9 +694,11 @@ HRESULT CHavokMeshSection::Append(IMeshSection* other)
         for (uint32_t v = 0; v < added; ++v) {
             // Positions and normals are four floats on both sides (three
             // would not have passed the channel check).
-            float p[4];
-            float n[4];
-            float t[2];
+            // A channel the source lacks comes across as zeros, never as
+            // whatever the stack held.
+            float p[4] = {};
+            float n[4] = {};
+            float t[2] = {};
             ReadKitFloats(*from, fromPosition, v, 4, p);
             ReadKitFloats(*from, fromNormal, v, 4, n);
             ReadKitFloats(*from, fromUv, v, 2, t);
