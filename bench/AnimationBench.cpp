@@ -14,23 +14,32 @@
 #include "BenchAnimationModels.h"
 
 #include "engine/Animation/AnimationHKBFileData.h"
+#include "engine/Batching/SceneNodeBatch.h"
+#include "engine/Camera.h"
 #include "engine/Animation/IAnimationCore.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
+#include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
+#include "engine/Scene.h"
 #include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
+#include "tools/animcheck/AnimCheckModelBatch.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace
 {
+constexpr uint32_t HARDWARE = CSceneNodeBatch::VERTEX_SHADER_3_0;
+constexpr uint32_t SHADER = 0xFFFE02FFu;
+
 double Seconds(int64_t ticks)
 {
     return double(ticks) / double(platform::GetPerformanceFrequency());
@@ -228,6 +237,64 @@ void BM_LoadMergedHKB10Parts(benchmark::State& state)
     state.counters["ms"] = 1e3 * loading / double(state.iterations());
 }
 BENCHMARK(BM_LoadMergedHKB10Parts)->UseManualTime()->Unit(benchmark::kMillisecond);
+// ---- Model batches.
+
+// range(0) the method: 1 hardware instancing (32 instances a batch, every
+// section once a batch), 2 shader instancing (8 copies a call). A frame:
+// 1,000 trees placed on a grid, the chain's buffers written, its tasks run
+// and every batch drawn. draws is the last frame's draw calls.
+void BM_ModelBatchFrame1000(benchmark::State& state)
+{
+    const bool hardware = state.range(0) == 1;
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    CSceneNodeBatch::SetSharedVertexShaderVersion(hardware ? HARDWARE : SHADER);
+    std::unique_ptr<CScene> scene(CreateScene());
+    scene->SetActiveCamera(scene->AddCamera(new CCamera()));
+    SmartPtr<CAnimCheckModelBatch> batch;
+    batch.Attach(CAnimCheckModelBatch::Create("Gfx\\fx\\fxo\\ModelBatch.fxo"));
+    batch->SetHKBFileName("Tree.hkb");
+    batch->Initialize(scene.get());
+    for (int pass = 0; pass < 4; ++pass) {
+        device.DrawManager().RunTaskPass();
+    }
+    if (batch->IsReady() == 0) {
+        state.SkipWithError("the tree batch is not ready");
+        CSceneNodeBatch::ForgetSharedDeviceCaps();
+        return;
+    }
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(device.DrawManager().GetRenderer());
+    uint32_t draws = 0;
+    for (auto _ : state) {
+        batch->EndFrame();
+        batch->ClearInstances();
+        for (uint32_t i = 0; i < 1000; ++i) {
+            GFXMatrix world;
+            world.m[12] = float(i % 40) * 3.0f;
+            world.m[14] = 20.0f + float(i / 40) * 3.0f;
+            batch->AddInstance(world);
+        }
+        batch->UpdateBuffers();
+        // Overflow batches made in the first frame load their effect here,
+        // and shader instancing copies its geometry.
+        device.DrawManager().RunTaskPass();
+        renderer->EndFrameStatistics();
+        renderer->BeginScene();
+        scene->RenderModelBatches();
+        renderer->EndScene();
+        draws = renderer->GetFrameStatistics().drawCalls + renderer->GetFrameStatistics().indexedDrawCalls;
+    }
+    state.counters["draws"] = double(draws);
+    state.SetLabel(hardware ? "hardware instancing" : "shader instancing");
+    batch.Reset();
+    scene.reset();
+    CSceneNodeBatch::ForgetSharedDeviceCaps();
+}
+BENCHMARK(BM_ModelBatchFrame1000)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
