@@ -5,6 +5,8 @@
 #include "engine/Animation/IMesh.h"
 #include "engine/Animation/IMeshSection.h"
 #include "engine/Animation/MeshVertexFormats.h"
+#include "engine/Animation/MaterialChannels.h"
+#include "engine/Animation/MeshMaterial.h"
 #include "engine/Batching/BatchMappedBuffer.h"
 #include "engine/Batching/ModelBatchGeometry.h"
 #include "engine/Camera.h"
@@ -469,4 +471,59 @@ TEST_F(ModelBatchTest, AMissingModelIsLoggedAndDrawsNothing)
     EXPECT_EQ(batch->Render(scene.get()), S_OK);
     EXPECT_EQ(DrawBatches().indexedDrawCalls, 0u);
     EXPECT_EQ(batch->BeginTechnique(scene.get(), nullptr), E_INVALIDARG);
+}
+
+TEST_F(ModelBatchTest, AFilteredModelDrawsOnlyItsMaterialsSectionsWithTheirOwnLayouts)
+{
+    StartScene(MODEL_TEST_SM3);
+    // The shell's channels: "SKIN" 1, the tree's bark and leaves 11; the
+    // table empty again after, whatever the test's outcome.
+    RegisterStandardMaterialChannels();
+    struct SChannelsCleared
+    {
+        ~SChannelsCleared() { ClearMaterialChannelNames(); }
+    } cleared;
+    // One model of the tree's two plain sections and the walker's skinned
+    // "SKIN" section, loaded as the batch would.
+    SmartPtr<CAnimCheckModelBatch> tree = MakeBatch();
+    SmartPtr<CAnimCheckModelBatch> walker = MakeBatch(MODEL_TEST_EFFECT, "Gfx/Models/Walker.hkb");
+    ASSERT_NE(tree->GetModel(), nullptr);
+    ASSERT_NE(walker->GetModel(), nullptr);
+    SmartPtr<CAnimationHKBFileData> mixed(new CAnimationHKBFileData());
+    SmartPtr<IMesh> treeMesh;
+    treeMesh.Attach(tree->GetMesh(0));
+    SmartPtr<IMesh> walkerMesh;
+    walkerMesh.Attach(walker->GetMesh(0));
+    mixed->AddMesh(treeMesh.Get());
+    mixed->AddMesh(walkerMesh.Get());
+    SmartPtr<CAnimCheckModelBatch> batch;
+    batch.Attach(CAnimCheckModelBatch::Create(MODEL_TEST_EFFECT));
+    batch->SetModel(mixed.Get());
+    batch->Initialize(scene.get());
+    RunTasks();
+    ASSERT_EQ(batch->GetSectionCount(), 3u);
+    // Every texture kind of any material names the technique.
+    ASSERT_NE(batch->GetTechnique(), nullptr);
+    EXPECT_STREQ(batch->GetTechnique()->GetName(), "HWBatching_DiffuseSpecularNormal20");
+    // Each section's layout holds its own format's elements.
+    EXPECT_EQ(batch->GetSectionInputLayout(0)->GetElementCount(), 10);
+    EXPECT_EQ(batch->GetSectionInputLayout(2)->GetElementCount(), 12);
+    SmartPtr<IMeshSection> skin;
+    skin.Attach(walkerMesh->GetSection(0));
+    ASSERT_NE(skin->GetMaterial(), nullptr);
+    const int32_t skinId = skin->GetMaterial()->GetMaterialID();
+    EXPECT_EQ(skinId, 1);
+    EXPECT_EQ(batch->HasMaterialId(skinId), 1);
+    EXPECT_EQ(tree->HasMaterialId(skinId), 0);
+
+    scene->ResetBatches();
+    AddRow(*batch, 5);
+    EXPECT_EQ(DrawBatches().indexedDrawCalls, 3u);
+    scene->ResetBatches();
+    AddRow(*batch, 5);
+    batch->SetMaterialFilter(skinId);
+    EXPECT_EQ(DrawBatches().indexedDrawCalls, 1u);
+    EXPECT_EQ(LastDraw().result, S_OK);
+    EXPECT_EQ(LastDraw().args[3], skin->GetVertexCount());
+    EXPECT_EQ(LastDraw().args[5], skin->GetTriangleCount());
 }
