@@ -54,6 +54,16 @@ const GFXInputElement MODEL_INSTANCE_ELEMENTS[] = {
     GFXInputElementEnd(),
 };
 
+bool IsFedByInstances(const GFXInputElement& element, const GFXInputElement* instance, uint32_t count)
+{
+    for (uint32_t i = 0; i < count && !IsInputElementEnd(instance[i]); ++i) {
+        if (instance[i].usage == element.usage && instance[i].usageIndex == element.usageIndex) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsModelWrapperLoaded(const CGraphicWrapper* wrapper)
 {
     return wrapper != nullptr && wrapper->IsLoaded();
@@ -471,8 +481,15 @@ void CModelBatch::InitHardwareModeInputLayouts()
                              long(ref.index), long(ref.mesh), m_HKBFileName.c_str());
             return;
         }
+        // A section element the instance stream also feeds (the range value
+        // of merged sections, TEXCOORD1) gives way: one attribute, one source.
         std::vector<GFXInputElement>& combined = m_CombinedElements[k];
-        combined.assign(own, own + GetMeshVertexElementCount(format));
+        combined.clear();
+        for (int32_t i = 0; i < GetMeshVertexElementCount(format); ++i) {
+            if (!IsFedByInstances(own[i], instance, instanceCount)) {
+                combined.push_back(own[i]);
+            }
+        }
         combined.insert(combined.end(), instance, instance + instanceCount);
         if (combined.empty() || !IsInputElementEnd(combined.back())) {
             combined.push_back(GFXInputElementEnd());
@@ -494,7 +511,7 @@ void CModelBatch::InitShaderModeInputLayouts()
         return;
     }
     for (uint32_t k = 0; k < m_SectionCount; ++k) {
-        const int32_t format = m_Sections[k].section->GetVertexType();
+        const int32_t format = GetModelBatchInstancingFormat(m_Sections[k].section->GetVertexType());
         const std::string name = std::string("ModelBatchVertDeclBatched") + GetMeshVertexFormatName(format);
         const GFXInputElement* elements = GetMeshVertexInstancingElements(format);
         if (elements != nullptr) {
