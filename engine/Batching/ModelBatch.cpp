@@ -31,7 +31,9 @@
 #include "engine/ResourceManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace
@@ -1078,8 +1080,8 @@ CAnimationLocator* CModelBatch::FindLocatorByName(const char* name) const
 
 void CModelBatch::CalculateBoundingBox()
 {
-    GFXVector3 low(99999.0f, 99999.0f, 99999.0f);
-    GFXVector3 high(-99999.0f, -99999.0f, -99999.0f);
+    GFXVector3 low{99999.0f, 99999.0f, 99999.0f};
+    GFXVector3 high{-99999.0f, -99999.0f, -99999.0f};
     for (uint32_t mesh = 0; m_Model && mesh < m_Model->GetMeshCount(); ++mesh) {
         SmartPtr<IMesh> held;
         held.Attach(m_Model->GetMesh(mesh));
@@ -1093,10 +1095,10 @@ void CModelBatch::CalculateBoundingBox()
             float sectionMax[4];
             section->GetBoundingBoxMin(sectionMin);
             section->GetBoundingBoxMax(sectionMax);
-            low = GFXVector3(std::min(low.x, sectionMin[0]), std::min(low.y, sectionMin[1]),
-                             std::min(low.z, sectionMin[2]));
-            high = GFXVector3(std::max(high.x, sectionMax[0]), std::max(high.y, sectionMax[1]),
-                              std::max(high.z, sectionMax[2]));
+            low = GFXVector3{std::min(low.x, sectionMin[0]), std::min(low.y, sectionMin[1]),
+                             std::min(low.z, sectionMin[2])};
+            high = GFXVector3{std::max(high.x, sectionMax[0]), std::max(high.y, sectionMax[1]),
+                              std::max(high.z, sectionMax[2])};
         }
     }
     m_BoundingBox->InitFromMinMax(low, high);
