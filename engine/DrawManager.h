@@ -480,6 +480,9 @@ protected:
     virtual HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer);
 
 private:
+    // The component factory's animation core, beside whichever renderer
+    // CreateRenderer made; its failure fails Initialize.
+    HRESULT CreateAnimationCore();
     void ReleaseRenderer();
     // The next root, when there is one, becomes the root. Graphics thread.
     void SwapRootNodes();
