@@ -31,7 +31,9 @@
 #include "engine/ResourceManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace
@@ -53,6 +55,16 @@ const GFXInputElement MODEL_INSTANCE_ELEMENTS[] = {
     MakeInputElement(GFXDECLUSAGE_TEXCOORD, 7, GFXDECLTYPE_FLOAT1, 96, 1),
     GFXInputElementEnd(),
 };
+
+bool IsFedByInstances(const GFXInputElement& element, const GFXInputElement* instance, uint32_t count)
+{
+    for (uint32_t i = 0; i < count && !IsInputElementEnd(instance[i]); ++i) {
+        if (instance[i].usage == element.usage && instance[i].usageIndex == element.usageIndex) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool IsModelWrapperLoaded(const CGraphicWrapper* wrapper)
 {
@@ -471,8 +483,15 @@ void CModelBatch::InitHardwareModeInputLayouts()
                              long(ref.index), long(ref.mesh), m_HKBFileName.c_str());
             return;
         }
+        // A section element the instance stream also feeds (the range value
+        // of merged sections, TEXCOORD1) gives way: one attribute, one source.
         std::vector<GFXInputElement>& combined = m_CombinedElements[k];
-        combined.assign(own, own + GetMeshVertexElementCount(format));
+        combined.clear();
+        for (int32_t i = 0; i < GetMeshVertexElementCount(format); ++i) {
+            if (!IsFedByInstances(own[i], instance, instanceCount)) {
+                combined.push_back(own[i]);
+            }
+        }
         combined.insert(combined.end(), instance, instance + instanceCount);
         if (combined.empty() || !IsInputElementEnd(combined.back())) {
             combined.push_back(GFXInputElementEnd());
@@ -494,7 +513,7 @@ void CModelBatch::InitShaderModeInputLayouts()
         return;
     }
     for (uint32_t k = 0; k < m_SectionCount; ++k) {
-        const int32_t format = m_Sections[k].section->GetVertexType();
+        const int32_t format = GetModelBatchInstancingFormat(m_Sections[k].section->GetVertexType());
         const std::string name = std::string("ModelBatchVertDeclBatched") + GetMeshVertexFormatName(format);
         const GFXInputElement* elements = GetMeshVertexInstancingElements(format);
         if (elements != nullptr) {
@@ -619,8 +638,9 @@ HRESULT CModelBatch::UpdateShaderBuffer()
             if (from.Data() == nullptr || to.Data() == nullptr ||
                 from.Size() < uint64_t(vertexCount) * sourceStride ||
                 to.Size() < uint64_t(copies) * vertexCount * stride) {
-                EchoDebugMessage("ERROR: CModelBatch::UpdateShaderBuffer could not copy the vertices of section %ld: %s",
-                                 long(k), m_HKBFileName.c_str());
+                EchoDebugMessage(
+                    "ERROR: CModelBatch::UpdateShaderBuffer could not copy the vertices of section %ld: %s", long(k),
+                    m_HKBFileName.c_str());
                 continue;
             }
             for (uint32_t copy = 0; copy < copies; ++copy) {
@@ -638,8 +658,9 @@ HRESULT CModelBatch::UpdateShaderBuffer()
             if (from.Data() == nullptr || to.Data() == nullptr ||
                 from.Size() < uint64_t(indexCount) * (source32 ? 4 : 2) ||
                 to.Size() < uint64_t(copies) * indexCount * (out32 ? 4 : 2)) {
-                EchoDebugMessage("ERROR: CModelBatch::UpdateShaderBuffer could not copy the indices of section %ld: %s",
-                                 long(k), m_HKBFileName.c_str());
+                EchoDebugMessage(
+                    "ERROR: CModelBatch::UpdateShaderBuffer could not copy the indices of section %ld: %s", long(k),
+                    m_HKBFileName.c_str());
                 continue;
             }
             for (uint32_t copy = 0; copy < copies; ++copy) {
@@ -812,14 +833,16 @@ HRESULT CModelBatch::BeginSection(IScene* /*scene*/, IGFXEffectTechnique* techni
 {
     if (material != nullptr) {
         if (m_HasDiffuse != 0) {
-            SetModelTextureParameter(m_TexDiffuse.Get(), FirstModelTexture(*material, &CMeshMaterial::GetDiffuseTexture));
+            SetModelTextureParameter(m_TexDiffuse.Get(),
+                                     FirstModelTexture(*material, &CMeshMaterial::GetDiffuseTexture));
         }
         if (m_HasSpecular != 0) {
             SetModelTextureParameter(m_TexSpecular.Get(),
                                      FirstModelTexture(*material, &CMeshMaterial::GetSpecularTexture));
         }
         if (m_HasNormal != 0) {
-            SetModelTextureParameter(m_TexNormal.Get(), FirstModelTexture(*material, &CMeshMaterial::GetNormalTexture));
+            SetModelTextureParameter(m_TexNormal.Get(),
+                                     FirstModelTexture(*material, &CMeshMaterial::GetNormalTexture));
         }
     }
     IGFXEffectPass* pass = technique != nullptr ? technique->GetPass(0, false) : nullptr;
@@ -1061,8 +1084,8 @@ CAnimationLocator* CModelBatch::FindLocatorByName(const char* name) const
 
 void CModelBatch::CalculateBoundingBox()
 {
-    GFXVector3 low(99999.0f, 99999.0f, 99999.0f);
-    GFXVector3 high(-99999.0f, -99999.0f, -99999.0f);
+    GFXVector3 low{99999.0f, 99999.0f, 99999.0f};
+    GFXVector3 high{-99999.0f, -99999.0f, -99999.0f};
     for (uint32_t mesh = 0; m_Model && mesh < m_Model->GetMeshCount(); ++mesh) {
         SmartPtr<IMesh> held;
         held.Attach(m_Model->GetMesh(mesh));
@@ -1076,10 +1099,10 @@ void CModelBatch::CalculateBoundingBox()
             float sectionMax[4];
             section->GetBoundingBoxMin(sectionMin);
             section->GetBoundingBoxMax(sectionMax);
-            low = GFXVector3(std::min(low.x, sectionMin[0]), std::min(low.y, sectionMin[1]),
-                             std::min(low.z, sectionMin[2]));
-            high = GFXVector3(std::max(high.x, sectionMax[0]), std::max(high.y, sectionMax[1]),
-                              std::max(high.z, sectionMax[2]));
+            low = GFXVector3{std::min(low.x, sectionMin[0]), std::min(low.y, sectionMin[1]),
+                             std::min(low.z, sectionMin[2])};
+            high = GFXVector3{std::max(high.x, sectionMax[0]), std::max(high.y, sectionMax[1]),
+                              std::max(high.z, sectionMax[2])};
         }
     }
     m_BoundingBox->InitFromMinMax(low, high);
