@@ -5,6 +5,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/CutSceneCamera.h"
 #include "engine/CutSceneObject.h"
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Scene.h"
@@ -252,4 +253,24 @@ TEST(ModelViewWindow, PicturesStayBehindAndInFrontOfTheScene)
     EXPECT_EQ(rect.right, 319);
     EXPECT_EQ(rect.bottom, 239);
     EXPECT_EQ(background->GetUpright(), 1);
+}
+
+TEST(ModelViewWindow, ViewNodeDrawsTheWindowsScene)
+{
+    CModelViewWindow window;
+    EXPECT_EQ(window.BuildViewNode(nullptr), nullptr);
+    ASSERT_EQ(window.CreateWindowScene(), S_OK);
+    SmartPtr<CSceneNode> model(new CSceneNode());
+    SmartPtr<CSceneNode> hidden(new CSceneNode());
+    hidden->SetHidden(true);
+    window.AddSceneNode(model.Get());
+    window.AddSceneNode(hidden.Get());
+    CDXSASDrawManagerNode* view = window.BuildViewNode(nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetRenderContext(), window.GetScene());
+    EXPECT_EQ(view->GetDXSASEngine(), nullptr);
+    // The root's node with the one shown child under it.
+    ASSERT_EQ(view->GetChildCount(), 1u);
+    EXPECT_EQ(view->GetChild(0)->GetChildCount(), 1u);
+    view->Release();
 }
