@@ -5,6 +5,8 @@
 #include "engine/Animation/IMesh.h"
 #include "engine/Animation/IMeshSection.h"
 #include "engine/Animation/MeshVertexFormats.h"
+#include "engine/Animation/MaterialChannels.h"
+#include "engine/Animation/MeshMaterial.h"
 #include "engine/Batching/BatchMappedBuffer.h"
 #include "engine/Batching/ModelBatchGeometry.h"
 #include "engine/Camera.h"
@@ -69,10 +71,6 @@ protected:
     ~ModelBatchTest() override
     {
         scene.reset();
-        if (core) {
-            core->Shutdown();
-            core.Reset();
-        }
         CSceneNodeBatch::ForgetSharedDeviceCaps();
         drawManager.Uninitialize();
         std::filesystem::current_path(previousFolder);
@@ -90,26 +88,14 @@ protected:
         scene->SetActiveCamera(scene->AddCamera(new CCamera()));
     }
 
-    // The batch over the model as its Initialize would load it (the test
-    // draw manager makes no animation core), initialised in the scene, its
-    // tasks run.
+    // The batch over the model its Initialize loads through the draw
+    // manager's animation core, initialised in the scene, its tasks run.
     SmartPtr<CAnimCheckModelBatch> MakeBatch(const char* effect = MODEL_TEST_EFFECT,
                                              const char* file = MODEL_TEST_FILE)
     {
-        if (!core) {
-            IAnimationCore* made = nullptr;
-            EXPECT_EQ(CreateHavokAnimationCore(&made), S_OK);
-            core.Attach(made);
-        }
         SmartPtr<CAnimCheckModelBatch> batch;
         batch.Attach(CAnimCheckModelBatch::Create(effect));
         batch->SetHKBFileName(file);
-        SmartPtr<CAnimationHKBFileData> model;
-        CAnimationHKBFileData* loaded = nullptr;
-        if (core && SUCCEEDED(core->LoadHKB(file, &loaded, nullptr, false, nullptr, true, true))) {
-            model.Attach(loaded);
-            batch->SetModel(model.Get());
-        }
         batch->Initialize(scene.get());
         RunTasks();
         return batch;
@@ -180,7 +166,6 @@ protected:
     std::filesystem::path previousFolder;
     std::filesystem::path effectFolder;
     std::unique_ptr<CScene> scene;
-    SmartPtr<IAnimationCore> core;
 };
 
 TEST(ModelBatchTechnique, NameFollowsTheTextureSet)
@@ -219,6 +204,7 @@ TEST(ModelBatchGeometry, InstancingCopiesFollowEachSectionsFormat)
         {"skinned tangent space", 2, 100, 32, {{0, 0, 8}, {36, 32, 16}, {68, 64, 8}}},
         {"no texture coordinates: the copy number at 24", 3, 28, 24, {{0, 0, 6}}},
         {"skinned: weights and indices behind the copy number", 4, 68, 32, {{0, 0, 8}, {36, 32, 8}}},
+        {"merged: copied as plain, the copy number in place of the range", 5, 36, 32, {{0, 0, 8}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,10 +227,10 @@ TEST(ModelBatchGeometry, InstancingCopiesFollowEachSectionsFormat)
             }
         }
     }
-    // The ranged format of merged sections is never replicated.
-    uint8_t out[64];
-    EXPECT_EQ(GetModelBatchInstancingStride(5), 0u);
-    EXPECT_FALSE(WriteModelBatchInstanceCopy(5, reinterpret_cast<const uint8_t*>(source), 36, 1, 0, out));
+    // Refused: an unknown format, a stride shorter than the format's vertex.
+    uint8_t out[128];
+    EXPECT_EQ(GetModelBatchInstancingStride(6), 0u);
+    EXPECT_FALSE(WriteModelBatchInstanceCopy(6, reinterpret_cast<const uint8_t*>(source), 96, 1, 0, out));
     EXPECT_FALSE(WriteModelBatchInstanceCopy(4, reinterpret_cast<const uint8_t*>(source), 32, 1, 0, out));
 }
 
@@ -456,9 +442,7 @@ TEST_F(ModelBatchTest, AMissingModelIsLoggedAndDrawsNothing)
     StartScene(MODEL_TEST_SM3);
     CTestLog log;
     SmartPtr<CAnimCheckModelBatch> batch = MakeBatch(MODEL_TEST_EFFECT, "Gfx/Models/NoSuchModel.hkb");
-    // Only named, the model is loaded through the draw manager's core,
-    // which this draw manager lacks.
-    EXPECT_EQ(log.Count("ERROR: CAnimationNode::Initialize FAILED because animation core is NULL"), 1u)
+    EXPECT_EQ(log.Count("ERROR: CAnimationNode::Initialize FAILED to load HKB File: Gfx/Models/NoSuchModel.hkb"), 1u)
         << log.Read();
     EXPECT_EQ(batch->GetModel(), nullptr);
     EXPECT_EQ(batch->IsReady(), 0);
@@ -469,4 +453,98 @@ TEST_F(ModelBatchTest, AMissingModelIsLoggedAndDrawsNothing)
     EXPECT_EQ(batch->Render(scene.get()), S_OK);
     EXPECT_EQ(DrawBatches().indexedDrawCalls, 0u);
     EXPECT_EQ(batch->BeginTechnique(scene.get(), nullptr), E_INVALIDARG);
+}
+
+TEST_F(ModelBatchTest, AFilteredModelDrawsOnlyItsMaterialsSectionsWithTheirOwnLayouts)
+{
+    StartScene(MODEL_TEST_SM3);
+    // The shell's channels: "SKIN" 1, the tree's bark and leaves 11; the
+    // table empty again after, whatever the test's outcome.
+    RegisterStandardMaterialChannels();
+    struct SChannelsCleared
+    {
+        ~SChannelsCleared() { ClearMaterialChannelNames(); }
+    } cleared;
+    // One model of the tree's two plain sections and the walker's skinned
+    // "SKIN" section, loaded as the batch would.
+    SmartPtr<CAnimCheckModelBatch> tree = MakeBatch();
+    SmartPtr<CAnimCheckModelBatch> walker = MakeBatch(MODEL_TEST_EFFECT, "Gfx/Models/Walker.hkb");
+    ASSERT_NE(tree->GetModel(), nullptr);
+    ASSERT_NE(walker->GetModel(), nullptr);
+    SmartPtr<CAnimationHKBFileData> mixed(new CAnimationHKBFileData());
+    SmartPtr<IMesh> treeMesh;
+    treeMesh.Attach(tree->GetMesh(0));
+    SmartPtr<IMesh> walkerMesh;
+    walkerMesh.Attach(walker->GetMesh(0));
+    mixed->AddMesh(treeMesh.Get());
+    mixed->AddMesh(walkerMesh.Get());
+    SmartPtr<CAnimCheckModelBatch> batch;
+    batch.Attach(CAnimCheckModelBatch::Create(MODEL_TEST_EFFECT));
+    batch->SetModel(mixed.Get());
+    batch->Initialize(scene.get());
+    RunTasks();
+    ASSERT_EQ(batch->GetSectionCount(), 3u);
+    // Every texture kind of any material names the technique.
+    ASSERT_NE(batch->GetTechnique(), nullptr);
+    EXPECT_STREQ(batch->GetTechnique()->GetName(), "HWBatching_DiffuseSpecularNormal20");
+    // Each section's layout holds its own format's elements.
+    EXPECT_EQ(batch->GetSectionInputLayout(0)->GetElementCount(), 10);
+    EXPECT_EQ(batch->GetSectionInputLayout(2)->GetElementCount(), 12);
+    SmartPtr<IMeshSection> skin;
+    skin.Attach(walkerMesh->GetSection(0));
+    ASSERT_NE(skin->GetMaterial(), nullptr);
+    const int32_t skinId = skin->GetMaterial()->GetMaterialID();
+    EXPECT_EQ(skinId, 1);
+    EXPECT_EQ(batch->HasMaterialId(skinId), 1);
+    EXPECT_EQ(tree->HasMaterialId(skinId), 0);
+
+    scene->ResetBatches();
+    AddRow(*batch, 5);
+    EXPECT_EQ(DrawBatches().indexedDrawCalls, 3u);
+    scene->ResetBatches();
+    AddRow(*batch, 5);
+    batch->SetMaterialFilter(skinId);
+    EXPECT_EQ(DrawBatches().indexedDrawCalls, 1u);
+    EXPECT_EQ(LastDraw().result, S_OK);
+    EXPECT_EQ(LastDraw().args[3], skin->GetVertexCount());
+    EXPECT_EQ(LastDraw().args[5], skin->GetTriangleCount());
+}
+
+TEST_F(ModelBatchTest, AMergedGroupsRangedSectionsBatchByEitherMethod)
+{
+    StartScene(MODEL_TEST_SM3);
+    SmartPtr<IAnimationCore> core;
+    core.Attach(drawManager.GetAnimationCore());
+    ASSERT_TRUE(core);
+    SMergedHKBPart parts[2];
+    parts[0].fileName = "Gfx/Models/Camp_Crate.hkb";
+    parts[1].fileName = "Gfx/Models/Camp_Barrel.hkb";
+    parts[1].matrix[12] = 1.5f;
+    CAnimationHKBFileData* loaded = nullptr;
+    ASSERT_EQ(core->LoadMergedHKB("ModelBatchTestCamp", &loaded, parts, 2), S_OK);
+    SmartPtr<CAnimationHKBFileData> camp;
+    camp.Attach(loaded);
+    for (uint32_t version : {MODEL_TEST_SM3, MODEL_TEST_BELOW_SM3}) {
+        SCOPED_TRACE(version);
+        CSceneNodeBatch::SetSharedVertexShaderVersion(version);
+        SmartPtr<CAnimCheckModelBatch> batch;
+        batch.Attach(CAnimCheckModelBatch::Create(MODEL_TEST_EFFECT));
+        batch->SetModel(camp.Get());
+        batch->Initialize(scene.get());
+        RunTasks();
+        ASSERT_GE(batch->GetSectionCount(), 2u);
+        SmartPtr<IMeshSection> first = SectionOf(*batch, 0);
+        EXPECT_EQ(first->GetVertexType(), 5);
+        EXPECT_EQ(batch->IsReady(), 1);
+        // Hardware: the range value gives way to the instance stream's
+        // TEXCOORD1 (3 + 7 elements); shader: copied as the plain vertex.
+        ASSERT_NE(batch->GetSectionInputLayout(0), nullptr);
+        EXPECT_EQ(batch->GetSectionInputLayout(0)->GetElementCount(), version == MODEL_TEST_SM3 ? 10 : 4);
+        scene->ResetBatches();
+        AddRow(*batch, 3);
+        const GFXRenderStats stats = DrawBatches();
+        EXPECT_EQ(stats.indexedDrawCalls, batch->GetSectionCount());
+        EXPECT_EQ(LastDraw().result, S_OK);
+        scene->RemoveModelBatch(batch.Get());
+    }
 }
