@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/Core/CoreRefCount.h"
+#include "engine/Core/SmartPtr.h"
+
+#include <cstdint>
+
+class CSceneNode;
+class IAnimationController;
+class IAnimationNode;
+
+// One step of an animation node's queue. The delay counts down at every
+// update and keeps counting after the start, so minus the delay is the time
+// since the start. Waiting → initialised (OnInitialize once; GetDuration may
+// bring it earlier) → active (OnStart once, then OnUpdate each update) →
+// finished (never updated again).
+//
+// Entries know animations by (animation type, type index) and resolve them
+// on the target, a scene node asked for its animation interface whenever it
+// is used: without a target, or with one that is no animation node, every
+// operation does nothing.
+//
+// Threads: the thread that updates the node (the game thread).
+class CAnimationQueueEntry : public CCoreRefCount
+{
+public:
+    // Holds a reference on the target (null allowed). delay in seconds.
+    CAnimationQueueEntry(CSceneNode* target, float delay);
+    ~CAnimationQueueEntry() override;
+    CAnimationQueueEntry(const CAnimationQueueEntry&) = delete;
+    CAnimationQueueEntry& operator=(const CAnimationQueueEntry&) = delete;
+
+    // Seconds from queueing to the end; 0 for an entry of no fixed length.
+    virtual float GetDuration() { return 0.0f; }
+    virtual void OnInitialize() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate(float /*dt*/) {}
+    virtual void OnFinish() {}
+    // The queue is cleared while the entry is unfinished.
+    virtual void OnStop() {}
+    // The entry's whole duration had passed before it could start.
+    virtual void OnSkip() {}
+
+    // dt in seconds. Starts the entry once its delay is below 0.00001; an
+    // entry whose whole duration lies behind it by then finishes unstarted.
+    void Update(float dt);
+    void EnsureInitialized();
+    void Finish();
+
+    bool IsInitialized() const { return m_Initialized != 0; }
+    bool IsActive() const { return m_Active != 0; }
+    bool IsFinished() const { return m_Finished != 0; }
+    float GetDelay() const { return m_Delay; }
+
+    // Holds a reference; the queue takes the follow-up over at its next
+    // update (see CAnimationQueue::Update).
+    void SetFollowUp(CAnimationQueueEntry* entry);
+    // Borrowed.
+    CAnimationQueueEntry* GetFollowUp() const { return m_FollowUp.Get(); }
+    // With the caller's reference; the link is cleared.
+    CAnimationQueueEntry* TakeFollowUp() { return m_FollowUp.Detach(); }
+
+    // Borrowed.
+    CSceneNode* GetTarget() const { return m_Target.Get(); }
+
+protected:
+    // The target's animation interface with the caller's reference; null
+    // without a target or when it is no animation node.
+    IAnimationNode* QueryAnimationNode() const;
+
+    // The start rule every playing entry shares: a controller easing in is
+    // left alone; any other restarts from its crop start with no loops
+    // counted, at the speed given, limited to maxCycles (-1: no limit), and
+    // eases in over easeInTime seconds. A null controller is skipped.
+    static void StartController(IAnimationController* controller, float easeInTime, float playbackSpeed,
+                                int32_t maxCycles);
+
+private:
+    SmartPtr<CSceneNode> m_Target;
+    float m_Delay;
+    int32_t m_Initialized = 0;
+    int32_t m_Active = 0;
+    int32_t m_Finished = 0;
+    SmartPtr<CAnimationQueueEntry> m_FollowUp;
+};
