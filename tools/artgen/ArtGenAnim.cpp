@@ -522,6 +522,264 @@ CAnimRootContainer* MakeWalker()
     return file;
 }
 
+// A second attack for the walker's skeleton, alone in its file (no scene,
+// no skeleton: the binding names the walker's): 1.5 s, a backhand sweep of
+// the right arm across the body with a half turn of the chest ("Swing" at
+// 0.5 s on the upper arm, "Hit" at 0.9 s on the hand).
+CAnimAnimation* MakeAttack2()
+{
+    CAnimAnimation* attack = MakeWalkerAnimation(1.5f, 46, [](uint32_t bone, float time, SQsTransform& t) {
+        // Wound up across the chest by 0.5 s, swept out by 0.9 s, back to rest by the end.
+        float sweep = 0.0f;
+        if (time < 0.5f) {
+            sweep = 1.4f * time / 0.5f;
+        } else if (time < 0.9f) {
+            sweep = 1.4f - 2.6f * (time - 0.5f) / 0.4f;
+        } else {
+            sweep = -1.2f * (1.5f - time) / 0.6f;
+        }
+        if (bone == UPPER_ARM_R) {
+            // Raised to the side, then swept about the body's axis.
+            const SAnimQuaternion lift = RotationZ(1.2f);
+            const SAnimQuaternion turn = RotationY(sweep);
+            t.rotation = SAnimQuaternion{
+                turn.w * lift.x + turn.x * lift.w + turn.y * lift.z - turn.z * lift.y,
+                turn.w * lift.y - turn.x * lift.z + turn.y * lift.w + turn.z * lift.x,
+                turn.w * lift.z + turn.x * lift.y - turn.y * lift.x + turn.z * lift.w,
+                turn.w * lift.w - turn.x * lift.x - turn.y * lift.y - turn.z * lift.z};
+        } else if (bone == FOREARM_R) {
+            t.rotation = RotationX(-0.3f);
+        } else if (bone == CHEST) {
+            t.rotation = RotationY(0.35f * sweep);
+        } else if (bone == THIGH_L) {
+            t.rotation = RotationX(-0.2f);
+        } else if (bone == THIGH_R) {
+            t.rotation = RotationX(0.2f);
+        }
+    });
+    attack->annotationTracks[UPPER_ARM_R].annotations.push_back({0.5f, "Swing"});
+    attack->annotationTracks[HAND_R].annotations.push_back({0.9f, "Hit"});
+    return attack;
+}
+
+CAnimRootContainer* MakeWalkerAttack2()
+{
+    auto* container = new CAnimationContainer;
+    CAnimAnimation* attack = MakeAttack2();
+    container->animations.push_back(attack);
+    auto* binding = new CAnimBinding;
+    binding->originalSkeletonName = "WalkerSkeleton";
+    binding->animation = AddAnimReference(attack);
+    for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+        binding->transformTrackToBoneIndices.push_back(int16_t(bone));
+    }
+    container->bindings.push_back(binding);
+    auto* file = new CAnimRootContainer;
+    file->animationContainer = container;
+    return file;
+}
+
+// The vertex of a rigid section: position, normal, texture coordinates
+// (vertex format 0 once read).
+struct SRigidVertex
+{
+    float position[4];
+    float normal[4];
+    float uv[2];
+};
+static_assert(sizeof(SRigidVertex) == 40, "packed as the declarations say");
+
+// The vertices and 16-bit indices of one rigid section as it is built.
+struct SRigidGeometry
+{
+    std::vector<SRigidVertex> vertices;
+    std::vector<uint16_t> indices;
+};
+
+// An axis-aligned box from min to max: four vertices a face with the face's
+// normal and the whole texture on each face, wound clockwise seen from
+// outside (left-handed, front faces clockwise).
+void AddRigidBox(SRigidGeometry& geometry, const float min[3], const float max[3])
+{
+    // Each face: the axis of its normal, its sign, and the two axes its u and v run along.
+    struct SFace
+    {
+        int axis;
+        float sign;
+        int u;
+        int v;
+    };
+    const SFace faces[] = {{0, 1.0f, 2, 1}, {0, -1.0f, 2, 1}, {1, 1.0f, 0, 2},
+                           {1, -1.0f, 0, 2}, {2, 1.0f, 0, 1}, {2, -1.0f, 0, 1}};
+    for (const SFace& face : faces) {
+        const uint16_t first = uint16_t(geometry.vertices.size());
+        const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+        for (const auto& corner : corners) {
+            SRigidVertex v{};
+            v.position[face.axis] = face.sign > 0.0f ? max[face.axis] : min[face.axis];
+            v.position[face.u] = corner[0] > 0.0f ? max[face.u] : min[face.u];
+            v.position[face.v] = corner[1] > 0.0f ? max[face.v] : min[face.v];
+            v.normal[face.axis] = face.sign;
+            v.uv[0] = corner[0];
+            v.uv[1] = 1.0f - corner[1];
+            geometry.vertices.push_back(v);
+        }
+        // The winding that faces outwards flips with the face's sign and with
+        // the handedness of its (u, v, normal) axes.
+        const bool rightHanded = (face.u + 1) % 3 == face.v;
+        const bool flip = (face.sign > 0.0f) != rightHanded;
+        if (flip) {
+            geometry.indices.insert(geometry.indices.end(), {first, uint16_t(first + 2), uint16_t(first + 1),
+                                                            first, uint16_t(first + 3), uint16_t(first + 2)});
+        } else {
+            geometry.indices.insert(geometry.indices.end(), {first, uint16_t(first + 1), uint16_t(first + 2),
+                                                            first, uint16_t(first + 2), uint16_t(first + 3)});
+        }
+    }
+}
+
+CAnimMeshSection* MakeRigidSection(const SRigidGeometry& geometry, CAnimMaterial* material)
+{
+    auto* buffer = new CAnimVertexBuffer;
+    buffer->numVerts = uint32_t(geometry.vertices.size());
+    buffer->stride = sizeof(SRigidVertex);
+    buffer->declarations = {
+        {0, ANIM_TYPE_FLOAT4, ANIM_USAGE_POSITION, buffer->stride},
+        {16, ANIM_TYPE_FLOAT4, ANIM_USAGE_NORMAL, buffer->stride},
+        {32, ANIM_TYPE_FLOAT2, ANIM_USAGE_TEXCOORD, buffer->stride},
+    };
+    buffer->data.resize(geometry.vertices.size() * sizeof(SRigidVertex));
+    std::memcpy(buffer->data.data(), geometry.vertices.data(), buffer->data.size());
+    auto* indices = new CAnimIndexBuffer;
+    indices->indices16 = geometry.indices;
+    indices->length = uint32_t(indices->indices16.size());
+    auto* section = new CAnimMeshSection;
+    section->vertexBuffer = buffer;
+    section->indexBuffers.push_back(indices);
+    section->material = AddAnimReference(material);
+    return section;
+}
+
+// One material of a rigid model, its diffuse texture the one stage.
+CAnimMaterial* AddRigidMaterial(CAnimScene* scene, const char* name, const char* textureFile,
+                                SAnimVector4 diffuse)
+{
+    auto* texture = new CAnimTextureFile;
+    texture->filename = textureFile;
+    scene->textures.push_back(texture);
+    auto* material = new CAnimMaterial;
+    material->name = name;
+    material->ambientColor = SAnimVector4{0.3f, 0.3f, 0.3f, 1.0f};
+    material->diffuseColor = diffuse;
+    material->stages.push_back(SAnimTextureStage{AddAnimReference(texture), 0, 0});
+    scene->materials.push_back(material);
+    return material;
+}
+
+// A rigid model's file: a root node named after the model with one mesh node
+// (rigid, drawn where the node stands) holding the sections.
+CAnimRootContainer* MakeRigidFile(CAnimScene* scene, const char* modelName, const char* meshName,
+                                  const std::vector<CAnimMeshSection*>& sections)
+{
+    auto* mesh = new CAnimMesh;
+    mesh->sections = sections;
+    scene->meshes.push_back(mesh);
+    auto* root = new CAnimNode;
+    root->name = modelName;
+    root->keyFrames.push_back(IdentityAnimMatrix());
+    auto* meshNode = new CAnimNode;
+    meshNode->name = meshName;
+    meshNode->objectKind = ANIM_NODE_OBJECT_MESH;
+    meshNode->object = AddAnimReference(mesh);
+    meshNode->keyFrames.push_back(IdentityAnimMatrix());
+    meshNode->parent = root;
+    root->children = {meshNode};
+    scene->rootNode = root;
+    auto* file = new CAnimRootContainer;
+    file->scene = scene;
+    return file;
+}
+
+// The sword: held at the origin (the grip round it), the blade running down
+// -y as the walker's arm hangs, so it carries on the line of the arm from
+// the walker's "Hand_R" frame. Rigid, one material.
+CAnimRootContainer* MakeSword()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* steel =
+        AddRigidMaterial(scene, "Steel", "Gfx\\Models\\Sword_Steel.png", SAnimVector4{0.9f, 0.9f, 0.95f, 1.0f});
+    SRigidGeometry geometry;
+    const float gripMin[3] = {-0.02f, -0.08f, -0.02f};
+    const float gripMax[3] = {0.02f, 0.08f, 0.02f};
+    const float guardMin[3] = {-0.12f, -0.11f, -0.025f};
+    const float guardMax[3] = {0.12f, -0.08f, 0.025f};
+    const float bladeMin[3] = {-0.035f, -0.95f, -0.008f};
+    const float bladeMax[3] = {0.035f, -0.11f, 0.008f};
+    AddRigidBox(geometry, gripMin, gripMax);
+    AddRigidBox(geometry, guardMin, guardMax);
+    AddRigidBox(geometry, bladeMin, bladeMax);
+    return MakeRigidFile(scene, "Sword", "SwordMesh", {MakeRigidSection(geometry, steel)});
+}
+
+// The tree: a bark trunk under two tiers of leaves, one section a material.
+CAnimRootContainer* MakeTree()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* bark =
+        AddRigidMaterial(scene, "Bark", "Gfx\\Models\\Tree_Bark.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    CAnimMaterial* leaves =
+        AddRigidMaterial(scene, "Leaves", "Gfx\\Models\\Tree_Leaves.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry trunk;
+    const float trunkMin[3] = {-0.15f, 0.0f, -0.15f};
+    const float trunkMax[3] = {0.15f, 1.4f, 0.15f};
+    AddRigidBox(trunk, trunkMin, trunkMax);
+    SRigidGeometry crown;
+    const float lowerMin[3] = {-0.75f, 1.2f, -0.75f};
+    const float lowerMax[3] = {0.75f, 2.2f, 0.75f};
+    const float upperMin[3] = {-0.45f, 2.2f, -0.45f};
+    const float upperMax[3] = {0.45f, 2.9f, 0.45f};
+    AddRigidBox(crown, lowerMin, lowerMax);
+    AddRigidBox(crown, upperMin, upperMax);
+    return MakeRigidFile(scene, "Tree", "TreeMesh",
+                         {MakeRigidSection(trunk, bark), MakeRigidSection(crown, leaves)});
+}
+
+// Two camp props meant to be loaded as one merged group (each part placed by
+// its own matrix): both share the material "Wood", so the merge makes one
+// wooden section of the two and keeps the barrel's iron hoops apart.
+CAnimRootContainer* MakeCampCrate()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* wood =
+        AddRigidMaterial(scene, "Wood", "Gfx\\Props\\Crate_Wood.png", SAnimVector4{0.9f, 0.8f, 0.7f, 1.0f});
+    SRigidGeometry geometry;
+    const float min[3] = {-0.3f, 0.0f, -0.3f};
+    const float max[3] = {0.3f, 0.6f, 0.3f};
+    AddRigidBox(geometry, min, max);
+    return MakeRigidFile(scene, "Camp_Crate", "CrateMesh", {MakeRigidSection(geometry, wood)});
+}
+
+CAnimRootContainer* MakeCampBarrel()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* wood =
+        AddRigidMaterial(scene, "Wood", "Gfx\\Props\\Crate_Wood.png", SAnimVector4{0.9f, 0.8f, 0.7f, 1.0f});
+    CAnimMaterial* iron =
+        AddRigidMaterial(scene, "Iron", "Gfx\\Props\\Lantern_Iron.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry staves;
+    const float bodyMin[3] = {-0.22f, 0.0f, -0.22f};
+    const float bodyMax[3] = {0.22f, 0.8f, 0.22f};
+    AddRigidBox(staves, bodyMin, bodyMax);
+    SRigidGeometry hoops;
+    for (float y : {0.12f, 0.62f}) {
+        const float hoopMin[3] = {-0.235f, y, -0.235f};
+        const float hoopMax[3] = {0.235f, y + 0.06f, 0.235f};
+        AddRigidBox(hoops, hoopMin, hoopMax);
+    }
+    return MakeRigidFile(scene, "Camp_Barrel", "BarrelMesh",
+                         {MakeRigidSection(staves, wood), MakeRigidSection(hoops, iron)});
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code error;
@@ -562,7 +820,11 @@ int RunArtGenAnim(const SArtGenFolders& folders)
         const char* name;
         CAnimRootContainer* (*make)();
     };
-    const SModel models[] = {{"TestBar.hkb", &MakeTestBar}, {"Walker.hkb", &MakeWalker}};
+    const SModel models[] = {
+        {"TestBar.hkb", &MakeTestBar},       {"Walker.hkb", &MakeWalker}, {"WalkerAttack2.hkb", &MakeWalkerAttack2},
+        {"Sword.hkb", &MakeSword},           {"Tree.hkb", &MakeTree},     {"Camp_Crate.hkb", &MakeCampCrate},
+        {"Camp_Barrel.hkb", &MakeCampBarrel},
+    };
     bool ok = true;
     for (const SModel& model : models) {
         CAnimRootContainer* root = model.make();
