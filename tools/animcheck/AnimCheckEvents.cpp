@@ -1,6 +1,7 @@
 #include "tools/animcheck/AnimCheckEvents.h"
 
 #include "engine/Animation/AnimationInterfaceIds.h"
+#include "engine/Animation/AnimationNode.h"
 #include "engine/Animation/AnimationTypes.h"
 #include "engine/Animation/IAnimationNode.h"
 #include "engine/Animation/ISkeletalAnimation.h"
@@ -48,6 +49,11 @@ std::string GetBoneName(IAnimationNode& node, int32_t bone)
     platform::anim::RemoveAnimReference(kit);
     return name;
 }
+
+void RecordAnnotation(void* context, CAnimationNode& node, const SAnimationAnnotation& annotation)
+{
+    static_cast<CAnimCheckEvents*>(context)->Record(node, annotation);
+}
 } // namespace
 
 std::string FormatAnimCheckEvent(const SAnimCheckEvent& event)
@@ -92,4 +98,9 @@ void CAnimCheckEvents::PrintNew()
     for (; m_Printed < m_Events.size(); ++m_Printed) {
         std::printf("%s\n", FormatAnimCheckEvent(m_Events[m_Printed]).c_str());
     }
+}
+
+void WatchAnimCheckAnnotations(CAnimationNode& node, CAnimCheckEvents& events)
+{
+    node.SetAnnotationObserver(&RecordAnnotation, &events);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class CAnimationNode;
 class IAnimationNode;
 struct SAnimationAnnotation;
 
@@ -49,3 +50,7 @@ private:
     uint32_t m_Frame = 0;
     float m_Seconds = 0.0f;
 };
+
+// From now on every annotation the node's update crosses is recorded in
+// events (borrowed: it outlives the node's updates).
+void WatchAnimCheckAnnotations(CAnimationNode& node, CAnimCheckEvents& events);
