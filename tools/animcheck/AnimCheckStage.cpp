@@ -212,7 +212,7 @@ bool BuildAnimCheckStage(const SAnimCheckOptions& options, int32_t width, int32_
         return false;
     }
     AddModels(options, stage, scene);
-    return true;
+    return options.batch == 0 || PlantAnimCheckTrees(options.batch, *stage.window, *stage.cutScene, stage.trees);
 }
 
 CScene* GetAnimCheckScene(const SAnimCheckStage& stage)
@@ -232,4 +232,5 @@ void ReleaseAnimCheckStage(SAnimCheckStage& stage)
     // list), then of the scene.
     stage.window.reset();
     stage.cutScene.Reset();
+    stage.trees.batch.Reset();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "tools/animcheck/AnimCheckQueue.h"
+#include "tools/animcheck/AnimCheckTrees.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ struct SAnimCheckStage
     SmartPtr<CCutScene> cutScene;
     std::vector<SmartPtr<CAnimationNode>> characters;   // [0]: the cut scene's walker
     std::vector<SmartPtr<CAnimationNode>> models;       // --model's, loaded
+    SAnimCheckTrees trees;                              // --batch's
     SAnimCheckSchedule schedule;                        // the walkers' queue
     uint32_t modelsRefused = 0;                         // --model files that did not load
 };
