@@ -10,6 +10,7 @@
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/GUI/ModelViewWindow.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
 #include "platform/os/CrtRandom.h"
@@ -37,8 +38,6 @@ constexpr float STEP_SECONDS = 1.0f / 30.0f;
 // least this many times and at most the second.
 constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 60;
-// The model view window names its node after itself.
-const char* const VIEW_NODE_NAME = "AnimCheck_SceneDMNode";
 
 // (type, type index) pairs of the walker's playing animations, in the
 // node's order.
@@ -118,18 +117,17 @@ bool CAnimCheckRun::Start()
 
 bool CAnimCheckRun::DrawStep()
 {
-    CScene* scene = GetAnimCheckScene(m_Stage);
-    // The frame's tree as the model view window builds it: its own view
-    // node under the window's, the scene as the node's render context.
+    // The frame's tree as the shell builds it for a window: a root over the
+    // window's view node, the scene's visible tree under that.
     CDrawManagerNode* root = TakeNode();
-    CDXSASDrawManagerNode* view = CreateDXSASDrawManagerNode(nullptr, nullptr);
-    if (root == nullptr || view == nullptr || scene == nullptr) {
+    CDXSASDrawManagerNode* view = m_Stage.window ? m_Stage.window->BuildViewNode(nullptr) : nullptr;
+    if (root == nullptr || view == nullptr) {
         EchoDebugMessage("ERROR: animcheck: no draw node for the frame");
+        if (root != nullptr) {
+            root->Release();
+        }
         return false;
     }
-    view->SetName(VIEW_NODE_NAME);
-    view->SetRenderContext(scene);
-    BuildSceneDrawTree(view, scene);
     root->AddChild(view);
     return DrawToolFrame(m_Graphics, root);
 }
