@@ -1,16 +1,15 @@
 #pragma once
 
 #include "engine/Core/CoreRefCount.h"
-#include "engine/Core/SmartPtr.h"
 #include "engine/Core/Vector3.h"
-#include "engine/SceneNode.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-class ISceneSink;
+class CCutSceneCamera;
+class CCutSceneObject;
+class CSceneViewWindow;
 
 // An RGBA colour of a cut scene's light, each channel 0..1.
 struct SCutSceneColor
@@ -21,78 +20,57 @@ struct SCutSceneColor
     float a = 1.0f;
 };
 
-// The kinds of object a cut scene stages; 4 is not used.
-enum ECutSceneObjectType : int32_t
-{
-    CUTSCENE_OBJECT_BACKGROUND = 0,
-    CUTSCENE_OBJECT_STATIC_MODEL = 1,
-    CUTSCENE_OBJECT_CHARACTER = 2,
-    CUTSCENE_OBJECT_PARTICLES = 3,
-    CUTSCENE_OBJECT_TILE_DESIGN = 5,
-    CUTSCENE_OBJECT_FOREGROUND = 6,
-};
-
-// One object of a cut scene: which names it uses depends on its type
-// (resource: the picture of a background or foreground, the model of a
-// static model or character, the effect of particles, the tile design;
-// effect: the shader effect of a model, the terrain texture of a tile
-// design).
-struct SCutSceneObject
-{
-    int32_t type = CUTSCENE_OBJECT_BACKGROUND;
-    int32_t foreground = 0;
-    std::string resource;
-    std::string effect;
-    SVector3 position;
-    SVector3 rotation;   // radians about x, y, z
-    SVector3 scale;
-    float particleScale = 1.0f;
-    SmartPtr<CSceneNode> node;   // the node it became, once handed to a scene sink
-};
-
-// One fixed camera of a cut scene.
-struct SCutSceneCamera
-{
-    std::string name;
-    SVector3 position;
-    SVector3 lookAt;
-    float nearPlane = 10.0f;
-    float farPlane = 2000.0f;
-    float fieldOfView = 0.78539819f;   // radians, a quarter of pi
-};
-
 // The live form of a cut-scene definition: a small staged 3D set of
 // objects, fixed cameras and seven light values, nothing that moves by
-// itself. Its objects that are nodes of the 3D scene (characters, particles,
-// tile designs) reach the scene through the scene sink (ISceneSink.h), under
-// one group node named after the cut scene; backgrounds and foregrounds are
-// pictures of the window that shows the scene, and a static model shows
-// nothing.
+// itself. Attached to a scene view window it turns every object into a
+// node of the window's scene (or into the window's background or
+// foreground picture), makes a real camera of every cut-scene camera, lists
+// them in the scene and makes the chosen one active. The windows that use
+// it read its light values for models of their own.
 //
-// Reference counted; the nodes it made are released through the installed
-// sink when it goes.
+// Reference counted. The objects and cameras are held with a reference
+// each; the window is borrowed, and the window holds the cut scene while it
+// is attached (CSceneViewWindow::KeepCutScene), so neither outlives the
+// other's use of it.
 //
-// Threads: the game thread.
+// Threads: the main thread.
 class CCutScene : public CCoreRefCount
 {
 public:
-    explicit CCutScene(const char* name);
+    CCutScene();
+    // Releases every object; every camera forgets the cut scene and is
+    // released.
     ~CCutScene() override;
     CCutScene(const CCutScene&) = delete;
     CCutScene& operator=(const CCutScene&) = delete;
 
-    const std::string& GetName() const { return m_Name; }
-
-    void AddObject(const SCutSceneObject& object);
-    void AddCamera(const SCutSceneCamera& camera);
-    const std::vector<SCutSceneObject>& GetObjects() const { return m_Objects; }
-    const std::vector<SCutSceneCamera>& GetCameras() const { return m_Cameras; }
+    // Appended with a reference; null does nothing. A camera added also
+    // points back at the cut scene (borrowed) until its real camera exists.
+    void AddObject(CCutSceneObject* object);
+    void AddCamera(CCutSceneCamera* camera);
+    // Borrowed, in definition order.
+    const std::vector<CCutSceneObject*>& GetObjects() const { return m_Objects; }
+    const std::vector<CCutSceneCamera*>& GetCameras() const { return m_Cameras; }
 
     int32_t GetActiveCamera() const { return m_ActiveCamera; }
     void SetActiveCamera(int32_t index) { m_ActiveCamera = index; }
     // The first camera whose name equals the text without regard to case;
-    // no match leaves the index.
+    // no match (or null) leaves the index.
     void SetActiveCameraByName(const char* name);
+
+    // Stores the window (which holds the cut scene from now on; a window it
+    // was attached to before lets go of it), then, for every object that
+    // has no scene node yet, makes it and adds it to the window's scene,
+    // and, when the window has a scene and there is a camera, empties the
+    // scene's camera list, lists every camera's real camera (made now
+    // unless it exists) and makes the active index the scene's active
+    // camera. An object or camera that cannot be made is logged ("WARNING:
+    // ") and left out. Null detaches from the window held.
+    void SetSceneViewWindow(CSceneViewWindow* window);
+    // Borrowed; null when not attached.
+    CSceneViewWindow* GetSceneViewWindow() const { return m_Window; }
+    // The window's letting go: the window is forgotten when it is this one.
+    void ForgetSceneViewWindow(const CSceneViewWindow* window);
 
     void SetAmbientLight(const SCutSceneColor& color) { m_Ambient = color; }
     void SetDiffuseLight(const SCutSceneColor& color) { m_Diffuse = color; }
@@ -109,27 +87,14 @@ public:
     const SVector3& GetRimLightDirection0() const { return m_RimDirection0; }
     const SVector3& GetRimLightDirection1() const { return m_RimDirection1; }
 
-    // Hands the scene to the sink: a group node named after the cut scene
-    // under the scene's root, and under it one placed, shown node for each
-    // object of the 3D scene that has none yet. S_OK also when the sink
-    // makes no node (the cut scene then holds none).
-    HRESULT SubmitToSceneSink(ISceneSink& sink);
-    // Borrowed; null until submitted to a sink that makes nodes.
-    CSceneNode* GetRootNode() const { return m_Root.Get(); }
-
-    // The world matrix of a character or tile design (16 floats, row-major,
-    // row vectors): rotations about x, then y, then z, the diagonal scaled by
-    // the scale, the position as the translation row.
-    static void BuildObjectMatrix(const SCutSceneObject& object, float* matrix);
-
 private:
-    // The nodes made here given back through the installed sink.
-    void ReleaseNodes();
+    void CreateSceneNodes();
+    void CreateCameras();
 
-    std::string m_Name;
-    std::vector<SCutSceneObject> m_Objects;
-    std::vector<SCutSceneCamera> m_Cameras;
+    std::vector<CCutSceneObject*> m_Objects;   // one reference each
+    std::vector<CCutSceneCamera*> m_Cameras;   // one reference each
     int32_t m_ActiveCamera = 0;
+    CSceneViewWindow* m_Window = nullptr;      // borrowed; the window holds this cut scene
     SCutSceneColor m_Ambient;
     SCutSceneColor m_Diffuse;
     SCutSceneColor m_RimColor0;
@@ -137,5 +102,4 @@ private:
     SVector3 m_LightDirection;
     SVector3 m_RimDirection0;
     SVector3 m_RimDirection1;
-    SmartPtr<CSceneNode> m_Root;
 };

@@ -1,117 +1,276 @@
 #include "engine/CutScene.h"
-#include "engine/ISceneSink.h"
-#include "tests/engine/RecordingSceneSink.h"
+
+#include "engine/BackgroundNode.h"
+#include "engine/Camera.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/CutSceneCamera.h"
+#include "engine/CutSceneObject.h"
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
+#include "engine/GUI/ModelViewWindow.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Scene.h"
+#include "engine/SceneNode.h"
+#include "tests/engine/Core/TestLog.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <cmath>
+#include <memory>
 
 namespace
 {
-SCutSceneObject MakeCutSceneTestObject(int32_t type, const char* resource, SVector3 position)
+SmartPtr<CCutSceneCamera> MakeCutSceneTestCamera(const char* name, SVector3 position, SVector3 lookAt)
 {
-    SCutSceneObject object;
-    object.type = type;
-    object.resource = resource;
-    object.effect = "Unit.fxo";
-    object.position = position;
-    object.scale = SVector3{1.0f, 1.0f, 1.0f};
-    return object;
+    SmartPtr<CCutSceneCamera> camera(new CCutSceneCamera());
+    camera->SetName(name);
+    camera->SetPosition(position);
+    camera->SetLookAt(lookAt);
+    camera->SetNearPlane(0.5f);
+    camera->SetFarPlane(300.0f);
+    return camera;
+}
+
+// A stage of three cameras ("Wide", "Close", "Top"; camera 2 active), a
+// backdrop, a static model and a smoke effect.
+SmartPtr<CCutScene> MakeCutSceneTestStage()
+{
+    SmartPtr<CCutScene> cutScene(new CCutScene());
+    SmartPtr<CCutSceneObjectBackground> backdrop(new CCutSceneObjectBackground());
+    backdrop->SetImageName("Gfx\\CutScenes\\Meadow_Backdrop.png");
+    cutScene->AddObject(backdrop.Get());
+    SmartPtr<CCutSceneObjectStaticModel> tree(new CCutSceneObjectStaticModel());
+    tree->SetType(CUTSCENE_OBJECT_STATIC_MODEL);
+    tree->SetModelName("Gfx\\Models\\Tree.hkb");
+    cutScene->AddObject(tree.Get());
+    SmartPtr<CCutSceneObjectParticles> smoke(new CCutSceneObjectParticles());
+    smoke->SetType(CUTSCENE_OBJECT_PARTICLES);
+    smoke->SetEffectName("CampfireSmoke");
+    cutScene->AddObject(smoke.Get());
+    cutScene->AddObject(nullptr);
+    cutScene->AddCamera(MakeCutSceneTestCamera("Wide", {0, 10, -40}, {0, 0, 0}).Get());
+    cutScene->AddCamera(MakeCutSceneTestCamera("Close", {0, 10, -20}, {0, 0, 0}).Get());
+    cutScene->AddCamera(MakeCutSceneTestCamera("Top", {0, 50, 0}, {0, 0, 1}).Get());
+    cutScene->AddCamera(nullptr);
+    cutScene->SetActiveCamera(2);
+    return cutScene;
+}
+
+// The window's scene lists exactly the cut scene's cameras, in order: the
+// index past them keeps the last one chosen.
+void ExpectSceneListsCutSceneCameras(CScene& scene, const CCutScene& cutScene)
+{
+    ICamera* active = scene.GetCamera();
+    const auto& cameras = cutScene.GetCameras();
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        scene.SetActiveCamera(int32_t(i));
+        EXPECT_EQ(scene.GetCamera(), cameras[i]->GetCamera()) << i;
+    }
+    scene.SetActiveCamera(int32_t(cameras.size()));
+    EXPECT_EQ(scene.GetCamera(), cameras.back()->GetCamera());
+    scene.SetCamera(active);
 }
 } // namespace
 
-TEST(CutScene, ObjectMatrixScalesTheDiagonalAndTranslates)
+TEST(CutScene, ObjectMatrixIsScaleThenRotationThenTranslation)
 {
-    SCutSceneObject object;
-    object.position = SVector3{1.0f, 0.0f, 0.0f};
-    object.scale = SVector3{2.0f, 2.0f, 2.0f};
-    float matrix[16];
-    CCutScene::BuildObjectMatrix(object, matrix);
-    const float expected[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1};
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_FLOAT_EQ(matrix[i], expected[i]) << i;
-    }
-
-    // A quarter turn about y takes x onto -z (row vectors, left-handed), and
-    // only the diagonal takes the scale.
-    object.rotation = SVector3{0.0f, 1.5707964f, 0.0f};
-    object.scale = SVector3{3.0f, 3.0f, 3.0f};
-    CCutScene::BuildObjectMatrix(object, matrix);
-    EXPECT_NEAR(matrix[0], 0.0f, 1e-6f);
-    EXPECT_NEAR(matrix[2], -1.0f, 1e-6f);
-    EXPECT_NEAR(matrix[5], 3.0f, 1e-6f);
-    EXPECT_NEAR(matrix[8], 1.0f, 1e-6f);
-}
-
-TEST(CutScene, ActiveCameraByNameIgnoresCaseAndKeepsTheIndexWithoutMatch)
-{
-    SmartPtr<CCutScene> scene(new CCutScene("Stage"));
-    for (const char* name : {"Wide", "Close", "Top"}) {
-        SCutSceneCamera camera;
-        camera.name = name;
-        scene->AddCamera(camera);
-    }
-    scene->SetActiveCamera(2);
-    scene->SetActiveCameraByName("Nowhere");
-    EXPECT_EQ(scene->GetActiveCamera(), 2);
-    scene->SetActiveCameraByName(nullptr);
-    EXPECT_EQ(scene->GetActiveCamera(), 2);
-    scene->SetActiveCameraByName("CLOSE");
-    EXPECT_EQ(scene->GetActiveCamera(), 1);
-}
-
-TEST(CutScene, SceneObjectsReachTheSinkAndAreReleasedWithTheCutScene)
-{
-    CScopedRecordingSceneSink installed;
-    CRecordingSceneSink& sink = installed.m_Sink;
+    struct SCase
     {
-        SmartPtr<CCutScene> scene(new CCutScene("Stage"));
-        scene->AddObject(MakeCutSceneTestObject(CUTSCENE_OBJECT_BACKGROUND, "Hills.png", {}));
-        scene->AddObject(MakeCutSceneTestObject(CUTSCENE_OBJECT_STATIC_MODEL, "Rock.x", {}));
-        scene->AddObject(MakeCutSceneTestObject(CUTSCENE_OBJECT_CHARACTER, "Knight.x", {1.0f, 0.0f, 2.0f}));
-        SCutSceneObject sparks = MakeCutSceneTestObject(CUTSCENE_OBJECT_PARTICLES, "Sparks", {0.0f, 5.0f, 0.0f});
-        sparks.rotation = SVector3{1.0f, 1.0f, 1.0f};   // particles are only moved, never turned
-        sparks.particleScale = 0.5f;
-        scene->AddObject(sparks);
-
-        ASSERT_EQ(scene->SubmitToSceneSink(sink), S_OK);
-        const std::vector<std::string> expected = {
-            "Create GROUP Stage|||1",
-            "Attach <root>|Stage",
-            "Create CHARACTER Knight.x|Knight.x|Unit.fxo|1",
-            "Place Knight.x|1,0,2",
-            "Attach Stage|Knight.x",
-            "Show Knight.x|1",
-            "Create PARTICLES Sparks|Sparks|Unit.fxo|0.5",
-            "Place Sparks|0,5,0",
-            "Attach Stage|Sparks",
-            "Show Sparks|1",
-        };
-        EXPECT_EQ(sink.m_Calls, expected);
-        const auto* sparksNode = static_cast<const CSinkTestNode*>(scene->GetObjects()[3].node.Get());
-        ASSERT_NE(sparksNode, nullptr);
-        EXPECT_FLOAT_EQ(sparksNode->m_Matrix[0], 1.0f);
-        EXPECT_FLOAT_EQ(sparksNode->m_Matrix[1], 0.0f);
-
-        // Handed over again, nothing is made twice.
-        sink.m_Calls.clear();
-        scene->SubmitToSceneSink(sink);
-        EXPECT_TRUE(sink.m_Calls.empty());
-        EXPECT_EQ(sink.GetLiveNodeCount(), 3);
+        const char* name;
+        SVector3 position;
+        SVector3 rotation;
+        SVector3 scale;
+        float expected[16];
+    };
+    const SCase cases[] = {
+        {"unrotated: the scale on the diagonal", {1, 0, 0}, {0, 0, 0}, {2, 2, 2},
+         {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1}},
+        // A quarter turn about y takes x onto -z (row vectors, left-handed);
+        // each axis keeps its own scale through the turn.
+        {"turned: whole rows scaled", {0, 5, 0}, {0, 1.5707964f, 0}, {2, 3, 4},
+         {0, 0, -2, 0, 0, 3, 0, 0, 4, 0, 0, 0, 0, 5, 0, 1}},
+        {"no scale given: nothing left", {0, 0, 0}, {0.3f, 0.2f, 0.1f}, {0, 0, 0},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GFXMatrix m = BuildCutSceneObjectMatrix(c.position, c.rotation, c.scale);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(m.m[i], c.expected[i], 1e-6f) << i;
+        }
     }
-    EXPECT_EQ(sink.m_Calls, (std::vector<std::string>{"Release Knight.x", "Release Sparks", "Release Stage"}));
-    EXPECT_TRUE(sink.GetRootNodes().empty());
-    EXPECT_EQ(sink.GetLiveNodeCount(), 0);
 }
 
-TEST(CutScene, DefaultSinkMakesNoNodeAndTheCutSceneStaysWhole)
+TEST(CutScene, AttachingListsEveryCameraWithTheChosenOneActive)
 {
-    SetSceneSink(nullptr);
-    SmartPtr<CCutScene> scene(new CCutScene("Stage"));
-    scene->AddObject(MakeCutSceneTestObject(CUTSCENE_OBJECT_CHARACTER, "Knight.x", {}));
-    EXPECT_EQ(scene->SubmitToSceneSink(GetSceneSink()), S_OK);
-    EXPECT_EQ(scene->GetRootNode(), nullptr);
-    EXPECT_FALSE(scene->GetObjects()[0].node);
-    EXPECT_EQ(scene->GetObjects().size(), 1u);
+    CTestLog log;
+    MWin screen;
+    screen.SetPosition(5, 5);
+    CModelViewWindow window(&screen);
+    window.SetPosition(10, 20);
+    window.SetSize(300, 200);
+    ASSERT_EQ(window.CreateWindowScene(), S_OK);
+    CScene& scene = *window.GetScene();
+    SmartPtr<CSceneNode> own(new CSceneNode());
+    own->SetName("OwnModel");
+    ASSERT_EQ(window.AddSceneNode(own.Get()), S_OK);
+
+    SmartPtr<CCutScene> cutScene = MakeCutSceneTestStage();
+    // No match keeps the index chosen before.
+    cutScene->SetActiveCameraByName("Nowhere");
+    EXPECT_EQ(cutScene->GetActiveCamera(), 2);
+    cutScene->SetSceneViewWindow(&window);
+
+    EXPECT_EQ(window.GetCutScene(), cutScene.Get());
+    ASSERT_EQ(cutScene->GetCameras().size(), 3u);
+    const CCamera* top = cutScene->GetCameras()[2]->GetCamera();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(scene.GetCamera(), top);
+    ExpectSceneListsCutSceneCameras(scene, *cutScene);
+
+    // The camera looks from its place at its point, inside the window's
+    // rectangle on the screen.
+    const CCamera& close = *cutScene->GetCameras()[1]->GetCamera();
+    GFXVector3 position;
+    GFXVector3 direction;
+    close.GetFreePose(&position, &direction);
+    const float length = std::sqrt(10.0f * 10.0f + 20.0f * 20.0f);
+    EXPECT_NEAR(direction.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(direction.y, -10.0f / length, 1e-6f);
+    EXPECT_NEAR(direction.z, 20.0f / length, 1e-6f);
+    EXPECT_FLOAT_EQ(position.z, -20.0f);
+    EXPECT_TRUE(close.IsFreeMode());
+    EXPECT_TRUE(close.IsYUp());
+    GFXViewport viewport;
+    close.GetViewport(&viewport);
+    EXPECT_EQ(viewport.x, 15u);
+    EXPECT_EQ(viewport.y, 25u);
+    EXPECT_EQ(viewport.width, 300u);
+    EXPECT_EQ(viewport.height, 200u);
+    EXPECT_NEAR(close.GetFieldOfView(), 0.78539819f, 1e-6f);
+
+    // The backdrop is the window's picture, first under the root; the static
+    // model shows nothing; the smoke makes no node yet and is left out.
+    CSceneNode* root = scene.GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 2);
+    EXPECT_EQ(root->GetChild(0), window.GetBackgroundNode());
+    EXPECT_EQ(root->GetChild(1), own.Get());
+    EXPECT_EQ(window.GetBackgroundNode()->GetTextureName(), "Gfx\\CutScenes\\Meadow_Backdrop.png");
+    for (const CCutSceneObject* object : cutScene->GetObjects()) {
+        EXPECT_FALSE(object->HasSceneNode());
+    }
+    EXPECT_NE(log.Read().find("WARNING: CreateSceneNodeForCutSceneObject failed to initialize scene node for object"),
+              std::string::npos);
+
+    // Attached again, the same cameras are listed once each.
+    cutScene->SetSceneViewWindow(&window);
+    ExpectSceneListsCutSceneCameras(scene, *cutScene);
+    EXPECT_EQ(cutScene->GetCameras()[2]->GetCamera(), top);
+}
+
+TEST(CutScene, WindowWithoutSceneGetsNoCameraAndNoPicture)
+{
+    CModelViewWindow window;
+    SmartPtr<CCutScene> cutScene = MakeCutSceneTestStage();
+    cutScene->SetSceneViewWindow(&window);
+    for (const CCutSceneCamera* camera : cutScene->GetCameras()) {
+        EXPECT_FALSE(camera->HasCamera());
+    }
+    EXPECT_EQ(window.GetBackgroundNode(), nullptr);
+    EXPECT_EQ(window.AddSceneNode(nullptr), E_FAIL);
+    EXPECT_EQ(window.SetBackgroundImage("Gfx\\CutScenes\\Meadow_Backdrop.png", 0, 1), E_FAIL);
+
+    // Without a window a camera has no cut scene to take a viewport from
+    // once detached, and a background no window to show in.
+    SmartPtr<CCutSceneCamera> loose = MakeCutSceneTestCamera("Loose", {}, {0, 0, 1});
+    EXPECT_EQ(loose->CreateCamera(), E_FAIL);
+    CCutSceneObjectBackground background;
+    EXPECT_EQ(background.CreateSceneNode(cutScene.Get(), nullptr), E_POINTER);
+    CCutSceneObjectCharacter character;
+    EXPECT_EQ(character.CreateSceneNode(cutScene.Get(), nullptr), E_INVALIDARG);
+}
+
+TEST(CutScene, WindowAndCutSceneLetGoOfEachOtherInEitherOrder)
+{
+    // The window goes first: its scene forgets the cameras it never owned,
+    // and the cut scene forgets the window.
+    SmartPtr<CCutScene> cutScene = MakeCutSceneTestStage();
+    {
+        CModelViewWindow window;
+        ASSERT_EQ(window.CreateWindowScene(), S_OK);
+        cutScene->SetSceneViewWindow(&window);
+        EXPECT_EQ(cutScene->GetSceneViewWindow(), &window);
+    }
+    EXPECT_EQ(cutScene->GetSceneViewWindow(), nullptr);
+    ASSERT_TRUE(cutScene->GetCameras()[0]->HasCamera());
+    EXPECT_TRUE(cutScene->GetCameras()[0]->GetCamera()->IsFreeMode());
+
+    // Moved to another window, the first lets go; the last reference of the
+    // caller dropped, the window still holds it while it shows.
+    CModelViewWindow first;
+    CModelViewWindow second;
+    ASSERT_EQ(first.CreateWindowScene(), S_OK);
+    ASSERT_EQ(second.CreateWindowScene(), S_OK);
+    cutScene->SetSceneViewWindow(&first);
+    cutScene->SetSceneViewWindow(&second);
+    EXPECT_EQ(first.GetCutScene(), nullptr);
+    EXPECT_EQ(first.GetScene()->GetCamera(), nullptr);
+    EXPECT_EQ(second.GetCutScene(), cutScene.Get());
+    CCutScene* shown = cutScene.Get();
+    cutScene.Reset();
+    EXPECT_EQ(shown->GetRefCount(), 1);
+    EXPECT_EQ(second.GetScene()->GetCamera(), shown->GetCameras()[2]->GetCamera());
+    // The scene goes with the window's letting go, the cut scene last.
+    second.ReleaseWindowScene();
+    EXPECT_EQ(second.GetCutScene(), nullptr);
+}
+
+TEST(ModelViewWindow, PicturesStayBehindAndInFrontOfTheScene)
+{
+    CModelViewWindow window;
+    window.SetSize(320, 240);
+    EXPECT_EQ(window.SetForegroundImage("Gfx\\Images\\Frame64.png", 0, 1), E_FAIL);
+    ASSERT_EQ(window.CreateWindowScene(), S_OK);
+    SmartPtr<CSceneNode> first(new CSceneNode());
+    ASSERT_EQ(window.AddSceneNode(first.Get()), S_OK);
+    EXPECT_EQ(window.SetForegroundImage("", 0, 1), E_INVALIDARG);
+    ASSERT_EQ(window.SetForegroundImage("Gfx\\Images\\Frame64.png", 0, 1), S_OK);
+    ASSERT_EQ(window.SetBackgroundImage("Gfx\\Images\\Picture100x60.png", 0, 1), S_OK);
+    SmartPtr<CSceneNode> second(new CSceneNode());
+    ASSERT_EQ(window.AddSceneNode(second.Get()), S_OK);
+    // A second picture replaces the first in the same node.
+    CBackgroundNode* background = window.GetBackgroundNode();
+    ASSERT_EQ(window.SetBackgroundImage("Gfx\\Images\\Checker4.png", 0, 1), S_OK);
+    EXPECT_EQ(window.GetBackgroundNode(), background);
+
+    CSceneNode* root = window.GetScene()->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 4);
+    EXPECT_EQ(root->GetChild(0), background);
+    EXPECT_EQ(root->GetChild(1), first.Get());
+    EXPECT_EQ(root->GetChild(2), second.Get());
+    EXPECT_EQ(root->GetChild(3), window.GetForegroundNode());
+    GFXRect rect;
+    background->GetRect(&rect);
+    EXPECT_EQ(rect.right, 319);
+    EXPECT_EQ(rect.bottom, 239);
+    EXPECT_EQ(background->GetUpright(), 1);
+}
+
+TEST(ModelViewWindow, ViewNodeDrawsTheWindowsScene)
+{
+    CModelViewWindow window;
+    EXPECT_EQ(window.BuildViewNode(nullptr), nullptr);
+    ASSERT_EQ(window.CreateWindowScene(), S_OK);
+    SmartPtr<CSceneNode> model(new CSceneNode());
+    SmartPtr<CSceneNode> hidden(new CSceneNode());
+    hidden->SetHidden(true);
+    window.AddSceneNode(model.Get());
+    window.AddSceneNode(hidden.Get());
+    CDXSASDrawManagerNode* view = window.BuildViewNode(nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetRenderContext(), window.GetScene());
+    EXPECT_EQ(view->GetDXSASEngine(), nullptr);
+    // The root's node with the one shown child under it.
+    ASSERT_EQ(view->GetChildCount(), 1u);
+    EXPECT_EQ(view->GetChild(0)->GetChildCount(), 1u);
+    view->Release();
 }

@@ -1,9 +1,11 @@
 #include "game/Defs/CutScene/CutSceneCameraData.h"
 
 #include "engine/Core/SaveArchive.h"
-#include "engine/CutScene.h"
+#include "engine/CutSceneCamera.h"
 #include "game/Defs/DefTextParsing.h"
 #include "platform/os/AsciiText.h"
+
+#include <new>
 
 CCutSceneCameraData::CCutSceneCameraData() = default;
 
@@ -93,12 +95,18 @@ void CCutSceneCameraData::ClearData()
     m_FieldOfView = 0.78539819f;
 }
 
-void CCutSceneCameraData::CreateCamera(SCutSceneCamera& camera) const
+CCutSceneCamera* CCutSceneCameraData::CreateCamera() const
 {
-    camera.name = GetInternalName();
-    camera.position = m_Position;
-    camera.lookAt = m_LookAt;
-    camera.nearPlane = m_NearPlane;
-    camera.farPlane = m_FarPlane;
-    camera.fieldOfView = m_FieldOfView;
+    auto* camera = new (std::nothrow) CCutSceneCamera();
+    if (camera == nullptr) {
+        return nullptr;
+    }
+    camera->AddRef();
+    camera->SetName(GetInternalName());
+    camera->SetPosition(m_Position);
+    camera->SetLookAt(m_LookAt);
+    camera->SetNearPlane(m_NearPlane);
+    camera->SetFarPlane(m_FarPlane);
+    camera->SetFieldOfView(m_FieldOfView);
+    return camera;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class CSaveArchive;
-struct SCutSceneCamera;
+class CCutSceneCamera;
 
 // One fixed camera of a cut-scene definition (XML element "CutSceneCamera",
 // type id 100, a child of "CutScene"): where it stands, what it looks at,
@@ -35,8 +35,9 @@ public:
     HRESULT WriteXML(const char* path, int flag) override;
     void ClearData() override;
 
-    // The runtime camera, named after this definition.
-    void CreateCamera(SCutSceneCamera& camera) const;
+    // The runtime camera, named after this definition, with one reference
+    // for the caller; null when it cannot be allocated.
+    CCutSceneCamera* CreateCamera() const;
 
     const SVector3& GetPosition() const { return m_Position; }
     const SVector3& GetLookAt() const { return m_LookAt; }

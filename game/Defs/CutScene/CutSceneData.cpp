@@ -2,7 +2,9 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
-#include "engine/ISceneSink.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/CutSceneCamera.h"
+#include "engine/CutSceneObject.h"
 #include "game/Defs/CutScene/CutSceneCameraData.h"
 #include "game/Defs/CutScene/CutSceneDataPack.h"
 #include "game/Defs/CutScene/CutSceneDefLists.h"
@@ -226,7 +228,7 @@ void CCutSceneData::ClearData()
 
 CCutScene* CCutSceneData::CreateCutScene() const
 {
-    auto* cutScene = new (std::nothrow) CCutScene(GetInternalName());
+    auto* cutScene = new (std::nothrow) CCutScene();
     if (cutScene == nullptr) {
         return nullptr;
     }
@@ -239,22 +241,24 @@ CCutScene* CCutSceneData::CreateCutScene() const
     cutScene->SetRimLightDirection0(m_RimDirection0);
     cutScene->SetRimLightDirection1(m_RimDirection1);
     for (const CCutSceneObjectData* objectData : m_Objects) {
-        SCutSceneObject object;
-        if (objectData->CreateObject(object)) {
-            cutScene->AddObject(object);
-        }
+        SmartPtr<CCutSceneObject> object;
+        object.Attach(objectData->CreateObject());
+        cutScene->AddObject(object.Get());
     }
     for (size_t i = 0; i < m_Cameras.size(); ++i) {
-        SCutSceneCamera camera;
-        m_Cameras[i]->CreateCamera(camera);
-        cutScene->AddCamera(camera);
-        if (platform::EqualsNoCase(camera.name, m_ActiveCamera)) {
-            cutScene->SetActiveCamera(int32_t(i));
+        SmartPtr<CCutSceneCamera> camera;
+        camera.Attach(m_Cameras[i]->CreateCamera());
+        if (!camera) {
+            continue;
+        }
+        // The camera's place in the cut scene's list, which skips a camera
+        // that could not be made.
+        const int32_t index = int32_t(cutScene->GetCameras().size());
+        cutScene->AddCamera(camera.Get());
+        if (platform::EqualsNoCase(camera->GetName(), m_ActiveCamera)) {
+            cutScene->SetActiveCamera(index);
         }
     }
-    // Until the scene graph takes a cut scene into a window's scene, its
-    // nodes go to the scene sink.
-    cutScene->SubmitToSceneSink(GetSceneSink());
     return cutScene;
 }
 
@@ -280,6 +284,17 @@ CDataDefObject* CreateCutSceneData()
 CCutSceneData* FindCutSceneDataByName(const char* name)
 {
     return FindListedCutSceneDef<CCutSceneData>(CCutSceneData::TAG, name);
+}
+
+CCutScene* CreateCutSceneByName(const char* name)
+{
+    SmartPtr<CCutSceneData> data;
+    data.Attach(FindCutSceneDataByName(name));
+    if (!data) {
+        EchoDebugMessage("WARNING: CreateCutSceneByName: no cut scene named %s", name != nullptr ? name : "(null)");
+        return nullptr;
+    }
+    return data->CreateCutScene();
 }
 
 void RegisterCutSceneDefClasses()

@@ -55,11 +55,12 @@ public:
     // Texts emptied, children released, lights back to the defaults.
     void ClearData() override;
 
-    // The runtime cut scene with one reference for the caller, handed to
-    // the installed scene sink (ISceneSink.h). Objects of a type that makes
-    // none are left out; the camera named by "ActiveCamera" (without regard
-    // to case; the last match) starts active, else camera 0. Null only when
-    // the cut scene cannot be allocated.
+    // The runtime cut scene with one reference for the caller, not yet
+    // attached to a window (CCutScene::SetSceneViewWindow). Objects of a
+    // type that makes none are left out; the camera named by "ActiveCamera"
+    // (without regard to case; the last match) starts active, else camera
+    // 0. It keeps no pointer to this definition. Null only when the cut
+    // scene cannot be allocated.
     CCutScene* CreateCutScene() const;
 
     const std::string& GetDescription() const { return m_Description; }
@@ -95,6 +96,10 @@ CDataDefObject* CreateCutSceneData();
 // The first listed cut scene of that internal name (name hash), with a
 // reference for the caller; null when none.
 CCutSceneData* FindCutSceneDataByName(const char* name);
+// The runtime cut scene of the listed definition of that name, with one
+// reference for the caller; null (a "WARNING: " line) when no cut scene of
+// the name is listed.
+CCutScene* CreateCutSceneByName(const char* name);
 
 // Makes "CutScene" and "CutSceneDataPack" definitions of their own classes.
 void RegisterCutSceneDefClasses();

@@ -1,9 +1,11 @@
 #include "game/Defs/CutScene/CutSceneObjectData.h"
 
 #include "engine/Core/SaveArchive.h"
-#include "engine/CutScene.h"
+#include "engine/CutSceneObject.h"
 #include "game/Defs/DefTextParsing.h"
 #include "platform/os/AsciiText.h"
+
+#include <new>
 
 namespace
 {
@@ -97,42 +99,70 @@ void CCutSceneObjectData::ClearData()
     m_Values.Clear();
 }
 
-bool CCutSceneObjectData::CreateObject(SCutSceneObject& object) const
+CCutSceneObject* CCutSceneObjectData::CreateObject() const
 {
-    SCutSceneObject made;
-    made.type = GetObjectType();
-    switch (made.type) {
+    const int32_t type = GetObjectType();
+    CCutSceneObject* made = nullptr;
+    switch (type) {
     case CUTSCENE_OBJECT_BACKGROUND:
-    case CUTSCENE_OBJECT_FOREGROUND:
-        made.resource = m_Values.GetTextValue("Image", "");
-        made.foreground = made.type == CUTSCENE_OBJECT_FOREGROUND ? 1 : 0;
-        break;
-    case CUTSCENE_OBJECT_STATIC_MODEL:
-    case CUTSCENE_OBJECT_CHARACTER:
-        made.resource = m_Values.GetTextValue("Model", "");
-        made.effect = m_Values.GetTextValue("Effect", "");
-        made.position = ReadCutSceneObjectVector(m_Values, "Position");
-        made.rotation = ReadCutSceneObjectVector(m_Values, "Rotation");
-        made.scale = ReadCutSceneObjectVector(m_Values, "Scale");
-        break;
-    case CUTSCENE_OBJECT_PARTICLES:
-        made.resource = m_Values.GetTextValue("Effect", "");
-        made.position = ReadCutSceneObjectVector(m_Values, "Position");
-        // A particle effect without a scale keeps its natural size.
-        if (m_Values.HasValue("Scale")) {
-            made.particleScale = ParseDefFloat(m_Values.GetTextValue("Scale", ""));
+    case CUTSCENE_OBJECT_FOREGROUND: {
+        auto* background = new (std::nothrow) CCutSceneObjectBackground();
+        if (background != nullptr) {
+            background->SetImageName(m_Values.GetTextValue("Image", ""));
+            background->SetForeground(type == CUTSCENE_OBJECT_FOREGROUND ? 1 : 0);
         }
+        made = background;
         break;
-    case CUTSCENE_OBJECT_TILE_DESIGN:
-        made.resource = m_Values.GetTextValue("TileDesignName", "");
-        made.effect = m_Values.GetTextValue("TerrainTexture", "");
-        made.position = ReadCutSceneObjectVector(m_Values, "Position");
-        made.rotation = ReadCutSceneObjectVector(m_Values, "Rotation");
-        made.scale = ReadCutSceneObjectVector(m_Values, "Scale");
-        break;
-    default:
-        return false;
     }
-    object = made;
-    return true;
+    case CUTSCENE_OBJECT_STATIC_MODEL:
+    case CUTSCENE_OBJECT_CHARACTER: {
+        CCutSceneObjectStaticModel* model = type == CUTSCENE_OBJECT_CHARACTER
+                                                ? new (std::nothrow) CCutSceneObjectCharacter()
+                                                : new (std::nothrow) CCutSceneObjectStaticModel();
+        if (model != nullptr) {
+            model->SetModelName(m_Values.GetTextValue("Model", ""));
+            model->SetEffectName(m_Values.GetTextValue("Effect", ""));
+            model->SetPosition(ReadCutSceneObjectVector(m_Values, "Position"));
+            model->SetRotation(ReadCutSceneObjectVector(m_Values, "Rotation"));
+            model->SetScale(ReadCutSceneObjectVector(m_Values, "Scale"));
+        }
+        made = model;
+        break;
+    }
+    case CUTSCENE_OBJECT_PARTICLES: {
+        auto* particles = new (std::nothrow) CCutSceneObjectParticles();
+        if (particles != nullptr) {
+            particles->SetEffectName(m_Values.GetTextValue("Effect", ""));
+            particles->SetPosition(ReadCutSceneObjectVector(m_Values, "Position"));
+            // A particle effect without a scale keeps its natural size.
+            if (m_Values.HasValue("Scale")) {
+                particles->SetScale(ParseDefFloat(m_Values.GetTextValue("Scale", "")));
+            }
+        }
+        made = particles;
+        break;
+    }
+    case CUTSCENE_OBJECT_TILE_DESIGN: {
+        auto* design = new (std::nothrow) CCutSceneObjectTileDesign();
+        if (design != nullptr) {
+            design->SetTileDesignName(m_Values.GetTextValue("TileDesignName", ""));
+            design->SetTerrainTextureName(m_Values.GetTextValue("TerrainTexture", ""));
+            for (int32_t entry = 1; entry <= 14; ++entry) {
+                design->SetColor(entry, SCutSceneColor{1.0f, 1.0f, 1.0f, 1.0f});
+            }
+            design->SetPosition(ReadCutSceneObjectVector(m_Values, "Position"));
+            design->SetRotation(ReadCutSceneObjectVector(m_Values, "Rotation"));
+            design->SetScale(ReadCutSceneObjectVector(m_Values, "Scale"));
+        }
+        made = design;
+        break;
+    }
+    default:
+        return nullptr;
+    }
+    if (made != nullptr) {
+        made->AddRef();
+        made->SetType(type);
+    }
+    return made;
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class CSaveArchive;
-struct SCutSceneObject;
+class CCutSceneObject;
 
 // One object of a cut-scene definition (XML element "CutSceneObject", type
 // id 99, a child of "CutScene"): a bucket of named values. "Type" is kept as
@@ -38,10 +38,11 @@ public:
     HRESULT WriteXML(const char* path, int flag) override;
     void ClearData() override;
 
-    // The runtime object of the cut scene, by the stored type. False for a
-    // type that makes no object (4, 7 and above), and then object is
-    // untouched. A missing vector reads as (0, 0, 0), a missing name as empty.
-    bool CreateObject(SCutSceneObject& object) const;
+    // The runtime object of the cut scene by the stored type, with its type
+    // number and one reference for the caller. Null for a type that makes no
+    // object (4, 7 and above) or when it cannot be allocated. A missing
+    // vector reads as (0, 0, 0), a missing name as empty.
+    CCutSceneObject* CreateObject() const;
 
     int32_t GetObjectType() const { return m_Values.GetIntValue("Type", 0); }
     const CPropertyBucket& GetValues() const { return m_Values; }

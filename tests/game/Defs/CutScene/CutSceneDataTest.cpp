@@ -4,8 +4,9 @@
 #include "game/Defs/CutScene/CutSceneObjectData.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/CutSceneCamera.h"
+#include "engine/CutSceneObject.h"
 #include "tests/engine/Core/TestLog.h"
-#include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ const char* const CUTSCENE_TEST_FILE =
     "</CutScenes>";
 } // namespace
 
-TEST_F(CutSceneDataTest, SampleFileBuildsItsStageThroughTheSceneSink)
+TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
 {
     ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
     ASSERT_EQ(CountOf("CutScene"), 2u);
@@ -83,26 +84,28 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsStageThroughTheSceneSink)
     EXPECT_FLOAT_EQ(data->GetLightDirection().z, 0.6f);
     EXPECT_FLOAT_EQ(data->GetCameras()[0]->GetFieldOfView(), 0.6f);
 
-    CScopedRecordingSceneSink installed;
-    {
-        SmartPtr<CCutScene> scene;
-        scene.Attach(data->CreateCutScene());
-        ASSERT_TRUE(scene);
-        EXPECT_EQ(scene->GetActiveCamera(), 0);
-        EXPECT_FLOAT_EQ(scene->GetDiffuseLight().g, 236.0f / 255.0f);
-        ASSERT_EQ(scene->GetObjects().size(), 2u);
-        // The backdrop is the window's picture; only the knight is a node.
-        const std::vector<std::string> expected = {
-            "Create GROUP CutScene_UnitStage|||1",
-            "Attach <root>|CutScene_UnitStage",
-            "Create CHARACTER Gfx/Units/Knight.x|Gfx/Units/Knight.x|gfx/fx/fxo/Unit.fxo|1",
-            "Place Gfx/Units/Knight.x|0,0,0",
-            "Attach CutScene_UnitStage|Gfx/Units/Knight.x",
-            "Show Gfx/Units/Knight.x|1",
-        };
-        EXPECT_EQ(installed.m_Sink.m_Calls, expected);
+    // The walker's meadow: a backdrop, the walker, a tree, smoke; the side
+    // camera of two starts active.
+    SmartPtr<CCutScene> walker;
+    walker.Attach(CreateCutSceneByName("WalkerScene"));
+    ASSERT_TRUE(walker);
+    EXPECT_EQ(walker->GetActiveCamera(), 1);
+    ASSERT_EQ(walker->GetCameras().size(), 2u);
+    EXPECT_EQ(walker->GetCameras()[0]->GetName(), "Front");
+    EXPECT_FLOAT_EQ(walker->GetCameras()[1]->GetPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(walker->GetDiffuseLight().g, 244.0f / 255.0f);
+    const auto& objects = walker->GetObjects();
+    ASSERT_EQ(objects.size(), 4u);
+    const int32_t types[] = {CUTSCENE_OBJECT_BACKGROUND, CUTSCENE_OBJECT_CHARACTER, CUTSCENE_OBJECT_STATIC_MODEL,
+                             CUTSCENE_OBJECT_PARTICLES};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        EXPECT_EQ(objects[i]->GetType(), types[i]) << i;
     }
-    EXPECT_EQ(installed.m_Sink.GetLiveNodeCount(), 0);
+    const auto* figure = dynamic_cast<const CCutSceneObjectCharacter*>(objects[1]);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->GetModelName(), "Gfx/Models/Walker.hkb");
+    EXPECT_FLOAT_EQ(figure->GetWorldMatrix().m[14], 2.0f);
+    EXPECT_EQ(CreateCutSceneByName("NoSuchScene"), nullptr);
 
     SmartPtr<CCutSceneDataPack> pack;
     pack.Attach(FindCutSceneDataPackByName("CutScenePack_Units"));
@@ -148,13 +151,30 @@ TEST_F(CutSceneDataTest, FieldsAreReadAsTheDataMeansThem)
     ASSERT_EQ(data->GetObjects().size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].name);
-        SCutSceneObject object;
-        ASSERT_TRUE(data->GetObjects()[i]->CreateObject(object));
-        EXPECT_EQ(object.type, cases[i].type);
-        EXPECT_EQ(object.resource, cases[i].resource);
-        EXPECT_FLOAT_EQ(object.particleScale, 1.0f);
-        EXPECT_FLOAT_EQ(object.scale.x, 0.0f);   // no "Scale": a model is made with scale 0
+        SmartPtr<CCutSceneObject> object;
+        object.Attach(data->GetObjects()[i]->CreateObject());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetType(), cases[i].type);
+        if (const auto* model = dynamic_cast<const CCutSceneObjectStaticModel*>(object.Get())) {
+            EXPECT_EQ(model->GetModelName(), cases[i].resource);
+            EXPECT_FLOAT_EQ(model->GetScale().x, 0.0f);   // no "Scale": a model is made with scale 0
+        } else if (const auto* particles = dynamic_cast<const CCutSceneObjectParticles*>(object.Get())) {
+            EXPECT_EQ(particles->GetEffectName(), cases[i].resource);
+            EXPECT_FLOAT_EQ(particles->GetScale(), 1.0f);
+        } else {
+            const auto* background = dynamic_cast<const CCutSceneObjectBackground*>(object.Get());
+            ASSERT_NE(background, nullptr);
+            EXPECT_EQ(background->GetImageName(), cases[i].resource);
+        }
     }
+    SmartPtr<CCutSceneObject> design;
+    design.Attach(data->GetObjects()[2]->CreateObject());
+    const auto* tileDesign = dynamic_cast<const CCutSceneObjectTileDesign*>(design.Get());
+    ASSERT_NE(tileDesign, nullptr);
+    EXPECT_FLOAT_EQ(tileDesign->GetColor(0)->r, 0.0f);
+    EXPECT_FLOAT_EQ(tileDesign->GetColor(14)->r, 1.0f);
+    EXPECT_FLOAT_EQ(tileDesign->GetColor(15)->a, 0.0f);
+    EXPECT_EQ(tileDesign->GetColor(18), nullptr);
 
     const CCutSceneCameraData& camera = *data->GetCameras()[0];
     EXPECT_FLOAT_EQ(camera.GetFieldOfView(), 0.78539819f);
@@ -187,8 +207,7 @@ TEST_F(CutSceneDataTest, ActiveCameraAndObjectsWithoutAKindOfTheirOwn)
         std::unique_ptr<CCutSceneObjectData> odd(new CCutSceneObjectData());
         ASSERT_EQ(ReadCutSceneRecord(*odd, record, DEFINITION_STREAM_VERSION), 1);
         EXPECT_EQ(odd->GetObjectType(), type);
-        SCutSceneObject object;
-        EXPECT_FALSE(odd->CreateObject(object)) << type;
+        EXPECT_EQ(odd->CreateObject(), nullptr) << type;
     }
     SmartPtr<CCutScene> scene;
     scene.Attach(data->CreateCutScene());
@@ -289,4 +308,21 @@ TEST_F(CutSceneDataTest, HostileOrShortRecordsAreRefusedWhole)
         EXPECT_TRUE(copy->GetCameras().empty());
     }
     EXPECT_GE(log.Count("ERROR: "), 2u);
+}
+
+TEST_F(CutSceneDataTest, DefinitionAWindowHoldsOutlivesTheUnloadingOfAll)
+{
+    ReadXml(CUTSCENE_TEST_FILE);
+    SmartPtr<CCutSceneData> held;
+    held.Attach(FindCutSceneDataByName("Stage"));
+    ASSERT_TRUE(held);
+    const int32_t listed = held->GetRefCount();
+    UnloadAllDefinitions();
+    // The lists let go of it; the holder's reference keeps it whole.
+    EXPECT_EQ(FindCutSceneDataByName("Stage"), nullptr);
+    EXPECT_EQ(held->GetRefCount(), listed - 1);
+    EXPECT_STREQ(held->GetInternalName(), "Stage");
+    SmartPtr<CCutScene> scene;
+    scene.Attach(held->CreateCutScene());
+    EXPECT_TRUE(scene);
 }

@@ -1,0 +1,141 @@
+#include "engine/CutSceneObject.h"
+
+#include "engine/GUI/SceneViewWindow.h"
+#include "engine/Renderer/GFXViewMath.h"
+#include "engine/SceneNode.h"
+
+#include <cmath>
+
+namespace
+{
+GFXMatrix RotationXMatrix(float radians)
+{
+    GFXMatrix m;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    m.m[5] = c;
+    m.m[6] = s;
+    m.m[9] = -s;
+    m.m[10] = c;
+    return m;
+}
+} // namespace
+
+GFXMatrix BuildCutSceneObjectMatrix(const SVector3& position, const SVector3& rotation, const SVector3& scale)
+{
+    GFXMatrix m = GFXMatrixMultiply(GFXMatrixMultiply(RotationXMatrix(rotation.x), GFXMatrixRotationY(rotation.y)),
+                                    GFXMatrixRotationZ(rotation.z));
+    // Scaling first (row vectors) scales each row of the rotation whole;
+    // scaling only the diagonal would shear a turned model.
+    const float factors[3] = {scale.x, scale.y, scale.z};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            m.m[row * 4 + column] *= factors[row];
+        }
+    }
+    m.m[12] = position.x;
+    m.m[13] = position.y;
+    m.m[14] = position.z;
+    return m;
+}
+
+CCutSceneObject::CCutSceneObject() = default;
+
+CCutSceneObject::~CCutSceneObject() = default;
+
+CSceneNode* CCutSceneObject::GetSceneNode() const
+{
+    CSceneNode* node = m_SceneNode.Get();
+    if (node != nullptr) {
+        node->AddRef();
+    }
+    return node;
+}
+
+void CCutSceneObject::SetSceneNode(CSceneNode* node)
+{
+    m_SceneNode.Reset(node);
+}
+
+void CCutSceneObject::DetachSceneNode()
+{
+    if (!m_SceneNode) {
+        return;
+    }
+    if (CSceneNode* parent = m_SceneNode->GetParent()) {
+        parent->RemoveChild(m_SceneNode.Get());
+    }
+    m_SceneNode.Reset();
+}
+
+HRESULT CCutSceneObjectBackground::CreateSceneNode(CCutScene*, CSceneViewWindow* window)
+{
+    if (window == nullptr) {
+        return E_POINTER;
+    }
+    DetachSceneNode();
+    // The window's picture is all there is: the window reports a failure
+    // itself, and the object has nothing to add either way.
+    if (GetForeground() != 0) {
+        window->SetForegroundImage(m_ImageName.c_str(), 0, 1);
+    } else {
+        window->SetBackgroundImage(m_ImageName.c_str(), 0, 1);
+    }
+    return S_OK;
+}
+
+HRESULT CCutSceneObjectStaticModel::CreateSceneNode(CCutScene*, CSceneViewWindow*)
+{
+    return S_OK;
+}
+
+HRESULT CCutSceneObjectCharacter::CreateSceneNode(CCutScene* cutScene, CSceneViewWindow* window)
+{
+    if (window == nullptr) {
+        return E_INVALIDARG;
+    }
+    DetachSceneNode();
+    if (cutScene == nullptr || window->GetScene() == nullptr) {
+        return E_FAIL;
+    }
+    // Waits for: CAnimationNode
+    return E_FAIL;
+}
+
+HRESULT CCutSceneObjectParticles::CreateSceneNode(CCutScene*, CSceneViewWindow*)
+{
+    // The particle-effect node of the effect, translated to the position
+    // and sized by the scale. Waits for: CParticleEffectNode
+    return E_FAIL;
+}
+
+CCutSceneObjectTileDesign::CCutSceneObjectTileDesign()
+{
+    for (SCutSceneColor& color : m_Colors) {
+        color = SCutSceneColor{0.0f, 0.0f, 0.0f, 0.0f};
+    }
+}
+
+void CCutSceneObjectTileDesign::SetColor(int32_t index, const SCutSceneColor& color)
+{
+    if (index >= 0 && index < COLOR_COUNT) {
+        m_Colors[index] = color;
+    }
+}
+
+const SCutSceneColor* CCutSceneObjectTileDesign::GetColor(int32_t index) const
+{
+    return index >= 0 && index < COLOR_COUNT ? &m_Colors[index] : nullptr;
+}
+
+HRESULT CCutSceneObjectTileDesign::CreateSceneNode(CCutScene*, CSceneViewWindow* window)
+{
+    if (window == nullptr) {
+        return E_INVALIDARG;
+    }
+    DetachSceneNode();
+    // The merged graphic of the design over its terrain texture in the
+    // window's scene, lit by the cut scene's colours and placed by the
+    // world matrix. Waits for: CMergedTileDesignGraphic
+    return E_FAIL;
+}
