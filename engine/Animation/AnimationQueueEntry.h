@@ -64,6 +64,12 @@ public:
     CSceneNode* GetTarget() const { return m_Target.Get(); }
 
 protected:
+    // A controller's ease status.
+    static constexpr int32_t EASE_EASING_IN = 0;
+    static constexpr int32_t EASE_EASED_IN = 1;
+    static constexpr int32_t EASE_EASING_OUT = 2;
+    static constexpr int32_t EASE_EASED_OUT = 3;
+
     // The target's animation interface with the caller's reference; null
     // without a target or when it is no animation node.
     IAnimationNode* QueryAnimationNode() const;
@@ -74,6 +80,11 @@ protected:
     // eases in over easeInTime seconds. A null controller is skipped.
     static void StartController(IAnimationController* controller, float easeInTime, float playbackSpeed,
                                 int32_t maxCycles);
+    // The controller of (skeleton, animation) with the caller's reference:
+    // made on first use, or, with existingOnly, only one the node already
+    // has; null when there is none.
+    static IAnimationController* GetController(IAnimationNode* node, int32_t skeleton, int32_t animation,
+                                               bool existingOnly);
 
 private:
     SmartPtr<CSceneNode> m_Target;

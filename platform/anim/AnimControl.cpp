@@ -88,9 +88,17 @@ void CAnimControl::Update(float dt)
     }
     m_Weight = m_MasterWeight * EvaluateEaseCurve();
     m_LocalTime = t + m_CropStart;
-    // Copied: a listener may remove itself while it is told.
+    // Copied: a listener may remove itself while it is told. One removed by
+    // an earlier call (itself at its loop, or another) may be gone: only
+    // those still registered are told.
     const std::vector<IAnimControlListener*> listeners = m_Listeners;
+    const auto registered = [this](IAnimControlListener* listener) {
+        return std::find(m_Listeners.begin(), m_Listeners.end(), listener) != m_Listeners.end();
+    };
     for (IAnimControlListener* listener : listeners) {
+        if (!registered(listener)) {
+            continue;
+        }
         if (overflows > 0) {
             listener->OnLoopOverflow(*this, dt, overflows);
         } else if (underflows > 0) {
@@ -99,6 +107,9 @@ void CAnimControl::Update(float dt)
     }
     if (finishedEase) {
         for (IAnimControlListener* listener : listeners) {
+            if (!registered(listener)) {
+                continue;
+            }
             if (m_EaseStatus == ANIM_EASED_IN) {
                 listener->OnEasedIn(*this, dt);
             } else {
