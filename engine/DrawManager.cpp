@@ -5,7 +5,9 @@
 #include "platform/os/MessageBox.h"
 #include "platform/window/Window.h"
 #include "engine/AnimatedMouseCursor.h"
+#include "engine/Animation/IAnimationCore.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DrawManagerNode.h"
@@ -87,9 +89,15 @@ HRESULT CDrawManager::CreateRenderer(platform::SWindow* window, IRenderer** rend
                      "Happen. <3");
         return E_FAIL;
     }
-    // The animation core is not made yet; the draw manager goes on without
-    // one rather than refuse every start.
-    if (FAILED(m_Factory->CreateAnimationCore(LIB3D_ANIMATION_CORE_DEFAULT))) {
+    const HRESULT coreResult = m_Factory->CreateAnimationCore(LIB3D_ANIMATION_CORE_DEFAULT);
+    if (FAILED(coreResult)) {
+        return coreResult;
+    }
+    if (m_AnimationCore != nullptr) {
+        m_AnimationCore->Release();
+    }
+    m_AnimationCore = m_Factory->GetAnimationCore();
+    if (m_AnimationCore == nullptr) {
         DebugMessage("ERROR (CDrawManager): Unable to retrieve animation core pointer from the component factory.");
     }
     return S_OK;
@@ -112,6 +120,10 @@ void CDrawManager::ReleaseRenderer()
         }
         m_Renderer->Release();
         m_Renderer = nullptr;
+    }
+    if (m_AnimationCore != nullptr) {
+        m_AnimationCore->Release();
+        m_AnimationCore = nullptr;
     }
     if (m_Factory) {
         m_Factory->ReleaseAnimationCore();
@@ -293,6 +305,25 @@ IRenderer* CDrawManager::GetRenderer() const
         m_Renderer->AddRef();
     }
     return m_Renderer;
+}
+
+IAnimationCore* CDrawManager::GetAnimationCore() const
+{
+    if (m_AnimationCore != nullptr) {
+        m_AnimationCore->AddRef();
+    }
+    return m_AnimationCore;
+}
+
+int32_t CDrawManager::UpdateAnimationCore(float frameTime)
+{
+    // Held for the step: a shutdown on another thread cannot free it under us.
+    SmartPtr<IAnimationCore> core;
+    core.Attach(GetAnimationCore());
+    if (!core || !core->IsInitialized()) {
+        return 0;
+    }
+    return int32_t(core->UpdateFrame(frameTime));
 }
 
 platform::IGfxDevice* CDrawManager::GetD3DDevice() const

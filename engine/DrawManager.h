@@ -36,6 +36,7 @@ class CSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
+class IAnimationCore;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
 class IGFXMesh;
@@ -138,6 +139,11 @@ public:
 
     // With a reference for the caller; null without a renderer.
     IRenderer* GetRenderer() const;
+    // With a reference for the caller; null without an animation core.
+    IAnimationCore* GetAnimationCore() const;
+    // The core's per-frame step when there is a core and it is initialised;
+    // 0 otherwise. Game thread.
+    int32_t UpdateAnimationCore(float frameTime);
     // The device taken from the renderer at start-up, borrowed; null without one.
     platform::IGfxDevice* GetD3DDevice() const;
 
@@ -504,6 +510,7 @@ private:
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
     IRenderer* m_Renderer = nullptr;               // one reference
+    IAnimationCore* m_AnimationCore = nullptr;     // one reference, taken from the factory
     platform::IGfxDevice* m_Device = nullptr;      // one reference, taken from the renderer
     IGFXSurface* m_BackBuffer = nullptr;           // one reference; let go around a reset
     bool m_SoftwareVertexProcessing = false;

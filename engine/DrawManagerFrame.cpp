@@ -5,7 +5,9 @@
 #include "engine/DrawManager.h"
 
 #include "platform/gfx/GfxResult.h"
+#include "engine/Animation/IAnimationCore.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/Renderer/GFXMath.h"
@@ -254,6 +256,12 @@ void CDrawManager::FinishPresentedFrame(HRESULT presented)
         if (CResourceManager* resources = CResourceManager::GetGlobal()) {
             resources->ReleaseUnusedResources();
         }
-        // Waits for: CAnimationCore
+        // Held for the upkeep; the core locks its caches against the game
+        // thread's loads while it releases.
+        SmartPtr<IAnimationCore> core;
+        core.Attach(GetAnimationCore());
+        if (core) {
+            core->ReleaseUnusedObjects();
+        }
     }
 }

@@ -1110,6 +1110,12 @@ void CResourceManager::ScanFolder(const std::string& folder, const std::string& 
     CFileHashMap::ScanFolder(folder, mask, replace);
 }
 
+bool CResourceManager::IsInsideScannedFolder(const std::string& path) const
+{
+    const CTableHold hold(m_Tables->lock);
+    return CFileHashMap::IsInsideScannedFolder(path);
+}
+
 uint32_t CResourceManager::ListPaths(std::vector<std::string>& out) const
 {
     const CTableHold hold(m_Tables->lock);

@@ -214,6 +214,7 @@ public:
     const char* FindPathByKey(uint32_t key) const;
     const char* FindPath(const char* name) const;
     void ScanFolder(const std::string& folder, const std::string& mask, bool replace);
+    bool IsInsideScannedFolder(const std::string& path) const;
     uint32_t ListPaths(std::vector<std::string>& out) const;
 
 private:

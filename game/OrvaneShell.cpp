@@ -1098,7 +1098,7 @@ void COrvaneShell::RunFrame()
     if (m_HardwareCursor) {
         drawManager->UpdateMouseCursor(frameTime);
     }
-    // Waits for: CAnimationCore
+    drawManager->UpdateAnimationCore(frameTime);
     AddTimeInGame(frameTime);
     // The effects place this frame's point lights during their update.
     drawManager->ClearPointLights();

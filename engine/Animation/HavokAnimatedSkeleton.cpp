@@ -3,6 +3,7 @@
 #include "engine/Animation/AnimationInterfaceIds.h"
 #include "engine/Animation/IAnimationBinding.h"
 #include "engine/Animation/IAnimationController.h"
+#include "engine/Animation/IAnimationCore.h"
 #include "engine/Animation/IAnimationPose.h"
 #include "engine/Animation/ISkeletalAnimation.h"
 #include "engine/Animation/ISkeleton.h"
@@ -95,7 +96,8 @@ void CHavokAnimatedSkeleton::SampleAndCombineAnimations(IAnimationPose* pose, IA
         return;
     }
     if (core != nullptr) {
-        // Waits for: CHavokAnimationCore
+        // Queued: the core samples every job of the frame in one pass.
+        core->AddJob_SampleAndCombineAnimations(this, pose);
         return;
     }
     m_Animated->SampleAndCombine(*kitPose, kitPose->GetBoneCount(), kitPose->GetFloatSlotCount());

@@ -12,12 +12,6 @@
 class IAnimationHKBFileReader;
 class IMeshBinding;
 
-namespace platform::anim
-{
-class CAnimNode;
-class CAnimScene;
-} // namespace platform::anim
-
 // The animation core over platform/anim (see IAnimationCore). Every list
 // holds one reference on each element, and what the core loads or creates
 // is marked keep-alive so that the callers' releases never delete it; only
@@ -75,9 +69,9 @@ protected:
     ~CHavokAnimationCore() override;
 
 private:
-    // The wrappers one load made, listed in the core only once the whole
-    // file has been read.
-    struct SLoadedWrappers;
+    // One load's state: the reader, the record being filled and the
+    // wrappers made, listed in the core only once the whole file was read.
+    struct SLoadContext;
     struct SJob
     {
         SmartPtr<IAnimatedSkeleton> animatedSkeleton;
@@ -87,13 +81,10 @@ private:
     // The path to open: the resource index's, else the path as given when
     // it exists inside an allowed folder. false (logged) otherwise.
     bool ResolveLoadPath(const char* path, std::string& resolved) const;
-    // Steps after the cache miss: fills record from the reader's file.
-    HRESULT ReadFile(const std::string& path, IAnimationHKBFileReader* reader, bool keepKitData,
-                     const float* meshTransform, bool createDeviceBuffers, bool buildTriangleLists,
-                     CAnimationHKBFileData& record, SLoadedWrappers& made);
-    void SetupSceneDataNodes(const platform::anim::CAnimScene& scene, const platform::anim::CAnimNode* node,
-                             CAnimationHKBFileData& record) const;
-    void ListWrappers(SLoadedWrappers& made);
+    // The steps after a cache miss; the record stays uncached on failure.
+    HRESULT ReadFile(SLoadContext& load);
+    // Marks every wrapper of a finished load keep-alive and lists it.
+    void ListWrappers(SLoadContext& load);
 
     mutable std::recursive_mutex m_Lock;
     bool m_Initialized = false;

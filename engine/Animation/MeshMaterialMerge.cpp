@@ -1,20 +1,23 @@
 #include "engine/Animation/MeshMaterialMerge.h"
 
+#include "engine/Animation/IAnimationCore.h"
 #include "engine/Animation/IMesh.h"
 #include "engine/Animation/IMeshSection.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 
-HRESULT MergeMeshMaterials(IMesh* mesh, const std::vector<SMeshMaterialGroup>& groups,
-                           const CreateMeshSectionFunction& createSection)
+HRESULT MergeMeshMaterials(IAnimationCore* core, IMesh* mesh, const std::vector<SMeshMaterialGroup>& groups)
 {
-    if (!createSection || mesh == nullptr) {
+    if (core == nullptr || mesh == nullptr) {
         EchoDebugMessage("ERROR: MergeMeshMaterials needs the animation core and a destination mesh");
         return E_FAIL;
     }
     for (const SMeshMaterialGroup& group : groups) {
         SmartPtr<IMeshSection> merged;
-        merged.Attach(createSection());
+        IMeshSection* made = nullptr;
+        if (SUCCEEDED(core->CreateMeshSection(&made))) {
+            merged.Attach(made);
+        }
         if (!merged) {
             EchoDebugMessage("WARNING: MergeMeshMaterials failed to create mesh section");
             continue;

@@ -3,10 +3,10 @@
 #include "platform/os/HResult.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class CMeshMaterial;
+class IAnimationCore;
 class IMesh;
 class IMeshSection;
 
@@ -30,17 +30,12 @@ struct SMeshMaterialGroup
     std::vector<SMeshMergePart> parts;
 };
 
-// Makes a new section with one reference for the caller, or null: the
-// animation core's section factory.
-using CreateMeshSectionFunction = std::function<IMeshSection*()>;
-
-// For each group in order: a new section from createSection with a copy of
+// For each group in order: a new section from the core with a copy of
 // the group's material, every part's section appended (range value the
 // part's mesh index, range start the vertices appended before it), device
 // buffers made without a triangle list, and the section added to mesh. A
 // group whose section cannot be made is skipped with a warning. E_FAIL
-// (logged) without a factory or mesh, or when an append or the merged
+// (logged) without a core or mesh, or when an append or the merged
 // section's initialisation fails; the sections merged until then stay in
 // mesh. Else S_OK.
-HRESULT MergeMeshMaterials(IMesh* mesh, const std::vector<SMeshMaterialGroup>& groups,
-                           const CreateMeshSectionFunction& createSection);
+HRESULT MergeMeshMaterials(IAnimationCore* core, IMesh* mesh, const std::vector<SMeshMaterialGroup>& groups);

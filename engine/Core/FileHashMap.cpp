@@ -188,6 +188,29 @@ void CFileHashMap::ScanFolder(const std::string& folder, const std::string& mask
     }
     std::set<std::string> visited;
     ScanFolderOnce(folder, mask, replace, visited);
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(platform::ResolvePathCase(folder), error);
+    if (!error && std::find(m_ScannedFolders.begin(), m_ScannedFolders.end(), root.string()) ==
+                      m_ScannedFolders.end()) {
+        m_ScannedFolders.push_back(root.string());
+    }
+}
+
+bool CFileHashMap::IsInsideScannedFolder(const std::string& path) const
+{
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    if (error) {
+        return false;
+    }
+    for (const std::string& folder : m_ScannedFolders) {
+        const std::filesystem::path root(folder);
+        const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+        if (rootEnd == root.end() || (std::next(rootEnd) == root.end() && rootEnd->empty())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 uint32_t CFileHashMap::ListPaths(std::vector<std::string>& out) const

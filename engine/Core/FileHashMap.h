@@ -71,6 +71,10 @@ public:
     // reached twice through links is scanned once.
     void ScanFolder(const std::string& folder, const std::string& mask, bool replace);
 
+    // Whether the path (made canonical) lies inside a folder ScanFolder
+    // was given: files read by a path the index does not know must.
+    bool IsInsideScannedFolder(const std::string& path) const;
+
     // Appends every stored path in increasing key order; answers the number
     // of entries.
     uint32_t ListPaths(std::vector<std::string>& out) const;
@@ -84,6 +88,7 @@ private:
     // Hashed: a lookup is one probe, where a tree of thousands of paths cost
     // a cache miss a level.
     std::unordered_map<uint32_t, std::string> m_Entries;
+    std::vector<std::string> m_ScannedFolders;   // canonical, one a ScanFolder call
     std::string m_BaseFolder;          // upper case; empty for none
     int32_t m_KeepDirectories = 1;
 };

@@ -1,5 +1,6 @@
 #include "engine/Renderer/Lib3DComponentFactory.h"
 
+#include "engine/Animation/IAnimationCore.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9Renderer.h"
@@ -50,10 +51,16 @@ HRESULT CLib3DComponentFactory::CreateAnimationCore(uint32_t kind)
     if (kind != LIB3D_ANIMATION_CORE_DEFAULT) {
         return E_FAIL;
     }
-    // Waits for: CHavokAnimationCore
-    DebugMessage("ERROR (CLib3DComponentFactory): Factory failed to initialize the requested Havok animation "
-                 "core.");
-    return E_FAIL;
+    IAnimationCore* core = nullptr;
+    if (FAILED(CreateHavokAnimationCore(&core))) {
+        DebugMessage("ERROR (CLib3DComponentFactory): Factory failed to initialize the requested Havok animation "
+                     "core.");
+        return E_FAIL;
+    }
+    // A second core replaces the first rather than leaking its reference.
+    ReleaseAnimationCore();
+    m_AnimationCore = core;
+    return S_OK;
 }
 
 void CLib3DComponentFactory::ReleaseRenderer()
@@ -74,8 +81,14 @@ void CLib3DComponentFactory::ReleaseAnimationCore()
     if (m_AnimationCore == nullptr) {
         return;
     }
-    // Waits for: CHavokAnimationCore
+    IAnimationCore* core = m_AnimationCore;
     m_AnimationCore = nullptr;
+    const int32_t left = core->Release();
+    if (left > 0) {
+        DebugMessage("LEAK (CLib3DComponentFactory): IAnimationCore refcount nonzero at release-time; %d references "
+                     "remain.",
+                     left);
+    }
 }
 
 IRenderer* CLib3DComponentFactory::GetRenderer() const
@@ -88,6 +101,8 @@ IRenderer* CLib3DComponentFactory::GetRenderer() const
 
 IAnimationCore* CLib3DComponentFactory::GetAnimationCore() const
 {
-    // Waits for: CHavokAnimationCore
+    if (m_AnimationCore != nullptr) {
+        m_AnimationCore->AddRef();
+    }
     return m_AnimationCore;
 }

@@ -1,5 +1,6 @@
 #include "engine/Animation/MeshMaterialMerge.h"
 
+#include "engine/Animation/HavokAnimationCore.h"
 #include "engine/Animation/HavokMesh.h"
 #include "engine/Animation/HavokMeshSection.h"
 #include "engine/Animation/MeshMaterial.h"
@@ -15,11 +16,13 @@ namespace
 {
 using MeshMaterialMergeTest = KitMeshTest;
 
-IMeshSection* MakeMergeSection()
+SmartPtr<IAnimationCore> MakeMergeCore()
 {
-    auto* section = new CHavokMeshSection(nullptr, 0);
-    section->AddRef();
-    return section;
+    SmartPtr<IAnimationCore> core;
+    IAnimationCore* made = nullptr;
+    EXPECT_EQ(CreateHavokAnimationCore(&made), S_OK);
+    core.Attach(made);
+    return core;
 }
 
 SmartPtr<CHavokMeshSection> MakeMergePart(uint32_t vertices)
@@ -41,7 +44,8 @@ TEST_F(MeshMaterialMergeTest, EachMergedVertexCarriesTheIndexOfItsMesh)
         {nullptr, {{2, three.Get()}}},
     };
     SmartPtr<CHavokMesh> mesh(new CHavokMesh(nullptr, 0));
-    ASSERT_EQ(MergeMeshMaterials(mesh.Get(), groups, MakeMergeSection), S_OK);
+    SmartPtr<IAnimationCore> core = MakeMergeCore();
+    ASSERT_EQ(MergeMeshMaterials(core.Get(), mesh.Get(), groups), S_OK);
     ASSERT_EQ(mesh->GetSectionCount(), 2u);
 
     SmartPtr<IMeshSection> merged;
@@ -71,22 +75,21 @@ TEST_F(MeshMaterialMergeTest, EachMergedVertexCarriesTheIndexOfItsMesh)
     EXPECT_FLOAT_EQ(ReadAt<float>(ReadBuffer(buffer.Get(), 3 * 36), 2 * 36 + 32), 2.0f);
 }
 
-TEST_F(MeshMaterialMergeTest, WithoutAFactoryNothingMergesAndAFailedSectionSkipsItsGroup)
+TEST_F(MeshMaterialMergeTest, WithoutACoreNothingMergesAndAnUnfitPartFailsTheMerge)
 {
     SmartPtr<CHavokMeshSection> four = MakeMergePart(4);
     const std::vector<SMeshMaterialGroup> groups = {{nullptr, {{0, four.Get()}}}};
     SmartPtr<CHavokMesh> mesh(new CHavokMesh(nullptr, 0));
+    SmartPtr<IAnimationCore> core = MakeMergeCore();
     CTestLog log;
-    EXPECT_EQ(MergeMeshMaterials(mesh.Get(), groups, nullptr), E_FAIL);
-    EXPECT_EQ(MergeMeshMaterials(nullptr, groups, MakeMergeSection), E_FAIL);
-    EXPECT_EQ(MergeMeshMaterials(mesh.Get(), groups, []() -> IMeshSection* { return nullptr; }), S_OK);
-    EXPECT_NE(log.Read().find("WARNING: MergeMeshMaterials failed to create mesh section"), std::string::npos);
+    EXPECT_EQ(MergeMeshMaterials(nullptr, mesh.Get(), groups), E_FAIL);
+    EXPECT_EQ(MergeMeshMaterials(core.Get(), nullptr, groups), E_FAIL);
     EXPECT_EQ(mesh->GetSectionCount(), 0u);
 
     // A part without texture coordinates leaves nothing a merged section can draw.
     SmartPtr<CHavokMeshSection> bare = WrapKitSection(MakeKitSection(3, KIT_NORMAL, {0, 1, 2}));
     const std::vector<SMeshMaterialGroup> unfit = {{nullptr, {{0, bare.Get()}}}};
-    EXPECT_EQ(MergeMeshMaterials(mesh.Get(), unfit, MakeMergeSection), E_FAIL);
+    EXPECT_EQ(MergeMeshMaterials(core.Get(), mesh.Get(), unfit), E_FAIL);
     EXPECT_NE(log.Read().find("ERROR: MergeMeshMaterials failed to initialize the merged mesh section"),
               std::string::npos);
     EXPECT_EQ(mesh->GetSectionCount(), 0u);

@@ -333,10 +333,9 @@ TEST(Lib3DComponentFactory, MakesTheRendererOfKindOneOnly)
     CLib3DComponentFactory factory;
     EXPECT_EQ(factory.CreateRenderer(2, nullptr), E_FAIL);
     EXPECT_EQ(log.Read(), "");
-    EXPECT_EQ(factory.CreateAnimationCore(0), E_FAIL);
-    EXPECT_EQ(log.Count("ERROR (CLib3DComponentFactory): Factory failed to initialize the requested Havok animation "
-                        "core."),
-              1u);
+    // Kind 0 is the animation core's (tests/engine/Animation); any other fails.
+    EXPECT_EQ(factory.CreateAnimationCore(1), E_FAIL);
+    EXPECT_EQ(log.Read(), "");
     EXPECT_EQ(factory.GetRenderer(), nullptr);
 }
 

@@ -1,0 +1,17 @@
+#include "engine/Animation/AnimationLocator.h"
+
+#include <cstring>
+
+void CAnimationLocator::GetMatrix(float* out16) const
+{
+    if (out16 != nullptr) {
+        std::memcpy(out16, m_Matrix, sizeof(m_Matrix));
+    }
+}
+
+void CAnimationLocator::SetMatrix(const float* matrix16)
+{
+    if (matrix16 != nullptr) {
+        std::memcpy(m_Matrix, matrix16, sizeof(m_Matrix));
+    }
+}
