@@ -63,7 +63,7 @@ public:
 private:
     bool Start();
     bool WarmUp();
-    bool DrawStep();
+    bool DrawStep(float seconds);
     bool Step(uint32_t step);
     void PrintPlaying(uint32_t step);
     void Report();
@@ -115,7 +115,7 @@ bool CAnimCheckRun::Start()
     return true;
 }
 
-bool CAnimCheckRun::DrawStep()
+bool CAnimCheckRun::DrawStep(float seconds)
 {
     // The frame's tree as the shell builds it for a window: a root over the
     // window's view node, the scene's visible tree under that.
@@ -129,6 +129,9 @@ bool CAnimCheckRun::DrawStep()
         return false;
     }
     root->AddChild(view);
+    // The shell's order: the tree built, the animation core's frame step,
+    // then the frame.
+    m_Graphics.drawManager->UpdateAnimationCore(seconds);
     return DrawToolFrame(m_Graphics, root);
 }
 
@@ -136,7 +139,7 @@ bool CAnimCheckRun::WarmUp()
 {
     for (uint32_t draw = 1; draw <= WARM_UP_MAX; ++draw) {
         GetAnimCheckScene(m_Stage)->Update(0.0f);
-        if (!DrawStep()) {
+        if (!DrawStep(0.0f)) {
             return false;
         }
         if (draw >= WARM_UP_MIN && m_Graphics.drawManager->GetTasksWaiting() == 0) {
@@ -167,10 +170,11 @@ bool CAnimCheckRun::Step(uint32_t step)
 {
     m_Events.SetFrame(step, float(step) * STEP_SECONDS);
     // Frame 0 shows the stage as queued; every later frame is a step on.
-    GetAnimCheckScene(m_Stage)->Update(step == 0 ? 0.0f : STEP_SECONDS);
+    const float seconds = step == 0 ? 0.0f : STEP_SECONDS;
+    GetAnimCheckScene(m_Stage)->Update(seconds);
     m_Events.PrintNew();
     PrintPlaying(step);
-    if (!DrawStep()) {
+    if (!DrawStep(seconds)) {
         return false;
     }
     const auto& frames = m_Options.pngFrames;
