@@ -239,6 +239,17 @@ public:
     virtual HRESULT RenderMesh(uint32_t mesh);
     virtual HRESULT RenderNormals(uint32_t mesh);
 
+    // The base OnAnnotation hands each annotation to this observer (tools
+    // print them without a class of their own): on the updating thread, in
+    // order. Game thread; a null observer clears.
+    using TAnnotationObserver = void (*)(void* context, CAnimationNode& node, const SAnimationAnnotation& annotation);
+    void SetAnnotationObserver(TAnnotationObserver observer, void* context);
+
+    // Pairs every skeleton with every animation binding and rebuilds the
+    // skeleton state: what a model that plays all its animations on its
+    // skeletons needs after loading.
+    HRESULT BindAllAnimations();
+
     // For tests and tools.
     const std::string& GetModelFileName() const { return m_ModelFileName; }
     const std::string& GetEffectFileName() const { return m_EffectFileName; }
@@ -283,6 +294,9 @@ private:
     // parents, and every binding and attachment against the skeletons the
     // node already holds. Logs the first fault.
     bool ValidateFileData(CAnimationHKBFileData* file) const;
+    // The palette of skeleton from its model transforms in buffer, through
+    // every skin bound to it.
+    void UpdatePalette(uint32_t skeleton, int32_t buffer);
     // The light values of every attached animation node follow this node's.
     template <class TCall>
     void ForEachAttachedAnimationNode(TCall call);
@@ -323,8 +337,9 @@ private:
     mutable CRecursiveLock m_AttachmentRenderLock;
     // [skeleton][binding]; empty without animations.
     std::vector<std::vector<SSkeletonBindingEntry>> m_SkeletonBindingMap;
-    // [skeleton][frame] -> bone.
+    // [skeleton][frame] -> bone, and the frames in the same order.
     std::vector<std::vector<int32_t>> m_LocalFrameToBone;
+    std::vector<std::vector<SmartPtr<ISkeletonLocalFrame>>> m_Frames;
     std::vector<std::pair<int32_t, int32_t>> m_SkeletonBindingPairs;   // (skeleton, binding)
     float m_LightAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
     float m_LightDiffuse[4] = {0.6f, 0.6f, 0.6f, 1.0f};
@@ -333,7 +348,10 @@ private:
     float m_RimLightDiffuse1[4] = {1.0f, 0.0f, 1.0f, 1.0f};
     IAnimationNode* m_PoseSource = nullptr;   // one reference
     std::vector<std::unique_ptr<SNodeAttachment>> m_Attachments;
+    CBoundingBox m_MeshBox;   // every section's box; the own box adds the attachments
     SmartPtr<CAnimationQueue> m_Queue;
     int32_t m_AnimationUserFlag = 1;
+    TAnnotationObserver m_AnnotationObserver = nullptr;
+    void* m_AnnotationContext = nullptr;   // the observer's, borrowed
     int32_t m_NoAnimation;
 };

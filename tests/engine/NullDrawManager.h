@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Animation/IAnimationCore.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/Renderer/Direct3D9/D3D9Renderer.h"
@@ -45,6 +46,19 @@ class CNullDrawManager : public CDrawManager
 {
 public:
     CNullResourceRenderer* m_Made = nullptr;   // borrowed: the draw manager holds it
+
+    // The program's own animation core, as the component factory gives the
+    // real draw manager one; tests of animated nodes ask for it after Start.
+    HRESULT InstallAnimationCore()
+    {
+        IAnimationCore* core = nullptr;
+        const HRESULT hr = CreateHavokAnimationCore(&core);
+        if (SUCCEEDED(hr)) {
+            SetAnimationCore(core);
+            core->Release();
+        }
+        return hr;
+    }
 
 protected:
     HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer) override
