@@ -1,6 +1,7 @@
 #include "engine/Batching/InstancedBatch.h"
 
 #include "engine/Batching/BatchInstances.h"
+#include "engine/Batching/BatchMappedBuffer.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/DrawManager.h"
@@ -42,35 +43,6 @@ std::string ShaderResourceName(const char* base)
 {
     return std::string(base) + "SH";
 }
-
-// The whole buffer mapped for writing, unmapped on every path.
-class CBatchMappedBuffer
-{
-public:
-    CBatchMappedBuffer(IGFXBuffer* buffer, GFXLOCKTYPE lock) : m_Buffer(buffer)
-    {
-        if (m_Buffer != nullptr && FAILED(m_Buffer->Map(lock, &m_Data))) {
-            m_Data = nullptr;
-        }
-    }
-    ~CBatchMappedBuffer()
-    {
-        if (m_Data != nullptr) {
-            m_Buffer->Unmap();
-        }
-        if (m_Buffer != nullptr) {
-            m_Buffer->Release();
-        }
-    }
-    CBatchMappedBuffer(const CBatchMappedBuffer&) = delete;
-    CBatchMappedBuffer& operator=(const CBatchMappedBuffer&) = delete;
-    uint8_t* Data() const { return static_cast<uint8_t*>(m_Data); }
-    uint32_t Size() const { return m_Buffer != nullptr ? m_Buffer->GetSize() : 0; }
-
-private:
-    IGFXBuffer* m_Buffer;   // one reference (handed in)
-    void* m_Data = nullptr;
-};
 
 bool IsWrapperLoaded(const CGraphicWrapper* wrapper)
 {

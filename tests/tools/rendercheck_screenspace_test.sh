@@ -4,10 +4,10 @@
 # masked image, an image a texture function drew, and lines through the
 # install's ScreenSpace effect and the line objects, a bounding box through
 # BoundBox.fxo, a ground grid through Grid.fxo, tiled, upright and mirrored
-# background nodes, billboard and quad batches by hardware and by shader
-# instancing (one picture), the line engine's strips, lists, points and
-# capacity, and the install's Blur and Sepia effect chains over a two-tone
-# picture, and checks their pixels.
+# background nodes, billboard and quad batches and a grove of model batches
+# by hardware and by shader instancing (one picture each), the line
+# engine's strips, lists, points and capacity, and the install's Blur and
+# Sepia effect chains over a two-tone picture, and checks their pixels.
 # Usage: rendercheck_screenspace_test.sh RENDERCHECK INSTALL
 set -u
 rendercheck=$1
@@ -23,5 +23,5 @@ status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "rendercheck --screen-space-checks exited with $status"
 echo "$output" | grep -q '^FAIL' && fail "a check failed"
-[ "$(echo "$output" | grep -c '^OK')" -eq 17 ] || fail "not every check ran"
+[ "$(echo "$output" | grep -c '^OK')" -eq 19 ] || fail "not every check ran"
 exit $((failures > 0))

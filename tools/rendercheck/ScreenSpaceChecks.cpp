@@ -4,6 +4,7 @@
 #include "tools/rendercheck/BatchChecks.h"
 #include "tools/rendercheck/EffectChainChecks.h"
 #include "tools/rendercheck/LineEngineChecks.h"
+#include "tools/rendercheck/ModelBatchChecks.h"
 
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
@@ -401,6 +402,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
         SetResourceBaseDirectory(nullptr);
         AddResourceFilePath("Gfx", "*.fxo");
         AddResourceFilePath("Gfx", "*.png");
+        AddResourceFilePath("Gfx", "*.hkb");
         CDrawManager drawManager;
         SetDrawManager(&drawManager);
         bool windowed = true;
@@ -422,6 +424,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             failures = RunScreenChecks(drawManager, *renderer, *device);
             failures += RunBackgroundChecks(drawManager, *renderer, *device);
             failures += RunBatchChecks(drawManager, *renderer, *device);
+            failures += RunModelBatchChecks(drawManager, *renderer, *device);
             failures += RunLineEngineChecks(drawManager, *renderer, *device);
             failures += RunEffectChainChecks(drawManager, *renderer, *device);
         }
