@@ -1,9 +1,7 @@
 #include "engine/Animation/HavokMeshSection.h"
 
 #include "engine/Animation/AnimationInterfaceIds.h"
-#include "engine/Animation/KitMeshMaterial.h"
 #include "engine/Animation/MeshMaterial.h"
-#include "engine/Animation/MeshMaterialSource.h"
 #include "engine/Animation/MeshVertexFormats.h"
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
@@ -490,10 +488,8 @@ bool CHavokMeshSection::InitializeMaterial()
         return true;
     }
     m_Material.reset();
-    SMeshMaterialSource source;
-    ReadKitMeshMaterial(*m_Section->material, source);
     // Construction reads the material IDs as well (CMeshMaterial::InitMaterialIDs).
-    m_Material.reset(new (std::nothrow) CMeshMaterial(source));
+    m_Material.reset(new (std::nothrow) CMeshMaterial(*m_Section->material));
     if (!m_Material) {
         EchoDebugMessage("ERROR: CHavokMeshSection::Initialize FAILED to create the mesh material");
         return false;

@@ -1,12 +1,12 @@
 #include "engine/Animation/MeshMaterial.h"
 
 #include "engine/Animation/MaterialChannels.h"
-#include "engine/Animation/MeshMaterialSource.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/PathParts.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
+#include "platform/anim/AnimScene.h"
 
 #include <algorithm>
 #include <cctype>
@@ -69,15 +69,27 @@ SmartPtr<CTextureWrapper> TakeMeshTexture(CResourceManager* resources, const std
     return texture;
 }
 
-SMeshColour ToMeshColour(const float rgba[4])
+SMeshColour ToMeshColour(const platform::anim::SAnimVector4& rgba)
 {
-    return SMeshColour{rgba[0], rgba[1], rgba[2], rgba[3]};
+    return SMeshColour{rgba.x, rgba.y, rgba.z, rgba.w};
+}
+
+// The record's sub-materials that exist, in order: one child each.
+std::vector<const platform::anim::CAnimMaterial*> GetMeshSubMaterials(const platform::anim::CAnimMaterial& source)
+{
+    std::vector<const platform::anim::CAnimMaterial*> subs;
+    for (const platform::anim::CAnimMaterial* sub : source.subMaterials) {
+        if (sub != nullptr) {
+            subs.push_back(sub);
+        }
+    }
+    return subs;
 }
 } // namespace
 
 CMeshMaterial::CMeshMaterial() = default;
 
-CMeshMaterial::CMeshMaterial(const SMeshMaterialSource& source)
+CMeshMaterial::CMeshMaterial(const platform::anim::CAnimMaterial& source)
 {
     TakeShape(source);
     // Each step walks the children with their own records: one pass builds
@@ -140,22 +152,22 @@ const CMeshMaterial* CMeshMaterial::GetChild(size_t index) const
     return index < m_Children.size() ? m_Children[index].get() : nullptr;
 }
 
-void CMeshMaterial::InitTextureFileNames(const SMeshMaterialSource& source)
+void CMeshMaterial::InitTextureFileNames(const platform::anim::CAnimMaterial& source)
 {
-    m_Stages.assign(source.stageTextureFiles.size(), SStage());
+    m_Stages.assign(source.stages.size(), SStage());
     for (size_t i = 0; i < m_Stages.size(); ++i) {
-        const std::string& file = source.stageTextureFiles[i];
-        if (file.empty()) {
+        const platform::anim::CAnimTextureFile* texture = source.stages[i].texture;
+        if (texture == nullptr || texture->filename.empty()) {
             continue;
         }
         SStage& stage = m_Stages[i];
-        stage.diffuseName = file;
-        stage.specularName = DeriveMeshTextureName(file, "_s");
-        stage.normalName = DeriveMeshTextureName(file, "_n");
+        stage.diffuseName = texture->filename;
+        stage.specularName = DeriveMeshTextureName(texture->filename, "_s");
+        stage.normalName = DeriveMeshTextureName(texture->filename, "_n");
     }
 }
 
-int CMeshMaterial::InitTextures(const SMeshMaterialSource& source)
+int CMeshMaterial::InitTextures(const platform::anim::CAnimMaterial& source)
 {
     CResourceManagerRef guard;
     TakeTextures(source, guard.Get());
@@ -168,7 +180,7 @@ int CMeshMaterial::InitTextures(const SMeshMaterialSource& source)
     return 1;
 }
 
-void CMeshMaterial::TakeTextures(const SMeshMaterialSource& source, CResourceManager* resources)
+void CMeshMaterial::TakeTextures(const platform::anim::CAnimMaterial& source, CResourceManager* resources)
 {
     InitTextureFileNames(source);
     for (SStage& stage : m_Stages) {
@@ -178,13 +190,14 @@ void CMeshMaterial::TakeTextures(const SMeshMaterialSource& source, CResourceMan
     }
     // Each child keeps the textures of its own sub-material: a sub-material
     // is drawn with what its record names.
-    const size_t children = std::min(m_Children.size(), source.subMaterials.size());
+    const std::vector<const platform::anim::CAnimMaterial*> subs = GetMeshSubMaterials(source);
+    const size_t children = std::min(m_Children.size(), subs.size());
     for (size_t i = 0; i < children; ++i) {
-        m_Children[i]->TakeTextures(source.subMaterials[i], resources);
+        m_Children[i]->TakeTextures(*subs[i], resources);
     }
 }
 
-int CMeshMaterial::InitMaterialIDs(const SMeshMaterialSource* source)
+int CMeshMaterial::InitMaterialIDs(const platform::anim::CAnimMaterial* source)
 {
     if (source == nullptr) {
         return 0;
@@ -192,26 +205,26 @@ int CMeshMaterial::InitMaterialIDs(const SMeshMaterialSource* source)
     m_MaterialId = -1;
     std::string lookupName = m_Name;
     bool found = false;
-    for (const SMeshMaterialAttributeGroup& group : source->attributeGroups) {
-        const auto attribute =
-            std::find_if(group.attributes.begin(), group.attributes.end(), [](const SMeshMaterialAttribute& a) {
+    for (const platform::anim::SAnimAttributeGroup& group : source->attributeGroups) {
+        const auto attribute = std::find_if(
+            group.attributes.begin(), group.attributes.end(), [](const platform::anim::SAnimAttribute& a) {
                 return strcasecmp(a.name.c_str(), MESH_MATERIAL_ID_ATTRIBUTE) == 0;
             });
         if (attribute == group.attributes.end() || attribute->values.empty()) {
             continue;
         }
         const int32_t value = attribute->values.front();
-        if (attribute->kind == SMeshMaterialAttribute::EKind::Int) {
+        if (attribute->kind == platform::anim::ANIM_ATTRIBUTE_INT) {
             m_MaterialId = value;
             found = true;
-        } else if (attribute->kind == SMeshMaterialAttribute::EKind::Enum) {
+        } else if (attribute->kind == platform::anim::ANIM_ATTRIBUTE_ENUM) {
             if (!attribute->hasEnumTable) {
                 // A later group may still name the kind.
                 m_MaterialId = value;
                 continue;
             }
             const auto item = std::find_if(attribute->enumItems.begin(), attribute->enumItems.end(),
-                                           [value](const SMeshMaterialAttribute::SEnumItem& i) {
+                                           [value](const platform::anim::SAnimEnumItem& i) {
                                                return i.value == value;
                                            });
             if (item != attribute->enumItems.end()) {
@@ -238,9 +251,10 @@ int CMeshMaterial::InitMaterialIDs(const SMeshMaterialSource* source)
         }
     }
     int result = 1;
-    const size_t children = std::min(m_Children.size(), source->subMaterials.size());
+    const std::vector<const platform::anim::CAnimMaterial*> subs = GetMeshSubMaterials(*source);
+    const size_t children = std::min(m_Children.size(), subs.size());
     for (size_t i = 0; i < children; ++i) {
-        if (m_Children[i]->InitMaterialIDs(&source->subMaterials[i]) == 0) {
+        if (m_Children[i]->InitMaterialIDs(subs[i]) == 0) {
             result = 0;
         }
     }
@@ -265,18 +279,17 @@ void CMeshMaterial::ComputeKey()
     m_Key = int32_t(HashName(text.c_str()));
 }
 
-void CMeshMaterial::TakeShape(const SMeshMaterialSource& source)
+void CMeshMaterial::TakeShape(const platform::anim::CAnimMaterial& source)
 {
-    m_Ambient = ToMeshColour(source.ambient);
-    m_Diffuse = ToMeshColour(source.diffuse);
-    m_Emissive = ToMeshColour(source.emissive);
-    m_Specular = ToMeshColour(source.specular);
+    m_Ambient = ToMeshColour(source.ambientColor);
+    m_Diffuse = ToMeshColour(source.diffuseColor);
+    m_Emissive = ToMeshColour(source.emissiveColor);
+    m_Specular = ToMeshColour(source.specularColor);
     m_Name = ToUpperMeshMaterialName(source.name);
     m_Children.clear();
-    m_Children.reserve(source.subMaterials.size());
-    for (const SMeshMaterialSource& sub : source.subMaterials) {
+    for (const platform::anim::CAnimMaterial* sub : GetMeshSubMaterials(source)) {
         m_Children.push_back(std::make_unique<CMeshMaterial>());
-        m_Children.back()->TakeShape(sub);
+        m_Children.back()->TakeShape(*sub);
     }
 }
 

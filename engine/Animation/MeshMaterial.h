@@ -9,7 +9,11 @@
 
 class CResourceManager;
 class CTextureWrapper;
-struct SMeshMaterialSource;
+
+namespace platform::anim
+{
+class CAnimMaterial;
+}
 
 // RGBA, each 0..1.
 struct SMeshColour
@@ -21,7 +25,7 @@ struct SMeshColour
 };
 
 // The material of one mesh section, made from the animation file's material
-// record: its name in upper case, its colours, the diffuse, specular and
+// record (the kit's, read only while the material is built): its name in upper case, its colours, the diffuse, specular and
 // normal textures of every stage (the specular and normal file names derived
 // from the diffuse one: gfx/unit.png gives gfx/unit_s.png and
 // gfx/unit_n.png), the material ID that shaders and game code recognise
@@ -38,7 +42,7 @@ class CMeshMaterial
 public:
     // No stage, no child, ID and key -1, colours zero.
     CMeshMaterial();
-    explicit CMeshMaterial(const SMeshMaterialSource& source);
+    explicit CMeshMaterial(const platform::anim::CAnimMaterial& source);
     // A deep copy: the children are copied, the textures shared.
     CMeshMaterial(const CMeshMaterial& other);
     CMeshMaterial& operator=(const CMeshMaterial&) = delete;
@@ -76,13 +80,13 @@ public:
     //
     // The three file names of every stage of the record; stages without a
     // texture file keep empty names.
-    void InitTextureFileNames(const SMeshMaterialSource& source);
+    void InitTextureFileNames(const platform::anim::CAnimMaterial& source);
     // The stage count and file names from the record, then the textures of
     // every name from the resource manager (made on a miss, loaded later; a
     // file the index does not know leaves a null texture), then the
     // children's from their own sub-materials. 0 without a resource
     // manager (names set, no texture; logged), else 1.
-    int InitTextures(const SMeshMaterialSource& source);
+    int InitTextures(const platform::anim::CAnimMaterial& source);
     // The groups' "Tellmar3DMaterialID" attributes (name in any case) with a
     // value, in order: an integer gives the ID and ends the scan; an
     // enumeration with a table ends it too, its item for the value naming
@@ -92,7 +96,7 @@ public:
     // still without one logs a warning and keeps -1. Then the children's
     // from their own sub-materials. 0 for a null record or when a child
     // returns 0, else 1 (also when the ID stays -1).
-    int InitMaterialIDs(const SMeshMaterialSource* source);
+    int InitMaterialIDs(const platform::anim::CAnimMaterial* source);
     // The children's keys first, then this one's.
     void ComputeKey();
 
@@ -108,14 +112,16 @@ private:
     };
 
     // Colours, name and the tree of children, without stages or IDs.
-    void TakeShape(const SMeshMaterialSource& source);
+    void TakeShape(const platform::anim::CAnimMaterial& source);
     const SStage* FindStage(uint32_t stage) const;
     // Texts and textures of the stages and children, under the resource
     // manager when there is one.
-    void TakeTextures(const SMeshMaterialSource& source, CResourceManager* resources);
+    void TakeTextures(const platform::anim::CAnimMaterial& source, CResourceManager* resources);
 
     std::vector<SStage> m_Stages;   // one a stage of the record
-    std::vector<std::unique_ptr<CMeshMaterial>> m_Children;   // one a sub-material, in the record's order
+    // One a sub-material, in the record's order (a null entry of a record
+    // made in code has none).
+    std::vector<std::unique_ptr<CMeshMaterial>> m_Children;
     int32_t m_MaterialId = -1;
     int32_t m_Key = -1;
     SMeshColour m_Ambient;

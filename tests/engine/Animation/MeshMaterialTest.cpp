@@ -1,9 +1,9 @@
 #include "engine/Animation/MeshMaterial.h"
 
 #include "engine/Animation/MaterialChannels.h"
-#include "engine/Animation/MeshMaterialSource.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
+#include "platform/anim/AnimScene.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/NullDrawManager.h"
 
@@ -11,30 +11,59 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace
 {
-SMeshMaterialSource MakeMeshMaterialSource(const char* name, std::vector<std::string> stages = {})
+struct SKitMaterialRelease
 {
-    SMeshMaterialSource source;
-    source.name = name;
-    source.stageTextureFiles = std::move(stages);
+    void operator()(platform::anim::CAnimMaterial* material) const { material->RemoveReference(); }
+};
+using KitMaterialPtr = std::unique_ptr<platform::anim::CAnimMaterial, SKitMaterialRelease>;
+
+// A kit material record of the name; one stage a file, an empty file name
+// giving a stage without a texture file; one sub-material a name.
+KitMaterialPtr MakeMeshMaterialSource(const char* name, std::vector<std::string> stages = {},
+                                      std::vector<const char*> subNames = {})
+{
+    KitMaterialPtr source(new platform::anim::CAnimMaterial);
+    source->name = name;
+    for (const std::string& file : stages) {
+        platform::anim::SAnimTextureStage stage;
+        if (!file.empty()) {
+            stage.texture = new platform::anim::CAnimTextureFile;
+            stage.texture->filename = file;
+        }
+        source->stages.push_back(stage);
+    }
+    for (const char* sub : subNames) {
+        source->subMaterials.push_back(MakeMeshMaterialSource(sub).release());
+    }
     return source;
 }
 
-SMeshMaterialAttributeGroup MakeMaterialIdGroup(SMeshMaterialAttribute::EKind kind, std::vector<int32_t> values,
-                                                std::vector<SMeshMaterialAttribute::SEnumItem> table = {},
-                                                const char* attributeName = "Tellmar3DMaterialID")
+// The attribute kinds; Other stands for those no material ID is read from
+// (floats, vectors, texts).
+namespace MeshMaterialKind
 {
-    SMeshMaterialAttribute attribute;
+constexpr uint8_t Int = platform::anim::ANIM_ATTRIBUTE_INT;
+constexpr uint8_t Enum = platform::anim::ANIM_ATTRIBUTE_ENUM;
+constexpr uint8_t Other = 0;
+} // namespace MeshMaterialKind
+
+platform::anim::SAnimAttributeGroup MakeMaterialIdGroup(uint8_t kind, std::vector<int32_t> values,
+                                                        std::vector<platform::anim::SAnimEnumItem> table = {},
+                                                        const char* attributeName = "Tellmar3DMaterialID")
+{
+    platform::anim::SAnimAttribute attribute;
     attribute.name = attributeName;
     attribute.kind = kind;
     attribute.values = std::move(values);
     attribute.hasEnumTable = !table.empty();
     attribute.enumItems = std::move(table);
-    SMeshMaterialAttributeGroup group;
+    platform::anim::SAnimAttributeGroup group;
     group.name = "Tellmar";
     group.attributes.push_back(attribute);
     return group;
@@ -51,7 +80,7 @@ protected:
 
 TEST(MeshMaterial, SpecularAndNormalNamesSitBesideTheDiffuseFile)
 {
-    CMeshMaterial material(MakeMeshMaterialSource("knight", {"c:\\art\\knight.dds", "", "gfx/unit.png", "rock"}));
+    CMeshMaterial material(*MakeMeshMaterialSource("knight", {"c:\\art\\knight.dds", "", "gfx/unit.png", "rock"}));
     EXPECT_EQ(material.GetName(), "KNIGHT");
     ASSERT_EQ(material.GetStageCount(), 4u);
     struct SCase { uint32_t stage; const char* diffuse; const char* specular; const char* normal; };
@@ -72,43 +101,42 @@ TEST(MeshMaterial, SpecularAndNormalNamesSitBesideTheDiffuseFile)
 
 TEST_F(MeshMaterialIds, TheAttributeOrTheNameGivesTheId)
 {
-    using EKind = SMeshMaterialAttribute::EKind;
-    const std::vector<SMeshMaterialAttribute::SEnumItem> table = {{2, "HAIR"}, {5, "metal"}};
+    const std::vector<platform::anim::SAnimEnumItem> table = {{2, "HAIR"}, {5, "metal"}};
     struct SCase
     {
         const char* what;
         const char* name;
-        std::vector<SMeshMaterialAttributeGroup> groups;
+        std::vector<platform::anim::SAnimAttributeGroup> groups;
         int32_t id;
     };
     const SCase cases[] = {
         {"name, upper-cased", "skin", {}, 1},
         {"unknown name: the default", "Plank", {}, 11},
-        {"an integer", "skin", {MakeMaterialIdGroup(EKind::Int, {14, 3})}, 14},
-        {"attribute name in any case", "skin", {MakeMaterialIdGroup(EKind::Int, {14}, {}, "TELLMAR3DMATERIALID")}, 14},
-        {"an enumeration names the channel", "skin", {MakeMaterialIdGroup(EKind::Enum, {5}, table)}, 5},
+        {"an integer", "skin", {MakeMaterialIdGroup(MeshMaterialKind::Int, {14, 3})}, 14},
+        {"attribute name in any case", "skin", {MakeMaterialIdGroup(MeshMaterialKind::Int, {14}, {}, "TELLMAR3DMATERIALID")}, 14},
+        {"an enumeration names the channel", "skin", {MakeMaterialIdGroup(MeshMaterialKind::Enum, {5}, table)}, 5},
         {"no value: next group", "skin",
-         {MakeMaterialIdGroup(EKind::Int, {}), MakeMaterialIdGroup(EKind::Int, {7})}, 7},
-        {"another attribute: the name", "hair", {MakeMaterialIdGroup(EKind::Int, {7}, {}, "Colour")}, 2},
+         {MakeMaterialIdGroup(MeshMaterialKind::Int, {}), MakeMaterialIdGroup(MeshMaterialKind::Int, {7})}, 7},
+        {"another attribute: the name", "hair", {MakeMaterialIdGroup(MeshMaterialKind::Int, {7}, {}, "Colour")}, 2},
         // The scan goes on, but a later table's name is looked up only for a
         // material still without an ID.
         {"an enumeration without table: its value stands", "skin",
-         {MakeMaterialIdGroup(EKind::Enum, {9}), MakeMaterialIdGroup(EKind::Enum, {2}, table)}, 9},
+         {MakeMaterialIdGroup(MeshMaterialKind::Enum, {9}), MakeMaterialIdGroup(MeshMaterialKind::Enum, {2}, table)}, 9},
         {"an enumeration without table, then an integer", "skin",
-         {MakeMaterialIdGroup(EKind::Enum, {9}), MakeMaterialIdGroup(EKind::Int, {12})}, 12},
-        {"an enumeration without table alone", "skin", {MakeMaterialIdGroup(EKind::Enum, {9})}, 9},
+         {MakeMaterialIdGroup(MeshMaterialKind::Enum, {9}), MakeMaterialIdGroup(MeshMaterialKind::Int, {12})}, 12},
+        {"an enumeration without table alone", "skin", {MakeMaterialIdGroup(MeshMaterialKind::Enum, {9})}, 9},
         {"the first integer stops the scan", "skin",
-         {MakeMaterialIdGroup(EKind::Int, {4}), MakeMaterialIdGroup(EKind::Int, {8})}, 4},
-        {"a value the table lacks: the name", "hair", {MakeMaterialIdGroup(EKind::Enum, {40}, table)}, 2},
+         {MakeMaterialIdGroup(MeshMaterialKind::Int, {4}), MakeMaterialIdGroup(MeshMaterialKind::Int, {8})}, 4},
+        {"a value the table lacks: the name", "hair", {MakeMaterialIdGroup(MeshMaterialKind::Enum, {40}, table)}, 2},
         {"other kinds are passed over", "skin",
-         {MakeMaterialIdGroup(EKind::Other, {3}), MakeMaterialIdGroup(EKind::Int, {6})}, 6},
+         {MakeMaterialIdGroup(MeshMaterialKind::Other, {3}), MakeMaterialIdGroup(MeshMaterialKind::Int, {6})}, 6},
     };
     CTestLog log;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
-        SMeshMaterialSource source = MakeMeshMaterialSource(c.name);
-        source.attributeGroups = c.groups;
-        CMeshMaterial material(source);
+        KitMaterialPtr source = MakeMeshMaterialSource(c.name);
+        source->attributeGroups = c.groups;
+        CMeshMaterial material(*source);
         EXPECT_EQ(material.GetMaterialID(), c.id);
     }
     EXPECT_EQ(log.Count("could not find material ID"), 0u);
@@ -120,14 +148,13 @@ TEST_F(MeshMaterialIds, AMaterialWithoutIdKeepsMinusOneAndSaysWhy)
 {
     SetDefaultMaterialChannel(-1);
     CTestLog log;
-    CMeshMaterial bare(MakeMeshMaterialSource("Plank"));
+    CMeshMaterial bare(*MakeMeshMaterialSource("Plank"));
     EXPECT_EQ(bare.GetMaterialID(), -1);
     EXPECT_EQ(log.Count("could not find material ID for material 'PLANK'.  No attributes have been applied"), 1u);
 
-    SMeshMaterialSource tagged = MakeMeshMaterialSource("Plank");
-    tagged.attributeGroups.push_back(
-        MakeMaterialIdGroup(SMeshMaterialAttribute::EKind::Int, {3}, {}, "SomethingElse"));
-    CMeshMaterial withGroups(tagged);
+    KitMaterialPtr tagged = MakeMeshMaterialSource("Plank");
+    tagged->attributeGroups.push_back(MakeMaterialIdGroup(platform::anim::ANIM_ATTRIBUTE_INT, {3}, {}, "SomethingElse"));
+    CMeshMaterial withGroups(*tagged);
     EXPECT_EQ(withGroups.GetMaterialID(), -1);
     EXPECT_EQ(log.Count("could not find material ID for material 'PLANK'"), 2u);
     EXPECT_EQ(log.Count("No attributes have been applied"), 1u);
@@ -137,10 +164,8 @@ TEST_F(MeshMaterialIds, AMaterialWithoutIdKeepsMinusOneAndSaysWhy)
 
 TEST_F(MeshMaterialIds, EqualIdsAndFileNamesGiveEqualKeys)
 {
-    const auto key = [](const char* name, std::vector<std::string> stages, std::vector<SMeshMaterialSource> subs = {}) {
-        SMeshMaterialSource source = MakeMeshMaterialSource(name, std::move(stages));
-        source.subMaterials = std::move(subs);
-        return CMeshMaterial(source).GetKey();
+    const auto key = [](const char* name, std::vector<std::string> stages, std::vector<const char*> subs = {}) {
+        return CMeshMaterial(*MakeMeshMaterialSource(name, std::move(stages), std::move(subs))).GetKey();
     };
     const int32_t skin = key("skin", {"gfx/units/walker.png"});
     EXPECT_NE(skin, -1);
@@ -151,9 +176,9 @@ TEST_F(MeshMaterialIds, EqualIdsAndFileNamesGiveEqualKeys)
     EXPECT_NE(key("hair", {"walker.png"}), skin);
     EXPECT_NE(key("skin", {"walker.dds"}), skin);
     EXPECT_NE(key("skin", {"walker.png", ""}), skin);
-    EXPECT_NE(key("skin", {"walker.png"}, {MakeMeshMaterialSource("metal")}), skin);
-    EXPECT_EQ(key("skin", {"walker.png"}, {MakeMeshMaterialSource("metal")}),
-              key("skin", {"walker.png"}, {MakeMeshMaterialSource("METAL")}));
+    EXPECT_NE(key("skin", {"walker.png"}, {"metal"}), skin);
+    EXPECT_EQ(key("skin", {"walker.png"}, {"metal"}),
+              key("skin", {"walker.png"}, {"METAL"}));
 }
 
 // Textures of an indexed folder of the test's own over the null device.
@@ -187,9 +212,11 @@ protected:
 
 TEST_F(MeshMaterialTextures, StagesTakeTheirTexturesAndCopiesShareThem)
 {
-    SMeshMaterialSource source = MakeMeshMaterialSource("skin", {"Gfx\\Units\\unit.png", "missing.png"});
-    source.subMaterials.push_back(MakeMeshMaterialSource("clothing1", {"cape.png"}));
-    auto material = std::make_unique<CMeshMaterial>(source);
+    KitMaterialPtr source = MakeMeshMaterialSource("skin", {"Gfx\\Units\\unit.png", "missing.png"});
+    source->subMaterials.push_back(MakeMeshMaterialSource("clothing1", {"cape.png"}).release());
+    // A null entry (possible only in a record made in code) makes no child.
+    source->subMaterials.push_back(nullptr);
+    auto material = std::make_unique<CMeshMaterial>(*source);
 
     SmartPtr<CTextureWrapper> diffuse;
     diffuse.Attach(material->GetDiffuseTexture(0));
@@ -223,5 +250,5 @@ TEST_F(MeshMaterialTextures, StagesTakeTheirTexturesAndCopiesShareThem)
     SmartPtr<CTextureWrapper> copiedCape;
     copiedCape.Attach(copy->GetChild(0)->GetDiffuseTexture(0));
     EXPECT_EQ(copiedCape.Get(), cape.Get());
-    EXPECT_EQ(copy->GetChild(0)->GetKey(), CMeshMaterial(source.subMaterials[0]).GetKey());
+    EXPECT_EQ(copy->GetChild(0)->GetKey(), CMeshMaterial(*source->subMaterials[0]).GetKey());
 }
