@@ -22,7 +22,7 @@ const char* const SWORD_FILE = "Gfx/Models/Sword.hkb";
 const char* const SWORD_FRAME = "Hand_R";
 // Walkers past the first stand in a wedge behind it, this far apart, in
 // world units.
-constexpr float ROW_SPACING = 1.1f;
+constexpr float WEDGE_SPACING = 1.1f;
 // Models of --model stand in a row beside the stage.
 constexpr float MODEL_ROW_X = -2.0f;
 constexpr float MODEL_SPACING = 1.5f;
@@ -121,22 +121,23 @@ GFXMatrix PlaceInWedge(const GFXMatrix& first, uint32_t index)
     GFXMatrix placed = first;
     const float rank = float((index + 1) / 2);
     const float side = (index % 2 == 1) ? 1.0f : -1.0f;
-    placed.m[12] += side * ROW_SPACING * rank;
-    placed.m[14] += ROW_SPACING * rank;
+    placed.m[12] += side * WEDGE_SPACING * rank;
+    placed.m[14] += WEDGE_SPACING * rank;
     return placed;
 }
 
 bool AddWalkers(const SAnimCheckOptions& options, SAnimCheckStage& stage, CScene& scene)
 {
     CAnimationNode& first = *stage.characters[0];
+    // Placed as the cut scene places its character.
     GFXMatrix firstMatrix;
-    first.GetLocalMatrix(&firstMatrix);
+    first.GetWorldMatrix(&firstMatrix);
     for (uint32_t index = 1; index < options.characters; ++index) {
         SmartPtr<CAnimationNode> walker(
             new CAnimationNode(first.GetModelFileName().c_str(), first.GetEffectFileName().c_str(), 0, 0));
         walker->SetName(("Walker" + std::to_string(index)).c_str());
         const GFXMatrix placed = PlaceInWedge(firstMatrix, index);
-        walker->SetLocalMatrix(&placed);
+        walker->SetWorldMatrix(placed.m);
         walker->Initialize(&scene);
         LightAsCutScene(*stage.cutScene, *walker);
         SAnimCheckSchedule schedule;

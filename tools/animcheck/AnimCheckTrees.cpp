@@ -21,17 +21,17 @@ const char* const BATCH_EFFECT = "Gfx/fx/fxo/ModelBatch.fxo";
 // side camera), each row and each tree in it this far from the next, in
 // world units.
 constexpr uint32_t TREES_PER_ROW = 10;
-constexpr float FIRST_ROW_X = -4.0f;
-constexpr float ROW_SPACING = 2.0f;
-constexpr float TREE_SPACING = 1.8f;
+constexpr float TREE_FIRST_ROW_X = -4.0f;
+constexpr float TREE_ROW_SPACING = 2.0f;
+constexpr float TREE_COLUMN_SPACING = 1.8f;
 constexpr float FIRST_TREE_Z = -8.0f;
 // How far a tree strays from its place in the rows, in world units.
-constexpr float JITTER = 0.5f;
+constexpr float TREE_JITTER = 0.5f;
 // The tree model's extent: a crown of about a metre round, 2.9 m high.
 constexpr float TREE_RADIUS = 1.0f;
 constexpr float TREE_HEIGHT = 2.9f;
 
-float Unit(platform::CCrtRandomStream& random)
+float TreeUnit(platform::CCrtRandomStream& random)
 {
     return float(random.Next()) / float(platform::CRT_RAND_MAX);
 }
@@ -64,10 +64,10 @@ private:
 
 GFXMatrix PlaceTree(uint32_t index, platform::CCrtRandomStream& random)
 {
-    const float yaw = 6.2831853f * Unit(random);
-    const float size = 0.8f + 0.4f * Unit(random);
-    const float x = FIRST_ROW_X - ROW_SPACING * float(index / TREES_PER_ROW) + JITTER * (2.0f * Unit(random) - 1.0f);
-    const float z = FIRST_TREE_Z + TREE_SPACING * float(index % TREES_PER_ROW) + JITTER * (2.0f * Unit(random) - 1.0f);
+    const float yaw = 6.2831853f * TreeUnit(random);
+    const float size = 0.8f + 0.4f * TreeUnit(random);
+    const float x = TREE_FIRST_ROW_X - TREE_ROW_SPACING * float(index / TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
+    const float z = FIRST_TREE_Z + TREE_COLUMN_SPACING * float(index % TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
     // Turned about y, scaled, standing at (x, 0, z): row vectors.
     GFXMatrix matrix;
     matrix.m[0] = size * std::cos(yaw);
