@@ -2,12 +2,14 @@
 
 #include "engine/Animation/AnimationHKBFileData.h"
 #include "engine/Animation/AnimationLoopQueueEntry.h"
+#include "engine/Animation/AnimationMotionData.h"
 #include "engine/Animation/AnimationNode.h"
 #include "engine/Animation/AnimationStopAllQueueEntry.h"
 #include "engine/Animation/ISkeletalAnimation.h"
 #include "engine/Animation/RandomAnimationPlayAndStayQueueEntry.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/GFXMath.h"
 
 #include <cstdio>
 
@@ -32,6 +34,22 @@ const SWalkerAnimation WALKER_ANIMATIONS[] = {
 constexpr uint32_t WALKER_ANIMATION_COUNT = sizeof(WALKER_ANIMATIONS) / sizeof(WALKER_ANIMATIONS[0]);
 
 constexpr uint32_t WALK_LOOPS = 3;
+
+// The root motion the game's definitions give an animation, here the
+// motion the file extracted over the whole animation (none without it).
+void GiveMotionData(ISkeletalAnimation& animation)
+{
+    if (!animation.HasExtractedMotion()) {
+        return;
+    }
+    SBoneTransform total;
+    animation.GetExtractedMotion(animation.GetDuration(), total);
+    SmartPtr<CAnimationMotionData> motion(new CAnimationMotionData());
+    motion->m_Totals[0] = total.translation.x;
+    motion->m_Totals[1] = total.translation.y;
+    motion->m_Totals[2] = total.translation.z;
+    animation.SetMotionData(motion.Get());
+}
 // Cross-fades, in seconds.
 constexpr float WALK_EASE = 0.2f;
 constexpr float ATTACK_EASE = 0.2f;
@@ -54,6 +72,7 @@ HRESULT PrepareAnimCheckWalker(CAnimationNode& walker)
             animation->SetAnimationType(WALKER_ANIMATIONS[index].type);
             animation->SetTypeIndex(WALKER_ANIMATIONS[index].typeIndex);
             animation->SetLikelihood(WALKER_ANIMATIONS[index].likelihood);
+            GiveMotionData(*animation);
         }
     }
     // Another attack from a file of animations alone, as the game merges
@@ -64,7 +83,28 @@ HRESULT PrepareAnimCheckWalker(CAnimationNode& walker)
                          SECOND_ATTACK_FILE, uint32_t(hr));
         return hr;
     }
-    return S_OK;
+    // Every animation plays on the walker's skeleton: the pairs the game's
+    // character graphics would add one by one.
+    return walker.BindAllAnimations();
+}
+
+void MoveAnimCheckWalker(CAnimationNode& walker, const SAnimCheckSchedule& schedule, float time, float seconds)
+{
+    if (!(seconds > 0.0f) || time > schedule.walkEnd + 0.0001f) {
+        return;
+    }
+    CAnimationMotionData motion;
+    walker.CalcAnimationMotionData(ANIMCHECK_TYPE_WALK, 0, &motion);
+    const float step = seconds * motion.m_Factor;
+    const float local[3] = {motion.m_Rates[0] * step, motion.m_Rates[1] * step, motion.m_Rates[2] * step};
+    // The model's motion turned into the world by the node's matrix (row
+    // vectors: the rows are the model's axes in the world).
+    GFXMatrix world;
+    walker.GetWorldMatrix(&world);
+    for (int axis = 0; axis < 3; ++axis) {
+        world.m[12 + axis] += local[0] * world.m[axis] + local[1] * world.m[4 + axis] + local[2] * world.m[8 + axis];
+    }
+    walker.SetWorldMatrix(world.m);
 }
 
 HRESULT QueueAnimCheckWalker(CAnimationNode& walker, SAnimCheckSchedule& schedule)

@@ -22,9 +22,12 @@ struct SAnimCheckSchedule
 };
 
 // Gives the walker file's animations (Walk, Attack, Idle, Idle2 in file
-// order) their types, the idles their likelihoods 3 and 1, and merges the
-// second attack file as attack 1. E_FAIL, logged, when the node does not
-// hold the four animations or the merge fails (the node keeps what it had).
+// order) their types, the idles their likelihoods 3 and 1, each its root
+// motion as the file extracted it (the game's definitions give it), and
+// merges the
+// second attack file as attack 1, then binds every animation to the
+// skeleton. E_FAIL, logged, when the node does not hold the four animations
+// or the merge fails (the node keeps what it had).
 HRESULT PrepareAnimCheckWalker(CAnimationNode& walker);
 
 // The walker's queue: the walk as a loop of 3, then (with every playing
@@ -32,3 +35,8 @@ HRESULT PrepareAnimCheckWalker(CAnimationNode& walker);
 // likelihood at every loop end. Each entry starts where the one before ends
 // by its duration. E_FAIL, logged, when an entry cannot be made.
 HRESULT QueueAnimCheckWalker(CAnimationNode& walker, SAnimCheckSchedule& schedule);
+
+// Moves the walker on by the root motion of its walk while the walk plays
+// (time, in seconds from the first update, up to the walk's end): the
+// motion data's rate over seconds, turned by the node's matrix.
+void MoveAnimCheckWalker(CAnimationNode& walker, const SAnimCheckSchedule& schedule, float time, float seconds);

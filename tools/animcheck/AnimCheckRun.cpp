@@ -171,6 +171,10 @@ bool CAnimCheckRun::Step(uint32_t step)
     m_Events.SetFrame(step, float(step) * STEP_SECONDS);
     // Frame 0 shows the stage as queued; every later frame is a step on.
     const float seconds = step == 0 ? 0.0f : STEP_SECONDS;
+    // The walkers move on by their walk's root motion over the step.
+    for (SmartPtr<CAnimationNode>& walker : m_Stage.characters) {
+        MoveAnimCheckWalker(*walker, m_Stage.schedule, float(step - 1) * STEP_SECONDS, seconds);
+    }
     GetAnimCheckScene(m_Stage)->Update(seconds);
     m_Events.PrintNew();
     PrintPlaying(step);

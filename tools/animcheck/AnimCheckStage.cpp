@@ -109,6 +109,12 @@ bool PrepareWalker(const SAnimCheckOptions& options, CAnimationNode& walker, CSc
     if (FAILED(PrepareAnimCheckWalker(walker)) || !GiveSword(walker, scene)) {
         return false;
     }
+    // The cut scene makes its character without the line engine those
+    // views draw with: it is made here, before the first frame.
+    if ((options.skeleton || options.normals) && walker.GetLineEngine() == nullptr &&
+        FAILED(walker.InitializeLineEngine())) {
+        return false;
+    }
     walker.SetDrawSkeleton(options.skeleton ? 1 : 0);
     walker.SetDrawNormals(options.normals ? 1 : 0);
     return SUCCEEDED(QueueAnimCheckWalker(walker, schedule));

@@ -17,11 +17,11 @@ namespace
 {
 const char* const TREE_FILE = "Gfx/Models/Tree.hkb";
 const char* const BATCH_EFFECT = "Gfx/fx/fxo/ModelBatch.fxo";
-// The rows: the first this far behind the walker (along -x, away from the
+// The rows: the first this far behind the walker (along +x, away from the
 // side camera), each row and each tree in it this far from the next, in
 // world units.
 constexpr uint32_t TREES_PER_ROW = 10;
-constexpr float TREE_FIRST_ROW_X = -4.0f;
+constexpr float TREE_FIRST_ROW_X = 4.0f;
 constexpr float TREE_ROW_SPACING = 2.0f;
 constexpr float TREE_COLUMN_SPACING = 1.8f;
 constexpr float FIRST_TREE_Z = -8.0f;
@@ -66,7 +66,7 @@ GFXMatrix PlaceTree(uint32_t index, platform::CCrtRandomStream& random)
 {
     const float yaw = 6.2831853f * TreeUnit(random);
     const float size = 0.8f + 0.4f * TreeUnit(random);
-    const float x = TREE_FIRST_ROW_X - TREE_ROW_SPACING * float(index / TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
+    const float x = TREE_FIRST_ROW_X + TREE_ROW_SPACING * float(index / TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
     const float z = FIRST_TREE_Z + TREE_COLUMN_SPACING * float(index % TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
     // Turned about y, scaled, standing at (x, 0, z): row vectors.
     GFXMatrix matrix;

@@ -92,7 +92,7 @@ TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
     EXPECT_EQ(walker->GetActiveCamera(), 1);
     ASSERT_EQ(walker->GetCameras().size(), 2u);
     EXPECT_EQ(walker->GetCameras()[0]->GetName(), "Front");
-    EXPECT_FLOAT_EQ(walker->GetCameras()[1]->GetPosition().x, 7.0f);
+    EXPECT_FLOAT_EQ(walker->GetCameras()[1]->GetPosition().x, -7.0f);
     EXPECT_FLOAT_EQ(walker->GetDiffuseLight().g, 244.0f / 255.0f);
     const auto& objects = walker->GetObjects();
     ASSERT_EQ(objects.size(), 4u);
