@@ -1,10 +1,14 @@
 #include "engine/CutSceneObject.h"
 
+#include "engine/Animation/AnimationNode.h"
+#include "engine/CutScene.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/Renderer/GFXViewMath.h"
+#include "engine/Scene.h"
 #include "engine/SceneNode.h"
 
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -95,11 +99,34 @@ HRESULT CCutSceneObjectCharacter::CreateSceneNode(CCutScene* cutScene, CSceneVie
         return E_INVALIDARG;
     }
     DetachSceneNode();
-    if (cutScene == nullptr || window->GetScene() == nullptr) {
+    CScene* scene = window->GetScene();
+    if (cutScene == nullptr || scene == nullptr) {
         return E_FAIL;
     }
-    // Waits for: CAnimationNode
-    return E_FAIL;
+    SmartPtr<CAnimationNode> node(
+        new (std::nothrow) CAnimationNode(GetModelName().c_str(), GetEffectName().c_str(), 0, 0));
+    if (!node) {
+        return E_OUTOFMEMORY;
+    }
+    node->SetName(GetModelName().c_str());
+    const GFXMatrix world = GetWorldMatrix();
+    node->SetWorldMatrix(world.m);
+    // A node without its effect draws nothing: it is left out (the node
+    // has said why) rather than added as an empty figure.
+    const HRESULT hr = node->Initialize(scene);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    const SCutSceneColor& ambient = cutScene->GetAmbientLight();
+    const SCutSceneColor& diffuse = cutScene->GetDiffuseLight();
+    const SCutSceneColor& rim0 = cutScene->GetRimLightColor0();
+    const SCutSceneColor& rim1 = cutScene->GetRimLightColor1();
+    node->SetLightAmbient(ambient.r, ambient.g, ambient.b, ambient.a);
+    node->SetLightDiffuse(diffuse.r, diffuse.g, diffuse.b, diffuse.a);
+    node->SetRimLightDiffuse0(rim0.r, rim0.g, rim0.b, rim0.a);
+    node->SetRimLightDiffuse1(rim1.r, rim1.g, rim1.b, rim1.a);
+    SetSceneNode(node.Get());
+    return S_OK;
 }
 
 HRESULT CCutSceneObjectParticles::CreateSceneNode(CCutScene*, CSceneViewWindow*)

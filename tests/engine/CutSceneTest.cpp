@@ -1,5 +1,6 @@
 #include "engine/CutScene.h"
 
+#include "engine/Animation/IAnimationNode.h"
 #include "engine/BackgroundNode.h"
 #include "engine/Camera.h"
 #include "engine/Core/SmartPtr.h"
@@ -9,12 +10,16 @@
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Scene.h"
+#include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullDrawManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -273,4 +278,90 @@ TEST(ModelViewWindow, ViewNodeDrawsTheWindowsScene)
     ASSERT_EQ(view->GetChildCount(), 1u);
     EXPECT_EQ(view->GetChild(0)->GetChildCount(), 1u);
     view->Release();
+}
+
+// Characters over the recording device with the install's walker and the
+// animation node's effect.
+class CutSceneCharacterTest : public NullDrawManagerTest
+{
+protected:
+    CutSceneCharacterTest() : previousFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(GetTestDataDir());
+        CResourceManager::CreateGlobal();
+        SetResourceBaseDirectory(nullptr);
+        AddResourceFilePath("Gfx", "*.fxo");
+        AddResourceFilePath("Gfx", "*.png");
+        AddResourceFilePath("Gfx", "*.hkb");
+    }
+
+    ~CutSceneCharacterTest() override
+    {
+        window.reset();
+        drawManager.Uninitialize();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    static SmartPtr<CCutSceneObjectCharacter> MakeCharacter(const char* effect)
+    {
+        SmartPtr<CCutSceneObjectCharacter> walker(new CCutSceneObjectCharacter());
+        walker->SetType(CUTSCENE_OBJECT_CHARACTER);
+        walker->SetModelName("Gfx\\Models\\Walker.hkb");
+        walker->SetEffectName(effect);
+        walker->SetPosition({1, 0, 0});
+        walker->SetScale({2, 2, 2});
+        return walker;
+    }
+
+    std::filesystem::path previousFolder;
+    std::unique_ptr<CModelViewWindow> window{new CModelViewWindow()};
+};
+
+TEST_F(CutSceneCharacterTest, CharacterBecomesAnAnimationNodeLitByTheCutScene)
+{
+    ASSERT_EQ(Start(), S_OK);
+    ASSERT_EQ(drawManager.InstallAnimationCore(), S_OK);
+    ASSERT_EQ(window->CreateWindowScene(), S_OK);
+    CTestLog log;
+    SmartPtr<CCutScene> cutScene(new CCutScene());
+    cutScene->SetAmbientLight(SCutSceneColor{0.2f, 0.3f, 0.4f, 1.0f});
+    cutScene->SetRimLightColor1(SCutSceneColor{0.5f, 0.0f, 0.25f, 1.0f});
+    SmartPtr<CCutSceneObjectCharacter> walker = MakeCharacter("Gfx\\fx\\fxo\\AnimationNode.fxo");
+    SmartPtr<CCutSceneObjectCharacter> broken = MakeCharacter("Gfx\\fx\\fxo\\NoSuchEffect.fxo");
+    cutScene->AddObject(broken.Get());
+    cutScene->AddObject(walker.Get());
+    cutScene->SetSceneViewWindow(window.get());
+
+    // The one whose effect is missing is left out; the other stands.
+    EXPECT_FALSE(broken->HasSceneNode());
+    EXPECT_NE(log.Read().find("WARNING: CreateSceneNodeForCutSceneObject failed to initialize scene node for object"),
+              std::string::npos);
+    SmartPtr<CSceneNode> node;
+    node.Attach(walker->GetSceneNode());
+    ASSERT_TRUE(node);
+    CSceneNode* root = window->GetScene()->GetRoot();
+    ASSERT_EQ(root->GetChildCount(), 1);
+    EXPECT_EQ(root->GetChild(0), node.Get());
+    const float expected[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1};
+    GFXMatrix local;
+    node->GetLocalMatrix(&local);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_FLOAT_EQ(local.m[i], expected[i]) << i;
+    }
+    IAnimationNode* animation = nullptr;
+    ASSERT_TRUE(node->QueryInterface(IID_ANIMATION_NODE, reinterpret_cast<void**>(&animation)));
+    SmartPtr<IAnimationNode> held;
+    held.Attach(animation);
+    EXPECT_EQ(animation->GetSkeletonCount(), 1u);
+    float rgba[4];
+    animation->GetLightAmbient(rgba);
+    EXPECT_FLOAT_EQ(rgba[1], 0.3f);
+    animation->GetRimLightDiffuse1(rgba);
+    EXPECT_FLOAT_EQ(rgba[2], 0.25f);
+
+    // Attached again, the node it holds is added again, not made anew.
+    cutScene->SetSceneViewWindow(window.get());
+    SmartPtr<CSceneNode> again;
+    again.Attach(walker->GetSceneNode());
+    EXPECT_EQ(again.Get(), node.Get());
 }
