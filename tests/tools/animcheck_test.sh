@@ -63,8 +63,10 @@ cp -r "$data" "$work/install"
 mkdir -p "$work/install/Gfx/Models/Broken"
 cp "$fixtures"/*.hkb "$work/install/Gfx/Models/Broken/"
 broken=()
+fixtureCount=0
 for fixture in "$fixtures"/*.hkb; do
     broken+=(--model "Gfx/Models/Broken/$(basename "$fixture")")
+    fixtureCount=$((fixtureCount + 1))
 done
 
 "$animcheck" --install "$data" --frames 0,45,90,120 --png-prefix "$work/main" --report >"$work/main.txt" 2>&1 &
@@ -113,7 +115,7 @@ awk '
 ' "$work/main.txt" | sort -n >"$work/expected.events"
 grep -q '^animcheck: queue: walk until 3.000 s, attack from 3.000 s to 4.200 s' "$work/main.txt" ||
     fail "main: the walk's three loops do not end at 3.0 s, or the attack is not 1.2 s after"
-grep -q '"Hit"' "$work/expected.events" || fail "main: the report lists no Hit in the attack"
+grep -q ' 2 0 Hit$' "$work/expected.events" || fail "main: the report lists no Hit in the attack"
 # Only events up to frame 120 (the last frame the main run draws) are due.
 awk '$1 <= 120' "$work/expected.events" >"$work/due.events"
 awk '
@@ -148,7 +150,7 @@ if [ -f "$work/bad.events" ]; then
         grep -q "ERROR: .*$(basename "$fixture")" "$work/bad.txt" ||
             fail "bad: no ERROR line names $(basename "$fixture")"
     done
-    grep -q "^animcheck: 0 of ${#broken[@]} more models loaded$" "$work/bad.txt" || fail "bad: a broken model loaded"
+    grep -q "^animcheck: 0 of $fixtureCount more models loaded$" "$work/bad.txt" || fail "bad: a broken model loaded"
     awk '$2 <= 120' "$work/bad.events" | cmp -s - "$work/main.events" || fail "bad: other events than the main run's"
     grep -qE '^playing 1[2-9][0-9] \([0-9.]* s\): 0/[01]$' "$work/bad.txt" || fail "bad: no idle plays alone"
 fi

@@ -24,7 +24,7 @@ struct SAnimCheckEvent
     std::string boneName;   // empty without a bone
 };
 
-// "event 111 (3.700 s): type 2 index 0 "Hit" at 0.700 s, bone 12 Hand_R"
+// "event 110 (3.667 s): type 2 index 0 "Hit" at 0.700 s, bone 10 Hand_R"
 std::string FormatAnimCheckEvent(const SAnimCheckEvent& event);
 
 // The events of a run, frame by frame. The animation of an annotation is
