@@ -8,7 +8,8 @@
 #             shader instancing: one reference for both
 #   badinput  an install that also holds the broken animation fixtures, each
 #             loaded as a model: an ERROR line each, the run goes on to the
-#             idles, frame 120 as the main run's
+#             idles, frame 120 as the main run's; a camera the cut scene
+#             lacks refused
 # each picture compared by pngcompare at its defaults. The annotation events
 # must come at the frames the animations' times give: the walk's
 # annotations in each of its three loops, the attack's from the attack's
@@ -68,6 +69,11 @@ for fixture in "$fixtures"/*.hkb; do
     broken+=(--model "Gfx/Models/Broken/$(basename "$fixture")")
     fixtureCount=$((fixtureCount + 1))
 done
+
+# A camera the cut scene lacks is refused before anything is drawn.
+"$animcheck" --install "$data" --camera Nowhere >"$work/camera.txt" 2>&1 && fail "an unknown camera was taken"
+grep -q "ERROR: animcheck: the cut scene WalkerScene has no camera Nowhere" "$work/camera.txt" ||
+    fail "no ERROR line for the unknown camera"
 
 "$animcheck" --install "$data" --frames 0,45,90,120 --png-prefix "$work/main" --report >"$work/main.txt" 2>&1 &
 main=$!
