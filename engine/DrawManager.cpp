@@ -89,9 +89,23 @@ HRESULT CDrawManager::CreateRenderer(platform::SWindow* window, IRenderer** rend
                      "Happen. <3");
         return E_FAIL;
     }
-    const HRESULT coreResult = m_Factory->CreateAnimationCore(LIB3D_ANIMATION_CORE_DEFAULT);
-    if (FAILED(coreResult)) {
-        return coreResult;
+    return S_OK;
+}
+
+HRESULT CDrawManager::CreateAnimationCore()
+{
+    // A renderer made elsewhere (tests' null device) still has the
+    // factory's animation core beside it.
+    if (!m_Factory) {
+        m_Factory.reset(new (std::nothrow) CLib3DComponentFactory());
+        if (!m_Factory) {
+            DebugMessage("ERROR (CDrawManager): Failed to alloate memory for the component factory.");
+            return E_OUTOFMEMORY;
+        }
+    }
+    const HRESULT hr = m_Factory->CreateAnimationCore(LIB3D_ANIMATION_CORE_DEFAULT);
+    if (FAILED(hr)) {
+        return hr;
     }
     if (m_AnimationCore != nullptr) {
         m_AnimationCore->Release();
@@ -146,6 +160,11 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     IRenderer* renderer = nullptr;
     HRESULT hr = CreateRenderer(window, &renderer);
     if (FAILED(hr)) {
+        return hr;
+    }
+    hr = CreateAnimationCore();
+    if (FAILED(hr)) {
+        renderer->Release();
         return hr;
     }
     m_Renderer = renderer;

@@ -483,6 +483,9 @@ protected:
     void SetAnimationCore(IAnimationCore* core);
 
 private:
+    // The component factory's animation core, beside whichever renderer
+    // CreateRenderer made; its failure fails Initialize.
+    HRESULT CreateAnimationCore();
     void ReleaseRenderer();
     // The next root, when there is one, becomes the root. Graphics thread.
     void SwapRootNodes();

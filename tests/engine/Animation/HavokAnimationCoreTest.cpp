@@ -425,3 +425,26 @@ TEST(Lib3DComponentFactoryCore, KindZeroMakesTheCoreAndHandsItOutWithAReference)
     factory.ReleaseAnimationCore();
     EXPECT_EQ(factory.GetAnimationCore(), nullptr);
 }
+
+TEST_F(HavokAnimationCoreTest, TheDrawManagersCoreStepsEachFrameAndReleasesUnusedFilesEverySixtieth)
+{
+    SmartPtr<IAnimationCore> core;
+    core.Attach(drawManager.GetAnimationCore());
+    ASSERT_TRUE(core);
+    auto* havok = static_cast<CHavokAnimationCore*>(core.Get());
+    CAnimationHKBFileData* out = nullptr;
+    ASSERT_EQ(core->LoadHKB("TestBar.hkb", &out, nullptr, false, nullptr, true, true), S_OK);
+    out->Release();
+    EXPECT_EQ(drawManager.UpdateAnimationCore(1.0f / 30.0f), 0);
+    for (int frame = 0; frame < 59; ++frame) {
+        ASSERT_EQ(drawManager.Render(false), S_OK);
+    }
+    EXPECT_EQ(havok->GetCachedFileCount(), 1u);
+    ASSERT_EQ(drawManager.Render(false), S_OK);
+    EXPECT_EQ(havok->GetCachedFileCount(), 0u);
+    EXPECT_EQ(havok->GetSkeletonCount(), 0u);
+
+    // A core that was shut down takes no step.
+    core->Shutdown();
+    EXPECT_EQ(drawManager.UpdateAnimationCore(1.0f / 30.0f), 0);
+}
