@@ -435,3 +435,30 @@ TEST_F(AnimationNodeTest, LightSettersNormaliseAndReachAttachedNodes)
     direction->GetVector(&value);
     EXPECT_FLOAT_EQ(value.y, -0.75f);
 }
+
+TEST_F(AnimationNodeTest, SkeletonLinesAndTheViewThatTurnsItselfOff)
+{
+    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    SmartPtr<CAnimationNode> walker = MakeNode(NODE_TEST_WALKER);
+    walker->SetDrawGeometry(0);
+    walker->SetDrawSkeleton(1);
+    // Fifteen bones, fourteen with a parent: a line each, and with the axes
+    // three more a bone.
+    DrawNode(*walker);
+    EXPECT_EQ(walker->GetLineEngine()->GetVertexCount(), 2u * 14u);
+    walker->SetDrawBoneAxes(1);
+    DrawNode(*walker);
+    EXPECT_EQ(walker->GetLineEngine()->GetVertexCount(), 2u * 14u + 6u * 15u);
+
+    // Without a line engine the view logs once and turns itself off.
+    SmartPtr<CAnimationNode> bare(new CAnimationNode(NODE_TEST_WALKER, NODE_TEST_EFFECT, 0, 0));
+    ASSERT_TRUE(SUCCEEDED(bare->Initialize(nullptr)));
+    bare->SetDrawSkeleton(1);
+    bare->SetDrawBoneAxes(1);
+    CTestLog log;
+    DrawNode(*bare);
+    DrawNode(*bare);
+    EXPECT_EQ(log.Count("ERROR: CAnimationNode::RenderSkeleton FAILED because there is no line engine"), 1u);
+    EXPECT_EQ(bare->GetDrawSkeleton(), 0);
+    EXPECT_EQ(bare->GetDrawBoneAxes(), 0);
+}

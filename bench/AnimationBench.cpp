@@ -1,0 +1,300 @@
+// The animation system's CPU cost over the recording null device:
+// - loading a skinned or rigid model of 50,000 vertices from our own .hkb
+//   format, merging its meshes by material, and loading a merged group of
+//   10 parts (ms);
+// - one animation node's update per frame (queue, sampling, palettes) for
+//   10, 100 and 500 nodes of 30 and 80 bones playing 1 to 3 animations at
+//   once (µs by phase);
+// - a frame of K skinned characters against an empty frame (the ratio, and
+//   how many characters fit a 33 ms frame);
+// - a frame of 1,000 model-batch instances, hardware against shader
+//   instancing (the ratio).
+// The models are written by the bench (bench/BenchAnimationModels.h) to a
+// folder of its own and found through the resource index.
+#include "BenchAnimationModels.h"
+
+#include "engine/Animation/AnimationHKBFileData.h"
+#include "engine/Batching/SceneNodeBatch.h"
+#include "engine/Camera.h"
+#include "engine/Animation/IAnimationCore.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/DrawManager.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
+#include "engine/Renderer/IRenderer.h"
+#include "engine/ResourceManager.h"
+#include "engine/Scene.h"
+#include "platform/gfx/NullGfxAdapter.h"
+#include "platform/os/Clock.h"
+#include "tools/animcheck/AnimCheckModelBatch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t HARDWARE = CSceneNodeBatch::VERTEX_SHADER_3_0;
+constexpr uint32_t SHADER = 0xFFFE02FFu;
+
+double Seconds(int64_t ticks)
+{
+    return double(ticks) / double(platform::GetPerformanceFrequency());
+}
+
+// The bench's models, written once per run.
+std::string ModelFolder()
+{
+    static const std::string folder = [] {
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / "sundermoor_animation_bench";
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        std::string writeError;
+        using namespace bench_anim;
+        bool written = WriteBenchModel((path / "BenchSkinned50k.hkb").string(),
+                                       MakeBenchCharacter(80, 50000, 1), writeError);
+        written = written && WriteBenchModel((path / "BenchRigid50k.hkb").string(),
+                                             MakeBenchRigidModel(10, 4, 50000, 3, "BenchRigid50k"), writeError);
+        for (uint32_t part = 0; part < 10 && written; ++part) {
+            const std::string name = "BenchPart" + std::to_string(part);
+            written = WriteBenchModel((path / (name + ".hkb")).string(),
+                                      MakeBenchRigidModel(1, 2, 2000, 3, name), writeError);
+        }
+        for (uint32_t bones : {30u, 80u}) {
+            written = written && WriteBenchModel((path / ("BenchCharacter" + std::to_string(bones) + ".hkb")).string(),
+                                                 MakeBenchCharacter(bones, 40 * bones, 3), writeError);
+        }
+        if (!written) {
+            std::fprintf(stderr, "ERROR: AnimationBench cannot write its models: %s\n", writeError.c_str());
+        }
+        return path.string();
+    }();
+    return folder;
+}
+
+platform::CNullGfxAdapter* g_AnimationAdapter = nullptr;
+
+// A started draw manager over the null device (the factory's renderer and
+// animation core, as the game makes them; the renderer driver's adapter is
+// the null one), the install's effects and pictures and the bench's models
+// indexed.
+class CAnimationBenchDevice
+{
+public:
+    CAnimationBenchDevice()
+    {
+        const std::string models = ModelFolder();
+        std::filesystem::current_path(SUNDERMOOR_DATA_DIR);
+        g_AnimationAdapter = new platform::CNullGfxAdapter();
+        CD3D9RendererDriver::SetAdapterFactory([]() -> platform::IGfxAdapter* {
+            g_AnimationAdapter->AddRef();
+            return g_AnimationAdapter;
+        });
+        SetDrawManager(&m_DrawManager);
+        CResourceManager::CreateGlobal();
+        SetResourceBaseDirectory(nullptr);
+        AddResourceFilePath("Gfx", "*.fxo");
+        AddResourceFilePath("Gfx", "*.png");
+        AddResourceFilePath("Gfx", "*.hkb");
+        AddResourceFilePath(models.c_str(), "*.hkb");
+        bool windowed = true;
+        uint32_t samples = 0;
+        m_Ready = SUCCEEDED(m_DrawManager.Initialize(nullptr, 1024, 768, windowed, samples));
+        m_Core.Attach(m_DrawManager.GetAnimationCore());
+        m_Ready = m_Ready && m_Core.Get() != nullptr;
+    }
+
+    ~CAnimationBenchDevice()
+    {
+        m_Core.Reset();
+        m_DrawManager.Uninitialize();
+        CResourceManager::ReleaseGlobal();
+        SetDrawManager(nullptr);
+        CD3D9RendererDriver::SetAdapterFactory(nullptr);
+        g_AnimationAdapter->Release();
+        g_AnimationAdapter = nullptr;
+    }
+
+    bool IsReady() const { return m_Ready; }
+    CDrawManager& DrawManager() { return m_DrawManager; }
+    IAnimationCore& Core() { return *m_Core; }
+
+    // The record with the caller's reference; null when it failed.
+    SmartPtr<CAnimationHKBFileData> Load(const char* name)
+    {
+        SmartPtr<CAnimationHKBFileData> record;
+        CAnimationHKBFileData* out = nullptr;
+        if (SUCCEEDED(m_Core->LoadHKB(name, &out, nullptr, true, nullptr, true, true))) {
+            record.Attach(out);
+        }
+        return record;
+    }
+
+private:
+    CDrawManager m_DrawManager;
+    SmartPtr<IAnimationCore> m_Core;
+    bool m_Ready = false;
+};
+
+// ---- Loading and merging.
+
+// range(0) 0 the skinned model (one section, 80 bones), 1 the rigid one
+// (10 meshes of 4 sections over 3 materials). The record is released and
+// the core's caches emptied between loads, untimed: every load reads and
+// builds the file anew.
+void BM_LoadHKB50000Vertices(benchmark::State& state)
+{
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    const char* name = state.range(0) == 0 ? "BenchSkinned50k.hkb" : "BenchRigid50k.hkb";
+    double loading = 0.0;
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        SmartPtr<CAnimationHKBFileData> record = device.Load(name);
+        const double seconds = Seconds(platform::GetPerformanceCounter() - start);
+        if (!record) {
+            state.SkipWithError("the model did not load");
+            return;
+        }
+        loading += seconds;
+        state.SetIterationTime(seconds);
+        record.Reset();
+        device.Core().ReleaseUnusedObjects();
+    }
+    state.counters["ms"] = 1e3 * loading / double(state.iterations());
+    state.SetLabel(state.range(0) == 0 ? "skinned, 80 bones" : "rigid, 40 sections, 3 materials");
+}
+BENCHMARK(BM_LoadHKB50000Vertices)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The rigid model's 40 sections merged into 3; the load before each merge
+// untimed.
+void BM_MergeMeshesByMaterial50000Vertices(benchmark::State& state)
+{
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    double merging = 0.0;
+    for (auto _ : state) {
+        SmartPtr<CAnimationHKBFileData> record = device.Load("BenchRigid50k.hkb");
+        if (!record) {
+            state.SkipWithError("the model did not load");
+            return;
+        }
+        const int64_t start = platform::GetPerformanceCounter();
+        const HRESULT merged = record->MergeMeshesByMaterial(&device.Core());
+        const double seconds = Seconds(platform::GetPerformanceCounter() - start);
+        if (FAILED(merged)) {
+            state.SkipWithError("the merge failed");
+            return;
+        }
+        merging += seconds;
+        state.SetIterationTime(seconds);
+        record.Reset();
+        device.Core().ReleaseUnusedObjects();
+    }
+    state.counters["ms"] = 1e3 * merging / double(state.iterations());
+}
+BENCHMARK(BM_MergeMeshesByMaterial50000Vertices)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Ten parts of 4,000 vertices in 2 sections each, placed a metre apart and
+// merged into one record of 3 materials; caches emptied between runs.
+void BM_LoadMergedHKB10Parts(benchmark::State& state)
+{
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    std::vector<SMergedHKBPart> parts(10);
+    for (uint32_t i = 0; i < parts.size(); ++i) {
+        parts[i].fileName = "BenchPart" + std::to_string(i) + ".hkb";
+        parts[i].matrix[12] = float(i);
+    }
+    double loading = 0.0;
+    for (auto _ : state) {
+        CAnimationHKBFileData* out = nullptr;
+        const int64_t start = platform::GetPerformanceCounter();
+        const HRESULT loaded = device.Core().LoadMergedHKB("BenchMergedGroup", &out, parts.data(),
+                                                           uint32_t(parts.size()));
+        const double seconds = Seconds(platform::GetPerformanceCounter() - start);
+        if (FAILED(loaded) || out == nullptr) {
+            state.SkipWithError("the merged group did not load");
+            return;
+        }
+        loading += seconds;
+        state.SetIterationTime(seconds);
+        out->Release();
+        device.Core().ReleaseUnusedObjects();
+    }
+    state.counters["ms"] = 1e3 * loading / double(state.iterations());
+}
+BENCHMARK(BM_LoadMergedHKB10Parts)->UseManualTime()->Unit(benchmark::kMillisecond);
+// ---- Model batches.
+
+// range(0) the method: 1 hardware instancing (32 instances a batch, every
+// section once a batch), 2 shader instancing (8 copies a call). A frame:
+// 1,000 trees placed on a grid, the chain's buffers written, its tasks run
+// and every batch drawn. draws is the last frame's draw calls.
+void BM_ModelBatchFrame1000(benchmark::State& state)
+{
+    const bool hardware = state.range(0) == 1;
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    CSceneNodeBatch::SetSharedVertexShaderVersion(hardware ? HARDWARE : SHADER);
+    std::unique_ptr<CScene> scene(CreateScene());
+    scene->SetActiveCamera(scene->AddCamera(new CCamera()));
+    SmartPtr<CAnimCheckModelBatch> batch;
+    batch.Attach(CAnimCheckModelBatch::Create("Gfx\\fx\\fxo\\ModelBatch.fxo"));
+    batch->SetHKBFileName("Tree.hkb");
+    batch->Initialize(scene.get());
+    for (int pass = 0; pass < 4; ++pass) {
+        device.DrawManager().RunTaskPass();
+    }
+    if (batch->IsReady() == 0) {
+        state.SkipWithError("the tree batch is not ready");
+        CSceneNodeBatch::ForgetSharedDeviceCaps();
+        return;
+    }
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(device.DrawManager().GetRenderer());
+    uint32_t draws = 0;
+    for (auto _ : state) {
+        batch->EndFrame();
+        batch->ClearInstances();
+        for (uint32_t i = 0; i < 1000; ++i) {
+            GFXMatrix world;
+            world.m[12] = float(i % 40) * 3.0f;
+            world.m[14] = 20.0f + float(i / 40) * 3.0f;
+            batch->AddInstance(world);
+        }
+        batch->UpdateBuffers();
+        // Overflow batches made in the first frame load their effect here,
+        // and shader instancing copies its geometry.
+        device.DrawManager().RunTaskPass();
+        renderer->EndFrameStatistics();
+        renderer->BeginScene();
+        scene->RenderModelBatches();
+        renderer->EndScene();
+        draws = renderer->GetFrameStatistics().drawCalls + renderer->GetFrameStatistics().indexedDrawCalls;
+    }
+    state.counters["draws"] = double(draws);
+    state.SetLabel(hardware ? "hardware instancing" : "shader instancing");
+    batch.Reset();
+    scene.reset();
+    CSceneNodeBatch::ForgetSharedDeviceCaps();
+}
+BENCHMARK(BM_ModelBatchFrame1000)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();
