@@ -23,6 +23,8 @@ class IModelBatch : public ICoreUnknown
 {
 public:
     // Holds model with a reference (null allowed), the old one released.
+    // Given before Initialize: the batch's layouts and buffers are made once,
+    // for the model it holds when its effect has loaded.
     virtual void SetModel(CAnimationHKBFileData* model) = 0;
     // Loaded by the next Initialize when no model was given.
     virtual void SetHKBFileName(const char* name) = 0;

@@ -31,7 +31,9 @@
 #include "engine/ResourceManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace
@@ -53,6 +55,16 @@ const GFXInputElement MODEL_INSTANCE_ELEMENTS[] = {
     MakeInputElement(GFXDECLUSAGE_TEXCOORD, 7, GFXDECLTYPE_FLOAT1, 96, 1),
     GFXInputElementEnd(),
 };
+
+bool IsFedByInstances(const GFXInputElement& element, const GFXInputElement* instance, uint32_t count)
+{
+    for (uint32_t i = 0; i < count && !IsInputElementEnd(instance[i]); ++i) {
+        if (instance[i].usage == element.usage && instance[i].usageIndex == element.usageIndex) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool IsModelWrapperLoaded(const CGraphicWrapper* wrapper)
 {
@@ -471,8 +483,15 @@ void CModelBatch::InitHardwareModeInputLayouts()
                              long(ref.index), long(ref.mesh), m_HKBFileName.c_str());
             return;
         }
+        // A section element the instance stream also feeds (the range value
+        // of merged sections, TEXCOORD1) gives way: one attribute, one source.
         std::vector<GFXInputElement>& combined = m_CombinedElements[k];
-        combined.assign(own, own + GetMeshVertexElementCount(format));
+        combined.clear();
+        for (int32_t i = 0; i < GetMeshVertexElementCount(format); ++i) {
+            if (!IsFedByInstances(own[i], instance, instanceCount)) {
+                combined.push_back(own[i]);
+            }
+        }
         combined.insert(combined.end(), instance, instance + instanceCount);
         if (combined.empty() || !IsInputElementEnd(combined.back())) {
             combined.push_back(GFXInputElementEnd());
@@ -494,7 +513,7 @@ void CModelBatch::InitShaderModeInputLayouts()
         return;
     }
     for (uint32_t k = 0; k < m_SectionCount; ++k) {
-        const int32_t format = m_Sections[k].section->GetVertexType();
+        const int32_t format = GetModelBatchInstancingFormat(m_Sections[k].section->GetVertexType());
         const std::string name = std::string("ModelBatchVertDeclBatched") + GetMeshVertexFormatName(format);
         const GFXInputElement* elements = GetMeshVertexInstancingElements(format);
         if (elements != nullptr) {
@@ -1061,8 +1080,8 @@ CAnimationLocator* CModelBatch::FindLocatorByName(const char* name) const
 
 void CModelBatch::CalculateBoundingBox()
 {
-    GFXVector3 low(99999.0f, 99999.0f, 99999.0f);
-    GFXVector3 high(-99999.0f, -99999.0f, -99999.0f);
+    GFXVector3 low{99999.0f, 99999.0f, 99999.0f};
+    GFXVector3 high{-99999.0f, -99999.0f, -99999.0f};
     for (uint32_t mesh = 0; m_Model && mesh < m_Model->GetMeshCount(); ++mesh) {
         SmartPtr<IMesh> held;
         held.Attach(m_Model->GetMesh(mesh));
@@ -1076,10 +1095,10 @@ void CModelBatch::CalculateBoundingBox()
             float sectionMax[4];
             section->GetBoundingBoxMin(sectionMin);
             section->GetBoundingBoxMax(sectionMax);
-            low = GFXVector3(std::min(low.x, sectionMin[0]), std::min(low.y, sectionMin[1]),
-                             std::min(low.z, sectionMin[2]));
-            high = GFXVector3(std::max(high.x, sectionMax[0]), std::max(high.y, sectionMax[1]),
-                              std::max(high.z, sectionMax[2]));
+            low = GFXVector3{std::min(low.x, sectionMin[0]), std::min(low.y, sectionMin[1]),
+                             std::min(low.z, sectionMin[2])};
+            high = GFXVector3{std::max(high.x, sectionMax[0]), std::max(high.y, sectionMax[1]),
+                              std::max(high.z, sectionMax[2])};
         }
     }
     m_BoundingBox->InitFromMinMax(low, high);

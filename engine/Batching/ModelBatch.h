@@ -182,8 +182,6 @@ protected:
     float* GetAlphas() const { return m_Alphas.get(); }
     // Bytes of one record of the instance stream.
     uint32_t GetInstanceStride() const;
-    // The light values as stored.
-    const float* GetLightDirection() const { return m_LightDir; }
     // Copies the model, file names, lights and filter onto a new batch.
     void CopySettingsTo(CModelBatch& other) const;
 

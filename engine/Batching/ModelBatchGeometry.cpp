@@ -23,16 +23,25 @@ bool IsInstanceNumber(const GFXInputElement& element)
 }
 } // namespace
 
+int32_t GetModelBatchInstancingFormat(int32_t format)
+{
+    constexpr int32_t RANGED_FORMAT = 5;
+    if (format == RANGED_FORMAT) {
+        return 0;
+    }
+    return GetMeshVertexInstancingElements(format) != nullptr ? format : -1;
+}
+
 uint32_t GetModelBatchInstancingStride(int32_t format)
 {
-    const GFXInputElement* elements = GetMeshVertexInstancingElements(format);
+    const GFXInputElement* elements = GetMeshVertexInstancingElements(GetModelBatchInstancingFormat(format));
     return elements != nullptr ? GetInputLayoutVertexSize(elements, 0) : 0;
 }
 
 bool WriteModelBatchInstanceCopy(int32_t format, const uint8_t* source, uint32_t sourceStride,
                                  uint32_t vertexCount, uint32_t copy, uint8_t* out)
 {
-    const GFXInputElement* target = GetMeshVertexInstancingElements(format);
+    const GFXInputElement* target = GetMeshVertexInstancingElements(GetModelBatchInstancingFormat(format));
     const GFXInputElement* own = GetMeshVertexElements(format);
     if (target == nullptr || own == nullptr || source == nullptr || out == nullptr ||
         sourceStride < GetInputLayoutVertexSize(own, 0)) {

@@ -15,14 +15,20 @@
 //
 // Threads: pure functions; any thread.
 
-// Bytes of one shader-instancing vertex of the format; 0 for a format that
-// is never replicated (5) or unknown.
+// The format whose shader-instancing vertex a section of this format is
+// copied as: its own, except the ranged format (5) of merged sections,
+// copied as the plain format 0: its range value has no place beside the
+// copy number, and the batch's shaders do not read it. -1 for an unknown
+// format.
+int32_t GetModelBatchInstancingFormat(int32_t format);
+
+// Bytes of one shader-instancing vertex of the format; 0 for an unknown one.
 uint32_t GetModelBatchInstancingStride(int32_t format);
 
 // Writes vertexCount vertices of the format from source (sourceStride bytes
 // apart) into out as copy number copy: GetModelBatchInstancingStride bytes
-// each. false, nothing written, for a format without an instancing layout
-// or a source stride shorter than the format's vertex.
+// each. false, nothing written, for an unknown format or a source stride
+// shorter than the format's vertex.
 bool WriteModelBatchInstanceCopy(int32_t format, const uint8_t* source, uint32_t sourceStride,
                                  uint32_t vertexCount, uint32_t copy, uint8_t* out);
 

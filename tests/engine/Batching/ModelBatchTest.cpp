@@ -221,6 +221,7 @@ TEST(ModelBatchGeometry, InstancingCopiesFollowEachSectionsFormat)
         {"skinned tangent space", 2, 100, 32, {{0, 0, 8}, {36, 32, 16}, {68, 64, 8}}},
         {"no texture coordinates: the copy number at 24", 3, 28, 24, {{0, 0, 6}}},
         {"skinned: weights and indices behind the copy number", 4, 68, 32, {{0, 0, 8}, {36, 32, 8}}},
+        {"merged: copied as plain, the copy number in place of the range", 5, 36, 32, {{0, 0, 8}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,10 +244,10 @@ TEST(ModelBatchGeometry, InstancingCopiesFollowEachSectionsFormat)
             }
         }
     }
-    // The ranged format of merged sections is never replicated.
-    uint8_t out[64];
-    EXPECT_EQ(GetModelBatchInstancingStride(5), 0u);
-    EXPECT_FALSE(WriteModelBatchInstanceCopy(5, reinterpret_cast<const uint8_t*>(source), 36, 1, 0, out));
+    // Refused: an unknown format, a stride shorter than the format's vertex.
+    uint8_t out[128];
+    EXPECT_EQ(GetModelBatchInstancingStride(6), 0u);
+    EXPECT_FALSE(WriteModelBatchInstanceCopy(6, reinterpret_cast<const uint8_t*>(source), 96, 1, 0, out));
     EXPECT_FALSE(WriteModelBatchInstanceCopy(4, reinterpret_cast<const uint8_t*>(source), 32, 1, 0, out));
 }
 
@@ -526,4 +527,41 @@ TEST_F(ModelBatchTest, AFilteredModelDrawsOnlyItsMaterialsSectionsWithTheirOwnLa
     EXPECT_EQ(LastDraw().result, S_OK);
     EXPECT_EQ(LastDraw().args[3], skin->GetVertexCount());
     EXPECT_EQ(LastDraw().args[5], skin->GetTriangleCount());
+}
+
+TEST_F(ModelBatchTest, AMergedGroupsRangedSectionsBatchByEitherMethod)
+{
+    StartScene(MODEL_TEST_SM3);
+    MakeBatch();   // the core
+    SMergedHKBPart parts[2];
+    parts[0].fileName = "Gfx/Models/Camp_Crate.hkb";
+    parts[1].fileName = "Gfx/Models/Camp_Barrel.hkb";
+    parts[1].matrix[12] = 1.5f;
+    CAnimationHKBFileData* loaded = nullptr;
+    ASSERT_EQ(core->LoadMergedHKB("ModelBatchTestCamp", &loaded, parts, 2), S_OK);
+    SmartPtr<CAnimationHKBFileData> camp;
+    camp.Attach(loaded);
+    for (uint32_t version : {MODEL_TEST_SM3, MODEL_TEST_BELOW_SM3}) {
+        SCOPED_TRACE(version);
+        CSceneNodeBatch::SetSharedVertexShaderVersion(version);
+        SmartPtr<CAnimCheckModelBatch> batch;
+        batch.Attach(CAnimCheckModelBatch::Create(MODEL_TEST_EFFECT));
+        batch->SetModel(camp.Get());
+        batch->Initialize(scene.get());
+        RunTasks();
+        ASSERT_GE(batch->GetSectionCount(), 2u);
+        SmartPtr<IMeshSection> first = SectionOf(*batch, 0);
+        EXPECT_EQ(first->GetVertexType(), 5);
+        EXPECT_EQ(batch->IsReady(), 1);
+        // Hardware: the range value gives way to the instance stream's
+        // TEXCOORD1 (3 + 7 elements); shader: copied as the plain vertex.
+        ASSERT_NE(batch->GetSectionInputLayout(0), nullptr);
+        EXPECT_EQ(batch->GetSectionInputLayout(0)->GetElementCount(), version == MODEL_TEST_SM3 ? 10 : 4);
+        scene->ResetBatches();
+        AddRow(*batch, 3);
+        const GFXRenderStats stats = DrawBatches();
+        EXPECT_EQ(stats.indexedDrawCalls, batch->GetSectionCount());
+        EXPECT_EQ(LastDraw().result, S_OK);
+        scene->RemoveModelBatch(batch.Get());
+    }
 }
