@@ -33,7 +33,8 @@ frames="0 45 90 120"
 
 # judge NAME PID [bad]: the run of NAME (its output in $work/NAME.txt) ended
 # well; its event lines go to $work/NAME.events. A good run logs no ERROR
-# or WARNING line but the particle effect the cut scene cannot make yet.
+# or WARNING line but the one for the particle effect the cut scene cannot
+# make yet.
 judge() {
     local name=$1
     wait "$2"
@@ -45,7 +46,7 @@ judge() {
     fi
     grep '^event [0-9]* (' "$work/$name.txt" >"$work/$name.events"
     if [ "${3:-}" != bad ]; then
-        grep -E "ERROR: |WARNING: " "$work/$name.txt" | grep -v "CreateSceneNodeForCutSceneObject\|article" &&
+        grep -E "ERROR: |WARNING: " "$work/$name.txt" | grep -v "CreateSceneNodeForCutSceneObject failed" &&
             fail "$name: a good run logged an ERROR or WARNING line"
     fi
     grep -q "has leaked" "$work/$name.txt" && fail "$name: the resource manager leaked"
