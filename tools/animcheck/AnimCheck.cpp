@@ -54,7 +54,8 @@ int main(int argc, char** argv)
             options.installFolder = value;
         } else if (std::strcmp(argument, "--png-prefix") == 0 && value != nullptr) {
             options.pngPrefix = value;
-        } else if (std::strcmp(argument, "--frames") == 0 && ParseToolFrameList(value, MAX_FRAME, options.pngFrames)) {
+        } else if (std::strcmp(argument, "--frames") == 0 &&
+                   ParseToolFrameList(value, MAX_FRAME, options.pngFrames)) {
             options.lastFrame = options.pngFrames.back();
         } else if (std::strcmp(argument, "--camera") == 0 && value != nullptr && *value != '\0') {
             options.camera = value;

@@ -60,7 +60,8 @@ HRESULT PrepareAnimCheckWalker(CAnimationNode& walker)
 {
     CAnimationHKBFileData* file = walker.GetFileData();
     if (file == nullptr || file->GetAnimationCount() < WALKER_ANIMATION_COUNT) {
-        EchoDebugMessage("ERROR: animcheck: the walker %s holds %u animations, not the %u of Walk, Attack, Idle, Idle2",
+        EchoDebugMessage("ERROR: animcheck: the walker %s holds %u animations, not the %u of Walk, Attack, Idle, "
+                         "Idle2",
                          walker.GetModelFileName().c_str(), file != nullptr ? file->GetAnimationCount() : 0u,
                          WALKER_ANIMATION_COUNT);
         return E_FAIL;
@@ -102,7 +103,8 @@ void MoveAnimCheckWalker(CAnimationNode& walker, const SAnimCheckSchedule& sched
     GFXMatrix world;
     walker.GetWorldMatrix(&world);
     for (int axis = 0; axis < 3; ++axis) {
-        world.m[12 + axis] += local[0] * world.m[axis] + local[1] * world.m[4 + axis] + local[2] * world.m[8 + axis];
+        world.m[12 + axis] +=
+            local[0] * world.m[axis] + local[1] * world.m[4 + axis] + local[2] * world.m[8 + axis];
     }
     walker.SetWorldMatrix(world.m);
 }

@@ -93,7 +93,8 @@ bool CAnimCheckRun::Start()
     CSceneNodeBatch::SetSharedVertexShaderVersion(m_Options.method == 2 ? CSceneNodeBatch::VERTEX_SHADER_3_0 - 1
                                                                         : CSceneNodeBatch::VERTEX_SHADER_3_0);
     std::printf("animcheck: back buffer %dx%d, graphics thread %s, batch %u trees by method %d, %u characters\n",
-                m_Graphics.width, m_Graphics.height, m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off",
+                m_Graphics.width, m_Graphics.height,
+                m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off",
                 m_Options.batch, m_Options.method, m_Options.characters);
     m_DefinitionsLoaded = LoadToolDefinitions("animcheck", m_Options.installFolder);
     if (!m_DefinitionsLoaded) {

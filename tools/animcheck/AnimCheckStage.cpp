@@ -160,7 +160,8 @@ bool AddWalkers(const SAnimCheckOptions& options, SAnimCheckStage& stage, CScene
 void AddModels(const SAnimCheckOptions& options, SAnimCheckStage& stage, CScene& scene)
 {
     for (const std::string& name : options.models) {
-        SmartPtr<CAnimationNode> model(new CAnimationNode(name.c_str(), stage.characters[0]->GetEffectFileName().c_str(), 0, 0));
+        const std::string& effect = stage.characters[0]->GetEffectFileName();
+        SmartPtr<CAnimationNode> model(new CAnimationNode(name.c_str(), effect.c_str(), 0, 0));
         model->SetName(name.c_str());
         GFXMatrix placed;
         placed.m[12] = MODEL_ROW_X;

@@ -66,8 +66,10 @@ GFXMatrix PlaceTree(uint32_t index, platform::CCrtRandomStream& random)
 {
     const float yaw = 6.2831853f * TreeUnit(random);
     const float size = 0.8f + 0.4f * TreeUnit(random);
-    const float x = TREE_FIRST_ROW_X + TREE_ROW_SPACING * float(index / TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
-    const float z = FIRST_TREE_Z + TREE_COLUMN_SPACING * float(index % TREES_PER_ROW) + TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
+    const float strayX = TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
+    const float strayZ = TREE_JITTER * (2.0f * TreeUnit(random) - 1.0f);
+    const float x = TREE_FIRST_ROW_X + TREE_ROW_SPACING * float(index / TREES_PER_ROW) + strayX;
+    const float z = FIRST_TREE_Z + TREE_COLUMN_SPACING * float(index % TREES_PER_ROW) + strayZ;
     // Turned about y, scaled, standing at (x, 0, z): row vectors.
     GFXMatrix matrix;
     matrix.m[0] = size * std::cos(yaw);

@@ -29,7 +29,8 @@ bool LoadToolDefinitions(const char* tool, const std::string& installFolder)
     }
     const uint32_t failures = loader.LoadAll(false);
     if (failures != 0) {
-        ReportToolDefinitionError(tool, std::to_string(failures) + " definition files could not be read (see the log)");
+        ReportToolDefinitionError(tool,
+                                  std::to_string(failures) + " definition files could not be read (see the log)");
         return false;
     }
     if (loader.GetFilesRead() == 0) {

@@ -78,7 +78,8 @@ int main(int argc, char** argv)
             options.pngPrefix = value;
         } else if (std::strcmp(argument, "--texture-from-scene") == 0 && value != nullptr) {
             options.textureFromScene = value;
-        } else if (std::strcmp(argument, "--frames") == 0 && ParseToolFrameList(value, MAX_FRAME, options.pngFrames)) {
+        } else if (std::strcmp(argument, "--frames") == 0 &&
+                   ParseToolFrameList(value, MAX_FRAME, options.pngFrames)) {
             options.lastFrame = options.pngFrames.back();
         } else if (std::strcmp(argument, "--nodes") == 0 && ParseToolNumber(value, 0, MAX_NODES, number)) {
             options.nodes = uint32_t(number);
