@@ -73,7 +73,7 @@ private:
     SToolGraphics m_Graphics;
     SAnimCheckStage m_Stage;
     CAnimCheckEvents m_Events;
-    bool m_DefinitionsLoaded = false;
+    bool m_DefinitionsStarted = false;
     std::vector<std::pair<int32_t, int32_t>> m_Playing;   // as last printed
 };
 
@@ -96,8 +96,9 @@ bool CAnimCheckRun::Start()
                 m_Graphics.width, m_Graphics.height,
                 m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off",
                 m_Options.batch, m_Options.method, m_Options.characters);
-    m_DefinitionsLoaded = LoadToolDefinitions("animcheck", m_Options.installFolder);
-    if (!m_DefinitionsLoaded) {
+    // A load that fails half-way leaves lists to let go of too.
+    m_DefinitionsStarted = true;
+    if (!LoadToolDefinitions("animcheck", m_Options.installFolder)) {
         return false;
     }
     // The random idles draw from the game's generator on this thread: the
@@ -227,7 +228,7 @@ void CAnimCheckRun::Shutdown()
     StopToolGraphicsThread(m_Graphics);
     ReleaseAnimCheckStage(m_Stage);
     CollectUnusedSceneNodes(1);
-    if (m_DefinitionsLoaded) {
+    if (m_DefinitionsStarted) {
         UnloadToolDefinitions();
     }
     ShutdownToolGraphics(m_Graphics);
