@@ -638,8 +638,9 @@ HRESULT CModelBatch::UpdateShaderBuffer()
             if (from.Data() == nullptr || to.Data() == nullptr ||
                 from.Size() < uint64_t(vertexCount) * sourceStride ||
                 to.Size() < uint64_t(copies) * vertexCount * stride) {
-                EchoDebugMessage("ERROR: CModelBatch::UpdateShaderBuffer could not copy the vertices of section %ld: %s",
-                                 long(k), m_HKBFileName.c_str());
+                EchoDebugMessage(
+                    "ERROR: CModelBatch::UpdateShaderBuffer could not copy the vertices of section %ld: %s", long(k),
+                    m_HKBFileName.c_str());
                 continue;
             }
             for (uint32_t copy = 0; copy < copies; ++copy) {
@@ -657,8 +658,9 @@ HRESULT CModelBatch::UpdateShaderBuffer()
             if (from.Data() == nullptr || to.Data() == nullptr ||
                 from.Size() < uint64_t(indexCount) * (source32 ? 4 : 2) ||
                 to.Size() < uint64_t(copies) * indexCount * (out32 ? 4 : 2)) {
-                EchoDebugMessage("ERROR: CModelBatch::UpdateShaderBuffer could not copy the indices of section %ld: %s",
-                                 long(k), m_HKBFileName.c_str());
+                EchoDebugMessage(
+                    "ERROR: CModelBatch::UpdateShaderBuffer could not copy the indices of section %ld: %s", long(k),
+                    m_HKBFileName.c_str());
                 continue;
             }
             for (uint32_t copy = 0; copy < copies; ++copy) {
@@ -831,14 +833,16 @@ HRESULT CModelBatch::BeginSection(IScene* /*scene*/, IGFXEffectTechnique* techni
 {
     if (material != nullptr) {
         if (m_HasDiffuse != 0) {
-            SetModelTextureParameter(m_TexDiffuse.Get(), FirstModelTexture(*material, &CMeshMaterial::GetDiffuseTexture));
+            SetModelTextureParameter(m_TexDiffuse.Get(),
+                                     FirstModelTexture(*material, &CMeshMaterial::GetDiffuseTexture));
         }
         if (m_HasSpecular != 0) {
             SetModelTextureParameter(m_TexSpecular.Get(),
                                      FirstModelTexture(*material, &CMeshMaterial::GetSpecularTexture));
         }
         if (m_HasNormal != 0) {
-            SetModelTextureParameter(m_TexNormal.Get(), FirstModelTexture(*material, &CMeshMaterial::GetNormalTexture));
+            SetModelTextureParameter(m_TexNormal.Get(),
+                                     FirstModelTexture(*material, &CMeshMaterial::GetNormalTexture));
         }
     }
     IGFXEffectPass* pass = technique != nullptr ? technique->GetPass(0, false) : nullptr;

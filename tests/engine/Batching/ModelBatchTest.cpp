@@ -71,10 +71,6 @@ protected:
     ~ModelBatchTest() override
     {
         scene.reset();
-        if (core) {
-            core->Shutdown();
-            core.Reset();
-        }
         CSceneNodeBatch::ForgetSharedDeviceCaps();
         drawManager.Uninitialize();
         std::filesystem::current_path(previousFolder);
@@ -92,26 +88,14 @@ protected:
         scene->SetActiveCamera(scene->AddCamera(new CCamera()));
     }
 
-    // The batch over the model as its Initialize would load it (the test
-    // draw manager makes no animation core), initialised in the scene, its
-    // tasks run.
+    // The batch over the model its Initialize loads through the draw
+    // manager's animation core, initialised in the scene, its tasks run.
     SmartPtr<CAnimCheckModelBatch> MakeBatch(const char* effect = MODEL_TEST_EFFECT,
                                              const char* file = MODEL_TEST_FILE)
     {
-        if (!core) {
-            IAnimationCore* made = nullptr;
-            EXPECT_EQ(CreateHavokAnimationCore(&made), S_OK);
-            core.Attach(made);
-        }
         SmartPtr<CAnimCheckModelBatch> batch;
         batch.Attach(CAnimCheckModelBatch::Create(effect));
         batch->SetHKBFileName(file);
-        SmartPtr<CAnimationHKBFileData> model;
-        CAnimationHKBFileData* loaded = nullptr;
-        if (core && SUCCEEDED(core->LoadHKB(file, &loaded, nullptr, false, nullptr, true, true))) {
-            model.Attach(loaded);
-            batch->SetModel(model.Get());
-        }
         batch->Initialize(scene.get());
         RunTasks();
         return batch;
@@ -182,7 +166,6 @@ protected:
     std::filesystem::path previousFolder;
     std::filesystem::path effectFolder;
     std::unique_ptr<CScene> scene;
-    SmartPtr<IAnimationCore> core;
 };
 
 TEST(ModelBatchTechnique, NameFollowsTheTextureSet)
@@ -459,9 +442,7 @@ TEST_F(ModelBatchTest, AMissingModelIsLoggedAndDrawsNothing)
     StartScene(MODEL_TEST_SM3);
     CTestLog log;
     SmartPtr<CAnimCheckModelBatch> batch = MakeBatch(MODEL_TEST_EFFECT, "Gfx/Models/NoSuchModel.hkb");
-    // Only named, the model is loaded through the draw manager's core,
-    // which this draw manager lacks.
-    EXPECT_EQ(log.Count("ERROR: CAnimationNode::Initialize FAILED because animation core is NULL"), 1u)
+    EXPECT_EQ(log.Count("ERROR: CAnimationNode::Initialize FAILED to load HKB File: Gfx/Models/NoSuchModel.hkb"), 1u)
         << log.Read();
     EXPECT_EQ(batch->GetModel(), nullptr);
     EXPECT_EQ(batch->IsReady(), 0);
@@ -532,7 +513,9 @@ TEST_F(ModelBatchTest, AFilteredModelDrawsOnlyItsMaterialsSectionsWithTheirOwnLa
 TEST_F(ModelBatchTest, AMergedGroupsRangedSectionsBatchByEitherMethod)
 {
     StartScene(MODEL_TEST_SM3);
-    MakeBatch();   // the core
+    SmartPtr<IAnimationCore> core;
+    core.Attach(drawManager.GetAnimationCore());
+    ASSERT_TRUE(core);
     SMergedHKBPart parts[2];
     parts[0].fileName = "Gfx/Models/Camp_Crate.hkb";
     parts[1].fileName = "Gfx/Models/Camp_Barrel.hkb";
