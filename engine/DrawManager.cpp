@@ -334,17 +334,6 @@ IAnimationCore* CDrawManager::GetAnimationCore() const
     return m_AnimationCore;
 }
 
-void CDrawManager::SetAnimationCore(IAnimationCore* core)
-{
-    if (core != nullptr) {
-        core->AddRef();
-    }
-    if (m_AnimationCore != nullptr) {
-        m_AnimationCore->Release();
-    }
-    m_AnimationCore = core;
-}
-
 int32_t CDrawManager::UpdateAnimationCore(float frameTime)
 {
     // Held for the step: a shutdown on another thread cannot free it under us.

@@ -478,9 +478,6 @@ protected:
     // The renderer Initialize starts, with a reference for the caller, made
     // but without a device: the component factory's, for the window.
     virtual HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer);
-    // For a CreateRenderer of a subclass that makes its own renderer: the
-    // core the draw manager hands out, held with a reference (null drops it).
-    void SetAnimationCore(IAnimationCore* core);
 
 private:
     // The component factory's animation core, beside whichever renderer

@@ -178,6 +178,11 @@ bool CAnimationNode::ValidateFileData(CAnimationHKBFileData* file) const
 {
     std::vector<SNodeSkeletonLimits> limits;
     auto addSkeleton = [&limits](ISkeleton* skeleton) {
+        // A skeleton whose kit data went with its file (loaded without keep
+        // kit data) reports no bones: there is nothing to check against.
+        if (skeleton->GetBoneCount() == 0) {
+            return;
+        }
         SNodeSkeletonLimits entry;
         entry.name = NodeKitSkeletonName(skeleton);
         entry.bones = int32_t(skeleton->GetBoneCount());
@@ -200,9 +205,11 @@ bool CAnimationNode::ValidateFileData(CAnimationHKBFileData* file) const
         // The parents index the palettes and the bone lines: each must come
         // before its bone.
         const uint32_t bones = skeleton->GetBoneCount();
-        if (skeleton->GetParentIndexCount() != bones) {
-            EchoDebugMessage("ERROR: CAnimationNode::LoadHKBFile refused %s: skeleton %u has %u parents for %u bones",
-                             m_ModelFileName.c_str(), i, skeleton->GetParentIndexCount(), bones);
+        if (skeleton->GetParentIndexCount() != bones || skeleton->GetReferencePoseCount() != bones) {
+            EchoDebugMessage("ERROR: CAnimationNode::LoadHKBFile refused %s: skeleton %u has %u parents and %u "
+                             "reference transforms for %u bones",
+                             m_ModelFileName.c_str(), i, skeleton->GetParentIndexCount(),
+                             skeleton->GetReferencePoseCount(), bones);
             return false;
         }
         for (uint32_t bone = 0; bone < bones; ++bone) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Animation/IAnimationCore.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/Renderer/Direct3D9/D3D9Renderer.h"
@@ -47,17 +48,13 @@ class CNullDrawManager : public CDrawManager
 public:
     CNullResourceRenderer* m_Made = nullptr;   // borrowed: the draw manager holds it
 
-    // The program's own animation core, as the component factory gives the
-    // real draw manager one; tests of animated nodes ask for it after Start.
+    // The draw manager makes its animation core beside whatever renderer it
+    // starts; tests of animated nodes check after Start that it has one.
     HRESULT InstallAnimationCore()
     {
-        IAnimationCore* core = nullptr;
-        const HRESULT hr = CreateHavokAnimationCore(&core);
-        if (SUCCEEDED(hr)) {
-            SetAnimationCore(core);
-            core->Release();
-        }
-        return hr;
+        SmartPtr<IAnimationCore> core;
+        core.Attach(GetAnimationCore());
+        return core ? S_OK : E_FAIL;
     }
 
 protected:

@@ -96,12 +96,6 @@ protected:
         std::filesystem::current_path(previousFolder);
     }
 
-    HRESULT StartWithCore()
-    {
-        const HRESULT hr = Start();
-        return SUCCEEDED(hr) ? drawManager.InstallAnimationCore() : hr;
-    }
-
     template <class TNode = CAnimationNode>
     SmartPtr<TNode> MakeNode(const char* model, int32_t noAnimation = 0)
     {
@@ -132,7 +126,7 @@ protected:
 
 TEST_F(AnimationNodeTest, TestBarPalettesFollowTheBendAndAnnotationsCarryTheirBones)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> node = MakeNode(NODE_TEST_BAR);
     ASSERT_EQ(node->GetSkeletonCount(), 1u);
     SNodeTestRecorder recorder;
@@ -193,7 +187,7 @@ TEST_F(AnimationNodeTest, TestBarPalettesFollowTheBendAndAnnotationsCarryTheirBo
 
 TEST_F(AnimationNodeTest, WalkerLoopRaisesFootDownAtItsFrames)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> node = MakeNode(NODE_TEST_WALKER);
     ASSERT_EQ(node->GetAnimationCount(), 4u);
     SmartPtr<ISkeletalAnimation> walk;
@@ -228,7 +222,7 @@ TEST_F(AnimationNodeTest, WalkerLoopRaisesFootDownAtItsFrames)
 
 TEST_F(AnimationNodeTest, NoAnimationNodeAnswersIdentityAndIgnoresTheQueue)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> node = MakeNode(NODE_TEST_WALKER, 1);
     EXPECT_EQ(node->GetSkeletonCount(), 1u);
     SmartPtr<CAnimationLoopQueueEntry> loop(new CAnimationLoopQueueEntry(node.Get(), 0.0f, -1, -1, 1, 0.0f, 0.0f, 0, 1.0f));
@@ -247,7 +241,7 @@ TEST_F(AnimationNodeTest, NoAnimationNodeAnswersIdentityAndIgnoresTheQueue)
 
 TEST_F(AnimationNodeTest, AnimationLookupsByTypeAndTheirWarning)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     CTestLog log;
     SmartPtr<CAnimationNode> node = MakeNode(NODE_TEST_WALKER);
     for (uint32_t i = 0; i < 4; ++i) {
@@ -273,7 +267,7 @@ TEST_F(AnimationNodeTest, AnimationLookupsByTypeAndTheirWarning)
 
 TEST_F(AnimationNodeTest, FileWhoseBindingDrivesAMissingBoneIsRefusedWhole)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> node = MakeNode(NODE_TEST_BAR);
     ASSERT_EQ(node->GetAnimationCount(), 1u);
 
@@ -316,7 +310,7 @@ TEST_F(AnimationNodeTest, FileWhoseBindingDrivesAMissingBoneIsRefusedWhole)
 
 TEST_F(AnimationNodeTest, MeshWithoutItsTechniqueIsSkipped)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> drawn = MakeNode(NODE_TEST_WALKER);
     ASSERT_NE(drawn->GetGeometryTechnique(0), nullptr);
     EXPECT_STREQ(drawn->GetGeometryTechnique(0)->GetName(), "AnimationNode_Geometry_Skinning_DiffuseSpecularNormal");
@@ -337,7 +331,7 @@ TEST_F(AnimationNodeTest, MeshWithoutItsTechniqueIsSkipped)
 
 TEST_F(AnimationNodeTest, NormalLinesStepBySectionVertexSize)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> node = MakeNode(NODE_TEST_BAR);
     node->SetDrawGeometry(0);
     node->SetDrawNormals(1);
@@ -350,7 +344,7 @@ TEST_F(AnimationNodeTest, NormalLinesStepBySectionVertexSize)
 
 TEST_F(AnimationNodeTest, AttachingWithAndWithoutReplace)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> walker = MakeNode(NODE_TEST_WALKER);
     SmartPtr<CAnimationNode> first = MakeNode(NODE_TEST_BAR);
     SmartPtr<CAnimationNode> second = MakeNode(NODE_TEST_BAR);
@@ -391,7 +385,7 @@ TEST_F(AnimationNodeTest, AttachingWithAndWithoutReplace)
 
 TEST_F(AnimationNodeTest, LightSettersNormaliseAndReachAttachedNodes)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> walker = MakeNode(NODE_TEST_WALKER);
     SmartPtr<CAnimationNode> prop = MakeNode(NODE_TEST_BAR);
     ASSERT_EQ(walker->AttachNodeWithKey(1, prop.Get(), 0), 1);
@@ -438,7 +432,7 @@ TEST_F(AnimationNodeTest, LightSettersNormaliseAndReachAttachedNodes)
 
 TEST_F(AnimationNodeTest, SkeletonLinesAndTheViewThatTurnsItselfOff)
 {
-    ASSERT_TRUE(SUCCEEDED(StartWithCore()));
+    ASSERT_TRUE(SUCCEEDED(Start()));
     SmartPtr<CAnimationNode> walker = MakeNode(NODE_TEST_WALKER);
     walker->SetDrawGeometry(0);
     walker->SetDrawSkeleton(1);
