@@ -14,6 +14,10 @@
 #include "BenchAnimationModels.h"
 
 #include "engine/Animation/AnimationHKBFileData.h"
+#include "engine/Animation/AnimationLoopQueueEntry.h"
+#include "engine/Animation/AnimationNode.h"
+#include "engine/Animation/AnimationPlayAndStayQueueEntry.h"
+#include "engine/Animation/ISkeletalAnimation.h"
 #include "engine/Batching/SceneNodeBatch.h"
 #include "engine/Camera.h"
 #include "engine/Animation/IAnimationCore.h"
@@ -237,6 +241,193 @@ void BM_LoadMergedHKB10Parts(benchmark::State& state)
     state.counters["ms"] = 1e3 * loading / double(state.iterations());
 }
 BENCHMARK(BM_LoadMergedHKB10Parts)->UseManualTime()->Unit(benchmark::kMillisecond);
+// ---- Animation nodes.
+
+constexpr float FRAME_SECONDS = 1.0f / 30.0f;
+const char* const NODE_EFFECT = "Gfx\\fx\\fxo\\AnimationNode.fxo";
+
+// A node of the model with every animation bound to its skeleton and
+// animation i known as type 1, index i.
+SmartPtr<CAnimationNode> MakeBenchNode(const std::string& model)
+{
+    SmartPtr<CAnimationNode> node(new CAnimationNode(model.c_str(), NODE_EFFECT, 0, 0));
+    if (FAILED(node->Initialize(nullptr)) || FAILED(node->BindAllAnimations()) || node->GetAnimationCount() == 0) {
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < node->GetAnimationCount(); ++i) {
+        SmartPtr<ISkeletalAnimation> animation;
+        animation.Attach(node->GetFileData()->GetAnimation(i));
+        animation->SetAnimationType(1);
+        animation->SetTypeIndex(int32_t(i));
+    }
+    return node;
+}
+
+// range(0) nodes, range(1) bones (30 or 80), range(2) animations playing at
+// once on each node (1 to 3, blended). Every node plays its animations
+// through loops that never end in the run, so each frame the queue tests
+// them, the skeletons are stepped and sampled and the palettes rebuilt.
+// us_per_node is one node's update; queue_us, sampling_us and palettes_us
+// its phases (what is left, other_us, is the attached nodes and the buffer
+// swap).
+void BM_AnimationNodeUpdate(benchmark::State& state)
+{
+    const uint32_t count = uint32_t(state.range(0));
+    const uint32_t bones = uint32_t(state.range(1));
+    const uint32_t playing = uint32_t(state.range(2));
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    const std::string model = "BenchCharacter" + std::to_string(bones) + ".hkb";
+    CAnimationNode::SUpdatePhaseTicks ticks;
+    std::vector<SmartPtr<CAnimationNode>> nodes;
+    for (uint32_t n = 0; n < count; ++n) {
+        SmartPtr<CAnimationNode> node = MakeBenchNode(model);
+        if (!node) {
+            state.SkipWithError("the character did not load");
+            return;
+        }
+        for (uint32_t a = 0; a < playing; ++a) {
+            // Started at different times, so the nodes are not in step.
+            node->QueueAnimation(new CAnimationLoopQueueEntry(node.Get(), 0.01f * float(n % 50), 1, int32_t(a),
+                                                              1000000, 0.2f, 0.2f, 0, 1.0f));
+        }
+        node->SetUpdatePhaseTicks(&ticks);
+        nodes.push_back(node);
+    }
+    // Past every start and ease.
+    for (int frame = 0; frame < 30; ++frame) {
+        for (const SmartPtr<CAnimationNode>& node : nodes) {
+            node->Update(FRAME_SECONDS);
+        }
+    }
+    ticks = CAnimationNode::SUpdatePhaseTicks{};
+    double updating = 0.0;
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        for (const SmartPtr<CAnimationNode>& node : nodes) {
+            node->Update(FRAME_SECONDS);
+        }
+        const double seconds = Seconds(platform::GetPerformanceCounter() - start);
+        updating += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double nodeFrames = double(state.iterations()) * double(count);
+    const double total = 1e6 * updating / nodeFrames;
+    const double queue = 1e6 * Seconds(ticks.queue) / nodeFrames;
+    const double sampling = 1e6 * Seconds(ticks.sampling) / nodeFrames;
+    const double palettes = 1e6 * Seconds(ticks.palettes) / nodeFrames;
+    state.counters["us_per_node"] = total;
+    state.counters["queue_us"] = queue;
+    state.counters["sampling_us"] = sampling;
+    state.counters["palettes_us"] = palettes;
+    state.counters["other_us"] = total - queue - sampling - palettes;
+}
+BENCHMARK(BM_AnimationNodeUpdate)
+    ->ArgsProduct({{10, 100, 500}, {30, 80}, {1, 2, 3}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// One frame of a scene: the walk updated (the nodes' own updates), drawn,
+// its tasks run. Seconds; draws gets the frame's draw calls when given.
+double RunSceneFrame(CAnimationBenchDevice& device, CScene& scene, IRenderer& renderer, uint32_t* draws = nullptr)
+{
+    const GFXRenderStats before = renderer.GetFrameStatistics();
+    const int64_t start = platform::GetPerformanceCounter();
+    device.DrawManager().ResetSceneBatches();
+    scene.Update(FRAME_SECONDS);
+    renderer.BeginScene();
+    scene.Render();
+    renderer.EndScene();
+    device.DrawManager().RunTaskPass();
+    const double seconds = Seconds(platform::GetPerformanceCounter() - start);
+    if (draws != nullptr) {
+        const GFXRenderStats& after = renderer.GetFrameStatistics();
+        *draws = after.drawCalls + after.indexedDrawCalls - before.drawCalls - before.indexedDrawCalls;
+    }
+    return seconds;
+}
+
+std::unique_ptr<CScene> MakeBenchScene()
+{
+    std::unique_ptr<CScene> scene(CreateScene());
+    ICamera* camera = scene->GetCamera();
+    camera->SetYUp(true);
+    camera->SetViewport(0, 0, 1024, 768, 1.0f, 200.0f);
+    camera->SetRotation(1.2f, 0.6f);
+    camera->SetZoom(60.0f, false);
+    camera->SetTarget(15.0f, 15.0f);
+    // Every character is updated whatever the camera sees; the camera sees
+    // them all, so each is drawn too.
+    scene->SetCullingDisabled(1);
+    return scene;
+}
+
+// range(0) K: the sample walker (15 bones, one skinned mesh) walking, K
+// times on a grid, against the same scene empty. Each iteration draws one
+// frame of each; the K frame's time is reported. x_empty is the K frame
+// over the empty one; us_per_character the difference over K; fit_33ms how
+// many characters a frame of 33 ms holds at that cost; draws the K frame's
+// draw calls (one a character when all is well).
+void BM_SkinnedCharactersFrame(benchmark::State& state)
+{
+    const uint32_t count = uint32_t(state.range(0));
+    CAnimationBenchDevice device;
+    if (!device.IsReady()) {
+        state.SkipWithError("no null device");
+        return;
+    }
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(device.DrawManager().GetRenderer());
+    std::unique_ptr<CScene> empty = MakeBenchScene();
+    std::unique_ptr<CScene> scene = MakeBenchScene();
+    for (uint32_t n = 0; n < count; ++n) {
+        SmartPtr<CAnimationNode> node = MakeBenchNode("Gfx\\Models\\Walker.hkb");
+        if (!node) {
+            state.SkipWithError("the walker did not load");
+            return;
+        }
+        node->QueueAnimation(
+            new CAnimationPlayAndStayQueueEntry(node.Get(), 0.01f * float(n % 50), 1, 0, 0.2f, 1.0f));
+        GFXMatrix place;
+        place.m[12] = float(n % 20) * 1.5f;
+        place.m[14] = float(n / 20) * 1.5f;
+        node->SetLocalMatrix(&place);
+        scene->AddNode(node.Get());
+    }
+    for (int frame = 0; frame < 10; ++frame) {
+        RunSceneFrame(device, *empty, *renderer);
+        RunSceneFrame(device, *scene, *renderer);
+    }
+    double emptySeconds = 0.0;
+    double fullSeconds = 0.0;
+    uint32_t draws = 0;
+    for (auto _ : state) {
+        emptySeconds += RunSceneFrame(device, *empty, *renderer);
+        const double seconds = RunSceneFrame(device, *scene, *renderer, &draws);
+        fullSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double frames = double(state.iterations());
+    const double perCharacter = (fullSeconds - emptySeconds) / frames / double(count);
+    state.counters["empty_us"] = 1e6 * emptySeconds / frames;
+    state.counters["x_empty"] = emptySeconds > 0.0 ? fullSeconds / emptySeconds : 0.0;
+    state.counters["us_per_character"] = 1e6 * perCharacter;
+    state.counters["fit_33ms"] = perCharacter > 0.0 ? (0.033 - emptySeconds / frames) / perCharacter : 0.0;
+    state.counters["draws"] = double(draws);
+    scene.reset();
+    empty.reset();
+}
+BENCHMARK(BM_SkinnedCharactersFrame)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // ---- Model batches.
 
 // range(0) the method: 1 hardware instancing (32 instances a batch, every

@@ -25,6 +25,7 @@
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
 #include "platform/anim/AnimBindings.h"
+#include "platform/os/Clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -645,7 +646,18 @@ HRESULT CAnimationNode::Update(float seconds)
         return S_OK;
     }
     if (m_PoseSource == nullptr && !m_SkeletonBindingMap.empty()) {
+        // Timed only for a bench that asked: the clock costs a call a phase.
+        SUpdatePhaseTicks* ticks = m_PhaseTicks;
+        int64_t mark = ticks != nullptr ? platform::GetPerformanceCounter() : 0;
+        const auto addTicks = [&mark, ticks](int64_t& phase) {
+            const int64_t now = platform::GetPerformanceCounter();
+            phase += now - mark;
+            mark = now;
+        };
         m_Queue->Update(seconds);
+        if (ticks != nullptr) {
+            addTicks(ticks->queue);
+        }
         const int32_t write = m_WriteBuffer.load();
         for (size_t i = 0; i < m_SkeletonBindingMap.size(); ++i) {
             if (i >= m_AnimatedSkeletons.size() || i >= m_Poses.size() || i >= m_ModelTransforms[write].size()) {
@@ -667,7 +679,13 @@ HRESULT CAnimationNode::Update(float seconds)
             if (pose != nullptr && !transforms.empty()) {
                 pose->GetPoseModelSpace(transforms.data());
             }
+            if (ticks != nullptr) {
+                addTicks(ticks->sampling);
+            }
             UpdatePalette(uint32_t(i), write);
+            if (ticks != nullptr) {
+                addTicks(ticks->palettes);
+            }
         }
     }
     UpdateAttachedNodes(seconds);

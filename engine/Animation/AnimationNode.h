@@ -271,6 +271,18 @@ public:
     // around reading the buffers.
     CRecursiveLock& GetNodeLock() const { return m_NodeLock; }
 
+    // What the update's phases cost, added up in performance-counter ticks
+    // (platform/os/Clock.h), for the benches.
+    struct SUpdatePhaseTicks
+    {
+        int64_t queue = 0;      // the queue's update
+        int64_t sampling = 0;   // annotations, stepping and sampling the skeletons, model transforms
+        int64_t palettes = 0;   // the skinning palettes
+    };
+    // Borrowed; the caller keeps it while the node updates. Null (the
+    // default) times nothing.
+    void SetUpdatePhaseTicks(SUpdatePhaseTicks* ticks) { m_PhaseTicks = ticks; }
+
 protected:
     ~CAnimationNode() override;
 
@@ -353,5 +365,6 @@ private:
     int32_t m_AnimationUserFlag = 1;
     TAnnotationObserver m_AnnotationObserver = nullptr;
     void* m_AnnotationContext = nullptr;   // the observer's, borrowed
+    SUpdatePhaseTicks* m_PhaseTicks = nullptr;   // borrowed; the bench's
     int32_t m_NoAnimation;
 };
