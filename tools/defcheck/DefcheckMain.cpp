@@ -1,11 +1,8 @@
 #include "Defcheck.h"
 
 #include "engine/Core/DebugLog.h"
-#include "game/Defs/AllDefinitions.h"
-#include "game/Defs/DataDefTypeRegistry.h"
-#include "game/Defs/DefinitionFolderLoader.h"
-#include "game/Spells/SpellRepository.h"
 #include "platform/os/KnownFolders.h"
+#include "tools/common/ToolDefinitions.h"
 
 #include <charconv>
 #include <cstdio>
@@ -46,28 +43,6 @@ void PrintDefcheckUsage()
                          "  unit NAME [--level N] [--knows TECH,...]\n");
 }
 
-// Reads every definition file of the install folder on this thread, so the
-// lists come out in file order, then runs the end-of-load passes.
-bool LoadDefcheckDefinitions(const std::string& installFolder)
-{
-    RegisterDataDefTypes();
-    CreateSpellRepository();
-    CDefinitionFolderLoader loader;
-    for (const std::vector<SDefinitionFolder>& group : GetImageDefinitionFolders(installFolder, "English")) {
-        loader.AddGroup(group);
-    }
-    const uint32_t failures = loader.LoadAll(false);
-    if (failures != 0) {
-        ReportDefcheckError(std::to_string(failures) + " definition files could not be read (see the log)");
-        return false;
-    }
-    if (loader.GetFilesRead() == 0) {
-        ReportDefcheckError("no definition files under '" + installFolder + "/Data'");
-        return false;
-    }
-    FinishLoadingAllDefinitions();
-    return true;
-}
 } // namespace
 
 int ReportDefcheckError(const std::string& message)
@@ -123,11 +98,10 @@ int main(int argc, char** argv)
     SetDebugLogFile(logFile.c_str());
 
     int result = 1;
-    if (LoadDefcheckDefinitions(installFolder)) {
+    if (LoadToolDefinitions("defcheck", installFolder)) {
         result = command->run(std::vector<std::string>(argv + at + 1, argv + argc));
     }
-    UnloadAllDefinitions();
-    DestroySpellRepository();
+    UnloadToolDefinitions();
     SetDebugLogFile(nullptr);
     return result;
 }

@@ -8,9 +8,8 @@
 // the same frames. Meant to be run under a virtual display:
 //   xvfb-run -a scenecheck --install data --frames 0,30,60 --png-prefix /tmp/sc/scene
 #include "engine/Core/DebugLog.h"
-#include "platform/os/KnownFolders.h"
 #include "tools/common/ToolArguments.h"
-#include "tools/common/ToolGraphics.h"
+#include "tools/common/ToolOutput.h"
 #include "tools/scenecheck/SceneCheckRun.h"
 
 #include <algorithm>
@@ -46,26 +45,6 @@ void PrintUsage()
                  "  --ui EFFECT:UI=VALUE a float UI value set from another thread once the effects are added\n");
 }
 
-// "0,30,60": ascending or not, each once; false for anything else.
-bool ParseFrameList(const char* text, std::vector<uint32_t>& frames)
-{
-    std::vector<uint32_t> parsed;
-    std::string list(text);
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t comma = std::min(list.find(',', start), list.size());
-        int64_t value = 0;
-        if (!ParseToolNumber(list.substr(start, comma - start).c_str(), 0, MAX_FRAME, value)) {
-            return false;
-        }
-        parsed.push_back(uint32_t(value));
-        start = comma + 1;
-    }
-    std::sort(parsed.begin(), parsed.end());
-    parsed.erase(std::unique(parsed.begin(), parsed.end()), parsed.end());
-    frames.swap(parsed);
-    return !frames.empty();
-}
 // "Sepia:Amount=0.25": a float UI value of an effect.
 bool ParseUIValue(const char* text, std::vector<SSceneCheckUIValue>& values)
 {
@@ -99,8 +78,8 @@ int main(int argc, char** argv)
             options.pngPrefix = value;
         } else if (std::strcmp(argument, "--texture-from-scene") == 0 && value != nullptr) {
             options.textureFromScene = value;
-        } else if (std::strcmp(argument, "--frames") == 0 && value != nullptr &&
-                   ParseFrameList(value, options.pngFrames)) {
+        } else if (std::strcmp(argument, "--frames") == 0 &&
+                   ParseToolFrameList(value, MAX_FRAME, options.pngFrames)) {
             options.lastFrame = options.pngFrames.back();
         } else if (std::strcmp(argument, "--nodes") == 0 && ParseToolNumber(value, 0, MAX_NODES, number)) {
             options.nodes = uint32_t(number);
@@ -138,48 +117,25 @@ int main(int argc, char** argv)
         PrintUsage();
         return 2;
     }
-    if (options.installFolder.empty()) {
-        options.installFolder = platform::GetBuiltInInstallFolder();
-    }
+    // Made absolute while the working folder is still the caller's.
     std::error_code error;
-    if (!std::filesystem::is_directory(options.installFolder, error)) {
-        std::fprintf(stderr, "ERROR: scenecheck: the install folder '%s' does not exist\n",
-                     options.installFolder.c_str());
-        return 1;
-    }
-    // The game runs in its install folder (effects find their includes
-    // there); the pictures and the log go where the options said from the
-    // start.
-    options.installFolder = std::filesystem::absolute(options.installFolder, error).string();
-    // Without a prefix the log goes where it leaves no trace in a checkout.
-    std::string logFile = (std::filesystem::temp_directory_path(error) / "scenecheck.log").string();
-    if (!options.pngPrefix.empty()) {
-        options.pngPrefix = std::filesystem::absolute(options.pngPrefix, error).string();
-        const std::filesystem::path folder = std::filesystem::path(options.pngPrefix).parent_path();
-        std::filesystem::create_directories(folder, error);
-        if (!std::filesystem::is_directory(folder, error)) {
-            std::fprintf(stderr, "ERROR: scenecheck: the folder '%s' cannot be made\n", folder.string().c_str());
-            return 1;
-        }
-        // No picture of an earlier run: what is there afterwards is this run's.
-        for (uint32_t frame : options.pngFrames) {
-            std::filesystem::remove(options.pngPrefix + "_" + std::to_string(frame) + ".png", error);
-        }
-        logFile = options.pngPrefix + ".log";
-    }
     if (!options.textureFromScene.empty()) {
         options.textureFromScene = std::filesystem::absolute(options.textureFromScene, error).string();
         std::filesystem::remove(options.textureFromScene, error);
     }
-    std::filesystem::current_path(options.installFolder, error);
-    std::filesystem::remove(logFile, error);
-    SetDebugLogFile(logFile.c_str());
+    SToolOutput output;
+    output.installFolder = options.installFolder;
+    output.pngPrefix = options.pngPrefix;
+    if (!PrepareToolOutput("scenecheck", options.pngFrames, output)) {
+        return 1;
+    }
+    options.installFolder = output.installFolder;
+    options.pngPrefix = output.pngPrefix;
     const int result = RunSceneCheck(options);
-    SetDebugLogFile(nullptr);
-    std::fflush(stdout);
-    PrintToolLog(logFile);
+    FinishToolOutput(output);
     if (result != 0) {
-        std::fprintf(stderr, "ERROR: scenecheck: the frames were not all drawn (the log: %s)\n", logFile.c_str());
+        std::fprintf(stderr, "ERROR: scenecheck: the frames were not all drawn (the log: %s)\n",
+                     output.logFile.c_str());
         return 1;
     }
     return 0;
