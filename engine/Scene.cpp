@@ -70,14 +70,15 @@ HRESULT CScene::Update(float seconds)
 {
     m_Counts.updated = 0;
     m_Counts.updateCulled = 0;
-    if (m_Camera != nullptr) {
-        m_Camera->Update(seconds);
+    ICamera* camera = m_Camera.load();
+    if (camera != nullptr) {
+        camera->Update(seconds);
     }
     for (SLODCalculator& lod : m_LODCalculators) {
-        if (m_Camera == nullptr) {
+        if (camera == nullptr) {
             break;
         }
-        const float fraction = m_Camera->GetZoomFraction();
+        const float fraction = camera->GetZoomFraction();
         if (lod.threshold > fraction) {
             if (lod.value > 0.0f) {
                 lod.value = std::max(0.0f, lod.value - 2.0f * seconds);
@@ -232,14 +233,15 @@ void CScene::SetCamera(ICamera* camera)
 
 ICamera* CScene::GetRenderCamera() const
 {
-    return m_Camera != nullptr ? m_Camera->GetRenderCamera() : nullptr;
+    ICamera* camera = m_Camera.load();
+    return camera != nullptr ? camera->GetRenderCamera() : nullptr;
 }
 
 float* CScene::ProjectToScreen(float out[2], const GFXVector3& point) const
 {
     GFXVector2 screen;
-    if (m_Camera != nullptr) {
-        m_Camera->Project(&screen, point);
+    if (ICamera* camera = m_Camera.load()) {
+        camera->Project(&screen, point);
     }
     out[0] = screen.x;
     out[1] = screen.y;
@@ -262,11 +264,12 @@ float* CScene::GetClearColor(float out[4]) const
 
 void CScene::UpdateFrustum()
 {
-    if (m_Camera == nullptr) {
+    ICamera* camera = m_Camera.load();
+    if (camera == nullptr) {
         return;
     }
-    const GFXMatrix* view = m_Camera->GetMatrix(CAMERA_MATRIX_VIEW);
-    const GFXMatrix* projection = m_Camera->GetMatrix(CAMERA_MATRIX_PROJECTION);
+    const GFXMatrix* view = camera->GetMatrix(CAMERA_MATRIX_VIEW);
+    const GFXMatrix* projection = camera->GetMatrix(CAMERA_MATRIX_PROJECTION);
     if (view != nullptr && projection != nullptr) {
         m_Frustum.Build(*view, *projection);
     }

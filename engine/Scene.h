@@ -30,7 +30,8 @@ struct SSceneFrameCounts
 // that exists only when the draw manager runs a graphics thread at
 // construction; no batch operation runs outside it. The tree, the cameras
 // and the fades have no lock: the draw tasks and the render copies keep
-// the two sides apart.
+// the two sides apart, the active camera is atomic, and a node that moves
+// while it is drawn guards its own matrix (as the animation node does).
 class CScene : public IScene
 {
 public:
@@ -137,7 +138,11 @@ private:
     void DeleteCameras();
 
     CSceneNode* m_Root = nullptr;                  // one reference
-    ICamera* m_Camera = nullptr;                   // the active one; owned when in m_Cameras
+    // The active one; owned when in m_Cameras. Atomic: the graphics thread
+    // takes its render copy each frame while the owner's thread may switch
+    // cameras, and a camera made just before it is chosen must be seen
+    // whole there.
+    std::atomic<ICamera*> m_Camera{nullptr};
     std::vector<ICamera*> m_Cameras;               // owned
     ICamera* m_OwnCamera = nullptr;                // the one made with the scene, while listed
     CFrustum m_Frustum;                            // the active camera's, for the update walk

@@ -133,7 +133,7 @@ void CScene::ReleaseEmptyBatchLinks()
 
 void CScene::SnapshotCamera()
 {
-    if (m_Camera != nullptr) {
-        m_Camera->SyncRenderCopy();
+    if (ICamera* camera = m_Camera.load()) {
+        camera->SyncRenderCopy();
     }
 }

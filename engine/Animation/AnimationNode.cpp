@@ -640,6 +640,18 @@ void CAnimationNode::ReleaseSkeletonArrays()
     m_Frames.clear();
 }
 
+void CAnimationNode::SetLocalMatrix(const GFXMatrix* matrix)
+{
+    CRecursiveLockGuard hold(m_NodeLock);
+    CSceneNode::SetLocalMatrix(matrix);
+}
+
+HRESULT CAnimationNode::PreRender(IRenderContext* context)
+{
+    CRecursiveLockGuard hold(m_NodeLock);
+    return CSceneNode::PreRender(context);
+}
+
 HRESULT CAnimationNode::Update(float seconds)
 {
     if (m_NoAnimation != 0) {

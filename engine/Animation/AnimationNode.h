@@ -97,6 +97,10 @@ public:
     HRESULT Update(float seconds) override;
     // Graphics thread; E_FAIL for a null context.
     HRESULT Render(IRenderContext* context) override;
+    // A model moves on the game thread while the graphics thread draws it:
+    // its matrix is changed, and read for the drawing, under the node lock.
+    void SetLocalMatrix(const GFXMatrix* matrix) override;
+    HRESULT PreRender(IRenderContext* context) override;
     void ReleaseResources() override;
     HRESULT RecalculateBoundingBox() override;
     // Loads the model file, asks for the effect, makes the line engine.
