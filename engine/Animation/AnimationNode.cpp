@@ -126,6 +126,9 @@ CAnimationNode::CAnimationNode(const char* modelFileName, const char* effectFile
 
 CAnimationNode::~CAnimationNode()
 {
+    // First, while the controllers still stand: entries stopped here drop
+    // their listeners, and none reaches this node again.
+    m_Queue->Abandon();
     m_Effect.Reset();
     m_GeometryTechniques.clear();
     m_SkeletonTechnique.Reset();
@@ -140,9 +143,6 @@ CAnimationNode::~CAnimationNode()
         m_PoseSource->Release();
         m_PoseSource = nullptr;
     }
-    // The queue's own destructor stops its unfinished entries; entries hold
-    // this node, so none can outlive it unless the game keeps one.
-    m_Queue->Clear();
 }
 
 bool CAnimationNode::QueryInterface(uint32_t interfaceId, void** out)

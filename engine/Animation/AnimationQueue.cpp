@@ -31,6 +31,15 @@ void CAnimationQueue::Clear()
     }
 }
 
+void CAnimationQueue::Abandon()
+{
+    CRecursiveLockGuard hold(m_Lock);
+    for (const SmartPtr<CAnimationQueueEntry>& entry : m_Entries) {
+        entry->ForgetTarget();
+    }
+    Clear();
+}
+
 void CAnimationQueue::Update(float dt)
 {
     ++m_UpdateCounter;

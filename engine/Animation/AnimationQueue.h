@@ -33,6 +33,9 @@ public:
     void Add(CAnimationQueueEntry* entry);
     // OnStop for every unfinished entry, then every entry released.
     void Clear();
+    // The node that owns the queue is going: every entry forgets it (see
+    // CAnimationQueueEntry), then the queue is cleared.
+    void Abandon();
     // dt in seconds. An entry's follow-up, when it has one, is taken from it,
     // advanced by 0 and appended at the end of the list.
     void Update(float dt);

@@ -55,6 +55,13 @@ void CAnimationQueueEntry::Finish()
     OnFinish();
 }
 
+void CAnimationQueueEntry::ForgetTarget()
+{
+    for (CAnimationQueueEntry* entry = this; entry != nullptr; entry = entry->m_FollowUp.Get()) {
+        entry->m_Target = nullptr;
+    }
+}
+
 void CAnimationQueueEntry::SetFollowUp(CAnimationQueueEntry* entry)
 {
     m_FollowUp.Reset(entry);
@@ -62,7 +69,7 @@ void CAnimationQueueEntry::SetFollowUp(CAnimationQueueEntry* entry)
 
 IAnimationNode* CAnimationQueueEntry::QueryAnimationNode() const
 {
-    if (m_Target.Get() == nullptr) {
+    if (m_Target == nullptr) {
         return nullptr;
     }
     void* node = nullptr;

@@ -20,11 +20,18 @@ class IAnimationNode;
 // is used: without a target, or with one that is no animation node, every
 // operation does nothing.
 //
+// The target is borrowed: it is the node whose queue takes the entry, and
+// that node owns the queue. Held as a reference, the target and its queued
+// entries would keep each other alive, and a node dropped with an entry
+// still playing (an idle that never ends) would never be freed. The node
+// abandons its queue as it goes (CAnimationQueue::Abandon), so no entry
+// reaches it afterwards.
+//
 // Threads: the thread that updates the node (the game thread).
 class CAnimationQueueEntry : public CCoreRefCount
 {
 public:
-    // Holds a reference on the target (null allowed). delay in seconds.
+    // target borrowed (null allowed; see above). delay in seconds.
     CAnimationQueueEntry(CSceneNode* target, float delay);
     ~CAnimationQueueEntry() override;
     CAnimationQueueEntry(const CAnimationQueueEntry&) = delete;
@@ -61,7 +68,10 @@ public:
     CAnimationQueueEntry* TakeFollowUp() { return m_FollowUp.Detach(); }
 
     // Borrowed.
-    CSceneNode* GetTarget() const { return m_Target.Get(); }
+    CSceneNode* GetTarget() const { return m_Target; }
+    // The target is going: from now on every operation does nothing with
+    // it. Follow-ups forget it too.
+    void ForgetTarget();
 
 protected:
     // A controller's ease status.
@@ -87,7 +97,7 @@ protected:
                                                bool existingOnly);
 
 private:
-    SmartPtr<CSceneNode> m_Target;
+    CSceneNode* m_Target;   // borrowed
     float m_Delay;
     int32_t m_Initialized = 0;
     int32_t m_Active = 0;

@@ -346,6 +346,25 @@ TEST_F(AnimationQueueEntriesTest, MissingAnimationLeavesPlayAndStayActiveUntilCl
     EXPECT_EQ(missing->GetRefCount(), 1);
 }
 
+TEST_F(AnimationQueueEntriesTest, NodeDroppedWithALoopStillPlayingIsFreed)
+{
+    SmartPtr<CAnimationLoopQueueEntry> loop(
+        new CAnimationLoopQueueEntry(node.Get(), 0.0f, QUEUE_TYPE_WALK, 0, 100, 0.0f, 0.0f, 1, 1.0f));
+    node->QueueAnimation(loop.Get());
+    Run(0.5f);
+    ASSERT_TRUE(loop->IsActive());
+    SmartPtr<IAnimationController> walk = Controller(QUEUE_WALK);
+    ASSERT_TRUE(walk);
+    EXPECT_EQ(loop->GetListenerCount(), 1u);
+    // The entry does not keep its node alive: the last reference frees the
+    // node, which stops the loop and leaves the entry without a target.
+    EXPECT_EQ(node->GetRefCount(), 1);
+    node.Reset();
+    EXPECT_EQ(loop->GetTarget(), nullptr);
+    EXPECT_EQ(loop->GetRefCount(), 1);
+    EXPECT_EQ(loop->GetListenerCount(), 0u);
+}
+
 TEST_F(AnimationQueueEntriesTest, RandomLoopFollowsItsPlan)
 {
     SmartPtr<CRandomAnimationLoopQueueEntry> random(
