@@ -45,7 +45,8 @@ public:
     CCutScene& operator=(const CCutScene&) = delete;
 
     // Appended with a reference; null does nothing. A camera added also
-    // points back at the cut scene (borrowed) until its real camera exists.
+    // points back at the cut scene (borrowed), for CreateCamera, which
+    // clears the link once it has made the camera.
     void AddObject(CCutSceneObject* object);
     void AddCamera(CCutSceneCamera* camera);
     // Borrowed, in definition order.

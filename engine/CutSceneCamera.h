@@ -55,7 +55,7 @@ public:
     virtual HRESULT CreateCamera();
 
 private:
-    CCutScene* m_CutScene = nullptr;   // borrowed, until the real camera exists
+    CCutScene* m_CutScene = nullptr;   // borrowed; CreateCamera clears it
     std::string m_Name;
     SVector3 m_Position;
     SVector3 m_LookAt;
