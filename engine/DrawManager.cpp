@@ -531,6 +531,7 @@ HRESULT CDrawManager::ResetLostDevice()
         }
         ClearToBackground();
         CGraphicWrapper::OnDeviceResetAll();
+        SetResourceRestorePending(true);
         OnDeviceRestored();
         break;
     }

@@ -182,6 +182,13 @@ public:
     // The graphics thread's side: it has let go of the lost device, or takes
     // it back once the device is ready. Graphics thread only.
     void SetLostDeviceReleased(bool released) { m_LostDeviceReleased.store(released); }
+    // A reset leaves the cache's objects to the shell's restore task
+    // (RestoreResources), queued once ValidateDevice has answered: until it
+    // has run, a frame would draw with lost effects. Set by a successful
+    // reset, cleared by RestoreResources; the graphics thread runs tasks,
+    // not frames, while it is set (see CGraphicsThread).
+    bool IsResourceRestorePending() const { return m_ResourceRestorePending.load(); }
+    void SetResourceRestorePending(bool pending) { m_ResourceRestorePending.store(pending); }
 
     // The live scenes, walked by the frame (not held: a scene registers
     // itself when made and unregisters when it goes). Null and a scene
@@ -533,6 +540,7 @@ private:
     std::atomic<uint32_t> m_TasksAdded{0};
     std::atomic<uint32_t> m_TasksPerformed{0};
     std::atomic<bool> m_LostDeviceReleased{false};   // by the graphics thread
+    std::atomic<bool> m_ResourceRestorePending{false};
     uint32_t m_ScriptCollectionFrames = 0;        // frames since the effect scripts' last collection
     uint32_t m_CollectionFrames = 0;              // frames since the cache's last collection
     bool m_LinearFiltering = true;

@@ -22,6 +22,8 @@ constexpr uint32_t START_WAIT_MS = 10;
 // enough that the walk of the registry costs nothing.
 constexpr uint32_t FIRST_COLLECTION_FRAME = 181;
 constexpr uint32_t COLLECTION_INTERVAL = 180;
+// How long frames wait after a reset for the shell to queue its restore.
+constexpr uint32_t RESTORE_WAIT_MS = 1000;
 } // namespace
 
 CGraphicsThread::CGraphicsThread(CDrawManager* drawManager) : m_DrawManager(drawManager)
@@ -85,6 +87,21 @@ uint32_t CGraphicsThread::ThreadProc(void* argument)
     return 0;
 }
 
+void CGraphicsThread::WaitForResourceRestore(CThread* thread)
+{
+    for (uint32_t waited = 0; m_DrawManager->IsResourceRestorePending(); ++waited) {
+        if (waited >= RESTORE_WAIT_MS || thread->IsStopRequested() != 0) {
+            DebugMessage("WARNING: Gfx Thread draws again before the device's resources were restored");
+            m_DrawManager->SetResourceRestorePending(false);
+            return;
+        }
+        m_DrawManager->RunTaskPass(thread);
+        if (m_DrawManager->IsResourceRestorePending()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
 void CGraphicsThread::RunLoop()
 {
     RecordGraphicsThread();
@@ -137,6 +154,7 @@ void CGraphicsThread::RunLoop()
                                  device->GetLastError().c_str());
             }
             RecordGraphicsThread();
+            WaitForResourceRestore(thread);
             continue;
         }
         const uint32_t counted = ++m_CountedFrames;

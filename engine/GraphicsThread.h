@@ -49,6 +49,9 @@ public:
 private:
     static uint32_t ThreadProc(void* argument);
     void RunLoop();
+    // After a reset: tasks only, until the shell's restore task has brought
+    // the cache's objects back (or a second has passed, logged).
+    void WaitForResourceRestore(CThread* thread);
 
     CDrawManager* m_DrawManager;          // borrowed
     std::unique_ptr<CThread> m_Thread;    // set before the start event is posted

@@ -1213,5 +1213,9 @@ HRESULT InvalidateResources()
 HRESULT RestoreResources()
 {
     CResourceManager* manager = CResourceManager::GetGlobal();
-    return manager != nullptr ? manager->Restore() : S_OK;
+    const HRESULT hr = manager != nullptr ? manager->Restore() : S_OK;
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->SetResourceRestorePending(false);
+    }
+    return hr;
 }
