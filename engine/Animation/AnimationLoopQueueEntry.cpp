@@ -63,25 +63,14 @@ void CAnimationLoopQueueEntry::OnInitialize()
 
 void CAnimationLoopQueueEntry::OnStart()
 {
-    SmartPtr<IAnimationNode> node;
-    node.Attach(QueryAnimationNode());
-    if (node.Get() == nullptr) {
-        return;
-    }
-    const int32_t animation = node->FindAnimationIndexByAnimationTypeAndTypeIndex(m_Type, m_TypeIndex);
-    if (animation < 0) {
+    std::vector<SmartPtr<IAnimationController>> controllers;
+    const int32_t found = CollectControllers(m_Type, m_TypeIndex, controllers);
+    if (found == 0) {
         EchoDebugMessage("CAnimationPlayAndStayQueueEntry::OnStart could not find animation with type %ld and "
                          "index %ld",
                          long(m_Type), long(m_TypeIndex));
-        return;
     }
-    const int32_t skeletons = int32_t(node->GetSkeletonCount());
-    for (int32_t skeleton = 0; skeleton < skeletons; ++skeleton) {
-        SmartPtr<IAnimationController> controller;
-        controller.Attach(GetController(node.Get(), skeleton, animation, false));
-        if (controller.Get() == nullptr) {
-            continue;
-        }
+    for (const SmartPtr<IAnimationController>& controller : controllers) {
         ListenTo(controller.Get());
         StartController(controller.Get(), m_EaseInTime, m_PlaybackSpeed, int32_t(m_LoopCount));
     }

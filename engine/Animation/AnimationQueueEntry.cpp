@@ -101,3 +101,27 @@ IAnimationController* CAnimationQueueEntry::GetController(IAnimationNode* node, 
     }
     return node->GetAnimationController(skeleton, animation);
 }
+
+int32_t CAnimationQueueEntry::CollectControllers(int32_t type, int32_t typeIndex,
+                                                std::vector<SmartPtr<IAnimationController>>& controllers) const
+{
+    controllers.clear();
+    SmartPtr<IAnimationNode> node;
+    node.Attach(QueryAnimationNode());
+    if (node.Get() == nullptr) {
+        return -1;
+    }
+    const int32_t animation = node->FindAnimationIndexByAnimationTypeAndTypeIndex(type, typeIndex);
+    if (animation < 0) {
+        return 0;
+    }
+    const int32_t skeletons = int32_t(node->GetSkeletonCount());
+    for (int32_t skeleton = 0; skeleton < skeletons; ++skeleton) {
+        SmartPtr<IAnimationController> controller;
+        controller.Attach(GetController(node.Get(), skeleton, animation, false));
+        if (controller.Get() != nullptr) {
+            controllers.push_back(controller);
+        }
+    }
+    return 1;
+}

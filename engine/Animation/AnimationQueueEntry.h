@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 
 #include <cstdint>
+#include <vector>
 
 class CSceneNode;
 class IAnimationController;
@@ -95,6 +96,12 @@ protected:
     // has; null when there is none.
     static IAnimationController* GetController(IAnimationNode* node, int32_t skeleton, int32_t animation,
                                                bool existingOnly);
+    // The controllers of the target's animation (type, typeIndex), one per
+    // skeleton that gives one, made on first use: what a playing entry
+    // starts. 1 when the animation was found; 0 when the target has no such
+    // animation (the caller logs it); -1 without an animation-node target.
+    int32_t CollectControllers(int32_t type, int32_t typeIndex,
+                               std::vector<SmartPtr<IAnimationController>>& controllers) const;
 
 private:
     CSceneNode* m_Target;   // borrowed
