@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <list>
 #include <sstream>
@@ -288,7 +289,19 @@ TEST_F(EffectSequencerRegistry, LoadingABlockReplacesSameNamesAndABrokenOneRegis
     std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 10);
     std::vector<uint8_t> negative = bytes;
     negative[8 + 3] = 0xFF;
-    const SCase cases[] = {{"huge count", hugeCount}, {"cut short", cut}, {"negative count", negative}};
+    // An emitter's first keyframe group follows its technique and four
+    // words: textures in strip, fps, visibility, render order.
+    std::vector<uint8_t> fourSets = bytes;
+    const std::string technique = "ParticleDefault";
+    const auto at = std::search(fourSets.begin(), fourSets.end(), technique.begin(), technique.end());
+    ASSERT_NE(at, fourSets.end());
+    const size_t groupAt = size_t(at - fourSets.begin()) + technique.size() + 16;
+    ASSERT_EQ(fourSets[groupAt], 3);
+    fourSets[groupAt] = 4;
+    const SCase cases[] = {{"huge count", hugeCount},
+                           {"cut short", cut},
+                           {"negative count", negative},
+                           {"group of four sets", fourSets}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         CTestLog log;
