@@ -2,7 +2,6 @@
 
 #include "engine/Core/SceneMatrix.h"
 
-#include <algorithm>
 
 bool CEffectBase::QueryInterface(uint32_t interfaceId, void** out)
 {
@@ -27,7 +26,7 @@ void CEffectBase::SetState(int32_t state, int32_t restartFade)
     }
 }
 
-void CEffectBase::SetPosition(const SVector3& position)
+void CEffectBase::SetPosition(const GFXVector3& position)
 {
     const float fromOrigin = m_PreviousPosition.x * m_PreviousPosition.x +
                              m_PreviousPosition.y * m_PreviousPosition.y +
@@ -38,30 +37,30 @@ void CEffectBase::SetPosition(const SVector3& position)
     m_Position = position;
 }
 
-void CEffectBase::SetTargetPoint(const SVector3& target)
+void CEffectBase::SetTargetPoint(const GFXVector3& target)
 {
     m_Target = target;
     m_TargetPointSet = 1;
 }
 
-void CEffectBase::SetMatrix(const float* matrix)
+void CEffectBase::SetMatrix(const GFXMatrix* matrix)
 {
     m_HasMatrix = matrix != nullptr ? 1 : 0;
     if (matrix != nullptr) {
-        std::copy(matrix, matrix + 16, m_Matrix);
+        m_Matrix = *matrix;
     }
 }
 
-void CEffectBase::GetRotationMatrix(float* matrix) const
+void CEffectBase::GetRotationMatrix(GFXMatrix* matrix) const
 {
     if (matrix == nullptr) {
         return;
     }
     if (m_Rotation.x == 0.0f && m_Rotation.y == 0.0f && m_Rotation.z == 0.0f) {
-        SetIdentityMatrix(matrix);
+        SetIdentityMatrix(matrix->m);
         return;
     }
-    SetRotationYawPitchRollMatrix(matrix, m_Rotation.y, m_Rotation.x, m_Rotation.z);
+    SetRotationYawPitchRollMatrix(matrix->m, m_Rotation.y, m_Rotation.x, m_Rotation.z);
 }
 
 void CEffectBase::UpdateFade(float time)

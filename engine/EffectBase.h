@@ -35,26 +35,26 @@ public:
     float GetStartTime() const override { return m_StartTime; }
     // The first move after the path's start was reset to the coordinate
     // origin keeps the old position as the start of the path.
-    void SetPosition(const SVector3& position) override;
-    const SVector3& GetPosition() const override { return m_Position; }
-    void SetTarget(const SVector3& target) override { m_Target = target; }
-    const SVector3& GetTarget() const override { return m_Target; }
-    void SetTargetPoint(const SVector3& target) override;
-    const SVector3& GetTargetPoint() const override { return m_Target; }
+    void SetPosition(const GFXVector3& position) override;
+    const GFXVector3& GetPosition() const override { return m_Position; }
+    void SetTarget(const GFXVector3& target) override { m_Target = target; }
+    const GFXVector3& GetTarget() const override { return m_Target; }
+    void SetTargetPoint(const GFXVector3& target) override;
+    const GFXVector3& GetTargetPoint() const override { return m_Target; }
     void SetScale(float scale) override { m_Scale = scale; }
     float GetScale() const override { return m_Scale; }
-    void SetRotation(const SVector3& rotation) override { m_Rotation = rotation; }
-    const SVector3& GetRotation() const override { return m_Rotation; }
+    void SetRotation(const GFXVector3& rotation) override { m_Rotation = rotation; }
+    const GFXVector3& GetRotation() const override { return m_Rotation; }
     float GetAlpha() const override { return m_Alpha; }
-    void SetMatrix(const float* matrix) override;
-    const float* GetMatrix() const override { return m_HasMatrix ? m_Matrix : nullptr; }
-    const SVector3& GetOrigin() const override { return m_Origin; }
+    void SetMatrix(const GFXMatrix* matrix) override;
+    const GFXMatrix* GetMatrix() const override { return m_HasMatrix ? &m_Matrix : nullptr; }
+    const GFXVector3& GetOrigin() const override { return m_Origin; }
     // The identity when all three angles are 0.
-    void GetRotationMatrix(float* matrix) const override;
+    void GetRotationMatrix(GFXMatrix* matrix) const override;
 
     // Where the particles of one frame start their path: the position at
     // the end of the last update that moved.
-    const SVector3& GetPreviousPosition() const { return m_PreviousPosition; }
+    const GFXVector3& GetPreviousPosition() const { return m_PreviousPosition; }
     // 1 when SetTargetPoint has made the target an explicit end point.
     int32_t HasTargetPoint() const { return m_TargetPointSet; }
 
@@ -79,11 +79,11 @@ protected:
     float m_Alpha = 1.0f;
     float m_FadeDuration = 0.75f;   // seconds
     float m_FadeStart = 0.0f;       // clock seconds
-    SVector3 m_Position;
-    SVector3 m_Target;
-    SVector3 m_Rotation;
-    SVector3 m_Origin;              // the position at Init
-    SVector3 m_PreviousPosition;
+    GFXVector3 m_Position;
+    GFXVector3 m_Target;
+    GFXVector3 m_Rotation;
+    GFXVector3 m_Origin;              // the position at Init
+    GFXVector3 m_PreviousPosition;
     int32_t m_HasMatrix = 0;
-    float m_Matrix[16] = {};
+    GFXMatrix m_Matrix;
 };

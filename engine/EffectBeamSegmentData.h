@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Core/Vector3.h"
+#include "engine/Renderer/GFXMath.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class CScene;
+class IScene;
 class IEffect;
 
 // The record of one segment of a bolt, built by a beam and handed to the
@@ -17,9 +17,9 @@ class IEffect;
 // blueprint and the beam): the renderer copies them.
 struct SEffectBeamSegmentData
 {
-    SVector3 startPoint;
-    SVector3 endPoint;
-    SVector3 boltDirection;         // target - origin of the whole bolt, not normalised
+    GFXVector3 startPoint;
+    GFXVector3 endPoint;
+    GFXVector3 boltDirection;         // target - origin of the whole bolt, not normalised
     float spawnTime = 0.0f;         // clock seconds of the bolt
     float lifetime = 0.0f;          // seconds this segment lives; always above 0
     float startWidth = 0.0f;        // width at birth
@@ -39,10 +39,10 @@ struct SEffectBeamSegmentData
     const char* technique = "";
     int32_t visibility = 0;         // 0 Always, 1 MapOverlay, 2 ExceptMapOverlay
     int32_t renderOrder = 0;        // 0 Back .. 4 Front
-    SVector3 target;                // the beam's target field: places the record in the renderer's tree
+    GFXVector3 target;                // the beam's target field: places the record in the renderer's tree
     int32_t handle = -1;
     IEffect* owner = nullptr;       // the beam for local beams, else null
-    CScene* scene = nullptr;
+    IScene* scene = nullptr;
 };
 
 // The bytes of the block the renderer copies.

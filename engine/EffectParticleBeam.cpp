@@ -12,13 +12,13 @@ float CEffectParticleBeam::GetDuration() const
     return 0.0f;
 }
 
-int32_t CEffectParticleBeam::GetBounds(SVector3*, SVector3*)
+int32_t CEffectParticleBeam::GetBounds(GFXVector3*, GFXVector3*)
 {
     return 0;
 }
 
 // Waits for: CBeamBlueprint
-int32_t CEffectParticleBeam::Init(CBeamBlueprint*, const float*, const SVector3&, const SVector3&, int32_t, float,
+int32_t CEffectParticleBeam::Init(CBeamBlueprint*, const GFXMatrix*, const GFXVector3&, const GFXVector3&, int32_t, float,
                                   float, int32_t)
 {
     return 0;

@@ -27,25 +27,25 @@ public:
     // The blueprint's emitter lifetime; 0 without a blueprint.
     float GetDuration() const override;
     // 0: a beam is never culled by a box.
-    int32_t GetBounds(SVector3* minimum, SVector3* maximum) override;
+    int32_t GetBounds(GFXVector3* minimum, GFXVector3* maximum) override;
     void SetScene(CScene* scene) override { m_Scene = scene; }
     CScene* GetScene() const override { return m_Scene; }
 
     // 0 without a blueprint, else 1. Takes a reference on the blueprint;
-    // matrix: 16 floats copied (kept, not applied to the bolts), or null.
+    // the matrix is copied (kept, not applied to the bolts; null: none).
     // targetPointFlag is not used: SetTargetPoint sets the flag.
-    int32_t Init(CBeamBlueprint* blueprint, const float* matrix, const SVector3& position, const SVector3& target,
+    int32_t Init(CBeamBlueprint* blueprint, const GFXMatrix* matrix, const GFXVector3& position, const GFXVector3& target,
                  int32_t handle, float startTime, float scale, int32_t targetPointFlag);
 
     const char* GetTechnique() const { return m_Technique.c_str(); }
     float GetSpawnCount() const { return m_SpawnCount; }
     float GetLastSpawnTime() const { return m_LastSpawnTime; }
-    const SVector3& GetOriginOffset() const { return m_OriginOffset; }
+    const GFXVector3& GetOriginOffset() const { return m_OriginOffset; }
 
 private:
     void SpawnBolts(float time);
 
-    SVector3 m_OriginOffset;
+    GFXVector3 m_OriginOffset;
     CBeamBlueprint* m_Blueprint = nullptr;   // one reference, Init to destruction
     std::string m_Technique;
     float m_LastSpawnTime = 0.0f;   // clock seconds

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Core/Vector3.h"
+#include "engine/Renderer/GFXMath.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class CScene;
+class IScene;
 class IEffect;
 
 // The record of one new particle, built by an emitter and handed to the
@@ -18,9 +18,9 @@ class IEffect;
 // blueprint and the emitter): the renderer copies them.
 struct SEffectParticleData
 {
-    SVector3 position;              // world, or relative to the emitter for local particles
-    SVector3 velocity;              // units per second
-    SVector3 acceleration;          // units per second squared
+    GFXVector3 position;              // world, or relative to the emitter for local particles
+    GFXVector3 velocity;              // units per second
+    GFXVector3 acceleration;          // units per second squared
     float spawnTime = 0.0f;         // clock seconds of birth
     float lifetime = 0.0f;          // seconds
     float startScale = 0.0f;        // size at birth
@@ -31,7 +31,7 @@ struct SEffectParticleData
     uint32_t texturesInStrip = 1;   // frames in the strip
     int32_t stripFps = 1;           // frames per second of an animated strip; 0 a still frame
 
-    SVector3 origin;                // the effect's origin: places the record in the renderer's tree
+    GFXVector3 origin;                // the effect's origin: places the record in the renderer's tree
     const char* textureName = "";
     const char* colorInterpTextureName = "";
     int32_t animatedStrip = 0;
@@ -40,7 +40,7 @@ struct SEffectParticleData
     int32_t visibility = 0;         // 0 Always, 1 MapOverlay, 2 ExceptMapOverlay
     int32_t renderOrder = 0;        // 0 Back .. 4 Front
     int32_t handle = -1;            // the effect's handle
-    CScene* scene = nullptr;        // the effect's scene
+    IScene* scene = nullptr;         // the effect's scene
 };
 
 // The bytes of the block the renderer copies.

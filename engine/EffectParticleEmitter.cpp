@@ -12,13 +12,13 @@ float CEffectParticleEmitter::GetDuration() const
     return 0.0f;
 }
 
-int32_t CEffectParticleEmitter::GetBounds(SVector3*, SVector3*)
+int32_t CEffectParticleEmitter::GetBounds(GFXVector3*, GFXVector3*)
 {
     return 0;
 }
 
 // Waits for: CEmitterBlueprint
-int32_t CEffectParticleEmitter::Init(CEmitterBlueprint*, const float*, const SVector3&, const SVector3&, int32_t,
+int32_t CEffectParticleEmitter::Init(CEmitterBlueprint*, const GFXMatrix*, const GFXVector3&, const GFXVector3&, int32_t,
                                      float, float)
 {
     return 0;

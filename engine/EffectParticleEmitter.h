@@ -29,14 +29,14 @@ public:
     // The blueprint's emitter lifetime; 0 without a blueprint.
     float GetDuration() const override;
     // The blueprint's box scaled, through the matrix, moved by the position.
-    int32_t GetBounds(SVector3* minimum, SVector3* maximum) override;
+    int32_t GetBounds(GFXVector3* minimum, GFXVector3* maximum) override;
     void SetScene(CScene* scene) override { m_Scene = scene; }
     CScene* GetScene() const override { return m_Scene; }
 
     // 0 without a blueprint (the emitter stays not alive), else 1. Takes a
-    // reference on the blueprint; matrix: 16 floats copied, or null.
-    int32_t Init(CEmitterBlueprint* blueprint, const float* matrix, const SVector3& position,
-                 const SVector3& rotation, int32_t handle, float startTime, float scale);
+    // reference on the blueprint; the matrix is copied (null: none).
+    int32_t Init(CEmitterBlueprint* blueprint, const GFXMatrix* matrix, const GFXVector3& position,
+                 const GFXVector3& rotation, int32_t handle, float startTime, float scale);
 
     int32_t HasPointLight() const { return m_PointLightPresent; }
     // Red, green, blue, alpha in 0..1; also marks the light present.
@@ -51,7 +51,7 @@ public:
     // Particles owed, whole and fraction.
     float GetSpawnCount() const { return m_SpawnCount; }
     float GetLastSpawnTime() const { return m_LastSpawnTime; }
-    const SVector3& GetLightPosition() const { return m_LightPosition; }
+    const GFXVector3& GetLightPosition() const { return m_LightPosition; }
 
 private:
     void SpawnParticles(float time);
@@ -59,7 +59,7 @@ private:
     // emitter when the owed count is cut to it.
     float CapSpawnCount(float owed);
 
-    SVector3 m_EmitterOffset;
+    GFXVector3 m_EmitterOffset;
     CEmitterBlueprint* m_Blueprint = nullptr;   // one reference, Init to destruction
     std::string m_Technique;
     float m_LastSpawnTime = 0.0f;   // clock seconds
@@ -68,6 +68,6 @@ private:
     int32_t m_PointLightPresent = 0;
     float m_PointLightColor[4] = {};
     float m_PointLightRange = 0.0f;
-    SVector3 m_LightPosition;
+    GFXVector3 m_LightPosition;
     int32_t m_CapLogged = 0;        // the renderer's room cut the owed count once already
 };

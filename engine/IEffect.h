@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Core/ICoreUnknown.h"
-#include "engine/Core/Vector3.h"
+#include "engine/Renderer/GFXMath.h"
 
 #include <cstdint>
 
@@ -50,36 +50,35 @@ public:
     virtual float GetStartTime() const = 0;
     // Seconds the effect keeps emitting; 0 for a single burst.
     virtual float GetDuration() const = 0;
-    virtual void SetPosition(const SVector3& position) = 0;
-    virtual const SVector3& GetPosition() const = 0;
-    virtual void SetTarget(const SVector3& target) = 0;
-    virtual const SVector3& GetTarget() const = 0;
+    virtual void SetPosition(const GFXVector3& position) = 0;
+    virtual const GFXVector3& GetPosition() const = 0;
+    virtual void SetTarget(const GFXVector3& target) = 0;
+    virtual const GFXVector3& GetTarget() const = 0;
     // Sets the target and marks it as an explicit end point (beams).
-    virtual void SetTargetPoint(const SVector3& target) = 0;
+    virtual void SetTargetPoint(const GFXVector3& target) = 0;
     // The same field as GetTarget.
-    virtual const SVector3& GetTargetPoint() const = 0;
+    virtual const GFXVector3& GetTargetPoint() const = 0;
     // Multiplies every length of the blueprint.
     virtual void SetScale(float scale) = 0;
     virtual float GetScale() const = 0;
-    virtual void SetRotation(const SVector3& rotation) = 0;
-    virtual const SVector3& GetRotation() const = 0;
+    virtual void SetRotation(const GFXVector3& rotation) = 0;
+    virtual const GFXVector3& GetRotation() const = 0;
     // The fade factor, 0..1.
     virtual float GetAlpha() const = 0;
     // 1 and the world box the effect's particles can reach; 0 (outs
     // untouched) when the effect has no box, and then it is never culled.
-    virtual int32_t GetBounds(SVector3* minimum, SVector3* maximum) = 0;
-    // Copies 16 floats (row-major, row vectors); null removes the matrix.
-    virtual void SetMatrix(const float* matrix) = 0;
-    // Null when the effect has no matrix; else 16 floats it keeps.
-    virtual const float* GetMatrix() const = 0;
+    virtual int32_t GetBounds(GFXVector3* minimum, GFXVector3* maximum) = 0;
+    // Copies the matrix; null removes it.
+    virtual void SetMatrix(const GFXMatrix* matrix) = 0;
+    // Null when the effect has no matrix; else the copy it keeps.
+    virtual const GFXMatrix* GetMatrix() const = 0;
     // Borrowed: the scene outlives the effects placed in it.
     virtual void SetScene(CScene* scene) = 0;
     virtual CScene* GetScene() const = 0;
 
     // What the renderer needs of the owner of local particles or beams to
     // place them: the position the effect was started at, and the matrix
-    // of its rotation (roll about z, then pitch about x, then yaw about y;
-    // 16 floats, row-major).
-    virtual const SVector3& GetOrigin() const = 0;
-    virtual void GetRotationMatrix(float* matrix) const = 0;
+    // of its rotation (roll about z, then pitch about x, then yaw about y).
+    virtual const GFXVector3& GetOrigin() const = 0;
+    virtual void GetRotationMatrix(GFXMatrix* matrix) const = 0;
 };
