@@ -1,6 +1,7 @@
 #include "engine/EffectParticleBeam.h"
 
 #include "engine/BeamBlueprint.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SceneMatrix.h"
 #include "engine/EffectBeamSegmentData.h"
 #include "engine/IEffectRenderer.h"
@@ -18,6 +19,9 @@ constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 constexpr float TWO_PI = 2.0f * 3.1415927f;
 // Bolts shorter than this have no direction to build segments along.
 constexpr float MIN_BOLT_LENGTH = 1.0e-6f;
+// The beam pool holds 50 buffers of 25 segments and a bolt has at least
+// one: more bolts than that in one update can never be drawn.
+constexpr float MAX_BOLTS_PER_UPDATE = 1250.0f;
 
 float ReadSet(const CBeamBlueprint& blueprint, EBeamKeyframeSet set, float age)
 {
@@ -136,6 +140,17 @@ void CEffectParticleBeam::SpawnBolts(float time)
     // No fade for beams: a hidden one stops at once.
     if (m_State != 0 || m_Culled != 0) {
         return;
+    }
+    // The loop has no bound of its own (one bolt per unit above 1): what
+    // could never be drawn is dropped, not owed.
+    if (std::ceil(m_SpawnCount) - 1.0f > MAX_BOLTS_PER_UPDATE) {
+        if (m_CapLogged == 0) {
+            m_CapLogged = 1;
+            EchoDebugMessage("WARNING: CEffectParticleBeam: effect %d owes %.0f bolts, at most %.0f are built "
+                             "in one update; the rest are dropped",
+                             int(m_Handle), double(std::ceil(m_SpawnCount) - 1.0f), double(MAX_BOLTS_PER_UPDATE));
+        }
+        m_SpawnCount = MAX_BOLTS_PER_UPDATE + 1.0f;
     }
     const float whole = std::floor(m_SpawnCount);
     const float spacing = whole != 0.0f ? (time - m_LastSpawnTime) / whole : 0.0f;

@@ -51,4 +51,5 @@ private:
     float m_LastSpawnTime = 0.0f;   // clock seconds
     float m_SpawnCount = 0.0f;
     CScene* m_Scene = nullptr;      // borrowed
+    int32_t m_CapLogged = 0;        // one update's bolts were cut once already
 };

@@ -18,6 +18,9 @@ namespace
 {
 // Squared distance the emitter must move before its path starts anew.
 constexpr float MOVED_SQUARED = 0.001f;
+// The most particles the renderer's pools hold at once: the bound of one
+// update's spawning when there is no renderer to ask.
+constexpr uint32_t POOL_PARTICLE_LIMIT = 50000;
 
 float ReadSet(const CEmitterBlueprint& blueprint, EEmitterKeyframeSet set, float age)
 {
@@ -302,13 +305,13 @@ void CEffectParticleEmitter::SpawnParticles(float time)
 
 float CEffectParticleEmitter::CapSpawnCount(float owed)
 {
-    IEffectRenderer* renderer = GetEffectRenderer();
-    if (renderer == nullptr || !(owed > 1.0f)) {
+    if (!(owed > 1.0f)) {
         return owed;
     }
     // The loop makes one particle per unit above 1 (ceil(owed) - 1), with
     // no bound of its own: a huge rate would flood the pools and the frame.
-    const float room = float(renderer->GetParticleRoom());
+    IEffectRenderer* renderer = GetEffectRenderer();
+    const float room = float(renderer != nullptr ? renderer->GetParticleRoom() : POOL_PARTICLE_LIMIT);
     if (std::ceil(owed) - 1.0f <= room) {
         return owed;
     }
