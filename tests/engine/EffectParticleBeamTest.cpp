@@ -45,7 +45,7 @@ SmartPtr<CEffectParticleBeam> StartBeam(CBeamBlueprint* blueprint, GFXVector3 po
 }
 
 // The segments of each bolt: one bolt's records share their spawn time.
-std::vector<std::vector<SEffectBeamSegmentData>> SplitBolts(const CRecordingEffectRenderer& renderer)
+std::vector<std::vector<SEffectBeamSegmentData>> SplitBeamBolts(const CRecordingEffectRenderer& renderer)
 {
     std::vector<std::vector<SEffectBeamSegmentData>> bolts;
     for (const CRecordingEffectRenderer::SSegment& segment : renderer.Segments()) {
@@ -57,7 +57,7 @@ std::vector<std::vector<SEffectBeamSegmentData>> SplitBolts(const CRecordingEffe
     return bolts;
 }
 
-void ExpectPoint(const GFXVector3& actual, const GFXVector3& expected)
+void ExpectBeamPoint(const GFXVector3& actual, const GFXVector3& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
     EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -89,23 +89,23 @@ TEST(EffectParticleBeam, BoltsHaveTheirDivisionsAndBranches)
         beam->Update(1.0f, 1.0f);
         EXPECT_EQ(beam->IsAlive(), 0);
 
-        const std::vector<std::vector<SEffectBeamSegmentData>> bolts = SplitBolts(renderer);
+        const std::vector<std::vector<SEffectBeamSegmentData>> bolts = SplitBeamBolts(renderer);
         ASSERT_EQ(bolts.size(), 30u);
         std::set<size_t> counts;
         for (const std::vector<SEffectBeamSegmentData>& bolt : bolts) {
             counts.insert(bolt.size());
             // The chain runs from the origin to the target without gaps.
             const size_t chain = c.branch > 0.0f ? 4 : bolt.size();
-            ExpectPoint(bolt.front().startPoint, GFXVector3{1.0f, 0.0f, 2.0f});
-            ExpectPoint(bolt[chain - 1].endPoint, GFXVector3{11.0f, 0.0f, 2.0f});
+            ExpectBeamPoint(bolt.front().startPoint, GFXVector3{1.0f, 0.0f, 2.0f});
+            ExpectBeamPoint(bolt[chain - 1].endPoint, GFXVector3{11.0f, 0.0f, 2.0f});
             for (size_t i = 1; i < chain; ++i) {
-                ExpectPoint(bolt[i].startPoint, bolt[i - 1].endPoint);
+                ExpectBeamPoint(bolt[i].startPoint, bolt[i - 1].endPoint);
             }
             // Each branch leaves the chain at an inner point.
             for (size_t i = chain; i < bolt.size(); ++i) {
-                ExpectPoint(bolt[i].startPoint, bolt[i - chain].endPoint);
+                ExpectBeamPoint(bolt[i].startPoint, bolt[i - chain].endPoint);
             }
-            ExpectPoint(bolt.front().boltDirection, GFXVector3{10.0f, 0.0f, 0.0f});
+            ExpectBeamPoint(bolt.front().boltDirection, GFXVector3{10.0f, 0.0f, 0.0f});
         }
         EXPECT_EQ(counts, c.counts);
     }
@@ -134,7 +134,7 @@ TEST(EffectParticleBeam, DivisionPointsStepSidewaysFromTheBolt)
         const GFXVector3 axis = GFXVec3Normalize(c.reach);
         const GFXVector3 middle = GFXVec3Scale(c.reach, 0.5f);
         float farthest = 0.0f;
-        for (const std::vector<SEffectBeamSegmentData>& bolt : SplitBolts(renderer)) {
+        for (const std::vector<SEffectBeamSegmentData>& bolt : SplitBeamBolts(renderer)) {
             ASSERT_EQ(bolt.size(), 2u);
             const GFXVector3 step = GFXVec3Subtract(bolt[0].endPoint, middle);
             EXPECT_NEAR(GFXVec3Dot(step, axis), 0.0f, 1e-3f);
@@ -186,9 +186,9 @@ TEST(EffectParticleBeam, ATargetPointIsTheEndOfEveryBolt)
         beam->Update(1.0f, 1.0f);
         ASSERT_EQ(renderer.Segments().size(), 1u);
         const CRecordingEffectRenderer::SSegment& segment = renderer.Segments()[0];
-        ExpectPoint(segment.data.startPoint, c.start);
-        ExpectPoint(segment.data.endPoint, c.end);
-        ExpectPoint(segment.data.target, GFXVector3{0.0f, 0.0f, 10.0f});
+        ExpectBeamPoint(segment.data.startPoint, c.start);
+        ExpectBeamPoint(segment.data.endPoint, c.end);
+        ExpectBeamPoint(segment.data.target, GFXVector3{0.0f, 0.0f, 10.0f});
         EXPECT_EQ(segment.data.owner, c.local != 0 ? static_cast<IEffect*>(beam.Get()) : nullptr);
         EXPECT_EQ(segment.technique, c.local != 0 ? "BeamDefault_Local" : "BeamDefault");
     }
