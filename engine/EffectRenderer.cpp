@@ -402,8 +402,11 @@ uint32_t CEffectRenderer::Update(float seconds)
     }
     // The renderer's clock is the manager's, so the particles it times
     // agree with the effects that spawned them, paused or not.
-    // Waits for: CEffectManager
-    m_Time.store(m_Time.load() + seconds);
+    if (IEffectManager* manager = GetEffectManager()) {
+        m_Time.store(manager->GetTime());
+    } else {
+        m_Time.store(m_Time.load() + seconds);
+    }
     return UpdateNode(*m_Root, m_Time.load());
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/EffectRenderSet.h"
+#include "engine/RecordingEffectManager.h"
 #include "engine/Scene.h"
 #include "tests/engine/EffectRendererFixture.h"
 
@@ -209,7 +210,17 @@ TEST_F(EffectRendererTest, SetsInALeafKeepTheirRenderOrder)
     EXPECT_EQ(handles, (std::vector<int32_t>{1, 3, 0, 4, 2}));
 }
 
-TEST_F(EffectRendererTest, PausedWithoutAManagerTheClockStandsStill)
+namespace
+{
+class CRendererTestClock : public CRecordingEffectManager
+{
+public:
+    float GetTime() const override { return clock; }
+    float clock = 0.0f;
+};
+} // namespace
+
+TEST_F(EffectRendererTest, TheClockIsTheManagersPausedOrNotAndStandsStillPausedWithoutOne)
 {
     StartRenderer();
     renderer->Update(1.0f);
@@ -218,6 +229,17 @@ TEST_F(EffectRendererTest, PausedWithoutAManagerTheClockStandsStill)
     renderer->Update(1.0f);
     EXPECT_FLOAT_EQ(renderer->GetTime(), 1.0f);
     EXPECT_EQ(renderer->IsPaused(), 1);
+
+    CRendererTestClock manager;
+    manager.clock = 7.5f;
+    SetEffectManager(&manager);
+    renderer->Update(0.1f);
+    EXPECT_FLOAT_EQ(renderer->GetTime(), 7.5f);
+    renderer->SetPaused(0);
+    manager.clock = 7.6f;
+    renderer->Update(0.1f);
+    EXPECT_FLOAT_EQ(renderer->GetTime(), 7.6f);
+    SetEffectManager(nullptr);
 }
 
 TEST_F(EffectRendererTest, StatisticsReportTheUploadedShareOfABuffer)
