@@ -290,10 +290,22 @@ TEST_F(EffectRendererTest, ResetClearsTheSetsAndMakesThePoolsAgain)
     renderer->SubmitBeams(MakeSegment(1, 1.0f, 1.0f, 0.0f, 5.0f));
     EXPECT_EQ(renderer->Update(0.0f), 2u);
     EXPECT_EQ(renderer->Reset(), S_OK);
+    EXPECT_EQ(renderer->GetTinyBuffersInUse(), 0u);
     EXPECT_EQ(renderer->Update(0.0f), 0u);
     EXPECT_EQ(renderer->GetFreeBufferCount(50), 300u);
     EXPECT_EQ(renderer->GetFreeBeamBufferCount(), 50u);
+
+    // With a graphics thread the restore task only asks: the sets stay
+    // until the main thread's next Update makes everything again.
+    renderer->SubmitParticles(MakeParticle(0, 1.0f, 1.0f, 0.0f, 5.0f));
+    renderer->Update(0.0f);
+    HoldTasks();
+    EXPECT_EQ(renderer->Reset(), S_OK);
+    EXPECT_EQ(renderer->GetTinyBuffersInUse(), 1u);
+    EXPECT_EQ(renderer->Update(0.0f), 0u);
     EXPECT_EQ(renderer->GetTinyBuffersInUse(), 0u);
+    RunTasks();
+    EXPECT_EQ(renderer->GetFreeBufferCount(50), 300u);
 }
 
 TEST_F(EffectRendererTest, TheGlobalRendererIsMadeInstalledAndDestroyed)
