@@ -36,8 +36,6 @@ constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 60;
 // The shader file the game's initialisation gives the renderer.
 const char* const EFFECT_SHADER_FILE = "gfx/fx/fxo/effectSystemShaders.fxo";
-// The model view window names its node after itself.
-const char* const VIEW_NODE_NAME = "EffectView_SceneDMNode";
 
 class CEffectViewRun
 {
@@ -49,7 +47,6 @@ public:
 private:
     bool Start();
     bool StartEffects();
-    bool DrawStep();
     bool WarmUp();
     bool Step(uint32_t step);
     bool SavePictures(uint32_t step);
@@ -120,32 +117,11 @@ bool CEffectViewRun::StartEffects()
     return true;
 }
 
-bool CEffectViewRun::DrawStep()
-{
-    // The frame's tree as a model view window builds it: its own view node
-    // under the window's, the scene as the node's render context.
-    CDrawManagerNode* root = TakeNode();
-    CDXSASDrawManagerNode* view = CreateDXSASDrawManagerNode(nullptr, nullptr);
-    if (root == nullptr || view == nullptr) {
-        EchoDebugMessage("ERROR: effectview: no draw node for the frame");
-        if (root != nullptr) {
-            root->Release();
-        }
-        return false;
-    }
-    view->SetName(VIEW_NODE_NAME);
-    view->SetRenderContext(m_Scene.scene.get());
-    uint32_t culled = 0;
-    BuildSceneDrawTree(view, m_Scene.scene.get(), &culled);
-    root->AddChild(view);
-    return DrawToolFrame(m_Graphics, root);
-}
-
 bool CEffectViewRun::WarmUp()
 {
     for (uint32_t draw = 1; draw <= WARM_UP_MAX; ++draw) {
         m_Scene.scene->Update(0.0f);
-        if (!DrawStep()) {
+        if (!DrawEffectViewFrame(m_Graphics, m_Scene)) {
             return false;
         }
         if (draw >= WARM_UP_MIN && m_Graphics.drawManager->GetTasksWaiting() == 0) {
@@ -185,7 +161,7 @@ bool CEffectViewRun::Step(uint32_t step)
     manager->Update(seconds);
     const uint32_t renderSets = renderer->Update(seconds);
     m_Scene.scene->Update(seconds);
-    if (!DrawStep()) {
+    if (!DrawEffectViewFrame(m_Graphics, m_Scene)) {
         return false;
     }
     SEffectViewCounts counts;

@@ -2,9 +2,13 @@
 
 #include "engine/Batching/QuadBatch.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
+#include "engine/DrawManagerNodePool.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/Renderer/GFXViewMath.h"
 #include "engine/Scene.h"
+#include "tools/common/ToolGraphics.h"
 #include "tools/effectview/EffectViewNodes.h"
 
 namespace
@@ -20,6 +24,8 @@ constexpr float FAR_PLANE = 1000.0f;
 // the origin, so an effect at the origin and a beam running east both fit.
 const GFXVector3 EYE = {10.0f, 95.0f, -175.0f};
 const GFXVector3 LOOK_AT = {10.0f, 20.0f, 0.0f};
+// The model view window names its node after itself.
+const char* const VIEW_NODE_NAME = "EffectView_SceneDMNode";
 
 void PlaceCamera(ICamera& camera, int32_t width, int32_t height)
 {
@@ -56,6 +62,25 @@ bool BuildEffectViewScene(int32_t width, int32_t height, SEffectViewScene& built
     scene->AddNode(effects.Get());
     PlaceCamera(*scene->GetCamera(), width, height);
     return true;
+}
+
+bool DrawEffectViewFrame(SToolGraphics& graphics, SEffectViewScene& built)
+{
+    CDrawManagerNode* root = TakeNode();
+    CDXSASDrawManagerNode* view = CreateDXSASDrawManagerNode(nullptr, nullptr);
+    if (root == nullptr || view == nullptr) {
+        EchoDebugMessage("ERROR: %s: no draw node for the frame", graphics.tool);
+        if (root != nullptr) {
+            root->Release();
+        }
+        return false;
+    }
+    view->SetName(VIEW_NODE_NAME);
+    view->SetRenderContext(built.scene.get());
+    uint32_t culled = 0;
+    BuildSceneDrawTree(view, built.scene.get(), &culled);
+    root->AddChild(view);
+    return DrawToolFrame(graphics, root);
 }
 
 void ReleaseEffectViewScene(SEffectViewScene& built)
