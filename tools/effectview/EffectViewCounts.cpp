@@ -2,9 +2,38 @@
 
 #include "engine/DrawManager.h"
 #include "engine/EffectManager.h"
+#include "engine/EffectBuffer.h"
+#include "engine/EffectRenderSet.h"
 #include "engine/EffectRenderer.h"
 
 #include <cstdio>
+#include <mutex>
+
+namespace
+{
+// What the render sets of node and below hold: the particles and segments
+// their buffers hold on the device, the beam buffers they borrowed.
+void CountNode(SEffectQuadNode& node, SEffectViewCounts& counts)
+{
+    for (SEffectQuadNode* child : node.children) {
+        if (child != nullptr) {
+            CountNode(*child, counts);
+        }
+    }
+    // The graphics thread may be drawing this node's sets.
+    std::lock_guard<std::mutex> hold(node.lock);
+    for (const CEffectRenderSet* set : node.renderSets) {
+        for (const CEffectBuffer* buffer : set->GetBuffers()) {
+            if (buffer->IsDynamic() != 0) {
+                counts.segments += buffer->GetUploadedCount();
+                ++counts.beamBuffers;
+            } else {
+                counts.particles += buffer->GetUploadedCount();
+            }
+        }
+    }
+}
+} // namespace
 
 void ReadEffectViewCounts(uint32_t renderSets, uint64_t& previousUploadTotal, SEffectViewCounts& counts)
 {
@@ -16,16 +45,15 @@ void ReadEffectViewCounts(uint32_t renderSets, uint64_t& previousUploadTotal, SE
         counts.instances = uint32_t(manager->GetInstanceCount());
     }
     if (auto* renderer = static_cast<CEffectRenderer*>(GetEffectRenderer())) {
-        SEffectRendererStatistics statistics;
-        renderer->GetStatistics(statistics);
-        counts.particles = statistics.particles;
-        counts.segments = statistics.segments;
+        if (SEffectQuadNode* root = renderer->GetRoot()) {
+            CountNode(*root, counts);
+        }
         counts.tinyBuffers = renderer->GetTinyBuffersInUse();
         counts.smallBuffers = renderer->GetSmallBuffersInUse();
         counts.largeBuffers = renderer->GetLargeBuffersInUse();
-        counts.beamBuffers = statistics.beamBuffersInUse;
-        counts.bytesUploaded = statistics.bytesUploaded - previousUploadTotal;
-        previousUploadTotal = statistics.bytesUploaded;
+        const uint64_t total = GetEffectBufferBytesUploaded();
+        counts.bytesUploaded = total - previousUploadTotal;
+        previousUploadTotal = total;
     }
     if (CDrawManager* drawManager = GetDrawManager()) {
         counts.drawCalls = drawManager->GetLastFrameDrawCalls();
