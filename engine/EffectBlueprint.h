@@ -37,6 +37,14 @@ constexpr int32_t EFFECT_STREAM_ANIMATED_STRIP_AFTER = 159;
 constexpr int32_t EFFECT_STREAM_EMITTER_LOCAL_AFTER = 161;
 constexpr int32_t EFFECT_STREAM_BEAM_LOCAL_AFTER = 162;
 
+// The "DataChecksum" element every effect definition file starts with:
+// attribute "NoParse" 1, children "Ignore" and "Translate" naming
+// "DisplayName".
+void AddEffectFileChecksum(CXMLFileCreator& writer);
+// Whether a definition file may be written at the path: a path is given and
+// the file does not exist or overwriting is asked.
+bool CanWriteEffectFile(const char* path, int overwrite);
+
 // The authored description of one visual effect component, a particle
 // emitter or a beam, as a child of an effect sequencer (which names it in its
 // timed frames). Almost every number is a keyframe set over the effect's

@@ -34,8 +34,8 @@ public:
     // 0 without a blueprint, else 1. Takes a reference on the blueprint;
     // the matrix is copied (kept, not applied to the bolts; null: none).
     // targetPointFlag is not used: SetTargetPoint sets the flag.
-    int32_t Init(CBeamBlueprint* blueprint, const GFXMatrix* matrix, const GFXVector3& position, const GFXVector3& target,
-                 int32_t handle, float startTime, float scale, int32_t targetPointFlag);
+    int32_t Init(CBeamBlueprint* blueprint, const GFXMatrix* matrix, const GFXVector3& position,
+                 const GFXVector3& target, int32_t handle, float startTime, float scale, int32_t targetPointFlag);
 
     const char* GetTechnique() const { return m_Technique.c_str(); }
     float GetSpawnCount() const { return m_SpawnCount; }
@@ -51,4 +51,5 @@ private:
     float m_LastSpawnTime = 0.0f;   // clock seconds
     float m_SpawnCount = 0.0f;
     CScene* m_Scene = nullptr;      // borrowed
+    int32_t m_CapLogged = 0;        // one update's bolts were cut once already
 };

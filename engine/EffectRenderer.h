@@ -4,10 +4,12 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/IEffectRenderer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ class CEffectBuffer;
 class CEffectRenderSet;
 class CEffectWrapper;
 class CInputLayoutWrapper;
+class CTextureWrapper;
 class IGFXEffectParameter;
 
 // One node of the renderer's quad tree over the ground plane (x, z).
@@ -101,14 +104,22 @@ public:
     static void GetChildDrawOrder(const SEffectQuadNode& node, float cameraX, float cameraZ, int order[4]);
     uint32_t GetFreeBufferCount(uint32_t capacity) const;
     uint32_t GetFreeBeamBufferCount() const;
-    float GetTime() const { return m_Time; }
-    // The leaves Render visited in the last call, in order (for the tests).
-    const std::vector<const SEffectQuadNode*>& GetLastDrawOrder() const { return m_LastDrawOrder; }
+    float GetTime() const { return m_Time.load(); }
+    // The render sets of the scene Render reached in its last call, in
+    // order (for the tests and the tools; render thread).
+    const std::vector<const CEffectRenderSet*>& GetLastDrawOrder() const { return m_LastDrawOrder; }
+    // Borrowed: the white texture a set without a colour-interpolation
+    // texture draws with; null until Initialize.
+    CTextureWrapper* GetWhiteTexture() const { return m_WhiteTexture.Get(); }
+    // True the first time a technique name is reported missing: the warning
+    // is logged once a name, not once a set and frame. Any thread.
+    bool NoteMissingTechnique(const std::string& name);
 
 private:
     // Fills one static pool; the last creation's result.
     HRESULT FillPool(std::list<CEffectBuffer*>& pool, uint32_t count, uint32_t createdNow, uint32_t capacity,
-                     bool& attempted);
+                     int32_t dynamic);
+    void CreateWhiteTexture();
     void BuildTree();
     void LayOutNode(SEffectQuadNode& node, float minX, float minZ, float maxX, float maxZ);
     uint32_t UpdateNode(SEffectQuadNode& node, float time);
@@ -125,6 +136,10 @@ private:
     std::deque<CEffectBuffer*> m_LargeInUse;
     mutable std::mutex m_PoolLock;
     std::list<CEffectBuffer*> m_FreeBeams;
+    // Lent beam buffers: a buffer given back is taken only when it was lent
+    // by this pool, so one lent before ReleaseResources never returns to the
+    // free list without the pool's reference.
+    std::deque<CEffectBuffer*> m_BeamsInUse;
     mutable std::mutex m_BeamPoolLock;
     SmartPtr<CEffectWrapper> m_Shader;
     std::string m_ShaderFileName;
@@ -136,13 +151,16 @@ private:
     SmartPtr<IGFXEffectParameter> m_ViewInverse;
     SmartPtr<IGFXEffectParameter> m_CurrentTime;
     SmartPtr<IGFXEffectParameter> m_View;
-    float m_Time = 0.0f;
+    std::atomic<float> m_Time{0.0f};   // written by Update, read by Render
     int32_t m_ParametersLookedUp = 0;
     float m_MinX = 0.0f;
     float m_MinZ = 0.0f;
     float m_MaxX = 0.0f;
     float m_MaxZ = 0.0f;
-    int32_t m_Disabled = 0;
-    int32_t m_Paused = 0;
-    std::vector<const SEffectQuadNode*> m_LastDrawOrder;   // render thread
+    std::atomic<int32_t> m_Disabled{0};
+    std::atomic<int32_t> m_Paused{0};
+    std::vector<const CEffectRenderSet*> m_LastDrawOrder;   // render thread
+    SmartPtr<CTextureWrapper> m_WhiteTexture;
+    std::mutex m_MissingTechniqueLock;                      // guards m_MissingTechniques
+    std::set<std::string> m_MissingTechniques;
 };

@@ -67,5 +67,9 @@ public:
 int32_t CreateEffectRenderer(const char* shaderFileName, float time);
 // Releases the global renderer; the pointer is null afterwards.
 void DestroyEffectRenderer();
-// Borrowed; null when there is none (then nothing is submitted).
+// Borrowed; null when there is none (then nothing is submitted). Any thread.
 IEffectRenderer* GetEffectRenderer();
+// Installs a renderer the caller keeps alive (a test's recording renderer)
+// as the global one; a renderer CreateEffectRenderer made is released
+// first. Null clears the pointer; install null before the renderer goes.
+void SetEffectRenderer(IEffectRenderer* renderer);
