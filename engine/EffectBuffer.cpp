@@ -16,6 +16,7 @@
 #include "engine/UpdateVertexBufferTask.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,8 @@ constexpr uint32_t ENTRY_LIFETIME = 10;
 // instances, stream 1 steps once an instance.
 constexpr uint32_t STREAM_INDEXED_DATA = 0x40000000u;
 constexpr uint32_t STREAM_INSTANCE_DATA = 0x80000000u;
+
+std::atomic<uint64_t> g_EffectBytesUploaded{0};
 
 // Stream 0: the quad corner; stream 1: the 72-byte record, in the order the
 // shader file's vertex inputs expect.
@@ -96,6 +99,11 @@ void QueueEffectBufferTask(CDrawManagerTask* task)
     }
 }
 } // namespace
+
+uint64_t GetEffectBufferBytesUploaded()
+{
+    return g_EffectBytesUploaded.load();
+}
 
 const GFXInputElement* GetEffectBufferInputElements()
 {
@@ -401,6 +409,7 @@ int32_t CEffectBuffer::UploadParticles()
     }
     std::memcpy(mapped.Data(), m_Particles.data(), bytes);
     m_UploadedCount = m_ParticleCount;
+    g_EffectBytesUploaded += bytes;
     return 0;
 }
 
@@ -422,6 +431,7 @@ int32_t CEffectBuffer::UploadBeams()
         std::memcpy(mapped.Data() + size_t(m_UploadedCount) * sizeof(vertices), vertices, sizeof(vertices));
         ++m_UploadedCount;
     }
+    g_EffectBytesUploaded += uint64_t(m_UploadedCount) * sizeof(vertices);
     return 0;
 }
 

@@ -96,5 +96,9 @@ private:
     int32_t m_Created = 0;
 };
 
+// The bytes the upload tasks of every effect buffer have copied into device
+// buffers since the start (for the tools' and benchmarks' figures). Any thread.
+uint64_t GetEffectBufferBytesUploaded();
+
 // Writes one segment's four 72-byte vertices (72 floats) in the device form.
 void WriteEffectSegmentVertices(const SEffectSegmentRecord& segment, float out[72]);

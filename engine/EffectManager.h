@@ -100,6 +100,10 @@ private:
     SEffectSequenceRecord* FindSequence(EffectHandle handle) const;
     // Fires the record's due frames; false when the record's sequencer is gone.
     bool FireDueFrames(SEffectSequenceRecord& record);
+    // Re-arms a looping record whose round is over (remaining seconds <= 0
+    // past its end): the sequencer's frames again, the start one duration
+    // on; handle, children, matrix and settings stay. False when it cannot.
+    bool RestartLoop(SEffectSequenceRecord& record, float remaining);
     void UpdateInstances(float seconds);
     void EmptySet(SEffectSet& set);
     void TakeAlphaSnapshot();
@@ -117,6 +121,7 @@ private:
     std::string m_UserEffectsPath;
     std::thread::id m_OwnerThread;
     GFXVector3 m_ZeroVector;
+    mutable GFXVector3 m_RotationAnswer;   // a sequence's rotation as GetEffectRotation hands it out
     std::set<std::string> m_Warned;   // names already logged as missing
 
     mutable std::mutex m_AlphaLock;

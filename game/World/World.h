@@ -2,6 +2,7 @@
 
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SharedRecursiveLock.h"
+#include "engine/IEffectManager.h"
 #include "game/World/MapStartRecords.h"
 #include "platform/os/CrtRandom.h"
 
@@ -497,8 +498,8 @@ public:
     int32_t SaveVersion = 0;
     std::vector<std::pair<int32_t, int32_t>> ChangedTiles;
     // Tile -> the effect manager's handle of the tile's remembered effect.
-    std::map<std::pair<int32_t, int32_t>, uint32_t> TileEffects;
-    std::map<std::pair<int32_t, int32_t>, uint32_t> TacticalTileEffects;
+    std::map<std::pair<int32_t, int32_t>, EffectHandle> TileEffects;
+    std::map<std::pair<int32_t, int32_t>, EffectHandle> TacticalTileEffects;
     // Tile -> the stack marker's HUD node (one reference each), game thread.
     std::map<std::pair<int32_t, int32_t>, CSceneNode*> TileMarkers;
     int32_t UnitDesignVersion = 0;
@@ -2073,9 +2074,10 @@ public:
     // Tile effects (WorldTileEffects.cpp): a named effect at a tile's centre
     // of the world map, or of the tactical map for target 1; with remember
     // the tile keeps it, ending the one it kept before. The effect's handle;
-    // 0 when none started (no manager, no map, a tile off the map).
-    uint32_t PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
-                              bool remember);
+    // EFFECT_HANDLE_NONE when none started (no manager, no map, a tile off
+    // the map, an effect name no sequence has).
+    EffectHandle PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
+                                  bool remember);
     // Ends the tile's remembered effect and forgets it.
     void StopTileEffect(int32_t x, int32_t y, bool tactical);
     //

@@ -126,8 +126,11 @@ TEST_F(EffectBufferTest, TakesOnlyWhatFitsAndNothingWhileAnUploadIsPending)
     ASSERT_NE(buffer->GetDataBuffer(), nullptr);
     const std::vector<SEffectParticleRecord> forty = Particles(40, 0.0f, 5.0f);
     size_t cursor = 0;
+    const uint64_t bytesBefore = GetEffectBufferBytesUploaded();
     buffer->AddParticles(forty, cursor, 0.0f);
     EXPECT_EQ(cursor, 40u);
+    // The whole array goes up at each upload.
+    EXPECT_EQ(GetEffectBufferBytesUploaded() - bytesBefore, 40u * 72u);
 
     // 40 held: of 25 offered from position 5 on, 10 fit.
     const std::vector<SEffectParticleRecord> thirty = Particles(30, 0.0f, 5.0f);
