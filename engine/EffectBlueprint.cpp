@@ -50,6 +50,10 @@ int CEffectBlueprint::Load(CSaveArchive* archive)
     for (float& value : m_BoxMax) {
         value = archive->ReadFloat();
     }
+    if (archive->GetVersion() > EFFECT_STREAM_DISPLAY_FIELDS_AFTER) {
+        archive->ReadString(m_DisplayName);
+        m_DepthBias = archive->ReadInt32();
+    }
     return archive->HasError() ? 0 : 1;
 }
 
@@ -66,6 +70,8 @@ int CEffectBlueprint::Save(CSaveArchive* archive)
     for (float value : m_BoxMax) {
         archive->WriteFloat(value);
     }
+    archive->WriteString(m_DisplayName);
+    archive->WriteInt32(m_DepthBias);
     return 1;
 }
 

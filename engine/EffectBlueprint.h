@@ -36,6 +36,10 @@ constexpr int32_t EFFECT_STREAM_POINT_LIGHT_AFTER = 153;
 constexpr int32_t EFFECT_STREAM_ANIMATED_STRIP_AFTER = 159;
 constexpr int32_t EFFECT_STREAM_EMITTER_LOCAL_AFTER = 161;
 constexpr int32_t EFFECT_STREAM_BEAM_LOCAL_AFTER = 162;
+// Streams of this program (above 162) also carry the display name and the
+// depth-bias flag, which an image would otherwise lose: an effect read from
+// the image would draw without its depth bias.
+constexpr int32_t EFFECT_STREAM_DISPLAY_FIELDS_AFTER = 162;
 
 // The "DataChecksum" element every effect definition file starts with:
 // attribute "NoParse" 1, children "Ignore" and "Translate" naming
@@ -67,8 +71,9 @@ public:
     CEffectBlueprint();
     ~CEffectBlueprint() override;
 
-    // Definition base, indefinite, box-valid flag, box minimum and maximum
-    // (the depth-bias flag is not in the stream). 1 when read whole.
+    // Definition base, indefinite, box-valid flag, box minimum and maximum,
+    // then (above stream version 162) display name and depth-bias flag.
+    // Save writes the form of the program's version. 1 when read whole.
     int Load(CSaveArchive* archive) override;
     int Save(CSaveArchive* archive) override;
     // Blueprints have no children.

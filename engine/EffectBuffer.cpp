@@ -207,6 +207,11 @@ HRESULT CEffectBuffer::CreateBuffers()
                                                   m_VertexCount, m_CornerBuffer.Get(), 0, 0));
         }
     }
+    // Without the shared geometry nothing could ever be drawn: the pool
+    // stops filling rather than lend a buffer that only looks made.
+    if (!m_IndexBuffer || !m_CornerBuffer) {
+        return E_FAIL;
+    }
     QueueEffectBufferTask(new CEffectBufferCreateDynamicBufferTask(this));
     m_Created = 1;
     return S_OK;

@@ -176,8 +176,11 @@ int CEffectKeyframeSet::Load(CSaveArchive* archive)
     return 1;
 }
 
-void CEffectKeyframeSet::Save(CSaveArchive* archive) const
+int CEffectKeyframeSet::Save(CSaveArchive* archive) const
 {
+    if (archive == nullptr) {
+        return 0;
+    }
     archive->WriteInt32(m_Word);
     m_Minimum.Save(archive);
     m_Maximum.Save(archive);
@@ -185,6 +188,7 @@ void CEffectKeyframeSet::Save(CSaveArchive* archive) const
     for (const SEffectKeyframe& keyframe : m_Keyframes) {
         keyframe.Save(archive);
     }
+    return 1;
 }
 
 size_t CEffectKeyframeSet::FindFirstAfter(float t) const

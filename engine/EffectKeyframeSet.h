@@ -76,9 +76,9 @@ public:
     // keyframe (4-byte values). Load appends what it reads, unsorted and
     // without recomputing the bounds; the count is checked against the bytes
     // left. 1 when read whole; 0 with the archive's error set, the set then
-    // unchanged.
+    // unchanged. Save: 1, or 0 for a null archive.
     int Load(CSaveArchive* archive);
-    void Save(CSaveArchive* archive) const;
+    int Save(CSaveArchive* archive) const;
 
     size_t GetCount() const { return m_Keyframes.size(); }
     const std::vector<SEffectKeyframe>& GetKeyframes() const { return m_Keyframes; }

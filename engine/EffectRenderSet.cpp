@@ -234,8 +234,8 @@ int32_t CEffectRenderSet::Render(IGFXEffect* shader, int32_t skipOverlays)
     }
     // The manager answers from its per-frame copy while drawing runs on the
     // graphics thread; a handle it no longer knows is drawn in full.
-    // Waits for: CEffectManager
-    const float alpha = 1.0f;
+    IEffectManager* manager = GetEffectManager();
+    const float alpha = manager != nullptr ? manager->GetEffectAlpha(m_Handle) : 1.0f;
     if (alpha == 0.0f) {
         return 0;
     }

@@ -149,9 +149,11 @@ int32_t CreateEffectRenderer(const char* shaderFileName, float time)
     DestroyEffectRenderer();
     auto* renderer = new CEffectRenderer();
     renderer->AddRef();
+    // Initialised before it is published: a view drawing on the graphics
+    // thread never meets a renderer half made.
+    renderer->Initialize(shaderFileName, time);
     g_RendererOwned.store(true);
     g_Renderer.store(renderer);
-    renderer->Initialize(shaderFileName, time);
     return 1;
 }
 
@@ -261,6 +263,7 @@ HRESULT CEffectRenderer::Initialize(const char* shaderFileName, float time)
     m_ShaderFileName = shaderFileName != nullptr ? shaderFileName : "";
     m_Time.store(time);
     {
+        std::lock_guard<std::mutex> hold(m_RenderLock);
         CResourceManagerRef resources;
         if (resources.Get() != nullptr) {
             if (!m_Shader) {
@@ -293,6 +296,7 @@ int32_t CEffectRenderer::Render(IScene* scene, int32_t skipOverlays)
     if (m_Disabled.load() != 0) {
         return 0;
     }
+    std::lock_guard<std::mutex> hold(m_RenderLock);
     if (!m_Shader || !m_InputLayout) {
         return 1;
     }
@@ -397,13 +401,19 @@ void CEffectRenderer::RenderNode(SEffectQuadNode& node, IScene* scene, int32_t s
 
 uint32_t CEffectRenderer::Update(float seconds)
 {
+    if (m_ResetPending.exchange(0) != 0) {
+        ResetNow();
+    }
     if (m_Paused.load() != 0) {
         seconds = 0.0f;
     }
     // The renderer's clock is the manager's, so the particles it times
     // agree with the effects that spawned them, paused or not.
-    // Waits for: CEffectManager
-    m_Time.store(m_Time.load() + seconds);
+    if (IEffectManager* manager = GetEffectManager()) {
+        m_Time.store(manager->GetTime());
+    } else {
+        m_Time.store(m_Time.load() + seconds);
+    }
     return UpdateNode(*m_Root, m_Time.load());
 }
 
@@ -444,6 +454,18 @@ void CEffectRenderer::ClearRenderSets()
 }
 
 HRESULT CEffectRenderer::Reset()
+{
+    // With a graphics thread the restore task runs there while the main
+    // thread goes on filing and updating: the next Update resets instead.
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager != nullptr && drawManager->IsGraphicsThreadEnabled()) {
+        m_ResetPending.store(1);
+        return S_OK;
+    }
+    return ResetNow();
+}
+
+HRESULT CEffectRenderer::ResetNow()
 {
     ClearRenderSets();
     ReleaseResources();
@@ -716,13 +738,17 @@ void CEffectRenderer::ReleasePools()
 void CEffectRenderer::ReleaseResources()
 {
     ReleasePools();
-    m_ViewProjection.Reset();
-    m_ViewInverse.Reset();
-    m_CurrentTime.Reset();
-    m_View.Reset();
-    m_ParametersLookedUp = 0;
-    m_InputLayout.Reset();
-    m_Shader.Reset();
+    {
+        std::lock_guard<std::mutex> hold(m_RenderLock);
+        m_ViewProjection.Reset();
+        m_ViewInverse.Reset();
+        m_CurrentTime.Reset();
+        m_View.Reset();
+        m_ParametersLookedUp = 0;
+        m_InputLayout.Reset();
+        m_Shader.Reset();
+        m_LastDrawOrder.clear();
+    }
     m_WhiteTexture.Reset();
 }
 

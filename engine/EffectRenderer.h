@@ -44,7 +44,11 @@ struct SEffectQuadNode
 // 50 dynamic beam buffers of 25 segments.
 //
 // Threads: Update, the submissions, the pool operations and the settings on
-// the main thread; Render where the draw manager renders. Locks, in order:
+// the main thread; Render where the draw manager renders. Reset comes from
+// the shell's restore task on the device's thread: with a graphics thread
+// it only asks, and the next Update does the work on the main thread, so
+// the sets and pools never change under the main thread's feet. Locks, in
+// order: the render lock (Render's shader state, held for its walk), then
 // a node's lock, then the pool lock or the beam pool lock or a buffer's
 // lock; the pool lock before the draw manager's task lock (a buffer made
 // on first hand-out queues its tasks). Never two node locks at once.
@@ -106,7 +110,7 @@ public:
     uint32_t GetFreeBeamBufferCount() const;
     float GetTime() const { return m_Time.load(); }
     // The render sets of the scene Render reached in its last call, in
-    // order (for the tests and the tools; render thread).
+    // order (for the tests and the tools; render thread, or after it).
     const std::vector<const CEffectRenderSet*>& GetLastDrawOrder() const { return m_LastDrawOrder; }
     // Borrowed: the white texture a set without a colour-interpolation
     // texture draws with; null until Initialize.
@@ -126,6 +130,7 @@ private:
     void RenderNode(SEffectQuadNode& node, IScene* scene, int32_t skipOverlays, float cameraX, float cameraZ);
     void FormatStatistics(const std::deque<CEffectBuffer*>& inUse, uint32_t index, std::string& out) const;
     void ReleasePools();
+    HRESULT ResetNow();
 
     // One pool reference on each buffer, free or in use.
     std::list<CEffectBuffer*> m_FreeTiny;
@@ -141,6 +146,10 @@ private:
     // free list without the pool's reference.
     std::deque<CEffectBuffer*> m_BeamsInUse;
     mutable std::mutex m_BeamPoolLock;
+    // Guards the shader, the layout, the parameter handles and their flag,
+    // and m_LastDrawOrder: Render reads them on the render thread while
+    // Initialize and ReleaseResources change them.
+    mutable std::mutex m_RenderLock;
     SmartPtr<CEffectWrapper> m_Shader;
     std::string m_ShaderFileName;
     std::vector<SEffectQuadNode> m_Nodes;   // NODE_COUNT, never reallocated
@@ -159,6 +168,7 @@ private:
     float m_MaxZ = 0.0f;
     std::atomic<int32_t> m_Disabled{0};
     std::atomic<int32_t> m_Paused{0};
+    std::atomic<int32_t> m_ResetPending{0};   // set by Reset with a graphics thread
     std::vector<const CEffectRenderSet*> m_LastDrawOrder;   // render thread
     SmartPtr<CTextureWrapper> m_WhiteTexture;
     std::mutex m_MissingTechniqueLock;                      // guards m_MissingTechniques

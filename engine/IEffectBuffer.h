@@ -61,7 +61,8 @@ class IEffectBuffer : public ICoreUnknown
 {
 public:
     // Requests the shared index and corner buffers and queues the task that
-    // makes the buffer's own data buffer. S_OK.
+    // makes the buffer's own data buffer. S_OK; E_FAIL when the shared
+    // buffers cannot be had (nothing queued, the buffer not created).
     virtual HRESULT CreateBuffers() = 0;
     // Before CreateBuffers: particles, or segments for a beam buffer.
     virtual uint32_t SetCapacity(uint32_t capacity) = 0;

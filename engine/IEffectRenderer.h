@@ -37,7 +37,9 @@ public:
     // Empties the quad tree; the pools stay as they are.
     virtual void ClearRenderSets() = 0;
     // After a lost device: clears the sets, releases the device resources
-    // and initialises again with the stored shader name and time.
+    // and initialises again with the stored shader name and time. With the
+    // graphics thread this is done by the next Update, on the main thread
+    // (S_OK then).
     virtual HRESULT Reset() = 0;
     // Files a record by its placement (the particle's origin, the segment's
     // target) into the render set of its effect and scene. 1.

@@ -1,11 +1,26 @@
 #include "engine/EffectRenderSet.h"
 
+#include "engine/RecordingEffectManager.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/EffectRendererFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace
+{
+// A manager whose effects 7 and 8 are faded to 0 and halfway; it knows no
+// other handle, so those answer 1.
+class CRenderSetTestManager : public CRecordingEffectManager
+{
+public:
+    float GetEffectAlpha(EffectHandle handle) const override
+    {
+        return handle == 7 ? 0.0f : handle == 8 ? 0.5f : 1.0f;
+    }
+};
+} // namespace
 
 class EffectRenderSetTest : public EffectRendererTest
 {
@@ -180,4 +195,35 @@ TEST_F(EffectRenderSetTest, EveryTechniqueAnEffectCanNameIsInTheShader)
         found.Attach(shader->GetParameterByName(parameter));
         EXPECT_TRUE(found);
     }
+}
+
+TEST_F(EffectRenderSetTest, TheManagersAlphaFadesTheSetAndZeroHidesIt)
+{
+    SmartPtr<IGFXEffect> shader = Shader();
+    CRenderSetTestManager manager;
+    SetEffectManager(&manager);
+    struct SCase { const char* name; int32_t handle; bool drawn; float alpha; };
+    const SCase cases[] = {
+        {"faded out", 7, false, 0.0f},
+        {"halfway", 8, true, 0.5f},
+        {"a handle the manager no longer knows", 40, true, 1.0f},
+    };
+    device->BeginScene();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CEffectRenderSet> set = MakeSet(MakeParticle(c.handle, 1.0f, 1.0f, 0.0f, 5.0f), 1);
+        set->Update(0.0f);
+        set->Render(shader.Get(), 0);
+        EXPECT_EQ(set->GetDrawCount(), c.drawn ? 1u : 0u);
+        if (c.drawn) {
+            SmartPtr<IGFXEffectParameter> alpha;
+            alpha.Attach(shader->GetParameterByName("fEffectAlpha"));
+            float value = -1.0f;
+            alpha->GetFloat(&value);
+            EXPECT_FLOAT_EQ(value, c.alpha);
+        }
+        set->ClearBuffers();
+    }
+    device->EndScene();
+    SetEffectManager(nullptr);
 }

@@ -1,12 +1,16 @@
 #include "engine/EffectRenderer.h"
 
 #include "engine/Camera.h"
+#include "engine/Core/EventSem.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/EffectRenderSet.h"
+#include "engine/RecordingEffectManager.h"
 #include "engine/Scene.h"
 #include "tests/engine/EffectRendererFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +26,26 @@ std::vector<int32_t> RendererTestDrawnHandles(const CEffectRenderer& renderer)
     }
     return handles;
 }
+// The root of the graphics thread's frames: draws the effects of the
+// scene-less sets and says when a frame has done so.
+class CRendererTestEffectNode : public CDrawManagerNode
+{
+public:
+    explicit CRendererTestEffectNode(CEffectRenderer* renderer) : m_Renderer(renderer) {}
+    HRESULT Render(IRenderContext*) override
+    {
+        m_Renderer->Render(nullptr, 0);
+        if (!m_Renderer->GetLastDrawOrder().empty()) {
+            ++m_FramesWithSets;
+        }
+        m_Drawn.Post();
+        return S_OK;
+    }
+
+    CEffectRenderer* m_Renderer;   // borrowed: the test stops the thread before it goes
+    std::atomic<uint32_t> m_FramesWithSets{0};
+    EventSem m_Drawn;
+};
 } // namespace
 
 TEST_F(EffectRendererTest, PoolsAreFilledUpFrontAndCreateTheRestOnFirstHandOut)
@@ -209,7 +233,17 @@ TEST_F(EffectRendererTest, SetsInALeafKeepTheirRenderOrder)
     EXPECT_EQ(handles, (std::vector<int32_t>{1, 3, 0, 4, 2}));
 }
 
-TEST_F(EffectRendererTest, PausedWithoutAManagerTheClockStandsStill)
+namespace
+{
+class CRendererTestClock : public CRecordingEffectManager
+{
+public:
+    float GetTime() const override { return clock; }
+    float clock = 0.0f;
+};
+} // namespace
+
+TEST_F(EffectRendererTest, TheClockIsTheManagersPausedOrNotAndStandsStillPausedWithoutOne)
 {
     StartRenderer();
     renderer->Update(1.0f);
@@ -218,6 +252,17 @@ TEST_F(EffectRendererTest, PausedWithoutAManagerTheClockStandsStill)
     renderer->Update(1.0f);
     EXPECT_FLOAT_EQ(renderer->GetTime(), 1.0f);
     EXPECT_EQ(renderer->IsPaused(), 1);
+
+    CRendererTestClock manager;
+    manager.clock = 7.5f;
+    SetEffectManager(&manager);
+    renderer->Update(0.1f);
+    EXPECT_FLOAT_EQ(renderer->GetTime(), 7.5f);
+    renderer->SetPaused(0);
+    manager.clock = 7.6f;
+    renderer->Update(0.1f);
+    EXPECT_FLOAT_EQ(renderer->GetTime(), 7.6f);
+    SetEffectManager(nullptr);
 }
 
 TEST_F(EffectRendererTest, StatisticsReportTheUploadedShareOfABuffer)
@@ -245,10 +290,22 @@ TEST_F(EffectRendererTest, ResetClearsTheSetsAndMakesThePoolsAgain)
     renderer->SubmitBeams(MakeSegment(1, 1.0f, 1.0f, 0.0f, 5.0f));
     EXPECT_EQ(renderer->Update(0.0f), 2u);
     EXPECT_EQ(renderer->Reset(), S_OK);
+    EXPECT_EQ(renderer->GetTinyBuffersInUse(), 0u);
     EXPECT_EQ(renderer->Update(0.0f), 0u);
     EXPECT_EQ(renderer->GetFreeBufferCount(50), 300u);
     EXPECT_EQ(renderer->GetFreeBeamBufferCount(), 50u);
+
+    // With a graphics thread the restore task only asks: the sets stay
+    // until the main thread's next Update makes everything again.
+    renderer->SubmitParticles(MakeParticle(0, 1.0f, 1.0f, 0.0f, 5.0f));
+    renderer->Update(0.0f);
+    HoldTasks();
+    EXPECT_EQ(renderer->Reset(), S_OK);
+    EXPECT_EQ(renderer->GetTinyBuffersInUse(), 1u);
+    EXPECT_EQ(renderer->Update(0.0f), 0u);
     EXPECT_EQ(renderer->GetTinyBuffersInUse(), 0u);
+    RunTasks();
+    EXPECT_EQ(renderer->GetFreeBufferCount(50), 300u);
 }
 
 TEST_F(EffectRendererTest, TheGlobalRendererIsMadeInstalledAndDestroyed)
@@ -274,4 +331,41 @@ TEST_F(EffectRendererTest, TheGlobalRendererIsMadeInstalledAndDestroyed)
     EXPECT_EQ(GetEffectRenderer(), own.Get());
     SetEffectRenderer(nullptr);
     EXPECT_EQ(own->GetRefCount(), 1);
+}
+
+TEST_F(EffectRendererTest, TheGraphicsThreadUploadsAndDrawsWhileTheMainThreadFiles)
+{
+    ASSERT_TRUE(SUCCEEDED(Start()));
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    // Made as the game makes it with the thread running: the device work
+    // of the pools and the shader is queued for the thread.
+    renderer.Reset(new CEffectRenderer());
+    renderer->Initialize(EFFECT_TEST_SHADER, 0.0f);
+    SmartPtr<CRendererTestEffectNode> root(new CRendererTestEffectNode(renderer.Get()));
+    drawManager.SetNextRootNode(root.Get());
+
+    // Frames in step with the thread's: each files three emitters' and a
+    // beam's records and updates, then waits for a frame to be drawn.
+    for (int frame = 0; frame < 60; ++frame) {
+        const float clock = float(frame) / 30.0f;
+        for (int32_t handle = 0; handle < 3; ++handle) {
+            for (int particle = 0; particle < 20; ++particle) {
+                renderer->SubmitParticles(MakeParticle(handle, float(handle * 10), 5.0f, clock, 0.4f));
+            }
+        }
+        renderer->SubmitBeams(MakeSegment(3, 1.0f, 1.0f, clock, 0.2f));
+        renderer->Update(1.0f / 30.0f);
+        ASSERT_EQ(root->m_Drawn.WaitOn(20000), 1);
+        root->m_Drawn.Reset();
+    }
+    drawManager.StopGraphicsThread();
+    EXPECT_GT(root->m_FramesWithSets.load(), 0u);
+    drawManager.SetNextRootNode(TakeNode());
+    // The uploads the thread left queued run here; then everything dies and
+    // every buffer goes back.
+    drawManager.RunTaskPass();
+    renderer->Update(10.0f);
+    EXPECT_EQ(renderer->Update(0.0f), 0u);
+    EXPECT_EQ(renderer->GetParticleRoom(), 50000u);
+    EXPECT_EQ(renderer->GetFreeBeamBufferCount(), 50u);
 }
