@@ -1,6 +1,7 @@
 #include "engine/EffectBase.h"
 
 #include "engine/Core/SceneMatrix.h"
+#include "platform/os/CrtRandom.h"
 
 
 bool CEffectBase::QueryInterface(uint32_t interfaceId, void** out)
@@ -75,4 +76,35 @@ void CEffectBase::UpdateFade(float time)
         amount = 1.0f;
     }
     m_Alpha = m_State != 0 ? 1.0f - amount : amount;
+}
+
+std::string CEffectBase::MakeTechniqueName(const std::string& technique, int32_t depthBias, int32_t local)
+{
+    std::string name = technique;
+    if (depthBias != 0) {
+        name += "_DepthBias";
+    }
+    if (local != 0) {
+        name += "_Local";
+    }
+    return name;
+}
+
+uint32_t CEffectBase::CountStripFrames(int32_t texturesInStrip)
+{
+    // The blueprint keeps it at 1 or more once loaded, but one built in
+    // code may hold 0 or less, and the frame choice divides by it.
+    return texturesInStrip > 0 ? uint32_t(texturesInStrip) : 1u;
+}
+
+void CEffectBase::ChooseStripFrame(int32_t animated, int32_t startRandom, int32_t fps, uint32_t frames,
+                                   uint32_t& frame, int32_t& stripFps)
+{
+    if (animated != 0) {
+        frame = startRandom != 0 ? uint32_t(platform::CrtRand()) % frames : 0u;
+        stripFps = fps;
+    } else {
+        frame = uint32_t(platform::CrtRand()) % frames;
+        stripFps = 0;
+    }
 }

@@ -59,6 +59,16 @@ public:
     int32_t HasTargetPoint() const { return m_TargetPointSet; }
 
 protected:
+    // The blueprint's technique, then "_DepthBias" and "_Local" as they apply.
+    static std::string MakeTechniqueName(const std::string& technique, int32_t depthBias, int32_t local);
+    // A strip's frame count as a divisor: 1 for a count of 0 or below.
+    static uint32_t CountStripFrames(int32_t texturesInStrip);
+    // The first frame and frame rate of a new particle or segment: an
+    // animated strip plays at its rate from frame 0 or a random frame; a
+    // still strip shows one random frame (rate 0).
+    static void ChooseStripFrame(int32_t animated, int32_t startRandom, int32_t fps, uint32_t frames,
+                                 uint32_t& frame, int32_t& stripFps);
+
     // Runs the fade of the current time t: the alpha falls from 1 to 0
     // over the fade duration for a non-zero state and rises for state 0.
     void UpdateFade(float time);

@@ -101,8 +101,8 @@ int32_t CEffectParticleBeam::GetBounds(GFXVector3*, GFXVector3*)
     return 0;
 }
 
-int32_t CEffectParticleBeam::Init(CBeamBlueprint* blueprint, const GFXMatrix* matrix, const GFXVector3& position,
-                                  const GFXVector3& target, int32_t handle, float startTime, float scale,
+int32_t CEffectParticleBeam::Init(CBeamBlueprint* blueprint, const GFXMatrix* matrix,
+                                  const GFXVector3& position, const GFXVector3& target, int32_t handle, float startTime, float scale,
                                   int32_t /*targetPointFlag*/)
 {
     if (blueprint == nullptr) {
@@ -120,13 +120,8 @@ int32_t CEffectParticleBeam::Init(CBeamBlueprint* blueprint, const GFXMatrix* ma
     m_Target = target;
     m_Handle = handle;
     m_Indefinite = blueprint->GetIndefinite();
-    m_Technique = blueprint->GetRenderTechnique();
-    if (blueprint->GetDepthBias() != 0) {
-        m_Technique += "_DepthBias";
-    }
-    if (blueprint->GetLocalParticles() != 0) {
-        m_Technique += "_Local";
-    }
+    m_Technique = MakeTechniqueName(blueprint->GetRenderTechnique(), blueprint->GetDepthBias(),
+                                    blueprint->GetLocalParticles());
     m_LastSpawnTime = startTime;
     m_StartTime = startTime;
     m_CurrentTime = startTime;
@@ -148,7 +143,8 @@ void CEffectParticleBeam::SpawnBolts(float time)
             m_CapLogged = 1;
             EchoDebugMessage("WARNING: CEffectParticleBeam: effect %d owes %.0f bolts, at most %.0f are built "
                              "in one update; the rest are dropped",
-                             int(m_Handle), double(std::ceil(m_SpawnCount) - 1.0f), double(MAX_BOLTS_PER_UPDATE));
+                             int(m_Handle), double(std::ceil(m_SpawnCount) - 1.0f),
+                             double(MAX_BOLTS_PER_UPDATE));
         }
         m_SpawnCount = MAX_BOLTS_PER_UPDATE + 1.0f;
     }
@@ -157,7 +153,7 @@ void CEffectParticleBeam::SpawnBolts(float time)
 
     const CBeamBlueprint& blueprint = *m_Blueprint;
     const bool local = blueprint.GetLocalParticles() != 0;
-    const uint32_t stripFrames = blueprint.GetTexturesInStrip() > 0 ? uint32_t(blueprint.GetTexturesInStrip()) : 1u;
+    const uint32_t stripFrames = CountStripFrames(blueprint.GetTexturesInStrip());
     // Authored the wrong way round the two bounds would make the modulo's
     // divisor zero or negative: take them in order, never below 0.
     const int32_t fewest = std::max(0, std::min(blueprint.GetMinDivisions(), blueprint.GetMaxDivisions()));
@@ -192,8 +188,10 @@ void CEffectParticleBeam::SpawnBolts(float time)
         }
         const GFXVector3 axis = GFXVec3Scale(direction, 1.0f / length);
         // Nearly vertical: the vertical would give no side, take z instead.
-        const bool vertical = axis.x > -0.1f && axis.x < 0.1f && axis.y > 0.9f && axis.z > -0.1f && axis.z < 0.1f;
-        const GFXVector3 side = vertical ? GFXVector3{axis.y, -axis.x, 0.0f} : GFXVector3{-axis.z, 0.0f, axis.x};
+        const bool vertical =
+            axis.x > -0.1f && axis.x < 0.1f && axis.y > 0.9f && axis.z > -0.1f && axis.z < 0.1f;
+        const GFXVector3 side =
+            vertical ? GFXVector3{axis.y, -axis.x, 0.0f} : GFXVector3{-axis.z, 0.0f, axis.x};
 
         points.assign(size_t(divisions) + 1, GFXVector3{});
         branches.clear();
@@ -246,15 +244,8 @@ void CEffectParticleBeam::SpawnBolts(float time)
             segment.maxPulseScale = ReadSet(blueprint, BEAM_SET_MAX_PULSE_SCALE, age);
             segment.textureScale = ReadSet(blueprint, BEAM_SET_TEXTURE_SCALE, age);
             segment.scrollRate = ReadSet(blueprint, BEAM_SET_SCROLL_RATE, age);
-            if (blueprint.GetAnimatedStrip() != 0) {
-                segment.stripFrame = blueprint.GetAnimatedStripStartRandom() != 0
-                                         ? uint32_t(platform::CrtRand()) % stripFrames
-                                         : 0u;
-                segment.stripFps = blueprint.GetAnimatedStripFPS();
-            } else {
-                segment.stripFrame = uint32_t(platform::CrtRand()) % stripFrames;
-                segment.stripFps = 0;
-            }
+            ChooseStripFrame(blueprint.GetAnimatedStrip(), blueprint.GetAnimatedStripStartRandom(),
+                             blueprint.GetAnimatedStripFPS(), stripFrames, segment.stripFrame, segment.stripFps);
             if (renderer != nullptr) {
                 renderer->SubmitBeams(segment);
             }

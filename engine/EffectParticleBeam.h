@@ -35,7 +35,8 @@ public:
     // the matrix is copied (kept, not applied to the bolts; null: none).
     // targetPointFlag is not used: SetTargetPoint sets the flag.
     int32_t Init(CBeamBlueprint* blueprint, const GFXMatrix* matrix, const GFXVector3& position,
-                 const GFXVector3& target, int32_t handle, float startTime, float scale, int32_t targetPointFlag);
+                 const GFXVector3& target, int32_t handle, float startTime, float scale,
+                 int32_t targetPointFlag);
 
     const char* GetTechnique() const { return m_Technique.c_str(); }
     float GetSpawnCount() const { return m_SpawnCount; }

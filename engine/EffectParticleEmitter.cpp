@@ -8,7 +8,6 @@
 #include "engine/IEffectRenderer.h"
 #include "engine/Renderer/GFXViewMath.h"
 #include "engine/Scene.h"
-#include "platform/os/CrtRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,13 +47,6 @@ GFXVector3 TransformPoint(const GFXMatrix& matrix, const GFXVector3& p)
 {
     const SVector3 moved = TransformCoord(matrix.m, SVector3{p.x, p.y, p.z});
     return GFXVector3{moved.x, moved.y, moved.z};
-}
-
-// A strip's frame count as a divisor: the blueprint keeps it at 1 or more
-// once loaded, but one built in code may hold 0 or less.
-uint32_t StripFrames(int32_t texturesInStrip)
-{
-    return texturesInStrip > 0 ? uint32_t(texturesInStrip) : 1u;
 }
 } // namespace
 
@@ -168,13 +160,8 @@ int32_t CEffectParticleEmitter::Init(CEmitterBlueprint* blueprint, const GFXMatr
     m_Handle = handle;
     m_Rotation = rotation;
     m_Indefinite = blueprint->GetIndefinite();
-    m_Technique = blueprint->GetRenderTechnique();
-    if (blueprint->GetDepthBias() != 0) {
-        m_Technique += "_DepthBias";
-    }
-    if (blueprint->GetLocalParticles() != 0) {
-        m_Technique += "_Local";
-    }
+    m_Technique = MakeTechniqueName(blueprint->GetRenderTechnique(), blueprint->GetDepthBias(),
+                                    blueprint->GetLocalParticles());
     if (blueprint->HasPointLight()) {
         float colour[4];
         blueprint->GetPointLightColor(colour);
@@ -225,7 +212,7 @@ void CEffectParticleEmitter::SpawnParticles(float time)
     GetRotationMatrix(&rotation);
 
     const CEmitterBlueprint& blueprint = *m_Blueprint;
-    const uint32_t stripFrames = StripFrames(blueprint.GetTexturesInStrip());
+    const uint32_t stripFrames = CountStripFrames(blueprint.GetTexturesInStrip());
     const bool local = blueprint.GetLocalParticles() != 0;
     const GFXMatrix* matrix = GetMatrix();
     IEffectRenderer* renderer = GetEffectRenderer();
@@ -265,8 +252,8 @@ void CEffectParticleEmitter::SpawnParticles(float time)
             } else {
                 emitter = Rotate(rotation, emitter);
                 offset = Rotate(rotation, offset);
-                particle.position = GFXVec3Add(
-                    GFXVec3Add(m_PreviousPosition, GFXVec3Scale(pathStep, float(made))), GFXVec3Add(emitter, offset));
+                const GFXVector3 onPath = GFXVec3Add(m_PreviousPosition, GFXVec3Scale(pathStep, float(made)));
+                particle.position = GFXVec3Add(onPath, GFXVec3Add(emitter, offset));
             }
             const GFXVector3 direction = ReadSets(blueprint, EMITTER_SET_DIRECTION_X, EMITTER_SET_DIRECTION_Y,
                                                   EMITTER_SET_DIRECTION_Z, age, 1.0f);
@@ -278,15 +265,8 @@ void CEffectParticleEmitter::SpawnParticles(float time)
             particle.endScale = ReadSet(blueprint, EMITTER_SET_END_SCALE, age) * m_Scale;
             particle.initialRotation = ReadSet(blueprint, EMITTER_SET_INIT_ROTATION, age);
             particle.rotationRate = ReadSet(blueprint, EMITTER_SET_ROTATION_RATE, age);
-            if (blueprint.GetAnimatedStrip() != 0) {
-                particle.stripFrame = blueprint.GetAnimatedStripStartRandom() != 0
-                                          ? uint32_t(platform::CrtRand()) % stripFrames
-                                          : 0u;
-                particle.stripFps = blueprint.GetAnimatedStripFPS();
-            } else {
-                particle.stripFrame = uint32_t(platform::CrtRand()) % stripFrames;
-                particle.stripFps = 0;
-            }
+            ChooseStripFrame(blueprint.GetAnimatedStrip(), blueprint.GetAnimatedStripStartRandom(),
+                             blueprint.GetAnimatedStripFPS(), stripFrames, particle.stripFrame, particle.stripFps);
             if (matrix != nullptr && !local) {
                 particle.position = TransformPoint(*matrix, particle.position);
                 particle.velocity = Rotate(*matrix, particle.velocity);

@@ -38,7 +38,8 @@ TEST_F(EffectRendererTest, EmitterAndBeamRecordsReachRenderSetsAndTheDevice)
     sparks->SetPointLightColor(orange);
     sparks->SetPointLightRange(6.0f);
     SmartPtr<CEffectParticleEmitter> emitter(new CEffectParticleEmitter());
-    ASSERT_EQ(emitter->Init(sparks.Get(), nullptr, GFXVector3{10.0f, 0.0f, 10.0f}, GFXVector3{}, 4, 0.0f, 1.0f), 1);
+    const GFXVector3 sparksAt{10.0f, 0.0f, 10.0f};
+    ASSERT_EQ(emitter->Init(sparks.Get(), nullptr, sparksAt, GFXVector3{}, 4, 0.0f, 1.0f), 1);
     emitter->SetState(0, 1);
 
     SmartPtr<CBeamBlueprint> bolt(new CBeamBlueprint());
