@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -54,6 +55,7 @@ class CSaveArchive;
 class CSceneNode;
 class CSectorMapper;
 class CSpellDef;
+class CStatImprovementCopy;
 class CTacticalUnit;
 class CTerrainType;
 class CTerrainClothMapObject;
@@ -449,11 +451,13 @@ public:
     uint32_t MajorPlayerCount = 0;
     std::map<std::string, int32_t> LimitedImprovements;
     CThread* AIThread = nullptr;                  // owned
-    // PeekStatImprovementSnapshot's copy (a reference each) and the
-    // ImprovementVersion it was taken at; written by the computer-player
+    // PeekStatImprovementSnapshot's copy; written by the computer-player
     // thread only while no worker of a batch runs, emptied by Clear.
-    std::vector<CImprovement*> StatImprovementSnapshot;
-    uint64_t StatImprovementSnapshotVersion = 0;
+    std::shared_ptr<const CStatImprovementCopy> StatImprovementSnapshot;
+    // ShareStatImprovements' copy, under StatImprovementCopyLock; emptied by
+    // Clear.
+    mutable std::shared_ptr<const CStatImprovementCopy> StatImprovementCopy;
+    mutable std::mutex StatImprovementCopyLock;
     EventSem* AITurnDoneEvent = nullptr;          // owned
     std::list<CWildlandsInstance*> WildlandsInstances;
     // Terrain types by internal name, in this order: "Land", "Submerged",
@@ -1260,6 +1264,11 @@ public:
     // are for the reader to check, as at the time of the copy they may since
     // have changed.
     const std::vector<CImprovement*>* PeekStatImprovementSnapshot() const;
+    // The same for any other thread: the copy of the current
+    // ImprovementVersion, taken when the version has moved on since the last
+    // one (the game thread's event handlers read unit stats by the thousand
+    // between two changes of the list). Never null.
+    std::shared_ptr<const CStatImprovementCopy> ShareStatImprovements() const;
     void NoteImprovementsChanged() { ImprovementVersion.fetch_add(1); }
 
     void SetInlineTurnProcessing(bool inlineTurns) { InlineTurnProcessing = inlineTurns; }
