@@ -18,6 +18,7 @@ class CEffectRenderSet;
 class CEffectWrapper;
 class CInputLayoutWrapper;
 class CTextureWrapper;
+class IGFXEffect;
 class IGFXEffectParameter;
 
 // One node of the renderer's quad tree over the ground plane (x, z).
@@ -88,9 +89,10 @@ public:
     void FormatTinyBufferStatistics(uint32_t index, std::string& out) const override;
     uint32_t GetParticleRoom() const override;
 
-    // A buffer of capacity 500, 100 or 50 (falling back to the other sizes,
-    // see the .cpp), with a reference for the caller; null when the pools
-    // are empty or for any other capacity.
+    // A buffer asked by capacity, with a reference for the caller: 500
+    // falls back to small, then tiny; 100 to large, then tiny; 50 to small,
+    // then large. Null when every pool is empty, and for any other capacity.
+    // A buffer whose device buffers were left for later makes them here.
     CEffectBuffer* GetBuffer(uint32_t capacity);
     // A beam buffer with a reference for the caller; null when none is free.
     CEffectBuffer* GetBeamBuffer();
@@ -127,7 +129,8 @@ private:
     void BuildTree();
     void LayOutNode(SEffectQuadNode& node, float minX, float minZ, float maxX, float maxZ);
     uint32_t UpdateNode(SEffectQuadNode& node, float time);
-    void RenderNode(SEffectQuadNode& node, IScene* scene, int32_t skipOverlays, float cameraX, float cameraZ);
+    void RenderNode(SEffectQuadNode& node, IGFXEffect& shader, IScene* scene, int32_t skipOverlays, float cameraX,
+                    float cameraZ);
     void FormatStatistics(const std::deque<CEffectBuffer*>& inUse, uint32_t index, std::string& out) const;
     void ReleasePools();
     HRESULT ResetNow();
