@@ -106,11 +106,10 @@ if [ -f "$work/beacon.steps" ] && [ -f "$work/thread.steps" ]; then
 fi
 
 if [ -f "$work/selnull.steps" ]; then
-    # The burst: nine particles from its one update, the emitter gone after
-    # it, the particles still alive at 2 s (they live 2.3 to 2.7 s).
-    [ "$(field selnull 2 particles)" = 9 ] || fail "sel: not nine particles after the burst"
-    [ "$(field selnull 1 instances)" = 1 ] || fail "sel: the burst's emitter was not fired"
-    [ "$(field selnull 2 instances)" = 0 ] || fail "sel: the burst's emitter outlived its one update"
+    # The burst: nine particles from its one update, which the emitter does
+    # not outlive, the particles still alive at 2 s (they live 2.3 to 2.7 s).
+    [ "$(field selnull 1 particles)" = 9 ] || fail "sel: not nine particles from the burst"
+    [ "$(field selnull 1 instances)" = 0 ] || fail "sel: the burst's emitter outlived its one update"
     [ "$(field selnull 60 particles)" = 9 ] || fail "sel: the particles did not live to 2 s"
     [ "$(field selnull 30 segments)" = 0 ] || fail "sel: beam segments from an emitter"
 fi
