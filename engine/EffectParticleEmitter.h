@@ -55,8 +55,9 @@ public:
 
 private:
     void SpawnParticles(float time);
-    // The particles the renderer can still take this update; logs once per
-    // emitter when the owed count is cut to it.
+    // The owed count cut to what the renderer's pools can still take (with
+    // no renderer, to what they hold at most); the cut part is dropped, and
+    // the first cut of an emitter logs a "WARNING: ".
     float CapSpawnCount(float owed);
 
     GFXVector3 m_EmitterOffset;

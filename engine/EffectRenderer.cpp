@@ -352,7 +352,7 @@ int32_t CEffectRenderer::Render(IScene* scene, int32_t skipOverlays)
         m_View->SetVector(&view);
     }
     m_LastDrawOrder.clear();
-    RenderNode(*m_Root, scene, skipOverlays, cameraX, cameraZ);
+    RenderNode(*m_Root, *shader, scene, skipOverlays, cameraX, cameraZ);
     return 0;
 }
 
@@ -374,28 +374,24 @@ void CEffectRenderer::GetChildDrawOrder(const SEffectQuadNode& node, float camer
     std::copy(ORDERS[quarter], ORDERS[quarter] + 4, order);
 }
 
-void CEffectRenderer::RenderNode(SEffectQuadNode& node, IScene* scene, int32_t skipOverlays, float cameraX,
-                                 float cameraZ)
+void CEffectRenderer::RenderNode(SEffectQuadNode& node, IGFXEffect& shader, IScene* scene, int32_t skipOverlays,
+                                 float cameraX, float cameraZ)
 {
     if (node.children[0] != nullptr) {
         int order[4];
         GetChildDrawOrder(node, cameraX, cameraZ, order);
         for (int child : order) {
-            RenderNode(*node.children[child], scene, skipOverlays, cameraX, cameraZ);
+            RenderNode(*node.children[child], shader, scene, skipOverlays, cameraX, cameraZ);
         }
     }
+    // Taken after the children are done: never two node locks at once.
     std::lock_guard<std::mutex> hold(node.lock);
-    if (node.renderSets.empty()) {
-        return;
-    }
-    SmartPtr<IGFXEffect> shader;
-    shader.Attach(m_Shader->GetEffectObject());
     for (CEffectRenderSet* set : node.renderSets) {
         if (set->GetScene() != scene) {
             continue;
         }
         m_LastDrawOrder.push_back(set);
-        set->Render(shader.Get(), skipOverlays);
+        set->Render(&shader, skipOverlays);
     }
 }
 

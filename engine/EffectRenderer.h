@@ -18,6 +18,7 @@ class CEffectRenderSet;
 class CEffectWrapper;
 class CInputLayoutWrapper;
 class CTextureWrapper;
+class IGFXEffect;
 class IGFXEffectParameter;
 
 // One node of the renderer's quad tree over the ground plane (x, z).
@@ -127,7 +128,8 @@ private:
     void BuildTree();
     void LayOutNode(SEffectQuadNode& node, float minX, float minZ, float maxX, float maxZ);
     uint32_t UpdateNode(SEffectQuadNode& node, float time);
-    void RenderNode(SEffectQuadNode& node, IScene* scene, int32_t skipOverlays, float cameraX, float cameraZ);
+    void RenderNode(SEffectQuadNode& node, IGFXEffect& shader, IScene* scene, int32_t skipOverlays, float cameraX,
+                    float cameraZ);
     void FormatStatistics(const std::deque<CEffectBuffer*>& inUse, uint32_t index, std::string& out) const;
     void ReleasePools();
     HRESULT ResetNow();

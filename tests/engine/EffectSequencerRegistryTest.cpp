@@ -1,5 +1,6 @@
 #include "engine/EffectSequencerRegistry.h"
 
+#include "engine/BeamBlueprint.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefFactory.h"
