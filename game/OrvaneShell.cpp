@@ -17,9 +17,11 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/Sha1.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerTask.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
 #include "engine/EffectManager.h"
@@ -76,6 +78,25 @@ bool g_WorkshopMode = false;
 constexpr uint32_t FRAME_LIMIT_WAIT_MS = 7;
 // The effect renderer's techniques.
 constexpr const char* EFFECT_SHADER_FILE = "gfx/fx/fxo/effectSystemShaders.fxo";
+
+// Makes the effect renderer where the device may be used: the renderer
+// makes its pooled buffers and its shader at once, and with the graphics
+// thread only that thread may touch the device. Until the task has run
+// there is no renderer, and the frame's effect step waits for it.
+class CCreateEffectRendererTask : public CDrawManagerTask
+{
+public:
+    explicit CCreateEffectRendererTask(float time) : m_Time(time) {}
+    const char* GetTaskName() const override { return "CCreateEffectRendererTask"; }
+    bool PerformTask() override
+    {
+        CreateEffectRenderer(EFFECT_SHADER_FILE, m_Time);
+        return true;
+    }
+
+private:
+    float m_Time;
+};
 // The limiter's pace when the display reports no refresh rate.
 constexpr int64_t FRAME_LIMIT_HZ = 60;
 // The event tick: queued events are delivered at most 50 times a second.
@@ -893,7 +914,15 @@ void COrvaneShell::GameInitialize()
     // Waits for: CDeferredTextRenderer
     DebugMessage("Initialize effect system.");
     CreateEffectManager();
-    CreateEffectRenderer(EFFECT_SHADER_FILE, GetEffectManager()->GetTime());
+    {
+        // Without the graphics thread the task runs at once.
+        SmartPtr<CDrawManagerTask> task(new CCreateEffectRendererTask(GetEffectManager()->GetTime()));
+        if (CDrawManager* drawManager = GetDrawManager()) {
+            drawManager->AddTask(task.Get());
+        } else {
+            task->PerformTask();
+        }
+    }
     DebugMessage("InitializeSpellRepository");
     CreateSpellRepository();
     DebugMessage("InitializeTriggerManager");
