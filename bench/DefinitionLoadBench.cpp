@@ -88,20 +88,21 @@ public:
         std::filesystem::remove_all(m_Folder, error);
     }
 
-    void LoadFromXml(bool useThreads) const
+    // Each load answers the seconds of its end-of-load steps.
+    double LoadFromXml(bool useThreads) const
     {
         CDefinitionFolderLoader loader;
         for (int t = 0; t < LOADING_THREADS; ++t) {
             loader.AddGroup({{PartFolder(t)}});
         }
         loader.LoadAll(useThreads);
-        FinishLoadingAllDefinitions();
+        return TimeFinishLoading();
     }
 
-    void LoadFromImage() const
+    double LoadFromImage() const
     {
         LoadDefinitionImage(m_Folder + "/Data/");
-        FinishLoadingAllDefinitions();
+        return TimeFinishLoading();
     }
 
     void ParseWithPugixml() const
@@ -118,6 +119,13 @@ public:
 
 private:
     std::string PartFolder(int part) const { return m_Folder + "/Data/Part" + std::to_string(part) + "/"; }
+
+    static double TimeFinishLoading()
+    {
+        const int64_t start = platform::GetPerformanceCounter();
+        FinishLoadingAllDefinitions();
+        return Seconds(platform::GetPerformanceCounter() - start);
+    }
 
     static std::string Rename(const std::string& text, int copy, size_t& named)
     {
@@ -157,7 +165,8 @@ const CScaledDataSet& GetDataSet(int copies)
 // Each pass parses the files with pugixml and then loads them, one after the
 // other, so that both meet the same state of the machine; only the load is
 // timed. The unload after each load is not part of it (the game loads into
-// empty lists at start); it is reported beside it.
+// empty lists at start); it is reported beside it, and so is the share of
+// the load spent in the end-of-load steps.
 template <class Load>
 void RunAgainstPugixml(benchmark::State& state, Load load)
 {
@@ -166,6 +175,7 @@ void RunAgainstPugixml(benchmark::State& state, Load load)
     double loading = 0.0;
     double parsing = 0.0;
     double unloading = 0.0;
+    double finishing = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         int64_t start = platform::GetPerformanceCounter();
@@ -173,7 +183,7 @@ void RunAgainstPugixml(benchmark::State& state, Load load)
         parsing += Seconds(platform::GetPerformanceCounter() - start);
         state.ResumeTiming();
         start = platform::GetPerformanceCounter();
-        load(dataSet);
+        finishing += load(dataSet);
         loading += Seconds(platform::GetPerformanceCounter() - start);
         state.PauseTiming();
         start = platform::GetPerformanceCounter();
@@ -188,26 +198,31 @@ void RunAgainstPugixml(benchmark::State& state, Load load)
     state.counters["us_per_def"] = 1e6 * loading / double(state.iterations()) / definitions;
     // The unload after each pass, shown on its own (ms).
     state.counters["unload_ms"] = 1000.0 * unloading / double(state.iterations());
+    // The end-of-load steps within the load (ms).
+    state.counters["finish_ms"] = 1000.0 * finishing / double(state.iterations());
 }
 
 void BM_PugixmlParseOnly(benchmark::State& state)
 {
-    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.ParseWithPugixml(); });
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) {
+        dataSet.ParseWithPugixml();
+        return 0.0;
+    });
 }
 
 void BM_LoadFromXmlFourThreads(benchmark::State& state)
 {
-    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromXml(true); });
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { return dataSet.LoadFromXml(true); });
 }
 
 void BM_LoadFromXmlOneThread(benchmark::State& state)
 {
-    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromXml(false); });
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { return dataSet.LoadFromXml(false); });
 }
 
 void BM_LoadFromImage(benchmark::State& state)
 {
-    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { dataSet.LoadFromImage(); });
+    RunAgainstPugixml(state, [](const CScaledDataSet& dataSet) { return dataSet.LoadFromImage(); });
 }
 
 // ---- Spells: 500 spells of ten game modifiers each (5,000 modifiers),

@@ -177,8 +177,11 @@ HRESULT CEffectBuffer::CreateBuffers()
         char name[96];
         std::snprintf(name, sizeof(name), "EffectRenderer_EffectBuffer_IndexBuffer_%lu",
                       static_cast<unsigned long>(m_IndexCount));
+        // Deferred: this runs on the main thread (the renderer's Initialize,
+        // a first hand-out), and only the device's thread may make device
+        // objects; the upload task below makes it there if the reload has not.
         m_IndexBuffer.Attach(resources->GetIndexBuffer(name, m_IndexCount * uint32_t(sizeof(uint16_t)), false,
-                                                       GFXBUFFERACCESS_STATIC, 0, true, false));
+                                                       GFXBUFFERACCESS_STATIC, 0, true, true));
         if (m_IndexBuffer) {
             std::vector<uint16_t> indices(m_IndexCount);
             for (uint32_t quad = 0; quad < m_IndexCount / 6; ++quad) {
@@ -196,7 +199,7 @@ HRESULT CEffectBuffer::CreateBuffers()
         std::snprintf(name, sizeof(name), "EffectRenderer_EffectBuffer_StaticVertexBuffer_%lu",
                       static_cast<unsigned long>(m_VertexCount));
         m_CornerBuffer.Attach(resources->GetVertexBuffer(name, m_VertexCount * EFFECT_CORNER_STRIDE,
-                                                         GFXBUFFERACCESS_STATIC, 0, true, false));
+                                                         GFXBUFFERACCESS_STATIC, 0, true, true));
         if (m_CornerBuffer) {
             std::vector<float> corners(size_t(m_VertexCount) * 2);
             for (uint32_t vertex = 0; vertex < m_VertexCount; ++vertex) {
@@ -262,6 +265,7 @@ HRESULT CEffectBuffer::CreateDynamicBuffer()
         return S_OK;
     }
     SmartPtr<CVertexBufferWrapper> made;
+    // On the device's thread (this buffer's own task): made at once.
     made.Attach(guard.Get()->GetVertexBuffer(name.c_str(), entries * EFFECT_VERTEX_STRIDE,
                                              GFXBUFFERACCESS_DYNAMIC_WRITEONLY, 0, true, false));
     std::lock_guard<std::mutex> hold(m_Lock);

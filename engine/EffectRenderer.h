@@ -89,9 +89,10 @@ public:
     void FormatTinyBufferStatistics(uint32_t index, std::string& out) const override;
     uint32_t GetParticleRoom() const override;
 
-    // A buffer of capacity 500, 100 or 50 (falling back to the other sizes,
-    // see the .cpp), with a reference for the caller; null when the pools
-    // are empty or for any other capacity.
+    // A buffer asked by capacity, with a reference for the caller: 500
+    // falls back to small, then tiny; 100 to large, then tiny; 50 to small,
+    // then large. Null when every pool is empty, and for any other capacity.
+    // A buffer whose device buffers were left for later makes them here.
     CEffectBuffer* GetBuffer(uint32_t capacity);
     // A beam buffer with a reference for the caller; null when none is free.
     CEffectBuffer* GetBeamBuffer();

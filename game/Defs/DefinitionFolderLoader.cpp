@@ -49,20 +49,31 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
     }
     m_Stopping = false;
     std::vector<std::unique_ptr<CThread>> threads;
+    std::vector<SGroup*> readHere;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
         if (!useThreads) {
-            LoadGroup(*group, false);
+            ListGroup(*group);
+            ReadFiles(*group, false);
             continue;
         }
         auto thread =
             std::make_unique<CThread>(&CDefinitionFolderLoader::GroupThreadProc, group.get(), 0, 0, 0);
         if (thread->IsValid() == 0) {
             EchoDebugMessage("WARNING: CDefinitionFolderLoader: no loading thread, reading the group here");
-            LoadGroup(*group, true);
+            readHere.push_back(group.get());
             continue;
         }
         group->thread = thread.get();
         threads.push_back(std::move(thread));
+    }
+    // Every group left to this thread is listed before it reads any: the
+    // loading threads wait for every list before they end, so a group listed
+    // only after another was read here would hold them up for its length.
+    for (SGroup* group : readHere) {
+        ListGroup(*group);
+    }
+    for (SGroup* group : readHere) {
+        ReadFiles(*group, true);
     }
     for (const std::unique_ptr<CThread>& thread : threads) {
         thread->Wait();
@@ -102,11 +113,12 @@ std::vector<std::string> CDefinitionFolderLoader::GetFailedFiles() const
 uint32_t CDefinitionFolderLoader::GroupThreadProc(void* argument)
 {
     SGroup& group = *static_cast<SGroup*>(argument);
-    group.loader->LoadGroup(group, true);
+    group.loader->ListGroup(group);
+    group.loader->ReadFiles(group, true);
     return 0;
 }
 
-void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
+void CDefinitionFolderLoader::ListGroup(SGroup& group)
 {
     CFileFinder finder;
     for (const SDefinitionFolder& folder : group.folders) {
@@ -128,6 +140,12 @@ void CDefinitionFolderLoader::LoadGroup(SGroup& group, bool shareWork)
         group.untaken = count;
         group.listed = true;
     }
+    // A thread with no file left may be waiting for this list.
+    m_FileDone.notify_all();
+}
+
+void CDefinitionFolderLoader::ReadFiles(SGroup& group, bool shareWork)
+{
     STake take;
     while (TakeFile(group, shareWork, take)) {
         // The thread pointer is published after the thread starts; until then
@@ -173,13 +191,22 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, STake& take)
         // last: the threads stay apart in the lists, and so mostly apart in
         // the kinds of definitions they make, whose lists each have a lock.
         std::vector<SGroup*> byFilesLeft;
+        bool allListed = true;
         for (const std::unique_ptr<SGroup>& group : m_Groups) {
+            allListed = allListed && group->listed;
             if (group->listed && group->untaken > 0) {
                 byFilesLeft.push_back(group.get());
             }
         }
         if (byFilesLeft.empty()) {
-            return false;
+            // A group still being listed may hold most of the work (a small
+            // set can lie in one folder): a thread that ended here would
+            // leave it all to that group's thread.
+            if (allListed) {
+                return false;
+            }
+            m_FileDone.wait(hold);
+            continue;
         }
         std::stable_sort(byFilesLeft.begin(), byFilesLeft.end(),
                          [](const SGroup* a, const SGroup* b) { return a->untaken > b->untaken; });

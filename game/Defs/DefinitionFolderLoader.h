@@ -25,9 +25,10 @@ struct SDefinitionFolder
 // after group, each in its order. On threads, each thread reads its own
 // group's list from the front, and a thread whose list has no file left to
 // take takes files from the back of the list with the most files left, so
-// that no thread idles while another has a long list to go: files of one
-// group may then be read on two threads at once, as files of different
-// groups always are. A file whose definitions look up another file's while
+// that no thread idles while another has a long list to go (a thread that
+// finds nothing waits for the lists still being made before it ends): files
+// of one group may then be read on two threads at once, as files of
+// different groups always are. A file whose definitions look up another file's while
 // they are made, or are looked up so (DefinitionFileKeepsListOrder), is read
 // only once every file before it in its list is done: such files keep the
 // order they have on one thread, and with it what each look-up finds. A
@@ -99,14 +100,17 @@ private:
     };
 
     static uint32_t GroupThreadProc(void* argument);
-    // Lists the group's files, then reads files until no list has any left
-    // to take (with threads) or the group's own list is done (without).
-    void LoadGroup(SGroup& group, bool shareWork);
+    // Makes the group's file list and publishes it to the other threads.
+    void ListGroup(SGroup& group);
+    // Reads files until no list has any left to take (with threads) or the
+    // group's own list is done (without).
+    void ReadFiles(SGroup& group, bool shareWork);
     // The next file for the thread of own: its own list from the front, else
     // the back of the lists with most files left, else the first file not
     // done of any list; waits while every file left keeps its order behind
-    // a file another thread reads. false when no listed group has a file
-    // left to take, or a loading thread was stopped.
+    // a file another thread reads, and while a group is still being listed.
+    // false when every group is listed and none has a file left to take, or
+    // a loading thread was stopped.
     bool TakeFile(SGroup& own, bool shareWork, STake& take);
     // Under m_Lock: a file of the group that may be taken, from the front or
     // the back.
@@ -120,7 +124,7 @@ private:
 
     std::vector<std::unique_ptr<SGroup>> m_Groups;
     std::mutex m_Lock;
-    std::condition_variable m_FileDone;   // a file was done, or a thread stopped
+    std::condition_variable m_FileDone;   // a file was done, a group listed, or a thread stopped
     bool m_Stopping = false;              // under m_Lock
 };
 

@@ -6,6 +6,7 @@
 #include "engine/EffectRenderSet.h"
 #include "engine/RecordingEffectManager.h"
 #include "engine/Scene.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/engine/EffectRendererFixture.h"
 
 #include <gtest/gtest.h>
@@ -337,8 +338,10 @@ TEST_F(EffectRendererTest, TheGraphicsThreadUploadsAndDrawsWhileTheMainThreadFil
 {
     ASSERT_TRUE(SUCCEEDED(Start()));
     ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    CTestLog log;
     // Made as the game makes it with the thread running: the device work
-    // of the pools and the shader is queued for the thread.
+    // of the pools and the shader is queued for the thread (on the GL
+    // device, a device object made on the main thread aborts the program).
     renderer.Reset(new CEffectRenderer());
     renderer->Initialize(EFFECT_TEST_SHADER, 0.0f);
     SmartPtr<CRendererTestEffectNode> root(new CRendererTestEffectNode(renderer.Get()));
@@ -360,6 +363,7 @@ TEST_F(EffectRendererTest, TheGraphicsThreadUploadsAndDrawsWhileTheMainThreadFil
     }
     drawManager.StopGraphicsThread();
     EXPECT_GT(root->m_FramesWithSets.load(), 0u);
+    EXPECT_EQ(log.Count("GFX-THREAD WARNING"), 0u) << log.Read();
     drawManager.SetNextRootNode(TakeNode());
     // The uploads the thread left queued run here; then everything dies and
     // every buffer goes back.
