@@ -101,8 +101,12 @@ for name in sel beacon arc; do
         fail "$name: the display run's counts are not the null device's"
     [ "$(wc -l <"$work/${name}null.steps")" -eq 61 ] || fail "$name: not 61 steps to 2 s"
 done
+# On the graphics thread the uploads run on their own time: a buffer whose
+# upload is still pending is not expired in that update, so the particle
+# counts may lag a step; what the main thread alone decides must match.
 if [ -f "$work/beacon.steps" ] && [ -f "$work/thread.steps" ]; then
-    cmp -s "$work/beacon.steps" "$work/thread.steps" || fail "thread: other counts than the main thread's"
+    cut -d, -f1-2 "$work/beacon.steps" | cmp -s - <(cut -d, -f1-2 "$work/thread.steps") ||
+        fail "thread: other sequences or instances than the main thread's"
 fi
 
 if [ -f "$work/selnull.steps" ]; then
