@@ -127,8 +127,8 @@ public:
                 DrawToolFrame(m_Graphics, empty);
             }
         }
-        DestroyEffectRenderer();
         DestroyEffectManager();
+        DestroyEffectRenderer();
         ReleaseEffectViewScene(m_Scene);
         CollectUnusedSceneNodes(1);
         UnloadAllDefinitions();
@@ -207,6 +207,7 @@ void BM_EffectUpdate(benchmark::State& state)
     double particles = 0.0;
     double bytes = 0.0;
     double draws = 0.0;
+    double buffers = 0.0;
     stage.ReadCounts();
     for (auto _ : state) {
         const double seconds = stage.Update();
@@ -217,6 +218,7 @@ void BM_EffectUpdate(benchmark::State& state)
         particles += double(counts.particles);
         bytes += double(counts.bytesUploaded);
         draws += double(counts.drawCalls);
+        buffers += double(counts.tinyBuffers + counts.smallBuffers + counts.largeBuffers);
     }
     const double frames = double(state.iterations());
     state.counters["us_per_frame"] = 1e6 * updating / frames;
@@ -224,6 +226,8 @@ void BM_EffectUpdate(benchmark::State& state)
     state.counters["particles_per_ms"] = updating > 0.0 ? particles / (1e3 * updating) : 0.0;
     state.counters["bytes_uploaded"] = bytes / frames;
     state.counters["draw_calls"] = draws / frames;
+    // Of the 490 particle buffers of the pools.
+    state.counters["buffers_in_use"] = buffers / frames;
     state.SetLabel("200 emitters, null device");
 }
 

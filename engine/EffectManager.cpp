@@ -712,6 +712,11 @@ bool CEffectManager::FireDueFrames(SEffectSequenceRecord& record)
                 beam->SetScene(record.scene);
                 if (beam->Init(beamBlueprint, record.matrix.get(), position, ToVector(record.target), handle,
                                frameStart, record.scale, record.targetPointSet) != 0) {
+                    // A target point set on the sequence before this frame
+                    // fired holds for its beam too (Init takes no point).
+                    if (record.targetPointSet != 0) {
+                        beam->SetTargetPoint(ToVector(record.targetPoint));
+                    }
                     created = beam;
                 } else {
                     beam->Release();

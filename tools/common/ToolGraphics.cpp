@@ -36,14 +36,13 @@ void OnToolDeviceLost(void* /*context*/)
     InvalidateSceneNodes();
 }
 
-// The null adapter the driver's factory hands out while a tool runs on the
-// null device; one reference, dropped at shutdown.
-platform::CNullGfxAdapter* s_NullAdapter = nullptr;
+// Set while a tool runs on the null device: the driver's factory then makes
+// null adapters (each with the one reference the driver holds).
+bool s_NullDevice = false;
 
 platform::IGfxAdapter* MakeToolNullAdapter()
 {
-    s_NullAdapter->AddRef();
-    return s_NullAdapter;
+    return new platform::CNullGfxAdapter();
 }
 
 bool StartToolDisplay(int32_t width, int32_t height, SToolGraphics& graphics)
@@ -116,9 +115,7 @@ bool StartToolGraphics(const std::string& install, int32_t width, int32_t height
 bool StartToolNullGraphics(const std::string& install, int32_t width, int32_t height, bool graphicsThread,
                            SToolGraphics& graphics)
 {
-    if (s_NullAdapter == nullptr) {
-        s_NullAdapter = new platform::CNullGfxAdapter();
-    }
+    s_NullDevice = true;
     CD3D9RendererDriver::SetAdapterFactory(&MakeToolNullAdapter);
     return SetToolResourceFolders(install, graphics) && StartToolDrawManager(graphicsThread, width, height, graphics);
 }
@@ -208,10 +205,9 @@ void ShutdownToolGraphics(SToolGraphics& graphics)
         delete graphics.drawManager;
         graphics.drawManager = nullptr;
     }
-    if (s_NullAdapter != nullptr) {
+    if (s_NullDevice) {
         CD3D9RendererDriver::SetAdapterFactory(nullptr);
-        s_NullAdapter->Release();
-        s_NullAdapter = nullptr;
+        s_NullDevice = false;
         return;
     }
     PumpToolWindowMessages();

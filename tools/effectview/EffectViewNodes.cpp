@@ -7,7 +7,8 @@
 
 namespace
 {
-constexpr float GROUND_COLOUR[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+// A dark turf, so the glows show over it.
+constexpr float GROUND_COLOUR[4] = {0.32f, 0.38f, 0.28f, 1.0f};
 // The effects rise well above the ground: their node is never culled by
 // the box of a low stage.
 constexpr float EFFECTS_HEIGHT = 400.0f;
@@ -32,7 +33,7 @@ HRESULT CEffectViewGroundNode::Render(IRenderContext* context)
     matrix[6] = m_Extent;
     matrix[9] = -1.0f;
     matrix[15] = 1.0f;
-    m_Batch->AddQuad(matrix, GROUND_COLOUR, 0.0f);
+    m_Batch->AddQuad(matrix, GROUND_COLOUR, 1.0f);
     m_Scene->SetBatchPass(0);
     m_Scene->RenderModelBatches();
     m_Scene->SetBatchPass(1);

@@ -1,10 +1,12 @@
 #include "tools/effectview/EffectViewRun.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/DrawManagerTask.h"
 #include "engine/EffectManager.h"
 #include "engine/EffectSequencerBlueprint.h"
 #include "engine/EffectSequencerRegistry.h"
@@ -36,6 +38,20 @@ constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 60;
 // The shader file the game's initialisation gives the renderer.
 const char* const EFFECT_SHADER_FILE = "gfx/fx/fxo/effectSystemShaders.fxo";
+
+// Makes the effect renderer where the device may be used, as the game's
+// shell does: the renderer makes its pooled buffers and loads its shader at
+// once, and with the graphics thread only that thread may touch the device.
+class CCreateEffectRendererTask : public CDrawManagerTask
+{
+public:
+    const char* GetTaskName() const override { return "CreateEffectRendererTask"; }
+    bool PerformTask() override
+    {
+        CreateEffectRenderer(EFFECT_SHADER_FILE, 0.0f);
+        return true;
+    }
+};
 
 class CEffectViewRun
 {
@@ -95,7 +111,12 @@ bool CEffectViewRun::StartEffects()
     m_EffectsStarted = true;
     EchoDebugMessage("Initialize effect system.");
     CreateEffectManager();
-    CreateEffectRenderer(EFFECT_SHADER_FILE, 0.0f);
+    // Without the graphics thread the task runs at once.
+    SmartPtr<CDrawManagerTask> create(new CCreateEffectRendererTask());
+    m_Graphics.drawManager->AddTask(create.Get());
+    if (!WaitForToolTasks(m_Graphics)) {
+        return false;
+    }
     IEffectManager* manager = GetEffectManager();
     IEffectRenderer* renderer = GetEffectRenderer();
     if (manager == nullptr || renderer == nullptr) {
@@ -200,9 +221,9 @@ void CEffectViewRun::Shutdown()
     // either goes.
     StopToolGraphicsThread(m_Graphics);
     if (m_EffectsStarted) {
-        // The game's uninitialisation order: the renderer, then the manager.
-        DestroyEffectRenderer();
+        // The game's uninitialisation order: the manager, then the renderer.
         DestroyEffectManager();
+        DestroyEffectRenderer();
     }
     ReleaseEffectViewScene(m_Scene);
     CollectUnusedSceneNodes(1);

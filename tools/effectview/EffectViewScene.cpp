@@ -22,8 +22,8 @@ constexpr float NEAR_PLANE = 1.0f;
 constexpr float FAR_PLANE = 1000.0f;
 // From the south and above, onto a point a little over the ground east of
 // the origin, so an effect at the origin and a beam running east both fit.
-const GFXVector3 EYE = {10.0f, 95.0f, -175.0f};
-const GFXVector3 LOOK_AT = {10.0f, 20.0f, 0.0f};
+const GFXVector3 EYE = {10.0f, 70.0f, -125.0f};
+const GFXVector3 LOOK_AT = {10.0f, 15.0f, 0.0f};
 // The model view window names its node after itself.
 const char* const VIEW_NODE_NAME = "EffectView_SceneDMNode";
 
