@@ -17,11 +17,15 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/Sha1.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/TickCounter.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerTask.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/EffectManager.h"
+#include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
@@ -39,6 +43,7 @@
 #include "game/Objects/GameObjectManager.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
+#include "game/Shell/EffectDebugText.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
@@ -71,6 +76,27 @@ bool g_WorkshopMode = false;
 
 // Frames wait for the frame limiter at most this long, in ms, before going on.
 constexpr uint32_t FRAME_LIMIT_WAIT_MS = 7;
+// The effect renderer's techniques.
+constexpr const char* EFFECT_SHADER_FILE = "gfx/fx/fxo/effectSystemShaders.fxo";
+
+// Makes the effect renderer where the device may be used: the renderer
+// makes its pooled buffers and its shader at once, and with the graphics
+// thread only that thread may touch the device. Until the task has run
+// there is no renderer, and the frame's effect step waits for it.
+class CCreateEffectRendererTask : public CDrawManagerTask
+{
+public:
+    explicit CCreateEffectRendererTask(float time) : m_Time(time) {}
+    const char* GetTaskName() const override { return "CCreateEffectRendererTask"; }
+    bool PerformTask() override
+    {
+        CreateEffectRenderer(EFFECT_SHADER_FILE, m_Time);
+        return true;
+    }
+
+private:
+    float m_Time;
+};
 // The limiter's pace when the display reports no refresh rate.
 constexpr int64_t FRAME_LIMIT_HZ = 60;
 // The event tick: queued events are delivered at most 50 times a second.
@@ -232,7 +258,10 @@ void COrvaneShell::CreateUserFolders()
     }
     SetUserStampFolder(JoinPath(myGames, "Stamps/"));
     SetCoreStampFolder(JoinPath(GetLanguageDirectory(), "Core Stamps/"));
-    // Waits for: CEffectManager
+    if (IEffectManager* effects = GetEffectManager()) {
+        effects->SetCoreEffectsPath(JoinPath(GetLanguageDirectory(), "Effects/").c_str());
+        effects->SetUserEffectsPath(JoinPath(myGames, "Effects/").c_str());
+    }
     CTileDesignManager::SetUserTilesFolder(JoinPath(myGames, "Tiles/"));
     CTileDesignManager::SetCoreTilesFolder(JoinPath(GetLanguageDirectory(), "Core Tiles/"));
 }
@@ -775,6 +804,34 @@ int COrvaneShell::RestoreLostDevice()
 void COrvaneShell::DrawDebugStatistics()
 {
     UpdateFramesPerSecond();
+    if (m_EffectDebug != 0) {
+        if (const IEffectRenderer* renderer = GetEffectRenderer()) {
+            FormatEffectRendererDebugText(*renderer, m_DebugText);
+        }
+        // The text is kept for GetDebugText: the sprite that would draw it
+        // at (0, 200) is not made by the shell yet, as for the frame-rate text.
+    }
+}
+
+void COrvaneShell::SetEffectDebug(int on)
+{
+    m_EffectDebug = on != 0 ? 1 : 0;
+    if (m_EffectDebug == 0) {
+        m_DebugText.clear();
+    }
+}
+
+void COrvaneShell::UpdateEffects(float frameTime)
+{
+    // Only with a renderer: the effects would submit into nothing.
+    if (GetEffectRenderer() == nullptr || m_NoParticleEffects != 0) {
+        return;
+    }
+    // Waits for: CMainGameWnd
+    if (IEffectManager* effects = GetEffectManager()) {
+        effects->Update(frameTime);
+    }
+    GetEffectRenderer()->Update(frameTime);
 }
 
 bool COrvaneShell::TakeAccumulatedTime(float& accumulator, float& elapsedSeconds, uint32_t& elapsedMs)
@@ -855,7 +912,17 @@ void COrvaneShell::GameInitialize()
     // Waits for: COrvanePopupManager
     // Waits for: CMWinStripEngine
     // Waits for: CDeferredTextRenderer
-    // Waits for: CEffectManager
+    DebugMessage("Initialize effect system.");
+    CreateEffectManager();
+    {
+        // Without the graphics thread the task runs at once.
+        SmartPtr<CDrawManagerTask> task(new CCreateEffectRendererTask(GetEffectManager()->GetTime()));
+        if (CDrawManager* drawManager = GetDrawManager()) {
+            drawManager->AddTask(task.Get());
+        } else {
+            task->PerformTask();
+        }
+    }
     DebugMessage("InitializeSpellRepository");
     CreateSpellRepository();
     DebugMessage("InitializeTriggerManager");
@@ -1102,7 +1169,7 @@ void COrvaneShell::RunFrame()
     AddTimeInGame(frameTime);
     // The effects place this frame's point lights during their update.
     drawManager->ClearPointLights();
-    // Waits for: CEffectRenderer
+    UpdateEffects(frameTime);
     drawManager->ApplyPointLights();
     // With the graphics thread, it alone performs the tasks and draws: two
     // threads in one task list or one device would tread on each other.
@@ -1152,7 +1219,10 @@ void COrvaneShell::GameUninitialize()
     // Waits for: CPedestrianManager
     DestroySpellRepository();
     DestroyTriggerManager();
-    // Waits for: CEffectManager
+    // The manager's effects go first: their records leave the renderer
+    // with them.
+    DestroyEffectManager();
+    DestroyEffectRenderer();
     // Waits for: CMusicLayerGroupManager
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);

@@ -75,6 +75,10 @@ public:
     static bool TakeAccumulatedTime(float& accumulator, float& elapsedSeconds, uint32_t& elapsedMs);
 
     const std::string& GetDataChecksum() const { return m_DataChecksum; }
+    // The effect renderer's buffer lines in the debug text (the F3 toggle);
+    // switching them off empties the text.
+    void SetEffectDebug(int on);
+    int IsEffectDebugOn() const { return m_EffectDebug; }
     // The text DrawDebugStatistics shows; null clears it.
     void SetDebugText(const char* text) { m_DebugText = text != nullptr ? text : ""; }
     const std::string& GetDebugText() const { return m_DebugText; }
@@ -102,6 +106,8 @@ private:
     void RegisterPreferenceOptions();
     void ReadLatePreferences();
     void CreateUserFolders();
+    // The frame's effect step: the manager, then the renderer.
+    void UpdateEffects(float frameTime);
     // The folders and readers of the definition waves, from the shell's folders.
     void SetUpDefinitionWaves(bool imageCurrent);
     // Once the game-data wave is over: a file it could not read stops the game.
@@ -124,6 +130,7 @@ private:
     int m_LocalDataOnly = 1;
     int m_NoMultisample = 0;
     int m_NoParticleEffects = 0;
+    int m_EffectDebug = 0;
     int m_NoPedestrians = 1;
     int m_QuickMove = 0;
     int m_ScaleOnZoom = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/BasicGameObject.h"
-#include "game/Objects/IQueuedEffectSpawner.h"
+#include "game/Objects/QueuedEffect.h"
 
 #include <cstdint>
 #include <string>

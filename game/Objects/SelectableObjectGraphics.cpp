@@ -259,11 +259,9 @@ void CSelectableObject::SetAmbientEffectsActive(bool on, float scale)
     }
     effects.Clear();
     m_AmbientEffectsCreated = 0;
-    const std::vector<CEffectTriggerDef*>* triggers = GetAmbientEffects();
-    IQueuedEffectSpawner* spawner = GetQueuedEffectSpawner();
-    if (triggers != nullptr && spawner != nullptr) {
-        spawner->SpawnAmbientEffects(*triggers, renderPosition, GetRotation().y, scale, effects);
-    }
+    // The list starts each trigger's effect through the effect manager (none
+    // without one: the entries then keep no handle).
+    effects.AttachTriggers(GetAmbientEffects(), renderPosition, GetRotation().y, scale);
     m_AmbientEffectsCreated = 1;
 }
 
@@ -285,13 +283,17 @@ void CSelectableObject::RestartAmbientEffects(bool on, float scale)
 
 void CSelectableObject::SpawnQueuedEffects(CDrawContext* drawContext)
 {
-    IQueuedEffectSpawner* spawner = GetQueuedEffectSpawner();
-    if (spawner == nullptr) {
+    // Without an effect manager the queue waits for one.
+    IEffectManager* manager = GetEffectManager();
+    if (manager == nullptr) {
         return;
     }
+    (void)drawContext;
     if (!IsHiddenFromLocalPlayer()) {
+        CScene* scene = GetAttachedEffects().GetScene();
         for (const SQueuedEffect& effect : m_QueuedEffects) {
-            spawner->SpawnEffect(effect, drawContext);
+            manager->StartEffect(effect.position, effect.secondPosition, effect.rotation, effect.name.c_str(), scene,
+                                 effect.scale, effect.delay, effect.loop, effect.state, effect.handle, 0);
         }
     }
     m_QueuedEffects.clear();

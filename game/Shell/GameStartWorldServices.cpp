@@ -1,6 +1,7 @@
 #include "game/Shell/GameStartWorldServices.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/IEffectManager.h"
 #include "game/Map/MapData.h"
 #include "game/MapGen/MapGenerator.h"
 #include "game/OrvaneShell.h"
@@ -62,6 +63,15 @@ public:
     {
         const COrvaneShell* shell = GetOrvaneShell();
         return shell != nullptr && shell->IsFogDisabled() != 0;
+    }
+
+    // The new world's effects play in a set of their own: the front end's
+    // stand still while it is current.
+    void LoadEffectSet(const char* name) override
+    {
+        if (IEffectManager* effects = GetEffectManager()) {
+            effects->SetCurrentEffectSet(name);
+        }
     }
 
 private:

@@ -1,5 +1,5 @@
 #!/bin/bash
-# artgen gfx, artgen scene and artgen anim regenerate the binary sample art of data/Gfx
+# artgen gfx, scene, effects and anim regenerate the binary sample art of data/Gfx
 # from their sources into one scratch folder; every file must equal data's
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
 # must be made by one of them.
@@ -9,14 +9,14 @@ artgen="$1"
 gfx="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-for command in gfx scene anim; do
+for command in gfx scene effects anim; do
     "$artgen" "$command" --out "$work/gfx" >"$work/run-$command.txt" 2>&1 || fail "artgen $command failed"
 done
 count=0
 while IFS= read -r -d '' made; do
     name="${made#"$work/gfx/"}"
-    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|anim --out data/Gfx)"
-    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|anim --out data/Gfx)"
+    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|effects|anim --out data/Gfx)"
+    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|effects|anim --out data/Gfx)"
     count=$((count + 1))
 done < <(find "$work/gfx" -type f -print0 | sort -z)
 [ "$count" -gt 0 ] || fail "artgen wrote no file"

@@ -32,6 +32,8 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
     {"gfx", &RunArtGenGfx, "gfx", "the sample textures and texture packs of data/Gfx (artgen gfx --out data/Gfx)"},
     {"scene", &RunArtGenGfx, "scene",
      "the scene's billboard icon, quad texture, background and tile (artgen scene --out data/Gfx)"},
+    {"effects", &RunArtGenGfx, "effects",
+     "the particle strip, colour gradient and beam textures of data/Gfx/Effects (artgen effects --out data/Gfx)"},
     {"anim", &RunArtGenAnim, "anim", "the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx)"},
     {"animfixtures", &RunArtGenAnimFixtures, "anim",
      "the damaged animation files the tests refuse (artgen animfixtures --out tests/engine/Animation/Fixtures)"},

@@ -23,6 +23,8 @@ using ArtGenCommand = int (*)(const SArtGenFolders& folders);
 // they are).
 // scene: the same from tools/artgen/scene, the pictures the scene samples
 // draw (billboards, quads, backgrounds).
+// effects: the same from tools/artgen/effects, the textures the sample
+// effects draw their particles and beams with.
 int RunArtGenGfx(const SArtGenFolders& folders);
 
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).

@@ -3,10 +3,12 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/ScreenShotTask.h"
+#include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/Clock.h"
 #include "platform/window/Window.h"
 
@@ -32,6 +34,15 @@ void OnToolDeviceLost(void* /*context*/)
 {
     InvalidateResources();
     InvalidateSceneNodes();
+}
+
+// Set while a tool runs on the null device: the driver's factory then makes
+// null adapters (each with the one reference the driver holds).
+bool s_NullDevice = false;
+
+platform::IGfxAdapter* MakeToolNullAdapter()
+{
+    return new platform::CNullGfxAdapter();
 }
 
 bool StartToolDisplay(int32_t width, int32_t height, SToolGraphics& graphics)
@@ -61,7 +72,7 @@ bool SetToolResourceFolders(const std::string& install, const SToolGraphics& gra
     return true;
 }
 
-bool StartToolDrawManager(bool graphicsThread, SToolGraphics& graphics)
+bool StartToolDrawManager(bool graphicsThread, int32_t width, int32_t height, SToolGraphics& graphics)
 {
     // As the game's shell makes its draw manager: the global first (the
     // handles reach it through it), the shell's device-lost step, the
@@ -72,8 +83,11 @@ bool StartToolDrawManager(bool graphicsThread, SToolGraphics& graphics)
     bool windowed = true;
     uint32_t samples = 0;
     // 0 x 0: a back buffer of the window's client area, the same on every
-    // display (windowed, the settings would take a desktop mode).
-    const HRESULT hr = graphics.drawManager->Initialize(graphics.window, 0, 0, windowed, samples);
+    // display (windowed, the settings would take a desktop mode); without a
+    // window the size asked for.
+    const HRESULT hr = graphics.window != nullptr
+                           ? graphics.drawManager->Initialize(graphics.window, 0, 0, windowed, samples)
+                           : graphics.drawManager->Initialize(nullptr, width, height, windowed, samples);
     if (FAILED(hr)) {
         EchoDebugMessage("ERROR: %s: the draw manager did not start (0x%08X)", graphics.tool, uint32_t(hr));
         return false;
@@ -95,7 +109,15 @@ bool StartToolGraphics(const std::string& install, int32_t width, int32_t height
                        SToolGraphics& graphics)
 {
     return StartToolDisplay(width, height, graphics) && SetToolResourceFolders(install, graphics) &&
-           StartToolDrawManager(graphicsThread, graphics);
+           StartToolDrawManager(graphicsThread, width, height, graphics);
+}
+
+bool StartToolNullGraphics(const std::string& install, int32_t width, int32_t height, bool graphicsThread,
+                           SToolGraphics& graphics)
+{
+    s_NullDevice = true;
+    CD3D9RendererDriver::SetAdapterFactory(&MakeToolNullAdapter);
+    return SetToolResourceFolders(install, graphics) && StartToolDrawManager(graphicsThread, width, height, graphics);
 }
 
 bool DrawToolFrame(SToolGraphics& graphics, CDrawManagerNode* root)
@@ -122,7 +144,9 @@ bool DrawToolFrame(SToolGraphics& graphics, CDrawManagerNode* root)
             platform::SleepMs(1);
         }
     }
-    PumpToolWindowMessages();
+    if (graphics.window != nullptr) {
+        PumpToolWindowMessages();
+    }
     return true;
 }
 
@@ -180,6 +204,11 @@ void ShutdownToolGraphics(SToolGraphics& graphics)
         SetDrawManager(nullptr);
         delete graphics.drawManager;
         graphics.drawManager = nullptr;
+    }
+    if (s_NullDevice) {
+        CD3D9RendererDriver::SetAdapterFactory(nullptr);
+        s_NullDevice = false;
+        return;
     }
     PumpToolWindowMessages();
     if (graphics.window != nullptr) {

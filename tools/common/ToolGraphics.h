@@ -33,6 +33,12 @@ struct SToolGraphics
 bool StartToolGraphics(const std::string& install, int32_t width, int32_t height, bool graphicsThread,
                        SToolGraphics& graphics);
 
+// The same on the recording null device, without a window or a display:
+// the frames are drawn and counted, nothing is shown and no screenshot can
+// be taken. ShutdownToolGraphics puts the real device back.
+bool StartToolNullGraphics(const std::string& install, int32_t width, int32_t height, bool graphicsThread,
+                           SToolGraphics& graphics);
+
 // Hands root (the pool's reference passes to the draw manager) to the
 // frame: without the graphics thread the task pass and the frame run here;
 // with it, this waits until the thread has drawn the tree in a whole frame

@@ -6,11 +6,11 @@
 
 #include "engine/Core/SceneMatrix.h"
 #include "engine/EffectTriggerDef.h"
+#include "engine/RecordingEffectManager.h"
 #include "engine/SoundEmitter.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/OrvaneGameModifier.h"
-#include "game/Objects/IQueuedEffectSpawner.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "platform/os/CrtRandom.h"
@@ -429,24 +429,17 @@ CSoundEmitter* MakeFlatSoundRecorder()
     return new CFlatSoundRecorder;
 }
 
-// Records the triggers of every ambient start, one line per start.
-class CRecordingAmbientSpawner : public IQueuedEffectSpawner
+// The names of the effects started, in order.
+std::vector<std::string> StartedEffectNames(const std::vector<std::string>& calls)
 {
-public:
-    void SpawnEffect(const SQueuedEffect&, CDrawContext*) override {}
-    void SpawnAmbientEffects(const std::vector<CEffectTriggerDef*>& triggers, const float*, float, float,
-                             CAttachedEffectList& list) override
-    {
-        std::string line;
-        for (const CEffectTriggerDef* trigger : triggers) {
-            line += (line.empty() ? "" : ",") + trigger->GetData().effectName;
+    std::vector<std::string> names;
+    for (const std::string& call : calls) {
+        if (call.rfind("StartEffect ", 0) == 0) {
+            names.push_back(call.substr(12, call.find('|') - 12));
         }
-        m_Starts.push_back(line);
-        list.Add(EffectHandle(m_Starts.size()));
     }
-
-    std::vector<std::string> m_Starts;
-};
+    return names;
+}
 
 // A bare improvement (no type, no sounds) on tile (1, 1) of the mapper.
 CImprovement* MakeBareImprovement(CSectorMapper& mapper, int32_t id)
@@ -588,8 +581,8 @@ TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFo
     CScopedTileDesigns designs;
     designs.Add("TD_Farm_Construction", {"Fx_Scaffold_Dust"});
     designs.Add("TD_Farm_Timber", {"Fx_Chimney_Smoke", "Fx_Banner"});
-    CRecordingAmbientSpawner spawner;
-    SetQueuedEffectSpawner(&spawner);
+    CRecordingEffectManager effects;
+    SetEffectManager(&effects);
 
     See(2, 3);
     CImprovement& farm = MakeFarm("Timber", 2, 3, 0);
@@ -601,7 +594,8 @@ TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFo
     // A finished farm starts its own design's effects, not the scaffold's again.
     ASSERT_EQ(farm.OnConstructionComplete(1, 0), 1);
     Draw(farm);
-    EXPECT_EQ(spawner.m_Starts, (std::vector<std::string>{"Fx_Scaffold_Dust", "Fx_Chimney_Smoke,Fx_Banner"}));
+    EXPECT_EQ(StartedEffectNames(effects.m_OwnCalls),
+              (std::vector<std::string>{"Fx_Scaffold_Dust", "Fx_Chimney_Smoke", "Fx_Banner"}));
     EXPECT_TRUE(farm.AreAmbientEffectsActive());
 
     // Out of sight they stop; the stone farm's design is unknown here: none.
@@ -611,7 +605,7 @@ TEST_F(ImprovementGraphicsTest, TheAttachedEffectsAreThoseOfTheStatesDesignAndFo
     farm.SetRegistered(false);
     EXPECT_EQ(MakeFarm("Stone", 2, 3, 0).GetAmbientEffects(), nullptr);
 
-    SetQueuedEffectSpawner(nullptr);
+    SetEffectManager(nullptr);
 }
 
 TEST_F(ImprovementGraphicsTest, ACompleteAttachedUpgradeStaysUnderTheOutpostsDesign)

@@ -12,8 +12,12 @@
 #include "game/Player/Player.h"
 #include "game/Spells/ActiveEnchantment.h"
 #include "game/Spells/EnchantmentTarget.h"
+#include "game/Shell/EffectDebugText.h"
+#include "engine/EffectManager.h"
+#include "engine/IEffectRenderer.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullEffectRendering.h"
 #include "tests/game/World/TestTextTables.h"
 #include "tests/game/Player/PlayerTestDoubles.h"
 #include "game/Shell/RecordingPresentation.h"
@@ -621,4 +625,67 @@ TEST_F(SpellCastingTest, AReceivedCastAppliesItsTargetsAndLeavesTheEnchantment)
     SmartPtr<CSpellDef> bless = Spell("Bless");
     EXPECT_EQ(sent.ApplyEnchantments(*bless), 1);
     EXPECT_EQ(CasterPlayer().GetNumActiveEnchantments(), before + 1);
+}
+
+namespace
+{
+// The sample firebolt cast with the real effect manager over the sample
+// effects, and the effect renderer on the recording device taking what the
+// emitters submit.
+class SpellCastEffectsTest : public SpellCastingTest
+{
+protected:
+    void SetUp() override
+    {
+        SpellCastingTest::SetUp();
+        ReadXml(ReadDataFile("Spells.xml"), "Spells.xml");
+        ReadXml(ReadDataFile("English/Effects/SpellEffects.xml"), "SpellEffects.xml");
+        FinishLoadingAllDefinitions();
+        ASSERT_EQ(CreateEffectManager(), 1);
+        ASSERT_TRUE(m_Rendering.Start());
+    }
+    void TearDown() override
+    {
+        DestroyEffectManager();
+        m_Rendering.Stop();
+        SpellCastingTest::TearDown();
+    }
+
+    CNullEffectRendering m_Rendering;
+};
+} // namespace
+
+TEST_F(SpellCastEffectsTest, TheFireboltStartsItsSequenceWhoseEmittersSubmitParticles)
+{
+    CTestLog log;
+    IEffectManager* effects = GetEffectManager();
+    ASSERT_NE(effects, nullptr);
+    CEventData_UnitCastSpell event = CastEvent("Spell_Firebolt", 6, 6, {enemy->GetObjectID()});
+    ASSERT_EQ(Repository().PerformCast(event), 1);
+    // The manager's first handle: the impact's sequence.
+    const EffectHandle sequence = 0;
+    ASSERT_EQ(effects->IsSequence(sequence), 1);
+    EXPECT_FLOAT_EQ(effects->GetEffectScale(sequence), 1.2f);
+
+    // The blast fires at 0 and the smoke at 0.2 s, each under the next handle.
+    IEffectRenderer* renderer = GetEffectRenderer();
+    ASSERT_NE(renderer, nullptr);
+    effects->Update(0.1f);
+    EXPECT_EQ(effects->EffectExists(sequence + 1), 0) << "the blast is a burst: done in its update";
+    EXPECT_GT(renderer->Update(0.1f), 0u) << "its particles went into the renderer's sets";
+    effects->Update(0.15f);
+    renderer->Update(0.15f);
+    EXPECT_EQ(effects->EffectExists(sequence + 2), 1) << "the smoke plays";
+    EXPECT_EQ(effects->RemoveEffect(sequence), 1);
+    EXPECT_EQ(effects->EffectExists(sequence + 2), 0) << "removing the sequence takes its smoke too";
+    std::string text;
+    FormatEffectRendererDebugText(*renderer, text);
+    EXPECT_EQ(text.rfind("EFFECT RENDERER DEBUG:\nNum Active Large Buffers: ", 0), 0u) << text;
+    EXPECT_NE(text.find("\n\n\nNum Active Tiny Buffers: "), std::string::npos) << text;
+
+    // An effect the data lacks is said once however often it is asked for.
+    const float at[3] = {0.0f, 0.0f, 0.0f};
+    effects->StartEffect(at, at, at, "Fx_NotInTheData", nullptr, 1.0f, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
+    effects->StartEffect(at, at, at, "Fx_NotInTheData", nullptr, 1.0f, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
+    EXPECT_EQ(log.Count("WARNING: StartEffect - no effect sequence named Fx_NotInTheData"), 1u);
 }
