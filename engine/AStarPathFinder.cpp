@@ -5,6 +5,7 @@
 #include "engine/SectorMapper.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -82,6 +83,13 @@ SAStarNode AStarStartRecord(int32_t startX, int32_t startY)
     record.y = startY;
     return record;
 }
+
+// The queries of every finder on every thread, counted from 1.
+uint64_t NextSearchSerial()
+{
+    static std::atomic<uint64_t> s_Serial{0};
+    return s_Serial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 } // namespace
 
 CAStarPathFinder::CAStarPathFinder(CSectorMapper* mapper, int32_t poolIndex)
@@ -147,6 +155,7 @@ HRESULT CAStarPathFinder::FindPath(void* context, int32_t startX, int32_t startY
                                    uint32_t* pathCost)
 {
     path.clear();
+    m_SearchSerial = NextSearchSerial();
     if (stepCost == nullptr) {
         DebugMessage("ERROR: CAStarPathFinder::FindPath: no step-cost function for %d,%d to %d,%d", startX, startY,
                      goalX, goalY);
@@ -213,6 +222,7 @@ HRESULT CAStarPathFinder::Search(void* context, int32_t startX, int32_t startY, 
                                  uint32_t costLimit, int32_t expansionBudget)
 {
     SAStarNode localBest;
+    m_SearchSerial = NextSearchSerial();
     SAStarNode& best = bestNode != nullptr ? *bestNode : localBest;
     if (stepCost == nullptr) {
         DebugMessage("ERROR: CAStarPathFinder::Search: no step-cost function for %d,%d to %d,%d", startX, startY,
@@ -325,6 +335,7 @@ HRESULT CAStarPathFinder::BuildDistanceField(void* context, int32_t originX, int
                                              AStarStepCostFn stepCost, int32_t x0, int32_t y0, int32_t x1,
                                              int32_t y1, uint32_t flags, uint32_t costLimit)
 {
+    m_SearchSerial = NextSearchSerial();
     if (stepCost == nullptr) {
         DebugMessage("ERROR: CAStarPathFinder::BuildDistanceField: no step-cost function for origin %d,%d", originX,
                      originY);

@@ -154,6 +154,12 @@ public:
     int32_t GetGoalY() const { return m_GoalY; }
     // Nodes whose neighbours the last Search looked at.
     uint32_t GetExpansionCount() const { return m_ExpansionCount; }
+    // Set by every FindPath, Search and BuildDistanceField before its first
+    // step-cost call to a number no query of any finder had before (finders
+    // made on the stack may reuse an address): a step-cost function that
+    // keeps answers for the length of one query tells the queries apart by
+    // it.
+    uint64_t GetSearchSerial() const { return m_SearchSerial; }
     const CAStarNodePool& GetNodePool() const { return m_Nodes; }
 
 private:
@@ -256,4 +262,5 @@ private:
     int32_t m_PoolIndex;
     bool m_InUse = false;                    // guarded by the mapper's pool lock
     uint32_t m_ExpansionCount = 0;
+    uint64_t m_SearchSerial = 0;
 };

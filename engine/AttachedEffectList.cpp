@@ -11,7 +11,7 @@ CAttachedEffectList::~CAttachedEffectList()
         return;
     }
     for (const SAttachedEffect& effect : m_Effects) {
-        if (effect.handle != 0) {
+        if (effect.handle != EFFECT_HANDLE_NONE) {
             manager->RemoveEffect(effect.handle);
         }
     }
@@ -19,7 +19,7 @@ CAttachedEffectList::~CAttachedEffectList()
 
 void CAttachedEffectList::Add(EffectHandle effect)
 {
-    if (effect != 0) {
+    if (effect != EFFECT_HANDLE_NONE) {
         m_Effects.push_back(SAttachedEffect{std::string(), std::string(), effect});
     }
 }
@@ -31,19 +31,18 @@ int CAttachedEffectList::AttachTrigger(const CEffectTriggerDef* trigger, const f
         return 0;
     }
     const SEffectTriggerData& data = trigger->GetData();
-    m_Effects.insert(m_Effects.begin(), SAttachedEffect{data.effectName, data.name, 0});
+    m_Effects.insert(m_Effects.begin(), SAttachedEffect{data.effectName, data.name, EFFECT_HANDLE_NONE});
     IEffectManager* manager = GetEffectManager();
     if (manager == nullptr) {
         return 1;
     }
-    SEffectStart start;
-    start.name = data.effectName.c_str();
-    PlaceTrigger(data, position, angle, scale, start.position, start.target);
-    start.rotation[1] = angle;
-    start.scale = data.scale * scale;
-    start.loop = data.indefiniteRepeat;
-    start.drawContext = m_DrawContext;
-    m_Effects.front().handle = manager->StartEffect(start);
+    float start[3];
+    float target[3];
+    PlaceTrigger(data, position, angle, scale, start, target);
+    const float rotation[3] = {0.0f, angle, 0.0f};
+    m_Effects.front().handle = manager->StartEffect(start, target, rotation, data.effectName.c_str(), m_Scene,
+                                                    data.scale * scale, 0.0f, data.indefiniteRepeat, 0,
+                                                    EFFECT_HANDLE_NONE, 0);
     return 1;
 }
 
@@ -83,8 +82,8 @@ void CAttachedEffectList::SetAllEffectsState(int32_t state)
         return;
     }
     for (const SAttachedEffect& effect : m_Effects) {
-        if (effect.handle != 0) {
-            manager->SetEffectState(effect.handle, state);
+        if (effect.handle != EFFECT_HANDLE_NONE) {
+            manager->SetEffectState(effect.handle, uint8_t(state), 1);
         }
     }
 }
@@ -99,7 +98,7 @@ std::vector<EffectHandle> CAttachedEffectList::GetEffects() const
     std::vector<EffectHandle> handles;
     handles.reserve(m_Effects.size());
     for (const SAttachedEffect& effect : m_Effects) {
-        if (effect.handle != 0) {
+        if (effect.handle != EFFECT_HANDLE_NONE) {
             handles.push_back(effect.handle);
         }
     }

@@ -8,21 +8,22 @@
 
 class CDrawContext;
 class CEffectTriggerDef;
+class CScene;
 struct SEffectTriggerData;
 
-// One effect an object started: the handle the effect manager gave (0 when
-// none was started) and, for an effect started from a trigger, the effect's
+// One effect an object started: the handle the effect manager gave
+// (EFFECT_HANDLE_NONE when none was started) and, for an effect started from a trigger, the effect's
 // and the trigger's names.
 struct SAttachedEffect
 {
     std::string effectName;
     std::string triggerName;
-    EffectHandle handle = 0;
+    EffectHandle handle = EFFECT_HANDLE_NONE;
 };
 
 // The effects attached to one game object, with the draw context they were
-// last given (set before each build of the object's graphic), which is also
-// the scene handed to the effects its triggers start.
+// last given (set before each build of the object's graphic) and the scene
+// handed to the effects its triggers start (set by the list's owner).
 //
 // Threads: game thread only.
 class CAttachedEffectList
@@ -34,12 +35,12 @@ public:
     CAttachedEffectList(const CAttachedEffectList&) = delete;
     CAttachedEffectList& operator=(const CAttachedEffectList&) = delete;
 
-    // Handle 0 is ignored.
+    // EFFECT_HANDLE_NONE is ignored.
     void Add(EffectHandle effect);
     // Starts the trigger's effect for an object at position (scene order:
     // x, height, y) turned by angle radians about the vertical axis and
     // scaled, and puts it at the front of the list. The entry stays (handle
-    // 0) when no effect manager exists or the effect is unknown. 1, or 0
+    // EFFECT_HANDLE_NONE) when no effect manager exists or the effect is unknown. 1, or 0
     // for a null trigger.
     int AttachTrigger(const CEffectTriggerDef* trigger, const float position[3], float angle, float scale);
     // AttachTrigger for each non-null trigger in order; the number attached.
@@ -48,8 +49,8 @@ public:
     // The same for the triggers marked to start with their object.
     int AttachSpawnOnCreationTriggers(const std::vector<CEffectTriggerDef*>* triggers, const float position[3],
                                       float angle, float scale);
-    // Hands the value to every attached effect through the effect manager
-    // and remembers it; entries attached later do not get it.
+    // Shows (0) or hides (1) every attached effect through the effect
+    // manager and remembers the state; entries attached later do not get it.
     void SetAllEffectsState(int32_t state);
     // Forgets the entries without telling the effect manager.
     void Clear();
@@ -57,6 +58,9 @@ public:
     // Borrowed; the draw manager keeps the context alive.
     void SetDrawContext(CDrawContext* drawContext) { m_DrawContext = drawContext; }
     CDrawContext* GetDrawContext() const { return m_DrawContext; }
+    // Borrowed; the owner keeps the scene alive while its effects play.
+    void SetScene(CScene* scene) { m_Scene = scene; }
+    CScene* GetScene() const { return m_Scene; }
     // The last value given to SetAllEffectsState, 0 before any.
     int32_t GetState() const { return m_State; }
     // The handles of the started effects, front first.
@@ -73,5 +77,6 @@ public:
 private:
     std::vector<SAttachedEffect> m_Effects;   // front first
     CDrawContext* m_DrawContext = nullptr;
+    CScene* m_Scene = nullptr;
     int32_t m_State = 0;
 };

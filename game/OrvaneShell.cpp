@@ -918,7 +918,7 @@ void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent)
     m_Waves->SetUserFileReader([user]() {
         // Race types before the factions that name them.
         return LoadUserItemFiles(user) + LoadUserUnitDesigns(user) + LoadUserRaceTypeFiles(user) +
-               LoadUserFactionFiles(user);
+               LoadUserFactionFiles(user) + LoadUserEffectFiles(user);
     });
     m_Waves->SetUserTileReader([]() { return CTileDesignManager::LoadUserTileDesigns(); });
 }

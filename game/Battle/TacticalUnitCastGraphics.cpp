@@ -142,12 +142,14 @@ int32_t CTacticalUnit::DetachCastSpellGfxFromBone(int32_t troop, const char* bon
         // drain's from the target back); the flight's end is the effect's,
         // the spell's effects follow through the modifier process.
         if (IEffectManager* effects = GetEffectManager()) {
-            SEffectStart start;
-            start.name = current.effectName.c_str();
-            ToScene(drains ? to : from, start.position);
-            ToScene(drains ? from : to, start.target);
-            start.drawContext = GetDrawContext();
-            GetAttachedEffects().Add(effects->StartEffect(start));
+            float start[3];
+            float end[3];
+            ToScene(drains ? to : from, start);
+            ToScene(drains ? from : to, end);
+            const float rotation[3] = {0.0f, 0.0f, 0.0f};
+            GetAttachedEffects().Add(effects->StartEffect(start, end, rotation, current.effectName.c_str(),
+                                                          GetAttachedEffects().GetScene(), 1.0f, 0.0f, 0, 0,
+                                                          EFFECT_HANDLE_NONE, 0));
         }
         (void)speed;
         CTacticalUnit* owner = drains && linked != nullptr ? linked : this;

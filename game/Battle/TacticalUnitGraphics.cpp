@@ -235,21 +235,11 @@ void CTacticalUnit::StartEffectAt(const char* name, float x, float y, float heig
         return;
     }
     const SVector3& rotation = GetRotation();
-    SEffectStart start;
-    start.name = name;
     // Scene order: x, height, y.
-    start.position[0] = x;
-    start.position[1] = height;
-    start.position[2] = y;
-    for (int i = 0; i < 3; ++i) {
-        start.target[i] = start.position[i];
-    }
-    start.rotation[0] = rotation.x;
-    start.rotation[1] = rotation.z;
-    start.rotation[2] = rotation.y;
-    start.scale = scale;
-    start.drawContext = GetDrawContext();
-    GetAttachedEffects().Add(effects->StartEffect(start));
+    const float start[3] = {x, height, y};
+    const float turn[3] = {rotation.x, rotation.z, rotation.y};
+    GetAttachedEffects().Add(effects->StartEffect(start, start, turn, name, GetAttachedEffects().GetScene(), scale,
+                                                  0.0f, 0, 0, EFFECT_HANDLE_NONE, 0));
 }
 
 void CTacticalUnit::PlayEffectOnAllTroops(const char* name, float value, float dx, float dy, float dz)

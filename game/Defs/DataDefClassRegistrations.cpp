@@ -1,7 +1,10 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 
 #include "engine/Data/ValueCalculator.h"
+#include "engine/BeamBlueprint.h"
+#include "engine/EffectSequencerBlueprint.h"
 #include "engine/EffectTriggerDef.h"
+#include "engine/EmitterBlueprint.h"
 #include "game/AI/AICondition.h"
 #include "game/AI/AIConstructionPriority.h"
 #include "game/AI/AIData.h"
@@ -34,6 +37,7 @@
 #include "game/Defs/TreatyType.h"
 #include "game/Defs/TreatyTypeList.h"
 #include "game/Defs/EffectAttachment.h"
+#include "game/Defs/EffectSequencerDefList.h"
 #include "game/Defs/EquipmentUpgradeDef.h"
 #include "game/Defs/GfxAttachment.h"
 #include "game/Defs/EncounterDef.h"
@@ -238,6 +242,17 @@ void RegisterTileDesignDefClasses()
     RegisterDataDefTypeList(CTileDesignPathWaypoint::TAG, CreateTileDesignPathWaypointDefList());
 }
 
+// Effect sequencers in the engine's registry, and the emitter and beam
+// blueprints they make.
+void RegisterEffectDefClasses()
+{
+    RegisterDataDefClass(CEmitterBlueprint::TAG, &NewRegisteredChildDef<CEmitterBlueprint>);
+    RegisterDataDefClass(CBeamBlueprint::TAG, &NewRegisteredChildDef<CBeamBlueprint>);
+    RegisterDataDefClass(CEffectSequencerBlueprint::TAG, &NewRegisteredChildDef<CEffectSequencerBlueprint>);
+    // After the class: registering a class makes its list anew.
+    RegisterDataDefTypeList(CEffectSequencerBlueprint::TAG, CreateEffectSequencerDefList());
+}
+
 // The computer players' tuning: the listed types, and the parts that
 // personalities, policies, phases and design rules make.
 void RegisterAIDefClasses()
@@ -277,6 +292,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CPropModelType::TAG, &NewRegisteredChildDef<CPropModelType>);
     RegisterDataDefTypeList(CPropModelType::TAG, CreatePropModelTypeDefList());
     RegisterTileDesignDefClasses();
+    RegisterEffectDefClasses();
     // Environment types make these children themselves; registered so that
     // the registry's own children of these tags are of the class too.
     RegisterDataDefClass(CEnvironmentDecalType::TAG, &NewRegisteredChildDef<CEnvironmentDecalType>);

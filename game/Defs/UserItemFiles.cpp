@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/EffectSequencerBlueprint.h"
+#include "engine/EffectSequencerRegistry.h"
 #include "game/Defs/DefinitionFolderLoader.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
@@ -59,6 +61,27 @@ uint32_t LoadUserDefinitionFolder(const std::string& folder, const char* what, i
     return failures;
 }
 
+int32_t GetUserFileEffectCount()
+{
+    return int32_t(GetEffectSequencerCount());
+}
+
+// The registry's sequencer at that place of its key order, with a reference.
+CEffectSequencerBlueprint* GetUserFileEffect(int32_t index)
+{
+    std::vector<CEffectSequencerBlueprint*> sequencers;
+    CollectEffectSequencers(sequencers);
+    CEffectSequencerBlueprint* found = nullptr;
+    for (int32_t i = 0; i < int32_t(sequencers.size()); ++i) {
+        if (i == index) {
+            found = sequencers[size_t(i)];
+        } else {
+            sequencers[size_t(i)]->Release();
+        }
+    }
+    return found;
+}
+
 CFactionConfig* GetUserFileFaction(int32_t index)
 {
     return GetFactionByIndex(index, 0);
@@ -92,4 +115,10 @@ uint32_t LoadUserRaceTypeFiles(const std::string& userFolder)
 {
     return LoadUserDefinitionFolder<CRaceType>(JoinPath(userFolder, CRaceType::FILE_FOLDER), "race",
                                                &GetRaceTypeCount, &GetRaceTypeByIndex);
+}
+
+uint32_t LoadUserEffectFiles(const std::string& userFolder)
+{
+    return LoadUserDefinitionFolder<CEffectSequencerBlueprint>(JoinPath(userFolder, "Effects"), "effect",
+                                                               &GetUserFileEffectCount, &GetUserFileEffect);
 }

@@ -5,8 +5,9 @@
 
 // The player's own definition files in the user's folder: every "*.xml" of
 // the "Items" folder (written by CGameItemType::WriteUserItemFile) and of
-// the "Units" folder (unit designs, written by CUnitType::WriteDesignFile)
-// and of the "Race" folder (customised factions).
+// the "Units" folder (unit designs, written by CUnitType::WriteDesignFile),
+// of the "Race" folder (customised factions) and of the "Effects" folder
+// (effect sequencers, as the effect editor writes them).
 // They are read after the game's definitions (from the XML folders or the
 // image), so a definition of a built-in name replaces the built-in one; each
 // such replacement is logged with a "WARNING: " line naming the file and the
@@ -24,3 +25,6 @@ uint32_t LoadUserFactionFiles(const std::string& userFolder);
 // The race types made at run time, in the "RaceTypes" folder
 // (CRaceType::SaveAsXml); read before the factions that name them.
 uint32_t LoadUserRaceTypeFiles(const std::string& userFolder);
+// The effect sequencers of the "Effects" folder; one of a built-in name
+// refills the built-in sequencer.
+uint32_t LoadUserEffectFiles(const std::string& userFolder);

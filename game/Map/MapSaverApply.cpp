@@ -561,17 +561,12 @@ private:
         if (effects == nullptr) {
             return;
         }
-        SEffectStart start;
-        start.name = ESCAPE_TILE_EFFECT;
         // Scene order: x, height, y.
-        start.position[0] = float(m_Mapper.TileXToWorld(x, true));
-        start.position[2] = float(m_Mapper.TileYToWorld(y, true));
-        start.position[1] = m_Grid.GetTerrainHeightAt(start.position[0], start.position[2], 0) +
-                            ESCAPE_TILE_EFFECT_HEIGHT;
-        for (int i = 0; i < 3; ++i) {
-            start.target[i] = start.position[i];
-        }
-        effects->StartEffect(start);
+        float position[3] = {float(m_Mapper.TileXToWorld(x, true)), 0.0f, float(m_Mapper.TileYToWorld(y, true))};
+        position[1] = m_Grid.GetTerrainHeightAt(position[0], position[2], 0) + ESCAPE_TILE_EFFECT_HEIGHT;
+        const float rotation[3] = {0.0f, 0.0f, 0.0f};
+        effects->StartEffect(position, position, rotation, ESCAPE_TILE_EFFECT, nullptr, 1.0f, 0.0f, 0, 0,
+                             EFFECT_HANDLE_NONE, 0);
     }
 
     void PlaceMinorFactions()

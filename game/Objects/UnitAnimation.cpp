@@ -315,18 +315,13 @@ void CUnit::PlayCharacterEffect(uint32_t index, float delaySeconds, const char* 
     }
     const SCharacterRecord& record = m_AnimationQueue[index];
     const SVector3& position = GetPosition();
-    SEffectStart start;
-    start.name = name;
     // Scene order: x, height, y.
-    start.position[0] = position.x + record.offset[0] + (offset != nullptr ? offset[0] : 0.0f);
-    start.position[1] = position.z + record.offset[2] + (offset != nullptr ? offset[2] : 0.0f);
-    start.position[2] = position.y + record.offset[1] + (offset != nullptr ? offset[1] : 0.0f);
-    for (int i = 0; i < 3; ++i) {
-        start.target[i] = start.position[i];
-    }
-    start.rotation[1] = GetRotation().y;
-    start.delaySeconds = delaySeconds;
-    GetAttachedEffects().Add(effects->StartEffect(start));
+    const float start[3] = {position.x + record.offset[0] + (offset != nullptr ? offset[0] : 0.0f),
+                            position.z + record.offset[2] + (offset != nullptr ? offset[2] : 0.0f),
+                            position.y + record.offset[1] + (offset != nullptr ? offset[1] : 0.0f)};
+    const float rotation[3] = {0.0f, GetRotation().y, 0.0f};
+    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, name, nullptr, 1.0f, delaySeconds, 0, 0,
+                                                  EFFECT_HANDLE_NONE, 0));
 }
 
 void CUnit::ResetCharacterAnimations()

@@ -77,14 +77,11 @@ int32_t CUnit::ExploreDungeon(const char* dungeonName, int32_t strength)
         IEffectManager* effects = GetEffectManager();
         const CWorld* world = GetWorld();
         if (effects != nullptr && world != nullptr) {
-            SEffectStart start;
-            start.name = DUNGEON_CLEARED_EFFECT;
-            world->GetTileCentre(GetTileX(), GetTileY(), start.position);
-            for (int i = 0; i < 3; ++i) {
-                start.target[i] = start.position[i];
-            }
-            start.scale = DUNGEON_CLEARED_SCALE;
-            effects->StartEffect(start);
+            float centre[3];
+            world->GetTileCentre(GetTileX(), GetTileY(), centre);
+            const float rotation[3] = {0.0f, 0.0f, 0.0f};
+            effects->StartEffect(centre, centre, rotation, DUNGEON_CLEARED_EFFECT, nullptr, DUNGEON_CLEARED_SCALE, 0.0f,
+                                 0, 0, EFFECT_HANDLE_NONE, 0);
         }
     }
     return 1;

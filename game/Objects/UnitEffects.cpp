@@ -92,20 +92,11 @@ void CUnit::PlayEffectOnUnit(const char* name, float scale, float a, float b)
     const float height = EFFECT_HEIGHT_FACTOR * GetSceneSink().GetNodeHeight(PeekGraphic());
     const SVector3& position = GetPosition();
     const SVector3& rotation = GetRotation();
-    SEffectStart start;
-    start.name = name;
     // Scene order: x, height, y.
-    start.position[0] = position.x + a;
-    start.position[1] = position.z + b + height;
-    start.position[2] = position.y + b;
-    for (int i = 0; i < 3; ++i) {
-        start.target[i] = start.position[i];
-    }
-    start.rotation[0] = rotation.x;
-    start.rotation[1] = rotation.z;
-    start.rotation[2] = rotation.y;
-    start.scale = scale;
-    GetAttachedEffects().Add(effects->StartEffect(start));
+    const float start[3] = {position.x + a, position.z + b + height, position.y + b};
+    const float turn[3] = {rotation.x, rotation.z, rotation.y};
+    GetAttachedEffects().Add(
+        effects->StartEffect(start, start, turn, name, nullptr, scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0));
 }
 
 void CUnit::PlayTypeHitEffect()

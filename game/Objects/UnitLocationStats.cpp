@@ -20,9 +20,11 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/GameText.h"
+#include "game/World/StatImprovementCopy.h"
 #include "game/World/World.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,30 +41,16 @@ bool IsOwnedStanding(const CImprovement* improvement, int32_t owner)
 }
 
 // The owner's standing improvements whose type adjusts unit stats, in the
-// world's order, each held. Every stat of every unit comes here, from each
-// player's turn thread at once: a worker of a batch walks the copy taken
-// before it started, which needs neither the list's lock nor a reference
-// of its own (PeekStatImprovementSnapshot), and holds nothing. Elsewhere
-// one hold of the world's list for the walk, and only the few that can
-// matter are held.
-std::vector<SmartPtr<CImprovement>> HoldOwnedStatImprovements(const CWorld& world, int32_t owner)
-{
-    std::vector<SmartPtr<CImprovement>> owned;
-    CRecursiveLockGuard hold(world.ImprovementLock);
-    for (CImprovement* improvement : world.Improvements) {
-        if (IsOwnedStanding(improvement, owner) && improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
-            owned.emplace_back(improvement);
-        }
-    }
-    return owned;
-}
-
+// world's order. Every stat of every unit comes here, from each player's
+// turn thread at once: a worker of a batch walks the copy taken before it
+// started (PeekStatImprovementSnapshot), any other thread the world's copy
+// of the list as it now stands (ShareStatImprovements); neither needs the
+// list's lock or a reference per improvement. Both copies also have those
+// whose type has since lost the modifier: they add nothing.
 template <class Visit>
 void ForOwnedStatImprovements(const CWorld& world, int32_t owner, Visit&& visit)
 {
     if (const std::vector<CImprovement*>* snapshot = world.PeekStatImprovementSnapshot()) {
-        // The copy also has those whose type has since lost the modifier:
-        // they add nothing.
         for (const CImprovement* improvement : *snapshot) {
             if (IsOwnedStanding(improvement, owner)) {
                 visit(*improvement);
@@ -70,8 +58,11 @@ void ForOwnedStatImprovements(const CWorld& world, int32_t owner, Visit&& visit)
         }
         return;
     }
-    for (const SmartPtr<CImprovement>& improvement : HoldOwnedStatImprovements(world, owner)) {
-        visit(*improvement);
+    const std::shared_ptr<const CStatImprovementCopy> copy = world.ShareStatImprovements();
+    for (const CImprovement* improvement : copy->GetEntries()) {
+        if (IsOwnedStanding(improvement, owner)) {
+            visit(*improvement);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 // more on crossing into it; an enchanted tile costs ten times as much.
 #include "game/Objects/Unit.h"
 
+#include "engine/AStarPathFinder.h"
 #include "engine/SectorMapper.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Map/MapData.h"
@@ -15,6 +16,8 @@
 #include "game/Objects/IMobileObjectWorld.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
+
+#include <array>
 
 namespace
 {
@@ -31,6 +34,60 @@ constexpr int32_t STEP_COST_DIRECTION_DEFAULT = 20;
 // One table per callback and per searching thread: the computer players
 // search on threads of their own.
 thread_local int32_t t_StepCostDirections[2][CUnit::STEP_DIRECTION_COUNT];
+
+// The owner's zone-of-control answers by tile owner (index owner + 1, so
+// nobody's land too) for one query of one finder on this thread. Every step
+// onto another player's land asks, and what the answer reads (the faction,
+// relations, treaties) holds still for the length of a search.
+struct SZOCAnswers
+{
+    const CAStarPathFinder* finder = nullptr;
+    uint64_t serial = 0;
+    const CPlayer* player = nullptr;
+    std::array<int8_t, size_t(CWorld::MAX_PLAYERS) + 1> answers{};   // -1: not asked yet
+};
+thread_local SZOCAnswers t_ZOCAnswers;
+// The finder whose step UnitPathStepCost is costing on this thread; null
+// for a step cost asked outside a query, which keeps no answers.
+thread_local const CAStarPathFinder* t_CostingFinder = nullptr;
+
+// Marks the query for the length of one step cost; a search started from
+// inside a step cost (on another finder) puts the outer one back after.
+class CCostingFinderScope
+{
+public:
+    explicit CCostingFinderScope(const CAStarPathFinder* finder)
+        : m_Outer(t_CostingFinder)
+    {
+        t_CostingFinder = finder;
+    }
+    ~CCostingFinderScope() { t_CostingFinder = m_Outer; }
+    CCostingFinderScope(const CCostingFinderScope&) = delete;
+    CCostingFinderScope& operator=(const CCostingFinderScope&) = delete;
+
+private:
+    const CAStarPathFinder* m_Outer;
+};
+
+int32_t IsZOCOwnerTraverseableInQuery(const CPlayer& player, int32_t tileOwner)
+{
+    const CAStarPathFinder* finder = t_CostingFinder;
+    if (finder == nullptr || tileOwner < -1 || tileOwner >= CWorld::MAX_PLAYERS) {
+        return player.IsZOCOwnerTraverseable(tileOwner);
+    }
+    SZOCAnswers& kept = t_ZOCAnswers;
+    if (kept.finder != finder || kept.serial != finder->GetSearchSerial() || kept.player != &player) {
+        kept.finder = finder;
+        kept.serial = finder->GetSearchSerial();
+        kept.player = &player;
+        kept.answers.fill(-1);
+    }
+    int8_t& answer = kept.answers[size_t(tileOwner + 1)];
+    if (answer < 0) {
+        answer = player.IsZOCOwnerTraverseable(tileOwner) != 0 ? 1 : 0;
+    }
+    return answer;
+}
 
 void ResetStepCostDirections(int32_t which)
 {
@@ -96,10 +153,11 @@ const int32_t* CUnit::GetStepDirectionCosts(int32_t which)
     return t_StepCostDirections[which != 0 ? 1 : 0];
 }
 
-uint32_t CUnit::UnitPathStepCost(void* context, CAStarPathFinder* /*finder*/, int32_t fromX, int32_t fromY,
+uint32_t CUnit::UnitPathStepCost(void* context, CAStarPathFinder* finder, int32_t fromX, int32_t fromY,
                                  int32_t toX, int32_t toY, int32_t /*direction*/, uint32_t /*flags*/,
                                  const SAStarNode* /*node*/)
 {
+    const CCostingFinderScope costing(finder);
     CUnit* unit = dynamic_cast<CUnit*>(static_cast<CMobileGameObject*>(context));
     return unit != nullptr ? unit->GetPathStepCost(fromX, fromY, toX, toY) : CAStarPathFinder::STEP_IMPOSSIBLE;
 }
@@ -190,7 +248,7 @@ uint32_t CUnit::GetPathStepCost(int32_t fromX, int32_t fromY, int32_t x, int32_t
     if (movementType <= MOVEMENT_TYPE_WATER && mapper != nullptr && mapper->GetTerritoryGrid() != nullptr) {
         const int32_t tileOwner = mapper->GetTileOwner(x, y);
         const CPlayer* owner = world != nullptr ? world->GetPlayer(GetOwner()) : nullptr;
-        if (owner != nullptr && owner->IsZOCTileTraverseable(y, x, mapper) == 0 && !IsCaravan()) {
+        if (owner != nullptr && IsZOCOwnerTraverseableInQuery(*owner, tileOwner) == 0 && !IsCaravan()) {
             if (GetMoveModeCode() == MOVE_MODE_EXPLORE) {
                 m_StepStopMark = 1;
                 return CAStarPathFinder::STEP_IMPOSSIBLE;

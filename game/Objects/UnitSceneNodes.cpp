@@ -62,8 +62,6 @@ constexpr float ARMY_MEMBER_SCALE = 0.5f;
 constexpr float ARMY_MEMBER_DISTANCE = 40.0f;
 // The projectile rises from its character's chest.
 constexpr float PROJECTILE_LIFT_FACTOR = 0.6f;
-// World units a projectile covers in a second when its attack names no speed.
-constexpr float DEFAULT_PROJECTILE_SPEED = 50.0f;
 
 // Lines of the game-thread warnings, as tools match them.
 constexpr long THREAD_LINE_MAIN_NODE = 1105;
@@ -702,26 +700,19 @@ void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_
     }
     const SVector3& position = GetPosition();
     const float lift = PROJECTILE_LIFT_FACTOR * GetSceneSink().GetNodeHeight(character);
-    SEffectStart start;
-    start.name = effectName;
-    start.position[0] = position.x;
-    start.position[1] = position.z + lift;
-    start.position[2] = position.y;
-    start.rotation[1] = GetRotation().y;
-    for (int i = 0; i < 3; ++i) {
-        start.target[i] = start.position[i];
-    }
+    const float start[3] = {position.x, position.z + lift, position.y};
+    float target[3] = {start[0], start[1], start[2]};
+    const float rotation[3] = {0.0f, GetRotation().y, 0.0f};
     if (projectile != 0) {
-        // The effect flies to the target tile's centre, raised like the
-        // start; the effects subsystem draws the arc and times the flight.
-        const float tile = GetSectorMapper() != nullptr ? float(GetSectorMapper()->GetTileWidth()) : DEFAULT_TILE_SIZE;
-        start.target[0] = (float(targetX) + 0.5f) * tile;
-        start.target[2] = (float(targetY) + 0.5f) * tile;
-        const float dx = start.target[0] - start.position[0];
-        const float dz = start.target[2] - start.position[2];
-        start.travelSeconds = std::sqrt(dx * dx + dz * dz) / (speed > 0.0f ? speed : DEFAULT_PROJECTILE_SPEED);
-        // The unit struck plays its hit when the projectile arrives.
+        // The effect aims at the target tile's centre, raised like the
+        // start. The flight itself (its arc, its time at speed, and the hit
+        // of the unit struck when it arrives) is the projectile process's.
         // Waits for: CProjectileSceneNodeProcess
+        const float tile = GetSectorMapper() != nullptr ? float(GetSectorMapper()->GetTileWidth()) : DEFAULT_TILE_SIZE;
+        target[0] = (float(targetX) + 0.5f) * tile;
+        target[2] = (float(targetY) + 0.5f) * tile;
     }
-    GetAttachedEffects().Add(effects->StartEffect(start));
+    (void)speed;
+    GetAttachedEffects().Add(effects->StartEffect(start, target, rotation, effectName, nullptr, 1.0f, 0.0f, 0, 0,
+                                                  EFFECT_HANDLE_NONE, 0));
 }

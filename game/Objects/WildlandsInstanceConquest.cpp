@@ -164,14 +164,11 @@ void CWildlandsInstance::Clear(int32_t playerIndex)
 
     if (minX <= maxX) {
         if (IEffectManager* effects = GetEffectManager()) {
-            SEffectStart start;
-            start.name = "W_ClearWildland_K";
-            world->GetTileCentre((minX + maxX) / 2, (minY + maxY) / 2, start.position);
-            for (int i = 0; i < 3; ++i) {
-                start.target[i] = start.position[i];
-            }
-            start.scale = CLEARING_EFFECT_SCALE;
-            effects->StartEffect(start);
+            float centre[3];
+            world->GetTileCentre((minX + maxX) / 2, (minY + maxY) / 2, centre);
+            const float rotation[3] = {0.0f, 0.0f, 0.0f};
+            effects->StartEffect(centre, centre, rotation, "W_ClearWildland_K", nullptr, CLEARING_EFFECT_SCALE, 0.0f,
+                                 0, 0, EFFECT_HANDLE_NONE, 0);
         }
     }
 

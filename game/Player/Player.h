@@ -1156,6 +1156,9 @@ public:
     // Whether the player's units may enter the tile (its zone-of-control
     // rule). 0 for a null mapper.
     int32_t IsZOCTileTraverseable(int32_t row, int32_t column, class CSectorMapper* mapper) const;
+    // The same for a tile of that owner (-1: nobody's): the rule reads
+    // nothing else of the tile.
+    int32_t IsZOCOwnerTraverseable(int32_t owner) const;
     int32_t CanHoldDiplomacyWith(int32_t playerIndex) const;
     // Treaty types that could be proposed to that player now.
     uint32_t CountAvailableTreatyTypes(int32_t playerIndex) const;

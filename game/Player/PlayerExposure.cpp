@@ -125,7 +125,11 @@ int32_t CPlayer::IsZOCTileTraverseable(int32_t row, int32_t column, CSectorMappe
         DebugMessage("CPlayer::IsZOCTileTraverseable received a bad Sector Mapper pointer...returning FALSE.");
         return 0;
     }
-    const int32_t owner = mapper->GetTileOwner(column, row);
+    return IsZOCOwnerTraverseable(mapper->GetTileOwner(column, row));
+}
+
+int32_t CPlayer::IsZOCOwnerTraverseable(int32_t owner) const
+{
     SmartPtr<CFactionConfig> faction;
     faction.Attach(GetFactionConfig());
     if (faction.Get() == nullptr || !faction->IsMajorFaction()) {

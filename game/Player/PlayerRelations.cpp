@@ -26,7 +26,7 @@ constexpr float RELATION_UNKNOWN = 0.0f;
 CPlayerRelationsType* FindRelation(const CPlayer::RecordList& relations, int32_t index)
 {
     for (CCoreRefCount* entry : relations) {
-        auto* relation = dynamic_cast<CPlayerRelationsType*>(entry);
+        CPlayerRelationsType* relation = AsRelationRecord(entry);
         if (relation != nullptr && relation->GetOtherPlayerIndex() == index) {
             return relation;
         }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 class CSaveArchive;
 
@@ -15,7 +16,7 @@ class CSaveArchive;
 //
 // Threads: changed on the game thread and by computer players on their
 // turns, one at a time; no lock of its own.
-class CPlayerRelationsType : public CCoreRefCount
+class CPlayerRelationsType final : public CCoreRefCount
 {
 public:
     // Bytes of the saved record: the value, the index, the turn and the
@@ -61,3 +62,14 @@ private:
     int32_t m_FirstContactTurn = -1;
     std::array<int32_t, 8> m_Reserved{};
 };
+
+// The relation record an entry of a player's relation list is, or null. The
+// class is final, so its exact type is the whole test: every relation read
+// (each path step onto another player's land among them) finds its record
+// this way, where a dynamic_cast would walk the class tree for each entry.
+inline CPlayerRelationsType* AsRelationRecord(CCoreRefCount* entry)
+{
+    return entry != nullptr && typeid(*entry) == typeid(CPlayerRelationsType)
+               ? static_cast<CPlayerRelationsType*>(entry)
+               : nullptr;
+}

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 
@@ -17,6 +18,11 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     RestoreResources();
     // The live scene nodes made again what they let go of at the loss.
     RestoreSceneNodes();
+    // The effect buffers' contents went with the device: the pools are made
+    // again and the running effects' particles start over.
+    if (IEffectRenderer* effects = GetEffectRenderer()) {
+        effects->Reset();
+    }
     // The cursor's surfaces and image come back with them.
     if (CDrawManager* drawManager = GetDrawManager()) {
         drawManager->OnDeviceRestored();

@@ -180,25 +180,6 @@ void CRecordingPresentation::OnLocalUnitGoing(CBasicGameObject* unit, int32_t se
     Record("OnLocalUnitGoing", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1), std::to_string(selected)});
 }
 
-EffectHandle CRecordingPresentation::StartEffect(const SEffectStart& start)
-{
-    Record("StartEffect", {RecordingPresentationText(start.name),
-                           RecordingPresentationNumber(start.position[0]) + "," +
-                               RecordingPresentationNumber(start.position[1]) + "," +
-                               RecordingPresentationNumber(start.position[2])});
-    return ++m_LastHandle;
-}
-
-void CRecordingPresentation::SetEffectState(EffectHandle effect, int32_t state)
-{
-    Record("SetEffectState", {std::to_string(effect), std::to_string(state)});
-}
-
-void CRecordingPresentation::RemoveEffect(EffectHandle effect)
-{
-    Record("RemoveEffect", {std::to_string(effect)});
-}
-
 size_t CRecordingPresentation::Count(const std::string& name) const
 {
     return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [&name](const std::string& call) {
@@ -395,7 +376,7 @@ void CRecordingPresentation::Record(const char* name, const std::vector<std::str
 CScopedRecordingPresentation::CScopedRecordingPresentation()
 {
     SetGamePresentation(&m_Presentation);
-    SetEffectManager(&m_Presentation);
+    SetEffectManager(&m_Presentation.m_Effects);
 }
 
 CScopedRecordingPresentation::~CScopedRecordingPresentation()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/IEffectManager.h"
+#include "engine/RecordingEffectManager.h"
 #include "game/Shell/IGamePresentation.h"
 
 #include <cstddef>
@@ -10,13 +10,13 @@
 
 // A game presentation that shows nothing and writes down every call, for
 // the tests and the developer programs that report what a game would have
-// shown. It is also the effect manager, so that one list holds every
-// presentation call in order. Each call is one line: its name, a blank, then
+// shown. Its effect manager (m_Effects) records into the same list, so that
+// one list holds every presentation call in order. Each call is one line: its name, a blank, then
 // its arguments joined by '|' ("ShowAIMessage Title|Text|Gold.png",
 // "ShakeCamera 2|0.5|0|1", "StartEffect Burst|1,0,2").
 //
 // Threads: the game thread.
-class CRecordingPresentation : public IGamePresentation, public IEffectManager
+class CRecordingPresentation : public IGamePresentation
 {
 public:
     void ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext) override;
@@ -165,14 +165,12 @@ public:
     void EndTacticalSpellTargeting(CBasicGameObject* unit) override;
     void OnTacticalUnitFinishedMoving(CBasicGameObject* unit) override;
 
-    EffectHandle StartEffect(const SEffectStart& start) override;
-    void SetEffectState(EffectHandle effect, int32_t state) override;
-    void RemoveEffect(EffectHandle effect) override;
-
     // How many calls of that name were recorded.
     size_t Count(const std::string& name) const;
 
     std::vector<std::string> m_Calls;
+    // The effect manager's calls join m_Calls ("StartEffect Burst|1,0,2").
+    CRecordingEffectManager m_Effects{&m_Calls};
     int32_t m_MusicAnswer = 1;
     int32_t m_SelectedObjectID = -1;
     int32_t m_BattleInitiationAnswer = 1;
@@ -183,8 +181,6 @@ public:
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);
-
-    EffectHandle m_LastHandle = 0;
 };
 
 // Installs a recording presentation (and effect manager) for one scope and

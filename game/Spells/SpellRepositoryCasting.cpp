@@ -455,12 +455,11 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
     caster->SetFacing(caster->GetDirectionToTile(x, y));
     IEffectManager* effects = GetEffectManager();
     if (effects != nullptr && !spell->GetSpellCastEffectName().empty()) {
-        SEffectStart start;
-        start.name = spell->GetSpellCastEffectName().c_str();
-        world->GetTileCentre(caster->GetTileX(), caster->GetTileY(), start.position);
-        std::copy(tileCentre, tileCentre + 3, start.target);
-        start.scale = spell->GetSpellCastEffectScale();
-        effects->StartEffect(start);
+        float casterCentre[3];
+        world->GetTileCentre(caster->GetTileX(), caster->GetTileY(), casterCentre);
+        const float rotation[3] = {0.0f, 0.0f, 0.0f};
+        effects->StartEffect(casterCentre, tileCentre, rotation, spell->GetSpellCastEffectName().c_str(), nullptr,
+                             spell->GetSpellCastEffectScale(), 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
     }
 
     const int32_t type = spell->GetSpellTargetType();
@@ -550,24 +549,22 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
             if (!effect) {
                 continue;
             }
-            SEffectStart start;
-            start.name = effect->GetEffectName().c_str();
+            float position[3];
             for (int axis = 0; axis < 3; ++axis) {
-                start.position[axis] = tileCentre[axis] + effect->GetLocalPosition()[axis];
+                position[axis] = tileCentre[axis] + effect->GetLocalPosition()[axis];
             }
             if (spell->GetUnitAppSpecifier() == CSpellDef::UNIT_APP_APPLY_TO_FIRST && firstTarget) {
                 float unitCentre[3];
                 world->GetTileCentre(firstTarget->GetTileX(), firstTarget->GetTileY(), unitCentre);
-                start.position[0] += unitCentre[0];
-                start.position[2] += unitCentre[2];
+                position[0] += unitCentre[0];
+                position[2] += unitCentre[2];
             }
             if (effect->SnapsToTerrain() != 0) {
-                start.position[1] += world->GetTerrainHeight(start.position[0], start.position[2]);
+                position[1] += world->GetTerrainHeight(position[0], position[2]);
             }
-            std::copy(start.position, start.position + 3, start.target);
-            start.scale = effect->GetEffectScale();
-            start.delaySeconds = effect->GetEffectDelay();
-            effects->StartEffect(start);
+            const float rotation[3] = {0.0f, 0.0f, 0.0f};
+            effects->StartEffect(position, position, rotation, effect->GetEffectName().c_str(), nullptr,
+                                 effect->GetEffectScale(), effect->GetEffectDelay(), 0, 0, EFFECT_HANDLE_NONE, 0);
         }
     }
     if (local) {

@@ -2,6 +2,7 @@
 
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SharedRecursiveLock.h"
+#include "engine/IEffectManager.h"
 #include "game/World/MapStartRecords.h"
 #include "platform/os/CrtRandom.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -53,6 +55,7 @@ class CSaveArchive;
 class CSceneNode;
 class CSectorMapper;
 class CSpellDef;
+class CStatImprovementCopy;
 class CTacticalUnit;
 class CTerrainType;
 class CTerrainClothMapObject;
@@ -448,11 +451,13 @@ public:
     uint32_t MajorPlayerCount = 0;
     std::map<std::string, int32_t> LimitedImprovements;
     CThread* AIThread = nullptr;                  // owned
-    // PeekStatImprovementSnapshot's copy (a reference each) and the
-    // ImprovementVersion it was taken at; written by the computer-player
+    // PeekStatImprovementSnapshot's copy; written by the computer-player
     // thread only while no worker of a batch runs, emptied by Clear.
-    std::vector<CImprovement*> StatImprovementSnapshot;
-    uint64_t StatImprovementSnapshotVersion = 0;
+    std::shared_ptr<const CStatImprovementCopy> StatImprovementSnapshot;
+    // ShareStatImprovements' copy, under StatImprovementCopyLock; emptied by
+    // Clear.
+    mutable std::shared_ptr<const CStatImprovementCopy> StatImprovementCopy;
+    mutable std::mutex StatImprovementCopyLock;
     EventSem* AITurnDoneEvent = nullptr;          // owned
     std::list<CWildlandsInstance*> WildlandsInstances;
     // Terrain types by internal name, in this order: "Land", "Submerged",
@@ -497,8 +502,8 @@ public:
     int32_t SaveVersion = 0;
     std::vector<std::pair<int32_t, int32_t>> ChangedTiles;
     // Tile -> the effect manager's handle of the tile's remembered effect.
-    std::map<std::pair<int32_t, int32_t>, uint32_t> TileEffects;
-    std::map<std::pair<int32_t, int32_t>, uint32_t> TacticalTileEffects;
+    std::map<std::pair<int32_t, int32_t>, EffectHandle> TileEffects;
+    std::map<std::pair<int32_t, int32_t>, EffectHandle> TacticalTileEffects;
     // Tile -> the stack marker's HUD node (one reference each), game thread.
     std::map<std::pair<int32_t, int32_t>, CSceneNode*> TileMarkers;
     int32_t UnitDesignVersion = 0;
@@ -1259,6 +1264,11 @@ public:
     // are for the reader to check, as at the time of the copy they may since
     // have changed.
     const std::vector<CImprovement*>* PeekStatImprovementSnapshot() const;
+    // The same for any other thread: the copy of the current
+    // ImprovementVersion, taken when the version has moved on since the last
+    // one (the game thread's event handlers read unit stats by the thousand
+    // between two changes of the list). Never null.
+    std::shared_ptr<const CStatImprovementCopy> ShareStatImprovements() const;
     void NoteImprovementsChanged() { ImprovementVersion.fetch_add(1); }
 
     void SetInlineTurnProcessing(bool inlineTurns) { InlineTurnProcessing = inlineTurns; }
@@ -2073,9 +2083,10 @@ public:
     // Tile effects (WorldTileEffects.cpp): a named effect at a tile's centre
     // of the world map, or of the tactical map for target 1; with remember
     // the tile keeps it, ending the one it kept before. The effect's handle;
-    // 0 when none started (no manager, no map, a tile off the map).
-    uint32_t PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
-                              bool remember);
+    // EFFECT_HANDLE_NONE when none started (no manager, no map, a tile off
+    // the map, an effect name no sequence has).
+    EffectHandle PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
+                                  bool remember);
     // Ends the tile's remembered effect and forgets it.
     void StopTileEffect(int32_t x, int32_t y, bool tactical);
     //

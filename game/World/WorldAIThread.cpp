@@ -30,6 +30,7 @@
 #include "game/World/FramePacing.h"
 #include "game/World/PlayerFrameUpdate.h"
 #include "game/World/SaveWriteHold.h"
+#include "game/World/StatImprovementCopy.h"
 #include "game/World/ShellShutdown.h"
 #include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
@@ -93,30 +94,12 @@ thread_local bool t_HasDecisionShare = false;
 // stat improvement snapshot.
 thread_local bool t_BatchWorker = false;
 
-void ReleaseImprovements(std::vector<CImprovement*>& improvements)
-{
-    for (CImprovement* improvement : improvements) {
-        improvement->Release();
-    }
-    improvements.clear();
-}
-
 // Called while no worker runs and the game thread is between two delivery
 // passes, before the batch's workers start: their start orders the copy
 // before every read of it.
 void TakeStatImprovementSnapshot(CWorld& world)
 {
-    ReleaseImprovements(world.StatImprovementSnapshot);
-    // Read before the walk: a change made during it leaves the copy stale.
-    world.StatImprovementSnapshotVersion = world.ImprovementVersion.load();
-    CRecursiveLockGuard hold(world.ImprovementLock);
-    for (CImprovement* improvement : world.Improvements) {
-        // Destroyed ones too: the readers look at that as it stands then.
-        if (improvement != nullptr && improvement->HasTypeModifier("Unit", "AdjustUnitStat")) {
-            improvement->AddRef();
-            world.StatImprovementSnapshot.push_back(improvement);
-        }
-    }
+    world.StatImprovementSnapshot = std::make_shared<const CStatImprovementCopy>(world);
 }
 
 void ReleaseDecisionShares(CWorld& world, int32_t shares)
@@ -411,17 +394,43 @@ void CWorld::StopAIThread()
         AIThread = nullptr;
     }
     // No worker is left to read it.
-    ReleaseImprovements(StatImprovementSnapshot);
+    StatImprovementSnapshot.reset();
     delete AITurnDoneEvent;
     AITurnDoneEvent = nullptr;
 }
 
 const std::vector<CImprovement*>* CWorld::PeekStatImprovementSnapshot() const
 {
-    if (!t_BatchWorker || ImprovementVersion.load() != StatImprovementSnapshotVersion) {
+    if (!t_BatchWorker || StatImprovementSnapshot == nullptr ||
+        ImprovementVersion.load() != StatImprovementSnapshot->GetVersion()) {
         return nullptr;
     }
-    return &StatImprovementSnapshot;
+    return &StatImprovementSnapshot->GetEntries();
+}
+
+std::shared_ptr<const CStatImprovementCopy> CWorld::ShareStatImprovements() const
+{
+    const uint64_t version = ImprovementVersion.load();
+    {
+        std::lock_guard<std::mutex> hold(StatImprovementCopyLock);
+        if (StatImprovementCopy != nullptr && StatImprovementCopy->GetVersion() == version) {
+            return StatImprovementCopy;
+        }
+    }
+    // Taken outside the copy's lock, which is never held with the list's: a
+    // walk of the list under its lock may read a unit stat.
+    auto taken = std::make_shared<const CStatImprovementCopy>(*this);
+    // The copy replaced is let go of after the lock: its last references may
+    // free improvements.
+    std::shared_ptr<const CStatImprovementCopy> replaced;
+    {
+        std::lock_guard<std::mutex> hold(StatImprovementCopyLock);
+        if (StatImprovementCopy == nullptr || StatImprovementCopy->GetVersion() < taken->GetVersion()) {
+            replaced = std::move(StatImprovementCopy);
+            StatImprovementCopy = taken;
+        }
+    }
+    return taken;
 }
 
 void CWorld::StartAITurns()

@@ -225,6 +225,14 @@ void CWorld::EmptyObjectLists()
         Items.clear();
     }
     {
+        // Let go of first, so that the list's references are the last.
+        std::shared_ptr<const CStatImprovementCopy> copy;
+        {
+            std::lock_guard<std::mutex> hold(StatImprovementCopyLock);
+            copy = std::move(StatImprovementCopy);
+        }
+    }
+    {
         CRecursiveLockGuard hold(ImprovementLock);
         for (CImprovement* improvement : Improvements) {
             if (improvement != nullptr) {

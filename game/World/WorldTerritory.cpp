@@ -30,14 +30,11 @@ void PlayEnvironmentChangeEffect(const CWorld& world, int32_t x, int32_t y, int3
     if (effects == nullptr || name.empty()) {
         return;
     }
-    SEffectStart start;
-    start.name = name.c_str();
-    world.GetTileCentre(x, y, start.position);
-    for (int i = 0; i < 3; ++i) {
-        start.target[i] = start.position[i];
-    }
-    start.scale = ENVIRONMENT_EFFECT_SCALE;
-    effects->StartEffect(start);
+    float centre[3];
+    world.GetTileCentre(x, y, centre);
+    const float rotation[3] = {0.0f, 0.0f, 0.0f};
+    effects->StartEffect(centre, centre, rotation, name.c_str(), nullptr, ENVIRONMENT_EFFECT_SCALE, 0.0f, 0, 0,
+                         EFFECT_HANDLE_NONE, 0);
 }
 
 // A changed tile's sector and its four neighbours, as indices row * map

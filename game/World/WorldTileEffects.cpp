@@ -15,8 +15,8 @@ namespace
 constexpr int32_t TACTICAL_TARGET = 1;
 } // namespace
 
-uint32_t CWorld::PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
-                                  bool remember)
+EffectHandle CWorld::PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, float scale, int32_t target,
+                                      bool remember)
 {
     IEffectManager* effects = GetEffectManager();
     const bool tactical = target == TACTICAL_TARGET;
@@ -25,23 +25,20 @@ uint32_t CWorld::PlayEffectAtTile(int32_t x, int32_t y, const char* effectName, 
         tactical ? GetTacticalSectorMapper() : static_cast<CSectorMapper*>(GetWorldSectorMapper());
     if (effects == nullptr || effectName == nullptr || map == nullptr || mapper == nullptr || x < 0 || y < 0 ||
         !map->IsValidTile(uint32_t(x), uint32_t(y))) {
-        return 0;
+        return EFFECT_HANDLE_NONE;
     }
-    SEffectStart start;
-    start.name = effectName;
-    start.position[0] = float(mapper->TileXToWorld(x, true));
-    start.position[2] = float(mapper->TileYToWorld(y, true));
-    start.position[1] = map->GetTerrainHeightAt(start.position[0], start.position[2], target);
-    for (int32_t axis = 0; axis < 3; ++axis) {
-        start.target[axis] = start.position[axis];
-    }
-    start.scale = scale;
-    const EffectHandle effect = effects->StartEffect(start);
-    if (effect != 0 && remember) {
+    float position[3] = {float(mapper->TileXToWorld(x, true)), 0.0f, float(mapper->TileYToWorld(y, true))};
+    position[1] = map->GetTerrainHeightAt(position[0], position[2], target);
+    const float rotation[3] = {0.0f, 0.0f, 0.0f};
+    const EffectHandle effect =
+        effects->StartEffect(position, position, rotation, effectName, nullptr, scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
+    if (effect != EFFECT_HANDLE_NONE && remember) {
         auto& remembered = tactical ? TacticalTileEffects : TileEffects;
         auto [entry, added] = remembered.try_emplace({x, y}, effect);
         if (!added) {
-            effects->SetEffectState(entry->second, 1);
+            // Ending an effect takes it away; hiding it would keep a
+            // looping one in the manager for ever.
+            effects->RemoveEffect(entry->second);
             entry->second = effect;
         }
     }
@@ -56,7 +53,7 @@ void CWorld::StopTileEffect(int32_t x, int32_t y, bool tactical)
         return;
     }
     if (IEffectManager* effects = GetEffectManager()) {
-        effects->SetEffectState(entry->second, 1);
+        effects->RemoveEffect(entry->second);
     }
     remembered.erase(entry);
 }

@@ -245,7 +245,9 @@ uint32_t GetPrimitiveVertexCount(D3DPRIMITIVETYPE type, uint32_t primitiveCount)
 int32_t GetVertexAttributeLocation(D3DDECLUSAGE usage, uint32_t usageIndex)
 {
     switch (usage) {
-    case D3DDECLUSAGE_POSITION:
+    // A second position (the effect buffers' per-instance centre beside the
+    // quad corner) takes the location no other usage has.
+    case D3DDECLUSAGE_POSITION: return usageIndex == 0 ? 0 : usageIndex == 1 ? 9 : -1;
     case D3DDECLUSAGE_POSITIONT: return usageIndex == 0 ? 0 : -1;
     case D3DDECLUSAGE_BLENDWEIGHT: return usageIndex == 0 ? 1 : -1;
     case D3DDECLUSAGE_BLENDINDICES: return usageIndex == 0 ? 2 : -1;
@@ -263,7 +265,7 @@ const char* GetVertexAttributeName(int32_t location)
 {
     static const char* const NAMES[VERTEX_ATTRIBUTE_COUNT] = {
         "a_Position", "a_BlendWeight", "a_BlendIndices", "a_Normal",    "a_Color0",    "a_Color1",
-        "a_Tangent",  "a_Binormal",    "a_PointSize",    nullptr,       "a_TexCoord0", "a_TexCoord1",
+        "a_Tangent",  "a_Binormal",    "a_PointSize",    "a_Position1", "a_TexCoord0", "a_TexCoord1",
         "a_TexCoord2", "a_TexCoord3",  "a_TexCoord4",    "a_TexCoord5", "a_TexCoord6", "a_TexCoord7",
     };
     return location >= 0 && location < VERTEX_ATTRIBUTE_COUNT ? NAMES[location] : nullptr;

@@ -200,7 +200,8 @@ struct SGfxUniformDesc
 // Vertex inputs are bound by name before linking, so the sources need no
 // layout qualifiers: a_Position (POSITION or POSITIONT), a_BlendWeight,
 // a_BlendIndices, a_Normal, a_Color0 (diffuse), a_Color1 (specular),
-// a_Tangent, a_Binormal, a_PointSize, a_TexCoord0 .. a_TexCoord7; see
+// a_Tangent, a_Binormal, a_PointSize, a_Position1 (POSITION index 1),
+// a_TexCoord0 .. a_TexCoord7; see
 // GetVertexAttributeLocation. Colours arrive as 0..1 floats in red, green,
 // blue, alpha order whatever their packing.
 //

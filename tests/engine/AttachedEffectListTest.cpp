@@ -1,9 +1,11 @@
 #include "engine/AttachedEffectList.h"
 
 #include "engine/EffectTriggerDef.h"
+#include "engine/RecordingEffectManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -11,21 +13,45 @@
 
 namespace
 {
-// Starts every effect but "Fx_Missing" under the next handle and records
-// what it was asked.
-class CStartingEffectManager : public IEffectManager
+// What a start was given.
+struct SAttachedListStart
+{
+    float position[3];
+    float target[3];
+    float rotation[3];
+    float scale;
+    int32_t loop;
+    EffectHandle handle;
+};
+
+// Starts every effect but "Fx_Missing" under the next handle from 100 and
+// records what it was asked.
+class CStartingEffectManager : public CRecordingEffectManager
 {
 public:
-    EffectHandle StartEffect(const SEffectStart& start) override
+    EffectHandle StartEffect(const float position[3], const float target[3], const float rotation[3],
+                             const char* name, CScene*, float scale, float, int32_t loop, uint8_t,
+                             EffectHandle handle, int32_t) override
     {
+        SAttachedListStart start{};
+        std::copy(position, position + 3, start.position);
+        std::copy(target, target + 3, start.target);
+        std::copy(rotation, rotation + 3, start.rotation);
+        start.scale = scale;
+        start.loop = loop;
+        start.handle = handle;
         m_Started.push_back(start);
-        m_Names.emplace_back(start.name != nullptr ? start.name : "");
-        return m_Names.back() == "Fx_Missing" ? 0 : EffectHandle(m_Started.size() + 100);
+        m_Names.emplace_back(name != nullptr ? name : "");
+        return m_Names.back() == "Fx_Missing" ? EFFECT_HANDLE_NONE : EffectHandle(m_Started.size() + 99);
     }
-    void SetEffectState(EffectHandle effect, int32_t state) override { m_States.emplace_back(effect, state); }
-    void RemoveEffect(EffectHandle effect) override { m_Removed.push_back(effect); }
+    void SetEffectState(EffectHandle effect, uint8_t state, int32_t) override { m_States.emplace_back(effect, state); }
+    int32_t RemoveEffect(EffectHandle effect) override
+    {
+        m_Removed.push_back(effect);
+        return 1;
+    }
 
-    std::vector<SEffectStart> m_Started;
+    std::vector<SAttachedListStart> m_Started;
     std::vector<std::string> m_Names;
     std::vector<std::pair<EffectHandle, int32_t>> m_States;
     std::vector<EffectHandle> m_Removed;
@@ -63,7 +89,7 @@ TEST(AttachedEffectList, StartsATriggerScaledAndTurnedAboutTheObject)
         CAttachedEffectList list;
         ASSERT_EQ(list.AttachTrigger(trigger, object, std::numbers::pi_v<float> / 2.0f, 2.0f), 1);
         ASSERT_EQ(installed.manager.m_Started.size(), 1u);
-        const SEffectStart& start = installed.manager.m_Started[0];
+        const SAttachedListStart& start = installed.manager.m_Started[0];
         // Two units out along x, a quarter turn about the vertical axis.
         EXPECT_NEAR(start.position[0], 10.0f, 1e-5f);
         EXPECT_NEAR(start.position[1], 0.0f, 1e-5f);
@@ -72,12 +98,13 @@ TEST(AttachedEffectList, StartsATriggerScaledAndTurnedAboutTheObject)
         EXPECT_NEAR(start.rotation[1], std::numbers::pi_v<float> / 2.0f, 1e-6f);
         EXPECT_FLOAT_EQ(start.scale, 1.0f);
         EXPECT_EQ(start.loop, 1);
+        EXPECT_EQ(start.handle, EFFECT_HANDLE_NONE);
         ASSERT_EQ(list.GetEntries().size(), 1u);
         EXPECT_EQ(list.GetEntries()[0].effectName, "Fx_Smoke");
         EXPECT_EQ(list.GetEntries()[0].triggerName, "Smoke");
     }
     // Destroying the list removes what it started.
-    EXPECT_EQ(installed.manager.m_Removed, std::vector<EffectHandle>{101});
+    EXPECT_EQ(installed.manager.m_Removed, std::vector<EffectHandle>{100});
     trigger->Release();
 }
 
@@ -94,8 +121,8 @@ TEST(AttachedEffectList, AttachesSpawnOnCreationTriggersOnlyAndFrontFirst)
         // The unknown effect keeps its entry without a handle, at the front.
         ASSERT_EQ(list.GetEntries().size(), 2u);
         EXPECT_EQ(list.GetEntries()[0].triggerName, "C");
-        EXPECT_EQ(list.GetEntries()[0].handle, 0u);
-        EXPECT_EQ(list.GetEffects(), std::vector<EffectHandle>{101});
+        EXPECT_EQ(list.GetEntries()[0].handle, EFFECT_HANDLE_NONE);
+        EXPECT_EQ(list.GetEffects(), std::vector<EffectHandle>{100});
 
         EXPECT_EQ(list.AttachTriggers(&triggers, object, 0.0f, 1.0f), 3);
         EXPECT_EQ(list.AttachTriggers(nullptr, object, 0.0f, 1.0f), 0);
@@ -120,7 +147,7 @@ TEST(AttachedEffectList, WithoutAnEffectManagerKeepsEntriesUnstarted)
     CAttachedEffectList list;
     EXPECT_EQ(list.AttachTrigger(trigger, object, 0.0f, 1.0f), 1);
     ASSERT_EQ(list.GetEntries().size(), 1u);
-    EXPECT_EQ(list.GetEntries()[0].handle, 0u);
+    EXPECT_EQ(list.GetEntries()[0].handle, EFFECT_HANDLE_NONE);
     EXPECT_TRUE(list.GetEffects().empty());
     trigger->Release();
 }

@@ -3,7 +3,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GameObjectDeselect.h"
-#include "engine/IEffectManager.h"
+#include "engine/RecordingEffectManager.h"
 #include "engine/SectorMapper.h"
 #include "engine/SoundEmitter.h"
 #include "engine/TileVisibilityGrid.h"
@@ -129,12 +129,15 @@ bool RecordDeselect(CBasicGameObject* object, bool)
     return true;
 }
 
-class CRecordingEffectManager : public IEffectManager
+class CObjectEffectsManager : public CRecordingEffectManager
 {
 public:
-    EffectHandle StartEffect(const SEffectStart&) override { return 0; }
-    void SetEffectState(EffectHandle effect, int32_t state) override { m_States.emplace_back(effect, state); }
-    void RemoveEffect(EffectHandle effect) override { m_Removed.push_back(effect); }
+    void SetEffectState(EffectHandle effect, uint8_t state, int32_t) override { m_States.emplace_back(effect, state); }
+    int32_t RemoveEffect(EffectHandle effect) override
+    {
+        m_Removed.push_back(effect);
+        return 1;
+    }
 
     std::vector<std::pair<EffectHandle, int32_t>> m_States;
     std::vector<EffectHandle> m_Removed;
@@ -143,7 +146,7 @@ public:
 
 TEST(BasicGameObject, DestructionDeselectsEndsEffectsAndHappensOnce)
 {
-    CRecordingEffectManager effects;
+    CObjectEffectsManager effects;
     SetEffectManager(&effects);
     SetDeselectGameObjectHandler(&RecordDeselect);
     g_Deselected.clear();
@@ -175,12 +178,13 @@ TEST(BasicGameObject, DestructionDeselectsEndsEffectsAndHappensOnce)
 
 TEST(BasicGameObject, AttachedEffectListRemovesItsEffectsWhenDestroyed)
 {
-    CRecordingEffectManager effects;
+    CObjectEffectsManager effects;
     SetEffectManager(&effects);
     {
         CAttachedEffectList list;
         list.Add(3);
-        list.Add(0);   // no effect: ignored
+        list.Add(EFFECT_HANDLE_NONE);   // no effect: ignored
+        list.Add(0);                    // the manager's first handle
         list.Add(4);
         list.Clear();  // forgotten without telling the manager
         list.Add(5);

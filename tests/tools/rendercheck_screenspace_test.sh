@@ -7,7 +7,8 @@
 # background nodes, billboard and quad batches and a grove of model batches
 # by hardware and by shader instancing (one picture each), the line
 # engine's strips, lists, points and capacity, and the install's Blur and
-# Sepia effect chains over a two-tone picture, and checks their pixels.
+# Sepia effect chains over a two-tone picture, and particles and a beam
+# segment through the effect renderer, and checks their pixels.
 # Usage: rendercheck_screenspace_test.sh RENDERCHECK INSTALL
 set -u
 rendercheck=$1
@@ -23,5 +24,5 @@ status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "rendercheck --screen-space-checks exited with $status"
 echo "$output" | grep -q '^FAIL' && fail "a check failed"
-[ "$(echo "$output" | grep -c '^OK')" -eq 19 ] || fail "not every check ran"
+[ "$(echo "$output" | grep -c '^OK')" -eq 23 ] || fail "not every check ran"
 exit $((failures > 0))

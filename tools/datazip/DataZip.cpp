@@ -5,7 +5,9 @@
 // the data folder, reads it back and checks that the reloaded definitions
 // are the ones read from XML (their whole binary form: names, tags, type
 // ids, sequence numbers and field values). It prints one line per
-// definition tag with its count and exits with 0; on any failure it prints
+// definition tag with its count, then the counts of the effect sequencers
+// and of the emitter and beam blueprints inside them, and exits with 0; on
+// any failure it prints
 // an "ERROR: " line and exits with 1, leaving an existing image untouched
 // unless the new one was complete.
 //
@@ -17,6 +19,7 @@
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/DataDefObject.h"
 #include "engine/Data/GenericXMLLoader.h"
+#include "engine/EffectSequencerRegistry.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
@@ -156,6 +159,7 @@ int main(int argc, char** argv)
         }
     }
     const std::vector<size_t> readCounts = CountDefinitions();
+    const SEffectClassCounts readEffects = CountEffectClasses();
     const size_t unknownCount = GetUnknownDataDefObjectCount();
     std::vector<uint8_t> readStream;
     if (!CaptureStream(readStream)) {
@@ -178,7 +182,9 @@ int main(int argc, char** argv)
     if (!CaptureStream(reloadedStream)) {
         return Fail("the reloaded definitions could not be written (see '" + logPath + "')");
     }
-    if (CountDefinitions() != readCounts) {
+    const SEffectClassCounts reloadedEffects = CountEffectClasses();
+    if (CountDefinitions() != readCounts || reloadedEffects.emitters != readEffects.emitters ||
+        reloadedEffects.beams != readEffects.beams) {
         return Fail("the definition counts of '" + imagePath + "' differ from those read from XML");
     }
     if (reloadedStream != readStream) {
@@ -199,6 +205,10 @@ int main(int argc, char** argv)
             total += readCounts[i];
         }
     }
+    // Blueprints live inside their sequencers, so the tag lines above do not
+    // count them.
+    std::printf("Effect classes: %zu sequencers, %zu emitters, %zu beams\n", readEffects.sequencers,
+                readEffects.emitters, readEffects.beams);
     std::printf("DataZip: %zu definitions of %s written to '%s' and verified", total, note.c_str(),
                 imagePath.c_str());
     std::printf("; %zu unknown definitions are not part of an image\n", unknownCount);

@@ -3,6 +3,7 @@
 #include "tools/rendercheck/BackgroundChecks.h"
 #include "tools/rendercheck/BatchChecks.h"
 #include "tools/rendercheck/EffectChainChecks.h"
+#include "tools/rendercheck/EffectRendererChecks.h"
 #include "tools/rendercheck/LineEngineChecks.h"
 #include "tools/rendercheck/ModelBatchChecks.h"
 
@@ -427,6 +428,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             failures += RunModelBatchChecks(drawManager, *renderer, *device);
             failures += RunLineEngineChecks(drawManager, *renderer, *device);
             failures += RunEffectChainChecks(drawManager, *renderer, *device);
+            failures += RunEffectRendererChecks(drawManager, *renderer, *device);
         }
         renderer.Reset();
         drawManager.Uninitialize();

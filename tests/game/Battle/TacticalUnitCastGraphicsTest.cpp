@@ -35,7 +35,7 @@ protected:
                 "</UnitType></UnitTypes>");
         FinishLoadingAllDefinitions();
         SetSceneSink(&m_Sink);
-        SetEffectManager(&m_Effects);
+        SetEffectManager(&m_Effects.m_Effects);
         m_Caster = MakeWorldUnit({}, "Four", "Trooper", 7);
         m_Target = MakeWorldUnit({}, "Four", "Trooper", 8);
         m_Unit = MakeTacticalUnit(m_Caster.get());

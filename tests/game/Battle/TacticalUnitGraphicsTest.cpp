@@ -62,7 +62,7 @@ protected:
                 "<AnimationPack>Pack_Trooper</AnimationPack></UnitType></UnitTypes>");
         FinishLoadingAllDefinitions();
         SetSceneSink(&m_Sink);
-        SetEffectManager(&m_Effects);
+        SetEffectManager(&m_Effects.m_Effects);
         SetSelectionCursorFactory(&MakeRing);
         g_RingRequests.clear();
     }

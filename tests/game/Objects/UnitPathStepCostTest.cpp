@@ -6,12 +6,15 @@
 #include "game/Map/MapTileInfo.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Player/PlayerRelationsType.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "tests/engine/TerritoryTestSupport.h"
 #include "tests/game/Objects/UnitPtr.h"
 #include "tests/game/World/TerrainWorldFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 namespace
 {
@@ -144,4 +147,27 @@ TEST_F(UnitPathStepCostTest, SimpleStepCostsOfferTheObjectsOnTheWay)
     EXPECT_EQ(unit->GetStepStopMark(), 1);
     EXPECT_EQ(CUnit::UnitPathStepCostSimple(unit.get(), nullptr, 4, 4, 4, 5, 0, 0, nullptr), 8u);
     EXPECT_EQ(CUnit::GetStepDirectionCosts(1)[7], 20);
+}
+
+// A query keeps the zone-of-control answers it has been given, so a change
+// of relations must reach the next query of the same finder: an alliance
+// opens the neighbour's land to the following search, and peace closes it
+// again.
+TEST_F(UnitPathStepCostTest, EachQueryAsksTheRelationsAnew)
+{
+    UnitPtr<CUnit> unit = MakeStepUnit(4, 6);
+    CAStarPathFinder finder(GetWorldSectorMapper(), -1);
+    CPlayer* owner = m_World->GetPlayer(STEP_OWNER);
+    const auto stepCost = [&]() {
+        std::deque<CGridPoint> path;
+        uint32_t cost = 0;
+        const HRESULT hr = finder.FindPath(unit.get(), 4, 6, &CUnit::UnitPathStepCost, 5, 6, 0, nullptr, 0, 100, path,
+                                           &cost);
+        return SUCCEEDED(hr) ? cost : CLOSED;
+    };
+    EXPECT_EQ(stepCost(), 108u) << "at peace: the zone costs more";
+    owner->SetRelationLevel(STEP_NEIGHBOUR, CPlayerRelationsType::LEVEL_ALLY);
+    EXPECT_EQ(stepCost(), 8u) << "allied";
+    owner->SetRelationLevel(STEP_NEIGHBOUR, CPlayerRelationsType::LEVEL_NEUTRAL);
+    EXPECT_EQ(stepCost(), 108u) << "at peace again";
 }

@@ -14,10 +14,9 @@ TEST(GamePresentation, NullPresentationStandsInUntilOneIsInstalled)
         CScopedRecordingPresentation installed;
         EXPECT_EQ(&GetGamePresentation(), &installed.m_Presentation);
         ASSERT_NE(GetEffectManager(), nullptr);
-        SEffectStart start;
-        start.name = "Burst";
-        start.position[2] = 2.0f;
-        EXPECT_NE(GetEffectManager()->StartEffect(start), 0u);
+        const float at[3] = {0.0f, 0.0f, 2.0f};
+        EXPECT_EQ(GetEffectManager()->StartEffect(at, at, at, "Burst", nullptr, 1.0f, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0),
+                  0);
         GetGamePresentation().ShakeCamera(2.0f, 0.5f, 0.0f, 1);
         EXPECT_EQ(installed.m_Presentation.m_Calls,
                   (std::vector<std::string>{"StartEffect Burst|0,0,2", "ShakeCamera 2|0.5|0|1"}));

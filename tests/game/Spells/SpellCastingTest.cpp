@@ -102,7 +102,7 @@ protected:
         }
         LoadSpells(xml);
         SetGamePresentation(&m_Presentation);
-        SetEffectManager(&m_Presentation);
+        SetEffectManager(&m_Presentation.m_Effects);
         BuildLandWorld(2);
         m_World->WildCreaturesPlayerIndex = CASTING_ENEMY_PLAYER;
         SeeAround(6, 6, 12.0f);

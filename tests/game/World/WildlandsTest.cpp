@@ -78,7 +78,7 @@ public:
         m_World->LocalPlayerIndex = PLAYER;
         m_World->WildlandsPlayerIndex = WILDLANDS;
         SetGamePresentation(&m_Presentation);
-        SetEffectManager(&m_Presentation);
+        SetEffectManager(&m_Presentation.m_Effects);
 
         MakeStamp("Stamp_Fen", 3, 2, {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 1}});
         m_Type.Attach(FindOrCreateWildlandsType("Wild_Fen"));

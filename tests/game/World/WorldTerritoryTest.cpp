@@ -59,7 +59,7 @@ protected:
         grassland->SetField("EnvironmentChangeEffect", "Fx_Greening");
         grassland->Release();
         FinishEnvironmentTypes();
-        SetEffectManager(&m_Effects);
+        SetEffectManager(&m_Effects.m_Effects);
     }
 
     void TearDown() override

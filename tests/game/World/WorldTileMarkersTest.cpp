@@ -2,7 +2,7 @@
 #include "tests/engine/RecordingSceneSink.h"
 #include "tests/game/Map/MapTestGrid.h"
 
-#include "engine/IEffectManager.h"
+#include "engine/RecordingEffectManager.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -17,27 +17,6 @@
 namespace
 {
 constexpr int32_t LOCAL_PLAYER = 0;
-
-// Numbers its effects from 1 and records every start and state.
-class CCountingEffects : public IEffectManager
-{
-public:
-    EffectHandle StartEffect(const SEffectStart& start) override
-    {
-        m_Starts.push_back(start.name + std::string("@") + std::to_string(int(start.position[0])) + "," +
-                           std::to_string(int(start.position[2])));
-        return ++m_Last;
-    }
-    void SetEffectState(EffectHandle effect, int32_t state) override
-    {
-        m_States.push_back(std::to_string(effect) + "=" + std::to_string(state));
-    }
-    void RemoveEffect(EffectHandle) override {}
-
-    EffectHandle m_Last = 0;
-    std::vector<std::string> m_Starts;
-    std::vector<std::string> m_States;
-};
 
 // A 16 x 16 world map of 100-unit tiles with its sector mapper, a recording
 // scene sink and effect manager.
@@ -69,31 +48,34 @@ protected:
     CTestGrid m_Grid;
     COrvaneSectorMapper* m_Mapper = nullptr;
     CRecordingSceneSink m_Sink;
-    CCountingEffects m_Effects;
+    CRecordingEffectManager m_Effects;
 };
 } // namespace
 
 TEST_F(WorldTileMarkersTest, ARememberedEffectEndsTheOneTheTileKeptBefore)
 {
-    EXPECT_EQ(m_World->PlayEffectAtTile(2, 3, "Sparks", 1.5f, 0, true), 1u);
-    EXPECT_EQ(m_World->PlayEffectAtTile(2, 3, "Smoke", 1.0f, 0, true), 2u);
-    EXPECT_EQ(m_Effects.m_Starts, (std::vector<std::string>{"Sparks@250,350", "Smoke@250,350"}));
-    EXPECT_EQ(m_Effects.m_States, std::vector<std::string>{"1=1"});
-    EXPECT_EQ(m_World->TileEffects.at({2, 3}), 2u);
+    // The manager's first handle is 0: a tile keeps it like any other.
+    EXPECT_EQ(m_World->PlayEffectAtTile(2, 3, "Sparks", 1.5f, 0, true), 0);
+    EXPECT_EQ(m_World->TileEffects.at({2, 3}), 0);
+    EXPECT_EQ(m_World->PlayEffectAtTile(2, 3, "Smoke", 1.0f, 0, true), 1);
+    EXPECT_EQ(m_Effects.m_OwnCalls, (std::vector<std::string>{"StartEffect Sparks|250,0,350", "StartEffect Smoke|250,0,350",
+                                                               "RemoveEffect 0"}));
+    EXPECT_EQ(m_World->TileEffects.at({2, 3}), 1);
 
     // Not remembered: the tile keeps what it had.
-    EXPECT_EQ(m_World->PlayEffectAtTile(2, 3, "Flash", 1.0f, 0, false), 3u);
-    EXPECT_EQ(m_World->TileEffects.at({2, 3}), 2u);
+    EXPECT_EQ(m_World->PlayEffectAtTile(2, 3, "Flash", 1.0f, 0, false), 2);
+    EXPECT_EQ(m_World->TileEffects.at({2, 3}), 1);
 
     // Off the map, or a tactical map that does not exist: nothing starts.
-    EXPECT_EQ(m_World->PlayEffectAtTile(16, 0, "Sparks", 1.0f, 0, true), 0u);
-    EXPECT_EQ(m_World->PlayEffectAtTile(-1, 0, "Sparks", 1.0f, 0, true), 0u);
-    EXPECT_EQ(m_World->PlayEffectAtTile(1, 1, "Sparks", 1.0f, 1, true), 0u);
-    EXPECT_EQ(m_Effects.m_Starts.size(), 3u);
+    m_Effects.m_OwnCalls.clear();
+    EXPECT_EQ(m_World->PlayEffectAtTile(16, 0, "Sparks", 1.0f, 0, true), EFFECT_HANDLE_NONE);
+    EXPECT_EQ(m_World->PlayEffectAtTile(-1, 0, "Sparks", 1.0f, 0, true), EFFECT_HANDLE_NONE);
+    EXPECT_EQ(m_World->PlayEffectAtTile(1, 1, "Sparks", 1.0f, 1, true), EFFECT_HANDLE_NONE);
+    EXPECT_TRUE(m_Effects.m_OwnCalls.empty());
 
     m_World->StopTileEffect(2, 3, false);
     m_World->StopTileEffect(2, 3, false);   // forgotten: asked once
-    EXPECT_EQ(m_Effects.m_States, (std::vector<std::string>{"1=1", "2=1"}));
+    EXPECT_EQ(m_Effects.m_OwnCalls, std::vector<std::string>{"RemoveEffect 1"});
     EXPECT_TRUE(m_World->TileEffects.empty());
 }
 

@@ -763,8 +763,8 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
         effect->Release();
         ++effects;
     }
-    // The two samples, the effect system's shaders and the three point-lit effects.
-    EXPECT_EQ(effects, 6u);
+    // The two samples and the three point-lit effects.
+    EXPECT_EQ(effects, 5u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
