@@ -77,6 +77,21 @@ int SaveGlobalDefs(CSaveArchive* archive)
     return defs->Save(archive);
 }
 
+void RestoreGlobalDefs(COrvaneDefs* defs)
+{
+    if (defs != nullptr) {
+        defs->AddRef();   // the global's
+    }
+    COrvaneDefs* old = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
+        old = g_GlobalDefs.exchange(defs);
+    }
+    if (old != nullptr) {
+        old->Release();
+    }
+}
+
 void ReleaseGlobalDefs()
 {
     std::lock_guard<std::mutex> hold(g_GlobalDefsLock);

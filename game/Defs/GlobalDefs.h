@@ -30,6 +30,11 @@ int LoadGlobalDefs(CSaveArchive* archive);
 // archive or no record (nothing written).
 int SaveGlobalDefs(CSaveArchive* archive);
 
+// Makes a record that was the global one before the global again (a
+// replacement rolled back); the global takes a reference of its own and the
+// current record is let go. A null record only releases the current one.
+void RestoreGlobalDefs(COrvaneDefs* defs);
+
 // Drops the global's reference and clears the pointer (game shut-down); the
 // record is freed with its last reference.
 void ReleaseGlobalDefs();

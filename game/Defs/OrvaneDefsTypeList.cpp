@@ -57,17 +57,12 @@ void COrvaneDefsTypeList::BeginReplace()
     }
     m_Replacing = true;
     m_SetAside = GetGlobalDefs();
-    m_SetAsideForm.clear();
     if (m_SetAside == nullptr) {
         return;
     }
+    // Kept by reference, not by a copy of its binary form: writing the
+    // record out cost a tenth of a load from the image.
     m_SetAside->AddRef();
-    CSaveArchive copy("OrvaneDefs set aside", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (m_SetAside->Save(&copy) != 0 && copy.GetBuffer(&bytes, &length) != 0) {
-        m_SetAsideForm.assign(bytes, bytes + length);
-    }
     // The load that follows makes a fresh record, as reading XML does.
     ReleaseGlobalDefs();
 }
@@ -82,7 +77,6 @@ void COrvaneDefsTypeList::CommitReplace()
         m_SetAside->Release();
         m_SetAside = nullptr;
     }
-    m_SetAsideForm.clear();
 }
 
 void COrvaneDefsTypeList::RollbackReplace()
@@ -91,24 +85,13 @@ void COrvaneDefsTypeList::RollbackReplace()
         return;
     }
     m_Replacing = false;
-    ReleaseGlobalDefs();
-    if (m_SetAside != nullptr && !m_SetAsideForm.empty()) {
-        CSaveArchive copy("OrvaneDefs set aside", DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
-        if (copy.OpenFromMemory(m_SetAsideForm.data(), m_SetAsideForm.size(), 0, 1) == 0 ||
-            LoadGlobalDefs(&copy) == 0) {
-            EchoDebugMessage("ERROR: COrvaneDefsTypeList: the global constants record could not be restored");
-            ReleaseGlobalDefs();
-        } else if (COrvaneDefs* restored = GetGlobalDefs()) {
-            // The record set aside had been through its end-of-load step;
-            // its copy must be as ready for use.
-            restored->OnEndLoadData();
-        }
-    }
+    // Whatever the load made goes; with nothing set aside there was no
+    // record before, and there is none again.
+    RestoreGlobalDefs(m_SetAside);
     if (m_SetAside != nullptr) {
         m_SetAside->Release();
         m_SetAside = nullptr;
     }
-    m_SetAsideForm.clear();
 }
 
 size_t COrvaneDefsTypeList::GetCount() const

@@ -2,7 +2,6 @@
 
 #include "game/Defs/IDataDefTypeList.h"
 
-#include <cstdint>
 #include <vector>
 
 class COrvaneDefs;
@@ -18,8 +17,9 @@ class COrvaneDefs;
 // reads one) stays in step.
 //
 // A replacement sets the record aside, so a load makes a fresh one; rolled
-// back, the record held before is made again from a copy of its binary form
-// (the global record is replaced, never copied, and cannot be put back).
+// back, the record held before is the global record again. Nothing changes a
+// record once it is no longer the global one, so the one set aside comes
+// back as it was, end-of-load step included.
 //
 // Threads: Obtain on the loading threads (the global record serialises its
 // creation); the rest on one thread while no loading thread runs.
@@ -44,6 +44,5 @@ public:
 
 private:
     COrvaneDefs* m_SetAside = nullptr;      // one reference while a replacement runs
-    std::vector<uint8_t> m_SetAsideForm;    // its binary stream, header included
     bool m_Replacing = false;
 };

@@ -154,6 +154,8 @@ TEST_F(AllDefinitions, ABadStreamFailsTheLoadAndKeepsWhatWasLoaded)
     ASSERT_EQ(FinishLoadingAllDefinitions(), 1);
     const std::vector<std::string> before = DescribeAllDefinitions();
     const std::vector<int32_t> counters = GetDataDefCreationCounters();
+    // The record set aside comes back itself, its end-of-load step done.
+    const COrvaneDefs* const record = GetGlobalDefs();
     std::vector<uint8_t> truncated = CaptureAllDefinitions();
     truncated.resize(truncated.size() * 3 / 5);
 
@@ -215,6 +217,7 @@ TEST_F(AllDefinitions, ABadStreamFailsTheLoadAndKeepsWhatWasLoaded)
         EXPECT_EQ(DescribeAllDefinitions(), before);
         EXPECT_EQ(GetDataDefCreationCounters(), counters);
         ASSERT_NE(GetGlobalDefs(), nullptr);
+        EXPECT_EQ(GetGlobalDefs(), record);
         EXPECT_FLOAT_EQ(GetGlobalDefs()->PlayerStartingMoney, 1500.0f);
     }
 }
