@@ -49,7 +49,7 @@ std::atomic<IEffectRenderer*> g_Renderer{nullptr};
 // pointer; one installed by SetEffectRenderer holds none.
 std::atomic<bool> g_RendererOwned{false};
 
-// Fills the built-in white texture once its device object exists.
+// Fills the built-in white texture when its device object is there.
 class CFillWhiteTextureTask : public CDrawManagerTask
 {
 public:

@@ -53,7 +53,7 @@ TEST(EffectKeyframeSet, InterpolatesSpreadsAndBoundsBetweenKeyframes)
 
 TEST(EffectKeyframeSet, SpreadFollowsTheSeededFifteenBitGenerator)
 {
-    // rand()/32767 - 0.5 with the project's generator: the same seed gives
+    // a 15-bit draw / 32767 - 0.5 from the project's generator: the same seed gives
     // the same spread, and the spread stays inside value +- range/2.
     const CEffectKeyframeSet set = MakeKeyframeSet({{0.0f, 10.0f, 0.0f}, {2.0f, 20.0f, 4.0f}});
     platform::CrtSrand(1);
