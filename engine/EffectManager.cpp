@@ -386,25 +386,33 @@ float CEffectManager::GetEffectEndOffset(EffectHandle handle) const
     return offset < 0.0f ? offset : 0.0f;
 }
 
-int32_t CEffectManager::SetEffectMatrix(EffectHandle handle, const GFXMatrix* matrix)
+template <class Store, class Apply>
+int32_t CEffectManager::PlaceEffect(EffectHandle handle, Store store, Apply apply)
 {
-    if (matrix == nullptr) {
-        return 0;
-    }
     if (SEffectSequenceRecord* record = FindSequence(handle)) {
-        record->matrix = std::make_unique<GFXMatrix>(*matrix);
+        store(*record);
         for (const EffectHandle child : record->children) {
             if (IEffect* instance = FindInstance(child)) {
-                instance->SetMatrix(matrix);
+                apply(*instance);
             }
         }
         return 1;
     }
     if (IEffect* instance = FindInstance(handle)) {
-        instance->SetMatrix(matrix);
+        apply(*instance);
         return 1;
     }
     return 0;
+}
+
+int32_t CEffectManager::SetEffectMatrix(EffectHandle handle, const GFXMatrix* matrix)
+{
+    if (matrix == nullptr) {
+        return 0;
+    }
+    return PlaceEffect(
+        handle, [&](SEffectSequenceRecord& record) { record.matrix = std::make_unique<GFXMatrix>(*matrix); },
+        [&](IEffect& instance) { instance.SetMatrix(matrix); });
 }
 
 int32_t CEffectManager::GetEffectMatrix(EffectHandle handle, GFXMatrix* out) const
@@ -429,20 +437,9 @@ int32_t CEffectManager::SetEffectPosition(EffectHandle handle, const GFXVector3*
     if (position == nullptr) {
         return 0;
     }
-    if (SEffectSequenceRecord* record = FindSequence(handle)) {
-        CopyVector(record->position, *position);
-        for (const EffectHandle child : record->children) {
-            if (IEffect* instance = FindInstance(child)) {
-                instance->SetPosition(*position);
-            }
-        }
-        return 1;
-    }
-    if (IEffect* instance = FindInstance(handle)) {
-        instance->SetPosition(*position);
-        return 1;
-    }
-    return 0;
+    return PlaceEffect(
+        handle, [&](SEffectSequenceRecord& record) { CopyVector(record.position, *position); },
+        [&](IEffect& instance) { instance.SetPosition(*position); });
 }
 
 int32_t CEffectManager::GetEffectPosition(EffectHandle handle, GFXVector3* out) const
@@ -466,20 +463,9 @@ int32_t CEffectManager::SetEffectTarget(EffectHandle handle, const GFXVector3* t
     if (target == nullptr) {
         return 0;
     }
-    if (SEffectSequenceRecord* record = FindSequence(handle)) {
-        CopyVector(record->target, *target);
-        for (const EffectHandle child : record->children) {
-            if (IEffect* instance = FindInstance(child)) {
-                instance->SetTarget(*target);
-            }
-        }
-        return 1;
-    }
-    if (IEffect* instance = FindInstance(handle)) {
-        instance->SetTarget(*target);
-        return 1;
-    }
-    return 0;
+    return PlaceEffect(
+        handle, [&](SEffectSequenceRecord& record) { CopyVector(record.target, *target); },
+        [&](IEffect& instance) { instance.SetTarget(*target); });
 }
 
 int32_t CEffectManager::GetEffectTarget(EffectHandle handle, GFXVector3* out) const
@@ -503,21 +489,10 @@ int32_t CEffectManager::SetEffectTargetPoint(EffectHandle handle, const GFXVecto
     if (point == nullptr) {
         return 0;
     }
-    if (SEffectSequenceRecord* record = FindSequence(handle)) {
-        CopyVector(record->targetPoint, *point);
-        record->targetPointSet = 1;
-        for (const EffectHandle child : record->children) {
-            if (IEffect* instance = FindInstance(child)) {
-                instance->SetTargetPoint(*point);
-            }
-        }
-        return 1;
-    }
-    if (IEffect* instance = FindInstance(handle)) {
-        instance->SetTargetPoint(*point);
-        return 1;
-    }
-    return 0;
+    return PlaceEffect(
+        handle, [&](SEffectSequenceRecord& record) { CopyVector(record.targetPoint, *point);
+            record.targetPointSet = 1; },
+        [&](IEffect& instance) { instance.SetTargetPoint(*point); });
 }
 
 int32_t CEffectManager::GetEffectTargetPoint(EffectHandle handle, GFXVector3* out) const
@@ -538,16 +513,9 @@ int32_t CEffectManager::GetEffectTargetPoint(EffectHandle handle, GFXVector3* ou
 
 void CEffectManager::SetEffectScale(EffectHandle handle, float scale)
 {
-    if (SEffectSequenceRecord* record = FindSequence(handle)) {
-        record->scale = scale;
-        for (const EffectHandle child : record->children) {
-            if (IEffect* instance = FindInstance(child)) {
-                instance->SetScale(scale);
-            }
-        }
-    } else if (IEffect* instance = FindInstance(handle)) {
-        instance->SetScale(scale);
-    }
+    PlaceEffect(
+        handle, [&](SEffectSequenceRecord& record) { record.scale = scale; },
+        [&](IEffect& instance) { instance.SetScale(scale); });
 }
 
 float CEffectManager::GetEffectScale(EffectHandle handle) const
@@ -566,16 +534,9 @@ void CEffectManager::SetEffectRotation(EffectHandle handle, const GFXVector3* ro
     if (rotation == nullptr) {
         return;
     }
-    if (SEffectSequenceRecord* record = FindSequence(handle)) {
-        CopyVector(record->rotation, *rotation);
-        for (const EffectHandle child : record->children) {
-            if (IEffect* instance = FindInstance(child)) {
-                instance->SetRotation(*rotation);
-            }
-        }
-    } else if (IEffect* instance = FindInstance(handle)) {
-        instance->SetRotation(*rotation);
-    }
+    PlaceEffect(
+        handle, [&](SEffectSequenceRecord& record) { CopyVector(record.rotation, *rotation); },
+        [&](IEffect& instance) { instance.SetRotation(*rotation); });
 }
 
 const GFXVector3* CEffectManager::GetEffectRotation(EffectHandle handle) const

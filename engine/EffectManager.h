@@ -98,6 +98,11 @@ public:
 
 private:
     SEffectSequenceRecord* FindSequence(EffectHandle handle) const;
+    // A change of placement: a sequence keeps it (store) and passes it to
+    // each child still alive (apply); an instance takes it itself. 1 when
+    // the handle was found.
+    template <class Store, class Apply>
+    int32_t PlaceEffect(EffectHandle handle, Store store, Apply apply);
     // Fires the record's due frames; false when the record's sequencer is gone.
     bool FireDueFrames(SEffectSequenceRecord& record);
     // Re-arms a looping record whose round is over (remaining seconds <= 0
