@@ -2,6 +2,7 @@
 
 #include "engine/DrawManagerTask.h"
 
+class CFontManager;
 class CFontWrapper;
 
 // Makes a font's object on the device from its description; with smoothing
@@ -16,14 +17,17 @@ class CFontWrapper;
 class CFontTask : public CDrawManagerTask
 {
 public:
-    // Holds a reference to the font; null completes at once.
-    CFontTask(CFontWrapper* font, int32_t smoothing);
+    // Holds a reference to the font; null completes at once. fonts: the
+    // manager whose default font stands in on failure (borrowed; it outlives
+    // its tasks); null: the draw manager's.
+    CFontTask(CFontWrapper* font, int32_t smoothing, CFontManager* fonts = nullptr);
     ~CFontTask() override;
 
     const char* GetTaskName() const override { return "FontTask"; }
     bool PerformTask() override;
 
 private:
-    CFontWrapper* m_Font;   // one reference
+    CFontWrapper* m_Font;    // one reference
     int32_t m_Smoothing;
+    CFontManager* m_Fonts;   // borrowed
 };

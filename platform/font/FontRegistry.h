@@ -32,9 +32,9 @@ bool RemoveFontResource(const std::string& path);
 // The file for a face of family (compared without regard to case); bold
 // means weight 600 and up. Empty when no file of the family was added.
 std::string FindFontFile(const std::string& family, uint32_t weight, bool italic);
-// True when a file with that exact family and style was added: a face made
-// from another file of the family must make its style up.
-bool HasExactFontStyle(const std::string& family, uint32_t weight, bool italic);
+// The style an added file has (a face made from it for another style makes
+// the difference up); false when the file was not added.
+bool GetFontResourceStyle(const std::string& path, bool& bold, bool& italic);
 size_t GetFontResourceCount();
 // The folders system fonts are looked for in, in order (Debian's layout):
 // /usr/share/fonts and /usr/local/share/fonts.
