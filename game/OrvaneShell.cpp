@@ -32,6 +32,9 @@
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinTimerList.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -44,6 +47,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/EffectDebugText.h"
@@ -922,6 +926,8 @@ void COrvaneShell::GameInitialize()
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
+        m_RootWindow->CreateFontSprite();
+        m_RootWindow->SetMessageCallback(&AnchorWindowCallback);
     }
     InitializeWorld();
     // Waits for: COrvanePopupManager
@@ -1158,7 +1164,7 @@ void COrvaneShell::RunFrame()
     float elapsed = 0.0f;
     uint32_t elapsedMs = 0;
     if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {
-        // Waits for: CMWinTimerList
+        RunGuiTimers(elapsed);
         if (elapsedMs > 0 && m_ProcessManager) {
             m_ProcessManager->Update(elapsedMs);
         }
@@ -1175,8 +1181,9 @@ void COrvaneShell::RunFrame()
         StartNextCampaignChapter();
     }
 
+    // Windows closed during the frame go before the tree is walked.
+    RunDeferredDeletion(1);
     CreateDrawManagerRoot();
-    // Waits for: CMWinDeletionList
     if (m_HardwareCursor) {
         drawManager->UpdateMouseCursor(frameTime);
     }
@@ -1261,10 +1268,17 @@ void COrvaneShell::GameUninitialize()
     SetPrefsOptionTable(nullptr);
     SetPrefs(nullptr);
 
+    // Closed windows first, then every window left, whole subtrees: a
+    // window deleted alone would leave its children behind.
+    RunDeferredDeletion(1);
     if (m_RootWindow) {
-        while (m_RootWindow->GetChildCount() > 0) {
-            delete m_RootWindow->GetChildAt(m_RootWindow->GetChildCount() - 1);
-        }
+        m_RootWindow->DeleteAllChildren();
+    }
+    SetDeferredDeleteDelay(0);
+    RunDeferredDeletion(0);
+    ResetGuiState();
+    if (m_RootWindow) {
+        m_RootWindow->ReleaseFontSprite();
     }
     m_SplashWindow = nullptr;
     DestroyWorldAndSaveArchive();
