@@ -14,8 +14,9 @@ struct SLayoutRecord;
 // another case, get the same list without touching the disk. A layout that
 // cannot be read gives an empty list, which is cached too.
 //
-// An edit-field window takes its records with
-//     window->SetLayout(LoadCachedLayout(name));
+// An edit-field window takes its records through LoadCachedLayout (name,
+// window), which hands them to the window's SetLayout (const
+// std::vector<SLayoutRecord>*), also when the list is empty.
 //
 // Threads: any thread. Look-up, parse and conversion run under one lock,
 // so a file is converted once and a caller asking for another file waits.
@@ -25,6 +26,17 @@ struct SLayoutRecord;
 // The cached records in breadth-first order (possibly empty); null for a
 // null or empty name. Borrowed until ClearLayoutCache.
 const std::vector<SLayoutRecord>* LoadCachedLayout(const char* name);
+
+// The same, handed to window->SetLayout (records) when a window is given;
+// nothing at all for a null or empty name.
+template <class TWindow>
+void LoadCachedLayout(const char* name, TWindow* window)
+{
+    const std::vector<SLayoutRecord>* records = LoadCachedLayout(name);
+    if (records != nullptr && window != nullptr) {
+        window->SetLayout(records);
+    }
+}
 
 // Destroys every cached list and lets the layout packs go (the shell's
 // GameUninitialize).

@@ -140,6 +140,15 @@ bool ResolveLayoutFileName(const char* name, std::string& path)
     return true;
 }
 
+HRESULT ResolveFilePath(std::string& out, const char* name)
+{
+    if (ResolveLayoutFileName(name, out)) {
+        return S_OK;
+    }
+    out = name != nullptr ? name : "";
+    return E_FAIL;
+}
+
 bool ResolveLayoutImagePath(const std::string& folder, const char* image, std::string& path, std::string& reason)
 {
     path.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os/HResult.h"
+
 #include <cstdint>
 #include <string>
 
@@ -24,6 +26,10 @@ void AddLayoutRootFolder(const char* folder);
 // The full path indexed for the name (its folder and extension are
 // dropped first); false when it is not indexed.
 bool ResolveLayoutFileName(const char* name, std::string& path);
+
+// The same as an engine answer: S_OK with the path, or E_FAIL with out
+// set to the name as given (an empty text for null).
+HRESULT ResolveFilePath(std::string& out, const char* name);
 
 // The image file of a layout in a folder: folder joined with the image
 // name and made canonical. False when the name is empty or absolute, holds
