@@ -26,6 +26,7 @@ class CDrawManagerNode;
 class CDrawManagerTask;
 class CEffectWrapper;
 class CFXIncludeParser;
+class CFontManager;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CLib3DComponentFactory;
@@ -37,6 +38,7 @@ class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
 class IAnimationCore;
+class IGFXFont;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
 class IGFXMesh;
@@ -45,6 +47,7 @@ class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
 class IRendererSettings;
+struct GFXFontDesc;
 struct GFXImageInfo;
 struct GFXCaps;
 struct GFXInputElement;
@@ -244,6 +247,15 @@ public:
     void SetRenderedToTexture(bool rendered) { m_RenderedToTexture.store(rendered); }
     bool IsRenderedToTexture() const { return m_RenderedToTexture.load(); }
 
+    // Set while a window tree is drawn into the 3D scene: the window nodes
+    // and the strip engine then use the 3D screen-space draws. Any thread.
+    void SetWindowIn3D(bool in3D) { m_WindowIn3D.store(in3D); }
+    bool IsWindowIn3D() const { return m_WindowIn3D.load(); }
+    // Off: every window node skips its text (a window drawn into a texture
+    // without its text). On by default. Any thread.
+    void SetTextEnabled(bool enabled) { m_TextEnabled.store(enabled); }
+    bool IsTextEnabled() const { return m_TextEnabled.load(); }
+
     // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
     // The sampling of the frame's default states: linear (the default) or
     // point.
@@ -274,6 +286,13 @@ public:
     HRESULT ClearStencil(uint32_t value);
     HRESULT GetViewport(GFXViewport* viewport);
     HRESULT SetViewport(const GFXViewport& viewport);
+    // The root's tree as the GUI draws it: the deferred text's frame is
+    // opened before the tree, and after it the strip engine's last batch
+    // and then the queued text are drawn, so text lies over the images of
+    // the windows below it. Nothing of the tree without a root; the strip
+    // engine and the text are skipped where they do not exist. Graphics
+    // thread, inside the frame's scene.
+    void RenderRootWithGui();
     // Presents the driver failed in a row (reset by one that succeeds).
     static uint32_t GetDriverErrorCount();
 
@@ -340,10 +359,10 @@ public:
     // matters only to devices that draw it themselves. Graphics thread.
     virtual void UpdateCursorPosition();
     // The device was lost: the cursor keeps its surfaces' names for the
-    // restore. Graphics thread.
+    // restore; the fonts let go of their batches. Graphics thread.
     virtual void OnDeviceLost();
     // The device was reset: the cursor makes its surfaces again and sends
-    // its image. 0. Graphics thread.
+    // its image; the fonts draw again. 0. Graphics thread.
     virtual int OnDeviceRestored();
 
     // The draw tree the next frame makes its root and draws (one reference
@@ -385,6 +404,25 @@ public:
     // Releases the objects whose release was put off until the frame ended.
     // Nothing is put off yet.
     void ReleaseQueuedObjects();
+
+    // The GUI's fonts (made by the constructor, which registers every
+    // "*.ttf" and then "*.otf" file of the working directory's "Fonts"
+    // folder; deleted by Uninitialize). Borrowed; null after Uninitialize.
+    CFontManager* GetFontManager() const { return m_FontManager.get(); }
+    // CFontManager::AddFont; E_FAIL without a font manager.
+    HRESULT AddFont(std::string& outKey, const char* face, int32_t height, bool bold, bool italic,
+                    bool antialiased, bool create, bool immediate);
+    // A font object of the description on the device, with a reference for
+    // the caller. E_FAIL without a device or when the face cannot be made
+    // (the caller logs its fallback). Graphics thread.
+    virtual HRESULT CreateFont(const GFXFontDesc& desc, IGFXFont** font);
+    // Fades the edges of the glyphs of code points 0..255: every texel with
+    // an alpha a below 255 gets trunc(a x f), f = 0.9 above 250, 0.85 above
+    // 240, 0.75 above 230, 0.65 above 220, 0.55 above 200, else 0.5. S_OK;
+    // E_INVALIDARG without a font. Graphics thread.
+    HRESULT FadeFontGlyphs(IGFXFont* font);
+    // The faded alpha of one texel, as above.
+    static uint8_t FadeGlyphAlpha(uint8_t alpha);
 
     // Device resources of the handles. Each returns S_OK or the renderer's
     // failure (E_FAIL without a renderer, E_INVALIDARG without a handle).
@@ -546,12 +584,16 @@ private:
     bool m_LinearFiltering = true;
     bool m_Antialiasing = false;
     std::atomic<bool> m_RenderedToTexture{false};
+    std::atomic<bool> m_WindowIn3D{false};
+    std::atomic<bool> m_TextEnabled{true};
     float m_Projection[16] = {};
     std::mutex m_PointLightLock;
     std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four
     std::vector<void (*)()> m_ShutdownCallbacks;
     std::unique_ptr<GFXCaps> m_DeviceCaps;        // read at Initialize
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
+
+    std::unique_ptr<CFontManager> m_FontManager;
 
     std::atomic<bool> m_CursorShown{false};
     std::mutex m_CursorLock;
