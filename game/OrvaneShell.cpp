@@ -29,11 +29,13 @@
 #include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/MWinTimerList.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
@@ -106,6 +108,11 @@ private:
 };
 // The limiter's pace when the display reports no refresh rate.
 constexpr int64_t FRAME_LIMIT_HZ = 60;
+// Vertices one batch of window images may hold; the strip engine logs the
+// most a batch used at shutdown, the figure to tune this by.
+constexpr uint32_t STRIP_ENGINE_CAPACITY = 3000;
+// Texts of each kind one frame queues before the queue is drawn early.
+constexpr uint32_t DEFERRED_TEXT_CAPACITY = 100;
 // The event tick: queued events are delivered at most 50 times a second.
 constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
 // The longest command line read, in characters, as Windows bounds it.
@@ -502,6 +509,7 @@ void COrvaneShell::ReadDisplayPreferences()
     m_AtlasWidth = prefs->GetInt("Video", "MaxTextureAtlasWidth", m_AtlasWidth);
     m_AtlasHeight = prefs->GetInt("Video", "MaxTextureAtlasHeight", m_AtlasHeight);
     m_ToolTipsEnabled = prefs->GetInt("GameOptions", "EnableToolTips", 1);
+    SetGuiToolTipsEnabled(m_ToolTipsEnabled != 0);
     m_ToolTipsDelay = prefs->GetInt("GameOptions", "ToolTipsDelay", m_ToolTipsDelay);
     m_UseLocalizedData = prefs->GetInt("GameOptions", "UseLocalizedData", 1);
     m_ScreenshotFormat = prefs->GetInt("GameOptions", "ScreenShotFormat", 0);
@@ -931,8 +939,12 @@ void COrvaneShell::GameInitialize()
     }
     InitializeWorld();
     // Waits for: COrvanePopupManager
-    // Waits for: CMWinStripEngine
-    // Waits for: CDeferredTextRenderer
+    DebugMessage("InitializeMWinStripEngine");
+    CreateStripEngine(STRIP_ENGINE_CAPACITY);
+    DebugMessage("InitializeMWinDeferredTextRenderer");
+    // A renderer that cannot be had is logged by its creation; the windows
+    // then draw without text.
+    CreateDeferredTextRenderer(DEFERRED_TEXT_CAPACITY);
     DebugMessage("Initialize effect system.");
     CreateEffectManager();
     {
@@ -1245,6 +1257,9 @@ void COrvaneShell::GameUninitialize()
     // with them.
     DestroyEffectManager();
     DestroyEffectRenderer();
+    // The windows' batches and text go with the GUI they served.
+    ReleaseDeferredTextRenderer();
+    ReleaseMWinStripEngine();
     // Waits for: CMusicLayerGroupManager
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);
