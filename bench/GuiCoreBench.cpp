@@ -4,9 +4,9 @@
 //
 // Layouts (GuiCoreBenchLayout.h): the generated 500-object screen
 // (data/Screens/GuiBenchWnd.zudedo) converted cold (cache and packs
-// dropped: the pack is opened and every image header read again) and warm
-// (the cached records handed out; in µs), in ms, with the image headers read per
-// load.
+// dropped: the pack is opened and every image header read again; in ms)
+// and warm (the cached records handed out; in µs), with the image headers
+// read per load.
 
 #include <benchmark/benchmark.h>
 
