@@ -1,5 +1,6 @@
 #include "game/OrvaneShell.h"
 
+#include "platform/font/FontRegistry.h"
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
@@ -29,9 +30,14 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinTimerList.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -44,6 +50,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/EffectDebugText.h"
@@ -766,7 +773,19 @@ HRESULT COrvaneShell::ShowSplashScreen()
 
 void COrvaneShell::LoadFonts()
 {
-    // Waits for: CFontManager
+    CDrawManager* drawManager = GetDrawManager();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    if (fonts == nullptr) {
+        EchoDebugMessage("ERROR: LoadFonts: no font manager, the GUI draws no text");
+        return;
+    }
+    // Text is UTF-8 in every language: no switch to wide characters.
+    std::vector<std::string> folders{JoinPath(GetInstallDirectory(), "Fonts")};
+    for (const std::string& folder : platform::GetSystemFontFolders()) {
+        folders.push_back(folder);
+    }
+    SFontsConfigResult loaded;
+    LoadFontsConfig(*fonts, JoinPath(GetDataDirectory(), "Fonts.ini"), folders, loaded);
 }
 
 void COrvaneShell::LoadTips()
@@ -919,6 +938,8 @@ void COrvaneShell::GameInitialize()
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
+        m_RootWindow->CreateFontSprite();
+        m_RootWindow->SetMessageCallback(&AnchorWindowCallback);
     }
     InitializeWorld();
     // Waits for: COrvanePopupManager
@@ -1155,7 +1176,7 @@ void COrvaneShell::RunFrame()
     float elapsed = 0.0f;
     uint32_t elapsedMs = 0;
     if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {
-        // Waits for: CMWinTimerList
+        RunGuiTimers(elapsed);
         if (elapsedMs > 0 && m_ProcessManager) {
             m_ProcessManager->Update(elapsedMs);
         }
@@ -1172,8 +1193,9 @@ void COrvaneShell::RunFrame()
         StartNextCampaignChapter();
     }
 
+    // Windows closed during the frame go before the tree is walked.
+    RunDeferredDeletion(1);
     CreateDrawManagerRoot();
-    // Waits for: CMWinDeletionList
     if (m_HardwareCursor) {
         drawManager->UpdateMouseCursor(frameTime);
     }
@@ -1258,10 +1280,17 @@ void COrvaneShell::GameUninitialize()
     SetPrefsOptionTable(nullptr);
     SetPrefs(nullptr);
 
+    // Closed windows first, then every window left, whole subtrees: a
+    // window deleted alone would leave its children behind.
+    RunDeferredDeletion(1);
     if (m_RootWindow) {
-        while (m_RootWindow->GetChildCount() > 0) {
-            delete m_RootWindow->GetChildAt(m_RootWindow->GetChildCount() - 1);
-        }
+        m_RootWindow->DeleteAllChildren();
+    }
+    SetDeferredDeleteDelay(0);
+    RunDeferredDeletion(0);
+    ResetGuiState();
+    if (m_RootWindow) {
+        m_RootWindow->ReleaseFontSprite();
     }
     m_SplashWindow = nullptr;
     // Only once no window is left: windows point into the cached records.
