@@ -4,7 +4,9 @@
 #include "engine/GUI/LayoutObjectDef.h"
 #include "engine/GUI/LayoutRecord.h"
 
+#include "engine/GUI/FontManager.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullDrawManager.h"
 #include "tests/engine/GUI/LayoutTestFiles.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
 
@@ -12,6 +14,7 @@
 
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -292,5 +295,51 @@ TEST(LayoutCache, ConvertsEachFileOnceWhateverTheNameCase)
 
     ClearLayoutCache();
     EXPECT_EQ(GetLayoutCacheSize(), 0u);
+    ClearLayoutFileIndex();
+}
+
+class LayoutFontRegistration : public NullDrawManagerTest
+{
+};
+
+// A font record's fonts are made through the draw manager's font manager,
+// and the record keeps their keys.
+TEST_F(LayoutFontRegistration, FontRecordsRegisterTheirFonts)
+{
+    ASSERT_EQ(Start(), S_OK);
+    CLayoutTestFolder folder;
+    const std::vector<SLayoutRecord> records = ConvertTestPack(
+        folder, LOADER_ROOT + LoaderObjectText("Label", "Root",
+                                               "TAG Font\nFONTNAME Verdana\n" +
+                                                   LoaderEventText("Default", "FONTSIZE -13\nFONTITALIC\n")));
+    const SLayoutRecord* label = FindTestRecord(records, "Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fontKey, "Verdana-13Italic");
+    EXPECT_EQ(label->hoverFontKey, "Verdana-13BoldItalic");
+    ASSERT_NE(drawManager.GetFontManager(), nullptr);
+    EXPECT_EQ(drawManager.GetFontManager()->GetFontCount(), 2u);
+}
+
+TEST(LayoutCache, CallersOnSeveralThreadsShareOneConversion)
+{
+    CLayoutTestFolder folder;
+    folder.WritePack("ThreadWnd.zudedo", LOADER_ROOT);
+    ScanLayoutFolder(folder.Path().c_str(), 0);
+    const uint64_t before = GetLayoutConversionCount();
+    const std::vector<SLayoutRecord>* seen[4] = {};
+    std::vector<std::thread> threads;
+    for (const std::vector<SLayoutRecord>*& slot : seen) {
+        threads.emplace_back([&slot] { slot = LoadCachedLayout("ThreadWnd"); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0]->size(), 1u);
+    for (const std::vector<SLayoutRecord>* list : seen) {
+        EXPECT_EQ(list, seen[0]);
+    }
+    EXPECT_EQ(GetLayoutConversionCount(), before + 1);
+    ClearLayoutCache();
     ClearLayoutFileIndex();
 }
