@@ -303,3 +303,18 @@ TEST(MWinInput, CaptureWheelAndBusyShell)
     screen.shell.SetBusy(false);
     SetBasicGameShell(nullptr);
 }
+
+// Application messages reach the tree with the message number as code and
+// both words whole: they may carry addresses.
+TEST(MWinInput, ApplicationMessagesCarryAddressesWhole)
+{
+    SScreen screen;
+    int payload = 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(&payload);
+    screen.shell.HandleWindowMessage(nullptr, platform::WM_USER + 3, address, intptr_t(address + 8));
+    const SLines lines = SScreen::Take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "anchor 0403 0");
+    EXPECT_EQ(g_Scripts[screen.anchor].lastParam, address);
+    EXPECT_EQ(g_Scripts[screen.anchor].lastData, address + 8);
+}
