@@ -1,5 +1,6 @@
 #include "engine/GUI/MWinNode.h"
 
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/LayoutRecord.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -448,4 +451,49 @@ TEST_F(MWinNodeTest, DialogAndViewNodesStartANewBatchAndKeepWhatWasDrawnUnderThe
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.width, before.width);
     text->RenderText();
+}
+
+TEST_F(MWinNodeTest, WithTheGraphicsThreadWindowsChangeWhileTheirNodesAreDrawn)
+{
+    MWin anchor;
+    anchor.SetSize(200, 100);
+    auto* label = new MWin(&anchor);
+    label->SetSize(32, 16);
+    label->SetFontName("Default12");
+    label->CreateFontSprite();
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Label");
+    painter->SetImageFile(PACK);
+    label->SetPainter(painter.Get());
+    anchor.RecalculateRects();
+
+    renderer->EndScene();
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    // Added while the thread draws: the tiles are left to it.
+    painter->AddState("Button.png", 1, 0xFFFFFFFFu);
+    LoadStateTexture(*painter, 1);
+    for (int frame = 0; frame < 40; ++frame) {
+        label->SetText(std::to_string(frame).c_str());
+        label->SetNodeDirty();
+        CDrawManagerNode* root = TakeNode();
+        anchor.UpdateNodeTree(root, false);
+        const uint32_t drawn = drawManager.GetFramesRendered();
+        drawManager.SetNextRootNode(root);
+        for (int wait = 0; wait < 2000 && drawManager.GetFramesRendered() == drawn; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    renderer->BeginScene();
+
+    CMWinNode* lastNode = label->GetNode();
+    ASSERT_NE(lastNode, nullptr);
+    // The last tree may not have been swapped in yet: its node is the
+    // last one made and holds the last text either drawn or pending.
+    EXPECT_EQ(lastNode->GetPendingState().text, "39");
+    EXPECT_FALSE(painter->AreTilesRequested());
+    lastNode->Release();
+    delete label;
 }
