@@ -497,3 +497,48 @@ TEST_F(MWinNodeTest, WithTheGraphicsThreadWindowsChangeWhileTheirNodesAreDrawn)
     lastNode->Release();
     delete label;
 }
+
+TEST_F(MWinNodeTest, ANestedWindowsTextIsPlacedInScreenCoordinates)
+{
+    MWin anchor;
+    anchor.SetSize(800, 600);
+    auto* screen = new MWin(&anchor);
+    screen->SetPosition(200, 100);
+    screen->SetSize(400, 300);
+    auto* frame = new MWin(screen);
+    frame->SetPosition(30, 40);
+    frame->SetSize(200, 100);
+    auto* label = new MWin(frame);
+    label->SetPosition(5, 6);
+    label->SetSize(120, 20);
+    label->SetText("Inside");
+    anchor.RecalculateRects();
+
+    const auto walk = [&]() {
+        CDrawManagerNode* root = TakeNode();
+        anchor.UpdateNodeTree(root, false);
+        root->Release();
+        SmartPtr<CMWinNode> node;
+        node.Attach(label->GetNode());
+        return node;
+    };
+    SmartPtr<CMWinNode> node = walk();
+    ASSERT_TRUE(node);
+    const GFXRect expected = Rect(235, 146, 355, 166);
+    for (const GFXRect* rect : {&node->GetPendingState().screenRect, &node->GetPendingState().drawRect}) {
+        EXPECT_EQ(rect->left, expected.left);
+        EXPECT_EQ(rect->top, expected.top);
+        EXPECT_EQ(rect->right, expected.right);
+        EXPECT_EQ(rect->bottom, expected.bottom);
+    }
+    // The screen moves: the next walk places the text with it.
+    screen->SetPosition(10, 20);
+    anchor.RecalculateRects();
+    node = walk();
+    EXPECT_EQ(node->GetPendingState().drawRect.left, 45);
+    EXPECT_EQ(node->GetPendingState().drawRect.top, 66);
+    EXPECT_EQ(node->GetPendingState().screenRect.left, 45);
+    delete label;
+    delete frame;
+    delete screen;
+}
