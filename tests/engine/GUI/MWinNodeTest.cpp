@@ -154,6 +154,17 @@ TEST_F(MWinNodeTest, AtlasImagesOfOneTextureShareABatchThatASingleImageBreaks)
         {"a single image flushes", {a.Get(), p.Get(), b.Get()}, 2, 1},
         {"nothing to draw", {}, 0, 0},
     };
+    // A texture not loaded (yet, or any more) draws no image.
+    SmartPtr<CTexturePainter> waiting(new CTexturePainter());
+    waiting->SetName("Waiting");
+    EXPECT_EQ(waiting->SetRect(Rect(0, 120, 64, 184)), S_OK);
+    SmartPtr<CTextureWrapper> unloaded = MakeTexture("Gfx/Unloaded.png");
+    EXPECT_EQ(waiting->AddStateTexture(unloaded.Get(), 1, 0), 2u);
+    unloaded->SetLoaded(false);
+    SmartPtr<CMWinNode> w(new CMWinNode());
+    EXPECT_EQ(waiting->UpdateNodeTextures(w.Get()), E_FAIL);
+    DrawFrame({w.Get()});
+    EXPECT_EQ(IndexedDrawCalls(), 0u);
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
         DrawFrame(test.nodes);
