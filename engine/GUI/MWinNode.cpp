@@ -225,10 +225,9 @@ void CMWinNode::SetStateData(CTextureStateData* stateData)
     if (m_Pending.stateData.Get() == stateData) {
         return;
     }
+    // Its tile strip is taken when the tree is swapped in, on the thread
+    // that builds the tiles.
     m_Pending.stateData.Reset(stateData);
-    if (stateData != nullptr) {
-        m_Pending.tileStrip.Attach(stateData->GetPainterBuffer());
-    }
     MarkPending();
 }
 
@@ -254,6 +253,11 @@ void CMWinNode::SetPrimitiveCount(uint32_t count)
 HRESULT CMWinNode::RenderImage()
 {
     const SMWinNodeState& s = m_Drawn;
+    // A texture still loading (or lost with the device) draws nothing: its
+    // quads would show as flat colour.
+    if (s.texture && !s.texture->IsLoaded()) {
+        return S_OK;
+    }
     CMWinStripEngine* strips = GetMWinStripEngine();
     const bool in3D = IsDrawingIn3D();
     if (strips != nullptr && s.hasAtlasImage) {

@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/CreateTextureTilesTask.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
@@ -88,6 +89,44 @@ void CTexturePainter::SetSourceName(const char* sourceName)
     m_SourceName.assign(sourceName != nullptr ? sourceName : "");
 }
 
+void CTexturePainter::SetFromLayoutRecord(const SLayoutRecord& record, uint32_t& statesPresent)
+{
+    m_Layout.slicing[0] = record.tileStartX;
+    m_Layout.slicing[1] = record.tileStartY;
+    m_Layout.slicing[2] = record.tileEndX;
+    m_Layout.slicing[3] = record.tileEndY;
+    m_Layout.slicing[4] = int32_t(record.slicedX);
+    m_Layout.slicing[5] = int32_t(record.slicedY);
+    m_Layout.further[0] = int32_t(record.tileX);
+    m_Layout.further[1] = int32_t(record.tileY);
+    m_Layout.further[2] = int32_t(record.reserved1);
+    m_Layout.further[3] = int32_t(record.reserved2);
+    m_Layout.rotation = record.rotation;
+    m_Layout.stretch = int32_t(record.stretch);
+    // A state's colour is white at the record's opacity for it.
+    const auto colorOf = [&record](uint32_t state) {
+        return (record.GetStateAlpha(state) & 0xFFu) << 24 | 0x00FFFFFFu;
+    };
+    for (uint32_t state = LAYOUT_STATE_NORMAL; state <= LAYOUT_STATE_DISABLED; ++state) {
+        const char* image = record.FindStateImage(state);
+        const uint32_t color = colorOf(state);
+        if (image != nullptr && image[0] != '\0' && color != 0) {
+            statesPresent |= 1u << (state - 1);
+            AddState(image, state, color);
+        }
+    }
+    if (record.extraImageCount > 0) {
+        statesPresent |= 0x10u;
+        for (uint32_t k = 0; k < record.extraImageCount; ++k) {
+            const uint32_t state = LAYOUT_STATE_EXTRA_FIRST + k;
+            if (const char* image = record.FindStateImage(state)) {
+                AddState(image, state, colorOf(state));
+            }
+        }
+    }
+    m_StatesPresent = statesPresent;
+}
+
 uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32_t color)
 {
     const std::string name = ResolveImageName(imageName);
@@ -95,18 +134,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
         return 0;
     }
     SmartPtr<CTextureStateData> data;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        CTextureStateData*& slot = m_States[state];
-        if (slot == nullptr) {
-            slot = new CTextureStateData();
-            slot->AddRef();
-            char stateName[512];
-            std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(), static_cast<unsigned long>(state));
-            slot->SetName(stateName);
-        }
-        data = slot;
-    }
+    data.Attach(FindOrMakeState(state));
     if (color != 0) {
         data->SetColor(ByteToChannel(color >> 16), ByteToChannel(color >> 8), ByteToChannel(color),
                        ByteToChannel(color >> 24));
@@ -146,18 +174,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
 uint32_t CTexturePainter::AddStateTexture(CTextureWrapper* texture, uint32_t state, uint32_t color)
 {
     SmartPtr<CTextureStateData> data;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        CTextureStateData*& slot = m_States[state];
-        if (slot == nullptr) {
-            slot = new CTextureStateData();
-            slot->AddRef();
-            char stateName[512];
-            std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(), static_cast<unsigned long>(state));
-            slot->SetName(stateName);
-        }
-        data = slot;
-    }
+    data.Attach(FindOrMakeState(state));
     if (color != 0) {
         data->SetColor(ByteToChannel(color >> 16), ByteToChannel(color >> 8), ByteToChannel(color),
                        ByteToChannel(color >> 24));
@@ -346,8 +363,11 @@ int CTexturePainter::HitTestPixel(int32_t x, int32_t y, int32_t width, int32_t h
         float lastU = 0.0f;
         float firstV = 0.0f;
         float lastV = 0.0f;
-        data->GetURange(&firstU, &lastU);
-        data->GetVRange(&firstV, &lastV);
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+            data->GetURange(&firstU, &lastU);
+            data->GetVRange(&firstV, &lastV);
+        }
         texelX = int32_t((firstU + (lastU - firstU) * float(x) / float(width)) * float(texture->GetImageWidth()));
         texelY = int32_t((firstV + (lastV - firstV) * float(y) / float(height)) * float(texture->GetImageHeight()));
     }
@@ -411,7 +431,11 @@ uint32_t CTexturePainter::BuildStateIntoNode(const GFXRect& rect, CVertexBufferW
         mode |= TILE_CROP_WIDTH | TILE_CROP_HEIGHT;
     }
     const GFXRect borders = GetBorders();
-    const uint32_t primitives = data->CalcPrimitives(placed, &borders, 0.0f, mode, vertexBuffer, indexBuffer);
+    uint32_t primitives = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+        primitives = data->CalcPrimitives(placed, &borders, 0.0f, mode, vertexBuffer, indexBuffer);
+    }
     if (node != nullptr) {
         node->ReleaseGeometry();
         node->SetStateData(data.Get());
@@ -499,6 +523,7 @@ int CTexturePainter::NeedsUpdate()
     if (!IsTextureReady(data.Get())) {
         return 1;
     }
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     SmartPtr<CTexturePainterBuffer> tiles;
     tiles.Attach(data->GetPainterBuffer());
     if (tiles && (tiles->GetStrip()->vertexCount == 0 || tiles->GetStrip()->indexCount == 0)) {
@@ -560,6 +585,24 @@ std::string CTexturePainter::ResolveImageName(const char* name)
     return name;
 }
 
+CTextureStateData* CTexturePainter::FindOrMakeState(uint32_t state)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+    CTextureStateData*& slot = m_States[state];
+    if (slot == nullptr) {
+        slot = new CTextureStateData();
+        slot->AddRef();
+        // The state number is widened for the format whatever the width of
+        // the platform's long.
+        char stateName[512];
+        std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(),
+                      static_cast<unsigned long>(state));
+        slot->SetName(stateName);
+    }
+    slot->AddRef();
+    return slot;
+}
+
 uint32_t CTexturePainter::GetBuildMode(bool withFit) const
 {
     uint32_t mode = 0;
@@ -591,6 +634,8 @@ uint32_t CTexturePainter::BuildGeometry(CTextureStateData* data, const GFXRect& 
 {
     const GFXRect borders = GetBorders();
     const float angle = m_Layout.rotation > 0.0f ? m_Layout.rotation : 0.0f;
+    // Held while the tiles change: the main thread reads them under it.
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     return data->CalcPrimitives(rect, &borders, angle, mode, vertexBuffer, indexBuffer);
 }
 
