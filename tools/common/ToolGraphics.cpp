@@ -123,8 +123,11 @@ bool StartToolNullGraphics(const std::string& install, int32_t width, int32_t he
 bool DrawToolFrame(SToolGraphics& graphics, CDrawManagerNode* root)
 {
     CDrawManager* drawManager = graphics.drawManager;
-    const uint32_t framesBefore = drawManager->GetFramesRendered();
     drawManager->SetNextRootNode(root);
+    // Counted once the tree is handed over: a frame that began before it
+    // may still draw the old tree, and the one after draws this one. Counted
+    // earlier, a slow hand-over could let two frames of the old tree pass.
+    const uint32_t framesBefore = drawManager->GetFramesRendered();
     if (!drawManager->IsGraphicsThreadRunning()) {
         // The game's steps between frames.
         drawManager->ReleaseEmptyBatchLinks();
