@@ -22,13 +22,20 @@
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
 #include "engine/EffectManager.h"
 #include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/CreateSpriteTask.h"
+#include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -71,6 +78,24 @@
 
 namespace
 {
+// The layout index files packs, screen files and atlases under one
+// category whatever kind a folder is registered for.
+constexpr uint32_t LAYOUT_FOLDER_FILE_TYPE = 0;
+
+// A task of the shell's start handed to the draw manager: one that is done
+// already (a pack loaded before) goes no further; without the graphics
+// thread the rest run at once. Takes the caller's new task.
+void QueueShellTask(CDrawManagerTask* task)
+{
+    SmartPtr<CDrawManagerTask> held(task);
+    if (!held || held->CompleteIfReady() != 0) {
+        return;
+    }
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->AddTask(held.Get());
+    }
+}
+
 COrvaneShell* g_pOrvaneShell = nullptr;
 bool g_WorkshopMode = false;
 
@@ -740,6 +765,9 @@ HRESULT COrvaneShell::SetResourceDirectories()
         DebugMessage("Could not set resource manager base directory");
     }
     AddGraphicsResourceFolder(JoinPath(GetInstallDirectory(), "Gfx").c_str());
+    // The texture atlas the first frame loads ("Atlas.dodurur") is found by
+    // name like the images.
+    AddResourceFilePath(JoinPath(GetInstallDirectory(), "Gfx").c_str(), "*.dodurur");
     // Names of worlds, characters and places are drawn from it from the
     // first frame on; the definition registry keeps it for the whole run.
     CreateNameGenerator();
@@ -848,7 +876,9 @@ bool COrvaneShell::TakeAccumulatedTime(float& accumulator, float& elapsedSeconds
 
 void COrvaneShell::GameLoopInitialize()
 {
-    // Waits for: CTextureAtlasGenerator
+    if (FAILED(GenerateAtlasFiles())) {
+        DebugMessage("WARNING: the layout-pack manager could not be made; screens show without their layouts");
+    }
     platform::CrtSrand(uint32_t(std::time(nullptr)));
     DebugMessage("***** Initializing Game *****");
     CTimeBlock timing("GameLoopInitialize: ", 1);
@@ -884,10 +914,16 @@ void COrvaneShell::GameInitialize()
     CTimeBlock timing("GameInitialize: ", 1);
     // Before any listener registers: every game action travels through it.
     CreateGameEventCenter();
+    RegisterDesignerTags();
     // Waits for: CSoundSystem
     // Waits for: CMovieFileFinder
-    // Map previews and the player's own maps and tiles are found by name too.
     const std::string myGames = GetMyGamesDirectory();
+    // Layouts come from the install's screens, images only from the data,
+    // user and mod folders.
+    ScanLayoutFolder(JoinPath(GetCurrentDirectory(), "Screens").c_str(), LAYOUT_FOLDER_FILE_TYPE);
+    AddLayoutRootFolder(GetInstallDirectory().c_str());
+    AddLayoutRootFolder(myGames.c_str());
+    // Map previews and the player's own maps and tiles are found by name too.
     AddResourceFilePath(JoinPath(GetDataDirectory(), "Maps").c_str(), "*.png");
     AddResourceFilePath(JoinPath(myGames, "Maps").c_str(), "*.png");
     AddResourceFilePath(JoinPath(myGames, "Tiles").c_str(), "*.png");
@@ -898,8 +934,14 @@ void COrvaneShell::GameInitialize()
     for (const char* folder : {"", "Data", "Data/Maps", "Data/Maps/Tactical", "Movies", "Screens", "Gfx"}) {
         CreateFolder(JoinPath(mods, folder));
     }
+    const std::string modScreens = JoinPath(mods, "Screens");
+    ScanLayoutFolder(modScreens.c_str(), LAYOUT_FOLDER_FILE_TYPE);
+    AddLayoutRootFolder(mods.c_str());
     LoadModsStringTables();
     if (m_ModsEnabled) {
+        // Once more, as the mods' other folders are: a name the install
+        // already has keeps the install's file.
+        ScanLayoutFolder(modScreens.c_str(), LAYOUT_FOLDER_FILE_TYPE);
         // Scanned after the install's own: a mod's image replaces the one of its name.
         AddGraphicsResourceFolder(JoinPath(mods, "Gfx").c_str());
     }
@@ -908,6 +950,10 @@ void COrvaneShell::GameInitialize()
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
     }
+    // The frame-rate text's sprite, filled on the graphics thread.
+    QueueShellTask(new CCreateSpriteTask("FrameRate", &m_FrameRateSprite));
+    DebugMessage("Load texture atlas.");
+    QueueShellTask(new CLoadTexturePack("Atlas.dodurur", nullptr));
     InitializeWorld();
     // Waits for: COrvanePopupManager
     // Waits for: CMWinStripEngine
@@ -1217,6 +1263,8 @@ void COrvaneShell::GameUninitialize()
     CMapFileFinderSource::ClearMapFolders();
     ReleaseGlobalDefs();
     // Waits for: CPedestrianManager
+    // No window is made from a layout any more: the cached records go.
+    ClearLayoutCache();
     DestroySpellRepository();
     DestroyTriggerManager();
     // The manager's effects go first: their records leave the renderer
@@ -1246,10 +1294,15 @@ void COrvaneShell::GameUninitialize()
     SetPrefsOptionTable(nullptr);
     SetPrefs(nullptr);
 
+    if (m_FrameRateSprite != nullptr) {
+        m_FrameRateSprite->Release();
+        m_FrameRateSprite = nullptr;
+    }
+    // No record may point at a window that goes now: focus, lock, capture,
+    // drag and hover are let go before the tree.
+    ResetGuiState();
     if (m_RootWindow) {
-        while (m_RootWindow->GetChildCount() > 0) {
-            delete m_RootWindow->GetChildAt(m_RootWindow->GetChildCount() - 1);
-        }
+        m_RootWindow->DeleteAllChildren();
     }
     m_SplashWindow = nullptr;
     DestroyWorldAndSaveArchive();
