@@ -78,10 +78,6 @@
 
 namespace
 {
-// The layout index files packs, screen files and atlases under one
-// category whatever kind a folder is registered for.
-constexpr uint32_t LAYOUT_FOLDER_FILE_TYPE = 0;
-
 // A task of the shell's start handed to the draw manager: one that is done
 // already (a pack loaded before) goes no further; without the graphics
 // thread the rest run at once. Takes the caller's new task.
@@ -917,11 +913,11 @@ void COrvaneShell::GameInitialize()
     RegisterDesignerTags();
     // Waits for: CSoundSystem
     // Waits for: CMovieFileFinder
+    // Layouts are found by their bare names; their image files may come from
+    // the install and the player's folders only.
     const std::string myGames = GetMyGamesDirectory();
-    // Layouts come from the install's screens, images only from the data,
-    // user and mod folders.
-    ScanLayoutFolder(JoinPath(GetCurrentDirectory(), "Screens").c_str(), LAYOUT_FOLDER_FILE_TYPE);
-    AddLayoutRootFolder(GetInstallDirectory().c_str());
+    ScanLayoutFolder(JoinPath(GetCurrentDirectory(), "Screens").c_str(), 0);
+    AddLayoutRootFolder(GetCurrentDirectory().c_str());
     AddLayoutRootFolder(myGames.c_str());
     // Map previews and the player's own maps and tiles are found by name too.
     AddResourceFilePath(JoinPath(GetDataDirectory(), "Maps").c_str(), "*.png");
@@ -934,14 +930,11 @@ void COrvaneShell::GameInitialize()
     for (const char* folder : {"", "Data", "Data/Maps", "Data/Maps/Tactical", "Movies", "Screens", "Gfx"}) {
         CreateFolder(JoinPath(mods, folder));
     }
-    const std::string modScreens = JoinPath(mods, "Screens");
-    ScanLayoutFolder(modScreens.c_str(), LAYOUT_FOLDER_FILE_TYPE);
-    AddLayoutRootFolder(mods.c_str());
+    // The mods' screens are always registered; an install's screen of the
+    // same name was indexed first and stays.
+    ScanLayoutFolder(JoinPath(mods, "Screens").c_str(), 0);
     LoadModsStringTables();
     if (m_ModsEnabled) {
-        // Once more, as the mods' other folders are: a name the install
-        // already has keeps the install's file.
-        ScanLayoutFolder(modScreens.c_str(), LAYOUT_FOLDER_FILE_TYPE);
         // Scanned after the install's own: a mod's image replaces the one of its name.
         AddGraphicsResourceFolder(JoinPath(mods, "Gfx").c_str());
     }
@@ -1263,8 +1256,6 @@ void COrvaneShell::GameUninitialize()
     CMapFileFinderSource::ClearMapFolders();
     ReleaseGlobalDefs();
     // Waits for: CPedestrianManager
-    // No window is made from a layout any more: the cached records go.
-    ClearLayoutCache();
     DestroySpellRepository();
     DestroyTriggerManager();
     // The manager's effects go first: their records leave the renderer
@@ -1305,6 +1296,8 @@ void COrvaneShell::GameUninitialize()
         m_RootWindow->DeleteAllChildren();
     }
     m_SplashWindow = nullptr;
+    // Only once no window is left: windows point into the cached records.
+    ClearLayoutCache();
     DestroyWorldAndSaveArchive();
     // Waits for: CSoundSystem
     if (CDrawManager* drawManager = GetDrawManager()) {
