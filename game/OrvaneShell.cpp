@@ -34,7 +34,9 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinTimerList.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
@@ -48,6 +50,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/EffectDebugText.h"
@@ -942,6 +945,8 @@ void COrvaneShell::GameInitialize()
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
+        m_RootWindow->CreateFontSprite();
+        m_RootWindow->SetMessageCallback(&AnchorWindowCallback);
     }
     // The frame-rate text's sprite, filled on the graphics thread.
     QueueShellTask(new CCreateSpriteTask("FrameRate", &m_FrameRateSprite));
@@ -1182,7 +1187,7 @@ void COrvaneShell::RunFrame()
     float elapsed = 0.0f;
     uint32_t elapsedMs = 0;
     if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {
-        // Waits for: CMWinTimerList
+        RunGuiTimers(elapsed);
         if (elapsedMs > 0 && m_ProcessManager) {
             m_ProcessManager->Update(elapsedMs);
         }
@@ -1199,8 +1204,9 @@ void COrvaneShell::RunFrame()
         StartNextCampaignChapter();
     }
 
+    // Windows closed during the frame go before the tree is walked.
+    RunDeferredDeletion(1);
     CreateDrawManagerRoot();
-    // Waits for: CMWinDeletionList
     if (m_HardwareCursor) {
         drawManager->UpdateMouseCursor(frameTime);
     }
@@ -1289,11 +1295,17 @@ void COrvaneShell::GameUninitialize()
         m_FrameRateSprite->Release();
         m_FrameRateSprite = nullptr;
     }
-    // No record may point at a window that goes now: focus, lock, capture,
-    // drag and hover are let go before the tree.
-    ResetGuiState();
+    // Closed windows first, then every window left, whole subtrees: a
+    // window deleted alone would leave its children behind.
+    RunDeferredDeletion(1);
     if (m_RootWindow) {
         m_RootWindow->DeleteAllChildren();
+    }
+    SetDeferredDeleteDelay(0);
+    RunDeferredDeletion(0);
+    ResetGuiState();
+    if (m_RootWindow) {
+        m_RootWindow->ReleaseFontSprite();
     }
     m_SplashWindow = nullptr;
     // Only once no window is left: windows point into the cached records.
