@@ -1,5 +1,6 @@
 #include "game/OrvaneShell.h"
 
+#include "platform/font/FontRegistry.h"
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
@@ -31,6 +32,8 @@
 #include "engine/SceneNodeRegistry.h"
 #include "engine/CreateSpriteTask.h"
 #include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
@@ -790,7 +793,19 @@ HRESULT COrvaneShell::ShowSplashScreen()
 
 void COrvaneShell::LoadFonts()
 {
-    // Waits for: CFontManager
+    CDrawManager* drawManager = GetDrawManager();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    if (fonts == nullptr) {
+        EchoDebugMessage("ERROR: LoadFonts: no font manager, the GUI draws no text");
+        return;
+    }
+    // Text is UTF-8 in every language: no switch to wide characters.
+    std::vector<std::string> folders{JoinPath(GetInstallDirectory(), "Fonts")};
+    for (const std::string& folder : platform::GetSystemFontFolders()) {
+        folders.push_back(folder);
+    }
+    SFontsConfigResult loaded;
+    LoadFontsConfig(*fonts, JoinPath(GetDataDirectory(), "Fonts.ini"), folders, loaded);
 }
 
 void COrvaneShell::LoadTips()
