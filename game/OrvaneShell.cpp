@@ -31,6 +31,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/CreateSpriteTask.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/DesignerTags.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontsConfig.h"
@@ -39,6 +40,7 @@
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/MWinTimerList.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
@@ -126,6 +128,11 @@ private:
 };
 // The limiter's pace when the display reports no refresh rate.
 constexpr int64_t FRAME_LIMIT_HZ = 60;
+// Vertices one batch of window images may hold; the strip engine logs the
+// most a batch used at shutdown, the figure to tune this by.
+constexpr uint32_t STRIP_ENGINE_CAPACITY = 3000;
+// Texts of each kind one frame queues before the queue is drawn early.
+constexpr uint32_t DEFERRED_TEXT_CAPACITY = 100;
 // The event tick: queued events are delivered at most 50 times a second.
 constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
 // The longest command line read, in characters, as Windows bounds it.
@@ -969,8 +976,12 @@ void COrvaneShell::GameInitialize()
     QueueShellTask(new CLoadTexturePack("Atlas.dodurur", nullptr));
     InitializeWorld();
     // Waits for: COrvanePopupManager
-    // Waits for: CMWinStripEngine
-    // Waits for: CDeferredTextRenderer
+    DebugMessage("InitializeMWinStripEngine");
+    CreateStripEngine(STRIP_ENGINE_CAPACITY);
+    DebugMessage("InitializeMWinDeferredTextRenderer");
+    // A renderer that cannot be had is logged by its creation; the windows
+    // then draw without text.
+    CreateDeferredTextRenderer(DEFERRED_TEXT_CAPACITY);
     DebugMessage("Initialize effect system.");
     CreateEffectManager();
     {
@@ -1283,6 +1294,9 @@ void COrvaneShell::GameUninitialize()
     // with them.
     DestroyEffectManager();
     DestroyEffectRenderer();
+    // The windows' batches and text go with the GUI they served.
+    ReleaseDeferredTextRenderer();
+    ReleaseMWinStripEngine();
     // Waits for: CMusicLayerGroupManager
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);

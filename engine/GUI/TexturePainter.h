@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 
 class CIndexBufferWrapper;
@@ -167,6 +168,7 @@ private:
     void RescaleStates(float sx, float sy);
     // False while the graphics thread runs: geometry is then built there.
     static bool CanBuildHere();
+    bool HasAnyState();
 
     std::string m_Name;
     uint32_t m_PixelHitTest = 1;
@@ -189,7 +191,8 @@ private:
     uint32_t m_AlphaDirty = 0;
     uint32_t m_Moved = 0;
     uint32_t m_SubRectDirty = 0;
-    uint32_t m_TilesRequested = 0;
+    uint32_t m_TilesRequested = 0;                      // set while m_RequestedStates holds any
+    std::set<uint32_t> m_RequestedStates;               // states whose tiles task is queued
     uint32_t m_GeometryChanged = 0;
     int32_t m_MoveX = 0;
     int32_t m_MoveY = 0;
