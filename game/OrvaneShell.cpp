@@ -529,6 +529,7 @@ void COrvaneShell::ReadDisplayPreferences()
     m_AtlasWidth = prefs->GetInt("Video", "MaxTextureAtlasWidth", m_AtlasWidth);
     m_AtlasHeight = prefs->GetInt("Video", "MaxTextureAtlasHeight", m_AtlasHeight);
     m_ToolTipsEnabled = prefs->GetInt("GameOptions", "EnableToolTips", 1);
+    SetGuiToolTipsEnabled(m_ToolTipsEnabled != 0);
     m_ToolTipsDelay = prefs->GetInt("GameOptions", "ToolTipsDelay", m_ToolTipsDelay);
     m_UseLocalizedData = prefs->GetInt("GameOptions", "UseLocalizedData", 1);
     m_ScreenshotFormat = prefs->GetInt("GameOptions", "ScreenShotFormat", 0);

@@ -42,7 +42,9 @@ intptr_t AnchorWindowCallback(MWin* window, uint32_t message, uintptr_t param, u
         return SUCCEEDED(keyMaps->DispatchKey(keyCode, modifiers, KEY_EVENT_MASK, state)) ? 1 : 0;
     }
     case MWIN_HOVER:
-        // Waits for: CToolTipManager (HideToolTip while tooltips are enabled)
+        if (AreGuiToolTipsEnabled()) {
+            // Waits for: CToolTipManager (HideToolTip)
+        }
         return 0;
     default:
         return 0;
