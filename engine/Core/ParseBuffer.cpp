@@ -406,7 +406,7 @@ const char* ParseBuffer::ReadToken(const char* delimiters, uint32_t* length, int
     return m_Buffer + tokenStart;
 }
 
-float ParseBuffer::EvaluateExpression()
+float ParseBuffer::EvaluateExpression(bool* divisionByZeroMet)
 {
     m_Position = 0;
     m_LineStart = 0;
@@ -511,6 +511,9 @@ float ParseBuffer::EvaluateExpression()
     }
     if (divisionByZero) {
         LogExpressionWarning("division by zero taken as 0");
+    }
+    if (divisionByZeroMet != nullptr) {
+        *divisionByZeroMet = divisionByZero;
     }
     return values.empty() ? 0.0f : values.back();
 }

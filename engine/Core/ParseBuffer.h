@@ -111,8 +111,9 @@ public:
     // the end, each with a "WARNING: " line. "/" and "%" both divide in
     // floating point; a division by zero gives 0 with a "WARNING: " line.
     // Removes the blanks of the text and resets the position first. 0 for
-    // an expression without a value.
-    float EvaluateExpression();
+    // an expression without a value. divisionByZero (may be null) tells
+    // whether a division by zero was met.
+    float EvaluateExpression(bool* divisionByZero = nullptr);
 
     // Never null; the bytes from the position are not zero-terminated in an
     // attached buffer.

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ZUDedoFile.h"
 
+#include <mutex>
 #include <new>
 
 CZUDedoManager::CZUDedoManager(int useLock) : m_UseLock(useLock)
@@ -134,4 +135,32 @@ HRESULT CreateZUDedoManager(IPWPackManager** out, int useLock)
     manager->Release();
     *out = static_cast<IPWPackManager*>(handedOut);
     return S_OK;
+}
+
+namespace
+{
+std::mutex g_LayoutPackManagerLock;
+IPWPackManager* g_LayoutPackManager = nullptr;   // one reference
+} // namespace
+
+IPWPackManager* GetLayoutPackManager()
+{
+    const std::lock_guard<std::mutex> hold(g_LayoutPackManagerLock);
+    if (g_LayoutPackManager == nullptr) {
+        CreateZUDedoManager(&g_LayoutPackManager, 1);
+    }
+    return g_LayoutPackManager;
+}
+
+void ReleaseLayoutPackManager()
+{
+    IPWPackManager* manager = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(g_LayoutPackManagerLock);
+        manager = g_LayoutPackManager;
+        g_LayoutPackManager = nullptr;
+    }
+    if (manager != nullptr) {
+        manager->Release();
+    }
 }

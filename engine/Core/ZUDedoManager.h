@@ -47,3 +47,11 @@ private:
 // the caller releases. S_OK, or E_INVALIDARG for a null out and
 // E_OUTOFMEMORY when it cannot be made (*out then null).
 HRESULT CreateZUDedoManager(IPWPackManager** out, int useLock);
+
+// The process-wide manager of the layout packs the GUI reads (with its
+// lock), made on the first call. Borrowed: no reference for the caller.
+// Null only when it cannot be made.
+IPWPackManager* GetLayoutPackManager();
+// Drops the process-wide manager and every pack it keeps; the next
+// GetLayoutPackManager makes a new one.
+void ReleaseLayoutPackManager();
