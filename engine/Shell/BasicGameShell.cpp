@@ -10,6 +10,7 @@
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Services/CrashReporter.h"
 
@@ -226,7 +227,8 @@ intptr_t CBasicGameShell::HandleWindowMessage(platform::SWindow* window, uint32_
     if (m_Closing || message < WM_USER || message > 0x7FFF) {
         return 0;
     }
-    return intptr_t(SendGuiMessage(m_RootWindow, GuiCode(message), uint32_t(wParam), uint32_t(lParam)));
+    // Pointer-sized both: an application message may carry an address.
+    return RouteMessage(m_RootWindow, GuiCode(message), wParam, uintptr_t(lParam));
 }
 
 void CBasicGameShell::OnCreate(platform::SWindow* window)
@@ -350,7 +352,7 @@ void CBasicGameShell::OnChar(uint32_t character)
 void CBasicGameShell::SendMouseMessage(uint32_t number) const
 {
     const uint32_t first = (uint32_t(uint16_t(m_WheelValue)) << 16) | m_ModifierWord;
-    SendGuiMessage(m_RootWindow, GuiCode(number), first, PackPosition(m_MouseX, m_MouseY));
+    RouteMessage(m_RootWindow, GuiCode(number), first, PackPosition(m_MouseX, m_MouseY));
 }
 
 void CBasicGameShell::OnMouseMove(uint32_t keyState, int32_t x, int32_t y)
@@ -361,10 +363,10 @@ void CBasicGameShell::OnMouseMove(uint32_t keyState, int32_t x, int32_t y)
     }
     SetMousePosition(x, y);
     UpdateCursor();
-    if (m_ButtonHeld && !IsDragActive()) {
+    if (m_ButtonHeld && MWin::GetDraggedWindow() == nullptr) {
         SendMouseMessage(GUI_DRAG_START);
     }
-    SendMouseMessage(IsDragActive() ? GUI_DRAG_MOVE : GUI_MOUSE_MOVE);
+    SendMouseMessage(MWin::GetDraggedWindow() != nullptr ? GUI_DRAG_MOVE : GUI_MOUSE_MOVE);
 }
 
 intptr_t CBasicGameShell::OnMouseButtonDown(uint32_t pressNumber, platform::SWindow* window, uint32_t keyState,
@@ -379,7 +381,7 @@ intptr_t CBasicGameShell::OnMouseButtonDown(uint32_t pressNumber, platform::SWin
     m_PressX = int16_t(x);
     m_PressY = int16_t(y);
     const uint32_t first = (uint32_t(uint16_t(m_WheelValue)) << 16) | m_ModifierWord;
-    const uint32_t answer = SendGuiMessage(m_RootWindow, GuiCode(pressNumber), first, PackPosition(x, y));
+    const intptr_t answer = RouteMessage(m_RootWindow, GuiCode(pressNumber), first, PackPosition(x, y));
     SendMouseMessage(GUI_MOUSE_MOVE);
     m_ButtonHeld = 1;
     if (m_HardwareCursor) {
@@ -387,7 +389,7 @@ intptr_t CBasicGameShell::OnMouseButtonDown(uint32_t pressNumber, platform::SWin
             drawManager->HandleCursorMessage(pressNumber, PackPosition(x, y));
         }
     }
-    return intptr_t(answer);
+    return answer;
 }
 
 intptr_t CBasicGameShell::OnMouseButtonUp(uint32_t releaseNumber, uint32_t clickNumber, uint32_t keyState,
@@ -399,14 +401,14 @@ intptr_t CBasicGameShell::OnMouseButtonUp(uint32_t releaseNumber, uint32_t click
         m_MouseCaptured = 0;
     }
     SetMousePosition(x, y);
-    if (IsDragActive()) {
+    if (MWin::GetDraggedWindow() != nullptr) {
         SendMouseMessage(GUI_DRAG_DROP);
     }
     if (std::abs(x - m_PressX) < 5 && std::abs(y - m_PressY) < 5) {
         SendMouseMessage(clickNumber);
     }
     const uint32_t first = (uint32_t(uint16_t(m_WheelValue)) << 16) | m_ModifierWord;
-    const uint32_t answer = SendGuiMessage(m_RootWindow, GuiCode(releaseNumber), first, PackPosition(x, y));
+    const intptr_t answer = RouteMessage(m_RootWindow, GuiCode(releaseNumber), first, PackPosition(x, y));
     SendMouseMessage(GUI_MOUSE_MOVE);
     m_ButtonHeld = 0;
     if (m_HardwareCursor) {
@@ -414,7 +416,7 @@ intptr_t CBasicGameShell::OnMouseButtonUp(uint32_t releaseNumber, uint32_t click
             drawManager->HandleCursorMessage(releaseNumber, PackPosition(x, y));
         }
     }
-    return intptr_t(answer);
+    return answer;
 }
 
 void CBasicGameShell::OnMouseDoubleClick(uint32_t number, uint32_t keyState, int32_t x, int32_t y)

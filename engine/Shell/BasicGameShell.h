@@ -235,6 +235,9 @@ public:
     MWin* GetRootWindow() const { return m_RootWindow; }
     TickCounter* GetTickCounter() const { return m_TickCounter; }
     bool IsClosing() const { return m_Closing != 0; }
+    // While set, every GUI dispatch answers 0 (a long load in the frame).
+    void SetBusy(bool busy) { m_Busy = busy ? 1 : 0; }
+    bool IsBusy() const { return m_Busy != 0; }
     // The command-line switch "CHEAT": the cheat and debug commands act.
     bool IsCheatSwitchOn() const { return m_Cheat != 0; }
     bool IsFullScreen() const { return m_FullScreen != 0; }
@@ -265,6 +268,7 @@ protected:
     int m_GameLoopInitialized = 0;
     int m_FullScreen = 1;
     int m_InputBlocked = 0;
+    int m_Busy = 0;
     int m_GraphicsThread = 0;
     void* m_RenderOverride = nullptr;
     int m_Cheat = 0;

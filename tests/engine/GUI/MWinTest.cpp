@@ -1,4 +1,5 @@
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
 
 #include "tests/engine/Core/TestLog.h"
 
@@ -141,19 +142,19 @@ TEST(MWin, GuiMessagesReachTheRootCallback)
 {
     MWin root;
     EXPECT_FALSE(root.HasMessageCallback());
-    EXPECT_EQ(SendGuiMessage(&root, 0x80220000u, 'a', 0), 0);
-    EXPECT_EQ(SendGuiMessage(nullptr, 0x80220000u, 'a', 0), 0);
+    EXPECT_EQ(RouteMessage(&root, 0x80220000u, 'a', 0), 0);
+    EXPECT_EQ(RouteMessage(nullptr, 0x80220000u, 'a', 0), 0);
 
     root.SetMessageCallback(RecordingCallback);
     ASSERT_TRUE(root.HasMessageCallback());
     const uintptr_t address = reinterpret_cast<uintptr_t>(&root);
-    EXPECT_EQ(SendGuiMessage(&root, 0x04010000u, address, 0x00140010u), 5);
+    EXPECT_EQ(RouteMessage(&root, 0x04010000u, address, 0x00140010u), 5);
     EXPECT_EQ(s_LastCall.window, &root);
     EXPECT_EQ(s_LastCall.message, 0x04010000u);
     EXPECT_EQ(s_LastCall.param, address);   // addresses pass whole
     EXPECT_EQ(s_LastCall.data, 0x00140010u);
     EXPECT_EQ(root.CallMessageCallback(0x80330000u, 1, 2), 5);
-    EXPECT_FALSE(IsDragActive());
+    EXPECT_EQ(MWin::GetDraggedWindow(), nullptr);
 }
 
 // A dragged window rises under the anchor window and goes home when the drag
@@ -168,11 +169,11 @@ TEST(MWin, ADraggedWindowRisesToTheAnchorAndGoesHome)
     map->SetPosition(5, 6);
 
     EXPECT_EQ(map->SetDragging(true, false), 0) << "not draggable";
-    EXPECT_FALSE(IsDragActive());
+    EXPECT_EQ(MWin::GetDraggedWindow(), nullptr);
 
     map->SetDraggable(true);
     ASSERT_EQ(map->SetDragging(true, false), 1);
-    EXPECT_TRUE(IsDragActive());
+    EXPECT_NE(MWin::GetDraggedWindow(), nullptr);
     EXPECT_EQ(MWin::GetDraggedWindow(), map);
     EXPECT_EQ(map->GetParent(), &root);
     EXPECT_EQ(root.IndexOfChild(map), 2) << "drawn above everything";
@@ -180,7 +181,7 @@ TEST(MWin, ADraggedWindowRisesToTheAnchorAndGoesHome)
 
     map->SetPosition(40, 50);
     EXPECT_EQ(map->SetDragging(false, false), 1);
-    EXPECT_FALSE(IsDragActive());
+    EXPECT_EQ(MWin::GetDraggedWindow(), nullptr);
     EXPECT_EQ(map->GetParent(), panel);
     EXPECT_EQ(root.IndexOfChild(map), -1);
     EXPECT_EQ(map->GetX(), 5);
@@ -201,12 +202,13 @@ TEST(MWin, ADraggedWindowRisesToTheAnchorAndGoesHome)
     EXPECT_EQ(map->GetParent(), &root);
     ASSERT_EQ(map->SetDragging(true, false), 1);
     delete map;
-    EXPECT_FALSE(IsDragActive());
+    EXPECT_EQ(MWin::GetDraggedWindow(), nullptr);
     delete other;
 }
 
 // One window holds the keyboard focus: the one losing it is told before the
-// one gaining it, clearing tells the holder, and a deleted holder gives it up.
+// one gaining it (each with its id), clearing tells the holder, a hidden or
+// unfocusable window is refused, and a deleted holder gives it up.
 TEST(MWin, KeyboardFocusMovesBetweenWindowsAndLeavesWithTheHolder)
 {
     static std::vector<std::pair<MWin*, uint32_t>> s_Calls;
@@ -217,26 +219,37 @@ TEST(MWin, KeyboardFocusMovesBetweenWindowsAndLeavesWithTheHolder)
     };
     MWin root;
     MWin first(&root);
+    first.SetId(3);
     auto* second = new MWin(&root);
+    second->SetId(4);
+    MWin hidden(&root);
+    hidden.Hide();
+    MWin refusing(&root);
+    refusing.SetFlags(MWin::FLAG_NO_FOCUS);
     first.SetMessageCallback(record);
     second->SetMessageCallback(record);
 
     MWin::ClearKeyboardFocus();   // none holds it: nobody is told
     EXPECT_TRUE(s_Calls.empty());
-    MWin::SetKeyboardFocus(&first);
-    MWin::SetKeyboardFocus(&first);   // already held: no second message
-    MWin::SetKeyboardFocus(second);
-    const std::vector<std::pair<MWin*, uint32_t>> moved = {{&first, MWin::MSG_KEYBOARD_FOCUS_GAINED},
-                                                           {&first, MWin::MSG_KEYBOARD_FOCUS_LOST},
-                                                           {second, MWin::MSG_KEYBOARD_FOCUS_GAINED}};
+    EXPECT_EQ(MWin::SetKeyboardFocus(&first), nullptr);
+    EXPECT_EQ(MWin::SetKeyboardFocus(&first), &first);   // already held: no second message
+    EXPECT_EQ(MWin::SetKeyboardFocus(second), &first);
+    EXPECT_EQ(MWin::SetKeyboardFocus(&hidden), second);
+    EXPECT_EQ(MWin::SetKeyboardFocus(&refusing), second);
+    EXPECT_EQ(MWin::SetKeyboardFocus(nullptr), nullptr);   // changes nothing
+    const std::vector<std::pair<MWin*, uint32_t>> moved = {{&first, 0x80300003u},
+                                                           {&first, 0x80310003u},
+                                                           {second, 0x80300004u}};
     EXPECT_EQ(s_Calls, moved);
     EXPECT_EQ(MWin::GetKeyboardFocus(), second);
+    EXPECT_NE(second->GetFlags() & MWin::FLAG_FOCUSED, 0u);
+    EXPECT_EQ(first.GetFlags() & MWin::FLAG_FOCUSED, 0u);
 
     delete second;
     EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
     MWin::SetKeyboardFocus(&first);
     s_Calls.clear();
     MWin::ClearKeyboardFocus();
-    EXPECT_EQ(s_Calls, (std::vector<std::pair<MWin*, uint32_t>>{{&first, MWin::MSG_KEYBOARD_FOCUS_LOST}}));
+    EXPECT_EQ(s_Calls, (std::vector<std::pair<MWin*, uint32_t>>{{&first, 0x80310003u}}));
     EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
 }

@@ -103,6 +103,8 @@ TEST(BasicGameShell, FrameTimeIsZeroUntilTheTimerIsReset)
 TEST(BasicGameShell, WheelSendsOnceANotchHasGathered)
 {
     CTestShell shell;
+    // A window hears the wheel itself only with a user value.
+    shell.GetRootWindow()->SetUserValue(1);
     auto wheel = [&shell](int16_t amount) {
         shell.HandleWindowMessage(nullptr, platform::WM_MOUSEWHEEL, uintptr_t(uint16_t(amount)) << 16, 0);
     };
