@@ -16,6 +16,7 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/GUI/TexturePainter.h"
+#include "engine/GUI/ToolTipSwitch.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/Shell/BasicGameShell.h"
 
@@ -68,16 +69,12 @@ bool ContainsNoCase(const std::string& text, const char* part)
     return lower.find(part) != std::string::npos;
 }
 
-bool ToolTipsEnabled()
-{
-    return AreGuiToolTipsEnabled();
-}
 } // namespace
 
 classEditFieldWin::classEditFieldWin(MWin* parent) : MWin(parent)
 {
-    SetId(MWin::NextControlId());
-    Hide(0);
+    SetId(NextControlId());
+    MWin::Hide(false);
     int32_t width = 800;
     int32_t height = 600;
     if (const CBasicGameShell* shell = GetBasicGameShell()) {
@@ -85,7 +82,7 @@ classEditFieldWin::classEditFieldWin(MWin* parent) : MWin(parent)
         height = shell->GetDisplayHeight();
     }
     SetPosition(0, 0);
-    SetSize(width, height);
+    SetSize(uint16_t(std::clamp(width, 1, 32767)), uint16_t(std::clamp(height, 1, 32767)));
     SetMessageCallback(&classEditFieldWin::EditFieldCallback);
     SetControlType(CONTROL_TYPE);
 }
@@ -108,14 +105,9 @@ classEditFieldWin::~classEditFieldWin()
     StoreMessageData(nullptr);
 }
 
-void classEditFieldWin::CreateNode()
+void classEditFieldWin::BringToFront(bool on)
 {
-    MWin::CreateNodeOfKind(new CEditFieldWinNode());
-}
-
-void classEditFieldWin::BringToFront(int on)
-{
-    m_IsPopup = on != 0;
+    m_IsPopup = on;
     MWin::BringToFront(on);
     if (m_KeyMapEnabled &&
         (m_KeyMapName == DEFAULT_EDIT_FIELD_KEY_MAP || m_KeyMapName == POPUP_KEY_MAP)) {
@@ -123,25 +115,24 @@ void classEditFieldWin::BringToFront(int on)
     }
 }
 
-void classEditFieldWin::Hide(int notifyParent)
+void classEditFieldWin::Hide(bool notifyParent)
 {
     UnregisterKeyMap();
     OnHide();
     MWin::Hide(notifyParent);
 }
 
-int classEditFieldWin::Show()
+void classEditFieldWin::Show()
 {
     if (!IsHidden(false) || !m_HasLayout || !m_ControlsReady) {
-        return 0;
+        return;
     }
-    const int shown = MWin::Show();
+    MWin::Show();
     RegisterKeyMap();
     if (m_FirstShowPending) {
         OnFirstShow();
     }
     Refresh();
-    return shown;
 }
 
 void classEditFieldWin::LoadResources()
@@ -217,25 +208,25 @@ void classEditFieldWin::UnregisterKeyMap()
 
 int classEditFieldWin::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
 {
-    Hide(1);
+    Hide(true);
     return 1;
 }
 
 int classEditFieldWin::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
 {
-    Hide(1);
+    Hide(true);
     return 1;
 }
 
 int classEditFieldWin::OnResult3(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
 {
-    Hide(1);
+    Hide(true);
     return 1;
 }
 
 int classEditFieldWin::OnResult4(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
 {
-    Hide(1);
+    Hide(true);
     return 1;
 }
 
@@ -303,7 +294,9 @@ void classEditFieldWin::SetControlToolTipText(uint32_t index, const char* text, 
     if (control == nullptr) {
         return;
     }
-    control->SetToolTipText(text, windowKind);
+    // Waits for: CToolTipData
+    (void)text;
+    (void)windowKind;
     if (control->IsMouseTransparent()) {
         control->SetMouseTransparent(false);
         UpdateSubtreeMouseTransparency();
@@ -316,7 +309,8 @@ void classEditFieldWin::SetControlToolTip(uint32_t index, CToolTipData* toolTip)
     if (control == nullptr) {
         return;
     }
-    control->SetToolTipData(toolTip);
+    // Waits for: CToolTipData
+    (void)toolTip;
     if (control->IsMouseTransparent()) {
         control->SetMouseTransparent(false);
         UpdateSubtreeMouseTransparency();
@@ -340,10 +334,10 @@ int classEditFieldWin::OnToolTipRequest(int32_t /*index*/, MWin* /*control*/, in
 
 void classEditFieldWin::SetRectAndRelayout(int32_t width, int32_t height, int32_t x, int32_t y)
 {
-    SetPositionAndSize(width, height, x, y, 0);
+    SetPositionAndSize(width, height, x, y, false);
     if (MWin* first = GetChildAt(0)) {
         if (first->GetX() == 0 && first->GetY() == 0) {
-            first->SetPositionAndSize(width, height, 0, 0, 0);
+            first->SetPositionAndSize(width, height, 0, 0, false);
         }
     }
     ApplyLayoutPositions(this);
@@ -435,7 +429,7 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
         if (hasToolTips) {
             const char* tip = tables.GetString(parts.name.c_str(), control->GetName().c_str(), 1, 0);
             if (tip != nullptr) {
-                control->SetToolTipText(tip, 0);
+                // Waits for: CToolTipData
                 control->SetMouseTransparent(false);
             }
         }
@@ -443,7 +437,7 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
             MakePainter(control, record, isScreenFile, isPack);
         }
         if ((record.flags & RECORD_FLAG_HIDDEN) != 0) {
-            control->Hide(1);
+            control->Hide(true);
         }
     }
     return processed;
@@ -481,7 +475,7 @@ void classEditFieldWin::SetChildRect(MWin* child, int32_t width, int32_t height,
     if (child == nullptr) {
         return;
     }
-    child->SetPositionAndSize(width, height, x, y, 1);
+    child->SetPositionAndSize(width, height, x, y, true);
     for (uint32_t i = 0, count = child->GetChildCount(); i < count; ++i) {
         ApplyLayoutPositions(child->GetChildAt(i));
     }
@@ -497,7 +491,7 @@ void classEditFieldWin::ApplyLayoutPositions(MWin* window)
         // A copy: the cached record is shared by every window of the layout.
         const SLayoutRecord copy = *record;
         copy.ApplyScripts(window);
-        SetNodeDirty(true);
+        SetNodeDirty();
     }
     for (uint32_t i = 0, count = window->GetChildCount(); i < count; ++i) {
         ApplyLayoutPositions(window->GetChildAt(i));
@@ -628,13 +622,12 @@ intptr_t classEditFieldWin::EditFieldCallback(MWin* window, uint32_t message, ui
         }
         break;
     case MSG_HOVER:
-        if (ToolTipsEnabled()) {
+        if (AreGuiToolTipsEnabled()) {
             const int32_t x = int16_t(data & 0xFFFFu);
             const int32_t y = int16_t((data >> 16) & 0xFFFFu);
-            if (control->HasToolTip()) {
-                const int answer = self->OnToolTipRequest(index, control, x, y);
-                return answer != 0 ? answer : self->ShowToolTip(control, x, y);
-            }
+            // A control with a built tooltip goes to OnToolTipRequest with its
+            // index, then to ShowToolTip.
+            // Waits for: CToolTipData
             return self->OnToolTipRequest(-1, nullptr, x, y);
         }
         break;
@@ -696,7 +689,8 @@ void classEditFieldWin::MakePainter(MWin* control, const SLayoutRecord& record, 
     if (isPack) {
         painter->SetSourceName(m_LayoutPath.c_str());
     }
-    painter->SetRect(control->GetLayoutRect());
+    const platform::RECT& rect = control->GetLayoutRect();
+    painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
     uint32_t states = 0;
     if (type != LAYOUT_TYPE_PICTURE_FRAME && type != LAYOUT_TYPE_SLIDE_SHOW) {
         painter->SetFromLayoutRecord(record, states);

@@ -37,19 +37,19 @@ struct SLayoutRecord;
 class classEditFieldWin : public MWin
 {
 public:
-    static constexpr uint32_t CONTROL_TYPE = 1;
+    static constexpr uint32_t CONTROL_TYPE = MWin::TYPE_EDIT_FIELD;
 
     // Hidden, at 0, 0 with the shell's screen size, with the next control id.
     explicit classEditFieldWin(MWin* parent);
     ~classEditFieldWin() override;
 
-    void CreateNode() override;
     // Marks a popup (on) or a plain dialog; a built-in key map follows.
-    void BringToFront(int on) override;
-    void Hide(int notifyParent) override;
+    void BringToFront(bool on) override;
+    // Leaves the key map first.
+    void Hide(bool notifyParent = false) override;
     // Only a hidden window with a layout and its controls made: shows,
     // registers the key map, runs OnFirstShow the first time, then Refresh.
-    int Show() override;
+    void Show() override;
 
     // Loads the layout and queues its texture pack once; then RequestResources.
     virtual void LoadResources();
