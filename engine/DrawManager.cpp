@@ -12,6 +12,7 @@
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/GUI/FontManager.h"
 #include "engine/GraphicsThread.h"
 #include "engine/Renderer/Direct3D9/ID3D9RendererDriver.h"
 #include "engine/Renderer/GFXCaps.h"
@@ -30,6 +31,7 @@
 #include "engine/Core/Thread.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -58,6 +60,13 @@ void ReleaseTasks(std::vector<CDrawManagerTask*>& tasks)
 CDrawManager::CDrawManager()
 {
     InitializeTexturePainterBuffers();
+    m_FontManager = std::make_unique<CFontManager>();
+    std::error_code error;
+    const std::filesystem::path fonts = std::filesystem::current_path(error) / "Fonts";
+    if (!error) {
+        m_FontManager->RegisterFontFolder(fonts.string().c_str(), "*.ttf");
+        m_FontManager->RegisterFontFolder(fonts.string().c_str(), "*.otf");
+    }
     // The effect scripts' objects go with the device, reporting what is
     // still held elsewhere.
     AddShutdownCallback(ReleaseAllDXSASObjects);
@@ -297,6 +306,8 @@ void CDrawManager::Uninitialize()
     DestroyMouseCursor();
     ReleaseRootNodes();
     ReleaseAllTasks();
+    // After the tasks, which may hold fonts still to be made.
+    m_FontManager.reset();
     ReleaseQueuedObjects();
     ShutdownTexturePainterBuffers();
     RunShutdownCallbacks();

@@ -26,6 +26,7 @@ class CDrawManagerNode;
 class CDrawManagerTask;
 class CEffectWrapper;
 class CFXIncludeParser;
+class CFontManager;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CLib3DComponentFactory;
@@ -37,6 +38,7 @@ class CTextureWrapper;
 class CVertexBufferWrapper;
 class CVolumeTextureWrapper;
 class IAnimationCore;
+class IGFXFont;
 class IGFXEffectParameter;
 class IGFXEffectTechnique;
 class IGFXMesh;
@@ -45,6 +47,7 @@ class IGFXSurface;
 class IGFXTexture;
 class IRenderer;
 class IRendererSettings;
+struct GFXFontDesc;
 struct GFXImageInfo;
 struct GFXCaps;
 struct GFXInputElement;
@@ -340,10 +343,10 @@ public:
     // matters only to devices that draw it themselves. Graphics thread.
     virtual void UpdateCursorPosition();
     // The device was lost: the cursor keeps its surfaces' names for the
-    // restore. Graphics thread.
+    // restore; the fonts let go of their batches. Graphics thread.
     virtual void OnDeviceLost();
     // The device was reset: the cursor makes its surfaces again and sends
-    // its image. 0. Graphics thread.
+    // its image; the fonts draw again. 0. Graphics thread.
     virtual int OnDeviceRestored();
 
     // The draw tree the next frame makes its root and draws (one reference
@@ -385,6 +388,25 @@ public:
     // Releases the objects whose release was put off until the frame ended.
     // Nothing is put off yet.
     void ReleaseQueuedObjects();
+
+    // The GUI's fonts (made by the constructor, which registers every
+    // "*.ttf" and then "*.otf" file of the working directory's "Fonts"
+    // folder; deleted by Uninitialize). Borrowed; null after Uninitialize.
+    CFontManager* GetFontManager() const { return m_FontManager.get(); }
+    // CFontManager::AddFont; E_FAIL without a font manager.
+    HRESULT AddFont(std::string& outKey, const char* face, int32_t height, bool bold, bool italic,
+                    bool antialiased, bool create, bool immediate);
+    // A font object of the description on the device, with a reference for
+    // the caller. E_FAIL without a device or when the face cannot be made
+    // (the caller logs its fallback). Graphics thread.
+    virtual HRESULT CreateFont(const GFXFontDesc& desc, IGFXFont** font);
+    // Fades the edges of the glyphs of code points 0..255: every texel with
+    // an alpha a below 255 gets trunc(a x f), f = 0.9 above 250, 0.85 above
+    // 240, 0.75 above 230, 0.65 above 220, 0.55 above 200, else 0.5. S_OK;
+    // E_INVALIDARG without a font. Graphics thread.
+    HRESULT FadeFontGlyphs(IGFXFont* font);
+    // The faded alpha of one texel, as above.
+    static uint8_t FadeGlyphAlpha(uint8_t alpha);
 
     // Device resources of the handles. Each returns S_OK or the renderer's
     // failure (E_FAIL without a renderer, E_INVALIDARG without a handle).
@@ -552,6 +574,8 @@ private:
     std::vector<void (*)()> m_ShutdownCallbacks;
     std::unique_ptr<GFXCaps> m_DeviceCaps;        // read at Initialize
     std::vector<std::pair<uint32_t, uint32_t>> m_DisplayModes;
+
+    std::unique_ptr<CFontManager> m_FontManager;
 
     std::atomic<bool> m_CursorShown{false};
     std::mutex m_CursorLock;

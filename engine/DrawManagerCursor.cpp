@@ -6,6 +6,7 @@
 #include "engine/AnimatedMouseCursor.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/GUI/FontManager.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/Shell/BasicGameShell.h"
 
@@ -92,7 +93,9 @@ void CDrawManager::UpdateCursorPosition()
 void CDrawManager::OnDeviceLost()
 {
     // The cursor keeps its surfaces' handles; the restore makes them again.
-    // Waits for: CFontManager
+    if (m_FontManager) {
+        m_FontManager->OnLostDevice();
+    }
 }
 
 int CDrawManager::OnDeviceRestored()
@@ -103,7 +106,9 @@ int CDrawManager::OnDeviceRestored()
             m_Cursor->ReapplyImage();
         }
     }
-    // Waits for: CFontManager
+    if (m_FontManager) {
+        m_FontManager->OnResetDevice();
+    }
     return 0;
 }
 

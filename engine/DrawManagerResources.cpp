@@ -6,6 +6,7 @@
 #include "engine/Core/ZUDedoFile.h"
 #include "engine/FXIncludeParser.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/Renderer/Direct3D9/GFXSprite9.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/3DFontWrapper.h"
@@ -25,6 +26,7 @@
 #include "engine/Renderer/IGFXInputLayout.h"
 #include "engine/Renderer/IGFXMesh.h"
 #include "engine/Renderer/IGFXMeshBuffer.h"
+#include "engine/Renderer/IGFXSprite.h"
 #include "engine/Renderer/IGFXSurface.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IRenderer.h"
@@ -499,9 +501,17 @@ HRESULT CDrawManager::CreateSprite(CSpriteWrapper* handle)
     if (handle == nullptr) {
         return E_INVALIDARG;
     }
-    // Waits for: CGFXSprite
-    EchoDebugMessage("ERROR: CDrawManager: no sprite can be made yet for %s", handle->GetName().c_str());
-    return E_FAIL;
+    if (handle->IsLoaded()) {
+        return S_OK;
+    }
+    IGFXSprite* sprite = nullptr;
+    const HRESULT hr = CreateGFXSprite(m_Device, &sprite);
+    if (FAILED(hr)) {
+        return m_Device == nullptr ? E_FAIL : hr;
+    }
+    handle->SetSprite(sprite);
+    sprite->Release();
+    return S_OK;
 }
 
 HRESULT CDrawManager::Create3DText(C3DFontWrapper* handle)

@@ -1,5 +1,7 @@
 #include "engine/ResourceManager.h"
 
+#include "engine/Renderer/Handles/SpriteWrapper.h"
+
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxDevice.h"
 
@@ -19,6 +21,7 @@
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
 #include "engine/Renderer/Handles/SurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
@@ -695,6 +698,23 @@ CInputLayoutWrapper* CResourceManager::GetInputLayout(const char* name, const GF
         CInputLayoutWrapper* made = nullptr;
         return Adopt(FAILED(drawManager.CreateInputLayout(name, &made, elements, elementCount, defer)) ? nullptr
                                                                                                         : made);
+    });
+}
+
+CSpriteWrapper* CResourceManager::GetSprite(const char* name, bool defer)
+{
+    const CTableHold hold(m_Tables->lock);
+    if (name == nullptr) {
+        return nullptr;
+    }
+    const std::string key(name);
+    return FindOrMake<CSpriteWrapper>(EKind::Sprite, key, true, [&](CDrawManager& drawManager) {
+        SmartPtr<CSpriteWrapper> made(new CSpriteWrapper());
+        made->SetName(key);
+        if (!defer && FAILED(drawManager.CreateSprite(made.Get()))) {
+            return SmartPtr<CSpriteWrapper>();
+        }
+        return made;
     });
 }
 

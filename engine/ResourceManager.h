@@ -18,6 +18,7 @@ class CEffectWrapper;
 class CIndexBufferWrapper;
 class CInputLayoutWrapper;
 class CRenderTargetSurfaceWrapper;
+class CSpriteWrapper;
 class CSurfaceWrapper;
 class CTextureWrapper;
 class CVertexBufferWrapper;
@@ -157,6 +158,10 @@ public:
     CInputLayoutWrapper* GetInputLayout(const char* name, const GFXInputElement* elements, int32_t elementCount,
                                         bool create, bool defer);
     bool HasVertexBuffer(const char* name) const;
+    // A sprite by name, made on every miss; with defer its device object is
+    // left to a reload task. Null for a null name, without a draw manager,
+    // or when the immediate creation failed.
+    CSpriteWrapper* GetSprite(const char* name, bool defer);
     // The named line object in *line with a reference for the caller, made
     // on the draw manager's device on a miss (the failure's result, nothing
     // stored). E_INVALIDARG for a null name or out pointer. Graphics thread.

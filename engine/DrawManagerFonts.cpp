@@ -1,0 +1,78 @@
+// The draw manager's font steps: fonts made on the device and the rework of
+// their glyphs.
+
+#include "engine/DrawManager.h"
+
+#include "engine/Core/ThreadChecks.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/Renderer/Direct3D9/GFXFont9.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/IGFXFont.h"
+#include "platform/gfx/GfxRecords.h"
+#include "platform/gfx/IGfxResources.h"
+
+HRESULT CDrawManager::AddFont(std::string& outKey, const char* face, int32_t height, bool bold, bool italic,
+                              bool antialiased, bool create, bool immediate)
+{
+    if (!m_FontManager) {
+        return E_FAIL;
+    }
+    return m_FontManager->AddFont(outKey, face, height, bold, italic, antialiased, create, immediate);
+}
+
+HRESULT CDrawManager::CreateFont(const GFXFontDesc& desc, IGFXFont** font)
+{
+    GFX_THREAD_ONLY();
+    if (font == nullptr) {
+        return E_INVALIDARG;
+    }
+    *font = nullptr;
+    if (m_Device == nullptr) {
+        return E_FAIL;
+    }
+    return CreateGFXFont(m_Device, desc, font);
+}
+
+uint8_t CDrawManager::FadeGlyphAlpha(uint8_t alpha)
+{
+    if (alpha == 255) {
+        return alpha;
+    }
+    const float factor = alpha > 250   ? 0.9f
+                         : alpha > 240 ? 0.85f
+                         : alpha > 230 ? 0.75f
+                         : alpha > 220 ? 0.65f
+                         : alpha > 200 ? 0.55f
+                                       : 0.5f;
+    return uint8_t(float(alpha) / 255.0f * factor * 255.0f);
+}
+
+HRESULT CDrawManager::FadeFontGlyphs(IGFXFont* font)
+{
+    GFX_THREAD_ONLY();
+    if (font == nullptr) {
+        return E_INVALIDARG;
+    }
+    for (uint32_t code = 0; code < 256; ++code) {
+        platform::IGfxTexture* texture = nullptr;
+        GFXRect box;
+        if (font->GetGlyphData(code, &texture, &box) != S_OK || texture == nullptr) {
+            continue;
+        }
+        const platform::RECT area{box.left, box.top, box.right, box.bottom};
+        platform::D3DLOCKED_RECT locked;
+        if (SUCCEEDED(texture->LockRect(0, &locked, &area, 0))) {
+            for (int32_t row = 0; row < box.bottom - box.top; ++row) {
+                auto* texels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) +
+                                                           ptrdiff_t(row) * locked.Pitch);
+                for (int32_t column = 0; column < box.right - box.left; ++column) {
+                    const uint32_t alpha = texels[column] >> 24;
+                    texels[column] = (texels[column] & 0x00FFFFFFu) | (uint32_t(FadeGlyphAlpha(uint8_t(alpha))) << 24);
+                }
+            }
+            texture->UnlockRect(0);
+        }
+        texture->Release();
+    }
+    return S_OK;
+}

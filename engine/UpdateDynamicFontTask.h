@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/DrawManagerTask.h"
+
+#include <cstdint>
+#include <string>
+
+class CFontManager;
+class MWin;
+
+// What fitting a text to its window needs of the window, and what it gives
+// back: the largest font of a fixed table of heights (-128 .. -8) not above
+// the window's asked height at which the text, wrapped to the width, fits.
+struct SDynamicFontFit
+{
+    std::string face;
+    int32_t maxHeight = 0;     // the window's font height (negative: character height)
+    bool bold = false;
+    bool italic = false;
+    bool antialiased = false;
+    int32_t width = 0;         // the window's size in pixels
+    int32_t height = 0;
+    uint32_t format = 0;       // the window's DrawText flags
+    std::string text;
+
+    // Out: the font chosen and the wrapped text.
+    std::string fontKey;
+    std::string fittedText;
+};
+
+// Walks the height table from the first entry not below maxHeight (entry 0,
+// -128, when none is or maxHeight is below -128) to smaller heights until
+// the wrapped text, measured with the format plus DT_NOCLIP, fits the width
+// and height, or the height is -8 or above. Fonts are added (created at
+// once) through the manager. S_OK; E_FAIL for an empty face.
+HRESULT FitDynamicFont(CFontManager& fonts, SDynamicFontFit& fit);
+
+// Fits a dynamic-font window's text by font size on the graphics thread and
+// gives the window the font's key and the wrapped text. Always completes; a
+// null window completes at once.
+class CUpdateDynamicFontTask : public CDrawManagerTask
+{
+public:
+    // The window is borrowed: it must outlive the task (a window queues it
+    // and its deletion waits for the task pass).
+    explicit CUpdateDynamicFontTask(MWin* window);
+
+    const char* GetTaskName() const override { return "UpdateDynamicFontTask"; }
+    bool PerformTask() override;
+
+private:
+    MWin* m_Window;   // borrowed
+};
