@@ -13,6 +13,7 @@
 #include "engine/GUI/StaticText.h"
 #include "engine/ResourceManager.h"
 
+#include <algorithm>
 #include <strings.h>
 
 namespace
@@ -101,7 +102,7 @@ std::string FontKey(const char* face, int32_t height, bool bold, bool italic, bo
 void ConfigureFont(MWin* owner, const SLayoutRecord& record)
 {
     const uint32_t format = FontRecordFormat(owner->GetControlType(), AlignmentFlags(record), record);
-    owner->SetTextFormat(format);
+    owner->SetTextFormatFlags(int32_t(format));
     owner->SetHighlightColor(record.hoverTextColor);
     owner->SetTextColor(record.textColor);
     if (record.textBorder != 0) {
@@ -109,9 +110,16 @@ void ConfigureFont(MWin* owner, const SLayoutRecord& record)
         owner->SetTextShadowOffset(1);
         owner->SetTextShadowColor(record.textBorderColor);
     }
-    owner->SetFontRecord(record.controlType == LAYOUT_TYPE_DYNAMIC_FONT, record.fontFace.c_str(),
-                         record.fontHeight, record.bold != 0, record.italic != 0, record.antiAliased != 0,
-                         int32_t(record.underline), int32_t(record.underline));
+    SMWinFontRecord font;
+    font.face = record.fontFace;
+    font.height = record.fontHeight;
+    font.bold = int32_t(record.bold);
+    font.italic = int32_t(record.italic);
+    font.antialiased = int32_t(record.antiAliased);
+    // The two underline settings, of the primary and of the secondary font.
+    font.extra[0] = int32_t(record.underline);
+    font.extra[1] = int32_t(record.underline);
+    owner->SetFontRecord(font, record.controlType == LAYOUT_TYPE_DYNAMIC_FONT);
     owner->SetFontName(FontKey(record.fontFace.c_str(), record.fontHeight, record.bold != 0, record.italic != 0,
                                record.antiAliased != 0, record.fontKey)
                            .c_str());
@@ -133,7 +141,7 @@ MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
                      record.name.c_str(), owner->GetName().c_str());
         return nullptr;
     }
-    PushButton* button = new PushButton(owner, MWin::NextControlId());
+    PushButton* button = new PushButton(owner, NextControlId());
     button->SetName(record.name.c_str());
     button->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_BUTTON);
     button->EnableHoverImage(strcasecmp(record.tag.c_str(), "Checkbox") != 0);
@@ -158,8 +166,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         return MakeStandIn(owner, record, "EntryField");
     case LAYOUT_TYPE_STATIC_TEXT:
     case LAYOUT_TYPE_EMBOSSED_STATIC_TEXT: {
-        StaticText* text = new StaticText(owner, pool, MWin::NextControlId(), 0);
-        text->SetTextFormat(text->GetTextFormat());
+        StaticText* text = new StaticText(owner, pool, NextControlId(), 0);
         text->SetTextOffset(0, 0);
         text->SetMouseTransparent(true);
         text->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_STATIC_TEXT);
@@ -184,7 +191,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PICTURE_BOX:
     case LAYOUT_TYPE_PICTURE_FRAME: {
         classEFFrame* frame = new classEFFrame(owner);
-        frame->SetId(MWin::NextControlId());
+        frame->SetId(NextControlId());
         if (record.controlType == LAYOUT_TYPE_FRAME) {
             frame->SetMouseTransparent(true);
         }
@@ -245,12 +252,12 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         return MakeStandIn(owner, record, "CDial");
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
-        view->SetId(MWin::NextControlId());
+        view->SetId(NextControlId());
         return view;
     }
     case LAYOUT_TYPE_SCENE_VIEW_WINDOW: {
         CSceneViewWindow* view = new CSceneViewWindow(owner);
-        view->SetId(MWin::NextControlId());
+        view->SetId(NextControlId());
         return view;
     }
     case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
@@ -271,7 +278,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
             DebugMessage("Unknown edit field %s type: %s", record.name.c_str(), record.tag.c_str());
             return new CGenericEditFieldWin(owner);
         }
-        MWin* control = userType->Create(owner, pool, MWin::NextControlId());
+        MWin* control = userType->Create(owner, pool, NextControlId());
         if (control != nullptr) {
             control->SetName(record.name.c_str());
         }
@@ -314,7 +321,7 @@ MWin* CreateControlFromLayout(MWin* owner, MemManager* pool, const SLayoutRecord
     control->SetName(record.name.c_str());
     control->SetControlType(ControlTypeOf(record));
     control->SetPosition(x, y);
-    control->SetSize(record.width, record.height);
+    control->SetSize(uint16_t(std::clamp(record.width, 0, 32767)), uint16_t(std::clamp(record.height, 0, 32767)));
     control->EnableTint(record.hueShift != 0);
     if ((owner->GetFlags() & FLAG_CONTENT_CHANGES) == 0) {
         control->ClearFlags(FLAG_CONTENT_CHANGES);

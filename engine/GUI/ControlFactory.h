@@ -45,3 +45,7 @@ void ClearEFUserTypes();
 // turned into the owner's. The record is only read: the cached layout is
 // shared by every window made from it. Main thread.
 MWin* CreateControlFromLayout(MWin* owner, MemManager* pool, const SLayoutRecord& record, int nested);
+
+// True when the name resolves through the layout file index (else it is
+// taken as it is) and the resource cache holds every texture of that pack.
+bool IsTextureResourceLoaded(const char* name);

@@ -34,13 +34,10 @@ public:
     ~PushButton() override;
 
     // While disabled with greying every state asked for becomes 4.
-    void SetImageState(int state) override;
+    void SetImageState(int32_t state) override;
     // The screen rectangle moved by the shadow offset and, unless the text
     // is centred that way, by the text offset.
-    GFXRect GetDrawRect() override;
-    // As the base, with the text and shadow colours at 30 % alpha while
-    // disabled.
-    void UpdateNodeTree(CSceneNode* parentNode, int force) override;
+    const platform::RECT& GetDrawRect() override;
 
     void EnableHoverImage(bool on);
     bool HasHoverImage() const { return (GetFlags() & FLAG_HOVER_IMAGE) != 0; }
@@ -67,6 +64,7 @@ private:
     void SetBits(uint32_t bits, bool on);
 
     MWin* m_PreviousLock = nullptr;   // borrowed; cleared on release
+    platform::RECT m_ButtonDrawRect;
 };
 
 // The alpha of an ARGB colour scaled, each channel rounded back as the

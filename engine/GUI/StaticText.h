@@ -25,11 +25,12 @@ public:
 
     // A zero vertical text offset becomes a quarter of the new height; the
     // text is fitted again unless the font is dynamic.
-    void SetSize(int32_t width, int32_t height) override;
-    void UpdateNodeTree(CSceneNode* parentNode, int force) override;
+    void SetSize(uint16_t width, uint16_t height) override;
     // The screen rectangle moved by the shadow and horizontal text offsets,
     // and by the vertical offset unless the text is centred vertically.
-    GFXRect CalcDrawRect() override;
+    const platform::RECT& CalcDrawRect() override;
+    // CalcDrawRect's rectangle, or the measured one with auto-size.
+    const platform::RECT& GetDrawRect() override;
     // Null clears the text and the display text.
     void SetText(const char* text) override;
 
@@ -40,7 +41,7 @@ public:
     void HandleNavigationKey(uint32_t key);
     void SetAutoSize(bool on) { m_AutoSize = on; }
     bool IsMouseOverText() const { return m_MouseOver; }
-    size_t GetTextLength() const { return m_TextLength; }
+    size_t GetSetTextLength() const { return m_TextLength; }
 
     static intptr_t StaticTextCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
@@ -49,4 +50,5 @@ private:
     size_t m_TextLength = 0;
     bool m_AutoSize = false;
     MemManager* m_Pool;   // borrowed: the "EditFields" pool lives for the run
+    platform::RECT m_TextDrawRect;
 };
