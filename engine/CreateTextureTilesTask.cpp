@@ -1,8 +1,8 @@
 #include "engine/CreateTextureTilesTask.h"
 
-#include "engine/Core/CoreRefCount.h"
+#include "engine/GUI/TexturePainter.h"
 
-CCreateTextureTilesTask::CCreateTextureTilesTask(CCoreRefCount* painter, uint32_t stateNumber)
+CCreateTextureTilesTask::CCreateTextureTilesTask(CTexturePainter* painter, uint32_t stateNumber)
     : m_Painter(painter), m_StateNumber(stateNumber)
 {
     if (m_Painter != nullptr) {
@@ -23,6 +23,5 @@ bool CCreateTextureTilesTask::PerformTask()
     if (m_Painter == nullptr || m_Painter->GetRefCount() <= 1) {
         return true;
     }
-    // Waits for: CTexturePainter (CreateTiles(m_StateNumber): S_OK completes the task)
-    return false;
+    return SUCCEEDED(m_Painter->BuildStatePrimitives(m_StateNumber));
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class CCoreRefCount;
+class CTexturePainter;
 
 // Builds the tiles of one image state of a texture painter once the
 // state's texture has loaded, on the graphics thread. A painter that only
@@ -16,7 +16,7 @@ class CCreateTextureTilesTask : public CDrawManagerTask
 {
 public:
     // The painter gets one reference; null completes at once.
-    CCreateTextureTilesTask(CCoreRefCount* painter, uint32_t stateNumber);
+    CCreateTextureTilesTask(CTexturePainter* painter, uint32_t stateNumber);
     ~CCreateTextureTilesTask() override;
 
     const char* GetTaskName() const override { return "CreateTextureTilesTask"; }
@@ -27,6 +27,6 @@ public:
     uint32_t GetStateNumber() const { return m_StateNumber; }
 
 private:
-    CCoreRefCount* m_Painter;   // one reference
+    CTexturePainter* m_Painter;   // one reference
     uint32_t m_StateNumber;
 };

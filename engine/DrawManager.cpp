@@ -399,9 +399,7 @@ HRESULT CDrawManager::Render(bool nested)
     m_Renderer->BeginFrame();
     if (SUCCEEDED(m_Renderer->BeginScene())) {
         ClearToBackground();
-        if (m_RootNode != nullptr) {
-            m_RootNode->Render(nullptr);
-        }
+        RenderRootWithGui();
         m_Renderer->EndScene();
     }
     const HRESULT result = m_Renderer->Present(nullptr, nullptr, nullptr, nullptr);
@@ -592,6 +590,9 @@ void CDrawManager::SetNextRootNode(CDrawManagerNode* node)
         return;
     }
     node->AddRef();
+    // The finished tree's nodes publish what was built for them; the
+    // drawing side takes it over at the swap, never earlier.
+    node->HandOverTree();
     CDrawManagerNode* replaced = nullptr;
     {
         std::lock_guard<std::mutex> hold(m_RootNodeLock);
@@ -620,6 +621,7 @@ void CDrawManager::SwapRootNodes()
         m_RootNode->Release();
     }
     m_RootNode = next;
+    m_RootNode->SwapInTree();
 }
 
 void CDrawManager::ReleaseRootNodes()

@@ -247,6 +247,15 @@ public:
     void SetRenderedToTexture(bool rendered) { m_RenderedToTexture.store(rendered); }
     bool IsRenderedToTexture() const { return m_RenderedToTexture.load(); }
 
+    // Set while a window tree is drawn into the 3D scene: the window nodes
+    // and the strip engine then use the 3D screen-space draws. Any thread.
+    void SetWindowIn3D(bool in3D) { m_WindowIn3D.store(in3D); }
+    bool IsWindowIn3D() const { return m_WindowIn3D.load(); }
+    // Off: every window node skips its text (a window drawn into a texture
+    // without its text). On by default. Any thread.
+    void SetTextEnabled(bool enabled) { m_TextEnabled.store(enabled); }
+    bool IsTextEnabled() const { return m_TextEnabled.load(); }
+
     // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
     // The sampling of the frame's default states: linear (the default) or
     // point.
@@ -277,6 +286,13 @@ public:
     HRESULT ClearStencil(uint32_t value);
     HRESULT GetViewport(GFXViewport* viewport);
     HRESULT SetViewport(const GFXViewport& viewport);
+    // The root's tree as the GUI draws it: the deferred text's frame is
+    // opened before the tree, and after it the strip engine's last batch
+    // and then the queued text are drawn, so text lies over the images of
+    // the windows below it. Nothing of the tree without a root; the strip
+    // engine and the text are skipped where they do not exist. Graphics
+    // thread, inside the frame's scene.
+    void RenderRootWithGui();
     // Presents the driver failed in a row (reset by one that succeeds).
     static uint32_t GetDriverErrorCount();
 
@@ -568,6 +584,8 @@ private:
     bool m_LinearFiltering = true;
     bool m_Antialiasing = false;
     std::atomic<bool> m_RenderedToTexture{false};
+    std::atomic<bool> m_WindowIn3D{false};
+    std::atomic<bool> m_TextEnabled{true};
     float m_Projection[16] = {};
     std::mutex m_PointLightLock;
     std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four

@@ -1,6 +1,7 @@
 // The draw manager's frame around the drawing: the default states every
-// frame starts from, viewport, projection and clears, the point lights, the
-// periodic collections after a present and the shutdown callbacks.
+// frame starts from, viewport, projection and clears, the GUI's steps around
+// the root's tree, the point lights, the periodic collections after a
+// present and the shutdown callbacks.
 
 #include "engine/DrawManager.h"
 
@@ -10,6 +11,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DXSasEngine/DXSASManager.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/GUI/MWinStripEngine.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXSamplerStates.h"
@@ -138,6 +141,19 @@ HRESULT CDrawManager::SetDefaultProjection()
         DebugMessage("Failed to set projection matrix.");
     }
     return hr;
+}
+
+void CDrawManager::RenderRootWithGui()
+{
+    GFX_THREAD_ONLY();
+    // Waits for: CDeferredTextRenderer (BeginFrame here)
+    if (m_RootNode != nullptr) {
+        m_RootNode->Render(nullptr);
+    }
+    if (CMWinStripEngine* strips = GetMWinStripEngine()) {
+        strips->Flush(true);
+    }
+    // Waits for: CDeferredTextRenderer (RenderText here)
 }
 
 HRESULT CDrawManager::ClearTarget(uint32_t colour)

@@ -1,6 +1,7 @@
 #include "engine/DrawManagerNode.h"
 
 #include "engine/DrawManagerNodePool.h"
+#include "engine/GUI/MWinStripEngine.h"
 #include "engine/IRenderContext.h"
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/RenderStateManager.h"
@@ -85,9 +86,17 @@ HRESULT CDrawManagerNode::Render(IRenderContext* context)
     if (m_RenderContext != nullptr) {
         m_RenderContext->BeginContext();
     }
-    // Waits for: CMWinStripEngine (its nesting depth raised around the children)
+    // The depth tells the deferred text which texts were queued deeper in
+    // the tree than an image about to be drawn.
+    CMWinStripEngine* strips = GetMWinStripEngine();
+    if (strips != nullptr) {
+        strips->PushDepth();
+    }
     for (CDrawManagerNode* child : m_Children) {
         child->Render(used);
+    }
+    if (strips != nullptr) {
+        strips->PopDepth();
     }
     if (!m_ExtraNodes.empty()) {
         CRenderStateManager* states = GetRenderStateManager();
@@ -181,6 +190,26 @@ HRESULT CDrawManagerNode::RemoveChild(CDrawManagerNode* child)
 CDrawManagerNode* CDrawManagerNode::GetChild(uint32_t index) const
 {
     return index < m_Children.size() ? m_Children[index] : nullptr;
+}
+
+void CDrawManagerNode::HandOverTree()
+{
+    if (m_SceneNode != nullptr) {
+        m_SceneNode->OnDrawTreeHandedOver();
+    }
+    for (CDrawManagerNode* child : m_Children) {
+        child->HandOverTree();
+    }
+}
+
+void CDrawManagerNode::SwapInTree()
+{
+    if (m_SceneNode != nullptr) {
+        m_SceneNode->OnDrawTreeSwappedIn();
+    }
+    for (CDrawManagerNode* child : m_Children) {
+        child->SwapInTree();
+    }
 }
 
 void CDrawManagerNode::SetPoolPlace(CDrawManagerNodePool* pool, uint32_t chunkNumber, uint32_t poolIndex)

@@ -87,6 +87,11 @@ public:
     CDrawManagerNode* GetChild(uint32_t index) const;
     uint32_t GetChildCount() const { return uint32_t(m_Children.size()); }
 
+    // Calls OnDrawTreeHandedOver, or OnDrawTreeSwappedIn, of every scene
+    // node attached in the subtree, this node's first.
+    void HandOverTree();
+    void SwapInTree();
+
     // The pool, chunk and place the node was made in (no pool: not pooled).
     uint32_t GetChunkNumber() const { return m_ChunkNumber; }
     uint32_t GetPoolIndex() const { return m_PoolIndex; }

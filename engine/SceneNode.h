@@ -143,6 +143,14 @@ public:
     virtual void SetUserValue(int32_t value) { m_UserValue = value; }
     virtual int32_t GetUserValue() const { return m_UserValue; }
 
+    // A draw tree holding the node is handed to the draw manager (on the
+    // thread that built it), or becomes the tree drawn (on the drawing
+    // thread): a node its owner changes while an older tree still draws it
+    // hands its state across here instead of sharing fields between the
+    // threads. Nothing in the base.
+    virtual void OnDrawTreeHandedOver() {}
+    virtual void OnDrawTreeSwappedIn() {}
+
     // An object derived from the node's state, kept until the next SetDirty
     // (one reference held; null clears).
     void SetCachedObject(ICoreUnknown* object);

@@ -15,7 +15,7 @@
 #include "engine/TextureTileVertex.h"
 
 HRESULT DrawTextureTiles(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper* indexBuffer,
-                         uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask)
+                         uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask, bool in3D)
 {
     GFX_THREAD_ONLY();
     CDrawManager* drawManager = GetDrawManager();
@@ -45,8 +45,10 @@ HRESULT DrawTextureTiles(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper
     renderer->SetInputLayout(layout.Get());
     renderer->SetVertexBuffer(0, vertices.Get(), 0, TEXTURE_TILE_VERTEX_BYTES);
     renderer->SetIndexBuffer(indices.Get());
+    const uint32_t vertexCount = vertexBuffer->GetUsedCount();
     const HRESULT hr =
-        drawManager->DrawScreenSpaceIndexed(0, 0, vertexBuffer->GetUsedCount(), primitiveCount, texture, mask);
+        in3D ? drawManager->DrawScreenSpaceIndexed3D(0, 0, vertexCount, primitiveCount, texture, mask)
+             : drawManager->DrawScreenSpaceIndexed(0, 0, vertexCount, primitiveCount, texture, mask);
     if (pushed) {
         states->PopRenderState(GFXRS_ZWRITEENABLE);
     }

@@ -15,6 +15,8 @@ class CVertexBufferWrapper;
 // masked by mask. Does nothing and returns E_FAIL while the shared tile
 // layout or a buffer is not loaded yet (a deferred load: try again next
 // frame), without a draw manager or renderer, or for 0 primitives;
-// otherwise the draw's result. Graphics thread.
+// otherwise the draw's result. in3D draws with the 3D screen-space
+// techniques (a window tree shown in the 3D scene). Graphics thread.
 HRESULT DrawTextureTiles(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper* indexBuffer,
-                         uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask);
+                         uint32_t primitiveCount, CTextureWrapper* texture, CTextureWrapper* mask,
+                         bool in3D = false);

@@ -29,6 +29,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -99,6 +100,9 @@ private:
 };
 // The limiter's pace when the display reports no refresh rate.
 constexpr int64_t FRAME_LIMIT_HZ = 60;
+// Vertices one batch of window images may hold; the strip engine logs the
+// most a batch used at shutdown, the figure to tune this by.
+constexpr uint32_t STRIP_ENGINE_CAPACITY = 3000;
 // The event tick: queued events are delivered at most 50 times a second.
 constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
 // The longest command line read, in characters, as Windows bounds it.
@@ -910,7 +914,8 @@ void COrvaneShell::GameInitialize()
     }
     InitializeWorld();
     // Waits for: COrvanePopupManager
-    // Waits for: CMWinStripEngine
+    DebugMessage("InitializeMWinStripEngine");
+    CreateStripEngine(STRIP_ENGINE_CAPACITY);
     // Waits for: CDeferredTextRenderer
     DebugMessage("Initialize effect system.");
     CreateEffectManager();
@@ -1223,6 +1228,9 @@ void COrvaneShell::GameUninitialize()
     // with them.
     DestroyEffectManager();
     DestroyEffectRenderer();
+    // The windows' batches and text go with the GUI they served.
+    // Waits for: CDeferredTextRenderer
+    ReleaseMWinStripEngine();
     // Waits for: CMusicLayerGroupManager
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);

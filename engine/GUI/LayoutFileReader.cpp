@@ -505,6 +505,9 @@ std::string CLayoutFileReader::MakeImagePath(const char* image, const SLayoutRec
     }
     if (!m_FolderImages) {
         if (LeavesItsFolder(image)) {
+            if (!m_RefusedImages.insert(record.name + '\n' + image).second) {
+                return std::string();
+            }
             EchoDebugMessage("WARNING: Layout %s: object %s: image '%s' leaves its pack; not used", m_FileName.c_str(),
                              record.name.c_str(), image);
             return std::string();
@@ -514,6 +517,9 @@ std::string CLayoutFileReader::MakeImagePath(const char* image, const SLayoutRec
     std::string path;
     std::string reason;
     if (!ResolveLayoutImagePath(m_ImageFolder, image, path, reason)) {
+        if (!m_RefusedImages.insert(record.name + '\n' + image).second) {
+            return std::string();
+        }
         EchoDebugMessage("WARNING: Layout %s: object %s: image '%s' is %s; not used", m_FileName.c_str(),
                          record.name.c_str(), image, reason.c_str());
         return std::string();

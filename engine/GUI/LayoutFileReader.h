@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,7 @@ private:
     std::map<std::string, SLayoutRecord> m_Records;   // by "OBJID", case-sensitive
     std::string m_ImageFolder;                         // empty for pack and atlas images
     bool m_FolderImages = false;
+    mutable std::set<std::string> m_RefusedImages;    // each refused name is reported once
     uint32_t m_Count = 0;
     int32_t m_Order = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/CreateTextureTilesTask.h"
+#include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
@@ -131,10 +132,10 @@ TEST_F(UpdateTextureTilesTaskTest, ALoadedBufferIsRewrittenAndOtherwiseTheTaskWa
 TEST(CreateTextureTilesTask, ALetGoPainterEndsTheTask)
 {
     EXPECT_TRUE(CCreateTextureTilesTask(nullptr, 1).PerformTask());
-    SmartPtr<CCoreRefCount> painter(new CCoreRefCount());
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
     SmartPtr<CCreateTextureTilesTask> task(new CCreateTextureTilesTask(painter.Get(), 3));
     EXPECT_STREQ(task->GetTaskName(), "CreateTextureTilesTask");
-    // Still held by its window: the tiles are left to the painter, not done.
+    // Still held by its window, without the state: queued again.
     EXPECT_FALSE(task->PerformTask());
     painter.Reset();
     EXPECT_TRUE(task->PerformTask());
