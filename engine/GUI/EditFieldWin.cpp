@@ -9,6 +9,7 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldKeyMaps.h"
+#include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutRecord.h"
@@ -41,8 +42,6 @@ constexpr uint32_t MSG_LIST_NOTIFY_C = 0x8041;
 constexpr uint32_t MSG_SLIDER_CHANGED = 0x8301;
 constexpr uint32_t MSG_HOVER = 0x8500;
 
-constexpr uintptr_t KEY_ESCAPE = 256;
-constexpr uintptr_t KEY_ENTER = 271;
 
 constexpr uint32_t IMAGE_STATE_EXTRA_FRAMES = 0x10;
 constexpr uint32_t RECORD_FLAG_HIDDEN = 0x80;
@@ -356,7 +355,7 @@ intptr_t classEditFieldWin::HandleMessage(MWin* /*window*/, uint32_t message, ui
     case MSG_CHARACTER:
     case MSG_KEY_DOWN: {
         const uintptr_t key = param & 0xFFFFu;
-        if (key == KEY_ESCAPE || key == KEY_ENTER) {
+        if (key == GUI_KEY_ESCAPE || key == GUI_KEY_ENTER) {
             return 0;
         }
         MWin* target = GetKeyTarget();

@@ -1,43 +1,15 @@
 #include "engine/GUI/PushButton.h"
 
+#include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ToolTipSwitch.h"
 
 namespace
 {
-constexpr uint32_t MSG_FOCUS_NOTICE_GAINED = 0x8038;
-constexpr uint32_t MSG_FOCUS_NOTICE_LOST = 0x8039;
 
-constexpr uint32_t KEY_LEFT = 265;
-constexpr uint32_t KEY_UP = 266;
-constexpr uint32_t KEY_RIGHT = 267;
-constexpr uint32_t KEY_DOWN = 268;
-constexpr uint32_t KEY_ENTER = 271;
-constexpr uint32_t KEY_CONTROL_BIT = 0x4000;
 
-constexpr uint32_t FORMAT_CENTRE = 0x1;
-constexpr uint32_t FORMAT_VCENTRE = 0x4;
 
-// The navigation direction of a key (0 left, 1 right, 2 up, 3 down, 4 enter), -1 for others.
-int32_t NavigationDirection(uint32_t key)
-{
-    switch (key) {
-    case KEY_LEFT:
-        return 0;
-    case KEY_RIGHT:
-        return 1;
-    case KEY_UP:
-        return 2;
-    case KEY_DOWN:
-        return 3;
-    case KEY_ENTER:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
-uint32_t ScaleChannel(float channel)
+ uint32_t ScaleChannel(float channel)
 {
     if (channel >= 1.0f) {
         return 255;
@@ -84,8 +56,8 @@ const platform::RECT& PushButton::GetDrawRect()
     m_ButtonDrawRect = GetLayoutRect();
     const int32_t shadow = GetTextShadowOffset();
     const uint32_t format = uint32_t(GetTextFormatFlags());
-    const int32_t dx = shadow + ((format & FORMAT_CENTRE) == 0 ? GetTextOffsetX() : 0);
-    const int32_t dy = shadow + ((format & FORMAT_VCENTRE) == 0 ? GetTextOffsetY() : 0);
+    const int32_t dx = shadow + ((format & PushButton::FORMAT_CENTRE) == 0 ? GetTextOffsetX() : 0);
+    const int32_t dy = shadow + ((format & PushButton::FORMAT_VCENTRE) == 0 ? GetTextOffsetY() : 0);
     m_ButtonDrawRect.left += dx;
     m_ButtonDrawRect.right += dx;
     m_ButtonDrawRect.top += dy;
@@ -138,7 +110,7 @@ void PushButton::NotifyRightClick()
 
 void PushButton::HandleNavigationKey(uint32_t key)
 {
-    const int32_t direction = NavigationDirection(key & ~KEY_CONTROL_BIT);
+    const int32_t direction = GetNavigationDirection(key & ~GUI_KEY_CONTROL_BIT);
     if (direction < 0) {
         return;
     }
@@ -216,7 +188,7 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
         return 1;
     case MWIN_CHAR: {
         const uint32_t key = uint32_t(param & 0xFFFFu);
-        if (NavigationDirection(key) < 0) {
+        if (GetNavigationDirection(key) < 0) {
             return 0;
         }
         button->HandleNavigationKey(key);
@@ -225,13 +197,13 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
     case MWIN_FOCUS_GAINED:
         if (button->HasHoverImage()) {
             button->SetBits(FLAG_HOVERED, true);
-            NotifyParent(button, MakeMWinMessage(MSG_FOCUS_NOTICE_GAINED, button->GetId()), 0, 0);
+            NotifyParent(button, MakeMWinMessage(PushButton::MSG_FOCUS_NOTICE_GAINED, button->GetId()), 0, 0);
         }
         return 0;
     case MWIN_FOCUS_LOST:
         if (button->HasHoverImage()) {
             button->SetBits(FLAG_HOVERED, false);
-            NotifyParent(button, MakeMWinMessage(MSG_FOCUS_NOTICE_LOST, button->GetId()), 0, 0);
+            NotifyParent(button, MakeMWinMessage(PushButton::MSG_FOCUS_NOTICE_LOST, button->GetId()), 0, 0);
         }
         return 0;
     case MWIN_HOVER:

@@ -29,6 +29,12 @@ public:
     static constexpr uint32_t MSG_CLICKED = 0x8020;
     static constexpr uint32_t MSG_RIGHT_CLICKED = 0x8021;
     static constexpr uint32_t MSG_DOUBLE_CLICKED = 0x8054;
+    // To the parent when a control gains or loses the keyboard focus.
+    static constexpr uint32_t MSG_FOCUS_NOTICE_GAINED = 0x8038;
+    static constexpr uint32_t MSG_FOCUS_NOTICE_LOST = 0x8039;
+    // Text format bits.
+    static constexpr uint32_t FORMAT_CENTRE = 0x1;
+    static constexpr uint32_t FORMAT_VCENTRE = 0x4;
 
     PushButton(MWin* parent, uint16_t controlId);
     ~PushButton() override;

@@ -3,6 +3,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ToolTipSwitch.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -10,37 +12,10 @@
 
 namespace
 {
-constexpr uint32_t MSG_FOCUS_NOTICE_GAINED = 0x8038;
-constexpr uint32_t MSG_FOCUS_NOTICE_LOST = 0x8039;
 
-constexpr uint32_t KEY_LEFT = 265;
-constexpr uint32_t KEY_UP = 266;
-constexpr uint32_t KEY_RIGHT = 267;
-constexpr uint32_t KEY_DOWN = 268;
-constexpr uint32_t KEY_ENTER = 271;
-constexpr uint32_t KEY_CONTROL_BIT = 0x4000;
 
-constexpr uint32_t FORMAT_VCENTRE = 0x4;
 
-int32_t NavigationDirection(uint32_t key)
-{
-    switch (key) {
-    case KEY_LEFT:
-        return 0;
-    case KEY_RIGHT:
-        return 1;
-    case KEY_UP:
-        return 2;
-    case KEY_DOWN:
-        return 3;
-    case KEY_ENTER:
-        return 4;
-    default:
-        return -1;
-    }
-}
-
-CFontManager* GetFonts()
+ CFontManager* GetFonts()
 {
     CDrawManager* drawManager = GetDrawManager();
     return drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
@@ -77,7 +52,7 @@ const platform::RECT& StaticText::CalcDrawRect()
     const int32_t dx = shadow + GetTextOffsetX();
     rect.left += dx;
     rect.right += dx;
-    if ((uint32_t(GetTextFormatFlags()) & FORMAT_VCENTRE) == 0) {
+    if ((uint32_t(GetTextFormatFlags()) & PushButton::FORMAT_VCENTRE) == 0) {
         const int32_t dy = shadow + GetTextOffsetY();
         rect.top += dy;
         rect.bottom += dy;
@@ -155,7 +130,7 @@ void StaticText::FitText(const std::string& text)
 
 void StaticText::HandleNavigationKey(uint32_t key)
 {
-    const int32_t direction = NavigationDirection(key & ~KEY_CONTROL_BIT);
+    const int32_t direction = GetNavigationDirection(key & ~GUI_KEY_CONTROL_BIT);
     if (direction >= 0) {
         MWin::FocusNavigate(this, direction);
     }
@@ -198,17 +173,17 @@ intptr_t StaticText::StaticTextCallback(MWin* window, uint32_t message, uintptr_
         return 1;
     case MWIN_CHAR: {
         const uint32_t key = uint32_t(param & 0xFFFFu);
-        if (NavigationDirection(key) < 0) {
+        if (GetNavigationDirection(key) < 0) {
             return 0;
         }
         label->HandleNavigationKey(key);
         return 1;
     }
     case MWIN_FOCUS_GAINED:
-        NotifyParent(label, MakeMWinMessage(MSG_FOCUS_NOTICE_GAINED, label->GetId()), 0, 0);
+        NotifyParent(label, MakeMWinMessage(PushButton::MSG_FOCUS_NOTICE_GAINED, label->GetId()), 0, 0);
         return 0;
     case MWIN_FOCUS_LOST:
-        NotifyParent(label, MakeMWinMessage(MSG_FOCUS_NOTICE_LOST, label->GetId()), 0, 0);
+        NotifyParent(label, MakeMWinMessage(PushButton::MSG_FOCUS_NOTICE_LOST, label->GetId()), 0, 0);
         return 0;
     case MWIN_HOVER:
         if (AreGuiToolTipsEnabled()) {
