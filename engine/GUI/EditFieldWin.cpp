@@ -17,7 +17,6 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/GUI/TexturePainter.h"
-#include "engine/GUI/ToolTipSwitch.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/Shell/BasicGameShell.h"
 

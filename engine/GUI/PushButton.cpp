@@ -2,7 +2,6 @@
 
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/GUI/ToolTipSwitch.h"
 
 namespace
 {

@@ -6,7 +6,6 @@
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/GUI/ToolTipSwitch.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/UpdateDynamicFontTask.h"
 

@@ -6,7 +6,6 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
-#include "engine/GUI/ToolTipSwitch.h"
 #include "engine/KeyMapManager.h"
 
 #include "tests/engine/Core/TestLog.h"

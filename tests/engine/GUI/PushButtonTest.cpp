@@ -1,7 +1,6 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
-#include "engine/GUI/ToolTipSwitch.h"
 
 #include <gtest/gtest.h>
 
