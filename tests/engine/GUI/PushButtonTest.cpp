@@ -1,0 +1,154 @@
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/StaticText.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+std::vector<uint32_t> s_Heard;   // codes the owner window heard
+
+intptr_t OwnerCallback(MWin* /*window*/, uint32_t message, uintptr_t /*param*/, uintptr_t /*data*/)
+{
+    s_Heard.push_back(GetMWinCode(message));
+    return 1;
+}
+
+struct SButtonFixture
+{
+    SButtonFixture() : button(&owner, NextControlId())
+    {
+        owner.SetSize(400, 300);
+        owner.SetMessageCallback(&OwnerCallback);
+        button.SetPosition(10, 10);
+        button.SetSize(80, 30);
+        button.SetImageStates(MWin::HAS_IMAGE_NORMAL | MWin::HAS_IMAGE_PRESSED | MWin::HAS_IMAGE_MOUSE_OVER |
+                              MWin::HAS_IMAGE_DISABLED);
+        button.EnableHoverImage(true);
+        s_Heard.clear();
+    }
+    ~SButtonFixture() { ResetGuiState(); }
+
+    intptr_t Send(uint32_t code) { return button.CallMessageCallback(MakeMWinMessage(code, button.GetId()), 0, 0); }
+
+    MWin owner;
+    PushButton button;
+};
+} // namespace
+
+TEST(PushButton, MouseTranscriptsShowTheirStates)
+{
+    struct SStep { uint32_t code; int32_t state; bool pressed; bool hovered; };
+    struct SCase { const char* name; bool highlighted; bool hoverImage; std::vector<SStep> steps; };
+    const SCase cases[] = {
+        {"hover and click", false, true,
+         {{MWIN_MOUSE_ENTER, 3, false, true},
+          {MWIN_LEFT_DOWN, 2, true, true},
+          {MWIN_LEFT_UP, 1, false, true},
+          {MWIN_MOUSE_LEAVE, 1, false, false}}},
+        // The press takes the keyboard focus, which hovers a button too.
+        {"pressed, left, lock released elsewhere", false, true,
+         {{MWIN_LEFT_DOWN, 2, true, true},
+          {MWIN_MOUSE_LEAVE, 1, true, false},
+          {MWIN_FOCUS_LOCK_RELEASED, 1, false, false}}},
+        {"up without a press changes nothing", false, true,
+         {{MWIN_LEFT_UP, 1, false, false}}},
+        {"highlighted keeps state 2", true, false,
+         {{MWIN_MOUSE_ENTER, 2, false, true},
+          {MWIN_LEFT_DOWN, 2, true, true},
+          {MWIN_LEFT_UP, 2, false, true},
+          {MWIN_MOUSE_LEAVE, 2, false, false}}},
+        {"check box has no hover image", false, false,
+         {{MWIN_MOUSE_ENTER, 1, false, true}}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SButtonFixture fixture;
+        fixture.button.EnableHoverImage(c.hoverImage);
+        fixture.button.SetHighlighted(c.highlighted);
+        for (const SStep& step : c.steps) {
+            SCOPED_TRACE(step.code);
+            EXPECT_EQ(fixture.Send(step.code), 1);
+            EXPECT_EQ(fixture.button.GetImageState(), step.state);
+            EXPECT_EQ((fixture.button.GetFlags() & PushButton::FLAG_PRESSED) != 0, step.pressed);
+            EXPECT_EQ((fixture.button.GetFlags() & PushButton::FLAG_HOVERED) != 0, step.hovered);
+        }
+    }
+}
+
+TEST(PushButton, PressHoldsTheFocusLockAndClicksTellTheOwner)
+{
+    SButtonFixture fixture;
+    fixture.Send(MWIN_LEFT_DOWN);
+    EXPECT_EQ(MWin::GetFocusLockWindow(), &fixture.button);
+    EXPECT_EQ(MWin::GetKeyboardFocus(), &fixture.button);
+    fixture.Send(MWIN_LEFT_UP);
+    EXPECT_EQ(MWin::GetFocusLockWindow(), nullptr);
+
+    s_Heard.clear();
+    fixture.Send(MWIN_LEFT_CLICK);
+    fixture.Send(MWIN_LEFT_DOUBLE_CLICK);
+    fixture.Send(MWIN_RIGHT_CLICK);
+    // Enter clicks; another character is not the button's.
+    EXPECT_EQ(fixture.button.CallMessageCallback(MakeMWinMessage(MWIN_CHAR, 0), 271, 0), 1);
+    EXPECT_EQ(fixture.button.CallMessageCallback(MakeMWinMessage(MWIN_CHAR, 0), 'a', 0), 0);
+    EXPECT_EQ(s_Heard, (std::vector<uint32_t>{0x8020, 0x8054, 0x8021, 0x8020}));
+}
+
+TEST(PushButton, DisabledSwallowsMouseInputButNotFocus)
+{
+    SButtonFixture fixture;
+    fixture.button.SetDisabled(true, true);
+    EXPECT_EQ(fixture.button.GetImageState(), 4);
+    fixture.button.SetImageState(3);
+    EXPECT_EQ(fixture.button.GetImageState(), 4);
+    EXPECT_EQ(fixture.Send(MWIN_LEFT_DOWN), 1);
+    EXPECT_EQ(fixture.Send(MWIN_LEFT_CLICK), 1);
+    EXPECT_EQ(fixture.button.GetFlags() & PushButton::FLAG_PRESSED, 0u);
+    EXPECT_EQ(MWin::GetFocusLockWindow(), nullptr);
+    EXPECT_TRUE(s_Heard.empty());
+    // Focus still comes and is reported.
+    EXPECT_EQ(fixture.Send(MWIN_FOCUS_GAINED), 0);
+    EXPECT_EQ(s_Heard, (std::vector<uint32_t>{PushButton::MSG_FOCUS_NOTICE_GAINED}));
+    EXPECT_EQ(ScaleColorAlpha(0xFF102030u, 0.3f), 0x4D102030u);
+    EXPECT_EQ(ScaleColorAlpha(0x80FFFFFFu, 2.0f), 0xFFFFFFFFu);
+}
+
+TEST(StaticText, OffsetTextAndMessages)
+{
+    MWin owner;
+    owner.SetSize(400, 300);
+    owner.SetMessageCallback(&OwnerCallback);
+    StaticText label(&owner, nullptr, NextControlId(), 0);
+    EXPECT_EQ(label.GetTextOffsetY(), 4);
+    label.SetTextOffset(4, 0);
+    label.SetSize(100, 41);
+    EXPECT_EQ(label.GetTextOffsetY(), 10);   // a quarter of the height
+    label.SetSize(100, 80);
+    EXPECT_EQ(label.GetTextOffsetY(), 10);   // only while it is 0
+
+    label.SetText("Welcome");
+    EXPECT_STREQ(label.GetText(), "Welcome");
+    EXPECT_EQ(label.GetFullText(), "Welcome");   // no fonts here: shown whole
+    label.SetText(nullptr);
+    EXPECT_STREQ(label.GetText(), "");
+    EXPECT_EQ(label.GetFullText(), "");
+
+    s_Heard.clear();
+    const uint32_t hover = MakeMWinMessage(MWIN_HOVER, label.GetId());
+    SetGuiToolTipsEnabled(false);
+    EXPECT_EQ(label.CallMessageCallback(hover, 0, 0), 1);
+    EXPECT_TRUE(s_Heard.empty());
+    SetGuiToolTipsEnabled(true);
+    EXPECT_EQ(label.CallMessageCallback(hover, 0, 0), 1);
+    EXPECT_EQ(label.CallMessageCallback(MakeMWinMessage(MWIN_LEFT_CLICK, 0), 0, 0), 1);
+    EXPECT_EQ(s_Heard, (std::vector<uint32_t>{MWIN_HOVER, StaticText::MSG_CLICKED}));
+
+    EXPECT_EQ(label.CallMessageCallback(MakeMWinMessage(MWIN_MOUSE_ENTER, 0), 0, 0), 1);
+    EXPECT_TRUE(label.IsMouseOverText());
+    label.SetDisabled(true, false);
+    EXPECT_EQ(label.CallMessageCallback(MakeMWinMessage(MWIN_LEFT_CLICK, 0), 0, 0), 1);
+    EXPECT_EQ(s_Heard.size(), 2u);
+}
