@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/FontManager.h"
+#include "platform/font/FontFileInfo.h"
 #include "platform/font/FontRegistry.h"
 #include "platform/os/IniFile.h"
 
@@ -26,11 +27,16 @@ std::string RegisterFace(CFontManager& fonts, const std::string& file, const std
         EchoDebugMessage("ERROR: LoadFonts: font file %s not found (is fonts-dejavu-core installed?)", file.c_str());
         return {};
     }
-    std::string family;
-    if (!fonts.RegisterFontFile(path.c_str(), family)) {
+    std::string registered;
+    if (!fonts.RegisterFontFile(path.c_str(), registered)) {
         return {};
     }
-    return family;
+    // The face is the family the file names itself, as layouts name it: the
+    // bold file of a family is found by that name and the bold weight, not
+    // by the numbered name a second file of the family is registered under.
+    platform::SFontFileInfo info;
+    std::string why;
+    return platform::ReadFontFileInfo(path, info, why) ? info.family : registered;
 }
 
 std::vector<int32_t> ParsePoints(const std::string& text, const char* section)

@@ -1,10 +1,13 @@
 // The window's side of drawing: its node, its painter and its font sprite.
 #include "engine/GUI/MWin.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
+#include "engine/ResourceManager.h"
 
 #include <new>
 
@@ -185,13 +188,22 @@ CSpriteWrapper* MWin::GetEffectiveFont() const
 void MWin::CreateFontSprite()
 {
     ReleaseFontSprite();
-    // Waits for: CCreateSpriteTask (queued on the draw manager, named after
-    // the window, filling m_FontSprite)
+    // The handle is taken here, on the main thread, and its sprite object
+    // made by the cache's reload task where the device is: no task writes
+    // into the window from the graphics thread after it may have gone.
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    if (resources == nullptr) {
+        EchoDebugMessage("WARNING: MWin %s: no resource cache for its font sprite", m_Name.c_str());
+        return;
+    }
+    m_FontSprite = resources->GetSprite(m_Name.c_str(), true);
 }
 
 void MWin::ReleaseFontSprite()
 {
-    // Waits for: CSpriteWrapper (its reference released); none is made before it.
+    if (m_FontSprite != nullptr) {
+        m_FontSprite->Release();
+    }
     m_FontSprite = nullptr;
 }
 

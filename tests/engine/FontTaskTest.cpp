@@ -1,5 +1,6 @@
 #include "engine/FontTask.h"
 
+#include "engine/GUI/MWin.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/CreateSpriteTask.h"
 #include "engine/GUI/FontManager.h"
@@ -152,8 +153,24 @@ TEST(UpdateDynamicFont, WalksDownTheHeightTableUntilTheTextFits)
     }
     SDynamicFontFit faceless;
     EXPECT_EQ(FitDynamicFont(fonts, faceless), E_FAIL);
-    SmartPtr<CUpdateDynamicFontTask> task(new CUpdateDynamicFontTask(nullptr));
-    EXPECT_TRUE(task->PerformTask());
+    SmartPtr<CUpdateDynamicFontTask> none(new CUpdateDynamicFontTask(nullptr));
+    EXPECT_TRUE(none->PerformTask());
+
+    // The task reads the window's font record, size, format and text and
+    // gives it the font and the wrapped text.
+    MWin window;
+    SMWinFontRecord record;
+    record.face = "Sans";
+    record.height = -24;
+    window.SetFontRecord(record, true);
+    window.SetSize(30, 40);
+    window.SetTextFormatFlags(0x10);
+    window.SetText("ab cd");
+    SmartPtr<CUpdateDynamicFontTask> task(new CUpdateDynamicFontTask(&window));
+    drawManager.AddTask(task.Get());
+    EXPECT_TRUE(task->IsCompleted());
+    EXPECT_STREQ(window.GetFontName(), "Sans-24");
+    EXPECT_EQ(window.GetFullText(), "ab\ncd");
     drawManager.Uninitialize();
     SetDrawManager(nullptr);
 }
