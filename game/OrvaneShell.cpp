@@ -29,7 +29,10 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinStripEngine.h"
+#include "engine/GUI/MWinTimerList.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
@@ -42,6 +45,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/EffectDebugText.h"
@@ -499,6 +503,7 @@ void COrvaneShell::ReadDisplayPreferences()
     m_AtlasWidth = prefs->GetInt("Video", "MaxTextureAtlasWidth", m_AtlasWidth);
     m_AtlasHeight = prefs->GetInt("Video", "MaxTextureAtlasHeight", m_AtlasHeight);
     m_ToolTipsEnabled = prefs->GetInt("GameOptions", "EnableToolTips", 1);
+    SetGuiToolTipsEnabled(m_ToolTipsEnabled != 0);
     m_ToolTipsDelay = prefs->GetInt("GameOptions", "ToolTipsDelay", m_ToolTipsDelay);
     m_UseLocalizedData = prefs->GetInt("GameOptions", "UseLocalizedData", 1);
     m_ScreenshotFormat = prefs->GetInt("GameOptions", "ScreenShotFormat", 0);
@@ -911,6 +916,8 @@ void COrvaneShell::GameInitialize()
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
         m_RootWindow->SetName("mwinAnchor");
+        m_RootWindow->CreateFontSprite();
+        m_RootWindow->SetMessageCallback(&AnchorWindowCallback);
     }
     InitializeWorld();
     // Waits for: COrvanePopupManager
@@ -1148,7 +1155,7 @@ void COrvaneShell::RunFrame()
     float elapsed = 0.0f;
     uint32_t elapsedMs = 0;
     if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {
-        // Waits for: CMWinTimerList
+        RunGuiTimers(elapsed);
         if (elapsedMs > 0 && m_ProcessManager) {
             m_ProcessManager->Update(elapsedMs);
         }
@@ -1165,8 +1172,9 @@ void COrvaneShell::RunFrame()
         StartNextCampaignChapter();
     }
 
+    // Windows closed during the frame go before the tree is walked.
+    RunDeferredDeletion(1);
     CreateDrawManagerRoot();
-    // Waits for: CMWinDeletionList
     if (m_HardwareCursor) {
         drawManager->UpdateMouseCursor(frameTime);
     }
@@ -1254,10 +1262,17 @@ void COrvaneShell::GameUninitialize()
     SetPrefsOptionTable(nullptr);
     SetPrefs(nullptr);
 
+    // Closed windows first, then every window left, whole subtrees: a
+    // window deleted alone would leave its children behind.
+    RunDeferredDeletion(1);
     if (m_RootWindow) {
-        while (m_RootWindow->GetChildCount() > 0) {
-            delete m_RootWindow->GetChildAt(m_RootWindow->GetChildCount() - 1);
-        }
+        m_RootWindow->DeleteAllChildren();
+    }
+    SetDeferredDeleteDelay(0);
+    RunDeferredDeletion(0);
+    ResetGuiState();
+    if (m_RootWindow) {
+        m_RootWindow->ReleaseFontSprite();
     }
     m_SplashWindow = nullptr;
     DestroyWorldAndSaveArchive();

@@ -918,6 +918,7 @@ void MWin::PopOutToRoot()
     // Last among the top window's children: drawn above everything.
     m_Parent->RemoveChild(this);
     root->AddChild(this);
+    RecalculateRects();
 }
 
 void MWin::ReturnToOwner(bool keepPosition)
@@ -933,6 +934,7 @@ void MWin::ReturnToOwner(bool keepPosition)
         }
         m_Owner = home;
         home->MoveChildToFront(this);
+        RecalculateRects();
     }
     if (!keepPosition) {
         SetPosition(m_DragSavedX, m_DragSavedY);

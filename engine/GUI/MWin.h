@@ -289,6 +289,9 @@ public:
     // Focus navigation: how far above the parent the search starts, and the
     // ids to move to by direction (0 left, 1 right, 2 up, 3 down, 4 enter).
     void SetNavigation(int32_t levelsUp, const uint16_t ids[5]);
+    // A block of the "EditFields" pool that a picture frame frees itself (borrowed here).
+    void SetPoolBlock(void* block) { m_PoolBlock = block; }
+    void* GetPoolBlock() const { return m_PoolBlock; }
     // Where an edit-field window forwards characters and key downs.
     void SetKeyTarget(MWin* target) { m_KeyTarget = target; }
     MWin* GetKeyTarget() const { return m_KeyTarget; }
@@ -308,7 +311,13 @@ public:
     virtual const char* GetSecondaryFontName() const { return m_SecondaryFontName.c_str(); }
     void SetFontRecord(const SMWinFontRecord& record, bool dynamicFont);
     const SMWinFontRecord& GetFontRecord() const { return m_FontRecord; }
+    const std::string& GetFontFace() const { return m_FontRecord.face; }
+    int32_t GetFontHeight() const { return m_FontRecord.height; }
+    bool IsFontBold() const { return m_FontRecord.bold != 0; }
+    bool IsFontItalic() const { return m_FontRecord.italic != 0; }
+    bool IsFontAntialiased() const { return m_FontRecord.antialiased != 0; }
     bool HasDynamicFont() const { return m_DynamicFont != 0; }
+    bool IsDynamicFont() const { return HasDynamicFont(); }
     virtual int32_t GetTextFormatFlags() const { return m_TextFormat; }
     void SetTextFormatFlags(int32_t flags);
     virtual void SetTextColor(uint32_t argb);
@@ -335,6 +344,7 @@ public:
     // To the painter with rgbOnly while tint is on; children with rgbOnly 1.
     virtual void SetTintColor(uint32_t argb, bool rgbOnly);
     virtual void EnableTint(bool on) { m_TintEnabled = on ? 1 : 0; }
+    bool IsTintEnabled() const { return m_TintEnabled != 0; }
     uint32_t GetTintColor() const { return m_TintColor; }
 
     // ---- Z-order and dragging (main thread) ----
@@ -512,6 +522,7 @@ private:
     uint32_t m_Flags = 0;
     uint32_t m_FocusFlags = 0;
     MWinCallback m_Callback = nullptr;
+    void* m_PoolBlock = nullptr;
     int32_t m_NavLevelsUp = 0;
     uint16_t m_NavIds[5] = {0, 0, 0, 0, 0};
     MWin* m_KeyTarget = nullptr;         // borrowed

@@ -9,6 +9,7 @@ namespace
 // for a GUI that runs without a shell.
 int32_t g_LastPointX = 0;
 int32_t g_LastPointY = 0;
+bool g_ToolTipsEnabled = true;
 
 uintptr_t LocalPoint(const MWin* window, int32_t x, int32_t y)
 {
@@ -87,6 +88,16 @@ intptr_t RouteToWindowUnderMouse(MWin* target, uint32_t code, uint16_t remembere
     return result;
 }
 } // namespace
+
+void SetGuiToolTipsEnabled(bool enabled)
+{
+    g_ToolTipsEnabled = enabled;
+}
+
+bool AreGuiToolTipsEnabled()
+{
+    return g_ToolTipsEnabled;
+}
 
 bool IsMouseCode(uint32_t code)
 {

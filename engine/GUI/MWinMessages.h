@@ -102,3 +102,9 @@ void BroadcastToList(MWinList* first, uint32_t message, uintptr_t param, uintptr
 
 // Focus lock, keyboard focus, mouse capture, dragged and hover window to null.
 void ResetGuiState();
+
+// The global tooltip switch ("EnableToolTips", on at start): controls pass
+// hover messages (0x8500) on to their parents only while it is set, and the
+// anchor window hides the tooltip shown only while it is set.
+void SetGuiToolTipsEnabled(bool enabled);
+bool AreGuiToolTipsEnabled();

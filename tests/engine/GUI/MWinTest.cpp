@@ -253,3 +253,115 @@ TEST(MWin, KeyboardFocusMovesBetweenWindowsAndLeavesWithTheHolder)
     EXPECT_EQ(s_Calls, (std::vector<std::pair<MWin*, uint32_t>>{{&first, 0x80310003u}}));
     EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
 }
+
+// Screen rectangles add the ancestors' positions; a child outside its parent
+// is found only once the parent's hit rectangle covers it; a
+// subtree-transparent parent answers for its children (or nobody when it is
+// mouse-transparent too); hidden and closing windows are never found.
+TEST(MWin, TheWindowUnderAPointFollowsHitRectanglesAndTransparency)
+{
+    MWin root;
+    root.SetSize(400, 300);
+    MWin panel(&root);
+    panel.SetPosition(100, 50);
+    panel.SetSize(100, 100);
+    MWin child(&panel);
+    child.SetPosition(80, 10);
+    child.SetSize(50, 20);   // sticks out to the right of the panel
+    EXPECT_EQ(child.GetLayoutRect().left, 180);
+    EXPECT_EQ(child.GetLayoutRect().right, 230);
+    EXPECT_EQ(child.GetLocalRect().right, 129);
+
+    EXPECT_EQ(root.FindWindowAtPoint(190, 65), &child);
+    EXPECT_EQ(root.FindWindowAtPoint(220, 65), &root) << "outside the panel's hit rectangle";
+    panel.ExpandRectToChildren();
+    EXPECT_EQ(panel.GetHitRect().right, 230);
+    EXPECT_EQ(root.FindWindowAtPoint(220, 65), &child);
+
+    panel.SetFlags(MWin::FLAG_SUBTREE_TRANSPARENT);
+    EXPECT_EQ(panel.FindWindowAtPoint(190, 65), &panel);
+    panel.SetMouseTransparent(true);
+    EXPECT_EQ(panel.FindWindowAtPoint(190, 65), nullptr);
+    EXPECT_EQ(root.FindWindowAtPoint(190, 65), &root) << "a subtree-transparent child is skipped";
+    panel.ClearFlags(MWin::FLAG_SUBTREE_TRANSPARENT | MWin::FLAG_MOUSE_TRANSPARENT);
+
+    child.Hide();
+    EXPECT_EQ(root.FindWindowAtPoint(190, 65), &panel);
+    child.Show();
+    panel.SetMouseTransparent(true);
+    child.SetMouseTransparent(true);
+    root.UpdateSubtreeMouseTransparency();
+    EXPECT_NE(panel.GetFlags() & MWin::FLAG_SUBTREE_TRANSPARENT, 0u);
+    EXPECT_EQ(root.GetFlags() & MWin::FLAG_SUBTREE_TRANSPARENT, 0u) << "the root is not transparent itself";
+}
+
+// Disabling greys only when asked, and enabling ungreys only what the
+// disable greyed; the pressed, mouse-over and disabled looks need their
+// images, the normal look and state 0 always go through.
+TEST(MWin, DisableGreysOnlyWhenAskedAndImageStatesNeedTheirImages)
+{
+    MWin window;
+    window.SetDisabled(true, true);
+    EXPECT_TRUE(window.IsGreyed());
+    window.SetDisabled(false, false);
+    EXPECT_FALSE(window.IsGreyed());
+    window.SetGreyed(true);
+    window.SetDisabled(true, false);
+    window.SetDisabled(false, false);
+    EXPECT_TRUE(window.IsGreyed()) << "greyed by hand, not by the disable";
+
+    struct SCase { uint32_t images; int32_t state; int32_t shown; };
+    const SCase cases[] = {
+        {0, MWin::IMAGE_PRESSED, MWin::IMAGE_NORMAL},
+        {MWin::HAS_IMAGE_PRESSED, MWin::IMAGE_PRESSED, MWin::IMAGE_PRESSED},
+        {MWin::HAS_IMAGE_PRESSED, MWin::IMAGE_MOUSE_OVER, MWin::IMAGE_NORMAL},
+        {MWin::HAS_IMAGE_MOUSE_OVER, MWin::IMAGE_MOUSE_OVER, MWin::IMAGE_MOUSE_OVER},
+        {0, MWin::IMAGE_DISABLED, MWin::IMAGE_NORMAL},
+        {0, 0, 0},
+        {0, 7, 7},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.state);
+        MWin button;
+        button.SetImageStates(c.images);
+        button.SetImageState(c.state);
+        EXPECT_EQ(button.GetImageState(), c.shown);
+    }
+    MWin greyed;
+    greyed.SetImageStates(MWin::HAS_IMAGE_NORMAL | MWin::HAS_IMAGE_DISABLED);
+    greyed.SetGreyed(true);
+    EXPECT_EQ(greyed.GetImageState(), MWin::IMAGE_DISABLED);
+    greyed.SetGreyed(false);
+    EXPECT_EQ(greyed.GetImageState(), MWin::IMAGE_NORMAL);
+}
+
+// Showing gives the focus to the windows that ask for it on show (the last
+// in depth-first order keeps it); hiding a subtree takes the focus out of
+// it; focus navigation moves by id to a navigable, shown window.
+TEST(MWin, ShowingFocusesAndNavigationMovesTheFocusById)
+{
+    MWin root;
+    MWin dialog(&root);
+    dialog.Hide();
+    MWin first(&dialog);
+    first.SetId(1);
+    first.SetFocusFlags(MWin::FOCUS_ON_SHOW | MWin::FOCUS_NAVIGABLE);
+    MWin second(&dialog);
+    second.SetId(2);
+    second.SetFocusFlags(MWin::FOCUS_ON_SHOW);
+    MWin third(&dialog);
+    third.SetId(3);
+
+    dialog.Show();
+    EXPECT_EQ(MWin::GetKeyboardFocus(), &second);
+    const uint16_t ids[5] = {1, 3, 0, 0, 0};
+    second.SetNavigation(0, ids);
+    EXPECT_EQ(MWin::FocusNavigate(&second, 0), &first);
+    EXPECT_EQ(MWin::GetKeyboardFocus(), &first);
+    EXPECT_EQ(MWin::FocusNavigate(&second, 1), &third);
+    EXPECT_EQ(MWin::GetKeyboardFocus(), &first) << "not navigable";
+
+    dialog.Hide();
+    EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
+    EXPECT_NE(dialog.GetStateFlags() & MWin::STATE_HIDDEN_SINCE_SHOWN, 0u);
+}

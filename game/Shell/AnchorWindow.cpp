@@ -1,0 +1,52 @@
+#include "game/Shell/AnchorWindow.h"
+
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/KeyMapManager.h"
+
+namespace
+{
+constexpr uintptr_t CONTROL_BIT = 0x4000;
+constexpr int32_t KEY_EVENT_MASK = 1;
+
+// The focus window's answer; 0 when none holds the focus. The anchor itself
+// never forwards to itself.
+intptr_t ForwardToFocus(MWin* anchor, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    MWin* focus = MWin::GetKeyboardFocus();
+    if (focus == nullptr || focus == anchor) {
+        return 0;
+    }
+    return NotifySelfOrParent(focus, message, param, data);
+}
+} // namespace
+
+intptr_t AnchorWindowCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    const uint32_t code = GetMWinCode(message);
+    switch (code) {
+    case MWIN_CHAR:
+        return ForwardToFocus(window, message, param, data);
+    case MWIN_KEY_DOWN:
+    case MWIN_KEY_UP: {
+        if (ForwardToFocus(window, message, param, data) == 1) {
+            return 1;
+        }
+        CKeyMapManager* keyMaps = GetKeyMapManager();
+        if (keyMaps == nullptr) {
+            return 0;
+        }
+        const int32_t keyCode = int32_t(param & 0xFFFF & ~CONTROL_BIT);
+        const int32_t modifiers = int32_t(data & 0xFFFF);
+        const int32_t state = code == MWIN_KEY_DOWN ? 1 : 0;
+        return SUCCEEDED(keyMaps->DispatchKey(keyCode, modifiers, KEY_EVENT_MASK, state)) ? 1 : 0;
+    }
+    case MWIN_HOVER:
+        if (AreGuiToolTipsEnabled()) {
+            // Waits for: CToolTipManager (HideToolTip)
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
