@@ -12,6 +12,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DXSasEngine/DXSASManager.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXRenderStates.h"
@@ -146,14 +147,19 @@ HRESULT CDrawManager::SetDefaultProjection()
 void CDrawManager::RenderRootWithGui()
 {
     GFX_THREAD_ONLY();
-    // Waits for: CDeferredTextRenderer (BeginFrame here)
+    CDeferredTextRenderer* text = GetDeferredTextRenderer();
+    if (text != nullptr) {
+        text->BeginFrame();
+    }
     if (m_RootNode != nullptr) {
         m_RootNode->Render(nullptr);
     }
     if (CMWinStripEngine* strips = GetMWinStripEngine()) {
         strips->Flush(true);
     }
-    // Waits for: CDeferredTextRenderer (RenderText here)
+    if (text != nullptr) {
+        text->RenderText();
+    }
 }
 
 HRESULT CDrawManager::ClearTarget(uint32_t colour)

@@ -28,6 +28,7 @@
 #include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
@@ -107,6 +108,8 @@ constexpr int64_t FRAME_LIMIT_HZ = 60;
 // Vertices one batch of window images may hold; the strip engine logs the
 // most a batch used at shutdown, the figure to tune this by.
 constexpr uint32_t STRIP_ENGINE_CAPACITY = 3000;
+// Texts of each kind one frame queues before the queue is drawn early.
+constexpr uint32_t DEFERRED_TEXT_CAPACITY = 100;
 // The event tick: queued events are delivered at most 50 times a second.
 constexpr uint32_t EVENT_TICKS_PER_SECOND = 50;
 // The longest command line read, in characters, as Windows bounds it.
@@ -923,7 +926,10 @@ void COrvaneShell::GameInitialize()
     // Waits for: COrvanePopupManager
     DebugMessage("InitializeMWinStripEngine");
     CreateStripEngine(STRIP_ENGINE_CAPACITY);
-    // Waits for: CDeferredTextRenderer
+    DebugMessage("InitializeMWinDeferredTextRenderer");
+    // A renderer that cannot be had is logged by its creation; the windows
+    // then draw without text.
+    CreateDeferredTextRenderer(DEFERRED_TEXT_CAPACITY);
     DebugMessage("Initialize effect system.");
     CreateEffectManager();
     {
@@ -1237,7 +1243,7 @@ void COrvaneShell::GameUninitialize()
     DestroyEffectManager();
     DestroyEffectRenderer();
     // The windows' batches and text go with the GUI they served.
-    // Waits for: CDeferredTextRenderer
+    ReleaseDeferredTextRenderer();
     ReleaseMWinStripEngine();
     // Waits for: CMusicLayerGroupManager
     if (m_ProcessManager) {

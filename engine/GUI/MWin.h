@@ -464,6 +464,14 @@ public:
 protected:
     // Own callback of a window: code and this window's id.
     intptr_t NotifySelf(uint32_t code, uintptr_t param, uintptr_t data);
+    // The node CreateNode makes, without a reference (a dialog's makes its
+    // own kind); null when none can be had.
+    virtual CMWinNode* MakeNode();
+    // UpdateNodeTree's text step while the window is dirty, after the
+    // painter's: the text, the effective font sprite, the screen rectangle,
+    // the draw properties and the glow. Controls that draw their text
+    // otherwise override it.
+    virtual void SetNodeTextProperties(CMWinNode* node);
 
 private:
     friend class CMWinTimerList;

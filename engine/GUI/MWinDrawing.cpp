@@ -1,14 +1,62 @@
 // The window's side of drawing: its node, its painter and its font sprite.
 #include "engine/GUI/MWin.h"
 
+#include "engine/DrawManagerNode.h"
+#include "engine/GUI/MWinNode.h"
+#include "engine/GUI/TexturePainter.h"
+#include "engine/Renderer/GFXTypes.h"
+
+#include <new>
+
+namespace
+{
+GFXRect ToGfxRect(const platform::RECT& rect)
+{
+    GFXRect out;
+    out.left = rect.left;
+    out.top = rect.top;
+    out.right = rect.right;
+    out.bottom = rect.bottom;
+    return out;
+}
+} // namespace
+
 void MWin::CreateNode()
 {
     if (m_Initialized == 0) {
         Initialize();
     }
-    // Waits for: CMWinNode (release the old node, make one named after the
-    // window with one reference)
+    if (m_Node != nullptr) {
+        m_Node->Release();
+        m_Node = nullptr;
+    }
+    m_Node = MakeNode();
+    if (m_Node != nullptr) {
+        m_Node->AddRef();
+        m_Node->SetName(m_Name.c_str());
+    }
     m_NodeDirty = 1;
+}
+
+CMWinNode* MWin::MakeNode()
+{
+    return new (std::nothrow) CMWinNode();
+}
+
+void MWin::SetNodeTextProperties(CMWinNode* node)
+{
+    node->SetText(GetText());
+    node->SetTextSprite(GetEffectiveFont());
+    if (m_ScreenRect.right <= m_ScreenRect.left || m_ScreenRect.bottom <= m_ScreenRect.top) {
+        RecalculateRects();
+    }
+    const GFXRect screen = ToGfxRect(m_ScreenRect);
+    node->SetScreenRect(&screen);
+    const GFXRect draw = ToGfxRect(GetDrawRect());
+    node->SetDrawProperties(GetFontName(), &draw, uint32_t(GetTextFormatFlags()), GetTextColor(),
+                            GetTextShadowOffset(), GetTextShadowColor(), HasTextShadow() ? 1 : 0,
+                            m_FontRecord.antialiased != 0 ? 1 : 0, 0, -1, 0);
+    node->EnableTextGlow(IsEmbossed());
 }
 
 void MWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
@@ -24,19 +72,32 @@ void MWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
     if (m_Node == nullptr || m_NodeDirty != 0) {
         CreateNode();
     }
-    // Waits for: CMWinNode (link the node under parentNode through
-    // CreateForMWinNode; while nodeDirty, let the painter's
-    // UpdateNodeTextures fill it, clearing nodeDirty only when that succeeds
-    // or there is no painter, then hand it the text, GetEffectiveFont(), the
-    // screen rectangle and the text parameters: font key, draw rectangle,
-    // text format, text colour, shadow offset, shadow colour, shadow flag,
-    // fontRecord.antialiased, embossed; the children get this window's
-    // draw-manager node as their parent when one was given, else none)
+    CDrawManagerNode* drawNode = nullptr;
+    if (parentNode != nullptr && m_Node != nullptr) {
+        drawNode = CreateForMWinNode(m_Node);
+        if (drawNode != nullptr) {
+            // Held while the subtree is built: the parent's reference alone
+            // would make the node's next release its return to the pool.
+            drawNode->AddRef();
+            parentNode->AddChild(drawNode);
+        }
+    }
+    if (m_NodeDirty != 0 && m_Node != nullptr) {
+        // A painter whose images are not ready yet keeps the window dirty:
+        // the next frame asks again.
+        if (m_Painter == nullptr || SUCCEEDED(m_Painter->UpdateNodeTextures(m_Node))) {
+            m_NodeDirty = 0;
+        }
+        SetNodeTextProperties(m_Node);
+    }
     const uint32_t count = GetChildCount();
     for (uint32_t index = 0; index < count; ++index) {
         if (MWin* child = GetChildAt(index)) {
-            child->UpdateNodeTree(nullptr, force);
+            child->UpdateNodeTree(drawNode, force);
         }
+    }
+    if (drawNode != nullptr) {
+        drawNode->Release();
     }
 }
 
@@ -71,21 +132,29 @@ void MWin::SetImageState(int32_t state)
 
 CMWinNode* MWin::GetNode() const
 {
-    // Waits for: CMWinNode (a reference added for the caller)
-    return nullptr;
+    if (m_Node != nullptr) {
+        m_Node->AddRef();
+    }
+    return m_Node;
 }
 
 void MWin::SetPainter(CTexturePainter* painter)
 {
-    // Waits for: CTexturePainter (the window's reference: released for the
-    // old painter, added for the new one); no painter can be made before it.
+    if (painter != nullptr) {
+        painter->AddRef();
+    }
+    if (m_Painter != nullptr) {
+        m_Painter->Release();
+    }
     m_Painter = painter;
     m_NodeDirty = 1;
 }
 
 bool MWin::HasPendingPainterWork() const
 {
-    // Waits for: CTexturePainter (NeedsUpdate of the window's painter)
+    if (m_Painter != nullptr && m_Painter->NeedsUpdate() != 0) {
+        return true;
+    }
     const uint32_t count = GetChildCount();
     for (uint32_t index = 0; index < count; ++index) {
         const MWin* child = GetChildAt(index);
@@ -98,8 +167,9 @@ bool MWin::HasPendingPainterWork() const
 
 void MWin::SetPainterDrawMode(int32_t mode)
 {
-    // Waits for: CTexturePainter (its special drawing mode)
-    (void)mode;
+    if (m_Painter != nullptr) {
+        m_Painter->SetDrawMode(uint32_t(mode));
+    }
 }
 
 CSpriteWrapper* MWin::GetEffectiveFont() const
@@ -127,47 +197,56 @@ void MWin::ReleaseFontSprite()
 
 void MWin::PainterSetName()
 {
-    // Waits for: CTexturePainter (SetName with the window's name)
+    if (m_Painter != nullptr) {
+        m_Painter->SetName(m_Name.c_str());
+    }
 }
 
 void MWin::PainterSetRect()
 {
-    // Waits for: CTexturePainter (SetRect with the screen rectangle)
+    if (m_Painter != nullptr) {
+        m_Painter->SetRect(ToGfxRect(m_ScreenRect));
+    }
 }
 
 void MWin::PainterSetState(int32_t state)
 {
-    // Waits for: CTexturePainter (SetState)
-    (void)state;
+    if (m_Painter != nullptr) {
+        m_Painter->SetState(uint32_t(state));
+    }
 }
 
 void MWin::PainterSetAlpha(uint32_t alpha)
 {
-    // Waits for: CTexturePainter (SetAlpha)
-    (void)alpha;
+    if (m_Painter != nullptr) {
+        m_Painter->SetAlpha(alpha);
+    }
 }
 
 void MWin::PainterSetTint(uint32_t argb, bool rgbOnly)
 {
-    // Waits for: CTexturePainter (SetTint)
-    (void)argb;
-    (void)rgbOnly;
+    if (m_Painter != nullptr) {
+        m_Painter->SetTint(argb, rgbOnly);
+    }
 }
 
 bool MWin::PainterHitTest(int32_t x, int32_t y)
 {
-    // Waits for: CTexturePainter (HitTestPixel with the point and the
-    // window's size); until then the rectangle decides.
-    (void)x;
-    (void)y;
-    return true;
+    if (m_Painter == nullptr) {
+        return true;
+    }
+    return m_Painter->HitTestPixel(x, y, GetWidth(), GetHeight()) != 0;
 }
 
 void MWin::ReleaseDrawing()
 {
-    // Waits for: CMWinNode (the window's reference released)
-    // Waits for: CTexturePainter (the window's reference released)
-    m_Node = nullptr;
-    m_Painter = nullptr;
+    if (m_Node != nullptr) {
+        m_Node->Release();
+        m_Node = nullptr;
+    }
+    if (m_Painter != nullptr) {
+        m_Painter->Release();
+        m_Painter = nullptr;
+    }
     ReleaseFontSprite();
 }

@@ -1,6 +1,7 @@
 #include "engine/GUI/MWinNode.h"
 
 #include "engine/DrawManager.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
@@ -18,7 +19,7 @@ bool IsDrawingIn3D()
     return drawManager != nullptr && drawManager->IsWindowIn3D();
 }
 
-GFXRect OffsetRect(const GFXRect& rect, int32_t dx, int32_t dy)
+GFXRect MoveTextRect(const GFXRect& rect, int32_t dx, int32_t dy)
 {
     GFXRect moved = rect;
     moved.left += dx;
@@ -101,8 +102,40 @@ void CMWinNode::SetDrawRect(const GFXRect* rect)
 
 HRESULT CMWinNode::QueueText()
 {
-    // Waits for: CDeferredTextRenderer
-    return E_FAIL;
+    const CDrawManager* drawManager = GetDrawManager();
+    if (drawManager != nullptr && !drawManager->IsTextEnabled()) {
+        return S_OK;
+    }
+    const SMWinNodeState& s = m_Drawn;
+    CDeferredTextRenderer* text = GetDeferredTextRenderer();
+    if (s.text.empty() || s.fontKey.empty() || !s.textSprite || text == nullptr) {
+        return E_FAIL;
+    }
+    const CMWinStripEngine* strips = GetMWinStripEngine();
+    const uint32_t depth = strips != nullptr ? strips->GetDepth() : 0;
+    const bool underline = s.underline == 1;
+    const bool antialiased = s.antialiasedList != 0;
+    const auto queue = [&](const GFXRect& rect, uint32_t color, int32_t shadowOffset, bool outline,
+                           uint32_t shadowColor, uint32_t pass) {
+        if (s.fitWithEllipsis != 0) {
+            text->AddClippedText(depth, s.fontKey, s.text, rect, s.formatFlags, color, s.textSprite.Get(),
+                                 shadowOffset, outline, shadowColor, underline, s.underlineOffset, antialiased,
+                                 pass);
+        } else {
+            text->AddText(depth, s.fontKey, s.text, rect, s.formatFlags, color, s.textSprite.Get(), shadowOffset,
+                          outline, shadowColor, underline, s.underlineOffset, antialiased, pass);
+        }
+    };
+    if (s.glow != 0) {
+        // Two outlined passes under the text, the pass number keeping them
+        // before it in the sprite's batch.
+        queue(MoveTextRect(s.drawRect, s.firstGlowOffset, s.firstGlowOffset), s.firstGlowColor,
+              -s.firstGlowOffset, true, s.firstGlowColor, 0);
+        queue(MoveTextRect(s.drawRect, s.secondGlowOffset, s.secondGlowOffset), s.secondGlowColor,
+              -s.secondGlowOffset, true, s.secondGlowColor, 1);
+    }
+    queue(s.drawRect, s.textColor, s.shadowOffset, s.outline == 1, s.shadowColor, 2);
+    return S_OK;
 }
 
 void CMWinNode::ReleaseGeometry()
@@ -228,7 +261,14 @@ HRESULT CMWinNode::RenderImage()
         if (tiles == nullptr || tiles->GetVertexCount() == 0) {
             return S_OK;
         }
-        // Waits for: CDeferredTextRenderer (text queued deeper and overlapping is drawn first)
+        // Text of an earlier, deeper subtree lying under this window is
+        // drawn now, so the image covers it.
+        CDeferredTextRenderer* text = GetDeferredTextRenderer();
+        if (text != nullptr && text->HasDeeperOverlap(s.screenRect, strips->GetDepth())) {
+            strips->Flush(true);
+            text->RenderText();
+            text->BeginFrame();
+        }
         if (strips->IsBegun() && (strips->GetTexture(false) != s.texture.Get() || strips->GetMask() != nullptr ||
                                   strips->IsIn3D() != in3D)) {
             strips->Flush(true);
@@ -274,7 +314,11 @@ HRESULT CModelViewWindowNode::PreRender(IRenderContext* /*context*/)
     if (CMWinStripEngine* strips = GetMWinStripEngine()) {
         strips->Flush(true);
     }
-    // Waits for: CDeferredTextRenderer (the queued text drawn and a new frame begun)
+    // Everything drawn so far, text included, stays under the view.
+    if (CDeferredTextRenderer* text = GetDeferredTextRenderer()) {
+        text->RenderText();
+        text->BeginFrame();
+    }
     m_HasSavedViewport = false;
     if (CDrawManager* drawManager = GetDrawManager()) {
         m_HasSavedViewport = SUCCEEDED(drawManager->GetViewport(&m_SavedViewport));
