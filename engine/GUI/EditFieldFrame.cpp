@@ -1,6 +1,8 @@
 #include "engine/GUI/EditFieldFrame.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/MemManager.h"
+#include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/TexturePainter.h"
@@ -11,7 +13,14 @@ classEFFrame::classEFFrame(MWin* parent) : MWin(parent)
     SetMessageCallback(&classEFFrame::FrameCallback);
 }
 
-classEFFrame::~classEFFrame() = default;
+classEFFrame::~classEFFrame()
+{
+    void* block = GetPoolBlock();
+    if (block != nullptr) {
+        classEditFieldWin::GetEditFieldsPool().Free(&block);
+        SetPoolBlock(nullptr);
+    }
+}
 
 void classEFFrame::SetPixelHitTest(bool on)
 {
@@ -23,7 +32,7 @@ void classEFFrame::SetPixelHitTest(bool on)
 
 void classEFFrame::SetTintColorRGB(int32_t r, int32_t g, int32_t b)
 {
-    if (m_TintOn && GetPainter() != nullptr) {
+    if (IsTintEnabled() && GetPainter() != nullptr) {
         GetPainter()->SetTintARGB(uint32_t(r) & 0xFFu, uint32_t(g) & 0xFFu, uint32_t(b) & 0xFFu, m_Alpha);
         SetNodeDirty();
     }
@@ -32,12 +41,6 @@ void classEFFrame::SetTintColorRGB(int32_t r, int32_t g, int32_t b)
             child->SetTintColorRGB(r, g, b);
         }
     }
-}
-
-void classEFFrame::EnableTint(bool on)
-{
-    MWin::EnableTint(on);
-    m_TintOn = on;
 }
 
 void classEFFrame::SetTintColorPacked(uint32_t rgb)
@@ -122,7 +125,7 @@ void classEFFrame::ApplyPainterSettings()
 {
     CTexturePainter* painter = GetPainter();
     painter->SetAlpha(m_Alpha);
-    if (m_TintOn) {
+    if (IsTintEnabled()) {
         painter->SetTint(GetTintColor(), false);
     }
     if (m_SourceRectEnabled) {

@@ -17,6 +17,7 @@ class classEFFrame : public MWin
 {
 public:
     explicit classEFFrame(MWin* parent);
+    // Gives a pool block back to the "EditFields" pool.
     ~classEFFrame() override;
 
     // A picture frame (type 31) switching pixel hits on also has its painter
@@ -25,7 +26,6 @@ public:
     // The painter gets the colour with the frame's alpha while tint is on;
     // the children get the components either way.
     void SetTintColorRGB(int32_t r, int32_t g, int32_t b) override;
-    void EnableTint(bool on) override;
     void SetTintColorPacked(uint32_t rgb);
     void SetAlpha(uint8_t alpha) { m_Alpha = alpha; }
     uint8_t GetAlpha() const { return m_Alpha; }
@@ -48,5 +48,4 @@ private:
     bool m_SourceRectEnabled = false;
     std::string m_PictureFile;
     uint8_t m_Alpha = 255;
-    bool m_TintOn = false;
 };

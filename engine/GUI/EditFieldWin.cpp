@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
 namespace
@@ -633,6 +634,11 @@ intptr_t classEditFieldWin::EditFieldCallback(MWin* window, uint32_t message, ui
         break;
     }
     return self->HandleMessage(window, out, param, data);
+}
+
+CMWinNode* classEditFieldWin::MakeNode()
+{
+    return new (std::nothrow) CEditFieldWinNode();
 }
 
 MemManager& classEditFieldWin::GetEditFieldsPool()

@@ -152,6 +152,8 @@ public:
     static MemManager& GetEditFieldsPool();
 
 protected:
+    // A dialog's node starts a new strip batch for its subtree.
+    CMWinNode* MakeNode() override;
     // Takes a reference; the old data is released.
     void StoreMessageData(CMessageData* data);
     CMessageData* GetMessageData() const { return m_MessageData; }

@@ -2,6 +2,8 @@
 
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
+#include "engine/Renderer/GFXTypes.h"
 
 namespace
 {
@@ -222,4 +224,19 @@ void PushButton::SetBits(uint32_t bits, bool on)
     } else {
         ClearFlags(bits);
     }
+}
+
+void PushButton::SetNodeTextProperties(CMWinNode* node)
+{
+    MWin::SetNodeTextProperties(node);
+    if (!IsDisabled()) {
+        return;
+    }
+    const float DISABLED_TEXT_ALPHA = 0.3f;
+    const platform::RECT& draw = GetDrawRect();
+    const GFXRect drawRect{draw.left, draw.top, draw.right, draw.bottom};
+    node->SetDrawProperties(GetFontName(), &drawRect, uint32_t(GetTextFormatFlags()),
+                            ScaleColorAlpha(GetTextColor(), DISABLED_TEXT_ALPHA), GetTextShadowOffset(),
+                            ScaleColorAlpha(GetTextShadowColor(), DISABLED_TEXT_ALPHA), HasTextShadow() ? 1 : 0,
+                            GetFontRecord().antialiased != 0 ? 1 : 0, 0, -1, 0);
 }

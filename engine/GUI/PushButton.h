@@ -66,6 +66,11 @@ public:
     // Borrowed: the window that held the focus lock before a press.
     MWin* GetPreviousLockHolder() const { return m_PreviousLock; }
 
+protected:
+    // As every window's, with the text and shadow colours at 30 % alpha
+    // while disabled.
+    void SetNodeTextProperties(CMWinNode* node) override;
+
 private:
     void SetBits(uint32_t bits, bool on);
 

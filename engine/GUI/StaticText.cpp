@@ -6,6 +6,8 @@
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
+#include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/UpdateDynamicFontTask.h"
 
@@ -192,4 +194,25 @@ intptr_t StaticText::StaticTextCallback(MWin* window, uint32_t message, uintptr_
     default:
         return 0;
     }
+}
+
+void StaticText::SetNodeTextProperties(CMWinNode* node)
+{
+    MWin::SetNodeTextProperties(node);
+    node->SetText(GetFullText());
+    const SMWinFontRecord& font = GetFontRecord();
+    const char* fontName = m_MouseOver ? GetSecondaryFontName() : GetFontName();
+    uint32_t colour = m_MouseOver ? GetHighlightColor() : GetTextColor();
+    const uint32_t underline = uint32_t(m_MouseOver ? font.extra[1] : font.extra[0]) != 0 ? 1 : 0;
+    if (IsGreyed()) {
+        colour = (colour & 0x00FFFFFFu) | ((((colour >> 24) & 0xFFu) / 2) << 24);
+    }
+    const platform::RECT& draw = GetDrawRect();
+    const GFXRect drawRect{draw.left, draw.top, draw.right, draw.bottom};
+    node->SetDrawProperties(fontName, &drawRect, uint32_t(GetTextFormatFlags()), colour, GetTextShadowOffset(),
+                            GetTextShadowColor(), HasTextShadow() ? 1 : 0, font.antialiased != 0 ? 1 : 0, underline,
+                            -1, 1);
+    const bool dim = IsDisabled() || IsGreyed();
+    node->SetFirstGlowPass(-1, dim ? 0x1BFFFFFFu : 0x37FFFFFFu);
+    node->SetSecondGlowPass(1, dim ? 0x16000000u : 0x2D000000u);
 }

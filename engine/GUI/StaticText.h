@@ -45,6 +45,12 @@ public:
 
     static intptr_t StaticTextCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
+protected:
+    // The display text; while the mouse is over it the secondary font and
+    // the highlight colour; greyed at half alpha; fitted with an ellipsis;
+    // the glow passes reversed from the node's defaults.
+    void SetNodeTextProperties(CMWinNode* node) override;
+
 private:
     bool m_MouseOver = false;
     size_t m_TextLength = 0;

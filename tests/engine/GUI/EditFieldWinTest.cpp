@@ -4,6 +4,7 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/KeyMapManager.h"
@@ -132,6 +133,12 @@ TEST(EditFieldWin, ControlsTakeTheIndexOfTheirName)
     SScreenFixture fixture(TestRecords());
     CTestScreen& screen = fixture.screen;
     EXPECT_EQ(screen.GetControlType(), classEditFieldWin::CONTROL_TYPE);
+    screen.UpdateNodeTree(nullptr, true);
+    CMWinNode* node = screen.GetNode();
+    EXPECT_NE(dynamic_cast<CEditFieldWinNode*>(node), nullptr);
+    if (node != nullptr) {
+        node->Release();
+    }
     EXPECT_FALSE(screen.IsHidden(false));
     ASSERT_EQ(screen.GetControlCount(), 5u);
     EXPECT_NE(dynamic_cast<PushButton*>(screen.GetControl(CTestScreen::OK)), nullptr);

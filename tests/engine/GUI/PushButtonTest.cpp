@@ -1,4 +1,5 @@
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
 
@@ -151,4 +152,56 @@ TEST(StaticText, OffsetTextAndMessages)
     label.SetDisabled(true, false);
     EXPECT_EQ(label.CallMessageCallback(MakeMWinMessage(MWIN_LEFT_CLICK, 0), 0, 0), 1);
     EXPECT_EQ(s_Heard.size(), 2u);
+}
+
+TEST(StaticText, NodeDrawsTheFittedTextInTheHoverFont)
+{
+    MWin owner;
+    owner.SetSize(400, 300);
+    StaticText label(&owner, nullptr, NextControlId(), 0);
+    label.SetSize(200, 20);
+    label.SetFontName("Plain10");
+    label.SetSecondaryFontName("Bold10");
+    label.SetTextColor(0xFF204060u);
+    label.SetHighlightColor(0x80FFC800u);
+    label.SetText("Score");
+
+    struct SCase { const char* name; bool over; bool greyed; const char* font; uint32_t colour; uint32_t glow; };
+    const SCase cases[] = {
+        {"at rest",         false, false, "Plain10", 0xFF204060u, 0x37FFFFFFu},
+        {"mouse over",      true,  false, "Bold10",  0x80FFC800u, 0x37FFFFFFu},
+        {"greyed, over",    true,  true,  "Bold10",  0x40FFC800u, 0x1BFFFFFFu},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        label.CallMessageCallback(MakeMWinMessage(c.over ? MWIN_MOUSE_ENTER : MWIN_MOUSE_LEAVE, 0), 0, 0);
+        label.SetGreyed(c.greyed);
+        label.SetNodeDirty();
+        label.UpdateNodeTree(nullptr, true);
+        CMWinNode* node = label.GetNode();
+        ASSERT_NE(node, nullptr);
+        const SMWinNodeState& state = node->GetPendingState();
+        EXPECT_EQ(state.text, "Score");
+        EXPECT_EQ(state.fontKey, c.font);
+        EXPECT_EQ(state.textColor, c.colour);
+        EXPECT_EQ(state.fitWithEllipsis, 1u);
+        EXPECT_EQ(state.firstGlowOffset, -1);
+        EXPECT_EQ(state.firstGlowColor, c.glow);
+        node->Release();
+    }
+}
+
+TEST(PushButton, DisabledTextIsDrawnDim)
+{
+    SButtonFixture fixture;
+    fixture.button.SetTextColor(0xFFFFFFFFu);
+    for (bool disabled : {false, true}) {
+        fixture.button.SetDisabled(disabled, false);
+        fixture.button.SetNodeDirty();
+        fixture.button.UpdateNodeTree(nullptr, true);
+        CMWinNode* node = fixture.button.GetNode();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetPendingState().textColor, disabled ? 0x4DFFFFFFu : 0xFFFFFFFFu);
+        node->Release();
+    }
 }
