@@ -43,7 +43,8 @@ constexpr SMessageName MESSAGE_NAMES[] = {
     {0x8014, "right down"},    {0x8016, "wheel"},        {0x8020, "button clicked"},
     {0x8021, "button right-clicked"}, {0x8022, "character"}, {0x8030, "focus gained"},
     {0x8031, "focus lost"},    {0x8032, "key up"},       {0x8033, "key down"},
-    {0x8036, "text clicked"},  {0x8040, "focus lock released"}, {0x8042, "update"},
+    {0x8036, "text clicked"},  {0x8038, "button focus gained"}, {0x8039, "button focus lost"},
+    {0x8054, "button double-clicked"},  {0x8040, "focus lock released"}, {0x8042, "update"},
     {0x8100, "drag start"},    {0x8101, "drag move"},    {0x8102, "drop"},
     {0x8500, "hover"},
 };
@@ -82,6 +83,21 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         const COrvaneShell* game = dynamic_cast<const COrvaneShell*>(&shell);
         if (game == nullptr || !game->IsDataReady()) {
             return;
+        }
+        // The splash as the program shows it until a screen takes its place.
+        m_Phase = EPhase::Splash;
+        m_WaitFrames = SETTLE_FRAMES;
+    }
+    if (m_Phase == EPhase::Splash) {
+        if (!IsWaitOver()) {
+            return;
+        }
+        if (!m_SplashTaken) {
+            m_SplashTaken = true;
+            if (!m_Options.pngPrefix.empty()) {
+                TakePicture("splash", true);
+                return;
+            }
         }
         if (!StartScreen(shell)) {
             Finish(shell);
@@ -172,7 +188,7 @@ bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& c
         m_WaitFrames = 1;
         return true;
     case EGuiViewCommand::Png:
-        return TakePicture(command.word);
+        return TakePicture(command.word, false);
     default:
         break;
     }
@@ -278,10 +294,9 @@ bool CGuiViewRunner::PushInput(CBasicGameShell& shell, const SGuiViewCommand& co
     return true;
 }
 
-bool CGuiViewRunner::TakePicture(const std::string& name)
+bool CGuiViewRunner::TakePicture(const std::string& name, bool announce)
 {
     if (m_Options.pngPrefix.empty()) {
-        PrintLine("png %s: not saved (no --png-prefix)", name.c_str());
         return true;
     }
     const std::string path = m_Options.pngPrefix + "_" + name + ".png";
@@ -294,7 +309,9 @@ bool CGuiViewRunner::TakePicture(const std::string& name)
     }
     m_PicturePath = path;
     m_PictureFrames = 0;
-    PrintLine("png %s", name.c_str());
+    if (announce) {
+        PrintLine("png %s", name.c_str());
+    }
     return true;
 }
 
@@ -327,7 +344,7 @@ void CGuiViewRunner::RunPopups(CBasicGameShell& shell)
         m_WaitFrames = 2;
         break;
     case CGuiViewPopups::EStep::Picture:
-        TakePicture(m_Popups->GetPictureName());
+        TakePicture(m_Popups->GetPictureName(), true);
         break;
     case CGuiViewPopups::EStep::Failed:
         Fail("the popups did not all open and close");
@@ -365,11 +382,10 @@ void CGuiViewRunner::ReportChanges()
     m_ImageStates = states;
 }
 
-void CGuiViewRunner::OnMessage(const char* window, uint32_t message, const char* control)
+void CGuiViewRunner::OnMessage(const char* window, uint32_t message, const char* source)
 {
     const uint32_t code = message >> 16;
-    PrintLine("  message %s 0x%04X %s control %u %s", window, code, GetMessageName(code), message & 0xFFFF,
-              control);
+    PrintLine("  message %s 0x%04X %s from %s", window, code, GetMessageName(code), source);
 }
 
 void CGuiViewRunner::PrintLine(const char* format, ...)

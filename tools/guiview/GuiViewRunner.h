@@ -24,13 +24,14 @@ struct SGuiViewOptions
 
 // Plays a guiview run on the game thread between the program's frames (the
 // entry point's pass hook calls OnPass after every pass of the message
-// loop): it waits for the first frame's initialisation, shows the test
-// screen under the anchor window once its textures are in, then plays the
+// loop): it waits for the first frame's initialisation, saves the splash
+// the program shows as the picture "splash", shows the test screen under
+// the anchor window in its place once its textures are in, then plays the
 // script's commands, each once the one before has been handled, pushing
 // their input into the window system's queue for the shell to translate.
 // The transcript goes to stdout: a line for each command ("> move @Button"),
 // then what it brought about: the messages that reached the screen's
-// HandleMessage ("message 0x8001 enter control 2 Button"), and the changes
+// HandleMessage ("message GuiTestWnd 0x8001 enter from Button #2"), and the changes
 // of hover window, keyboard focus and image states. After the last command
 // (and the popups) the window is asked to close. A step that fails prints
 // an "ERROR: guiview: " line and counts.
@@ -49,8 +50,9 @@ public:
     int GetFailureCount() const { return m_Failures; }
     bool IsFinished() const { return m_Finished; }
 
-    // The screen's and the popups' HandleMessage report here.
-    void OnMessage(const char* window, uint32_t message, const char* control);
+    // The screen's and the popups' HandleMessage report here; source names
+    // the control and its index ("Button #2"), or "self".
+    void OnMessage(const char* window, uint32_t message, const char* source);
     // A popup reports its opening and closing here.
     void PrintLine(const char* format, ...);
 
@@ -58,6 +60,7 @@ private:
     enum class EPhase
     {
         Starting,     // the first frame has not set the game up yet
+        Splash,       // the splash drawn (and saved as "splash")
         Showing,      // the screen is made; its textures are on their way
         Playing,      // the script's commands
         Popups,       // the popups queued, shown and closed in turn
@@ -70,7 +73,9 @@ private:
     bool IsWaitOver();
     bool Resolve(const SGuiViewPosition& position, int32_t& x, int32_t& y);
     bool PushInput(CBasicGameShell& shell, const SGuiViewCommand& command);
-    bool TakePicture(const std::string& name);
+    // PREFIX_NAME.png of the next frame (nothing without a prefix); a line
+    // names it when announce is set (pictures no command asked for).
+    bool TakePicture(const std::string& name, bool announce);
     bool IsPictureSaved();
     void RunPopups(CBasicGameShell& shell);
     // The hover, focus and image-state lines of what changed since the last.
@@ -98,6 +103,7 @@ private:
     std::map<std::string, int32_t> m_ImageStates;
     int m_Failures = 0;
     bool m_Finished = false;
+    bool m_SplashTaken = false;
 };
 
 // The one runner of the program while it plays (null before and after).

@@ -22,6 +22,10 @@ class MWin;
 CGuiViewScreen* CreateGuiViewScreen(MWin* parent, const std::string& layout, CGuiViewRunner& runner);
 // Shows it once its textures are in; true once shown.
 bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen);
+// The screen as the window it is.
+MWin* GetGuiViewScreenWindow(CGuiViewScreen& screen);
+// Marks it a popup: its key map also answers Y and N.
+void BringGuiViewScreenToFront(CGuiViewScreen& screen);
 // The control of that name (the screen itself by its own name); null when
 // there is none.
 MWin* FindGuiViewControl(CGuiViewScreen& screen, const std::string& name);
