@@ -20,6 +20,7 @@
 #include "engine/Core/Sha1.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TickCounter.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerTask.h"
@@ -33,10 +34,13 @@
 #include "engine/CreateSpriteTask.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontWrapper.h"
 #include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
@@ -44,6 +48,7 @@
 #include "engine/GUI/MWinTimerList.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/GUI/TexturePainter.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/Defs/AllDefinitions.h"
@@ -82,6 +87,7 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace
@@ -351,6 +357,9 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     if (GetPrefs() != nullptr) {
         drawManager->SetMipLevelCap(GetPrefs()->GetInt("Video", "MaxMipMapLevels", 0));
     }
+    // Before the graphics thread: every frame ends with the statistics
+    // overlay, which draws only what its switches ask for.
+    drawManager->SetOverlay([](void* shell) { static_cast<COrvaneShell*>(shell)->DrawDebugStatistics(); }, this);
     if (!m_GraphicsThread) {
         drawManager->SetGraphicsThreadEnabled(false);
         DebugMessage("GFX-THREAD: DISABLED");
@@ -789,10 +798,28 @@ HRESULT COrvaneShell::ShowSplashScreen()
     if (m_SplashWindow || !m_RootWindow) {
         return E_FAIL;
     }
-    MWin* splash = new MWin(m_RootWindow);
+    classEFFrame* splash = new (std::nothrow) classEFFrame(m_RootWindow);
+    if (splash == nullptr) {
+        return E_FAIL;
+    }
     splash->SetName("SplashScreen");
+    splash->SetControlType(LAYOUT_TYPE_PICTURE_FRAME);
+    splash->SetId(NextControlId());
+    splash->SetAlpha(255);
+    splash->EnableTint(false);
     splash->SetPosition(0, 0);
     splash->SetSize(uint16_t(m_DisplayWidth), uint16_t(m_DisplayHeight));
+    SmartPtr<CTexturePainter> painter(new (std::nothrow) CTexturePainter());
+    if (painter) {
+        painter->SetName("SplashScreen");
+        const platform::RECT& rect = splash->GetLayoutRect();
+        painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
+        splash->SetPainter(painter.Get());
+    }
+    // The picture's name as the resource index knows it; the name itself
+    // when it knows none.
+    const char* picture = FindResourceFilePath("gfx\\SplashScreen.png");
+    splash->SetPictureFile(picture != nullptr ? picture : "gfx\\SplashScreen.png");
     splash->Show();
     m_SplashWindow = splash;
     PumpMessages();
@@ -853,14 +880,47 @@ int COrvaneShell::RestoreLostDevice()
 
 void COrvaneShell::DrawDebugStatistics()
 {
-    UpdateFramesPerSecond();
+    // Drawn in the frame, after the GUI: the thread that renders.
+    GFX_THREAD_ONLY();
+    const float framesPerSecond = UpdateFramesPerSecond();
     if (m_EffectDebug != 0) {
         if (const IEffectRenderer* renderer = GetEffectRenderer()) {
             FormatEffectRendererDebugText(*renderer, m_DebugText);
         }
-        // The text is kept for GetDebugText: the sprite that would draw it
-        // at (0, 200) is not made by the shell yet, as for the frame-rate text.
     }
+    CDrawManager* drawManager = GetDrawManager();
+    CDeferredTextRenderer* text = GetDeferredTextRenderer();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    // The sprite is filled by its task; until then there is nothing to draw with.
+    const bool wanted = m_ShowFrameRate != 0 || (m_EffectDebug != 0 && !m_DebugText.empty());
+    if (!wanted || drawManager == nullptr || text == nullptr || fonts == nullptr || m_FrameRateSprite == nullptr) {
+        return;
+    }
+    // The shell's own font for it, else the default face.
+    CFontWrapper* own = fonts->FindFont("FrameRate");
+    const std::string font = own != nullptr ? std::string("FrameRate") : fonts->GetDefaultFontKey();
+    if (own != nullptr) {
+        own->Release();
+    }
+    text->BeginFrame();
+    if (m_ShowFrameRate != 0) {
+        const GFXRenderStats& stats = drawManager->GetRenderStats();
+        char line[320];
+        // No allocation counting is built: its line says so.
+        std::snprintf(line, sizeof(line),
+                      "%3.1f fps\nDraw Calls: %u\nVertex Count: %u\nPolygon Count: %u\nMemory: %llu KB\n"
+                      "Allocation Count: %s",
+                      double(framesPerSecond), stats.drawCalls + stats.indexedDrawCalls + stats.meshSubsetDraws,
+                      stats.vertices, stats.primitives,
+                      static_cast<unsigned long long>(platform::GetWorkingSetSize() / 1000), "DISABLED");
+        text->AddText(0, font, line, GFXRect{0, 70, 200, 200}, 0, 0xFF000000u, m_FrameRateSprite, 0, false, 0,
+                      false, 0, false, 2);
+    }
+    if (m_EffectDebug != 0 && !m_DebugText.empty()) {
+        text->AddText(0, font, m_DebugText, GFXRect{0, 200, m_DisplayWidth, m_DisplayHeight}, 0, 0xFF000000u,
+                      m_FrameRateSprite, 0, false, 0, false, 0, false, 2);
+    }
+    text->RenderText();
 }
 
 void COrvaneShell::SetEffectDebug(int on)
@@ -1253,9 +1313,6 @@ void COrvaneShell::RunFrame()
         drawManager->RunTaskPass();
         drawManager->RenderFrame();
     }
-    if (m_ShowFrameRate) {
-        DrawDebugStatistics();
-    }
     drawManager->ReleaseQueuedObjects();
     ++m_FrameCount;
 
@@ -1321,6 +1378,9 @@ void COrvaneShell::GameUninitialize()
     SetPrefsOptionTable(nullptr);
     SetPrefs(nullptr);
 
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->SetOverlay(nullptr, nullptr);
+    }
     if (m_FrameRateSprite != nullptr) {
         m_FrameRateSprite->Release();
         m_FrameRateSprite = nullptr;

@@ -582,11 +582,15 @@ void CBasicGameShell::CreateDrawManagerRoot()
     if (drawManager == nullptr) {
         return;
     }
-    // An empty root each frame: the frame clears and presents. The windows
-    // hang their nodes under it once the GUI draws through the draw manager.
-    // The pool's reference passes to the draw manager, which returns the
-    // node when the next root replaces it.
+    // A fresh root each frame with the window tree's nodes under it: dirty
+    // windows refresh theirs first. The whole tree is built before it goes
+    // to the draw manager, which hands the nodes' state to the drawing side
+    // at the swap. The pool's reference passes to the draw manager, which
+    // returns the node when the next root replaces it.
     if (CDrawManagerNode* root = TakeNode()) {
+        if (m_RootWindow != nullptr) {
+            m_RootWindow->UpdateNodeTree(root, false);
+        }
         drawManager->SetNextRootNode(root);
     }
 }
