@@ -2,6 +2,9 @@
 #include "engine/GUI/MWin.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/CreateSpriteTask.h"
+#include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/TexturePainter.h"
@@ -188,23 +191,24 @@ CSpriteWrapper* MWin::GetEffectiveFont() const
 void MWin::CreateFontSprite()
 {
     ReleaseFontSprite();
-    // The handle is taken here, on the main thread, and its sprite object
-    // made by the cache's reload task where the device is: no task writes
-    // into the window from the graphics thread after it may have gone.
-    CResourceManager* resources = CResourceManager::GetGlobal();
-    if (resources == nullptr) {
-        EchoDebugMessage("WARNING: MWin %s: no resource cache for its font sprite", m_Name.c_str());
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        // Nothing draws without one; descendants draw no text.
         return;
     }
-    m_FontSprite = resources->GetSprite(m_Name.c_str(), true);
+    // The task writes the sprite into the window where the draw manager
+    // runs its tasks: only windows that live as long as the draw manager's
+    // task queue (the anchor window, screens) make their own sprite.
+    SmartPtr<CDrawManagerTask> task(new CCreateSpriteTask(m_Name.c_str(), &m_FontSprite));
+    drawManager->AddTask(task.Get());
 }
 
 void MWin::ReleaseFontSprite()
 {
     if (m_FontSprite != nullptr) {
         m_FontSprite->Release();
+        m_FontSprite = nullptr;
     }
-    m_FontSprite = nullptr;
 }
 
 void MWin::PainterSetName()
