@@ -134,18 +134,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
         return 0;
     }
     SmartPtr<CTextureStateData> data;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        CTextureStateData*& slot = m_States[state];
-        if (slot == nullptr) {
-            slot = new CTextureStateData();
-            slot->AddRef();
-            char stateName[512];
-            std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(), static_cast<unsigned long>(state));
-            slot->SetName(stateName);
-        }
-        data = slot;
-    }
+    data.Attach(FindOrMakeState(state));
     if (color != 0) {
         data->SetColor(ByteToChannel(color >> 16), ByteToChannel(color >> 8), ByteToChannel(color),
                        ByteToChannel(color >> 24));
@@ -185,18 +174,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
 uint32_t CTexturePainter::AddStateTexture(CTextureWrapper* texture, uint32_t state, uint32_t color)
 {
     SmartPtr<CTextureStateData> data;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        CTextureStateData*& slot = m_States[state];
-        if (slot == nullptr) {
-            slot = new CTextureStateData();
-            slot->AddRef();
-            char stateName[512];
-            std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(), static_cast<unsigned long>(state));
-            slot->SetName(stateName);
-        }
-        data = slot;
-    }
+    data.Attach(FindOrMakeState(state));
     if (color != 0) {
         data->SetColor(ByteToChannel(color >> 16), ByteToChannel(color >> 8), ByteToChannel(color),
                        ByteToChannel(color >> 24));
@@ -597,6 +575,24 @@ std::string CTexturePainter::ResolveImageName(const char* name)
         }
     }
     return name;
+}
+
+CTextureStateData* CTexturePainter::FindOrMakeState(uint32_t state)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+    CTextureStateData*& slot = m_States[state];
+    if (slot == nullptr) {
+        slot = new CTextureStateData();
+        slot->AddRef();
+        // The state number is widened for the format whatever the width of
+        // the platform's long.
+        char stateName[512];
+        std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(),
+                      static_cast<unsigned long>(state));
+        slot->SetName(stateName);
+    }
+    slot->AddRef();
+    return slot;
 }
 
 uint32_t CTexturePainter::GetBuildMode(bool withFit) const

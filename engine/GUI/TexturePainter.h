@@ -156,6 +156,9 @@ public:
     bool AreTilesRequested() const { return m_TilesRequested != 0; }
 
 private:
+    // The state's data, made and entered in the map when missing; with a
+    // reference for the caller.
+    CTextureStateData* FindOrMakeState(uint32_t state);
     // The build mode of the painter's own geometry; rescaling leaves the
     // fit mode out.
     uint32_t GetBuildMode(bool withFit) const;
