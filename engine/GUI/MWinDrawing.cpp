@@ -1,10 +1,14 @@
 // The window's side of drawing: its node, its painter and its font sprite.
 #include "engine/GUI/MWin.h"
 
+#include "engine/Core/SmartPtr.h"
+#include "engine/CreateSpriteTask.h"
+#include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
 
 #include <new>
 
@@ -185,14 +189,24 @@ CSpriteWrapper* MWin::GetEffectiveFont() const
 void MWin::CreateFontSprite()
 {
     ReleaseFontSprite();
-    // Waits for: CCreateSpriteTask (queued on the draw manager, named after
-    // the window, filling m_FontSprite)
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        // Nothing draws without one; descendants draw no text.
+        return;
+    }
+    // The task writes the sprite into the window where the draw manager
+    // runs its tasks: only windows that live as long as the draw manager's
+    // task queue (the anchor window, screens) make their own sprite.
+    SmartPtr<CDrawManagerTask> task(new CCreateSpriteTask(m_Name.c_str(), &m_FontSprite));
+    drawManager->AddTask(task.Get());
 }
 
 void MWin::ReleaseFontSprite()
 {
-    // Waits for: CSpriteWrapper (its reference released); none is made before it.
-    m_FontSprite = nullptr;
+    if (m_FontSprite != nullptr) {
+        m_FontSprite->Release();
+        m_FontSprite = nullptr;
+    }
 }
 
 void MWin::PainterSetName()
