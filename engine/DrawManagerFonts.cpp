@@ -38,13 +38,15 @@ uint8_t CDrawManager::FadeGlyphAlpha(uint8_t alpha)
     if (alpha == 255) {
         return alpha;
     }
-    const float factor = alpha > 250   ? 0.9f
-                         : alpha > 240 ? 0.85f
-                         : alpha > 230 ? 0.75f
-                         : alpha > 220 ? 0.65f
-                         : alpha > 200 ? 0.55f
-                                       : 0.5f;
-    return uint8_t(float(alpha) / 255.0f * factor * 255.0f);
+    const double factor = alpha > 250   ? 0.9
+                          : alpha > 240 ? 0.85
+                          : alpha > 230 ? 0.75
+                          : alpha > 220 ? 0.65
+                          : alpha > 200 ? 0.55
+                                        : 0.5;
+    // (a / 255) x f x 255 is a x f; the small margin keeps a whole product
+    // (200 x 0.5) from truncating one below through rounding.
+    return uint8_t(double(alpha) * factor + 1e-6);
 }
 
 HRESULT CDrawManager::FadeFontGlyphs(IGFXFont* font)

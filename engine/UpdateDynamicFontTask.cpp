@@ -68,9 +68,20 @@ bool CUpdateDynamicFontTask::PerformTask()
     if (fonts == nullptr) {
         return true;
     }
+    const SMWinFontRecord& record = m_Window->GetFontRecord();
     SDynamicFontFit fit;
+    fit.face = record.face;
+    fit.maxHeight = record.height;
+    fit.bold = record.bold != 0;
+    fit.italic = record.italic != 0;
+    fit.antialiased = record.antialiased != 0;
     fit.width = m_Window->GetWidth();
     fit.height = m_Window->GetHeight();
-    // Waits for: MWin's font record (face, height, style, format, text and their setters)
+    fit.format = uint32_t(m_Window->GetTextFormatFlags());
+    fit.text = m_Window->GetText();
+    if (SUCCEEDED(FitDynamicFont(*fonts, fit))) {
+        m_Window->SetFontName(fit.fontKey.c_str());
+        m_Window->SetFullText(fit.fittedText.c_str());
+    }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "game/OrvaneShell.h"
 
+#include "platform/font/FontRegistry.h"
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
 #include "platform/os/CrtRandom.h"
@@ -29,6 +30,11 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/GUI/DeferredTextRenderer.h"
+#include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontsConfig.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
@@ -775,7 +781,19 @@ HRESULT COrvaneShell::ShowSplashScreen()
 
 void COrvaneShell::LoadFonts()
 {
-    // Waits for: CFontManager
+    CDrawManager* drawManager = GetDrawManager();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    if (fonts == nullptr) {
+        EchoDebugMessage("ERROR: LoadFonts: no font manager, the GUI draws no text");
+        return;
+    }
+    // Text is UTF-8 in every language: no switch to wide characters.
+    std::vector<std::string> folders{JoinPath(GetInstallDirectory(), "Fonts")};
+    for (const std::string& folder : platform::GetSystemFontFolders()) {
+        folders.push_back(folder);
+    }
+    SFontsConfigResult loaded;
+    LoadFontsConfig(*fonts, JoinPath(GetDataDirectory(), "Fonts.ini"), folders, loaded);
 }
 
 void COrvaneShell::LoadTips()
@@ -896,10 +914,16 @@ void COrvaneShell::GameInitialize()
     CTimeBlock timing("GameInitialize: ", 1);
     // Before any listener registers: every game action travels through it.
     CreateGameEventCenter();
+    RegisterDesignerTags();
     // Waits for: CSoundSystem
     // Waits for: CMovieFileFinder
-    // Map previews and the player's own maps and tiles are found by name too.
+    // Layouts are found by their bare names; their image files may come from
+    // the install and the player's folders only.
     const std::string myGames = GetMyGamesDirectory();
+    ScanLayoutFolder(JoinPath(GetCurrentDirectory(), "Screens").c_str(), 0);
+    AddLayoutRootFolder(GetCurrentDirectory().c_str());
+    AddLayoutRootFolder(myGames.c_str());
+    // Map previews and the player's own maps and tiles are found by name too.
     AddResourceFilePath(JoinPath(GetDataDirectory(), "Maps").c_str(), "*.png");
     AddResourceFilePath(JoinPath(myGames, "Maps").c_str(), "*.png");
     AddResourceFilePath(JoinPath(myGames, "Tiles").c_str(), "*.png");
@@ -910,6 +934,9 @@ void COrvaneShell::GameInitialize()
     for (const char* folder : {"", "Data", "Data/Maps", "Data/Maps/Tactical", "Movies", "Screens", "Gfx"}) {
         CreateFolder(JoinPath(mods, folder));
     }
+    // The mods' screens are always registered; an install's screen of the
+    // same name was indexed first and stays.
+    ScanLayoutFolder(JoinPath(mods, "Screens").c_str(), 0);
     LoadModsStringTables();
     if (m_ModsEnabled) {
         // Scanned after the install's own: a mod's image replaces the one of its name.
@@ -1281,6 +1308,8 @@ void COrvaneShell::GameUninitialize()
         m_RootWindow->ReleaseFontSprite();
     }
     m_SplashWindow = nullptr;
+    // Only once no window is left: windows point into the cached records.
+    ClearLayoutCache();
     DestroyWorldAndSaveArchive();
     // Waits for: CSoundSystem
     if (CDrawManager* drawManager = GetDrawManager()) {

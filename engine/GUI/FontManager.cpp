@@ -166,7 +166,9 @@ bool CFontManager::RegisterFontFile(const char* path, std::string& outFamily)
             name = info.family + "_" + std::to_string(counter);
         }
     }
-    if (platform::AddFontResource(path, nullptr, &why) == 0) {
+    // A renamed family is the file's alias, so a face made by that name is
+    // this file's and not its namesake's.
+    if (platform::AddFontResource(path, nullptr, &why, name != info.family ? name : std::string()) == 0) {
         EchoDebugMessage("ERROR: CFontManager: font file %s not registered: %s", path, why.c_str());
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
+#include "engine/DrawManager.h"
 #include "engine/GUI/LayoutExpression.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutObjectDef.h"
@@ -495,7 +496,15 @@ void CLayoutFileReader::ConvertFonts(const CPWObjectDef& object, SLayoutRecord& 
         // A list row's font belongs to the list, not to the row.
         record.parentName = parent->second.parentName;
     }
-    // Waits for: CFontManager
+    // Registered now so that the font object is being made while the
+    // screen builds; without a draw manager (tools, tests) the keys stay
+    // empty and the face, height and style describe the font.
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->AddFont(record.fontKey, record.fontFace.c_str(), record.fontHeight, record.bold != 0,
+                             record.italic != 0, record.antiAliased != 0, true, false);
+        drawManager->AddFont(record.hoverFontKey, record.hoverFontFace.c_str(), record.hoverFontHeight,
+                             record.hoverBold != 0, record.hoverItalic != 0, record.antiAliased != 0, true, false);
+    }
 }
 
 std::string CLayoutFileReader::MakeImagePath(const char* image, const SLayoutRecord& record) const

@@ -1,14 +1,13 @@
 // The window's side of drawing: its node, its painter and its font sprite.
 #include "engine/GUI/MWin.h"
 
-#include "engine/Core/SmartPtr.h"
-#include "engine/CreateSpriteTask.h"
-#include "engine/DrawManager.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
+#include "engine/ResourceManager.h"
 
 #include <new>
 
@@ -189,24 +188,23 @@ CSpriteWrapper* MWin::GetEffectiveFont() const
 void MWin::CreateFontSprite()
 {
     ReleaseFontSprite();
-    CDrawManager* drawManager = GetDrawManager();
-    if (drawManager == nullptr) {
-        // Nothing draws without one; descendants draw no text.
+    // The handle is taken here, on the main thread, and its sprite object
+    // made by the cache's reload task where the device is: no task writes
+    // into the window from the graphics thread after it may have gone.
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    if (resources == nullptr) {
+        EchoDebugMessage("WARNING: MWin %s: no resource cache for its font sprite", m_Name.c_str());
         return;
     }
-    // The task writes the sprite into the window where the draw manager
-    // runs its tasks: only windows that live as long as the draw manager's
-    // task queue (the anchor window, screens) make their own sprite.
-    SmartPtr<CDrawManagerTask> task(new CCreateSpriteTask(m_Name.c_str(), &m_FontSprite));
-    drawManager->AddTask(task.Get());
+    m_FontSprite = resources->GetSprite(m_Name.c_str(), true);
 }
 
 void MWin::ReleaseFontSprite()
 {
     if (m_FontSprite != nullptr) {
         m_FontSprite->Release();
-        m_FontSprite = nullptr;
     }
+    m_FontSprite = nullptr;
 }
 
 void MWin::PainterSetName()

@@ -173,6 +173,7 @@ int CMWinStripEngine::Flush(bool draw)
     if (m_Begun == 0) {
         return 0;
     }
+    ++m_FlushCount;
     int uploaded = 0;
     if (m_Count >= 2) {
         uploaded = Upload();

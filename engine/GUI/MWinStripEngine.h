@@ -118,8 +118,10 @@ public:
     // The batch's vertices so far; a default vertex beyond the count.
     SMWinStripVertex GetVertex(uint32_t index) const;
     SMWinStripMaskedVertex GetMaskedVertex(uint32_t index) const;
-    // Batches drawn since the engine was made (draw calls that succeeded).
+    // Batches drawn since the engine was made (draw calls that succeeded),
+    // and flushes of an open batch.
     uint32_t GetDrawCount() const { return m_DrawCount; }
+    uint32_t GetFlushCount() const { return m_FlushCount; }
     // Borrowed; null before Initialize or without a resource manager.
     const CVertexBufferWrapper* GetVertexBuffer() const { return m_VertexBuffer; }
     const CVertexBufferWrapper* GetMaskedVertexBuffer() const { return m_MaskedVertexBuffer; }
@@ -152,6 +154,7 @@ private:
     uint32_t m_Depth = INITIAL_DEPTH;
     uint32_t m_In3D = 0;
     uint32_t m_DrawCount = 0;
+    uint32_t m_FlushCount = 0;
     bool m_ShutDown = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/CreateTextureTilesTask.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/TexturePainterBuffer.h"
@@ -86,6 +87,44 @@ void CTexturePainter::SetImageFile(const char* atlasName)
 void CTexturePainter::SetSourceName(const char* sourceName)
 {
     m_SourceName.assign(sourceName != nullptr ? sourceName : "");
+}
+
+void CTexturePainter::SetFromLayoutRecord(const SLayoutRecord& record, uint32_t& statesPresent)
+{
+    m_Layout.slicing[0] = record.tileStartX;
+    m_Layout.slicing[1] = record.tileStartY;
+    m_Layout.slicing[2] = record.tileEndX;
+    m_Layout.slicing[3] = record.tileEndY;
+    m_Layout.slicing[4] = int32_t(record.slicedX);
+    m_Layout.slicing[5] = int32_t(record.slicedY);
+    m_Layout.further[0] = int32_t(record.tileX);
+    m_Layout.further[1] = int32_t(record.tileY);
+    m_Layout.further[2] = int32_t(record.reserved1);
+    m_Layout.further[3] = int32_t(record.reserved2);
+    m_Layout.rotation = record.rotation;
+    m_Layout.stretch = int32_t(record.stretch);
+    // A state's colour is white at the record's opacity for it.
+    const auto colorOf = [&record](uint32_t state) {
+        return (record.GetStateAlpha(state) & 0xFFu) << 24 | 0x00FFFFFFu;
+    };
+    for (uint32_t state = LAYOUT_STATE_NORMAL; state <= LAYOUT_STATE_DISABLED; ++state) {
+        const char* image = record.FindStateImage(state);
+        const uint32_t color = colorOf(state);
+        if (image != nullptr && image[0] != '\0' && color != 0) {
+            statesPresent |= 1u << (state - 1);
+            AddState(image, state, color);
+        }
+    }
+    if (record.extraImageCount > 0) {
+        statesPresent |= 0x10u;
+        for (uint32_t k = 0; k < record.extraImageCount; ++k) {
+            const uint32_t state = LAYOUT_STATE_EXTRA_FIRST + k;
+            if (const char* image = record.FindStateImage(state)) {
+                AddState(image, state, colorOf(state));
+            }
+        }
+    }
+    m_StatesPresent = statesPresent;
 }
 
 uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32_t color)

@@ -15,6 +15,7 @@ struct SRegisteredFont
 {
     std::string path;
     SFontFileInfo info;
+    std::string alias;
 };
 
 std::mutex& RegistryLock()
@@ -48,7 +49,7 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator)
     return int32_t(negative ? -magnitude : magnitude);
 }
 
-int32_t AddFontResource(const std::string& path, std::string* familyOut, std::string* why)
+int32_t AddFontResource(const std::string& path, std::string* familyOut, std::string* why, const std::string& alias)
 {
     SFontFileInfo info;
     std::string reason;
@@ -62,12 +63,15 @@ int32_t AddFontResource(const std::string& path, std::string* familyOut, std::st
         *familyOut = info.family;
     }
     std::lock_guard<std::mutex> hold(RegistryLock());
-    for (const SRegisteredFont& font : Registry()) {
+    for (SRegisteredFont& font : Registry()) {
         if (font.path == path) {
+            if (!alias.empty()) {
+                font.alias = alias;
+            }
             return 1;
         }
     }
-    Registry().push_back(SRegisteredFont{path, info});
+    Registry().push_back(SRegisteredFont{path, info, alias});
     return 1;
 }
 
@@ -90,6 +94,11 @@ std::string FindFontFile(const std::string& family, uint32_t weight, bool italic
     std::lock_guard<std::mutex> hold(RegistryLock());
     const SRegisteredFont* regular = nullptr;
     const SRegisteredFont* any = nullptr;
+    for (const SRegisteredFont& font : Registry()) {
+        if (!font.alias.empty() && SameFamily(font.alias, family)) {
+            return font.path;
+        }
+    }
     for (const SRegisteredFont& font : Registry()) {
         if (!SameFamily(font.info.family, family)) {
             continue;

@@ -25,12 +25,15 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
 // 1 when the file was read and its face may now be created by family name
 // (adding a file twice counts once), 0 when it cannot be read or is no font
 // file; why (when given) then says what was wrong. familyOut (when given)
-// receives the family name read from the file.
-int32_t AddFontResource(const std::string& path, std::string* familyOut = nullptr, std::string* why = nullptr);
+// receives the family name read from the file. A non-empty alias is a
+// second name that finds this file alone (two files of one family told apart).
+int32_t AddFontResource(const std::string& path, std::string* familyOut = nullptr, std::string* why = nullptr,
+                        const std::string& alias = std::string());
 // True when the file had been added; it is withdrawn.
 bool RemoveFontResource(const std::string& path);
 // The file for a face of family (compared without regard to case); bold
-// means weight 600 and up. Empty when no file of the family was added.
+// means weight 600 and up. A file's alias wins over families. Empty when no
+// file of the family was added.
 std::string FindFontFile(const std::string& family, uint32_t weight, bool italic);
 // The style an added file has (a face made from it for another style makes
 // the difference up); false when the file was not added.

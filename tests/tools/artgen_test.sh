@@ -2,7 +2,8 @@
 # artgen gfx, scene, effects and anim regenerate the binary sample art of data/Gfx
 # from their sources into one scratch folder; every file must equal data's
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
-# must be made by one of them.
+# must be made by one of them. artgen gui does the same for the layout packs
+# of data/Screens (beside data/Gfx).
 #   artgen_test.sh <artgen> <data/Gfx>
 set -u
 artgen="$1"
@@ -25,4 +26,16 @@ while IFS= read -r -d '' kept; do
     [ -f "$work/gfx/$name" ] || fail "data/Gfx/$name is made by no artgen command: add its source or remove it"
 done < <(find "$gfx" -type f \( -iname '*.png' -o -iname '*.tga' -o -iname '*.bmp' -o -iname '*.dds' \
     -o -iname '*.jpg' -o -iname '*.dodurur' -o -iname '*.hkb' \) -print0 | sort -z)
+screens="$gfx/../Screens"
+"$artgen" gui --out "$work/screens" >"$work/run-gui.txt" 2>&1 || fail "artgen gui failed"
+while IFS= read -r -d '' made; do
+    name="${made#"$work/screens/"}"
+    [ -f "$screens/$name" ] || fail "data/Screens/$name is missing (run: artgen gui --out data/Screens)"
+    cmp -s "$made" "$screens/$name" || fail "data/Screens/$name differs from what its source makes (run: artgen gui --out data/Screens)"
+    count=$((count + 1))
+done < <(find "$work/screens" -type f -print0 | sort -z)
+while IFS= read -r -d '' kept; do
+    name="${kept#"$screens/"}"
+    [ -f "$work/screens/$name" ] || fail "data/Screens/$name is made by no artgen command: add its source or remove it"
+done < <(find "$screens" -type f -iname '*.zudedo' -print0 | sort -z)
 echo "PASS: $count files"

@@ -34,6 +34,8 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
      "the scene's billboard icon, quad texture, background and tile (artgen scene --out data/Gfx)"},
     {"effects", &RunArtGenGfx, "effects",
      "the particle strip, colour gradient and beam textures of data/Gfx/Effects (artgen effects --out data/Gfx)"},
+    {"gui", &RunArtGenGfx, "gui",
+     "the sample layout packs of data/Screens and their images (artgen gui --out data/Screens)"},
     {"anim", &RunArtGenAnim, "anim", "the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx)"},
     {"animfixtures", &RunArtGenAnimFixtures, "anim",
      "the damaged animation files the tests refuse (artgen animfixtures --out tests/engine/Animation/Fixtures)"},

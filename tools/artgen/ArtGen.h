@@ -23,6 +23,9 @@ using ArtGenCommand = int (*)(const SArtGenFolders& folders);
 // they are).
 // scene: the same from tools/artgen/scene, the pictures the scene samples
 // draw (billboards, quads, backgrounds).
+// gui: the same from tools/artgen/gui, the layout packs of data/Screens
+// (folders named "*.zudedo": "package.ini" as it is, or generated from a
+// "package.gen", and the images of the layout).
 // effects: the same from tools/artgen/effects, the textures the sample
 // effects draw their particles and beams with.
 int RunArtGenGfx(const SArtGenFolders& folders);

@@ -1,4 +1,5 @@
 #include "tools/artgen/ArtGen.h"
+#include "tools/artgen/ArtGenLayout.h"
 
 #include "engine/Core/TimeStamp.h"
 #include "engine/Core/ZipWriter.h"
@@ -36,9 +37,13 @@ ImageFileFormat ToImageFileFormat(const std::string& fileFormat)
     return fileFormat == "tga" ? IMAGE_FILE_TGA : fileFormat == "bmp" ? IMAGE_FILE_BMP : IMAGE_FILE_DDS;
 }
 
-// A folder of the sources named like a texture pack is one: its files are
-// the pack's entries, not loose art.
+// A folder of the sources named like a texture pack or a layout pack is
+// one: its files are the pack's entries, not loose art.
 const char PACK_EXTENSION[] = ".dodurur";
+const char LAYOUT_PACK_EXTENSION[] = ".zudedo";
+// A pack's generated layout: its description and the entry it becomes.
+const char LAYOUT_DESCRIPTION[] = "package.gen";
+const char LAYOUT_ENTRY[] = "package.ini";
 
 bool IsPackFolder(const fs::path& path)
 {
@@ -46,7 +51,7 @@ bool IsPackFolder(const fs::path& path)
     for (char& c : extension) {
         c = char(std::tolower(static_cast<unsigned char>(c)));
     }
-    return extension == PACK_EXTENSION;
+    return extension == PACK_EXTENSION || extension == LAYOUT_PACK_EXTENSION;
 }
 
 void SortByName(std::vector<fs::path>& paths)
@@ -77,7 +82,7 @@ bool ListSources(const std::string& folder, std::vector<fs::path>& sources, std:
     SortByName(sources);
     SortByName(packs);
     if (sources.empty() && packs.empty()) {
-        std::fprintf(stderr, "ERROR: artgen: no *.txt source or *.dodurur folder in '%s'\n", folder.c_str());
+        std::fprintf(stderr, "ERROR: artgen: no *.txt source or pack folder in '%s'\n", folder.c_str());
         return false;
     }
     return true;
@@ -280,6 +285,18 @@ bool MakePackEntries(const fs::path& folder, const std::string& log, std::vector
             }
             entry.name = source.output;
             PrintTextureLine(source, entry.bytes.size(), "  ");
+        } else if (file.filename() == LAYOUT_DESCRIPTION) {
+            std::string text;
+            if (!GenerateLayoutText(file.generic_string(), text, error)) {
+                return false;
+            }
+            entry.name = LAYOUT_ENTRY;
+            if (!outputs.emplace(LowerCase(entry.name), file.generic_string()).second) {
+                error = file.generic_string() + ": entry " + entry.name + " is made twice";
+                return false;
+            }
+            entry.bytes.assign(text.begin(), text.end());
+            std::printf("  %s: generated layout, %zu bytes\n", entry.name.c_str(), entry.bytes.size());
         } else {
             entry.name = file.filename().string();
             const auto [at, inserted] = outputs.emplace(LowerCase(entry.name), file.generic_string());
@@ -379,7 +396,7 @@ int RunArtGenGfx(const SArtGenFolders& folders)
             error = "output " + output + " is made twice";
             ok = false;
         }
-        std::printf("%s: texture pack\n", output.c_str());
+        std::printf("%s: pack\n", output.c_str());
         ok = ok && MakePackEntries(pack, folders.log, entries, error) &&
              WritePack(fs::path(folders.out) / output, entries, error);
         if (!ok) {

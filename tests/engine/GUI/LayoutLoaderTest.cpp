@@ -4,7 +4,9 @@
 #include "engine/GUI/LayoutObjectDef.h"
 #include "engine/GUI/LayoutRecord.h"
 
+#include "engine/GUI/FontManager.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/engine/NullDrawManager.h"
 #include "tests/engine/GUI/LayoutTestFiles.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
 
@@ -293,4 +295,26 @@ TEST(LayoutCache, ConvertsEachFileOnceWhateverTheNameCase)
     ClearLayoutCache();
     EXPECT_EQ(GetLayoutCacheSize(), 0u);
     ClearLayoutFileIndex();
+}
+
+class LayoutFontRegistration : public NullDrawManagerTest
+{
+};
+
+// A font record's fonts are made through the draw manager's font manager,
+// and the record keeps their keys.
+TEST_F(LayoutFontRegistration, FontRecordsRegisterTheirFonts)
+{
+    ASSERT_EQ(Start(), S_OK);
+    CLayoutTestFolder folder;
+    const std::vector<SLayoutRecord> records = ConvertTestPack(
+        folder, LOADER_ROOT + LoaderObjectText("Label", "Root",
+                                               "TAG Font\nFONTNAME Verdana\n" +
+                                                   LoaderEventText("Default", "FONTSIZE -13\nFONTITALIC\n")));
+    const SLayoutRecord* label = FindTestRecord(records, "Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->fontKey, "Verdana-13Italic");
+    EXPECT_EQ(label->hoverFontKey, "Verdana-13BoldItalic");
+    ASSERT_NE(drawManager.GetFontManager(), nullptr);
+    EXPECT_EQ(drawManager.GetFontManager()->GetFontCount(), 2u);
 }

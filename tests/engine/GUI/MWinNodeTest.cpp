@@ -2,6 +2,7 @@
 
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/DeferredTextRenderer.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
@@ -348,4 +349,37 @@ TEST_F(MWinNodeTest, AWindowStaysDirtyUntilItsPainterCanFillItsNode)
     EXPECT_STREQ(node->GetName(), "Waiting");
     EXPECT_TRUE(node->GetPendingState().stateData);
     root->Release();
+}
+
+TEST_F(MWinNodeTest, ALayoutRecordGivesTheStatesItHasImagesFor)
+{
+    SLayoutRecord record;
+    record.SetStateImage("Button.png", LAYOUT_STATE_NORMAL, false);
+    record.SetStateAlpha(191, LAYOUT_STATE_NORMAL);
+    record.SetStateImage("Panel.png", LAYOUT_STATE_MOUSE_OVER, false);
+    record.SetStateAlpha(255, LAYOUT_STATE_MOUSE_OVER);
+    record.SetStateImage("Icon.png", LAYOUT_STATE_EXTRA_FIRST, true);
+    record.SetStateAlpha(255, LAYOUT_STATE_EXTRA_FIRST);
+    record.SetStateImage("Icon.png", LAYOUT_STATE_EXTRA_FIRST + 1, true);
+    record.SetStateAlpha(0, LAYOUT_STATE_EXTRA_FIRST + 1);
+    record.slicedX = 1;
+    record.tileEndX = 4;
+
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Recorded");
+    painter->SetImageFile(PACK);
+    uint32_t present = 0;
+    painter->SetFromLayoutRecord(record, present);
+    EXPECT_EQ(present, 0x1u | 0x4u | 0x10u);
+    EXPECT_EQ(painter->GetStatesPresent(), present);
+    for (uint32_t state : {1u, 3u, 6u, 7u}) {
+        EXPECT_TRUE(painter->HasState(state)) << state;
+    }
+    EXPECT_FALSE(painter->HasState(2));
+    SmartPtr<CTextureStateData> normal;
+    normal.Attach(painter->GetStateData(1));
+    EXPECT_EQ(normal->GetColorARGB(), 0xBFFFFFFFu);
+    // Atlas entries of the pack: the state's texture is the atlas texture.
+    EXPECT_EQ(normal->GetTextureName(), "Atlas.png");
+    EXPECT_NE(normal->GetAtlasImage(), nullptr);
 }

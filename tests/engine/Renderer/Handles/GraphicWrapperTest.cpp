@@ -164,11 +164,17 @@ TEST_F(HandlesTest, FailedCreationsAnswerTheirResult)
     EXPECT_TRUE(FAILED(drawManager.CreateVertexBuffer("Empty.vb", &none, 0, GFXBUFFERACCESS_DYNAMIC, 0, false)));
     EXPECT_EQ(none, nullptr);
 
-    CTestLog log;
+    // A sprite is made on the device; after a loss its handle makes it again.
     SmartPtr<CSpriteWrapper> sprite(new CSpriteWrapper());
     sprite->SetName("Sprite");
-    EXPECT_EQ(sprite->CreateResource(), E_FAIL);
-    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    EXPECT_EQ(sprite->CreateResource(), S_OK);
+    EXPECT_TRUE(sprite->IsLoaded());
+    sprite->OnDeviceLost();
+    EXPECT_FALSE(sprite->IsLoaded());
+    EXPECT_EQ(sprite->OnDeviceReset(), S_OK);
+    SmartPtr<ICoreUnknown> object;
+    object.Attach(sprite->GetSprite());
+    EXPECT_TRUE(object);
 }
 
 TEST_F(HandlesTest, RenderTargetIsMadeAgainAfterTheReset)

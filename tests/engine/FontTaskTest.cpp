@@ -1,0 +1,176 @@
+#include "engine/FontTask.h"
+
+#include "engine/GUI/MWin.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/CreateSpriteTask.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontWrapper.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
+#include "engine/Renderer/IGFXFont.h"
+#include "engine/Renderer/IGFXSprite.h"
+#include "engine/ResourceManager.h"
+#include "engine/UpdateDynamicFontTask.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/GUI/FakeFontObject.h"
+#include "tests/engine/NullDrawManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+const char* const DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+using FontTaskTest = NullDrawManagerTest;
+} // namespace
+
+TEST_F(FontTaskTest, MakesARealFontOnTheDeviceAndDrawsItThroughASprite)
+{
+    ASSERT_TRUE(std::filesystem::exists(DEJAVU_SANS)) << "install fonts-dejavu-core (tools/setup)";
+    ASSERT_TRUE(SUCCEEDED(Start()));
+    CResourceManager::CreateGlobal();
+    CTestLog log;
+    CFontManager& fonts = *drawManager.GetFontManager();
+    std::string family;
+    ASSERT_TRUE(fonts.RegisterFontFile(DEJAVU_SANS, family));
+    ASSERT_EQ(family, "DejaVu Sans");
+    std::string key;
+    ASSERT_EQ(fonts.AddFontByPoints(key, family.c_str(), 10, false, false, true), S_OK);
+    EXPECT_EQ(key, "DejaVu Sans-13");
+    EXPECT_EQ(log.Count("Loaded font DejaVu Sans-13 "), 1u);
+
+    SmartPtr<CFontWrapper> font;
+    font.Attach(fonts.FindFont(key));
+    ASSERT_TRUE(font);
+    EXPECT_GT(font->GetLineHeight(), 13);
+    EXPECT_GT(font->GetCharWidth('W'), font->GetCharWidth('i'));
+    EXPECT_GT(font->GetCharWidth(' '), 0);
+    EXPECT_GT(font->GetCharWidth(0xE9), 0);   // Latin-1 letters measure too
+    EXPECT_EQ(font->GetCharWidth('\n'), 0);
+    EXPECT_GT(font->GetCodePointWidth(0x2026), 0);
+
+    CSpriteWrapper* spriteWrapper = nullptr;
+    SmartPtr<CCreateSpriteTask> task(new CCreateSpriteTask("TextSprite", &spriteWrapper));
+    drawManager.AddTask(task.Get());
+    ASSERT_TRUE(task->IsCompleted());
+    ASSERT_NE(spriteWrapper, nullptr);
+    SmartPtr<IGFXSprite> sprite;
+    sprite.Attach(static_cast<IGFXSprite*>(spriteWrapper->GetSprite()));
+    ASSERT_TRUE(sprite);
+
+    // Sprites draw inside the frame's scene.
+    ASSERT_EQ(device->BeginScene(), S_OK);
+    ASSERT_EQ(sprite->Begin(0x131), S_OK);
+    EXPECT_GT(fonts.DrawText(key, "Caf\xC3\xA9 \xE2\x80\xA6", GFXRect{0, 0, 200, 40}, 0x111, 0xFFFFFFFF,
+                             sprite.Get(), 1, false, 0xFF000000, 0, false, 0),
+              0);
+    EXPECT_EQ(sprite->GetDrawCallCount(), 0u);   // still batched
+    EXPECT_EQ(sprite->End(), S_OK);
+    EXPECT_EQ(sprite->GetDrawCallCount(), 1u);   // shadow and text share the atlas: one draw
+
+    // Across a device loss the atlas stays and the font draws again.
+    drawManager.OnDeviceLost();
+    sprite->OnLostDevice();
+    EXPECT_NE(sprite->Begin(0x131), S_OK);
+    sprite->OnResetDevice();
+    drawManager.OnDeviceRestored();
+    ASSERT_EQ(sprite->Begin(0x131), S_OK);
+    fonts.DrawText(key, "again", GFXRect{0, 0, 200, 40}, 0, 0xFFFFFFFF, sprite.Get(), 0, false, 0, 0, false, 0);
+    EXPECT_EQ(sprite->End(), S_OK);
+    EXPECT_EQ(sprite->GetDrawCallCount(), 2u);
+    device->EndScene();
+    spriteWrapper->Release();
+}
+
+TEST_F(FontTaskTest, SmoothingFadesTheGlyphEdges)
+{
+    struct SCase
+    {
+        uint8_t alpha;
+        uint8_t faded;
+    };
+    const SCase cases[] = {{255, 255}, {251, 225}, {241, 204}, {231, 173}, {221, 143}, {201, 110}, {200, 100}, {0, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.alpha));
+        EXPECT_EQ(CDrawManager::FadeGlyphAlpha(c.alpha), c.faded);
+    }
+    EXPECT_EQ(drawManager.FadeFontGlyphs(nullptr), E_INVALIDARG);
+}
+
+TEST_F(FontTaskTest, ASpriteTaskWaitsForTheCache)
+{
+    ASSERT_TRUE(SUCCEEDED(Start()));
+    CTestLog log;
+    CSpriteWrapper* sprite = nullptr;
+    SmartPtr<CCreateSpriteTask> task(new CCreateSpriteTask("Waiting", &sprite));
+    EXPECT_FALSE(task->PerformTask());
+    EXPECT_EQ(sprite, nullptr);
+    EXPECT_EQ(log.Count("WARNING: CCreateSpriteTask: Unable to get sprite: Waiting"), 1u);
+    CResourceManager::CreateGlobal();
+    EXPECT_TRUE(task->PerformTask());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->GetRefCount(), 2);   // the owner's and the cache's
+    sprite->Release();
+}
+
+TEST(UpdateDynamicFont, WalksDownTheHeightTableUntilTheTextFits)
+{
+    CFakeFontDrawManager drawManager;
+    SetDrawManager(&drawManager);
+    CFontManager& fonts = *drawManager.GetFontManager();
+    struct SCase
+    {
+        const char* name;
+        int32_t maxHeight;
+        const char* text;
+        int32_t width;
+        int32_t height;
+        const char* key;
+        const char* fitted;
+    };
+    // The fake fonts measure alike at every height: text either fits at the
+    // first height tried or at none, and then the walk ends at -8.
+    const SCase cases[] = {
+        {"fits at the asked height", -24, "ab cd", 100, 20, "Sans-24", "ab cd"},
+        {"between two entries takes the smaller", -25, "ab cd", 100, 20, "Sans-24", "ab cd"},
+        {"wrapped to the width", -24, "ab cd", 30, 40, "Sans-24", "ab\ncd"},
+        {"never fits", -24, "abcdefghijkl", 50, 10, "Sans-8", "abcdefghijkl"},
+        {"above the table", -500, "ab", 100, 20, "Sans-128", "ab"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDynamicFontFit fit;
+        fit.face = "Sans";
+        fit.maxHeight = c.maxHeight;
+        fit.text = c.text;
+        fit.width = c.width;
+        fit.height = c.height;
+        fit.format = 0x10;
+        EXPECT_EQ(FitDynamicFont(fonts, fit), S_OK);
+        EXPECT_EQ(fit.fontKey, c.key);
+        EXPECT_EQ(fit.fittedText, c.fitted);
+    }
+    SDynamicFontFit faceless;
+    EXPECT_EQ(FitDynamicFont(fonts, faceless), E_FAIL);
+    SmartPtr<CUpdateDynamicFontTask> none(new CUpdateDynamicFontTask(nullptr));
+    EXPECT_TRUE(none->PerformTask());
+
+    // The task reads the window's font record, size, format and text and
+    // gives it the font and the wrapped text.
+    MWin window;
+    SMWinFontRecord record;
+    record.face = "Sans";
+    record.height = -24;
+    window.SetFontRecord(record, true);
+    window.SetSize(30, 40);
+    window.SetTextFormatFlags(0x10);
+    window.SetText("ab cd");
+    SmartPtr<CUpdateDynamicFontTask> task(new CUpdateDynamicFontTask(&window));
+    drawManager.AddTask(task.Get());
+    EXPECT_TRUE(task->IsCompleted());
+    EXPECT_STREQ(window.GetFontName(), "Sans-24");
+    EXPECT_EQ(window.GetFullText(), "ab\ncd");
+    drawManager.Uninitialize();
+    SetDrawManager(nullptr);
+}
