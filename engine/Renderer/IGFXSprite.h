@@ -14,7 +14,8 @@ struct GFXRect;
 
 // Batches textured screen quads (text glyphs above all) between Begin and
 // End: quads of one texture are drawn in one call, on End or when the
-// texture changes. Positions are pixels of the target, top-left origin.
+// texture changes. Positions are pixels of the target, top-left origin; a
+// quad placed at whole pixels puts each texel on one pixel.
 //
 // Made by CreateGFXSprite (Direct3D9/GFXSprite9.h) on a device and cached
 // by name in the resource manager (CSpriteWrapper holds it). A device loss

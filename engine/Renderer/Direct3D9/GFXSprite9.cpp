@@ -271,9 +271,10 @@ HRESULT CGFXSprite9::Draw(platform::IGfxTexture* texture, const GFXRect* source,
     const float v0 = float(rect.top) / float(desc.Height);
     const float u1 = float(rect.right) / float(desc.Width);
     const float v1 = float(rect.bottom) / float(desc.Height);
-    // Pixel corners on the device's grid: a texel lands on one pixel.
-    const float left = x - 0.5f;
-    const float top = y - 0.5f;
+    // The device's pixel centres lie at +0.5: a quad from whole pixel
+    // corners puts each texel on one pixel.
+    const float left = x;
+    const float top = y;
     const SSpriteVertex corners[4] = {
         {left, top, 0.0f, 1.0f, colour, u0, v0},
         {left + width, top, 0.0f, 1.0f, colour, u1, v0},
