@@ -128,7 +128,7 @@ bool GenerateLayoutText(const std::string& descriptionPath, std::string& text, s
                     AddObject(out, id + "Text", id, "TAG StaticText\nX 4\nY 4\nEXPANDEDW 8\nEXPANDEDH 16\n"
                                                     "Object.Width Object.Parent.Object.Width-8\n");
                     AddObject(out, id + "Font", id + "Text",
-                              "TAG Font\nFONTNAME Arial\n" + Event("Default", "FONTSIZE -11\nFONTCOLOR 255,255,255\n"));
+                              "TAG Font\nFONTNAME DejaVu Sans\n" + Event("Default", "FONTSIZE -11\nFONTCOLOR 255,255,255\n"));
                     made += 2;
                 }
                 break;
