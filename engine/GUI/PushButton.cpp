@@ -1,5 +1,6 @@
 #include "engine/GUI/PushButton.h"
 
+#include "engine/GUI/ControlText.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
@@ -129,7 +130,7 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
         return 0;
     }
     const uint32_t code = GetMWinCode(message);
-    if (button->IsDisabled() && IsMouseCode(code)) {
+    if (button->IsDisabled() && IsMouseInputMessage(code)) {
         return 1;
     }
     switch (code) {

@@ -4,6 +4,7 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/ControlText.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
@@ -144,7 +145,7 @@ intptr_t StaticText::StaticTextCallback(MWin* window, uint32_t message, uintptr_
         return 0;
     }
     const uint32_t code = GetMWinCode(message);
-    if (label->IsDisabled() && IsMouseCode(code)) {
+    if (label->IsDisabled() && IsMouseInputMessage(code)) {
         return 1;
     }
     switch (code) {

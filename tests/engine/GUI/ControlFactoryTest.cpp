@@ -183,6 +183,12 @@ TEST(ControlFactory, ConfiguringRecordsMakeNoWindow)
     EXPECT_EQ(CreateControlFromLayout(button, nullptr, MakeRecord(LAYOUT_TYPE_TAB, "Tab", "T"), 0), nullptr);
     EXPECT_EQ(button->GetChildCount(), 0u);
     EXPECT_EQ(CreateControlFromLayout(nullptr, nullptr, MakeRecord(LAYOUT_TYPE_BUTTON, "Button", "B"), 0), nullptr);
+
+    // A button of a scroll bar names one of the bar's arrows: no window.
+    MWin bar(&owner.window);
+    bar.SetControlType(LAYOUT_TYPE_SCROLL_BAR);
+    EXPECT_EQ(CreateControlFromLayout(&bar, nullptr, MakeRecord(LAYOUT_TYPE_BUTTON, "Button", "Up"), 0), nullptr);
+    EXPECT_EQ(bar.GetChildCount(), 0u);
 }
 
 TEST(ControlFactory, NestedRecordsInTopWindowCoordinatesAreMadeLocal)

@@ -7,6 +7,7 @@
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
+#include "engine/GUI/StringTableManager.h"
 #include "engine/KeyMapManager.h"
 
 #include "tests/engine/Core/TestLog.h"
@@ -346,6 +347,12 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
                                object + "Title\nPARENTID Root\nTAG StaticText\nX 20\nY 60\nEXPANDEDW 200\nEXPANDEDH 20\n!OBJECT\n";
     folder.WritePack("PackWnd.zudedo", layout, {{"img.png", {8, 8}}});
     ScanLayoutFolder(folder.Path().c_str(), 0);
+    // A table named after the layout gives tooltips; the window's own gives texts.
+    CStringTableManager& tables = GetStringTableManager();
+    tables.Clear();
+    ASSERT_EQ(tables.ReadText("[TABLEALIAS PackWnd]\n[Title] The score\n[TABLEALIAS ScoreWnd]\n[Hello] Grüße\n",
+                              "test"),
+              S_OK);
 
     MWin top;
     class CPackScreen : public classEditFieldWin
@@ -368,9 +375,16 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
     ASSERT_NE(ok, nullptr);
     EXPECT_NE(ok->GetPainter(), nullptr);   // the record has images
     EXPECT_EQ(ok->GetParent()->GetName(), "Root");
-    EXPECT_NE(dynamic_cast<StaticText*>(screen.GetControl(1)), nullptr);
+    MWin* title = screen.GetControl(1);
+    EXPECT_NE(dynamic_cast<StaticText*>(title), nullptr);
+    EXPECT_FALSE(title->IsMouseTransparent());   // it has a tooltip
     screen.Show();
     EXPECT_FALSE(screen.IsHidden(false));
+
+    screen.SetName("ScoreWnd");
+    EXPECT_STREQ(screen.GetString("Hello", 1, 0), "Grüße");
+    EXPECT_EQ(screen.GetString("Missing", 1, 0), nullptr);
+    tables.Clear();
     ClearLayoutCache();
     ClearLayoutFileIndex();
 }

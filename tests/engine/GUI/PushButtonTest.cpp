@@ -1,3 +1,4 @@
+#include "engine/GUI/ControlText.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/PushButton.h"
@@ -203,5 +204,30 @@ TEST(PushButton, DisabledTextIsDrawnDim)
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->GetPendingState().textColor, disabled ? 0x4DFFFFFFu : 0xFFFFFFFFu);
         node->Release();
+    }
+}
+
+TEST(ControlText, BoundedBuffersAndMessageClasses)
+{
+    char text[6] = "xxxxx";
+    FormatIntoBuffer({text, 6}, "%d-%s", 1234, "abc");
+    EXPECT_STREQ(text, "1234-");
+    FormatIntoStream({text, 4}, "Sundermoor");
+    EXPECT_STREQ(text, "Sun");
+    FormatIntoStream({text, 0}, "no");
+    FormatIntoBuffer({text, -1}, "%s", "no");
+    EXPECT_STREQ(text, "Sun");
+    FormatIntoStream({text, 6}, nullptr);
+    EXPECT_STREQ(text, "");
+
+    struct SCase { uint32_t code; bool mouse; bool drag; };
+    const SCase cases[] = {
+        {0x8003, false, false}, {0x8004, true, false}, {0x801E, true, false}, {0x801F, false, false},
+        {0x8100, true, true},   {0x8102, true, true},  {0x8103, false, false}, {0x8500, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(IsMouseInputMessage(c.code), c.mouse);
+        EXPECT_EQ(IsDragMessage(c.code), c.drag);
     }
 }
