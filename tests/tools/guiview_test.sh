@@ -40,8 +40,9 @@ for line in "InitializeMWinStripEngine" "InitializeMWinDeferredTextRenderer" "Lo
     grep -qF -- "$line" "$log" || fail "the log has no line '$line'"
 done
 
-# The transcript: every line guiview printed but the log's.
-grep -v "^log: " "$work/out.txt" >"$work/transcript.txt"
+# The transcript: guiview's own lines, not the program's messages or the
+# display's.
+grep -E '^(screen |png |> |  |popup |end$)' "$work/out.txt" >"$work/transcript.txt"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     mkdir -p "$references"
     cp "$work/transcript.txt" "$expected"

@@ -46,6 +46,15 @@ public:
         LoadCachedLayout(layout.c_str(), this);
         SetControlsReady(true);
         CreateControlsFromLayout();
+        // What a game screen does on its own: each control's text from the
+        // screen's string table, under the control's name.
+        for (const auto& [name, index] : m_ControlNames) {
+            MWin* control = GetControl(index);
+            const char* text = control != nullptr ? GetString(name.c_str(), 1, 0) : nullptr;
+            if (text != nullptr) {
+                control->SetText(text);
+            }
+        }
         UseDefaultKeyMap(1);
         SetMessageCallback(&ScreenCallback);
         LoadResources();
