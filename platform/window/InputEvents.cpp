@@ -16,6 +16,9 @@ namespace
 // The buttons the pushed input holds, for the motion events' state as the
 // mouse would report it.
 uint32_t s_PushedButtons = 0;
+// Where the pushed input last put the pointer: the wheel turns there.
+int32_t s_PushedX = 0;
+int32_t s_PushedY = 0;
 
 bool GetWindowId(SWindow* window, uint32_t& id)
 {
@@ -73,6 +76,8 @@ bool PushMouseMotion(SWindow* window, int32_t x, int32_t y)
     event.motion.state = s_PushedButtons;
     event.motion.x = x;
     event.motion.y = y;
+    s_PushedX = x;
+    s_PushedY = y;
     return Push(event);
 }
 
@@ -116,7 +121,8 @@ bool PushMouseWheel(SWindow* window, int32_t notches)
     event.wheel.y = notches;
     event.wheel.preciseY = float(notches);
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_GetMouseState(&event.wheel.mouseX, &event.wheel.mouseY);
+    event.wheel.mouseX = s_PushedX;
+    event.wheel.mouseY = s_PushedY;
     return Push(event);
 }
 

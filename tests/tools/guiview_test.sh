@@ -66,11 +66,24 @@ done
     fail "a layout nobody has was shown"
 grep -q "ERROR: guiview: the layout NoSuchLayoutWnd has no records" "$work/nolayout.txt" ||
     { cat "$work/nolayout.txt"; fail "no ERROR line for the missing layout"; }
-printf 'move 10 10\nteleport 5 5\n' >"$work/bad.txt"
-"$guiview" --install "$data" --layout GuiTestWnd --script "$work/bad.txt" >"$work/bad.out" 2>&1
-[ $? -eq 2 ] || fail "a bad script was not refused with status 2"
-grep -q "ERROR: guiview: .*bad.txt:2: not a command: teleport 5 5" "$work/bad.out" ||
-    { cat "$work/bad.out"; fail "no ERROR line naming the bad script line"; }
+# Scripts that are no scripts are refused before the program starts, each
+# with the line named: an unknown command, a picture name that would leave
+# the picture folder, a position out of any window, an overlong line, a
+# file that is not there.
+bad_script() {
+    local name=$1 text=$2 expected=$3
+    printf '%s' "$text" >"$work/$name.txt"
+    "$guiview" --install "$data" --layout GuiTestWnd --script "$work/$name.txt" >"$work/$name.out" 2>&1
+    [ $? -eq 2 ] || fail "$name: a bad script was not refused with status 2"
+    grep -qF -- "$expected" "$work/$name.out" || { cat "$work/$name.out"; fail "$name: no line '$expected'"; }
+}
+bad_script unknown $'move 10 10\nteleport 5 5\n' "unknown.txt:2: not a command: teleport 5 5"
+bad_script escape $'png ../../outside\n' "escape.txt:1: not a command: png ../../outside"
+bad_script far $'move 99999 5\n' "far.txt:1: not a command: move 99999 5"
+bad_script long "move 1 1 $(head -c 2000 /dev/zero | tr '\0' 'x')" "long.txt:1: a line of more than 1024 characters"
+"$guiview" --layout GuiTestWnd --script "$work/none.txt" >"$work/none.out" 2>&1
+[ $? -eq 2 ] && grep -qF "ERROR: guiview: the script $work/none.txt cannot be read" "$work/none.out" ||
+    fail "a missing script was not refused"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

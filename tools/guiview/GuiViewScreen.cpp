@@ -31,11 +31,11 @@ public:
     {
         SetName(layout.c_str());
         const std::vector<SLayoutRecord>* records = LoadCachedLayout(layout.c_str());
-        uint32_t index = 0;
+        uint32_t next = 0;
         if (records != nullptr) {
             for (const SLayoutRecord& record : *records) {
                 if (m_ControlNames.find(record.name) == m_ControlNames.end()) {
-                    SetControlName(record.name.c_str(), index++);
+                    SetControlName(record.name.c_str(), next++);
                 }
                 if (strcasecmp(record.tag.c_str(), "Checkbox") == 0) {
                     m_Checkboxes.insert(record.name);
