@@ -2,9 +2,6 @@
 #include "engine/GUI/MWin.h"
 
 #include "engine/Core/DebugLog.h"
-#include "engine/Core/SmartPtr.h"
-#include "engine/CreateSpriteTask.h"
-#include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/TexturePainter.h"
@@ -191,16 +188,19 @@ CSpriteWrapper* MWin::GetEffectiveFont() const
 void MWin::CreateFontSprite()
 {
     ReleaseFontSprite();
-    CDrawManager* drawManager = GetDrawManager();
-    if (drawManager == nullptr) {
-        // Nothing draws without one; descendants draw no text.
+    CResourceManager* resources = CResourceManager::GetGlobal();
+    if (resources == nullptr) {
+        // Nothing draws without the cache; descendants draw no text.
         return;
     }
-    // The task writes the sprite into the window where the draw manager
-    // runs its tasks: only windows that live as long as the draw manager's
-    // task queue (the anchor window, screens) make their own sprite.
-    SmartPtr<CDrawManagerTask> task(new CCreateSpriteTask(m_Name.c_str(), &m_FontSprite));
-    drawManager->AddTask(task.Get());
+    // Taken here rather than through a sprite task: the task would write
+    // the sprite into the window where the draw manager runs its tasks,
+    // possibly after the window was deleted. The cache makes the device
+    // object itself (deferred), so the wrapper is safe to hold at once.
+    m_FontSprite = resources->GetSprite(m_Name.c_str(), true);
+    if (m_FontSprite == nullptr) {
+        DebugMessage("WARNING: MWin: no text sprite for window %s", m_Name.c_str());
+    }
 }
 
 void MWin::ReleaseFontSprite()
