@@ -582,12 +582,13 @@ void CBasicGameShell::CreateDrawManagerRoot()
     if (drawManager == nullptr) {
         return;
     }
-    // A fresh root each frame with the window tree's nodes under it: dirty
-    // windows refresh theirs first. The whole tree is built before it goes
-    // to the draw manager, which hands the nodes' state to the drawing side
-    // at the swap. The pool's reference passes to the draw manager, which
-    // returns the node when the next root replaces it.
+    // A new root each frame with the shown window tree under it: every
+    // dirty window refreshes its node on the way, and handing the finished
+    // tree over hands the nodes to the drawing side. The pool's reference
+    // passes to the draw manager, which returns the tree when the next root
+    // replaces it.
     if (CDrawManagerNode* root = TakeNode()) {
+        root->SetName("DrawManagerRoot");
         if (m_RootWindow != nullptr) {
             m_RootWindow->UpdateNodeTree(root, false);
         }
