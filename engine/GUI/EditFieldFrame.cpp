@@ -124,6 +124,9 @@ intptr_t classEFFrame::FrameCallback(MWin* window, uint32_t message, uintptr_t p
 void classEFFrame::ApplyPainterSettings()
 {
     CTexturePainter* painter = GetPainter();
+    // The painter's reset forgot where to draw.
+    const platform::RECT& rect = GetLayoutRect();
+    painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
     painter->SetAlpha(m_Alpha);
     if (IsTintEnabled()) {
         painter->SetTint(GetTintColor(), false);
