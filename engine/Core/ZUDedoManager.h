@@ -49,8 +49,10 @@ private:
 HRESULT CreateZUDedoManager(IPWPackManager** out, int useLock);
 
 // The process-wide manager of the layout packs the GUI reads (with its
-// lock), made on the first call. Borrowed: no reference for the caller.
-// Null only when it cannot be made.
+// lock), made on the first call. Borrowed, no reference for the caller:
+// valid until ReleaseLayoutPackManager, which the layout cache calls under
+// its own lock, so the layout loader (also under that lock) never sees it
+// go. Null only when it cannot be made.
 IPWPackManager* GetLayoutPackManager();
 // Drops the process-wide manager and every pack it keeps; the next
 // GetLayoutPackManager makes a new one.

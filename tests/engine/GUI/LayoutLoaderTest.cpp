@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -317,4 +318,28 @@ TEST_F(LayoutFontRegistration, FontRecordsRegisterTheirFonts)
     EXPECT_EQ(label->hoverFontKey, "Verdana-13BoldItalic");
     ASSERT_NE(drawManager.GetFontManager(), nullptr);
     EXPECT_EQ(drawManager.GetFontManager()->GetFontCount(), 2u);
+}
+
+TEST(LayoutCache, CallersOnSeveralThreadsShareOneConversion)
+{
+    CLayoutTestFolder folder;
+    folder.WritePack("ThreadWnd.zudedo", LOADER_ROOT);
+    ScanLayoutFolder(folder.Path().c_str(), 0);
+    const uint64_t before = GetLayoutConversionCount();
+    const std::vector<SLayoutRecord>* seen[4] = {};
+    std::vector<std::thread> threads;
+    for (const std::vector<SLayoutRecord>*& slot : seen) {
+        threads.emplace_back([&slot] { slot = LoadCachedLayout("ThreadWnd"); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0]->size(), 1u);
+    for (const std::vector<SLayoutRecord>* list : seen) {
+        EXPECT_EQ(list, seen[0]);
+    }
+    EXPECT_EQ(GetLayoutConversionCount(), before + 1);
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
 }
