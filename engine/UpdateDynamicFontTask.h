@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DrawManagerTask.h"
+#include "platform/os/HResult.h"
 
 #include <cstdint>
 #include <string>

@@ -425,52 +425,67 @@ int32_t CFontManager::CountCharsThatFit(const std::string& key, const char* text
     const int32_t lineHeight = std::max(1, font->GetLineHeight());
     const int32_t lines = std::max(1, (rect->bottom - rect->top) / lineHeight);
     const int64_t budget = int64_t(rect->right - rect->left) * lines;
-    const std::vector<uint32_t> codePoints = DecodeText(text);
+    // Counted in characters (code points); start, outStart and the result
+    // are byte offsets of the UTF-8 text, on character boundaries.
+    std::vector<uint32_t> codePoints;
+    std::vector<int32_t> offsets;
+    const size_t bytes = text != nullptr ? std::strlen(text) : 0;
+    for (size_t index = 0; index < bytes;) {
+        offsets.push_back(int32_t(index));
+        codePoints.push_back(platform::DecodeUtf8(text, bytes, index));
+    }
+    offsets.push_back(int32_t(bytes));
     const int32_t length = int32_t(codePoints.size());
-    start = std::max(0, start);
+    int32_t first = 0;
+    while (first < length && offsets[size_t(first)] < start) {
+        ++first;
+    }
     const auto widthAt = [&](int32_t index) { return int64_t(font->GetCodePointWidth(codePoints[size_t(index)])); };
+    // The characters from `from` whose summed width reaches the budget (the
+    // one that reaches it counted); the index after the last one taken.
     const auto countForward = [&](int32_t from, int64_t& used) {
-        int32_t count = 0;
-        for (int32_t index = from; index < length; ++index) {
+        int32_t index = from;
+        while (index < length) {
             used += widthAt(index);
-            ++count;
+            ++index;
             if (used >= budget) {
                 break;
             }
         }
-        return count;
+        return index;
     };
+    const auto span = [&](int32_t from, int32_t to) { return offsets[size_t(to)] - offsets[size_t(from)]; };
     int64_t used = 0;
     if (!fromEnd) {
         if (outStart != nullptr) {
             *outStart = 0;
         }
-        return countForward(std::min(start, length), used);
+        return span(first, countForward(first, used));
     }
-    if (start < length) {
-        const int32_t count = countForward(start, used);
-        int32_t first = start;
-        if (start + count >= length && used < budget) {
+    if (first < length) {
+        const int32_t last = countForward(first, used);
+        int32_t begin = first;
+        if (last >= length && used < budget) {
             // Room left at the end: earlier characters come in, whole ones only.
-            while (first > 0 && used + widthAt(first - 1) <= budget) {
-                used += widthAt(first - 1);
-                --first;
+            while (begin > 0 && used + widthAt(begin - 1) <= budget) {
+                used += widthAt(begin - 1);
+                --begin;
             }
         }
         if (outStart != nullptr) {
-            *outStart = first;
+            *outStart = offsets[size_t(begin)];
         }
-        return count + (start - first);
+        return span(begin, last);
     }
-    int32_t first = length;
-    while (first > 0 && used + widthAt(first - 1) <= budget) {
-        used += widthAt(first - 1);
-        --first;
+    int32_t begin = length;
+    while (begin > 0 && used + widthAt(begin - 1) <= budget) {
+        used += widthAt(begin - 1);
+        --begin;
     }
     if (outStart != nullptr) {
-        *outStart = first;
+        *outStart = offsets[size_t(begin)];
     }
-    return length;
+    return int32_t(bytes);
 }
 
 int32_t CFontManager::CharIndexAtPoint(const std::string& key, const char* text, GFXRect& rect, int32_t x,

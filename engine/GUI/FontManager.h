@@ -94,9 +94,11 @@ public:
     // twice the width of " "; outTotalWidth the width of the whole text.
     int32_t MeasureLongestWord(const std::string& key, const char* text, int32_t& outTotalWidth);
     HRESULT FitTextToWidth(const std::string& key, const char* text, int32_t width, std::string& outText);
-    // Code points of text that fit rect's width times its whole lines,
+    // The characters of text that fit rect's width times its whole lines,
     // counted forward from start, or (fromEnd) back from the end; outStart
-    // (when given) the first that fits. -1 without rect, a zero width or the font.
+    // (when given) the first that fits. Offsets and the result are in bytes
+    // of the UTF-8 text, on character boundaries. -1 without rect, a zero
+    // width or the font.
     int32_t CountCharsThatFit(const std::string& key, const char* text, bool fromEnd, int32_t start,
                               const GFXRect* rect, int32_t* outStart);
     // The byte index of the character at (x, y) in text laid out in rect

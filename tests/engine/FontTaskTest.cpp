@@ -79,6 +79,28 @@ TEST_F(FontTaskTest, MakesARealFontOnTheDeviceAndDrawsItThroughASprite)
     fonts.DrawText(key, "again", GFXRect{0, 0, 200, 40}, 0, 0xFFFFFFFF, sprite.Get(), 0, false, 0, 0, false, 0);
     EXPECT_EQ(sprite->End(), S_OK);
     EXPECT_EQ(sprite->GetDrawCallCount(), 2u);
+
+    // Without a sprite in a batch the font draws at once through its own;
+    // glyphs outside the rectangle are cut unless the format says no clip.
+    struct SClip
+    {
+        const char* name;
+        int32_t width;
+        uint32_t format;
+        uint32_t triangles;
+    };
+    const int32_t widthOfA = font->GetCharWidth('a');
+    const SClip clips[] = {
+        {"room for both", 100, 0x20, 4},
+        {"the second glyph cut", widthOfA, 0x20, 2},
+        {"no clip", widthOfA, 0x120, 4},
+    };
+    for (const SClip& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        fonts.DrawText(key, "aa", GFXRect{10, 10, 10 + clip.width, 40}, clip.format, 0xFFFFFFFF, nullptr, 0, false,
+                       0, 0, false, 0);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE_UP).args[1], clip.triangles);
+    }
     device->EndScene();
     spriteWrapper->Release();
 }

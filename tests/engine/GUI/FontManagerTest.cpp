@@ -254,6 +254,8 @@ TEST_F(FontManagerTest, FindsCharactersByPointAndCountsWhatFits)
     EXPECT_EQ(start, 3);
     EXPECT_EQ(fonts().CountCharsThatFit(key, "abcdef", true, 5, &field, &start), 3);
     EXPECT_EQ(start, 3);
+    // Offsets are bytes: "é" is two of them and one character.
+    EXPECT_EQ(fonts().CountCharsThatFit(key, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", false, 2, &field, &start), 6);
     const GFXRect noWidth{0, 0, 0, 16};
     EXPECT_EQ(fonts().CountCharsThatFit(key, "abcdef", false, 0, &noWidth, &start), -1);
     EXPECT_EQ(fonts().CountCharsThatFit(key, "abcdef", false, 0, nullptr, &start), -1);
