@@ -292,6 +292,14 @@ void MWin::CollectDescendantsOfType(uint32_t type, std::vector<MWin*>& found)
 
 void MWin::DeleteAllChildren()
 {
+    // A lock below goes while the chain up to the anchor is still whole: the
+    // children are cut loose before they are deleted.
+    if ((m_StateFlags & STATE_FOCUS_LOCK_CHAIN) != 0) {
+        MWin* lock = FindFocusLockWindow(this);
+        if (lock != this) {
+            UnlockFocus(lock);
+        }
+    }
     // Taken out first: each child's destructor would otherwise look for
     // itself in a list being walked.
     std::vector<MWin*> children;

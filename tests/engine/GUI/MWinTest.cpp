@@ -111,6 +111,16 @@ TEST(MWin, DeletedWindowsLeaveTheTreeWhole)
     EXPECT_NE(text.find("Not all child windows deleted for window panel with ID: 0, pos 0, 0, size 2, 2."),
               std::string::npos);
     EXPECT_NE(text.find("Child button with ID: 0, pos 0, 0, size 2, 2."), std::string::npos);
+
+    // Whole subtrees go, and a focus lock inside one goes with it.
+    auto* dialog = new MWin(&root);
+    auto* button = new MWin(dialog);
+    new MWin(button);
+    MWin::LockFocus(button);
+    root.DeleteAllChildren();
+    EXPECT_EQ(root.GetChildCount(), 0u);
+    EXPECT_EQ(MWin::GetFocusLockWindow(), nullptr);
+    EXPECT_EQ(root.GetStateFlags() & MWin::STATE_FOCUS_LOCK_CHAIN, 0u);
 }
 
 TEST(MWin, ZeroSideTakesTheOtherSide)
