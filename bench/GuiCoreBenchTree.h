@@ -1,8 +1,9 @@
 #pragma once
 
 // Window tree (this header): 300 windows (20 panels of 14 controls under
-// the anchor), each with an atlas image and a text (queued only once the
-// windows have font sprites), walked into a new draw
+// the anchor), each with an atlas image, a text and a font sprite (the
+// font is not loaded: the texts are queued and sorted, not drawn), walked
+// into a new draw
 // tree and drawn as a frame over the null device, every window dirty (each
 // refreshes its node from its painter) or clean (the walk only links
 // pooled draw nodes). Reported: the walk (UpdateNodeTree and the hand-over
@@ -142,6 +143,7 @@ private:
         window->SetSize(width, height);
         window->SetText(name.c_str());
         window->SetFontName("Default12");
+        window->CreateFontSprite();
         SmartPtr<CTexturePainter> painter(new CTexturePainter());
         painter->SetName(name.c_str());
         painter->SetImageFile(TREE_PACK);

@@ -225,10 +225,9 @@ void CMWinNode::SetStateData(CTextureStateData* stateData)
     if (m_Pending.stateData.Get() == stateData) {
         return;
     }
+    // Its tile strip is taken when the tree is swapped in, on the thread
+    // that builds the tiles.
     m_Pending.stateData.Reset(stateData);
-    if (stateData != nullptr) {
-        m_Pending.tileStrip.Attach(stateData->GetPainterBuffer());
-    }
     MarkPending();
 }
 

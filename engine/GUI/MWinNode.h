@@ -96,7 +96,8 @@ public:
     // The buffers, texture and tile strip go, the primitive count becomes
     // 0; the state data stays.
     virtual void ReleaseGeometry();
-    // One reference less or more on the text sprite, the pointer kept. 0.
+    // One reference less or more on the text sprite, the pointer kept; the
+    // caller pairs them. 0.
     virtual int ReleaseTextSprite();
     virtual int AddRefTextSprite();
 
@@ -111,7 +112,8 @@ public:
     void EnableTextGlow(bool enable);
     void SetFirstGlowPass(int32_t offset, uint32_t color);
     void SetSecondGlowPass(int32_t offset, uint32_t color);
-    // Nothing for the current one; a non-null one also brings its tile strip.
+    // Nothing for the current one. Its tile strip comes with it when the
+    // tree is swapped in (the tiles are built on the drawing thread).
     void SetStateData(CTextureStateData* stateData);
     void SetTexture(CTextureWrapper* texture);
     void SetBuffers(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper* indexBuffer);

@@ -134,18 +134,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
         return 0;
     }
     SmartPtr<CTextureStateData> data;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        CTextureStateData*& slot = m_States[state];
-        if (slot == nullptr) {
-            slot = new CTextureStateData();
-            slot->AddRef();
-            char stateName[512];
-            std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(), static_cast<unsigned long>(state));
-            slot->SetName(stateName);
-        }
-        data = slot;
-    }
+    data.Attach(FindOrMakeState(state));
     if (color != 0) {
         data->SetColor(ByteToChannel(color >> 16), ByteToChannel(color >> 8), ByteToChannel(color),
                        ByteToChannel(color >> 24));
@@ -185,18 +174,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
 uint32_t CTexturePainter::AddStateTexture(CTextureWrapper* texture, uint32_t state, uint32_t color)
 {
     SmartPtr<CTextureStateData> data;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        CTextureStateData*& slot = m_States[state];
-        if (slot == nullptr) {
-            slot = new CTextureStateData();
-            slot->AddRef();
-            char stateName[512];
-            std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(), static_cast<unsigned long>(state));
-            slot->SetName(stateName);
-        }
-        data = slot;
-    }
+    data.Attach(FindOrMakeState(state));
     if (color != 0) {
         data->SetColor(ByteToChannel(color >> 16), ByteToChannel(color >> 8), ByteToChannel(color),
                        ByteToChannel(color >> 24));
@@ -385,8 +363,11 @@ int CTexturePainter::HitTestPixel(int32_t x, int32_t y, int32_t width, int32_t h
         float lastU = 0.0f;
         float firstV = 0.0f;
         float lastV = 0.0f;
-        data->GetURange(&firstU, &lastU);
-        data->GetVRange(&firstV, &lastV);
+        {
+            std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+            data->GetURange(&firstU, &lastU);
+            data->GetVRange(&firstV, &lastV);
+        }
         texelX = int32_t((firstU + (lastU - firstU) * float(x) / float(width)) * float(texture->GetImageWidth()));
         texelY = int32_t((firstV + (lastV - firstV) * float(y) / float(height)) * float(texture->GetImageHeight()));
     }
@@ -450,7 +431,11 @@ uint32_t CTexturePainter::BuildStateIntoNode(const GFXRect& rect, CVertexBufferW
         mode |= TILE_CROP_WIDTH | TILE_CROP_HEIGHT;
     }
     const GFXRect borders = GetBorders();
-    const uint32_t primitives = data->CalcPrimitives(placed, &borders, 0.0f, mode, vertexBuffer, indexBuffer);
+    uint32_t primitives = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+        primitives = data->CalcPrimitives(placed, &borders, 0.0f, mode, vertexBuffer, indexBuffer);
+    }
     if (node != nullptr) {
         node->ReleaseGeometry();
         node->SetStateData(data.Get());
@@ -538,6 +523,7 @@ int CTexturePainter::NeedsUpdate()
     if (!IsTextureReady(data.Get())) {
         return 1;
     }
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     SmartPtr<CTexturePainterBuffer> tiles;
     tiles.Attach(data->GetPainterBuffer());
     if (tiles && (tiles->GetStrip()->vertexCount == 0 || tiles->GetStrip()->indexCount == 0)) {
@@ -599,6 +585,24 @@ std::string CTexturePainter::ResolveImageName(const char* name)
     return name;
 }
 
+CTextureStateData* CTexturePainter::FindOrMakeState(uint32_t state)
+{
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
+    CTextureStateData*& slot = m_States[state];
+    if (slot == nullptr) {
+        slot = new CTextureStateData();
+        slot->AddRef();
+        // The state number is widened for the format whatever the width of
+        // the platform's long.
+        char stateName[512];
+        std::snprintf(stateName, sizeof(stateName), "%s_state_%lu", m_Name.c_str(),
+                      static_cast<unsigned long>(state));
+        slot->SetName(stateName);
+    }
+    slot->AddRef();
+    return slot;
+}
+
 uint32_t CTexturePainter::GetBuildMode(bool withFit) const
 {
     uint32_t mode = 0;
@@ -630,6 +634,8 @@ uint32_t CTexturePainter::BuildGeometry(CTextureStateData* data, const GFXRect& 
 {
     const GFXRect borders = GetBorders();
     const float angle = m_Layout.rotation > 0.0f ? m_Layout.rotation : 0.0f;
+    // Held while the tiles change: the main thread reads them under it.
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     return data->CalcPrimitives(rect, &borders, angle, mode, vertexBuffer, indexBuffer);
 }
 

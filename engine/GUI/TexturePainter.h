@@ -33,10 +33,12 @@ struct SLayoutRecord;
 // Threads: the operations run on the main thread; BuildStatePrimitives and
 // the tasks where the draw manager runs its tasks. m_StateLock guards the
 // states map: lookups hold it around the lookup only (the state data found
-// is referenced and stays valid), and the tile update task holds it while
-// it walks the states. While the graphics thread runs, geometry is never
-// built on the main thread: it is left to a CCreateTextureTilesTask, so the
-// state data's tiles are written on one thread only.
+// is referenced and stays valid), the tile update task holds it while it
+// walks the states, and it is held while a state's tiles are built and
+// while the main thread reads them (NeedsUpdate, HitTestPixel). While the
+// graphics thread runs, geometry is never built on the main thread: it is
+// left to a CCreateTextureTilesTask, so the state data's tiles are written
+// on one thread only.
 class CTexturePainter : public CCoreRefCount
 {
 public:
@@ -156,6 +158,9 @@ public:
     bool AreTilesRequested() const { return m_TilesRequested != 0; }
 
 private:
+    // The state's data, made and entered in the map when missing; with a
+    // reference for the caller.
+    CTextureStateData* FindOrMakeState(uint32_t state);
     // The build mode of the painter's own geometry; rescaling leaves the
     // fit mode out.
     uint32_t GetBuildMode(bool withFit) const;

@@ -582,11 +582,16 @@ void CBasicGameShell::CreateDrawManagerRoot()
     if (drawManager == nullptr) {
         return;
     }
-    // An empty root each frame: the frame clears and presents. The windows
-    // hang their nodes under it once the GUI draws through the draw manager.
-    // The pool's reference passes to the draw manager, which returns the
-    // node when the next root replaces it.
+    // A new root each frame with the shown window tree under it: every
+    // dirty window refreshes its node on the way, and handing the finished
+    // tree over hands the nodes to the drawing side. The pool's reference
+    // passes to the draw manager, which returns the tree when the next root
+    // replaces it.
     if (CDrawManagerNode* root = TakeNode()) {
+        root->SetName("DrawManagerRoot");
+        if (m_RootWindow != nullptr) {
+            m_RootWindow->UpdateNodeTree(root, false);
+        }
         drawManager->SetNextRootNode(root);
     }
 }

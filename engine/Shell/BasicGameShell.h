@@ -175,6 +175,8 @@ public:
     void SetEdgeScrollEnabled(int enabled);
     int32_t GetScreenshotFormat() const { return m_ScreenshotFormat; }
     void* GetRenderOverride() const { return m_RenderOverride; }
+    // The frame's draw tree: a new root, "DrawManagerRoot", with the root
+    // window's shown tree walked under it, handed to the draw manager.
     void CreateDrawManagerRoot();
     void PumpOneMessage();
 

@@ -110,10 +110,12 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     grep -qF "Main Shell terminating normally" "$log" || fail "normal end line missing"
     # The first frame builds the game's services and reads the definitions
     # in their waves; the shutdown takes everything down before the end.
-    lines_in_order "$log" "Entering WinMain" "***** Initializing Game *****" "Initialize effect system." \
+    lines_in_order "$log" "Entering WinMain" "***** Initializing Game *****" "InitializeMWinStripEngine" \
+        "InitializeMWinDeferredTextRenderer" "Initialize effect system." \
         "Begin LoadCoreXMLData3" "LoadCoreXMLData finished 3" "LoadCoreXMLData finished" \
         "Definitions loaded from the definition image" "Set update timer." "WM_CLOSE message received." \
-        "StopAllXMLDataThreads Called" "GameUninitialize end" "Main Shell terminating normally" ||
+        "StopAllXMLDataThreads Called" "MWin Strip Engine: Max used verts was" "GameUninitialize end" \
+        "Main Shell terminating normally" ||
         fail "the first start's steps are not in their order"
     grep -qF "Begin LoadCoreXMLData1" "$log" && fail "a start from the image read the core XML folders"
     grep -qF "Started Load Game XML Thread" "$log" && fail "a start from the image started the game-data wave"
