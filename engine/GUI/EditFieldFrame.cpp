@@ -70,6 +70,7 @@ void classEFFrame::SetPictureFile(const char* file)
             painter->SetSourceName("");
             painter->SetImageFile("");
             painter->Reset();
+            ResetPainterRect();
             painter->AddState(file, LAYOUT_STATE_NORMAL, 0);
             ApplyPainterSettings();
         }
@@ -98,6 +99,7 @@ void classEFFrame::SetPictureTexture(CTextureWrapper* texture, bool clearName)
             painter->SetSourceName("");
             painter->SetImageFile("");
             painter->Reset();
+            ResetPainterRect();
             painter->AddStateTexture(texture, LAYOUT_STATE_NORMAL, 0);
             ApplyPainterSettings();
         }
@@ -134,4 +136,12 @@ void classEFFrame::ApplyPainterSettings()
     } else {
         painter->SetTextureSubRect(nullptr);
     }
+}
+
+void classEFFrame::ResetPainterRect()
+{
+    // The painter's reset forgot where to draw; it must know before its
+    // first image asks for tiles.
+    const platform::RECT& rect = GetLayoutRect();
+    GetPainter()->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
 }

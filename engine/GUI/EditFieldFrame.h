@@ -43,6 +43,7 @@ public:
 private:
     static intptr_t FrameCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
     void ApplyPainterSettings();
+    void ResetPainterRect();
 
     int32_t m_SourceRect[4] = {0, 0, 0, 0};   // left, top, right, bottom
     bool m_SourceRectEnabled = false;

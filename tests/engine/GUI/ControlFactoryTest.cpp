@@ -5,6 +5,8 @@
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
+#include "engine/GUI/TexturePainter.h"
+#include "engine/Core/SmartPtr.h"
 
 #include "tests/engine/Core/TestLog.h"
 
@@ -213,4 +215,25 @@ TEST(ControlFactory, NestedRecordsInTopWindowCoordinatesAreMadeLocal)
     EXPECT_EQ(notNested->GetX(), 130);
     EXPECT_NE(absolute->GetId(), relative->GetId());
     inner.DeleteAllChildren();
+}
+
+TEST(EditFieldFrame, PictureKeepsItsPlaceAndClears)
+{
+    CTestLog log;
+    SOwner owner;
+    classEFFrame* frame = static_cast<classEFFrame*>(CreateControlFromLayout(
+        &owner.window, nullptr, MakeRecord(LAYOUT_TYPE_PICTURE_FRAME, "PictureFrame", "Portrait", 30, 40, 64, 64), 0));
+    ASSERT_NE(frame, nullptr);
+    frame->SetPictureFile("Portrait.png");
+    EXPECT_EQ(log.Count("SetPictureFrame ver 1: TexturePainter is NULL. File: Portrait.png"), 1u);
+
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    frame->SetPainter(painter.Get());
+    frame->RecalculateRects();
+    frame->SetPictureFile("Other.png");
+    EXPECT_EQ(frame->GetPictureFile(), "Other.png");
+    EXPECT_EQ(painter->GetRect().left, 30);
+    EXPECT_EQ(painter->GetRect().right, 94);
+    frame->SetPictureFile(nullptr);
+    EXPECT_EQ(frame->GetPictureFile(), "");
 }

@@ -388,3 +388,21 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
     ClearLayoutCache();
     ClearLayoutFileIndex();
 }
+
+TEST(EditFieldWin, ResizingReappliesTheLayoutRules)
+{
+    std::vector<SLayoutRecord> records = TestRecords();
+    records[1].scripts["Object.Right"] = "Object.Parent.Object.Width-10";   // "Ok" keeps to the right edge
+    SScreenFixture fixture(std::move(records));
+    CTestScreen& screen = fixture.screen;
+    MWin* root = screen.GetChildAt(0);
+    ASSERT_NE(root, nullptr);
+    screen.SetRectAndRelayout(600, 400, 0, 0);
+    EXPECT_EQ(screen.GetWidth(), 600);
+    EXPECT_EQ(root->GetWidth(), 600);   // the first child at 0, 0 takes the size
+    MWin* ok = screen.GetControl(CTestScreen::OK);
+    EXPECT_EQ(ok->GetX(), 600 - 10 - 80);
+    EXPECT_EQ(ok->GetLayoutRect().left, 510);
+    // The cached records are shared: re-layout leaves them as they were.
+    EXPECT_EQ(fixture.records[1].left, 20);
+}
