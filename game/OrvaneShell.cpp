@@ -812,18 +812,14 @@ HRESULT COrvaneShell::ShowSplashScreen()
     SmartPtr<CTexturePainter> painter(new (std::nothrow) CTexturePainter());
     if (painter) {
         painter->SetName("SplashScreen");
+        const platform::RECT& rect = splash->GetLayoutRect();
+        painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
         splash->SetPainter(painter.Get());
     }
     // The picture's name as the resource index knows it; the name itself
     // when it knows none.
     const char* picture = FindResourceFilePath("gfx\\SplashScreen.png");
     splash->SetPictureFile(picture != nullptr ? picture : "gfx\\SplashScreen.png");
-    // After the picture: a new picture starts the painter afresh, its
-    // rectangle included.
-    if (painter) {
-        const platform::RECT& rect = splash->GetLayoutRect();
-        painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
-    }
     splash->Show();
     m_SplashWindow = splash;
     PumpMessages();
