@@ -412,8 +412,8 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
     uint32_t processed = 0;
     for (const SLayoutRecord& record : *m_Layout) {
         ++processed;
-        MWin* owner = record.parentName.empty() ? nullptr : FindDescendantByName(record.parentName.c_str());
-        const bool nested = owner != nullptr && owner != this;
+        MWin* owner = FindOwnerByName(record.parentName);
+        const bool nested = owner != nullptr;
         if (owner == nullptr) {
             owner = this;
         }
@@ -657,6 +657,22 @@ void classEditFieldWin::StoreMessageData(CMessageData* data)
     if (old != nullptr) {
         old->Release();
     }
+}
+
+MWin* classEditFieldWin::FindOwnerByName(const std::string& name)
+{
+    if (name.empty()) {
+        return nullptr;
+    }
+    // Below this window only: a screen is often named like its layout's
+    // root record, whose children belong under that record's frame.
+    for (uint32_t i = 0, count = GetChildCount(); i < count; ++i) {
+        MWin* child = GetChildAt(i);
+        if (MWin* found = child != nullptr ? child->FindDescendantByName(name.c_str()) : nullptr) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 const SLayoutRecord* classEditFieldWin::FindRecordNoCase(const std::string& name) const

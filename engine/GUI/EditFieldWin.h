@@ -162,6 +162,9 @@ protected:
     std::vector<MWin*> m_Controls;   // borrowed: the controls are children
 
 private:
+    // The descendant of that name below this window (never the window
+    // itself); null for none or an empty name.
+    MWin* FindOwnerByName(const std::string& name);
     // The records to use when re-applying positions: the first of that name.
     const SLayoutRecord* FindRecordNoCase(const std::string& name) const;
     void SelectBuiltInKeyMap();

@@ -44,7 +44,8 @@ public:
 
     CTestScreen(MWin* parent, const std::vector<SLayoutRecord>& records) : classEditFieldWin(parent)
     {
-        SetName("TestWnd");
+        // Named like the layout's root record, as screens are.
+        SetName("Root");
         SetControlName("Ok", OK);
         SetControlName("Title", TITLE);
         SetControlName("Slider", SLIDER);
@@ -152,6 +153,8 @@ TEST(EditFieldWin, ControlsTakeTheIndexOfTheirName)
     EXPECT_EQ(title->GetY(), 80);
 
     // The nested button sits under its panel, in the panel's coordinates.
+    EXPECT_EQ(title->GetParent()->GetName(), "Root");
+    EXPECT_NE(title->GetParent(), &screen);   // under the root frame, not the screen of that name
     MWin* panelButton = screen.GetControl(CTestScreen::PANEL_BUTTON);
     ASSERT_NE(panelButton, nullptr);
     EXPECT_EQ(panelButton->GetParent()->GetName(), "Panel");
@@ -315,7 +318,7 @@ TEST(EditFieldWin, ShowsOnlyWithLayoutAndControls)
     EXPECT_EQ(screen.GetLayoutPath(), "NoSuchWnd");
     // String keys come from our own formats only.
     EXPECT_EQ(screen.GetStringFormatted("Rank%s", 3, 1, 0), nullptr);
-    EXPECT_EQ(log.Count("ERROR: TestWnd: string key format 'Rank%s' does not take one number"), 1u);
+    EXPECT_EQ(log.Count("ERROR: Root: string key format 'Rank%s' does not take one number"), 1u);
     EXPECT_EQ(screen.GetStringFormatted("Rank%d", 3, 1, 0), nullptr);
     EXPECT_STREQ(screen.GetString("Anything", 0, 0), "");
 }
