@@ -90,10 +90,11 @@ classEditFieldWin::~classEditFieldWin()
 {
     // A deleted window must never be called back by a key map it left active.
     if (CKeyMapManager* keys = GetKeyMapManager()) {
-        if (!m_KeyMapName.empty()) {
-            SKeyMap* map = keys->FindKeyMap(m_KeyMapName.c_str());
+        for (const std::string& name : {m_KeyMapName, std::string(DEFAULT_EDIT_FIELD_KEY_MAP),
+                                        std::string(POPUP_KEY_MAP)}) {
+            SKeyMap* map = name.empty() ? nullptr : keys->FindKeyMap(name.c_str());
             if (map != nullptr && map->m_UserData == this) {
-                keys->DeactivateKeyMap(m_KeyMapName.c_str());
+                keys->DeactivateKeyMap(name.c_str());
                 map->m_UserData = nullptr;
                 map->m_Callback = nullptr;
             }
@@ -110,7 +111,16 @@ void classEditFieldWin::BringToFront(bool on)
     MWin::BringToFront(on);
     if (m_KeyMapEnabled &&
         (m_KeyMapName == DEFAULT_EDIT_FIELD_KEY_MAP || m_KeyMapName == POPUP_KEY_MAP)) {
+        // A shown window changes maps at once: the old one would go on
+        // answering its keys, the new one none.
+        const bool shown = !IsHidden(false);
+        if (shown) {
+            UnregisterKeyMap();
+        }
         SelectBuiltInKeyMap();
+        if (shown) {
+            RegisterKeyMap();
+        }
     }
 }
 

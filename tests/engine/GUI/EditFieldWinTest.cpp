@@ -257,13 +257,21 @@ TEST(EditFieldWin, KeyMapsCallTheWindowWhileShown)
         EXPECT_TRUE(dialog.screen.commands.empty());
         keys.DispatchKey(271, 0, 1, 1);
         EXPECT_EQ(dialog.screen.commands, (std::vector<std::string>{"accept"}));
+        // Made a popup while shown: Y answers at once.
         dialog.screen.Show();
+        dialog.screen.BringToFront(true);
+        EXPECT_EQ(dialog.screen.GetKeyMapName(), "PopupKeyMap");
+        keys.DispatchKey('Y', 0, 1, 1);
+        EXPECT_EQ(dialog.screen.commands.back(), "yes");
+        dialog.screen.BringToFront(false);
         // Deleted while shown (below): the map must forget it.
     }
     EXPECT_EQ(keys.DispatchKey(271, 0, 1, 1), E_FAIL);
-    SKeyMap* map = keys.FindKeyMap("DefaultEditFieldKeyMap");
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->m_UserData, nullptr);
+    for (const char* name : {"DefaultEditFieldKeyMap", "PopupKeyMap"}) {
+        SKeyMap* map = keys.FindKeyMap(name);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->m_UserData, nullptr);
+    }
     SetKeyMapManager(nullptr);
 }
 
