@@ -265,17 +265,13 @@ void classEditFieldWin::SetFirstShowPending(int pending)
     if (pending == 0) {
         return;
     }
+    // Each nested window marks the ones nested in it.
     std::vector<MWin*> nested;
-    for (uint32_t i = 0, count = GetChildCount(); i < count; ++i) {
-        if (MWin* child = GetChildAt(i)) {
-            child->CollectDescendantsOfType(CONTROL_TYPE, nested);
-            if (child->GetControlType() == CONTROL_TYPE) {
-                nested.push_back(child);
-            }
-        }
-    }
+    CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* window : nested) {
-        static_cast<classEditFieldWin*>(window)->SetFirstShowPending(1);
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(window); dialog != nullptr && dialog != this) {
+            dialog->SetFirstShowPending(1);
+        }
     }
 }
 
@@ -284,8 +280,8 @@ void classEditFieldWin::ReleaseResources()
     std::vector<MWin*> nested;
     CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* window : nested) {
-        if (window != this) {
-            static_cast<classEditFieldWin*>(window)->ReleaseResources();
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(window); dialog != nullptr && dialog != this) {
+            dialog->ReleaseResources();
         }
     }
     std::vector<MWin*> frames;
@@ -569,14 +565,16 @@ void classEditFieldWin::SetFirstShowPendingForTree(MWin* window)
     if (window == nullptr) {
         return;
     }
-    if (window->GetControlType() == CONTROL_TYPE) {
-        static_cast<classEditFieldWin*>(window)->SetFirstShowPending(1);
+    if (auto* dialog = dynamic_cast<classEditFieldWin*>(window)) {
+        dialog->SetFirstShowPending(1);
         return;
     }
     std::vector<MWin*> nested;
     window->CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* found : nested) {
-        static_cast<classEditFieldWin*>(found)->SetFirstShowPending(1);
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(found)) {
+            dialog->SetFirstShowPending(1);
+        }
     }
 }
 
@@ -585,14 +583,16 @@ void classEditFieldWin::ReleaseResourcesForTree(MWin* window)
     if (window == nullptr) {
         return;
     }
-    if (window->GetControlType() == CONTROL_TYPE) {
-        static_cast<classEditFieldWin*>(window)->ReleaseResources();
+    if (auto* dialog = dynamic_cast<classEditFieldWin*>(window)) {
+        dialog->ReleaseResources();
         return;
     }
     std::vector<MWin*> nested;
     window->CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* found : nested) {
-        static_cast<classEditFieldWin*>(found)->ReleaseResources();
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(found)) {
+            dialog->ReleaseResources();
+        }
     }
 }
 

@@ -417,3 +417,24 @@ TEST(EditFieldWin, ResizingReappliesTheLayoutRules)
     // The cached records are shared: re-layout leaves them as they were.
     EXPECT_EQ(fixture.records[1].left, 20);
 }
+
+TEST(EditFieldWin, FirstShowComesBackForNestedScreens)
+{
+    const std::vector<SLayoutRecord> records = TestRecords();
+    MWin top;
+    CTestScreen outer(&top, records);
+    MWin panel(&outer);
+    CTestScreen* inner = new CTestScreen(&panel, records);   // deleted with the panel's children
+    outer.Show();
+    inner->Show();
+    EXPECT_FALSE(outer.IsFirstShowPending());
+    EXPECT_FALSE(inner->IsFirstShowPending());
+    classEditFieldWin::SetFirstShowPendingForTree(&top);
+    EXPECT_TRUE(outer.IsFirstShowPending());
+    EXPECT_TRUE(inner->IsFirstShowPending());
+    inner->OnFirstShow();
+    outer.SetFirstShowPending(0);
+    EXPECT_FALSE(outer.IsFirstShowPending());
+    EXPECT_FALSE(inner->IsFirstShowPending());   // only a set flag goes down
+    panel.DeleteAllChildren();
+}
