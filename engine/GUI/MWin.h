@@ -457,7 +457,8 @@ public:
     void SetPainterDrawMode(int32_t mode);
     // The sprite of the window or of the nearest ancestor that has one (borrowed).
     CSpriteWrapper* GetEffectiveFont() const;
-    // Releases the sprite and queues the creation of a new one.
+    // Releases the sprite and takes the resource cache's sprite named after
+    // the window (its device object made by the cache); nothing without a cache.
     void CreateFontSprite();
     void ReleaseFontSprite();
 

@@ -188,23 +188,27 @@ CSpriteWrapper* MWin::GetEffectiveFont() const
 void MWin::CreateFontSprite()
 {
     ReleaseFontSprite();
-    // The handle is taken here, on the main thread, and its sprite object
-    // made by the cache's reload task where the device is: no task writes
-    // into the window from the graphics thread after it may have gone.
     CResourceManager* resources = CResourceManager::GetGlobal();
     if (resources == nullptr) {
-        EchoDebugMessage("WARNING: MWin %s: no resource cache for its font sprite", m_Name.c_str());
+        // Nothing draws without the cache; descendants draw no text.
         return;
     }
+    // Taken here rather than through a sprite task: the task would write
+    // the sprite into the window where the draw manager runs its tasks,
+    // possibly after the window was deleted. The cache makes the device
+    // object itself (deferred), so the wrapper is safe to hold at once.
     m_FontSprite = resources->GetSprite(m_Name.c_str(), true);
+    if (m_FontSprite == nullptr) {
+        DebugMessage("WARNING: MWin: no text sprite for window %s", m_Name.c_str());
+    }
 }
 
 void MWin::ReleaseFontSprite()
 {
     if (m_FontSprite != nullptr) {
         m_FontSprite->Release();
+        m_FontSprite = nullptr;
     }
-    m_FontSprite = nullptr;
 }
 
 void MWin::PainterSetName()

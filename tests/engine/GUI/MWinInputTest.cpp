@@ -303,3 +303,32 @@ TEST(MWinInput, CaptureWheelAndBusyShell)
     screen.shell.SetBusy(false);
     SetBasicGameShell(nullptr);
 }
+
+// Application messages reach the tree with the message number as code and
+// both words whole: they may carry addresses. A broadcast reaches the listed
+// windows that are shown and not closing.
+TEST(MWinInput, ApplicationMessagesCarryAddressesWhole)
+{
+    SScreen screen;
+    int payload = 0;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(&payload);
+    screen.shell.HandleWindowMessage(nullptr, platform::WM_USER + 3, address, intptr_t(address + 8));
+    // Unanswered by the anchor, it is offered to the tree, the last child
+    // first and depth first, until D answers.
+    EXPECT_EQ(SScreen::Take(), (SLines{"anchor 0403 0", "D 0403 41"}));
+    EXPECT_EQ(g_Scripts[screen.anchor].lastParam, address);
+    EXPECT_EQ(g_Scripts[screen.anchor].lastData, address + 8);
+
+    screen.Move(700, 50);   // away from T: its hiding sends nothing
+    screen.t->Hide();
+    SScreen::Take();
+    MWinList first(screen.a.get());
+    MWinList second(screen.k.get());   // under the hidden T
+    MWinList third(screen.c.get());
+    KVLinkedList* head = nullptr;
+    for (MWinList* node : {&first, &second, &third}) {
+        node->AppendTo(&head);
+    }
+    BroadcastToList(&first, MakeMWinMessage(0x8023, 7), 1, 2);
+    EXPECT_EQ(SScreen::Take(), (SLines{"A 8023 7", "C 8023 7"}));
+}
