@@ -33,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ class CBenchWindowTree
 public:
     CBenchWindowTree()
     {
+        // The screen-space effect finds its include folders from the install folder.
+        std::error_code error;
+        m_PreviousFolder = std::filesystem::current_path(error);
+        std::filesystem::current_path(SUNDERMOOR_DATA_DIR, error);
         s_Adapter = new platform::CNullGfxAdapter();
         CD3D9RendererDriver::SetAdapterFactory([]() -> platform::IGfxAdapter* {
             s_Adapter->AddRef();
@@ -93,6 +98,8 @@ public:
         CD3D9RendererDriver::SetAdapterFactory(nullptr);
         s_Adapter->Release();
         s_Adapter = nullptr;
+        std::error_code error;
+        std::filesystem::current_path(m_PreviousFolder, error);
     }
 
     bool IsReady() const { return m_Ready; }
@@ -177,6 +184,7 @@ private:
     }
 
     inline static platform::CNullGfxAdapter* s_Adapter = nullptr;
+    std::filesystem::path m_PreviousFolder;
     CBenchNullDrawManager m_DrawManager;
     bool m_Ready = false;
     std::unique_ptr<MWin> m_Anchor;

@@ -1,5 +1,6 @@
 #include "engine/GUI/MWinNode.h"
 
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/LayoutRecord.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -382,4 +385,115 @@ TEST_F(MWinNodeTest, ALayoutRecordGivesTheStatesItHasImagesFor)
     // Atlas entries of the pack: the state's texture is the atlas texture.
     EXPECT_EQ(normal->GetTextureName(), "Atlas.png");
     EXPECT_NE(normal->GetAtlasImage(), nullptr);
+}
+
+TEST_F(MWinNodeTest, GreyingWithoutADisabledImageFadesTheImage)
+{
+    MWin window;
+    window.SetSize(32, 16);
+    SmartPtr<CTexturePainter> painter = MakeAtlasPainter("Button.png", Rect(0, 0, 32, 16));
+    window.SetPainter(painter.Get());
+    window.SetImageStates(0x1);
+    SmartPtr<CTextureStateData> normal;
+    normal.Attach(painter->GetStateData(1));
+    window.SetGreyed(true);
+    EXPECT_EQ(normal->GetColorARGB() >> 24, 102u);
+    window.SetGreyed(false);
+    EXPECT_EQ(normal->GetColorARGB() >> 24, 255u);
+    // A pressed look the layout did not give leaves the state as it was.
+    window.SetImageState(2);
+    EXPECT_EQ(painter->GetState(), 1u);
+}
+
+TEST_F(MWinNodeTest, DialogAndViewNodesStartANewBatchAndKeepWhatWasDrawnUnderThem)
+{
+    SmartPtr<CTexturePainter> button = MakeAtlasPainter("Button.png", Rect(10, 10, 42, 26));
+    SmartPtr<CMWinNode> image = MakeNode(button.Get(), Rect(10, 10, 42, 26));
+    image->OnDrawTreeHandedOver();
+    image->OnDrawTreeSwappedIn();
+
+    // A dialog's node draws the batch open before it.
+    SmartPtr<CEditFieldWinNode> dialog(new CEditFieldWinNode());
+    device->ResetCallRecords();
+    image->Render(nullptr);
+    EXPECT_TRUE(strips->IsBegun());
+    dialog->PreRender(nullptr);
+    EXPECT_FALSE(strips->IsBegun());
+    EXPECT_EQ(DrawCalls(), 1u);
+
+    // A view draws the queued text first and holds its viewport while its
+    // subtree draws.
+    SmartPtr<CModelViewWindowNode> view(new CModelViewWindowNode());
+    GFXViewport own;
+    own.x = 100;
+    own.y = 50;
+    own.width = 320;
+    own.height = 200;
+    view->SetViewport(own);
+    view->OnDrawTreeHandedOver();
+    view->OnDrawTreeSwappedIn();
+    GFXViewport before;
+    ASSERT_EQ(drawManager.GetViewport(&before), S_OK);
+    text->BeginFrame();
+    text->AddText(1, "Default12", "Behind", Rect(0, 0, 50, 20), 0x111, 0xFFFFFFFFu, sprite.Get(), 0, false,
+                  0xFF000000u, false, -1, false, 2);
+    view->PreRender(nullptr);
+    EXPECT_EQ(text->GetTextCount(), 0u);
+    EXPECT_TRUE(text->IsFrameOpen());
+    GFXViewport during;
+    drawManager.GetViewport(&during);
+    EXPECT_EQ(during.x, 100u);
+    EXPECT_EQ(during.width, 320u);
+    EXPECT_EQ(view->Render(nullptr), S_OK);
+    view->PostRender(nullptr);
+    GFXViewport after;
+    drawManager.GetViewport(&after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.width, before.width);
+    text->RenderText();
+}
+
+TEST_F(MWinNodeTest, WithTheGraphicsThreadWindowsChangeWhileTheirNodesAreDrawn)
+{
+    MWin anchor;
+    anchor.SetSize(200, 100);
+    auto* label = new MWin(&anchor);
+    label->SetSize(32, 16);
+    label->SetFontName("Default12");
+    label->CreateFontSprite();
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Label");
+    painter->SetImageFile(PACK);
+    label->SetPainter(painter.Get());
+    anchor.RecalculateRects();
+
+    renderer->EndScene();
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    // Added while the thread draws: the tiles are left to it.
+    painter->AddState("Button.png", 1, 0xFFFFFFFFu);
+    LoadStateTexture(*painter, 1);
+    for (int frame = 0; frame < 40; ++frame) {
+        label->SetText(std::to_string(frame).c_str());
+        label->SetNodeDirty();
+        CDrawManagerNode* root = TakeNode();
+        anchor.UpdateNodeTree(root, false);
+        const uint32_t drawn = drawManager.GetFramesRendered();
+        drawManager.SetNextRootNode(root);
+        for (int wait = 0; wait < 2000 && drawManager.GetFramesRendered() == drawn; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    renderer->BeginScene();
+
+    CMWinNode* lastNode = label->GetNode();
+    ASSERT_NE(lastNode, nullptr);
+    // The last tree may not have been swapped in yet: its node is the
+    // last one made and holds the last text either drawn or pending.
+    EXPECT_EQ(lastNode->GetPendingState().text, "39");
+    EXPECT_FALSE(painter->AreTilesRequested());
+    lastNode->Release();
+    delete label;
 }
