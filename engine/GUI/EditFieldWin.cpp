@@ -90,10 +90,11 @@ classEditFieldWin::~classEditFieldWin()
 {
     // A deleted window must never be called back by a key map it left active.
     if (CKeyMapManager* keys = GetKeyMapManager()) {
-        if (!m_KeyMapName.empty()) {
-            SKeyMap* map = keys->FindKeyMap(m_KeyMapName.c_str());
+        for (const std::string& name : {m_KeyMapName, std::string(DEFAULT_EDIT_FIELD_KEY_MAP),
+                                        std::string(POPUP_KEY_MAP)}) {
+            SKeyMap* map = name.empty() ? nullptr : keys->FindKeyMap(name.c_str());
             if (map != nullptr && map->m_UserData == this) {
-                keys->DeactivateKeyMap(m_KeyMapName.c_str());
+                keys->DeactivateKeyMap(name.c_str());
                 map->m_UserData = nullptr;
                 map->m_Callback = nullptr;
             }
@@ -110,7 +111,16 @@ void classEditFieldWin::BringToFront(bool on)
     MWin::BringToFront(on);
     if (m_KeyMapEnabled &&
         (m_KeyMapName == DEFAULT_EDIT_FIELD_KEY_MAP || m_KeyMapName == POPUP_KEY_MAP)) {
+        // A shown window changes maps at once: the old one would go on
+        // answering its keys, the new one none.
+        const bool shown = !IsHidden(false);
+        if (shown) {
+            UnregisterKeyMap();
+        }
         SelectBuiltInKeyMap();
+        if (shown) {
+            RegisterKeyMap();
+        }
     }
 }
 
@@ -255,17 +265,13 @@ void classEditFieldWin::SetFirstShowPending(int pending)
     if (pending == 0) {
         return;
     }
+    // Each nested window marks the ones nested in it.
     std::vector<MWin*> nested;
-    for (uint32_t i = 0, count = GetChildCount(); i < count; ++i) {
-        if (MWin* child = GetChildAt(i)) {
-            child->CollectDescendantsOfType(CONTROL_TYPE, nested);
-            if (child->GetControlType() == CONTROL_TYPE) {
-                nested.push_back(child);
-            }
-        }
-    }
+    CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* window : nested) {
-        static_cast<classEditFieldWin*>(window)->SetFirstShowPending(1);
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(window); dialog != nullptr && dialog != this) {
+            dialog->SetFirstShowPending(1);
+        }
     }
 }
 
@@ -274,8 +280,8 @@ void classEditFieldWin::ReleaseResources()
     std::vector<MWin*> nested;
     CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* window : nested) {
-        if (window != this) {
-            static_cast<classEditFieldWin*>(window)->ReleaseResources();
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(window); dialog != nullptr && dialog != this) {
+            dialog->ReleaseResources();
         }
     }
     std::vector<MWin*> frames;
@@ -559,14 +565,16 @@ void classEditFieldWin::SetFirstShowPendingForTree(MWin* window)
     if (window == nullptr) {
         return;
     }
-    if (window->GetControlType() == CONTROL_TYPE) {
-        static_cast<classEditFieldWin*>(window)->SetFirstShowPending(1);
+    if (auto* dialog = dynamic_cast<classEditFieldWin*>(window)) {
+        dialog->SetFirstShowPending(1);
         return;
     }
     std::vector<MWin*> nested;
     window->CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* found : nested) {
-        static_cast<classEditFieldWin*>(found)->SetFirstShowPending(1);
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(found)) {
+            dialog->SetFirstShowPending(1);
+        }
     }
 }
 
@@ -575,14 +583,16 @@ void classEditFieldWin::ReleaseResourcesForTree(MWin* window)
     if (window == nullptr) {
         return;
     }
-    if (window->GetControlType() == CONTROL_TYPE) {
-        static_cast<classEditFieldWin*>(window)->ReleaseResources();
+    if (auto* dialog = dynamic_cast<classEditFieldWin*>(window)) {
+        dialog->ReleaseResources();
         return;
     }
     std::vector<MWin*> nested;
     window->CollectDescendantsOfType(CONTROL_TYPE, nested);
     for (MWin* found : nested) {
-        static_cast<classEditFieldWin*>(found)->ReleaseResources();
+        if (auto* dialog = dynamic_cast<classEditFieldWin*>(found)) {
+            dialog->ReleaseResources();
+        }
     }
 }
 

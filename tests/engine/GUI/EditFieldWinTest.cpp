@@ -257,13 +257,21 @@ TEST(EditFieldWin, KeyMapsCallTheWindowWhileShown)
         EXPECT_TRUE(dialog.screen.commands.empty());
         keys.DispatchKey(271, 0, 1, 1);
         EXPECT_EQ(dialog.screen.commands, (std::vector<std::string>{"accept"}));
+        // Made a popup while shown: Y answers at once.
         dialog.screen.Show();
+        dialog.screen.BringToFront(true);
+        EXPECT_EQ(dialog.screen.GetKeyMapName(), "PopupKeyMap");
+        keys.DispatchKey('Y', 0, 1, 1);
+        EXPECT_EQ(dialog.screen.commands.back(), "yes");
+        dialog.screen.BringToFront(false);
         // Deleted while shown (below): the map must forget it.
     }
     EXPECT_EQ(keys.DispatchKey(271, 0, 1, 1), E_FAIL);
-    SKeyMap* map = keys.FindKeyMap("DefaultEditFieldKeyMap");
-    ASSERT_NE(map, nullptr);
-    EXPECT_EQ(map->m_UserData, nullptr);
+    for (const char* name : {"DefaultEditFieldKeyMap", "PopupKeyMap"}) {
+        SKeyMap* map = keys.FindKeyMap(name);
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->m_UserData, nullptr);
+    }
     SetKeyMapManager(nullptr);
 }
 
@@ -408,4 +416,25 @@ TEST(EditFieldWin, ResizingReappliesTheLayoutRules)
     EXPECT_EQ(ok->GetLayoutRect().left, 510);
     // The cached records are shared: re-layout leaves them as they were.
     EXPECT_EQ(fixture.records[1].left, 20);
+}
+
+TEST(EditFieldWin, FirstShowComesBackForNestedScreens)
+{
+    const std::vector<SLayoutRecord> records = TestRecords();
+    MWin top;
+    CTestScreen outer(&top, records);
+    MWin panel(&outer);
+    CTestScreen* inner = new CTestScreen(&panel, records);   // deleted with the panel's children
+    outer.Show();
+    inner->Show();
+    EXPECT_FALSE(outer.IsFirstShowPending());
+    EXPECT_FALSE(inner->IsFirstShowPending());
+    classEditFieldWin::SetFirstShowPendingForTree(&top);
+    EXPECT_TRUE(outer.IsFirstShowPending());
+    EXPECT_TRUE(inner->IsFirstShowPending());
+    inner->OnFirstShow();
+    outer.SetFirstShowPending(0);
+    EXPECT_FALSE(outer.IsFirstShowPending());
+    EXPECT_FALSE(inner->IsFirstShowPending());   // only a set flag goes down
+    panel.DeleteAllChildren();
 }
