@@ -31,6 +31,8 @@ public:
     const platform::RECT& CalcDrawRect() override;
     // CalcDrawRect's rectangle, or the measured one with auto-size.
     const platform::RECT& GetDrawRect() override;
+    // The draw rectangle follows the window wherever it or a parent moves.
+    void RecalculateRects() override;
     // Null clears the text and the display text.
     void SetText(const char* text) override;
 
