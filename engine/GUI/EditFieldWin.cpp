@@ -13,6 +13,7 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/StringTableManager.h"

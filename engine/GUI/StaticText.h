@@ -44,6 +44,8 @@ public:
     void SetAutoSize(bool on) { m_AutoSize = on; }
     bool IsMouseOverText() const { return m_MouseOver; }
     size_t GetSetTextLength() const { return m_TextLength; }
+    // The pool given at construction (borrowed).
+    MemManager* GetPool() const { return m_Pool; }
 
     static intptr_t StaticTextCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
