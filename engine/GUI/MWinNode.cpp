@@ -253,6 +253,11 @@ void CMWinNode::SetPrimitiveCount(uint32_t count)
 HRESULT CMWinNode::RenderImage()
 {
     const SMWinNodeState& s = m_Drawn;
+    // A texture still loading (or lost with the device) draws nothing: its
+    // quads would show as flat colour.
+    if (s.texture && !s.texture->IsLoaded()) {
+        return S_OK;
+    }
     CMWinStripEngine* strips = GetMWinStripEngine();
     const bool in3D = IsDrawingIn3D();
     if (strips != nullptr && s.hasAtlasImage) {

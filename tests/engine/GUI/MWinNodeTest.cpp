@@ -154,6 +154,17 @@ TEST_F(MWinNodeTest, AtlasImagesOfOneTextureShareABatchThatASingleImageBreaks)
         {"a single image flushes", {a.Get(), p.Get(), b.Get()}, 2, 1},
         {"nothing to draw", {}, 0, 0},
     };
+    // A texture not loaded (yet, or any more) draws no image.
+    SmartPtr<CTexturePainter> waiting(new CTexturePainter());
+    waiting->SetName("Waiting");
+    EXPECT_EQ(waiting->SetRect(Rect(0, 120, 64, 184)), S_OK);
+    SmartPtr<CTextureWrapper> unloaded = MakeTexture("Gfx/Unloaded.png");
+    EXPECT_EQ(waiting->AddStateTexture(unloaded.Get(), 1, 0), 2u);
+    unloaded->SetLoaded(false);
+    SmartPtr<CMWinNode> w(new CMWinNode());
+    EXPECT_EQ(waiting->UpdateNodeTextures(w.Get()), E_FAIL);
+    DrawFrame({w.Get()});
+    EXPECT_EQ(IndexedDrawCalls(), 0u);
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.name);
         DrawFrame(test.nodes);
@@ -496,4 +507,49 @@ TEST_F(MWinNodeTest, WithTheGraphicsThreadWindowsChangeWhileTheirNodesAreDrawn)
     EXPECT_FALSE(painter->AreTilesRequested());
     lastNode->Release();
     delete label;
+}
+
+TEST_F(MWinNodeTest, ANestedWindowsTextIsPlacedInScreenCoordinates)
+{
+    MWin anchor;
+    anchor.SetSize(800, 600);
+    auto* screen = new MWin(&anchor);
+    screen->SetPosition(200, 100);
+    screen->SetSize(400, 300);
+    auto* frame = new MWin(screen);
+    frame->SetPosition(30, 40);
+    frame->SetSize(200, 100);
+    auto* label = new MWin(frame);
+    label->SetPosition(5, 6);
+    label->SetSize(120, 20);
+    label->SetText("Inside");
+    anchor.RecalculateRects();
+
+    const auto walk = [&]() {
+        CDrawManagerNode* root = TakeNode();
+        anchor.UpdateNodeTree(root, false);
+        root->Release();
+        SmartPtr<CMWinNode> node;
+        node.Attach(label->GetNode());
+        return node;
+    };
+    SmartPtr<CMWinNode> node = walk();
+    ASSERT_TRUE(node);
+    const GFXRect expected = Rect(235, 146, 355, 166);
+    for (const GFXRect* rect : {&node->GetPendingState().screenRect, &node->GetPendingState().drawRect}) {
+        EXPECT_EQ(rect->left, expected.left);
+        EXPECT_EQ(rect->top, expected.top);
+        EXPECT_EQ(rect->right, expected.right);
+        EXPECT_EQ(rect->bottom, expected.bottom);
+    }
+    // The screen moves: the next walk places the text with it.
+    screen->SetPosition(10, 20);
+    anchor.RecalculateRects();
+    node = walk();
+    EXPECT_EQ(node->GetPendingState().drawRect.left, 45);
+    EXPECT_EQ(node->GetPendingState().drawRect.top, 66);
+    EXPECT_EQ(node->GetPendingState().screenRect.left, 45);
+    delete label;
+    delete frame;
+    delete screen;
 }
