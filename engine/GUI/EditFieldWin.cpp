@@ -13,6 +13,7 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/StringTableManager.h"
@@ -73,7 +74,9 @@ bool ContainsNoCase(const std::string& text, const char* part)
 classEditFieldWin::classEditFieldWin(MWin* parent) : MWin(parent)
 {
     SetId(NextControlId());
-    MWin::Hide(false);
+    // Born hidden: a Hide here would send leave and move messages through
+    // the tree while the window is still being built.
+    SetFlags(FLAG_HIDDEN);
     int32_t width = 800;
     int32_t height = 600;
     if (const CBasicGameShell* shell = GetBasicGameShell()) {

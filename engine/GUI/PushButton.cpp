@@ -143,7 +143,7 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
         return 1;
     case MWIN_MOUSE_LEAVE:
         button->SetBits(FLAG_HOVERED, false);
-        if (button->HasHoverImage() && (button->GetFlags() & FLAG_HIGHLIGHTED) == 0) {
+        if (button->HasHoverImage() && !button->IsCheckedOrHighlighted()) {
             if (!button->IsDisabled()) {
                 button->SetImageState(IMAGE_NORMAL);
             }
@@ -167,13 +167,11 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
             }
             button->SetBits(FLAG_PRESSED | FLAG_TRACKING, false);
             button->OnStateChanged();
-            if ((button->GetFlags() & FLAG_HIGHLIGHTED) == 0) {
-                button->SetImageState(IMAGE_NORMAL);
-            }
+            button->ShowRestingState();
         }
         return 1;
     case MWIN_FOCUS_LOCK_RELEASED:
-        button->SetImageState(IMAGE_NORMAL);
+        button->ShowRestingState();
         button->SetBits(FLAG_PRESSED | FLAG_TRACKING, false);
         button->OnStateChanged();
         return 1;
@@ -216,6 +214,14 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
     default:
         return 0;
     }
+}
+
+void PushButton::ShowRestingState()
+{
+    // Checked and highlighted belong to the screen: the mouse never takes
+    // them back. (The click reaches the screen before the button goes up,
+    // so a check box checked by its click would otherwise show unchecked.)
+    SetImageState(IsCheckedOrHighlighted() ? IMAGE_PRESSED : IMAGE_NORMAL);
 }
 
 void PushButton::SetBits(uint32_t bits, bool on)

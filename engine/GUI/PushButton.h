@@ -72,6 +72,8 @@ protected:
     void SetNodeTextProperties(CMWinNode* node) override;
 
 private:
+    // State 2 while checked or highlighted, else 1.
+    void ShowRestingState();
     void SetBits(uint32_t bits, bool on);
 
     MWin* m_PreviousLock = nullptr;   // borrowed; cleared on release

@@ -71,6 +71,15 @@ const platform::RECT& StaticText::GetDrawRect()
     return m_TextDrawRect;
 }
 
+void StaticText::RecalculateRects()
+{
+    MWin::RecalculateRects();
+    m_TextDrawRect = platform::RECT{};
+    if (m_AutoSize && GetTextLength() != 0 && !HasDynamicFont()) {
+        FitText(GetText());
+    }
+}
+
 void StaticText::SetText(const char* text)
 {
     SetFullText(text != nullptr ? text : "");

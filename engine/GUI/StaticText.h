@@ -31,6 +31,8 @@ public:
     const platform::RECT& CalcDrawRect() override;
     // CalcDrawRect's rectangle, or the measured one with auto-size.
     const platform::RECT& GetDrawRect() override;
+    // The draw rectangle follows the window wherever it or a parent moves.
+    void RecalculateRects() override;
     // Null clears the text and the display text.
     void SetText(const char* text) override;
 
@@ -42,6 +44,8 @@ public:
     void SetAutoSize(bool on) { m_AutoSize = on; }
     bool IsMouseOverText() const { return m_MouseOver; }
     size_t GetSetTextLength() const { return m_TextLength; }
+    // The pool given at construction (borrowed).
+    MemManager* GetPool() const { return m_Pool; }
 
     static intptr_t StaticTextCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 

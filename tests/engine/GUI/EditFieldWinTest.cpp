@@ -12,6 +12,7 @@
 
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/GUI/LayoutTestFiles.h"
+#include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -437,4 +438,35 @@ TEST(EditFieldWin, FirstShowComesBackForNestedScreens)
     EXPECT_FALSE(outer.IsFirstShowPending());
     EXPECT_FALSE(inner->IsFirstShowPending());   // only a set flag goes down
     panel.DeleteAllChildren();
+}
+
+TEST(EditFieldWin, SampleScreenChecksItsCheckBox)
+{
+    const std::string screens = std::string(GetTestDataDir()) + "/Screens";
+    ASSERT_GT(ScanLayoutFolder(screens.c_str(), 0), 0u);
+    MWin top;
+    class CSampleScreen : public classEditFieldWin
+    {
+    public:
+        explicit CSampleScreen(MWin* parent) : classEditFieldWin(parent)
+        {
+            SetName("GuiTestWnd");
+            SetControlName("ShowGrid", 0);
+            SetControlName("OkButton", 1);
+            SetLayoutFile("GuiTestWnd");
+            LoadCachedLayout(GetLayoutPath().c_str(), this);
+            SetControlsReady(true);
+            CreateControlsFromLayout();
+        }
+        ~CSampleScreen() override { DeleteAllChildren(); }
+    } screen(&top);
+    PushButton* check = dynamic_cast<PushButton*>(screen.GetControl(0));
+    ASSERT_NE(check, nullptr);
+    EXPECT_FALSE(check->HasHoverImage());
+    EXPECT_NE(check->GetImageStates() & MWin::HAS_IMAGE_PRESSED, 0u);
+    check->SetChecked(true);
+    EXPECT_EQ(check->GetImageState(), MWin::IMAGE_PRESSED);
+    EXPECT_TRUE(check->IsCheckedOrHighlighted());
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
 }

@@ -64,6 +64,12 @@ TEST(PushButton, MouseTranscriptsShowTheirStates)
           {MWIN_MOUSE_LEAVE, 2, false, false}}},
         {"check box has no hover image", false, false,
          {{MWIN_MOUSE_ENTER, 1, false, true}}},
+        // The screen checks the box on the click, which comes before the up.
+        {"checked stays checked", false, false,
+         {{MWIN_LEFT_DOWN, 2, true, false},
+          {0, 2, true, false},
+          {MWIN_LEFT_UP, 2, false, false},
+          {MWIN_FOCUS_LOCK_RELEASED, 2, false, false}}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +78,11 @@ TEST(PushButton, MouseTranscriptsShowTheirStates)
         fixture.button.SetHighlighted(c.highlighted);
         for (const SStep& step : c.steps) {
             SCOPED_TRACE(step.code);
-            EXPECT_EQ(fixture.Send(step.code), 1);
+            if (step.code == 0) {
+                fixture.button.SetChecked(true);
+            } else {
+                EXPECT_EQ(fixture.Send(step.code), 1);
+            }
             EXPECT_EQ(fixture.button.GetImageState(), step.state);
             EXPECT_EQ((fixture.button.GetFlags() & PushButton::FLAG_PRESSED) != 0, step.pressed);
             EXPECT_EQ((fixture.button.GetFlags() & PushButton::FLAG_HOVERED) != 0, step.hovered);
@@ -230,4 +240,20 @@ TEST(ControlText, BoundedBuffersAndMessageClasses)
         EXPECT_EQ(IsMouseInputMessage(c.code), c.mouse);
         EXPECT_EQ(IsDragMessage(c.code), c.drag);
     }
+}
+
+TEST(StaticText, TextFollowsItsWindowWhenAParentMoves)
+{
+    MWin top;
+    top.SetSize(800, 600);
+    MWin screen(&top);
+    screen.SetSize(400, 300);
+    StaticText label(&screen, nullptr, NextControlId(), 0);
+    label.SetPosition(20, 30);
+    label.SetSize(100, 20);
+    label.SetText("Moves");
+    const int32_t before = label.GetDrawRect().left;
+    screen.SetPosition(200, 100);   // recalculates the subtree
+    EXPECT_EQ(label.GetDrawRect().left, before + 200);
+    EXPECT_EQ(label.GetDrawRect().top, label.GetLayoutRect().top + label.GetTextOffsetY());
 }
