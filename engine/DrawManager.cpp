@@ -400,6 +400,9 @@ HRESULT CDrawManager::Render(bool nested)
     if (SUCCEEDED(m_Renderer->BeginScene())) {
         ClearToBackground();
         RenderRootWithGui();
+        if (m_Overlay != nullptr) {
+            m_Overlay(m_OverlayContext);
+        }
         m_Renderer->EndScene();
     }
     const HRESULT result = m_Renderer->Present(nullptr, nullptr, nullptr, nullptr);

@@ -160,6 +160,16 @@ public:
     virtual HRESULT Render(bool nested = false);
     // Render(false).
     HRESULT RenderFrame();
+    // Drawn by every frame after the GUI, inside its scene, on the thread
+    // that renders: the shell's statistics overlay. Null for none. Set
+    // while no frame renders (before the graphics thread starts, after it
+    // stops).
+    using OverlayFunction = void (*)(void* context);
+    void SetOverlay(OverlayFunction overlay, void* context)
+    {
+        m_Overlay = overlay;
+        m_OverlayContext = context;
+    }
     uint32_t GetFramesRendered() const { return m_FramesRendered.load(); }
 
     // A device was made by Initialize and not yet released. Any thread.
@@ -575,6 +585,8 @@ private:
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
     std::atomic<uint32_t> m_LastFrameDrawCalls{0};
+    OverlayFunction m_Overlay = nullptr;
+    void* m_OverlayContext = nullptr;   // borrowed: the overlay's owner
     std::atomic<uint32_t> m_TasksAdded{0};
     std::atomic<uint32_t> m_TasksPerformed{0};
     std::atomic<bool> m_LostDeviceReleased{false};   // by the graphics thread

@@ -20,27 +20,35 @@
 #include "engine/Core/Sha1.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TickCounter.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Core/TimeBlock.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerTask.h"
+#include "engine/Renderer/Handles/SpriteWrapper.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
 #include "engine/EffectManager.h"
 #include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/CreateSpriteTask.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontWrapper.h"
 #include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/MWinTimerList.h"
+#include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/GUI/TexturePainter.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/Defs/AllDefinitions.h"
@@ -79,10 +87,25 @@
 #include <fstream>
 #include <sstream>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace
 {
+// A task of the shell's start handed to the draw manager: one that is done
+// already (a pack loaded before) goes no further; without the graphics
+// thread the rest run at once. Takes the caller's new task.
+void QueueShellTask(CDrawManagerTask* task)
+{
+    SmartPtr<CDrawManagerTask> held(task);
+    if (!held || held->CompleteIfReady() != 0) {
+        return;
+    }
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->AddTask(held.Get());
+    }
+}
+
 COrvaneShell* g_pOrvaneShell = nullptr;
 bool g_WorkshopMode = false;
 
@@ -334,6 +357,9 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     if (GetPrefs() != nullptr) {
         drawManager->SetMipLevelCap(GetPrefs()->GetInt("Video", "MaxMipMapLevels", 0));
     }
+    // Before the graphics thread: every frame ends with the statistics
+    // overlay, which draws only what its switches ask for.
+    drawManager->SetOverlay([](void* shell) { static_cast<COrvaneShell*>(shell)->DrawDebugStatistics(); }, this);
     if (!m_GraphicsThread) {
         drawManager->SetGraphicsThreadEnabled(false);
         DebugMessage("GFX-THREAD: DISABLED");
@@ -758,6 +784,9 @@ HRESULT COrvaneShell::SetResourceDirectories()
         DebugMessage("Could not set resource manager base directory");
     }
     AddGraphicsResourceFolder(JoinPath(GetInstallDirectory(), "Gfx").c_str());
+    // The texture atlas the first frame loads ("Atlas.dodurur") is found by
+    // name like the images.
+    AddResourceFilePath(JoinPath(GetInstallDirectory(), "Gfx").c_str(), "*.dodurur");
     // Names of worlds, characters and places are drawn from it from the
     // first frame on; the definition registry keeps it for the whole run.
     CreateNameGenerator();
@@ -769,10 +798,28 @@ HRESULT COrvaneShell::ShowSplashScreen()
     if (m_SplashWindow || !m_RootWindow) {
         return E_FAIL;
     }
-    MWin* splash = new MWin(m_RootWindow);
+    classEFFrame* splash = new (std::nothrow) classEFFrame(m_RootWindow);
+    if (splash == nullptr) {
+        return E_FAIL;
+    }
     splash->SetName("SplashScreen");
+    splash->SetControlType(LAYOUT_TYPE_PICTURE_FRAME);
+    splash->SetId(NextControlId());
+    splash->SetAlpha(255);
+    splash->EnableTint(false);
     splash->SetPosition(0, 0);
     splash->SetSize(uint16_t(m_DisplayWidth), uint16_t(m_DisplayHeight));
+    SmartPtr<CTexturePainter> painter(new (std::nothrow) CTexturePainter());
+    if (painter) {
+        painter->SetName("SplashScreen");
+        const platform::RECT& rect = splash->GetLayoutRect();
+        painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
+        splash->SetPainter(painter.Get());
+    }
+    // The picture's name as the resource index knows it; the name itself
+    // when it knows none.
+    const char* picture = FindResourceFilePath("gfx\\SplashScreen.png");
+    splash->SetPictureFile(picture != nullptr ? picture : "gfx\\SplashScreen.png");
     splash->Show();
     m_SplashWindow = splash;
     PumpMessages();
@@ -833,14 +880,47 @@ int COrvaneShell::RestoreLostDevice()
 
 void COrvaneShell::DrawDebugStatistics()
 {
-    UpdateFramesPerSecond();
+    // Drawn in the frame, after the GUI: the thread that renders.
+    GFX_THREAD_ONLY();
+    const float framesPerSecond = UpdateFramesPerSecond();
     if (m_EffectDebug != 0) {
         if (const IEffectRenderer* renderer = GetEffectRenderer()) {
             FormatEffectRendererDebugText(*renderer, m_DebugText);
         }
-        // The text is kept for GetDebugText: the sprite that would draw it
-        // at (0, 200) is not made by the shell yet, as for the frame-rate text.
     }
+    CDrawManager* drawManager = GetDrawManager();
+    CDeferredTextRenderer* text = GetDeferredTextRenderer();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    // The sprite is filled by its task; until then there is nothing to draw with.
+    const bool wanted = m_ShowFrameRate != 0 || (m_EffectDebug != 0 && !m_DebugText.empty());
+    if (!wanted || drawManager == nullptr || text == nullptr || fonts == nullptr || m_FrameRateSprite == nullptr) {
+        return;
+    }
+    // The shell's own font for it, else the default face.
+    CFontWrapper* own = fonts->FindFont("FrameRate");
+    const std::string font = own != nullptr ? std::string("FrameRate") : fonts->GetDefaultFontKey();
+    if (own != nullptr) {
+        own->Release();
+    }
+    text->BeginFrame();
+    if (m_ShowFrameRate != 0) {
+        const GFXRenderStats& stats = drawManager->GetRenderStats();
+        char line[320];
+        // No allocation counting is built: its line says so.
+        std::snprintf(line, sizeof(line),
+                      "%3.1f fps\nDraw Calls: %u\nVertex Count: %u\nPolygon Count: %u\nMemory: %llu KB\n"
+                      "Allocation Count: %s",
+                      double(framesPerSecond), stats.drawCalls + stats.indexedDrawCalls + stats.meshSubsetDraws,
+                      stats.vertices, stats.primitives,
+                      static_cast<unsigned long long>(platform::GetWorkingSetSize() / 1000), "DISABLED");
+        text->AddText(0, font, line, GFXRect{0, 70, 200, 200}, 0, 0xFF000000u, m_FrameRateSprite, 0, false, 0,
+                      false, 0, false, 2);
+    }
+    if (m_EffectDebug != 0 && !m_DebugText.empty()) {
+        text->AddText(0, font, m_DebugText, GFXRect{0, 200, m_DisplayWidth, m_DisplayHeight}, 0, 0xFF000000u,
+                      m_FrameRateSprite, 0, false, 0, false, 0, false, 2);
+    }
+    text->RenderText();
 }
 
 void COrvaneShell::SetEffectDebug(int on)
@@ -878,7 +958,9 @@ bool COrvaneShell::TakeAccumulatedTime(float& accumulator, float& elapsedSeconds
 
 void COrvaneShell::GameLoopInitialize()
 {
-    // Waits for: CTextureAtlasGenerator
+    if (FAILED(GenerateAtlasFiles())) {
+        DebugMessage("WARNING: the layout-pack manager could not be made; screens show without their layouts");
+    }
     platform::CrtSrand(uint32_t(std::time(nullptr)));
     DebugMessage("***** Initializing Game *****");
     CTimeBlock timing("GameLoopInitialize: ", 1);
@@ -949,6 +1031,10 @@ void COrvaneShell::GameInitialize()
         m_RootWindow->CreateFontSprite();
         m_RootWindow->SetMessageCallback(&AnchorWindowCallback);
     }
+    // The frame-rate text's sprite, filled on the graphics thread.
+    QueueShellTask(new CCreateSpriteTask("FrameRate", &m_FrameRateSprite));
+    DebugMessage("Load texture atlas.");
+    QueueShellTask(new CLoadTexturePack("Atlas.dodurur", nullptr));
     InitializeWorld();
     // Waits for: COrvanePopupManager
     DebugMessage("InitializeMWinStripEngine");
@@ -1227,9 +1313,6 @@ void COrvaneShell::RunFrame()
         drawManager->RunTaskPass();
         drawManager->RenderFrame();
     }
-    if (m_ShowFrameRate) {
-        DrawDebugStatistics();
-    }
     drawManager->ReleaseQueuedObjects();
     ++m_FrameCount;
 
@@ -1295,6 +1378,13 @@ void COrvaneShell::GameUninitialize()
     SetPrefsOptionTable(nullptr);
     SetPrefs(nullptr);
 
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->SetOverlay(nullptr, nullptr);
+    }
+    if (m_FrameRateSprite != nullptr) {
+        m_FrameRateSprite->Release();
+        m_FrameRateSprite = nullptr;
+    }
     // Closed windows first, then every window left, whole subtrees: a
     // window deleted alone would leave its children behind.
     RunDeferredDeletion(1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class CSpriteWrapper;
 class CDefinitionWaves;
 class CKeyMapManager;
 
@@ -154,6 +155,9 @@ private:
     int m_DataReady = 0;
     int m_ModsEnabled = 0;
     uint32_t m_FrameCount = 0;
+    // The frame-rate text's sprite (one reference), filled by its task on
+    // the graphics thread; read only once a frame has passed.
+    CSpriteWrapper* m_FrameRateSprite = nullptr;
     int64_t m_FrameStartCounter = 0;
 };
 

@@ -135,6 +135,9 @@ public:
     virtual void LogVersion() = 0;
     virtual int StartupHook() = 0;
     virtual void LoadFonts() = 0;
+    // The atlas files, then the program's layout-pack manager; E_FAIL only
+    // when the manager cannot be made.
+    virtual HRESULT GenerateAtlasFiles();
     virtual void LoadTips() = 0;
     virtual void FrameReset() = 0;
     // 0 when the frame must be skipped.

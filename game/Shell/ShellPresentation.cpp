@@ -23,7 +23,7 @@ CShellGameEndShell g_ShellGameEndShell;
 
 void CShellPresentation::ShowMessageBox(const char*, const char*, const char*, int32_t)
 {
-    // Waits for: CPopupManager
+    // Waits for: COrvanePopupManager
 }
 
 void CShellPresentation::ShowAIMessage(const char*, const char*, const char*)
@@ -73,7 +73,7 @@ void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
 
 void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData&, CBasicGameObject*)
 {
-    // Waits for: CPopupManager
+    // Waits for: COrvanePopupManager
 }
 
 bool CShellGameEndShell::IsGameInProgress() const
@@ -136,7 +136,7 @@ void CShellGameEndShell::SetMapCursor(const char* imageName)
 
 void CShellGameEndShell::QueuePopup(int32_t)
 {
-    // Waits for: CPopupManager
+    // Waits for: COrvanePopupManager
 }
 
 void CShellGameEndShell::RefreshMainGameWindowForTurn()

@@ -117,6 +117,12 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
         "StopAllXMLDataThreads Called" "MWin Strip Engine: Max used verts was" "GameUninitialize end" \
         "Main Shell terminating normally" ||
         fail "the first start's steps are not in their order"
+    # The GUI's services: fonts from the fonts config, the atlas, the strip
+    # engine and the text renderer; the splash's picture found.
+    lines_in_order "$log" "***** Initializing Game *****" "Load texture atlas." "InitializeMWinStripEngine" \
+        "InitializeMWinDeferredTextRenderer" "Initialize effect system." || fail "the GUI's services are not made in order"
+    grep -F -e "ERROR: LoadFonts" -e "WARNING: LoadFonts" "$log" && fail "the fonts did not all load"
+    grep -F "SplashScreen" "$log" | grep -E "WARNING|ERROR|NULL" && fail "the splash picture did not load"
     grep -qF "Begin LoadCoreXMLData1" "$log" && fail "a start from the image read the core XML folders"
     grep -qF "Started Load Game XML Thread" "$log" && fail "a start from the image started the game-data wave"
 else

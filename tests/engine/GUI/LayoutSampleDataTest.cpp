@@ -35,9 +35,9 @@ TEST(LayoutSampleData, TheTestScreenLoadsAsDrawn)
     ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
     const std::vector<SLayoutRecord>* records = LoadCachedLayout("GuiTestWnd");
     ASSERT_NE(records, nullptr);
-    ASSERT_EQ(records->size(), 15u);
+    ASSERT_EQ(records->size(), 17u);
     auto names = ByName(*records);
-    ASSERT_EQ(names.size(), 15u);
+    ASSERT_EQ(names.size(), 17u);
 
     const SLayoutRecord& root = *names.at("GuiTestWnd");
     EXPECT_EQ(root.controlType, LAYOUT_TYPE_FRAME);
@@ -47,6 +47,12 @@ TEST(LayoutSampleData, TheTestScreenLoadsAsDrawn)
     EXPECT_EQ(names.at("TitleText")->width, 580);
     EXPECT_EQ(names.at("InnerFrame")->left, 390);
     EXPECT_EQ(names.at("InnerText")->parentName, "InnerFrame");
+    // Nested controls are written inside their parents: without CHILD the
+    // factory would read their places as screen coordinates.
+    EXPECT_EQ(root.child, 0u);
+    for (const char* nested : {"TitleText", "InnerFrame", "InnerText", "ShowGrid", "OkButton", "Emboss"}) {
+        EXPECT_EQ(names.at(nested)->child, 1u) << nested;
+    }
 
     const SLayoutRecord& title = *names.at("TitleFont");
     EXPECT_EQ(title.controlType, LAYOUT_TYPE_FONT);
@@ -74,8 +80,9 @@ TEST(LayoutSampleData, TheTestScreenLoadsAsDrawn)
     for (const char* name : {"GuiPopup7Wnd", "GuiPopup9Wnd"}) {
         const std::vector<SLayoutRecord>* popup = LoadCachedLayout(name);
         ASSERT_NE(popup, nullptr);
-        ASSERT_EQ(popup->size(), 4u) << name;
+        ASSERT_EQ(popup->size(), 5u) << name;
         EXPECT_EQ(ByName(*popup).at("PopupOk")->left, 120) << name;
+        EXPECT_EQ(ByName(*popup).at("PopupOk")->child, 1u) << name;
     }
     const std::vector<SLayoutRecord>* bench = LoadCachedLayout("GuiBenchWnd");
     ASSERT_NE(bench, nullptr);

@@ -1,0 +1,338 @@
+#include "engine/GUI/ControlFactory.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/DrawManager.h"
+#include "engine/GUI/EditFieldFrame.h"
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/SceneViewWindow.h"
+#include "engine/GUI/StaticText.h"
+#include "engine/ResourceManager.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace
+{
+constexpr uint32_t FLAG_CONTENT_CHANGES = 0x80;
+constexpr uint32_t ALPHA_OPAQUE = 255;
+
+// Types 0, 1, 9 to 11 and above 45 are the game's user types.
+bool IsLibraryType(int32_t type)
+{
+    return (type >= LAYOUT_TYPE_LONG && type <= LAYOUT_TYPE_FLOAT) ||
+           (type >= LAYOUT_TYPE_STRING && type <= LAYOUT_TYPE_EMBOSSED_BUTTON);
+}
+
+// The library's classes for these types are not built yet; until they are,
+// the record gets a plain edit-field window so the layout still loads.
+MWin* MakeStandIn(MWin* owner, const SLayoutRecord& record, const char* className)
+{
+    DebugMessage("WARNING: EditFields: %s '%s' (type %d) made as a plain window: no %s yet", record.tag.c_str(),
+                 record.name.c_str(), int(record.controlType), className);
+    return new CGenericEditFieldWin(owner);
+}
+
+uint8_t FrameAlpha(const SLayoutRecord& record, bool opaqueWhenZero)
+{
+    const uint32_t alpha = record.GetStateAlpha(LAYOUT_STATE_NORMAL);
+    if (alpha == 0 && opaqueWhenZero) {
+        return uint8_t(ALPHA_OPAQUE);
+    }
+    return uint8_t(std::min<uint32_t>(alpha, ALPHA_OPAQUE));
+}
+
+uint32_t ApplyVerticalRule(uint32_t format, int32_t offsetY)
+{
+    return offsetY != 0 ? (format & ~0x4u) : (format | 0x4u);
+}
+
+// The text format a font record gives its owner, by the owner's type.
+uint32_t FontRecordFormat(uint32_t ownerType, uint32_t flags, const SLayoutRecord& record)
+{
+    switch (ownerType) {
+    case LAYOUT_TYPE_BUTTON:
+    case LAYOUT_TYPE_EMBOSSED_BUTTON: {
+        uint32_t format = flags | 0x110u;
+        format = record.left != 0 ? (format & ~0x1u) : (format | 0x111u);
+        return ApplyVerticalRule(format, record.top);
+    }
+    case LAYOUT_TYPE_STRING:
+    case LAYOUT_TYPE_STATIC_TEXT:
+    case LAYOUT_TYPE_EMBOSSED_STATIC_TEXT:
+        return ApplyVerticalRule(flags | 0x110u, record.top);
+    case LAYOUT_TYPE_LIST_BOX:
+        return (flags & ~0x110u) | 0x20u;
+    case LAYOUT_TYPE_FORMATTED_TEXT:
+        return ApplyVerticalRule((flags & ~0x20u) | 0x110u, record.top);
+    case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        return (flags & ~0x20u) | 0x110u;
+    default:
+        return flags | 0x114u;
+    }
+}
+
+// The record's alignment as DrawText bits: 0 left, 1 centre, 2 right.
+uint32_t AlignmentFlags(const SLayoutRecord& record)
+{
+    return record.alignment == 1 ? 0x1u : (record.alignment == 2 ? 0x2u : 0x0u);
+}
+
+// A font key of the font manager; the loader's key, or none, when no font
+// manager runs (the face and sizes still describe the font).
+std::string FontKey(const char* face, int32_t height, bool bold, bool italic, bool antialiased,
+                    const std::string& loaderKey)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    if (fonts == nullptr || face == nullptr || *face == '\0') {
+        return loaderKey;
+    }
+    std::string key;
+    if (FAILED(fonts->AddFont(key, face, height, bold, italic, antialiased, true, false))) {
+        return loaderKey;
+    }
+    return key;
+}
+
+void ConfigureFont(MWin* owner, const SLayoutRecord& record)
+{
+    const uint32_t format = FontRecordFormat(owner->GetControlType(), AlignmentFlags(record), record);
+    owner->SetTextFormatFlags(int32_t(format));
+    owner->SetHighlightColor(record.hoverTextColor);
+    owner->SetTextColor(record.textColor);
+    if (record.textBorder != 0) {
+        owner->SetTextShadow(true);
+        owner->SetTextShadowOffset(1);
+        owner->SetTextShadowColor(record.textBorderColor);
+    }
+    SMWinFontRecord font;
+    font.face = record.fontFace;
+    font.height = record.fontHeight;
+    font.bold = int32_t(record.bold);
+    font.italic = int32_t(record.italic);
+    font.antialiased = int32_t(record.antiAliased);
+    // The two underline settings, of the primary and of the secondary font.
+    font.extra[0] = int32_t(record.underline);
+    font.extra[1] = int32_t(record.underline);
+    owner->SetFontRecord(font, record.controlType == LAYOUT_TYPE_DYNAMIC_FONT);
+    owner->SetFontName(FontKey(record.fontFace.c_str(), record.fontHeight, record.bold != 0, record.italic != 0,
+                               record.antiAliased != 0, record.fontKey)
+                           .c_str());
+    owner->SetSecondaryFontName(FontKey(record.hoverFontFace.c_str(), record.hoverFontHeight,
+                                        record.hoverBold != 0, record.hoverItalic != 0, record.antiAliased != 0,
+                                        record.hoverFontKey)
+                                    .c_str());
+    owner->SetTextOffset(int16_t(record.left), int16_t(record.top));
+    // An entry field with a length limit measures its text again here.
+    // Waits for: EntryField
+}
+
+MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
+{
+    if (owner->GetControlType() == LAYOUT_TYPE_SCROLL_BAR) {
+        // A button of a scroll bar names one of the bar's own arrows.
+        // Waits for: ScrollBar
+        DebugMessage("WARNING: EditFields: button '%s' of scroll bar '%s' not made: no ScrollBar yet",
+                     record.name.c_str(), owner->GetName().c_str());
+        return nullptr;
+    }
+    PushButton* button = new PushButton(owner, NextControlId());
+    button->SetName(record.name.c_str());
+    button->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_BUTTON);
+    button->EnableHoverImage(strcasecmp(record.tag.c_str(), "Checkbox") != 0);
+    // Under a combo box or a spinner the button becomes its drop or step button.
+    // Waits for: CSimpleComboBox
+    // Waits for: CSpinner
+    return button;
+}
+
+MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
+{
+    switch (record.controlType) {
+    case LAYOUT_TYPE_LONG:
+    case LAYOUT_TYPE_ULONG:
+    case LAYOUT_TYPE_SHORT:
+    case LAYOUT_TYPE_USHORT:
+    case LAYOUT_TYPE_CHAR:
+    case LAYOUT_TYPE_BYTE:
+    case LAYOUT_TYPE_FLOAT:
+    case LAYOUT_TYPE_STRING:
+        // Waits for: EntryField
+        return MakeStandIn(owner, record, "EntryField");
+    case LAYOUT_TYPE_STATIC_TEXT:
+    case LAYOUT_TYPE_EMBOSSED_STATIC_TEXT: {
+        StaticText* text = new StaticText(owner, pool, NextControlId(), 0);
+        text->SetTextOffset(0, 0);
+        text->SetMouseTransparent(true);
+        text->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_STATIC_TEXT);
+        // Under a combo box or a spinner the text becomes its text window.
+        // Waits for: CSimpleComboBox
+        // Waits for: CSpinner
+        return text;
+    }
+    case LAYOUT_TYPE_BUTTON:
+    case LAYOUT_TYPE_EMBOSSED_BUTTON:
+        return MakePushButton(owner, record);
+    case LAYOUT_TYPE_LIST_BOX:
+    case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        // Waits for: ListBox
+        return MakeStandIn(owner, record, "ListBox");
+    case LAYOUT_TYPE_LIST_BOX_ENTRY:
+        // Configures the owner list's rows.
+        // Waits for: ListBox
+        // Waits for: CCustomListBox
+        return nullptr;
+    case LAYOUT_TYPE_FRAME:
+    case LAYOUT_TYPE_PICTURE_BOX:
+    case LAYOUT_TYPE_PICTURE_FRAME: {
+        classEFFrame* frame = new classEFFrame(owner);
+        frame->SetId(NextControlId());
+        if (record.controlType == LAYOUT_TYPE_FRAME) {
+            frame->SetMouseTransparent(true);
+        }
+        frame->SetAlpha(FrameAlpha(record, record.controlType == LAYOUT_TYPE_PICTURE_FRAME));
+        return frame;
+    }
+    case LAYOUT_TYPE_SLIDER:
+    case LAYOUT_TYPE_ANIMATED_SLIDER:
+        // Waits for: Slider
+        return MakeStandIn(owner, record, "Slider");
+    case LAYOUT_TYPE_SCROLL_BAR:
+        // Waits for: ScrollBar
+        return MakeStandIn(owner, record, "ScrollBar");
+    case LAYOUT_TYPE_TAB:
+        // Configures the owner slider's thumb; an owner that is neither a
+        // slider nor a scroll bar has no thumb, and the record is ignored.
+        // Waits for: Slider
+        return nullptr;
+    case LAYOUT_TYPE_FORMATTED_TEXT:
+        // Waits for: FormattedTextWin
+        return MakeStandIn(owner, record, "FormattedTextWin");
+    case LAYOUT_TYPE_CUSTOM_LIST_BOX:
+        // Waits for: CCustomListBox
+        return MakeStandIn(owner, record, "CCustomListBox");
+    case LAYOUT_TYPE_LIST_GRID:
+        // Waits for: CCustomListGrid
+        return MakeStandIn(owner, record, "CCustomListGrid");
+    case LAYOUT_TYPE_STATUS_BAR:
+        // Waits for: CAnimatedSlider
+        return MakeStandIn(owner, record, "CAnimatedSlider");
+    case LAYOUT_TYPE_COMBO_BOX:
+        // Waits for: CSimpleComboBox
+        return MakeStandIn(owner, record, "CSimpleComboBox");
+    case LAYOUT_TYPE_FONT:
+    case LAYOUT_TYPE_DYNAMIC_FONT:
+        ConfigureFont(owner, record);
+        return nullptr;
+    case LAYOUT_TYPE_SLIDE_SHOW:
+        // Waits for: CSlideShowFrame
+        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SPINNER:
+        // Waits for: CSpinner
+        return MakeStandIn(owner, record, "CSpinner");
+    case LAYOUT_TYPE_SCALED_IMAGE:
+        // Waits for: CScaledImageWin
+        return MakeStandIn(owner, record, "CScaledImageWin");
+    case LAYOUT_TYPE_PICTOGRAPH:
+        // Waits for: CPictoGraph
+        return MakeStandIn(owner, record, "CPictoGraph");
+    case LAYOUT_TYPE_PIE_BAR:
+        // Waits for: CPieBar
+        return MakeStandIn(owner, record, "CPieBar");
+    case LAYOUT_TYPE_PIE_GRAPH:
+        // Waits for: CPieGraph
+        return MakeStandIn(owner, record, "CPieGraph");
+    case LAYOUT_TYPE_DIAL:
+        // Waits for: CDial
+        return MakeStandIn(owner, record, "CDial");
+    case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
+        CModelViewWindow* view = new CModelViewWindow(owner);
+        view->SetId(NextControlId());
+        return view;
+    }
+    case LAYOUT_TYPE_SCENE_VIEW_WINDOW: {
+        CSceneViewWindow* view = new CSceneViewWindow(owner);
+        view->SetId(NextControlId());
+        return view;
+    }
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
+        // Waits for: CMultiLayerPictureFrame
+        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
+    case LAYOUT_TYPE_GRAPH_WND:
+        // Waits for: CGraph
+        return MakeStandIn(owner, record, "CGraph");
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
+        // Waits for: CMaskedPictureFrame
+        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    default: {
+        if (IsLibraryType(record.controlType)) {
+            return MakeStandIn(owner, record, "control class");
+        }
+        const EFUserType* userType = FindEFUserType(record.tag.c_str());
+        if (userType == nullptr) {
+            DebugMessage("Unknown edit field %s type: %s", record.name.c_str(), record.tag.c_str());
+            return new CGenericEditFieldWin(owner);
+        }
+        MWin* control = userType->Create(owner, pool, NextControlId());
+        if (control != nullptr) {
+            control->SetName(record.name.c_str());
+        }
+        return control;
+    }
+    }
+}
+
+// The type a made control keeps: a status bar reads as an animated slider,
+// a user type as its registered number.
+uint32_t ControlTypeOf(const SLayoutRecord& record)
+{
+    if (record.controlType == LAYOUT_TYPE_STATUS_BAR) {
+        return LAYOUT_TYPE_ANIMATED_SLIDER;
+    }
+    if (!IsLibraryType(record.controlType)) {
+        if (const EFUserType* userType = FindEFUserType(record.tag.c_str())) {
+            return uint32_t(userType->typeId);
+        }
+    }
+    return uint32_t(record.controlType);
+}
+} // namespace
+
+MWin* CreateControlFromLayout(MWin* owner, MemManager* pool, const SLayoutRecord& record, int nested)
+{
+    if (owner == nullptr) {
+        DebugMessage("ERROR: EditFields: control '%s' has no owner window", record.name.c_str());
+        return nullptr;
+    }
+    MWin* control = MakeControl(owner, pool, record);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    int32_t x = record.left;
+    int32_t y = record.top;
+    if (nested != 0 && record.child == 0) {
+        control->ScreenToLocal(x, y);
+    }
+    control->SetName(record.name.c_str());
+    control->SetControlType(ControlTypeOf(record));
+    control->SetPosition(x, y);
+    control->SetSize(uint16_t(std::clamp(record.width, 0, 32767)), uint16_t(std::clamp(record.height, 0, 32767)));
+    control->EnableTint(record.hueShift != 0);
+    if ((owner->GetFlags() & FLAG_CONTENT_CHANGES) == 0) {
+        control->ClearFlags(FLAG_CONTENT_CHANGES);
+    }
+    return control;
+}
+
+bool IsTextureResourceLoaded(const char* name)
+{
+    std::string path;
+    ResolveFilePath(path, name);
+    const CResourceManager* resources = CResourceManager::GetGlobal();
+    return resources != nullptr && !path.empty() && resources->IsTexturePackLoaded(path.c_str()) != 0;
+}

@@ -1,0 +1,423 @@
+#include "tools/guiview/GuiViewRunner.h"
+
+#include "tools/guiview/GuiViewPopups.h"
+#include "tools/guiview/GuiViewScreen.h"
+
+#include "engine/DrawManager.h"
+#include "engine/GUI/MWin.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/ScreenShotTask.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/OrvaneShell.h"
+#include "platform/window/InputEvents.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowMessages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+
+namespace
+{
+CGuiViewRunner* s_Runner = nullptr;
+
+// How long the screen's textures and a picture may take, in frames.
+constexpr int32_t MAX_START_FRAMES = 600;
+constexpr int32_t MAX_PICTURE_FRAMES = 120;
+// Frames drawn after the screen shows before the script starts, so that
+// the first picture shows it settled.
+constexpr int32_t SETTLE_FRAMES = 3;
+
+struct SMessageName
+{
+    uint32_t code;
+    const char* name;
+};
+
+// The codes a screen sees from the shell and its controls, named for the
+// reader of the transcript.
+constexpr SMessageName MESSAGE_NAMES[] = {
+    {0x8001, "enter"},         {0x8002, "leave"},        {0x8004, "move"},
+    {0x8006, "click"},         {0x8008, "double click"}, {0x800A, "right click"},
+    {0x800E, "left up"},       {0x8010, "right up"},     {0x8012, "left down"},
+    {0x8014, "right down"},    {0x8016, "wheel"},        {0x8020, "button clicked"},
+    {0x8021, "button right-clicked"}, {0x8022, "character"}, {0x8030, "focus gained"},
+    {0x8031, "focus lost"},    {0x8032, "key up"},       {0x8033, "key down"},
+    {0x8036, "text clicked"},  {0x8038, "button focus gained"}, {0x8039, "button focus lost"},
+    {0x8054, "button double-clicked"},  {0x8040, "focus lock released"}, {0x8042, "update"},
+    {0x8100, "drag start"},    {0x8101, "drag move"},    {0x8102, "drop"},
+    {0x8500, "hover"},
+};
+
+const char* GetMessageName(uint32_t code)
+{
+    for (const SMessageName& entry : MESSAGE_NAMES) {
+        if (entry.code == code) {
+            return entry.name;
+        }
+    }
+    return "other";
+}
+} // namespace
+
+CGuiViewRunner* GetGuiViewRunner()
+{
+    return s_Runner;
+}
+
+void SetGuiViewRunner(CGuiViewRunner* runner)
+{
+    s_Runner = runner;
+}
+
+CGuiViewRunner::CGuiViewRunner(const SGuiViewOptions& options) : m_Options(options) {}
+
+CGuiViewRunner::~CGuiViewRunner() = default;
+
+void CGuiViewRunner::OnPass(CBasicGameShell& shell)
+{
+    if (m_Finished || shell.IsClosing()) {
+        return;
+    }
+    if (m_Phase == EPhase::Starting) {
+        const COrvaneShell* game = dynamic_cast<const COrvaneShell*>(&shell);
+        if (game == nullptr || !game->IsDataReady()) {
+            return;
+        }
+        // The splash as the program shows it until a screen takes its place.
+        m_Phase = EPhase::Splash;
+        m_WaitFrames = SETTLE_FRAMES;
+    }
+    if (m_Phase == EPhase::Splash) {
+        if (!IsWaitOver()) {
+            return;
+        }
+        if (!m_SplashTaken) {
+            m_SplashTaken = true;
+            if (!m_Options.pngPrefix.empty()) {
+                TakePicture("splash", true);
+                return;
+            }
+        }
+        if (!StartScreen(shell)) {
+            Finish(shell);
+            return;
+        }
+        m_Phase = EPhase::Showing;
+    }
+    if (m_Phase == EPhase::Showing) {
+        if (!ShowGuiViewScreenWhenReady(*m_Screen)) {
+            if (++m_StartFrames > MAX_START_FRAMES) {
+                Fail("the screen %s did not show within %d frames", m_Options.layout.c_str(), MAX_START_FRAMES);
+                Finish(shell);
+            }
+            return;
+        }
+        if (m_WaitFrames == 0) {
+            PrintLine("screen %s shown", m_Options.layout.c_str());
+            m_WaitFrames = SETTLE_FRAMES;
+        }
+        if (!IsWaitOver()) {
+            return;
+        }
+        ReportChanges();
+        m_Phase = EPhase::Playing;
+    }
+    if (m_Phase == EPhase::Playing) {
+        // A command under way first finishes its wait; then its effects are
+        // reported and the next one starts.
+        if (!IsWaitOver()) {
+            return;
+        }
+        if (m_Next > 0) {
+            ReportChanges();
+        }
+        if (m_Next >= m_Options.commands.size()) {
+            m_Phase = m_Options.popups ? EPhase::Popups : EPhase::Done;
+        } else {
+            const SGuiViewCommand& command = m_Options.commands[m_Next++];
+            PrintLine("> %s", command.text.c_str());
+            if (!RunCommand(shell, command)) {
+                Finish(shell);
+            }
+            return;
+        }
+    }
+    if (m_Phase == EPhase::Popups) {
+        RunPopups(shell);
+        return;
+    }
+    if (m_Phase == EPhase::Done) {
+        Finish(shell);
+    }
+}
+
+bool CGuiViewRunner::StartScreen(CBasicGameShell& shell)
+{
+    MWin* root = shell.GetRootWindow();
+    if (root == nullptr) {
+        Fail("the shell has no anchor window");
+        return false;
+    }
+    // The game's own screens take the splash's place; so does the test screen.
+    for (uint32_t i = 0; i < root->GetChildCount(); ++i) {
+        MWin* child = root->GetChildAt(i);
+        if (child != nullptr && child->GetName() == "SplashScreen") {
+            child->Hide(false);
+        }
+    }
+    m_Screen = CreateGuiViewScreen(root, m_Options.layout, *this);
+    if (m_Screen == nullptr) {
+        Fail("no screen could be made from the layout %s", m_Options.layout.c_str());
+        return false;
+    }
+    if (m_Options.popups) {
+        m_Popups = std::make_unique<CGuiViewPopups>(root, *this);
+    }
+    return true;
+}
+
+bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& command)
+{
+    switch (command.kind) {
+    case EGuiViewCommand::WaitFrames:
+        m_WaitFrames = command.number;
+        return true;
+    case EGuiViewCommand::WaitMs:
+        m_WaitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(command.number);
+        m_WaitFrames = 1;
+        return true;
+    case EGuiViewCommand::Png:
+        return TakePicture(command.word, false);
+    default:
+        break;
+    }
+    if (!PushInput(shell, command)) {
+        return false;
+    }
+    // The next pass takes the input from the queue, the shell translates it
+    // and the frame after it draws what it changed.
+    m_WaitFrames = 2;
+    return true;
+}
+
+bool CGuiViewRunner::IsWaitOver()
+{
+    if (!m_PicturePath.empty()) {
+        if (!IsPictureSaved()) {
+            return false;
+        }
+        m_PicturePath.clear();
+    }
+    if (m_WaitFrames > 0) {
+        --m_WaitFrames;
+        if (m_WaitFrames > 0) {
+            return false;
+        }
+    }
+    return std::chrono::steady_clock::now() >= m_WaitUntil;
+}
+
+bool CGuiViewRunner::Resolve(const SGuiViewPosition& position, int32_t& x, int32_t& y)
+{
+    if (!position.given) {
+        x = m_PointerX;
+        y = m_PointerY;
+        return true;
+    }
+    if (position.control.empty()) {
+        x = position.x;
+        y = position.y;
+        return true;
+    }
+    MWin* control = m_Screen != nullptr ? FindGuiViewControl(*m_Screen, position.control) : nullptr;
+    if (control == nullptr) {
+        Fail("the screen has no control %s", position.control.c_str());
+        return false;
+    }
+    int32_t left = 0;
+    int32_t top = 0;
+    for (const MWin* window = control; window != nullptr; window = window->GetParent()) {
+        left += window->GetX();
+        top += window->GetY();
+    }
+    x = left + control->GetWidth() / 2 + position.x;
+    y = top + control->GetHeight() / 2 + position.y;
+    return true;
+}
+
+bool CGuiViewRunner::PushInput(CBasicGameShell& shell, const SGuiViewCommand& command)
+{
+    platform::SWindow* window = shell.GetWindow();
+    int32_t x = 0;
+    int32_t y = 0;
+    if (!Resolve(command.position, x, y)) {
+        return false;
+    }
+    bool pushed = false;
+    switch (command.kind) {
+    case EGuiViewCommand::Move:
+        pushed = platform::PushMouseMotion(window, x, y);
+        break;
+    case EGuiViewCommand::Press:
+        pushed = platform::PushMouseButton(window, command.button, true, x, y);
+        break;
+    case EGuiViewCommand::Release:
+        pushed = platform::PushMouseButton(window, command.button, false, x, y);
+        break;
+    case EGuiViewCommand::Click:
+        pushed = platform::PushMouseButton(window, command.button, true, x, y) &&
+                 platform::PushMouseButton(window, command.button, false, x, y);
+        break;
+    case EGuiViewCommand::Wheel:
+        pushed = platform::PushMouseWheel(window, command.number);
+        break;
+    case EGuiViewCommand::Key:
+        pushed = platform::PushKey(window, command.word, true) && platform::PushKey(window, command.word, false);
+        break;
+    case EGuiViewCommand::KeyDown:
+    case EGuiViewCommand::KeyUp:
+        pushed = platform::PushKey(window, command.word, command.kind == EGuiViewCommand::KeyDown);
+        break;
+    case EGuiViewCommand::Type:
+        pushed = platform::PushTextInput(window, command.word);
+        break;
+    default:
+        break;
+    }
+    if (!pushed) {
+        Fail("line %d: the input of '%s' could not be queued", command.line, command.text.c_str());
+        return false;
+    }
+    m_PointerX = x;
+    m_PointerY = y;
+    return true;
+}
+
+bool CGuiViewRunner::TakePicture(const std::string& name, bool announce)
+{
+    if (m_Options.pngPrefix.empty()) {
+        return true;
+    }
+    const std::string path = m_Options.pngPrefix + "_" + name + ".png";
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    // The shot is taken in the next frame's task pass, of the frame just drawn.
+    if (FAILED(CreateDrawManagerScreenShot(path.c_str(), GFXIFF_PNG, false, 0, 0))) {
+        Fail("the picture %s was refused", path.c_str());
+        return false;
+    }
+    m_PicturePath = path;
+    m_PictureFrames = 0;
+    if (announce) {
+        PrintLine("png %s", name.c_str());
+    }
+    return true;
+}
+
+bool CGuiViewRunner::IsPictureSaved()
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(m_PicturePath, error)) {
+        return true;
+    }
+    if (++m_PictureFrames > MAX_PICTURE_FRAMES) {
+        Fail("the picture %s was not written", m_PicturePath.c_str());
+        // The run goes on without it; the comparison notices the gap.
+        return true;
+    }
+    return false;
+}
+
+void CGuiViewRunner::RunPopups(CBasicGameShell& shell)
+{
+    if (!IsWaitOver()) {
+        return;
+    }
+    ReportChanges();
+    if (!m_Popups) {
+        m_Phase = EPhase::Done;
+        return;
+    }
+    switch (m_Popups->Step(shell, m_Options.pngPrefix.empty() ? nullptr : this)) {
+    case CGuiViewPopups::EStep::Wait:
+        m_WaitFrames = 2;
+        break;
+    case CGuiViewPopups::EStep::Picture:
+        TakePicture(m_Popups->GetPictureName(), true);
+        break;
+    case CGuiViewPopups::EStep::Failed:
+        Fail("the popups did not all open and close");
+        m_Phase = EPhase::Done;
+        break;
+    case CGuiViewPopups::EStep::Done:
+        m_Phase = EPhase::Done;
+        break;
+    }
+}
+
+void CGuiViewRunner::ReportChanges()
+{
+    const std::string hover = GetGuiViewHoverName();
+    if (hover != m_Hover) {
+        PrintLine("  hover %s", hover.c_str());
+        m_Hover = hover;
+    }
+    const std::string focus = GetGuiViewFocusName();
+    if (focus != m_Focus) {
+        PrintLine("  focus %s", focus.c_str());
+        m_Focus = focus;
+    }
+    if (m_Screen == nullptr) {
+        return;
+    }
+    std::map<std::string, int32_t> states;
+    GetGuiViewImageStates(*m_Screen, states);
+    for (const auto& [name, state] : states) {
+        const auto before = m_ImageStates.find(name);
+        if (before == m_ImageStates.end() || before->second != state) {
+            PrintLine("  image %s %d", name.c_str(), state);
+        }
+    }
+    m_ImageStates = states;
+}
+
+void CGuiViewRunner::OnMessage(const char* window, uint32_t message, const char* source)
+{
+    const uint32_t code = message >> 16;
+    PrintLine("  message %s 0x%04X %s from %s", window, code, GetMessageName(code), source);
+}
+
+void CGuiViewRunner::PrintLine(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void CGuiViewRunner::Fail(const char* format, ...)
+{
+    ++m_Failures;
+    std::printf("ERROR: guiview: ");
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void CGuiViewRunner::Finish(CBasicGameShell& shell)
+{
+    if (m_Finished) {
+        return;
+    }
+    m_Finished = true;
+    PrintLine("end");
+    if (platform::SWindow* window = shell.GetWindow()) {
+        platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+    }
+}

@@ -1,0 +1,184 @@
+#include "tools/guiview/GuiViewScreen.h"
+
+#include "tools/guiview/GuiViewRunner.h"
+
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/PushButton.h"
+
+#include <cstdio>
+#include <set>
+#include <strings.h>
+#include <vector>
+
+namespace
+{
+// The push button's click, to its owner.
+constexpr uint32_t BUTTON_CLICKED = 0x8020;
+} // namespace
+
+// The edit-field window of a guiview screen or popup. Its constructor does
+// what a game screen's does: the control names (here every record's, in
+// the layout's order, so each control has an index), the layout file, the
+// cached layout, the controls; the texture pack is queued at once.
+class CGuiViewScreen : public classEditFieldWin
+{
+public:
+    CGuiViewScreen(MWin* parent, const std::string& layout, CGuiViewRunner& runner)
+        : classEditFieldWin(parent), m_Runner(runner)
+    {
+        SetName(layout.c_str());
+        const std::vector<SLayoutRecord>* records = LoadCachedLayout(layout.c_str());
+        uint32_t next = 0;
+        if (records != nullptr) {
+            for (const SLayoutRecord& record : *records) {
+                if (m_ControlNames.find(record.name) == m_ControlNames.end()) {
+                    SetControlName(record.name.c_str(), next++);
+                }
+                if (strcasecmp(record.tag.c_str(), "Checkbox") == 0) {
+                    m_Checkboxes.insert(record.name);
+                }
+            }
+        }
+        SetLayoutFile(layout.c_str());
+        LoadCachedLayout(layout.c_str(), this);
+        SetControlsReady(true);
+        CreateControlsFromLayout();
+        // What a game screen does on its own: each control's text from the
+        // screen's string table, under the control's name.
+        for (const auto& [name, index] : m_ControlNames) {
+            MWin* control = GetControl(index);
+            const char* text = control != nullptr ? GetString(name.c_str(), 1, 0) : nullptr;
+            if (text != nullptr) {
+                control->SetText(text);
+            }
+        }
+        UseDefaultKeyMap(1);
+        SetMessageCallback(&ScreenCallback);
+        LoadResources();
+    }
+
+    // The edit-field translation, noting first which window the message came
+    // from: after it the low half is a control index or, for the screen's
+    // own messages, the screen's id, which the transcript must tell apart.
+    static intptr_t ScreenCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+    {
+        CGuiViewScreen* screen = static_cast<CGuiViewScreen*>(window);
+        int32_t index = -1;
+        MWin* source = screen->FindControlById(uint16_t(message & 0xFFFF), index);
+        screen->m_Source = source != nullptr ? source : screen;
+        const intptr_t answer = EditFieldCallback(window, message, param, data);
+        screen->m_Source = nullptr;
+        return answer;
+    }
+
+    intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override
+    {
+        // The screen's own id depends on how many windows came before it:
+        // only a control's index is the layout's.
+        char label[160];
+        if (m_Source == nullptr || m_Source == this) {
+            std::snprintf(label, sizeof(label), "%s", m_Source == this ? "self" : "-");
+        } else {
+            std::snprintf(label, sizeof(label), "%s #%u", m_Source->GetName().c_str(), message & 0xFFFF);
+        }
+        m_Runner.OnMessage(GetName().c_str(), message, label);
+        // What a game screen does with its checkboxes: a click turns one.
+        if ((message >> 16) == BUTTON_CLICKED && m_Source != nullptr && m_Checkboxes.count(m_Source->GetName()) != 0) {
+            if (PushButton* box = dynamic_cast<PushButton*>(m_Source)) {
+                box->SetChecked(!box->IsCheckedOrHighlighted());
+                m_Runner.PrintLine("  checked %s %d", box->GetName().c_str(), box->IsCheckedOrHighlighted() ? 1 : 0);
+            }
+        }
+        m_Source = nullptr;
+        return classEditFieldWin::HandleMessage(window, message, param, data);
+    }
+
+    int OnAccept(MWin* sender, int32_t command, int32_t phase) override
+    {
+        m_Runner.PrintLine("  accept %s", GetName().c_str());
+        return classEditFieldWin::OnAccept(sender, command, phase);
+    }
+
+    int OnCancel(MWin* sender, int32_t command, int32_t phase) override
+    {
+        m_Runner.PrintLine("  cancel %s", GetName().c_str());
+        return classEditFieldWin::OnCancel(sender, command, phase);
+    }
+
+    const std::vector<MWin*>& GetControls() const { return m_Controls; }
+
+private:
+    CGuiViewRunner& m_Runner;
+    MWin* m_Source = nullptr;   // borrowed, for the one message under way
+    std::set<std::string> m_Checkboxes;   // controls of the tag "Checkbox"
+};
+
+CGuiViewScreen* CreateGuiViewScreen(MWin* parent, const std::string& layout, CGuiViewRunner& runner)
+{
+    const std::vector<SLayoutRecord>* records = LoadCachedLayout(layout.c_str());
+    if (records == nullptr || records->empty()) {
+        std::printf("ERROR: guiview: the layout %s has no records\n", layout.c_str());
+        return nullptr;
+    }
+    // The window tree owns it from here: the shell deletes it with the
+    // anchor's children.
+    return new CGuiViewScreen(parent, layout, runner);
+}
+
+bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen)
+{
+    if (!screen.IsHidden(false)) {
+        return true;
+    }
+    if (!screen.AreResourcesLoaded() || screen.PollResources() == 0) {
+        return false;
+    }
+    screen.Show();
+    return !screen.IsHidden(false);
+}
+
+MWin* GetGuiViewScreenWindow(CGuiViewScreen& screen)
+{
+    return &screen;
+}
+
+void BringGuiViewScreenToFront(CGuiViewScreen& screen)
+{
+    screen.BringToFront(true);
+}
+
+MWin* FindGuiViewControl(CGuiViewScreen& screen, const std::string& name)
+{
+    if (name == screen.GetName()) {
+        return &screen;
+    }
+    return screen.FindDescendantByName(name.c_str());
+}
+
+void GetGuiViewImageStates(CGuiViewScreen& screen, std::map<std::string, int32_t>& states)
+{
+    states.clear();
+    for (const MWin* control : screen.GetControls()) {
+        if (control != nullptr) {
+            states[control->GetName()] = control->GetImageState();
+        }
+    }
+}
+
+std::string GetGuiViewHoverName()
+{
+    return GetGuiViewWindowName(MWin::GetHoverWindow());
+}
+
+std::string GetGuiViewFocusName()
+{
+    return GetGuiViewWindowName(MWin::GetKeyboardFocus());
+}
+
+std::string GetGuiViewWindowName(const MWin* window)
+{
+    return window != nullptr ? window->GetName() : std::string("-");
+}

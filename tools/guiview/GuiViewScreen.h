@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class CGuiViewRunner;
+class CGuiViewScreen;
+class MWin;
+
+// The test screen of guiview: an edit-field window made from a layout as a
+// game screen is made (its controls through the control factory, one
+// control index per layout record in order, its texture pack loaded, its
+// texts from the string table named after it), with a HandleMessage that
+// reports every message reaching it to the runner and lets the base class
+// answer.
+//
+// Threads: the game thread.
+
+// The screen under parent, hidden, its controls made; null, with an
+// "ERROR: " line, when the layout has no records.
+CGuiViewScreen* CreateGuiViewScreen(MWin* parent, const std::string& layout, CGuiViewRunner& runner);
+// Shows it once its textures are in; true once shown.
+bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen);
+// The screen as the window it is.
+MWin* GetGuiViewScreenWindow(CGuiViewScreen& screen);
+// Marks it a popup: its key map also answers Y and N.
+void BringGuiViewScreenToFront(CGuiViewScreen& screen);
+// The control of that name (the screen itself by its own name); null when
+// there is none.
+MWin* FindGuiViewControl(CGuiViewScreen& screen, const std::string& name);
+// Every named control's image state, by control name.
+void GetGuiViewImageStates(CGuiViewScreen& screen, std::map<std::string, int32_t>& states);
+// The name of the window the pointer rests over and of the keyboard-focus
+// window; "-" for none.
+std::string GetGuiViewHoverName();
+std::string GetGuiViewFocusName();
+// A window's name for the transcript: "-" for null.
+std::string GetGuiViewWindowName(const MWin* window);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A guiview script: the input pushed into the program's window, one command
+// a line, each taking its turn after the one before has been handled.
+//
+//   # a comment; blank lines are skipped
+//   move POS              the pointer to POS
+//   press [BUTTON] [POS]  a button down (left unless BUTTON: left, right,
+//   release [BUTTON] [POS]  middle), at POS or where the pointer is
+//   click [BUTTON] [POS]  press and release at one spot
+//   wheel N               N notches (away from the player when positive)
+//   key NAME              a key pressed and released: Return, Tab, Escape,
+//   keydown NAME          Space, A, F1, Left, ...; "Ctrl+", "Shift+", "Alt+"
+//   keyup NAME            before it hold those keys with it
+//   type TEXT             the rest of the line typed (UTF-8)
+//   wait N | wait Nms     N frames drawn, or at least N milliseconds
+//   png NAME              the screen as drawn now: PREFIX_NAME.png
+//
+// POS is "X Y" in window pixels, or "@NAME" for the centre of the screen's
+// control of that name, optionally followed by "DX DY" from there.
+//
+// Threads: any (the reading); GuiViewRunner plays the commands.
+enum class EGuiViewCommand
+{
+    Move,
+    Press,
+    Release,
+    Click,
+    Wheel,
+    Key,
+    KeyDown,
+    KeyUp,
+    Type,
+    WaitFrames,
+    WaitMs,
+    Png,
+};
+
+struct SGuiViewPosition
+{
+    bool given = false;         // false: where the pointer is
+    std::string control;        // non-empty: relative to this control's centre
+    int32_t x = 0;              // the point, or the offset from the control's centre
+    int32_t y = 0;
+};
+
+struct SGuiViewCommand
+{
+    int line = 0;
+    std::string text;           // the line as written, for the transcript
+    EGuiViewCommand kind = EGuiViewCommand::Move;
+    int32_t button = 1;         // 1 left, 2 middle, 3 right
+    SGuiViewPosition position;
+    int32_t number = 0;         // wheel notches, frames or milliseconds
+    std::string word;           // the key name, typed text or picture name
+};
+
+// 1 when the script was read; 0 with an "ERROR: guiview: FILE:LINE: " line
+// on stderr for an unreadable file, an overlong line, an unknown command or
+// its wrong words (numbers out of range included).
+int ReadGuiViewScript(const std::string& path, std::vector<SGuiViewCommand>& commands);
