@@ -28,6 +28,19 @@ GFXRect MoveTextRect(const GFXRect& rect, int32_t dx, int32_t dy)
     moved.bottom += dy;
     return moved;
 }
+
+// Text of an earlier, deeper subtree lying under the rectangle is drawn
+// now, with everything batched before it, so the image about to be drawn
+// covers it.
+void DrawDeeperTextUnder(CMWinStripEngine* strips, const GFXRect& rect)
+{
+    CDeferredTextRenderer* text = GetDeferredTextRenderer();
+    if (text != nullptr && text->HasDeeperOverlap(rect, strips->GetDepth())) {
+        strips->Flush(true);
+        text->RenderText();
+        text->BeginFrame();
+    }
+}
 } // namespace
 
 CMWinNode::CMWinNode() = default;
@@ -265,14 +278,7 @@ HRESULT CMWinNode::RenderImage()
         if (tiles == nullptr || tiles->GetVertexCount() == 0) {
             return S_OK;
         }
-        // Text of an earlier, deeper subtree lying under this window is
-        // drawn now, so the image covers it.
-        CDeferredTextRenderer* text = GetDeferredTextRenderer();
-        if (text != nullptr && text->HasDeeperOverlap(s.screenRect, strips->GetDepth())) {
-            strips->Flush(true);
-            text->RenderText();
-            text->BeginFrame();
-        }
+        DrawDeeperTextUnder(strips, s.screenRect);
         if (strips->IsBegun() && (strips->GetTexture(false) != s.texture.Get() || strips->GetMask() != nullptr ||
                                   strips->IsIn3D() != in3D)) {
             strips->Flush(true);
@@ -294,7 +300,10 @@ HRESULT CMWinNode::RenderImage()
         return S_OK;
     }
     if (strips != nullptr) {
-        // What was batched before lies under this image.
+        // What was batched before lies under this image, and so does the
+        // text of an earlier, deeper subtree: a popup's panel covers the
+        // labels of the screen below it as an atlas image would.
+        DrawDeeperTextUnder(strips, s.screenRect);
         strips->Flush(true);
     }
     return DrawTextureTiles(vertices, indices, s.primitiveCount, s.texture.Get(), nullptr, in3D);

@@ -251,10 +251,16 @@ TEST_F(MWinNodeTest, TextQueuesOneEntryThreeWithTheGlowAndNoneWithoutItsParts)
 
 TEST_F(MWinNodeTest, DeeperTextUnderAnImageIsDrawnBeforeIt)
 {
+    // An atlas image, and a single image of its own (a popup's panel drawn
+    // over the labels of the screen below).
     SmartPtr<CTexturePainter> button = MakeAtlasPainter("Button.png", Rect(10, 10, 42, 26));
-    SmartPtr<CMWinNode> node = MakeNode(button.Get(), Rect(10, 10, 42, 26));
-    node->OnDrawTreeHandedOver();
-    node->OnDrawTreeSwappedIn();
+    SmartPtr<CMWinNode> atlasNode = MakeNode(button.Get(), Rect(10, 10, 42, 26));
+    SmartPtr<CTexturePainter> panel(new CTexturePainter());
+    panel->SetName("Panel");
+    EXPECT_EQ(panel->SetRect(Rect(10, 10, 42, 26)), S_OK);
+    SmartPtr<CTextureWrapper> panelTexture = MakeTexture("Gfx/PopupPanel.png");
+    EXPECT_EQ(panel->AddStateTexture(panelTexture.Get(), 1, 0), 2u);
+    SmartPtr<CMWinNode> imageNode = MakeNode(panel.Get(), Rect(10, 10, 42, 26));
     struct SCase
     {
         const char* name;
@@ -267,18 +273,23 @@ TEST_F(MWinNodeTest, DeeperTextUnderAnImageIsDrawnBeforeIt)
         {"same depth: stays queued", 2, Rect(0, 0, 20, 20), 1},
         {"deeper, elsewhere: stays queued", 3, Rect(200, 200, 220, 220), 1},
     };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        text->BeginFrame();
-        text->AddText(c.textDepth, "Default12", "Under", c.textRect, 0x111, 0xFFFFFFFFu, sprite.Get(), 0, false,
-                      0xFF000000u, false, -1, false, 2);
-        strips->SetDepth(2);
-        node->Render(nullptr);
-        EXPECT_EQ(text->GetTextCount(), c.left);
-        EXPECT_TRUE(strips->IsBegun());
-        strips->Flush(false);
-        text->RenderText();
+    for (CMWinNode* node : {atlasNode.Get(), imageNode.Get()}) {
+        SCOPED_TRACE(node == atlasNode.Get() ? "atlas image" : "single image");
+        node->OnDrawTreeHandedOver();
+        node->OnDrawTreeSwappedIn();
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            text->BeginFrame();
+            text->AddText(c.textDepth, "Default12", "Under", c.textRect, 0x111, 0xFFFFFFFFu, sprite.Get(), 0,
+                          false, 0xFF000000u, false, -1, false, 2);
+            strips->SetDepth(2);
+            node->Render(nullptr);
+            EXPECT_EQ(text->GetTextCount(), c.left);
+            strips->Flush(false);
+            text->RenderText();
+        }
     }
+    EXPECT_GT(IndexedDrawCalls(), 0u);
 }
 
 TEST_F(MWinNodeTest, ThePainterFillsTheNodeFromItsCurrentState)
