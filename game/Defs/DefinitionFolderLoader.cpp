@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileFunctions.h"
+#include "engine/Core/LoadingThreadPool.h"
 #include "engine/Core/FileFinder.h"
 #include "engine/Core/Thread.h"
 #include "engine/Data/GenericXMLLoader.h"
@@ -45,50 +46,36 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->front = 0;
         group->firstWaiting = 0;
         group->untaken = 0;
+        group->claimed = false;
         group->listed = false;
         group->filesRead = 0;
     }
     m_Stopping = false;
     if (!useThreads) {
         for (const std::unique_ptr<SGroup>& group : m_Groups) {
-            ListGroup(*group);
+            ClaimAndList(*group);
             ReadGroupInOrder(*group);
         }
         return CountFailures();
     }
+    if (m_Groups.empty()) {
+        return 0;
+    }
     // The calling thread reads the first group itself: it would only wait.
-    std::vector<std::unique_ptr<CThread>> threads;
-    std::vector<SGroup*> readHere;
-    for (size_t i = 0; i < m_Groups.size(); ++i) {
+    // A group whose task no loading thread has begun yet is listed by the
+    // first thread that runs out of files, so no thread waits on a list
+    // nobody makes.
+    CLoadingTaskBatch tasks;
+    for (size_t i = 1; i < m_Groups.size(); ++i) {
         SGroup* group = m_Groups[i].get();
-        if (i == 0) {
-            readHere.push_back(group);
-            continue;
-        }
-        auto thread = std::make_unique<CThread>(&CDefinitionFolderLoader::GroupThreadProc, group, 0, 0, 0);
-        if (thread->IsValid() == 0) {
-            EchoDebugMessage("WARNING: CDefinitionFolderLoader: no loading thread, reading the group here");
-            readHere.push_back(group);
-            continue;
-        }
-        group->thread = thread.get();
-        threads.push_back(std::move(thread));
+        tasks.Start([this, group]() {
+            ClaimAndList(*group);
+            ReadSharedFiles(*group);
+        });
     }
-    // Every group left to this thread is listed before it reads any: the
-    // loading threads wait for every list before they end, so a group listed
-    // only after another was read here would hold them up for its length.
-    for (SGroup* group : readHere) {
-        ListGroup(*group);
-    }
-    if (!readHere.empty()) {
-        ReadSharedFiles(*readHere.front());
-    }
-    for (const std::unique_ptr<CThread>& thread : threads) {
-        thread->Wait();
-    }
-    for (const std::unique_ptr<SGroup>& group : m_Groups) {
-        group->thread = nullptr;
-    }
+    ClaimAndList(*m_Groups.front());
+    ReadSharedFiles(*m_Groups.front());
+    tasks.Wait();
     return CountFailures();
 }
 
@@ -125,12 +112,16 @@ std::vector<std::string> CDefinitionFolderLoader::GetFailedFiles() const
     return files;
 }
 
-uint32_t CDefinitionFolderLoader::GroupThreadProc(void* argument)
+void CDefinitionFolderLoader::ClaimAndList(SGroup& group)
 {
-    SGroup& group = *static_cast<SGroup*>(argument);
-    group.loader->ListGroup(group);
-    group.loader->ReadSharedFiles(group);
-    return 0;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (group.claimed) {
+            return;
+        }
+        group.claimed = true;
+    }
+    ListGroup(group);
 }
 
 void CDefinitionFolderLoader::ListGroup(SGroup& group)
@@ -171,11 +162,10 @@ void CDefinitionFolderLoader::ReadGroupInOrder(SGroup& group)
 
 void CDefinitionFolderLoader::ReadSharedFiles(SGroup& own)
 {
+    // A loading thread that is asked to stop ends the load on every thread.
+    CThread* const thread = GetCurrentLoadingThread();
     STake take;
     while (TakeFile(own, take)) {
-        // The thread pointer is published after the thread starts; until then
-        // no stop can have been asked for.
-        CThread* thread = own.thread.load();
         if (thread != nullptr && thread->isStopEventSignaled(0) != 0) {
             std::lock_guard<std::mutex> hold(m_Lock);
             m_Stopping = true;
@@ -252,10 +242,27 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, STake& take)
         }
         // A group still being listed may hold most of the work (a small set
         // can lie in one folder): a thread that ended here would leave it
-        // all to that group's thread. Files left that keep their order wait
-        // behind one another thread holds, which wakes this one when done.
+        // all to the thread listing it. One nobody lists yet is listed here.
+        // Files left that keep their order wait behind one another thread
+        // holds, which wakes this one when done.
         if (allListed && byFilesLeft.empty()) {
             return false;
+        }
+        if (!allListed) {
+            SGroup* unclaimed = nullptr;
+            for (const std::unique_ptr<SGroup>& group : m_Groups) {
+                if (!group->claimed) {
+                    unclaimed = group.get();
+                    break;
+                }
+            }
+            if (unclaimed != nullptr) {
+                unclaimed->claimed = true;
+                hold.unlock();
+                ListGroup(*unclaimed);
+                hold.lock();
+                continue;
+            }
         }
         m_FileDone.wait(hold);
     }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-class CThread;
 
 // One folder of definition files.
 struct SDefinitionFolder
@@ -18,9 +15,9 @@ struct SDefinitionFolder
 };
 
 // Reads the XML definition files of groups of folders, each group on a
-// loading thread of its own (the calling thread reading the first), or all
-// in turn on the calling thread, through the definition reader and the
-// factory. A group collects the "*.xml" files of its folders in a file list
+// thread of the loading pool (LoadingThreadPool.h; the calling thread reads
+// the first), or all in turn on the calling thread, through the definition
+// reader and the factory. A group collects the "*.xml" files of its folders in a file list
 // (one entry per file name: a name found again in a later folder is passed
 // over). On one thread the lists are read group after group, each in its
 // order. On threads, each thread takes the files of its own group's list
@@ -57,8 +54,8 @@ public:
 
     void AddGroup(const std::vector<SDefinitionFolder>& folders);
 
-    // Answers the number of files that could not be read. A group whose
-    // thread cannot be started is read on the calling thread.
+    // Answers the number of files that could not be read. A group no pool
+    // thread takes up is read on the calling thread.
     uint32_t LoadAll(bool useThreads);
 
     uint32_t GetFilesRead() const;
@@ -88,9 +85,9 @@ private:
         size_t front = 0;                    // every file before it is taken or keeps its order
         size_t firstWaiting = 0;             // every file before it is done or known free
         size_t untaken = 0;                  // the files not taken
+        bool claimed = false;                // a thread lists it, or has
         bool listed = false;                 // the per-file vectors and cursors are set
         uint32_t filesRead = 0;
-        std::atomic<CThread*> thread{nullptr};   // the group's thread while it runs
     };
 
     // A file a thread took. ready: it may be read at once, unlooked at;
@@ -102,9 +99,10 @@ private:
         bool ready = false;
     };
 
-    static uint32_t GroupThreadProc(void* argument);
     uint32_t CountFailures() const;
-    // Makes the group's file list and publishes it to the other threads.
+    // Makes the group's file list and publishes it to the other threads,
+    // unless another thread has claimed it first.
+    void ClaimAndList(SGroup& group);
     void ListGroup(SGroup& group);
     // Reads the group's list in its order, alone.
     void ReadGroupInOrder(SGroup& group);
