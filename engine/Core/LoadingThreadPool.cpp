@@ -2,6 +2,7 @@
 
 #include "engine/Core/Thread.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -28,13 +29,15 @@ public:
     void Push(CLoadingTaskBatch* batch, std::function<void()> task)
     {
         StartThreads();
+        CThread* woken = nullptr;
         {
             std::lock_guard<std::mutex> hold(m_Lock);
             m_Queue.push_back({batch, std::move(task)});
+            woken = WakeOneLocked();
         }
         // Outside the queue's lock, which the threads' waits take.
-        for (const std::unique_ptr<CThread>& thread : m_Threads) {
-            thread->Wake();
+        if (woken != nullptr) {
+            woken->Wake();
         }
     }
 
@@ -54,6 +57,45 @@ public:
     }
 
 private:
+    // Under m_Lock: the parked thread to wake for the queue, or null while
+    // one is being woken already or none is parked. One at a time, and each
+    // woken thread that takes a task wakes the next while tasks are left: a
+    // thread that wakes another often loses its core to it for a while, so
+    // the thread that starts the tasks wakes one and goes on with its work.
+    CThread* WakeOneLocked()
+    {
+        if (!m_Waking.empty() || m_Parked.empty() || m_Queue.empty()) {
+            return nullptr;
+        }
+        CThread* const woken = m_Parked.back();
+        m_Parked.pop_back();
+        m_Waking.push_back(woken);
+        return woken;
+    }
+
+    // Under m_Lock: the next task for the thread, or false after parking
+    // it; next is the thread it is to wake in turn.
+    bool TakeNextLocked(CThread* self, SQueuedTask& queued, CThread*& next)
+    {
+        Forget(m_Waking, self);
+        if (m_Queue.empty()) {
+            if (std::find(m_Parked.begin(), m_Parked.end(), self) == m_Parked.end()) {
+                m_Parked.push_back(self);
+            }
+            return false;
+        }
+        Forget(m_Parked, self);
+        queued = std::move(m_Queue.front());
+        m_Queue.pop_front();
+        next = WakeOneLocked();
+        return true;
+    }
+
+    static void Forget(std::vector<CThread*>& threads, CThread* thread)
+    {
+        threads.erase(std::remove(threads.begin(), threads.end(), thread), threads.end());
+    }
+
     void StartThreads()
     {
         std::lock_guard<std::mutex> hold(m_StartLock);
@@ -79,6 +121,8 @@ private:
     std::vector<std::unique_ptr<CThread>> m_Threads;
     std::mutex m_Lock;
     std::deque<SQueuedTask> m_Queue;
+    std::vector<CThread*> m_Parked;   // the threads waiting for a task
+    std::vector<CThread*> m_Waking;   // taken off m_Parked, not yet at the queue
 };
 
 // Never destroyed: its threads stay parked to the end of the process rather
@@ -97,19 +141,22 @@ uint32_t CLoadingThreadPool::ThreadProc(void* argument)
     CLoadingThreadPool& pool = GetLoadingThreadPool();
     for (;;) {
         SQueuedTask queued;
-        const bool ready = self->WaitUntil([&pool, &queued] {
+        CThread* next = nullptr;
+        const bool ready = self->WaitUntil([self, &pool, &queued, &next] {
             std::lock_guard<std::mutex> hold(pool.m_Lock);
-            if (pool.m_Queue.empty()) {
-                return false;
-            }
-            queued = std::move(pool.m_Queue.front());
-            pool.m_Queue.pop_front();
-            return true;
+            return pool.TakeNextLocked(self, queued, next);
         }) != 0;
         if (!ready) {
             // Stopped: the tasks still queued run on the threads that wait
             // for their batches.
+            std::lock_guard<std::mutex> hold(pool.m_Lock);
+            Forget(pool.m_Parked, self);
+            Forget(pool.m_Waking, self);
             break;
+        }
+        // Outside the wait, whose lock a Wake must not be called under.
+        if (next != nullptr) {
+            next->Wake();
         }
         queued.task();
         queued.batch->OnTaskDone();
