@@ -146,12 +146,7 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     // The reader resolves the name's letter case itself, and only when the
     // name as given does not open.
     if (SUCCEEDED(ReadWholeFile(path, bytes, length))) {
-        // Most definition files are plain ASCII: parsed where they were read,
-        // without a decoded copy.
-        if (IsXMLFileTextAsStored(std::string_view(bytes.get(), length))) {
-            return ParseAndWalkDefinitions(bytes.get(), length, std::string_view(), path, parent, output, origin);
-        }
-        return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
+        return GenericLoadXMLFileBytes(std::move(bytes), length, path, parent, output, origin);
     }
     // Asked only now: loaders read a thousand files, which are there.
     const std::string resolved = platform::ResolvePathCase(path);
@@ -163,6 +158,20 @@ HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector
     // other; a read error was logged by the reader.
     const bool empty = std::filesystem::file_size(resolved, error) == 0 && !error;
     return empty ? LoadDefinitionBytes(std::string_view(), path, parent, output, origin) : E_FAIL;
+}
+
+HRESULT GenericLoadXMLFileBytes(std::unique_ptr<char[]> bytes, size_t length, const char* path,
+                                CDataDefObject* parent, std::vector<CDataDefObject*>* output, int32_t origin)
+{
+    if (bytes == nullptr || length == 0 || path == nullptr) {
+        return E_INVALIDARG;
+    }
+    // Most definition files are plain ASCII: parsed where they were read,
+    // without a decoded copy.
+    if (IsXMLFileTextAsStored(std::string_view(bytes.get(), length))) {
+        return ParseAndWalkDefinitions(bytes.get(), length, std::string_view(), path, parent, output, origin);
+    }
+    return LoadDefinitionBytes(std::string_view(bytes.get(), length), path, parent, output, origin);
 }
 
 HRESULT GenericLoadXMLBuffer(const char* text, size_t size, const char* sourceName, CDataDefObject* parent,

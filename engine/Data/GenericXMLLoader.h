@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDataDefObject;
@@ -37,6 +38,12 @@ class CDataDefObject;
 // a tenth of that), after an "ERROR: " line naming the file. Otherwise S_OK. The parent and the list may be null.
 HRESULT GenericLoadXMLFile(const char* path, CDataDefObject* parent, std::vector<CDataDefObject*>* output,
                            int32_t origin);
+// As GenericLoadXMLFile for a file whose bytes the caller has read whole
+// with ReadWholeFile (a zero byte after them), to look at them first: they
+// are taken over and parsed where they lie. E_INVALIDARG for null bytes or a
+// zero length, as for a file that is not there.
+HRESULT GenericLoadXMLFileBytes(std::unique_ptr<char[]> bytes, size_t length, const char* path,
+                                CDataDefObject* parent, std::vector<CDataDefObject*>* output, int32_t origin);
 // E_INVALIDARG for a null text or a zero size; otherwise as a file, with the
 // source name stored in the definitions as their source file and named in
 // the log.

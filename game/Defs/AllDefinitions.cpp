@@ -2,7 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
-#include "engine/Core/Thread.h"
+#include "engine/Core/LoadingThreadPool.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
@@ -149,14 +149,13 @@ int RunFinishStep(const char* tag, EDataDefFinishPass pass)
     return result;
 }
 
-uint32_t RunAlongsideSteps(void*)
+void RunAlongsideSteps()
 {
     for (const SFinishStep& step : FINISH_STEPS) {
         if (step.alongside) {
             RunFinishStep(step.tag, step.pass);
         }
     }
-    return 0;
 }
 
 // Reads the stream into the (emptied) lists. false after an "ERROR: " line.
@@ -267,12 +266,6 @@ public:
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         return m_Failed;
-    }
-
-    static uint32_t ThreadProc(void* argument)
-    {
-        static_cast<CBlockReadRun*>(argument)->ReadBlocks();
-        return 0;
     }
 
 private:
@@ -428,13 +421,17 @@ bool MakeBlockTasks(const uint8_t* bytes, size_t size, const std::string& label,
             return false;
         }
     }
+    // Rows are compared, each found once: a name comparison per pair of
+    // tasks cost as much as reading a small set's blocks.
     for (const SBlockPrerequisite& prerequisite : BLOCK_PREREQUISITES) {
+        const SDataDefTypeRow* const row = FindDataDefTypeRow(prerequisite.tag);
+        const SDataDefTypeRow* const after = FindDataDefTypeRow(prerequisite.after);
         for (size_t i = 0; i < tasks.size(); ++i) {
-            if (std::strcmp(tasks[i].row->tag, prerequisite.tag) != 0) {
+            if (row == nullptr || tasks[i].row != row) {
                 continue;
             }
             for (size_t earlier = 0; earlier < i; ++earlier) {
-                if (std::strcmp(tasks[earlier].row->tag, prerequisite.after) == 0) {
+                if (tasks[earlier].row == after) {
                     tasks[i].waitsFor.push_back(earlier);
                 }
             }
@@ -551,18 +548,12 @@ int LoadAllDefinitionBlocksConfirmed(const uint8_t* bytes, size_t size, const st
             return false;
         }
         CBlockReadRun run(bytes, size, label, std::move(tasks));
-        std::vector<std::unique_ptr<CThread>> helpers;
+        CLoadingTaskBatch helpers;
         for (unsigned i = 1; i < threads; ++i) {
-            auto thread = std::make_unique<CThread>(&CBlockReadRun::ThreadProc, &run, 0, 0, 0);
-            // A thread that did not start leaves its share to the others.
-            if (thread->IsValid() != 0) {
-                helpers.push_back(std::move(thread));
-            }
+            helpers.Start([&run]() { run.ReadBlocks(); });
         }
         run.ReadBlocks();
-        for (const std::unique_ptr<CThread>& thread : helpers) {
-            thread->Wait();
-        }
+        helpers.Wait();
         return !run.HasFailed();
     };
     return ReplaceAllDefinitions(read, confirm);
@@ -572,20 +563,15 @@ int FinishLoadingAllDefinitions()
 {
     // Placement rules repeated over many types are resolved once a run.
     const CPlacementResolutionScope placements;
-    auto alongside = std::make_unique<CThread>(&RunAlongsideSteps, nullptr, 0, 0, 0);
-    if (alongside->IsValid() == 0) {
-        alongside.reset();
-        RunAlongsideSteps(nullptr);
-    }
+    CLoadingTaskBatch alongside;
+    alongside.Start(RunAlongsideSteps);
     int result = 1;
     for (const SFinishStep& step : FINISH_STEPS) {
         if (!step.alongside) {
             result = RunFinishStep(step.tag, step.pass);
         }
     }
-    if (alongside) {
-        alongside->Wait();
-    }
+    alongside.Wait();
     if (GetGlobalDefs() != nullptr) {
         result = RunFinishStep("OrvaneDefs", DATADEF_FINISH_MAIN);
     }

@@ -1,6 +1,6 @@
 #include "game/Defs/DefinitionFileOrder.h"
 
-#include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,6 +44,29 @@ bool ReadWholeFile(const char* path, std::string& text)
     std::fclose(file);
     return complete;
 }
+
+// What may end an element's name: white space, '>', '/' and '<' (the
+// last making the '<' before it no tag at all).
+struct SNameEnds
+{
+    bool ends[256] = {};
+    constexpr SNameEnds()
+    {
+        for (const unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r', '>', '/', '<'}) {
+            ends[c] = true;
+        }
+    }
+};
+constexpr SNameEnds NAME_ENDS;
+
+// The longest ordered tag: no longer name can be one.
+constexpr size_t LONGEST_ORDERED_TAG = [] {
+    size_t longest = 0;
+    for (const std::string_view tag : ORDERED_TAGS) {
+        longest = tag.size() > longest ? tag.size() : longest;
+    }
+    return longest;
+}();
 } // namespace
 
 bool DefinitionFileKeepsListOrder(const char* path)
@@ -52,19 +75,25 @@ bool DefinitionFileKeepsListOrder(const char* path)
     if (path == nullptr || !ReadWholeFile(path, text)) {
         return false;
     }
-    // One pass over the element openings: stolen files are looked at on the
-    // loading threads, beside the reads, and a search per tag cost a tenth
-    // of reading the file.
+    return DefinitionTextKeepsListOrder(text);
+}
+
+bool DefinitionTextKeepsListOrder(std::string_view text)
+{
+    // One pass over the element openings, the files looked at on the
+    // loading threads beside the reads: a name is compared only when no
+    // longer than the longest ordered tag.
     const char* at = text.data();
     const char* const end = at + text.size();
     while ((at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))) != nullptr) {
         const char* const name = ++at;
-        while (at < end && *at != '>' && *at != '/' && *at != '<' && std::isspace(static_cast<unsigned char>(*at)) == 0) {
+        const char* const limit = end - at > ptrdiff_t(LONGEST_ORDERED_TAG) ? at + LONGEST_ORDERED_TAG + 1 : end;
+        while (at < limit && !NAME_ENDS.ends[static_cast<unsigned char>(*at)]) {
             ++at;
         }
         // The whole tag, not the start of a longer one, and followed by
         // what ends a tag's name.
-        if (at == end || *at == '<') {
+        if (at == end || *at == '<' || !NAME_ENDS.ends[static_cast<unsigned char>(*at)]) {
             continue;
         }
         const std::string_view tag(name, size_t(at - name));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // Whether a definition file must keep its place in its group's list when the
 // group's files are read on several threads: true when it holds a definition
 // that, while it is created or its fields are read, looks at the game
@@ -16,3 +18,5 @@
 //
 // Threads: any thread; it only reads the file.
 bool DefinitionFileKeepsListOrder(const char* path);
+// The same for a file's text, read by the caller.
+bool DefinitionTextKeepsListOrder(std::string_view text);

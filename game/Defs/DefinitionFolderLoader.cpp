@@ -1,12 +1,15 @@
 #include "game/Defs/DefinitionFolderLoader.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileFunctions.h"
+#include "engine/Core/LoadingThreadPool.h"
 #include "engine/Core/FileFinder.h"
 #include "engine/Core/Thread.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DefinitionFileOrder.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace
 {
@@ -41,46 +44,45 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->taken.clear();
         group->order.clear();
         group->front = 0;
-        group->stealEnd = 0;
-        group->firstNotDone = 0;
+        group->firstWaiting = 0;
         group->untaken = 0;
+        group->claimed = false;
         group->listed = false;
         group->filesRead = 0;
     }
     m_Stopping = false;
-    std::vector<std::unique_ptr<CThread>> threads;
-    std::vector<SGroup*> readHere;
-    for (const std::unique_ptr<SGroup>& group : m_Groups) {
-        if (!useThreads) {
-            ListGroup(*group);
-            ReadFiles(*group, false);
-            continue;
+    if (!useThreads) {
+        for (const std::unique_ptr<SGroup>& group : m_Groups) {
+            ClaimAndList(*group);
+            ReadGroupInOrder(*group);
         }
-        auto thread =
-            std::make_unique<CThread>(&CDefinitionFolderLoader::GroupThreadProc, group.get(), 0, 0, 0);
-        if (thread->IsValid() == 0) {
-            EchoDebugMessage("WARNING: CDefinitionFolderLoader: no loading thread, reading the group here");
-            readHere.push_back(group.get());
-            continue;
-        }
-        group->thread = thread.get();
-        threads.push_back(std::move(thread));
+        return CountFailures();
     }
-    // Every group left to this thread is listed before it reads any: the
-    // loading threads wait for every list before they end, so a group listed
-    // only after another was read here would hold them up for its length.
-    for (SGroup* group : readHere) {
-        ListGroup(*group);
+    if (m_Groups.empty()) {
+        return 0;
     }
-    for (SGroup* group : readHere) {
-        ReadFiles(*group, true);
+    // The calling thread reads the first group itself: it would only wait.
+    // A group whose task no loading thread has begun yet is listed by the
+    // first thread that runs out of files, so no thread waits on a list
+    // nobody makes.
+    CLoadingTaskBatch tasks;
+    for (size_t i = 1; i < m_Groups.size(); ++i) {
+        SGroup* group = m_Groups[i].get();
+        tasks.Start([this, group]() {
+            ClaimAndList(*group);
+            ReadSharedFiles(*group);
+        });
     }
-    for (const std::unique_ptr<CThread>& thread : threads) {
-        thread->Wait();
-    }
+    ClaimAndList(*m_Groups.front());
+    ReadSharedFiles(*m_Groups.front());
+    tasks.Wait();
+    return CountFailures();
+}
+
+uint32_t CDefinitionFolderLoader::CountFailures() const
+{
     uint32_t failures = 0;
     for (const std::unique_ptr<SGroup>& group : m_Groups) {
-        group->thread = nullptr;
         for (uint8_t failed : group->failed) {
             failures += failed;
         }
@@ -110,12 +112,16 @@ std::vector<std::string> CDefinitionFolderLoader::GetFailedFiles() const
     return files;
 }
 
-uint32_t CDefinitionFolderLoader::GroupThreadProc(void* argument)
+void CDefinitionFolderLoader::ClaimAndList(SGroup& group)
 {
-    SGroup& group = *static_cast<SGroup*>(argument);
-    group.loader->ListGroup(group);
-    group.loader->ReadFiles(group, true);
-    return 0;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        if (group.claimed) {
+            return;
+        }
+        group.claimed = true;
+    }
+    ListGroup(group);
 }
 
 void CDefinitionFolderLoader::ListGroup(SGroup& group)
@@ -136,7 +142,6 @@ void CDefinitionFolderLoader::ListGroup(SGroup& group)
         group.done.assign(count, 0);
         group.taken.assign(count, 0);
         group.order.assign(count, EFileOrder::UNKNOWN);
-        group.stealEnd = count;
         group.untaken = count;
         group.listed = true;
     }
@@ -144,52 +149,82 @@ void CDefinitionFolderLoader::ListGroup(SGroup& group)
     m_FileDone.notify_all();
 }
 
-void CDefinitionFolderLoader::ReadFiles(SGroup& group, bool shareWork)
+void CDefinitionFolderLoader::ReadGroupInOrder(SGroup& group)
 {
+    // Alone, the list is read in its order, so nothing needs looking at.
+    for (size_t i = 0; i < group.files.size(); ++i) {
+        STake take;
+        take.group = &group;
+        take.index = i;
+        ReadTakenFile(take, nullptr, 0);
+    }
+}
+
+void CDefinitionFolderLoader::ReadSharedFiles(SGroup& own)
+{
+    // A loading thread that is asked to stop ends the load on every thread.
+    CThread* const thread = GetCurrentLoadingThread();
     STake take;
-    while (TakeFile(group, shareWork, take)) {
-        // The thread pointer is published after the thread starts; until then
-        // no stop can have been asked for.
-        CThread* thread = group.thread.load();
+    while (TakeFile(own, take)) {
         if (thread != nullptr && thread->isStopEventSignaled(0) != 0) {
             std::lock_guard<std::mutex> hold(m_Lock);
             m_Stopping = true;
             m_FileDone.notify_all();
             return;
         }
-        // The path stays put: a listed group's files do not change until
-        // every thread has finished.
-        const std::string& path = take.group->files[take.index];
-        if (!take.ready && !ConfirmTake(take, DefinitionFileKeepsListOrder(path.c_str()))) {
+        if (take.ready) {
+            ReadTakenFile(take, nullptr, 0);
             continue;
         }
-        const HRESULT hr = GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
-        if (FAILED(hr) && hr == E_INVALIDARG) {
-            // The reader logs every failure but a file that is gone.
-            DebugMessage("LoadXMLData Error loading file %s", path.c_str());
+        // The path stays put: a listed group's files do not change until
+        // every thread has finished. Read once, both to be looked at and to
+        // be parsed; a file that cannot be read fails its parse all the same.
+        const std::string& path = take.group->files[take.index];
+        std::unique_ptr<char[]> bytes;
+        size_t length = 0;
+        const bool read = SUCCEEDED(ReadWholeFile(path.c_str(), bytes, length));
+        if (ConfirmTake(take, read && DefinitionTextKeepsListOrder(std::string_view(bytes.get(), length)))) {
+            ReadTakenFile(take, read ? std::move(bytes) : nullptr, length);
         }
-        MarkDone(take, FAILED(hr));
     }
 }
 
-bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, STake& take)
+void CDefinitionFolderLoader::ReadTakenFile(const STake& take, std::unique_ptr<char[]> bytes, size_t length)
+{
+    const std::string& path = take.group->files[take.index];
+    const HRESULT hr = bytes != nullptr
+                           ? GenericLoadXMLFileBytes(std::move(bytes), length, path.c_str(), nullptr, nullptr, 0)
+                           : GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
+    if (FAILED(hr) && hr == E_INVALIDARG) {
+        // The reader logs every failure but a file that is gone.
+        DebugMessage("LoadXMLData Error loading file %s", path.c_str());
+    }
+    MarkDone(take, FAILED(hr));
+}
+
+bool CDefinitionFolderLoader::TakeFile(SGroup& own, STake& take)
 {
     std::unique_lock<std::mutex> hold(m_Lock);
     for (;;) {
         if (m_Stopping) {
             return false;
         }
+        // The files that keep their order are read one after another: the
+        // next of them goes first, its own list's before another's.
+        if (TakeNextInOrder(own, take)) {
+            return true;
+        }
+        for (const std::unique_ptr<SGroup>& group : m_Groups) {
+            if (TakeNextInOrder(*group, take)) {
+                return true;
+            }
+        }
         if (TakeFromFront(own, take)) {
             return true;
         }
-        if (!shareWork) {
-            // Alone, the list is read in its order: its front is always the
-            // first file not done, so nothing is ever left behind.
-            return false;
-        }
-        // From the back of the longest lists, where their own threads come
-        // last: the threads stay apart in the lists, and so mostly apart in
-        // the kinds of definitions they make, whose lists each have a lock.
+        // From the list with most files left: its files are mostly of other
+        // kinds than the ones this thread's list is read in, whose lists
+        // each have a lock.
         std::vector<SGroup*> byFilesLeft;
         bool allListed = true;
         for (const std::unique_ptr<SGroup>& group : m_Groups) {
@@ -198,36 +233,51 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, bool shareWork, STake& take)
                 byFilesLeft.push_back(group.get());
             }
         }
-        if (byFilesLeft.empty()) {
-            // A group still being listed may hold most of the work (a small
-            // set can lie in one folder): a thread that ended here would
-            // leave it all to that group's thread.
-            if (allListed) {
-                return false;
-            }
-            m_FileDone.wait(hold);
-            continue;
-        }
         std::stable_sort(byFilesLeft.begin(), byFilesLeft.end(),
                          [](const SGroup* a, const SGroup* b) { return a->untaken > b->untaken; });
         for (SGroup* group : byFilesLeft) {
-            if (TakeFromBack(*group, take)) {
+            if (TakeFromFront(*group, take)) {
                 return true;
             }
         }
-        // Every file left keeps its order. The first file not done of a list
-        // may always be read; when each is being read, the next done file
-        // makes another one first.
-        for (SGroup* group : byFilesLeft) {
-            const size_t first = group->firstNotDone;
-            if (first < group->files.size() && group->taken[first] == 0) {
-                MarkTaken(*group, first, take);
-                take.ready = true;
-                return true;
+        // A group still being listed may hold most of the work (a small set
+        // can lie in one folder): a thread that ended here would leave it
+        // all to the thread listing it. One nobody lists yet is listed here.
+        // Files left that keep their order wait behind one another thread
+        // holds, which wakes this one when done.
+        if (allListed && byFilesLeft.empty()) {
+            return false;
+        }
+        if (!allListed) {
+            SGroup* unclaimed = nullptr;
+            for (const std::unique_ptr<SGroup>& group : m_Groups) {
+                if (!group->claimed) {
+                    unclaimed = group.get();
+                    break;
+                }
+            }
+            if (unclaimed != nullptr) {
+                unclaimed->claimed = true;
+                hold.unlock();
+                ListGroup(*unclaimed);
+                hold.lock();
+                continue;
             }
         }
         m_FileDone.wait(hold);
     }
+}
+
+bool CDefinitionFolderLoader::TakeNextInOrder(SGroup& group, STake& take)
+{
+    const size_t first = group.firstWaiting;
+    if (!group.listed || first >= group.files.size() || group.taken[first] != 0 ||
+        group.order[first] != EFileOrder::KEPT) {
+        return false;
+    }
+    MarkTaken(group, first, take);
+    take.ready = true;
+    return true;
 }
 
 bool CDefinitionFolderLoader::TakeFromFront(SGroup& group, STake& take)
@@ -235,43 +285,17 @@ bool CDefinitionFolderLoader::TakeFromFront(SGroup& group, STake& take)
     if (!group.listed) {
         return false;
     }
-    while (group.front < group.files.size() && group.taken[group.front] != 0) {
+    // A file that keeps its order is taken only as its list's first waiting
+    // file; every other file not taken is yet to be looked at.
+    while (group.front < group.files.size() &&
+           (group.taken[group.front] != 0 || group.order[group.front] == EFileOrder::KEPT)) {
         ++group.front;
     }
-    // Past the steal end every file is taken or keeps its order, and such a
-    // file is taken only as its list's first file not done.
-    for (size_t i = group.front; i < group.stealEnd; ++i) {
-        if (group.taken[i] != 0) {
-            continue;
-        }
-        const bool first = i == group.firstNotDone;
-        if (first || group.order[i] != EFileOrder::KEPT) {
-            MarkTaken(group, i, take);
-            take.ready = first || group.order[i] == EFileOrder::FREE;
-            return true;
-        }
-    }
-    const size_t first = group.firstNotDone;
-    if (first < group.files.size() && group.taken[first] == 0) {
-        MarkTaken(group, first, take);
-        take.ready = true;
-        return true;
-    }
-    return false;
-}
-
-bool CDefinitionFolderLoader::TakeFromBack(SGroup& group, STake& take)
-{
-    while (group.stealEnd > group.front &&
-           (group.taken[group.stealEnd - 1] != 0 || group.order[group.stealEnd - 1] == EFileOrder::KEPT)) {
-        --group.stealEnd;
-    }
-    if (group.stealEnd <= group.front) {
+    if (group.front >= group.files.size()) {
         return false;
     }
-    const size_t index = --group.stealEnd;
-    MarkTaken(group, index, take);
-    take.ready = index == group.firstNotDone || group.order[index] == EFileOrder::FREE;
+    MarkTaken(group, group.front, take);
+    take.ready = false;
     return true;
 }
 
@@ -283,37 +307,55 @@ void CDefinitionFolderLoader::MarkTaken(SGroup& group, size_t index, STake& take
     take.index = index;
 }
 
+bool CDefinitionFolderLoader::AdvanceFirstWaiting(SGroup& group)
+{
+    const size_t before = group.firstWaiting;
+    while (group.firstWaiting < group.files.size() &&
+           (group.done[group.firstWaiting] != 0 || group.order[group.firstWaiting] == EFileOrder::FREE)) {
+        ++group.firstWaiting;
+    }
+    return group.firstWaiting != before;
+}
+
 bool CDefinitionFolderLoader::ConfirmTake(const STake& take, bool keepsOrder)
 {
-    std::lock_guard<std::mutex> hold(m_Lock);
-    SGroup& group = *take.group;
-    group.order[take.index] = keepsOrder ? EFileOrder::KEPT : EFileOrder::FREE;
-    // The files before it may have been done while it was looked at.
-    if (!keepsOrder || take.index == group.firstNotDone) {
-        return true;
+    bool moved = false;
+    bool readNow = true;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        SGroup& group = *take.group;
+        group.order[take.index] = keepsOrder ? EFileOrder::KEPT : EFileOrder::FREE;
+        moved = AdvanceFirstWaiting(group);
+        // The files before it may have been done while it was looked at.
+        if (keepsOrder && take.index != group.firstWaiting) {
+            group.taken[take.index] = 0;
+            ++group.untaken;
+            readNow = false;
+        }
     }
-    group.taken[take.index] = 0;
-    ++group.untaken;
-    group.front = std::min(group.front, take.index);
-    return false;
+    // A free file no longer holds up the files after it that keep their order.
+    if (moved) {
+        m_FileDone.notify_all();
+    }
+    return readNow;
 }
 
 void CDefinitionFolderLoader::MarkDone(const STake& take, bool failed)
 {
-    std::lock_guard<std::mutex> hold(m_Lock);
-    SGroup& group = *take.group;
-    if (failed) {
-        group.failed[take.index] = 1;
-    } else {
-        ++group.filesRead;
+    bool moved = false;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        SGroup& group = *take.group;
+        if (failed) {
+            group.failed[take.index] = 1;
+        } else {
+            ++group.filesRead;
+        }
+        group.done[take.index] = 1;
+        moved = AdvanceFirstWaiting(group);
     }
-    group.done[take.index] = 1;
-    const size_t before = group.firstNotDone;
-    while (group.firstNotDone < group.files.size() && group.done[group.firstNotDone] != 0) {
-        ++group.firstNotDone;
-    }
-    // Only a new first file not done can free a thread that waits.
-    if (group.firstNotDone != before) {
+    // Only a new first waiting file can free a thread that waits.
+    if (moved) {
         m_FileDone.notify_all();
     }
 }

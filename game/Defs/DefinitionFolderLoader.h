@@ -1,14 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-class CThread;
 
 // One folder of definition files.
 struct SDefinitionFolder
@@ -18,26 +15,30 @@ struct SDefinitionFolder
 };
 
 // Reads the XML definition files of groups of folders, each group on a
-// loading thread of its own (or all in turn on the calling thread), through
-// the definition reader and the factory. A group collects the "*.xml" files
-// of its folders in a file list (one entry per file name: a name found again
-// in a later folder is passed over). On one thread the lists are read group
-// after group, each in its order. On threads, each thread reads its own
-// group's list from the front, and a thread whose list has no file left to
-// take takes files from the back of the list with the most files left, so
-// that no thread idles while another has a long list to go (a thread that
-// finds nothing waits for the lists still being made before it ends): files
-// of one group may then be read on two threads at once, as files of
-// different groups always are. A file whose definitions look up another file's while
-// they are made, or are looked up so (DefinitionFileKeepsListOrder), is read
-// only once every file before it in its list is done: such files keep the
-// order they have on one thread, and with it what each look-up finds. A
-// thread that comes upon such a file too early leaves it and takes other
-// work; whichever thread is free when the files before it are done reads it.
-// A file that cannot be read or does not parse whole gives none of its
-// definitions and is logged (by the reader with "ERROR: "; one that vanished
-// here as "LoadXMLData Error loading file %s"); the others are read all the
-// same. The end-of-load steps are the caller's, once LoadAll has returned.
+// thread of the loading pool (LoadingThreadPool.h; the calling thread reads
+// the first), or all in turn on the calling thread, through the definition
+// reader and the factory. A group collects the "*.xml" files of its folders in a file list
+// (one entry per file name: a name found again in a later folder is passed
+// over). On one thread the lists are read group after group, each in its
+// order. On threads, each thread takes the files of its own group's list
+// from the front, and a thread whose list has no file left takes them from
+// the front of the list with the most files left, so that no thread idles
+// while another has a long list to go (a thread that finds nothing waits for
+// the lists still being made before it ends): files of one group may then
+// be read on several threads at once, as files of different groups always
+// are. A file whose definitions look up another file's while they are made,
+// or are looked up so (DefinitionFileKeepsListOrder), keeps its order among
+// such files of its list: it is read only once each of them before it is
+// done and every file before it has been looked at, so that each look-up
+// finds what it finds on one thread. Each taken file is looked at as it is
+// read, once; a file that keeps its order and comes too early is left for
+// the thread that is free when the ones before it are done, and such a file
+// that may be read goes before any other, as that chain decides how long
+// the load takes. A file that cannot be read or does not parse whole gives
+// none of its definitions and is logged (by the reader with "ERROR: "; one
+// that vanished here as "LoadXMLData Error loading file %s"); the others are
+// read all the same. The end-of-load steps are the caller's, once LoadAll
+// has returned.
 //
 // Threads: LoadAll on one thread; it returns when every group is done. The
 // groups' file lists, read states, cursors, counts and failure marks are
@@ -53,8 +54,8 @@ public:
 
     void AddGroup(const std::vector<SDefinitionFolder>& folders);
 
-    // Answers the number of files that could not be read. A group whose
-    // thread cannot be started is read on the calling thread.
+    // Answers the number of files that could not be read. A group no pool
+    // thread takes up is read on the calling thread.
     uint32_t LoadAll(bool useThreads);
 
     uint32_t GetFilesRead() const;
@@ -81,17 +82,16 @@ private:
         std::vector<uint8_t> done;           // per file: 1 once read (or failed)
         std::vector<uint8_t> taken;          // per file: 1 while a thread holds it, and once done
         std::vector<EFileOrder> order;       // per file
-        size_t front = 0;                    // every file before it is taken
-        size_t stealEnd = 0;                 // every file from it on is taken or keeps its order
-        size_t firstNotDone = 0;             // every file before it is done
+        size_t front = 0;                    // every file before it is taken or keeps its order
+        size_t firstWaiting = 0;             // every file before it is done or known free
         size_t untaken = 0;                  // the files not taken
+        bool claimed = false;                // a thread lists it, or has
         bool listed = false;                 // the per-file vectors and cursors are set
         uint32_t filesRead = 0;
-        std::atomic<CThread*> thread{nullptr};   // the group's thread while it runs
     };
 
-    // A file a thread took. ready: it may be read at once; otherwise its
-    // order is to be looked at first (ConfirmTake).
+    // A file a thread took. ready: it may be read at once, unlooked at;
+    // otherwise it is looked at first (ConfirmTake).
     struct STake
     {
         SGroup* group = nullptr;
@@ -99,24 +99,31 @@ private:
         bool ready = false;
     };
 
-    static uint32_t GroupThreadProc(void* argument);
-    // Makes the group's file list and publishes it to the other threads.
+    uint32_t CountFailures() const;
+    // Makes the group's file list and publishes it to the other threads,
+    // unless another thread has claimed it first.
+    void ClaimAndList(SGroup& group);
     void ListGroup(SGroup& group);
-    // Reads files until no list has any left to take (with threads) or the
-    // group's own list is done (without).
-    void ReadFiles(SGroup& group, bool shareWork);
-    // The next file for the thread of own: its own list from the front, else
-    // the back of the lists with most files left, else the first file not
-    // done of any list; waits while every file left keeps its order behind
-    // a file another thread reads, and while a group is still being listed.
-    // false when every group is listed and none has a file left to take, or
-    // a loading thread was stopped.
-    bool TakeFile(SGroup& own, bool shareWork, STake& take);
-    // Under m_Lock: a file of the group that may be taken, from the front or
-    // the back.
+    // Reads the group's list in its order, alone.
+    void ReadGroupInOrder(SGroup& group);
+    // Reads files until no list has any left to take, beside the other
+    // threads.
+    void ReadSharedFiles(SGroup& own);
+    // Reads the taken file; with its bytes when they were read already.
+    void ReadTakenFile(const STake& take, std::unique_ptr<char[]> bytes, size_t length);
+    // The next file for the thread of own: a file that keeps its order and
+    // may be read now, else the first file not taken of its own list, else
+    // of the list with most files left; waits while every file left keeps
+    // its order behind a file another thread holds, and while a group is
+    // still being listed. false when every group is listed and none has a
+    // file left to take, or a loading thread was stopped.
+    bool TakeFile(SGroup& own, STake& take);
+    // Under m_Lock.
+    bool TakeNextInOrder(SGroup& group, STake& take);
     bool TakeFromFront(SGroup& group, STake& take);
-    bool TakeFromBack(SGroup& group, STake& take);
     void MarkTaken(SGroup& group, size_t index, STake& take);
+    // Moves the group's first waiting file on; true when it moved.
+    bool AdvanceFirstWaiting(SGroup& group);
     // Records the taken file's order; true when it may be read now, false
     // when it was given back to be read once the files before it are done.
     bool ConfirmTake(const STake& take, bool keepsOrder);

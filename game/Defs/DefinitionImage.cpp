@@ -3,7 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/SaveArchive.h"
-#include "engine/Core/Thread.h"
+#include "engine/Core/LoadingThreadPool.h"
 #include "engine/Core/ZipReader.h"
 #include "engine/Core/ZipWriter.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -54,45 +54,33 @@ bool ReadBlockIndex(CSaveArchive& archive, const std::string& path, SDefinitionB
     return true;
 }
 
-// The CRC check of a stream on a thread of its own. The bytes are borrowed
-// and must outlive the check: the destructor waits for the thread.
+// The CRC check of a stream on a loading thread. The bytes are borrowed and
+// must outlive the check: the destructor waits for it.
 //
 // Threads: made, asked and destroyed on the loading thread; the result is
-// written by the checking thread before it ends and read after Wait.
+// written by the checking task and read after the batch's Wait.
 class CImageCheck
 {
 public:
     CImageCheck(const uint8_t* bytes, size_t size, uint32_t crc)
-        : m_Bytes(bytes), m_Size(size), m_CRC(crc), m_Thread(&CImageCheck::ThreadProc, this, 0, 0, 0)
     {
+        m_Check.Start([this, bytes, size, crc]() { m_Intact = CZipReader::IsEntryIntact(bytes, size, crc); });
     }
-    ~CImageCheck() { m_Thread.Wait(); }
+    ~CImageCheck() { m_Check.Wait(); }
 
     CImageCheck(const CImageCheck&) = delete;
     CImageCheck& operator=(const CImageCheck&) = delete;
 
-    bool IsRunning() const { return m_Thread.IsValid() != 0; }
-
     bool WaitForIntact()
     {
-        m_Thread.Wait();
+        m_Check.Wait();
         return m_Intact;
     }
 
 private:
-    static uint32_t ThreadProc(void* argument)
-    {
-        CImageCheck* check = static_cast<CImageCheck*>(argument);
-        check->m_Intact = CZipReader::IsEntryIntact(check->m_Bytes, check->m_Size, check->m_CRC);
-        return 0;
-    }
-
-    const uint8_t* m_Bytes;
-    size_t m_Size;
-    uint32_t m_CRC;
     bool m_Intact = false;
-    // Last: started once the members it reads are set.
-    CThread m_Thread;
+    // Last: its destructor waits for the check, which writes m_Intact.
+    CLoadingTaskBatch m_Check;
 };
 } // namespace
 
@@ -122,21 +110,14 @@ int LoadDefinitionImage(const std::string& dataFolder)
         zip.OpenFile(path.c_str());
     }
     const uint8_t* stream = nullptr;
-    // The CRC of a stream viewed in the mapping is checked on a thread of
-    // its own while the definitions are read: checked first, it cost a
+    // The CRC of a stream viewed in the mapping is checked on a loading
+    // thread while the definitions are read: checked first, it cost a
     // fourteenth of the load. Nothing read is kept until it has passed.
     std::unique_ptr<CImageCheck> check;
     if (zip.IsOpen() && SUCCEEDED(zip.LocateEntry(CSaveArchive::STREAM_ENTRY))) {
         stream = zip.ViewCurrentEntryUnchecked();
         if (stream != nullptr) {
             check = std::make_unique<CImageCheck>(stream, zip.GetCurrentEntrySize(), zip.GetCurrentEntryInfo().crc);
-            if (!check->IsRunning()) {
-                // No thread: checked here, before anything is read.
-                check.reset();
-                stream = CZipReader::IsEntryIntact(stream, zip.GetCurrentEntrySize(), zip.GetCurrentEntryInfo().crc)
-                             ? stream
-                             : nullptr;
-            }
         } else if (mapped.GetBytes() == nullptr || zip.GetCurrentEntryInfo().method != 0) {
             // Read (and checked) by the ZIP reader: a deflated stream, or a
             // file that could not be mapped.

@@ -1,15 +1,13 @@
 #include "game/Defs/ParallelEndOfLoad.h"
 
-#include "engine/Core/Thread.h"
+#include "engine/Core/LoadingThreadPool.h"
 #include "engine/Data/DataDefObject.h"
 
 #include <atomic>
-#include <memory>
-#include <vector>
 
 namespace
 {
-// Below this many definitions starting threads costs more than it saves.
+// Below this many definitions sharing them out costs more than it saves.
 constexpr size_t MIN_PARALLEL_DEFS = 64;
 // Definitions a thread takes at once: few enough to even out the threads'
 // shares, enough that the shared counter is seldom touched.
@@ -35,12 +33,6 @@ struct SEndOfLoadRun
         }
         failures.fetch_add(failed);
     }
-
-    static uint32_t ThreadProc(void* argument)
-    {
-        static_cast<SEndOfLoadRun*>(argument)->Work();
-        return 0;
-    }
 };
 } // namespace
 
@@ -52,18 +44,13 @@ int32_t CallOnEndLoadDataInParallel(CDataDefObject* const* defs, size_t count, u
     SEndOfLoadRun run;
     run.defs = defs;
     run.count = count;
-    std::vector<std::unique_ptr<CThread>> helpers;
+    CLoadingTaskBatch helpers;
     if (count >= MIN_PARALLEL_DEFS) {
         for (unsigned i = 1; i < threads; ++i) {
-            auto thread = std::make_unique<CThread>(&SEndOfLoadRun::ThreadProc, &run, 0, 0, 0);
-            if (thread->IsValid() != 0) {
-                helpers.push_back(std::move(thread));
-            }
+            helpers.Start([&run]() { run.Work(); });
         }
     }
     run.Work();
-    for (const std::unique_ptr<CThread>& thread : helpers) {
-        thread->Wait();
-    }
+    helpers.Wait();
     return run.failures.load();
 }

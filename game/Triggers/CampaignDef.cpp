@@ -303,7 +303,12 @@ int CCampaignDef::SetField(const char* name, const char* value)
         return 0;
     }
     if (std::strcmp(name, "InternalName") == 0) {
-        SetInternalName(value, 1);
+        // The walker gives again the name the list found or made the
+        // campaign by: written anew, it raced with the other loading
+        // threads, which read the listed names under the list's lock.
+        if (std::strcmp(GetInternalName(), value) != 0) {
+            SetInternalName(value, 1);
+        }
         return 1;
     }
     for (const STextField& entry : TEXT_FIELDS) {

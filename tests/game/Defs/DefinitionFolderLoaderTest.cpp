@@ -45,37 +45,44 @@ std::set<int32_t> SequenceNumbersOf(const std::vector<CDataDefObject*>& definiti
 }
 } // namespace
 
+// Four groups, and more groups than the loading pool has threads: the
+// groups no pool thread has begun are listed by the threads that run out of
+// files, and every file is read once.
 TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
 {
-    CScratchFolder folder;
-    CDefinitionFolderLoader loader;
-    for (int group = 0; group < GROUPS; ++group) {
-        const std::string sub = "Group" + std::to_string(group);
-        for (int file = 0; file < FILES_PER_GROUP; ++file) {
-            folder.Write(sub + "/File" + std::to_string(file) + ".xml", MakeFile(group, file));
+    for (const int groups : {GROUPS, 3 * GROUPS}) {
+        SCOPED_TRACE(groups);
+        ResetDefinitions();
+        CScratchFolder folder;
+        CDefinitionFolderLoader loader;
+        for (int group = 0; group < groups; ++group) {
+            const std::string sub = "Group" + std::to_string(group);
+            for (int file = 0; file < FILES_PER_GROUP; ++file) {
+                folder.Write(sub + "/File" + std::to_string(file) + ".xml", MakeFile(group, file));
+            }
+            loader.AddGroup({{folder.File(sub)}});
         }
-        loader.AddGroup({{folder.File(sub)}});
-    }
-    ASSERT_EQ(loader.LoadAll(true), 0u);
-    EXPECT_EQ(loader.GetFilesRead(), uint32_t(GROUPS * FILES_PER_GROUP));
+        ASSERT_EQ(loader.LoadAll(true), 0u);
+        EXPECT_EQ(loader.GetFilesRead(), uint32_t(groups * FILES_PER_GROUP));
 
-    const std::vector<CDataDefObject*> techs = ListOf("TechDef");
-    ASSERT_EQ(techs.size(), size_t(GROUPS * FILES_PER_GROUP * TECHS_PER_FILE));
-    const std::set<int32_t> numbers = SequenceNumbersOf(techs);
-    EXPECT_EQ(numbers.size(), techs.size());
-    EXPECT_EQ(*numbers.rbegin(), int32_t(techs.size()) - 1);
+        const std::vector<CDataDefObject*> techs = ListOf("TechDef");
+        ASSERT_EQ(techs.size(), size_t(groups * FILES_PER_GROUP * TECHS_PER_FILE));
+        const std::set<int32_t> numbers = SequenceNumbersOf(techs);
+        EXPECT_EQ(numbers.size(), techs.size());
+        EXPECT_EQ(*numbers.rbegin(), int32_t(techs.size()) - 1);
 
-    // Rooms named from their counter must not share a name either.
-    std::set<std::string> rooms;
-    for (CDataDefObject* quest : ListOf("MultiplayerMap")) {
-        for (const CGenericDataDef::SEntry& entry : dynamic_cast<CGenericDataDef*>(quest)->GetEntries()) {
-            if (entry.child != nullptr) {
-                rooms.insert(entry.child->GetInternalName());
+        // Rooms named from their counter must not share a name either.
+        std::set<std::string> rooms;
+        for (CDataDefObject* quest : ListOf("MultiplayerMap")) {
+            for (const CGenericDataDef::SEntry& entry : dynamic_cast<CGenericDataDef*>(quest)->GetEntries()) {
+                if (entry.child != nullptr) {
+                    rooms.insert(entry.child->GetInternalName());
+                }
             }
         }
+        EXPECT_EQ(rooms.size(), size_t(groups * FILES_PER_GROUP * 2));
+        EXPECT_EQ(GetUnknownDataDefObjectCount(), size_t(groups * FILES_PER_GROUP));
     }
-    EXPECT_EQ(rooms.size(), size_t(GROUPS * FILES_PER_GROUP * 2));
-    EXPECT_EQ(GetUnknownDataDefObjectCount(), size_t(GROUPS * FILES_PER_GROUP));
 }
 
 // One long list beside empty ones is shared out among the threads: every

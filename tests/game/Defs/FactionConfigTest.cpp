@@ -240,10 +240,13 @@ TEST_F(FactionConfigTest, ImageRoundTripAndBrokenImage)
 
 // A program ending through exit() without unloading (the game when its X
 // connection is lost) destroys the faction lists as they stand: the kind
-// lists let go first, so no finished faction is reported as leaked.
+// lists let go first, so no finished faction is reported as leaked. The
+// child runs the test afresh: forked from this process, it would miss the
+// loading threads that earlier loads left parked, and the leak check would
+// count what they hold.
 TEST_F(FactionConfigTest, ExitWithoutUnloadReportsNoFactionHeld)
 {
-    GTEST_FLAG_SET(death_test_style, "fast");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     CTestLog log;
     EXPECT_EXIT(
         {
