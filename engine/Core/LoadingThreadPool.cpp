@@ -57,27 +57,23 @@ public:
     }
 
 private:
-    // Under m_Lock: the parked thread to wake for the queue, or null while
-    // one is being woken already or none is parked. One at a time, and each
-    // woken thread that takes a task wakes the next while tasks are left: a
-    // thread that wakes another often loses its core to it for a while, so
-    // the thread that starts the tasks wakes one and goes on with its work.
+    // Under m_Lock: a parked thread to wake for a task just queued, or null
+    // when none is parked (a busy thread looks at the queue again before it
+    // parks). One for one task: waking every parked thread had them all
+    // compete for the cores with the thread that starts the tasks.
     CThread* WakeOneLocked()
     {
-        if (!m_Waking.empty() || m_Parked.empty() || m_Queue.empty()) {
+        if (m_Parked.empty()) {
             return nullptr;
         }
         CThread* const woken = m_Parked.back();
         m_Parked.pop_back();
-        m_Waking.push_back(woken);
         return woken;
     }
 
-    // Under m_Lock: the next task for the thread, or false after parking
-    // it; next is the thread it is to wake in turn.
-    bool TakeNextLocked(CThread* self, SQueuedTask& queued, CThread*& next)
+    // Under m_Lock: the next task for the thread, or false after parking it.
+    bool TakeNextLocked(CThread* self, SQueuedTask& queued)
     {
-        Forget(m_Waking, self);
         if (m_Queue.empty()) {
             if (std::find(m_Parked.begin(), m_Parked.end(), self) == m_Parked.end()) {
                 m_Parked.push_back(self);
@@ -87,7 +83,6 @@ private:
         Forget(m_Parked, self);
         queued = std::move(m_Queue.front());
         m_Queue.pop_front();
-        next = WakeOneLocked();
         return true;
     }
 
@@ -122,7 +117,6 @@ private:
     std::mutex m_Lock;
     std::deque<SQueuedTask> m_Queue;
     std::vector<CThread*> m_Parked;   // the threads waiting for a task
-    std::vector<CThread*> m_Waking;   // taken off m_Parked, not yet at the queue
 };
 
 // Never destroyed: its threads stay parked to the end of the process rather
@@ -141,22 +135,16 @@ uint32_t CLoadingThreadPool::ThreadProc(void* argument)
     CLoadingThreadPool& pool = GetLoadingThreadPool();
     for (;;) {
         SQueuedTask queued;
-        CThread* next = nullptr;
-        const bool ready = self->WaitUntil([self, &pool, &queued, &next] {
+        const bool ready = self->WaitUntil([self, &pool, &queued] {
             std::lock_guard<std::mutex> hold(pool.m_Lock);
-            return pool.TakeNextLocked(self, queued, next);
+            return pool.TakeNextLocked(self, queued);
         }) != 0;
         if (!ready) {
             // Stopped: the tasks still queued run on the threads that wait
             // for their batches.
             std::lock_guard<std::mutex> hold(pool.m_Lock);
             Forget(pool.m_Parked, self);
-            Forget(pool.m_Waking, self);
             break;
-        }
-        // Outside the wait, whose lock a Wake must not be called under.
-        if (next != nullptr) {
-            next->Wake();
         }
         queued.task();
         queued.batch->OnTaskDone();
