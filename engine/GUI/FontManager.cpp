@@ -531,8 +531,10 @@ int32_t CFontManager::CharIndexAtPoint(const std::string& key, const char* text,
     return length;
 }
 
-void CFontManager::OnLostDevice()
+void CFontManager::TellFontObjects(HRESULT (IGFXFont::*event)())
 {
+    // The fonts are taken under the lock, told outside it: a font object
+    // may take its own lock while it drops or remakes its glyph pages.
     std::vector<SmartPtr<CFontWrapper>> fonts;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
@@ -544,25 +546,17 @@ void CFontManager::OnLostDevice()
         SmartPtr<IGFXFont> object;
         object.Attach(font->GetFontObject());
         if (object) {
-            object->OnLostDevice();
+            (object.Get()->*event)();
         }
     }
 }
 
+void CFontManager::OnLostDevice()
+{
+    TellFontObjects(&IGFXFont::OnLostDevice);
+}
+
 void CFontManager::OnResetDevice()
 {
-    std::vector<SmartPtr<CFontWrapper>> fonts;
-    {
-        std::lock_guard<std::mutex> hold(m_Lock);
-        for (auto& entry : m_Fonts) {
-            fonts.emplace_back(entry.second);
-        }
-    }
-    for (const SmartPtr<CFontWrapper>& font : fonts) {
-        SmartPtr<IGFXFont> object;
-        object.Attach(font->GetFontObject());
-        if (object) {
-            object->OnResetDevice();
-        }
-    }
+    TellFontObjects(&IGFXFont::OnResetDevice);
 }

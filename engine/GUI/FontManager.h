@@ -8,6 +8,7 @@
 #include <string>
 
 class CFontWrapper;
+class IGFXFont;
 class IGFXSprite;
 struct GFXRect;
 
@@ -112,6 +113,8 @@ public:
     void OnResetDevice();
 
 private:
+    // Calls the event on the device object of every font.
+    void TellFontObjects(HRESULT (IGFXFont::*event)());
     mutable std::mutex m_Lock;
     std::map<std::string, CFontWrapper*> m_Fonts;       // one reference each; guarded by m_Lock
     std::map<std::string, std::string> m_FontFiles;     // family -> path; guarded by m_Lock

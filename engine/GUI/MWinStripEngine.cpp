@@ -194,7 +194,8 @@ CTextureWrapper* CMWinStripEngine::GetTexture(bool addRef) const
     return m_Texture;
 }
 
-void CMWinStripEngine::AddVertex(const SMWinStripVertex& vertex)
+template <class TVertex>
+void CMWinStripEngine::AppendVertex(std::vector<TVertex>& vertices, const TVertex& vertex)
 {
     if (m_Count >= m_Capacity) {
         Restart();
@@ -202,11 +203,12 @@ void CMWinStripEngine::AddVertex(const SMWinStripVertex& vertex)
             return;
         }
     }
-    m_Vertices[m_Count++] = vertex;
+    vertices[m_Count++] = vertex;
     m_Parity ^= 1u;
 }
 
-void CMWinStripEngine::StartStrip(const SMWinStripVertex& vertex)
+template <class TVertex>
+void CMWinStripEngine::AppendStrip(std::vector<TVertex>& vertices, const TVertex& vertex)
 {
     // A batch with fewer free places than one join is drawn first; an
     // engine smaller than one join still starts strips in an empty batch.
@@ -216,30 +218,27 @@ void CMWinStripEngine::StartStrip(const SMWinStripVertex& vertex)
     if (m_Capacity == 0) {
         return;
     }
-    JoinStrip(m_Vertices, m_Count, m_Parity, vertex);
+    JoinStrip(vertices, m_Count, m_Parity, vertex);
+}
+
+void CMWinStripEngine::AddVertex(const SMWinStripVertex& vertex)
+{
+    AppendVertex(m_Vertices, vertex);
+}
+
+void CMWinStripEngine::StartStrip(const SMWinStripVertex& vertex)
+{
+    AppendStrip(m_Vertices, vertex);
 }
 
 void CMWinStripEngine::AddMaskedVertex(const SMWinStripMaskedVertex& vertex)
 {
-    if (m_Count >= m_Capacity) {
-        Restart();
-        if (m_Capacity == 0) {
-            return;
-        }
-    }
-    m_MaskedVertices[m_Count++] = vertex;
-    m_Parity ^= 1u;
+    AppendVertex(m_MaskedVertices, vertex);
 }
 
 void CMWinStripEngine::StartMaskedStrip(const SMWinStripMaskedVertex& vertex)
 {
-    if (m_Count > 0 && m_Capacity - m_Count < STRIP_JOIN_PLACES) {
-        Restart();
-    }
-    if (m_Capacity == 0) {
-        return;
-    }
-    JoinStrip(m_MaskedVertices, m_Count, m_Parity, vertex);
+    AppendStrip(m_MaskedVertices, vertex);
 }
 
 void CMWinStripEngine::AddVertex(float x, float y, float z, float u, float v, float r, float g, float b, float a,

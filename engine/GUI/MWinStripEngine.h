@@ -133,6 +133,11 @@ private:
     void Draw();
     // Flush with drawing, then Begin again with what the batch had.
     void Restart();
+    // Adds a vertex, or starts a strip joined to the batch, in either array.
+    template <class TVertex>
+    void AppendVertex(std::vector<TVertex>& vertices, const TVertex& vertex);
+    template <class TVertex>
+    void AppendStrip(std::vector<TVertex>& vertices, const TVertex& vertex);
     void ReleaseTextures();
     void ReleaseResources();
 
@@ -159,7 +164,7 @@ private:
 };
 
 // The program's strip engine: made with (capacity, static 0) and stored
-// as the global. 1 once the engine exists, whatever its initialisation
+// as the global. 1 when the engine was made, whatever its initialisation
 // answered (an engine without buffers draws nothing); 0 when it cannot be
 // allocated, the global then null and every user skipping the engine.
 int CreateStripEngine(uint32_t capacity);
