@@ -1,5 +1,6 @@
 #include "tools/guiview/GuiViewRunner.h"
 
+#include "tools/guiview/GuiViewGallery.h"
 #include "tools/guiview/GuiViewPopups.h"
 #include "tools/guiview/GuiViewScreen.h"
 
@@ -47,6 +48,18 @@ constexpr SMessageName MESSAGE_NAMES[] = {
     {0x8054, "button double-clicked"},  {0x8040, "focus lock released"}, {0x8042, "update"},
     {0x8100, "drag start"},    {0x8101, "drag move"},    {0x8102, "drop"},
     {0x8500, "hover"},
+    // The controls' own.
+    {0x8023, "value changed"}, {0x802C, "enter pressed"}, {0x802D, "text changed"},
+    {0x802E, "current item"},  {0x802F, "item selected"}, {0x8041, "item right-selected"},
+    {0x8043, "start crawl"},   {0x8045, "choice made"},   {0x8048, "spinner clicked"},
+    {0x8049, "spinner double-clicked"}, {0x8050, "spinner changed"}, {0x8055, "tab pressed"},
+    {0x8056, "dial turned"},   {0x8057, "dial middle click"}, {0x8059, "picture clicked"},
+    {0x805A, "picture right-clicked"}, {0x805B, "picture double-clicked"},
+    {0x805C, "picture right double-clicked"}, {0x8301, "slider changed"},
+    {0x8400, "row clicked"},   {0x8401, "row double-clicked"}, {0x8402, "row right-clicked"},
+    {0x8403, "rows selected"}, {0x8404, "rows scrolled"}, {0x8405, "row selected"},
+    {0x8406, "row hot"},       {0x0600, "slice pressed"}, {0x0601, "slice pointer"},
+    {0x0650, "segment pressed"}, {0x0651, "segment pointer"},
 };
 
 const char* GetMessageName(uint32_t code)
@@ -124,6 +137,7 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         m_Phase = EPhase::Playing;
     }
     if (m_Phase == EPhase::Playing) {
+        TickGuiViewScreen(*m_Screen);
         // A command under way first finishes its wait; then its effects are
         // reported and the next one starts.
         if (!IsWaitOver()) {
@@ -166,6 +180,7 @@ bool CGuiViewRunner::StartScreen(CBasicGameShell& shell)
             child->Hide(false);
         }
     }
+    RegisterGuiViewUserTypes();
     m_Screen = CreateGuiViewScreen(root, m_Options.layout, *this);
     if (m_Screen == nullptr) {
         Fail("no screen could be made from the layout %s", m_Options.layout.c_str());
@@ -371,6 +386,7 @@ void CGuiViewRunner::ReportChanges()
     if (m_Screen == nullptr) {
         return;
     }
+    ReportGuiViewScreenChanges(*m_Screen, *this);
     std::map<std::string, int32_t> states;
     GetGuiViewImageStates(*m_Screen, states);
     for (const auto& [name, state] : states) {

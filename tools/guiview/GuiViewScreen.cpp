@@ -1,5 +1,6 @@
 #include "tools/guiview/GuiViewScreen.h"
 
+#include "tools/guiview/GuiViewGallery.h"
 #include "tools/guiview/GuiViewRunner.h"
 
 #include "engine/GUI/EditFieldWin.h"
@@ -55,6 +56,9 @@ public:
                 control->SetText(text);
             }
         }
+        if (IsGuiViewGallery(layout)) {
+            FillGuiViewGallery(*this);
+        }
         UseDefaultKeyMap(1);
         SetMessageCallback(&ScreenCallback);
         LoadResources();
@@ -85,6 +89,9 @@ public:
             std::snprintf(label, sizeof(label), "%s #%u", m_Source->GetName().c_str(), message & 0xFFFF);
         }
         m_Runner.OnMessage(GetName().c_str(), message, label);
+        if (IsGuiViewGallery(GetName())) {
+            ReportGuiViewGalleryMessage(*this, m_Source != this ? m_Source : nullptr, message, param, data, m_Runner);
+        }
         // What a game screen does with its checkboxes: a click turns one.
         if ((message >> 16) == BUTTON_CLICKED && m_Source != nullptr && m_Checkboxes.count(m_Source->GetName()) != 0) {
             if (PushButton* box = dynamic_cast<PushButton*>(m_Source)) {
@@ -138,6 +145,20 @@ bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen)
     }
     screen.Show();
     return !screen.IsHidden(false);
+}
+
+void TickGuiViewScreen(CGuiViewScreen& screen)
+{
+    if (IsGuiViewGallery(screen.GetName())) {
+        TickGuiViewGallery(screen);
+    }
+}
+
+void ReportGuiViewScreenChanges(CGuiViewScreen& screen, CGuiViewRunner& runner)
+{
+    if (IsGuiViewGallery(screen.GetName())) {
+        ReportGuiViewGalleryChanges(screen, runner);
+    }
 }
 
 MWin* GetGuiViewScreenWindow(CGuiViewScreen& screen)

@@ -22,6 +22,12 @@ class MWin;
 CGuiViewScreen* CreateGuiViewScreen(MWin* parent, const std::string& layout, CGuiViewRunner& runner);
 // Shows it once its textures are in; true once shown.
 bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen);
+// Each frame of the script: what the screen's own timer would do (the
+// gallery's crawling text).
+void TickGuiViewScreen(CGuiViewScreen& screen);
+// After each command: what changed on the screen without a message to it
+// (the gallery's tooltip and edge strip), in lines of the transcript.
+void ReportGuiViewScreenChanges(CGuiViewScreen& screen, CGuiViewRunner& runner);
 // The screen as the window it is.
 MWin* GetGuiViewScreenWindow(CGuiViewScreen& screen);
 // Marks it a popup: its key map also answers Y and N.

@@ -1,0 +1,328 @@
+#include "tools/guiview/GuiViewGallery.h"
+
+#include "tools/guiview/GuiViewRunner.h"
+
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListBoxEntry.h"
+#include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/EntryField.h"
+#include "engine/GUI/ListBox.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/PieBar.h"
+#include "engine/GUI/SimpleComboBox.h"
+#include "engine/GUI/Spinner.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The layout every row of the custom list and the grid is made from.
+constexpr const char* ROW_LAYOUT = "ControlGalleryRow";
+// How many numbered texts of a kind the string table may hold.
+constexpr int MAX_ITEMS = 32;
+// The crawl's timer step: the same on every machine, whatever the frame took.
+constexpr uintptr_t CRAWL_TICK_MS = 16;
+
+// The messages the gallery's controls send, as they reach the screen.
+constexpr uint32_t ENTRY_CHANGED = 0x802D;
+constexpr uint32_t ENTRY_ENTER = 0x802C;
+constexpr uint32_t SLIDER_CHANGED = 0x8301;
+constexpr uint32_t SCROLLED = 0x8023;
+constexpr uint32_t LIST_CURRENT = 0x802E;
+constexpr uint32_t LIST_SELECTED = 0x802F;
+constexpr uint32_t LIST_RIGHT_SELECTED = 0x8041;
+constexpr uint32_t ROW_CLICKED = 0x8400;
+constexpr uint32_t ROW_RANGE = 0x8403;
+constexpr uint32_t ROWS_SCROLLED = 0x8404;
+constexpr uint32_t ROW_SELECTED = 0x8405;
+constexpr uint32_t ROW_HOT = 0x8406;
+constexpr uint32_t SPINNER_CHANGED = 0x8050;
+constexpr uint32_t COMBO_CHOSEN = 0x8045;
+
+// The screen's text of that name, "" when the table has none.
+std::string Text(classEditFieldWin& screen, const std::string& name)
+{
+    const char* text = screen.GetString(name.c_str(), 1, 0);
+    return text != nullptr ? text : "";
+}
+
+// "PREFIX1", "PREFIX2", ... while the table has them.
+std::vector<std::string> NumberedTexts(classEditFieldWin& screen, const char* prefix)
+{
+    std::vector<std::string> texts;
+    for (int i = 1; i <= MAX_ITEMS; ++i) {
+        const std::string text = Text(screen, prefix + std::to_string(i));
+        if (text.empty()) {
+            break;
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+template <typename T>
+T* Find(classEditFieldWin& screen, const char* name)
+{
+    return dynamic_cast<T*>(screen.FindDescendantByName(name));
+}
+
+// The control's index on the screen; -1 when it has none.
+int32_t IndexOf(classEditFieldWin& screen, const char* name)
+{
+    MWin* control = screen.FindDescendantByName(name);
+    int32_t index = -1;
+    if (control != nullptr) {
+        screen.FindControlById(control->GetId(), index);
+    }
+    return index;
+}
+
+void FillEntryFields(classEditFieldWin& screen)
+{
+    for (const char* name : {"NameField", "CountField", "RatioField", "PinField", "NoteField"}) {
+        const int32_t index = IndexOf(screen, name);
+        if (index >= 0) {
+            screen.SetEntryField(uint32_t(index), Text(screen, name).c_str(), 0);
+        }
+    }
+    if (const int32_t pin = IndexOf(screen, "PinField"); pin >= 0) {
+        screen.SetEntryFieldPrivate(uint32_t(pin), true);
+    }
+    if (const int32_t note = IndexOf(screen, "NoteField"); note >= 0) {
+        screen.SetEntryFieldReadOnly(uint32_t(note), true);
+    }
+}
+
+// A row of the custom list or the grid from the row layout: its name, and
+// its number on the right.
+CCustomListBoxEntry* MakeRow(CCustomListBox& list, const std::string& name, int32_t number)
+{
+    auto* row = new CCustomListBoxEntry(&list);
+    if (FAILED(row->LoadRowLayout(ROW_LAYOUT))) {
+        delete row;
+        return nullptr;
+    }
+    row->SetEntryId(number);
+    if (MWin* text = row->FindDescendantByName("RowName")) {
+        text->SetText(name.c_str());
+    }
+    if (MWin* value = row->FindDescendantByName("RowValue")) {
+        value->SetText(std::to_string(number * 125).c_str());
+    }
+    return row;
+}
+
+void FillRowLists(classEditFieldWin& screen)
+{
+    const std::vector<std::string> items = NumberedTexts(screen, "RowItem");
+    if (auto* list = Find<CCustomListBox>(screen, "RowList")) {
+        // Several rows only with Shift or Ctrl; a click on a selected row
+        // takes it back.
+        list->SetSelectionFlags(0x4 | 0x10 | 0x20);
+        list->SetHoverTracking(true);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (CCustomListBoxEntry* row = MakeRow(*list, items[i], int32_t(i + 1))) {
+                list->AddEntry(row, 0, false);
+            }
+        }
+        list->RefreshLayout(1);
+    }
+    if (auto* grid = Find<CCustomListGrid>(screen, "RowGrid")) {
+        // The grid's cells are the rows cut to the cell its layout gives.
+        const int32_t width = grid->GetRowWidth() > 0 ? grid->GetRowWidth() : 48;
+        const int32_t height = grid->GetRowHeight() > 0 ? grid->GetRowHeight() : 30;
+        for (size_t i = 0; i < items.size() && i < 5; ++i) {
+            if (CCustomListBoxEntry* row = MakeRow(*grid, items[i].substr(0, 3), int32_t(i + 1))) {
+                row->SetSize(uint16_t(width), uint16_t(height));
+                grid->AddEntry(row, 0, false);
+            }
+        }
+        grid->RefreshLayout(1);
+    }
+}
+
+void FillTextLists(classEditFieldWin& screen)
+{
+    if (auto* list = Find<ListBox>(screen, "TextList")) {
+        const std::vector<std::string> items = NumberedTexts(screen, "TextItem");
+        for (size_t i = 0; i < items.size(); ++i) {
+            list->AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
+        }
+    }
+    if (auto* notes = Find<ListBox>(screen, "NoteList")) {
+        const std::vector<std::string> items = NumberedTexts(screen, "NoteItem");
+        for (size_t i = 0; i < items.size(); ++i) {
+            notes->AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
+        }
+    }
+    if (auto* fruits = Find<ListBox>(screen, "FruitList")) {
+        const std::vector<std::string> items = NumberedTexts(screen, "Fruit");
+        for (size_t i = 0; i < items.size(); ++i) {
+            fruits->AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
+        }
+        fruits->SelectItemAt(0, false);
+        if (auto* combo = Find<CSimpleComboBox>(screen, "FruitCombo"); combo != nullptr && !items.empty()) {
+            if (MWin* text = combo->FindDescendantByName("FruitText")) {
+                text->SetText(items[0].c_str());
+            }
+        }
+    }
+}
+
+void FillSpinners(classEditFieldWin& screen)
+{
+    if (auto* days = Find<CSpinner>(screen, "DaySpinner")) {
+        for (const std::string& day : NumberedTexts(screen, "Day")) {
+            days->AddValue(day.c_str(), true, "");
+        }
+    }
+    if (const int32_t steps = IndexOf(screen, "StepSpinner"); steps >= 0) {
+        screen.SetSpinnerRange(uint32_t(steps), -5, 5, 3, true);
+        screen.SetSpinnerValue(uint32_t(steps), 0);
+    }
+}
+
+// An ARGB colour as the four floats r, g, b, a in 0..1.
+void SetColour(uint32_t argb, float* colour)
+{
+    colour[0] = float((argb >> 16) & 0xFF) / 255.0f;
+    colour[1] = float((argb >> 8) & 0xFF) / 255.0f;
+    colour[2] = float(argb & 0xFF) / 255.0f;
+    colour[3] = float(argb >> 24) / 255.0f;
+}
+
+void FillPictures(classEditFieldWin& screen)
+{
+    if (auto* budget = Find<CPieBar>(screen, "Budget")) {
+        // A quarter, a quarter and a half.
+        const uint32_t values[] = {25, 25, 50};
+        const uint32_t colours[][2] = {{0xFFE05050, 0xFFA02020}, {0xFF50C070, 0xFF208040}, {0xFF5080E0, 0xFF2040A0}};
+        budget->SetHorizontal(true);
+        budget->SetTotal(100);
+        budget->ShowDividers(true);
+        std::vector<SPieBarSegment>& segments = budget->GetSegments();
+        segments.clear();
+        for (int i = 0; i < 3; ++i) {
+            SPieBarSegment segment;
+            segment.id = i;
+            segment.value = values[i];
+            SetColour(colours[i][0], segment.startColor);
+            SetColour(colours[i][1], segment.endColor);
+            segments.push_back(segment);
+        }
+        budget->Rebuild();
+    }
+}
+
+// Names the rows that are selected, in row order ("-" for none).
+std::string SelectedRows(const CCustomListBox& list)
+{
+    std::string names;
+    for (uint32_t i = 0; i < list.GetEntryCount(); ++i) {
+        CCustomListBoxEntry* row = list.GetEntry(i);
+        if (row == nullptr || !row->IsSelected()) {
+            continue;
+        }
+        const MWin* name = row->FindDescendantByName("RowName");
+        const char* text = name != nullptr ? name->GetText() : nullptr;
+        names += (names.empty() ? "" : ", ") + std::string(text != nullptr ? text : "?");
+    }
+    return names.empty() ? "-" : names;
+}
+
+std::string ItemText(const ListBox& list, const SListBoxItem* item)
+{
+    const char* text = item != nullptr ? list.GetItemText(item, 0) : nullptr;
+    return text != nullptr ? text : "-";
+}
+} // namespace
+
+void RegisterGuiViewUserTypes()
+{
+    // Waits for: CEdgeScroll
+}
+
+bool IsGuiViewGallery(const std::string& layout)
+{
+    return layout == GUIVIEW_GALLERY_LAYOUT;
+}
+
+void FillGuiViewGallery(classEditFieldWin& screen)
+{
+    FillEntryFields(screen);
+    FillRowLists(screen);
+    FillTextLists(screen);
+    FillSpinners(screen);
+    FillPictures(screen);
+}
+
+void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32_t message, uintptr_t param,
+                                 uintptr_t data, CGuiViewRunner& runner)
+{
+    (void)screen;
+    (void)data;
+    if (source == nullptr) {
+        return;
+    }
+    const uint32_t code = message >> 16;
+    const std::string& name = source->GetName();
+    if (code == ENTRY_CHANGED || code == ENTRY_ENTER) {
+        if (auto* field = dynamic_cast<EntryField*>(source)) {
+            runner.PrintLine("  text %s '%s' shown '%s'", name.c_str(), field->GetBuffer(),
+                             field->BuildDisplayText().c_str());
+        }
+    } else if (code == ROW_CLICKED || code == ROW_RANGE || code == ROW_SELECTED || code == ROWS_SCROLLED) {
+        for (MWin* window = source; window != nullptr; window = window->GetParent()) {
+            if (auto* list = dynamic_cast<CCustomListBox*>(window)) {
+                runner.PrintLine("  selected %s %s (first shown %u)", list->GetName().c_str(),
+                                 SelectedRows(*list).c_str(), list->GetScrollIndex());
+                break;
+            }
+        }
+    } else if (code == ROW_HOT) {
+        if (auto* row = dynamic_cast<CCustomListBoxEntry*>(source)) {
+            runner.PrintLine("  hot row %d", row->GetEntryId());
+        }
+    } else if (code == LIST_CURRENT || code == LIST_SELECTED || code == LIST_RIGHT_SELECTED) {
+        if (auto* list = dynamic_cast<ListBox*>(source)) {
+            runner.PrintLine("  list %s current %s selected %s (%u)", name.c_str(),
+                             ItemText(*list, list->GetCurrentItem()).c_str(),
+                             ItemText(*list, list->GetFirstSelectedItem()).c_str(), list->GetSelectedCount());
+        }
+    } else if (code == SPINNER_CHANGED) {
+        if (auto* spinner = dynamic_cast<CSpinner*>(source)) {
+            if (spinner->IsNumeric()) {
+                runner.PrintLine("  spinner %s %d", name.c_str(), spinner->GetValue());
+            } else {
+                const char* text = spinner->GetSelectedText();
+                runner.PrintLine("  spinner %s %s", name.c_str(), text != nullptr ? text : "-");
+            }
+        }
+    } else if (code == COMBO_CHOSEN) {
+        if (auto* combo = dynamic_cast<CSimpleComboBox*>(source)) {
+            const MWin* text = combo->FindDescendantByName("FruitText");
+            const char* shown = text != nullptr ? text->GetText() : nullptr;
+            runner.PrintLine("  chosen %s %d '%s'", name.c_str(), int32_t(param), shown != nullptr ? shown : "");
+        }
+    }
+    (void)SLIDER_CHANGED;
+    (void)SCROLLED;
+}
+
+void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runner)
+{
+    (void)screen;
+    (void)runner;
+    // Waits for: CToolTipManager
+    // Waits for: CEdgeScroll
+}
+
+void TickGuiViewGallery(classEditFieldWin& screen)
+{
+    (void)screen;
+    (void)CRAWL_TICK_MS;
+    // Waits for: FormattedTextWin
+}
