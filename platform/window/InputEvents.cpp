@@ -81,7 +81,7 @@ bool PushMouseMotion(SWindow* window, int32_t x, int32_t y)
     return Push(event);
 }
 
-bool PushMouseButton(SWindow* window, int32_t button, bool pressed, int32_t x, int32_t y)
+bool PushMouseButton(SWindow* window, int32_t button, bool pressed, int32_t x, int32_t y, uint8_t clicks)
 {
     uint32_t id = 0;
     if (button < 1 || button > 3 || !GetWindowId(window, id) || !PushMouseMotion(window, x, y)) {
@@ -94,9 +94,8 @@ bool PushMouseButton(SWindow* window, int32_t button, bool pressed, int32_t x, i
     event.button.windowID = id;
     event.button.button = uint8_t(button);
     event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    // Every press a single click: a double click is two presses the script
-    // asks for, not a timing of the machine.
-    event.button.clicks = 1;
+    // A double click is what the caller asks for, not a timing of the machine.
+    event.button.clicks = clicks;
     event.button.x = x;
     event.button.y = y;
     if (pressed) {

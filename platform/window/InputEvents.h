@@ -16,7 +16,9 @@ struct SWindow;
 
 // Buttons: 1 left, 2 middle, 3 right.
 bool PushMouseMotion(SWindow* window, int32_t x, int32_t y);
-bool PushMouseButton(SWindow* window, int32_t button, bool pressed, int32_t x, int32_t y);
+// clicks: 2 for the second press of a double click (the window system tells
+// double clicks by the count, never by the time between presses).
+bool PushMouseButton(SWindow* window, int32_t button, bool pressed, int32_t x, int32_t y, uint8_t clicks = 1);
 // Notches away from the player are positive.
 bool PushMouseWheel(SWindow* window, int32_t notches);
 // keyName: the window system's key name ("Return", "Tab", "Escape", "A",

@@ -17,6 +17,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -61,6 +62,18 @@ constexpr SMessageName MESSAGE_NAMES[] = {
     {0x8406, "row hot"},       {0x0600, "slice pressed"}, {0x0601, "slice pointer"},
     {0x0650, "segment pressed"}, {0x0651, "segment pointer"},
 };
+
+// A modifier held on its own: the key with itself as its modifier, so that
+// the clicks until its release carry it.
+std::string HeldKeyName(const std::string& word)
+{
+    for (const char* modifier : {"Shift", "Ctrl", "Alt"}) {
+        if (word == modifier) {
+            return word + "+Left " + word;
+        }
+    }
+    return word;
+}
 
 const char* GetMessageName(uint32_t code)
 {
@@ -284,6 +297,12 @@ bool CGuiViewRunner::PushInput(CBasicGameShell& shell, const SGuiViewCommand& co
         pushed = platform::PushMouseButton(window, command.button, true, x, y) &&
                  platform::PushMouseButton(window, command.button, false, x, y);
         break;
+    case EGuiViewCommand::DoubleClick:
+        pushed = platform::PushMouseButton(window, command.button, true, x, y) &&
+                 platform::PushMouseButton(window, command.button, false, x, y) &&
+                 platform::PushMouseButton(window, command.button, true, x, y, 2) &&
+                 platform::PushMouseButton(window, command.button, false, x, y, 2);
+        break;
     case EGuiViewCommand::Wheel:
         pushed = platform::PushMouseWheel(window, command.number);
         break;
@@ -292,7 +311,7 @@ bool CGuiViewRunner::PushInput(CBasicGameShell& shell, const SGuiViewCommand& co
         break;
     case EGuiViewCommand::KeyDown:
     case EGuiViewCommand::KeyUp:
-        pushed = platform::PushKey(window, command.word, command.kind == EGuiViewCommand::KeyDown);
+        pushed = platform::PushKey(window, HeldKeyName(command.word), command.kind == EGuiViewCommand::KeyDown);
         break;
     case EGuiViewCommand::Type:
         pushed = platform::PushTextInput(window, command.word);

@@ -82,9 +82,11 @@ bool ParseCommand(const std::vector<std::string>& words, const std::string& rest
         command.kind = EGuiViewCommand::Move;
         return words.size() > 1 && ParsePosition(words, 1, command.position);
     }
-    if (name == "press" || name == "release" || name == "click") {
-        command.kind = name == "press" ? EGuiViewCommand::Press
-                                       : (name == "release" ? EGuiViewCommand::Release : EGuiViewCommand::Click);
+    if (name == "press" || name == "release" || name == "click" || name == "doubleclick") {
+        command.kind = name == "press"     ? EGuiViewCommand::Press
+                       : name == "release" ? EGuiViewCommand::Release
+                       : name == "click"   ? EGuiViewCommand::Click
+                                           : EGuiViewCommand::DoubleClick;
         return ParseButtonAndPosition(words, command);
     }
     if (name == "wheel") {

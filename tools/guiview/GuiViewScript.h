@@ -12,10 +12,14 @@
 //   press [BUTTON] [POS]  a button down (left unless BUTTON: left, right,
 //   release [BUTTON] [POS]  middle), at POS or where the pointer is
 //   click [BUTTON] [POS]  press and release at one spot
+//   doubleclick [BUTTON] [POS]  a click and a second one that the window
+//                         system reports as a double click
 //   wheel N               N notches (away from the player when positive)
 //   key NAME              a key pressed and released: Return, Tab, Escape,
 //   keydown NAME          Space, A, F1, Left, ...; "Ctrl+", "Shift+", "Alt+"
-//   keyup NAME            before it hold those keys with it
+//   keyup NAME            before it hold those keys with it; "keydown
+//                         Shift" (Ctrl, Alt) holds the key itself for the
+//                         clicks until its "keyup"
 //   type TEXT             the rest of the line typed (UTF-8)
 //   wait N | wait Nms     N frames drawn, or at least N milliseconds
 //   png NAME              the screen as drawn now: PREFIX_NAME.png
@@ -30,6 +34,7 @@ enum class EGuiViewCommand
     Press,
     Release,
     Click,
+    DoubleClick,
     Wheel,
     Key,
     KeyDown,
