@@ -240,6 +240,8 @@ HRESULT CDeferredTextRenderer::RenderText()
     if (!m_Active) {
         return E_FAIL;
     }
+    ++m_RenderedBatches;
+    m_RenderedTexts += uint64_t(m_AntialiasedFittedCount) + m_AntialiasedTextCount + m_FittedCount + m_TextCount;
     DrawList(m_AntialiasedFitted.get(), m_AntialiasedFittedCount, true);
     DrawList(m_AntialiasedText.get(), m_AntialiasedTextCount, false);
     DrawList(m_Fitted.get(), m_FittedCount, true);

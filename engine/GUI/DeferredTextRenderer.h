@@ -83,6 +83,10 @@ public:
     uint32_t GetClippedTextCount() const { return m_FittedCount; }
     uint32_t GetAntialiasedTextCount() const { return m_AntialiasedTextCount; }
     uint32_t GetAntialiasedClippedTextCount() const { return m_AntialiasedFittedCount; }
+    // Batches drawn (frames rendered, each with the texts queued in it) and
+    // the texts in them, since the renderer was made: for benchmarks.
+    uint64_t GetRenderedBatchCount() const { return m_RenderedBatches; }
+    uint64_t GetRenderedTextCount() const { return m_RenderedTexts; }
     // Added to every rectangle; 1.0 and 1.0.
     void SetOffset(float x, float y);
 
@@ -104,6 +108,8 @@ private:
     uint32_t m_AntialiasedTextCount = 0;
     uint32_t m_Capacity = 0;
     bool m_Active = false;
+    uint64_t m_RenderedBatches = 0;
+    uint64_t m_RenderedTexts = 0;
     float m_OffsetX = 1.0f;
     float m_OffsetY = 1.0f;
 };
