@@ -6,6 +6,7 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/ModelViewWindow.h"
@@ -273,9 +274,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
         // Waits for: CMultiLayerPictureFrame
         return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
-    case LAYOUT_TYPE_GRAPH_WND:
-        // Waits for: CGraph
-        return MakeStandIn(owner, record, "CGraph");
+    case LAYOUT_TYPE_GRAPH_WND: {
+        CGraph* graph = new CGraph(owner);
+        graph->SetId(NextControlId());
+        return graph;
+    }
     case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
         // Waits for: CMaskedPictureFrame
         return MakeStandIn(owner, record, "CMaskedPictureFrame");
