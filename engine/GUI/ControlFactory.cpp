@@ -8,6 +8,7 @@
 #include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
@@ -261,17 +262,25 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         view->SetId(NextControlId());
         return view;
     }
-    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
-        // Waits for: CMultiLayerPictureFrame
-        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {
+        CMultiLayerPictureFrame* frame = new CMultiLayerPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        return frame;
+    }
     case LAYOUT_TYPE_GRAPH_WND: {
         CGraph* graph = new CGraph(owner);
         graph->SetId(NextControlId());
         return graph;
     }
-    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
-        // Waits for: CMaskedPictureFrame
-        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME: {
+        CMaskedPictureFrame* frame = new CMaskedPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        std::string mask;
+        frame->SetMaskImage(record.GetStateImage(LAYOUT_STATE_NORMAL, mask).c_str());
+        return frame;
+    }
     default: {
         if (IsLibraryType(record.controlType)) {
             return MakeStandIn(owner, record, "control class");
