@@ -4,9 +4,12 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
@@ -129,7 +132,9 @@ void ConfigureFont(MWin* owner, const SLayoutRecord& record)
                                     .c_str());
     owner->SetTextOffset(int16_t(record.left), int16_t(record.top));
     // An entry field with a length limit measures its text again here.
-    // Waits for: EntryField
+    if (EntryField* field = dynamic_cast<EntryField*>(owner); field != nullptr && field->IsFixedLength()) {
+        field->FitMaxLengthToWidth();
+    }
 }
 
 MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
@@ -161,9 +166,16 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_CHAR:
     case LAYOUT_TYPE_BYTE:
     case LAYOUT_TYPE_FLOAT:
-    case LAYOUT_TYPE_STRING:
-        // Waits for: EntryField
-        return MakeStandIn(owner, record, "EntryField");
+    case LAYOUT_TYPE_STRING: {
+        EntryField* field = new EntryField(owner, pool, NextControlId());
+        field->SetTextOffset(2, 2);
+        field->SetFixedLength(true);
+        field->SetMaxLength(record.maximum);
+        // A float field takes a decimal point; the other number types digits only.
+        field->SetIntegerOnly(record.controlType != LAYOUT_TYPE_STRING && record.controlType != LAYOUT_TYPE_FLOAT);
+        field->SetDecimalOnly(record.controlType == LAYOUT_TYPE_FLOAT);
+        return field;
+    }
     case LAYOUT_TYPE_STATIC_TEXT:
     case LAYOUT_TYPE_EMBOSSED_STATIC_TEXT: {
         StaticText* text = new StaticText(owner, pool, NextControlId(), 0);
@@ -260,15 +272,25 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         view->SetId(NextControlId());
         return view;
     }
-    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
-        // Waits for: CMultiLayerPictureFrame
-        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
-    case LAYOUT_TYPE_GRAPH_WND:
-        // Waits for: CGraph
-        return MakeStandIn(owner, record, "CGraph");
-    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
-        // Waits for: CMaskedPictureFrame
-        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {
+        CMultiLayerPictureFrame* frame = new CMultiLayerPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        return frame;
+    }
+    case LAYOUT_TYPE_GRAPH_WND: {
+        CGraph* graph = new CGraph(owner);
+        graph->SetId(NextControlId());
+        return graph;
+    }
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME: {
+        CMaskedPictureFrame* frame = new CMaskedPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        std::string mask;
+        frame->SetMaskImage(record.GetStateImage(LAYOUT_STATE_NORMAL, mask).c_str());
+        return frame;
+    }
     default: {
         if (IsLibraryType(record.controlType)) {
             return MakeStandIn(owner, record, "control class");

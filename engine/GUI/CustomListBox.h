@@ -80,6 +80,10 @@ public:
     virtual HRESULT RemoveEntryAt(uint32_t index);
     virtual void RemoveSelectedEntries();
     virtual void RemoveAllEntries();
+    // Out of the list as RemoveEntry, but never closed: a row being dragged.
+    void DetachEntry(CCustomListBoxEntry* row);
+    // Every pointer to a row being deleted goes; the row is not touched.
+    void ForgetEntry(CCustomListBoxEntry* row);
     // Null beyond the end.
     CCustomListBoxEntry* GetEntry(uint32_t index) const;
     // -1 when absent or null.
@@ -163,6 +167,7 @@ public:
     void SetSelectionFlags(uint32_t flags) { m_SelectionFlags = flags; }
     uint32_t GetSelectionFlags() const { return m_SelectionFlags; }
     void SetOwnsEntries(bool on) { m_OwnsRows = on; }
+    bool OwnsEntries() const { return m_OwnsRows; }
     void SetTintEntries(bool on) { m_TintRows = on; }
     void SetAutoHideScrollButtons(bool on) { m_AutoHideButtons = on; }
     void SetForwardMouseLeave(bool on) { m_ForwardMouseLeave = on; }
@@ -206,6 +211,9 @@ protected:
     bool IsKeyInFilter(uint32_t key) const;
     void RebuildShownRows();
     void SendToParent(uint32_t code, uint16_t low, uintptr_t param, uintptr_t data);
+    void RemoveRow(CCustomListBoxEntry* row, bool close);
+
+    friend class CCustomListBoxEntry;
 
     std::deque<CCustomListBoxEntry*> m_Rows;   // display order; see ownership
     uint32_t m_RowCount = 0;
@@ -244,4 +252,7 @@ protected:
     bool m_RowsOnlyHitTest = false;
     bool m_ForwardMouseLeave = false;
     bool m_ScrollBarPassesMouse = false;
+    // The modifiers of the row click being handled: a Shift-click selects
+    // a range.
+    uint32_t m_ClickModifiers = 0;
 };

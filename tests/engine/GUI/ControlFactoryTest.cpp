@@ -1,6 +1,7 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/PushButton.h"
@@ -89,7 +90,7 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
         {"frame",          LAYOUT_TYPE_FRAME,           "Frame",          17, "frame",   nullptr},
         {"picture frame",  LAYOUT_TYPE_PICTURE_FRAME,   "PictureFrame",   31, "frame",   nullptr},
         {"status bar",     LAYOUT_TYPE_STATUS_BAR,      "StatusBar",      19, "generic", "WARNING: EditFields: StatusBar"},
-        {"entry field",    LAYOUT_TYPE_LONG,            "Long",            2, "generic", "no EntryField yet"},
+        {"entry field",    LAYOUT_TYPE_LONG,            "Long",            2, "entry",   nullptr},
         {"user type",      LAYOUT_TYPE_UNKNOWN,         "ColorPalette",   48, "plain",   nullptr},
         {"unknown tag",    LAYOUT_TYPE_UNKNOWN,         "Gizmo",           0, "generic", "Unknown edit field unknown tag type: Gizmo"},
     };
@@ -120,6 +121,11 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
             EXPECT_EQ(frame->IsMouseTransparent(), c.type == LAYOUT_TYPE_FRAME);
             // No alpha in the record: a picture frame is opaque, a frame takes 0.
             EXPECT_EQ(frame->GetAlpha(), c.type == LAYOUT_TYPE_PICTURE_FRAME ? 255 : 0);
+        } else if (kind == "entry") {
+            EntryField* field = dynamic_cast<EntryField*>(control);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->IsFixedLength());
+            EXPECT_EQ(field->GetFlags() & EntryField::FLAG_INTEGER_ONLY, EntryField::FLAG_INTEGER_ONLY);
         } else if (kind == "generic") {
             EXPECT_NE(dynamic_cast<CGenericEditFieldWin*>(control), nullptr);
         }
