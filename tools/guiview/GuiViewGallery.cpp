@@ -7,10 +7,14 @@
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
+#include "engine/GUI/Graph.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/PieBar.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/SimpleComboBox.h"
+#include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
 
 #include <cstdio>
@@ -115,6 +119,18 @@ CCustomListBoxEntry* MakeRow(CCustomListBox& list, const std::string& name, int3
     return row;
 }
 
+void FillSliders(classEditFieldWin& screen)
+{
+    if (auto* volume = Find<Slider>(screen, "VolumeSlider")) {
+        // Five stops: 0, 25, 50, 75, 100.
+        volume->SetRange(100, 5);
+        volume->SetValue(0);
+    }
+    if (const int32_t load = IndexOf(screen, "LoadBar"); load >= 0) {
+        screen.SetControlValue(uint32_t(load), 40);
+    }
+}
+
 void FillRowLists(classEditFieldWin& screen)
 {
     const std::vector<std::string> items = NumberedTexts(screen, "RowItem");
@@ -194,8 +210,45 @@ void SetColour(uint32_t argb, float* colour)
     colour[3] = float(argb >> 24) / 255.0f;
 }
 
+// Two series over ten turns: a rising one and one that falls and rises.
+void FillGraph(CGraph& graph)
+{
+    const float rising[4] = {0.4f, 0.9f, 0.5f, 1.0f};
+    const float wave[4] = {1.0f, 0.7f, 0.3f, 1.0f};
+    const float waveValues[] = {70, 55, 40, 35, 45, 60, 80, 75, 50, 65};
+    std::vector<SGraphPoint> first;
+    std::vector<SGraphPoint> second;
+    for (int turn = 0; turn < 10; ++turn) {
+        first.push_back({float(turn), 10.0f + 9.0f * float(turn)});
+        second.push_back({float(turn), waveValues[turn]});
+    }
+    graph.SetRange(0, 9, 0.0f, 100.0f, false);
+    graph.SetSeries(1, rising, first, false);
+    graph.SetSeries(2, wave, second, true);
+}
+
+// The banner: a picture with a tinted half-clear checker over its top
+// half; the crest: a crate through the round mask its layout names.
+void FillFrames(classEditFieldWin& screen)
+{
+    if (const int32_t banner = IndexOf(screen, "Banner"); banner >= 0) {
+        const int32_t crop[4] = {0, 0, 32, 16};
+        screen.SetMultilayerPictureFrameNumLayers(uint32_t(banner), 2);
+        screen.SetMultilayerPictureFrame(uint32_t(banner), 0, "Background.png", 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
+        screen.SetMultilayerPictureFrame(uint32_t(banner), 1, "Checker4.png", 1.0f, 0.8f, 0.3f, 0.6f, crop);
+    }
+    if (const int32_t crest = IndexOf(screen, "Crest"); crest >= 0) {
+        screen.SetMultilayerPictureFrameNumLayers(uint32_t(crest), 1);
+        screen.SetMultilayerPictureFrame(uint32_t(crest), 0, "Crate_Wood.png", 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
+    }
+}
+
 void FillPictures(classEditFieldWin& screen)
 {
+    if (auto* graph = Find<CGraph>(screen, "Trend")) {
+        FillGraph(*graph);
+    }
+    FillFrames(screen);
     if (auto* budget = Find<CPieBar>(screen, "Budget")) {
         // A quarter, a quarter and a half.
         const uint32_t values[] = {25, 25, 50};
@@ -253,6 +306,7 @@ bool IsGuiViewGallery(const std::string& layout)
 void FillGuiViewGallery(classEditFieldWin& screen)
 {
     FillEntryFields(screen);
+    FillSliders(screen);
     FillRowLists(screen);
     FillTextLists(screen);
     FillSpinners(screen);
@@ -273,6 +327,12 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
         if (auto* field = dynamic_cast<EntryField*>(source)) {
             runner.PrintLine("  text %s '%s' shown '%s'", name.c_str(), field->GetBuffer(),
                              field->BuildDisplayText().c_str());
+        }
+    } else if (code == SLIDER_CHANGED || code == SCROLLED) {
+        if (auto* bar = dynamic_cast<ScrollBar*>(source)) {
+            runner.PrintLine("  value %s %d", name.c_str(), bar->GetValue());
+        } else if (auto* slider = dynamic_cast<Slider*>(source)) {
+            runner.PrintLine("  value %s %d", name.c_str(), slider->GetValue());
         }
     } else if (code == ROW_CLICKED || code == ROW_RANGE || code == ROW_SELECTED || code == ROWS_SCROLLED) {
         for (MWin* window = source; window != nullptr; window = window->GetParent()) {
@@ -308,8 +368,6 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
             runner.PrintLine("  chosen %s %d '%s'", name.c_str(), int32_t(param), shown != nullptr ? shown : "");
         }
     }
-    (void)SLIDER_CHANGED;
-    (void)SCROLLED;
 }
 
 void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runner)
