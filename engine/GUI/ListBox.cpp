@@ -231,7 +231,8 @@ void ListBox::LinkItem(SListBoxItem* item, uint32_t placement, int32_t position,
     }
     if ((placement & PLACE_END) != 0 || placement == 0) {
         int32_t index = 0;
-        insertAfter(lastItem(index), index);
+        SListBoxItem* last = lastItem(index);
+        insertAfter(last, index);
         return;
     }
     if ((placement & PLACE_SORTED) != 0) {
@@ -245,8 +246,8 @@ void ListBox::LinkItem(SListBoxItem* item, uint32_t placement, int32_t position,
         }
         // Every item sorts before the new one: it goes last, so that items
         // added in order stay in order.
-        int32_t last = 0;
-        insertAfter(lastItem(last), last);
+        SListBoxItem* last = lastItem(index);
+        insertAfter(last, index);
         return;
     }
     if ((placement & PLACE_AFTER) != 0) {
