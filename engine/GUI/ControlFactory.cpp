@@ -15,8 +15,12 @@
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/PictoGraph.h"
+#include "engine/GUI/PieBar.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScaledImageWin.h"
 #include "engine/GUI/SceneViewWindow.h"
+#include "engine/GUI/SimpleComboBox.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/TexturePainter.h"
@@ -218,7 +222,7 @@ MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
     button->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_BUTTON);
     button->EnableHoverImage(strcasecmp(record.tag.c_str(), "Checkbox") != 0);
     // Under a combo box or a spinner the button becomes its drop or step button.
-    // Waits for: CSimpleComboBox
+    CSimpleComboBox::AdoptPart(owner, button);
     if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
         int32_t x = record.left;
         int32_t y = record.top;
@@ -257,7 +261,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         text->SetMouseTransparent(true);
         text->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_STATIC_TEXT);
         // Under a combo box or a spinner the text becomes its text window.
-        // Waits for: CSimpleComboBox
+        CSimpleComboBox::AdoptPart(owner, text);
         if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
             spinner->SetDisplay(text);
         }
@@ -306,8 +310,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         // Waits for: CAnimatedSlider
         return MakeStandIn(owner, record, "CAnimatedSlider");
     case LAYOUT_TYPE_COMBO_BOX:
-        // Waits for: CSimpleComboBox
-        return MakeStandIn(owner, record, "CSimpleComboBox");
+        return new CSimpleComboBox(owner, NextControlId());
     case LAYOUT_TYPE_FONT:
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
@@ -318,14 +321,15 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_SPINNER:
         return new CSpinner(owner);
     case LAYOUT_TYPE_SCALED_IMAGE:
-        // Waits for: CScaledImageWin
-        return MakeStandIn(owner, record, "CScaledImageWin");
+        return new CScaledImageWin(owner, NextControlId());
     case LAYOUT_TYPE_PICTOGRAPH:
-        // Waits for: CPictoGraph
-        return MakeStandIn(owner, record, "CPictoGraph");
-    case LAYOUT_TYPE_PIE_BAR:
-        // Waits for: CPieBar
-        return MakeStandIn(owner, record, "CPieBar");
+        return new CPictoGraph(owner, NextControlId());
+    case LAYOUT_TYPE_PIE_BAR: {
+        CPieBar* bar = new CPieBar(owner);
+        bar->SetId(NextControlId());
+        bar->SetAlpha(record.GetStateAlpha(LAYOUT_STATE_NORMAL));
+        return bar;
+    }
     case LAYOUT_TYPE_PIE_GRAPH:
         // Waits for: CPieGraph
         return MakeStandIn(owner, record, "CPieGraph");

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "engine/GUI/MWin.h"
-#include "engine/GUI/MWinNode.h"
+#include "engine/GUI/ColourGeometryNode.h"
 #include "engine/Core/SmartPtr.h"
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,7 +68,9 @@ public:
     void Rebuild();
     // The segment under a point relative to the bar; -1 for none.
     int32_t SegmentAt(int32_t x, int32_t y) const;
+    // The window's tooltip becomes the segment's text.
     void ShowSegmentToolTip(int32_t index);
+    const std::string& GetShownToolTip() const { return m_ShownToolTip; }
 
     // What the last Rebuild queued: strip vertices and divider vertices.
     uint32_t GetSegmentVertexCount() const { return m_SegmentVertexCount; }
@@ -98,33 +99,11 @@ private:
     uint32_t m_DividerVertexCount = 0;
     SmartPtr<CVertexBufferWrapper> m_SegmentBuffer;
     SmartPtr<CVertexBufferWrapper> m_DividerBuffer;
+    std::string m_ShownToolTip;
 };
 
 // The pie bar's node: the segment strip and the divider lines in vertex
-// colours, without texture.
-class CPieBarNode : public CMWinNode
+// colours, without texture, over everything drawn before it.
+class CPieBarNode : public CColourGeometryNode
 {
-public:
-    // Null divider buffer: no dividers. Counts are vertices.
-    void SetPieBuffers(CVertexBufferWrapper* segments, uint32_t segmentVertices, CVertexBufferWrapper* dividers,
-                       uint32_t dividerVertices);
-    // Flushes the strips and draws the queued text first.
-    HRESULT PreRender(IRenderContext* context) override;
-    // E_FAIL when hidden or without segment buffer.
-    HRESULT Render(IRenderContext* context) override;
-    void OnDrawTreeHandedOver() override;
-    void OnDrawTreeSwappedIn() override;
-
-private:
-    struct SBuffers
-    {
-        SmartPtr<CVertexBufferWrapper> segments;
-        uint32_t segmentVertices = 0;
-        SmartPtr<CVertexBufferWrapper> dividers;
-        uint32_t dividerVertices = 0;
-    };
-    SBuffers m_PendingBuffers;     // building thread
-    SBuffers m_PublishedBuffers;   // guarded by m_BufferLock
-    SBuffers m_DrawnBuffers;       // drawing thread
-    std::mutex m_BufferLock;
 };

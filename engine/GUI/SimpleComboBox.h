@@ -55,7 +55,12 @@ public:
     const std::string& GetTypedPrefix() const { return m_TypedPrefix; }
     int32_t GetSelectedValue() const { return m_SelectedValue; }
 
-    // The factory's: the parts made from the layout's children.
+    // The factory's: a list box, static text or button made under a combo
+    // box becomes its list (single choice, hidden), its text or its drop
+    // button (no hover image, notifying the box). Nothing when the owner is
+    // not a combo box.
+    static void AdoptPart(MWin* owner, MWin* part);
+    // The parts made from the layout's children.
     void SetListBox(ListBox* list) { m_List = list; }
     void SetTextWindow(StaticText* text) { m_Text = text; }
     void SetButton(PushButton* button) { m_Button = button; }
@@ -72,7 +77,6 @@ private:
     void ApplyHitArea();
 
     bool m_Open = false;
-    bool m_Closing = false;
     std::string m_TypedPrefix;
     int32_t m_SelectedValue = -1;
     platform::RECT m_OpenRect;
