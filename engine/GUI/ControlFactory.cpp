@@ -5,6 +5,7 @@
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/ModelViewWindow.h"
@@ -211,8 +212,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         // Waits for: Slider
         return nullptr;
     case LAYOUT_TYPE_FORMATTED_TEXT:
-        // Waits for: FormattedTextWin
-        return MakeStandIn(owner, record, "FormattedTextWin");
+        return new FormattedTextWin(owner, NextControlId());
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
         // Waits for: CCustomListBox
         return MakeStandIn(owner, record, "CCustomListBox");

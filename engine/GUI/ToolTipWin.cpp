@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/ControlBufferName.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontWrapper.h"
 #include "engine/GUI/MWinStripEngine.h"
@@ -19,9 +20,11 @@
 #include "engine/ResourceManager.h"
 #include "engine/TextureTileVertex.h"
 #include "engine/UpdateVertexBufferTask.h"
+#include "platform/os/FileSearch.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace
 {
@@ -69,6 +72,17 @@ void UploadQuad(CVertexBufferWrapper* buffer, float left, float top, float right
         new CUpdateVertexBufferTask(quad.data(), QUAD_BYTES, nullptr, QUAD_VERTICES, buffer, 0, 0));
     drawManager->AddTask(task.Get());
 }
+// A language without tips files is no fault: its controls have no tooltips.
+bool HasTipsFiles(const char* pattern)
+{
+    if (pattern == nullptr || pattern[0] == '\0') {
+        return false;
+    }
+    std::vector<platform::SFileSearchEntry> entries;
+    platform::FindFiles(pattern, entries);
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const platform::SFileSearchEntry& entry) { return !entry.isDirectory; });
+}
 } // namespace
 
 int32_t ToolTipWrapWidth(int32_t longestWord, int32_t totalWidth, int32_t maxWidth)
@@ -111,6 +125,8 @@ classToolTipWin::~classToolTipWin()
     if (CToolTipManager* manager = GetToolTipManager()) {
         manager->UnregisterToolTipWindow(this);
     }
+    // A pending delay must not show a window that is gone.
+    CancelToolTipDelays();
 }
 
 int classToolTipWin::ShowText(const char* text, int32_t x, int32_t y, int32_t maxWidth)
@@ -344,9 +360,15 @@ HRESULT CToolTipWinNode::Render(IRenderContext* /*context*/)
         restore();
         return S_OK;
     }
-    // What was batched before lies under the tooltip.
+    // What was batched before lies under the tooltip, and so does the text
+    // queued by the deeper windows below it: the tooltip covers both.
     if (CMWinStripEngine* strips = GetMWinStripEngine()) {
         strips->Flush(true);
+        CDeferredTextRenderer* text = GetDeferredTextRenderer();
+        if (text != nullptr && text->HasDeeperOverlap(s.screenRect, strips->GetDepth())) {
+            text->RenderText();
+            text->BeginFrame();
+        }
     }
     drawManager->SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLESTRIP);
     drawManager->SetInputLayout(layout.Get());
@@ -387,8 +409,7 @@ void CToolTipWinNode::OnDrawTreeSwappedIn()
 classToolTipWin* CreateGenericToolTipWindow(const char* tipsPattern, const char* fontName)
 {
     auto store = std::make_unique<CStringTableManager>();
-    if (tipsPattern != nullptr && tipsPattern[0] != '\0') {
-        // No tips files is no fault: the controls then have no tooltips.
+    if (HasTipsFiles(tipsPattern)) {
         store->LoadDirectory(tipsPattern);
     }
     MWin* anchor = MWin::GetAnchorWindow();
@@ -419,6 +440,15 @@ classToolTipWin* GetGenericToolTipWindow()
 void ForgetGenericToolTipWindow()
 {
     g_GenericToolTipWindow = nullptr;
+}
+
+HRESULT LoadToolTipTexts(const char* tipsPattern)
+{
+    CStringTableManager* store = GetToolTipTextStore();
+    if (store == nullptr || !HasTipsFiles(tipsPattern)) {
+        return E_FAIL;
+    }
+    return store->LoadDirectory(tipsPattern);
 }
 
 CStringTableManager* GetToolTipTextStore()

@@ -116,5 +116,8 @@ classToolTipWin* CreateGenericToolTipWindow(const char* tipsPattern, const char*
 classToolTipWin* GetGenericToolTipWindow();
 // The shell forgets the window at shut-down (the window tree deletes it).
 void ForgetGenericToolTipWindow();
+// Loads the matching tables over the generic window's; E_FAIL without the
+// window or when nothing matches (not logged: a language may have no tips).
+HRESULT LoadToolTipTexts(const char* tipsPattern);
 // The generic window's "*.tips" tables; null without them.
 CStringTableManager* GetToolTipTextStore();
