@@ -7,16 +7,20 @@
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
+#include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/Graph.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/PieBar.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/SimpleComboBox.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
+#include "engine/GUI/ToolTipWin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,6 +29,8 @@ namespace
 {
 // The layout every row of the custom list and the grid is made from.
 constexpr const char* ROW_LAYOUT = "ControlGalleryRow";
+constexpr int32_t ROW_LAYOUT_WIDTH = 200;
+constexpr int32_t CELL_MARGIN = 4;
 // How many numbered texts of a kind the string table may hold.
 constexpr int MAX_ITEMS = 32;
 // The crawl's timer step: the same on every machine, whatever the frame took.
@@ -42,9 +48,19 @@ constexpr uint32_t ROW_CLICKED = 0x8400;
 constexpr uint32_t ROW_RANGE = 0x8403;
 constexpr uint32_t ROWS_SCROLLED = 0x8404;
 constexpr uint32_t ROW_SELECTED = 0x8405;
-constexpr uint32_t ROW_HOT = 0x8406;
 constexpr uint32_t SPINNER_CHANGED = 0x8050;
 constexpr uint32_t COMBO_CHOSEN = 0x8045;
+constexpr uint32_t LEFT_CLICK = 0x8006;
+constexpr uint32_t TICK = 0x8042;
+constexpr uint32_t START_CRAWL = 0x8043;
+
+// What the transcript said last of the states no message reports.
+struct SGalleryState
+{
+    bool crawling = false;
+    std::string toolTip = "-";
+};
+SGalleryState s_Gallery;
 
 // The screen's text of that name, "" when the table has none.
 std::string Text(classEditFieldWin& screen, const std::string& name)
@@ -101,7 +117,8 @@ void FillEntryFields(classEditFieldWin& screen)
 }
 
 // A row of the custom list or the grid from the row layout: its name, and
-// its number on the right.
+// its number on the right when the row is wide enough. The row and its
+// background take the size the list's entry record gives its rows.
 CCustomListBoxEntry* MakeRow(CCustomListBox& list, const std::string& name, int32_t number)
 {
     auto* row = new CCustomListBoxEntry(&list);
@@ -110,11 +127,29 @@ CCustomListBoxEntry* MakeRow(CCustomListBox& list, const std::string& name, int3
         return nullptr;
     }
     row->SetEntryId(number);
+    const uint16_t width = uint16_t(list.GetRowWidth());
+    const uint16_t height = uint16_t(list.GetRowHeight());
+    row->SetSize(width, height);
+    if (MWin* background = row->GetChildCount() > 0 ? row->GetChildAt(0) : nullptr) {
+        background->SetSize(width, height);
+    }
     if (MWin* text = row->FindDescendantByName("RowName")) {
         text->SetText(name.c_str());
     }
     if (MWin* value = row->FindDescendantByName("RowValue")) {
         value->SetText(std::to_string(number * 125).c_str());
+    }
+    // A cell narrower than the row shows its name alone.
+    if (width < ROW_LAYOUT_WIDTH) {
+        for (const char* part : {"RowIcon", "RowValue"}) {
+            if (MWin* window = row->FindDescendantByName(part)) {
+                window->Hide(false);
+            }
+        }
+        if (MWin* text = row->FindDescendantByName("RowName")) {
+            text->SetPosition(CELL_MARGIN, text->GetY());
+            text->SetSize(uint16_t(std::max(width - 2 * CELL_MARGIN, 1)), uint16_t(text->GetHeight()));
+        }
     }
     return row;
 }
@@ -144,19 +179,16 @@ void FillRowLists(classEditFieldWin& screen)
                 list->AddEntry(row, 0, false);
             }
         }
-        list->RefreshLayout(1);
+        list->RefreshLayout(true);
     }
     if (auto* grid = Find<CCustomListGrid>(screen, "RowGrid")) {
-        // The grid's cells are the rows cut to the cell its layout gives.
-        const int32_t width = grid->GetRowWidth() > 0 ? grid->GetRowWidth() : 48;
-        const int32_t height = grid->GetRowHeight() > 0 ? grid->GetRowHeight() : 30;
+        // Five cells: two a line, the fifth alone on the third.
         for (size_t i = 0; i < items.size() && i < 5; ++i) {
             if (CCustomListBoxEntry* row = MakeRow(*grid, items[i].substr(0, 3), int32_t(i + 1))) {
-                row->SetSize(uint16_t(width), uint16_t(height));
                 grid->AddEntry(row, 0, false);
             }
         }
-        grid->RefreshLayout(1);
+        grid->RefreshLayout(true);
     }
 }
 
@@ -243,6 +275,43 @@ void FillFrames(classEditFieldWin& screen)
     }
 }
 
+// The story, paged by its scroll bar; the names that crawl once clicked.
+void FillTexts(classEditFieldWin& screen)
+{
+    if (const int32_t story = IndexOf(screen, "StoryText"); story >= 0) {
+        screen.SetFormattedText(uint32_t(story), Text(screen, "Story").c_str());
+    }
+    if (const int32_t crawl = IndexOf(screen, "CrawlText"); crawl >= 0) {
+        screen.SetFormattedText(uint32_t(crawl), Text(screen, "Crawl").c_str());
+    }
+}
+
+// True when the screen point lies on the control.
+bool IsOver(classEditFieldWin& screen, const char* name, uintptr_t point)
+{
+    const MWin* control = screen.FindDescendantByName(name);
+    if (control == nullptr) {
+        return false;
+    }
+    const platform::RECT& rect = control->GetScreenRect();
+    const int32_t x = GetGuiPointX(point);
+    const int32_t y = GetGuiPointY(point);
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+// A click on the crawling names starts them from below the window.
+void StartCrawl(classEditFieldWin& screen, CGuiViewRunner& runner)
+{
+    auto* crawl = Find<FormattedTextWin>(screen, "CrawlText");
+    if (crawl == nullptr || s_Gallery.crawling) {
+        return;
+    }
+    crawl->CallMessageCallback(MakeMWinMessage(START_CRAWL, crawl->GetId()), 0, 0);
+    crawl->ResetCrawl();
+    s_Gallery.crawling = true;
+    runner.PrintLine("  crawl %s started, %zu lines", crawl->GetName().c_str(), crawl->GetCrawlLines().size());
+}
+
 void FillPictures(classEditFieldWin& screen)
 {
     if (auto* graph = Find<CGraph>(screen, "Trend")) {
@@ -298,6 +367,27 @@ void RegisterGuiViewUserTypes()
     // Waits for: CEdgeScroll
 }
 
+MWin* FindGuiViewGalleryRow(classEditFieldWin& screen, uint16_t id)
+{
+    for (const char* name : {"RowList", "RowGrid"}) {
+        auto* list = Find<CCustomListBox>(screen, name);
+        CCustomListBoxEntry* row = list != nullptr ? dynamic_cast<CCustomListBoxEntry*>(list->FindChildById(id)) : nullptr;
+        if (row != nullptr) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+std::string DescribeGuiViewGalleryRow(const MWin* window)
+{
+    const auto* row = dynamic_cast<const CCustomListBoxEntry*>(window);
+    if (row == nullptr || row->GetOwnerList() == nullptr) {
+        return std::string();
+    }
+    return "row " + std::to_string(row->GetEntryId()) + " of " + row->GetOwnerList()->GetName();
+}
+
 bool IsGuiViewGallery(const std::string& layout)
 {
     return layout == GUIVIEW_GALLERY_LAYOUT;
@@ -310,18 +400,21 @@ void FillGuiViewGallery(classEditFieldWin& screen)
     FillRowLists(screen);
     FillTextLists(screen);
     FillSpinners(screen);
+    FillTexts(screen);
     FillPictures(screen);
 }
 
 void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32_t message, uintptr_t param,
                                  uintptr_t data, CGuiViewRunner& runner)
 {
-    (void)screen;
-    (void)data;
+    const uint32_t code = message >> 16;
+    // A text passes its clicks on as the screen's own.
+    if (code == LEFT_CLICK && IsOver(screen, "CrawlText", data)) {
+        StartCrawl(screen, runner);
+    }
     if (source == nullptr) {
         return;
     }
-    const uint32_t code = message >> 16;
     const std::string& name = source->GetName();
     if (code == ENTRY_CHANGED || code == ENTRY_ENTER) {
         if (auto* field = dynamic_cast<EntryField*>(source)) {
@@ -341,10 +434,6 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
                                  SelectedRows(*list).c_str(), list->GetScrollIndex());
                 break;
             }
-        }
-    } else if (code == ROW_HOT) {
-        if (auto* row = dynamic_cast<CCustomListBoxEntry*>(source)) {
-            runner.PrintLine("  hot row %d", row->GetEntryId());
         }
     } else if (code == LIST_CURRENT || code == LIST_SELECTED || code == LIST_RIGHT_SELECTED) {
         if (auto* list = dynamic_cast<ListBox*>(source)) {
@@ -373,14 +462,22 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
 void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runner)
 {
     (void)screen;
-    (void)runner;
-    // Waits for: CToolTipManager
+    const classToolTipWin* tip = GetGenericToolTipWindow();
+    const char* text = tip != nullptr && !tip->IsHidden(true) ? tip->GetText() : nullptr;
+    const std::string shown = text != nullptr && *text != '\0' ? text : "-";
+    if (shown != s_Gallery.toolTip) {
+        s_Gallery.toolTip = shown;
+        runner.PrintLine("  tooltip %s", shown.c_str());
+    }
     // Waits for: CEdgeScroll
 }
 
 void TickGuiViewGallery(classEditFieldWin& screen)
 {
-    (void)screen;
-    (void)CRAWL_TICK_MS;
-    // Waits for: FormattedTextWin
+    if (!s_Gallery.crawling) {
+        return;
+    }
+    if (auto* crawl = Find<FormattedTextWin>(screen, "CrawlText")) {
+        FormattedTextWinCallback(crawl, MakeMWinMessage(TICK, crawl->GetId()), CRAWL_TICK_MS, 0);
+    }
 }

@@ -34,6 +34,11 @@ constexpr const char* GUIVIEW_GALLERY_LAYOUT = "ControlGalleryWnd";
 void RegisterGuiViewUserTypes();
 bool IsGuiViewGallery(const std::string& layout);
 void FillGuiViewGallery(classEditFieldWin& screen);
+// A row of the gallery's custom list or grid by its control id (rows are
+// no controls of the screen); null for none.
+MWin* FindGuiViewGalleryRow(classEditFieldWin& screen, uint16_t id);
+// "row N of LIST" for such a row (N its entry id), else "".
+std::string DescribeGuiViewGalleryRow(const MWin* window);
 void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32_t message, uintptr_t param,
                                  uintptr_t data, CGuiViewRunner& runner);
 void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runner);

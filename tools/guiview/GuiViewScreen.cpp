@@ -72,6 +72,9 @@ public:
         CGuiViewScreen* screen = static_cast<CGuiViewScreen*>(window);
         int32_t index = -1;
         MWin* source = screen->FindControlById(uint16_t(message & 0xFFFF), index);
+        if (source == nullptr && IsGuiViewGallery(screen->GetName())) {
+            source = FindGuiViewGalleryRow(*screen, uint16_t(message & 0xFFFF));
+        }
         screen->m_Source = source != nullptr ? source : screen;
         const intptr_t answer = EditFieldCallback(window, message, param, data);
         screen->m_Source = nullptr;
@@ -83,8 +86,11 @@ public:
         // The screen's own id depends on how many windows came before it:
         // only a control's index is the layout's.
         char label[160];
+        const std::string row = DescribeGuiViewGalleryRow(m_Source);
         if (m_Source == nullptr || m_Source == this) {
             std::snprintf(label, sizeof(label), "%s", m_Source == this ? "self" : "-");
+        } else if (!row.empty()) {
+            std::snprintf(label, sizeof(label), "%s", row.c_str());
         } else {
             std::snprintf(label, sizeof(label), "%s #%u", m_Source->GetName().c_str(), message & 0xFFFF);
         }
