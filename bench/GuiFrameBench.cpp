@@ -12,26 +12,23 @@
 //   same way: x_empty is the ratio. With it the frame's draw calls, the
 //   strip engine's flushes and drawn batches, and the text batches drawn
 //   with the texts in them.
-// - The lists, the formatted text and the pie graph on their own: see
-//   below (each waits for its class).
+// - The lists and the formatted text on their own: GuiFrameBenchControls.h.
 //
 //   cmake --preset default -DSUNDERMOOR_BENCH=ON && cmake --build --preset default --target GuiFrameBench
 //   xvfb-run -a build/default/bench/GuiFrameBench
 
+#include "bench/GuiFrameBenchControls.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/DesignerTags.h"
 #include "engine/GUI/EditFieldWin.h"
-#include "engine/GUI/FontManager.h"
-#include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/StringTableManager.h"
-#include "platform/font/FontRegistry.h"
 #include "platform/os/Clock.h"
 #include "tools/common/ToolGraphics.h"
 
@@ -149,14 +146,7 @@ public:
         RegisterDesignerTags();
         IndexScreens();
         GetStringTableManager().LoadDirectory((std::string(SUNDERMOOR_DATA_DIR) + "/Data/English/*.str").c_str());
-        if (CFontManager* fonts = m_Graphics.drawManager->GetFontManager()) {
-            std::vector<std::string> folders{std::string(SUNDERMOOR_DATA_DIR) + "/Fonts"};
-            for (const std::string& folder : platform::GetSystemFontFolders()) {
-                folders.push_back(folder);
-            }
-            SFontsConfigResult loaded;
-            LoadFontsConfig(*fonts, std::string(SUNDERMOOR_DATA_DIR) + "/Data/Fonts.ini", folders, loaded);
-        }
+        LoadGameFonts(m_Graphics);
         CreateStripEngine(STRIP_CAPACITY);
         CreateDeferredTextRenderer(TEXT_CAPACITY);
         m_Anchor = std::make_unique<MWin>();
