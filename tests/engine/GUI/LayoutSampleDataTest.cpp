@@ -95,6 +95,110 @@ TEST(LayoutSampleData, TheTestScreenLoadsAsDrawn)
     SetBasicGameShell(nullptr);
 }
 
+// The control gallery holds one of every ordinary control, each made from
+// its own tag, with the parts its control takes from the layout; every
+// nested record lies inside its parent (the combo box's list opens below
+// it), so what a click finds is what the picture shows.
+TEST(LayoutSampleData, TheControlGalleryHoldsEveryControl)
+{
+    CEmptyGameShell shell;   // a 1024 x 768 screen
+    SetBasicGameShell(&shell);
+    CTestLog log;
+    ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
+    const std::vector<SLayoutRecord>* records = LoadCachedLayout("ControlGalleryWnd");
+    ASSERT_NE(records, nullptr);
+    auto names = ByName(*records);
+    ASSERT_EQ(names.size(), records->size());
+    const SLayoutRecord& root = *names.at("ControlGalleryWnd");
+    EXPECT_EQ(root.width, 1024);
+    EXPECT_EQ(root.height, 768);
+
+    struct SCase
+    {
+        const char* name;
+        int32_t type;
+        const char* parent;
+    };
+    const SCase cases[] = {
+        {"NameField", LAYOUT_TYPE_STRING, "ControlGalleryWnd"},
+        {"CountField", LAYOUT_TYPE_LONG, "ControlGalleryWnd"},
+        {"RatioField", LAYOUT_TYPE_FLOAT, "ControlGalleryWnd"},
+        {"PinField", LAYOUT_TYPE_STRING, "ControlGalleryWnd"},
+        {"NoteField", LAYOUT_TYPE_STRING, "ControlGalleryWnd"},
+        {"VolumeSlider", LAYOUT_TYPE_SLIDER, "ControlGalleryWnd"},
+        {"VolumeThumb", LAYOUT_TYPE_TAB, "VolumeSlider"},
+        {"GlideSlider", LAYOUT_TYPE_ANIMATED_SLIDER, "ControlGalleryWnd"},
+        {"LoadBar", LAYOUT_TYPE_STATUS_BAR, "ControlGalleryWnd"},
+        {"VolumeDial", LAYOUT_TYPE_DIAL, "ControlGalleryWnd"},
+        {"Scroller", LAYOUT_TYPE_SCROLL_BAR, "ControlGalleryWnd"},
+        {"ScrollerLeft", LAYOUT_TYPE_BUTTON, "Scroller"},
+        {"ScrollerRight", LAYOUT_TYPE_BUTTON, "Scroller"},
+        {"ScrollerThumb", LAYOUT_TYPE_TAB, "Scroller"},
+        {"RowList", LAYOUT_TYPE_CUSTOM_LIST_BOX, "ControlGalleryWnd"},
+        {"RowListEntry", LAYOUT_TYPE_LIST_BOX_ENTRY, "RowList"},
+        {"RowListBar", LAYOUT_TYPE_SCROLL_BAR, "RowList"},
+        {"RowGrid", LAYOUT_TYPE_LIST_GRID, "ControlGalleryWnd"},
+        {"TextList", LAYOUT_TYPE_LIST_BOX, "ControlGalleryWnd"},
+        {"NoteList", LAYOUT_TYPE_FORMATTED_LIST_BOX, "ControlGalleryWnd"},
+        {"FruitCombo", LAYOUT_TYPE_COMBO_BOX, "ControlGalleryWnd"},
+        {"FruitList", LAYOUT_TYPE_LIST_BOX, "FruitCombo"},
+        {"FruitText", LAYOUT_TYPE_STATIC_TEXT, "FruitCombo"},
+        {"FruitButton", LAYOUT_TYPE_BUTTON, "FruitCombo"},
+        {"DaySpinner", LAYOUT_TYPE_SPINNER, "ControlGalleryWnd"},
+        {"StepSpinner", LAYOUT_TYPE_SPINNER, "ControlGalleryWnd"},
+        {"StepSpinnerText", LAYOUT_TYPE_STATIC_TEXT, "StepSpinner"},
+        {"StoryText", LAYOUT_TYPE_FORMATTED_TEXT, "ControlGalleryWnd"},
+        {"StoryBar", LAYOUT_TYPE_SCROLL_BAR, "StoryText"},
+        {"Portrait", LAYOUT_TYPE_SCALED_IMAGE, "ControlGalleryWnd"},
+        {"Stars", LAYOUT_TYPE_PICTOGRAPH, "ControlGalleryWnd"},
+        {"Budget", LAYOUT_TYPE_PIE_BAR, "ControlGalleryWnd"},
+        {"Shares", LAYOUT_TYPE_PIE_GRAPH, "ControlGalleryWnd"},
+        {"Trend", LAYOUT_TYPE_GRAPH_WND, "ControlGalleryWnd"},
+        {"Banner", LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME, "ControlGalleryWnd"},
+        {"Crest", LAYOUT_TYPE_MASKED_PICTURE_FRAME, "ControlGalleryWnd"},
+        {"Slides", LAYOUT_TYPE_SLIDE_SHOW, "ControlGalleryWnd"},
+        {"BottomEdge", LAYOUT_TYPE_UNKNOWN, "ControlGalleryWnd"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(names.count(c.name), 1u);
+        EXPECT_EQ(names.at(c.name)->controlType, c.type);
+        EXPECT_EQ(names.at(c.name)->parentName, c.parent);
+    }
+    EXPECT_EQ(names.at("BottomEdge")->tag, "EdgeScroll");
+    EXPECT_EQ(names.at("VolumeSlider")->maximum, 100);
+    EXPECT_EQ(names.at("NameField")->maximum, 24);
+    // The masked frame's image names its mask, an atlas image of the pack.
+    EXPECT_STREQ(names.at("Crest")->FindStateImage(LAYOUT_STATE_NORMAL), "GalleryMask.png");
+
+    for (const SLayoutRecord& record : *records) {
+        if (record.parentName.empty() || record.controlType == LAYOUT_TYPE_FONT || record.name == "FruitList") {
+            continue;
+        }
+        SCOPED_TRACE(record.name);
+        const SLayoutRecord& parent = *names.at(record.parentName);
+        EXPECT_EQ(record.child, 1u);
+        EXPECT_GE(record.left, 0);
+        EXPECT_GE(record.top, 0);
+        EXPECT_LE(record.left + record.width, parent.width);
+        EXPECT_LE(record.top + record.height, parent.height);
+    }
+
+    const std::vector<SLayoutRecord>* row = LoadCachedLayout("ControlGalleryRow");
+    ASSERT_NE(row, nullptr);
+    const SLayoutRecord& background = *ByName(*row).at("ControlGalleryRow");
+    EXPECT_EQ(background.width, names.at("RowListEntry")->width);
+    EXPECT_EQ(background.height, names.at("RowListEntry")->height);
+    EXPECT_NE(background.FindStateImage(LAYOUT_STATE_PRESSED), nullptr);
+    EXPECT_NE(background.FindStateImage(LAYOUT_STATE_MOUSE_OVER), nullptr);
+    EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING"), 0u) << log.Read();
+    EXPECT_EQ(log.Count("Error parsing"), 0u) << log.Read();
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
+    SetBasicGameShell(nullptr);
+}
+
 TEST(LayoutSampleData, TheLooseScreenMeasuresItsImagesInTheAtlas)
 {
     ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
