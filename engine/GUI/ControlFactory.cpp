@@ -12,6 +12,7 @@
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
+#include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/ResourceManager.h"
 
@@ -231,9 +232,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
         return nullptr;
-    case LAYOUT_TYPE_SLIDE_SHOW:
-        // Waits for: CSlideShowFrame
-        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SLIDE_SHOW: {
+        CSlideShowFrame* show = new CSlideShowFrame(owner);
+        show->SetId(NextControlId());
+        return show;
+    }
     case LAYOUT_TYPE_SPINNER:
         // Waits for: CSpinner
         return MakeStandIn(owner, record, "CSpinner");
