@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
@@ -24,6 +26,7 @@
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/SimpleComboBox.h"
+#include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
@@ -511,9 +514,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
         return nullptr;
-    case LAYOUT_TYPE_SLIDE_SHOW:
-        // Waits for: CSlideShowFrame
-        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SLIDE_SHOW: {
+        CSlideShowFrame* show = new CSlideShowFrame(owner);
+        show->SetId(NextControlId());
+        return show;
+    }
     case LAYOUT_TYPE_SPINNER:
         return new CSpinner(owner);
     case LAYOUT_TYPE_SCALED_IMAGE:
@@ -529,9 +534,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PIE_GRAPH:
         // Waits for: CPieGraph
         return MakeStandIn(owner, record, "CPieGraph");
-    case LAYOUT_TYPE_DIAL:
-        // Waits for: CDial
-        return MakeStandIn(owner, record, "CDial");
+    case LAYOUT_TYPE_DIAL: {
+        CDial* dial = new CDial(owner);
+        dial->SetId(NextControlId());
+        return dial;
+    }
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
         view->SetId(NextControlId());
