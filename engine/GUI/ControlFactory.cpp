@@ -10,6 +10,7 @@
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/PieGraph.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/SlideShowFrame.h"
@@ -249,9 +250,12 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PIE_BAR:
         // Waits for: CPieBar
         return MakeStandIn(owner, record, "CPieBar");
-    case LAYOUT_TYPE_PIE_GRAPH:
-        // Waits for: CPieGraph
-        return MakeStandIn(owner, record, "CPieGraph");
+    case LAYOUT_TYPE_PIE_GRAPH: {
+        CPieGraph* pie = new CPieGraph(owner);
+        pie->SetId(NextControlId());
+        pie->SetAlpha(FrameAlpha(record, false));
+        return pie;
+    }
     case LAYOUT_TYPE_DIAL:
         // Waits for: CDial
         return MakeStandIn(owner, record, "CDial");
