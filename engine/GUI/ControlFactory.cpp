@@ -324,7 +324,10 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         // Waits for: ListBox
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
-        // Waits for: FormattedTextWin
+        // The bar reports its moves to the text, its owner.
+        if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
+            text->SetScrollBar(bar);
+        }
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
