@@ -154,8 +154,7 @@ void CPieGraph::ShowSliceToolTip(int32_t index)
     if (index < 0 || size_t(index) >= m_Slices.size()) {
         return;
     }
-    // The slice's text as the window's tooltip, window kind 0.
-    // Waits for: CToolTipData
+    SetToolTipText(m_Slices[size_t(index)].toolTip.c_str(), 0);
 }
 
 void CPieGraph::RebuildGeometry()

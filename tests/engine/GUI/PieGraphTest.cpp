@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -56,7 +57,8 @@ protected:
     {
         int32_t id = 0;
         for (int32_t value : values) {
-            pie->AddSlice(id++, value, "tip", &PIE_RED, &PIE_BLUE, nullptr, false);
+            const std::string tip = "slice " + std::to_string(id);
+        pie->AddSlice(id++, value, tip.c_str(), &PIE_RED, &PIE_BLUE, nullptr, false);
         }
         pie->RebuildGeometry();
     }
@@ -175,7 +177,10 @@ TEST_F(PieGraphTest, HoverHighlightsTheSliceAndItsPartnerOnce)
     EXPECT_TRUE(pie->IsHighlightOn());
     EXPECT_EQ(pie->GetHighlightedIndex(), 2u);
     EXPECT_EQ(pie->GetRebuildCount(), rebuilds + 1);
-    // The tooltip request went on to the parent.
+    // The slice's text became the window's tooltip, and the request went
+    // on to the parent.
+    ASSERT_NE(pie->GetToolTipText(), nullptr);
+    EXPECT_STREQ(pie->GetToolTipText(), "slice 2");
     EXPECT_EQ(GetMWinCode(g_PieHeard.message), MWIN_HOVER);
     // Rim vertices of slices 2 and 0 (its partner) are 0.2 brighter; 1 is not.
     const std::vector<TextureTileVertex>& fan = pie->GetFanVertices();
