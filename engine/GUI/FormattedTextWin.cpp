@@ -6,6 +6,7 @@
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinStripEngine.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
 
@@ -43,9 +44,12 @@ size_t NextLineStart(const std::string& text, size_t from)
 }
 
 // The height of the text as the font lays it out in rect; 0 on failure.
+// Where the block sits (bottom, centred) changes no height, and a centred
+// measurement would give the box's.
 int32_t MeasureHeight(CFontManager* fonts, const char* fontName, const std::string& text, GFXRect& rect,
                       uint32_t format)
 {
+    format &= ~(FormattedTextWin::FORMAT_VCENTRE | FormattedTextWin::FORMAT_BOTTOM);
     if (fonts == nullptr || FAILED(fonts->CalcTextRect(fontName, text.c_str(), rect, format, false, nullptr))) {
         return 0;
     }
@@ -66,33 +70,32 @@ std::string Wrap(CFontManager* fonts, const char* fontName, const char* text, in
     }
     return wrapped;
 }
-// The scroll bar's side of the text: its value and range.
+// The scroll bar's side of the text: its value and range. Another kind of
+// window attached as the bar is only shown and hidden.
 int32_t GetBarValue(MWin* bar)
 {
-    (void)bar;
-    // Waits for: ScrollBar
-    return 0;
+    const auto* scrollBar = dynamic_cast<const ScrollBar*>(bar);
+    return scrollBar != nullptr ? scrollBar->GetValue() : 0;
 }
 
 void SetBarValue(MWin* bar, int32_t value)
 {
-    (void)bar;
-    (void)value;
-    // Waits for: ScrollBar
+    if (auto* scrollBar = dynamic_cast<ScrollBar*>(bar)) {
+        scrollBar->SetScrollBarValue(value);
+    }
 }
 
 int32_t GetBarRange(MWin* bar)
 {
-    (void)bar;
-    // Waits for: ScrollBar
-    return -1;
+    const auto* scrollBar = dynamic_cast<const ScrollBar*>(bar);
+    return scrollBar != nullptr ? scrollBar->GetMaximum() : -1;
 }
 
 void SetBarRange(MWin* bar, int32_t range)
 {
-    (void)bar;
-    (void)range;
-    // Waits for: ScrollBar
+    if (auto* scrollBar = dynamic_cast<ScrollBar*>(bar)) {
+        scrollBar->SetRange(range, 0);
+    }
 }
 } // namespace
 
@@ -276,17 +279,23 @@ void FormattedTextWin::CrawlStep(float seconds)
         ResetCrawl();
     }
     const float step = float(m_CrawlSpeed) * seconds;
+    const float textBottom = float(m_TextRect.bottom);
     for (size_t i = 0; i < m_CrawlPositions.size(); ++i) {
         SCrawlRect& line = m_CrawlPositions[i];
         line.top -= step;
         line.bottom -= step;
-        if (line.bottom >= float(m_TextRect.bottom)) {
-            if (i + 1 < m_CrawlPositions.size()) {
-                SCrawlRect& next = m_CrawlPositions[i + 1];
-                const float height = next.bottom - next.top;
-                next.top = line.bottom;
-                next.bottom = line.bottom + height;
-            }
+        if (i + 1 >= m_CrawlPositions.size()) {
+            break;
+        }
+        SCrawlRect& next = m_CrawlPositions[i + 1];
+        // The next line follows right under this one while this one is
+        // still coming in, and also when a long step took this one wholly
+        // into view while the next still waits below: the lines never
+        // bunch up on one place.
+        if (line.bottom >= textBottom || next.top > textBottom) {
+            const float height = next.bottom - next.top;
+            next.top = line.bottom;
+            next.bottom = line.bottom + height;
             break;
         }
     }
