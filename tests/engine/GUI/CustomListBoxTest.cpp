@@ -1,6 +1,9 @@
 #include "engine/GUI/CustomListBox.h"
 
+#include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBoxEntry.h"
+#include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 
@@ -300,4 +303,39 @@ TEST(CustomListBox, RemovingRowsLetsThemGo)
     EXPECT_TRUE(CMWinDeletionList::Get().IsPending(a));
     RunDeferredDeletion(1);
     EXPECT_EQ(CMWinDeletionList::Get().GetPendingCount(), 0u);
+}
+
+TEST(CustomListBox, LayoutsMakeListsAndEntryRecordsSizeTheirRows)
+{
+    MWin screen;
+    screen.SetSize(800, 600);
+    struct SCase { int32_t type; const char* tag; bool grid; };
+    for (const SCase c : {SCase{LAYOUT_TYPE_CUSTOM_LIST_BOX, "CustomListBox", false},
+                          SCase{LAYOUT_TYPE_LIST_GRID, "ListGrid", true}}) {
+        SCOPED_TRACE(c.tag);
+        SLayoutRecord record;
+        record.SetType(c.type, c.tag);
+        record.name = c.tag;
+        record.width = 200;
+        record.height = 100;
+        CCustomListBox* list = dynamic_cast<CCustomListBox*>(CreateControlFromLayout(&screen, nullptr, record, 0));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(dynamic_cast<CCustomListGrid*>(list) != nullptr, c.grid);
+        EXPECT_EQ(list->GetControlType(), uint32_t(c.type));
+        SLayoutRecord entry;
+        entry.SetType(LAYOUT_TYPE_LIST_BOX_ENTRY, "CustomListBoxEntry");
+        entry.left = 3;
+        entry.top = 4;
+        entry.width = 180;
+        entry.height = 24;
+        entry.child = 1;
+        EXPECT_EQ(CreateControlFromLayout(list, nullptr, entry, 1), nullptr);
+        EXPECT_EQ(list->GetChildCount(), 0u);
+        EXPECT_EQ(list->GetRowWidth(), 180);
+        EXPECT_EQ(list->GetRowHeight(), 24);
+        EXPECT_EQ(list->GetStartOffsetX(), 3);
+        EXPECT_EQ(list->GetStartOffsetY(), 4);
+        EXPECT_EQ(list->GetRowsPerPage(), 4);
+    }
+    screen.DeleteAllChildren();
 }
