@@ -6,6 +6,8 @@
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +340,36 @@ TEST(CustomListBox, LayoutsMakeListsAndEntryRecordsSizeTheirRows)
         EXPECT_EQ(list->GetRowsPerPage(), 4);
     }
     screen.DeleteAllChildren();
+}
+
+TEST(CustomListBox, TheScrollBarFollowsAndLeads)
+{
+    SCustomListFixture f(100, 100);
+    auto* bar = new ScrollBar(f.screen, NextControlId());
+    bar->SetFlags(ScrollBar::FLAG_ARROWS_STEP);
+    bar->SetPosition(150, 40);
+    bar->SetSize(16, 100);
+    f.list->SetScrollBar(bar);
+    EXPECT_EQ(bar->GetId(), CCustomListBox::SCROLL_BAR_ID);
+    f.AddRow(20);
+    EXPECT_TRUE(bar->IsHidden(false));   // one row: nothing to scroll
+    for (int index = 1; index < 10; ++index) {
+        f.AddRow(20);
+    }
+    EXPECT_FALSE(bar->IsHidden(false));
+    EXPECT_EQ(bar->GetMaximum(), 5);
+    EXPECT_EQ(bar->GetSlider()->GetPageAmount(), 5);
+
+    // The second arrow steps the bar; the list follows and tells the screen.
+    s_CustomListHeard.clear();
+    bar->CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, ScrollBar::SECOND_ARROW_ID), 0, 0);
+    EXPECT_EQ(f.list->GetScrollIndex(), 1u);
+    EXPECT_EQ(f.list->GetEntry(0)->IsHidden(false), true);
+    ASSERT_FALSE(s_CustomListHeard.empty());
+    EXPECT_EQ(s_CustomListHeard.back().code, CCustomListBox::MSG_SCROLLED);
+    EXPECT_EQ(s_CustomListHeard.back().low, f.list->GetId());
+
+    // Scrolling by code moves the bar along.
+    f.list->ScrollBy(3);
+    EXPECT_EQ(bar->GetValue(), 4);
 }

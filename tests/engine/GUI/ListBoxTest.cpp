@@ -6,6 +6,8 @@
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScrollBar.h"
 #include "tests/engine/GUI/FakeFontObject.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +297,32 @@ TEST(ListBox, LayoutsMakeListsAndEntryRecordsSetTheirLines)
         EXPECT_EQ(list->AddItem("item", 3, ListBox::PLACE_END, 0, 0), 0);
     }
     screen.DeleteAllChildren();
+}
+
+TEST(ListBox, TheScrollBarShowsOnlyWhenLinesOverflow)
+{
+    SListBoxFixture f;
+    auto* bar = new ScrollBar(&f.list, NextControlId());
+    bar->SetFlags(ScrollBar::FLAG_ARROWS_STEP);
+    bar->SetPosition(84, 0);
+    bar->SetSize(16, 70);
+    f.list.SetScrollBar(bar);
+    f.list.SetAutoHideArrows(true);
+    f.Add({"a", "b", "c"});
+    EXPECT_TRUE(bar->IsHidden(false));
+    f.Add({"d", "e", "f", "g"});
+    EXPECT_FALSE(bar->IsHidden(false));
+    EXPECT_EQ(bar->GetMaximum(), 2);
+    EXPECT_TRUE(bar->GetFirstArrow()->IsHidden(false));
+    bar->CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, ScrollBar::SECOND_ARROW_ID), 0, 0);
+    EXPECT_EQ(f.list.GetFirstShown(), 1);
+    EXPECT_FALSE(bar->GetFirstArrow()->IsHidden(false));
+    bar->CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, ScrollBar::SECOND_ARROW_ID), 0, 0);
+    EXPECT_EQ(f.list.GetFirstShown(), 2);
+    EXPECT_TRUE(bar->GetSecondArrow()->IsHidden(false));
+    // A click lands on the item of the line under it, scrolled.
+    f.list.SetFlags(ListBox::FLAG_CLICK_SELECTS);
+    f.Mouse(MWIN_LEFT_CLICK, 2);
+    EXPECT_EQ(f.list.GetSelectedValue(), 2);
+    f.list.DeleteAllChildren();
 }
