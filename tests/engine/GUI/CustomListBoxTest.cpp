@@ -3,11 +3,15 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Slider.h"
+
+#include "tests/engine/GUI/LayoutTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -372,4 +376,33 @@ TEST(CustomListBox, TheScrollBarFollowsAndLeads)
     // Scrolling by code moves the bar along.
     f.list->ScrollBy(3);
     EXPECT_EQ(bar->GetValue(), 4);
+}
+
+TEST(CustomListBox, RowsComeFromARowLayout)
+{
+    CLayoutTestFolder folder;
+    const std::string object = "OBJECT\nOBJID ";
+    const std::string layout = object + "Back\nTAG Frame\nEXPANDEDW 90\nEXPANDEDH 24\n!OBJECT\n" + object +
+                               "Label\nPARENTID Back\nTAG StaticText\nX 4\nY 2\nEXPANDEDW 80\nEXPANDEDH 20\n!OBJECT\n";
+    folder.WritePack("ListRowWnd.zudedo", layout);
+    ScanLayoutFolder(folder.Path().c_str(), 0);
+    {
+        SCustomListFixture f(100, 100);
+        auto* row = new CCustomListBoxEntry(f.list);
+        EXPECT_EQ(row->LoadRowLayout("ListRowWnd"), S_OK);
+        ASSERT_EQ(row->GetChildCount(), 1u);
+        EXPECT_EQ(row->GetChildAt(0)->GetName(), "Back");
+        row->SetSize(90, 24);
+        f.list->AddEntry(row, 0, true);
+        // A row with a layout shows as a screen does once its controls are made.
+        EXPECT_FALSE(row->IsHidden(false));
+        EXPECT_EQ(f.list->GetRowHeight(), 24);
+
+        auto* missing = new CCustomListBoxEntry(f.list);
+        EXPECT_EQ(missing->LoadRowLayout("NoSuchRowWnd"), E_FAIL);
+        delete missing;
+        EXPECT_EQ(f.list->GetEntryCount(), 1u);
+    }
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
 }
