@@ -4,10 +4,10 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/AnimatedSlider.h"
-#include "engine/GUI/Dial.h"
-#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/Dial.h"
+#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/FontManager.h"
@@ -17,7 +17,6 @@
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MaskedPictureFrame.h"
-#include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PictoGraph.h"
 #include "engine/GUI/PieBar.h"
@@ -399,7 +398,9 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     switch (owner->GetControlType()) {
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
-        // Waits for: ListBox
+        if (ListBox* list = dynamic_cast<ListBox*>(owner)) {
+            list->SetScrollBar(bar);
+        }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
         // The bar reports its moves to the text, its owner.
@@ -409,7 +410,9 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
-        // Waits for: CCustomListBox
+        if (CCustomListBox* list = dynamic_cast<CCustomListBox*>(owner)) {
+            list->SetScrollBar(bar);
+        }
         break;
     default:
         break;

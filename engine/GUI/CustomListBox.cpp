@@ -666,8 +666,12 @@ void CCustomListBox::HideFilteredOutRows()
     if (!IsFiltered()) {
         return;
     }
+    // The filter's own rule, not a search of the shown rows: a long
+    // filtered list is laid out on every scroll step.
     for (CCustomListBoxEntry* row : m_Rows) {
-        if (!row->IsHidden(false) && std::find(m_ShownRows.begin(), m_ShownRows.end(), row) == m_ShownRows.end()) {
+        const uint32_t key = row->GetFilterKey();
+        const bool shown = IsKeyInFilter(key) || (m_IncludeUnkeyed && key == 0);
+        if (!shown && !row->IsHidden(false)) {
             row->Hide();
         }
     }

@@ -63,6 +63,9 @@ ListBox::ListBox(MWin* parent, MemManager* pool, uint16_t controlId) : MWin(pare
 
 ListBox::~ListBox()
 {
+    // A scroll bar that is the list's child is deleted before the list
+    // (children go first): it must not be told of the emptying.
+    m_ScrollBar = nullptr;
     RemoveAllItems();
     SetEntryPainter(nullptr);
 }

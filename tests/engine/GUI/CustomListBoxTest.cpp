@@ -1,8 +1,17 @@
 #include "engine/GUI/CustomListBox.h"
 
+#include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBoxEntry.h"
+#include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/Slider.h"
+
+#include "tests/engine/GUI/LayoutTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -300,4 +309,100 @@ TEST(CustomListBox, RemovingRowsLetsThemGo)
     EXPECT_TRUE(CMWinDeletionList::Get().IsPending(a));
     RunDeferredDeletion(1);
     EXPECT_EQ(CMWinDeletionList::Get().GetPendingCount(), 0u);
+}
+
+TEST(CustomListBox, LayoutsMakeListsAndEntryRecordsSizeTheirRows)
+{
+    MWin screen;
+    screen.SetSize(800, 600);
+    struct SCase { int32_t type; const char* tag; bool grid; };
+    for (const SCase c : {SCase{LAYOUT_TYPE_CUSTOM_LIST_BOX, "CustomListBox", false},
+                          SCase{LAYOUT_TYPE_LIST_GRID, "ListGrid", true}}) {
+        SCOPED_TRACE(c.tag);
+        SLayoutRecord record;
+        record.SetType(c.type, c.tag);
+        record.name = c.tag;
+        record.width = 200;
+        record.height = 100;
+        CCustomListBox* list = dynamic_cast<CCustomListBox*>(CreateControlFromLayout(&screen, nullptr, record, 0));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(dynamic_cast<CCustomListGrid*>(list) != nullptr, c.grid);
+        EXPECT_EQ(list->GetControlType(), uint32_t(c.type));
+        SLayoutRecord entry;
+        entry.SetType(LAYOUT_TYPE_LIST_BOX_ENTRY, "CustomListBoxEntry");
+        entry.left = 3;
+        entry.top = 4;
+        entry.width = 180;
+        entry.height = 24;
+        entry.child = 1;
+        EXPECT_EQ(CreateControlFromLayout(list, nullptr, entry, 1), nullptr);
+        EXPECT_EQ(list->GetChildCount(), 0u);
+        EXPECT_EQ(list->GetRowWidth(), 180);
+        EXPECT_EQ(list->GetRowHeight(), 24);
+        EXPECT_EQ(list->GetStartOffsetX(), 3);
+        EXPECT_EQ(list->GetStartOffsetY(), 4);
+        EXPECT_EQ(list->GetRowsPerPage(), 4);
+    }
+    screen.DeleteAllChildren();
+}
+
+TEST(CustomListBox, TheScrollBarFollowsAndLeads)
+{
+    SCustomListFixture f(100, 100);
+    auto* bar = new ScrollBar(f.screen, NextControlId());
+    bar->SetFlags(ScrollBar::FLAG_ARROWS_STEP);
+    bar->SetPosition(150, 40);
+    bar->SetSize(16, 100);
+    f.list->SetScrollBar(bar);
+    EXPECT_EQ(bar->GetId(), CCustomListBox::SCROLL_BAR_ID);
+    f.AddRow(20);
+    EXPECT_TRUE(bar->IsHidden(false));   // one row: nothing to scroll
+    for (int index = 1; index < 10; ++index) {
+        f.AddRow(20);
+    }
+    EXPECT_FALSE(bar->IsHidden(false));
+    EXPECT_EQ(bar->GetMaximum(), 5);
+    EXPECT_EQ(bar->GetSlider()->GetPageAmount(), 5);
+
+    // The second arrow steps the bar; the list follows and tells the screen.
+    s_CustomListHeard.clear();
+    bar->CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, ScrollBar::SECOND_ARROW_ID), 0, 0);
+    EXPECT_EQ(f.list->GetScrollIndex(), 1u);
+    EXPECT_EQ(f.list->GetEntry(0)->IsHidden(false), true);
+    ASSERT_FALSE(s_CustomListHeard.empty());
+    EXPECT_EQ(s_CustomListHeard.back().code, CCustomListBox::MSG_SCROLLED);
+    EXPECT_EQ(s_CustomListHeard.back().low, f.list->GetId());
+
+    // Scrolling by code moves the bar along.
+    f.list->ScrollBy(3);
+    EXPECT_EQ(bar->GetValue(), 4);
+}
+
+TEST(CustomListBox, RowsComeFromARowLayout)
+{
+    CLayoutTestFolder folder;
+    const std::string object = "OBJECT\nOBJID ";
+    const std::string layout = object + "Back\nTAG Frame\nEXPANDEDW 90\nEXPANDEDH 24\n!OBJECT\n" + object +
+                               "Label\nPARENTID Back\nTAG StaticText\nX 4\nY 2\nEXPANDEDW 80\nEXPANDEDH 20\n!OBJECT\n";
+    folder.WritePack("ListRowWnd.zudedo", layout);
+    ScanLayoutFolder(folder.Path().c_str(), 0);
+    {
+        SCustomListFixture f(100, 100);
+        auto* row = new CCustomListBoxEntry(f.list);
+        EXPECT_EQ(row->LoadRowLayout("ListRowWnd"), S_OK);
+        ASSERT_EQ(row->GetChildCount(), 1u);
+        EXPECT_EQ(row->GetChildAt(0)->GetName(), "Back");
+        row->SetSize(90, 24);
+        f.list->AddEntry(row, 0, true);
+        // A row with a layout shows as a screen does once its controls are made.
+        EXPECT_FALSE(row->IsHidden(false));
+        EXPECT_EQ(f.list->GetRowHeight(), 24);
+
+        auto* missing = new CCustomListBoxEntry(f.list);
+        EXPECT_EQ(missing->LoadRowLayout("NoSuchRowWnd"), E_FAIL);
+        delete missing;
+        EXPECT_EQ(f.list->GetEntryCount(), 1u);
+    }
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
 }

@@ -1,9 +1,13 @@
 #include "engine/GUI/ListBox.h"
 
 #include "engine/Core/MemManager.h"
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScrollBar.h"
 #include "tests/engine/GUI/FakeFontObject.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +248,81 @@ TEST(ListBox, VariableLinesCoverTheLinesTheirTextNeeds)
     }
     drawManager.Uninitialize();
     SetDrawManager(nullptr);
+}
+
+namespace
+{
+SLayoutRecord MakeListBoxRecord(int32_t type, const char* tag, int32_t width, int32_t height)
+{
+    SLayoutRecord record;
+    record.SetType(type, tag);
+    record.name = tag;
+    record.width = width;
+    record.height = height;
+    return record;
+}
+} // namespace
+
+TEST(ListBox, LayoutsMakeListsAndEntryRecordsSetTheirLines)
+{
+    MWin screen;
+    screen.SetSize(800, 600);
+    MemManager pool("ListBoxFactory");
+    struct SCase { int32_t type; const char* tag; bool uniform; int16_t offsetX; };
+    for (const SCase c : {SCase{LAYOUT_TYPE_LIST_BOX, "ListBox", true, 4}, SCase{LAYOUT_TYPE_FORMATTED_LIST_BOX,
+                                                                              "FormattedListBox", false, 0}}) {
+        SCOPED_TRACE(c.tag);
+        MWin* made = CreateControlFromLayout(&screen, &pool, MakeListBoxRecord(c.type, c.tag, 120, 70), 0);
+        ListBox* list = dynamic_cast<ListBox*>(made);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetControlType(), uint32_t(c.type));
+        EXPECT_EQ(list->HasUniformLines(), c.uniform);
+        EXPECT_EQ(list->GetLineHeight(), 14);
+        EXPECT_EQ(list->GetLinesPerPage(), 5);
+        const uint32_t flags = ListBox::FLAG_CLICK_SELECTS | ListBox::FLAG_KEEP_SELECTION |
+                               ListBox::FLAG_HOVER_SETS_CURRENT;
+        EXPECT_EQ(list->GetFlags() & flags, flags);
+        if (!c.uniform) {
+            EXPECT_EQ(list->GetTextOffsetX(), 0);
+        }
+        // The entry record makes no window: it gives the line height and the
+        // highlight painter.
+        EXPECT_EQ(CreateControlFromLayout(list, &pool, MakeListBoxRecord(LAYOUT_TYPE_LIST_BOX_ENTRY, "ListBoxEntry",
+                                                                         120, 10),
+                                          1),
+                  nullptr);
+        EXPECT_EQ(list->GetLineHeight(), 10);
+        EXPECT_EQ(list->GetLinesPerPage(), 7);
+        EXPECT_NE(list->GetEntryPainter(), nullptr);
+        EXPECT_EQ(list->AddItem("item", 3, ListBox::PLACE_END, 0, 0), 0);
+    }
+    screen.DeleteAllChildren();
+}
+
+TEST(ListBox, TheScrollBarShowsOnlyWhenLinesOverflow)
+{
+    SListBoxFixture f;
+    auto* bar = new ScrollBar(&f.list, NextControlId());
+    bar->SetFlags(ScrollBar::FLAG_ARROWS_STEP);
+    bar->SetPosition(84, 0);
+    bar->SetSize(16, 70);
+    f.list.SetScrollBar(bar);
+    f.list.SetAutoHideArrows(true);
+    f.Add({"a", "b", "c"});
+    EXPECT_TRUE(bar->IsHidden(false));
+    f.Add({"d", "e", "f", "g"});
+    EXPECT_FALSE(bar->IsHidden(false));
+    EXPECT_EQ(bar->GetMaximum(), 2);
+    EXPECT_TRUE(bar->GetFirstArrow()->IsHidden(false));
+    bar->CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, ScrollBar::SECOND_ARROW_ID), 0, 0);
+    EXPECT_EQ(f.list.GetFirstShown(), 1);
+    EXPECT_FALSE(bar->GetFirstArrow()->IsHidden(false));
+    bar->CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, ScrollBar::SECOND_ARROW_ID), 0, 0);
+    EXPECT_EQ(f.list.GetFirstShown(), 2);
+    EXPECT_TRUE(bar->GetSecondArrow()->IsHidden(false));
+    // A click lands on the item of the line under it, scrolled.
+    f.list.SetFlags(ListBox::FLAG_CLICK_SELECTS);
+    f.Mouse(MWIN_LEFT_CLICK, 2);
+    EXPECT_EQ(f.list.GetSelectedValue(), 2);
+    f.list.DeleteAllChildren();
 }

@@ -1,5 +1,7 @@
 #include "engine/GUI/Spinner.h"
 
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
@@ -135,4 +137,35 @@ TEST(Spinner, DisabledSwallowsEverything)
     EXPECT_EQ(f.spinner.CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, f.up.GetId()), 0, 0), 1);
     EXPECT_EQ(f.spinner.GetSelectedIndex(), 0u);
     EXPECT_TRUE(s_SpinnerChanges.empty());
+}
+
+TEST(Spinner, LayoutPartsTakeTheirPlaces)
+{
+    MWin screen;
+    screen.SetSize(800, 600);
+    const auto record = [](int32_t type, const char* tag, int32_t x, int32_t y, int32_t width, int32_t height) {
+        SLayoutRecord made;
+        made.SetType(type, tag);
+        made.name = tag;
+        made.left = x;
+        made.top = y;
+        made.width = width;
+        made.height = height;
+        made.child = 1;
+        return made;
+    };
+    CSpinner* spinner = dynamic_cast<CSpinner*>(
+        CreateControlFromLayout(&screen, nullptr, record(LAYOUT_TYPE_SPINNER, "Spinner", 10, 10, 120, 20), 0));
+    ASSERT_NE(spinner, nullptr);
+    MWin* left = CreateControlFromLayout(spinner, nullptr, record(LAYOUT_TYPE_BUTTON, "Button", 0, 0, 20, 20), 1);
+    MWin* right = CreateControlFromLayout(spinner, nullptr, record(LAYOUT_TYPE_BUTTON, "Button", 100, 0, 20, 20), 1);
+    MWin* text =
+        CreateControlFromLayout(spinner, nullptr, record(LAYOUT_TYPE_STATIC_TEXT, "StaticText", 20, 0, 80, 20), 1);
+    EXPECT_EQ(spinner->GetIncrementButton(), right);
+    EXPECT_EQ(spinner->GetDecrementButton(), left);
+    EXPECT_EQ(spinner->GetDisplay(), text);
+    EXPECT_FALSE(spinner->IsMouseTransparent());
+    spinner->AddValue("one", false, "");
+    EXPECT_EQ(static_cast<StaticText*>(text)->GetFullText(), "one");
+    screen.DeleteAllChildren();
 }
