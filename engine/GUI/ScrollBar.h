@@ -70,6 +70,4 @@ private:
     PushButton* m_SecondArrow = nullptr;   // child window
     Slider* m_Slider = nullptr;            // child window
     uint16_t m_ArrowSize = DEFAULT_ARROW_SIZE;
-    // Zeroed at construction and read by nothing.
-    uint32_t m_Reserved = 0;
 };
