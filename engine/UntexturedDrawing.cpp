@@ -44,7 +44,7 @@ private:
     bool m_Pushed = false;
 };
 
-bool IsLayoutReady(CInputLayoutWrapper* layout)
+bool IsUntexturedLayoutReady(CInputLayoutWrapper* layout)
 {
     return layout != nullptr && layout->IsLoaded();
 }
@@ -126,7 +126,7 @@ HRESULT DrawUntexturedVertices(CVertexBufferWrapper* buffer, uint32_t topology, 
     SmartPtr<CInputLayoutWrapper> layout;
     layout.Attach(GetTextureTileInputLayout());
     const uint32_t primitives = UntexturedPrimitiveCount(topology, buffer->GetUsedCount());
-    if (!IsLayoutReady(layout.Get()) || primitives == 0) {
+    if (!IsUntexturedLayoutReady(layout.Get()) || primitives == 0) {
         return S_OK;
     }
 

@@ -10,6 +10,7 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PictoGraph.h"
 #include "engine/GUI/PieBar.h"
@@ -18,6 +19,7 @@
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/SimpleComboBox.h"
+#include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/TexturePainter.h"
@@ -441,9 +443,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
         return nullptr;
-    case LAYOUT_TYPE_SLIDE_SHOW:
-        // Waits for: CSlideShowFrame
-        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SLIDE_SHOW: {
+        CSlideShowFrame* show = new CSlideShowFrame(owner);
+        show->SetId(NextControlId());
+        return show;
+    }
     case LAYOUT_TYPE_SPINNER:
         // Waits for: CSpinner
         return MakeStandIn(owner, record, "CSpinner");
@@ -473,17 +477,25 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         view->SetId(NextControlId());
         return view;
     }
-    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
-        // Waits for: CMultiLayerPictureFrame
-        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {
+        CMultiLayerPictureFrame* frame = new CMultiLayerPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        return frame;
+    }
     case LAYOUT_TYPE_GRAPH_WND: {
         CGraph* graph = new CGraph(owner);
         graph->SetId(NextControlId());
         return graph;
     }
-    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
-        // Waits for: CMaskedPictureFrame
-        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME: {
+        CMaskedPictureFrame* frame = new CMaskedPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        std::string mask;
+        frame->SetMaskImage(record.GetStateImage(LAYOUT_STATE_NORMAL, mask).c_str());
+        return frame;
+    }
     default: {
         if (IsLibraryType(record.controlType)) {
             return MakeStandIn(owner, record, "control class");

@@ -12,7 +12,7 @@
 namespace
 {
 // A zero span would divide by zero: it maps as a span of one unit.
-float SafeSpan(float span)
+float GraphSpan(float span)
 {
     return span == 0.0f ? 1.0f : span;
 }
@@ -120,8 +120,8 @@ void CGraph::Rebuild()
     const float right = float(rect.right);
     const float bottom = float(rect.bottom);
     // In float: an unsigned minimum above the maximum must not wrap.
-    const float sx = (right - left) / SafeSpan(float(m_XMax) - float(m_XMin));
-    const float sy = (bottom - top) / SafeSpan(m_YMax - m_YMin);
+    const float sx = (right - left) / GraphSpan(float(m_XMax) - float(m_XMin));
+    const float sy = (bottom - top) / GraphSpan(m_YMax - m_YMin);
 
     if (count > m_VertexCapacity || !m_LineBuffer) {
         uint32_t capacity = std::max(m_VertexCapacity, CAPACITY_STEP);
