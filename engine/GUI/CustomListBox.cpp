@@ -661,6 +661,18 @@ void CCustomListBox::SetRowShown(CCustomListBoxEntry* row, bool shown)
     }
 }
 
+void CCustomListBox::HideFilteredOutRows()
+{
+    if (!IsFiltered()) {
+        return;
+    }
+    for (CCustomListBoxEntry* row : m_Rows) {
+        if (!row->IsHidden(false) && std::find(m_ShownRows.begin(), m_ShownRows.end(), row) == m_ShownRows.end()) {
+            row->Hide();
+        }
+    }
+}
+
 void CCustomListBox::LayoutEntries()
 {
     const std::vector<CCustomListBoxEntry*> rows = ParticipatingRows();
@@ -673,6 +685,7 @@ void CCustomListBox::LayoutEntries()
         (m_Horizontal ? x : y) += shift;
     }
     int32_t space = BoxExtent() - StartOnAxis();
+    HideFilteredOutRows();
     for (size_t index = 0; index < rows.size(); ++index) {
         CCustomListBoxEntry* row = rows[index];
         AddToRowStatistics(row);

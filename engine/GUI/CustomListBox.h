@@ -208,6 +208,9 @@ protected:
     int32_t StartOnAxis() const;
     int32_t RowExtent(const MWin* row) const;
     void SetRowShown(CCustomListBoxEntry* row, bool shown);
+    // Rows the filter leaves out are neither drawn nor hit; hidden too, so
+    // that nothing else takes them for shown.
+    void HideFilteredOutRows();
     bool IsKeyInFilter(uint32_t key) const;
     void RebuildShownRows();
     void SendToParent(uint32_t code, uint16_t low, uintptr_t param, uintptr_t data);

@@ -60,6 +60,7 @@ void CCustomListGrid::LayoutEntries()
     int32_t lineSpace = AvailableWidth();
     int32_t verticalSpace = AvailableHeight();
     int32_t lineHeight = 0;
+    HideFilteredOutRows();
     for (size_t index = 0; index < rows.size(); ++index) {
         CCustomListBoxEntry* row = rows[index];
         AddToRowStatistics(row);

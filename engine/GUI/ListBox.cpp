@@ -63,6 +63,9 @@ ListBox::ListBox(MWin* parent, MemManager* pool, uint16_t controlId) : MWin(pare
 
 ListBox::~ListBox()
 {
+    // A scroll bar that is the list's child is deleted before the list
+    // (children go first): it must not be told of the emptying.
+    m_ScrollBar = nullptr;
     RemoveAllItems();
     SetEntryPainter(nullptr);
 }
@@ -231,7 +234,8 @@ void ListBox::LinkItem(SListBoxItem* item, uint32_t placement, int32_t position,
     }
     if ((placement & PLACE_END) != 0 || placement == 0) {
         int32_t index = 0;
-        insertAfter(lastItem(index), index);
+        SListBoxItem* last = lastItem(index);
+        insertAfter(last, index);
         return;
     }
     if ((placement & PLACE_SORTED) != 0) {
@@ -245,8 +249,8 @@ void ListBox::LinkItem(SListBoxItem* item, uint32_t placement, int32_t position,
         }
         // Every item sorts before the new one: it goes last, so that items
         // added in order stay in order.
-        int32_t last = 0;
-        insertAfter(lastItem(last), last);
+        SListBoxItem* last = lastItem(index);
+        insertAfter(last, index);
         return;
     }
     if ((placement & PLACE_AFTER) != 0) {

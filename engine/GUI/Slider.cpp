@@ -48,13 +48,13 @@ Slider::~Slider()
 void Slider::SetSize(uint16_t width, uint16_t height)
 {
     MWin::SetSize(width, height);
-    if (GetWidth() > GetHeight()) {
-        SetFlags(FLAG_HORIZONTAL);
-        ClearFlags(FLAG_VERTICAL);
-    } else {
-        SetFlags(FLAG_VERTICAL);
-        ClearFlags(FLAG_HORIZONTAL);
-    }
+    SetOrientation(GetWidth() > GetHeight());
+}
+
+void Slider::SetOrientation(bool horizontal)
+{
+    SetBits(FLAG_HORIZONTAL, horizontal);
+    SetBits(FLAG_VERTICAL, !horizontal);
     UpdateTrackLength();
     UpdatePositions();
     SetNodeDirty();

@@ -126,6 +126,10 @@ public:
     int32_t GetPageAmount() const { return m_PageAmount; }
     int32_t GetLineAmount() const { return m_LineAmount; }
 
+    // The axis regardless of the shape (SetSize picks it by the shape): a
+    // scroll bar's slider follows the bar, which may leave it wider than high.
+    void SetOrientation(bool horizontal);
+
     int32_t GetTrackLength() const { return m_TrackLength; }
     int32_t GetThumbPosition() const { return m_ThumbPosition; }
     int32_t GetThumbOffsetPosition() const { return m_ThumbOffsetPosition; }
