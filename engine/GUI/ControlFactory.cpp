@@ -10,6 +10,7 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
@@ -401,7 +402,10 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
-        // Waits for: FormattedTextWin
+        // The bar reports its moves to the text, its owner.
+        if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
+            text->SetScrollBar(bar);
+        }
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
@@ -496,8 +500,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         // Configures the owner slider's thumb (ConfigureSliderPart).
         return nullptr;
     case LAYOUT_TYPE_FORMATTED_TEXT:
-        // Waits for: FormattedTextWin
-        return MakeStandIn(owner, record, "FormattedTextWin");
+        return new FormattedTextWin(owner, NextControlId());
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
         return new CCustomListBox(owner, NextControlId());
     case LAYOUT_TYPE_LIST_GRID:

@@ -123,6 +123,7 @@ MWin::~MWin()
         m_Parent->RemoveChild(this);
     }
     ReleaseDrawing();
+    SetToolTipData(nullptr);
 }
 
 // ---- Tree ----

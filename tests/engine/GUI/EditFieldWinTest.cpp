@@ -8,6 +8,9 @@
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/GUI/ToolTipData.h"
+#include "engine/GUI/ToolTipManager.h"
+#include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
 
 #include "tests/engine/Core/TestLog.h"
@@ -16,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -349,6 +354,54 @@ TEST(EditFieldWin, HoverAsksForTooltipsOnlyWhileEnabled)
     SetGuiToolTipsEnabled(true);
 }
 
+TEST(EditFieldWin, HoverOverAControlWithATooltipShowsItThroughTheManager)
+{
+    // A tooltip window that remembers the point it was given.
+    class CPointWindow : public CCustomToolTipWin
+    {
+    public:
+        CPointWindow() : CCustomToolTipWin(0) {}
+        int SetToolTip(int32_t, int32_t, int32_t x, int32_t y, const platform::RECT* owner, CToolTipData* tip) override
+        {
+            shownX = x;
+            shownY = y;
+            ownerLeft = owner != nullptr ? owner->left : -1;
+            text = tip != nullptr ? tip->GetText() : "";
+            return 1;
+        }
+        void AvoidCursor(int32_t, int32_t) override {}
+        int ShowToolTipWindow(bool show) override { return show ? 1 : 0; }
+        int32_t shownX = -1;
+        int32_t shownY = -1;
+        int32_t ownerLeft = -1;
+        std::string text;
+    };
+    SScreenFixture fixture(TestRecords());
+    CTestScreen& screen = fixture.screen;
+    MWin* ok = screen.GetControl(CTestScreen::OK);
+    ASSERT_NE(ok, nullptr);
+    screen.SetControlToolTipText(CTestScreen::OK, "Accept", 0);
+    EXPECT_TRUE(ok->HasToolTip());
+    SetGuiToolTipsEnabled(true);
+    const uint32_t hover = MakeMWinMessage(MWIN_HOVER, ok->GetId());
+    // Neither a manager nor the generic window: nothing shows it.
+    EXPECT_EQ(screen.CallMessageCallback(hover, 0, PackGuiPoint(3, 4)), 0);
+
+    CPointWindow window;
+    CToolTipManager* manager = CreateToolTipManager();
+    manager->RegisterToolTipWindow(0, &window);
+    SetToolTipsDelay(0);
+    EXPECT_EQ(screen.CallMessageCallback(hover, 0, PackGuiPoint(3, 4)), 1);
+    EXPECT_EQ(window.text, "Accept");
+    const platform::RECT& rect = ok->GetLayoutRect();
+    EXPECT_EQ(window.ownerLeft, rect.left);
+    // The control's point on the screen, 32 below it (upper half) and 32 left.
+    EXPECT_EQ(window.shownX, std::max(0, rect.left + 3 - 32));
+    EXPECT_EQ(window.shownY, rect.top + 4 + 32);
+    ReleaseToolTipManager();
+    SetToolTipsDelay(100);
+}
+
 TEST(EditFieldWin, ScreenFromALayoutPack)
 {
     CLayoutTestFolder folder;
@@ -359,14 +412,18 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
                                object + "Title\nPARENTID Root\nTAG StaticText\nX 20\nY 60\nEXPANDEDW 200\nEXPANDEDH 20\n!OBJECT\n";
     folder.WritePack("PackWnd.zudedo", layout, {{"img.png", {8, 8}}});
     ScanLayoutFolder(folder.Path().c_str(), 0);
-    // A table named after the layout gives tooltips; the window's own gives texts.
+    // A tips table named after the layout gives tooltips; the window's own
+    // string table gives texts.
     CStringTableManager& tables = GetStringTableManager();
     tables.Clear();
-    ASSERT_EQ(tables.ReadText("[TABLEALIAS PackWnd]\n[Title] The score\n[TABLEALIAS ScoreWnd]\n[Hello] Grüße\n",
+    ASSERT_EQ(tables.ReadText("[TABLEALIAS PackWnd]\n[Ok] Not a tooltip\n[TABLEALIAS ScoreWnd]\n[Hello] Grüße\n",
                               "test"),
               S_OK);
 
     MWin top;
+    std::unique_ptr<classToolTipWin> tipWindow(CreateGenericToolTipWindow(nullptr, ""));
+    ASSERT_NE(tipWindow, nullptr);
+    ASSERT_EQ(GetToolTipTextStore()->ReadText("[TABLEALIAS PackWnd]\n[Title] The score\n", "tips"), S_OK);
     class CPackScreen : public classEditFieldWin
     {
     public:
@@ -390,6 +447,8 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
     MWin* title = screen.GetControl(1);
     EXPECT_NE(dynamic_cast<StaticText*>(title), nullptr);
     EXPECT_FALSE(title->IsMouseTransparent());   // it has a tooltip
+    EXPECT_STREQ(title->GetToolTipText(), "The score");
+    EXPECT_EQ(ok->GetToolTipText(), nullptr);
     screen.Show();
     EXPECT_FALSE(screen.IsHidden(false));
 
