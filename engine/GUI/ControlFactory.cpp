@@ -169,7 +169,7 @@ MWin* MakeListBox(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     list->SetColumnCount(1);
     list->SetFlags(ListBox::FLAG_CLICK_SELECTS | ListBox::FLAG_KEEP_SELECTION | ListBox::FLAG_HOVER_SETS_CURRENT);
     // Under a combo box the list becomes its drop-down list.
-    // Waits for: CSimpleComboBox
+    CSimpleComboBox::AdoptPart(owner, list);
     return list;
 }
 

@@ -8,6 +8,9 @@
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/Slider.h"
+#include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
@@ -221,30 +224,23 @@ void classEditFieldWin::SetMultilayerPictureFrame(uint32_t index, uint32_t layer
 
 void classEditFieldWin::SetSpinnerValue(uint32_t index, int32_t value)
 {
-    // Waits for: CSpinner
-    (void)index;
-    (void)value;
-    WarnNoControlOfClass("SetSpinnerValue");
+    if (CSpinner* spinner = FindControlOfClass<CSpinner>(*this, index, "SetSpinnerValue")) {
+        spinner->SetValue(value);
+    }
 }
 
 void classEditFieldWin::SetSpinnerRange(uint32_t index, int32_t minimum, int32_t maximum, int32_t step,
                                         bool isSigned)
 {
-    // Waits for: CSpinner
-    (void)index;
-    (void)minimum;
-    (void)maximum;
-    (void)step;
-    (void)isSigned;
-    WarnNoControlOfClass("SetSpinnerRange");
+    if (CSpinner* spinner = FindControlOfClass<CSpinner>(*this, index, "SetSpinnerRange")) {
+        spinner->SetNumericRange(minimum, maximum, step, isSigned);
+    }
 }
 
 int32_t classEditFieldWin::GetSpinnerValue(uint32_t index) const
 {
-    // Waits for: CSpinner
-    (void)index;
-    WarnNoControlOfClass("GetSpinnerValue");
-    return 0;
+    CSpinner* spinner = FindControlOfClass<CSpinner>(*this, index, "GetSpinnerValue");
+    return spinner != nullptr ? spinner->GetValue() : 0;
 }
 
 void classEditFieldWin::SetControlMouseTransparent(uint32_t index, bool on, bool recompute)
@@ -380,11 +376,14 @@ void classEditFieldWin::SetControlValue(uint32_t index, int32_t value)
         return;
     }
     if (IsSliderLikeControl(control->GetControlType())) {
-        // Waits for: Slider
+        if (Slider* slider = dynamic_cast<Slider*>(control)) {
+            slider->SetValue(value);
+        }
     } else if (control->GetControlType() == LAYOUT_TYPE_SCROLL_BAR) {
-        // Waits for: ScrollBar
+        if (ScrollBar* bar = dynamic_cast<ScrollBar*>(control)) {
+            bar->SetScrollBarValue(value);
+        }
     }
-    (void)value;
 }
 
 void classEditFieldWin::SetControlRange(uint32_t index, int32_t maximum, int32_t step)
@@ -394,12 +393,14 @@ void classEditFieldWin::SetControlRange(uint32_t index, int32_t maximum, int32_t
         return;
     }
     if (IsSliderLikeControl(control->GetControlType())) {
-        // Waits for: Slider
+        if (Slider* slider = dynamic_cast<Slider*>(control)) {
+            slider->SetRange(maximum, step);
+        }
     } else if (control->GetControlType() == LAYOUT_TYPE_SCROLL_BAR) {
-        // Waits for: ScrollBar
+        if (ScrollBar* bar = dynamic_cast<ScrollBar*>(control)) {
+            bar->SetRange(maximum, step);
+        }
     }
-    (void)maximum;
-    (void)step;
 }
 
 void classEditFieldWin::SetControlValueAndRange(uint32_t index, int32_t value, int32_t maximum, int32_t step)

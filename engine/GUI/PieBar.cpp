@@ -140,13 +140,13 @@ void CPieBar::Rebuild()
             vertex.a *= scale;
         }
     }
-    m_SegmentVertexCount = uint32_t(strip.size());
-    m_DividerVertexCount = uint32_t(dividers.size());
-    if (!EnsureCapacity(std::max(m_SegmentVertexCount, m_DividerVertexCount))) {
+    m_Strip.swap(strip);
+    m_Dividers.swap(dividers);
+    if (!EnsureCapacity(uint32_t(std::max(m_Strip.size(), m_Dividers.size())))) {
         return;
     }
-    UploadUntexturedVertices(m_SegmentBuffer.Get(), strip);
-    UploadUntexturedVertices(m_DividerBuffer.Get(), dividers);
+    UploadUntexturedVertices(m_SegmentBuffer.Get(), m_Strip);
+    UploadUntexturedVertices(m_DividerBuffer.Get(), m_Dividers);
     SetNodeDirty();
 }
 

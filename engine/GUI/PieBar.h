@@ -3,6 +3,7 @@
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/ColourGeometryNode.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/TextureTileVertex.h"
 
 #include <cstdint>
 #include <string>
@@ -73,8 +74,8 @@ public:
     const std::string& GetShownToolTip() const { return m_ShownToolTip; }
 
     // What the last Rebuild queued: strip vertices and divider vertices.
-    uint32_t GetSegmentVertexCount() const { return m_SegmentVertexCount; }
-    uint32_t GetDividerVertexCount() const { return m_DividerVertexCount; }
+    const std::vector<TextureTileVertex>& GetStripVertices() const { return m_Strip; }
+    const std::vector<TextureTileVertex>& GetDividerVertices() const { return m_Dividers; }
     uint32_t GetVertexCapacity() const { return m_VertexCapacity; }
     CVertexBufferWrapper* GetSegmentBuffer() const { return m_SegmentBuffer.Get(); }
 
@@ -95,8 +96,8 @@ private:
     bool m_ShowDividers = false;
     uint32_t m_Alpha = 0;
     uint32_t m_VertexCapacity = 0;
-    uint32_t m_SegmentVertexCount = 0;
-    uint32_t m_DividerVertexCount = 0;
+    std::vector<TextureTileVertex> m_Strip;      // as last uploaded
+    std::vector<TextureTileVertex> m_Dividers;
     SmartPtr<CVertexBufferWrapper> m_SegmentBuffer;
     SmartPtr<CVertexBufferWrapper> m_DividerBuffer;
     std::string m_ShownToolTip;

@@ -3,7 +3,10 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/Slider.h"
+#include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
 
 #include "tests/engine/Core/TestLog.h"
@@ -21,6 +24,8 @@ enum : uint32_t
     INDEX_TEXT,
     INDEX_FIELD,
     INDEX_FRAME,
+    INDEX_SLIDER,
+    INDEX_SPINNER,
     INDEX_EMPTY,   // named, but no control in the layout
     INDEX_COUNT
 };
@@ -40,6 +45,11 @@ public:
         m_Controls[INDEX_TEXT] = text;
         m_Controls[INDEX_FIELD] = field;
         m_Controls[INDEX_FRAME] = frame;
+        slider = new Slider(this, NextControlId());
+        slider->SetControlType(LAYOUT_TYPE_SLIDER);
+        m_Controls[INDEX_SLIDER] = slider;
+        spinner = new CSpinner(this);
+        m_Controls[INDEX_SPINNER] = spinner;
     }
     ~CAccessScreen() override { DeleteAllChildren(); }
 
@@ -48,6 +58,8 @@ public:
     StaticText* text;
     EntryField* field;
     classEFFrame* frame;
+    Slider* slider;
+    CSpinner* spinner;
 };
 
 std::string Warning(const char* operation)
@@ -68,6 +80,8 @@ TEST(EditFieldAccess, WrongClassWarnsAndChangesNothing)
         {"SetEntryFieldPrivate", INDEX_BUTTON, [](CAccessScreen& s) { s.SetEntryFieldPrivate(INDEX_BUTTON, true); }},
         {"SetEntryFieldReadOnly", INDEX_EMPTY, [](CAccessScreen& s) { s.SetEntryFieldReadOnly(INDEX_EMPTY, true); }},
         {"GetEntryFieldText", 99, [](CAccessScreen& s) { EXPECT_EQ(s.GetEntryFieldText(99), nullptr); }},
+        {"SetSpinnerValue", INDEX_SLIDER, [](CAccessScreen& s) { s.SetSpinnerValue(INDEX_SLIDER, 3); }},
+        {"GetSpinnerValue", INDEX_TEXT, [](CAccessScreen& s) { EXPECT_EQ(s.GetSpinnerValue(INDEX_TEXT), 0); }},
         {"SetPictureFrame", INDEX_FIELD, [](CAccessScreen& s) { s.SetPictureFrame(INDEX_FIELD, "a.png", false); }},
     };
     for (const SCase& c : cases) {
@@ -177,4 +191,24 @@ TEST(EditFieldAccess, PictureFramesTakeFilesByName)
     // none, and the picture is cleared.
     screen.SetPictureFrame(INDEX_FRAME, "HeroTexture", true);
     EXPECT_TRUE(screen.frame->GetPictureFile().empty());
+}
+
+TEST(EditFieldAccess, SlidersAndSpinnersTakeValuesAndRanges)
+{
+    MWin root;
+    CAccessScreen screen(&root);
+    // The maximum is raised to the value first.
+    screen.SetControlValueAndRange(INDEX_SLIDER, 50, 10, 1);
+    EXPECT_EQ(screen.slider->GetMaximum(), 50);
+    EXPECT_EQ(screen.slider->GetValue(), 50);
+    screen.SetControlValue(INDEX_SLIDER, 80);
+    EXPECT_EQ(screen.slider->GetValue(), 50);
+    // A control of another kind takes no value.
+    screen.SetControlValue(INDEX_TEXT, 5);
+    screen.SetControlRange(INDEX_COUNT + 1, 5, 1);
+
+    screen.SetSpinnerRange(INDEX_SPINNER, -5, 5, 2, true);
+    screen.SetSpinnerValue(INDEX_SPINNER, 9);
+    EXPECT_TRUE(screen.spinner->IsNumeric());
+    EXPECT_EQ(screen.GetSpinnerValue(INDEX_SPINNER), 5);
 }
