@@ -2,9 +2,11 @@
 
 #include "tools/guiview/GuiViewRunner.h"
 
+#include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/FormattedTextWin.h"
@@ -14,8 +16,10 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/PieBar.h"
+#include "engine/GUI/PieGraph.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/SimpleComboBox.h"
+#include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/ToolTipWin.h"
@@ -35,6 +39,11 @@ constexpr int32_t CELL_MARGIN = 4;
 constexpr int MAX_ITEMS = 32;
 // The crawl's timer step: the same on every machine, whatever the frame took.
 constexpr uintptr_t CRAWL_TICK_MS = 16;
+// The gliding slider and the slideshow move on by this much after each
+// command instead of by the machine's time, so that their pictures are
+// the same on every machine.
+constexpr uint32_t COMMAND_TICK_MS = 100;
+constexpr int32_t DIAL_SNAP_DEGREES = 45;
 
 // The messages the gallery's controls send, as they reach the screen.
 constexpr uint32_t ENTRY_CHANGED = 0x802D;
@@ -52,6 +61,7 @@ constexpr uint32_t SPINNER_CHANGED = 0x8050;
 constexpr uint32_t COMBO_CHOSEN = 0x8045;
 constexpr uint32_t LEFT_CLICK = 0x8006;
 constexpr uint32_t TICK = 0x8042;
+constexpr uint32_t DIAL_TURNED = 0x8056;
 constexpr uint32_t START_CRAWL = 0x8043;
 
 // What the transcript said last of the states no message reports.
@@ -59,6 +69,8 @@ struct SGalleryState
 {
     bool crawling = false;
     std::string toolTip = "-";
+    int32_t glide = -1;
+    std::string slide;
 };
 SGalleryState s_Gallery;
 
@@ -154,12 +166,27 @@ CCustomListBoxEntry* MakeRow(CCustomListBox& list, const std::string& name, int3
     return row;
 }
 
+// The gliding slider follows the stepped one, at the gallery's pace.
+void GlideTo(classEditFieldWin& screen, int32_t value)
+{
+    if (auto* glide = Find<CAnimatedSlider>(screen, "GlideSlider")) {
+        glide->SetAnimating(true);
+        glide->SetValueAnimated(value, false);
+        glide->UnregisterFromUpdates();
+    }
+}
+
 void FillSliders(classEditFieldWin& screen)
 {
     if (auto* volume = Find<Slider>(screen, "VolumeSlider")) {
         // Five stops: 0, 25, 50, 75, 100.
         volume->SetRange(100, 5);
         volume->SetValue(0);
+    }
+    GlideTo(screen, 0);
+    if (auto* dial = Find<CDial>(screen, "VolumeDial")) {
+        dial->SetSnapAngle(float(DIAL_SNAP_DEGREES));
+        dial->SetPointerColor(0xFFE0C060);
     }
     if (const int32_t load = IndexOf(screen, "LoadBar"); load >= 0) {
         screen.SetControlValue(uint32_t(load), 40);
@@ -312,10 +339,50 @@ void StartCrawl(classEditFieldWin& screen, CGuiViewRunner& runner)
     runner.PrintLine("  crawl %s started, %zu lines", crawl->GetName().c_str(), crawl->GetCrawlLines().size());
 }
 
+// Three shares of the whole, the largest two highlighting together.
+void FillPieGraph(CPieGraph& pie)
+{
+    struct SShare
+    {
+        int32_t value;
+        const char* toolTip;
+        SPieColour start;
+        SPieColour end;
+    };
+    const SShare shares[] = {
+        {50, "Grain: 50", {0.9f, 0.8f, 0.3f, 1.0f}, {0.7f, 0.5f, 0.1f, 1.0f}},
+        {30, "Timber: 30", {0.4f, 0.8f, 0.4f, 1.0f}, {0.1f, 0.5f, 0.2f, 1.0f}},
+        {20, "Stone: 20", {0.6f, 0.6f, 0.8f, 1.0f}, {0.3f, 0.3f, 0.5f, 1.0f}},
+    };
+    pie.ClearSlices();
+    pie.SetShowDividers(true);
+    pie.SetHoverHighlight(true);
+    for (int32_t i = 0; i < 3; ++i) {
+        pie.AddSlice(i, shares[i].value, shares[i].toolTip, &shares[i].start, &shares[i].end, nullptr, i == 2);
+    }
+}
+
+// Three pictures that fade into each other, moved on by the gallery.
+void FillSlideShow(CSlideShowFrame& slides)
+{
+    slides.ResetSlideShow();
+    for (const char* image : {"SampleChecker.png", "Picture100x60.png", "Tile128.png"}) {
+        slides.AddImage(image);
+    }
+    slides.SetOpacityRange(0.2f, 1.0f);
+    slides.UnregisterFromUpdates();
+}
+
 void FillPictures(classEditFieldWin& screen)
 {
     if (auto* graph = Find<CGraph>(screen, "Trend")) {
         FillGraph(*graph);
+    }
+    if (auto* pie = Find<CPieGraph>(screen, "Shares")) {
+        FillPieGraph(*pie);
+    }
+    if (auto* slides = Find<CSlideShowFrame>(screen, "Slides")) {
+        FillSlideShow(*slides);
     }
     FillFrames(screen);
     if (auto* budget = Find<CPieBar>(screen, "Budget")) {
@@ -426,6 +493,13 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
             runner.PrintLine("  value %s %d", name.c_str(), bar->GetValue());
         } else if (auto* slider = dynamic_cast<Slider*>(source)) {
             runner.PrintLine("  value %s %d", name.c_str(), slider->GetValue());
+            if (name == "VolumeSlider") {
+                GlideTo(screen, slider->GetValue());
+            }
+        }
+    } else if (code == DIAL_TURNED) {
+        if (auto* dial = dynamic_cast<CDial*>(source)) {
+            runner.PrintLine("  angle %s %d", name.c_str(), int32_t(dial->GetAngleDegrees()));
         }
     } else if (code == ROW_CLICKED || code == ROW_RANGE || code == ROW_SELECTED || code == ROWS_SCROLLED) {
         for (MWin* window = source; window != nullptr; window = window->GetParent()) {
@@ -461,7 +535,21 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
 
 void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runner)
 {
-    (void)screen;
+    if (auto* glide = Find<CAnimatedSlider>(screen, "GlideSlider")) {
+        glide->Advance(float(COMMAND_TICK_MS) / 1000.0f);
+        const int32_t shown = int32_t(glide->GetCurrentValue() + 0.5f);
+        if (shown != s_Gallery.glide) {
+            s_Gallery.glide = shown;
+            runner.PrintLine("  glide %s %d", glide->GetName().c_str(), shown);
+        }
+    }
+    if (auto* slides = Find<CSlideShowFrame>(screen, "Slides")) {
+        slides->Advance(COMMAND_TICK_MS);
+        if (slides->GetCurrentImageName() != s_Gallery.slide) {
+            s_Gallery.slide = slides->GetCurrentImageName();
+            runner.PrintLine("  slide %s %s", slides->GetName().c_str(), s_Gallery.slide.c_str());
+        }
+    }
     const classToolTipWin* tip = GetGenericToolTipWindow();
     const char* text = tip != nullptr && !tip->IsHidden(true) ? tip->GetText() : nullptr;
     const std::string shown = text != nullptr && *text != '\0' ? text : "-";
