@@ -15,6 +15,9 @@
 //   by one; µs an append over the first and the last thousand lines
 //   (late_over_early is their ratio: near 1 when an append costs the same
 //   however long the text has grown).
+// - BM_PieGraphHover: hover requests over a pie graph of 100 slices, each
+//   on the slice of the one before (nothing to rebuild) or on another
+//   slice (the highlight moves); µs a request.
 
 #include "engine/Core/MemManager.h"
 #include "engine/DrawManagerNode.h"
@@ -25,6 +28,8 @@
 #include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PieGraph.h"
 #include "engine/DrawManager.h"
 #include "platform/font/FontRegistry.h"
 #include "platform/os/Clock.h"
@@ -32,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -304,4 +310,46 @@ void BM_FormattedTextAppend(benchmark::State& state)
     state.counters["late_over_early"] = earlyTicks > 0 ? double(lateTicks) / double(earlyTicks) : 0.0;
 }
 BENCHMARK(BM_FormattedTextAppend)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+constexpr int32_t BENCH_PIE_SLICES = 100;
+constexpr int32_t BENCH_PIE_SIZE = 200;
+
+void BM_PieGraphHover(benchmark::State& state)
+{
+    CControlBenchStage stage;
+    if (!stage.GetFailure().empty()) {
+        state.SkipWithError(stage.GetFailure().c_str());
+        return;
+    }
+    const bool moving = state.range(0) != 0;
+    auto pie = std::make_unique<CPieGraph>(stage.GetAnchor());
+    pie->SetId(1);
+    pie->SetSize(uint16_t(BENCH_PIE_SIZE), uint16_t(BENCH_PIE_SIZE));
+    pie->Initialize();
+    pie->SetHoverHighlight(true);
+    for (int32_t i = 0; i < BENCH_PIE_SLICES; ++i) {
+        pie->AddSlice(i, 1 + i % 7, "slice", nullptr, nullptr, nullptr, i == BENCH_PIE_SLICES - 1);
+    }
+    // Points half way out on the rim, a slice apart.
+    std::vector<uintptr_t> points;
+    const float radius = float(BENCH_PIE_SIZE) / 4.0f;
+    for (int32_t i = 0; i < BENCH_PIE_SLICES; ++i) {
+        const float angle = 6.2831853f * (float(i) + 0.5f) / float(BENCH_PIE_SLICES);
+        points.push_back(PackGuiPoint(int32_t(float(BENCH_PIE_SIZE) / 2.0f + radius * std::cos(angle)),
+                                      int32_t(float(BENCH_PIE_SIZE) / 2.0f + radius * std::sin(angle))));
+    }
+    const uint32_t hover = MakeMWinMessage(MWIN_HOVER, pie->GetId());
+    size_t next = 0;
+    for (auto _ : state) {
+        pie->CallMessageCallback(hover, 0, points[next]);
+        if (moving) {
+            next = (next + 1) % points.size();
+        }
+    }
+    state.counters["slices"] = double(pie->GetSliceCount());
+}
+BENCHMARK(BM_PieGraphHover)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace
