@@ -119,18 +119,6 @@ public:
         return classEditFieldWin::HandleMessage(window, message, param, data);
     }
 
-    int OnAccept(MWin* sender, int32_t command, int32_t phase) override
-    {
-        m_Runner.PrintLine("  accept %s", GetName().c_str());
-        return classEditFieldWin::OnAccept(sender, command, phase);
-    }
-
-    int OnCancel(MWin* sender, int32_t command, int32_t phase) override
-    {
-        m_Runner.PrintLine("  cancel %s", GetName().c_str());
-        return classEditFieldWin::OnCancel(sender, command, phase);
-    }
-
     // What a game screen does for its pictures, once its pack is in: a
     // picture frame takes no image from its record, its screen gives it
     // one. Here the screen's string table names it under the frame's name:
@@ -161,6 +149,18 @@ public:
             }
             frame->SetPictureTexture(texture.Get(), true);
         }
+    }
+
+    int OnAccept(MWin* sender, int32_t command, int32_t phase) override
+    {
+        m_Runner.PrintLine("  accept %s", GetName().c_str());
+        return classEditFieldWin::OnAccept(sender, command, phase);
+    }
+
+    int OnCancel(MWin* sender, int32_t command, int32_t phase) override
+    {
+        m_Runner.PrintLine("  cancel %s", GetName().c_str());
+        return classEditFieldWin::OnCancel(sender, command, phase);
     }
 
     const std::vector<MWin*>& GetControls() const { return m_Controls; }
