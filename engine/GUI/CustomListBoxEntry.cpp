@@ -128,7 +128,7 @@ intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uint
             return 1;
         }
         if (code == MWIN_FOCUS_LOST) {
-            SetImageState(IMAGE_NORMAL);
+            ShowRestingState();
             return 1;
         }
     }
@@ -216,12 +216,21 @@ intptr_t CCustomListBoxEntry::HandleListMessage(uint32_t message, uintptr_t para
         return 1;
     case MWIN_FOCUS_LOST:
         if (list->HasHoverTracking()) {
-            SetImageState(IMAGE_NORMAL);
+            ShowRestingState();
         }
         return 1;
+    case MWIN_WHEEL:
+        // No child took it: the list scrolls.
+        return 0;
     default:
         return HandleMessage(this, message, param, data);
     }
+}
+
+void CCustomListBoxEntry::ShowRestingState()
+{
+    // A selected row keeps its selected look when the focus moves on.
+    SetImageState(m_Selected ? IMAGE_PRESSED : IMAGE_NORMAL);
 }
 
 void CCustomListBoxEntry::NotifySelected()
