@@ -168,7 +168,8 @@ int32_t ListBox::MeasureLines(const char* text, int32_t& heightPixels) const
     rect.top = 0;
     rect.right = TextRight();
     rect.bottom = m_LineHeight;
-    const int32_t measured = fonts->CalcTextRectNoVCenter(GetFontName(), text, rect, uint32_t(GetTextFormatFlags()));
+    const int32_t measured =
+        fonts->CalcTextRectNoVCenter(GetFontName(), text, rect, uint32_t(GetTextFormatFlags()));
     if (measured <= 0) {
         // Without the font (or for an empty text) the item keeps one line.
         return 1;
