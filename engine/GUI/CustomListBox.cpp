@@ -328,7 +328,8 @@ void CCustomListBox::AddLinkedControl(MWin* control, int32_t step)
 
 bool CCustomListBox::IsMultiSelect(bool additive) const
 {
-    return (m_SelectionFlags & SELECT_MULTIPLE) != 0 && ((m_SelectionFlags & SELECT_MULTIPLE_ADDITIVE) == 0 || additive);
+    return (m_SelectionFlags & SELECT_MULTIPLE) != 0 &&
+           ((m_SelectionFlags & SELECT_MULTIPLE_ADDITIVE) == 0 || additive);
 }
 
 void CCustomListBox::SetSelectedEntry(CCustomListBoxEntry* row, bool notify, bool additive)
@@ -685,7 +686,8 @@ void CCustomListBox::LayoutEntries()
     int32_t x = m_StartX;
     int32_t y = m_StartY;
     if (m_AlignToEnd && int32_t(m_RowCount) < m_RowsPerPage) {
-        const int16_t shift = int16_t((m_RowsPerPage - int32_t(m_RowCount)) * (m_Horizontal ? m_RowWidth : m_RowHeight));
+        const int16_t shift =
+            int16_t((m_RowsPerPage - int32_t(m_RowCount)) * (m_Horizontal ? m_RowWidth : m_RowHeight));
         (m_Horizontal ? x : y) += shift;
     }
     int32_t space = BoxExtent() - StartOnAxis();

@@ -89,6 +89,9 @@ public:
     int32_t GetBoundsFlag() const { return m_BoundsFlag; }
 
 private:
+    // Image state 2 while selected, else 1.
+    void ShowRestingState();
+
     CCustomListBox* m_OwnerList = nullptr;   // borrowed: the list outlives its rows' membership
     int32_t m_EntryId = -1;
     uint32_t m_FilterKey = 0;

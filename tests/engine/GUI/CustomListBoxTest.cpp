@@ -154,6 +154,10 @@ TEST(CustomListBox, ScrollingStaysInRangeAndButtonsFollow)
     EXPECT_EQ(wheel(240), 1u);
     EXPECT_EQ(wheel(240), 0u);
     EXPECT_EQ(wheel(-240), 2u);
+    // Over a row the wheel scrolls too: the row leaves it to the list.
+    f.list->CallMessageCallback(MakeMWinMessage(MWIN_WHEEL, f.list->GetId()),
+                                uintptr_t(uint16_t(int16_t(-120))) << 16, PackGuiPoint(5, 5));
+    EXPECT_EQ(f.list->GetScrollIndex(), 3u);
     EXPECT_EQ(f.list->ScrollBy(5000), 995u);
     EXPECT_TRUE(down.IsHidden(false));
     EXPECT_FALSE(up.IsHidden(false));
@@ -235,6 +239,16 @@ TEST(CustomListBox, ClicksCarryTheRowAndItsModifiers)
     EXPECT_EQ(row->GetImageState(), 3);
     ASSERT_EQ(f.HeardCodes(), std::vector<uint32_t>{0x8406});
     EXPECT_EQ(s_CustomListHeard[0].param, uintptr_t(row->GetEntryId()));
+
+    // Hovering takes the focus; a selected row keeps its look when the
+    // pointer and the focus move on to another row.
+    CCustomListBoxEntry* other = f.AddRow(20);
+    f.ClickRow(row, MWIN_LEFT_CLICK);
+    f.ClickRow(other, MWIN_MOUSE_MOVE);
+    EXPECT_EQ(MWin::GetKeyboardFocus(), other);
+    EXPECT_TRUE(row->IsSelected());
+    EXPECT_EQ(row->GetImageState(), 2);
+    EXPECT_EQ(other->GetImageState(), 3);
 }
 
 TEST(CustomListBox, FilterShowsKeyedRows)
@@ -275,7 +289,9 @@ TEST(CustomListBox, SortOrdersTheRows)
     for (int index = 0; index < 1000; ++index) {
         f.AddRow(20)->SetEntryId((index * 7919) % 1000);
     }
-    const auto byId = [](CCustomListBoxEntry* a, CCustomListBoxEntry* b) { return a->GetEntryId() - b->GetEntryId(); };
+    const auto byId = [](CCustomListBoxEntry* a, CCustomListBoxEntry* b) {
+        return a->GetEntryId() - b->GetEntryId();
+    };
     EXPECT_EQ(f.list->SortEntries(byId, 1), 0);
     for (uint32_t index = 0; index < 1000; ++index) {
         ASSERT_EQ(f.list->GetEntry(index)->GetEntryId(), int32_t(index));
