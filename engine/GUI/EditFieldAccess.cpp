@@ -6,7 +6,9 @@
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MultiLayerPictureFrame.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Slider.h"
@@ -58,6 +60,18 @@ CTextureWrapper* LoadNamedTexture(const char* name)
         return nullptr;
     }
     return resources->GetTexture(name, true, true);
+}
+
+// 0..1 to a colour byte, rounded; beyond the range clamped.
+uint32_t ColourByte(float value)
+{
+    if (value >= 1.0f) {
+        return 255;
+    }
+    if (value <= 0.0f) {
+        return 0;
+    }
+    return uint32_t(value * 255.0f + 0.5f);
 }
 
 bool IsSliderLikeControl(uint32_t type)
@@ -152,19 +166,22 @@ const char* classEditFieldWin::GetEntryFieldText(uint32_t index) const
 
 void classEditFieldWin::SetFormattedText(uint32_t index, const char* text)
 {
-    // Waits for: FormattedTextWin
-    (void)index;
-    (void)text;
-    WarnNoControlOfClass("SetFormattedText");
+    if (FormattedTextWin* formatted = FindControlOfClass<FormattedTextWin>(*this, index, "SetFormattedText")) {
+        formatted->SetText(text);
+    }
 }
 
 void classEditFieldWin::SetFormattedTextSizetoFit(uint32_t index, bool fit, int32_t maxHeight)
 {
-    // Waits for: FormattedTextWin
-    (void)index;
-    (void)fit;
-    (void)maxHeight;
-    WarnNoControlOfClass("SetFormattedTextSizetoFit");
+    FormattedTextWin* formatted = FindControlOfClass<FormattedTextWin>(*this, index, "SetFormattedTextSizetoFit");
+    if (formatted == nullptr) {
+        return;
+    }
+    int32_t limit = formatted->GetHeight();
+    if (fit) {
+        limit = maxHeight >= 1 ? maxHeight : int32_t(GetHeight());
+    }
+    formatted->SetAutoSize(fit, limit);
 }
 
 void classEditFieldWin::SetPictureFrameTexture(uint32_t index, CTextureWrapper* texture, bool clearName)
@@ -194,32 +211,40 @@ void classEditFieldWin::SetPictureFrame(uint32_t index, const char* file, bool c
 
 void classEditFieldWin::SetMultilayerPictureFrameNumLayers(uint32_t index, uint32_t count)
 {
-    // Waits for: CMultiLayerPictureFrame
-    (void)index;
-    (void)count;
-    WarnNoControlOfClass("SetMultilayerPictureFrameNumLayers");
+    if (CMultiLayerPictureFrame* frame =
+            FindControlOfClass<CMultiLayerPictureFrame>(*this, index, "SetMultilayerPictureFrameNumLayers")) {
+        frame->SetNumLayers(count);
+    }
 }
 
 void classEditFieldWin::ClearMultilayerPictureFrameLayers(uint32_t index)
 {
-    // Waits for: CMultiLayerPictureFrame
-    (void)index;
-    WarnNoControlOfClass("ClearMultilayerPictureFrameLayers");
+    if (CMultiLayerPictureFrame* frame =
+            FindControlOfClass<CMultiLayerPictureFrame>(*this, index, "ClearMultilayerPictureFrameLayers")) {
+        frame->ClearLayers();
+    }
 }
 
 void classEditFieldWin::SetMultilayerPictureFrame(uint32_t index, uint32_t layer, const char* file, float r, float g,
-                                                  float b, float a, const int32_t* crop)
+                                                  float b, float a, const platform::RECT* crop)
 {
-    // Waits for: CMultiLayerPictureFrame
-    (void)index;
-    (void)layer;
-    (void)file;
-    (void)r;
-    (void)g;
-    (void)b;
-    (void)a;
-    (void)crop;
-    WarnNoControlOfClass("SetMultilayerPictureFrame");
+    CMultiLayerPictureFrame* frame =
+        FindControlOfClass<CMultiLayerPictureFrame>(*this, index, "SetMultilayerPictureFrame");
+    if (frame == nullptr) {
+        return;
+    }
+    const uint32_t colour = (ColourByte(a) << 24) | (ColourByte(r) << 16) | (ColourByte(g) << 8) | ColourByte(b);
+    if (file != nullptr && layer < frame->GetNumLayers()) {
+        CTextureWrapper* texture = NameHasExtension(file) ? nullptr : LoadNamedTexture(file);
+        if (texture != nullptr) {
+            frame->SetTexture(layer, texture);
+            texture->Release();
+        } else {
+            frame->SetLayerTextureFile(layer, file);
+        }
+        frame->SetTintColor(layer, colour);
+    }
+    frame->SetCropRect(layer, crop);
 }
 
 void classEditFieldWin::SetSpinnerValue(uint32_t index, int32_t value)

@@ -153,7 +153,7 @@ public:
     // Colour components in 0..1; crop is left, top, right, bottom in texels,
     // null for none.
     void SetMultilayerPictureFrame(uint32_t index, uint32_t layer, const char* file, float r, float g, float b,
-                                   float a, const int32_t* crop);
+                                   float a, const platform::RECT* crop);
     void SetSpinnerValue(uint32_t index, int32_t value);
     void SetSpinnerRange(uint32_t index, int32_t minimum, int32_t maximum, int32_t step, bool isSigned);
     int32_t GetSpinnerValue(uint32_t index) const;

@@ -182,7 +182,7 @@ void CPieBar::ShowSegmentToolTip(int32_t index)
         return;
     }
     m_ShownToolTip = m_Segments[size_t(index)].toolTip;
-    // Waits for: CToolTipData
+    SetToolTipText(m_ShownToolTip.c_str(), 0);
 }
 
 intptr_t CPieBar::CPieBarCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)

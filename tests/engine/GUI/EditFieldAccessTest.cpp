@@ -3,7 +3,9 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MultiLayerPictureFrame.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
@@ -26,43 +28,71 @@ enum : uint32_t
     INDEX_FRAME,
     INDEX_SLIDER,
     INDEX_SPINNER,
+    INDEX_LAYERS,
+    INDEX_STORY,
     INDEX_EMPTY,   // named, but no control in the layout
     INDEX_COUNT
 };
 
-// A screen whose control table the test fills by hand.
+SLayoutRecord AccessRecord(int32_t type, const char* tag, const char* name, int32_t y)
+{
+    SLayoutRecord record;
+    record.SetType(type, tag);
+    record.name = name;
+    record.top = y;
+    record.width = 80;
+    record.height = 20;
+    return record;
+}
+
+// A screen made from a layout of one control of each kind the members need.
 class CAccessScreen : public classEditFieldWin
 {
 public:
-    explicit CAccessScreen(MWin* parent) : classEditFieldWin(parent), pool("EditFieldAccessTest")
+    explicit CAccessScreen(MWin* parent) : classEditFieldWin(parent)
     {
-        m_Controls.assign(INDEX_COUNT, nullptr);
-        button = new PushButton(this, NextControlId());
-        text = new StaticText(this, &pool, NextControlId(), 0);
-        field = new EntryField(this, &pool, NextControlId());
-        frame = new classEFFrame(this);
-        m_Controls[INDEX_BUTTON] = button;
-        m_Controls[INDEX_TEXT] = text;
-        m_Controls[INDEX_FIELD] = field;
-        m_Controls[INDEX_FRAME] = frame;
-        slider = new Slider(this, NextControlId());
-        slider->SetControlType(LAYOUT_TYPE_SLIDER);
-        m_Controls[INDEX_SLIDER] = slider;
-        spinner = new CSpinner(this);
-        m_Controls[INDEX_SPINNER] = spinner;
+        m_Records = {AccessRecord(LAYOUT_TYPE_BUTTON, "Button", "Ok", 0),
+                     AccessRecord(LAYOUT_TYPE_STATIC_TEXT, "StaticText", "Label", 20),
+                     AccessRecord(LAYOUT_TYPE_STRING, "String", "Name", 40),
+                     AccessRecord(LAYOUT_TYPE_PICTURE_FRAME, "PictureFrame", "Picture", 60),
+                     AccessRecord(LAYOUT_TYPE_SLIDER, "Slider", "Volume", 80),
+                     AccessRecord(LAYOUT_TYPE_SPINNER, "Spinner", "Days", 100),
+                     AccessRecord(LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME, "MultiLayerPictureFrame", "Banner", 120),
+                     AccessRecord(LAYOUT_TYPE_FORMATTED_TEXT, "FormattedText", "Story", 140)};
+        const char* names[INDEX_COUNT] = {"Ok",   "Label",  "Name",  "Picture", "Volume",
+                                          "Days", "Banner", "Story", "Missing"};
+        for (uint32_t index = 0; index < INDEX_COUNT; ++index) {
+            SetControlName(names[index], index);
+        }
+        SetLayout(&m_Records);
+        SetControlsReady(true);
+        CreateControlsFromLayout();
+        button = dynamic_cast<PushButton*>(GetControl(INDEX_BUTTON));
+        text = dynamic_cast<StaticText*>(GetControl(INDEX_TEXT));
+        field = dynamic_cast<EntryField*>(GetControl(INDEX_FIELD));
+        frame = dynamic_cast<classEFFrame*>(GetControl(INDEX_FRAME));
+        slider = dynamic_cast<Slider*>(GetControl(INDEX_SLIDER));
+        spinner = dynamic_cast<CSpinner*>(GetControl(INDEX_SPINNER));
+        layers = dynamic_cast<CMultiLayerPictureFrame*>(GetControl(INDEX_LAYERS));
+        story = dynamic_cast<FormattedTextWin*>(GetControl(INDEX_STORY));
+        EXPECT_TRUE(button && text && field && frame && slider && spinner && layers && story);
     }
     ~CAccessScreen() override { DeleteAllChildren(); }
 
-    MemManager pool;
-    PushButton* button;
+    PushButton* button;   // the tree owns the controls
     StaticText* text;
     EntryField* field;
     classEFFrame* frame;
     Slider* slider;
     CSpinner* spinner;
+    CMultiLayerPictureFrame* layers;
+    FormattedTextWin* story;
+
+private:
+    std::vector<SLayoutRecord> m_Records;
 };
 
-std::string Warning(const char* operation)
+std::string AccessWarning(const char* operation)
 {
     return std::string("WARNING: ") + operation +
            " FAILED because mwin with given ID not found - check the tag for this control in Panelwright";
@@ -82,6 +112,9 @@ TEST(EditFieldAccess, WrongClassWarnsAndChangesNothing)
         {"GetEntryFieldText", 99, [](CAccessScreen& s) { EXPECT_EQ(s.GetEntryFieldText(99), nullptr); }},
         {"SetSpinnerValue", INDEX_SLIDER, [](CAccessScreen& s) { s.SetSpinnerValue(INDEX_SLIDER, 3); }},
         {"GetSpinnerValue", INDEX_TEXT, [](CAccessScreen& s) { EXPECT_EQ(s.GetSpinnerValue(INDEX_TEXT), 0); }},
+        {"SetFormattedText", INDEX_TEXT, [](CAccessScreen& s) { s.SetFormattedText(INDEX_TEXT, "x"); }},
+        {"SetMultilayerPictureFrame", INDEX_FRAME,
+         [](CAccessScreen& s) { s.SetMultilayerPictureFrame(INDEX_FRAME, 0, "a.png", 1, 1, 1, 1, nullptr); }},
         {"SetPictureFrame", INDEX_FIELD, [](CAccessScreen& s) { s.SetPictureFrame(INDEX_FIELD, "a.png", false); }},
     };
     for (const SCase& c : cases) {
@@ -91,7 +124,7 @@ TEST(EditFieldAccess, WrongClassWarnsAndChangesNothing)
         CAccessScreen screen(&root);
         const std::string buttonText = screen.button->GetText();
         c.call(screen);
-        EXPECT_EQ(log.Count(Warning(c.operation).c_str()), 1u);
+        EXPECT_EQ(log.Count(AccessWarning(c.operation).c_str()), 1u);
         EXPECT_EQ(screen.button->GetText(), buttonText);
         EXPECT_STREQ(screen.text->GetText(), "");
         EXPECT_EQ(screen.button->GetFlags() & EntryField::FLAG_PRIVATE, 0u);
@@ -211,4 +244,32 @@ TEST(EditFieldAccess, SlidersAndSpinnersTakeValuesAndRanges)
     screen.SetSpinnerValue(INDEX_SPINNER, 9);
     EXPECT_TRUE(screen.spinner->IsNumeric());
     EXPECT_EQ(screen.GetSpinnerValue(INDEX_SPINNER), 5);
+}
+
+TEST(EditFieldAccess, LayeredFramesAndFormattedTextsByIndex)
+{
+    MWin root;
+    CAccessScreen screen(&root);
+    screen.SetMultilayerPictureFrameNumLayers(INDEX_LAYERS, 2);
+    const platform::RECT crop{0, 0, 32, 16};
+    screen.SetMultilayerPictureFrame(INDEX_LAYERS, 1, "Badge.png", 1.5f, 0.5f, -1.0f, 1.0f, &crop);
+    ASSERT_EQ(screen.layers->GetNumLayers(), 2u);
+    const SLayerTint tint = screen.layers->GetLayerTint(1);
+    EXPECT_FLOAT_EQ(tint.r, 1.0f);
+    EXPECT_FLOAT_EQ(tint.g, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(tint.b, 0.0f);
+    EXPECT_TRUE(screen.layers->IsCropEnabled(1));
+    EXPECT_EQ(screen.layers->GetCropRect(1).right, 32);
+    EXPECT_FALSE(screen.layers->IsCropEnabled(0));
+    // A layer beyond the count takes nothing.
+    screen.SetMultilayerPictureFrame(INDEX_LAYERS, 5, "Badge.png", 1, 1, 1, 1, &crop);
+    EXPECT_EQ(screen.layers->GetNumLayers(), 2u);
+
+    screen.SetFormattedText(INDEX_STORY, "Once upon a time");
+    EXPECT_STREQ(screen.story->GetText(), "Once upon a time");
+    screen.SetFormattedTextSizetoFit(INDEX_STORY, true, 0);
+    EXPECT_TRUE(screen.story->IsAutoSize());
+    EXPECT_EQ(screen.story->GetMaximumHeight(), screen.GetHeight());
+    screen.SetFormattedTextSizetoFit(INDEX_STORY, false, 300);
+    EXPECT_EQ(screen.story->GetMaximumHeight(), screen.story->GetHeight());
 }

@@ -16,54 +16,54 @@
 
 namespace
 {
-std::vector<uint32_t> s_OwnerHeard;   // codes the owner heard
+std::vector<uint32_t> s_FieldOwnerHeard;   // codes the owner heard
 
-intptr_t RecordingOwner(MWin* /*window*/, uint32_t message, uintptr_t /*param*/, uintptr_t /*data*/)
+intptr_t FieldOwnerCallback(MWin* /*window*/, uint32_t message, uintptr_t /*param*/, uintptr_t /*data*/)
 {
-    s_OwnerHeard.push_back(GetMWinCode(message));
+    s_FieldOwnerHeard.push_back(GetMWinCode(message));
     return 1;
 }
 
-size_t CountHeard(uint32_t code)
+size_t CountFieldOwnerHeard(uint32_t code)
 {
     size_t count = 0;
-    for (uint32_t heard : s_OwnerHeard) {
+    for (uint32_t heard : s_FieldOwnerHeard) {
         count += heard == code ? 1 : 0;
     }
     return count;
 }
 
 // Key codes of the shell.
-constexpr uint32_t BACKSPACE = 257;
-constexpr uint32_t TAB = 258;
-constexpr uint32_t END = 263;
-constexpr uint32_t HOME = 264;
-constexpr uint32_t LEFT = 265;
-constexpr uint32_t RIGHT = 267;
-constexpr uint32_t INSERT = 269;
-constexpr uint32_t DELETE = 270;
-constexpr uint32_t ENTER = 271;
+constexpr uint32_t FIELD_TEST_BACKSPACE = 257;
+constexpr uint32_t FIELD_TEST_TAB = 258;
+constexpr uint32_t FIELD_TEST_END = 263;
+constexpr uint32_t FIELD_TEST_HOME = 264;
+constexpr uint32_t FIELD_TEST_LEFT = 265;
+constexpr uint32_t FIELD_TEST_RIGHT = 267;
+constexpr uint32_t FIELD_TEST_INSERT = 269;
+constexpr uint32_t FIELD_TEST_DELETE = 270;
+constexpr uint32_t FIELD_TEST_ENTER = 271;
 // A step of a case: a character (0x8022) or, with 0x10000 added, a key down.
-constexpr uint32_t KEY = 0x10000;
-constexpr uint32_t DOUBLE_CLICK = 0x20000;
+constexpr uint32_t FIELD_TEST_KEY = 0x10000;
+constexpr uint32_t FIELD_TEST_DOUBLE_CLICK = 0x20000;
 
 struct SFieldFixture
 {
     SFieldFixture() : pool("EntryFieldTest"), field(&owner, &pool, NextControlId())
     {
         owner.SetSize(400, 300);
-        owner.SetMessageCallback(&RecordingOwner);
+        owner.SetMessageCallback(&FieldOwnerCallback);
         field.SetPosition(10, 10);
         field.SetSize(120, 20);
-        s_OwnerHeard.clear();
+        s_FieldOwnerHeard.clear();
     }
     ~SFieldFixture() { ResetGuiState(); }
 
     void Step(uint32_t step)
     {
-        if (step == DOUBLE_CLICK) {
+        if (step == FIELD_TEST_DOUBLE_CLICK) {
             field.CallMessageCallback(MakeMWinMessage(MWIN_LEFT_DOUBLE_CLICK, field.GetId()), 0, 0);
-        } else if ((step & KEY) != 0) {
+        } else if ((step & FIELD_TEST_KEY) != 0) {
             field.CallMessageCallback(MakeMWinMessage(MWIN_KEY_DOWN, field.GetId()), step & 0xFFFFu, 0);
         } else {
             field.CallMessageCallback(MakeMWinMessage(MWIN_CHAR, field.GetId()), step, 0);
@@ -111,9 +111,9 @@ TEST(EntryField, TypingEditsByWholeCharactersThroughItsFilters)
          {'1', '.', '5', '-'}, "1.5", 3, 3},
         {"refused characters", true, 10, 0, "xy", "", 0, false, {'a', 'x', 'y', 'b'}, "ab", 2, 2},
         {"Latin-1 is stored as UTF-8", true, 10, 0, nullptr, "", 0, false, {'a', 0xE9, 'b'}, "a\xC3\xA9" "b", 3, 3},
-        {"backspace takes a whole character", true, 10, 0, nullptr, "a\xC3\xA9", 2, false, {KEY | BACKSPACE}, "a",
+        {"backspace takes a whole character", true, 10, 0, nullptr, "a\xC3\xA9", 2, false, {FIELD_TEST_KEY | FIELD_TEST_BACKSPACE}, "a",
          1, 1},
-        {"delete takes the character at the caret", true, 10, 0, nullptr, "\xC3\xA9z", 0, false, {KEY | DELETE},
+        {"delete takes the character at the caret", true, 10, 0, nullptr, "\xC3\xA9z", 0, false, {FIELD_TEST_KEY | FIELD_TEST_DELETE},
          "z", 0, 1},
         {"unprintable characters are dropped", true, 10, 0, nullptr, "", 0, false, {7, 0x85, 'k'}, "k", 1, 1},
         // A growing field typing at its end grows and reports the change.
@@ -121,14 +121,14 @@ TEST(EntryField, TypingEditsByWholeCharactersThroughItsFilters)
         // A full growing buffer in insert mode grows instead of losing its last character.
         {"growing field inserts into a full buffer", false, 3, 0, nullptr, "abc", 1, false, {'x'}, "axbc", 2, 1},
         {"read-only ignores everything", true, 10, EntryField::FLAG_READ_ONLY, nullptr, "ro", 1, false,
-         {'x', KEY | BACKSPACE, KEY | ENTER, KEY | TAB}, "ro", 1, 0},
+         {'x', FIELD_TEST_KEY | FIELD_TEST_BACKSPACE, FIELD_TEST_KEY | FIELD_TEST_ENTER, FIELD_TEST_KEY | FIELD_TEST_TAB}, "ro", 1, 0},
         {"double click, then a character replaces all", true, 10, 0, nullptr, "hello", 2, false,
-         {DOUBLE_CLICK, 'z'}, "z", 1, 1},
+         {FIELD_TEST_DOUBLE_CLICK, 'z'}, "z", 1, 1},
         {"backspace with select-all clears", true, 10, 0, nullptr, "hello", 2, false,
-         {DOUBLE_CLICK, KEY | BACKSPACE}, "", 0, 1},
+         {FIELD_TEST_DOUBLE_CLICK, FIELD_TEST_KEY | FIELD_TEST_BACKSPACE}, "", 0, 1},
         {"cursor keys", true, 10, 0, nullptr, "abc", 1, false,
-         {KEY | END, 'd', KEY | HOME, 'x', KEY | RIGHT, KEY | RIGHT, KEY | LEFT, 'y'}, "xaybcd", 3, 3},
-        {"insert key toggles overwrite", true, 10, 0, nullptr, "abc", 0, false, {KEY | INSERT, 'z'}, "zbc", 1, 1},
+         {FIELD_TEST_KEY | FIELD_TEST_END, 'd', FIELD_TEST_KEY | FIELD_TEST_HOME, 'x', FIELD_TEST_KEY | FIELD_TEST_RIGHT, FIELD_TEST_KEY | FIELD_TEST_RIGHT, FIELD_TEST_KEY | FIELD_TEST_LEFT, 'y'}, "xaybcd", 3, 3},
+        {"insert key toggles overwrite", true, 10, 0, nullptr, "abc", 0, false, {FIELD_TEST_KEY | FIELD_TEST_INSERT, 'z'}, "zbc", 1, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,12 +143,12 @@ TEST(EntryField, TypingEditsByWholeCharactersThroughItsFilters)
         field.SetRefusedCharacters(c.refused);
         field.SetCursor(c.cursor);
         field.SetInsertMode(!c.overwrite);
-        s_OwnerHeard.clear();
+        s_FieldOwnerHeard.clear();
         fixture.Type(c.steps);
         EXPECT_STREQ(field.GetBuffer(), c.expected);
         EXPECT_STREQ(field.GetText(), c.expected);
         EXPECT_EQ(field.GetCursor(), c.expectedCursor);
-        EXPECT_EQ(CountHeard(EntryField::MSG_TEXT_CHANGED), c.changes);
+        EXPECT_EQ(CountFieldOwnerHeard(EntryField::MSG_TEXT_CHANGED), c.changes);
         EXPECT_FALSE(field.IsSelectAll());
         if (c.fixed) {
             EXPECT_LE(field.GetCharacterCount(), c.maxLength);
@@ -158,21 +158,21 @@ TEST(EntryField, TypingEditsByWholeCharactersThroughItsFilters)
 
 TEST(EntryField, CursorKeysLeaveSelectAllAndEnterAndTabNotify)
 {
-    for (uint32_t key : {HOME, END, LEFT, RIGHT}) {
+    for (uint32_t key : {FIELD_TEST_HOME, FIELD_TEST_END, FIELD_TEST_LEFT, FIELD_TEST_RIGHT}) {
         SCOPED_TRACE(key);
         SFieldFixture fixture;
         fixture.field.SetText("text");
-        fixture.Step(DOUBLE_CLICK);
+        fixture.Step(FIELD_TEST_DOUBLE_CLICK);
         EXPECT_TRUE(fixture.field.IsSelectAll());
-        fixture.Step(KEY | key);
+        fixture.Step(FIELD_TEST_KEY | key);
         EXPECT_FALSE(fixture.field.IsSelectAll());
         EXPECT_STREQ(fixture.field.GetBuffer(), "text");
     }
     SFieldFixture fixture;
     MWin::SetKeyboardFocus(&fixture.field);
-    fixture.Type({KEY | TAB, KEY | ENTER});
-    EXPECT_EQ(CountHeard(EntryField::MSG_TAB), 1u);
-    EXPECT_EQ(CountHeard(EntryField::MSG_ENTER), 1u);
+    fixture.Type({FIELD_TEST_KEY | FIELD_TEST_TAB, FIELD_TEST_KEY | FIELD_TEST_ENTER});
+    EXPECT_EQ(CountFieldOwnerHeard(EntryField::MSG_TAB), 1u);
+    EXPECT_EQ(CountFieldOwnerHeard(EntryField::MSG_ENTER), 1u);
     EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
 
     // A control key held turns a character into a shortcut, not text.
@@ -228,7 +228,7 @@ TEST(EntryField, SetTextAndMaxLengthKeepTheCaretInside)
     field.SetMaxLength(3);
     EXPECT_STREQ(field.GetBuffer(), "abc");
     EXPECT_EQ(field.GetCursor(), 3);
-    fixture.Type({KEY | BACKSPACE, 'z'});
+    fixture.Type({FIELD_TEST_KEY | FIELD_TEST_BACKSPACE, 'z'});
     EXPECT_STREQ(field.GetBuffer(), "abz");
 
     // A growing field takes a long text whole, its maximum in steps of 40.
@@ -250,11 +250,11 @@ TEST(EntryField, InsertTextMovesTheCaretAndTakesTheFocus)
     fixture.field.SetMaxLength(6);
     fixture.field.SetText("ad");
     fixture.field.SetCursor(1);
-    s_OwnerHeard.clear();
+    s_FieldOwnerHeard.clear();
     fixture.field.InsertText("bcXYZ", true);
     EXPECT_STREQ(fixture.field.GetBuffer(), "abcXYZ");
     EXPECT_EQ(fixture.field.GetCursor(), 6);
-    EXPECT_EQ(CountHeard(EntryField::MSG_TEXT_CHANGED), 1u);
+    EXPECT_EQ(CountFieldOwnerHeard(EntryField::MSG_TEXT_CHANGED), 1u);
     EXPECT_EQ(MWin::GetKeyboardFocus(), &fixture.field);
 }
 

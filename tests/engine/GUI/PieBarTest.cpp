@@ -10,12 +10,12 @@
 
 namespace
 {
-std::vector<uintptr_t> s_PressedSegments;
+std::vector<uintptr_t> s_PieBarPressedSegments;
 
 intptr_t BarParentCallback(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t /*data*/)
 {
     if (GetMWinCode(message) == CPieBar::MSG_SEGMENT_PRESSED) {
-        s_PressedSegments.push_back(param);
+        s_PieBarPressedSegments.push_back(param);
     }
     return 1;
 }
@@ -33,7 +33,7 @@ protected:
         bar->SetPosition(20, 30);
         bar->SetSize(100, 10);
         bar->SetHorizontal(true);
-        s_PressedSegments.clear();
+        s_PieBarPressedSegments.clear();
     }
     ~PieBarTest() override { screen.DeleteAllChildren(); }
 
@@ -131,7 +131,7 @@ TEST_F(PieBarTest, PressesAndHitsFindTheSegment)
     }
     EXPECT_EQ(bar->CallMessageCallback(MakeMWinMessage(MWIN_LEFT_DOWN, bar->GetId()), 0, PackGuiPoint(60, 5)), 1);
     EXPECT_EQ(bar->CallMessageCallback(MakeMWinMessage(MWIN_LEFT_DOWN, bar->GetId()), 0, PackGuiPoint(60, 50)), 1);
-    EXPECT_EQ(s_PressedSegments, std::vector<uintptr_t>{2});
+    EXPECT_EQ(s_PieBarPressedSegments, std::vector<uintptr_t>{2});
     // Moves count only while the bar holds the focus lock.
     EXPECT_EQ(bar->CallMessageCallback(MakeMWinMessage(MWIN_MOUSE_MOVE, bar->GetId()), 0, PackGuiPoint(60, 5)), 0);
     bar->CallMessageCallback(MakeMWinMessage(MWIN_HOVER, bar->GetId()), 0, PackGuiPoint(30, 5));

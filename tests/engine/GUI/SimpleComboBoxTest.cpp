@@ -14,25 +14,25 @@
 
 namespace
 {
-struct SHeard { uint32_t code; uintptr_t param; };
-std::vector<SHeard> s_ScreenHeard;
+struct SComboHeard { uint32_t code; uintptr_t param; };
+std::vector<SComboHeard> s_ComboScreenHeard;
 
-intptr_t ScreenCallback(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t /*data*/)
+intptr_t ComboScreenCallback(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t /*data*/)
 {
-    s_ScreenHeard.push_back({GetMWinCode(message), param});
+    s_ComboScreenHeard.push_back({GetMWinCode(message), param});
     return 1;
 }
 
-constexpr uint32_t BACKSPACE = 257;
-constexpr uint32_t ESCAPE = 256;
+constexpr uint32_t COMBO_TEST_BACKSPACE = 257;
+constexpr uint32_t COMBO_TEST_ESCAPE = 256;
 
 // A combo box of the three fruit, sorted, made as the factory makes one.
-struct SComboFixture
+struct SComboBoxFixture
 {
-    SComboFixture() : pool("SimpleComboBoxTest")
+    SComboBoxFixture() : pool("SimpleComboBoxTest")
     {
         screen.SetSize(800, 600);
-        screen.SetMessageCallback(&ScreenCallback);
+        screen.SetMessageCallback(&ComboScreenCallback);
         combo = new CSimpleComboBox(&screen, NextControlId());
         combo->SetControlType(LAYOUT_TYPE_COMBO_BOX);
         combo->SetPosition(100, 100);
@@ -57,9 +57,9 @@ struct SComboFixture
         }
         screen.RecalculateRects();
         combo->Initialize();
-        s_ScreenHeard.clear();
+        s_ComboScreenHeard.clear();
     }
-    ~SComboFixture()
+    ~SComboBoxFixture()
     {
         screen.DeleteAllChildren();
         ResetGuiState();
@@ -72,7 +72,7 @@ struct SComboFixture
     void Keys(const std::string& keys)
     {
         for (char key : keys) {
-            Send(combo, MWIN_KEY_DOWN, uint32_t(key == '<' ? BACKSPACE : uint32_t(key)));
+            Send(combo, MWIN_KEY_DOWN, uint32_t(key == '<' ? COMBO_TEST_BACKSPACE : uint32_t(key)));
         }
     }
     std::string Current() const
@@ -92,7 +92,7 @@ struct SComboFixture
 
 TEST(SimpleComboBox, ButtonTogglesTheListAndAChoiceClosesIt)
 {
-    SComboFixture fixture;
+    SComboBoxFixture fixture;
     EXPECT_TRUE(fixture.list->IsHidden(false));
     EXPECT_EQ(fixture.button->GetOwner(), fixture.combo);
     fixture.Send(fixture.button, PushButton::MSG_CLICKED);
@@ -112,12 +112,12 @@ TEST(SimpleComboBox, ButtonTogglesTheListAndAChoiceClosesIt)
     EXPECT_FALSE(fixture.combo->IsOpen());
     EXPECT_TRUE(fixture.list->IsHidden(false));
     EXPECT_STREQ(fixture.text->GetText(), "cherry");
-    ASSERT_FALSE(s_ScreenHeard.empty());
-    EXPECT_EQ(s_ScreenHeard.back().code, CSimpleComboBox::MSG_ITEM_CHOSEN);
-    EXPECT_EQ(s_ScreenHeard.back().param, 1u);
+    ASSERT_FALSE(s_ComboScreenHeard.empty());
+    EXPECT_EQ(s_ComboScreenHeard.back().code, CSimpleComboBox::MSG_ITEM_CHOSEN);
+    EXPECT_EQ(s_ComboScreenHeard.back().param, 1u);
 
     fixture.Send(fixture.button, PushButton::MSG_CLICKED);
-    fixture.Send(fixture.combo, MWIN_KEY_DOWN, ESCAPE);
+    fixture.Send(fixture.combo, MWIN_KEY_DOWN, COMBO_TEST_ESCAPE);
     EXPECT_FALSE(fixture.combo->IsOpen());
 }
 
@@ -135,7 +135,7 @@ TEST(SimpleComboBox, TypingJumpsToTheFirstMatchingItem)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SComboFixture fixture;
+        SComboBoxFixture fixture;
         fixture.list->SelectItemByValue(c.selectedValue, false);
         fixture.Send(fixture.button, PushButton::MSG_CLICKED);
         fixture.Keys(c.keys);
@@ -147,7 +147,7 @@ TEST(SimpleComboBox, TypingJumpsToTheFirstMatchingItem)
 
 TEST(SimpleComboBox, WheelStepsTheChoiceAndDisablingHidesTheButton)
 {
-    SComboFixture fixture;
+    SComboBoxFixture fixture;
     fixture.list->SelectItemByValue(2, false);   // apple, the first
     fixture.Send(fixture.combo, MWIN_WHEEL, uintptr_t(120) << 16, PackGuiPoint(5, 5));
     EXPECT_EQ(fixture.list->GetSelectedValue(), 3);
