@@ -260,3 +260,36 @@ TEST_F(FormattedTextWinTest, CallbackHandlesItsMessages)
     EXPECT_EQ(FormattedTextWinCallback(&text, MakeMWinMessage(MWIN_RIGHT_CLICK, 5), 0, 0), 0);
     top.SetMessageCallback(nullptr);
 }
+
+TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
+{
+    AttachBar();
+    // Lines that wrap, lines that end without a break, and breaks alone.
+    const char* pieces[] = {"first words", "a much longer line that has to wrap over the width", "", "tail",
+                            " continued", "x"};
+    FormattedTextWin whole(&top, 6);
+    whole.SetFontName(font.c_str());
+    whole.SetSize(200, 160);
+    ScrollBar wholeBar(&top, 78);
+    wholeBar.SetSize(16, 160);
+    wholeBar.SetPosition(184, 0);
+    whole.SetScrollBar(&wholeBar);
+    for (int i = 0; i < 60; ++i) {
+        const char* piece = pieces[i % 6];
+        const bool newLine = i % 4 != 3;
+        const int32_t before = text.GetLineCount();
+        const int added = text.AppendText(piece, newLine);
+        whole.SetText(text.GetText());
+        SCOPED_TRACE(i);
+        ASSERT_EQ(text.GetLineCount(), whole.GetLineCount());
+        EXPECT_EQ(added, whole.GetLineCount() - before);
+        EXPECT_EQ(text.GetWrappedText(), whole.GetWrappedText());
+        EXPECT_EQ(text.GetScrollRange(), whole.GetScrollRange());
+        EXPECT_EQ(bar->IsHidden(false), wholeBar.IsHidden(false));
+        // The view follows the end; the same first line shows the same lines.
+        whole.SetFirstLine(text.GetFirstLine());
+        whole.UpdateVisibleText();
+        EXPECT_EQ(text.GetVisibleText(), whole.GetVisibleText());
+    }
+    whole.SetScrollBar(nullptr);
+}
