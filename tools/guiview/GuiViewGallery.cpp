@@ -291,10 +291,10 @@ void FillGraph(CGraph& graph)
 void FillFrames(classEditFieldWin& screen)
 {
     if (const int32_t banner = IndexOf(screen, "Banner"); banner >= 0) {
-        const int32_t crop[4] = {0, 0, 32, 16};
+        const platform::RECT crop{0, 0, 32, 16};
         screen.SetMultilayerPictureFrameNumLayers(uint32_t(banner), 2);
         screen.SetMultilayerPictureFrame(uint32_t(banner), 0, "Background.png", 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
-        screen.SetMultilayerPictureFrame(uint32_t(banner), 1, "Checker4.png", 1.0f, 0.8f, 0.3f, 0.6f, crop);
+        screen.SetMultilayerPictureFrame(uint32_t(banner), 1, "Checker4.png", 1.0f, 0.8f, 0.3f, 0.6f, &crop);
     }
     if (const int32_t crest = IndexOf(screen, "Crest"); crest >= 0) {
         screen.SetMultilayerPictureFrameNumLayers(uint32_t(crest), 1);
@@ -336,7 +336,7 @@ void StartCrawl(classEditFieldWin& screen, CGuiViewRunner& runner)
     crawl->CallMessageCallback(MakeMWinMessage(START_CRAWL, crawl->GetId()), 0, 0);
     crawl->ResetCrawl();
     s_Gallery.crawling = true;
-    runner.PrintLine("  crawl %s started, %zu lines", crawl->GetName().c_str(), crawl->GetCrawlLines().size());
+    runner.PrintLine("  crawl %s started", crawl->GetName().c_str());
 }
 
 // Three shares of the whole, the largest two highlighting together.
@@ -375,6 +375,11 @@ void FillSlideShow(CSlideShowFrame& slides)
 
 void FillPictures(classEditFieldWin& screen)
 {
+    // The picture the scaled image holds comes from the screen, as a
+    // game screen gives its portraits.
+    if (const int32_t portrait = IndexOf(screen, "PortraitPicture"); portrait >= 0) {
+        screen.SetPictureFrame(uint32_t(portrait), "Picture100x60.png", false);
+    }
     if (auto* graph = Find<CGraph>(screen, "Trend")) {
         FillGraph(*graph);
     }
