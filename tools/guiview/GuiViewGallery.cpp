@@ -2,11 +2,14 @@
 
 #include "tools/guiview/GuiViewRunner.h"
 
+#include "engine/Core/Vector3.h"
 #include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/CustomListGrid.h"
 #include "engine/GUI/Dial.h"
+#include "engine/GUI/EdgeScroll.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/FormattedTextWin.h"
@@ -71,6 +74,7 @@ struct SGalleryState
     std::string toolTip = "-";
     int32_t glide = -1;
     std::string slide;
+    std::string edge = "0 0";
 };
 SGalleryState s_Gallery;
 
@@ -334,6 +338,12 @@ void StartCrawl(classEditFieldWin& screen, CGuiViewRunner& runner)
         return;
     }
     crawl->CallMessageCallback(MakeMWinMessage(START_CRAWL, crawl->GetId()), 0, 0);
+    // Its lines laid out again for crawling, as the credits screen sets its
+    // text after starting the crawl, then waiting below the window.
+    const char* text = crawl->GetText();
+    const std::string lines = text != nullptr ? text : "";
+    crawl->SetText(nullptr);
+    crawl->SetText(lines.c_str());
     crawl->ResetCrawl();
     s_Gallery.crawling = true;
     runner.PrintLine("  crawl %s started", crawl->GetName().c_str());
@@ -436,7 +446,10 @@ std::string ItemText(const ListBox& list, const SListBoxItem* item)
 
 void RegisterGuiViewUserTypes()
 {
-    // Waits for: CEdgeScroll
+    // Once: a second registration of a name is refused.
+    if (FindEFUserType("EdgeScroll") == nullptr) {
+        RegisterEFUserType("EdgeScroll", &CreateEdgeScroll);
+    }
 }
 
 MWin* FindGuiViewGalleryRow(classEditFieldWin& screen, uint16_t id)
@@ -562,7 +575,14 @@ void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runn
         s_Gallery.toolTip = shown;
         runner.PrintLine("  tooltip %s", shown.c_str());
     }
-    // Waits for: CEdgeScroll
+    if (const auto* edge = Find<CEdgeScroll>(screen, "BottomEdge")) {
+        const SVector3& velocity = edge->GetVelocity();
+        const std::string shown = std::to_string(int32_t(velocity.x)) + " " + std::to_string(int32_t(velocity.y));
+        if (shown != s_Gallery.edge) {
+            s_Gallery.edge = shown;
+            runner.PrintLine("  edge %s velocity %s", edge->GetName().c_str(), shown.c_str());
+        }
+    }
 }
 
 void TickGuiViewGallery(classEditFieldWin& screen)
