@@ -75,6 +75,7 @@ struct SGalleryState
     int32_t glide = -1;
     std::string slide;
     std::string edge = "0 0";
+    bool slidesStarted = false;
 };
 SGalleryState s_Gallery;
 
@@ -170,13 +171,32 @@ CCustomListBoxEntry* MakeRow(CCustomListBox& list, const std::string& name, int3
     return row;
 }
 
+// The gliding slider and the slideshow take the GUI's update ticks from the
+// gallery alone (ReportGuiViewGalleryChanges): the ticks of the machine's
+// clock are swallowed.
+intptr_t GlideCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    if ((message >> 16) == TICK) {
+        return 1;
+    }
+    return CAnimatedSlider::AnimatedSliderCallback(window, message, param, data);
+}
+
+intptr_t SlidesCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    if ((message >> 16) == TICK) {
+        return 1;
+    }
+    return CSlideShowFrame::SlideShowCallback(window, message, param, data);
+}
+
 // The gliding slider follows the stepped one, at the gallery's pace.
 void GlideTo(classEditFieldWin& screen, int32_t value)
 {
     if (auto* glide = Find<CAnimatedSlider>(screen, "GlideSlider")) {
         glide->SetAnimating(true);
         glide->SetValueAnimated(value, false);
-        glide->UnregisterFromUpdates();
+        glide->SetMessageCallback(&GlideCallback);
     }
 }
 
@@ -372,7 +392,8 @@ void FillPieGraph(CPieGraph& pie)
     }
 }
 
-// Three pictures that fade into each other, moved on by the gallery.
+// Three pictures that fade into each other in order, moved on by the
+// gallery.
 void FillSlideShow(CSlideShowFrame& slides)
 {
     slides.ResetSlideShow();
@@ -380,7 +401,8 @@ void FillSlideShow(CSlideShowFrame& slides)
         slides.AddImage(image);
     }
     slides.SetOpacityRange(0.2f, 1.0f);
-    slides.UnregisterFromUpdates();
+    slides.SetRandomOrder(false);
+    slides.SetMessageCallback(&SlidesCallback);
 }
 
 void FillPictures(classEditFieldWin& screen)
@@ -396,9 +418,7 @@ void FillPictures(classEditFieldWin& screen)
     if (auto* pie = Find<CPieGraph>(screen, "Shares")) {
         FillPieGraph(*pie);
     }
-    if (auto* slides = Find<CSlideShowFrame>(screen, "Slides")) {
-        FillSlideShow(*slides);
-    }
+
     FillFrames(screen);
     if (auto* budget = Find<CPieBar>(screen, "Budget")) {
         // A quarter, a quarter and a half.
@@ -562,6 +582,12 @@ void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runn
         }
     }
     if (auto* slides = Find<CSlideShowFrame>(screen, "Slides")) {
+        // Started once the screen shows, so that nothing before the script
+        // has moved it on.
+        if (!s_Gallery.slidesStarted) {
+            FillSlideShow(*slides);
+            s_Gallery.slidesStarted = true;
+        }
         slides->Advance(COMMAND_TICK_MS);
         if (slides->GetCurrentImageName() != s_Gallery.slide) {
             s_Gallery.slide = slides->GetCurrentImageName();
