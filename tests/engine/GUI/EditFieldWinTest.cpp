@@ -271,8 +271,59 @@ TEST(EditFieldWin, KeyMapsCallTheWindowWhileShown)
     for (const char* name : {"DefaultEditFieldKeyMap", "PopupKeyMap"}) {
         SKeyMap* map = keys.FindKeyMap(name);
         ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->m_UserData, nullptr);
+        EXPECT_FALSE(map->IsActive()) << name;
     }
+    SetKeyMapManager(nullptr);
+}
+
+// Every dialog registers on the one map of its kind: the dialog on top
+// hears the keys, and one that goes (hidden, deleted) hands them back to
+// the one under it instead of switching the map off.
+TEST(EditFieldWin, DialogsOnOneKeyMapEachKeepTheirKeys)
+{
+    CKeyMapManager keys;
+    SetKeyMapManager(&keys);
+    auto open = [](SScreenFixture& fixture, bool popup) {
+        fixture.screen.Hide();
+        fixture.screen.BringToFront(popup);
+        fixture.screen.UseDefaultKeyMap(1);
+        fixture.screen.Show();
+    };
+    SScreenFixture under(TestRecords());
+    SScreenFixture over(TestRecords());
+    open(under, false);
+    open(over, false);
+    keys.DispatchKey(256, 0, 1, 1);   // Escape: the dialog on top cancels and hides
+    EXPECT_EQ(over.screen.commands, (std::vector<std::string>{"cancel"}));
+    EXPECT_TRUE(under.screen.commands.empty());
+    keys.DispatchKey(271, 0, 1, 1);   // the one under it still has its keys
+    EXPECT_EQ(under.screen.commands, (std::vector<std::string>{"accept"}));
+    EXPECT_EQ(keys.DispatchKey(271, 0, 1, 1), E_FAIL) << "both hidden: the map is off";
+
+    // A popup over a dialog, and a dialog opened over the popup: the last
+    // opened answers, whichever map is its.
+    open(under, false);
+    {
+        SScreenFixture popup(TestRecords());
+        open(popup, true);
+        keys.DispatchKey('Y', 0, 1, 1);
+        EXPECT_EQ(popup.screen.commands, (std::vector<std::string>{"yes"}));
+        open(over, false);
+        keys.DispatchKey(256, 0, 1, 1);
+        EXPECT_EQ(over.screen.commands.back(), "cancel");
+        EXPECT_EQ(popup.screen.commands.size(), 1u);
+        // The popup is deleted while shown: its map goes off, the dialog under it answers.
+    }
+    EXPECT_EQ(keys.DispatchKey('Y', 0, 1, 1), E_FAIL);
+    under.screen.commands.clear();
+    keys.DispatchKey(256, 0, 1, 1);
+    EXPECT_EQ(under.screen.commands, (std::vector<std::string>{"cancel"}));
+
+    // Switching the map off while shown takes the window off it.
+    open(under, false);
+    under.screen.UseDefaultKeyMap(0);
+    EXPECT_EQ(keys.DispatchKey(256, 0, 1, 1), E_FAIL);
+    EXPECT_EQ(keys.GetKeyMapCount(), 2u) << "one map a name";
     SetKeyMapManager(nullptr);
 }
 
