@@ -3,6 +3,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/PushButton.h"
@@ -218,6 +219,29 @@ TEST(EditFieldWin, ControlMessagesReachTheScreenByIndex)
     // A click on the dialog that no control takes stops at the dialog.
     EXPECT_EQ(RouteMessage(&fixture.top, MakeMWinMessage(MWIN_LEFT_CLICK, 0), 0, PackGuiPoint(390, 290)), 1);
     ResetGuiState();
+}
+
+// A control deleted on its own while its screen lives (closed and taken
+// by the deletion pass) leaves the table: by index it reads null, and a
+// message with its old id finds no control.
+TEST(EditFieldWin, AControlDeletedAloneLeavesTheTable)
+{
+    SScreenFixture fixture(TestRecords());
+    MWin* ok = fixture.screen.GetControl(CTestScreen::OK);
+    ASSERT_NE(ok, nullptr);
+    const uint16_t id = ok->GetId();
+    ok->Close();
+    RunDeferredDeletion(1);
+    EXPECT_EQ(fixture.screen.GetControl(CTestScreen::OK), nullptr);
+    EXPECT_NE(fixture.screen.GetControl(CTestScreen::TITLE), nullptr);
+    int32_t index = 0;
+    EXPECT_EQ(fixture.screen.FindControlById(id, index), nullptr);
+    EXPECT_EQ(index, -1);
+    fixture.screen.RouteButtonMessagesToSelf();
+    fixture.screen.messages.clear();
+    EXPECT_EQ(fixture.screen.CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, id), 0, 0), 1);
+    EXPECT_EQ(fixture.screen.messages, (std::vector<uint32_t>{MakeMWinMessage(MWIN_BUTTON_CLICKED, id)}))
+        << "passed on unchanged, as from no control";
 }
 
 TEST(EditFieldWin, KeyMapsCallTheWindowWhileShown)
