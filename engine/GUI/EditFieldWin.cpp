@@ -191,9 +191,20 @@ bool classEditFieldWin::IsFullScreen()
 
 void classEditFieldWin::RegisterKeyMap()
 {
-    if (m_KeyMapEnabled) {
-        RegisterDialogKeyMap(this, m_KeyMapName.c_str(), m_KeyMapTable, m_KeyMapCallback);
+    if (!m_KeyMapEnabled) {
+        return;
     }
+    // The dialog taking the keys is the one on top: a control left with the
+    // keyboard focus in a window under it would take them first (Enter
+    // clicking a button the player cannot see).
+    MWin* inside = GetKeyboardFocus();
+    while (inside != nullptr && inside != this) {
+        inside = inside->GetParent();
+    }
+    if (inside == nullptr && GetKeyboardFocus() != nullptr) {
+        ClearKeyboardFocus();
+    }
+    RegisterDialogKeyMap(this, m_KeyMapName.c_str(), m_KeyMapTable, m_KeyMapCallback);
 }
 
 void classEditFieldWin::UnregisterKeyMap()

@@ -351,6 +351,30 @@ TEST(EditFieldWin, DialogsOnOneKeyMapEachKeepTheirKeys)
     SetKeyMapManager(nullptr);
 }
 
+// A dialog that takes the keys takes the keyboard focus from a control of
+// a window under it (Enter would click that control first); a control of
+// its own keeps it.
+TEST(EditFieldWin, ADialogWithKeysTakesTheFocusFromTheWindowUnderIt)
+{
+    CKeyMapManager keys;
+    SetKeyMapManager(&keys);
+    SScreenFixture under(TestRecords());
+    MWin::SetKeyboardFocus(under.screen.GetControl(CTestScreen::OK));
+    ASSERT_NE(MWin::GetKeyboardFocus(), nullptr);
+    SScreenFixture popup(TestRecords());
+    popup.screen.Hide();
+    popup.screen.BringToFront(true);
+    popup.screen.UseDefaultKeyMap(1);
+    popup.screen.Show();
+    EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
+    MWin* own = popup.screen.GetControl(CTestScreen::OK);
+    MWin::SetKeyboardFocus(own);
+    popup.screen.BringToFront(true);   // registers again
+    EXPECT_EQ(MWin::GetKeyboardFocus(), own);
+    MWin::ClearKeyboardFocus();
+    SetKeyMapManager(nullptr);
+}
+
 TEST(EditFieldWin, KeyMapCallbacksActOnPressesOfTheirCommands)
 {
     std::vector<SLayoutRecord> records = TestRecords();
