@@ -324,13 +324,16 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     switch (owner->GetControlType()) {
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        bar->SetLinkedWindow(owner);
         // Waits for: ListBox
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
+        bar->SetLinkedWindow(owner);
         // Waits for: FormattedTextWin
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
+        bar->SetLinkedWindow(owner);
         // Waits for: CCustomListBox
         break;
     default:
