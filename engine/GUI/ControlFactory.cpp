@@ -398,18 +398,21 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     switch (owner->GetControlType()) {
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        bar->SetLinkedWindow(owner);
         if (ListBox* list = dynamic_cast<ListBox*>(owner)) {
             list->SetScrollBar(bar);
         }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
         // The bar reports its moves to the text, its owner.
+        bar->SetLinkedWindow(owner);
         if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
             text->SetScrollBar(bar);
         }
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
+        bar->SetLinkedWindow(owner);
         if (CCustomListBox* list = dynamic_cast<CCustomListBox*>(owner)) {
             list->SetScrollBar(bar);
         }
