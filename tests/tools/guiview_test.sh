@@ -1,7 +1,8 @@
 #!/bin/bash
 # guiview runs the program and shows the sample screen GuiTestWnd at
 # 800 x 600, plays tests/tools/guiview_core.txt (hover, press, click,
-# checkbox, keys) and then queues popups 7, 9, 7, each closed with Enter.
+# checkbox, keys) and then queues popups 7, 9, 7, each closed with Enter,
+# once drawn on the main thread and once on the graphics thread.
 # Its transcript (the messages that reached the screen and the popups, the
 # hover, focus and image-state changes) must be the committed one exactly;
 # the screen at rest, hovered, pressed, checked and under a popup must
@@ -59,6 +60,20 @@ for name in $pictures; do
     fi
     "$compare" "$work/GuiTestWnd_$name.png" "$references/GuiTestWnd_$name.png" >"$work/compare.txt" 2>&1 ||
         { cat "$work/compare.txt"; fail "the picture $name differs from GuiTestWnd_$name.png"; }
+done
+
+# Drawn on the graphics thread, the screen answers and looks the same: the
+# waits count frames drawn there, not passes of the message loop.
+"$guiview" --install "$data" --user "$work/thread" --layout GuiTestWnd --size 800x600 --gfx-thread \
+    --script "$tests/tools/guiview_core.txt" --popups --png-prefix "$work/thread/GuiTestWnd" >"$work/thread.txt" 2>&1 ||
+    { cat "$work/thread.txt"; fail "guiview on the graphics thread failed"; }
+grep -qF "GFX-THREAD: ENABLED" "$work/thread/debug.err" || fail "the graphics thread did not start"
+grep -F "GFX-THREAD WARNING" "$work/thread/debug.err" && fail "device work on another thread than the graphics thread"
+grep -E '^(screen |png |> |  |popup |end$)' "$work/thread.txt" >"$work/thread_transcript.txt"
+diff -u "$expected" "$work/thread_transcript.txt" || fail "the transcript on the graphics thread is not the committed one"
+for name in $pictures; do
+    "$compare" "$work/thread/GuiTestWnd_$name.png" "$references/GuiTestWnd_$name.png" >"$work/compare.txt" 2>&1 ||
+        { cat "$work/compare.txt"; fail "the picture $name on the graphics thread differs from GuiTestWnd_$name.png"; }
 done
 
 # Refusals: a layout the data lacks, a script line that is no command.

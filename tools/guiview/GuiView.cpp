@@ -6,7 +6,7 @@
 // screen (see GuiViewRunner.h), saving the pictures the script marks.
 //
 //   xvfb-run -a guiview --install DIR --layout NAME [--lang L] [--size WxH]
-//                       [--script FILE] [--png-prefix PREFIX] [--popups] [--user DIR]
+//                       [--script FILE] [--png-prefix PREFIX] [--popups] [--gfx-thread] [--user DIR]
 //
 // Without --user the program's user folder (preferences, the log
 // "debug.err") is a fresh temporary folder, removed afterwards.
@@ -43,7 +43,7 @@ void PrintUsage()
 {
     std::fprintf(stderr,
                  "usage: guiview --layout NAME [--install DIR] [--lang L] [--size WxH] [--script FILE]\n"
-                 "               [--png-prefix PREFIX] [--popups] [--user DIR]\n"
+                 "               [--png-prefix PREFIX] [--popups] [--gfx-thread] [--user DIR]\n"
                  "  --layout NAME        the layout of the test screen (a pack NAME.zudedo or a screen file)\n"
                  "  --install DIR        the install folder the program runs in (default: the working folder)\n"
                  "  --lang L             the language folder of Data/ the texts come from (default English)\n"
@@ -51,6 +51,7 @@ void PrintUsage()
                  "  --script FILE        the input to push (see tools/guiview/GuiViewScript.h)\n"
                  "  --png-prefix PREFIX  'png NAME' in the script writes PREFIX_NAME.png\n"
                  "  --popups             after the script, popups 7, 9, 7 queued and each closed with Enter\n"
+                 "  --gfx-thread         the program draws on its graphics thread (-GFXTHREAD)\n"
                  "  --user DIR           the program's user folder (default: a temporary one)\n");
 }
 
@@ -120,11 +121,16 @@ int main(int argc, char** argv)
     std::string language = "English";
     int32_t width = 800;
     int32_t height = 600;
+    bool graphicsThread = false;
     for (int at = 1; at < argc; ++at) {
         const char* argument = argv[at];
         const char* value = at + 1 < argc ? argv[at + 1] : nullptr;
         if (std::strcmp(argument, "--popups") == 0) {
             options.popups = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--gfx-thread") == 0) {
+            graphicsThread = true;
             continue;
         }
         if (value == nullptr || *value == '\0') {
@@ -197,7 +203,11 @@ int main(int argc, char** argv)
     g_Runner = std::make_unique<CGuiViewRunner>(options);
     SetGuiViewRunner(g_Runner.get());
     SetMessageLoopPassHook(&RunGuiViewPass);
-    const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(std::vector<std::string>{"-W"}), 1);
+    std::vector<std::string> programArguments{"-W"};
+    if (graphicsThread) {
+        programArguments.push_back("-GFXTHREAD");
+    }
+    const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(programArguments), 1);
     SetMessageLoopPassHook(nullptr);
     SetGuiViewRunner(nullptr);
     const int failures = g_Runner->GetFailureCount();

@@ -87,13 +87,19 @@ CGuiViewPopups::EStep CGuiViewPopups::Step(CBasicGameShell& shell, const CGuiVie
         m_Runner.PrintLine("> popups 7 9 7 queued grouped: the queue is%s", order.c_str());
         return EStep::Wait;
     }
-    // Once a frame, as the shell's frame does for the game's manager.
-    m_Manager->Update();
+    // A popup stays hidden until its textures are in, and the manager takes
+    // a hidden popup for a closed one: it is not updated meanwhile (on the
+    // graphics thread the textures take some frames).
     if (m_Manager->IsOpening()) {
         if (CGuiViewScreen* shown = m_Manager->TakeOpening()) {
             m_Showing = GetGuiViewScreenWindow(*shown);
             m_EnterPushed = false;
         }
+        return EStep::Wait;
+    }
+    // Once a frame, as the shell's frame does for the game's manager.
+    m_Manager->Update();
+    if (m_Manager->IsOpening()) {
         return EStep::Wait;
     }
     if (m_Showing != nullptr && m_Manager->IsPopupShowing()) {

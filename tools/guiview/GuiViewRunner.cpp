@@ -4,7 +4,10 @@
 #include "tools/guiview/GuiViewScreen.h"
 
 #include "engine/DrawManager.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/TexturePainter.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/ScreenShotTask.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -92,6 +95,21 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         if (!IsWaitOver()) {
             return;
         }
+        if (!m_SplashLoaded) {
+            // On the graphics thread its texture takes some frames; its
+            // tiles are built and drawn in the frames after.
+            if (!IsSplashPictureLoaded(shell) && ++m_StartFrames <= MAX_START_FRAMES) {
+                m_WaitFrames = 1;
+                return;
+            }
+            if (m_StartFrames > MAX_START_FRAMES) {
+                Fail("the splash's picture did not load within %d frames", MAX_START_FRAMES);
+            }
+            m_SplashLoaded = true;
+            m_StartFrames = 0;
+            m_WaitFrames = SETTLE_FRAMES;
+            return;
+        }
         if (!m_SplashTaken) {
             m_SplashTaken = true;
             if (!m_Options.pngPrefix.empty()) {
@@ -113,7 +131,8 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
             }
             return;
         }
-        if (m_WaitFrames == 0) {
+        if (!m_ScreenShown) {
+            m_ScreenShown = true;
             PrintLine("screen %s shown", m_Options.layout.c_str());
             m_WaitFrames = SETTLE_FRAMES;
         }
@@ -150,6 +169,23 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
     if (m_Phase == EPhase::Done) {
         Finish(shell);
     }
+}
+
+bool CGuiViewRunner::IsSplashPictureLoaded(CBasicGameShell& shell)
+{
+    MWin* root = shell.GetRootWindow();
+    MWin* splash = root != nullptr ? root->FindDescendantByName("SplashScreen") : nullptr;
+    CTexturePainter* painter = splash != nullptr ? splash->GetPainter() : nullptr;
+    if (painter == nullptr) {
+        return true;
+    }
+    CTextureWrapper* texture = painter->GetStateTexture(LAYOUT_STATE_NORMAL);
+    if (texture == nullptr) {
+        return true;
+    }
+    const bool loaded = texture->GetTexture() != nullptr;
+    texture->Release();
+    return loaded;
 }
 
 bool CGuiViewRunner::StartScreen(CBasicGameShell& shell)
@@ -214,8 +250,27 @@ bool CGuiViewRunner::IsWaitOver()
         if (m_WaitFrames > 0) {
             return false;
         }
+        m_DrawnFramesCounted = false;
+    }
+    if (!IsDrawnAfterPasses()) {
+        return false;
     }
     return std::chrono::steady_clock::now() >= m_WaitUntil;
+}
+
+bool CGuiViewRunner::IsDrawnAfterPasses()
+{
+    const CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled()) {
+        return true;
+    }
+    // A whole frame drawn after the passes' hand-over: the one under way
+    // when the count starts may show the tree from before it.
+    if (!m_DrawnFramesCounted) {
+        m_DrawnFramesCounted = true;
+        m_FramesBefore = drawManager->GetFramesRendered();
+    }
+    return drawManager->GetFramesRendered() >= m_FramesBefore + 2 || drawManager->IsDeviceLost();
 }
 
 bool CGuiViewRunner::Resolve(const SGuiViewPosition& position, int32_t& x, int32_t& y)

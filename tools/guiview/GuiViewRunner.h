@@ -71,6 +71,8 @@ private:
     // True when the command is over (its input handled, its wait done).
     bool RunCommand(CBasicGameShell& shell, const SGuiViewCommand& command);
     bool IsWaitOver();
+    bool IsDrawnAfterPasses();
+    bool IsSplashPictureLoaded(CBasicGameShell& shell);
     bool Resolve(const SGuiViewPosition& position, int32_t& x, int32_t& y);
     bool PushInput(CBasicGameShell& shell, const SGuiViewCommand& command);
     // PREFIX_NAME.png of the next frame (nothing without a prefix); a line
@@ -94,15 +96,21 @@ private:
     // picture to be written.
     int32_t m_WaitFrames = 0;
     std::chrono::steady_clock::time_point m_WaitUntil;
+    // On the graphics thread a pass does not draw: once the passes are
+    // counted, the wait lasts until two frames are drawn after the last one.
+    bool m_DrawnFramesCounted = false;
+    uint32_t m_FramesBefore = 0;
     std::string m_PicturePath;
     int32_t m_PictureFrames = 0;
     int32_t m_StartFrames = 0;
+    bool m_ScreenShown = false;
     // What the transcript said last.
     std::string m_Hover;
     std::string m_Focus;
     std::map<std::string, int32_t> m_ImageStates;
     int m_Failures = 0;
     bool m_Finished = false;
+    bool m_SplashLoaded = false;
     bool m_SplashTaken = false;
 };
 
