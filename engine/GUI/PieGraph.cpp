@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace
@@ -89,7 +90,9 @@ void CPieGraph::AddSlice(int32_t id, int32_t value, const char* toolTip, const S
         slice.dividerColour = *dividerColour;
     }
     m_Slices.push_back(std::move(slice));
-    m_Total += uint32_t(value);
+    // Saturates: a total that wrapped would make a slice more than the
+    // whole, or divide by zero.
+    m_Total = uint32_t(std::min<uint64_t>(uint64_t(m_Total) + uint64_t(value), UINT32_MAX));
     if (rebuild) {
         RebuildGeometry();
     }
@@ -192,8 +195,9 @@ void CPieGraph::RebuildGeometry()
         m_Dividers[2 * i] = PieVertex(cx, cy, slice.dividerColour);
         m_Dividers[2 * i + 1] = PieVertex(rimX, rimY, slice.dividerColour);
 
-        const uint32_t steps =
-            std::max(1u, uint32_t(std::ceil(float(slice.value) / float(m_Total) * 100.0f)));
+        // One rim vertex per percent of the whole, at least one.
+        const float share = std::min(1.0f, float(slice.value) / float(std::max(m_Total, 1u)));
+        const uint32_t steps = std::max(1u, uint32_t(std::ceil(share * 100.0f)));
         const bool highlighted =
             m_HighlightOn != 0 && (i == m_HighlightedIndex || (slice.linked != 0 && slice.linkedIndex == m_HighlightedIndex));
         std::vector<CPolygonRegion::SPoint> outline;

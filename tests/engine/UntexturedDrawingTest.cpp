@@ -64,6 +64,15 @@ TEST_F(UntexturedDrawingTest, DrawsEachTopologyWithItsPrimitiveCount)
     }
 }
 
+TEST_F(UntexturedDrawingTest, DrawsInTheSceneWithTheThreeDimensionalTechnique)
+{
+    SmartPtr<CVertexBufferWrapper> buffer = MakeBuffer("in the scene", 8, 5);
+    device->ResetCallRecords();
+    EXPECT_EQ(DrawUntexturedVertices(buffer.Get(), GFXTOPOLOGY_TRIANGLEFAN, true), S_OK);
+    EXPECT_EQ(DrawCalls(), 1u);
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE).args[2], 3u);
+}
+
 TEST_F(UntexturedDrawingTest, PutsBackTheStatesItChanges)
 {
     renderer->SetRenderState(GFXRS_ZWRITEENABLE, 1);

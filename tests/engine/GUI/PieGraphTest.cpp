@@ -86,6 +86,8 @@ TEST_F(PieGraphTest, EachPercentIsOneRimVertex)
         {"one slice: a full disc", {7}, 1, 1 + 100 + 1},
         {"zero and negative values add nothing", {0, -5, 4}, 1, 1 + 100 + 1},
         {"halves", {2, 2}, 2, 1 + 100 + 1},
+        // Halves of a saturated total: the rim stops at slices + 101 vertices.
+        {"a total past 32 bits saturates", {2147483647, 2147483647, 2147483647}, 3, 3 + 101 + 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
