@@ -6,16 +6,20 @@
 #include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/ListBox.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
@@ -500,9 +504,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
         return nullptr;
-    case LAYOUT_TYPE_SLIDE_SHOW:
-        // Waits for: CSlideShowFrame
-        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SLIDE_SHOW: {
+        CSlideShowFrame* show = new CSlideShowFrame(owner);
+        show->SetId(NextControlId());
+        return show;
+    }
     case LAYOUT_TYPE_SPINNER:
         return new CSpinner(owner);
     case LAYOUT_TYPE_SCALED_IMAGE:
@@ -517,9 +523,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PIE_GRAPH:
         // Waits for: CPieGraph
         return MakeStandIn(owner, record, "CPieGraph");
-    case LAYOUT_TYPE_DIAL:
-        // Waits for: CDial
-        return MakeStandIn(owner, record, "CDial");
+    case LAYOUT_TYPE_DIAL: {
+        CDial* dial = new CDial(owner);
+        dial->SetId(NextControlId());
+        return dial;
+    }
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
         view->SetId(NextControlId());
@@ -530,15 +538,25 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         view->SetId(NextControlId());
         return view;
     }
-    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
-        // Waits for: CMultiLayerPictureFrame
-        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
-    case LAYOUT_TYPE_GRAPH_WND:
-        // Waits for: CGraph
-        return MakeStandIn(owner, record, "CGraph");
-    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
-        // Waits for: CMaskedPictureFrame
-        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {
+        CMultiLayerPictureFrame* frame = new CMultiLayerPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        return frame;
+    }
+    case LAYOUT_TYPE_GRAPH_WND: {
+        CGraph* graph = new CGraph(owner);
+        graph->SetId(NextControlId());
+        return graph;
+    }
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME: {
+        CMaskedPictureFrame* frame = new CMaskedPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        std::string mask;
+        frame->SetMaskImage(record.GetStateImage(LAYOUT_STATE_NORMAL, mask).c_str());
+        return frame;
+    }
     default: {
         if (IsLibraryType(record.controlType)) {
             return MakeStandIn(owner, record, "control class");
