@@ -1030,6 +1030,22 @@ void CCustomListBox::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
     }
 }
 
+bool CCustomListBox::IsNodeTreeDirty() const
+{
+    if (MWin::IsNodeTreeDirty()) {
+        return true;
+    }
+    if (IsClosing() || IsHidden(true)) {
+        return false;
+    }
+    for (const CCustomListBoxEntry* row : m_Rows) {
+        if (!row->IsHidden(false) && row->IsNodeTreeDirty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CCustomListBox::HitTest(int32_t x, int32_t y)
 {
     if (!m_RowsOnlyHitTest) {

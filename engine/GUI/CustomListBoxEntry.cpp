@@ -4,6 +4,9 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
+
+#include <new>
 
 namespace
 {
@@ -134,6 +137,11 @@ intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uint
         }
     }
     return classEditFieldWin::HandleMessage(window, message, param, data);
+}
+
+CMWinNode* CCustomListBoxEntry::MakeNode()
+{
+    return new (std::nothrow) CMWinNode();
 }
 
 HRESULT CCustomListBoxEntry::LoadRowLayout(const char* layoutName)

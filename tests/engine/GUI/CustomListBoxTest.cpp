@@ -422,3 +422,25 @@ TEST(CustomListBox, RowsComeFromARowLayout)
     ClearLayoutCache();
     ClearLayoutFileIndex();
 }
+
+TEST(CustomListBox, ADraggedRowLeavesAndComesBackWhole)
+{
+    SCustomListFixture f;
+    f.AddRow(20);
+    CCustomListBoxEntry* dragged = f.AddRow(20);
+    f.AddRow(20);
+    // The list owns its rows, yet a row popped out for a drag is not closed.
+    dragged->PopOutToRoot();
+    EXPECT_EQ(f.list->GetEntryCount(), 2u);
+    EXPECT_EQ(dragged->GetParent(), &f.anchor);
+    EXPECT_FALSE(CMWinDeletionList::Get().IsPending(dragged));
+    dragged->ReturnToOwner(false);
+    EXPECT_EQ(f.list->IndexOfEntry(dragged), 1);
+    EXPECT_EQ(dragged->GetParent(), f.list);
+    EXPECT_EQ(f.anchor.IndexOfChild(dragged), -1);
+
+    // A row deleted by hand leaves its list first.
+    delete dragged;
+    EXPECT_EQ(f.list->GetEntryCount(), 2u);
+    EXPECT_EQ(f.list->FindEntryById(101), nullptr);
+}
