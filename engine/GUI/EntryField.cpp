@@ -782,6 +782,16 @@ CEntryFieldNode::~CEntryFieldNode()
     }
 }
 
+HRESULT CEntryFieldNode::Render(IRenderContext* context)
+{
+    const HRESULT hr = CMWinNode::Render(context);
+    // The base queues the text, and with it the highlight, only with a sprite.
+    if (!GetDrawnState().textSprite && m_Highlight != nullptr) {
+        m_Highlight->Render(context);
+    }
+    return hr;
+}
+
 HRESULT CEntryFieldNode::QueueText()
 {
     if (m_Highlight != nullptr) {

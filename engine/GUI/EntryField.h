@@ -161,6 +161,8 @@ public:
     CEntryFieldNode();
     ~CEntryFieldNode() override;
 
+    // A field without text sprite still draws its highlight.
+    HRESULT Render(IRenderContext* context) override;
     // Draws the highlight child, then queues the text.
     HRESULT QueueText() override;
     void OnDrawTreeHandedOver() override;

@@ -297,6 +297,9 @@ TEST_F(EntryFieldDrawTest, SelectAllDrawsTheHighlightUnderTheText)
     const uint32_t before = IndexedDrawCalls();
     fieldNode->QueueText();
     EXPECT_EQ(IndexedDrawCalls(), before + 1);
+    // Without a text sprite the frame's render still draws the quad once.
+    fieldNode->Render(nullptr);
+    EXPECT_EQ(IndexedDrawCalls(), before + 2);
 
     // Typing leaves select-all: the quad goes.
     field->CallMessageCallback(MakeMWinMessage(MWIN_CHAR, field->GetId()), 'x', 0);
