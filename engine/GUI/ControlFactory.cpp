@@ -6,6 +6,7 @@
 #include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/EntryField.h"
@@ -540,9 +541,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PIE_GRAPH:
         // Waits for: CPieGraph
         return MakeStandIn(owner, record, "CPieGraph");
-    case LAYOUT_TYPE_DIAL:
-        // Waits for: CDial
-        return MakeStandIn(owner, record, "CDial");
+    case LAYOUT_TYPE_DIAL: {
+        CDial* dial = new CDial(owner);
+        dial->SetId(NextControlId());
+        return dial;
+    }
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
         view->SetId(NextControlId());
