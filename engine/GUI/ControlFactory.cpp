@@ -21,6 +21,7 @@
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PictoGraph.h"
 #include "engine/GUI/PieBar.h"
+#include "engine/GUI/PieGraph.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/ScaledImageWin.h"
 #include "engine/GUI/SceneViewWindow.h"
@@ -538,9 +539,12 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         bar->SetAlpha(record.GetStateAlpha(LAYOUT_STATE_NORMAL));
         return bar;
     }
-    case LAYOUT_TYPE_PIE_GRAPH:
-        // Waits for: CPieGraph
-        return MakeStandIn(owner, record, "CPieGraph");
+    case LAYOUT_TYPE_PIE_GRAPH: {
+        CPieGraph* pie = new CPieGraph(owner);
+        pie->SetId(NextControlId());
+        pie->SetAlpha(FrameAlpha(record, false));
+        return pie;
+    }
     case LAYOUT_TYPE_DIAL: {
         CDial* dial = new CDial(owner);
         dial->SetId(NextControlId());

@@ -8,11 +8,14 @@
 #include "engine/Renderer/IGFXSprite.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 namespace
 {
-CDeferredTextRenderer* g_DeferredTextRenderer = nullptr;
+// Published whole: the graphics thread may already be drawing frames when
+// the shell makes the renderer.
+std::atomic<CDeferredTextRenderer*> g_DeferredTextRenderer{nullptr};
 
 using STextEntry = CDeferredTextRenderer::STextEntry;
 
@@ -269,21 +272,21 @@ bool CDeferredTextRenderer::HasDeeperOverlap(const GFXRect& rect, uint32_t depth
 HRESULT CreateDeferredTextRenderer(uint32_t capacity)
 {
     ReleaseDeferredTextRenderer();
-    g_DeferredTextRenderer = new (std::nothrow) CDeferredTextRenderer(capacity);
-    if (g_DeferredTextRenderer == nullptr) {
+    auto* renderer = new (std::nothrow) CDeferredTextRenderer(capacity);
+    if (renderer == nullptr) {
         EchoDebugMessage("WARNING: Failed to allocate deferred mwin text renderer - out of memory");
         return E_OUTOFMEMORY;
     }
+    g_DeferredTextRenderer.store(renderer);
     return S_OK;
 }
 
 void ReleaseDeferredTextRenderer()
 {
-    delete g_DeferredTextRenderer;
-    g_DeferredTextRenderer = nullptr;
+    delete g_DeferredTextRenderer.exchange(nullptr);
 }
 
 CDeferredTextRenderer* GetDeferredTextRenderer()
 {
-    return g_DeferredTextRenderer;
+    return g_DeferredTextRenderer.load();
 }

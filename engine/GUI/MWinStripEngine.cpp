@@ -39,7 +39,9 @@ constexpr uint32_t STRIP_JOIN_PLACES = 4;
 constexpr uint32_t MIN_DRAWN_VERTICES = 3;
 
 std::atomic<int32_t> g_StripEngineIds{0};
-CMWinStripEngine* g_StripEngine = nullptr;
+// Published whole: the graphics thread may already be drawing frames when
+// the shell makes the engine, and finds either none or a ready one.
+std::atomic<CMWinStripEngine*> g_StripEngine{nullptr};
 
 uint32_t ChannelByte(float channel, int shift)
 {
@@ -396,28 +398,26 @@ int CreateStripEngine(uint32_t capacity)
     if (engine == nullptr) {
         return 0;
     }
-    if (g_StripEngine != nullptr) {
-        // A second creation replaces the first rather than leaking it.
-        delete g_StripEngine;
-    }
-    g_StripEngine = engine;
     // An engine whose buffers could not be had still stands: it draws
     // nothing, and its users need not ask.
     engine->Initialize(capacity, false);
+    // A second creation replaces the first rather than leaking it (made so
+    // only while no frame draws).
+    delete g_StripEngine.exchange(engine);
     return 1;
 }
 
 void ReleaseMWinStripEngine()
 {
-    if (g_StripEngine == nullptr) {
+    CMWinStripEngine* engine = g_StripEngine.exchange(nullptr);
+    if (engine == nullptr) {
         return;
     }
-    g_StripEngine->Shutdown();
-    delete g_StripEngine;
-    g_StripEngine = nullptr;
+    engine->Shutdown();
+    delete engine;
 }
 
 CMWinStripEngine* GetMWinStripEngine()
 {
-    return g_StripEngine;
+    return g_StripEngine.load();
 }

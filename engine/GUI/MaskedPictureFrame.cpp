@@ -51,8 +51,14 @@ void CMaskedPictureFrame::UpdateNodeTree(CDrawManagerNode* parentNode, bool forc
     node.Attach(GetNode());
     auto* maskedNode = dynamic_cast<CMaskedPictureFrameNode*>(node.Get());
     if (maskedNode != nullptr) {
+        // A screen file's images come from its atlas; a pack keeps its
+        // atlas index under the pack's own name.
         const CTexturePainter* painter = GetPainter();
-        maskedNode->SetMask(painter != nullptr ? painter->GetImageFile().c_str() : "", m_MaskImage.c_str());
+        std::string atlas;
+        if (painter != nullptr) {
+            atlas = !painter->GetImageFile().empty() ? painter->GetImageFile() : painter->GetSourceName();
+        }
+        maskedNode->SetMask(atlas.c_str(), m_MaskImage.c_str());
     }
 }
 

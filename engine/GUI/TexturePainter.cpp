@@ -129,6 +129,7 @@ void CTexturePainter::SetFromLayoutRecord(const SLayoutRecord& record, uint32_t&
 
 uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32_t color)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     const std::string name = ResolveImageName(imageName);
     if (name.empty()) {
         return 0;
@@ -173,6 +174,7 @@ uint32_t CTexturePainter::AddState(const char* imageName, uint32_t state, uint32
 
 uint32_t CTexturePainter::AddStateTexture(CTextureWrapper* texture, uint32_t state, uint32_t color)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     SmartPtr<CTextureStateData> data;
     data.Attach(FindOrMakeState(state));
     if (color != 0) {
@@ -309,6 +311,7 @@ void CTexturePainter::SetTextureSubRect(const GFXRect* rect)
 
 HRESULT CTexturePainter::SetRect(const GFXRect& rect)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     if ((m_VertexBuffer == nullptr || m_VertexBuffer->GetUsedCount() == 0) && m_TilesRequested != 0) {
         return E_FAIL;
     }
@@ -335,7 +338,6 @@ HRESULT CTexturePainter::SetRect(const GFXRect& rect)
     m_MoveX += dx;
     m_MoveY += dy;
     m_Rect = rect;
-    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     for (const auto& [number, data] : m_States) {
         data->SetPendingOffset(m_MoveX, m_MoveY);
     }
@@ -398,6 +400,7 @@ CTextureWrapper* CTexturePainter::GetStateTexture(uint32_t state)
 
 HRESULT CTexturePainter::BuildStatePrimitives(uint32_t state)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     SmartPtr<CTextureStateData> data;
     data.Attach(GetStateData(state));
     if (!data || !IsTextureReady(data.Get())) {
@@ -449,6 +452,7 @@ uint32_t CTexturePainter::BuildStateIntoNode(const GFXRect& rect, CVertexBufferW
 
 HRESULT CTexturePainter::UpdateNodeTextures(CMWinNode* node)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     if (node == nullptr) {
         return E_FAIL;
     }
@@ -508,6 +512,7 @@ HRESULT CTexturePainter::UpdateNodeTextures(CMWinNode* node)
 
 int CTexturePainter::NeedsUpdate()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     if (!HasAnyState()) {
         return 0;
     }
@@ -523,7 +528,6 @@ int CTexturePainter::NeedsUpdate()
     if (!IsTextureReady(data.Get())) {
         return 1;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     SmartPtr<CTexturePainterBuffer> tiles;
     tiles.Attach(data->GetPainterBuffer());
     if (tiles && (tiles->GetStrip()->vertexCount == 0 || tiles->GetStrip()->indexCount == 0)) {
@@ -534,18 +538,16 @@ int CTexturePainter::NeedsUpdate()
 
 void CTexturePainter::Clear()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     m_ColorDirty = 0;
     m_AlphaDirty = 0;
     m_Moved = 0;
     m_SubRectDirty = 0;
     std::vector<CTextureStateData*> released;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        for (const auto& [number, data] : m_States) {
-            released.push_back(data);
-        }
-        m_States.clear();
+    for (const auto& [number, data] : m_States) {
+        released.push_back(data);
     }
+    m_States.clear();
     for (CTextureStateData* data : released) {
         data->Release();
     }
@@ -558,6 +560,7 @@ void CTexturePainter::Clear()
 
 void CTexturePainter::Reset()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     Clear();
     m_TilesRequested = 0;
     m_RequestedStates.clear();
@@ -641,6 +644,7 @@ uint32_t CTexturePainter::BuildGeometry(CTextureStateData* data, const GFXRect& 
 
 void CTexturePainter::RequestTiles(uint32_t state)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     // Marked before the task is added: without the graphics thread it runs
     // at once and may clear the mark again.
     m_RequestedStates.insert(state);
@@ -655,12 +659,10 @@ void CTexturePainter::RequestTiles(uint32_t state)
 
 void CTexturePainter::RescaleStates(float sx, float sy)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     std::vector<std::pair<uint32_t, SmartPtr<CTextureStateData>>> states;
-    {
-        std::lock_guard<std::recursive_mutex> hold(m_StateLock);
-        for (const auto& [number, data] : m_States) {
-            states.emplace_back(number, SmartPtr<CTextureStateData>(data));
-        }
+    for (const auto& [number, data] : m_States) {
+        states.emplace_back(number, SmartPtr<CTextureStateData>(data));
     }
     const uint32_t mode = GetBuildMode(false);
     for (const auto& [number, data] : states) {

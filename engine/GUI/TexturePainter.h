@@ -35,7 +35,10 @@ struct SLayoutRecord;
 // states map: lookups hold it around the lookup only (the state data found
 // is referenced and stays valid), the tile update task holds it while it
 // walks the states, and it is held while a state's tiles are built and
-// while the main thread reads them (NeedsUpdate, HitTestPixel). While the
+// while the main thread reads them (NeedsUpdate, HitTestPixel). It also
+// guards the painter's own geometry (its buffers, primitive count and tile
+// requests): the tiles task builds it on the graphics thread while the
+// main thread hands it to the window's node. While the
 // graphics thread runs, geometry is never built on the main thread: it is
 // left to a CCreateTextureTilesTask, so the state data's tiles are written
 // on one thread only.

@@ -2,6 +2,7 @@
 
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -187,8 +188,10 @@ public:
     void ResetTimer();
     // Seconds since the previous call, times the time scale; 0 before ResetTimer.
     float GetFrameTime();
+    // Once a drawn frame, by the thread that draws (the graphics thread when
+    // there is one); any thread reads the rate.
     float UpdateFramesPerSecond();
-    float GetFramesPerSecond() const { return m_FramesPerSecond; }
+    float GetFramesPerSecond() const { return m_FramesPerSecond.load(); }
     void SetTimeScale(float scale) { m_TimeScale = scale; }
     void LoadTimeInGame();
     void AddTimeInGame(float seconds);
@@ -307,7 +310,7 @@ protected:
     int16_t m_WheelAccumulator = 0;
     uint32_t m_WheelKeyState = 0;
     int m_EdgeScroll = 0;
-    float m_FramesPerSecond = 0.0f;
+    std::atomic<float> m_FramesPerSecond{0.0f};
     std::string m_Texts[TEXT_COUNT];
     std::string m_LanguageName;   // empty until GetLanguageName decides it
     int32_t m_ScreenshotFormat = 0;
@@ -337,6 +340,10 @@ protected:
     int64_t m_PreviousReading = 0;
     int64_t m_TwiceFrequency = 0;
     int64_t m_TimerZero = 0;
+    // The frame rate's window, the drawing thread's own: ResetTimer only
+    // asks it to start again.
+    std::atomic<bool> m_RateRestart{true};
+    int64_t m_RateFrequency = 0;
     int64_t m_RateLastReading = 0;
     int64_t m_RateDifference = 0;
     int64_t m_RateWindowStart = 0;

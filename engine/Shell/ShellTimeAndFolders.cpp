@@ -19,7 +19,7 @@
 
 namespace
 {
-float g_LastFramesPerSecond = 0.0f;   // program-wide: survives a new shell
+std::atomic<float> g_LastFramesPerSecond{0.0f};   // program-wide: survives a new shell
 
 void CreateFolder(const std::string& path)
 {
@@ -44,7 +44,7 @@ void CBasicGameShell::ResetTimer()
     DebugMessage("Timer Frequency is %x %x", uint32_t(uint64_t(m_CounterFrequency) >> 32),
                  uint32_t(uint64_t(m_CounterFrequency) & 0xFFFFFFFFu));
     m_TwiceFrequency = m_CounterFrequency * 2;
-    m_RateWindowStart = platform::GetPerformanceCounter();
+    m_RateRestart.store(true);
 }
 
 float CBasicGameShell::GetFrameTime()
@@ -62,19 +62,24 @@ float CBasicGameShell::GetFrameTime()
 
 float CBasicGameShell::UpdateFramesPerSecond()
 {
-    ++m_RateFrameCount;
     m_RateLastReading = platform::GetPerformanceCounter();
-    if (m_CounterFrequency != 0) {
+    if (m_RateRestart.exchange(false)) {
+        m_RateFrequency = platform::GetPerformanceFrequency();
+        m_RateWindowStart = m_RateLastReading;
+        m_RateFrameCount = 0;
+    }
+    ++m_RateFrameCount;
+    if (m_RateFrequency != 0) {
         m_RateDifference = m_RateLastReading - m_RateWindowStart;
-        const float elapsed = float(double(m_RateDifference) / double(m_CounterFrequency));
+        const float elapsed = float(double(m_RateDifference) / double(m_RateFrequency));
         if (elapsed > 2.0f) {
-            g_LastFramesPerSecond = float(m_RateFrameCount) / elapsed;
+            g_LastFramesPerSecond.store(float(m_RateFrameCount) / elapsed);
             m_RateWindowStart = m_RateLastReading;
             m_RateFrameCount = 0;
         }
     }
-    m_FramesPerSecond = g_LastFramesPerSecond;
-    return m_FramesPerSecond;
+    m_FramesPerSecond.store(g_LastFramesPerSecond.load());
+    return m_FramesPerSecond.load();
 }
 
 // --- time in game ------------------------------------------------------------------

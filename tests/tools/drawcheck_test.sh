@@ -56,11 +56,10 @@ run() {
 }
 
 # good NAME: a run of the sample install logged no ERROR or WARNING line
-# (but the one for the pack's PackPanel.png, which has no alpha to build pixel
-# hit data from) and culled the two boxes outside the view in every frame.
+# and culled the two boxes outside the view in every frame.
 good() {
     local name=$1
-    grep -E "ERROR: |WARNING: " "$work/$name.txt" | grep -v "InitPerPixelData: texture PackPanel.png" &&
+    grep -E "ERROR: |WARNING: " "$work/$name.txt" &&
         fail "$name: a good run logged an ERROR or WARNING line"
     [ "$(grep -c 'culled 2;' "$work/$name.txt")" -eq 40 ] || fail "$name: the boxes outside the view were not culled"
 }

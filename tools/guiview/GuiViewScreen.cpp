@@ -2,11 +2,16 @@
 
 #include "tools/guiview/GuiViewRunner.h"
 
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/ResourceManager.h"
 
 #include <cstdio>
 #include <set>
@@ -17,6 +22,22 @@ namespace
 {
 // The push button's click, to its owner.
 constexpr uint32_t BUTTON_CLICKED = 0x8020;
+
+// The layouts' user type "GuiTestSwatch", registered as a game registers
+// its own control classes: a colour sample that shows its painter's image
+// and leaves every message to the windows around it.
+MWin* MakeSwatch(MWin* parent, MemManager* /*pool*/, uint16_t id)
+{
+    MWin* swatch = new MWin(parent);
+    swatch->SetId(id);
+    return swatch;
+}
+
+void RegisterUserTypes()
+{
+    static const bool registered = SUCCEEDED(RegisterEFUserType("GuiTestSwatch", &MakeSwatch));
+    (void)registered;
+}
 } // namespace
 
 // The edit-field window of a guiview screen or popup. Its constructor does
@@ -47,10 +68,12 @@ public:
         SetControlsReady(true);
         CreateControlsFromLayout();
         // What a game screen does on its own: each control's text from the
-        // screen's string table, under the control's name.
+        // screen's string table, under the control's name (a picture
+        // frame's entry names its picture: SetLayoutPictures).
         for (const auto& [name, index] : m_ControlNames) {
             MWin* control = GetControl(index);
-            const char* text = control != nullptr ? GetString(name.c_str(), 1, 0) : nullptr;
+            const bool picture = control != nullptr && control->GetControlType() == LAYOUT_TYPE_PICTURE_FRAME;
+            const char* text = control != nullptr && !picture ? GetString(name.c_str(), 1, 0) : nullptr;
             if (text != nullptr) {
                 control->SetText(text);
             }
@@ -96,6 +119,38 @@ public:
         return classEditFieldWin::HandleMessage(window, message, param, data);
     }
 
+    // What a game screen does for its pictures, once its pack is in: a
+    // picture frame takes no image from its record, its screen gives it
+    // one. Here the screen's string table names it under the frame's name:
+    // a file of the data folders, else an image of the screen's pack.
+    void SetLayoutPictures()
+    {
+        CResourceManager* resources = CResourceManager::GetGlobal();
+        for (const auto& [name, index] : m_ControlNames) {
+            auto* frame = dynamic_cast<classEFFrame*>(GetControl(index));
+            const char* file = frame != nullptr && frame->GetControlType() == LAYOUT_TYPE_PICTURE_FRAME
+                                   ? GetString(name.c_str(), 1, 0)
+                                   : nullptr;
+            if (file == nullptr || file[0] == '\0') {
+                continue;
+            }
+            if (const char* path = FindResourceFilePath(file)) {
+                frame->SetPictureFile(path);
+                continue;
+            }
+            SmartPtr<CTextureWrapper> texture;
+            if (resources != nullptr) {
+                texture.Attach(resources->GetPackTexture(file, nullptr, false, false));
+            }
+            if (!texture) {
+                std::printf("WARNING: guiview: the picture %s of %s is neither a data file nor in the pack\n", file,
+                            name.c_str());
+                continue;
+            }
+            frame->SetPictureTexture(texture.Get(), true);
+        }
+    }
+
     int OnAccept(MWin* sender, int32_t command, int32_t phase) override
     {
         m_Runner.PrintLine("  accept %s", GetName().c_str());
@@ -123,6 +178,7 @@ CGuiViewScreen* CreateGuiViewScreen(MWin* parent, const std::string& layout, CGu
         std::printf("ERROR: guiview: the layout %s has no records\n", layout.c_str());
         return nullptr;
     }
+    RegisterUserTypes();
     // The window tree owns it from here: the shell deletes it with the
     // anchor's children.
     return new CGuiViewScreen(parent, layout, runner);
@@ -136,6 +192,7 @@ bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen)
     if (!screen.AreResourcesLoaded() || screen.PollResources() == 0) {
         return false;
     }
+    screen.SetLayoutPictures();
     screen.Show();
     return !screen.IsHidden(false);
 }

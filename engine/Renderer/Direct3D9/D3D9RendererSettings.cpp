@@ -418,10 +418,17 @@ void CD3D9RendererSettings::TakeCombination(SModeChoice& choice, const GFXAdapte
 
 void CD3D9RendererSettings::ApplyPreferences(SModeChoice& choice) const
 {
-    if (!(m_PreferredWidth == 0xFFFFFFFFu && m_PreferredHeight == 0xFFFFFFFFu) &&
-        ContainsResolution(choice.resolutions, m_PreferredWidth, m_PreferredHeight)) {
+    const bool preferred = !(m_PreferredWidth == 0xFFFFFFFFu && m_PreferredHeight == 0xFFFFFFFFu);
+    if (preferred && ContainsResolution(choice.resolutions, m_PreferredWidth, m_PreferredHeight)) {
         choice.displayMode.width = m_PreferredWidth;
         choice.displayMode.height = m_PreferredHeight;
+    } else if (preferred && &choice == &m_WindowedChoice && GetWindowWidth() > 0 && GetWindowHeight() > 0) {
+        // A window's size need be no display mode (a virtual screen may
+        // list its own size only): a back buffer of the desktop's size would
+        // be squeezed into the window and the screen laid out for the window
+        // drawn into a corner of it. The window's client area sizes it.
+        choice.displayMode.width = uint32_t(GetWindowWidth());
+        choice.displayMode.height = uint32_t(GetWindowHeight());
     }
     if (m_PreferredDisplayFormat != 0 && ListHasValue(m_AllowedDisplayFormats, m_PreferredDisplayFormat)) {
         choice.displayMode.format = m_PreferredDisplayFormat;

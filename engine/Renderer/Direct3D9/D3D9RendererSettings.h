@@ -61,6 +61,8 @@ private:
     // resolutions, preferences and options that follow from them.
     void TakeCombination(SModeChoice& choice, const GFXAdapterInfo* adapter, const GFXDeviceInfo* device,
                          const GFXVideoInfo* video, const GFXDisplayMode& mode);
+    // The preferred resolution when listed; for the windowed choice, the
+    // window's client size when the preference is set but no mode has it.
     void ApplyPreferences(SModeChoice& choice) const;
     void ChooseOptions(SModeChoice& choice);
 

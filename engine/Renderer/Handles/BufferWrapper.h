@@ -2,6 +2,7 @@
 
 #include "engine/Renderer/Handles/GraphicWrapper.h"
 
+#include <atomic>
 #include <cstdint>
 
 class IGFXBuffer;
@@ -34,9 +35,11 @@ public:
     uint32_t GetAccess() const { return m_Access; }
     uint32_t GetUsage() const { return m_Usage; }
     bool IsDynamic() const { return m_Dynamic; }
-    // Elements the user has written; zeroed whenever the buffer goes.
-    void SetUsedCount(uint32_t count) { m_UsedCount = count; }
-    uint32_t GetUsedCount() const { return m_UsedCount; }
+    // Elements the user has written; zeroed whenever the buffer goes. The
+    // graphics thread remakes a buffer while the main thread asks whether
+    // a window's geometry is in it.
+    void SetUsedCount(uint32_t count) { m_UsedCount.store(count); }
+    uint32_t GetUsedCount() const { return m_UsedCount.load(); }
 
 protected:
     // kind names the buffer in the release warning ("vertex", "index"); a
@@ -49,7 +52,7 @@ protected:
 private:
     const char* m_Kind;
     IGFXBuffer* m_Buffer = nullptr;   // one reference
-    uint32_t m_UsedCount = 0;
+    std::atomic<uint32_t> m_UsedCount{0};
     uint32_t m_Size = 0;              // bytes
     uint32_t m_Access = 0;            // a GFXBUFFERACCESS
     uint32_t m_Usage = 0;             // GFXUSAGE bits

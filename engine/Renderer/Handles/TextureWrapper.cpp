@@ -7,6 +7,27 @@
 
 #include <new>
 
+namespace
+{
+// Formats whose texels carry no alpha at all: every texel is opaque.
+bool IsOpaqueFormat(uint32_t format)
+{
+    switch (format) {
+    case GFXFMT_R8G8B8:
+    case GFXFMT_X8R8G8B8:
+    case GFXFMT_R5G6B5:
+    case GFXFMT_X1R5G5B5:
+    case GFXFMT_R3G3B2:
+    case GFXFMT_X4R4G4B4:
+    case GFXFMT_X8B8G8R8:
+    case GFXFMT_L8:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 CTextureWrapper::~CTextureWrapper()
 {
     if (m_Texture != nullptr) {
@@ -161,10 +182,13 @@ void CTextureWrapper::InitPerPixelData()
         EchoDebugMessage("WARNING: InitPerPixelData detected size 0 texture: %s", GetName().c_str());
         return;
     }
+    // A picture without alpha covers its whole rectangle: a pack's opaque
+    // panel must be as clickable as one that spells its alpha out.
+    const bool opaque = IsOpaqueFormat(desc.format);
     // The alpha is read as the fourth byte of each 32-bit texel: in any
     // other format that byte is colour, a neighbour's texel or none, and the
     // map would be noise.
-    if (desc.format != GFXFMT_A8R8G8B8 && desc.format != GFXFMT_A8B8G8R8) {
+    if (!opaque && desc.format != GFXFMT_A8R8G8B8 && desc.format != GFXFMT_A8B8G8R8) {
         EchoDebugMessage("WARNING: InitPerPixelData: texture %s of format %u has no 32-bit texels with alpha, "
                          "no pixel hit data",
                          GetName().c_str(), desc.format);
@@ -172,9 +196,13 @@ void CTextureWrapper::InitPerPixelData()
     }
     std::vector<uint8_t> hits;
     try {
-        hits.assign(size_t(width) * height, 0);
+        hits.assign(size_t(width) * height, opaque ? 1 : 0);
     } catch (const std::bad_alloc&) {
         EchoDebugMessage("WARNING: Out of memory in InitPerPixelData");
+        return;
+    }
+    if (opaque) {
+        SetPixelHitData(std::move(hits), width, height);
         return;
     }
     GFXLockedRect locked;

@@ -78,9 +78,11 @@ public:
     void SetPixelHitTest(bool enable, uint8_t threshold);
     bool IsPixelHitTestEnabled() const { return m_PixelHitTest; }
     // With the test on, the hit data of mip level 0 from the texture's
-    // alpha. Only formats whose 32-bit texels carry an 8-bit alpha in the
-    // fourth byte give data; any other format, a size of 0 or no memory
-    // leaves none ("WARNING: "); a failed lock leaves data without hits.
+    // alpha. Formats whose 32-bit texels carry an 8-bit alpha in the fourth
+    // byte are read; a format without alpha is opaque, every texel a hit,
+    // and is not locked. Any other format (an alpha that is no such byte), a
+    // size of 0 or no memory leaves none ("WARNING: "); a failed lock leaves
+    // data without hits.
     // Graphics thread: it locks the texture.
     void InitPerPixelData();
     // One byte a pixel, row by row, of width x height: nonzero is opaque.

@@ -71,6 +71,14 @@ TEST(LayoutSampleData, TheTestScreenLoadsAsDrawn)
     }
     EXPECT_EQ(ok.GetStateAlpha(LAYOUT_STATE_DISABLED), 153u);
     EXPECT_EQ(names.at("ShowGrid")->flags & 0x40800u, 0x40800u);
+    // A check box's label is drawn in the box's own rectangle moved by the
+    // font record's offset: the box spans its label, the offset clears the
+    // 20-pixel box drawn at its left, and the label is not centred on it.
+    const SLayoutRecord& box = *names.at("ShowGrid");
+    const SLayoutRecord& label = *names.at("ShowGridFont");
+    EXPECT_GE(label.left, 24);
+    EXPECT_GE(box.width - label.left, 100);
+    EXPECT_EQ(label.alignment, 0u);
     EXPECT_EQ(names.at("Emboss")->controlType, LAYOUT_TYPE_EMBOSSED_BUTTON);
     EXPECT_EQ(names.at("Picture")->GetStateAlpha(LAYOUT_STATE_NORMAL), 191u);
     EXPECT_EQ(names.at("Swatch")->tag, "GuiTestSwatch");

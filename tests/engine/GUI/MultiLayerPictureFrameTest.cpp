@@ -4,6 +4,7 @@
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/TexturePainter.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/GUI/GuiDrawFixture.h"
 
@@ -190,6 +191,14 @@ TEST_F(MultiLayerPictureFrameTest, TheMaskedFrameDrawsThroughItsAtlasMask)
     EXPECT_EQ(DrawCalls(), 1u);
     // The masked vertices.
     EXPECT_EQ(device->GetCall(platform::NULL_CALL_SET_STREAM_SOURCE).args[3], 32u);
+
+    // A pack's painter names the pack as its source: its atlas is found
+    // under the pack's name.
+    SmartPtr<CTexturePainter> packPainter(new CTexturePainter());
+    packPainter->SetSourceName(FRAME_PACK);
+    masked->SetPainter(packPainter.Get());
+    node = FrameNode(masked);
+    EXPECT_TRUE(dynamic_cast<CMaskedPictureFrameNode*>(node.Get())->HasMask());
 
     // An image the atlas does not know leaves the node without a mask.
     masked->SetMaskImage("Missing.png");

@@ -143,6 +143,47 @@ TEST_F(SettingsTest, PreferredResolutionReplacesTheModeOnlyWhenListed)
     EXPECT_EQ(resolutions.size(), 4u + 1u);
 }
 
+// A virtual screen lists its own size only: a window of another size still
+// gets a back buffer of its client area, not the desktop's; a listed
+// preferred size still wins, and without a window the desktop stands.
+TEST_F(SettingsTest, WindowedBackBufferTakesTheWindowsSizeWhenNoModeHasIt)
+{
+    struct SCase
+    {
+        uint32_t preferredWidth, preferredHeight;
+        int32_t windowWidth, windowHeight;
+        uint32_t width, height;
+    };
+    const SCase cases[] = {
+        {800, 600, 800, 600, 800, 600},        // Xvfb: 1280 x 1024 only
+        {1280, 1024, 800, 600, 1280, 1024},    // listed: the preference
+        {800, 600, 0, 0, 1280, 1024},          // no window known: the desktop
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.preferredWidth << " x " << c.preferredHeight << " in a "
+                                        << c.windowWidth << " x " << c.windowHeight << " window");
+        auto& system = adapter->Adapters()[0];
+        system.desktop = platform::D3DDISPLAYMODE{1280, 1024, 60, platform::D3DFMT_X8R8G8B8};
+        system.modes = {system.desktop};
+        CD3D9Renderer* fresh = new CD3D9Renderer();
+        fresh->AddRef();
+        ASSERT_EQ(fresh->Create(nullptr), S_OK);
+        IRendererSettings& settings = *fresh->GetSettings();
+        ASSERT_EQ(settings.Enumerate(nullptr), S_OK);
+        settings.SetPreferredResolution(c.preferredWidth, c.preferredHeight);
+        void* out = nullptr;
+        ASSERT_TRUE(settings.QueryInterface(GFXIID_RENDERER_SETTINGS9, &out));
+        static_cast<ID3D9RendererSettings*>(out)->SetWindowRect(0, 0, c.windowWidth, c.windowHeight);
+        ASSERT_TRUE(settings.FindBestWindowedSettings());
+        settings.SetWindowed(true);
+        GFXPresentParameters parameters;
+        settings.GetPresentParameters(&parameters);
+        EXPECT_EQ(parameters.backBufferWidth, c.width);
+        EXPECT_EQ(parameters.backBufferHeight, c.height);
+        fresh->Release();
+    }
+}
+
 TEST_F(SettingsTest, FullScreenChoicePrefersTheDesktopsFormatOnTheSecondAdapter)
 {
     auto first = adapter->Adapters()[0];

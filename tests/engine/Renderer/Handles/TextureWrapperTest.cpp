@@ -175,8 +175,11 @@ TEST(TextureWrapper, PixelHitDataOnlyFromTexelsWithAlpha)
     // line: the warning of a texture that gives no map; null where a map is made.
     struct SCase { const char* name; uint32_t width; uint32_t format; bool lockFails; const char* line; int hit; };
     const SCase cases[] = {
-        {"16-bit texels give no map", 2, 23, false,
-         "WARNING: InitPerPixelData: texture Panel.png of format 23 has no 32-bit texels with alpha", 0},
+        {"16-bit texels with alpha give no map", 2, GFXFMT_A4R4G4B4, false,
+         "WARNING: InitPerPixelData: texture Panel.png of format 26 has no 32-bit texels with alpha", 0},
+        // Without alpha every texel is opaque; the texture is not even locked.
+        {"no alpha: all hits", 2, GFXFMT_X8R8G8B8, true, nullptr, 1},
+        {"16 bits, no alpha: all hits", 2, GFXFMT_R5G6B5, true, nullptr, 1},
         {"size 0", 0, GFXFMT_A8B8G8R8, false, "WARNING: InitPerPixelData detected size 0 texture: Panel.png", 0},
         {"failed lock: no hits", 2, GFXFMT_A8B8G8R8, true, nullptr, 0},
         {"32-bit ABGR reads", 2, GFXFMT_A8B8G8R8, false, nullptr, 1},
