@@ -328,7 +328,8 @@ void CCustomListBox::AddLinkedControl(MWin* control, int32_t step)
 
 bool CCustomListBox::IsMultiSelect(bool additive) const
 {
-    return (m_SelectionFlags & SELECT_MULTIPLE) != 0 && ((m_SelectionFlags & SELECT_MULTIPLE_ADDITIVE) == 0 || additive);
+    return (m_SelectionFlags & SELECT_MULTIPLE) != 0 &&
+           ((m_SelectionFlags & SELECT_MULTIPLE_ADDITIVE) == 0 || additive);
 }
 
 void CCustomListBox::SetSelectedEntry(CCustomListBoxEntry* row, bool notify, bool additive)
@@ -666,8 +667,12 @@ void CCustomListBox::HideFilteredOutRows()
     if (!IsFiltered()) {
         return;
     }
+    // The filter's own rule, not a search of the shown rows: a long
+    // filtered list is laid out on every scroll step.
     for (CCustomListBoxEntry* row : m_Rows) {
-        if (!row->IsHidden(false) && std::find(m_ShownRows.begin(), m_ShownRows.end(), row) == m_ShownRows.end()) {
+        const uint32_t key = row->GetFilterKey();
+        const bool shown = IsKeyInFilter(key) || (m_IncludeUnkeyed && key == 0);
+        if (!shown && !row->IsHidden(false)) {
             row->Hide();
         }
     }
@@ -681,7 +686,8 @@ void CCustomListBox::LayoutEntries()
     int32_t x = m_StartX;
     int32_t y = m_StartY;
     if (m_AlignToEnd && int32_t(m_RowCount) < m_RowsPerPage) {
-        const int16_t shift = int16_t((m_RowsPerPage - int32_t(m_RowCount)) * (m_Horizontal ? m_RowWidth : m_RowHeight));
+        const int16_t shift =
+            int16_t((m_RowsPerPage - int32_t(m_RowCount)) * (m_Horizontal ? m_RowWidth : m_RowHeight));
         (m_Horizontal ? x : y) += shift;
     }
     int32_t space = BoxExtent() - StartOnAxis();
@@ -1022,6 +1028,22 @@ void CCustomListBox::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
     for (uint32_t index = m_FirstShown; index < end; ++index) {
         m_Rows[index]->UpdateNodeTree(ownNode, force);
     }
+}
+
+bool CCustomListBox::IsNodeTreeDirty() const
+{
+    if (MWin::IsNodeTreeDirty()) {
+        return true;
+    }
+    if (IsClosing() || IsHidden(true)) {
+        return false;
+    }
+    for (const CCustomListBoxEntry* row : m_Rows) {
+        if (!row->IsHidden(false) && row->IsNodeTreeDirty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CCustomListBox::HitTest(int32_t x, int32_t y)

@@ -179,6 +179,8 @@ public:
     void SetDisabled(bool disabled, bool grey) override;
     void RecalculateRects() override;
     void UpdateNodeTree(CDrawManagerNode* parentNode, bool force) override;
+    // The rows count too: they are no children.
+    bool IsNodeTreeDirty() const override;
     bool HitTest(int32_t x, int32_t y) override;
     void SetTintColorRGB(int32_t r, int32_t g, int32_t b) override;
     virtual void SetEntriesTintColor(int32_t r, int32_t g, int32_t b);

@@ -4,6 +4,9 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
+
+#include <new>
 
 namespace
 {
@@ -68,7 +71,8 @@ void CCustomListBoxEntry::SetImageState(int32_t state)
 
 void CCustomListBoxEntry::SetTintColorRGB(int32_t r, int32_t g, int32_t b)
 {
-    const uint32_t argb = 0xFF000000u | (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) | uint32_t(b & 0xFF);
+    const uint32_t argb =
+        0xFF000000u | (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) | uint32_t(b & 0xFF);
     if (argb != GetTintColor()) {
         MWin::SetTintColorRGB(r, g, b);
     }
@@ -128,17 +132,23 @@ intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uint
             return 1;
         }
         if (code == MWIN_FOCUS_LOST) {
-            SetImageState(IMAGE_NORMAL);
+            ShowRestingState();
             return 1;
         }
     }
     return classEditFieldWin::HandleMessage(window, message, param, data);
 }
 
+CMWinNode* CCustomListBoxEntry::MakeNode()
+{
+    return new (std::nothrow) CMWinNode();
+}
+
 HRESULT CCustomListBoxEntry::LoadRowLayout(const char* layoutName)
 {
     if (FAILED(SetLayoutFile(layoutName))) {
-        DebugMessage("ERROR: CustomListBoxEntry: row layout '%s' not found", layoutName != nullptr ? layoutName : "");
+        DebugMessage("ERROR: CustomListBoxEntry: row layout '%s' not found",
+                     layoutName != nullptr ? layoutName : "");
         return E_FAIL;
     }
     LoadCachedLayout(GetLayoutPath().c_str(), this);
@@ -200,10 +210,11 @@ intptr_t CCustomListBoxEntry::HandleListMessage(uint32_t message, uintptr_t para
                 list->SetSelectedEntry(this, true, true);
             }
         }
-        const uint32_t sent = code == MWIN_LEFT_CLICK         ? CCustomListBox::MSG_ROW_CLICKED
+        const uint32_t sent = code == MWIN_LEFT_CLICK          ? CCustomListBox::MSG_ROW_CLICKED
                               : code == MWIN_LEFT_DOUBLE_CLICK ? CCustomListBox::MSG_ROW_DOUBLE_CLICKED
                                                                : CCustomListBox::MSG_ROW_RIGHT_CLICKED;
-        list->OnMessage(MakeMWinMessage(sent, GetId()), param & ROW_MODIFIER_BITS, reinterpret_cast<uintptr_t>(this));
+        list->OnMessage(MakeMWinMessage(sent, GetId()), param & ROW_MODIFIER_BITS,
+                        reinterpret_cast<uintptr_t>(this));
         return 1;
     }
     case MWIN_LEFT_UP:
@@ -216,12 +227,21 @@ intptr_t CCustomListBoxEntry::HandleListMessage(uint32_t message, uintptr_t para
         return 1;
     case MWIN_FOCUS_LOST:
         if (list->HasHoverTracking()) {
-            SetImageState(IMAGE_NORMAL);
+            ShowRestingState();
         }
         return 1;
+    case MWIN_WHEEL:
+        // No child took it: the list scrolls.
+        return 0;
     default:
         return HandleMessage(this, message, param, data);
     }
+}
+
+void CCustomListBoxEntry::ShowRestingState()
+{
+    // A selected row keeps its selected look when the focus moves on.
+    SetImageState(m_Selected ? IMAGE_PRESSED : IMAGE_NORMAL);
 }
 
 void CCustomListBoxEntry::NotifySelected()

@@ -51,6 +51,13 @@ public:
     // its owner 0x8100; the rest as every edit-field window.
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
+protected:
+    // A plain window node: a row draws inside its list's batch, where a
+    // dialog's node would flush the strips once per row.
+    CMWinNode* MakeNode() override;
+
+public:
+
     // The row's layout (a screen file or pack name) loaded, its controls
     // made and its texture pack queued. S_OK, or E_FAIL when the name does
     // not resolve or the layout gives no record (logged).
@@ -89,6 +96,9 @@ public:
     int32_t GetBoundsFlag() const { return m_BoundsFlag; }
 
 private:
+    // Image state 2 while selected, else 1.
+    void ShowRestingState();
+
     CCustomListBox* m_OwnerList = nullptr;   // borrowed: the list outlives its rows' membership
     int32_t m_EntryId = -1;
     uint32_t m_FilterKey = 0;

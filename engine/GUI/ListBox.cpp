@@ -146,6 +146,9 @@ int32_t ListBox::AddItemColumns(const char* const* columns, uint32_t count, int3
 
     int32_t placed = 0;
     LinkItem(item, placement, position, placed);
+    if (item->next == nullptr) {
+        m_LastItem = item;
+    }
     ++m_ItemCount;
     RefreshScrollRange();
     SetNodeDirty();
@@ -165,7 +168,8 @@ int32_t ListBox::MeasureLines(const char* text, int32_t& heightPixels) const
     rect.top = 0;
     rect.right = TextRight();
     rect.bottom = m_LineHeight;
-    const int32_t measured = fonts->CalcTextRectNoVCenter(GetFontName(), text, rect, uint32_t(GetTextFormatFlags()));
+    const int32_t measured =
+        fonts->CalcTextRectNoVCenter(GetFontName(), text, rect, uint32_t(GetTextFormatFlags()));
     if (measured <= 0) {
         // Without the font (or for an empty text) the item keeps one line.
         return 1;
@@ -218,14 +222,10 @@ void ListBox::LinkItem(SListBoxItem* item, uint32_t placement, int32_t position,
         }
         insertAfter(after->previous, index - 1);
     };
+    // The list keeps its last item: filling a list end by end stays linear.
     auto lastItem = [&](int32_t& index) {
-        SListBoxItem* last = m_Items;
-        index = 0;
-        while (last != nullptr && last->next != nullptr) {
-            last = last->next;
-            ++index;
-        }
-        return last;
+        index = int32_t(m_ItemCount) - 1;
+        return m_LastItem;
     };
 
     if (m_Items == nullptr) {
@@ -281,6 +281,7 @@ void ListBox::RemoveAllItems()
         item = next;
     }
     m_Items = nullptr;
+    m_LastItem = nullptr;
     m_ItemCount = 0;
     m_LineCount = 0;
     m_FirstShown = 0;

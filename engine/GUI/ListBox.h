@@ -210,6 +210,7 @@ private:
     uint32_t m_LineCount = 0;
     int32_t m_FirstShownLine = 0;
     SListBoxItem* m_Items = nullptr;       // head of the list; pool blocks
+    SListBoxItem* m_LastItem = nullptr;    // its tail
     SListBoxItem* m_Current = nullptr;
     ScrollBar* m_ScrollBar = nullptr;      // borrowed
     int32_t m_MaxFirstLine = 0;

@@ -134,6 +134,10 @@ void CSpinner::RemoveAllValues()
     m_Maximum = 1;
     m_Value = 0;
     ShowText("");
+    if (m_Entry != nullptr) {
+        m_Entry->SetText("");
+        m_Entry->SetNodeDirty();
+    }
 }
 
 int CSpinner::SetSelectedIndex(uint32_t index)

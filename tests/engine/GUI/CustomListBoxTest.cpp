@@ -3,11 +3,15 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Slider.h"
+
+#include "tests/engine/GUI/LayoutTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,10 @@ TEST(CustomListBox, ScrollingStaysInRangeAndButtonsFollow)
     EXPECT_EQ(wheel(240), 1u);
     EXPECT_EQ(wheel(240), 0u);
     EXPECT_EQ(wheel(-240), 2u);
+    // Over a row the wheel scrolls too: the row leaves it to the list.
+    f.list->CallMessageCallback(MakeMWinMessage(MWIN_WHEEL, f.list->GetId()),
+                                uintptr_t(uint16_t(int16_t(-120))) << 16, PackGuiPoint(5, 5));
+    EXPECT_EQ(f.list->GetScrollIndex(), 3u);
     EXPECT_EQ(f.list->ScrollBy(5000), 995u);
     EXPECT_TRUE(down.IsHidden(false));
     EXPECT_FALSE(up.IsHidden(false));
@@ -231,6 +239,16 @@ TEST(CustomListBox, ClicksCarryTheRowAndItsModifiers)
     EXPECT_EQ(row->GetImageState(), 3);
     ASSERT_EQ(f.HeardCodes(), std::vector<uint32_t>{0x8406});
     EXPECT_EQ(s_CustomListHeard[0].param, uintptr_t(row->GetEntryId()));
+
+    // Hovering takes the focus; a selected row keeps its look when the
+    // pointer and the focus move on to another row.
+    CCustomListBoxEntry* other = f.AddRow(20);
+    f.ClickRow(row, MWIN_LEFT_CLICK);
+    f.ClickRow(other, MWIN_MOUSE_MOVE);
+    EXPECT_EQ(MWin::GetKeyboardFocus(), other);
+    EXPECT_TRUE(row->IsSelected());
+    EXPECT_EQ(row->GetImageState(), 2);
+    EXPECT_EQ(other->GetImageState(), 3);
 }
 
 TEST(CustomListBox, FilterShowsKeyedRows)
@@ -271,7 +289,9 @@ TEST(CustomListBox, SortOrdersTheRows)
     for (int index = 0; index < 1000; ++index) {
         f.AddRow(20)->SetEntryId((index * 7919) % 1000);
     }
-    const auto byId = [](CCustomListBoxEntry* a, CCustomListBoxEntry* b) { return a->GetEntryId() - b->GetEntryId(); };
+    const auto byId = [](CCustomListBoxEntry* a, CCustomListBoxEntry* b) {
+        return a->GetEntryId() - b->GetEntryId();
+    };
     EXPECT_EQ(f.list->SortEntries(byId, 1), 0);
     for (uint32_t index = 0; index < 1000; ++index) {
         ASSERT_EQ(f.list->GetEntry(index)->GetEntryId(), int32_t(index));
@@ -372,4 +392,33 @@ TEST(CustomListBox, TheScrollBarFollowsAndLeads)
     // Scrolling by code moves the bar along.
     f.list->ScrollBy(3);
     EXPECT_EQ(bar->GetValue(), 4);
+}
+
+TEST(CustomListBox, RowsComeFromARowLayout)
+{
+    CLayoutTestFolder folder;
+    const std::string object = "OBJECT\nOBJID ";
+    const std::string layout = object + "Back\nTAG Frame\nEXPANDEDW 90\nEXPANDEDH 24\n!OBJECT\n" + object +
+                               "Label\nPARENTID Back\nTAG StaticText\nX 4\nY 2\nEXPANDEDW 80\nEXPANDEDH 20\n!OBJECT\n";
+    folder.WritePack("ListRowWnd.zudedo", layout);
+    ScanLayoutFolder(folder.Path().c_str(), 0);
+    {
+        SCustomListFixture f(100, 100);
+        auto* row = new CCustomListBoxEntry(f.list);
+        EXPECT_EQ(row->LoadRowLayout("ListRowWnd"), S_OK);
+        ASSERT_EQ(row->GetChildCount(), 1u);
+        EXPECT_EQ(row->GetChildAt(0)->GetName(), "Back");
+        row->SetSize(90, 24);
+        f.list->AddEntry(row, 0, true);
+        // A row with a layout shows as a screen does once its controls are made.
+        EXPECT_FALSE(row->IsHidden(false));
+        EXPECT_EQ(f.list->GetRowHeight(), 24);
+
+        auto* missing = new CCustomListBoxEntry(f.list);
+        EXPECT_EQ(missing->LoadRowLayout("NoSuchRowWnd"), E_FAIL);
+        delete missing;
+        EXPECT_EQ(f.list->GetEntryCount(), 1u);
+    }
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
 }

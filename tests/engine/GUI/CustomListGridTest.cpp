@@ -85,3 +85,25 @@ TEST(CustomListGrid, ScrollsByWholeLines)
         EXPECT_TRUE(f.grid->GetEntry(5)->IsHidden(false)) << variable;
     }
 }
+
+TEST(CustomListGrid, EmptyRowSizesNeitherDivideNorLoop)
+{
+    // A layout may give no entry record (row size 0) and rows of a size
+    // the layout never set.
+    for (bool variable : {false, true}) {
+        SGridFixture f(100, 40);
+        f.grid->SetVariableLines(variable);
+        f.grid->SetAlignToEnd(true);
+        f.grid->SetRowSize(0, 0);
+        for (int index = 0; index < 4; ++index) {
+            f.AddRow(1, 1);
+        }
+        f.grid->SetRowSize(0, 0);
+        f.grid->RefreshLayout(true);
+        EXPECT_EQ(f.grid->GetMaxScrollIndex(), 0u) << variable;
+        EXPECT_EQ(f.grid->ScrollBy(3), 0u) << variable;
+        f.grid->SyncFromScrollBar();
+        EXPECT_EQ(f.grid->GetScrollIndex(), 0u) << variable;
+        EXPECT_EQ(f.grid->GetVisibleCount(), 4u) << variable;
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "engine/Core/MemManager.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListBoxEntry.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/ListBoxItemNode.h"
 #include "engine/GUI/TexturePainter.h"
@@ -10,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -103,5 +106,58 @@ TEST_F(ListBoxNodeTest, ShownItemsDrawTheirHighlightsThroughTheStrips)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetItemCount(), 2u);
     root->Release();
+    anchor.DeleteAllChildren();
+}
+
+TEST_F(ListBoxNodeTest, CustomListRowsDrawUnderTheListInOneBatch)
+{
+    MWin anchor;
+    anchor.SetSize(400, 300);
+    auto* list = new CCustomListBox(&anchor, NextControlId());
+    list->SetPosition(20, 30);
+    list->SetSize(100, 60);
+    std::vector<SmartPtr<CTexturePainter>> painters;
+    for (int index = 0; index < 5; ++index) {
+        auto* row = new CCustomListBoxEntry(list);
+        row->SetSize(90, 20);
+        SmartPtr<CTexturePainter> painter(new CTexturePainter());
+        painter->SetName("Row");
+        painter->SetImageFile(LIST_NODE_PACK);
+        row->SetPainter(painter.Get());
+        list->AddEntry(row, 0, true);
+        row->RecalculateRects();
+        painter->AddState("Selected.png", 1, 0xFFFFFFFFu);
+        SmartPtr<CTextureWrapper> texture;
+        texture.Attach(painter->GetStateTexture(1));
+        ASSERT_TRUE(texture);
+        if (!texture->IsLoaded()) {
+            SmartPtr<CTextureWrapper> blank = MakeTexture();
+            SmartPtr<IGFXTexture> object;
+            object.Attach(blank->GetTexture());
+            texture->SetTexture(object.Get());
+            texture->SetImageSize(64, 64);
+        }
+        painters.push_back(painter);
+    }
+    drawManager.RunTaskPass();
+    anchor.RecalculateRects();
+    EXPECT_EQ(list->GetVisibleCount(), 3u);
+
+    CDrawManagerNode* root = TakeNode();
+    anchor.UpdateNodeTree(root, false);
+    ASSERT_EQ(root->GetChildCount(), 1u);
+    CDrawManagerNode* anchorNode = root->GetChild(0);
+    ASSERT_EQ(anchorNode->GetChildCount(), 1u);
+    // The list's node holds the three shown rows, none of the others.
+    EXPECT_EQ(anchorNode->GetChild(0)->GetChildCount(), 3u);
+    EXPECT_TRUE(list->GetEntry(3)->IsNodeDirty());
+
+    device->ResetCallRecords();
+    drawManager.SetNextRootNode(root);
+    renderer->EndScene();
+    drawManager.Render();
+    renderer->BeginScene();
+    // Rows are no dialogs: their tiles share one batch.
+    EXPECT_EQ(DrawCalls(), 1u);
     anchor.DeleteAllChildren();
 }

@@ -63,7 +63,10 @@ struct SListBoxFixture
     {
         return list.CallMessageCallback(MakeMWinMessage(code, list.GetId()), modifiers, PackGuiPoint(5, y));
     }
-    intptr_t Key(uint32_t key) { return list.CallMessageCallback(MakeMWinMessage(MWIN_CHAR, list.GetId()), key, 0); }
+    intptr_t Key(uint32_t key)
+    {
+        return list.CallMessageCallback(MakeMWinMessage(MWIN_CHAR, list.GetId()), key, 0);
+    }
     std::vector<uint32_t> HeardCodes() const
     {
         std::vector<uint32_t> codes;
@@ -84,7 +87,8 @@ TEST(ListBox, PlacementPutsItemsWhereAsked)
     struct SAdd { const char* text; uint32_t placement; int32_t position; int32_t placed; };
     struct SCase { const char* name; std::vector<SAdd> adds; std::vector<std::string> order; };
     const SCase cases[] = {
-        {"end", {{"a", ListBox::PLACE_END, 0, 0}, {"b", ListBox::PLACE_END, 0, 1}, {"c", ListBox::PLACE_END, 0, 2}},
+        {"end",
+         {{"a", ListBox::PLACE_END, 0, 0}, {"b", ListBox::PLACE_END, 0, 1}, {"c", ListBox::PLACE_END, 0, 2}},
          {"a", "b", "c"}},
         {"front", {{"a", ListBox::PLACE_FRONT, 0, 0}, {"b", ListBox::PLACE_FRONT, 0, 0}}, {"b", "a"}},
         // Added in order, sorted items stay in order; the comparison ignores case.
@@ -100,7 +104,8 @@ TEST(ListBox, PlacementPutsItemsWhereAsked)
     for (const SCase& c : cases) {
         SListBoxFixture f;
         for (const SAdd& add : c.adds) {
-            EXPECT_EQ(f.list.AddItem(add.text, 0, add.placement, 0, add.position), add.placed) << c.name << " " << add.text;
+            EXPECT_EQ(f.list.AddItem(add.text, 0, add.placement, 0, add.position), add.placed)
+                << c.name << " " << add.text;
         }
         EXPECT_EQ(f.Texts(), c.order) << c.name;
         EXPECT_EQ(f.list.GetItemCount(), c.adds.size()) << c.name;
@@ -184,8 +189,8 @@ TEST(ListBox, ClicksHoverAndKeysReportToTheOwner)
         // A click below the items keeps the selection with the keep flag.
         {"keep selection", ListBox::FLAG_CLICK_SELECTS | ListBox::FLAG_KEEP_SELECTION,
          {{MWIN_LEFT_CLICK, 2}, {MWIN_LEFT_CLICK, 60}, {MWIN_MOUSE_LEAVE, 0}}, {0x802F}, 0},
-        {"empty click clears", ListBox::FLAG_CLICK_SELECTS, {{MWIN_LEFT_CLICK, 2}, {MWIN_LEFT_CLICK, 60}}, {0x802F},
-         -1},
+        {"empty click clears", ListBox::FLAG_CLICK_SELECTS,
+         {{MWIN_LEFT_CLICK, 2}, {MWIN_LEFT_CLICK, 60}}, {0x802F}, -1},
         {"toggle in multiple selection", ListBox::FLAG_CLICK_SELECTS | ListBox::FLAG_MULTIPLE_SELECTION |
                                               ListBox::FLAG_TOGGLE,
          {{MWIN_LEFT_CLICK, 2}, {MWIN_LEFT_CLICK, 16}, {MWIN_LEFT_CLICK, 2}}, {0x802F, 0x802F, 0x802F}, 1},

@@ -124,6 +124,11 @@ TEST(Spinner, NumericModeStepsAndClamps)
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(std::string(f.entry.GetText()), c.shown.back()) << c.name;
         EXPECT_EQ(s_SpinnerChanges.size(), 3u) << c.name;   // SetValue tells nothing
+        // Emptied, the spinner is back in list mode with nothing shown.
+        f.spinner.RemoveAllValues();
+        EXPECT_FALSE(f.spinner.IsNumeric()) << c.name;
+        EXPECT_EQ(f.Shown(), "") << c.name;
+        EXPECT_STREQ(f.entry.GetText(), "") << c.name;
     }
 }
 
