@@ -197,11 +197,12 @@ void EntryField::SetText(const char* text)
     }
     const std::string wanted = text;
     const int32_t length = CountUtf8Characters(wanted);
-    if (!m_FixedLength && length >= m_MaxLength) {
+    if (!m_FixedLength && length >= m_MaxLength && m_MaxLength < MAX_LENGTH_LIMIT) {
         int32_t grown = std::max(m_MaxLength, 0);
-        while (grown <= length) {
+        while (grown <= length && grown < MAX_LENGTH_LIMIT) {
             grown += GROW_STEP;
         }
+        grown = std::min(grown, MAX_LENGTH_LIMIT);
         FreeBuffer();
         if (!AllocateBuffer(grown)) {
             return;
@@ -226,6 +227,11 @@ void EntryField::SetTextOffset(int16_t x, int16_t y)
 void EntryField::SetMaxLength(int32_t length)
 {
     const std::string kept = GetBuffer();
+    if (length > MAX_LENGTH_LIMIT) {
+        EchoDebugMessage("WARNING: EntryField: '%s' maximum length %d cut to %d", GetName().c_str(), length,
+                         MAX_LENGTH_LIMIT);
+        length = MAX_LENGTH_LIMIT;
+    }
     m_MaxLength = std::max(length, 0);
     FreeBuffer();
     if (!AllocateBuffer(m_MaxLength)) {
@@ -709,7 +715,7 @@ int EntryField::TypeCharacter(uint32_t character)
         value.clear();
     }
     if (m_Cursor >= m_MaxLength) {
-        if (m_FixedLength) {
+        if (m_FixedLength || m_MaxLength >= MAX_LENGTH_LIMIT) {
             return 1;
         }
         // A growing field appends and grows; the owner hears of it as of
@@ -723,6 +729,9 @@ int EntryField::TypeCharacter(uint32_t character)
     const size_t at = Utf8ByteOffsetOf(value, m_Cursor);
     if (m_InsertMode) {
         if (!m_FixedLength && length >= m_MaxLength) {
+            if (m_MaxLength >= MAX_LENGTH_LIMIT) {
+                return 1;
+            }
             // A full growing buffer grows rather than losing its last character.
             const int32_t cursor = m_Cursor;
             SetMaxLength(m_MaxLength + GROW_STEP);
@@ -771,6 +780,16 @@ CEntryFieldNode::~CEntryFieldNode()
     if (m_Highlight != nullptr) {
         m_Highlight->Release();
     }
+}
+
+HRESULT CEntryFieldNode::Render(IRenderContext* context)
+{
+    const HRESULT hr = CMWinNode::Render(context);
+    // The base queues the text, and with it the highlight, only with a sprite.
+    if (!GetDrawnState().textSprite && m_Highlight != nullptr) {
+        m_Highlight->Render(context);
+    }
+    return hr;
 }
 
 HRESULT CEntryFieldNode::QueueText()

@@ -42,6 +42,9 @@ public:
     static constexpr int32_t DEFAULT_MAX_LENGTH = 39;
     // A growing field raises its maximum by this many characters at a time.
     static constexpr int32_t GROW_STEP = 40;
+    // No field holds more: a layout's maximum beyond it is cut (with a
+    // warning), and a growing field stops growing there.
+    static constexpr int32_t MAX_LENGTH_LIMIT = 65536;
 
     // The pool is borrowed: it lives for the run.
     EntryField(MWin* parent, MemManager* pool, uint16_t controlId);
@@ -62,7 +65,7 @@ public:
 
     // A new zeroed buffer for length characters; the text it held is kept
     // as far as it fits and the caret is kept within it. A negative length
-    // is taken as 0.
+    // is taken as 0, one above MAX_LENGTH_LIMIT as the limit.
     void SetMaxLength(int32_t length);
     int32_t GetMaxLength() const { return m_MaxLength; }
     // Fixed fields only: raises the maximum to the number of average
@@ -158,6 +161,8 @@ public:
     CEntryFieldNode();
     ~CEntryFieldNode() override;
 
+    // A field without text sprite still draws its highlight.
+    HRESULT Render(IRenderContext* context) override;
     // Draws the highlight child, then queues the text.
     HRESULT QueueText() override;
     void OnDrawTreeHandedOver() override;

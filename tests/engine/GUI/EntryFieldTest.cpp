@@ -241,6 +241,14 @@ TEST(EntryField, SetTextAndMaxLengthKeepTheCaretInside)
     field.SetText(nullptr);
     EXPECT_STREQ(field.GetBuffer(), "");
     EXPECT_EQ(field.GetCursor(), 0);
+
+    // A layout's absurd maximum is cut, not allocated.
+    CTestLog log;
+    field.SetMaxLength(2000000000);
+    EXPECT_EQ(field.GetMaxLength(), EntryField::MAX_LENGTH_LIMIT);
+    EXPECT_EQ(log.Count("WARNING: EntryField: 'Entry Field' maximum length 2000000000 cut to 65536"), 1u);
+    field.SetMaxLength(-5);
+    EXPECT_EQ(field.GetMaxLength(), 0);
 }
 
 TEST(EntryField, InsertTextMovesTheCaretAndTakesTheFocus)
@@ -289,6 +297,9 @@ TEST_F(EntryFieldDrawTest, SelectAllDrawsTheHighlightUnderTheText)
     const uint32_t before = IndexedDrawCalls();
     fieldNode->QueueText();
     EXPECT_EQ(IndexedDrawCalls(), before + 1);
+    // Without a text sprite the frame's render still draws the quad once.
+    fieldNode->Render(nullptr);
+    EXPECT_EQ(IndexedDrawCalls(), before + 2);
 
     // Typing leaves select-all: the quad goes.
     field->CallMessageCallback(MakeMWinMessage(MWIN_CHAR, field->GetId()), 'x', 0);

@@ -137,6 +137,9 @@ TEST(SimpleComboBox, TypingJumpsToTheFirstMatchingItem)
         SCOPED_TRACE(c.name);
         SComboBoxFixture fixture;
         fixture.list->SelectItemByValue(c.selectedValue, false);
+        // Scrolled to the last item: a forward search past the end must
+        // not scroll above the first.
+        fixture.list->SetFirstShown(2);
         fixture.Send(fixture.button, PushButton::MSG_CLICKED);
         fixture.Keys(c.keys);
         EXPECT_EQ(fixture.Current(), c.current);
