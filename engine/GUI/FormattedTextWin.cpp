@@ -316,6 +316,12 @@ void FormattedTextWin::StartCrawl(int32_t speed, KVLinkedList** windowList)
         m_CrawlListNode->AppendTo(windowList);
     }
     SetTextFormatFlags(GetTextFormatFlags() & ~int32_t(FORMAT_NO_CLIP));
+    // A text set before the crawl starts is cut into its crawl lines now;
+    // without them the crawl would show nothing.
+    if (GetTextLength() != 0) {
+        m_RelayoutPending = 1;
+        Relayout();
+    }
     m_TextRect = GetLayoutRect();
 }
 

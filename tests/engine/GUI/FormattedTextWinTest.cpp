@@ -219,6 +219,17 @@ TEST_F(FormattedTextWinTest, CrawlMovesLinesUpAndStartsAgain)
     text.StopCrawl();
     EXPECT_EQ(crawling, nullptr);
     EXPECT_EQ(text.GetCrawlSpeed(), 0);
+
+    // A crawl started on a text already set cuts it into lines at once.
+    FormattedTextWin credits(&top, 9);
+    credits.SetFontName(font.c_str());
+    credits.SetSize(200, 160);
+    credits.SetText("one\ntwo");
+    credits.StartCrawl(45, nullptr);
+    EXPECT_EQ(credits.GetCrawlLines().size(), 2u);
+    credits.CrawlStep(0.1f);
+    EXPECT_EQ(credits.GetCrawlPositions().size(), 2u);
+    EXPECT_LT(credits.GetCrawlPositions()[0].top, float(credits.GetTextRect().bottom + 1));
 }
 
 TEST_F(FormattedTextWinTest, CrawlingNodeDrawsOnlyTheLinesInView)
