@@ -180,6 +180,8 @@ void FormattedTextWin::Hide(bool notifyParent)
 
 void FormattedTextWin::Show()
 {
+    MWin::Show();
+    // After the window's own: a bar is shown only with a shown text.
     if (m_ScrollBar != nullptr) {
         if (m_VisibleLines >= 0 && m_VisibleLines < m_LineCount) {
             SetScrollBarRange(m_ScrollRange);
@@ -188,7 +190,6 @@ void FormattedTextWin::Show()
             HideScrollBar();
         }
     }
-    MWin::Show();
 }
 
 int FormattedTextWin::AppendText(const char* text, bool addNewLine)

@@ -147,6 +147,12 @@ TEST_F(FormattedTextWinTest, ScrollBarPagesThroughTheLines)
     EXPECT_EQ(bar->GetValue(), 0);
     EXPECT_EQ(text.GetFirstLine(), 5);
 
+    // Hidden with the text, back with it.
+    text.Hide(false);
+    EXPECT_TRUE(bar->IsHidden(false));
+    text.Show();
+    EXPECT_FALSE(bar->IsHidden(false));
+
     // A text that fits hides the bar.
     text.SetText("short");
     EXPECT_TRUE(bar->IsHidden(false));
