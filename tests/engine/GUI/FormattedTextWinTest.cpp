@@ -39,6 +39,10 @@ protected:
     ~FormattedTextWinTest() override
     {
         text.SetScrollBar(nullptr);
+        // As the window tree deletes it: its arrows and slider first.
+        if (bar != nullptr) {
+            bar->DeleteAllChildren();
+        }
         delete bar;
         drawManager.Uninitialize();
         SetDrawManager(nullptr);
@@ -309,4 +313,5 @@ TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
         EXPECT_EQ(text.GetVisibleText(), whole.GetVisibleText());
     }
     whole.SetScrollBar(nullptr);
+    wholeBar.DeleteAllChildren();
 }
