@@ -296,6 +296,14 @@ TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
     wholeBar.SetPosition(184, 0);
     whole.SetScrollBar(&wholeBar);
     for (int i = 0; i < 60; ++i) {
+        // A log keeps growing while it is hidden.
+        if (i == 20) {
+            text.Hide(false);
+            whole.Hide(false);
+        } else if (i == 30) {
+            text.Show();
+            whole.Show();
+        }
         const char* piece = pieces[i % 6];
         const bool newLine = i % 4 != 3;
         const int32_t before = text.GetLineCount();
