@@ -180,6 +180,8 @@ void FormattedTextWin::Hide(bool notifyParent)
 
 void FormattedTextWin::Show()
 {
+    MWin::Show();
+    // After the window's own: a bar is shown only with a shown text.
     if (m_ScrollBar != nullptr) {
         if (m_VisibleLines >= 0 && m_VisibleLines < m_LineCount) {
             SetScrollBarRange(m_ScrollRange);
@@ -188,7 +190,6 @@ void FormattedTextWin::Show()
             HideScrollBar();
         }
     }
-    MWin::Show();
 }
 
 int FormattedTextWin::AppendText(const char* text, bool addNewLine)
@@ -229,8 +230,7 @@ bool FormattedTextWin::AppendInPlace(const std::string& added)
     // no crawl, no height following the text, nothing pending.
     if (fonts == nullptr || m_TextChanged != 0 || m_RelayoutPending != 0 || m_CrawlMode != 0 || m_AutoSize != 0 ||
         (format & FORMAT_VCENTRE) != 0 || m_LineHeight <= 0 || m_WrapWidth <= 0 || m_VisibleLines < 0 ||
-        text.empty() || added.empty() || m_WrappedText.size() != text.size() || text.back() == '\r' ||
-        IsHidden(false)) {
+        text.empty() || added.empty() || m_WrappedText.size() != text.size() || text.back() == '\r') {
         return false;
     }
     const char* fontName = GetFontName();
@@ -273,16 +273,19 @@ bool FormattedTextWin::AppendInPlace(const std::string& added)
         }
     }
     m_LineCount = lines;
-    // What a whole relayout leaves.
+    // What a whole relayout leaves: the formatting's scroll state, then,
+    // for a shown text, the bar at 0.
     m_FirstLine = 0;
     m_ScrollRange = 0;
     if (m_ScrollBar != nullptr && m_LineCount > m_VisibleLines) {
         m_ScrollRange = m_LineCount - m_VisibleLines;
         SetScrollBarRange(m_ScrollRange);
         ShowScrollBar();
-        SetBarValue(m_ScrollBar, 0);
     } else {
         HideScrollBar();
+    }
+    if (m_ScrollBar != nullptr && !IsHidden(false) && m_ScrollRange > 0) {
+        SetBarValue(m_ScrollBar, 0);
     }
     return true;
 }
@@ -316,6 +319,12 @@ void FormattedTextWin::StartCrawl(int32_t speed, KVLinkedList** windowList)
         m_CrawlListNode->AppendTo(windowList);
     }
     SetTextFormatFlags(GetTextFormatFlags() & ~int32_t(FORMAT_NO_CLIP));
+    // A text set before the crawl starts is cut into its crawl lines now;
+    // without them the crawl would show nothing.
+    if (GetTextLength() != 0) {
+        m_RelayoutPending = 1;
+        Relayout();
+    }
     m_TextRect = GetLayoutRect();
 }
 

@@ -39,6 +39,10 @@ protected:
     ~FormattedTextWinTest() override
     {
         text.SetScrollBar(nullptr);
+        // As the window tree deletes it: its arrows and slider first.
+        if (bar != nullptr) {
+            bar->DeleteAllChildren();
+        }
         delete bar;
         drawManager.Uninitialize();
         SetDrawManager(nullptr);
@@ -147,6 +151,12 @@ TEST_F(FormattedTextWinTest, ScrollBarPagesThroughTheLines)
     EXPECT_EQ(bar->GetValue(), 0);
     EXPECT_EQ(text.GetFirstLine(), 5);
 
+    // Hidden with the text, back with it.
+    text.Hide(false);
+    EXPECT_TRUE(bar->IsHidden(false));
+    text.Show();
+    EXPECT_FALSE(bar->IsHidden(false));
+
     // A text that fits hides the bar.
     text.SetText("short");
     EXPECT_TRUE(bar->IsHidden(false));
@@ -219,6 +229,17 @@ TEST_F(FormattedTextWinTest, CrawlMovesLinesUpAndStartsAgain)
     text.StopCrawl();
     EXPECT_EQ(crawling, nullptr);
     EXPECT_EQ(text.GetCrawlSpeed(), 0);
+
+    // A crawl started on a text already set cuts it into lines at once.
+    FormattedTextWin credits(&top, 9);
+    credits.SetFontName(font.c_str());
+    credits.SetSize(200, 160);
+    credits.SetText("one\ntwo");
+    credits.StartCrawl(45, nullptr);
+    EXPECT_EQ(credits.GetCrawlLines().size(), 2u);
+    credits.CrawlStep(0.1f);
+    EXPECT_EQ(credits.GetCrawlPositions().size(), 2u);
+    EXPECT_LT(credits.GetCrawlPositions()[0].top, float(credits.GetTextRect().bottom + 1));
 }
 
 TEST_F(FormattedTextWinTest, CrawlingNodeDrawsOnlyTheLinesInView)
@@ -275,6 +296,14 @@ TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
     wholeBar.SetPosition(184, 0);
     whole.SetScrollBar(&wholeBar);
     for (int i = 0; i < 60; ++i) {
+        // A log keeps growing while it is hidden.
+        if (i == 20) {
+            text.Hide(false);
+            whole.Hide(false);
+        } else if (i == 30) {
+            text.Show();
+            whole.Show();
+        }
         const char* piece = pieces[i % 6];
         const bool newLine = i % 4 != 3;
         const int32_t before = text.GetLineCount();
@@ -292,4 +321,5 @@ TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
         EXPECT_EQ(text.GetVisibleText(), whole.GetVisibleText());
     }
     whole.SetScrollBar(nullptr);
+    wholeBar.DeleteAllChildren();
 }
