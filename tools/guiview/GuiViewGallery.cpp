@@ -310,15 +310,16 @@ void FillGraph(CGraph& graph)
     graph.SetSeries(2, wave, second, true);
 }
 
-// The banner: a picture with a tinted half-clear checker over its top
-// half; the crest: a crate through the round mask its layout names.
+// The banner: a sky with a tinted, half-clear tile over it, cut to the
+// tile's top-left half in width and quarter in height; the crest: a crate
+// through the round mask its layout names.
 void FillFrames(classEditFieldWin& screen)
 {
     if (const int32_t banner = IndexOf(screen, "Banner"); banner >= 0) {
-        const platform::RECT crop{0, 0, 32, 16};
+        const platform::RECT crop{0, 0, 64, 32};
         screen.SetMultilayerPictureFrameNumLayers(uint32_t(banner), 2);
         screen.SetMultilayerPictureFrame(uint32_t(banner), 0, "Background.png", 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
-        screen.SetMultilayerPictureFrame(uint32_t(banner), 1, "Checker4.png", 1.0f, 0.8f, 0.3f, 0.6f, &crop);
+        screen.SetMultilayerPictureFrame(uint32_t(banner), 1, "Tile128.png", 1.0f, 0.8f, 0.3f, 0.6f, &crop);
     }
     if (const int32_t crest = IndexOf(screen, "Crest"); crest >= 0) {
         screen.SetMultilayerPictureFrameNumLayers(uint32_t(crest), 1);
