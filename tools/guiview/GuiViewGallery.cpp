@@ -75,6 +75,7 @@ struct SGalleryState
     int32_t glide = -1;
     std::string slide;
     std::string edge = "0 0";
+    int32_t slice = -1;
     bool slidesStarted = false;
 };
 SGalleryState s_Gallery;
@@ -597,10 +598,21 @@ void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runn
     }
     const classToolTipWin* tip = GetGenericToolTipWindow();
     const char* text = tip != nullptr && !tip->IsHidden(true) ? tip->GetText() : nullptr;
-    const std::string shown = text != nullptr && *text != '\0' ? text : "-";
+    // The text as the window wrapped it, on one line of the transcript.
+    std::string shown = text != nullptr && *text != '\0' ? text : "-";
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) {
+        shown.replace(at, 1, "\\n");
+    }
     if (shown != s_Gallery.toolTip) {
         s_Gallery.toolTip = shown;
         runner.PrintLine("  tooltip %s", shown.c_str());
+    }
+    if (const auto* pie = Find<CPieGraph>(screen, "Shares")) {
+        const int32_t slice = pie->IsHighlightOn() ? int32_t(pie->GetHighlightedIndex()) : -1;
+        if (slice != s_Gallery.slice) {
+            s_Gallery.slice = slice;
+            runner.PrintLine("  slice %s %d", pie->GetName().c_str(), slice);
+        }
     }
     if (const auto* edge = Find<CEdgeScroll>(screen, "BottomEdge")) {
         const SVector3& velocity = edge->GetVelocity();
