@@ -49,6 +49,8 @@
 #include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/GUI/TexturePainter.h"
+#include "engine/GUI/ToolTipManager.h"
+#include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/Defs/AllDefinitions.h"
@@ -540,6 +542,7 @@ void COrvaneShell::ReadDisplayPreferences()
     m_ToolTipsEnabled = prefs->GetInt("GameOptions", "EnableToolTips", 1);
     SetGuiToolTipsEnabled(m_ToolTipsEnabled != 0);
     m_ToolTipsDelay = prefs->GetInt("GameOptions", "ToolTipsDelay", m_ToolTipsDelay);
+    SetToolTipsDelay(uint32_t(std::max(0, m_ToolTipsDelay)));
     m_UseLocalizedData = prefs->GetInt("GameOptions", "UseLocalizedData", 1);
     m_ScreenshotFormat = prefs->GetInt("GameOptions", "ScreenShotFormat", 0);
     m_HdrLighting = prefs->GetInt("Video", "HDRLighting", 1);
@@ -845,7 +848,27 @@ void COrvaneShell::LoadFonts()
 
 void COrvaneShell::LoadTips()
 {
-    // Waits for: CToolTipManager
+    // The tooltip font is the default one: the tooltips read like the rest
+    // of the interface.
+    CDrawManager* drawManager = GetDrawManager();
+    CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
+    const std::string fontKey = fonts != nullptr ? fonts->GetDefaultFontKey() : std::string();
+    // English first, then the chosen language's over it, as the string tables.
+    const std::string english = GetDataDirectory() + "English/";
+    classToolTipWin* generic = CreateGenericToolTipWindow((english + "*.tips").c_str(), fontKey.c_str());
+    if (generic == nullptr) {
+        return;
+    }
+    const std::string language = GetStringTableDirectory();
+    if (language != english) {
+        LoadToolTipTexts((language + "*.tips").c_str());
+    }
+    CToolTipManager* manager = CreateToolTipManager();
+    // The game's own tooltip windows register their kinds when its screens
+    // come; until then the generic window shows every tooltip, after the delay.
+    manager->RegisterToolTipWindow(generic->GetWindowKind(), generic);
+    DebugMessage("Loaded %zu tooltip entries",
+                 generic->GetToolTipTextStore() != nullptr ? generic->GetToolTipTextStore()->GetEntryCount() : 0);
 }
 
 // --- frames ----------------------------------------------------------------------------------
@@ -1388,9 +1411,14 @@ void COrvaneShell::GameUninitialize()
     // Closed windows first, then every window left, whole subtrees: a
     // window deleted alone would leave its children behind.
     RunDeferredDeletion(1);
+    if (CToolTipManager* manager = GetToolTipManager()) {
+        manager->HideToolTip();
+    }
     if (m_RootWindow) {
         m_RootWindow->DeleteAllChildren();
     }
+    ForgetGenericToolTipWindow();
+    ReleaseToolTipManager();
     SetDeferredDeleteDelay(0);
     RunDeferredDeletion(0);
     ResetGuiState();

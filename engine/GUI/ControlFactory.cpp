@@ -5,15 +5,25 @@
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FormattedTextWin.h"
+#include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/PieGraph.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/SlideShowFrame.h"
+#include "engine/GUI/Slider.h"
 #include "engine/GUI/StaticText.h"
+#include "engine/GUI/TexturePainter.h"
 #include "engine/ResourceManager.h"
 
 #include <algorithm>
+#include <new>
 #include <strings.h>
 
 namespace
@@ -132,15 +142,209 @@ void ConfigureFont(MWin* owner, const SLayoutRecord& record)
     // Waits for: EntryField
 }
 
-MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
+// The record's position in the owner's coordinates (see CreateControlFromLayout).
+void RecordPositionInOwner(const MWin* owner, const SLayoutRecord& record, int nested, int32_t& x, int32_t& y)
 {
-    if (owner->GetControlType() == LAYOUT_TYPE_SCROLL_BAR) {
-        // A button of a scroll bar names one of the bar's own arrows.
-        // Waits for: ScrollBar
-        DebugMessage("WARNING: EditFields: button '%s' of scroll bar '%s' not made: no ScrollBar yet",
-                     record.name.c_str(), owner->GetName().c_str());
+    x = record.left;
+    y = record.top;
+    if (nested != 0 && record.child == 0) {
+        owner->ScreenToLocal(x, y);
+    }
+}
+
+// The pack and atlas of the nearest window at or above start whose painter
+// names them: the images of a part the factory paints itself come from the
+// same pack as its owner's.
+void FindImageSource(const MWin* start, std::string& atlasName, std::string& sourceName)
+{
+    for (const MWin* window = start; window != nullptr; window = window->GetParent()) {
+        const CTexturePainter* painter = window->GetPainter();
+        if (painter != nullptr && (!painter->GetImageFile().empty() || !painter->GetSourceName().empty())) {
+            atlasName = painter->GetImageFile();
+            sourceName = painter->GetSourceName();
+            return;
+        }
+    }
+    atlasName.clear();
+    sourceName.clear();
+}
+
+// A painter with the record's state images over rect, from the pack of
+// the window it paints for; null (logged with failureText) when it cannot
+// be made. One reference for the caller.
+CTexturePainter* MakePartPainter(const MWin* window, const SLayoutRecord& record, const GFXRect& rect,
+                                 const char* failureText, uint32_t& states)
+{
+    CTexturePainter* painter = new (std::nothrow) CTexturePainter();
+    if (painter == nullptr) {
+        DebugMessage("%s", failureText);
         return nullptr;
     }
+    painter->AddRef();
+    std::string atlasName;
+    std::string sourceName;
+    FindImageSource(window, atlasName, sourceName);
+    painter->SetName(record.name.c_str());
+    painter->SetImageFile(atlasName.c_str());
+    painter->SetSourceName(sourceName.c_str());
+    painter->SetRect(rect);
+    states = 0;
+    painter->SetFromLayoutRecord(record, states);
+    return painter;
+}
+
+// A button under a scroll bar names one of the bar's arrows (the first
+// half of the bar the first, else the second), gives it the record's
+// images and sets the arrows' length; the bar is laid out again so the
+// length holds at once.
+void ConfigureScrollBarArrow(ScrollBar* bar, const SLayoutRecord& record, int nested)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    RecordPositionInOwner(bar, record, nested, x, y);
+    const bool horizontal = bar->IsHorizontal();
+    const bool first = horizontal ? x < bar->GetWidth() / 2 : y < bar->GetHeight() / 2;
+    PushButton* arrow = first ? bar->GetFirstArrow() : bar->GetSecondArrow();
+    arrow->SetName(record.name.c_str());
+    const int32_t length = horizontal ? record.width : record.height;
+    if (length > 0) {
+        bar->SetArrowSize(uint16_t(std::min(length, 32767)));
+        bar->SetSize(uint16_t(bar->GetWidth()), uint16_t(bar->GetHeight()));
+    }
+    if ((record.flags & LAYOUT_FLAG_TEXTURE_PAINTER) == 0) {
+        return;
+    }
+    const platform::RECT& placed = arrow->GetLayoutRect();
+    uint32_t states = 0;
+    CTexturePainter* painter =
+        MakePartPainter(bar, record, GFXRect{placed.left, placed.top, placed.right, placed.bottom},
+                        "EditFields:CreatePW: Failed to create texture painter for new window", states);
+    if (painter != nullptr) {
+        arrow->SetPainter(painter);
+        arrow->SetImageStates(states);
+        painter->Release();
+    }
+}
+
+// A "Tab" record gives a slider, or a scroll bar's slider, its thumb; any
+// other owner has no thumb and the record is ignored.
+void ConfigureSliderThumb(MWin* owner, const SLayoutRecord& record, int nested)
+{
+    Slider* target = nullptr;
+    int32_t x = 0;
+    int32_t y = 0;
+    RecordPositionInOwner(owner, record, nested, x, y);
+    if (ScrollBar* bar = dynamic_cast<ScrollBar*>(owner)) {
+        target = bar->GetSlider();
+        // From the bar's coordinates into its slider's.
+        x -= target->GetX();
+        y -= target->GetY();
+    } else if (Slider* slider = dynamic_cast<Slider*>(owner)) {
+        target = slider;
+        target->ShowThumb(true);
+    } else {
+        return;
+    }
+    const int32_t width = std::max(record.width, 0);
+    const int32_t height = std::max(record.height, 0);
+    const int32_t size = target->GetWidth() > target->GetHeight() ? width : height;
+    target->SetThumbSize(size, size);
+    target->SetThumbOffset(x, y);
+    target->SetThumbRect(platform::RECT{0, 0, width, height});
+    const platform::RECT& layout = target->GetLayoutRect();
+    uint32_t states = 0;
+    CTexturePainter* painter =
+        MakePartPainter(target, record, GFXRect{layout.left, layout.top, layout.left + width, layout.top + height},
+                        "EditFields:CreatePW: Tab Texture Painter is NULL. Could not create texture tiles.", states);
+    if (painter != nullptr) {
+        target->SetThumbPainter(painter);
+        painter->Release();
+    }
+    target->EnableTint(record.hueShift != 0);
+    if (MWin* parent = target->GetParent()) {
+        parent->ExpandRectToChildren();
+    } else {
+        DebugMessage("EditFields:CreatePW: Slider Parent is NULL");
+    }
+}
+
+// Records that configure a scroll bar's parts or a slider's thumb instead
+// of making a window: true when the record was one of them.
+bool ConfigureSliderPart(MWin* owner, const SLayoutRecord& record, int nested)
+{
+    if (record.controlType == LAYOUT_TYPE_TAB) {
+        ConfigureSliderThumb(owner, record, nested);
+        return true;
+    }
+    const bool button = record.controlType == LAYOUT_TYPE_BUTTON || record.controlType == LAYOUT_TYPE_EMBOSSED_BUTTON;
+    if (button) {
+        if (ScrollBar* bar = dynamic_cast<ScrollBar*>(owner)) {
+            ConfigureScrollBarArrow(bar, record, nested);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Under a scroll bar the record is the bar's own slider, which takes the
+// record's name and a new id.
+MWin* MakeSlider(MWin* owner, const SLayoutRecord& record)
+{
+    ScrollBar* bar = dynamic_cast<ScrollBar*>(owner);
+    Slider* slider = nullptr;
+    if (bar != nullptr) {
+        slider = bar->GetSlider();
+        slider->SetId(NextControlId());
+    } else if (record.controlType == LAYOUT_TYPE_ANIMATED_SLIDER) {
+        // Not animated until a screen switches it on: a slider until then,
+        // and of the class its type number promises.
+        slider = new CAnimatedSlider(owner, NextControlId(), false);
+    } else {
+        slider = new Slider(owner, NextControlId());
+    }
+    slider->SetName(record.name.c_str());
+    slider->SetFlags(Slider::FLAG_SELF_APPLYING);
+    slider->SetRange(record.maximum, 0);
+    slider->SetValue(0);
+    slider->SetThumbSize(0, 0);
+    slider->SetFlags(record.width > record.height ? Slider::FLAG_HORIZONTAL : Slider::FLAG_VERTICAL);
+    if (bar == nullptr) {
+        slider->ShowThumb(false);
+    }
+    return slider;
+}
+
+MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
+{
+    ScrollBar* bar = new ScrollBar(owner, NextControlId());
+    bar->SetFlags(ScrollBar::FLAG_ARROWS_STEP);
+    bar->GetSlider()->SetFlags(Slider::FLAG_SELF_APPLYING);
+    bar->SetRange(record.maximum, 0);
+    bar->SetScrollBarValue(0);
+    // The bar attaches itself to the list or text it scrolls.
+    switch (owner->GetControlType()) {
+    case LAYOUT_TYPE_LIST_BOX:
+    case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        // Waits for: ListBox
+        break;
+    case LAYOUT_TYPE_FORMATTED_TEXT:
+        // The bar reports its moves to the text, its owner.
+        if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
+            text->SetScrollBar(bar);
+        }
+        break;
+    case LAYOUT_TYPE_CUSTOM_LIST_BOX:
+    case LAYOUT_TYPE_LIST_GRID:
+        // Waits for: CCustomListBox
+        break;
+    default:
+        break;
+    }
+    return bar;
+}
+
+MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
+{
     PushButton* button = new PushButton(owner, NextControlId());
     button->SetName(record.name.c_str());
     button->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_BUTTON);
@@ -200,28 +404,29 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     }
     case LAYOUT_TYPE_SLIDER:
     case LAYOUT_TYPE_ANIMATED_SLIDER:
-        // Waits for: Slider
-        return MakeStandIn(owner, record, "Slider");
+        return MakeSlider(owner, record);
     case LAYOUT_TYPE_SCROLL_BAR:
-        // Waits for: ScrollBar
-        return MakeStandIn(owner, record, "ScrollBar");
+        return MakeScrollBar(owner, record);
     case LAYOUT_TYPE_TAB:
-        // Configures the owner slider's thumb; an owner that is neither a
-        // slider nor a scroll bar has no thumb, and the record is ignored.
-        // Waits for: Slider
+        // Configures the owner slider's thumb (ConfigureSliderPart).
         return nullptr;
     case LAYOUT_TYPE_FORMATTED_TEXT:
-        // Waits for: FormattedTextWin
-        return MakeStandIn(owner, record, "FormattedTextWin");
+        return new FormattedTextWin(owner, NextControlId());
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
         // Waits for: CCustomListBox
         return MakeStandIn(owner, record, "CCustomListBox");
     case LAYOUT_TYPE_LIST_GRID:
         // Waits for: CCustomListGrid
         return MakeStandIn(owner, record, "CCustomListGrid");
-    case LAYOUT_TYPE_STATUS_BAR:
-        // Waits for: CAnimatedSlider
-        return MakeStandIn(owner, record, "CAnimatedSlider");
+    case LAYOUT_TYPE_STATUS_BAR: {
+        CAnimatedSlider* bar = new CAnimatedSlider(owner, NextControlId(), false);
+        bar->SetFlags(Slider::FLAG_MOUSE_INERT | Slider::FLAG_SELF_APPLYING);
+        bar->ShowThumb(false);
+        bar->SetRange(record.maximum, 0);
+        bar->SetValue(0);
+        bar->SetThumbSize(0, 0);
+        return bar;
+    }
     case LAYOUT_TYPE_COMBO_BOX:
         // Waits for: CSimpleComboBox
         return MakeStandIn(owner, record, "CSimpleComboBox");
@@ -229,9 +434,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
         return nullptr;
-    case LAYOUT_TYPE_SLIDE_SHOW:
-        // Waits for: CSlideShowFrame
-        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SLIDE_SHOW: {
+        CSlideShowFrame* show = new CSlideShowFrame(owner);
+        show->SetId(NextControlId());
+        return show;
+    }
     case LAYOUT_TYPE_SPINNER:
         // Waits for: CSpinner
         return MakeStandIn(owner, record, "CSpinner");
@@ -244,9 +451,12 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PIE_BAR:
         // Waits for: CPieBar
         return MakeStandIn(owner, record, "CPieBar");
-    case LAYOUT_TYPE_PIE_GRAPH:
-        // Waits for: CPieGraph
-        return MakeStandIn(owner, record, "CPieGraph");
+    case LAYOUT_TYPE_PIE_GRAPH: {
+        CPieGraph* pie = new CPieGraph(owner);
+        pie->SetId(NextControlId());
+        pie->SetAlpha(FrameAlpha(record, false));
+        return pie;
+    }
     case LAYOUT_TYPE_DIAL:
         // Waits for: CDial
         return MakeStandIn(owner, record, "CDial");
@@ -260,15 +470,25 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         view->SetId(NextControlId());
         return view;
     }
-    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
-        // Waits for: CMultiLayerPictureFrame
-        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
-    case LAYOUT_TYPE_GRAPH_WND:
-        // Waits for: CGraph
-        return MakeStandIn(owner, record, "CGraph");
-    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
-        // Waits for: CMaskedPictureFrame
-        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {
+        CMultiLayerPictureFrame* frame = new CMultiLayerPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        return frame;
+    }
+    case LAYOUT_TYPE_GRAPH_WND: {
+        CGraph* graph = new CGraph(owner);
+        graph->SetId(NextControlId());
+        return graph;
+    }
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME: {
+        CMaskedPictureFrame* frame = new CMaskedPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        std::string mask;
+        frame->SetMaskImage(record.GetStateImage(LAYOUT_STATE_NORMAL, mask).c_str());
+        return frame;
+    }
     default: {
         if (IsLibraryType(record.controlType)) {
             return MakeStandIn(owner, record, "control class");
@@ -307,6 +527,9 @@ MWin* CreateControlFromLayout(MWin* owner, MemManager* pool, const SLayoutRecord
 {
     if (owner == nullptr) {
         DebugMessage("ERROR: EditFields: control '%s' has no owner window", record.name.c_str());
+        return nullptr;
+    }
+    if (ConfigureSliderPart(owner, record, nested)) {
         return nullptr;
     }
     MWin* control = MakeControl(owner, pool, record);

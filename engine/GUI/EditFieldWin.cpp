@@ -18,6 +18,9 @@
 #include "engine/GUI/MessageData.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/GUI/TexturePainter.h"
+#include "engine/GUI/ToolTipData.h"
+#include "engine/GUI/ToolTipManager.h"
+#include "engine/GUI/ToolTipWin.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/Shell/BasicGameShell.h"
 
@@ -298,9 +301,7 @@ void classEditFieldWin::SetControlToolTipText(uint32_t index, const char* text, 
     if (control == nullptr) {
         return;
     }
-    // Waits for: CToolTipData
-    (void)text;
-    (void)windowKind;
+    control->SetToolTipText(text, windowKind);
     if (control->IsMouseTransparent()) {
         control->SetMouseTransparent(false);
         UpdateSubtreeMouseTransparency();
@@ -313,22 +314,41 @@ void classEditFieldWin::SetControlToolTip(uint32_t index, CToolTipData* toolTip)
     if (control == nullptr) {
         return;
     }
-    // Waits for: CToolTipData
-    (void)toolTip;
+    control->SetToolTipData(toolTip);
     if (control->IsMouseTransparent()) {
         control->SetMouseTransparent(false);
         UpdateSubtreeMouseTransparency();
     }
 }
 
-int classEditFieldWin::ShowToolTip(MWin* control, int32_t /*x*/, int32_t /*y*/)
+int classEditFieldWin::ShowToolTip(MWin* control, int32_t x, int32_t y)
 {
     if (control == nullptr) {
         return 0;
     }
-    // Waits for: CToolTipManager
-    // Waits for: classToolTipWin
-    return 0;
+    int32_t screenX = x;
+    int32_t screenY = y;
+    control->LocalToScreen(screenX, screenY);
+    const platform::RECT owner = control->GetLayoutRect();
+    if (CToolTipManager* manager = GetToolTipManager()) {
+        SmartPtr<CToolTipData> tip;
+        tip.Attach(control->GetToolTipData());
+        manager->ShowToolTip(x, y, screenX, screenY, &owner, tip.Get());
+        return 1;
+    }
+    classToolTipWin* generic = GetGenericToolTipWindow();
+    const char* text = control->GetToolTipText();
+    if (generic == nullptr || text == nullptr) {
+        return 0;
+    }
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    GetToolTipScreenSize(screenWidth, screenHeight);
+    if (generic->ShowText(text, screenX, screenY, screenWidth / 4) == 0) {
+        return 0;
+    }
+    generic->PlaceOnScreen(&owner, screenWidth, screenHeight);
+    return 1;
 }
 
 int classEditFieldWin::OnToolTipRequest(int32_t /*index*/, MWin* /*control*/, int32_t /*x*/, int32_t /*y*/)
@@ -401,8 +421,8 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
         return 0;
     }
     const SPathParts parts = SplitPath(m_LayoutPath);
-    CStringTableManager& tables = GetStringTableManager();
-    const bool hasToolTips = tables.HasTable(parts.name.c_str());
+    const CStringTableManager* tips = GetToolTipTextStore();
+    const bool hasToolTips = tips != nullptr && tips->HasTable(parts.name.c_str());
     const bool isPack = ContainsNoCase(m_LayoutPath, ".zudedo");
     const bool isScreenFile = ContainsNoCase(m_LayoutPath, ".dxscreen");
 
@@ -431,9 +451,9 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
             m_Controls[named->second].Reset(control);
         }
         if (hasToolTips) {
-            const char* tip = tables.GetString(parts.name.c_str(), control->GetName().c_str(), 1, 0);
+            const char* tip = tips->GetString(parts.name.c_str(), control->GetName().c_str(), 1, 0);
             if (tip != nullptr) {
-                // Waits for: CToolTipData
+                control->SetToolTipText(tip, 0);
                 control->SetMouseTransparent(false);
             }
         }
@@ -632,9 +652,10 @@ intptr_t classEditFieldWin::EditFieldCallback(MWin* window, uint32_t message, ui
         if (AreGuiToolTipsEnabled()) {
             const int32_t x = int16_t(data & 0xFFFFu);
             const int32_t y = int16_t((data >> 16) & 0xFFFFu);
-            // A control with a built tooltip goes to OnToolTipRequest with its
-            // index, then to ShowToolTip.
-            // Waits for: CToolTipData
+            if (control->HasToolTip()) {
+                const int asked = self->OnToolTipRequest(index, control, x, y);
+                return asked != 0 ? asked : self->ShowToolTip(control, x, y);
+            }
             return self->OnToolTipRequest(-1, nullptr, x, y);
         }
         break;

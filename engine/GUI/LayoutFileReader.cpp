@@ -25,7 +25,7 @@ constexpr const char* DEFAULT_ATLAS = "Atlas.dodurur";
 constexpr const char* PACK_EXTENSION = ".zudedo";
 constexpr const char* SCREEN_EXTENSION = ".dxscreen";
 constexpr int32_t STRING_DEFAULT_MAXIMUM = 20;
-constexpr float DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
+constexpr float LAYOUT_DEGREES_TO_RADIANS = 3.1415927f / 180.0f;
 
 struct STagType
 {
@@ -305,7 +305,7 @@ void CLayoutFileReader::EvaluateScript(const char* key, const char* text, SLayou
     } else if (field == "Bottom") {
         record.top = value - record.height;
     } else if (field == "Rotation" && !parentKey) {
-        record.rotation = float(value) * DEGREES_TO_RADIANS;
+        record.rotation = float(value) * LAYOUT_DEGREES_TO_RADIANS;
     }
 }
 

@@ -128,6 +128,7 @@ MWin::~MWin()
         m_Parent->RemoveChild(this);
     }
     ReleaseDrawing();
+    SetToolTipData(nullptr);
 }
 
 // ---- Tree ----

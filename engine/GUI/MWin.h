@@ -14,6 +14,7 @@ class CDrawManagerNode;
 class CMWinNode;
 class CSpriteWrapper;
 class CTexturePainter;
+class CToolTipData;
 class MWin;
 struct SMWinLife;
 
@@ -342,6 +343,20 @@ public:
     void SetMouseOver(bool over);
     bool IsMouseOver() const { return m_MouseOver != 0; }
 
+    // ---- Tooltip (MWinToolTip.cpp) ----
+    // Makes the window's tooltip (kind 0) on first use, then empties it; a
+    // non-empty text becomes its text and windowKind its kind, so null or ""
+    // leaves an empty tooltip.
+    void SetToolTipText(const char* text, int32_t windowKind);
+    // The old one released, the new one (or null) referenced.
+    void SetToolTipData(CToolTipData* toolTip);
+    // With a reference for the caller; null when the window has none.
+    CToolTipData* GetToolTipData() const;
+    // A tooltip with built content (not IsEmpty).
+    bool HasToolTip() const;
+    // Null without a tooltip.
+    const char* GetToolTipText() const;
+
     // ---- Colours ----
     // 0xFF000000 | r << 16 | g << 8 | b; to the painter while tint is on; children too.
     virtual void SetTintColorRGB(int32_t r, int32_t g, int32_t b);
@@ -467,6 +482,13 @@ public:
     void ReleaseFontSprite();
 
 protected:
+    // Sets the hidden flag and the hidden-since-shown bit only: no
+    // mouse-leave, focus or parent notice (a tooltip hiding under the cursor).
+    void MarkHiddenQuietly()
+    {
+        m_Flags |= FLAG_HIDDEN;
+        m_StateFlags |= STATE_HIDDEN_SINCE_SHOWN;
+    }
     // Own callback of a window: code and this window's id.
     intptr_t NotifySelf(uint32_t code, uintptr_t param, uintptr_t data);
     // The node CreateNode makes, without a reference (a dialog's makes its
@@ -554,6 +576,7 @@ private:
     int m_TintEnabled = 0;
     uint32_t m_TintColor = 0xFFFFFFFFu;
     CMWinNode* m_Node = nullptr;         // one reference
+    CToolTipData* m_ToolTip = nullptr;   // one reference
     int m_NodeDirty = 1;
     int m_Resized = 0;
     int m_Moved = 0;

@@ -68,6 +68,7 @@ public:
     const std::string& GetImageFile() const { return m_AtlasName; }
     // The pack images are loaded from when they are no atlas entry.
     void SetSourceName(const char* sourceName);
+    const std::string& GetSourceName() const { return m_SourceName; }
     // 0: every point of the window hits.
     void SetPixelHitTest(uint32_t enabled) { m_PixelHitTest = enabled; }
     // Non-zero: the images loaded from now on keep their pixel data for

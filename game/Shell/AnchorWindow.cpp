@@ -2,6 +2,8 @@
 
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/ToolTipManager.h"
+#include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
 
 namespace
@@ -43,7 +45,12 @@ intptr_t AnchorWindowCallback(MWin* window, uint32_t message, uintptr_t param, u
     }
     case MWIN_HOVER:
         if (AreGuiToolTipsEnabled()) {
-            // Waits for: CToolTipManager (HideToolTip)
+            // Nothing under the mouse asked for a tooltip: the shown one goes.
+            if (CToolTipManager* manager = GetToolTipManager()) {
+                manager->HideToolTip();
+            } else if (classToolTipWin* generic = GetGenericToolTipWindow()) {
+                generic->ShowToolTipWindow(false);
+            }
         }
         return 0;
     default:

@@ -3,7 +3,10 @@
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/Slider.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Core/SmartPtr.h"
@@ -88,7 +91,10 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
         {"static text",    LAYOUT_TYPE_STATIC_TEXT,     "StaticText",     13, "text",    nullptr},
         {"frame",          LAYOUT_TYPE_FRAME,           "Frame",          17, "frame",   nullptr},
         {"picture frame",  LAYOUT_TYPE_PICTURE_FRAME,   "PictureFrame",   31, "frame",   nullptr},
-        {"status bar",     LAYOUT_TYPE_STATUS_BAR,      "StatusBar",      19, "generic", "WARNING: EditFields: StatusBar"},
+        {"status bar",     LAYOUT_TYPE_STATUS_BAR,      "StatusBar",      19, "status",  nullptr},
+        {"slider",         LAYOUT_TYPE_SLIDER,          "Slider",         18, "slider",  nullptr},
+        {"animated",       LAYOUT_TYPE_ANIMATED_SLIDER, "AnimatedSlider", 19, "animated", nullptr},
+        {"scroll bar",     LAYOUT_TYPE_SCROLL_BAR,      "Scrollbar",      20, "bar",     nullptr},
         {"entry field",    LAYOUT_TYPE_LONG,            "Long",            2, "generic", "no EntryField yet"},
         {"user type",      LAYOUT_TYPE_UNKNOWN,         "ColorPalette",   48, "plain",   nullptr},
         {"unknown tag",    LAYOUT_TYPE_UNKNOWN,         "Gizmo",           0, "generic", "Unknown edit field unknown tag type: Gizmo"},
@@ -120,6 +126,20 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
             EXPECT_EQ(frame->IsMouseTransparent(), c.type == LAYOUT_TYPE_FRAME);
             // No alpha in the record: a picture frame is opaque, a frame takes 0.
             EXPECT_EQ(frame->GetAlpha(), c.type == LAYOUT_TYPE_PICTURE_FRAME ? 255 : 0);
+        } else if (kind == "slider" || kind == "animated" || kind == "status") {
+            Slider* slider = dynamic_cast<Slider*>(control);
+            ASSERT_NE(slider, nullptr);
+            EXPECT_EQ(dynamic_cast<CAnimatedSlider*>(control) != nullptr, kind != "slider");
+            // A layout slider waits for its thumb record; a status bar never takes the mouse.
+            EXPECT_FALSE(slider->HasThumb());
+            EXPECT_EQ((slider->GetFlags() & Slider::FLAG_MOUSE_INERT) != 0, kind == "status");
+            EXPECT_NE(slider->GetFlags() & Slider::FLAG_SELF_APPLYING, 0u);
+            EXPECT_EQ(slider->GetMaximum(), 100);
+        } else if (kind == "bar") {
+            ScrollBar* bar = dynamic_cast<ScrollBar*>(control);
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->GetChildCount(), 3u);
+            EXPECT_NE(bar->GetFlags() & ScrollBar::FLAG_ARROWS_STEP, 0u);
         } else if (kind == "generic") {
             EXPECT_NE(dynamic_cast<CGenericEditFieldWin*>(control), nullptr);
         }
@@ -187,10 +207,13 @@ TEST(ControlFactory, ConfiguringRecordsMakeNoWindow)
     EXPECT_EQ(CreateControlFromLayout(nullptr, nullptr, MakeRecord(LAYOUT_TYPE_BUTTON, "Button", "B"), 0), nullptr);
 
     // A button of a scroll bar names one of the bar's arrows: no window.
-    MWin bar(&owner.window);
-    bar.SetControlType(LAYOUT_TYPE_SCROLL_BAR);
-    EXPECT_EQ(CreateControlFromLayout(&bar, nullptr, MakeRecord(LAYOUT_TYPE_BUTTON, "Button", "Up"), 0), nullptr);
-    EXPECT_EQ(bar.GetChildCount(), 0u);
+    MWin* bar = CreateControlFromLayout(&owner.window, nullptr,
+                                        MakeRecord(LAYOUT_TYPE_SCROLL_BAR, "Scrollbar", "Bar", 0, 0, 16, 200), 0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(CreateControlFromLayout(bar, nullptr, MakeRecord(LAYOUT_TYPE_BUTTON, "Button", "Up", 0, 0, 16, 16), 0),
+              nullptr);
+    EXPECT_EQ(bar->GetChildCount(), 3u);
+    EXPECT_EQ(static_cast<ScrollBar*>(bar)->GetFirstArrow()->GetName(), "Up");
 }
 
 TEST(ControlFactory, NestedRecordsInTopWindowCoordinatesAreMadeLocal)

@@ -9,6 +9,7 @@
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
 
 #include "tests/engine/Core/TestLog.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -458,14 +460,18 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
                                object + "Title\nPARENTID Root\nTAG StaticText\nX 20\nY 60\nEXPANDEDW 200\nEXPANDEDH 20\n!OBJECT\n";
     folder.WritePack("PackWnd.zudedo", layout, {{"img.png", {8, 8}}});
     ScanLayoutFolder(folder.Path().c_str(), 0);
-    // A table named after the layout gives tooltips; the window's own gives texts.
+    // A tips table named after the layout gives tooltips; the window's own
+    // string table gives texts.
     CStringTableManager& tables = GetStringTableManager();
     tables.Clear();
-    ASSERT_EQ(tables.ReadText("[TABLEALIAS PackWnd]\n[Title] The score\n[TABLEALIAS ScoreWnd]\n[Hello] Grüße\n",
+    ASSERT_EQ(tables.ReadText("[TABLEALIAS PackWnd]\n[Ok] Not a tooltip\n[TABLEALIAS ScoreWnd]\n[Hello] Grüße\n",
                               "test"),
               S_OK);
 
     MWin top;
+    std::unique_ptr<classToolTipWin> tipWindow(CreateGenericToolTipWindow(nullptr, ""));
+    ASSERT_NE(tipWindow, nullptr);
+    ASSERT_EQ(GetToolTipTextStore()->ReadText("[TABLEALIAS PackWnd]\n[Title] The score\n", "tips"), S_OK);
     class CPackScreen : public classEditFieldWin
     {
     public:
@@ -489,6 +495,8 @@ TEST(EditFieldWin, ScreenFromALayoutPack)
     MWin* title = screen.GetControl(1);
     EXPECT_NE(dynamic_cast<StaticText*>(title), nullptr);
     EXPECT_FALSE(title->IsMouseTransparent());   // it has a tooltip
+    EXPECT_STREQ(title->GetToolTipText(), "The score");
+    EXPECT_EQ(ok->GetToolTipText(), nullptr);
     screen.Show();
     EXPECT_FALSE(screen.IsHidden(false));
 
