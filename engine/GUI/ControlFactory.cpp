@@ -389,15 +389,18 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     switch (owner->GetControlType()) {
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        bar->SetLinkedWindow(owner);
         if (ListBox* list = dynamic_cast<ListBox*>(owner)) {
             list->SetScrollBar(bar);
         }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
+        bar->SetLinkedWindow(owner);
         // Waits for: FormattedTextWin
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
+        bar->SetLinkedWindow(owner);
         if (CCustomListBox* list = dynamic_cast<CCustomListBox*>(owner)) {
             list->SetScrollBar(bar);
         }

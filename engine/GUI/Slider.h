@@ -153,9 +153,11 @@ public:
     // bit is ignored; Enter and keys across the axis do nothing.
     void HandleKey(uint32_t key);
     // A pointer position along the track (slider coordinates, 16-bit) as a
-    // value: the ends within half the hit length give 0 and the maximum;
-    // a track no longer than the hit length has only those two halves.
-    // moving: a horizontal slider with a zero-length thumb maps linearly.
+    // value: the ends within half the hit length give 0 and the maximum,
+    // linear between them; a track no longer than the hit length has only
+    // those two halves. moving: a horizontal slider with a zero-length
+    // thumb maps linearly over the whole track. A stepped slider gives the
+    // nearest stop.
     int32_t ValueFromPointer(int32_t position, bool moving) const;
 
     static intptr_t SliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
@@ -169,6 +171,8 @@ protected:
     void EndDrag();
 
 private:
+    // ValueFromPointer before a stepped slider's stops.
+    int32_t MapPointer(int32_t position, bool moving) const;
     void UpdateTrackLength();
     void SetBits(uint32_t bits, bool on);
     // The fill's rectangle on the screen; empty while the thumb position is 0.

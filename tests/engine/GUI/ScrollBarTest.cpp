@@ -1,3 +1,5 @@
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/ScrollBar.h"
@@ -155,4 +157,35 @@ TEST(ScrollBar, WheelKeysAndRealArrowClicksReachTheSlider)
     EXPECT_TRUE(f.bar.GetSlider()->IsDisabled());
     EXPECT_TRUE(f.bar.GetFirstArrow()->IsDisabled());
     EXPECT_EQ(f.Send(MakeMWinMessage(MWIN_LEFT_DOWN, f.bar.GetId())), 1);
+}
+
+TEST(ScrollBar, LayoutBarsUnderListsAndTextsAreLinkedToThem)
+{
+    struct SCase { const char* name; int32_t ownerType; bool linked; };
+    const SCase cases[] = {
+        {"list box",        LAYOUT_TYPE_LIST_BOX,        true},
+        {"formatted text",  LAYOUT_TYPE_FORMATTED_TEXT,  true},
+        {"custom list",     LAYOUT_TYPE_CUSTOM_LIST_BOX, true},
+        {"list grid",       LAYOUT_TYPE_LIST_GRID,       true},
+        // On a screen its reports are slider changes for the screen.
+        {"plain frame",     LAYOUT_TYPE_FRAME,           false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MWin owner;
+        owner.SetSize(400, 300);
+        owner.SetControlType(uint32_t(c.ownerType));
+        SLayoutRecord record;
+        record.SetType(LAYOUT_TYPE_SCROLL_BAR, "Scrollbar");
+        record.name = "Bar";
+        record.width = 16;
+        record.height = 200;
+        record.maximum = 30;
+        MWin* made = CreateControlFromLayout(&owner, nullptr, record, 0);
+        ScrollBar* bar = dynamic_cast<ScrollBar*>(made);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetLinkedWindow(), c.linked ? &owner : nullptr);
+        EXPECT_EQ(bar->GetMaximum(), 30);
+        owner.DeleteAllChildren();
+    }
 }

@@ -105,19 +105,25 @@ TEST(Slider, PositionsFollowTheValue)
 
 TEST(Slider, PointerMapsToValues)
 {
-    struct SCase { const char* name; int32_t track; int32_t hit; int32_t position; bool moving; int32_t value; };
+    struct SCase { const char* name; int32_t track; int32_t hit; int32_t steps; int32_t position; bool moving;
+                   int32_t value; };
     const SCase cases[] = {
-        {"start half",                    200, 20, 9,   false, 0},
-        {"end half",                      200, 20, 191, false, 100},
-        {"middle",                        200, 20, 105, false, 55},   // (105 - 5) * 100 / 180
-        {"negative position",             200, 20, -40, false, 0},
+        {"start half",                    200, 20, 0, 9,   false, 0},
+        {"end half",                      200, 20, 0, 191, false, 100},
+        {"middle",                        200, 20, 0, 105, false, 52},   // (105 - 10) * 100 / 180
+        // The centre of a thumb at rest is its value: a press keeps it.
+        {"thumb centre at 0",             200, 20, 0, 10,  true,  0},
+        {"negative position",             200, 20, 0, -40, false, 0},
+        {"stepped: nearest stop below",   200, 20, 5, 105, true,  50},
+        {"stepped: nearest stop above",   200, 20, 5, 130, false, 75},
         // A track no longer than the thumb has no middle: no division by 0.
-        {"track as long as the thumb",    20,  20, 10,  false, 100},
-        {"track shorter than the thumb",  10,  20, 5,   false, 0},
+        {"track as long as the thumb",    20,  20, 0, 10,  false, 100},
+        {"track shorter than the thumb",  10,  20, 0, 5,   false, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         SSliderFixture f;
+        f.slider.SetRange(100, c.steps);
         f.slider.SetSize(uint16_t(c.track), 8);
         f.slider.SetThumbSize(20, c.hit);
         EXPECT_EQ(f.slider.ValueFromPointer(c.position, c.moving), c.value);
@@ -201,7 +207,7 @@ TEST(Slider, ThumbDragHoldsTheLockUntilReleased)
     EXPECT_EQ(MWin::GetFocusLockWindow(), &f.slider);
     EXPECT_NE(f.slider.GetFlags() & Slider::FLAG_DRAGGING, 0u);
     EXPECT_EQ(f.Send(MWIN_MOUSE_MOVE, 0, PackGuiPoint(105, 5)), 1);
-    EXPECT_EQ(f.slider.GetValue(), 55);
+    EXPECT_EQ(f.slider.GetValue(), 52);
     // The same value again reports nothing.
     EXPECT_EQ(f.Send(MWIN_MOUSE_MOVE, 0, PackGuiPoint(105, 5)), 1);
     EXPECT_EQ(f.Send(MWIN_LEFT_UP, 0, PackGuiPoint(195, 5)), 1);
