@@ -1,7 +1,12 @@
 #include "engine/GUI/ControlFactory.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/CustomListGrid.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/FontManager.h"
@@ -10,6 +15,7 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/ListBox.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PieGraph.h"
@@ -18,6 +24,7 @@
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
+#include "engine/GUI/Spinner.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/ResourceManager.h"
@@ -140,6 +147,66 @@ void ConfigureFont(MWin* owner, const SLayoutRecord& record)
     owner->SetTextOffset(int16_t(record.left), int16_t(record.top));
     // An entry field with a length limit measures its text again here.
     // Waits for: EntryField
+}
+
+constexpr int32_t LIST_BOX_LINE_HEIGHT = 14;
+
+MWin* MakeListBox(MWin* owner, MemManager* pool, const SLayoutRecord& record)
+{
+    ListBox* list = new ListBox(owner, pool, NextControlId());
+    list->SetLineHeight(LIST_BOX_LINE_HEIGHT);
+    if (record.controlType == LAYOUT_TYPE_FORMATTED_LIST_BOX) {
+        list->SetUniformLines(false);
+        list->SetTextOffset(0, 0);
+    }
+    list->RemoveAllItems();
+    list->SetColumnCount(1);
+    list->SetFlags(ListBox::FLAG_CLICK_SELECTS | ListBox::FLAG_KEEP_SELECTION | ListBox::FLAG_HOVER_SETS_CURRENT);
+    // Under a combo box the list becomes its drop-down list.
+    // Waits for: CSimpleComboBox
+    return list;
+}
+
+// The highlight painter of a text list box: the list's own pack and image
+// source, the list's place, the entry record's state images.
+void MakeListBoxEntryPainter(ListBox* list, const SLayoutRecord& record)
+{
+    SmartPtr<CTexturePainter> painter(new (std::nothrow) CTexturePainter());
+    if (!painter) {
+        DebugMessage("EditFields - CreateListBoxEntry: Entry Texture Painter is NULL. Could not create texture "
+                     "tiles.");
+        return;
+    }
+    painter->SetName(record.name.c_str());
+    if (const CTexturePainter* own = list->GetPainter()) {
+        painter->SetImageFile(own->GetImageFile().c_str());
+        painter->SetSourceName(own->GetSourceName().c_str());
+    }
+    const platform::RECT& rect = list->GetLayoutRect();
+    painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
+    uint32_t states = 0;
+    painter->SetFromLayoutRecord(record, states);
+    list->SetEntryPainter(painter.Get());
+    if (record.hueShift != 0) {
+        list->EnableTint(true);
+    }
+}
+
+// A list entry record gives its owner list the size of its lines or rows.
+void ConfigureListEntry(MWin* owner, const SLayoutRecord& record)
+{
+    const uint32_t type = owner->GetControlType();
+    if (type == LAYOUT_TYPE_LIST_BOX || type == LAYOUT_TYPE_FORMATTED_LIST_BOX) {
+        if (ListBox* list = dynamic_cast<ListBox*>(owner)) {
+            list->SetLineHeight(record.height);
+            MakeListBoxEntryPainter(list, record);
+        }
+        return;
+    }
+    if (CCustomListBox* list = dynamic_cast<CCustomListBox*>(owner)) {
+        list->SetRowSize(record.width, record.height);
+        list->SetStartOffset(record.left, record.top);
+    }
 }
 
 // The record's position in the owner's coordinates (see CreateControlFromLayout).
@@ -325,7 +392,10 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     switch (owner->GetControlType()) {
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
-        // Waits for: ListBox
+        bar->SetLinkedWindow(owner);
+        if (ListBox* list = dynamic_cast<ListBox*>(owner)) {
+            list->SetScrollBar(bar);
+        }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
         // The bar reports its moves to the text, its owner.
@@ -335,7 +405,10 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
-        // Waits for: CCustomListBox
+        bar->SetLinkedWindow(owner);
+        if (CCustomListBox* list = dynamic_cast<CCustomListBox*>(owner)) {
+            list->SetScrollBar(bar);
+        }
         break;
     default:
         break;
@@ -351,7 +424,14 @@ MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
     button->EnableHoverImage(strcasecmp(record.tag.c_str(), "Checkbox") != 0);
     // Under a combo box or a spinner the button becomes its drop or step button.
     // Waits for: CSimpleComboBox
-    // Waits for: CSpinner
+    if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
+        int32_t x = record.left;
+        int32_t y = record.top;
+        if (record.child == 0) {
+            spinner->ScreenToLocal(x, y);
+        }
+        spinner->AttachButton(button, x, y);
+    }
     return button;
 }
 
@@ -376,7 +456,9 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         text->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_STATIC_TEXT);
         // Under a combo box or a spinner the text becomes its text window.
         // Waits for: CSimpleComboBox
-        // Waits for: CSpinner
+        if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
+            spinner->SetDisplay(text);
+        }
         return text;
     }
     case LAYOUT_TYPE_BUTTON:
@@ -384,12 +466,9 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         return MakePushButton(owner, record);
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
-        // Waits for: ListBox
-        return MakeStandIn(owner, record, "ListBox");
+        return MakeListBox(owner, pool, record);
     case LAYOUT_TYPE_LIST_BOX_ENTRY:
-        // Configures the owner list's rows.
-        // Waits for: ListBox
-        // Waits for: CCustomListBox
+        ConfigureListEntry(owner, record);
         return nullptr;
     case LAYOUT_TYPE_FRAME:
     case LAYOUT_TYPE_PICTURE_BOX:
@@ -413,11 +492,9 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_FORMATTED_TEXT:
         return new FormattedTextWin(owner, NextControlId());
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
-        // Waits for: CCustomListBox
-        return MakeStandIn(owner, record, "CCustomListBox");
+        return new CCustomListBox(owner, NextControlId());
     case LAYOUT_TYPE_LIST_GRID:
-        // Waits for: CCustomListGrid
-        return MakeStandIn(owner, record, "CCustomListGrid");
+        return new CCustomListGrid(owner, NextControlId());
     case LAYOUT_TYPE_STATUS_BAR: {
         CAnimatedSlider* bar = new CAnimatedSlider(owner, NextControlId(), false);
         bar->SetFlags(Slider::FLAG_MOUSE_INERT | Slider::FLAG_SELF_APPLYING);
@@ -440,8 +517,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         return show;
     }
     case LAYOUT_TYPE_SPINNER:
-        // Waits for: CSpinner
-        return MakeStandIn(owner, record, "CSpinner");
+        return new CSpinner(owner);
     case LAYOUT_TYPE_SCALED_IMAGE:
         // Waits for: CScaledImageWin
         return MakeStandIn(owner, record, "CScaledImageWin");
@@ -457,9 +533,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         pie->SetAlpha(FrameAlpha(record, false));
         return pie;
     }
-    case LAYOUT_TYPE_DIAL:
-        // Waits for: CDial
-        return MakeStandIn(owner, record, "CDial");
+    case LAYOUT_TYPE_DIAL: {
+        CDial* dial = new CDial(owner);
+        dial->SetId(NextControlId());
+        return dial;
+    }
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
         view->SetId(NextControlId());

@@ -1,0 +1,266 @@
+#include "engine/GUI/CustomListBoxEntry.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/MWinNode.h"
+
+#include <new>
+
+namespace
+{
+constexpr uint32_t ROW_MODIFIER_BITS = 0xC000;
+
+bool IsRowMouseMessage(uint32_t code)
+{
+    return IsMouseCode(code) || code == MWIN_HOVER;
+}
+} // namespace
+
+CCustomListBoxEntry::CCustomListBoxEntry(CCustomListBox* list) : classEditFieldWin(nullptr), m_OwnerList(list)
+{
+    SetParent(list);
+    SetOwner(list);
+    SetName("Custom ListBox Entry");
+    SetControlType(CONTROL_TYPE);
+    ClearFlags(FLAG_SELF_CHANGING);
+    // Rows are shown and hidden by every layout of their list: a fresh
+    // mouse move on each would re-enter the list's own handling.
+    SetRefreshHoverOnHide(false);
+}
+
+CCustomListBoxEntry::~CCustomListBoxEntry()
+{
+    if (m_OwnerList != nullptr) {
+        m_OwnerList->ForgetEntry(this);
+    }
+    // The row's parent is not a tree parent: the base must not look for
+    // this row among the list's children.
+    SetParent(nullptr);
+    DeleteAllChildren();
+}
+
+void CCustomListBoxEntry::Show()
+{
+    if (HasLayout()) {
+        classEditFieldWin::Show();
+        return;
+    }
+    MWin::Show();
+}
+
+void CCustomListBoxEntry::SetDisabled(bool disabled, bool grey)
+{
+    MWin::SetDisabled(disabled, grey);
+    const uint32_t count = GetChildCount();
+    for (uint32_t index = 0; index < count; ++index) {
+        if (MWin* child = GetChildAt(index)) {
+            child->SetDisabled(disabled, grey);
+        }
+    }
+}
+
+void CCustomListBoxEntry::SetImageState(int32_t state)
+{
+    MWin::SetImageState(state);
+    if (MWin* background = GetChildAt(0)) {
+        background->SetImageState(state);
+    }
+}
+
+void CCustomListBoxEntry::SetTintColorRGB(int32_t r, int32_t g, int32_t b)
+{
+    const uint32_t argb =
+        0xFF000000u | (uint32_t(r & 0xFF) << 16) | (uint32_t(g & 0xFF) << 8) | uint32_t(b & 0xFF);
+    if (argb != GetTintColor()) {
+        MWin::SetTintColorRGB(r, g, b);
+    }
+}
+
+void CCustomListBoxEntry::SetTintColorIfChanged(uint32_t argb)
+{
+    if (argb != GetTintColor()) {
+        SetTintColor(argb, false);
+    }
+}
+
+void CCustomListBoxEntry::PopOutToRoot()
+{
+    CCustomListBox* list = m_OwnerList;
+    MWin* root = MWin::GetAnchorWindow();
+    if (list == nullptr || root == nullptr) {
+        return;
+    }
+    m_SavedIndex = list->IndexOfEntry(this);
+    // Taken out without closing, whoever owns the rows: the row is only
+    // being dragged.
+    list->DetachEntry(this);
+    m_OwnerList = list;
+    SetParent(root);
+    root->AddChild(this);
+}
+
+void CCustomListBoxEntry::ReturnToOwner(bool drop)
+{
+    MWin* root = MWin::GetAnchorWindow();
+    if (root == nullptr || GetParent() != root) {
+        return;
+    }
+    root->RemoveChild(this);
+    if (drop || m_OwnerList == nullptr) {
+        SetParent(nullptr);
+        return;
+    }
+    SetParent(m_OwnerList);
+    const uint32_t index = m_SavedIndex < 0 ? 0u : uint32_t(m_SavedIndex);
+    m_OwnerList->InsertEntry(this, index, m_FilterKey, true);
+}
+
+intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    const uint32_t code = GetMWinCode(message);
+    if (code == MWIN_DRAG_START && m_DragEnabled && MWin::GetDraggedWindow() == nullptr) {
+        SetDraggable(true);
+        SetDragging(true, false);
+        NotifyOwner(this, MakeMWinMessage(MWIN_DRAG_START, GetId()), param, data);
+        return 1;
+    }
+    if (m_OwnerList != nullptr && m_OwnerList->HasHoverTracking()) {
+        if (code == MWIN_FOCUS_GAINED) {
+            m_OwnerList->SetHotEntry(this, true);
+            return 1;
+        }
+        if (code == MWIN_FOCUS_LOST) {
+            ShowRestingState();
+            return 1;
+        }
+    }
+    return classEditFieldWin::HandleMessage(window, message, param, data);
+}
+
+CMWinNode* CCustomListBoxEntry::MakeNode()
+{
+    return new (std::nothrow) CMWinNode();
+}
+
+HRESULT CCustomListBoxEntry::LoadRowLayout(const char* layoutName)
+{
+    if (FAILED(SetLayoutFile(layoutName))) {
+        DebugMessage("ERROR: CustomListBoxEntry: row layout '%s' not found",
+                     layoutName != nullptr ? layoutName : "");
+        return E_FAIL;
+    }
+    LoadCachedLayout(GetLayoutPath().c_str(), this);
+    SetControlsReady(true);
+    if (CreateControlsFromLayout() == 0) {
+        DebugMessage("ERROR: CustomListBoxEntry: row layout '%s' gave no control", layoutName);
+        return E_FAIL;
+    }
+    LoadResources();
+    return S_OK;
+}
+
+intptr_t CCustomListBoxEntry::HandleListMessage(uint32_t message, uintptr_t param, uintptr_t data)
+{
+    const uint32_t code = GetMWinCode(message);
+    CCustomListBox* list = m_OwnerList;
+    const int32_t x = GetGuiPointX(data);
+    const int32_t y = GetGuiPointY(data);
+    if (IsRowMouseMessage(code)) {
+        MWin* child = FindWindowAtPoint(x, y);
+        if (child != nullptr && child != this && !child->IsMouseTransparent()) {
+            int32_t localX = x;
+            int32_t localY = y;
+            child->ScreenToLocal(localX, localY);
+            const intptr_t answer = child->CallMessageCallback(MakeMWinMessage(code, child->GetId()), param,
+                                                               PackGuiPoint(localX, localY));
+            if (code == MWIN_HOVER) {
+                return answer != 0 ? answer : RequestToolTip(child, x, y);
+            }
+            if (answer != 0) {
+                return 1;
+            }
+        } else if (code == MWIN_HOVER) {
+            return 0;
+        }
+    }
+    if (list == nullptr) {
+        return 0;
+    }
+    switch (code) {
+    case MWIN_MOUSE_MOVE:
+        if (list->HasHoverTracking()) {
+            MWin::SetKeyboardFocus(this);
+            list->SetHotEntry(this, true);
+        }
+        return 1;
+    case MWIN_LEFT_CLICK:
+    case MWIN_LEFT_DOUBLE_CLICK:
+    case MWIN_RIGHT_CLICK: {
+        if (code == MWIN_LEFT_CLICK) {
+            const uint32_t flags = list->GetSelectionFlags();
+            if ((flags & CCustomListBox::SELECT_TOGGLE) != 0) {
+                if (m_Selected) {
+                    list->DeselectEntry(this);
+                } else {
+                    list->SetSelectedEntry(this, true, (param & ROW_MODIFIER_BITS) != 0);
+                }
+            } else if (!m_Selected || (flags & CCustomListBox::SELECT_RESELECT) != 0) {
+                list->SetSelectedEntry(this, true, true);
+            }
+        }
+        const uint32_t sent = code == MWIN_LEFT_CLICK          ? CCustomListBox::MSG_ROW_CLICKED
+                              : code == MWIN_LEFT_DOUBLE_CLICK ? CCustomListBox::MSG_ROW_DOUBLE_CLICKED
+                                                               : CCustomListBox::MSG_ROW_RIGHT_CLICKED;
+        list->OnMessage(MakeMWinMessage(sent, GetId()), param & ROW_MODIFIER_BITS,
+                        reinterpret_cast<uintptr_t>(this));
+        return 1;
+    }
+    case MWIN_LEFT_UP:
+    case MWIN_LEFT_DOWN:
+        return 1;
+    case MWIN_FOCUS_GAINED:
+        if (list->HasHoverTracking()) {
+            list->SetHotEntry(this, true);
+        }
+        return 1;
+    case MWIN_FOCUS_LOST:
+        if (list->HasHoverTracking()) {
+            ShowRestingState();
+        }
+        return 1;
+    case MWIN_WHEEL:
+        // No child took it: the list scrolls.
+        return 0;
+    default:
+        return HandleMessage(this, message, param, data);
+    }
+}
+
+void CCustomListBoxEntry::ShowRestingState()
+{
+    // A selected row keeps its selected look when the focus moves on.
+    SetImageState(m_Selected ? IMAGE_PRESSED : IMAGE_NORMAL);
+}
+
+void CCustomListBoxEntry::NotifySelected()
+{
+    if (m_OwnerList != nullptr) {
+        m_OwnerList->OnMessage(MakeMWinMessage(MSG_SELECTED, GetId()), uintptr_t(intptr_t(m_EntryId)),
+                               reinterpret_cast<uintptr_t>(this));
+    }
+}
+
+void CCustomListBoxEntry::NotifyHot()
+{
+    if (m_OwnerList != nullptr) {
+        NotifyParent(m_OwnerList, MakeMWinMessage(MSG_HOT, GetId()), uintptr_t(intptr_t(m_EntryId)),
+                     reinterpret_cast<uintptr_t>(this));
+    }
+}
+
+int CCustomListBoxEntry::RequestToolTip(MWin* control, int32_t x, int32_t y)
+{
+    return m_OwnerList != nullptr ? m_OwnerList->ShowEntryToolTip(control, x, y) : 0;
+}

@@ -1,0 +1,176 @@
+#include "engine/GUI/Spinner.h"
+
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/PushButton.h"
+#include "engine/GUI/StaticText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SSpinnerChange
+{
+    uintptr_t index;
+    uintptr_t data;
+};
+
+std::vector<SSpinnerChange> s_SpinnerChanges;
+
+intptr_t SpinnerOwnerCallback(MWin* /*window*/, uint32_t message, uintptr_t param, uintptr_t data)
+{
+    if (GetMWinCode(message) == CSpinner::MSG_CHANGED) {
+        s_SpinnerChanges.push_back({param, data});
+    }
+    return 1;
+}
+
+struct SSpinnerFixture
+{
+    SSpinnerFixture()
+        : spinner(&owner), up(&spinner, NextControlId()), down(&spinner, NextControlId()),
+          display(&spinner, nullptr, NextControlId(), 0), entry(&spinner)
+    {
+        owner.SetSize(400, 300);
+        owner.SetMessageCallback(&SpinnerOwnerCallback);
+        spinner.SetSize(120, 20);
+        spinner.AttachButton(&up, 100, 0);   // right half: increments
+        spinner.AttachButton(&down, 0, 0);
+        spinner.SetDisplay(&display);
+        s_SpinnerChanges.clear();
+    }
+    ~SSpinnerFixture() { ResetGuiState(); }
+
+    std::string Shown() const { return display.GetFullText(); }
+    void Click(MWin& button)
+    {
+        spinner.CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, button.GetId()), 0, 0);
+    }
+
+    MWin owner;
+    CSpinner spinner;
+    PushButton up;
+    PushButton down;
+    StaticText display;
+    MWin entry;
+};
+} // namespace
+
+TEST(Spinner, ListModeWrapsBothWays)
+{
+    SSpinnerFixture f;
+    for (const char* text : {"low", "mid", "high"}) {
+        EXPECT_EQ(f.spinner.AddValue(text, true, text), 1);
+    }
+    EXPECT_EQ(f.spinner.AddValue("mid", true, ""), 0);
+    EXPECT_EQ(f.spinner.AddValue(nullptr, false, ""), 0);
+    EXPECT_EQ(f.Shown(), "low");
+    std::vector<uint32_t> forward;
+    for (int step = 0; step < 3; ++step) {
+        f.Click(f.up);
+        forward.push_back(f.spinner.GetSelectedIndex());
+    }
+    EXPECT_EQ(forward, (std::vector<uint32_t>{1, 2, 0}));
+    f.Click(f.down);
+    EXPECT_EQ(f.spinner.GetSelectedIndex(), 2u);
+    EXPECT_EQ(f.Shown(), "high");
+    ASSERT_EQ(s_SpinnerChanges.size(), 4u);
+    EXPECT_EQ(s_SpinnerChanges.back().index, 2u);
+    EXPECT_EQ(s_SpinnerChanges.back().data, 0u);
+
+    // The wheel steps too; a selection by name tells data 1.
+    f.spinner.CallMessageCallback(MakeMWinMessage(MWIN_WHEEL, f.spinner.GetId()), uintptr_t(120) << 16, 0);
+    EXPECT_EQ(f.spinner.GetSelectedIndex(), 0u);
+    EXPECT_EQ(f.spinner.SelectByName("mid"), 1);
+    EXPECT_EQ(s_SpinnerChanges.back().data, 1u);
+    EXPECT_EQ(f.spinner.SetSelectedIndex(3), 0);
+    EXPECT_EQ(f.spinner.RemoveValueAt(1), 1);
+    EXPECT_STREQ(f.spinner.GetSelectedText(), "low");
+}
+
+TEST(Spinner, NumericModeStepsAndClamps)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t minimum, maximum, step;
+        bool signedDisplay;
+        const char* typed;
+        std::vector<std::string> shown;   // after SetValue(0), then each increment
+    };
+    const SCase cases[] = {
+        {"signed, last step clamped", -5, 5, 3, true, nullptr, {"+0", "+3", "+5", "+5"}},
+        {"plain", 0, 10, 4, false, nullptr, {"0", "4", "8", "10"}},
+        {"typed beyond the maximum", 0, 10, 1, false, "12", {"0", "10", "10", "10"}},
+        {"typed below the minimum", -3, 3, 1, false, "-99", {"0", "-2", "-1", "0"}},
+    };
+    for (const SCase& c : cases) {
+        SSpinnerFixture f;
+        f.spinner.SetEntryWindow(&f.entry);
+        f.spinner.SetNumericRange(c.minimum, c.maximum, c.step, c.signedDisplay);
+        f.spinner.SetValue(0);
+        std::vector<std::string> shown{f.Shown()};
+        if (c.typed != nullptr) {
+            f.entry.SetText(c.typed);
+        }
+        for (int step = 0; step < 3; ++step) {
+            f.spinner.Increment();
+            shown.push_back(f.Shown());
+        }
+        EXPECT_EQ(shown, c.shown) << c.name;
+        EXPECT_EQ(std::string(f.entry.GetText()), c.shown.back()) << c.name;
+        EXPECT_EQ(s_SpinnerChanges.size(), 3u) << c.name;   // SetValue tells nothing
+        // Emptied, the spinner is back in list mode with nothing shown.
+        f.spinner.RemoveAllValues();
+        EXPECT_FALSE(f.spinner.IsNumeric()) << c.name;
+        EXPECT_EQ(f.Shown(), "") << c.name;
+        EXPECT_STREQ(f.entry.GetText(), "") << c.name;
+    }
+}
+
+TEST(Spinner, DisabledSwallowsEverything)
+{
+    SSpinnerFixture f;
+    f.spinner.AddValue("a", false, "");
+    f.spinner.AddValue("b", false, "");
+    f.spinner.SetDisabled(true, false);
+    EXPECT_TRUE(f.up.IsDisabled());
+    EXPECT_EQ(f.spinner.CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, f.up.GetId()), 0, 0), 1);
+    EXPECT_EQ(f.spinner.GetSelectedIndex(), 0u);
+    EXPECT_TRUE(s_SpinnerChanges.empty());
+}
+
+TEST(Spinner, LayoutPartsTakeTheirPlaces)
+{
+    MWin screen;
+    screen.SetSize(800, 600);
+    const auto record = [](int32_t type, const char* tag, int32_t x, int32_t y, int32_t width, int32_t height) {
+        SLayoutRecord made;
+        made.SetType(type, tag);
+        made.name = tag;
+        made.left = x;
+        made.top = y;
+        made.width = width;
+        made.height = height;
+        made.child = 1;
+        return made;
+    };
+    CSpinner* spinner = dynamic_cast<CSpinner*>(
+        CreateControlFromLayout(&screen, nullptr, record(LAYOUT_TYPE_SPINNER, "Spinner", 10, 10, 120, 20), 0));
+    ASSERT_NE(spinner, nullptr);
+    MWin* left = CreateControlFromLayout(spinner, nullptr, record(LAYOUT_TYPE_BUTTON, "Button", 0, 0, 20, 20), 1);
+    MWin* right = CreateControlFromLayout(spinner, nullptr, record(LAYOUT_TYPE_BUTTON, "Button", 100, 0, 20, 20), 1);
+    MWin* text =
+        CreateControlFromLayout(spinner, nullptr, record(LAYOUT_TYPE_STATIC_TEXT, "StaticText", 20, 0, 80, 20), 1);
+    EXPECT_EQ(spinner->GetIncrementButton(), right);
+    EXPECT_EQ(spinner->GetDecrementButton(), left);
+    EXPECT_EQ(spinner->GetDisplay(), text);
+    EXPECT_FALSE(spinner->IsMouseTransparent());
+    spinner->AddValue("one", false, "");
+    EXPECT_EQ(static_cast<StaticText*>(text)->GetFullText(), "one");
+    screen.DeleteAllChildren();
+}
