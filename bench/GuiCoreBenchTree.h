@@ -10,7 +10,14 @@
 // to the draw manager) and the frame in µs, the strip engine's flushes and
 // drawn batches a frame, and the frame's draw calls. One control in seven
 // shows an image of a second atlas texture, so batches break as on a real
-// screen.
+// screen: 4 batches a panel, 80 a frame.
+//
+// The counts are real ones: a batch is a strip draw the device took, and
+// the draw calls are the draw manager's for the frame (the null device
+// takes every draw it is given; the texts draw nothing, their font being
+// absent). A frame whose strips flush but draw nothing (the screen-space
+// effect missing, for one: "Rendering call failed" in the log) stops the
+// benchmark with an error instead of reporting zeros.
 
 #include "BenchNullDrawManager.h"
 #include "engine/Core/SmartPtr.h"
@@ -206,6 +213,10 @@ void BM_WindowTreeWalk(benchmark::State& state)
     tree.Walk();
     drawManager.RunTaskPass();
     drawManager.RenderFrame();
+    if (strips->GetFlushCount() != 0 && strips->GetDrawCount() == 0) {
+        state.SkipWithError("the strips flushed but nothing was drawn: see the log");
+        return;
+    }
 
     int64_t walkTicks = 0;
     int64_t frameTicks = 0;

@@ -53,7 +53,8 @@ bool CLoadTexturePack::PerformTask()
 
 void CLoadTexturePack::OnComplete()
 {
-    if (m_Window != nullptr) {
-        m_Window->SetResourcesLoaded(true);
+    CMWinHandle::CUse use(m_Window);
+    if (MWin* window = use.Get()) {
+        window->SetResourcesLoaded(true);
     }
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/DrawManagerTask.h"
+#include "engine/GUI/MWinHandle.h"
 
 #include <cstdint>
 #include <string>
 
-class MWin;
 
 // Loads every texture of a texture pack (and its atlas) on the graphics
 // thread and then tells the window that asked that its resources are there.
@@ -20,8 +20,8 @@ class CLoadTexturePack : public CDrawManagerTask
 {
 public:
     // The name is resolved through the resource cache's file index when it
-    // knows it. The window is borrowed: it must outlive the task (null:
-    // nobody is told).
+    // knows it. The window is held by a handle: one deleted before the task
+    // completes is not told (nor is anybody for null).
     CLoadTexturePack(const char* packName, MWin* window);
 
     const char* GetTaskName() const override { return "LoadTexturePackTask"; }
@@ -37,6 +37,6 @@ public:
 
 private:
     std::string m_PackName;
-    MWin* m_Window;   // borrowed
+    CMWinHandle m_Window;
     uint32_t m_FailedLoads = 0;
 };

@@ -56,32 +56,41 @@ HRESULT FitDynamicFont(CFontManager& fonts, SDynamicFontFit& fit)
     return S_OK;
 }
 
-CUpdateDynamicFontTask::CUpdateDynamicFontTask(MWin* window) : m_Window(window) {}
+CUpdateDynamicFontTask::CUpdateDynamicFontTask(MWin* window) : m_Window(window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    // Read here, on the main thread, which owns the window's fields.
+    const SMWinFontRecord& record = window->GetFontRecord();
+    m_Fit.face = record.face;
+    m_Fit.maxHeight = record.height;
+    m_Fit.bold = record.bold != 0;
+    m_Fit.italic = record.italic != 0;
+    m_Fit.antialiased = record.antialiased != 0;
+    m_Fit.width = window->GetWidth();
+    m_Fit.height = window->GetHeight();
+    m_Fit.format = uint32_t(window->GetTextFormatFlags());
+    m_Fit.text = window->GetText();
+}
 
 bool CUpdateDynamicFontTask::PerformTask()
 {
-    if (m_Window == nullptr) {
+    if (CMWinHandle::CUse use(m_Window); use.Get() == nullptr) {
         return true;
     }
+    // Fitted without the window held: fonts take locks of their own.
     CDrawManager* drawManager = GetDrawManager();
     CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
-    if (fonts == nullptr) {
+    if (fonts == nullptr || FAILED(FitDynamicFont(*fonts, m_Fit))) {
         return true;
     }
-    const SMWinFontRecord& record = m_Window->GetFontRecord();
-    SDynamicFontFit fit;
-    fit.face = record.face;
-    fit.maxHeight = record.height;
-    fit.bold = record.bold != 0;
-    fit.italic = record.italic != 0;
-    fit.antialiased = record.antialiased != 0;
-    fit.width = m_Window->GetWidth();
-    fit.height = m_Window->GetHeight();
-    fit.format = uint32_t(m_Window->GetTextFormatFlags());
-    fit.text = m_Window->GetText();
-    if (SUCCEEDED(FitDynamicFont(*fonts, fit))) {
-        m_Window->SetFontName(fit.fontKey.c_str());
-        m_Window->SetFullText(fit.fittedText.c_str());
+    // MWin's own setters, not the overrides: a window being deleted on the
+    // main thread may have lost its derived part already.
+    CMWinHandle::CUse use(m_Window);
+    if (MWin* window = use.Get()) {
+        window->MWin::SetFontName(m_Fit.fontKey.c_str());
+        window->MWin::SetFullText(m_Fit.fittedText.c_str());
     }
     return true;
 }

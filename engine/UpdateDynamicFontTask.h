@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/DrawManagerTask.h"
+#include "engine/GUI/MWinHandle.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
@@ -38,17 +39,18 @@ HRESULT FitDynamicFont(CFontManager& fonts, SDynamicFontFit& fit);
 
 // Fits a dynamic-font window's text by font size on the graphics thread and
 // gives the window the font's key and the wrapped text. Always completes; a
-// null window completes at once.
+// null window, or one deleted before the task runs, completes at once.
 class CUpdateDynamicFontTask : public CDrawManagerTask
 {
 public:
-    // The window is borrowed: it must outlive the task (a window queues it
-    // and its deletion waits for the task pass).
+    // Takes the window's font, size, format and text now (main thread) and
+    // holds the window by a handle.
     explicit CUpdateDynamicFontTask(MWin* window);
 
     const char* GetTaskName() const override { return "UpdateDynamicFontTask"; }
     bool PerformTask() override;
 
 private:
-    MWin* m_Window;   // borrowed
+    CMWinHandle m_Window;
+    SDynamicFontFit m_Fit;
 };

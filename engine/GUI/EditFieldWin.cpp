@@ -95,17 +95,7 @@ classEditFieldWin::classEditFieldWin(MWin* parent) : MWin(parent)
 classEditFieldWin::~classEditFieldWin()
 {
     // A deleted window must never be called back by a key map it left active.
-    if (CKeyMapManager* keys = GetKeyMapManager()) {
-        for (const std::string& name : {m_KeyMapName, std::string(DEFAULT_EDIT_FIELD_KEY_MAP),
-                                        std::string(POPUP_KEY_MAP)}) {
-            SKeyMap* map = name.empty() ? nullptr : keys->FindKeyMap(name.c_str());
-            if (map != nullptr && map->m_UserData == this) {
-                keys->DeactivateKeyMap(name.c_str());
-                map->m_UserData = nullptr;
-                map->m_Callback = nullptr;
-            }
-        }
-    }
+    ForgetDialogKeyMaps(this);
     m_ControlNames.clear();
     m_OwnedLayout.reset();
     StoreMessageData(nullptr);
@@ -204,21 +194,27 @@ bool classEditFieldWin::IsFullScreen()
 
 void classEditFieldWin::RegisterKeyMap()
 {
-    CKeyMapManager* keys = GetKeyMapManager();
-    if (keys == nullptr || !m_KeyMapEnabled || m_KeyMapName.empty()) {
+    if (!m_KeyMapEnabled) {
         return;
     }
-    keys->ActivateKeyMap(m_KeyMapName.c_str(), false);
-    keys->SetKeyMapCallback(m_KeyMapName.c_str(), this, m_KeyMapCallback);
+    // The dialog taking the keys is the one on top: a control left with the
+    // keyboard focus in a window under it would take them first (Enter
+    // clicking a button the player cannot see).
+    MWin* inside = GetKeyboardFocus();
+    while (inside != nullptr && inside != this) {
+        inside = inside->GetParent();
+    }
+    if (inside == nullptr && GetKeyboardFocus() != nullptr) {
+        ClearKeyboardFocus();
+    }
+    RegisterDialogKeyMap(this, m_KeyMapName.c_str(), m_KeyMapTable, m_KeyMapCallback);
 }
 
 void classEditFieldWin::UnregisterKeyMap()
 {
-    CKeyMapManager* keys = GetKeyMapManager();
-    if (keys == nullptr || !m_KeyMapEnabled || m_KeyMapName.empty()) {
-        return;
+    if (m_KeyMapEnabled) {
+        UnregisterDialogKeyMap(this, m_KeyMapName.c_str());
     }
-    keys->DeactivateKeyMap(m_KeyMapName.c_str());
 }
 
 int classEditFieldWin::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
@@ -436,7 +432,7 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
     }
     // Indices beyond the number of names would make the table grow without
     // bound from a screen's mistake; the names' largest index sizes it.
-    m_Controls.assign(size, nullptr);
+    m_Controls.assign(size, CMWinHandle());
 
     uint32_t processed = 0;
     for (const SLayoutRecord& record : *m_Layout) {
@@ -452,7 +448,7 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
         }
         const auto named = m_ControlNames.find(control->GetName());
         if (named != m_ControlNames.end() && named->second < m_Controls.size()) {
-            m_Controls[named->second] = control;
+            m_Controls[named->second].Reset(control);
         }
         if (hasToolTips) {
             const char* tip = tips->GetString(parts.name.c_str(), control->GetName().c_str(), 1, 0);
@@ -473,15 +469,16 @@ uint32_t classEditFieldWin::CreateControlsFromLayout()
 
 MWin* classEditFieldWin::GetControl(uint32_t index) const
 {
-    return index < m_Controls.size() ? m_Controls[index] : nullptr;
+    return index < m_Controls.size() ? m_Controls[index].Get() : nullptr;
 }
 
 MWin* classEditFieldWin::FindControlById(uint16_t id, int32_t& index) const
 {
     for (size_t i = 0; i < m_Controls.size(); ++i) {
-        if (m_Controls[i] != nullptr && m_Controls[i]->GetId() == id) {
+        MWin* control = m_Controls[i].Get();
+        if (control != nullptr && control->GetId() == id) {
             index = int32_t(i);
-            return m_Controls[i];
+            return control;
         }
     }
     index = -1;
@@ -490,7 +487,8 @@ MWin* classEditFieldWin::FindControlById(uint16_t id, int32_t& index) const
 
 void classEditFieldWin::RouteButtonMessagesToSelf()
 {
-    for (MWin* control : m_Controls) {
+    for (const CMWinHandle& handle : m_Controls) {
+        MWin* control = handle.Get();
         if (control != nullptr && (control->GetControlType() == LAYOUT_TYPE_BUTTON ||
                                    control->GetControlType() == LAYOUT_TYPE_EMBOSSED_BUTTON)) {
             control->SetOwner(this);
@@ -529,6 +527,7 @@ void classEditFieldWin::ApplyLayoutPositions(MWin* window)
 void classEditFieldWin::UseDefaultKeyMap(int on)
 {
     if (on == 0) {
+        UnregisterDialogKeyMap(this, m_KeyMapName.c_str());
         m_KeyMapName.clear();
         m_KeyMapTable = nullptr;
         m_KeyMapCallback = nullptr;
@@ -541,18 +540,14 @@ void classEditFieldWin::UseDefaultKeyMap(int on)
 
 void classEditFieldWin::SetKeyMap(const char* name, const SKeyBinding* table, KeyMapCallback callback)
 {
+    const std::string previous = m_KeyMapName;
     m_KeyMapName = name != nullptr ? name : "";
     m_KeyMapTable = table;
     m_KeyMapCallback = callback;
-    CKeyMapManager* keys = GetKeyMapManager();
-    if (keys == nullptr || m_KeyMapName.empty()) {
-        return;
-    }
-    if (SKeyMap* map = keys->FindKeyMap(m_KeyMapName.c_str())) {
-        map->SetKeys(table);
-        keys->SetKeyMapCallback(m_KeyMapName.c_str(), this, callback);
-    } else {
-        keys->CreateKeyMap(m_KeyMapName.c_str(), callback, this, table, int32_t(~uint32_t(GetId())));
+    PrepareDialogKeyMap(this, m_KeyMapName.c_str(), table, callback);
+    // A shown window takes its keys from the new map at once.
+    if (previous != m_KeyMapName && UnregisterDialogKeyMap(this, previous.c_str())) {
+        RegisterKeyMap();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinHandle.h"
 #include "engine/KeyMapManager.h"
 #include "platform/os/HResult.h"
 
@@ -110,7 +111,7 @@ public:
     // The number of records processed; 0 without layout, records or
     // SetControlsReady.
     uint32_t CreateControlsFromLayout();
-    // Null out of range.
+    // Null out of range, and for a control deleted since it was made.
     MWin* GetControl(uint32_t index) const;
     size_t GetControlCount() const { return m_Controls.size(); }
     // Null and index -1 when no control has the id.
@@ -224,7 +225,6 @@ protected:
     CMessageData* GetMessageData() const { return m_MessageData; }
 
     std::map<std::string, uint32_t> m_ControlNames;
-    std::vector<MWin*> m_Controls;   // borrowed: the controls are children
 
 private:
     // The descendant of that name below this window (never the window
@@ -236,6 +236,9 @@ private:
     // The controls' painters from their records.
     void MakePainter(MWin* control, const SLayoutRecord& record, bool isScreenFile, bool isPack);
 
+    // By control index. Handles: a control deleted on its own (closed, or
+    // by the screen) reads null instead of leaving a freed pointer here.
+    std::vector<CMWinHandle> m_Controls;
     CMessageData* m_MessageData = nullptr;   // one reference
     const std::vector<SLayoutRecord>* m_Layout = nullptr;
     std::unique_ptr<std::vector<SLayoutRecord>> m_OwnedLayout;

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
 #include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinHandle.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinTimerList.h"
 
@@ -52,7 +53,7 @@ uint16_t NextControlId()
     return id;
 }
 
-MWin::MWin(MWin* parent)
+MWin::MWin(MWin* parent) : m_Life(BeginMWinLife(this))
 {
     if (parent == nullptr) {
         if (g_AnchorWindow == nullptr) {
@@ -68,6 +69,10 @@ MWin::MWin(MWin* parent)
 
 MWin::~MWin()
 {
+    // First: handles read null from here on, and a task using the window on
+    // another thread finishes before anything is freed.
+    EndMWinLife(m_Life);
+    m_Life = nullptr;
     if (g_KeyboardFocus == this) {
         g_KeyboardFocus = nullptr;
     }

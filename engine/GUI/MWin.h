@@ -16,6 +16,7 @@ class CSpriteWrapper;
 class CTexturePainter;
 class CToolTipData;
 class MWin;
+struct SMWinLife;
 
 // A window's message callback: message is the code in the high 16 bits and
 // a window id (or, inside an edit-field window, a control index) in the low
@@ -283,6 +284,9 @@ public:
     // Set once the window's texture pack is loaded (by the pack task, on the
     // graphics thread); any thread reads it.
     void SetResourcesLoaded(bool loaded) { m_ResourcesLoaded.store(loaded); }
+    // What the window's handles share (CMWinHandle); null only when it
+    // could not be allocated.
+    SMWinLife* GetLifeRecord() const { return m_Life; }
     bool AreResourcesLoaded() const { return m_ResourcesLoaded.load(); }
 
     // ---- Flags ----
@@ -587,6 +591,7 @@ private:
     uint32_t m_ImageStates = 0;
     int32_t m_ImageState = IMAGE_NORMAL;
     std::atomic<bool> m_ResourcesLoaded{false};
+    SMWinLife* m_Life = nullptr;   // one reference; ended first by the destructor
 };
 
 // A singly linked list of windows handed to callers (the list owns its

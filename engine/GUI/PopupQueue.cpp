@@ -83,14 +83,25 @@ CMessageData* CPopupRequest::GetMessageDataAddRef() const
     return m_Data;
 }
 
+namespace
+{
+// A popup's window closes by hiding; one deleted before it was seen hidden
+// has closed too.
+bool IsClosed(const CMWinHandle& handle)
+{
+    MWin* window = handle.Get();
+    return window == nullptr || MWin::IsHidden(window, true);
+}
+} // namespace
+
 void CPopupManager::Update()
 {
-    if (m_OverWindow != nullptr && MWin::IsHidden(m_OverWindow, true)) {
-        m_OverWindow = nullptr;
+    if (!m_OverWindow.IsEmpty() && IsClosed(m_OverWindow)) {
+        m_OverWindow.Reset();
         m_OverId = -1;
     }
-    if (m_CurrentWindow != nullptr && MWin::IsHidden(m_CurrentWindow, true)) {
-        m_CurrentWindow = nullptr;
+    if (!m_CurrentWindow.IsEmpty() && IsClosed(m_CurrentWindow)) {
+        m_CurrentWindow.Reset();
         m_CurrentId = -1;
         if (!m_Queue.empty()) {
             m_Queue.pop_front();
@@ -99,17 +110,17 @@ void CPopupManager::Update()
         // gets a frame to leave the screen first.
         return;
     }
-    if (m_CurrentWindow == nullptr) {
+    if (m_CurrentWindow.IsEmpty()) {
         if (m_Queue.empty() || m_Suspended != 0) {
             return;
         }
         ShowNextPopup(0);
-        if (m_CurrentWindow == nullptr) {
+        if (m_CurrentWindow.IsEmpty()) {
             m_CurrentId = -1;
         }
         return;
     }
-    if (m_OverWindow == nullptr && CanShowOverCurrent()) {
+    if (m_OverWindow.IsEmpty() && CanShowOverCurrent()) {
         ShowOverCurrent();
     }
 }
@@ -159,12 +170,12 @@ bool CPopupManager::IsPopupQueued(int32_t popupId) const
 
 bool CPopupManager::IsPopupShowing() const
 {
-    return m_CurrentWindow != nullptr && !MWin::IsHidden(m_CurrentWindow, true);
+    return !IsClosed(m_CurrentWindow);
 }
 
 bool CPopupManager::IsOverPopup(int32_t popupId) const
 {
-    return m_OverWindow != nullptr && m_OverId == popupId;
+    return m_OverWindow.Get() != nullptr && m_OverId == popupId;
 }
 
 const CPopupRequest& CPopupManager::GetRequestAt(size_t position) const
@@ -186,7 +197,7 @@ bool CPopupManager::RemoveRequestAt(size_t position)
 
 void CPopupManager::SetCurrentPopup(MWin* window, int32_t popupId)
 {
-    m_CurrentWindow = window;
+    m_CurrentWindow.Reset(window);
     m_CurrentId = popupId;
 }
 
@@ -203,10 +214,10 @@ bool CPopupManager::CanShowOverCurrent() const
 void CPopupManager::ShowOverCurrent()
 {
     const int32_t overId = std::next(m_Queue.begin())->m_PopupId;
-    MWin* const current = m_CurrentWindow;
+    const CMWinHandle current = m_CurrentWindow;
     const size_t length = m_Queue.size();
     ShowNextPopup(1);
-    if (m_CurrentWindow == nullptr || m_CurrentWindow == current) {
+    if (m_CurrentWindow.IsEmpty() || m_CurrentWindow == current) {
         // Nothing new opened: the request stays and is tried next frame.
         m_CurrentWindow = current;
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/GUI/MWinHandle.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -50,9 +52,8 @@ private:
 // for which popup id is the subclass's ShowNextPopup; a second request may
 // open over the showing one when it says so or its id is in the over list.
 //
-// The windows recorded are borrowed: the window tree deletes a closed window
-// only some frames after hiding it, and Update forgets a hidden window in the
-// first frame it sees it hidden.
+// The windows recorded are held by handles: Update forgets a window in the
+// first frame it sees it hidden, or deleted (which closes its popup too).
 //
 // Threads: main thread; no lock.
 class CPopupManager
@@ -92,9 +93,10 @@ public:
 
     // For ShowNextPopup: the window opened and its id (null and -1: none).
     void SetCurrentPopup(MWin* window, int32_t popupId);
-    MWin* GetCurrentWindow() const { return m_CurrentWindow; }
+    // Null once the window has been deleted.
+    MWin* GetCurrentWindow() const { return m_CurrentWindow.Get(); }
     int32_t GetCurrentPopupId() const { return m_CurrentId; }
-    MWin* GetOverWindow() const { return m_OverWindow; }
+    MWin* GetOverWindow() const { return m_OverWindow.Get(); }
     int32_t GetOverPopupId() const { return m_OverId; }
 
     // While set no popup opens; a showing one still closes.
@@ -110,8 +112,8 @@ protected:
 private:
     CPopupRequest m_DefaultRequest;
     std::list<CPopupRequest> m_Queue;   // the front is the one showing
-    MWin* m_CurrentWindow = nullptr;    // borrowed, see the class comment
+    CMWinHandle m_CurrentWindow;        // see the class comment
     int32_t m_CurrentId = -1;
-    MWin* m_OverWindow = nullptr;       // borrowed
+    CMWinHandle m_OverWindow;
     int32_t m_OverId = -1;
 };

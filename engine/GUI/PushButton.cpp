@@ -186,7 +186,10 @@ intptr_t PushButton::PushButtonCallback(MWin* window, uint32_t message, uintptr_
     case MWIN_RIGHT_CLICK:
         button->NotifyRightClick();
         return 1;
-    case MWIN_CHAR: {
+    // The shell sends the arrow keys and Enter as key downs only; a
+    // character never carries them.
+    case MWIN_CHAR:
+    case MWIN_KEY_DOWN: {
         const uint32_t key = uint32_t(param & 0xFFFFu);
         if (GetNavigationDirection(key) < 0) {
             return 0;

@@ -182,7 +182,10 @@ intptr_t StaticText::StaticTextCallback(MWin* window, uint32_t message, uintptr_
         }
         NotifyOwner(label, MakeMWinMessage(MSG_CLICKED, label->GetId()), 0, 0);
         return 1;
-    case MWIN_CHAR: {
+    // The shell sends the arrow keys and Enter as key downs only; a
+    // character never carries them.
+    case MWIN_CHAR:
+    case MWIN_KEY_DOWN: {
         const uint32_t key = uint32_t(param & 0xFFFFu);
         if (GetNavigationDirection(key) < 0) {
             return 0;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 
 namespace
@@ -193,6 +195,21 @@ TEST(UpdateDynamicFont, WalksDownTheHeightTableUntilTheTextFits)
     EXPECT_TRUE(task->IsCompleted());
     EXPECT_STREQ(window.GetFontName(), "Sans-24");
     EXPECT_EQ(window.GetFullText(), "ab\ncd");
+
+    // Queued for the graphics thread, then the window is deleted: the task
+    // completes without touching it.
+    drawManager.SetGraphicsThreadEnabled(true);
+    auto gone = std::make_unique<MWin>();
+    gone->SetFontRecord(record, true);
+    gone->SetSize(30, 40);
+    gone->SetText("ab cd");
+    SmartPtr<CUpdateDynamicFontTask> late(new CUpdateDynamicFontTask(gone.get()));
+    drawManager.AddTask(late.Get());
+    EXPECT_FALSE(late->IsCompleted());
+    gone.reset();
+    drawManager.RunTaskPass();
+    EXPECT_TRUE(late->IsCompleted());
+    drawManager.SetGraphicsThreadEnabled(false);
     drawManager.Uninitialize();
     SetDrawManager(nullptr);
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -84,6 +86,22 @@ TEST_F(LoadTexturePackTest, WithoutTheGraphicsThreadTheWindowHearsAtOnce)
     EXPECT_FALSE(first->HasFollowUpTask());
     EXPECT_TRUE(followUp->IsCompleted());
     EXPECT_TRUE(second.AreResourcesLoaded());
+}
+
+// A window deleted while its pack waits for the graphics thread: the pack
+// still loads, and the task tells nobody.
+TEST_F(LoadTexturePackTest, AWindowDeletedBeforeItsPackLoadsIsNotTold)
+{
+    auto gone = std::make_unique<MWin>();
+    drawManager.SetGraphicsThreadEnabled(true);
+    SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(pack.c_str(), gone.get()));
+    drawManager.AddTask(task.Get());
+    EXPECT_FALSE(task->IsCompleted());
+    gone.reset();
+    drawManager.RunTaskPass();
+    EXPECT_TRUE(task->IsCompleted());
+    EXPECT_EQ(CResourceManager::GetGlobal()->IsTexturePackLoaded(pack.c_str()), 1);
+    drawManager.SetGraphicsThreadEnabled(false);
 }
 
 TEST_F(LoadTexturePackTest, ChainedWhileThePackIsMissingAndGivesUpAfterTenLoads)

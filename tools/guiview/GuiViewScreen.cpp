@@ -163,8 +163,6 @@ public:
         return classEditFieldWin::OnCancel(sender, command, phase);
     }
 
-    const std::vector<MWin*>& GetControls() const { return m_Controls; }
-
 private:
     CGuiViewRunner& m_Runner;
     MWin* m_Source = nullptr;   // borrowed, for the one message under way
@@ -218,8 +216,8 @@ MWin* FindGuiViewControl(CGuiViewScreen& screen, const std::string& name)
 void GetGuiViewImageStates(CGuiViewScreen& screen, std::map<std::string, int32_t>& states)
 {
     states.clear();
-    for (const MWin* control : screen.GetControls()) {
-        if (control != nullptr) {
+    for (uint32_t index = 0; index < screen.GetControlCount(); ++index) {
+        if (const MWin* control = screen.GetControl(index)) {
             states[control->GetName()] = control->GetImageState();
         }
     }

@@ -3,6 +3,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/PushButton.h"
@@ -225,6 +226,29 @@ TEST(EditFieldWin, ControlMessagesReachTheScreenByIndex)
     ResetGuiState();
 }
 
+// A control deleted on its own while its screen lives (closed and taken
+// by the deletion pass) leaves the table: by index it reads null, and a
+// message with its old id finds no control.
+TEST(EditFieldWin, AControlDeletedAloneLeavesTheTable)
+{
+    SScreenFixture fixture(TestRecords());
+    MWin* ok = fixture.screen.GetControl(CTestScreen::OK);
+    ASSERT_NE(ok, nullptr);
+    const uint16_t id = ok->GetId();
+    ok->Close();
+    RunDeferredDeletion(1);
+    EXPECT_EQ(fixture.screen.GetControl(CTestScreen::OK), nullptr);
+    EXPECT_NE(fixture.screen.GetControl(CTestScreen::TITLE), nullptr);
+    int32_t index = 0;
+    EXPECT_EQ(fixture.screen.FindControlById(id, index), nullptr);
+    EXPECT_EQ(index, -1);
+    fixture.screen.RouteButtonMessagesToSelf();
+    fixture.screen.messages.clear();
+    EXPECT_EQ(fixture.screen.CallMessageCallback(MakeMWinMessage(MWIN_BUTTON_CLICKED, id), 0, 0), 1);
+    EXPECT_EQ(fixture.screen.messages, (std::vector<uint32_t>{MakeMWinMessage(MWIN_BUTTON_CLICKED, id)}))
+        << "passed on unchanged, as from no control";
+}
+
 TEST(EditFieldWin, KeyMapsCallTheWindowWhileShown)
 {
     CKeyMapManager keys;
@@ -276,8 +300,83 @@ TEST(EditFieldWin, KeyMapsCallTheWindowWhileShown)
     for (const char* name : {"DefaultEditFieldKeyMap", "PopupKeyMap"}) {
         SKeyMap* map = keys.FindKeyMap(name);
         ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->m_UserData, nullptr);
+        EXPECT_FALSE(map->IsActive()) << name;
     }
+    SetKeyMapManager(nullptr);
+}
+
+// Every dialog registers on the one map of its kind: the dialog on top
+// hears the keys, and one that goes (hidden, deleted) hands them back to
+// the one under it instead of switching the map off.
+TEST(EditFieldWin, DialogsOnOneKeyMapEachKeepTheirKeys)
+{
+    CKeyMapManager keys;
+    SetKeyMapManager(&keys);
+    auto open = [](SScreenFixture& fixture, bool popup) {
+        fixture.screen.Hide();
+        fixture.screen.BringToFront(popup);
+        fixture.screen.UseDefaultKeyMap(1);
+        fixture.screen.Show();
+    };
+    SScreenFixture under(TestRecords());
+    SScreenFixture over(TestRecords());
+    open(under, false);
+    open(over, false);
+    keys.DispatchKey(256, 0, 1, 1);   // Escape: the dialog on top cancels and hides
+    EXPECT_EQ(over.screen.commands, (std::vector<std::string>{"cancel"}));
+    EXPECT_TRUE(under.screen.commands.empty());
+    keys.DispatchKey(271, 0, 1, 1);   // the one under it still has its keys
+    EXPECT_EQ(under.screen.commands, (std::vector<std::string>{"accept"}));
+    EXPECT_EQ(keys.DispatchKey(271, 0, 1, 1), E_FAIL) << "both hidden: the map is off";
+
+    // A popup over a dialog, and a dialog opened over the popup: the last
+    // opened answers, whichever map is its.
+    open(under, false);
+    {
+        SScreenFixture popup(TestRecords());
+        open(popup, true);
+        keys.DispatchKey('Y', 0, 1, 1);
+        EXPECT_EQ(popup.screen.commands, (std::vector<std::string>{"yes"}));
+        open(over, false);
+        keys.DispatchKey(256, 0, 1, 1);
+        EXPECT_EQ(over.screen.commands.back(), "cancel");
+        EXPECT_EQ(popup.screen.commands.size(), 1u);
+        // The popup is deleted while shown: its map goes off, the dialog under it answers.
+    }
+    EXPECT_EQ(keys.DispatchKey('Y', 0, 1, 1), E_FAIL);
+    under.screen.commands.clear();
+    keys.DispatchKey(256, 0, 1, 1);
+    EXPECT_EQ(under.screen.commands, (std::vector<std::string>{"cancel"}));
+
+    // Switching the map off while shown takes the window off it.
+    open(under, false);
+    under.screen.UseDefaultKeyMap(0);
+    EXPECT_EQ(keys.DispatchKey(256, 0, 1, 1), E_FAIL);
+    EXPECT_EQ(keys.GetKeyMapCount(), 2u) << "one map a name";
+    SetKeyMapManager(nullptr);
+}
+
+// A dialog that takes the keys takes the keyboard focus from a control of
+// a window under it (Enter would click that control first); a control of
+// its own keeps it.
+TEST(EditFieldWin, ADialogWithKeysTakesTheFocusFromTheWindowUnderIt)
+{
+    CKeyMapManager keys;
+    SetKeyMapManager(&keys);
+    SScreenFixture under(TestRecords());
+    MWin::SetKeyboardFocus(under.screen.GetControl(CTestScreen::OK));
+    ASSERT_NE(MWin::GetKeyboardFocus(), nullptr);
+    SScreenFixture popup(TestRecords());
+    popup.screen.Hide();
+    popup.screen.BringToFront(true);
+    popup.screen.UseDefaultKeyMap(1);
+    popup.screen.Show();
+    EXPECT_EQ(MWin::GetKeyboardFocus(), nullptr);
+    MWin* own = popup.screen.GetControl(CTestScreen::OK);
+    MWin::SetKeyboardFocus(own);
+    popup.screen.BringToFront(true);   // registers again
+    EXPECT_EQ(MWin::GetKeyboardFocus(), own);
+    MWin::ClearKeyboardFocus();
     SetKeyMapManager(nullptr);
 }
 

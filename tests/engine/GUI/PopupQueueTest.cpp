@@ -144,6 +144,32 @@ TEST(PopupQueue, OverIdOpensOverTheShowingPopupAndLeavesTheQueue)
     EXPECT_EQ(manager.QueuedIds(), (std::vector<int32_t>{7, 8}));
 }
 
+// A popup's window deleted before the queue saw it hidden (its screen
+// went, or the deletion pass ran first) closes the popup like a hide: the
+// queue never reads the freed window.
+TEST(PopupQueue, AWindowDeletedWhileShowingClosesItsPopup)
+{
+    CTestPopupManager manager({9});
+    manager.QueuePopupById(7, false);
+    manager.QueuePopupById(9, false);
+    manager.QueuePopupById(8, false);
+    manager.Update();
+    manager.Update();
+    ASSERT_TRUE(manager.IsOverPopup(9));
+    manager.windows[1].reset();   // the over popup
+    manager.windows[0].reset();   // the current one
+    EXPECT_EQ(manager.GetCurrentWindow(), nullptr);
+    EXPECT_EQ(manager.GetOverWindow(), nullptr);
+    EXPECT_FALSE(manager.IsPopupShowing());
+    EXPECT_FALSE(manager.IsOverPopup(9));
+    manager.Update();   // both closed; the next waits a frame
+    EXPECT_EQ(manager.GetCurrentPopupId(), -1);
+    EXPECT_EQ(manager.QueuedIds(), (std::vector<int32_t>{8}));
+    manager.Update();
+    EXPECT_EQ(manager.opened, (std::vector<int32_t>{7, 9, 8}));
+    EXPECT_TRUE(manager.IsPopupShowing());
+}
+
 TEST(PopupQueue, RequestsHoldTheirOwnReferences)
 {
     CMessageData* data = new CMessageData;
