@@ -9,19 +9,23 @@
 #include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FormattedTextWin.h"
 #include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
-#include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/ListBox.h"
 #include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/PictoGraph.h"
+#include "engine/GUI/PieBar.h"
 #include "engine/GUI/PieGraph.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/ScaledImageWin.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/SimpleComboBox.h"
 #include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/Spinner.h"
@@ -146,7 +150,9 @@ void ConfigureFont(MWin* owner, const SLayoutRecord& record)
                                     .c_str());
     owner->SetTextOffset(int16_t(record.left), int16_t(record.top));
     // An entry field with a length limit measures its text again here.
-    // Waits for: EntryField
+    if (EntryField* field = dynamic_cast<EntryField*>(owner); field != nullptr && field->IsFixedLength()) {
+        field->FitMaxLengthToWidth();
+    }
 }
 
 constexpr int32_t LIST_BOX_LINE_HEIGHT = 14;
@@ -163,7 +169,7 @@ MWin* MakeListBox(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     list->SetColumnCount(1);
     list->SetFlags(ListBox::FLAG_CLICK_SELECTS | ListBox::FLAG_KEEP_SELECTION | ListBox::FLAG_HOVER_SETS_CURRENT);
     // Under a combo box the list becomes its drop-down list.
-    // Waits for: CSimpleComboBox
+    CSimpleComboBox::AdoptPart(owner, list);
     return list;
 }
 
@@ -423,7 +429,7 @@ MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
     button->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_BUTTON);
     button->EnableHoverImage(strcasecmp(record.tag.c_str(), "Checkbox") != 0);
     // Under a combo box or a spinner the button becomes its drop or step button.
-    // Waits for: CSimpleComboBox
+    CSimpleComboBox::AdoptPart(owner, button);
     if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
         int32_t x = record.left;
         int32_t y = record.top;
@@ -445,9 +451,16 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_CHAR:
     case LAYOUT_TYPE_BYTE:
     case LAYOUT_TYPE_FLOAT:
-    case LAYOUT_TYPE_STRING:
-        // Waits for: EntryField
-        return MakeStandIn(owner, record, "EntryField");
+    case LAYOUT_TYPE_STRING: {
+        EntryField* field = new EntryField(owner, pool, NextControlId());
+        field->SetTextOffset(2, 2);
+        field->SetFixedLength(true);
+        field->SetMaxLength(record.maximum);
+        // A float field takes a decimal point; the other number types digits only.
+        field->SetIntegerOnly(record.controlType != LAYOUT_TYPE_STRING && record.controlType != LAYOUT_TYPE_FLOAT);
+        field->SetDecimalOnly(record.controlType == LAYOUT_TYPE_FLOAT);
+        return field;
+    }
     case LAYOUT_TYPE_STATIC_TEXT:
     case LAYOUT_TYPE_EMBOSSED_STATIC_TEXT: {
         StaticText* text = new StaticText(owner, pool, NextControlId(), 0);
@@ -455,7 +468,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         text->SetMouseTransparent(true);
         text->SetEmbossed(record.controlType == LAYOUT_TYPE_EMBOSSED_STATIC_TEXT);
         // Under a combo box or a spinner the text becomes its text window.
-        // Waits for: CSimpleComboBox
+        CSimpleComboBox::AdoptPart(owner, text);
         if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
             spinner->SetDisplay(text);
         }
@@ -505,8 +518,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         return bar;
     }
     case LAYOUT_TYPE_COMBO_BOX:
-        // Waits for: CSimpleComboBox
-        return MakeStandIn(owner, record, "CSimpleComboBox");
+        return new CSimpleComboBox(owner, NextControlId());
     case LAYOUT_TYPE_FONT:
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
@@ -519,14 +531,15 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_SPINNER:
         return new CSpinner(owner);
     case LAYOUT_TYPE_SCALED_IMAGE:
-        // Waits for: CScaledImageWin
-        return MakeStandIn(owner, record, "CScaledImageWin");
+        return new CScaledImageWin(owner, NextControlId());
     case LAYOUT_TYPE_PICTOGRAPH:
-        // Waits for: CPictoGraph
-        return MakeStandIn(owner, record, "CPictoGraph");
-    case LAYOUT_TYPE_PIE_BAR:
-        // Waits for: CPieBar
-        return MakeStandIn(owner, record, "CPieBar");
+        return new CPictoGraph(owner, NextControlId());
+    case LAYOUT_TYPE_PIE_BAR: {
+        CPieBar* bar = new CPieBar(owner);
+        bar->SetId(NextControlId());
+        bar->SetAlpha(record.GetStateAlpha(LAYOUT_STATE_NORMAL));
+        return bar;
+    }
     case LAYOUT_TYPE_PIE_GRAPH: {
         CPieGraph* pie = new CPieGraph(owner);
         pie->SetId(NextControlId());

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CMessageData;
+class CTextureWrapper;
 class CToolTipData;
 class MemManager;
 struct SLayoutRecord;
@@ -120,6 +121,70 @@ public:
     void SetChildRect(MWin* child, int32_t width, int32_t height, int32_t x, int32_t y);
     // The window's layout rules applied again to the window and its subtree.
     void ApplyLayoutPositions(MWin* window);
+
+    // ---- Controls by index ----
+    // Each typed member needs a control of its class at the index (derived
+    // classes pass); otherwise it writes "WARNING: <Operation> FAILED because
+    // mwin with given ID not found - check the tag for this control in
+    // Panelwright" and changes nothing (getters give null or 0).
+    void SetButtonText(uint32_t index, const char* text);
+    void SetStaticText(uint32_t index, const char* text);
+    // Null for a missing control, without warning.
+    const char* GetStaticText(uint32_t index) const;
+    // The number in decimal (minus sign when signed and negative), one blank
+    // and the suffix when one is given. 1 when a text was set.
+    int SetStaticTextNumber(uint32_t index, int64_t value, bool isSigned, const char* suffix);
+    // A non-zero maxLength becomes the limit of a fixed-length field first.
+    void SetEntryField(uint32_t index, const char* text, int32_t maxLength);
+    void SetEntryField(uint32_t index, const std::string& text, int32_t maxLength);
+    void SetEntryFieldReadOnly(uint32_t index, bool on);
+    void SetEntryFieldPrivate(uint32_t index, bool on);
+    // The field's own buffer (borrowed).
+    const char* GetEntryFieldText(uint32_t index) const;
+    void SetFormattedText(uint32_t index, const char* text);
+    // Fit 0 limits the height to the control's own, else to maxHeight, or
+    // to this window's height when maxHeight is below 1.
+    void SetFormattedTextSizetoFit(uint32_t index, bool fit, int32_t maxHeight);
+    void SetPictureFrameTexture(uint32_t index, CTextureWrapper* texture, bool clearName);
+    // A name with an extension is a file (its full path through the file
+    // map); one without is a texture loaded by name.
+    void SetPictureFrame(uint32_t index, const char* file, bool clearName);
+    void SetMultilayerPictureFrameNumLayers(uint32_t index, uint32_t count);
+    void ClearMultilayerPictureFrameLayers(uint32_t index);
+    // Colour components in 0..1; crop is left, top, right, bottom in texels,
+    // null for none.
+    void SetMultilayerPictureFrame(uint32_t index, uint32_t layer, const char* file, float r, float g, float b,
+                                   float a, const platform::RECT* crop);
+    void SetSpinnerValue(uint32_t index, int32_t value);
+    void SetSpinnerRange(uint32_t index, int32_t minimum, int32_t maximum, int32_t step, bool isSigned);
+    int32_t GetSpinnerValue(uint32_t index) const;
+
+    // Untyped members: any control; nothing (silently) without one.
+    void SetControlMouseTransparent(uint32_t index, bool on, bool recompute);
+    void SetControlPixelHitTest(uint32_t index, bool on);
+    void SetControlTintColor(uint32_t index, uint32_t argb, bool rgbOnly);
+    void SetControlTintColorRGB(uint32_t index, int32_t r, int32_t g, int32_t b);
+    void SetControlTextColor(uint32_t index, uint32_t argb);
+    void SetControlTextColorRGB(uint32_t index, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
+    // Asks the font manager only when the setting changes.
+    void SetControlItalic(uint32_t index, bool italic);
+    void SetControlDisabled(uint32_t index, bool disabled, bool grey);
+    // 0 without a control.
+    bool IsControlDisabled(uint32_t index) const;
+    // parentToo: the control's parent is hidden or shown instead.
+    void HideControl(uint32_t index, bool hide, bool parentToo);
+    // True without a control.
+    bool IsControlHidden(uint32_t index) const;
+    void SetControlSelected(uint32_t index, bool selected);
+    void SetControlHoverImage(uint32_t index, bool on);
+    bool IsControlPressed(uint32_t index) const;
+    bool IsControlChecked(uint32_t index) const;
+    // Sliders, animated sliders and status bars, and scroll bars; nothing
+    // for other controls.
+    void SetControlValue(uint32_t index, int32_t value);
+    void SetControlRange(uint32_t index, int32_t maximum, int32_t step);
+    // The maximum is raised to the value when lower.
+    void SetControlValueAndRange(uint32_t index, int32_t value, int32_t maximum, int32_t step);
 
     // On selects the popup map for a popup, else the default one.
     void UseDefaultKeyMap(int on);

@@ -548,6 +548,12 @@ void MWin::ExpandRectToChildren()
     }
 }
 
+void MWin::UniteHitRect(const platform::RECT& rect)
+{
+    GetHitRect();
+    UniteRect(m_HitRect, rect);
+}
+
 void MWin::SetBoundsRecursive(platform::RECT* rect)
 {
     if (rect == nullptr) {

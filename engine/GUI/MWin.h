@@ -221,6 +221,12 @@ public:
     const platform::RECT& GetScreenRect() const { return m_ScreenRect; }
     // The hit rectangle, computed first when empty.
     const platform::RECT& GetHitRect();
+    // Replaces the hit rectangle (screen coordinates) until the next
+    // CalcScreenRect: a control whose hit area differs from its own
+    // rectangle (an open drop-down list).
+    void SetHitRect(const platform::RECT& rect) { m_HitRect = rect; }
+    // Widens the hit rectangle to cover rect as well.
+    void UniteHitRect(const platform::RECT& rect);
     // Widens the hit rectangle to cover every child's, children first.
     virtual void ExpandRectToChildren();
     virtual void SetBoundsRecursive(platform::RECT* rect);

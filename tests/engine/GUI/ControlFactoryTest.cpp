@@ -1,6 +1,7 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/AnimatedSlider.h"
@@ -95,7 +96,7 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
         {"slider",         LAYOUT_TYPE_SLIDER,          "Slider",         18, "slider",  nullptr},
         {"animated",       LAYOUT_TYPE_ANIMATED_SLIDER, "AnimatedSlider", 19, "animated", nullptr},
         {"scroll bar",     LAYOUT_TYPE_SCROLL_BAR,      "Scrollbar",      20, "bar",     nullptr},
-        {"entry field",    LAYOUT_TYPE_LONG,            "Long",            2, "generic", "no EntryField yet"},
+        {"entry field",    LAYOUT_TYPE_LONG,            "Long",            2, "entry",   nullptr},
         {"user type",      LAYOUT_TYPE_UNKNOWN,         "ColorPalette",   48, "plain",   nullptr},
         {"unknown tag",    LAYOUT_TYPE_UNKNOWN,         "Gizmo",           0, "generic", "Unknown edit field unknown tag type: Gizmo"},
     };
@@ -126,6 +127,11 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
             EXPECT_EQ(frame->IsMouseTransparent(), c.type == LAYOUT_TYPE_FRAME);
             // No alpha in the record: a picture frame is opaque, a frame takes 0.
             EXPECT_EQ(frame->GetAlpha(), c.type == LAYOUT_TYPE_PICTURE_FRAME ? 255 : 0);
+        } else if (kind == "entry") {
+            EntryField* field = dynamic_cast<EntryField*>(control);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->IsFixedLength());
+            EXPECT_EQ(field->GetFlags() & EntryField::FLAG_INTEGER_ONLY, EntryField::FLAG_INTEGER_ONLY);
         } else if (kind == "slider" || kind == "animated" || kind == "status") {
             Slider* slider = dynamic_cast<Slider*>(control);
             ASSERT_NE(slider, nullptr);

@@ -9,6 +9,8 @@
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/GUI/ToolTipData.h"
+#include "engine/GUI/ToolTipManager.h"
 #include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
 
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -448,6 +451,54 @@ TEST(EditFieldWin, HoverAsksForTooltipsOnlyWhileEnabled)
     EXPECT_EQ(screen.CallMessageCallback(MakeMWinMessage(MWIN_HOVER, ok->GetId()), 0, 0), 0);
     EXPECT_EQ(screen.messages, (std::vector<uint32_t>{MakeMWinMessage(MWIN_HOVER, CTestScreen::OK)}));
     SetGuiToolTipsEnabled(true);
+}
+
+TEST(EditFieldWin, HoverOverAControlWithATooltipShowsItThroughTheManager)
+{
+    // A tooltip window that remembers the point it was given.
+    class CPointWindow : public CCustomToolTipWin
+    {
+    public:
+        CPointWindow() : CCustomToolTipWin(0) {}
+        int SetToolTip(int32_t, int32_t, int32_t x, int32_t y, const platform::RECT* owner, CToolTipData* tip) override
+        {
+            shownX = x;
+            shownY = y;
+            ownerLeft = owner != nullptr ? owner->left : -1;
+            text = tip != nullptr ? tip->GetText() : "";
+            return 1;
+        }
+        void AvoidCursor(int32_t, int32_t) override {}
+        int ShowToolTipWindow(bool show) override { return show ? 1 : 0; }
+        int32_t shownX = -1;
+        int32_t shownY = -1;
+        int32_t ownerLeft = -1;
+        std::string text;
+    };
+    SScreenFixture fixture(TestRecords());
+    CTestScreen& screen = fixture.screen;
+    MWin* ok = screen.GetControl(CTestScreen::OK);
+    ASSERT_NE(ok, nullptr);
+    screen.SetControlToolTipText(CTestScreen::OK, "Accept", 0);
+    EXPECT_TRUE(ok->HasToolTip());
+    SetGuiToolTipsEnabled(true);
+    const uint32_t hover = MakeMWinMessage(MWIN_HOVER, ok->GetId());
+    // Neither a manager nor the generic window: nothing shows it.
+    EXPECT_EQ(screen.CallMessageCallback(hover, 0, PackGuiPoint(3, 4)), 0);
+
+    CPointWindow window;
+    CToolTipManager* manager = CreateToolTipManager();
+    manager->RegisterToolTipWindow(0, &window);
+    SetToolTipsDelay(0);
+    EXPECT_EQ(screen.CallMessageCallback(hover, 0, PackGuiPoint(3, 4)), 1);
+    EXPECT_EQ(window.text, "Accept");
+    const platform::RECT& rect = ok->GetLayoutRect();
+    EXPECT_EQ(window.ownerLeft, rect.left);
+    // The control's point on the screen, 32 below it (upper half) and 32 left.
+    EXPECT_EQ(window.shownX, std::max(0, rect.left + 3 - 32));
+    EXPECT_EQ(window.shownY, rect.top + 4 + 32);
+    ReleaseToolTipManager();
+    SetToolTipsDelay(100);
 }
 
 TEST(EditFieldWin, ScreenFromALayoutPack)
