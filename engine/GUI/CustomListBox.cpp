@@ -577,6 +577,7 @@ void CCustomListBox::SetScrollBar(ScrollBar* scrollBar)
     if (scrollBar != nullptr) {
         scrollBar->SetId(SCROLL_BAR_ID);
         scrollBar->SetOwner(this);
+        scrollBar->SetLinkedWindow(this);
     }
     RefreshLayout(true);
 }

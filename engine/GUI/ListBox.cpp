@@ -649,6 +649,7 @@ void ListBox::SetScrollBar(ScrollBar* scrollBar)
     m_ScrollBar = scrollBar;
     if (scrollBar != nullptr) {
         scrollBar->SetOwner(this);
+        scrollBar->SetLinkedWindow(this);
     }
     RefreshScrollRange();
 }
