@@ -237,6 +237,14 @@ public:
     HRESULT Draw(uint32_t vertexCount, uint32_t firstVertex);
     HRESULT DrawIndexed(int32_t baseVertexIndex, uint32_t firstIndex, uint32_t vertexCount, uint32_t primitiveCount);
     HRESULT DrawMeshSubset(IGFXMesh* mesh, uint32_t subset);
+    // Texture stage 0's colour operation and first colour argument (engine
+    // values, GFXTextureStages.h): read together so that a draw of
+    // untextured vertex colours can put back what it changed. The get
+    // leaves the outputs as they are on failure.
+    HRESULT GetStageColorOperation(uint32_t* operation, uint32_t* argument1);
+    HRESULT SetStageColorOperation(uint32_t operation, uint32_t argument1);
+    // Stage 0 samples no texture until one is set again.
+    HRESULT UnbindStageTexture();
     HRESULT SetStreamSourceFrequency(uint32_t stream, uint32_t value);
     HRESULT GetStreamSourceFrequency(uint32_t stream, uint32_t* value);
     HRESULT SetRenderTarget(uint32_t index, IGFXSurface* surface);

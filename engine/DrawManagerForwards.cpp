@@ -4,6 +4,7 @@
 
 #include "engine/DrawManager.h"
 
+#include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/Handles/IndexBufferWrapper.h"
 #include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -81,6 +82,39 @@ HRESULT CDrawManager::DrawIndexed(int32_t baseVertexIndex, uint32_t firstIndex, 
 HRESULT CDrawManager::DrawMeshSubset(IGFXMesh* mesh, uint32_t subset)
 {
     return m_Renderer != nullptr ? m_Renderer->DrawMeshSubset(mesh, subset) : E_FAIL;
+}
+
+HRESULT CDrawManager::GetStageColorOperation(uint32_t* operation, uint32_t* argument1)
+{
+    if (m_Renderer == nullptr || operation == nullptr || argument1 == nullptr) {
+        return E_FAIL;
+    }
+    uint32_t readOperation = 0;
+    uint32_t readArgument = 0;
+    HRESULT hr = m_Renderer->GetTextureStageState(0, GFXTSS_COLOROP, &readOperation);
+    if (SUCCEEDED(hr)) {
+        hr = m_Renderer->GetTextureStageState(0, GFXTSS_COLORARG1, &readArgument);
+    }
+    if (FAILED(hr)) {
+        return hr;
+    }
+    *operation = readOperation;
+    *argument1 = readArgument;
+    return S_OK;
+}
+
+HRESULT CDrawManager::SetStageColorOperation(uint32_t operation, uint32_t argument1)
+{
+    if (m_Renderer == nullptr) {
+        return E_FAIL;
+    }
+    const HRESULT hr = m_Renderer->SetTextureStageState(0, GFXTSS_COLOROP, operation);
+    return FAILED(hr) ? hr : m_Renderer->SetTextureStageState(0, GFXTSS_COLORARG1, argument1);
+}
+
+HRESULT CDrawManager::UnbindStageTexture()
+{
+    return m_Renderer != nullptr ? m_Renderer->SetTexture(0, nullptr) : E_FAIL;
 }
 
 HRESULT CDrawManager::SetStreamSourceFrequency(uint32_t stream, uint32_t value)

@@ -34,6 +34,7 @@
 #include "engine/CreateSpriteTask.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/DesignerTags.h"
+#include "engine/GUI/EdgeScroll.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontWrapper.h"
@@ -492,7 +493,7 @@ void COrvaneShell::WriteDefaultPreferences()
         {"Display", "LevelOfDetailZoomLevel", 4},
         {"Display", "ShowAutoPilotLines", 1},
         {"Display", "TacticalMapZoom", 86},
-        {"Display", "EdgeScrollSpeed", int32_t(m_EdgeScrollSpeed)},
+        {"Display", "EdgeScrollSpeed", int32_t(GetEdgeScrollSpeed())},
         {"Display", "ClothEnvColors", 1},
         {"Display", "DisplayHUD", 1},
         {"Display", "ZoomLimit", 1},
@@ -579,8 +580,8 @@ void COrvaneShell::RegisterPreferenceOptions()
 void COrvaneShell::ReadLatePreferences()
 {
     CPrefs* prefs = GetPrefs();
-    m_EdgeScrollSpeed = float(prefs->GetInt("Display", "EdgeScrollSpeed", int32_t(m_EdgeScrollSpeed)));
-    m_EdgeScrollDelay = prefs->GetInt("Display", "EdgeScrollDelay", m_EdgeScrollDelay);
+    SetEdgeScrollSpeed(float(prefs->GetInt("Display", "EdgeScrollSpeed", int32_t(GetEdgeScrollSpeed()))));
+    SetEdgeScrollDelay(prefs->GetInt("Display", "EdgeScrollDelay", GetEdgeScrollDelay()));
     m_QuickMove = prefs->GetInt("GameOptions", "QuickMove", 0);
     m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);
     m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 0) == 0 ? 1 : 0;

@@ -137,8 +137,6 @@ private:
     int m_ScaleOnZoom = 0;
     int m_UnlimitedZoom = 0;
     int m_OutlinesOff = 0;
-    float m_EdgeScrollSpeed = 100.0f;
-    int32_t m_EdgeScrollDelay = 100;
     float m_WorldTint[4] = {0.05f, 0.05f, 0.05f, 0.0f};
     int m_ToolTipsEnabled = 1;
     int32_t m_ToolTipsDelay = 100;

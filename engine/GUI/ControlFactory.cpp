@@ -2,17 +2,21 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/Dial.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FormattedTextWin.h"
+#include "engine/GUI/Graph.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/LayoutRecord.h"
-#include "engine/GUI/AnimatedSlider.h"
+#include "engine/GUI/MaskedPictureFrame.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/ScrollBar.h"
+#include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/StaticText.h"
 #include "engine/GUI/TexturePainter.h"
@@ -321,9 +325,11 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     switch (owner->GetControlType()) {
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
+        bar->SetLinkedWindow(owner);
         // Waits for: ListBox
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
+        bar->SetLinkedWindow(owner);
         // The bar reports its moves to the text, its owner.
         if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
             text->SetScrollBar(bar);
@@ -331,6 +337,7 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         break;
     case LAYOUT_TYPE_CUSTOM_LIST_BOX:
     case LAYOUT_TYPE_LIST_GRID:
+        bar->SetLinkedWindow(owner);
         // Waits for: CCustomListBox
         break;
     default:
@@ -430,9 +437,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_DYNAMIC_FONT:
         ConfigureFont(owner, record);
         return nullptr;
-    case LAYOUT_TYPE_SLIDE_SHOW:
-        // Waits for: CSlideShowFrame
-        return MakeStandIn(owner, record, "CSlideShowFrame");
+    case LAYOUT_TYPE_SLIDE_SHOW: {
+        CSlideShowFrame* show = new CSlideShowFrame(owner);
+        show->SetId(NextControlId());
+        return show;
+    }
     case LAYOUT_TYPE_SPINNER:
         // Waits for: CSpinner
         return MakeStandIn(owner, record, "CSpinner");
@@ -448,9 +457,11 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     case LAYOUT_TYPE_PIE_GRAPH:
         // Waits for: CPieGraph
         return MakeStandIn(owner, record, "CPieGraph");
-    case LAYOUT_TYPE_DIAL:
-        // Waits for: CDial
-        return MakeStandIn(owner, record, "CDial");
+    case LAYOUT_TYPE_DIAL: {
+        CDial* dial = new CDial(owner);
+        dial->SetId(NextControlId());
+        return dial;
+    }
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
         view->SetId(NextControlId());
@@ -461,15 +472,25 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         view->SetId(NextControlId());
         return view;
     }
-    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME:
-        // Waits for: CMultiLayerPictureFrame
-        return MakeStandIn(owner, record, "CMultiLayerPictureFrame");
-    case LAYOUT_TYPE_GRAPH_WND:
-        // Waits for: CGraph
-        return MakeStandIn(owner, record, "CGraph");
-    case LAYOUT_TYPE_MASKED_PICTURE_FRAME:
-        // Waits for: CMaskedPictureFrame
-        return MakeStandIn(owner, record, "CMaskedPictureFrame");
+    case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {
+        CMultiLayerPictureFrame* frame = new CMultiLayerPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        return frame;
+    }
+    case LAYOUT_TYPE_GRAPH_WND: {
+        CGraph* graph = new CGraph(owner);
+        graph->SetId(NextControlId());
+        return graph;
+    }
+    case LAYOUT_TYPE_MASKED_PICTURE_FRAME: {
+        CMaskedPictureFrame* frame = new CMaskedPictureFrame(owner);
+        frame->SetId(NextControlId());
+        frame->SetLayoutAlpha(FrameAlpha(record, true));
+        std::string mask;
+        frame->SetMaskImage(record.GetStateImage(LAYOUT_STATE_NORMAL, mask).c_str());
+        return frame;
+    }
     default: {
         if (IsLibraryType(record.controlType)) {
             return MakeStandIn(owner, record, "control class");

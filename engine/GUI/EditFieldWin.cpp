@@ -16,6 +16,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/MessageData.h"
+#include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/GUI/ToolTipData.h"
@@ -639,13 +640,15 @@ intptr_t classEditFieldWin::EditFieldCallback(MWin* window, uint32_t message, ui
             control->CallMessageCallback(message, param, data);
         }
         break;
-    case MSG_VALUE_CHANGED:
-        // A scroll bar linked to another window reports through it instead.
-        // Waits for: ScrollBar
-        if (IsSliderType(type) || type == LAYOUT_TYPE_SCROLL_BAR) {
+    case MSG_VALUE_CHANGED: {
+        // A scroll bar linked to a list or text scrolls it: that stays 0x8023.
+        const ScrollBar* bar = type == LAYOUT_TYPE_SCROLL_BAR ? dynamic_cast<const ScrollBar*>(control) : nullptr;
+        const bool unlinkedBar = bar != nullptr && bar->GetLinkedWindow() == nullptr;
+        if (IsSliderType(type) || unlinkedBar) {
             out = MakeMessage(MSG_SLIDER_CHANGED, uint32_t(index));
         }
         break;
+    }
     case MSG_LIST_NOTIFY_A:
     case MSG_LIST_NOTIFY_B:
     case MSG_LIST_NOTIFY_C:

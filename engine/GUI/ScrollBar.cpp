@@ -55,6 +55,9 @@ void ScrollBar::SetSize(uint16_t width, uint16_t height)
         m_Slider->SetPosition(0, arrow);
         m_Slider->SetSize(uint16_t(w), uint16_t(std::max(h - 2 * arrow, 1)));
     }
+    // A square or short bar leaves its slider wider than high: the slider
+    // still runs along the bar.
+    m_Slider->SetOrientation(h < w);
 }
 
 void ScrollBar::SetDisabled(bool disabled, bool grey)

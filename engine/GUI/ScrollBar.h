@@ -56,6 +56,11 @@ public:
     void SetScrollBarValue(int32_t value);
     int32_t GetValue() const;
     bool IsHorizontal() const { return (GetFlags() & FLAG_HORIZONTAL) != 0; }
+    // The list or text the bar scrolls (borrowed: the bar is that window's
+    // child, so it goes first). A screen hears an unlinked bar's reports as
+    // slider changes (0x8301), a linked one's as scrolling (0x8023).
+    void SetLinkedWindow(MWin* window) { m_LinkedWindow = window; }
+    MWin* GetLinkedWindow() const { return m_LinkedWindow; }
 
     // The parts (borrowed; they live as long as the bar). The page and line
     // amounts are the slider's (Slider::SetPageAmount, SetLineAmount).
@@ -70,4 +75,5 @@ private:
     PushButton* m_SecondArrow = nullptr;   // child window
     Slider* m_Slider = nullptr;            // child window
     uint16_t m_ArrowSize = DEFAULT_ARROW_SIZE;
+    MWin* m_LinkedWindow = nullptr;        // borrowed; see SetLinkedWindow
 };

@@ -48,13 +48,13 @@ Slider::~Slider()
 void Slider::SetSize(uint16_t width, uint16_t height)
 {
     MWin::SetSize(width, height);
-    if (GetWidth() > GetHeight()) {
-        SetFlags(FLAG_HORIZONTAL);
-        ClearFlags(FLAG_VERTICAL);
-    } else {
-        SetFlags(FLAG_VERTICAL);
-        ClearFlags(FLAG_HORIZONTAL);
-    }
+    SetOrientation(GetWidth() > GetHeight());
+}
+
+void Slider::SetOrientation(bool horizontal)
+{
+    SetBits(FLAG_HORIZONTAL, horizontal);
+    SetBits(FLAG_VERTICAL, !horizontal);
     UpdateTrackLength();
     UpdatePositions();
     SetNodeDirty();
@@ -352,6 +352,20 @@ void Slider::HandleKey(uint32_t key)
 
 int32_t Slider::ValueFromPointer(int32_t position, bool moving) const
 {
+    const int32_t value = MapPointer(position, moving);
+    if (m_Steps <= 1 || m_Step <= 1) {
+        return value;
+    }
+    // A stepped slider takes the nearest stop under the pointer. Left to
+    // SetValue, which rounds towards the change, a release where the last
+    // move was would flip to the stop on the other side.
+    const int64_t below = int64_t(value) / m_Step * m_Step;
+    const int64_t above = std::min<int64_t>(below + m_Step, m_Maximum);
+    return int32_t(value - below < above - value ? below : above);
+}
+
+int32_t Slider::MapPointer(int32_t position, bool moving) const
+{
     if (m_Maximum == 0) {
         return 0;
     }
@@ -373,7 +387,9 @@ int32_t Slider::ValueFromPointer(int32_t position, bool moving) const
     if (span <= 0) {
         return p * 2 < track ? 0 : m_Maximum;
     }
-    return ClampSliderValue((p - hit / 4) * m_Maximum / span, m_Maximum);
+    // Measured from where the start half ends, so the middle meets both
+    // end rules: a press on the centre of a thumb at rest keeps its value.
+    return ClampSliderValue((p - half) * m_Maximum / span, m_Maximum);
 }
 
 intptr_t Slider::SliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)

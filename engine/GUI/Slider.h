@@ -126,6 +126,10 @@ public:
     int32_t GetPageAmount() const { return m_PageAmount; }
     int32_t GetLineAmount() const { return m_LineAmount; }
 
+    // The axis regardless of the shape (SetSize picks it by the shape): a
+    // scroll bar's slider follows the bar, which may leave it wider than high.
+    void SetOrientation(bool horizontal);
+
     int32_t GetTrackLength() const { return m_TrackLength; }
     int32_t GetThumbPosition() const { return m_ThumbPosition; }
     int32_t GetThumbOffsetPosition() const { return m_ThumbOffsetPosition; }
@@ -149,9 +153,11 @@ public:
     // bit is ignored; Enter and keys across the axis do nothing.
     void HandleKey(uint32_t key);
     // A pointer position along the track (slider coordinates, 16-bit) as a
-    // value: the ends within half the hit length give 0 and the maximum;
-    // a track no longer than the hit length has only those two halves.
-    // moving: a horizontal slider with a zero-length thumb maps linearly.
+    // value: the ends within half the hit length give 0 and the maximum,
+    // linear between them; a track no longer than the hit length has only
+    // those two halves. moving: a horizontal slider with a zero-length
+    // thumb maps linearly over the whole track. A stepped slider gives the
+    // nearest stop.
     int32_t ValueFromPointer(int32_t position, bool moving) const;
 
     static intptr_t SliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
@@ -165,6 +171,8 @@ protected:
     void EndDrag();
 
 private:
+    // ValueFromPointer before a stepped slider's stops.
+    int32_t MapPointer(int32_t position, bool moving) const;
     void UpdateTrackLength();
     void SetBits(uint32_t bits, bool on);
     // The fill's rectangle on the screen; empty while the thumb position is 0.
