@@ -11,6 +11,7 @@
 #include "engine/Renderer/Handles/SpriteWrapper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -114,6 +115,12 @@ FormattedTextWin::~FormattedTextWin()
 
 void FormattedTextWin::RecalculateRects()
 {
+    if (m_Formatting) {
+        const platform::RECT kept = m_TextRect;
+        MWin::RecalculateRects();
+        m_TextRect = kept;
+        return;
+    }
     if (GetTextLength() != 0) {
         m_RelayoutPending = 1;
         const platform::RECT kept = m_TextRect;
@@ -428,13 +435,16 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
 {
     const int32_t shadow = GetTextShadowOffset();
     const uint32_t format = uint32_t(GetTextFormatFlags());
-    platform::RECT rect = GetLayoutRect();
-    rect.left += shadow + GetTextOffsetX();
-    rect.top += shadow;
-    if ((format & FORMAT_VCENTRE) == 0) {
-        rect.top += GetTextOffsetY();
-    }
-    m_TextRect = rect;
+    const auto placeTextRect = [&]() {
+        platform::RECT rect = GetLayoutRect();
+        rect.left += shadow + GetTextOffsetX();
+        rect.top += shadow;
+        if ((format & FORMAT_VCENTRE) == 0) {
+            rect.top += GetTextOffsetY();
+        }
+        m_TextRect = rect;
+    };
+    placeTextRect();
     const char* fontName = GetFontName();
     if (GetTextLength() == 0 || fontName[0] == '\0' || fonts == nullptr) {
         m_LineCount = 0;
@@ -452,9 +462,18 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
     }
 
     if (m_AutoSize != 0) {
-        const int32_t wanted = std::min(height, m_MaximumHeight);
+        // A window is at most 32767 high: a taller wish would be cut and
+        // asked for again on every relayout.
+        const int32_t wanted = std::min({height, m_MaximumHeight, int32_t(INT16_MAX)});
         if (wanted > 0 && wanted != GetHeight()) {
+            // The new size recomputes the rectangles, which must not lay
+            // the text out again from inside this layout.
+            m_Formatting = true;
             SetSize(uint16_t(GetWidth()), uint16_t(wanted));
+            m_Formatting = false;
+            const int32_t right = m_TextRect.right;
+            placeTextRect();
+            m_TextRect.right = right;
         }
     }
 

@@ -162,6 +162,7 @@ private:
     int32_t m_FirstCrawlLine = -1;
     int32_t m_AutoSize = 0;
     int32_t m_MaximumHeight = 0;
+    bool m_Formatting = false;                 // while FormatText resizes the window
     platform::RECT m_TextRect;
 };
 

@@ -183,10 +183,15 @@ TEST_F(FormattedTextWinTest, AutoSizeStopsAtTheMaximumAndShowsTheBar)
     text.SetText(Lines(16).c_str());
     EXPECT_EQ(text.GetHeight(), 100);
     EXPECT_FALSE(bar->IsHidden(false));
+    EXPECT_EQ(text.GetTextRect().bottom, text.GetLayoutRect().bottom);
     // A short text shrinks it to its own height.
     text.SetText("one\ntwo");
     EXPECT_EQ(text.GetHeight(), 32);
     EXPECT_TRUE(bar->IsHidden(false));
+    // A limit beyond what a window can be: the tallest window, once.
+    text.SetAutoSize(true, 1 << 20);
+    text.SetText(Lines(2100).c_str());
+    EXPECT_EQ(text.GetHeight(), INT16_MAX);
 }
 
 TEST_F(FormattedTextWinTest, CrawlMovesLinesUpAndStartsAgain)
