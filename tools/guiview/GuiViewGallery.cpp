@@ -224,7 +224,8 @@ void FillRowLists(classEditFieldWin& screen)
     if (auto* list = Find<CCustomListBox>(screen, "RowList")) {
         // Several rows only with Shift or Ctrl; a click on a selected row
         // takes it back.
-        list->SetSelectionFlags(0x4 | 0x10 | 0x20);
+        list->SetSelectionFlags(CCustomListBox::SELECT_MULTIPLE | CCustomListBox::SELECT_TOGGLE |
+                                CCustomListBox::SELECT_MULTIPLE_ADDITIVE);
         list->SetHoverTracking(true);
         for (size_t i = 0; i < items.size(); ++i) {
             if (CCustomListBoxEntry* row = MakeRow(*list, items[i], int32_t(i + 1))) {
@@ -244,25 +245,26 @@ void FillRowLists(classEditFieldWin& screen)
     }
 }
 
+// The numbered texts in order, valued 1, 2, ...; the texts added.
+std::vector<std::string> AddItems(classEditFieldWin& screen, ListBox& list, const char* prefix)
+{
+    const std::vector<std::string> items = NumberedTexts(screen, prefix);
+    for (size_t i = 0; i < items.size(); ++i) {
+        list.AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
+    }
+    return items;
+}
+
 void FillTextLists(classEditFieldWin& screen)
 {
     if (auto* list = Find<ListBox>(screen, "TextList")) {
-        const std::vector<std::string> items = NumberedTexts(screen, "TextItem");
-        for (size_t i = 0; i < items.size(); ++i) {
-            list->AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
-        }
+        AddItems(screen, *list, "TextItem");
     }
     if (auto* notes = Find<ListBox>(screen, "NoteList")) {
-        const std::vector<std::string> items = NumberedTexts(screen, "NoteItem");
-        for (size_t i = 0; i < items.size(); ++i) {
-            notes->AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
-        }
+        AddItems(screen, *notes, "NoteItem");
     }
     if (auto* fruits = Find<ListBox>(screen, "FruitList")) {
-        const std::vector<std::string> items = NumberedTexts(screen, "Fruit");
-        for (size_t i = 0; i < items.size(); ++i) {
-            fruits->AddItem(items[i].c_str(), int32_t(i + 1), ListBox::PLACE_END, 0, 0);
-        }
+        const std::vector<std::string> items = AddItems(screen, *fruits, "Fruit");
         fruits->SelectItemAt(0, false);
         if (auto* combo = Find<CSimpleComboBox>(screen, "FruitCombo"); combo != nullptr && !items.empty()) {
             if (MWin* text = combo->FindDescendantByName("FruitText")) {
@@ -392,6 +394,28 @@ void FillPieGraph(CPieGraph& pie)
     for (int32_t i = 0; i < 3; ++i) {
         pie.AddSlice(i, shares[i].value, shares[i].toolTip, &shares[i].start, &shares[i].end, nullptr, i == 2);
     }
+    pie.LinkSlices(0, 1);
+}
+
+// A quarter, a quarter and a half, left to right.
+void FillPieBar(CPieBar& budget)
+{
+    const uint32_t values[] = {25, 25, 50};
+    const uint32_t colours[][2] = {{0xFFE05050, 0xFFA02020}, {0xFF50C070, 0xFF208040}, {0xFF5080E0, 0xFF2040A0}};
+    budget.SetHorizontal(true);
+    budget.SetTotal(100);
+    budget.ShowDividers(true);
+    std::vector<SPieBarSegment>& segments = budget.GetSegments();
+    segments.clear();
+    for (int i = 0; i < 3; ++i) {
+        SPieBarSegment segment;
+        segment.id = i;
+        segment.value = values[i];
+        SetColour(colours[i][0], segment.startColor);
+        SetColour(colours[i][1], segment.endColor);
+        segments.push_back(segment);
+    }
+    budget.Rebuild();
 }
 
 // Three pictures that fade into each other in order, moved on by the
@@ -420,27 +444,10 @@ void FillPictures(classEditFieldWin& screen)
     if (auto* pie = Find<CPieGraph>(screen, "Shares")) {
         FillPieGraph(*pie);
     }
-
-    FillFrames(screen);
     if (auto* budget = Find<CPieBar>(screen, "Budget")) {
-        // A quarter, a quarter and a half.
-        const uint32_t values[] = {25, 25, 50};
-        const uint32_t colours[][2] = {{0xFFE05050, 0xFFA02020}, {0xFF50C070, 0xFF208040}, {0xFF5080E0, 0xFF2040A0}};
-        budget->SetHorizontal(true);
-        budget->SetTotal(100);
-        budget->ShowDividers(true);
-        std::vector<SPieBarSegment>& segments = budget->GetSegments();
-        segments.clear();
-        for (int i = 0; i < 3; ++i) {
-            SPieBarSegment segment;
-            segment.id = i;
-            segment.value = values[i];
-            SetColour(colours[i][0], segment.startColor);
-            SetColour(colours[i][1], segment.endColor);
-            segments.push_back(segment);
-        }
-        budget->Rebuild();
+        FillPieBar(*budget);
     }
+    FillFrames(screen);
 }
 
 // Names the rows that are selected, in row order ("-" for none).
@@ -464,6 +471,82 @@ std::string ItemText(const ListBox& list, const SListBoxItem* item)
     const char* text = item != nullptr ? list.GetItemText(item, 0) : nullptr;
     return text != nullptr ? text : "-";
 }
+
+// The gliding slider one command further on, and its value when it moved.
+void ReportGlide(classEditFieldWin& screen, CGuiViewRunner& runner)
+{
+    auto* glide = Find<CAnimatedSlider>(screen, "GlideSlider");
+    if (glide == nullptr) {
+        return;
+    }
+    glide->Advance(float(COMMAND_TICK_MS) / 1000.0f);
+    const int32_t shown = int32_t(glide->GetCurrentValue() + 0.5f);
+    if (shown != s_Gallery.glide) {
+        s_Gallery.glide = shown;
+        runner.PrintLine("  glide %s %d", glide->GetName().c_str(), shown);
+    }
+}
+
+// The slideshow one command further on, and the picture it switched to.
+void ReportSlides(classEditFieldWin& screen, CGuiViewRunner& runner)
+{
+    auto* slides = Find<CSlideShowFrame>(screen, "Slides");
+    if (slides == nullptr) {
+        return;
+    }
+    // Started once the screen shows, so that nothing before the script has
+    // moved it on.
+    if (!s_Gallery.slidesStarted) {
+        FillSlideShow(*slides);
+        s_Gallery.slidesStarted = true;
+    }
+    slides->Advance(COMMAND_TICK_MS);
+    if (slides->GetCurrentImageName() != s_Gallery.slide) {
+        s_Gallery.slide = slides->GetCurrentImageName();
+        runner.PrintLine("  slide %s %s", slides->GetName().c_str(), s_Gallery.slide.c_str());
+    }
+}
+
+// The tooltip shown, as the window wrapped it, on one line; "-" for none.
+void ReportToolTip(CGuiViewRunner& runner)
+{
+    const classToolTipWin* tip = GetGenericToolTipWindow();
+    const char* text = tip != nullptr && !tip->IsHidden(true) ? tip->GetText() : nullptr;
+    std::string shown = text != nullptr && *text != '\0' ? text : "-";
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) {
+        shown.replace(at, 1, "\\n");
+    }
+    if (shown != s_Gallery.toolTip) {
+        s_Gallery.toolTip = shown;
+        runner.PrintLine("  tooltip %s", shown.c_str());
+    }
+}
+
+// The pie slice lit under the pointer; -1 for none.
+void ReportSlice(classEditFieldWin& screen, CGuiViewRunner& runner)
+{
+    const auto* pie = Find<CPieGraph>(screen, "Shares");
+    const int32_t slice = pie != nullptr && pie->IsHighlightOn() ? int32_t(pie->GetHighlightedIndex()) : -1;
+    if (pie != nullptr && slice != s_Gallery.slice) {
+        s_Gallery.slice = slice;
+        runner.PrintLine("  slice %s %d", pie->GetName().c_str(), slice);
+    }
+}
+
+// The edge strip's velocity (x, y).
+void ReportEdge(classEditFieldWin& screen, CGuiViewRunner& runner)
+{
+    const auto* edge = Find<CEdgeScroll>(screen, "BottomEdge");
+    if (edge == nullptr) {
+        return;
+    }
+    const SVector3& velocity = edge->GetVelocity();
+    const std::string shown = std::to_string(int32_t(velocity.x)) + " " + std::to_string(int32_t(velocity.y));
+    if (shown != s_Gallery.edge) {
+        s_Gallery.edge = shown;
+        runner.PrintLine("  edge %s velocity %s", edge->GetName().c_str(), shown.c_str());
+    }
+}
 } // namespace
 
 void RegisterGuiViewUserTypes()
@@ -478,8 +561,8 @@ MWin* FindGuiViewGalleryRow(classEditFieldWin& screen, uint16_t id)
 {
     for (const char* name : {"RowList", "RowGrid"}) {
         auto* list = Find<CCustomListBox>(screen, name);
-        CCustomListBoxEntry* row = list != nullptr ? dynamic_cast<CCustomListBoxEntry*>(list->FindChildById(id)) : nullptr;
-        if (row != nullptr) {
+        MWin* row = list != nullptr ? list->FindChildById(id) : nullptr;
+        if (dynamic_cast<CCustomListBoxEntry*>(row) != nullptr) {
             return row;
         }
     }
@@ -575,53 +658,11 @@ void ReportGuiViewGalleryMessage(classEditFieldWin& screen, MWin* source, uint32
 
 void ReportGuiViewGalleryChanges(classEditFieldWin& screen, CGuiViewRunner& runner)
 {
-    if (auto* glide = Find<CAnimatedSlider>(screen, "GlideSlider")) {
-        glide->Advance(float(COMMAND_TICK_MS) / 1000.0f);
-        const int32_t shown = int32_t(glide->GetCurrentValue() + 0.5f);
-        if (shown != s_Gallery.glide) {
-            s_Gallery.glide = shown;
-            runner.PrintLine("  glide %s %d", glide->GetName().c_str(), shown);
-        }
-    }
-    if (auto* slides = Find<CSlideShowFrame>(screen, "Slides")) {
-        // Started once the screen shows, so that nothing before the script
-        // has moved it on.
-        if (!s_Gallery.slidesStarted) {
-            FillSlideShow(*slides);
-            s_Gallery.slidesStarted = true;
-        }
-        slides->Advance(COMMAND_TICK_MS);
-        if (slides->GetCurrentImageName() != s_Gallery.slide) {
-            s_Gallery.slide = slides->GetCurrentImageName();
-            runner.PrintLine("  slide %s %s", slides->GetName().c_str(), s_Gallery.slide.c_str());
-        }
-    }
-    const classToolTipWin* tip = GetGenericToolTipWindow();
-    const char* text = tip != nullptr && !tip->IsHidden(true) ? tip->GetText() : nullptr;
-    // The text as the window wrapped it, on one line of the transcript.
-    std::string shown = text != nullptr && *text != '\0' ? text : "-";
-    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) {
-        shown.replace(at, 1, "\\n");
-    }
-    if (shown != s_Gallery.toolTip) {
-        s_Gallery.toolTip = shown;
-        runner.PrintLine("  tooltip %s", shown.c_str());
-    }
-    if (const auto* pie = Find<CPieGraph>(screen, "Shares")) {
-        const int32_t slice = pie->IsHighlightOn() ? int32_t(pie->GetHighlightedIndex()) : -1;
-        if (slice != s_Gallery.slice) {
-            s_Gallery.slice = slice;
-            runner.PrintLine("  slice %s %d", pie->GetName().c_str(), slice);
-        }
-    }
-    if (const auto* edge = Find<CEdgeScroll>(screen, "BottomEdge")) {
-        const SVector3& velocity = edge->GetVelocity();
-        const std::string shown = std::to_string(int32_t(velocity.x)) + " " + std::to_string(int32_t(velocity.y));
-        if (shown != s_Gallery.edge) {
-            s_Gallery.edge = shown;
-            runner.PrintLine("  edge %s velocity %s", edge->GetName().c_str(), shown.c_str());
-        }
-    }
+    ReportGlide(screen, runner);
+    ReportSlides(screen, runner);
+    ReportToolTip(runner);
+    ReportSlice(screen, runner);
+    ReportEdge(screen, runner);
 }
 
 void TickGuiViewGallery(classEditFieldWin& screen)
