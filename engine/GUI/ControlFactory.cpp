@@ -404,6 +404,7 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
+        bar->SetLinkedWindow(owner);
         // The bar reports its moves to the text, its owner.
         if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
             text->SetScrollBar(bar);
