@@ -659,7 +659,13 @@ intptr_t classEditFieldWin::EditFieldCallback(MWin* window, uint32_t message, ui
                 const int asked = self->OnToolTipRequest(index, control, x, y);
                 return asked != 0 ? asked : self->ShowToolTip(control, x, y);
             }
-            return self->OnToolTipRequest(-1, nullptr, x, y);
+            const int asked = self->OnToolTipRequest(-1, nullptr, x, y);
+            if (asked == 0) {
+                // The pointer left the control whose tooltip was counting
+                // down for one without any: it must not come up here.
+                CancelToolTipDelays();
+            }
+            return asked;
         }
         break;
     default:

@@ -11,8 +11,10 @@
 #include "engine/Renderer/Handles/SpriteWrapper.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -113,6 +115,12 @@ FormattedTextWin::~FormattedTextWin()
 
 void FormattedTextWin::RecalculateRects()
 {
+    if (m_Formatting) {
+        const platform::RECT kept = m_TextRect;
+        MWin::RecalculateRects();
+        m_TextRect = kept;
+        return;
+    }
     if (GetTextLength() != 0) {
         m_RelayoutPending = 1;
         const platform::RECT kept = m_TextRect;
@@ -163,6 +171,7 @@ void FormattedTextWin::SetText(const char* text)
     m_LineCount = 0;
     m_FirstLine = 0;
     m_WrappedText.clear();
+    m_LineStartsValid = false;
     m_VisibleText.clear();
     m_CrawlLines.clear();
     m_CrawlLineRects.clear();
@@ -178,6 +187,8 @@ void FormattedTextWin::Hide(bool notifyParent)
 
 void FormattedTextWin::Show()
 {
+    MWin::Show();
+    // After the window's own: a bar is shown only with a shown text.
     if (m_ScrollBar != nullptr) {
         if (m_VisibleLines >= 0 && m_VisibleLines < m_LineCount) {
             SetScrollBarRange(m_ScrollRange);
@@ -186,7 +197,6 @@ void FormattedTextWin::Show()
             HideScrollBar();
         }
     }
-    MWin::Show();
 }
 
 int FormattedTextWin::AppendText(const char* text, bool addNewLine)
@@ -196,23 +206,95 @@ int FormattedTextWin::AppendText(const char* text, bool addNewLine)
     }
     const int32_t oldPosition = m_ScrollBar != nullptr ? GetScrollValue() : m_FirstLine;
     const int32_t oldLines = m_LineCount;
-    std::string whole = GetText();
-    whole += text;
+    std::string added(text);
     if (addNewLine) {
-        whole += "\n";
+        added += "\n";
     }
-    MWin::SetText(whole.c_str());
-    m_TextChanged = 1;
-    SetNodeDirty();
-    Relayout();
-    const int32_t added = m_LineCount - oldLines;
-    const int32_t position = std::max(0, oldPosition + added + 1);
+    // A log grows by a line at a time: laying out only its last paragraph
+    // keeps an append as cheap at the ten-thousandth line as at the first.
+    if (!AppendInPlace(added)) {
+        AppendToText(added);
+        m_TextChanged = 1;
+        SetNodeDirty();
+        Relayout();
+    }
+    const int32_t lines = m_LineCount - oldLines;
+    const int32_t position = std::max(0, oldPosition + lines + 1);
     if (m_ScrollBar != nullptr && !m_ScrollBar->IsHidden(false)) {
         SetBarValue(m_ScrollBar, position);
         m_FirstLine = std::min(position, m_ScrollRange);
     }
     UpdateVisibleText();
-    return added;
+    return lines;
+}
+
+bool FormattedTextWin::AppendInPlace(const std::string& added)
+{
+    const uint32_t format = uint32_t(GetTextFormatFlags());
+    const std::string_view text(GetText(), GetTextLength());
+    CFontManager* fonts = GetTextWinFonts();
+    // Only a plain layout of this very text: no centring breaks in front,
+    // no crawl, no height following the text, nothing pending.
+    if (fonts == nullptr || m_TextChanged != 0 || m_RelayoutPending != 0 || m_CrawlMode != 0 || m_AutoSize != 0 ||
+        (format & FORMAT_VCENTRE) != 0 || m_LineHeight <= 0 || m_WrapWidth <= 0 || m_VisibleLines < 0 ||
+        text.empty() || added.empty() || m_WrappedText.size() != text.size() || text.back() == '\r') {
+        return false;
+    }
+    const char* fontName = GetFontName();
+    // The wrapping starts again after every break: from the last one on,
+    // the old text and the new one are laid out alike.
+    const size_t lastBreak = text.find_last_of("\r\n");
+    const size_t start = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+    const auto countLines = [&](const std::string& piece) {
+        if (piece.empty()) {
+            // The empty line after a final break.
+            return start > 0 ? 1 : 0;
+        }
+        GFXRect rect = TextRectToGfx(m_TextRect);
+        return MeasureHeight(fonts, fontName, piece, rect, format | FORMAT_NO_CLIP) / m_LineHeight;
+    };
+    const std::string oldTail = m_WrappedText.substr(start);
+    std::string newTail = std::string(text.substr(start)) + added;
+    newTail = Wrap(fonts, fontName, newTail.c_str(), m_WrapWidth);
+    const int32_t lines = m_LineCount - countLines(oldTail) + countLines(newTail);
+    if (lines < m_LineCount) {
+        return false;
+    }
+    const bool barOverText = m_ScrollBar != nullptr && m_ScrollBar->GetX() < m_TextRect.right - m_TextRect.left;
+    if (m_ScrollBar != nullptr && m_LineCount <= m_VisibleLines && lines > m_VisibleLines && barOverText) {
+        // The bar comes into the text now: everything wraps narrower.
+        return false;
+    }
+
+    AppendToText(added);
+    SetNodeDirty();
+    m_WrappedText.replace(start, std::string::npos, newTail);
+    if (m_LineStartsValid) {
+        while (!m_LineStarts.empty() && m_LineStarts.back() >= start) {
+            m_LineStarts.pop_back();
+        }
+        m_LineStarts.push_back(start);
+        for (size_t at = NextLineStart(m_WrappedText, start); at < m_WrappedText.size();
+             at = NextLineStart(m_WrappedText, at)) {
+            m_LineStarts.push_back(at);
+        }
+    }
+    m_LineCount = lines;
+    // What a whole relayout leaves: the formatting's scroll state, then,
+    // for a shown text, the bar at 0.
+    m_FirstLine = 0;
+    m_ScrollRange = 0;
+    if (m_ScrollBar != nullptr && m_LineCount > m_VisibleLines) {
+        m_ScrollRange = m_LineCount - m_VisibleLines;
+        SetScrollBarRange(m_ScrollRange);
+        ShowScrollBar();
+    } else {
+        HideScrollBar();
+    }
+    if (m_ScrollBar != nullptr && !IsHidden(false) && m_ScrollRange > 0) {
+        SetBarValue(m_ScrollBar, 0);
+    }
+    return true;
 }
 
 int FormattedTextWin::GetScrollValue() const
@@ -244,6 +326,12 @@ void FormattedTextWin::StartCrawl(int32_t speed, KVLinkedList** windowList)
         m_CrawlListNode->AppendTo(windowList);
     }
     SetTextFormatFlags(GetTextFormatFlags() & ~int32_t(FORMAT_NO_CLIP));
+    // A text set before the crawl starts is cut into its crawl lines now;
+    // without them the crawl would show nothing.
+    if (GetTextLength() != 0) {
+        m_RelayoutPending = 1;
+        Relayout();
+    }
     m_TextRect = GetLayoutRect();
 }
 
@@ -320,6 +408,7 @@ void FormattedTextWin::Relayout()
         m_LineCount = 0;
         m_FirstLine = 0;
         m_WrappedText.clear();
+        m_LineStartsValid = false;
         m_VisibleText.clear();
         HideScrollBar();
         FormatText(GetTextWinFonts());
@@ -346,13 +435,16 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
 {
     const int32_t shadow = GetTextShadowOffset();
     const uint32_t format = uint32_t(GetTextFormatFlags());
-    platform::RECT rect = GetLayoutRect();
-    rect.left += shadow + GetTextOffsetX();
-    rect.top += shadow;
-    if ((format & FORMAT_VCENTRE) == 0) {
-        rect.top += GetTextOffsetY();
-    }
-    m_TextRect = rect;
+    const auto placeTextRect = [&]() {
+        platform::RECT rect = GetLayoutRect();
+        rect.left += shadow + GetTextOffsetX();
+        rect.top += shadow;
+        if ((format & FORMAT_VCENTRE) == 0) {
+            rect.top += GetTextOffsetY();
+        }
+        m_TextRect = rect;
+    };
+    placeTextRect();
     const char* fontName = GetFontName();
     if (GetTextLength() == 0 || fontName[0] == '\0' || fonts == nullptr) {
         m_LineCount = 0;
@@ -360,6 +452,8 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
     }
 
     m_WrappedText = Wrap(fonts, fontName, GetText(), GetWidth());
+    m_WrapWidth = GetWidth();
+    m_LineStartsValid = false;
     GFXRect measured = TextRectToGfx(m_TextRect);
     int32_t height = MeasureHeight(fonts, fontName, m_WrappedText, measured, format | FORMAT_NO_CLIP);
     if (m_TextRect.right - m_TextRect.left <= 0 || height <= 0) {
@@ -368,9 +462,18 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
     }
 
     if (m_AutoSize != 0) {
-        const int32_t wanted = std::min(height, m_MaximumHeight);
+        // A window is at most 32767 high: a taller wish would be cut and
+        // asked for again on every relayout.
+        const int32_t wanted = std::min({height, m_MaximumHeight, int32_t(INT16_MAX)});
         if (wanted > 0 && wanted != GetHeight()) {
+            // The new size recomputes the rectangles, which must not lay
+            // the text out again from inside this layout.
+            m_Formatting = true;
             SetSize(uint16_t(GetWidth()), uint16_t(wanted));
+            m_Formatting = false;
+            const int32_t right = m_TextRect.right;
+            placeTextRect();
+            m_TextRect.right = right;
         }
     }
 
@@ -386,7 +489,8 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
         if (m_ScrollBar->GetX() < textWidth) {
             // The bar lies over the text: wrap to the room left of it.
             m_TextRect.right -= m_ScrollBar->GetWidth();
-            m_WrappedText = Wrap(fonts, fontName, GetText(), m_TextRect.right - m_TextRect.left);
+            m_WrapWidth = m_TextRect.right - m_TextRect.left;
+            m_WrappedText = Wrap(fonts, fontName, GetText(), m_WrapWidth);
             measured = TextRectToGfx(m_TextRect);
             height = MeasureHeight(fonts, fontName, m_WrappedText, measured, format | FORMAT_NO_CLIP);
             m_LineCount = m_LineHeight > 0 ? height / m_LineHeight : 0;
@@ -397,6 +501,7 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
         const int32_t breaks = (m_VisibleLines - m_LineCount) / 2;
         if (breaks > 0) {
             m_WrappedText.insert(0, size_t(breaks), '\n');
+            m_LineStartsValid = false;
         }
     }
 
@@ -423,16 +528,25 @@ void FormattedTextWin::UpdateVisibleText()
         m_VisibleText = m_WrappedText;
         return;
     }
-    size_t start = 0;
-    for (int32_t line = 0; line < m_FirstLine && start < m_WrappedText.size(); ++line) {
-        start = NextLineStart(m_WrappedText, start);
+    if (!m_LineStartsValid) {
+        RebuildLineStarts();
     }
-    size_t end = start;
-    for (int32_t line = 0; line < m_VisibleLines && end < m_WrappedText.size(); ++line) {
-        end = NextLineStart(m_WrappedText, end);
-    }
+    const size_t count = m_LineStarts.size();
+    const size_t first = size_t(std::max(0, m_FirstLine));
+    const size_t start = first < count ? m_LineStarts[first] : m_WrappedText.size();
+    const size_t last = first + size_t(std::max(0, m_VisibleLines));
+    const size_t end = last < count ? m_LineStarts[last] : m_WrappedText.size();
     m_VisibleText = m_WrappedText.substr(start, end - start);
     SetNodeDirty();
+}
+
+void FormattedTextWin::RebuildLineStarts()
+{
+    m_LineStarts.clear();
+    for (size_t at = 0; at < m_WrappedText.size(); at = NextLineStart(m_WrappedText, at)) {
+        m_LineStarts.push_back(at);
+    }
+    m_LineStartsValid = true;
 }
 
 void FormattedTextWin::ComputeVisibleLines()

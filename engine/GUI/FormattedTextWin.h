@@ -128,8 +128,12 @@ protected:
     void BuildCrawlLines();
 
 private:
-    // Counts lines of the wrapped text as measured in rect; sets m_LineCount.
-    void CountLines(CFontManager* fonts, GFXRect& rect);
+    // The append's layout from the last paragraph on, when only that can
+    // change: the same wrapped text, lines and scroll state as a whole
+    // relayout. False (nothing changed) when a whole relayout is needed.
+    bool AppendInPlace(const std::string& added);
+    // Where each line of the wrapped text starts, after each break.
+    void RebuildLineStarts();
     void HideScrollBar();
     void ShowScrollBar();
     // The scroll bar's range, set only when it differs.
@@ -148,6 +152,9 @@ private:
     MWin* m_ScrollBar = nullptr;               // borrowed
     int32_t m_CrawlMode = 0;
     std::string m_WrappedText;
+    int32_t m_WrapWidth = 0;                   // the width m_WrappedText was wrapped to
+    std::vector<size_t> m_LineStarts;          // of m_WrappedText, while m_LineStartsValid
+    bool m_LineStartsValid = false;
     std::string m_VisibleText;
     std::vector<std::string> m_CrawlLines;
     std::vector<platform::RECT> m_CrawlLineRects;
@@ -155,6 +162,7 @@ private:
     int32_t m_FirstCrawlLine = -1;
     int32_t m_AutoSize = 0;
     int32_t m_MaximumHeight = 0;
+    bool m_Formatting = false;                 // while FormatText resizes the window
     platform::RECT m_TextRect;
 };
 

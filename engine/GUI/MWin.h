@@ -495,6 +495,12 @@ protected:
         m_Flags |= FLAG_HIDDEN;
         m_StateFlags |= STATE_HIDDEN_SINCE_SHOWN;
     }
+    // Appends to the text without copying what is there (long logs).
+    void AppendToText(const std::string& more)
+    {
+        m_Text += more;
+        m_NodeDirty = 1;
+    }
     // Own callback of a window: code and this window's id.
     intptr_t NotifySelf(uint32_t code, uintptr_t param, uintptr_t data);
     // The node CreateNode makes, without a reference (a dialog's makes its

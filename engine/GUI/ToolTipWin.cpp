@@ -133,13 +133,17 @@ int classToolTipWin::ShowText(const char* text, int32_t x, int32_t y, int32_t ma
 {
     if (text == nullptr) {
         SetText(nullptr);
+        m_SourceText.clear();
         Hide(false);
         return 1;
     }
-    if (GetTextLength() == 0 || std::string_view(GetText()) != text) {
+    if (GetTextLength() == 0 || m_SourceText != text) {
         SetPosition(x, y);
         FitToText(text, maxWidth);
-        SetText(text);
+        m_SourceText = text;
+        // The text as FitToText wrapped it: wrapping it again at the
+        // window's width keeps every line, so the window holds it exactly.
+        SetText(m_FittedText.c_str());
     }
     BringToFront(true);
     Show();
@@ -148,6 +152,7 @@ int classToolTipWin::ShowText(const char* text, int32_t x, int32_t y, int32_t ma
 
 void classToolTipWin::FitToText(const char* text, int32_t maxWidth)
 {
+    m_FittedText = text != nullptr ? text : "";
     CFontManager* fonts = GetToolTipFonts();
     if (fonts == nullptr || text == nullptr) {
         return;
@@ -164,23 +169,23 @@ void classToolTipWin::FitToText(const char* text, int32_t maxWidth)
     if (width <= 0) {
         return;
     }
-    const int32_t offsetX = GetTextOffsetX();
-    const int32_t offsetY = GetTextOffsetY();
-    // The text wrapped to the width, measured as it will be drawn; the
-    // window holds it with the text offsets on every side.
     std::string wrapped;
     if (FAILED(fonts->FitTextToWidth(GetFontName(), text, width, wrapped)) && wrapped.empty()) {
         wrapped = text;
     }
-    GFXRect measured{0, 0, width, lineHeight};
-    if (FAILED(fonts->CalcTextRect(GetFontName(), wrapped.c_str(), measured, uint32_t(GetTextFormatFlags()), false,
-                                   nullptr))) {
+    // The wrapped lines as they are, without breaking them again: the
+    // widest and how many.
+    GFXRect measured{0, 0, 0x7FFF, lineHeight};
+    const uint32_t format = (uint32_t(GetTextFormatFlags()) & ~uint32_t(0x10)) | 0x100u;
+    if (FAILED(fonts->CalcTextRect(GetFontName(), wrapped.c_str(), measured, format, false, nullptr))) {
         return;
     }
-    const int32_t textWidth = std::max(width, measured.right - measured.left);
+    m_FittedText = wrapped;
+    const int32_t textWidth = std::max(1, measured.right - measured.left);
     const int32_t textHeight = std::max(lineHeight, measured.bottom - measured.top);
-    const int32_t windowWidth = std::clamp(textWidth + 2 * offsetX, 1, 0x7FFF);
-    const int32_t windowHeight = std::clamp(textHeight + 2 * offsetY, 1, 0x7FFF);
+    // The text offsets on every side.
+    const int32_t windowWidth = std::clamp(textWidth + 2 * GetTextOffsetX(), 1, 0x7FFF);
+    const int32_t windowHeight = std::clamp(textHeight + 2 * GetTextOffsetY(), 1, 0x7FFF);
     if (windowWidth != GetWidth() || windowHeight != GetHeight()) {
         SetSize(uint16_t(windowWidth), uint16_t(windowHeight));
     }

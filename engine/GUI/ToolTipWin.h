@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CStringTableManager;
 class CVertexBufferWrapper;
@@ -36,7 +37,9 @@ public:
     // that is already shown is not laid out again. Null hides the window.
     // 0 only when nothing can be shown.
     int ShowText(const char* text, int32_t x, int32_t y, int32_t maxWidth);
-    // Without the window's font the size stays.
+    // Sized to the text wrapped at about three lines (maxWidth 0: no
+    // limit) with the text offsets around it; without the window's font
+    // the size stays.
     void FitToText(const char* text, int32_t maxWidth);
     // Beside the owner (above, below, right, left, in that preference) and
     // inside the screen; owner null: only inside the screen.
@@ -80,6 +83,8 @@ private:
     uint32_t m_BorderColor = 0xFF000000u;
     uint16_t m_BorderWidth = 3;
     std::unique_ptr<CStringTableManager> m_TextStore;
+    std::string m_SourceText;   // the text last given to ShowText
+    std::string m_FittedText;   // it as FitToText wrapped it
 };
 
 // Draws a tooltip window: its border quad, its background quad, then the

@@ -12,10 +12,12 @@
 #include "engine/GUI/ToolTipData.h"
 #include "engine/GUI/ToolTipManager.h"
 #include "engine/GUI/ToolTipWin.h"
+#include "engine/Core/ProcessManager.h"
 #include "engine/KeyMapManager.h"
 
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/GUI/LayoutTestFiles.h"
+#include "tests/engine/Shell/EmptyGameShell.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -497,8 +499,30 @@ TEST(EditFieldWin, HoverOverAControlWithATooltipShowsItThroughTheManager)
     // The control's point on the screen, 32 below it (upper half) and 32 left.
     EXPECT_EQ(window.shownX, std::max(0, rect.left + 3 - 32));
     EXPECT_EQ(window.shownY, rect.top + 4 + 32);
-    ReleaseToolTipManager();
+
+    // With the delay: resting on the button arms it; moving on to a control
+    // without a tooltip disarms it, so the button's never comes up there.
+    class CProcessShell : public CEmptyGameShell
+    {
+    public:
+        CProcessShell() { m_ProcessManager = new CProcessManager(); }
+    } shell;
+    SetBasicGameShell(&shell);
     SetToolTipsDelay(100);
+    window.text.clear();
+    EXPECT_EQ(screen.CallMessageCallback(hover, 0, PackGuiPoint(3, 4)), 1);
+    MWin* title = screen.GetControl(CTestScreen::TITLE);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(screen.CallMessageCallback(MakeMWinMessage(MWIN_HOVER, title->GetId()), 0, PackGuiPoint(1, 1)), 0);
+    shell.GetProcessManager()->Update(200);
+    EXPECT_TRUE(window.text.empty());
+    // Resting on it long enough shows it.
+    screen.CallMessageCallback(hover, 0, PackGuiPoint(3, 4));
+    shell.GetProcessManager()->Update(200);
+    EXPECT_EQ(window.text, "Accept");
+    shell.GetProcessManager()->RemoveAll(1);
+    SetBasicGameShell(nullptr);
+    ReleaseToolTipManager();
 }
 
 TEST(EditFieldWin, ScreenFromALayoutPack)

@@ -39,6 +39,10 @@ protected:
     ~FormattedTextWinTest() override
     {
         text.SetScrollBar(nullptr);
+        // As the window tree deletes it: its arrows and slider first.
+        if (bar != nullptr) {
+            bar->DeleteAllChildren();
+        }
         delete bar;
         drawManager.Uninitialize();
         SetDrawManager(nullptr);
@@ -147,6 +151,12 @@ TEST_F(FormattedTextWinTest, ScrollBarPagesThroughTheLines)
     EXPECT_EQ(bar->GetValue(), 0);
     EXPECT_EQ(text.GetFirstLine(), 5);
 
+    // Hidden with the text, back with it.
+    text.Hide(false);
+    EXPECT_TRUE(bar->IsHidden(false));
+    text.Show();
+    EXPECT_FALSE(bar->IsHidden(false));
+
     // A text that fits hides the bar.
     text.SetText("short");
     EXPECT_TRUE(bar->IsHidden(false));
@@ -173,10 +183,15 @@ TEST_F(FormattedTextWinTest, AutoSizeStopsAtTheMaximumAndShowsTheBar)
     text.SetText(Lines(16).c_str());
     EXPECT_EQ(text.GetHeight(), 100);
     EXPECT_FALSE(bar->IsHidden(false));
+    EXPECT_EQ(text.GetTextRect().bottom, text.GetLayoutRect().bottom);
     // A short text shrinks it to its own height.
     text.SetText("one\ntwo");
     EXPECT_EQ(text.GetHeight(), 32);
     EXPECT_TRUE(bar->IsHidden(false));
+    // A limit beyond what a window can be: the tallest window, once.
+    text.SetAutoSize(true, 1 << 20);
+    text.SetText(Lines(2100).c_str());
+    EXPECT_EQ(text.GetHeight(), INT16_MAX);
 }
 
 TEST_F(FormattedTextWinTest, CrawlMovesLinesUpAndStartsAgain)
@@ -219,6 +234,17 @@ TEST_F(FormattedTextWinTest, CrawlMovesLinesUpAndStartsAgain)
     text.StopCrawl();
     EXPECT_EQ(crawling, nullptr);
     EXPECT_EQ(text.GetCrawlSpeed(), 0);
+
+    // A crawl started on a text already set cuts it into lines at once.
+    FormattedTextWin credits(&top, 9);
+    credits.SetFontName(font.c_str());
+    credits.SetSize(200, 160);
+    credits.SetText("one\ntwo");
+    credits.StartCrawl(45, nullptr);
+    EXPECT_EQ(credits.GetCrawlLines().size(), 2u);
+    credits.CrawlStep(0.1f);
+    EXPECT_EQ(credits.GetCrawlPositions().size(), 2u);
+    EXPECT_LT(credits.GetCrawlPositions()[0].top, float(credits.GetTextRect().bottom + 1));
 }
 
 TEST_F(FormattedTextWinTest, CrawlingNodeDrawsOnlyTheLinesInView)
@@ -259,4 +285,46 @@ TEST_F(FormattedTextWinTest, CallbackHandlesItsMessages)
     EXPECT_EQ(text.GetCrawlSpeed(), 60);
     EXPECT_EQ(FormattedTextWinCallback(&text, MakeMWinMessage(MWIN_RIGHT_CLICK, 5), 0, 0), 0);
     top.SetMessageCallback(nullptr);
+}
+
+TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
+{
+    AttachBar();
+    // Lines that wrap, lines that end without a break, and breaks alone.
+    const char* pieces[] = {"first words", "a much longer line that has to wrap over the width", "", "tail",
+                            " continued", "x"};
+    FormattedTextWin whole(&top, 6);
+    whole.SetFontName(font.c_str());
+    whole.SetSize(200, 160);
+    ScrollBar wholeBar(&top, 78);
+    wholeBar.SetSize(16, 160);
+    wholeBar.SetPosition(184, 0);
+    whole.SetScrollBar(&wholeBar);
+    for (int i = 0; i < 60; ++i) {
+        // A log keeps growing while it is hidden.
+        if (i == 20) {
+            text.Hide(false);
+            whole.Hide(false);
+        } else if (i == 30) {
+            text.Show();
+            whole.Show();
+        }
+        const char* piece = pieces[i % 6];
+        const bool newLine = i % 4 != 3;
+        const int32_t before = text.GetLineCount();
+        const int added = text.AppendText(piece, newLine);
+        whole.SetText(text.GetText());
+        SCOPED_TRACE(i);
+        ASSERT_EQ(text.GetLineCount(), whole.GetLineCount());
+        EXPECT_EQ(added, whole.GetLineCount() - before);
+        EXPECT_EQ(text.GetWrappedText(), whole.GetWrappedText());
+        EXPECT_EQ(text.GetScrollRange(), whole.GetScrollRange());
+        EXPECT_EQ(bar->IsHidden(false), wholeBar.IsHidden(false));
+        // The view follows the end; the same first line shows the same lines.
+        whole.SetFirstLine(text.GetFirstLine());
+        whole.UpdateVisibleText();
+        EXPECT_EQ(text.GetVisibleText(), whole.GetVisibleText());
+    }
+    whole.SetScrollBar(nullptr);
+    wholeBar.DeleteAllChildren();
 }

@@ -72,12 +72,15 @@ TEST_F(ToolTipWinTest, StartsHiddenAndShowsTextSizedToIt)
     EXPECT_EQ(tip.GetTextFormatFlags(), 0x110);
 
     // Widest word "welcome" + two spaces = 80; the whole text 140: one
-    // word's width holds a third of it. Two lines of 16, offsets 2 around.
+    // word's width holds a third of it. Two lines, "welcome" the wider
+    // (70, and the measure's extra pixel), offsets 2 around.
     EXPECT_EQ(tip.ShowText("A warm welcome", 40, 50, 256), 1);
     EXPECT_FALSE(tip.IsHidden(false));
     EXPECT_EQ(tip.GetX(), 40);
-    EXPECT_EQ(tip.GetWidth(), 84);
+    EXPECT_EQ(tip.GetWidth(), 75);
     EXPECT_EQ(tip.GetHeight(), 36);
+    // Shown as wrapped: every line fits inside the offsets.
+    EXPECT_STREQ(tip.GetText(), "A warm\nwelcome");
     EXPECT_EQ(top.GetChildAt(top.GetChildCount() - 1), &tip);
     // A very long text wraps at the width given.
     std::string longText;
