@@ -404,8 +404,8 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
         }
         break;
     case LAYOUT_TYPE_FORMATTED_TEXT:
-        // The bar reports its moves to the text, its owner.
         bar->SetLinkedWindow(owner);
+        // The bar reports its moves to the text, its owner.
         if (auto* text = dynamic_cast<FormattedTextWin*>(owner)) {
             text->SetScrollBar(bar);
         }
