@@ -36,6 +36,7 @@ namespace
 {
 constexpr int64_t MIN_SIDE = 320;
 constexpr int64_t MAX_SIDE = 4096;
+constexpr int32_t TOOLTIP_DELAY_MS = 8000;
 // The registry key the program reads its language from.
 constexpr const char* REGISTRY_KEY = "SOFTWARE\\Quentari\\Pellory.net\\OrvaneSM";
 
@@ -89,14 +90,17 @@ std::string AbsolutePath(const std::string& path)
 }
 
 // The preferences of a player who has set the window's size and skips the
-// intro, and the language in the registry the program reads.
+// intro, and the language in the registry the program reads. Tooltips wait
+// 8 s, so that one shows only where a script waits for it, however slowly
+// the machine (or a sanitizer build) draws the frames between its commands.
 bool WriteUserFolder(const std::string& user, int32_t width, int32_t height, const std::string& language)
 {
     std::error_code error;
     std::filesystem::create_directories(user, error);
     std::ofstream prefs(user + "/Prefs.ini", std::ios::trunc);
     prefs << "[Setup]\nResetPrefs=0\nSkipIntro=1\n\n[Video]\nDisplayWidth=" << width << "\nDisplayHeight=" << height
-          << "\nFullscreen=0\nUseDesktopResolution=0\nMultisample=0\n";
+          << "\nFullscreen=0\nUseDesktopResolution=0\nMultisample=0\n\n[GameOptions]\nEnableToolTips=1\nToolTipsDelay="
+          << TOOLTIP_DELAY_MS << "\n";
     std::ofstream registry(user + "/registry-machine.ini", std::ios::trunc);
     registry << "[" << REGISTRY_KEY << "]\n\"Language\"=\"" << language << "\"\n";
     return bool(prefs) && bool(registry);
