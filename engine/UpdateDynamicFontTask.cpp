@@ -77,20 +77,26 @@ CUpdateDynamicFontTask::CUpdateDynamicFontTask(MWin* window) : m_Window(window)
 bool CUpdateDynamicFontTask::PerformTask()
 {
     if (CMWinHandle::CUse use(m_Window); use.Get() == nullptr) {
+        m_Result.store(EResult::None);
         return true;
     }
     // Fitted without the window held: fonts take locks of their own.
     CDrawManager* drawManager = GetDrawManager();
     CFontManager* fonts = drawManager != nullptr ? drawManager->GetFontManager() : nullptr;
     if (fonts == nullptr || FAILED(FitDynamicFont(*fonts, m_Fit))) {
+        m_Result.store(EResult::None);
         return true;
     }
-    // MWin's own setters, not the overrides: a window being deleted on the
-    // main thread may have lost its derived part already.
-    CMWinHandle::CUse use(m_Window);
-    if (MWin* window = use.Get()) {
-        window->MWin::SetFontName(m_Fit.fontKey.c_str());
-        window->MWin::SetFullText(m_Fit.fittedText.c_str());
-    }
+    m_Result.store(EResult::Fitted);
     return true;
+}
+
+CUpdateDynamicFontTask::EResult CUpdateDynamicFontTask::TakeFit(std::string& fontKey, std::string& fittedText) const
+{
+    const EResult result = m_Result.load();
+    if (result == EResult::Fitted) {
+        fontKey = m_Fit.fontKey;
+        fittedText = m_Fit.fittedText;
+    }
+    return result;
 }

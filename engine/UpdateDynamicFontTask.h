@@ -4,6 +4,7 @@
 #include "engine/GUI/MWinHandle.h"
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -37,12 +38,21 @@ struct SDynamicFontFit
 // once) through the manager. S_OK; E_FAIL for an empty face.
 HRESULT FitDynamicFont(CFontManager& fonts, SDynamicFontFit& fit);
 
-// Fits a dynamic-font window's text by font size on the graphics thread and
-// gives the window the font's key and the wrapped text. Always completes; a
-// null window, or one deleted before the task runs, completes at once.
+// Fits a dynamic-font window's text by font size where the draw manager
+// performs its tasks (the graphics thread when there is one) and keeps the
+// font's key and the wrapped text for the window's owner to take on the
+// main thread, which owns the window's fields. Always completes; a null
+// window, or one deleted before the task runs, completes with no result.
 class CUpdateDynamicFontTask : public CDrawManagerTask
 {
 public:
+    enum class EResult
+    {
+        Pending,   // not performed yet
+        Fitted,    // the key and text are given
+        None,      // performed with nothing to give
+    };
+
     // Takes the window's font, size, format and text now (main thread) and
     // holds the window by a handle.
     explicit CUpdateDynamicFontTask(MWin* window);
@@ -50,7 +60,11 @@ public:
     const char* GetTaskName() const override { return "UpdateDynamicFontTask"; }
     bool PerformTask() override;
 
+    // Any thread, once Fitted: the font key and the fitted text.
+    EResult TakeFit(std::string& fontKey, std::string& fittedText) const;
+
 private:
     CMWinHandle m_Window;
     SDynamicFontFit m_Fit;
+    std::atomic<EResult> m_Result{EResult::Pending};
 };

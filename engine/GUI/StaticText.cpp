@@ -9,7 +9,6 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinNode.h"
 #include "engine/Renderer/GFXTypes.h"
-#include "engine/Renderer/GFXTypes.h"
 #include "engine/UpdateDynamicFontTask.h"
 
 namespace
@@ -35,6 +34,33 @@ StaticText::StaticText(MWin* parent, MemManager* pool, uint16_t controlId, uint3
 }
 
 StaticText::~StaticText() = default;
+
+void StaticText::TakeDynamicFontFit()
+{
+    if (!m_FontTask) {
+        return;
+    }
+    std::string fontKey;
+    std::string fittedText;
+    switch (m_FontTask->TakeFit(fontKey, fittedText)) {
+    case CUpdateDynamicFontTask::EResult::Pending:
+        return;
+    case CUpdateDynamicFontTask::EResult::Fitted:
+        SetFontName(fontKey.c_str());
+        SetFullText(fittedText.c_str());
+        SetNodeDirty();
+        break;
+    case CUpdateDynamicFontTask::EResult::None:
+        break;
+    }
+    m_FontTask = nullptr;
+}
+
+void StaticText::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
+{
+    TakeDynamicFontFit();
+    MWin::UpdateNodeTree(parentNode, force);
+}
 
 void StaticText::SetSize(uint16_t width, uint16_t height)
 {
@@ -93,8 +119,9 @@ void StaticText::SetText(const char* text)
     m_TextLength = GetTextLength();
     if (HasDynamicFont()) {
         if (CDrawManager* drawManager = GetDrawManager()) {
-            SmartPtr<CUpdateDynamicFontTask> task(new CUpdateDynamicFontTask(this));
-            drawManager->AddTask(task.Get());
+            m_FontTask = new CUpdateDynamicFontTask(this);
+            drawManager->AddTask(m_FontTask.Get());
+            TakeDynamicFontFit();
         }
     } else {
         FitText(text);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/MWin.h"
 
 #include <cstdint>
 #include <string>
 
+class CUpdateDynamicFontTask;
 class MemManager;
 
 // The text label of a layout. It draws its display text: the window text
@@ -14,7 +16,8 @@ class MemManager;
 // highlight colour; a click sends 0x8036 to its owner.
 //
 // Threads: main thread; a dynamic font's size is picked by a draw task,
-// which sets the font name and full text back on the window.
+// whose font name and full text the label takes back on the main thread
+// (at once without the graphics thread, else when it next builds its node).
 class StaticText : public MWin
 {
 public:
@@ -49,6 +52,9 @@ public:
 
     static intptr_t StaticTextCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
+    // Takes a finished dynamic-font fit first.
+    void UpdateNodeTree(CDrawManagerNode* parentNode, bool force) override;
+
 protected:
     // The display text; while the mouse is over it the secondary font and
     // the highlight colour; greyed at half alpha; fitted with an ellipsis;
@@ -61,4 +67,7 @@ private:
     bool m_AutoSize = false;
     MemManager* m_Pool;   // borrowed: the "EditFields" pool lives for the run
     platform::RECT m_TextDrawRect;
+    SmartPtr<CUpdateDynamicFontTask> m_FontTask;   // the fit under way, if any
+
+    void TakeDynamicFontFit();
 };

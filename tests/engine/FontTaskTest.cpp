@@ -5,6 +5,8 @@
 #include "engine/CreateSpriteTask.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontWrapper.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/StaticText.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
 #include "engine/Renderer/IGFXFont.h"
 #include "engine/Renderer/IGFXSprite.h"
@@ -181,7 +183,8 @@ TEST(UpdateDynamicFont, WalksDownTheHeightTableUntilTheTextFits)
     EXPECT_TRUE(none->PerformTask());
 
     // The task reads the window's font record, size, format and text and
-    // gives it the font and the wrapped text.
+    // keeps the font and the wrapped text for the main thread to take: it
+    // never writes into the window itself.
     MWin window;
     SMWinFontRecord record;
     record.face = "Sans";
@@ -191,10 +194,15 @@ TEST(UpdateDynamicFont, WalksDownTheHeightTableUntilTheTextFits)
     window.SetTextFormatFlags(0x10);
     window.SetText("ab cd");
     SmartPtr<CUpdateDynamicFontTask> task(new CUpdateDynamicFontTask(&window));
+    std::string fontKey;
+    std::string fitted;
+    EXPECT_EQ(task->TakeFit(fontKey, fitted), CUpdateDynamicFontTask::EResult::Pending);
     drawManager.AddTask(task.Get());
     EXPECT_TRUE(task->IsCompleted());
-    EXPECT_STREQ(window.GetFontName(), "Sans-24");
-    EXPECT_EQ(window.GetFullText(), "ab\ncd");
+    EXPECT_EQ(task->TakeFit(fontKey, fitted), CUpdateDynamicFontTask::EResult::Fitted);
+    EXPECT_EQ(fontKey, "Sans-24");
+    EXPECT_EQ(fitted, "ab\ncd");
+    EXPECT_STRNE(window.GetFontName(), "Sans-24");
 
     // Queued for the graphics thread, then the window is deleted: the task
     // completes without touching it.
@@ -209,6 +217,21 @@ TEST(UpdateDynamicFont, WalksDownTheHeightTableUntilTheTextFits)
     gone.reset();
     drawManager.RunTaskPass();
     EXPECT_TRUE(late->IsCompleted());
+    EXPECT_EQ(late->TakeFit(fontKey, fitted), CUpdateDynamicFontTask::EResult::None);
+
+    // A dynamic-font label takes its fit on the main thread, when it next
+    // builds its node, never while the graphics thread could be reading it.
+    MWin owner;
+    StaticText label(&owner, nullptr, NextControlId(), 0);
+    label.SetFontRecord(record, true);
+    label.SetSize(30, 40);
+    label.SetTextFormatFlags(0x10);
+    label.SetText("ab cd");
+    drawManager.RunTaskPass();
+    EXPECT_STRNE(label.GetFontName(), "Sans-24");
+    label.UpdateNodeTree(nullptr, false);
+    EXPECT_STREQ(label.GetFontName(), "Sans-24");
+    EXPECT_EQ(label.GetFullText(), "ab\ncd");
     drawManager.SetGraphicsThreadEnabled(false);
     drawManager.Uninitialize();
     SetDrawManager(nullptr);
