@@ -287,7 +287,10 @@ void BM_FormattedTextAppend(benchmark::State& state)
     for (auto _ : state) {
         auto text = std::make_unique<FormattedTextWin>(stage.GetAnchor(), 1);
         text->SetSize(400, 300);
-        text->SetFontName("Default");
+        // The game's default face: a name no font answers to measures
+        // nothing, and every append would lay the whole text out again.
+        CFontManager* fonts = GetDrawManager() != nullptr ? GetDrawManager()->GetFontManager() : nullptr;
+        text->SetFontName(fonts != nullptr ? fonts->GetDefaultFontKey().c_str() : "");
         for (int32_t line = 0; line < BENCH_APPENDED_LINES; ++line) {
             const std::string appended = "Turn " + std::to_string(line) + ": the caravan reached the marsh.";
             const int64_t start = platform::GetPerformanceCounter();
