@@ -25,8 +25,10 @@ public:
     void SetValue(int32_t value) override;
     // The target while animated, else the value shown.
     int32_t GetValue() const override;
-    // Not animated: the slider's SetValue. Else the target (at most the
-    // maximum) is approached from the current value, or taken at once.
+    // Not animated: the slider's SetValue. Else the target (clamped to
+    // 0..maximum, and again when the range is lowered) is approached from
+    // the current value, or taken at once. A stepped slider settles on the
+    // step it shows on arrival.
     virtual void SetValueAnimated(int32_t value, bool immediate);
 
     // Off: the target is shown at once. On: the glide starts from the value.
