@@ -13,7 +13,7 @@ constexpr float GLIDE_SNAP_DISTANCE = 0.5f;
 CAnimatedSlider::CAnimatedSlider(MWin* parent, uint16_t controlId, bool animated) : Slider(parent, controlId)
 {
     SetName("Animated Slider");
-    SetMessageCallback(&CAnimatedSlider::AnimatedSliderCallback);
+    SetMessageCallback(&CAnimatedSlider::CAnimatedSliderCallback);
     m_Animated = animated ? 1 : 0;
     if (animated) {
         RegisterForUpdates();
@@ -99,7 +99,7 @@ void CAnimatedSlider::Advance(float seconds)
     }
 }
 
-intptr_t CAnimatedSlider::AnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+intptr_t CAnimatedSlider::CAnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
 {
     CAnimatedSlider* slider = static_cast<CAnimatedSlider*>(window);
     if (slider != nullptr && GetMWinCode(message) == MWIN_TICK) {

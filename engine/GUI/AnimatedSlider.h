@@ -41,7 +41,7 @@ public:
 
     // The update message 0x8042 (param: elapsed ms) advances; the rest is
     // the slider's.
-    static intptr_t AnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
+    static intptr_t CAnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
 private:
     int m_Animated = 0;
