@@ -84,7 +84,9 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -577,10 +579,26 @@ void COrvaneShell::RegisterPreferenceOptions()
     }
 }
 
+// The speed is stored as a float: read as an integer, a fractional speed
+// would lose its fraction.
+static float ReadEdgeScrollSpeed(CPrefs* prefs, float fallback)
+{
+    char defaultText[32];
+    std::snprintf(defaultText, sizeof(defaultText), "%g", double(fallback));
+    const std::string text = prefs->GetString("Display", "EdgeScrollSpeed", defaultText);
+    char* end = nullptr;
+    const float speed = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || !std::isfinite(speed)) {
+        DebugMessage("WARNING: Prefs: EdgeScrollSpeed '%s' is not a number, %g kept", text.c_str(), double(fallback));
+        return fallback;
+    }
+    return speed;
+}
+
 void COrvaneShell::ReadLatePreferences()
 {
     CPrefs* prefs = GetPrefs();
-    SetEdgeScrollSpeed(float(prefs->GetInt("Display", "EdgeScrollSpeed", int32_t(GetEdgeScrollSpeed()))));
+    SetEdgeScrollSpeed(ReadEdgeScrollSpeed(prefs, GetEdgeScrollSpeed()));
     SetEdgeScrollDelay(prefs->GetInt("Display", "EdgeScrollDelay", GetEdgeScrollDelay()));
     m_QuickMove = prefs->GetInt("GameOptions", "QuickMove", 0);
     m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);

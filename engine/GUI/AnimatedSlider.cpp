@@ -13,7 +13,7 @@ constexpr float GLIDE_SNAP_DISTANCE = 0.5f;
 CAnimatedSlider::CAnimatedSlider(MWin* parent, uint16_t controlId, bool animated) : Slider(parent, controlId)
 {
     SetName("Animated Slider");
-    SetMessageCallback(&CAnimatedSlider::AnimatedSliderCallback);
+    SetMessageCallback(&CAnimatedSlider::CAnimatedSliderCallback);
     m_Animated = animated ? 1 : 0;
     if (animated) {
         RegisterForUpdates();
@@ -29,7 +29,8 @@ void CAnimatedSlider::SetValue(int32_t value)
 
 int32_t CAnimatedSlider::GetValue() const
 {
-    return m_Animated != 0 ? m_Target : Slider::GetValue();
+    // A range lowered since the target was set holds the target as well.
+    return m_Animated != 0 ? std::clamp(m_Target, 0, GetMaximum()) : Slider::GetValue();
 }
 
 void CAnimatedSlider::SetValueAnimated(int32_t value, bool immediate)
@@ -38,7 +39,7 @@ void CAnimatedSlider::SetValueAnimated(int32_t value, bool immediate)
         Slider::SetValue(value);
         return;
     }
-    m_Target = std::min(value, GetMaximum());
+    m_Target = std::clamp(value, 0, GetMaximum());
     if (immediate) {
         m_Current = float(m_Target);
         m_Remaining = 0.0f;
@@ -70,7 +71,15 @@ void CAnimatedSlider::SetAnimating(bool on)
 
 void CAnimatedSlider::Advance(float seconds)
 {
+    // Outside the range the shown value could never reach the target.
+    const int32_t target = std::clamp(m_Target, 0, GetMaximum());
+    if (target != m_Target) {
+        m_Target = target;
+        m_Remaining = float(m_Target) - m_Current;
+    }
     if (m_Target == Slider::GetValue()) {
+        m_Current = float(m_Target);
+        m_Remaining = 0.0f;
         return;
     }
     const float move = m_Remaining * std::min(seconds / TIME_CONSTANT_SECONDS, 1.0f);
@@ -80,11 +89,17 @@ void CAnimatedSlider::Advance(float seconds)
         m_Current = float(m_Target);
         m_Remaining = 0.0f;
     }
-    m_Current = std::min(m_Current, float(GetMaximum()));
+    m_Current = std::clamp(m_Current, 0.0f, float(GetMaximum()));
     Slider::SetValue(int32_t(m_Current + 0.5f));
+    if (m_Remaining == 0.0f) {
+        // Arrived: a stepped slider shows the step it rounded to, which
+        // becomes the target, or the glide would run on every tick for ever.
+        m_Target = Slider::GetValue();
+        m_Current = float(m_Target);
+    }
 }
 
-intptr_t CAnimatedSlider::AnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
+intptr_t CAnimatedSlider::CAnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
 {
     CAnimatedSlider* slider = static_cast<CAnimatedSlider*>(window);
     if (slider != nullptr && GetMWinCode(message) == MWIN_TICK) {

@@ -25,8 +25,10 @@ public:
     void SetValue(int32_t value) override;
     // The target while animated, else the value shown.
     int32_t GetValue() const override;
-    // Not animated: the slider's SetValue. Else the target (at most the
-    // maximum) is approached from the current value, or taken at once.
+    // Not animated: the slider's SetValue. Else the target (clamped to
+    // 0..maximum, and again when the range is lowered) is approached from
+    // the current value, or taken at once. A stepped slider settles on the
+    // step it shows on arrival.
     virtual void SetValueAnimated(int32_t value, bool immediate);
 
     // Off: the target is shown at once. On: the glide starts from the value.
@@ -39,7 +41,7 @@ public:
 
     // The update message 0x8042 (param: elapsed ms) advances; the rest is
     // the slider's.
-    static intptr_t AnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
+    static intptr_t CAnimatedSliderCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
 private:
     int m_Animated = 0;

@@ -49,15 +49,6 @@ bool IsLibraryType(int32_t type)
            (type >= LAYOUT_TYPE_STRING && type <= LAYOUT_TYPE_EMBOSSED_BUTTON);
 }
 
-// The library's classes for these types are not built yet; until they are,
-// the record gets a plain edit-field window so the layout still loads.
-MWin* MakeStandIn(MWin* owner, const SLayoutRecord& record, const char* className)
-{
-    DebugMessage("WARNING: EditFields: %s '%s' (type %d) made as a plain window: no %s yet", record.tag.c_str(),
-                 record.name.c_str(), int(record.controlType), className);
-    return new CGenericEditFieldWin(owner);
-}
-
 uint8_t FrameAlpha(const SLayoutRecord& record, bool opaqueWhenZero)
 {
     const uint32_t alpha = record.GetStateAlpha(LAYOUT_STATE_NORMAL);
@@ -423,7 +414,7 @@ MWin* MakeScrollBar(MWin* owner, const SLayoutRecord& record)
     return bar;
 }
 
-MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
+MWin* MakePushButton(MWin* owner, const SLayoutRecord& record, int nested)
 {
     PushButton* button = new PushButton(owner, NextControlId());
     button->SetName(record.name.c_str());
@@ -432,17 +423,16 @@ MWin* MakePushButton(MWin* owner, const SLayoutRecord& record)
     // Under a combo box or a spinner the button becomes its drop or step button.
     CSimpleComboBox::AdoptPart(owner, button);
     if (CSpinner* spinner = dynamic_cast<CSpinner*>(owner)) {
-        int32_t x = record.left;
-        int32_t y = record.top;
-        if (record.child == 0) {
-            spinner->ScreenToLocal(x, y);
-        }
+        // The half is judged where the button will stand in the spinner.
+        int32_t x = 0;
+        int32_t y = 0;
+        RecordPositionInOwner(spinner, record, nested, x, y);
         spinner->AttachButton(button, x, y);
     }
     return button;
 }
 
-MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
+MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record, int nested)
 {
     switch (record.controlType) {
     case LAYOUT_TYPE_LONG:
@@ -477,7 +467,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
     }
     case LAYOUT_TYPE_BUTTON:
     case LAYOUT_TYPE_EMBOSSED_BUTTON:
-        return MakePushButton(owner, record);
+        return MakePushButton(owner, record, nested);
     case LAYOUT_TYPE_LIST_BOX:
     case LAYOUT_TYPE_FORMATTED_LIST_BOX:
         return MakeListBox(owner, pool, record);
@@ -582,9 +572,7 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record)
         return frame;
     }
     default: {
-        if (IsLibraryType(record.controlType)) {
-            return MakeStandIn(owner, record, "control class");
-        }
+        // Every library type has its case above: what is left is the game's.
         const EFUserType* userType = FindEFUserType(record.tag.c_str());
         if (userType == nullptr) {
             DebugMessage("Unknown edit field %s type: %s", record.name.c_str(), record.tag.c_str());
@@ -624,7 +612,7 @@ MWin* CreateControlFromLayout(MWin* owner, MemManager* pool, const SLayoutRecord
     if (ConfigureSliderPart(owner, record, nested)) {
         return nullptr;
     }
-    MWin* control = MakeControl(owner, pool, record);
+    MWin* control = MakeControl(owner, pool, record, nested);
     if (control == nullptr) {
         return nullptr;
     }

@@ -32,8 +32,8 @@ CCustomListBoxEntry::CCustomListBoxEntry(CCustomListBox* list) : classEditFieldW
 
 CCustomListBoxEntry::~CCustomListBoxEntry()
 {
-    if (m_OwnerList != nullptr) {
-        m_OwnerList->ForgetEntry(this);
+    if (CCustomListBox* list = GetOwnerList()) {
+        list->ForgetEntry(this);
     }
     // The row's parent is not a tree parent: the base must not look for
     // this row among the list's children.
@@ -85,18 +85,29 @@ void CCustomListBoxEntry::SetTintColorIfChanged(uint32_t argb)
     }
 }
 
+CCustomListBox* CCustomListBoxEntry::GetOwnerList() const
+{
+    return static_cast<CCustomListBox*>(m_OwnerList.Get());
+}
+
+void CCustomListBoxEntry::SetOwnerList(CCustomListBox* list)
+{
+    m_OwnerList.Reset(list);
+}
+
 void CCustomListBoxEntry::PopOutToRoot()
 {
-    CCustomListBox* list = m_OwnerList;
+    CCustomListBox* list = GetOwnerList();
     MWin* root = MWin::GetAnchorWindow();
     if (list == nullptr || root == nullptr) {
         return;
     }
     m_SavedIndex = list->IndexOfEntry(this);
+    m_PoppedFromOwningList = list->OwnsEntries();
     // Taken out without closing, whoever owns the rows: the row is only
     // being dragged.
     list->DetachEntry(this);
-    m_OwnerList = list;
+    SetOwnerList(list);
     SetParent(root);
     root->AddChild(this);
 }
@@ -108,13 +119,20 @@ void CCustomListBoxEntry::ReturnToOwner(bool drop)
         return;
     }
     root->RemoveChild(this);
-    if (drop || m_OwnerList == nullptr) {
+    CCustomListBox* list = GetOwnerList();
+    if (drop || list == nullptr) {
         SetParent(nullptr);
+        // Its list was deleted during the drag: a row the list owned has no
+        // one left to delete it but itself.
+        if (!drop && m_PoppedFromOwningList && !m_OwnerList.IsEmpty()) {
+            m_OwnerList.Reset();
+            Close();
+        }
         return;
     }
-    SetParent(m_OwnerList);
+    SetParent(list);
     const uint32_t index = m_SavedIndex < 0 ? 0u : uint32_t(m_SavedIndex);
-    m_OwnerList->InsertEntry(this, index, m_FilterKey, true);
+    list->InsertEntry(this, index, m_FilterKey, true);
 }
 
 intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
@@ -126,9 +144,10 @@ intptr_t CCustomListBoxEntry::HandleMessage(MWin* window, uint32_t message, uint
         NotifyOwner(this, MakeMWinMessage(MWIN_DRAG_START, GetId()), param, data);
         return 1;
     }
-    if (m_OwnerList != nullptr && m_OwnerList->HasHoverTracking()) {
+    CCustomListBox* list = GetOwnerList();
+    if (list != nullptr && list->HasHoverTracking()) {
         if (code == MWIN_FOCUS_GAINED) {
-            m_OwnerList->SetHotEntry(this, true);
+            list->SetHotEntry(this, true);
             return 1;
         }
         if (code == MWIN_FOCUS_LOST) {
@@ -164,7 +183,7 @@ HRESULT CCustomListBoxEntry::LoadRowLayout(const char* layoutName)
 intptr_t CCustomListBoxEntry::HandleListMessage(uint32_t message, uintptr_t param, uintptr_t data)
 {
     const uint32_t code = GetMWinCode(message);
-    CCustomListBox* list = m_OwnerList;
+    CCustomListBox* list = GetOwnerList();
     const int32_t x = GetGuiPointX(data);
     const int32_t y = GetGuiPointY(data);
     if (IsRowMouseMessage(code)) {
@@ -246,21 +265,22 @@ void CCustomListBoxEntry::ShowRestingState()
 
 void CCustomListBoxEntry::NotifySelected()
 {
-    if (m_OwnerList != nullptr) {
-        m_OwnerList->OnMessage(MakeMWinMessage(MSG_SELECTED, GetId()), uintptr_t(intptr_t(m_EntryId)),
-                               reinterpret_cast<uintptr_t>(this));
+    if (CCustomListBox* list = GetOwnerList()) {
+        list->OnMessage(MakeMWinMessage(MSG_SELECTED, GetId()), uintptr_t(intptr_t(m_EntryId)),
+                        reinterpret_cast<uintptr_t>(this));
     }
 }
 
 void CCustomListBoxEntry::NotifyHot()
 {
-    if (m_OwnerList != nullptr) {
-        NotifyParent(m_OwnerList, MakeMWinMessage(MSG_HOT, GetId()), uintptr_t(intptr_t(m_EntryId)),
+    if (CCustomListBox* list = GetOwnerList()) {
+        NotifyParent(list, MakeMWinMessage(MSG_HOT, GetId()), uintptr_t(intptr_t(m_EntryId)),
                      reinterpret_cast<uintptr_t>(this));
     }
 }
 
 int CCustomListBoxEntry::RequestToolTip(MWin* control, int32_t x, int32_t y)
 {
-    return m_OwnerList != nullptr ? m_OwnerList->ShowEntryToolTip(control, x, y) : 0;
+    CCustomListBox* list = GetOwnerList();
+    return list != nullptr ? list->ShowEntryToolTip(control, x, y) : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/MWinHandle.h"
 
 #include <cstdint>
 
@@ -73,8 +74,9 @@ public:
     // Asks the list to show the tooltip of a child of the row.
     int RequestToolTip(MWin* control, int32_t x, int32_t y);
 
-    CCustomListBox* GetOwnerList() const { return m_OwnerList; }
-    void SetOwnerList(CCustomListBox* list) { m_OwnerList = list; }
+    // Null once the list is deleted, even while the row is out on a drag.
+    CCustomListBox* GetOwnerList() const;
+    void SetOwnerList(CCustomListBox* list);
     int32_t GetEntryId() const { return m_EntryId; }
     void SetEntryId(int32_t id) { m_EntryId = id; }
     uint32_t GetFilterKey() const { return m_FilterKey; }
@@ -99,7 +101,10 @@ private:
     // Image state 2 while selected, else 1.
     void ShowRestingState();
 
-    CCustomListBox* m_OwnerList = nullptr;   // borrowed: the list outlives its rows' membership
+    // A checked handle: a row dragged out of its list outlives the list
+    // when the screen closes mid-drag.
+    CMWinHandle m_OwnerList;
+    bool m_PoppedFromOwningList = false;   // the list out of which the row is dragged owned it
     int32_t m_EntryId = -1;
     uint32_t m_FilterKey = 0;
     bool m_Selected = false;

@@ -79,7 +79,7 @@ int32_t ListBox::AddItem(const char* text, int32_t value, uint32_t placement, ui
 }
 
 int32_t ListBox::AddItemColumns(const char* const* columns, uint32_t count, int32_t value, uint32_t placement,
-                                uint32_t itemFlags, int32_t position)
+                                uint32_t itemFlags, int32_t position, const uint32_t* dataSizes)
 {
     if (m_Pool == nullptr) {
         DebugMessage("ERROR: ListBox %s: no memory pool, item not added", GetName().c_str());
@@ -122,10 +122,14 @@ int32_t ListBox::AddItemColumns(const char* const* columns, uint32_t count, int3
             out[length] = '\0';
             out += length + 1;
         } else if (m_ColumnKinds[column] == COLUMN_DATA) {
-            if (source != nullptr) {
-                std::memcpy(out, source, DATA_COLUMN_BYTES);
-            } else {
-                std::memset(out, 0, DATA_COLUMN_BYTES);
+            // A shorter entry is never read past its given length.
+            const size_t length =
+                source == nullptr ? 0
+                : dataSizes != nullptr ? std::min<size_t>(dataSizes[column], DATA_COLUMN_BYTES)
+                                       : DATA_COLUMN_BYTES;
+            std::memset(out, 0, DATA_COLUMN_BYTES);
+            if (length != 0) {
+                std::memcpy(out, source, length);
             }
             out += DATA_COLUMN_BYTES;
         }
@@ -610,7 +614,15 @@ void ListBox::RecomputeLinesPerPage()
 
 void ListBox::SetColumnCount(uint32_t count)
 {
-    m_ColumnCount = std::clamp<uint32_t>(count, 1, MAX_COLUMNS);
+    const uint32_t clamped = std::clamp<uint32_t>(count, 1, MAX_COLUMNS);
+    // Each item's block holds the columns in force when it was added: read
+    // with another count, the texts would be looked for past its end.
+    if (m_ItemCount != 0 && clamped != m_ColumnCount) {
+        DebugMessage("WARNING: ListBox %s: column count %u refused while it holds %u items", GetName().c_str(),
+                     count, m_ItemCount);
+        return;
+    }
+    m_ColumnCount = clamped;
 }
 
 void ListBox::SetColumnWidth(uint32_t column, int32_t width)

@@ -89,11 +89,14 @@ public:
     // new item (items before it), or E_FAIL when the pool cannot give the
     // block (nothing changes then).
     int32_t AddItem(const char* text, int32_t value, uint32_t placement, uint32_t itemFlags, int32_t position);
-    // One entry per column, in column order: a text for a text column, six
+    // One entry per column, in column order: a text for a text column, the
     // bytes for a data column; columns beyond count (or null entries) are
-    // empty. The first text column's text measures, sorts and hashes.
+    // empty. dataSizes (count entries, or null) gives each data entry's
+    // length: a data column copies at most that many bytes (six at most) and
+    // zeroes the rest. Without it a data entry must hold six bytes. The
+    // first text column's text measures, sorts and hashes.
     int32_t AddItemColumns(const char* const* columns, uint32_t count, int32_t value, uint32_t placement,
-                           uint32_t itemFlags, int32_t position);
+                           uint32_t itemFlags, int32_t position, const uint32_t* dataSizes = nullptr);
     void RemoveAllItems();
     uint32_t GetItemCount() const { return m_ItemCount; }
     // Counting hidden items too; null beyond the end.
@@ -134,7 +137,8 @@ public:
     int32_t GetLineHeight() const { return m_LineHeight; }
     int32_t GetLinesPerPage() const { return m_LinesPerPage; }
     uint32_t GetLineCount() const { return m_LineCount; }
-    // Above 9 becomes 9, 0 becomes 1.
+    // Above 9 becomes 9, 0 becomes 1. Refused (a warning) while the list
+    // holds items: each item was laid out for the count it was made with.
     void SetColumnCount(uint32_t count);
     uint32_t GetColumnCount() const { return m_ColumnCount; }
     // -1 leaves the width unset; indexes 0..9.

@@ -33,7 +33,7 @@ uint32_t ClickCodeFor(uint32_t code)
 CMaskedPictureFrame::CMaskedPictureFrame(MWin* parent) : CMultiLayerPictureFrame(parent)
 {
     SetName("Masked Picture Frame Control");
-    SetMessageCallback(&CMaskedPictureFrame::MaskedPictureFrameCallback);
+    SetMessageCallback(&CMaskedPictureFrame::CMaskedPictureFrameCallback);
 }
 
 CMaskedPictureFrame::~CMaskedPictureFrame() = default;
@@ -62,8 +62,8 @@ void CMaskedPictureFrame::UpdateNodeTree(CDrawManagerNode* parentNode, bool forc
     }
 }
 
-intptr_t CMaskedPictureFrame::MaskedPictureFrameCallback(MWin* window, uint32_t message, uintptr_t param,
-                                                         uintptr_t data)
+intptr_t CMaskedPictureFrame::CMaskedPictureFrameCallback(MWin* window, uint32_t message, uintptr_t param,
+                                                          uintptr_t data)
 {
     auto* frame = static_cast<CMaskedPictureFrame*>(window);
     const uint32_t code = GetMWinCode(message);

@@ -31,7 +31,7 @@ public:
     // As the multi-layer frame's; the node also gets its mask.
     void UpdateNodeTree(CDrawManagerNode* parentNode, bool force) override;
 
-    static intptr_t MaskedPictureFrameCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
+    static intptr_t CMaskedPictureFrameCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data);
 
 protected:
     CMWinNode* MakeNode() override;

@@ -103,6 +103,12 @@ void CPieGraph::ClearSlices()
     m_Slices.clear();
     m_Total = 0;
     m_HighlightOn = 0;
+    // The geometry is only rebuilt from slices: emptied here, or the old pie
+    // would stay on show until slices come back.
+    m_Fan.clear();
+    m_Dividers.clear();
+    UploadUntexturedVertices(m_FanBuffer.Get(), m_Fan);
+    UploadUntexturedVertices(m_DividerBuffer.Get(), m_Dividers);
     SetNodeDirty();
 }
 

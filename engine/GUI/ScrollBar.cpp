@@ -26,8 +26,13 @@ ScrollBar::ScrollBar(MWin* parent, uint16_t controlId) : MWin(parent)
     m_Slider = new Slider(this, SLIDER_ID);
 }
 
-// The arrows and the slider are child windows: the tree deletes them.
-ScrollBar::~ScrollBar() = default;
+// The bar made its arrows and slider, so it deletes them: a window deleted
+// on its own leaves its children behind. Within a deletion pass the children
+// are gone already and this does nothing.
+ScrollBar::~ScrollBar()
+{
+    DeleteAllChildren();
+}
 
 void ScrollBar::SetSize(uint16_t width, uint16_t height)
 {

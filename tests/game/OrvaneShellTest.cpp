@@ -5,6 +5,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
+#include "engine/GUI/EdgeScroll.h"
 #include "engine/GUI/StringTableManager.h"
 #include "../platform/os/ScratchFolder.h"
 
@@ -103,6 +104,26 @@ TEST_F(OrvaneShellTest, ResetPrefsCopiesTheDefaultsAndClearsTheRequest)
 // Whether the player's file is replaced by the install's defaults: only a
 // missing file or the defaults' request does it, and a request is honoured
 // once.
+TEST_F(OrvaneShellTest, EdgeScrollSpeedIsReadAsAFloat)
+{
+    const float saved = GetEdgeScrollSpeed();
+    struct SCase { const char* value; float speed; };
+    for (const SCase c : {SCase{"62.5", 62.5f}, SCase{"40", 40.0f}, SCase{"fast", 100.0f}}) {
+        SCOPED_TRACE(c.value);
+        SetEdgeScrollSpeed(100.0f);
+        m_Folder.Write("user/Prefs.ini", std::string("[Display]\nEdgeScrollSpeed=") + c.value + "\n");
+        {
+            COrvaneShell shell;
+            shell.LoadPreferences();
+            EXPECT_FALSE(shell.WerePrefsReset());
+            EXPECT_FLOAT_EQ(GetEdgeScrollSpeed(), c.speed);
+        }
+        SetPrefsOptionTable(nullptr);
+        SetPrefs(nullptr);
+    }
+    SetEdgeScrollSpeed(saved);
+}
+
 TEST_F(OrvaneShellTest, ResetPrefsReplacesThePlayersFileOnlyWhenMissingOrAskedFor)
 {
     struct SCase

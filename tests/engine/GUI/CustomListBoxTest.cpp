@@ -444,3 +444,29 @@ TEST(CustomListBox, ADraggedRowLeavesAndComesBackWhole)
     EXPECT_EQ(f.list->GetEntryCount(), 2u);
     EXPECT_EQ(f.list->FindEntryById(101), nullptr);
 }
+
+TEST(CustomListBox, ARowDraggedOutSurvivesItsListsDeletion)
+{
+    // The screen closes mid-drag: the row must not go home to a freed list.
+    for (const bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owned rows" : "rows owned elsewhere");
+        SCustomListFixture f;
+        f.list->SetOwnsEntries(owned);
+        CCustomListBoxEntry* kept = f.AddRow(20);
+        CCustomListBoxEntry* dragged = f.AddRow(20);
+        dragged->PopOutToRoot();
+        delete f.list;
+        f.list = nullptr;
+        EXPECT_EQ(dragged->GetOwnerList(), nullptr);
+        dragged->ReturnToOwner(false);
+        EXPECT_EQ(dragged->GetParent(), nullptr);
+        EXPECT_EQ(f.anchor.IndexOfChild(dragged), -1);
+        // An owned row has no one left to delete it but itself.
+        EXPECT_EQ(CMWinDeletionList::Get().IsPending(dragged), owned);
+        if (!owned) {
+            EXPECT_EQ(kept->GetOwnerList(), nullptr);
+            delete kept;
+            delete dragged;
+        }
+    }
+}

@@ -129,10 +129,28 @@ TEST(ListBox, ColumnsComeFromACountedList)
     EXPECT_STREQ(f.list.GetItemText(item, 2), "");
     EXPECT_EQ(f.list.GetItemData(item, 0), nullptr);
 
-    struct SCase { uint32_t asked; uint32_t kept; };
-    for (const SCase c : {SCase{12, 9}, SCase{0, 1}, SCase{4, 4}}) {
-        f.list.SetColumnCount(c.asked);
-        EXPECT_EQ(f.list.GetColumnCount(), c.kept) << c.asked;
+    // A short data entry with its length is never read past it.
+    const char shortData[2] = {9, 8};
+    const char* shortColumns[2] = {"short", shortData};
+    const uint32_t sizes[2] = {0, 2};
+    ASSERT_EQ(f.list.AddItemColumns(shortColumns, 2, 8, ListBox::PLACE_END, 0, 0, sizes), 1);
+    const uint8_t* bytes = f.list.GetItemData(item->next, 1);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 6), (std::vector<uint8_t>{9, 8, 0, 0, 0, 0}));
+
+    // With items in the list the count stays: they were laid out for three.
+    struct SCase { bool withItems; uint32_t asked; uint32_t kept; };
+    for (const SCase c : {SCase{false, 12, 9}, SCase{false, 0, 1}, SCase{false, 4, 4}, SCase{true, 5, 3}}) {
+        SListBoxFixture g;
+        g.list.SetColumnCount(3);
+        if (c.withItems) {
+            g.Add({"a"});
+        }
+        g.list.SetColumnCount(c.asked);
+        EXPECT_EQ(g.list.GetColumnCount(), c.kept) << c.asked;
+        if (c.withItems) {
+            EXPECT_STREQ(g.list.GetItemText(g.list.GetFirstItem(), 2), "");
+        }
     }
 }
 

@@ -266,6 +266,18 @@ TEST_F(PieGraphTest, TheNodeDrawsTheFanThenTheDividers)
     EXPECT_EQ(node->Render(nullptr), S_OK);
     EXPECT_EQ(DrawCalls(), 1u);
     EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE).args[0], uint32_t(platform::D3DPT_TRIANGLEFAN));
+
+    // Cleared: the old pie is not drawn on.
+    pie->SetShowDividers(true);
+    pie->ClearSlices();
+    EXPECT_EQ(pie->GetFanBuffer()->GetUsedCount(), 0u);
+    pie->UpdateNodeTree(nullptr, true);
+    node.Attach(pie->GetNode());
+    node->OnDrawTreeHandedOver();
+    node->OnDrawTreeSwappedIn();
+    device->ResetCallRecords();
+    EXPECT_EQ(node->Render(nullptr), S_OK);
+    EXPECT_EQ(DrawCalls(), 0u);
 }
 
 TEST(PieGraph, TheFactoryMakesAPieGraph)

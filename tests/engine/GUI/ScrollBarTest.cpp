@@ -1,5 +1,6 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/LayoutRecord.h"
+#include "engine/GUI/MWinHandle.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/GUI/ScrollBar.h"
@@ -96,6 +97,19 @@ TEST(ScrollBar, LaysOutAlongItsLongSide)
     // Shorter than its arrows: the slider keeps a pixel.
     f.bar.SetSize(16, 20);
     EXPECT_EQ(f.bar.GetSlider()->GetHeight(), 1);
+}
+
+TEST(ScrollBar, DeletingTheBarDeletesItsArrowsAndSlider)
+{
+    MWin owner;
+    ScrollBar* bar = new ScrollBar(&owner, NextControlId());
+    const CMWinHandle parts[] = {CMWinHandle(bar->GetFirstArrow()), CMWinHandle(bar->GetSecondArrow()),
+                                 CMWinHandle(bar->GetSlider())};
+    delete bar;
+    for (const CMWinHandle& part : parts) {
+        EXPECT_EQ(part.Get(), nullptr);
+    }
+    EXPECT_EQ(owner.GetChildCount(), 0u);
 }
 
 TEST(ScrollBar, ArrowClicksStepAndReportWithTheBarsId)

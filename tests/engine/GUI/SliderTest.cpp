@@ -305,3 +305,35 @@ TEST(AnimatedSlider, GlidesTowardTheTarget)
     slider.SetValue(10);          // not animated: at once
     EXPECT_EQ(slider.GetValue(), 10);
 }
+
+TEST(AnimatedSlider, TheTargetStaysInRangeAndTheGlideSettles)
+{
+    // lowered: the maximum after the target was set (0 keeps the range).
+    struct SCase { const char* name; int32_t steps; int32_t target; int32_t lowered; int32_t settled; };
+    const SCase cases[] = {
+        {"below 0",              0, -5, 0,  0},
+        {"above the maximum",    0, 80, 0,  50},
+        {"range lowered",        0, 40, 20, 20},
+        // Steps of 10: a rise rounds up, as on a plain slider.
+        {"stepped settles on a step", 6, 33, 0, 40},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MWin owner;
+        CAnimatedSlider slider(&owner, NextControlId(), true);
+        slider.SetRange(50, c.steps);
+        slider.SetValueAnimated(25, true);
+        slider.SetValueAnimated(c.target, false);
+        if (c.lowered != 0) {
+            slider.SetRange(c.lowered, c.steps);
+        }
+        EXPECT_GE(slider.GetValue(), 0);
+        EXPECT_LE(slider.GetValue(), slider.GetMaximum());
+        for (int tick = 0; tick < 40; ++tick) {
+            slider.Advance(CAnimatedSlider::MAX_STEP_SECONDS);
+        }
+        EXPECT_EQ(slider.GetValue(), c.settled);
+        EXPECT_EQ(slider.Slider::GetValue(), c.settled);
+        EXPECT_EQ(slider.GetCurrentValue(), float(c.settled));
+    }
+}

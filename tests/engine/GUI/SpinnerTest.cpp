@@ -173,4 +173,25 @@ TEST(Spinner, LayoutPartsTakeTheirPlaces)
     spinner->AddValue("one", false, "");
     EXPECT_EQ(static_cast<StaticText*>(text)->GetFullText(), "one");
     screen.DeleteAllChildren();
+
+    // A record in screen coordinates is converted only when nested; the
+    // half is judged in the spinner (60 of its 120 splits them).
+    struct SCase { const char* name; int32_t child; int nested; int32_t x; bool increments; };
+    const SCase cases[] = {
+        {"nested, screen coordinates", 0, 1, 75, true},
+        {"nested, screen coordinates, left", 0, 1, 65, false},
+        {"not nested: taken as they are", 0, 0, 65, true},
+        {"relative coordinates", 1, 1, 65, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSpinner* placed = dynamic_cast<CSpinner*>(
+            CreateControlFromLayout(&screen, nullptr, record(LAYOUT_TYPE_SPINNER, "Spinner", 10, 10, 120, 20), 0));
+        ASSERT_NE(placed, nullptr);
+        SLayoutRecord buttonRecord = record(LAYOUT_TYPE_BUTTON, "Button", c.x, 10, 20, 20);
+        buttonRecord.child = c.child;
+        MWin* button = CreateControlFromLayout(placed, nullptr, buttonRecord, c.nested);
+        EXPECT_EQ(c.increments ? placed->GetIncrementButton() : placed->GetDecrementButton(), button);
+        screen.DeleteAllChildren();
+    }
 }
