@@ -6,8 +6,9 @@
 # loaded back at turn 6 with turn 3's digest and the same map picture,
 # unsafe save names refused, a lost device restored and a frame drawn after
 # it, and nothing still held at shut-down. The map picture matches its
-# reference exactly, the frame at pngcompare's defaults. The cheats act on the model with "-CHEAT"
-# (shellplay_cheats.txt) and not without it (shellplay_nocheats.txt).
+# reference exactly, the frame at pngcompare's defaults. The cheats act on
+# the model with "-CHEAT" (shellplay_cheats.txt) and not without it
+# (shellplay_nocheats.txt).
 # With SUNDERMOOR_RECORD_PNG=1 the pictures drawn become the references.
 # The part "load" checks only that the game loaded at turn 6 is turn 3's
 # again (the digest of its state as the load built it, and its map; the
