@@ -12,7 +12,9 @@
 #include "engine/Renderer/GFXRenderStates.h"
 #include "engine/Renderer/GFXSamplerStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
+#include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/Handles/SurfaceWrapper.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/ResourceManager.h"
@@ -313,6 +315,38 @@ TEST_F(DrawManagerTest, UninitializeReleasesQueuedTasksAndTheDevice)
     EXPECT_EQ(m_DrawManager.GetD3DDevice(), nullptr);
     EXPECT_EQ(m_DrawManager.Render(), E_FAIL);
     m_DrawManager.Uninitialize();   // once only
+}
+
+TEST_F(DrawManagerTest, ARendererThatWentThroughALossAndItsResetIsLetGoOfAtShutDown)
+{
+    ASSERT_EQ(Start(), S_OK);
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(m_DrawManager.GetRenderer());
+    ASSERT_TRUE(renderer);
+    // A texture the reset makes again, and a frame drawn after the restore.
+    SmartPtr<CTextureWrapper> texture(new CTextureWrapper());
+    STextureDescription description;
+    description.width = 8;
+    description.height = 8;
+    description.levels = 1;
+    description.format = GFXFMT_A8R8G8B8;
+    description.access = GFXACCESS_DYNAMIC;
+    texture->SetDescription(description);
+    texture->SetRecreateOnReset(true);
+    ASSERT_EQ(m_DrawManager.CreateTexture(texture.Get()), S_OK);
+    device->SimulateDeviceLoss(true);
+    EXPECT_TRUE(FAILED(m_DrawManager.Render()));
+    m_DrawManager.OnDeviceLost();
+    device->SimulateDeviceLoss(false);
+    ASSERT_EQ(m_DrawManager.ValidateDevice(), S_OK);
+    EXPECT_TRUE(texture->IsLoaded());
+    m_DrawManager.OnDeviceRestored();
+    EXPECT_EQ(m_DrawManager.Render(), S_OK);
+
+    texture.Reset();
+    m_DrawManager.Uninitialize();
+    // Only the test's own reference is left: its release destroys the renderer.
+    EXPECT_EQ(renderer->GetRefCount(), 1);
 }
 
 TEST(DrawManagerGlobal, CreateReplacesAndDestroyClears)

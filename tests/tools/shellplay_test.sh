@@ -5,9 +5,10 @@
 # turn (AutoSave and PreviousAutoSave both written), a quick save at turn 3
 # loaded back at turn 6 with turn 3's digest and the same map picture,
 # unsafe save names refused, a lost device restored and a frame drawn after
-# it. The map picture matches its reference exactly, the frame at
-# pngcompare's defaults. The cheats act on the model with "-CHEAT"
-# (shellplay_cheats.txt) and not without it (shellplay_nocheats.txt).
+# it, and nothing still held at shut-down. The map picture matches its
+# reference exactly, the frame at pngcompare's defaults. The cheats act on
+# the model with "-CHEAT" (shellplay_cheats.txt) and not without it
+# (shellplay_nocheats.txt).
 # With SUNDERMOOR_RECORD_PNG=1 the pictures drawn become the references.
 # The part "load" checks only that the game loaded at turn 6 is turn 3's
 # again (the digest of its state as the load built it, and its map; the
@@ -60,6 +61,9 @@ done
 [ "$(grep -c "refused as it must be" "$work/out.txt")" -eq 4 ] || fail "not every unsafe name was refused"
 ls "$work"/*.OrvSav "$user"/*.OrvSav "$user/Saves/sub" 2>/dev/null && fail "a save went outside the saves folder"
 grep -q "the device was restored" "$work/out.txt" || fail "the device was not restored"
+# The renderer and what it made are let go of at shut-down, the lost
+# device's reset and the screenshot after it included.
+grep -F "LEAK" "$log" && fail "the shut-down found objects still held"
 
 # The cheats act with the switch and not without it.
 for script in cheats nocheats; do

@@ -14,6 +14,7 @@
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
@@ -116,8 +117,13 @@ public:
         HRESULT hr = CreateTextureFromScene(&texture, m_Scene, TEXTURE_WIDTH, TEXTURE_HEIGHT);
         SmartPtr<IRenderer> renderer;
         renderer.Attach(drawManager->GetRenderer());
-        if (SUCCEEDED(hr) && renderer && texture != nullptr && texture->GetTexture() != nullptr) {
-            hr = renderer->SaveTextureToFile(m_Path.c_str(), texture->GetTexture(), GFXIFF_PNG);
+        // The handle hands out its texture with a reference.
+        SmartPtr<IGFXTexture> drawn;
+        if (texture != nullptr) {
+            drawn.Attach(texture->GetTexture());
+        }
+        if (SUCCEEDED(hr) && renderer && drawn) {
+            hr = renderer->SaveTextureToFile(m_Path.c_str(), drawn.Get(), GFXIFF_PNG);
         } else if (SUCCEEDED(hr)) {
             hr = E_FAIL;
         }

@@ -429,8 +429,10 @@ bool CShellScriptRunner::LoseDevice()
 bool CShellScriptRunner::SaveScreenshot(const std::string& path)
 {
     CDrawManager* drawManager = GetDrawManager();
-    IRenderer* renderer = drawManager != nullptr ? drawManager->GetRenderer() : nullptr;
-    if (renderer == nullptr || drawManager->IsDeviceLost()) {
+    // The draw manager hands out a reference: held for the screenshot only.
+    SmartPtr<IRenderer> renderer;
+    renderer.Attach(drawManager != nullptr ? drawManager->GetRenderer() : nullptr);
+    if (!renderer || drawManager->IsDeviceLost()) {
         Fail("there is no display device to draw the screenshot with");
         return false;
     }
