@@ -180,7 +180,7 @@ intptr_t GlideCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_
     if ((message >> 16) == TICK) {
         return 1;
     }
-    return CAnimatedSlider::AnimatedSliderCallback(window, message, param, data);
+    return CAnimatedSlider::CAnimatedSliderCallback(window, message, param, data);
 }
 
 intptr_t SlidesCallback(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)

@@ -4,11 +4,13 @@
 #include "tools/guiview/GuiViewPopups.h"
 #include "tools/guiview/GuiViewScreen.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/ScreenShotTask.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -210,7 +212,9 @@ bool CGuiViewRunner::IsSplashPictureLoaded(CBasicGameShell& shell)
     if (texture == nullptr) {
         return true;
     }
-    const bool loaded = texture->GetTexture() != nullptr;
+    SmartPtr<IGFXTexture> held;
+    held.Attach(texture->GetTexture());
+    const bool loaded = bool(held);
     texture->Release();
     return loaded;
 }
