@@ -59,83 +59,55 @@ CCustomListBox::~CCustomListBox()
 
 uint32_t CCustomListBox::AddEntry(CCustomListBoxEntry* row, uint32_t filterKey, bool refresh)
 {
-    if (row == nullptr) {
-        return m_RowCount;
-    }
-    row->SetFilterKey(filterKey);
-    if (m_Rows.empty()) {
-        SetRowSize(row->GetWidth(), row->GetHeight());
-    }
-    m_Rows.push_back(row);
-    ++m_RowCount;
-    row->SetSelectedFlag(false);
-    row->SetOwnerList(this);
-    row->SetOwner(this);
-    if (row->GetParent() != this) {
-        row->SetParent(this);
-    }
-    if (GetTintColor() != 0xFFFFFFFFu && row->GetTintColor() == 0xFFFFFFFFu) {
-        row->SetTintColor(GetTintColor(), false);
-    }
-    if (IsFiltered() && IsKeyInFilter(filterKey)) {
-        m_ShownRows.push_back(row);
-    }
-    if (refresh) {
-        RefreshLayout(true);
+    if (row != nullptr) {
+        PlaceRow(row, m_Rows.size(), filterKey, true, false, refresh);
     }
     return m_RowCount;
 }
 
 uint32_t CCustomListBox::AddEntryAtTop(CCustomListBoxEntry* row, uint32_t filterKey, bool refresh)
 {
-    if (row == nullptr) {
-        return m_RowCount;
-    }
-    row->SetFilterKey(filterKey);
-    if (m_Rows.empty()) {
-        SetRowSize(row->GetWidth(), row->GetHeight());
-    }
-    m_Rows.push_front(row);
-    ++m_RowCount;
-    row->SetSelectedFlag(false);
-    row->SetOwnerList(this);
-    row->SetOwner(this);
-    if (row->GetParent() != this) {
-        row->SetParent(this);
-    }
-    if (GetTintColor() != 0xFFFFFFFFu && row->GetTintColor() == 0xFFFFFFFFu) {
-        row->SetTintColor(GetTintColor(), false);
-    }
-    if (IsFiltered() && IsKeyInFilter(filterKey)) {
-        m_ShownRows.insert(m_ShownRows.begin(), row);
-    }
-    if (refresh) {
-        RefreshLayout(true);
+    if (row != nullptr) {
+        PlaceRow(row, 0, filterKey, true, true, refresh);
     }
     return m_RowCount;
 }
 
 void CCustomListBox::InsertEntry(CCustomListBoxEntry* row, uint32_t index, uint32_t filterKey, bool refresh)
 {
-    if (row == nullptr) {
-        return;
+    if (row != nullptr) {
+        // The shown rows keep no place of the row sequence: a row let in by
+        // the filter joins at their end.
+        PlaceRow(row, index, filterKey, false, false, refresh);
     }
-    index = std::min<uint32_t>(index, uint32_t(m_Rows.size()));
+}
+
+void CCustomListBox::PlaceRow(CCustomListBoxEntry* row, size_t index, uint32_t filterKey, bool fresh, bool shownFirst,
+                              bool refresh)
+{
     row->SetFilterKey(filterKey);
     if (m_Rows.empty()) {
         SetRowSize(row->GetWidth(), row->GetHeight());
     }
-    m_Rows.insert(m_Rows.begin() + index, row);
+    m_Rows.insert(m_Rows.begin() + std::min(index, m_Rows.size()), row);
     ++m_RowCount;
+    if (fresh) {
+        row->SetSelectedFlag(false);
+    }
     row->SetOwnerList(this);
     row->SetOwner(this);
     if (row->GetParent() != this) {
         row->SetParent(this);
     }
-    // The shown rows keep no place of the row sequence: a row let in by
-    // the filter joins at their end.
+    if (fresh && GetTintColor() != 0xFFFFFFFFu && row->GetTintColor() == 0xFFFFFFFFu) {
+        row->SetTintColor(GetTintColor(), false);
+    }
     if (IsFiltered() && IsKeyInFilter(filterKey)) {
-        m_ShownRows.push_back(row);
+        if (shownFirst) {
+            m_ShownRows.insert(m_ShownRows.begin(), row);
+        } else {
+            m_ShownRows.push_back(row);
+        }
     }
     if (refresh) {
         RefreshLayout(true);

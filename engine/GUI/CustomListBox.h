@@ -217,6 +217,11 @@ protected:
     void RebuildShownRows();
     void SendToParent(uint32_t code, uint16_t low, uintptr_t param, uintptr_t data);
     void RemoveRow(CCustomListBoxEntry* row, bool close);
+    // Puts a row into the sequence at index (its end at most). A fresh row
+    // (added, not put back) loses its selected mark and takes the list's
+    // tint; shownFirst puts it first among the shown rows.
+    void PlaceRow(CCustomListBoxEntry* row, size_t index, uint32_t filterKey, bool fresh, bool shownFirst,
+                  bool refresh);
 
     friend class CCustomListBoxEntry;
 

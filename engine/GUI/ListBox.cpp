@@ -441,25 +441,16 @@ void ListBox::ApplySelectionMessage(SListBoxItem* item, uint32_t message)
 
 int ListBox::SelectItemByValue(int32_t value, bool notify)
 {
-    SListBoxItem* item = FindItemByValue(value);
-    if (item == nullptr) {
-        return 0;
-    }
-    if ((GetFlags() & FLAG_MULTIPLE_SELECTION) == 0) {
-        ClearSelectedBits();
-    }
-    SelectItem(item);
-    SetNodeDirty();
-    if (notify) {
-        Notify(MSG_SELECTED, item);
-    }
-    OnStateChanged();
-    return 1;
+    return SelectFoundItem(FindItemByValue(value), notify);
 }
 
 int ListBox::SelectItemAt(int32_t position, bool notify)
 {
-    SListBoxItem* item = GetItemAt(position);
+    return SelectFoundItem(GetItemAt(position), notify);
+}
+
+int ListBox::SelectFoundItem(SListBoxItem* item, bool notify)
+{
     if (item == nullptr) {
         return 0;
     }

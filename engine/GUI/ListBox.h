@@ -193,6 +193,9 @@ private:
     SListBoxItem* ItemAtLocalY(int32_t y) const;
     SListBoxItem* ItemAtMessagePoint(uintptr_t data) const;
     void SelectItem(SListBoxItem* item);
+    // Selects a found item (alone unless several may be), tells the owner
+    // when asked; 0 for none.
+    int SelectFoundItem(SListBoxItem* item, bool notify);
     void SetCurrent(SListBoxItem* item, uint32_t message, bool notify);
     void Notify(uint32_t code, SListBoxItem* item);
     void ClearSelectedBits();
