@@ -4,6 +4,7 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontWrapper.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/ScrollBar.h"
@@ -137,6 +138,17 @@ void FormattedTextWin::RecalculateRects()
 
 void FormattedTextWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
 {
+    // A font made on the graphics thread may come after the text was laid
+    // out without it: the text is laid out again once the font is there.
+    if (m_WaitingForFont && (force || (parentNode != nullptr && !IsHidden(true)))) {
+        CFontManager* fonts = GetTextWinFonts();
+        CFontWrapper* font = fonts != nullptr ? fonts->FindFont(GetFontName()) : nullptr;
+        if (font != nullptr) {
+            font->Release();
+            m_RelayoutPending = 1;
+            Relayout();
+        }
+    }
     if (IsNodeDirty() && (force || (parentNode != nullptr && !IsHidden(true)))) {
         if (m_VisibleLines < 0) {
             ComputeVisibleLines();
@@ -445,11 +457,20 @@ HRESULT FormattedTextWin::FormatText(CFontManager* fonts)
         m_TextRect = rect;
     };
     placeTextRect();
+    m_WaitingForFont = false;
     const char* fontName = GetFontName();
     if (GetTextLength() == 0 || fontName[0] == '\0' || fonts == nullptr) {
         m_LineCount = 0;
         return E_FAIL;
     }
+    CFontWrapper* font = fonts->FindFont(fontName);
+    if (font == nullptr) {
+        // Not made yet: laid out again when it is (UpdateNodeTree).
+        m_WaitingForFont = true;
+        m_LineCount = 0;
+        return E_FAIL;
+    }
+    font->Release();
 
     m_WrappedText = Wrap(fonts, fontName, GetText(), GetWidth());
     m_WrapWidth = GetWidth();

@@ -82,7 +82,8 @@ public:
     void StopCrawl();
 
     void Relayout();
-    // Wraps and measures the text; E_FAIL without text, font name or room.
+    // Wraps and measures the text; E_FAIL without text, font name or room,
+    // and while the font is not made yet (laid out again once it is).
     HRESULT FormatText(CFontManager* fonts);
     void UpdateVisibleText();
     // Window height / line height; 0 when the line height is 0.
@@ -163,6 +164,7 @@ private:
     int32_t m_AutoSize = 0;
     int32_t m_MaximumHeight = 0;
     bool m_Formatting = false;                 // while FormatText resizes the window
+    bool m_WaitingForFont = false;             // the last layout found its font not made yet
     platform::RECT m_TextRect;
 };
 

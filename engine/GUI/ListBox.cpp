@@ -8,6 +8,7 @@
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/ControlText.h"
 #include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontWrapper.h"
 #include "engine/GUI/GuiKeyCodes.h"
 #include "engine/GUI/ListBoxItemNode.h"
 #include "engine/GUI/ListBoxNode.h"
@@ -167,6 +168,13 @@ int32_t ListBox::MeasureLines(const char* text, int32_t& heightPixels) const
     if (fonts == nullptr || m_LineHeight <= 0) {
         return 1;
     }
+    CFontWrapper* font = fonts->FindFont(GetFontName());
+    if (font == nullptr) {
+        // Not made yet: measured again once it is (UpdateNodeTree).
+        m_WaitingForFont = true;
+        return 1;
+    }
+    font->Release();
     GFXRect rect;
     rect.left = GetTextOffsetX();
     rect.top = 0;
@@ -793,8 +801,34 @@ CMWinNode* ListBox::MakeNode()
     return new (std::nothrow) CListBoxNode();
 }
 
+void ListBox::RemeasureItems()
+{
+    m_WaitingForFont = false;
+    if (m_UniformLines) {
+        return;
+    }
+    uint32_t lines = 0;
+    for (SListBoxItem* item = m_Items; item != nullptr; item = item->next) {
+        item->heightLines = MeasureLines(GetItemText(item, 0), item->heightPixels);
+        lines += uint32_t(item->heightLines);
+    }
+    m_LineCount = lines;
+    RefreshScrollRange();
+    SetNodeDirty();
+}
+
 void ListBox::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
 {
+    // A font made on the graphics thread may come after the items were
+    // measured without it: they are measured again once it is there.
+    if (m_WaitingForFont) {
+        CFontManager* fonts = ListBoxFonts();
+        CFontWrapper* font = fonts != nullptr ? fonts->FindFont(GetFontName()) : nullptr;
+        if (font != nullptr) {
+            font->Release();
+            RemeasureItems();
+        }
+    }
     const bool rebuild = IsNodeDirty();
     MWin::UpdateNodeTree(parentNode, force);
     if (!rebuild) {

@@ -201,6 +201,8 @@ private:
     void ClearSelectedBits();
     void LinkItem(SListBoxItem* item, uint32_t placement, int32_t position, int32_t& outPosition);
     int32_t MeasureLines(const char* text, int32_t& heightPixels) const;
+    // Every item's lines again, with the font made since they were measured.
+    void RemeasureItems();
     int32_t TextRight() const;
     void RecomputeLinesPerPage();
     int32_t IndexOfItem(const SListBoxItem* item) const;
@@ -211,6 +213,7 @@ private:
 
     MemManager* m_Pool;                    // borrowed: the pool outlives the list
     int32_t m_LineHeight = 14;
+    mutable bool m_WaitingForFont = false;   // an item was measured before its font was made
     int32_t m_LinesPerPage = 0;
     uint32_t m_ItemCount = 0;
     int32_t m_FirstShown = 0;              // among the visible items
