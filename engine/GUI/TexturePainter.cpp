@@ -313,7 +313,14 @@ HRESULT CTexturePainter::SetRect(const GFXRect& rect)
 {
     std::lock_guard<std::recursive_mutex> hold(m_StateLock);
     if ((m_VertexBuffer == nullptr || m_VertexBuffer->GetUsedCount() == 0) && m_TilesRequested != 0) {
-        return E_FAIL;
+        // The tiles asked for are not built yet (their texture may still be
+        // loading on the graphics thread): they are built in the newest
+        // rectangle, so a window sized or moved meanwhile keeps its place.
+        m_Rect = rect;
+        m_MoveX = 0;
+        m_MoveY = 0;
+        m_Moved = 0;
+        return S_OK;
     }
     if (SameRect(rect, m_Rect)) {
         return S_OK;

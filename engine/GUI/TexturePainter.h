@@ -114,7 +114,8 @@ public:
 
     // Where the image is drawn, in screen pixels. A move shifts the tiles
     // through the tile task; a new size rebuilds every state's geometry.
-    // E_FAIL while the first tiles are still awaited; else S_OK.
+    // While the first tiles are still awaited the rectangle is only taken:
+    // they are built in it. S_OK.
     HRESULT SetRect(const GFXRect& rect);
     const GFXRect& GetRect() const { return m_Rect; }
     // Whether the texel under the point (relative to the window of the

@@ -8,7 +8,8 @@
 # transcript (the messages that reached the screen with what each control
 # then held, the hover, focus, tooltip and image-state changes) must be the
 # committed one exactly, and the pictures the script marks must match their
-# references at pngcompare's defaults.
+# references at pngcompare's defaults, drawn on the main thread and again
+# on the graphics thread.
 # With SUNDERMOOR_RECORD_PNG=1 the pictures and the transcript drawn become
 # the references.
 # Usage: guiview_gallery_test.sh GUIVIEW PNGCOMPARE DATA SOURCE_TESTS
@@ -58,6 +59,22 @@ for name in $pictures; do
     fi
     "$compare" "$work/ControlGalleryWnd_$name.png" "$references/ControlGalleryWnd_$name.png" >"$work/compare.txt" 2>&1 ||
         { cat "$work/compare.txt"; fail "the picture $name differs from ControlGalleryWnd_$name.png"; }
+done
+
+# Drawn on the graphics thread, where fonts and images are made after the
+# controls that use them, the gallery answers and looks the same.
+"$guiview" --install "$data" --user "$work/thread" --layout ControlGalleryWnd --size 1024x768 --gfx-thread \
+    --script "$script" --png-prefix "$work/thread/ControlGalleryWnd" >"$work/thread.txt" 2>&1 ||
+    { cat "$work/thread.txt"; fail "guiview on the graphics thread failed"; }
+threadLog=$work/thread/debug.err
+grep -qF "GFX-THREAD: ENABLED" "$threadLog" || fail "the graphics thread did not start"
+grep -F "GFX-THREAD WARNING" "$threadLog" && fail "device work on another thread than the graphics thread"
+grep -F "ERROR: " "$threadLog" && fail "the program logged an ERROR line on the graphics thread"
+grep -E '^(screen |png |> |  |end$)' "$work/thread.txt" >"$work/thread_transcript.txt"
+diff -u "$expected" "$work/thread_transcript.txt" || fail "the transcript on the graphics thread is not the committed one"
+for name in $pictures; do
+    "$compare" "$work/thread/ControlGalleryWnd_$name.png" "$references/ControlGalleryWnd_$name.png" >"$work/compare.txt" 2>&1 ||
+        { cat "$work/compare.txt"; fail "the picture $name on the graphics thread differs from ControlGalleryWnd_$name.png"; }
 done
 
 [ "$failures" -eq 0 ] && echo "PASS"

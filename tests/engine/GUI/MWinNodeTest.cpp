@@ -475,6 +475,32 @@ TEST_F(MWinNodeTest, DialogAndViewNodesStartANewBatchAndKeepWhatWasDrawnUnderThe
     text->RenderText();
 }
 
+TEST_F(MWinNodeTest, APainterMovedWhileItsTilesWaitForTheirTextureBuildsThemWhereItWasMoved)
+{
+    // A row made from a layout is sized and placed by its list before the
+    // graphics thread has loaded its images.
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Row");
+    painter->SetImageFile(PACK);
+    EXPECT_EQ(painter->SetRect(Rect(0, 0, 32, 16)), S_OK);
+    painter->AddState("Icon.png", 1, 0xFFFFFFFFu);
+    drawManager.RunTaskPass();
+    ASSERT_TRUE(painter->AreTilesRequested());
+
+    EXPECT_EQ(painter->SetRect(Rect(10, 40, 74, 56)), S_OK);
+    LoadStateTexture(*painter, 1);
+    drawManager.RunTaskPass();
+    EXPECT_FALSE(painter->AreTilesRequested());
+    SmartPtr<CTextureStateData> data;
+    data.Attach(painter->GetStateData(1));
+    ASSERT_TRUE(data);
+    const GFXRect& built = data->GetRect();
+    EXPECT_EQ(built.left, 10);
+    EXPECT_EQ(built.top, 40);
+    EXPECT_EQ(built.right, 74);
+    EXPECT_EQ(built.bottom, 56);
+}
+
 TEST_F(MWinNodeTest, WithTheGraphicsThreadWindowsChangeWhileTheirNodesAreDrawn)
 {
     MWin anchor;
