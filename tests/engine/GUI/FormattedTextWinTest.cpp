@@ -328,3 +328,21 @@ TEST_F(FormattedTextWinTest, AppendingLaysOutAsTheWholeTextWould)
     whole.SetScrollBar(nullptr);
     wholeBar.DeleteAllChildren();
 }
+
+TEST_F(FormattedTextWinTest, ATextLaidOutBeforeItsFontIsMadeIsLaidOutAgainOnceItIs)
+{
+    // Queued as on the graphics thread: the font is made after the text.
+    std::string later;
+    drawManager.SetGraphicsThreadEnabled(true);
+    ASSERT_EQ(drawManager.GetFontManager()->AddFont(later, "Serif", -13, false, false, true, true, false), S_OK);
+    drawManager.SetGraphicsThreadEnabled(false);
+    text.SetFontName(later.c_str());
+    text.SetText(Lines(3).c_str());
+    ASSERT_EQ(text.GetLineCount(), 0);
+
+    drawManager.RunTaskPass();
+    text.UpdateNodeTree(nullptr, true);
+    EXPECT_EQ(text.GetLineCount(), 3);
+    EXPECT_EQ(text.GetLineHeight(), 16);
+    EXPECT_EQ(text.GetVisibleText(), Lines(3));
+}

@@ -252,9 +252,16 @@ TEST(ListBox, VariableLinesCoverTheLinesTheirTextNeeds)
 {
     CFakeFontDrawManager drawManager;
     SetDrawManager(&drawManager);
-    std::string key;
-    ASSERT_EQ(drawManager.GetFontManager()->AddFont(key, "Sans", -13, false, false, true, true, true), S_OK);
-    {
+    // Made at once, and queued as on the graphics thread: then the items
+    // are measured again once the font is made.
+    for (const bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "font made later" : "font made at once");
+        std::string key;
+        drawManager.SetGraphicsThreadEnabled(queued);
+        ASSERT_EQ(drawManager.GetFontManager()->AddFont(key, queued ? "Serif" : "Sans", -13, false, false, true,
+                                                        true, false),
+                  S_OK);
+        drawManager.SetGraphicsThreadEnabled(false);
         SListBoxFixture f;
         f.list.SetFontName(key.c_str());
         f.list.SetUniformLines(false);
@@ -263,6 +270,11 @@ TEST(ListBox, VariableLinesCoverTheLinesTheirTextNeeds)
         // Ten pixels a character: three words of four wrap into three lines.
         f.list.AddItem("aaaa bbbb cccc", 0, ListBox::PLACE_END, 0, 0);
         f.list.AddItem("next", 1, ListBox::PLACE_END, 0, 0);
+        if (queued) {
+            EXPECT_EQ(f.list.GetLineCount(), 2u);
+            drawManager.RunTaskPass();
+            f.list.UpdateNodeTree(nullptr, true);
+        }
         EXPECT_EQ(f.list.GetFirstItem()->heightLines, 3);
         EXPECT_EQ(f.list.GetLineCount(), 4u);
         EXPECT_EQ(f.list.ItemAtLine(2)->value, 0);
