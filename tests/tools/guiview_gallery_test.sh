@@ -22,6 +22,8 @@ references=$tests/tools/reference/guiview
 expected=$tests/tools/guiview_gallery_expected.txt
 script=$tests/tools/guiview_gallery.txt
 source "$(dirname "$0")/../program/program_test_common.sh"
+layout=ControlGalleryWnd
+source "$(dirname "$0")/guiview_test_common.sh"
 
 # The display driver's threads keep a few bytes the leak tracer would blame
 # on the program; the program's own leaks are judged by the startup test.
@@ -42,40 +44,15 @@ grep -F "ERROR: " "$log" && fail "the program logged an ERROR line"
 # Every control of the gallery is made as its own class.
 grep -E "made as a plain window|Unknown edit field" "$log" && fail "a control of the gallery fell back to a plain window"
 
-grep -E '^(screen |png |> |  |end$)' "$work/out.txt" >"$work/transcript.txt"
-if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
-    mkdir -p "$references"
-    cp "$work/transcript.txt" "$expected"
-    for name in $pictures; do
-        cp "$work/ControlGalleryWnd_$name.png" "$references/ControlGalleryWnd_$name.png"
-    done
-    echo "recorded the transcript and the pictures $pictures: look at them before committing"
-fi
-diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not the committed one"
-for name in $pictures; do
-    if [ ! -f "$work/ControlGalleryWnd_$name.png" ]; then
-        fail "no picture $name"
-        continue
-    fi
-    "$compare" "$work/ControlGalleryWnd_$name.png" "$references/ControlGalleryWnd_$name.png" >"$work/compare.txt" 2>&1 ||
-        { cat "$work/compare.txt"; fail "the picture $name differs from ControlGalleryWnd_$name.png"; }
-done
+compare_run "$work/out.txt" "$work" ""
 
 # Drawn on the graphics thread, where fonts and images are made after the
 # controls that use them, the gallery answers and looks the same.
 "$guiview" --install "$data" --user "$work/thread" --layout ControlGalleryWnd --size 1024x768 --gfx-thread \
     --script "$script" --png-prefix "$work/thread/ControlGalleryWnd" >"$work/thread.txt" 2>&1 ||
     { cat "$work/thread.txt"; fail "guiview on the graphics thread failed"; }
-threadLog=$work/thread/debug.err
-grep -qF "GFX-THREAD: ENABLED" "$threadLog" || fail "the graphics thread did not start"
-grep -F "GFX-THREAD WARNING" "$threadLog" && fail "device work on another thread than the graphics thread"
-grep -F "ERROR: " "$threadLog" && fail "the program logged an ERROR line on the graphics thread"
-grep -E '^(screen |png |> |  |end$)' "$work/thread.txt" >"$work/thread_transcript.txt"
-diff -u "$expected" "$work/thread_transcript.txt" || fail "the transcript on the graphics thread is not the committed one"
-for name in $pictures; do
-    "$compare" "$work/thread/ControlGalleryWnd_$name.png" "$references/ControlGalleryWnd_$name.png" >"$work/compare.txt" 2>&1 ||
-        { cat "$work/compare.txt"; fail "the picture $name on the graphics thread differs from ControlGalleryWnd_$name.png"; }
-done
+check_thread_log "$work/thread/debug.err"
+compare_run "$work/thread.txt" "$work/thread" " on the graphics thread"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

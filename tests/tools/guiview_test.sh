@@ -20,6 +20,8 @@ tests=$4
 references=$tests/tools/reference/guiview
 expected=$tests/tools/guiview_core_expected.txt
 source "$(dirname "$0")/../program/program_test_common.sh"
+layout=GuiTestWnd
+source "$(dirname "$0")/guiview_test_common.sh"
 
 # The display driver's threads keep a few bytes the leak tracer would blame
 # on the program; the program's own leaks are judged by the startup test.
@@ -41,40 +43,15 @@ for line in "InitializeMWinStripEngine" "InitializeMWinDeferredTextRenderer" "Lo
     grep -qF -- "$line" "$log" || fail "the log has no line '$line'"
 done
 
-# The transcript: guiview's own lines, not the program's messages or the
-# display's.
-grep -E '^(screen |png |> |  |popup |end$)' "$work/out.txt" >"$work/transcript.txt"
-if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
-    mkdir -p "$references"
-    cp "$work/transcript.txt" "$expected"
-    for name in $pictures; do
-        cp "$work/GuiTestWnd_$name.png" "$references/GuiTestWnd_$name.png"
-    done
-    echo "recorded the transcript and GuiTestWnd_{${pictures// /,}}.png: look at them before committing"
-fi
-diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not the committed one"
-for name in $pictures; do
-    if [ ! -f "$work/GuiTestWnd_$name.png" ]; then
-        fail "no picture $name"
-        continue
-    fi
-    "$compare" "$work/GuiTestWnd_$name.png" "$references/GuiTestWnd_$name.png" >"$work/compare.txt" 2>&1 ||
-        { cat "$work/compare.txt"; fail "the picture $name differs from GuiTestWnd_$name.png"; }
-done
+compare_run "$work/out.txt" "$work" ""
 
 # Drawn on the graphics thread, the screen answers and looks the same: the
 # waits count frames drawn there, not passes of the message loop.
 "$guiview" --install "$data" --user "$work/thread" --layout GuiTestWnd --size 800x600 --gfx-thread \
     --script "$tests/tools/guiview_core.txt" --popups --png-prefix "$work/thread/GuiTestWnd" >"$work/thread.txt" 2>&1 ||
     { cat "$work/thread.txt"; fail "guiview on the graphics thread failed"; }
-grep -qF "GFX-THREAD: ENABLED" "$work/thread/debug.err" || fail "the graphics thread did not start"
-grep -F "GFX-THREAD WARNING" "$work/thread/debug.err" && fail "device work on another thread than the graphics thread"
-grep -E '^(screen |png |> |  |popup |end$)' "$work/thread.txt" >"$work/thread_transcript.txt"
-diff -u "$expected" "$work/thread_transcript.txt" || fail "the transcript on the graphics thread is not the committed one"
-for name in $pictures; do
-    "$compare" "$work/thread/GuiTestWnd_$name.png" "$references/GuiTestWnd_$name.png" >"$work/compare.txt" 2>&1 ||
-        { cat "$work/compare.txt"; fail "the picture $name on the graphics thread differs from GuiTestWnd_$name.png"; }
-done
+check_thread_log "$work/thread/debug.err"
+compare_run "$work/thread.txt" "$work/thread" " on the graphics thread"
 
 # Refusals: a layout the data lacks, a script line that is no command.
 "$guiview" --install "$data" --user "$work/nolayout" --layout NoSuchLayoutWnd >"$work/nolayout.txt" 2>&1 &&
