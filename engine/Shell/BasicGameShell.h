@@ -187,7 +187,14 @@ public:
     // --- frame, time and processes --------------------------------------------
     void ResetTimer();
     // Seconds since the previous call, times the time scale; 0 before ResetTimer.
+    // With a fixed frame time set, that time (times the scale) each call.
     float GetFrameTime();
+    // A fixed frame time in seconds, 0 for the real one: a developer
+    // program that must step the same on every machine (guiview's
+    // --time-step) sets it, and the GUI timers, the effects, the
+    // animations and the clocks summed from the frame times all follow it.
+    void SetFixedFrameTime(float seconds) { m_FixedFrameTime = seconds > 0.0f ? seconds : 0.0f; }
+    float GetFixedFrameTime() const { return m_FixedFrameTime; }
     // Once a drawn frame, by the thread that draws (the graphics thread when
     // there is one); any thread reads the rate.
     float UpdateFramesPerSecond();
@@ -318,6 +325,7 @@ protected:
     CCrashReporter* m_CrashReporter = nullptr;   // owned
     MWin* m_SplashWindow = nullptr;
     float m_TimeScale = 1.0f;
+    float m_FixedFrameTime = 0.0f;
 
     // Display settings the game shell loads from the preferences.
     int m_HdrLighting = 0;

@@ -56,6 +56,9 @@ float CBasicGameShell::GetFrameTime()
     }
     m_CounterDifference = m_CounterReading - m_PreviousReading;
     m_PreviousReading = m_CounterReading;
+    if (m_FixedFrameTime > 0.0f) {
+        return m_FixedFrameTime * m_TimeScale;
+    }
     const float seconds = float(double(m_CounterDifference) / double(m_CounterFrequency));
     return seconds * m_TimeScale;
 }

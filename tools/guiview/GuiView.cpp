@@ -7,6 +7,7 @@
 //
 //   xvfb-run -a guiview --install DIR --layout NAME [--lang L] [--size WxH]
 //                       [--script FILE] [--png-prefix PREFIX] [--popups] [--gfx-thread] [--user DIR]
+//                       [--time-step MS]
 //
 // Without --user the program's user folder (preferences, the log
 // "debug.err") is a fresh temporary folder, removed afterwards.
@@ -37,6 +38,7 @@ namespace
 constexpr int64_t MIN_SIDE = 320;
 constexpr int64_t MAX_SIDE = 4096;
 constexpr int32_t TOOLTIP_DELAY_MS = 8000;
+constexpr int64_t MAX_TIME_STEP_MS = 1000;
 // The registry key the program reads its language from.
 constexpr const char* REGISTRY_KEY = "SOFTWARE\\Quentari\\Pellory.net\\OrvaneSM";
 
@@ -44,7 +46,7 @@ void PrintUsage()
 {
     std::fprintf(stderr,
                  "usage: guiview --layout NAME [--install DIR] [--lang L] [--size WxH] [--script FILE]\n"
-                 "               [--png-prefix PREFIX] [--popups] [--gfx-thread] [--user DIR]\n"
+                 "               [--png-prefix PREFIX] [--popups] [--gfx-thread] [--user DIR] [--time-step MS]\n"
                  "  --layout NAME        the layout of the test screen (a pack NAME.zudedo or a screen file)\n"
                  "  --install DIR        the install folder the program runs in (default: the working folder)\n"
                  "  --lang L             the language folder of Data/ the texts come from (default English)\n"
@@ -53,7 +55,8 @@ void PrintUsage()
                  "  --png-prefix PREFIX  'png NAME' in the script writes PREFIX_NAME.png\n"
                  "  --popups             after the script, popups 7, 9, 7 queued and each closed with Enter\n"
                  "  --gfx-thread         the program draws on its graphics thread (-GFXTHREAD)\n"
-                 "  --user DIR           the program's user folder (default: a temporary one)\n");
+                 "  --user DIR           the program's user folder (default: a temporary one)\n"
+                 "  --time-step MS       every frame lasts MS milliseconds of the program's time (default: real time)\n");
 }
 
 bool ParseSize(const char* text, int32_t& width, int32_t& height)
@@ -157,6 +160,8 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argument, "--lang") == 0 && IsPlainName(value)) {
             language = value;
         } else if (std::strcmp(argument, "--size") == 0 && ParseSize(value, width, height)) {
+        } else if (std::strcmp(argument, "--time-step") == 0 &&
+                   ParseToolNumber(value, 1, MAX_TIME_STEP_MS, options.timeStepMs)) {
         } else {
             std::fprintf(stderr, "ERROR: guiview: unknown or bad option '%s %s'\n", argument, value);
             PrintUsage();

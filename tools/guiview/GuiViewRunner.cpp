@@ -19,6 +19,7 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
@@ -111,6 +112,11 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         return;
     }
     if (m_Phase == EPhase::Starting) {
+        // From the first pass on, so that the screen's timers, effects and
+        // movies run on the fixed step from their start.
+        if (m_Options.timeStepMs > 0) {
+            shell.SetFixedFrameTime(float(m_Options.timeStepMs) / 1000.0f);
+        }
         const COrvaneShell* game = dynamic_cast<const COrvaneShell*>(&shell);
         if (game == nullptr || !game->IsDataReady()) {
             return;
@@ -252,6 +258,11 @@ bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& c
         m_WaitFrames = command.number;
         return true;
     case EGuiViewCommand::WaitMs:
+        // On a fixed time step the program's time is counted in frames.
+        if (m_Options.timeStepMs > 0) {
+            m_WaitFrames = int32_t(std::max<int64_t>(1, (command.number + m_Options.timeStepMs - 1) / m_Options.timeStepMs));
+            return true;
+        }
         m_WaitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(command.number);
         m_WaitFrames = 1;
         return true;

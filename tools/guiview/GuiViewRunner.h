@@ -19,6 +19,7 @@ struct SGuiViewOptions
     std::string layout;              // the layout the test screen is made from
     std::string pngPrefix;           // PREFIX_NAME.png for "png NAME"; empty: none may be asked for
     bool popups = false;             // after the script: popups 7, 9, 7 queued, each closed with Enter
+    int64_t timeStepMs = 0;          // the program's fixed frame time; 0: real time
     std::vector<SGuiViewCommand> commands;
 };
 

@@ -100,6 +100,22 @@ TEST(BasicGameShell, FrameTimeIsZeroUntilTheTimerIsReset)
     EXPECT_EQ(shell.GetFrameTime(), 0.0f);
 }
 
+TEST(BasicGameShell, FixedFrameTimeStepsEveryFrameAlike)
+{
+    CTestShell shell;
+    shell.SetFixedFrameTime(0.02f);
+    // Not before the timer runs, as the real frame time.
+    EXPECT_EQ(shell.GetFrameTime(), 0.0f);
+    shell.ResetTimer();
+    EXPECT_EQ(shell.GetFrameTime(), 0.02f);
+    EXPECT_EQ(shell.GetFrameTime(), 0.02f);
+    shell.SetTimeScale(0.5f);
+    EXPECT_EQ(shell.GetFrameTime(), 0.01f);
+    // A negative time is none: the real time comes back.
+    shell.SetFixedFrameTime(-1.0f);
+    EXPECT_EQ(shell.GetFixedFrameTime(), 0.0f);
+}
+
 TEST(BasicGameShell, WheelSendsOnceANotchHasGathered)
 {
     CTestShell shell;
