@@ -501,6 +501,8 @@ protected:
         m_Text += more;
         m_NodeDirty = 1;
     }
+    // For a window that builds its node tree itself: its node is up to date.
+    void ClearNodeDirty() { m_NodeDirty = 0; }
     // Own callback of a window: code and this window's id.
     intptr_t NotifySelf(uint32_t code, uintptr_t param, uintptr_t data);
     // The node CreateNode makes, without a reference (a dialog's makes its
