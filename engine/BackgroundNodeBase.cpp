@@ -50,6 +50,19 @@ const GFXColorValue* CBackgroundNodeBase::GetColor(int32_t index, GFXColorValue*
     return out;
 }
 
+void CBackgroundNodeBase::UseTexture(CTextureWrapper* texture)
+{
+    if (texture == nullptr || texture == m_Texture) {
+        return;
+    }
+    texture->AddRef();
+    if (m_Texture != nullptr) {
+        m_Texture->Release();
+    }
+    m_Texture = texture;
+    m_TextureName = texture->GetName();
+}
+
 bool CBackgroundNodeBase::LoadTexture(const char* textureName, bool warn)
 {
     if (textureName == nullptr || textureName[0] == '\0') {

@@ -40,6 +40,9 @@ public:
 
     // Borrowed; null until Set found the texture.
     CTextureWrapper* GetTexture() const { return m_Texture; }
+    // A texture the caller already has, in place of one found by name
+    // (referenced; its name is kept). Null is ignored.
+    void UseTexture(CTextureWrapper* texture);
     const std::string& GetTextureName() const { return m_TextureName; }
 
 protected:

@@ -3,7 +3,9 @@
 #include "engine/Animation/AnimationNode.h"
 #include "engine/CutScene.h"
 #include "engine/GUI/SceneViewWindow.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/GFXViewMath.h"
+#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 
@@ -78,12 +80,22 @@ HRESULT CCutSceneObjectBackground::CreateSceneNode(CCutScene*, CSceneViewWindow*
         return E_POINTER;
     }
     DetachSceneNode();
+    // A backdrop is one picture stretched over the view, whatever its size:
+    // given as the texture itself, the window does not tile a small one.
+    SmartPtr<CTextureWrapper> texture;
+    {
+        CResourceManagerRef resources;
+        if (resources.Get() != nullptr) {
+            texture.Attach(resources.Get()->GetTexture(m_ImageName.c_str(), true, true));
+        }
+    }
+    const bool byName = !texture;
     // The window's picture is all there is: the window reports a failure
     // itself, and the object has nothing to add either way.
     if (GetForeground() != 0) {
-        window->SetForegroundImage(m_ImageName.c_str(), 0, 1);
+        window->SetForegroundImage(m_ImageName.c_str(), byName, texture.Get());
     } else {
-        window->SetBackgroundImage(m_ImageName.c_str(), 0, 1);
+        window->SetBackgroundImage(m_ImageName.c_str(), byName, texture.Get());
     }
     return S_OK;
 }

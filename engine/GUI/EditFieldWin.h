@@ -220,6 +220,9 @@ public:
 protected:
     // A dialog's node starts a new strip batch for its subtree.
     CMWinNode* MakeNode() override;
+    // A window that makes its own children (a 3D view) counts as having
+    // its layout, so Show need not wait for one.
+    void SetHasLayout(bool has) { m_HasLayout = has; }
     // Takes a reference; the old data is released.
     void StoreMessageData(CMessageData* data);
     CMessageData* GetMessageData() const { return m_MessageData; }

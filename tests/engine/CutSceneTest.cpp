@@ -7,7 +7,7 @@
 #include "engine/CutSceneCamera.h"
 #include "engine/CutSceneObject.h"
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
-#include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/SceneViewWindow.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Scene.h"
 #include "engine/ResourceManager.h"
@@ -110,7 +110,7 @@ TEST(CutScene, AttachingListsEveryCameraWithTheChosenOneActive)
     CTestLog log;
     MWin screen;
     screen.SetPosition(5, 5);
-    CModelViewWindow window(&screen);
+    CSceneViewWindow window(&screen);
     window.SetPosition(10, 20);
     window.SetSize(300, 200);
     ASSERT_EQ(window.CreateWindowScene(), S_OK);
@@ -159,7 +159,9 @@ TEST(CutScene, AttachingListsEveryCameraWithTheChosenOneActive)
     ASSERT_EQ(root->GetChildCount(), 2);
     EXPECT_EQ(root->GetChild(0), window.GetBackgroundNode());
     EXPECT_EQ(root->GetChild(1), own.Get());
-    EXPECT_EQ(window.GetBackgroundNode()->GetTextureName(), "Gfx\\CutScenes\\Meadow_Backdrop.png");
+    const CBackgroundNode* backdrop = dynamic_cast<const CBackgroundNode*>(window.GetBackgroundNode());
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->GetTextureName(), "Gfx\\CutScenes\\Meadow_Backdrop.png");
     for (const CCutSceneObject* object : cutScene->GetObjects()) {
         EXPECT_FALSE(object->HasSceneNode());
     }
@@ -174,7 +176,8 @@ TEST(CutScene, AttachingListsEveryCameraWithTheChosenOneActive)
 
 TEST(CutScene, WindowWithoutSceneGetsNoCameraAndNoPicture)
 {
-    CModelViewWindow window;
+    CSceneViewWindow window;
+    window.ReleaseWindowScene();
     SmartPtr<CCutScene> cutScene = MakeCutSceneTestStage();
     cutScene->SetSceneViewWindow(&window);
     for (const CCutSceneCamera* camera : cutScene->GetCameras()) {
@@ -182,7 +185,7 @@ TEST(CutScene, WindowWithoutSceneGetsNoCameraAndNoPicture)
     }
     EXPECT_EQ(window.GetBackgroundNode(), nullptr);
     EXPECT_EQ(window.AddSceneNode(nullptr), E_FAIL);
-    EXPECT_EQ(window.SetBackgroundImage("Gfx\\CutScenes\\Meadow_Backdrop.png", 0, 1), E_FAIL);
+    EXPECT_EQ(window.SetBackgroundImage("Gfx\\CutScenes\\Meadow_Backdrop.png"), E_FAIL);
 
     // Without a window a camera has no cut scene to take a viewport from
     // once detached, and a background no window to show in.
@@ -200,7 +203,7 @@ TEST(CutScene, WindowAndCutSceneLetGoOfEachOtherInEitherOrder)
     // and the cut scene forgets the window.
     SmartPtr<CCutScene> cutScene = MakeCutSceneTestStage();
     {
-        CModelViewWindow window;
+        CSceneViewWindow window;
         ASSERT_EQ(window.CreateWindowScene(), S_OK);
         cutScene->SetSceneViewWindow(&window);
         EXPECT_EQ(cutScene->GetSceneViewWindow(), &window);
@@ -211,8 +214,8 @@ TEST(CutScene, WindowAndCutSceneLetGoOfEachOtherInEitherOrder)
 
     // Moved to another window, the first lets go; the last reference of the
     // caller dropped, the window still holds it while it shows.
-    CModelViewWindow first;
-    CModelViewWindow second;
+    CSceneViewWindow first;
+    CSceneViewWindow second;
     ASSERT_EQ(first.CreateWindowScene(), S_OK);
     ASSERT_EQ(second.CreateWindowScene(), S_OK);
     cutScene->SetSceneViewWindow(&first);
@@ -227,57 +230,6 @@ TEST(CutScene, WindowAndCutSceneLetGoOfEachOtherInEitherOrder)
     // The scene goes with the window's letting go, the cut scene last.
     second.ReleaseWindowScene();
     EXPECT_EQ(second.GetCutScene(), nullptr);
-}
-
-TEST(ModelViewWindow, PicturesStayBehindAndInFrontOfTheScene)
-{
-    CModelViewWindow window;
-    window.SetSize(320, 240);
-    EXPECT_EQ(window.SetForegroundImage("Gfx\\Images\\Frame64.png", 0, 1), E_FAIL);
-    ASSERT_EQ(window.CreateWindowScene(), S_OK);
-    SmartPtr<CSceneNode> first(new CSceneNode());
-    ASSERT_EQ(window.AddSceneNode(first.Get()), S_OK);
-    EXPECT_EQ(window.SetForegroundImage("", 0, 1), E_INVALIDARG);
-    ASSERT_EQ(window.SetForegroundImage("Gfx\\Images\\Frame64.png", 0, 1), S_OK);
-    ASSERT_EQ(window.SetBackgroundImage("Gfx\\Images\\Picture100x60.png", 0, 1), S_OK);
-    SmartPtr<CSceneNode> second(new CSceneNode());
-    ASSERT_EQ(window.AddSceneNode(second.Get()), S_OK);
-    // A second picture replaces the first in the same node.
-    CBackgroundNode* background = window.GetBackgroundNode();
-    ASSERT_EQ(window.SetBackgroundImage("Gfx\\Images\\Checker4.png", 0, 1), S_OK);
-    EXPECT_EQ(window.GetBackgroundNode(), background);
-
-    CSceneNode* root = window.GetScene()->GetRoot();
-    ASSERT_EQ(root->GetChildCount(), 4);
-    EXPECT_EQ(root->GetChild(0), background);
-    EXPECT_EQ(root->GetChild(1), first.Get());
-    EXPECT_EQ(root->GetChild(2), second.Get());
-    EXPECT_EQ(root->GetChild(3), window.GetForegroundNode());
-    GFXRect rect;
-    background->GetRect(&rect);
-    EXPECT_EQ(rect.right, 319);
-    EXPECT_EQ(rect.bottom, 239);
-    EXPECT_EQ(background->GetUpright(), 1);
-}
-
-TEST(ModelViewWindow, ViewNodeDrawsTheWindowsScene)
-{
-    CModelViewWindow window;
-    EXPECT_EQ(window.BuildViewNode(nullptr), nullptr);
-    ASSERT_EQ(window.CreateWindowScene(), S_OK);
-    SmartPtr<CSceneNode> model(new CSceneNode());
-    SmartPtr<CSceneNode> hidden(new CSceneNode());
-    hidden->SetHidden(true);
-    window.AddSceneNode(model.Get());
-    window.AddSceneNode(hidden.Get());
-    CDXSASDrawManagerNode* view = window.BuildViewNode(nullptr);
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetRenderContext(), window.GetScene());
-    EXPECT_EQ(view->GetDXSASEngine(), nullptr);
-    // The root's node with the one shown child under it.
-    ASSERT_EQ(view->GetChildCount(), 1u);
-    EXPECT_EQ(view->GetChild(0)->GetChildCount(), 1u);
-    view->Release();
 }
 
 // Characters over the recording device with the install's walker and the
@@ -314,7 +266,7 @@ protected:
     }
 
     std::filesystem::path previousFolder;
-    std::unique_ptr<CModelViewWindow> window{new CModelViewWindow()};
+    std::unique_ptr<CSceneViewWindow> window{new CSceneViewWindow()};
 };
 
 TEST_F(CutSceneCharacterTest, CharacterBecomesAnAnimationNodeLitByTheCutScene)

@@ -10,7 +10,7 @@
 #include "engine/DXSasEngine/DXSASDrawManagerNode.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNodePool.h"
-#include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/SceneViewWindow.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
 #include "platform/os/CrtRandom.h"
@@ -122,7 +122,7 @@ bool CAnimCheckRun::DrawStep(float seconds)
     // The frame's tree as the shell builds it for a window: a root over the
     // window's view node, the scene's visible tree under that.
     CDrawManagerNode* root = TakeNode();
-    CDXSASDrawManagerNode* view = m_Stage.window ? m_Stage.window->BuildViewNode(nullptr) : nullptr;
+    CDXSASDrawManagerNode* view = m_Stage.window ? m_Stage.window->BuildSceneDrawNode() : nullptr;
     if (root == nullptr || view == nullptr) {
         EchoDebugMessage("ERROR: animcheck: no draw node for the frame");
         if (root != nullptr) {

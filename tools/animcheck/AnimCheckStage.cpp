@@ -6,7 +6,7 @@
 #include "engine/CutScene.h"
 #include "engine/CutSceneCamera.h"
 #include "engine/CutSceneObject.h"
-#include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/SceneViewWindow.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Scene.h"
 #include "game/Defs/CutScene/CutSceneData.h"
@@ -187,7 +187,7 @@ void AddModels(const SAnimCheckOptions& options, SAnimCheckStage& stage, CScene&
 bool BuildAnimCheckStage(const SAnimCheckOptions& options, int32_t width, int32_t height, CAnimCheckEvents& events,
                          SAnimCheckStage& stage)
 {
-    stage.window = std::make_unique<CModelViewWindow>();
+    stage.window = std::make_unique<CSceneViewWindow>();
     stage.window->SetName("AnimCheckWnd");
     stage.window->SetPosition(0, 0);
     stage.window->SetSize(uint16_t(width), uint16_t(height));

@@ -12,7 +12,7 @@
 class CAnimationNode;
 class CAnimCheckEvents;
 class CCutScene;
-class CModelViewWindow;
+class CSceneViewWindow;
 class CScene;
 struct SAnimCheckOptions;
 
@@ -22,7 +22,7 @@ struct SAnimCheckOptions;
 // model batch (--batch) and the nodes of further animation files (--model).
 struct SAnimCheckStage
 {
-    std::unique_ptr<CModelViewWindow> window;
+    std::unique_ptr<CSceneViewWindow> window;
     SmartPtr<CCutScene> cutScene;
     std::vector<SmartPtr<CAnimationNode>> characters;   // [0]: the cut scene's walker
     std::vector<SmartPtr<CAnimationNode>> models;       // --model's, loaded

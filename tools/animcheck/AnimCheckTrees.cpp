@@ -3,7 +3,7 @@
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/CutScene.h"
-#include "engine/GUI/ModelViewWindow.h"
+#include "engine/GUI/SceneViewWindow.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Scene.h"
@@ -83,7 +83,7 @@ GFXMatrix PlaceTree(uint32_t index, platform::CCrtRandomStream& random)
 }
 } // namespace
 
-bool PlantAnimCheckTrees(uint32_t count, CModelViewWindow& window, const CCutScene& cutScene, SAnimCheckTrees& trees)
+bool PlantAnimCheckTrees(uint32_t count, CSceneViewWindow& window, const CCutScene& cutScene, SAnimCheckTrees& trees)
 {
     CScene* scene = window.GetScene();
     trees.batch.Attach(CAnimCheckModelBatch::Create(BATCH_EFFECT));

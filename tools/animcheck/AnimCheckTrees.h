@@ -6,7 +6,7 @@
 
 class CAnimCheckModelBatch;
 class CCutScene;
-class CModelViewWindow;
+class CSceneViewWindow;
 
 // The trees of --batch: one model batch of the tree model and a node for
 // every tree, each adding its copy to the batch when it is drawn (so trees
@@ -20,5 +20,5 @@ struct SAnimCheckTrees
 // count trees in rows behind the stage, turned and sized by the project's
 // generator with a fixed seed, lit as the cut scene lights its models.
 // False, with an ERROR line, when the batch cannot be made.
-bool PlantAnimCheckTrees(uint32_t count, CModelViewWindow& window, const CCutScene& cutScene,
+bool PlantAnimCheckTrees(uint32_t count, CSceneViewWindow& window, const CCutScene& cutScene,
                          SAnimCheckTrees& trees);
