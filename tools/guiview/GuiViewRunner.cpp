@@ -32,6 +32,8 @@ CGuiViewRunner* s_Runner = nullptr;
 // How long the screen's textures and a picture may take, in frames.
 constexpr int32_t MAX_START_FRAMES = 600;
 constexpr int32_t MAX_PICTURE_FRAMES = 120;
+// How long a screen's own step may hold the script, in frames.
+constexpr int32_t MAX_STEP_FRAMES = 1200;
 // Frames drawn after the screen shows before the script starts, so that
 // the first picture shows it settled.
 constexpr int32_t SETTLE_FRAMES = 3;
@@ -178,6 +180,10 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
     }
     if (m_Phase == EPhase::Playing) {
         TickGuiViewScreen(*m_Screen);
+        // A screen step under way holds the script until it is over.
+        if (m_Step != nullptr && !ContinueStep(shell)) {
+            return;
+        }
         // A command under way first finishes its wait; then its effects are
         // reported and the next one starts.
         if (!IsWaitOver()) {
@@ -268,6 +274,12 @@ bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& c
         return true;
     case EGuiViewCommand::Png:
         return TakePicture(command.word, false);
+    case EGuiViewCommand::Do:
+        m_Step = &command;
+        m_StepFrames = 0;
+        // A failed step ends the run itself.
+        ContinueStep(shell);
+        return true;
     default:
         break;
     }
@@ -276,6 +288,30 @@ bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& c
     }
     // The next pass takes the input from the queue, the shell translates it
     // and the frame after it draws what it changed.
+    m_WaitFrames = 2;
+    return true;
+}
+
+bool CGuiViewRunner::ContinueStep(CBasicGameShell& shell)
+{
+    switch (RunGuiViewScreenStep(*m_Screen, m_Step->words, *this)) {
+    case EGuiViewStep::Wait:
+        if (++m_StepFrames > MAX_STEP_FRAMES) {
+            Fail("line %d: '%s' was not over within %d frames", m_Step->line, m_Step->text.c_str(), MAX_STEP_FRAMES);
+            m_Step = nullptr;
+            Finish(shell);
+        }
+        return false;
+    case EGuiViewStep::Failed:
+        Fail("line %d: '%s' failed", m_Step->line, m_Step->text.c_str());
+        m_Step = nullptr;
+        Finish(shell);
+        return false;
+    case EGuiViewStep::Done:
+        break;
+    }
+    m_Step = nullptr;
+    // The frame after it draws what it changed.
     m_WaitFrames = 2;
     return true;
 }

@@ -71,6 +71,10 @@ private:
     bool StartScreen(CBasicGameShell& shell);
     // True when the command is over (its input handled, its wait done).
     bool RunCommand(CBasicGameShell& shell, const SGuiViewCommand& command);
+    // The screen's own step under way: true once it is over (it then
+    // waits for a frame drawn); false while it holds the script, or when it
+    // failed (the run then ends).
+    bool ContinueStep(CBasicGameShell& shell);
     bool IsWaitOver();
     bool IsDrawnAfterPasses();
     bool IsSplashPictureLoaded(CBasicGameShell& shell);
@@ -101,6 +105,8 @@ private:
     // counted, the wait lasts until two frames are drawn after the last one.
     bool m_DrawnFramesCounted = false;
     uint32_t m_FramesBefore = 0;
+    const SGuiViewCommand* m_Step = nullptr;   // the "do" under way; in m_Options.commands
+    int32_t m_StepFrames = 0;
     std::string m_PicturePath;
     int32_t m_PictureFrames = 0;
     int32_t m_StartFrames = 0;

@@ -2,6 +2,7 @@
 
 #include "tools/guiview/GuiViewGallery.h"
 #include "tools/guiview/GuiViewRunner.h"
+#include "tools/guiview/GuiViewViews.h"
 
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/EditFieldFrame.h"
@@ -82,6 +83,9 @@ public:
         if (IsGuiViewGallery(layout)) {
             FillGuiViewGallery(*this);
         }
+        if (IsGuiViewViews(layout)) {
+            FillGuiViewViews(*this);
+        }
         UseDefaultKeyMap(1);
         SetMessageCallback(&ScreenCallback);
         LoadResources();
@@ -97,6 +101,9 @@ public:
         MWin* source = screen->FindControlById(uint16_t(message & 0xFFFF), index);
         if (source == nullptr && IsGuiViewGallery(screen->GetName())) {
             source = FindGuiViewGalleryRow(*screen, uint16_t(message & 0xFFFF));
+        }
+        if (source == nullptr && IsGuiViewViews(screen->GetName())) {
+            source = FindGuiViewViewsWindow(*screen, uint16_t(message & 0xFFFF));
         }
         screen->m_Source = source != nullptr ? source : screen;
         const intptr_t answer = EditFieldCallback(window, message, param, data);
@@ -120,6 +127,9 @@ public:
         m_Runner.OnMessage(GetName().c_str(), message, label);
         if (IsGuiViewGallery(GetName())) {
             ReportGuiViewGalleryMessage(*this, m_Source != this ? m_Source : nullptr, message, param, data, m_Runner);
+        }
+        if (IsGuiViewViews(GetName())) {
+            ReportGuiViewViewsMessage(*this, m_Source != this ? m_Source : nullptr, message, param, data, m_Runner);
         }
         // What a game screen does with its checkboxes: a click turns one.
         if ((message >> 16) == BUTTON_CLICKED && m_Source != nullptr && m_Checkboxes.count(m_Source->GetName()) != 0) {
@@ -220,6 +230,19 @@ void ReportGuiViewScreenChanges(CGuiViewScreen& screen, CGuiViewRunner& runner)
     if (IsGuiViewGallery(screen.GetName())) {
         ReportGuiViewGalleryChanges(screen, runner);
     }
+    if (IsGuiViewViews(screen.GetName())) {
+        ReportGuiViewViewsChanges(screen, runner);
+    }
+}
+
+EGuiViewStep RunGuiViewScreenStep(CGuiViewScreen& screen, const std::vector<std::string>& words,
+                                  CGuiViewRunner& runner)
+{
+    if (IsGuiViewViews(screen.GetName())) {
+        return RunGuiViewViewsStep(screen, words, runner);
+    }
+    std::printf("ERROR: guiview: the screen %s has no steps of its own\n", screen.GetName().c_str());
+    return EGuiViewStep::Failed;
 }
 
 MWin* GetGuiViewScreenWindow(CGuiViewScreen& screen)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class CGuiViewRunner;
 class CGuiViewScreen;
@@ -25,6 +26,18 @@ bool ShowGuiViewScreenWhenReady(CGuiViewScreen& screen);
 // Each frame of the script: what the screen's own timer would do (the
 // gallery's crawling text).
 void TickGuiViewScreen(CGuiViewScreen& screen);
+// A script's "do WORDS" on the screen: what its game screen's code would do
+// (the views screen's steps, GuiViewViews.h). Wait while it is not over
+// yet: it is asked again each frame. Failed, with an "ERROR: guiview: "
+// line, for words the screen does not know.
+enum class EGuiViewStep
+{
+    Done,
+    Wait,
+    Failed,
+};
+EGuiViewStep RunGuiViewScreenStep(CGuiViewScreen& screen, const std::vector<std::string>& words,
+                                  CGuiViewRunner& runner);
 // After each command: what changed on the screen without a message to it
 // (the gallery's tooltip and edge strip), in lines of the transcript.
 void ReportGuiViewScreenChanges(CGuiViewScreen& screen, CGuiViewRunner& runner);

@@ -125,6 +125,12 @@ bool ParseCommand(const std::vector<std::string>& words, const std::string& rest
         command.number = int32_t(number);
         return true;
     }
+    if (name == "do") {
+        // The screen's own step: its words are the screen's part's to read.
+        command.kind = EGuiViewCommand::Do;
+        command.words.assign(words.begin() + 1, words.end());
+        return !command.words.empty();
+    }
     if (name == "png") {
         command.kind = EGuiViewCommand::Png;
         command.word = words.size() == 2 ? words[1] : std::string();

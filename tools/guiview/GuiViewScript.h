@@ -23,6 +23,10 @@
 //   type TEXT             the rest of the line typed (UTF-8)
 //   wait N | wait Nms     N frames drawn, or at least N milliseconds
 //   png NAME              the screen as drawn now: PREFIX_NAME.png
+//   do WORDS              a step of the screen's own, as its game screen's
+//                         code would take it (the views screen: open a
+//                         movie, wait for its frame; GuiViewViews.h); it
+//                         lasts until the screen says it is over
 //
 // POS is "X Y" in window pixels, or "@NAME" for the centre of the screen's
 // control of that name, optionally followed by "DX DY" from there.
@@ -43,6 +47,7 @@ enum class EGuiViewCommand
     WaitFrames,
     WaitMs,
     Png,
+    Do,
 };
 
 struct SGuiViewPosition
@@ -62,6 +67,7 @@ struct SGuiViewCommand
     SGuiViewPosition position;
     int32_t number = 0;         // wheel notches, frames or milliseconds
     std::string word;           // the key name, typed text or picture name
+    std::vector<std::string> words;   // a screen step's words
 };
 
 // 1 when the script was read; 0 with an "ERROR: guiview: FILE:LINE: " line
