@@ -99,6 +99,9 @@ public:
     // The frame the next decode decodes, 1 .. frame count; 0 without a movie.
     uint32_t GetCurrentFrame() const;
     uint32_t GetFrameCount() const;
+    // Of the movie last opened, in pixels.
+    uint32_t GetMovieWidth() const { return m_MovieWidth; }
+    uint32_t GetMovieHeight() const { return m_MovieHeight; }
     const SMovieTilePlan& GetTilePlan() const { return m_TilePlan; }
     // As last built, four a tile.
     const std::vector<TextureTileVertex>& GetTileQuads() const { return m_TileQuads; }
