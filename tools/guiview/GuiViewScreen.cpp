@@ -128,7 +128,9 @@ public:
         } else {
             std::snprintf(label, sizeof(label), "%s #%u", m_Source->GetName().c_str(), message & 0xFFFF);
         }
-        m_Runner.OnMessage(GetName().c_str(), message, label);
+        if (!IsGuiViewViews(GetName()) || IsGuiViewViewsMessageReported(message)) {
+            m_Runner.OnMessage(GetName().c_str(), message, label);
+        }
         if (IsGuiViewGallery(GetName())) {
             ReportGuiViewGalleryMessage(*this, m_Source != this ? m_Source : nullptr, message, param, data, m_Runner);
         }

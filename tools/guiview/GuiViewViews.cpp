@@ -34,8 +34,10 @@ const char* const QUAD_PICTURE = "Gfx\\Scene\\QuadTexture.png";
 const char* const BACKGROUND_PICTURE = "Gfx\\Scene\\Background.png";
 const char* const SPARKLE_EFFECT = "SelectionParticle";
 
-// The left click a scene view passes to its owner.
+// The left click a scene view passes to its owner; the update tick a
+// window showing a still passes to its parent every frame.
 constexpr uint32_t LEFT_CLICK = 0x8006;
+constexpr uint32_t UPDATE_TICK = 0x8042;
 // The ground: GRID_CELLS cells of GRID_CELL units a side, centred on the
 // origin, which the cameras orbit.
 constexpr int32_t GRID_CELLS = 10;
@@ -105,6 +107,7 @@ GFXMatrix MakeStandingQuad(float size, float x, float z)
 SmartPtr<CGrid> MakeGround(float red, float green, float blue)
 {
     SmartPtr<CGrid> grid(new CGrid());
+    grid->SetName("Ground");
     grid->SetGrid(GRID_CELLS, GRID_CELLS, GRID_CELL, GRID_CELL, red, green, blue, 1.0f);
     GFXMatrix centred;
     centred.m[12] = -0.5f * GRID_CELLS * GRID_CELL;
@@ -363,6 +366,11 @@ EGuiViewStep RunAutoTurn(classEditFieldWin& screen, const std::vector<std::strin
 bool IsGuiViewViews(const std::string& layout)
 {
     return layout == GUIVIEW_VIEWS_LAYOUT;
+}
+
+bool IsGuiViewViewsMessageReported(uint32_t message)
+{
+    return (message >> 16) != UPDATE_TICK;
 }
 
 void FillGuiViewViews(classEditFieldWin& screen)

@@ -45,6 +45,9 @@ enum class EGuiViewStep;
 constexpr const char* GUIVIEW_VIEWS_LAYOUT = "ViewsWnd";
 
 bool IsGuiViewViews(const std::string& layout);
+// False for the update tick, which the window of the missing movie passes
+// on every frame: its transcript shows the other messages it passes.
+bool IsGuiViewViewsMessageReported(uint32_t message);
 void FillGuiViewViews(classEditFieldWin& screen);
 void ReportGuiViewViewsMessage(classEditFieldWin& screen, MWin* source, uint32_t message, uintptr_t param,
                                uintptr_t data, CGuiViewRunner& runner);
