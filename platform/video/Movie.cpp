@@ -14,6 +14,7 @@ extern "C" {
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace platform
@@ -206,8 +207,14 @@ struct CMovie::SState
         }
         const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
         sws_setColorspaceDetails(scaler, coefficients, fullRange ? 1 : 0, coefficients, 1, 0, 1 << 16, 1 << 16);
-        // One spare row for the scaler's last block.
-        nextPicture.resize(size_t(stride) * (height + 1));
+        // One spare row for the scaler's last block. The size comes from the
+        // file: a picture too big for the memory left is a failure, not a throw.
+        try {
+            nextPicture.resize(size_t(stride) * (height + 1));
+        } catch (const std::bad_alloc&) {
+            SetMovieError("out of memory for a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+            return false;
+        }
         uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(nextPicture.data()), nullptr, nullptr, nullptr};
         const int strides[4] = {int(stride * 4), 0, 0, 0};
         const int rows = sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
