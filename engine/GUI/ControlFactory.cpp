@@ -545,11 +545,15 @@ MWin* MakeControl(MWin* owner, MemManager* pool, const SLayoutRecord& record, in
     case LAYOUT_TYPE_MODEL_VIEW_WINDOW: {
         CModelViewWindow* view = new CModelViewWindow(owner);
         view->SetId(NextControlId());
+        // An edit-field window is born hidden; a view in a layout shows with
+        // its screen like every other control (a hidden record hides it).
+        view->Show();
         return view;
     }
     case LAYOUT_TYPE_SCENE_VIEW_WINDOW: {
         CSceneViewWindow* view = new CSceneViewWindow(owner);
         view->SetId(NextControlId());
+        view->Show();
         return view;
     }
     case LAYOUT_TYPE_MULTI_LAYER_PICTURE_FRAME: {

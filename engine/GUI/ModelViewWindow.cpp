@@ -526,9 +526,10 @@ void CModelViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
         SetNodeTextProperties(node.Get());
     }
     if (drawNode != nullptr) {
+        // The pool's reference a taken node carries becomes the parent's:
+        // a release here would send the node back to its pool.
         if (CDXSASDrawManagerNode* sceneNode = BuildSceneDrawNode()) {
             drawNode->AddChild(sceneNode);
-            sceneNode->Release();
         }
     }
     const uint32_t count = GetChildCount();

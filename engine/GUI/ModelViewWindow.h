@@ -158,8 +158,10 @@ public:
 
     // ---- Drawing ----
     // The frame's draw node of the scene, as UpdateNodeTree hangs it under
-    // the window's node: named "<window>_SceneDMNode", one reference for the
-    // caller. Null without a scene or when the factory gives none.
+    // the window's node: named "<window>_SceneDMNode", with the reference a
+    // node taken from its pool carries, which the caller hands on by hanging
+    // it under a parent (AddChild) or drops with Release. Null without a
+    // scene or when the factory gives none.
     CDXSASDrawManagerNode* BuildSceneDrawNode();
     // Window base, then UpdateViewport.
     void RecalculateRects() override;

@@ -46,9 +46,13 @@ public:
         return false;
     }
     HRESULT Initialize(const char*, float) override { return S_OK; }
-    int32_t Render(IScene*, int32_t) override { return 0; }
+    int32_t Render(IScene* scene, int32_t) override
+    {
+        m_RenderedScenes.push_back(scene);
+        return 0;
+    }
     uint32_t Update(float) override { return 0; }
-    void ClearRenderSets() override {}
+    void ClearRenderSets() override { ++m_ClearCount; }
     HRESULT Reset() override { return S_OK; }
     int32_t SubmitParticles(const SEffectParticleData& particle) override
     {
@@ -85,6 +89,9 @@ public:
     void SetRoom(uint32_t room) { m_Room = room; }
     const std::vector<SParticle>& Particles() const { return m_Particles; }
     const std::vector<SSegment>& Segments() const { return m_Segments; }
+    // The scenes Render was asked for, in order (borrowed, compared only).
+    const std::vector<IScene*>& RenderedScenes() const { return m_RenderedScenes; }
+    uint32_t GetClearCount() const { return m_ClearCount; }
     void Clear()
     {
         m_Particles.clear();
@@ -95,4 +102,6 @@ private:
     uint32_t m_Room = 50000;
     std::vector<SParticle> m_Particles;
     std::vector<SSegment> m_Segments;
+    std::vector<IScene*> m_RenderedScenes;
+    uint32_t m_ClearCount = 0;
 };

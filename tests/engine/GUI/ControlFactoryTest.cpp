@@ -4,8 +4,10 @@
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/AnimatedSlider.h"
 #include "engine/GUI/PushButton.h"
+#include "engine/GUI/SceneViewWindow.h"
 #include "engine/GUI/ScrollBar.h"
 #include "engine/GUI/Slider.h"
 #include "engine/GUI/StaticText.h"
@@ -97,6 +99,8 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
         {"animated",       LAYOUT_TYPE_ANIMATED_SLIDER, "AnimatedSlider", 19, "animated", nullptr},
         {"scroll bar",     LAYOUT_TYPE_SCROLL_BAR,      "Scrollbar",      20, "bar",     nullptr},
         {"entry field",    LAYOUT_TYPE_LONG,            "Long",            2, "entry",   nullptr},
+        {"model view",     LAYOUT_TYPE_MODEL_VIEW_WINDOW, "ModelViewWindow", 39, "view", nullptr},
+        {"scene view",     LAYOUT_TYPE_SCENE_VIEW_WINDOW, "SceneViewWindow", 40, "view", nullptr},
         {"user type",      LAYOUT_TYPE_UNKNOWN,         "ColorPalette",   48, "plain",   nullptr},
         {"unknown tag",    LAYOUT_TYPE_UNKNOWN,         "Gizmo",           0, "generic", "Unknown edit field unknown tag type: Gizmo"},
     };
@@ -148,6 +152,11 @@ TEST(ControlFactory, RecordTypesMakeTheirClasses)
             EXPECT_NE(bar->GetFlags() & ScrollBar::FLAG_ARROWS_STEP, 0u);
         } else if (kind == "generic") {
             EXPECT_NE(dynamic_cast<CGenericEditFieldWin*>(control), nullptr);
+        } else if (kind == "view") {
+            ASSERT_NE(dynamic_cast<CModelViewWindow*>(control), nullptr);
+            EXPECT_EQ(dynamic_cast<CSceneViewWindow*>(control) != nullptr, c.type == LAYOUT_TYPE_SCENE_VIEW_WINDOW);
+            // Shown with its screen, as every other control.
+            EXPECT_FALSE(control->IsHidden(false));
         }
         if (c.logLine != nullptr) {
             EXPECT_EQ(log.Count(c.logLine), 1u);
