@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/MWin.h"
 #include "engine/Renderer/GFXFormats.h"
 #include "engine/Renderer/GFXResourceTypes.h"
@@ -438,8 +439,18 @@ HRESULT CRenderMWinTextureTask::DrawIntoTexture()
             drawManager->SetTextEnabled(false);
         }
         drawManager->SetDebugStatisticsEnabled(false);
+        // The texts are placed by the text renderer, not the effect: both move.
+        CDeferredTextRenderer* text = GetDeferredTextRenderer();
+        float textX = 0.0f;
+        float textY = 0.0f;
+        if (text != nullptr) {
+            text->GetOffset(textX, textY);
+        }
         if (m_ScreenOffset != 0) {
             SetOffset(offset.Get(), -float(m_Left), -float(m_Top));
+            if (text != nullptr) {
+                text->SetOffset(textX - float(m_Left), textY - float(m_Top));
+            }
         }
         drawManager->SetScreenSize(m_Width, m_Height);
         hr = renderer->BeginScene();
@@ -452,6 +463,9 @@ HRESULT CRenderMWinTextureTask::DrawIntoTexture()
         }
         if (m_ScreenOffset != 0) {
             SetOffset(offset.Get(), 0.0f, 0.0f);
+            if (text != nullptr) {
+                text->SetOffset(textX, textY);
+            }
         }
     }
     RestoreRenderTarget(0, savedTarget.Get());

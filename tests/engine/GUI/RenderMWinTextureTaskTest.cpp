@@ -2,6 +2,7 @@
 
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManagerNode.h"
+#include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinNode.h"
@@ -33,6 +34,8 @@ struct STextureProbe
     uint32_t targetHeight = 0;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    float textX = 0.0f;
+    float textY = 0.0f;
     int built = 0;
     std::thread::id builtOn;
 };
@@ -49,6 +52,9 @@ public:
         m_Probe.text = drawManager->IsTextEnabled();
         m_Probe.statistics = drawManager->IsDebugStatisticsEnabled();
         drawManager->GetScreenSize(m_Probe.screenWidth, m_Probe.screenHeight);
+        if (CDeferredTextRenderer* text = GetDeferredTextRenderer()) {
+            text->GetOffset(m_Probe.textX, m_Probe.textY);
+        }
         SmartPtr<IRenderer> renderer;
         renderer.Attach(drawManager->GetRenderer());
         IGFXSurface* target = nullptr;
@@ -94,6 +100,7 @@ protected:
     RenderMWinTextureTaskTest()
     {
         renderer->EndScene();
+        EXPECT_EQ(CreateDeferredTextRenderer(100), S_OK);
         CResourceManager::GetGlobal()->LoadTextureAtlas(TEXTURE_TASK_PACK, TEXTURE_TASK_ATLAS, std::strlen(TEXTURE_TASK_ATLAS));
         anchor.SetSize(400, 300);
         label = new CTextureProbeWindow(&anchor, probe);
@@ -109,6 +116,7 @@ protected:
         delete label;
         CRenderMWinTextureTask::PrepareWindowTextures();
         EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+        ReleaseDeferredTextRenderer();
         renderer->BeginScene();
     }
 
@@ -142,6 +150,14 @@ TEST_F(RenderMWinTextureTaskTest, AWindowIsDrawnIntoATextureOfItsSizeNamedAfterI
     EXPECT_EQ(probe.targetHeight, 20u);
     EXPECT_EQ(probe.screenWidth, 48);
     EXPECT_EQ(probe.screenHeight, 20);
+    // The texts move with the images: the window's corner onto the origin.
+    EXPECT_FLOAT_EQ(probe.textX, 1.0f - 40.0f);
+    EXPECT_FLOAT_EQ(probe.textY, 1.0f - 30.0f);
+    float textX = 0.0f;
+    float textY = 0.0f;
+    GetDeferredTextRenderer()->GetOffset(textX, textY);
+    EXPECT_FLOAT_EQ(textX, 1.0f);
+    EXPECT_FLOAT_EQ(textY, 1.0f);
     // Afterwards: the screen, its size and the window as they were.
     int32_t width = 0;
     int32_t height = 0;
