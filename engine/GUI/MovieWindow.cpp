@@ -288,6 +288,14 @@ uint32_t CMovieWindow::GetFrameCount() const
     return movie != nullptr ? movie->GetFrameCount() : 0;
 }
 
+uint32_t CMovieWindow::GetShownFrame() const
+{
+    const uint32_t current = GetCurrentFrame();
+    // The current frame is the next to decode, except at the end, where
+    // the last one stays.
+    return m_AtEnd ? current : (current > 0 ? current - 1 : 0);
+}
+
 std::string CMovieWindow::GetTileTextureName(uint32_t index) const
 {
     std::string name;
@@ -408,7 +416,7 @@ intptr_t CMovieWindow::MovieCallback(MWin* window, uint32_t message, uintptr_t p
     }
     switch (code) {
     case MWIN_LEFT_CLICK:
-        if (self->m_FullScreen && !self->m_Closed && self->GetCurrentFrame() >= FIRST_SKIPPABLE_FRAME) {
+        if (self->m_FullScreen && !self->m_Closed && self->GetShownFrame() > LAST_UNSKIPPABLE_FRAME) {
             return self->Skip();
         }
         return NotifyParent(self, MakeMWinMessage(MWIN_LEFT_CLICK, self->GetId()), param, data);

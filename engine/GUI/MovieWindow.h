@@ -42,9 +42,9 @@ public:
     // The user control type layouts name it by.
     static constexpr const char* USER_TYPE_NAME = "Movie";
     static constexpr uint32_t DEFAULT_FRAME_RATE = 30;
-    // Clicks during the first frames of a full-screen movie go to the
-    // parent: the click that started it must not skip it.
-    static constexpr uint32_t FIRST_SKIPPABLE_FRAME = 11;
+    // Clicks on a full-screen movie go to the parent until it has shown
+    // its first ten frames: the click that started it must not skip it.
+    static constexpr uint32_t LAST_UNSKIPPABLE_FRAME = 10;
 
     CMovieWindow(MWin* parent, uint16_t id);
     ~CMovieWindow() override;
@@ -99,6 +99,8 @@ public:
     // The frame the next decode decodes, 1 .. frame count; 0 without a movie.
     uint32_t GetCurrentFrame() const;
     uint32_t GetFrameCount() const;
+    // The frame decoded last (what the window shows); 0 before the first.
+    uint32_t GetShownFrame() const;
     // Of the movie last opened, in pixels.
     uint32_t GetMovieWidth() const { return m_MovieWidth; }
     uint32_t GetMovieHeight() const { return m_MovieHeight; }
