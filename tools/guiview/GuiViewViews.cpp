@@ -43,6 +43,10 @@ constexpr uint32_t UPDATE_TICK = 0x8042;
 constexpr int32_t GRID_CELLS = 10;
 constexpr float GRID_CELL = 10.0f;
 constexpr int32_t BILLBOARDS = 8;
+constexpr float MODEL_NEAR = 10.0f;
+constexpr float MODEL_FAR = 3000.0f;
+constexpr float MODEL_ZOOM_MIN = 10.0f;
+constexpr float MODEL_ZOOM_MAX = 2000.0f;
 constexpr float RING_RADIUS = 35.0f;
 constexpr float BILLBOARD_SIZE = 12.0f;
 // The effects draw from the game's generator on this thread: the same
@@ -74,6 +78,11 @@ constexpr int64_t MAX_LOOPS = 100;
 // What the transcript said last of each view's camera and each movie.
 std::map<std::string, std::string> s_Cameras;
 std::map<std::string, std::string> s_Movies;
+// The movie a "do ended" waits for, its plays so far and the frame it
+// showed last.
+const CMovieWindow* s_Waiting = nullptr;
+uint32_t s_Plays = 0;
+uint32_t s_LastFrame = 0;
 
 MWin* FindControl(classEditFieldWin& screen, const char* name)
 {
@@ -164,6 +173,12 @@ void FillModelView(CModelViewWindow& view)
             std::printf("ERROR: guiview: the effect %s did not start\n", SPARKLE_EFFECT);
         }
     }
+    // Room for a Shift notch (1000 units) either way from the start, and
+    // the scene still within the far plane from there.
+    view.SetNearFar(MODEL_NEAR, MODEL_FAR);
+    if (ICamera* camera = view.GetCamera()) {
+        camera->SetZoomRange(MODEL_ZOOM_MIN, MODEL_ZOOM_MAX);
+    }
     // The wheel zooms only a window with a user value; the turn waits for
     // the script, so that its pictures are taken at known times.
     view.SetUserValue(1);
@@ -189,7 +204,7 @@ void FillSceneView(CSceneViewWindow& view)
     }
     quads->Initialize(scene);
     for (const SStone& stone : STONES) {
-        SmartPtr<CSceneCheckItem> item(new CSceneCheckItem(quads.Get(), stone.colour, 0.0f));
+        SmartPtr<CSceneCheckItem> item(new CSceneCheckItem(quads.Get(), stone.colour, 1.0f));
         item->SetName(stone.name);
         const GFXMatrix local = MakeStandingQuad(stone.size, stone.x, stone.z);
         item->SetLocalMatrix(&local);
@@ -287,7 +302,10 @@ EGuiViewStep RunMovie(classEditFieldWin& screen, const std::vector<std::string>&
     // Counted loops and the hold at the end are set once it is open.
     movie->SetLoopCount(int32_t(loops));
     movie->SetStopAtEnd(stop);
-    MWin::SetKeyboardFocus(movie);
+    // A still passes every message on: it takes no keys.
+    if (!movie->IsImageMode()) {
+        MWin::SetKeyboardFocus(movie);
+    }
     return EGuiViewStep::Done;
 }
 
@@ -349,7 +367,23 @@ EGuiViewStep RunWaitForMovie(classEditFieldWin& screen, const std::vector<std::s
         runner.PrintLine("  frame %s %u of %u", words[1].c_str(), movie->GetCurrentFrame(), movie->GetFrameCount());
         return EGuiViewStep::Done;
     }
-    return movie->HasEnded() || !movie->IsMovieOpen() ? EGuiViewStep::Done : EGuiViewStep::Wait;
+    // The plays are counted by the frame going back to the start.
+    if (s_Waiting != movie) {
+        s_Waiting = movie;
+        s_Plays = 1;
+        s_LastFrame = movie->GetCurrentFrame();
+    }
+    const uint32_t current = movie->GetCurrentFrame();
+    if (movie->IsMovieOpen() && current < s_LastFrame) {
+        ++s_Plays;
+    }
+    s_LastFrame = current;
+    if (!movie->HasEnded() && movie->IsMovieOpen()) {
+        return EGuiViewStep::Wait;
+    }
+    runner.PrintLine("  ended %s after %u plays, at frame %u", words[1].c_str(), s_Plays, current);
+    s_Waiting = nullptr;
+    return EGuiViewStep::Done;
 }
 
 EGuiViewStep RunAutoTurn(classEditFieldWin& screen, const std::vector<std::string>& words)

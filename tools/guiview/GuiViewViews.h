@@ -23,8 +23,9 @@ enum class EGuiViewStep;
 //   to the screen): "  pick SceneView StoneA" (or "nothing"), also shown
 //   in the status line.
 // - After each command: the model view's camera when it moved
-//   ("  camera ModelView zoom 300 eye 212 150 -212"), and each movie
-//   window's state when it changed ("  movie MovieWin frame 15 of 60").
+//   ("  camera ModelView zoom 100 eye -50 71 -50"), and each movie
+//   window's state when it changed ("  movie MovieWin open", "closed",
+//   "still", with "ended" and "held" once so).
 // - The script's steps ("do WORDS"):
 //     do autoturn on|off          the model view's automatic turn
 //     do movie WINDOW [loop N] [stop]   WINDOW opens the movie its string
@@ -38,7 +39,9 @@ enum class EGuiViewStep;
 //     do frame WINDOW N           holds the script until WINDOW shows frame
 //                                 N (or a later one)
 //     do ended WINDOW             holds the script until WINDOW's movie
-//                                 has ended or was closed
+//                                 has ended or was closed, then prints the
+//                                 plays it saw ("  ended MovieWin after 3
+//                                 plays, at frame 60")
 //
 // Threads: the game thread.
 
