@@ -2,11 +2,14 @@
 
 #include "engine/BackgroundNode.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/Image/ImageFile.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
 #include "engine/TiledBackgroundNode.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 
 namespace
 {
@@ -46,6 +49,18 @@ CSceneNode* CreateBackgroundNodeFromImage(const char* imageName, const GFXRect& 
                 imageWidth = texture->GetImageWidth();
                 imageHeight = texture->GetImageHeight();
             }
+        }
+    }
+    // A texture still loading has no size yet: the file's header has it,
+    // so the choice is the same whether the graphics thread loaded it or not.
+    if (imageWidth == 0 || imageHeight == 0) {
+        const char* path = FindResourceFilePath(imageName);
+        std::error_code error;
+        SImageInfo info;
+        if (path != nullptr && std::filesystem::is_regular_file(path, error) &&
+            SUCCEEDED(GetImageInfoFromFile(path, info))) {
+            imageWidth = info.width;
+            imageHeight = info.height;
         }
     }
     const bool known = imageWidth > 0 && imageHeight > 0;

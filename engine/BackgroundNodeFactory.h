@@ -12,8 +12,8 @@ class CTextureWrapper;
 
 // The image repeated at its own size (a CTiledBackgroundNode) when it is
 // smaller than the rectangle either way, else one stretched upright picture
-// (a CBackgroundNode). An image whose size is not known yet (its texture
-// still loading) is stretched.
+// (a CBackgroundNode). The size is the texture's, or while it loads the
+// image file's; an image of no known size is stretched.
 CSceneNode* CreateBackgroundNodeFromImage(const char* imageName, const GFXRect& rect);
 // One stretched upright picture of the texture (referenced).
 CSceneNode* CreateBackgroundNodeFromTexture(CTextureWrapper* texture, const GFXRect& rect);

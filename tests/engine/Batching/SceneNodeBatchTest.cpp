@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Scene.h"
+#include "engine/SceneNode.h"
 
 #include "tests/engine/Batching/RecordingBatch.h"
 

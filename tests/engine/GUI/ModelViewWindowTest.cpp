@@ -2,12 +2,16 @@
 
 #include "engine/BackgroundNode.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
+#include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/IBackground.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/engine/GUI/GuiDrawFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -307,4 +311,40 @@ TEST(ModelViewWindow, DropOnItselfGoesToTheOwner)
     // A click means nothing to a plain model view.
     EXPECT_EQ(f.Send(MWIN_LEFT_CLICK), 0);
     EXPECT_EQ(s_ViewReports.size(), 1u);
+}
+
+namespace
+{
+class ModelViewEffectsTest : public GuiDrawTest
+{
+protected:
+    ~ModelViewEffectsTest() override { ResetGuiState(); }
+};
+} // namespace
+
+TEST_F(ModelViewEffectsTest, PostEffectEngineStartsOnTheDrawingSideAndRidesTheSceneNode)
+{
+    CTestLog log;
+    MWin owner;
+    CModelViewWindow view(&owner);
+    view.SetSize(320, 200);
+    view.RecalculateRects();
+    EXPECT_EQ(view.AddUserDefinedCommand("Probe", nullptr, nullptr), E_FAIL);
+    CDXSASEngine* engine = view.EnsureDXSASEngine();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(view.EnsureDXSASEngine(), engine);
+    EXPECT_EQ(engine->GetBasePath(), "gfx/");
+    // Started by a draw task (run at once here, without a graphics thread).
+    drawManager.RunTasks();
+    EXPECT_TRUE(engine->IsInitialized());
+    GFXViewport viewport;
+    ASSERT_EQ(engine->GetViewport(&viewport), S_OK);
+    EXPECT_EQ(viewport.width, 320u);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+
+    CDXSASDrawManagerNode* node = view.BuildSceneDrawNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetDXSASEngine(), engine);
+    EXPECT_STREQ(node->GetName(), "ModelView_SceneDMNode");
+    node->Release();
 }
