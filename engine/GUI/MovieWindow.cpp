@@ -451,6 +451,10 @@ HRESULT CMovieWindow::ShowStillImage(const char* path)
     }
     const std::string image = file;
     painter->Clear();
+    // The still is a file of the resource folders: never an entry of the
+    // layout's pack or atlas the painter was made with.
+    painter->SetImageFile("");
+    painter->SetSourceName("");
     const platform::RECT& rect = GetLayoutRect();
     painter->SetRect(GFXRect{rect.left, rect.top, rect.right, rect.bottom});
     painter->AddState(image.c_str(), IMAGE_NORMAL, 0);

@@ -337,13 +337,23 @@ TEST_F(MovieWindowTest, NameThatIsNoMovieShowsItsStillAndPassesEverythingOn)
     EXPECT_EQ(window->OpenMovie("Gfx/Models/Tree_Bark.png", 30, false, false), E_FAIL);
     EXPECT_FALSE(window->IsImageMode());
 
+    // A painter made from a layout record, with the layout's pack and atlas.
     SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetImageFile("Screens/ViewsWnd.zudedo");
+    painter->SetSourceName("Screens/ViewsWnd.zudedo");
     window->SetPainter(painter.Get());
     EXPECT_EQ(window->OpenMovie("Gfx/Models/No_Such_Still.png", 30, false, false), E_FAIL);
     ASSERT_EQ(window->OpenMovie("Gfx/Models/Tree_Bark.png", 30, false, false), S_OK);
     EXPECT_TRUE(window->IsImageMode());
     EXPECT_FALSE(window->IsMovieOpen());
     EXPECT_TRUE(painter->HasState(1));
+    EXPECT_EQ(painter->GetImageFile(), "");
+    EXPECT_EQ(painter->GetSourceName(), "");
+    SmartPtr<CTextureWrapper> still;
+    still.Attach(painter->GetStateTexture(1));
+    ASSERT_TRUE(still);
+    EXPECT_NE(still->GetName().find("Tree_Bark.png"), std::string::npos) << still->GetName();
+    EXPECT_EQ(still->GetPackPath(), "");
     for (uint32_t code : {uint32_t(MWIN_KEY_DOWN), uint32_t(MWIN_LEFT_CLICK), uint32_t(MWIN_MOUSE_MOVE)}) {
         Send(code, 32);
         EXPECT_EQ(CountHeard(Message(code)), 1u);
