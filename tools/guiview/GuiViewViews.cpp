@@ -42,7 +42,9 @@ constexpr uint32_t UPDATE_TICK = 0x8042;
 // origin, which the cameras orbit.
 constexpr int32_t GRID_CELLS = 10;
 constexpr float GRID_CELL = 10.0f;
-constexpr int32_t BILLBOARDS = 8;
+// Five of them, each larger than the one before, so that a quarter turn
+// shows.
+constexpr int32_t BILLBOARDS = 5;
 constexpr float MODEL_NEAR = 10.0f;
 constexpr float MODEL_FAR = 3000.0f;
 constexpr float MODEL_ZOOM_MIN = 10.0f;
@@ -150,14 +152,14 @@ void FillModelView(CModelViewWindow& view)
     billboards->Initialize(scene);
     for (int32_t i = 0; i < BILLBOARDS; ++i) {
         const float angle = 6.2831853f * float(i) / float(BILLBOARDS);
-        SmartPtr<CSceneCheckItem> item(
-            new CSceneCheckItem(billboards.Get(), BILLBOARD_SIZE, BILLBOARD_SIZE, 0.7f + 0.3f * float(i % 2)));
+        const float size = BILLBOARD_SIZE * (0.6f + 0.2f * float(i));
+        SmartPtr<CSceneCheckItem> item(new CSceneCheckItem(billboards.Get(), size, size, 0.7f + 0.3f * float(i % 2)));
         char name[32];
         std::snprintf(name, sizeof(name), "Billboard%d", i);
         item->SetName(name);
         GFXMatrix local;
         local.m[12] = RING_RADIUS * std::cos(angle);
-        local.m[13] = 0.5f * BILLBOARD_SIZE;
+        local.m[13] = 0.5f * size;
         local.m[14] = RING_RADIUS * std::sin(angle);
         item->SetLocalMatrix(&local);
         content->AddChild(item.Get());
@@ -381,7 +383,8 @@ EGuiViewStep RunWaitForMovie(classEditFieldWin& screen, const std::vector<std::s
     if (!movie->HasEnded() && movie->IsMovieOpen()) {
         return EGuiViewStep::Wait;
     }
-    runner.PrintLine("  ended %s after %u plays, at frame %u", words[1].c_str(), s_Plays, current);
+    runner.PrintLine("  ended %s after %u play%s, at frame %u", words[1].c_str(), s_Plays, s_Plays == 1 ? "" : "s",
+                     current);
     s_Waiting = nullptr;
     return EGuiViewStep::Done;
 }
