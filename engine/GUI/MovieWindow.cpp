@@ -23,6 +23,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/UntexturedDrawing.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -120,7 +121,7 @@ HRESULT CMovieWindow::OpenMovie(const char* path, uint32_t frameRate, bool loop,
         return E_FAIL;
     }
     movie->SetSoundOn(soundOn);
-    movie->SetVolume(int32_t(sound.GetMovieVolume() * FULL_VOLUME));
+    movie->SetVolume(int32_t(std::clamp(sound.GetMovieVolume(), 0.0f, 1.0f) * FULL_VOLUME));
     const platform::EMovieCopyFormat format = m_TextureFormat == GFXFMT_A8R8G8B8
                                                   ? platform::EMovieCopyFormat::BGRA32
                                                   : platform::EMovieCopyFormat::BGRX32;
