@@ -17,6 +17,7 @@
 #include "engine/GUI/MovieWindowNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXFormats.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
