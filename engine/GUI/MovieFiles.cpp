@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileFinder.h"
+#include "platform/video/Movie.h"
 
 #include <memory>
 
@@ -21,6 +22,9 @@ void InitVideoSystem(platform::CMovieSoundOutput* soundOutput)
     if (soundOutput == nullptr) {
         DebugMessage("Error initializing movie sound.");
         DebugMessage("the sound system has no movie sound output");
+    } else if (!platform::IsMovieSoundAudible(soundOutput)) {
+        DebugMessage("Error initializing movie sound.");
+        DebugMessage("no audio device could be opened: movies play without sound");
     }
 }
 

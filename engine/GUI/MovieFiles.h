@@ -22,9 +22,9 @@ class CMovieSoundOutput;
 constexpr uint32_t MOVIE_FILE_TAG = 0x49564F4D;
 
 // Makes the movie file map when there is none and keeps the sound output
-// (borrowed) for the movies opened from now on. A null output logs "Error
-// initializing movie sound." and the reason; movies then play without
-// sound.
+// (borrowed) for the movies opened from now on. A null output, or one
+// without an audio device, logs "Error initializing movie sound." and the
+// reason; movies then play without sound.
 void InitVideoSystem(platform::CMovieSoundOutput* soundOutput);
 // Adds every file matching the mask ("<folder>/*.mkv") to the map, a file
 // of a name already there taking its place (a mod's movie replaces the

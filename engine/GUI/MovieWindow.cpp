@@ -17,12 +17,14 @@
 #include "engine/GUI/MovieWindowNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXFormats.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/UntexturedDrawing.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -120,7 +122,7 @@ HRESULT CMovieWindow::OpenMovie(const char* path, uint32_t frameRate, bool loop,
         return E_FAIL;
     }
     movie->SetSoundOn(soundOn);
-    movie->SetVolume(int32_t(sound.GetMovieVolume() * FULL_VOLUME));
+    movie->SetVolume(int32_t(std::clamp(sound.GetMovieVolume(), 0.0f, 1.0f) * FULL_VOLUME));
     const platform::EMovieCopyFormat format = m_TextureFormat == GFXFMT_A8R8G8B8
                                                   ? platform::EMovieCopyFormat::BGRA32
                                                   : platform::EMovieCopyFormat::BGRX32;

@@ -145,7 +145,7 @@ TEST_F(MovieWindowTest, SampleMoviesOpenIntoTheirTiles)
     const SCase cases[] = {
         {"Movies/Bars320.mkv", 1, 512, 256},
         // Any folder and letter case: only the name counts.
-        {"elsewhere\\WIDE3000.bik", 2, 2048, 512},
+        {"elsewhere\\WIDE3000.avi", 2, 2048, 512},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
