@@ -414,6 +414,7 @@ void FillGuiViewViews(classEditFieldWin& screen)
 {
     s_Cameras.clear();
     s_Movies.clear();
+    s_Waiting = nullptr;
     if (auto* model = dynamic_cast<CModelViewWindow*>(FindControl(screen, "ModelView"))) {
         // A scene view is a model view too: the model view is the one that
         // is no scene view.
