@@ -38,6 +38,8 @@ constexpr float START_YAW = 5.0f * VIEW_QUARTER_PI;
 constexpr float VIEWPORT_NEAR = 10.0f;
 constexpr float VIEWPORT_FAR = 2000.0f;
 constexpr float MIN_PAN = 0.0001f;
+// The farthest the camera backs off its target (the camera's own default).
+constexpr float MAX_ZOOM = 1000.0f;
 constexpr float BACKDROP_EXTENT = 999999.0f;
 constexpr uint16_t SHIFT_BIT = 0x8000;
 
@@ -168,6 +170,9 @@ void CModelViewWindow::SetupCamera()
     camera->SetYUp(true);
     camera->SetTargetOffset(0.0f, 0.0f, 0.0f);
     camera->SetPerspective(camera->GetFieldOfView(), camera->GetAspectRatio(), m_Near, m_Far);
+    // A zoom onto the target would put it inside the near plane (a wheel
+    // notch with Shift is 1000): the camera stops at the near distance.
+    camera->SetZoomLimits(m_Near, MAX_ZOOM);
     camera->AddRotation(START_PITCH, START_YAW, 0);
     camera->Update(0.0f);
 }
@@ -178,6 +183,7 @@ void CModelViewWindow::SetNearFar(float nearDistance, float farDistance)
     m_Far = farDistance;
     if (ICamera* camera = GetCamera()) {
         camera->SetPerspective(camera->GetFieldOfView(), camera->GetAspectRatio(), m_Near, m_Far);
+        camera->SetZoomLimits(m_Near, MAX_ZOOM);
     }
 }
 
@@ -639,6 +645,10 @@ intptr_t CModelViewWindow::HandleMessage(MWin* window, uint32_t message, uintptr
         g_ViewDrag.lastX = x;
         g_ViewDrag.lastY = y;
         return 1;
+    case MWIN_DRAG_START:
+        // The shell reports a held button's moves as a drag start first:
+        // while the view drags the camera, no window may start a drag.
+        return GetMouseCaptureWindow() == this ? 1 : 0;
     case MWIN_DRAG_DROP:
         if ((message & 0xFFFFu) == GetId()) {
             return NotifyOwner(this, message, param, data);

@@ -60,7 +60,7 @@ public:
 
     // Named "ModelView"; makes its scene (clear colour opaque black) and sets
     // the camera up: Y up, near 10 and far 500, looking down at 45 degrees
-    // from a quarter turn round. Registers for the update tick and can be
+    // from five eighths of a turn round. Registers for the update tick and can be
     // shown at once (no layout to wait for).
     explicit CModelViewWindow(MWin* parent = nullptr);
     // Releases the picture nodes, clears and deletes the scene unless it is
@@ -71,14 +71,16 @@ public:
     // Borrowed; null only when no scene could be made (or after
     // ReleaseWindowScene).
     CScene* GetScene() const { return m_Scene; }
-    // The scene's current camera (borrowed); null without a scene.
+    // The scene's current camera (borrowed); null without a scene, and while
+    // a cut scene that let go of the window left the scene without one.
     ICamera* GetCamera() const;
     // A scene again after ReleaseWindowScene: S_OK when there is one or it
     // was made; E_OUTOFMEMORY (logged) when it cannot be made.
     HRESULT CreateWindowScene();
     // Lets go of the scene (deleted unless shared) and the picture nodes.
     virtual void ReleaseWindowScene();
-    // Stored and applied to the camera.
+    // Stored and applied to the camera; the camera zooms no closer to its
+    // target than the near distance.
     void SetNearFar(float nearDistance, float farDistance);
     // While paused the scene's time stands still (the automatic turn goes on).
     void SetPaused(bool paused) { m_Paused = paused; }
@@ -173,7 +175,9 @@ public:
     bool IsNodeTreeDirty() const override;
 
     // The update tick (turn, scene time), the wheel, the left and middle
-    // drags, and a drop addressed to this window (passed to the owner).
+    // drags (a drag start is answered while the view holds the capture, so
+    // no window is dragged instead), and a drop addressed to this window
+    // (passed to the owner).
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // The defaults: a pooled effect-script draw node holding the engine,

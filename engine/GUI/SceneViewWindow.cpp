@@ -201,9 +201,13 @@ intptr_t CSceneViewWindow::HandleMessage(MWin* window, uint32_t message, uintptr
     switch (GetMWinCode(message)) {
     case MWIN_LEFT_CLICK:
     case MWIN_RIGHT_CLICK:
-    case MWIN_DRAG_START:
     case MWIN_DRAG_DROP:
         return NotifyOwner(this, message, param, data);
+    case MWIN_DRAG_START: {
+        const intptr_t result = NotifyOwner(this, message, param, data);
+        // The view's own drag of the camera: nothing else starts one.
+        return GetMouseCaptureWindow() == this ? 1 : result;
+    }
     default:
         return CModelViewWindow::HandleMessage(window, message, param, data);
     }

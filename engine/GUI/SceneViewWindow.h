@@ -43,7 +43,8 @@ public:
     // given, is kept with a reference and survives ClearScene(true); the
     // process manager, when given, is shared, null makes an own one. A
     // given factory, then a given filler, replace the draw-node callbacks.
-    // The old own scene and process manager go first, with the cut scene.
+    // The old own scene and process manager go first, with the cut scene
+    // and the pictures (they belonged to the old scene).
     void SetScene(CScene* scene, CSceneNode* heldNode, CProcessManager* processes,
                   ModelViewDrawNodeFactory factory, ModelViewDrawNodeFiller filler);
     // A shared scene: back to an own, empty one (SetScene with nothing).

@@ -166,6 +166,17 @@ TEST(ModelViewWindow, WheelZoomsTenOrAThousandWithShift)
         EXPECT_EQ(s_ViewReports[0].data, data);
     }
 
+    // The camera's own limits: a notch with Shift toward the target stops at
+    // the near distance, never on the target.
+    {
+        SModelViewFixture f;
+        f.view.SetUserValue(1);
+        f.Camera().SetZoom(1000.0f, true);
+        f.Send(MWIN_WHEEL, (uintptr_t(120) << 16) | 0x8000, 0);
+        EXPECT_GE(f.Camera().GetZoom(), 10.0f);
+        EXPECT_LT(f.Camera().GetZoom(), 11.0f);
+    }
+
     // Without its user value the window does not take the wheel.
     SModelViewFixture f;
     const float zoom = f.Camera().GetZoom();
@@ -230,9 +241,12 @@ TEST(ModelViewWindow, MiddleDragTurnsTheOtherWayAboveTheMiddle)
     f.view.SetSize(400, 300);
     f.view.RecalculateRects();
     // A drag right by 10 pixels at y, as the yaw it leaves.
+    // As the shell sends it: a held button's move is a drag start first,
+    // which the view answers itself so that nothing else is dragged.
     auto turnAt = [&f](int32_t y) {
         const float before = f.Camera().GetYaw();
         f.Send(MWIN_MIDDLE_DOWN, 0, PackGuiPoint(100, y));
+        EXPECT_EQ(f.Send(MWIN_DRAG_START, 0, PackGuiPoint(110, y)), 1);
         f.Send(MWIN_MOUSE_MOVE, 0, PackGuiPoint(110, y));
         f.Send(MWIN_MIDDLE_UP, 0, PackGuiPoint(110, y));
         return AngleBetween(before, f.Camera().GetYaw());
@@ -250,6 +264,8 @@ TEST(ModelViewWindow, MiddleDragTurnsTheOtherWayAboveTheMiddle)
     EXPECT_NEAR(f.Camera().GetPitch() - pitch, 10.0f * CModelViewWindow::ROTATE_PER_PIXEL, 1e-5f);
     f.view.SetDragRotateEnabled(false);
     EXPECT_FLOAT_EQ(turnAt(50), 0.0f);
+    // Without the capture a drag start is not the view's.
+    EXPECT_EQ(f.Send(MWIN_DRAG_START, 0, PackGuiPoint(110, 50)), 0);
 }
 
 TEST(ModelViewWindow, BackdropsStayFirstAndLastWhenTheBackgroundIsReplaced)
