@@ -7,6 +7,7 @@
 #include "engine/GUI/MovieWindowNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXFormats.h"
+#include "engine/Renderer/GFXSamplerStates.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "platform/video/Movie.h"
 #include "platform/video/MovieClipWriter.h"
@@ -396,4 +397,36 @@ TEST_F(MovieWindowTest, CopiesQueuedBeforeTheMovieClosedOrTheWindowWentDoNothing
     drawManager.RunTaskPass();
     EXPECT_EQ(drawManager.GetTasksWaiting(), 0u);
     drawManager.SetGraphicsThreadEnabled(false);
+}
+
+TEST_F(MovieWindowTest, TheNodeDrawsEachTileOverTheLetterboxAndPutsTheStatesBack)
+{
+    window->SetFullScreen(true);
+    ASSERT_EQ(window->OpenMovie("Wide3000", 30, false, false), S_OK);
+    Step();
+    CMovieWindowNode* node = Node();
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->GetPendingTileCount(), 2u);
+    ASSERT_TRUE(node->HasPendingWindowQuad());
+    node->OnDrawTreeHandedOver();
+    node->OnDrawTreeSwappedIn();
+    uint32_t addressU = 0;
+    ASSERT_EQ(renderer->SetSamplerState(0, GFXSAMP_ADDRESSU, GFXTADDRESS_WRAP), S_OK);
+    device->ResetCallRecords();
+    EXPECT_EQ(node->Render(nullptr), S_OK);
+    // The letterbox, then one strip of two triangles a tile.
+    EXPECT_EQ(DrawCalls(), 3u);
+    const platform::SNullGfxCallRecord& draw = device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE);
+    EXPECT_EQ(draw.args[0], uint32_t(platform::D3DPT_TRIANGLESTRIP));
+    EXPECT_EQ(draw.args[1], 4u);   // the second tile's first vertex
+    EXPECT_EQ(draw.args[2], 2u);
+    ASSERT_EQ(renderer->GetSamplerState(0, GFXSAMP_ADDRESSU, &addressU), S_OK);
+    EXPECT_EQ(addressU, uint32_t(GFXTADDRESS_WRAP));
+
+    // A closed movie's node draws as any window's: no tiles.
+    window->CloseMovie();
+    window->UpdateNodeTree(nullptr, true);
+    ASSERT_NE(Node(), nullptr);
+    EXPECT_EQ(Node()->GetPendingTileCount(), 0u);
+    EXPECT_FALSE(Node()->HasPendingWindowQuad());
 }
