@@ -400,7 +400,7 @@ HRESULT CDrawManager::Render(bool nested)
     if (SUCCEEDED(m_Renderer->BeginScene())) {
         ClearToBackground();
         RenderRootWithGui();
-        if (m_Overlay != nullptr) {
+        if (m_Overlay != nullptr && m_DebugStatisticsEnabled.load()) {
             m_Overlay(m_OverlayContext);
         }
         m_Renderer->EndScene();

@@ -161,7 +161,8 @@ public:
     // Render(false).
     HRESULT RenderFrame();
     // Drawn by every frame after the GUI, inside its scene, on the thread
-    // that renders: the shell's statistics overlay. Null for none. Set
+    // that renders, while the debug-statistics switch is on: the shell's
+    // statistics overlay. Null for none. Set
     // while no frame renders (before the graphics thread starts, after it
     // stops).
     using OverlayFunction = void (*)(void* context);
@@ -273,6 +274,11 @@ public:
     // without its text). On by default. Any thread.
     void SetTextEnabled(bool enabled) { m_TextEnabled.store(enabled); }
     bool IsTextEnabled() const { return m_TextEnabled.load(); }
+    // Off: the frame leaves out the debug statistics (the overlay, see
+    // SetOverlay), as a window drawn into a texture must. On by default.
+    // Any thread.
+    void SetDebugStatisticsEnabled(bool enabled) { m_DebugStatisticsEnabled.store(enabled); }
+    bool IsDebugStatisticsEnabled() const { return m_DebugStatisticsEnabled.load(); }
 
     // --- The frame's defaults and the device state (DrawManagerFrame.cpp).
     // The sampling of the frame's default states: linear (the default) or
@@ -311,6 +317,15 @@ public:
     // engine and the text are skipped where they do not exist. Graphics
     // thread, inside the frame's scene.
     void RenderRootWithGui();
+    // A frame's drawing of a given tree into whatever target is set, without
+    // waiting and without presenting: the tree is swapped in (the state its
+    // builder handed over becomes the drawn state), the frame's default
+    // states are set, the tree is drawn as RenderRootWithGui draws the root,
+    // then the debug statistics while they are switched on. The draw
+    // manager's own roots are left as they are, so the shell's next window
+    // tree is still drawn by the next frame. Inside a scene the caller
+    // began; E_FAIL without a device or tree. Graphics thread.
+    HRESULT RenderTreeWithoutPresent(CDrawManagerNode* root);
     // Presents the driver failed in a row (reset by one that succeeds).
     static uint32_t GetDriverErrorCount();
 
@@ -550,6 +565,9 @@ private:
     // The next root, when there is one, becomes the root. Graphics thread.
     void SwapRootNodes();
     void ReleaseRootNodes();
+    // RenderRootWithGui's steps for any tree (null: no tree, the strips and
+    // the text still flushed).
+    void RenderTreeWithGui(CDrawManagerNode* root);
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
@@ -606,6 +624,7 @@ private:
     std::atomic<bool> m_RenderedToTexture{false};
     std::atomic<bool> m_WindowIn3D{false};
     std::atomic<bool> m_TextEnabled{true};
+    std::atomic<bool> m_DebugStatisticsEnabled{true};
     float m_Projection[16] = {};
     std::mutex m_PointLightLock;
     std::vector<SPointLight> m_PointLights;       // guarded by m_PointLightLock; at most four

@@ -147,12 +147,32 @@ HRESULT CDrawManager::SetDefaultProjection()
 void CDrawManager::RenderRootWithGui()
 {
     GFX_THREAD_ONLY();
+    RenderTreeWithGui(m_RootNode);
+}
+
+HRESULT CDrawManager::RenderTreeWithoutPresent(CDrawManagerNode* root)
+{
+    GFX_THREAD_ONLY();
+    if (!m_DeviceReady || m_Renderer == nullptr || root == nullptr) {
+        return E_FAIL;
+    }
+    root->SwapInTree();
+    SetDefaultRenderStates();
+    RenderTreeWithGui(root);
+    if (m_Overlay != nullptr && m_DebugStatisticsEnabled.load()) {
+        m_Overlay(m_OverlayContext);
+    }
+    return S_OK;
+}
+
+void CDrawManager::RenderTreeWithGui(CDrawManagerNode* root)
+{
     CDeferredTextRenderer* text = GetDeferredTextRenderer();
     if (text != nullptr) {
         text->BeginFrame();
     }
-    if (m_RootNode != nullptr) {
-        m_RootNode->Render(nullptr);
+    if (root != nullptr) {
+        root->Render(nullptr);
     }
     if (CMWinStripEngine* strips = GetMWinStripEngine()) {
         strips->Flush(true);

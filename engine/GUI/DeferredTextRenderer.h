@@ -89,6 +89,11 @@ public:
     uint64_t GetRenderedTextCount() const { return m_RenderedTexts; }
     // Added to every rectangle; 1.0 and 1.0.
     void SetOffset(float x, float y);
+    void GetOffset(float& x, float& y) const
+    {
+        x = m_OffsetX;
+        y = m_OffsetY;
+    }
 
 private:
     HRESULT Add(bool fitted, uint32_t depth, const std::string& fontKey, const std::string& text,

@@ -14,6 +14,7 @@ class CDrawManagerNode;
 class CMWinNode;
 class CSpriteWrapper;
 class CTexturePainter;
+class CTextureWrapper;
 class CToolTipData;
 class MWin;
 struct SMWinLife;
@@ -172,6 +173,13 @@ public:
     MWin* GetHomeOwner() const { return m_HomeOwner; }
     // A name unique in the run: "<name>_<id>_<n>" and a counter part. Built once.
     const std::string& GetUniqueName();
+    // The texture the window is drawn into (CRenderMWinTextureTask): one
+    // reference kept, the old one released. A texture's name becomes the
+    // unique name; null keeps the name, so that the window's next render
+    // finds the same cached texture and surfaces. Main thread.
+    void SetRenderTexture(CTextureWrapper* texture);
+    // With a reference for the caller; null when none.
+    CTextureWrapper* GetRenderTexture() const;
 
     // ---- Lifecycle ----
     virtual void Initialize() { m_Initialized = 1; }
@@ -537,6 +545,7 @@ private:
     uint32_t m_CloseAge = 0;             // deletion passes seen since closing
     std::string m_Name = "MWin";
     std::string m_RenderTextureName;     // GetUniqueName
+    CTextureWrapper* m_RenderTexture = nullptr;   // one reference
     uint32_t m_ControlType = TYPE_PLAIN;
     int16_t m_X = 0;
     int16_t m_Y = 0;

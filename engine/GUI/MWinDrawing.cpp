@@ -7,6 +7,7 @@
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
 
 #include <new>
@@ -265,4 +266,27 @@ void MWin::ReleaseDrawing()
         m_Painter = nullptr;
     }
     ReleaseFontSprite();
+    SetRenderTexture(nullptr);
+}
+
+void MWin::SetRenderTexture(CTextureWrapper* texture)
+{
+    if (texture != nullptr) {
+        texture->AddRef();
+        if (!texture->GetName().empty()) {
+            m_RenderTextureName = texture->GetName();
+        }
+    }
+    if (m_RenderTexture != nullptr) {
+        m_RenderTexture->Release();
+    }
+    m_RenderTexture = texture;
+}
+
+CTextureWrapper* MWin::GetRenderTexture() const
+{
+    if (m_RenderTexture != nullptr) {
+        m_RenderTexture->AddRef();
+    }
+    return m_RenderTexture;
 }

@@ -11,6 +11,7 @@
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Services/CrashReporter.h"
 
@@ -582,6 +583,9 @@ void CBasicGameShell::CreateDrawManagerRoot()
     if (drawManager == nullptr) {
         return;
     }
+    // The windows being drawn into textures build their trees here, on the
+    // main thread, for the task pass that draws them.
+    CRenderMWinTextureTask::PrepareWindowTextures();
     // A new root each frame with the shown window tree under it: every
     // dirty window refreshes its node on the way, and handing the finished
     // tree over hands the nodes to the drawing side. The pool's reference

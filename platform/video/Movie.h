@@ -20,8 +20,24 @@
 namespace platform
 {
 // The sound output movies play their sound tracks through. Opaque: made by
-// OpenMovieSoundOutput, owned by the sound system.
-class CMovieSoundOutput;
+// OpenMovieSoundOutput, owned by the sound system. Complete here only so
+// that its owner's std::unique_ptr can free it; the device stays private.
+class CMovieSoundOutput
+{
+public:
+    struct SDevice;
+    explicit CMovieSoundOutput(std::unique_ptr<SDevice> device);
+    // Closes the device; the movies that play through it must be closed first.
+    ~CMovieSoundOutput();
+    CMovieSoundOutput(const CMovieSoundOutput&) = delete;
+    CMovieSoundOutput& operator=(const CMovieSoundOutput&) = delete;
+
+    // Null for the null output.
+    SDevice* GetDevice() const { return m_Device.get(); }
+
+private:
+    std::unique_ptr<SDevice> m_Device;
+};
 
 // Opens the default audio device for movie sound; a null output (sound is
 // decoded and dropped) when the machine has no device or OpenAL fails.
@@ -76,7 +92,9 @@ public:
     // reason in GetMovieError).
     bool Decode();
     // true when the clock is more than a frame past the current frame's
-    // time, so the caller should skip ahead to catch up.
+    // time (the next frame is already due), so the caller should skip ahead
+    // to catch up. Never at the last frame: there is nothing to skip to, and
+    // a catch-up loop of Next and Decode ends there.
     bool ShouldSkip() const;
     // Moves to the next frame; nothing at the last frame.
     void Next();

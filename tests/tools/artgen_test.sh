@@ -3,7 +3,8 @@
 # from their sources into one scratch folder; every file must equal data's
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
 # must be made by one of them. artgen gui does the same for the layout packs
-# of data/Screens (beside data/Gfx).
+# of data/Screens (beside data/Gfx), artgen movies for the clips of
+# data/Movies and artgen moviefixtures for the movie tests' broken clips.
 #   artgen_test.sh <artgen> <data/Gfx>
 set -u
 artgen="$1"
@@ -38,4 +39,21 @@ while IFS= read -r -d '' kept; do
     name="${kept#"$screens/"}"
     [ -f "$work/screens/$name" ] || fail "data/Screens/$name is made by no artgen command: add its source or remove it"
 done < <(find "$screens" -type f -iname '*.zudedo' -print0 | sort -z)
+# Each pair: the command, the folder its files are kept in.
+movie_folders=("movies" "$gfx/../Movies" "moviefixtures" "$(dirname "$0")/../platform/video/data")
+for ((i = 0; i < ${#movie_folders[@]}; i += 2)); do
+    command="${movie_folders[i]}"
+    kept_folder="${movie_folders[i + 1]}"
+    "$artgen" "$command" --out "$work/$command" >"$work/run-$command.txt" 2>&1 || fail "artgen $command failed"
+    while IFS= read -r -d '' made; do
+        name="${made#"$work/$command/"}"
+        [ -f "$kept_folder/$name" ] || fail "$kept_folder/$name is missing (run: artgen $command --out $kept_folder)"
+        cmp -s "$made" "$kept_folder/$name" || fail "$kept_folder/$name differs from what artgen $command makes"
+        count=$((count + 1))
+    done < <(find "$work/$command" -type f -print0 | sort -z)
+    while IFS= read -r -d '' kept; do
+        name="${kept#"$kept_folder/"}"
+        [ -f "$work/$command/$name" ] || fail "$kept_folder/$name is made by no artgen command: add it or remove it"
+    done < <(find "$kept_folder" -type f -iname '*.mkv' -print0 | sort -z)
+done
 echo "PASS: $count files"

@@ -35,3 +35,10 @@ int RunArtGenAnim(const SArtGenFolders& folders);
 // animfixtures: the damaged animation files the tests refuse: one cut short,
 // one binding a bone the skeleton lacks, one without a root container.
 int RunArtGenAnimFixtures(const SArtGenFolders& folders);
+
+// movies: the sample clips of data/Movies (artgen movies --out data/Movies).
+int RunArtGenMovies(const SArtGenFolders& folders);
+// moviefixtures: the broken clips the movie tests refuse: one cut short in
+// its first frame, one without a video stream, and two whose headers claim a
+// 0 x 0 and a 40000 x 30000 picture.
+int RunArtGenMovieFixtures(const SArtGenFolders& folders);

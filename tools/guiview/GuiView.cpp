@@ -7,6 +7,7 @@
 //
 //   xvfb-run -a guiview --install DIR --layout NAME [--lang L] [--size WxH]
 //                       [--script FILE] [--png-prefix PREFIX] [--popups] [--gfx-thread] [--user DIR]
+//                       [--render-to-texture WINDOW --save PATH]
 //
 // Without --user the program's user folder (preferences, the log
 // "debug.err") is a fresh temporary folder, removed afterwards.
@@ -53,7 +54,10 @@ void PrintUsage()
                  "  --png-prefix PREFIX  'png NAME' in the script writes PREFIX_NAME.png\n"
                  "  --popups             after the script, popups 7, 9, 7 queued and each closed with Enter\n"
                  "  --gfx-thread         the program draws on its graphics thread (-GFXTHREAD)\n"
-                 "  --user DIR           the program's user folder (default: a temporary one)\n");
+                 "  --user DIR           the program's user folder (default: a temporary one)\n"
+                 "  --render-to-texture WINDOW --save PATH\n"
+                 "                       after the script, WINDOW drawn into a texture with its texts (PATH)\n"
+                 "                       and without (PATH's STEM_notext.png), then PATH loaded by its name\n");
 }
 
 bool ParseSize(const char* text, int32_t& width, int32_t& height)
@@ -144,7 +148,8 @@ int main(int argc, char** argv)
             PrintUsage();
             return 2;
         }
-        if (std::strcmp(argument, "--layout") == 0) {
+        if (ParseGuiViewTextureOption(argument, value, options.texture)) {
+        } else if (std::strcmp(argument, "--layout") == 0) {
             options.layout = value;
         } else if (std::strcmp(argument, "--install") == 0) {
             install = value;
@@ -172,7 +177,16 @@ int main(int argc, char** argv)
     if (!script.empty() && ReadGuiViewScript(script, options.commands) == 0) {
         return 2;
     }
+    if (const std::string why = CheckGuiViewTextureRequest(options.texture); !why.empty()) {
+        std::fprintf(stderr, "ERROR: guiview: %s\n", why.c_str());
+        PrintUsage();
+        return 2;
+    }
     std::error_code error;
+    if (!options.texture.savePath.empty()) {
+        options.texture.savePath = AbsolutePath(options.texture.savePath);
+        std::filesystem::create_directories(std::filesystem::path(options.texture.savePath).parent_path(), error);
+    }
     if (!options.pngPrefix.empty()) {
         options.pngPrefix = AbsolutePath(options.pngPrefix);
         std::filesystem::create_directories(std::filesystem::path(options.pngPrefix).parent_path(), error);

@@ -196,8 +196,30 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         return;
     }
     if (m_Phase == EPhase::Done) {
+        if (m_Options.texture.IsAsked() && m_Screen != nullptr && !PlayTexture()) {
+            return;
+        }
         Finish(shell);
     }
+}
+
+bool CGuiViewRunner::PlayTexture()
+{
+    if (!m_Texture) {
+        const auto print = [](void* runner, const char* line) {
+            static_cast<CGuiViewRunner*>(runner)->PrintLine("%s", line);
+        };
+        m_Texture = std::make_unique<CGuiViewTexture>(m_Options.texture, print, this);
+    }
+    std::string error;
+    if (!m_Texture->OnPass(GetGuiViewScreenWindow(*m_Screen), error)) {
+        return false;
+    }
+    if (!error.empty()) {
+        Fail("%s", error.c_str());
+    }
+    m_Options.texture = SGuiViewTextureRequest();
+    return true;
 }
 
 bool CGuiViewRunner::IsSplashPictureLoaded(CBasicGameShell& shell)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/guiview/GuiViewScript.h"
+#include "tools/guiview/GuiViewTexture.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@ struct SGuiViewOptions
     std::string pngPrefix;           // PREFIX_NAME.png for "png NAME"; empty: none may be asked for
     bool popups = false;             // after the script: popups 7, 9, 7 queued, each closed with Enter
     std::vector<SGuiViewCommand> commands;
+    SGuiViewTextureRequest texture;  // after the script (and popups): a window drawn into a texture
 };
 
 // Plays a guiview run on the game thread between the program's frames (the
@@ -80,6 +82,8 @@ private:
     bool TakePicture(const std::string& name, bool announce);
     bool IsPictureSaved();
     void RunPopups(CBasicGameShell& shell);
+    // The window drawn into a texture (--render-to-texture); true once over.
+    bool PlayTexture();
     // The hover, focus and image-state lines of what changed since the last.
     void ReportChanges();
     void Fail(const char* format, ...);
@@ -89,6 +93,7 @@ private:
     EPhase m_Phase = EPhase::Starting;
     CGuiViewScreen* m_Screen = nullptr;                 // owned by the window tree once made
     std::unique_ptr<CGuiViewPopups> m_Popups;
+    std::unique_ptr<CGuiViewTexture> m_Texture;
     size_t m_Next = 0;
     int32_t m_PointerX = 0;
     int32_t m_PointerY = 0;

@@ -1,0 +1,340 @@
+#include "engine/GUI/RenderMWinTextureTask.h"
+
+#include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/GUI/DeferredTextRenderer.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinNode.h"
+#include "engine/GUI/TexturePainter.h"
+#include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/IGFXSurface.h"
+#include "tests/engine/GUI/GuiDrawFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace
+{
+const char* const TEXTURE_TASK_PACK = "Screens/TextureTaskTest.zudedo";
+const char* const TEXTURE_TASK_ATLAS = "Panel.png Atlas.png 0 0 32 32 64 64 0.0 0.0 0 0.5 0.5\n";
+
+// What the window's node saw when it was drawn.
+struct STextureProbe
+{
+    int drawn = 0;
+    bool text = true;
+    bool statistics = true;
+    uint32_t targetWidth = 0;
+    uint32_t targetHeight = 0;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    float textX = 0.0f;
+    float textY = 0.0f;
+    int built = 0;
+    std::thread::id builtOn;
+};
+
+class CTextureProbeNode : public CMWinNode
+{
+public:
+    explicit CTextureProbeNode(STextureProbe& probe) : m_Probe(probe) {}
+
+    HRESULT Render(IRenderContext* context) override
+    {
+        CDrawManager* drawManager = GetDrawManager();
+        ++m_Probe.drawn;
+        m_Probe.text = drawManager->IsTextEnabled();
+        m_Probe.statistics = drawManager->IsDebugStatisticsEnabled();
+        drawManager->GetScreenSize(m_Probe.screenWidth, m_Probe.screenHeight);
+        if (CDeferredTextRenderer* text = GetDeferredTextRenderer()) {
+            text->GetOffset(m_Probe.textX, m_Probe.textY);
+        }
+        SmartPtr<IRenderer> renderer;
+        renderer.Attach(drawManager->GetRenderer());
+        IGFXSurface* target = nullptr;
+        if (SUCCEEDED(renderer->GetRenderTarget(0, &target)) && target != nullptr) {
+            GFXSurfaceDesc desc;
+            target->GetDesc(&desc);
+            m_Probe.targetWidth = desc.width;
+            m_Probe.targetHeight = desc.height;
+            target->Release();
+        }
+        return CMWinNode::Render(context);
+    }
+
+private:
+    STextureProbe& m_Probe;
+};
+
+// A window whose node reports how and where it was drawn and built.
+class CTextureProbeWindow : public MWin
+{
+public:
+    explicit CTextureProbeWindow(MWin* parent, STextureProbe& probe) : MWin(parent), m_Probe(probe) {}
+
+    void UpdateNodeTree(CDrawManagerNode* parentNode, bool force) override
+    {
+        ++m_Probe.built;
+        m_Probe.builtOn = std::this_thread::get_id();
+        MWin::UpdateNodeTree(parentNode, force);
+    }
+
+protected:
+    CMWinNode* MakeNode() override { return new CTextureProbeNode(m_Probe); }
+
+private:
+    STextureProbe& m_Probe;
+};
+
+// The draw manager over the null device with no scene begun: the task
+// begins its own.
+class RenderMWinTextureTaskTest : public GuiDrawTest
+{
+protected:
+    RenderMWinTextureTaskTest()
+    {
+        renderer->EndScene();
+        EXPECT_EQ(CreateDeferredTextRenderer(100), S_OK);
+        CResourceManager::GetGlobal()->LoadTextureAtlas(TEXTURE_TASK_PACK, TEXTURE_TASK_ATLAS, std::strlen(TEXTURE_TASK_ATLAS));
+        anchor.SetSize(400, 300);
+        label = new CTextureProbeWindow(&anchor, probe);
+        label->SetName("Label");
+        label->SetPosition(40, 30);
+        label->SetSize(48, 20);
+        anchor.RecalculateRects();
+    }
+
+    ~RenderMWinTextureTaskTest() override
+    {
+        // Tasks of windows gone leave the list.
+        delete label;
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+        ReleaseDeferredTextRenderer();
+        renderer->BeginScene();
+    }
+
+    SmartPtr<CRenderMWinTextureTask> Queue(const char* saveFile = nullptr, uint32_t renderTexts = 1)
+    {
+        SmartPtr<CRenderMWinTextureTask> task(new CRenderMWinTextureTask(label, saveFile, 1));
+        task->SetRenderTexts(renderTexts);
+        drawManager.AddTask(task.Get());
+        return task;
+    }
+
+    MWin anchor;
+    CTextureProbeWindow* label = nullptr;   // owned here; deleted before the anchor
+    STextureProbe probe;
+};
+
+TEST_F(RenderMWinTextureTaskTest, AWindowIsDrawnIntoATextureOfItsSizeNamedAfterIt)
+{
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    EXPECT_TRUE(task->IsCompleted());
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_STREQ(task->GetTaskName(), "CRenderMWinTextureTask");
+    EXPECT_EQ(task->GetTextureName(), label->GetUniqueName());
+    SmartPtr<CTextureWrapper> texture;
+    texture.Attach(task->GetTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetDescription().width, 48u);
+    EXPECT_EQ(texture->GetDescription().height, 20u);
+    EXPECT_EQ(probe.drawn, 1);
+    EXPECT_EQ(probe.targetWidth, 48u);
+    EXPECT_EQ(probe.targetHeight, 20u);
+    EXPECT_EQ(probe.screenWidth, 48);
+    EXPECT_EQ(probe.screenHeight, 20);
+    // The texts move with the images: the window's corner onto the origin.
+    EXPECT_FLOAT_EQ(probe.textX, 1.0f - 40.0f);
+    EXPECT_FLOAT_EQ(probe.textY, 1.0f - 30.0f);
+    float textX = 0.0f;
+    float textY = 0.0f;
+    GetDeferredTextRenderer()->GetOffset(textX, textY);
+    EXPECT_FLOAT_EQ(textX, 1.0f);
+    EXPECT_FLOAT_EQ(textY, 1.0f);
+    // Afterwards: the screen, its size and the window as they were.
+    int32_t width = 0;
+    int32_t height = 0;
+    drawManager.GetScreenSize(width, height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    IGFXSurface* target = nullptr;
+    ASSERT_EQ(renderer->GetRenderTarget(0, &target), S_OK);
+    GFXSurfaceDesc desc;
+    target->GetDesc(&desc);
+    target->Release();
+    EXPECT_EQ(desc.width, 1024u);
+    SmartPtr<CTextureWrapper> held;
+    held.Attach(label->GetRenderTexture());
+    EXPECT_FALSE(held);
+    EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+
+    // A second task for the window draws into the same texture.
+    SmartPtr<CRenderMWinTextureTask> again = Queue();
+    SmartPtr<CTextureWrapper> second;
+    second.Attach(again->GetTexture());
+    EXPECT_EQ(second.Get(), texture.Get());
+    EXPECT_EQ(probe.drawn, 2);
+}
+
+TEST_F(RenderMWinTextureTaskTest, TheTextAndStatisticsSwitchesAreOffOnlyWhileTheTaskDraws)
+{
+    struct SCase
+    {
+        uint32_t renderTexts;
+        bool textBefore;
+        bool textWhileDrawn;
+    };
+    const SCase cases[] = {{1, true, true}, {0, true, false}, {1, false, false}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.renderTexts * 10 + (c.textBefore ? 1 : 0));
+        drawManager.SetTextEnabled(c.textBefore);
+        drawManager.SetDebugStatisticsEnabled(true);
+        SmartPtr<CRenderMWinTextureTask> task = Queue(nullptr, c.renderTexts);
+        ASSERT_TRUE(task->HasRendered());
+        EXPECT_EQ(probe.text, c.textWhileDrawn);
+        EXPECT_FALSE(probe.statistics);
+        EXPECT_EQ(drawManager.IsTextEnabled(), c.textBefore);
+        EXPECT_TRUE(drawManager.IsDebugStatisticsEnabled());
+    }
+    drawManager.SetTextEnabled(true);
+}
+
+TEST_F(RenderMWinTextureTaskTest, AHiddenWindowIsDrawnAndHiddenAgain)
+{
+    label->Hide(false);
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_EQ(probe.drawn, 1);
+    EXPECT_TRUE(label->IsHidden(false));
+
+    // Under a hidden parent the window is drawn and keeps its own flag.
+    label->Show();
+    anchor.Hide(false);
+    SmartPtr<CRenderMWinTextureTask> underHidden = Queue();
+    EXPECT_TRUE(underHidden->HasRendered());
+    EXPECT_EQ(probe.drawn, 2);
+    EXPECT_FALSE(label->IsHidden(false));
+    EXPECT_TRUE(label->IsHidden(true));
+}
+
+TEST_F(RenderMWinTextureTaskTest, TheTaskWaitsForTheWindowsImagesAndItsTexture)
+{
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Label");
+    painter->SetImageFile(TEXTURE_TASK_PACK);
+    label->SetPainter(painter.Get());
+    label->RecalculateRects();
+    painter->AddState("Panel.png", 1, 0xFFFFFFFFu);
+    ASSERT_TRUE(label->HasPendingPainterWork());
+
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    drawManager.RunTaskPass();
+    EXPECT_FALSE(task->IsCompleted());
+    EXPECT_EQ(probe.drawn, 0);
+    EXPECT_GT(task->GetAttempts(), 0u);
+
+    // The image comes in: its tiles are built, then the window is drawn.
+    SmartPtr<CTextureWrapper> image;
+    image.Attach(painter->GetStateTexture(1));
+    ASSERT_TRUE(image);
+    SmartPtr<CTextureWrapper> blank = MakeTexture();
+    SmartPtr<IGFXTexture> object;
+    object.Attach(blank->GetTexture());
+    image->SetTexture(object.Get());
+    image->SetImageSize(64, 64);
+    for (int pass = 0; pass < 5 && !task->IsCompleted(); ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_EQ(probe.drawn, 1);
+
+    // With the graphics thread's queuing a new texture is made by a task of
+    // its own: the window's task waits for it.
+    drawManager.SetGraphicsThreadEnabled(true);
+    SmartPtr<CRenderMWinTextureTask> named(new CRenderMWinTextureTask(label, "LabelCard", nullptr, 1));
+    EXPECT_FALSE(named->PerformTask());
+    drawManager.AddTask(named.Get());
+    drawManager.RunTaskPass();
+    EXPECT_TRUE(named->HasRendered());
+    EXPECT_EQ(probe.drawn, 2);
+    drawManager.SetGraphicsThreadEnabled(false);
+    label->SetPainter(nullptr);
+}
+
+TEST_F(RenderMWinTextureTaskTest, AWindowDeletedOrClosedCompletesTheTaskWithoutDrawing)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "deleted");
+        auto* card = new CTextureProbeWindow(&anchor, probe);
+        card->SetSize(30, 30);
+        SmartPtr<CRenderMWinTextureTask> task(new CRenderMWinTextureTask(card, nullptr, 0));
+        if (closed) {
+            card->Close();
+        } else {
+            delete card;
+        }
+        const int drawn = probe.drawn;
+        drawManager.AddTask(task.Get());
+        EXPECT_TRUE(task->IsCompleted());
+        EXPECT_FALSE(task->HasRendered());
+        EXPECT_EQ(probe.drawn, drawn);
+        RunDeferredDeletion(1);
+    }
+    // A task the draw manager let go of unperformed leaves the list too.
+    SmartPtr<CRenderMWinTextureTask> dropped(new CRenderMWinTextureTask(label, nullptr, 0));
+    dropped.Reset();
+    CRenderMWinTextureTask::PrepareWindowTextures();
+    EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+}
+
+TEST_F(RenderMWinTextureTaskTest, ASavedTextureIsFoundByItsFileName)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "RenderMWinTextureTaskTest";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "SavedLabel.png").string();
+    std::filesystem::remove(path);
+    SmartPtr<CRenderMWinTextureTask> task = Queue(path.c_str());
+    ASSERT_TRUE(task->HasRendered());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    const char* found = FindResourceFilePath("SavedLabel.png");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(path));
+    SmartPtr<CTextureWrapper> loaded;
+    loaded.Attach(CResourceManager::GetGlobal()->GetTexture("SavedLabel.png", true, false));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->IsLoaded());
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadTheWindowIsOnlyTouchedOnTheMainThread)
+{
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    // The shell's frame: the window's half once a frame.
+    for (int frame = 0; frame < 2000 && !task->IsCompleted(); ++frame) {
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_EQ(probe.builtOn, std::this_thread::get_id());
+    // The next frame takes the texture back from the window.
+    SmartPtr<CTextureWrapper> held;
+    held.Attach(label->GetRenderTexture());
+    EXPECT_TRUE(held);
+    held.Reset();
+    CRenderMWinTextureTask::PrepareWindowTextures();
+    held.Attach(label->GetRenderTexture());
+    EXPECT_FALSE(held);
+    EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+}
+} // namespace
