@@ -47,6 +47,8 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/GUI/MWinTimerList.h"
+#include "engine/GUI/MovieFiles.h"
+#include "engine/GUI/MovieSound.h"
 #include "engine/LoadTexturePack.h"
 #include "engine/GUI/StringTableManager.h"
 #include "engine/GUI/TexturePainter.h"
@@ -67,6 +69,7 @@
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
 #include "game/Shell/EffectDebugText.h"
+#include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
@@ -74,6 +77,7 @@
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/QuickStart.h"
 #include "game/Shell/SaveGameFileSetup.h"
+#include "game/Shell/ShellMovieClock.h"
 #include "game/Shell/ShellPresentation.h"
 #include "game/Shell/SocialPostingSettings.h"
 #include "game/Shell/WindowGameStart.h"
@@ -1040,7 +1044,10 @@ void COrvaneShell::GameInitialize()
     CreateGameEventCenter();
     RegisterDesignerTags();
     // Waits for: CSoundSystem
-    // Waits for: CMovieFileFinder
+    DebugMessage("initializing movies");
+    InitVideoSystem(GetMovieSound().GetMovieSoundOutput());
+    AddMovieFolder(JoinPath(GetCurrentDirectory(), "Movies/*.mkv").c_str());
+    InstallShellMovieClock();
     // Layouts are found by their bare names; their image files may come from
     // the install and the player's folders only.
     const std::string myGames = GetMyGamesDirectory();
@@ -1063,7 +1070,8 @@ void COrvaneShell::GameInitialize()
     ScanLayoutFolder(JoinPath(mods, "Screens").c_str(), 0);
     LoadModsStringTables();
     if (m_ModsEnabled) {
-        // Scanned after the install's own: a mod's image replaces the one of its name.
+        // Scanned after the install's own: a mod's image or movie replaces the one of its name.
+        AddMovieFolder(JoinPath(mods, "Movies/*.mkv").c_str());
         AddGraphicsResourceFolder(JoinPath(mods, "Gfx").c_str());
     }
 
@@ -1125,6 +1133,7 @@ void COrvaneShell::GameInitialize()
     if (m_DefinitionsFailed) {
         return;
     }
+    CreateFullScreenMovieWindow(m_RootWindow, GetDisplayWidth(), GetDisplayHeight());
     // Waits for: CSetupScreens
     InstallWindowGameStart();
     InstallShellPresentation();
@@ -1294,6 +1303,7 @@ void COrvaneShell::RunFrame()
     const int64_t frameStart = platform::GetPerformanceCounter();
     const float frameTime = GetFrameTime();
     m_FrameTimeAccumulator += frameTime;
+    AdvanceShellMovieClock(frameTime);
 
     if (!m_GameLoopInitialized) {
         GameLoopInitialize();
@@ -1448,6 +1458,10 @@ void COrvaneShell::GameUninitialize()
     // Only once no window is left: windows point into the cached records.
     ClearLayoutCache();
     DestroyWorldAndSaveArchive();
+    // Every movie closed with its window above.
+    ShutdownVideoSystem();
+    ReleaseDefaultMovieSound();
+    RemoveShellMovieClock();
     // Waits for: CSoundSystem
     if (CDrawManager* drawManager = GetDrawManager()) {
         if (platform::IGfxDevice* device = drawManager->GetD3DDevice()) {

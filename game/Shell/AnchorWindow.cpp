@@ -5,11 +5,16 @@
 #include "engine/GUI/ToolTipManager.h"
 #include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
+#include "game/Shell/FullScreenMovie.h"
 
 namespace
 {
 constexpr uintptr_t CONTROL_BIT = 0x4000;
 constexpr int32_t KEY_EVENT_MASK = 1;
+// The full-screen movie window's end and skip, and the main window's
+// message of a movie without owner that ended.
+constexpr uint32_t MOVIE_ENDED = 0x0400;
+constexpr uint32_t MOVIE_SKIPPED = 0x0401;
 
 // The focus window's answer; 0 when none holds the focus. The anchor itself
 // never forwards to itself.
@@ -27,6 +32,9 @@ intptr_t AnchorWindowCallback(MWin* window, uint32_t message, uintptr_t param, u
 {
     const uint32_t code = GetMWinCode(message);
     switch (code) {
+    case MOVIE_ENDED:
+    case MOVIE_SKIPPED:
+        return OnFullScreenMovieOver();
     case MWIN_CHAR:
         return ForwardToFocus(window, message, param, data);
     case MWIN_KEY_DOWN:

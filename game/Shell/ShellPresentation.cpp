@@ -5,6 +5,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
+#include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
@@ -89,9 +90,11 @@ void CShellGameEndShell::SetGameInProgress(int32_t inProgress)
     }
 }
 
-void CShellGameEndShell::PlayFullScreenMovie(const char*)
+void CShellGameEndShell::PlayFullScreenMovie(const char* path)
 {
-    // Waits for: classBinkWin
+    // Plays at once; the popup queue will hold it behind the popups before it.
+    // Waits for: COrvanePopupManager
+    ::PlayFullScreenMovie(path);
 }
 
 void CShellGameEndShell::ShowGameOverWindow(int32_t, int32_t)

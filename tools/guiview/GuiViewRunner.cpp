@@ -66,6 +66,7 @@ constexpr SMessageName MESSAGE_NAMES[] = {
     {0x8403, "rows selected"}, {0x8404, "rows scrolled"}, {0x8405, "row selected"},
     {0x8406, "row hot"},       {0x0600, "slice pressed"}, {0x0601, "slice pointer"},
     {0x0650, "segment pressed"}, {0x0651, "segment pointer"},
+    {0x0400, "movie ended"},   {0x0401, "movie skipped"},
 };
 
 // A modifier held on its own: the key with itself as its modifier, so that

@@ -9,6 +9,7 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutRecord.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MovieWindow.h"
 #include "engine/GUI/PushButton.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -34,9 +35,12 @@ MWin* MakeSwatch(MWin* parent, MemManager* /*pool*/, uint16_t id)
     return swatch;
 }
 
+// The game's own control types the test screens use, registered here until
+// the game registers its controls itself.
 void RegisterUserTypes()
 {
-    static const bool registered = SUCCEEDED(RegisterEFUserType("GuiTestSwatch", &MakeSwatch));
+    static const bool registered = SUCCEEDED(RegisterEFUserType("GuiTestSwatch", &MakeSwatch)) &&
+                                   SUCCEEDED(RegisterEFUserType(CMovieWindow::USER_TYPE_NAME, &CMovieWindow::Create));
     (void)registered;
 }
 } // namespace

@@ -1,0 +1,67 @@
+#include "game/Shell/FullScreenMovie.h"
+
+#include "engine/GUI/MWinHandle.h"
+#include "engine/GUI/MovieWindow.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* WINDOW_NAME = "FullScreenMovie";
+
+// A handle: the window tree deletes the window at shut-down.
+CMWinHandle g_Window;
+} // namespace
+
+CMovieWindow* CreateFullScreenMovieWindow(MWin* root, int32_t width, int32_t height)
+{
+    if (CMovieWindow* window = GetFullScreenMovieWindow()) {
+        return window;
+    }
+    if (root == nullptr) {
+        return nullptr;
+    }
+    CMovieWindow* window = new CMovieWindow(root, NextControlId());
+    window->SetName(WINDOW_NAME);
+    window->SetPosition(0, 0);
+    window->SetSize(uint16_t(std::clamp(width, 1, 32767)), uint16_t(std::clamp(height, 1, 32767)));
+    window->RecalculateRects();
+    window->SetFullScreen(true);
+    g_Window.Reset(window);
+    return window;
+}
+
+CMovieWindow* GetFullScreenMovieWindow()
+{
+    return static_cast<CMovieWindow*>(g_Window.Get());
+}
+
+int PlayFullScreenMovie(const char* path)
+{
+    CMovieWindow* window = GetFullScreenMovieWindow();
+    if (window == nullptr || path == nullptr || *path == '\0') {
+        return 0;
+    }
+    window->Show();
+    window->BringToFront(true);
+    if (FAILED(window->OpenMovie(path, CMovieWindow::DEFAULT_FRAME_RATE, false, true)) || !window->IsMovieOpen()) {
+        window->Hide();
+        return 0;
+    }
+    // Fitted to the width a movie narrower than the screen would run off
+    // its bottom.
+    const bool narrower = uint64_t(window->GetMovieWidth()) * uint64_t(window->GetHeight()) <
+                          uint64_t(window->GetMovieHeight()) * uint64_t(window->GetWidth());
+    window->SetFitHeight(narrower);
+    MWin::SetKeyboardFocus(window);
+    return 1;
+}
+
+int OnFullScreenMovieOver()
+{
+    // Waits for: CSoundSystem
+    if (CMovieWindow* window = GetFullScreenMovieWindow()) {
+        window->Hide();
+    }
+    return 1;
+}
