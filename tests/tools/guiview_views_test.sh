@@ -1,5 +1,5 @@
 #!/bin/bash
-# guiview runs the program on a fixed time step of 20 ms a frame and shows
+# guiview runs the program on a fixed time step of 15 ms a frame and shows
 # the views screen ViewsWnd at 1024 x 768: a model view that turns by
 # itself, zooms with the wheel (10 units a notch, 1000 with Shift) and
 # turns with a middle drag; a scene view whose stones a click picks; a
@@ -41,7 +41,7 @@ for name in $marked; do
     esac
 done
 
-"$guiview" --install "$data" --user "$work/user" --layout ViewsWnd --size 1024x768 --time-step 20 \
+"$guiview" --install "$data" --user "$work/user" --layout ViewsWnd --size 1024x768 --time-step 15 \
     --script "$script" --png-prefix "$work/ViewsWnd" \
     --render-to-texture TextPanel --save "$work/TextPanel.png" >"$work/out.txt" 2>&1
 status=$?

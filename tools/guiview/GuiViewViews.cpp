@@ -363,10 +363,10 @@ EGuiViewStep RunWaitForMovie(classEditFieldWin& screen, const std::vector<std::s
         return EGuiViewStep::Failed;
     }
     if (frame) {
-        if (!movie->IsMovieOpen() || movie->GetCurrentFrame() < uint32_t(wanted)) {
+        if (!movie->IsMovieOpen() || movie->GetShownFrame() < uint32_t(wanted)) {
             return EGuiViewStep::Wait;
         }
-        runner.PrintLine("  frame %s %u of %u", words[1].c_str(), movie->GetCurrentFrame(), movie->GetFrameCount());
+        runner.PrintLine("  frame %s %u of %u", words[1].c_str(), movie->GetShownFrame(), movie->GetFrameCount());
         return EGuiViewStep::Done;
     }
     // The plays are counted by the frame going back to the start.
