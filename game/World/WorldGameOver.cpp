@@ -20,7 +20,7 @@ constexpr int32_t VICTORY_ID_CONQUEST = 1;
 constexpr int32_t VICTORY_ID_QUEST = 3;
 constexpr int32_t VICTORY_ID_SPELL = 4;
 constexpr int32_t VICTORY_ID_DIPLOMACY = 5;
-constexpr const char* DEFAULT_CAMPAIGN_OUTRO = "Movies/Campaign_Book1_Outro.bik";
+constexpr const char* DEFAULT_CAMPAIGN_OUTRO = "Movies/Campaign_Book1_Outro.mkv";
 
 struct SOutcomeShow
 {
@@ -30,13 +30,13 @@ struct SOutcomeShow
 };
 
 const SOutcomeShow OUTCOME_SHOWS[] = {
-    {CWorld::OUTCOME_DEFEAT, "GAME OVER CONDITION LOSS", "movies/K_Defeat.bik"},
-    {CWorld::OUTCOME_CONQUEST, "GAME OVER VICTORY CONQUEST", "movies/K_MilitaryVictory.bik"},
+    {CWorld::OUTCOME_DEFEAT, "GAME OVER CONDITION LOSS", "movies/K_Defeat.mkv"},
+    {CWorld::OUTCOME_CONQUEST, "GAME OVER VICTORY CONQUEST", "movies/K_MilitaryVictory.mkv"},
     {CWorld::OUTCOME_CAMPAIGN, "GAME OVER VICTORY CAMPAIGN", nullptr},
-    {CWorld::OUTCOME_QUEST, "GAME OVER VICTORY QUEST", "movies/K_QuestVictory.bik"},
-    {CWorld::OUTCOME_SPELL, "GAME OVER VICTORY SPELL", "movies/K_MagicVictory.bik"},
-    {CWorld::OUTCOME_DIPLOMACY, "GAME OVER VICTORY DIPLOMACY", "movies/K_DiplomacyVictory.bik"},
-    {CWorld::OUTCOME_TURN_LIMIT, "GAME OVER VICTORY TURNLIMIT", "movies/K_TurnLimitVictory.bik"},
+    {CWorld::OUTCOME_QUEST, "GAME OVER VICTORY QUEST", "movies/K_QuestVictory.mkv"},
+    {CWorld::OUTCOME_SPELL, "GAME OVER VICTORY SPELL", "movies/K_MagicVictory.mkv"},
+    {CWorld::OUTCOME_DIPLOMACY, "GAME OVER VICTORY DIPLOMACY", "movies/K_DiplomacyVictory.mkv"},
+    {CWorld::OUTCOME_TURN_LIMIT, "GAME OVER VICTORY TURNLIMIT", "movies/K_TurnLimitVictory.mkv"},
 };
 
 const SOutcomeShow* FindOutcomeShow(int32_t outcome)

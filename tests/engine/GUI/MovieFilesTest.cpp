@@ -48,7 +48,7 @@ TEST_F(MovieFilesTest, NamesResolveToTheFoldersAddedTheLaterOneWinning)
     EXPECT_EQ(AddMovieFolder(Mask("mod").c_str()), 1);
 
     const std::filesystem::path modIntro = root / "mod" / "Movies" / "Intro.mkv";
-    EXPECT_EQ(std::filesystem::path(ResolveMovieFile("movies\\INTRO.bik")), modIntro);
+    EXPECT_EQ(std::filesystem::path(ResolveMovieFile("movies\\INTRO.mov")), modIntro);
     EXPECT_EQ(std::filesystem::path(ResolveMovieFile("Logo")), root / "install" / "Movies" / "Logo.mkv");
     // Only files of the folders added: never a path given by data.
     EXPECT_EQ(ResolveMovieFile("Secret"), "");

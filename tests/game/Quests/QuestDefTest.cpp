@@ -324,8 +324,8 @@ TEST_F(QuestDefTest, OlderImagesLeaveLaterFieldsAtTheirDefaults)
     CQuestObjectiveDef objective;
     objective.SetField("AutoFulfillSuccessConditionsOnSetup", "1");
     CQuestDef def;
-    def.SetField("SuccessCutscene", "Win.bik");
-    def.SetField("FullscreenMovie", "Intro.bik");
+    def.SetField("SuccessCutscene", "Win.mkv");
+    def.SetField("FullscreenMovie", "Intro.mkv");
     def.SetField("AllowQuestRejection", "0");
     def.SetField("AICanGoOnQuest", "0");
 

@@ -17,7 +17,7 @@ namespace
 const char* const CAMPAIGN_SCENARIO_XML =
     "<Campaigns><Campaign InternalName='Vale1'>"
     "<Map>Vale_Map</Map><PlayerFaction>Faction_A</PlayerFaction><PlayerSovereign>Sov_A</PlayerSovereign>"
-    "<DisplayName>Vale</DisplayName><Image_Wide>w.png</Image_Wide><OutroMovie>out.bik</OutroMovie>"
+    "<DisplayName>Vale</DisplayName><Image_Wide>w.png</Image_Wide><OutroMovie>out.mkv</OutroMovie>"
     "<LoadingScreenTips>Tip</LoadingScreenTips><StartingMusicTheme>Theme</StartingMusicTheme>"
     "<AutoSaveName>ValeSave</AutoSaveName><NextCampaignScenario>Vale2</NextCampaignScenario>"
     "<StartingYear>612</StartingYear><ResearchCostMod>80</ResearchCostMod><HunterRange>12</HunterRange>"
@@ -94,7 +94,7 @@ TEST_F(CampaignDefTest, XmlFillsTheFieldsChildrenAndOverrides)
     ASSERT_EQ(GetCampaignDefCount(), 1);
     CCampaignDef* def = Borrow(FindCampaignDef("Vale1"));
     ASSERT_NE(def, nullptr);
-    EXPECT_EQ(Describe(*def), "Vale1|Vale_Map|Faction_A|Sov_A|Vale||w.png|||out.bik|Tip|Theme|||Vale2|ValeSave|"
+    EXPECT_EQ(Describe(*def), "Vale1|Vale_Map|Faction_A|Sov_A|Vale||w.png|||out.mkv|Tip|Theme|||Vale2|ValeSave|"
                               "612|80|100|12|-1|0|0|1|1|1|1|1.500000|hut Hut_A|hut Hut_B|location Loc_A|"
                               "chapter Ch1 One 1|player Sov_B Faction_B 2|story Story1 Story2|story Story2 |"
                               "cost 15|cost 0");
@@ -218,11 +218,11 @@ TEST_F(CampaignDefTest, ListLookupsReuseAndFailures)
     CTestLog log;
     ReadXml(CAMPAIGN_SCENARIO_XML);
     // A second element of the name adds to the first.
-    ReadXml("<Campaigns><Campaign InternalName='Vale1'><IntroMovie>in.bik</IntroMovie></Campaign></Campaigns>");
+    ReadXml("<Campaigns><Campaign InternalName='Vale1'><IntroMovie>in.mkv</IntroMovie></Campaign></Campaigns>");
     ASSERT_EQ(GetCampaignDefCount(), 1);
     CCampaignDef* def = Borrow(NewCampaignDef("Vale1"));
     ASSERT_NE(def, nullptr);
-    EXPECT_EQ(*def->GetText("IntroMovie"), "in.bik");
+    EXPECT_EQ(*def->GetText("IntroMovie"), "in.mkv");
     EXPECT_EQ(def->GetMap(), "Vale_Map");
     EXPECT_EQ(GetCampaignDefCount(), 1);
     EXPECT_EQ(FindCampaignDef("vale1"), nullptr) << "letter case counts";

@@ -79,7 +79,7 @@ TEST_F(StoryEntryTest, FieldsRoundTripAndShortRecordsFail)
 {
     CStoryEntry& entry = *m_Entries[0];
     EXPECT_EQ(entry.SetField("paragraph", "Driven out."), 1);
-    EXPECT_EQ(entry.SetField("Movie", "Exile.bik"), 1);
+    EXPECT_EQ(entry.SetField("Movie", "Exile.mkv"), 1);
     EXPECT_EQ(entry.SetField("Image", "Exile.png"), 1);
     EXPECT_EQ(entry.SetField("Chapter", "1"), 0);
     EXPECT_EQ(entry.SetField(nullptr, "1"), 0);
@@ -87,7 +87,7 @@ TEST_F(StoryEntryTest, FieldsRoundTripAndShortRecordsFail)
     const std::vector<uint8_t> bytes = SaveToBytes(entry, TEST_ARCHIVE_VERSION);
     CStoryEntry loaded;
     ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
-    EXPECT_EQ(DescribeStory(loaded), "Story_Exile|The Exile|Driven out.|Exile.bik|Exile.png|Story_Return");
+    EXPECT_EQ(DescribeStory(loaded), "Story_Exile|The Exile|Driven out.|Exile.mkv|Exile.png|Story_Return");
 
     CStoryEntry cut;
     EXPECT_EQ(LoadFromBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.end() - 3)), 0);

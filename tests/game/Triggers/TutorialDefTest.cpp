@@ -13,7 +13,7 @@ namespace
 const char* const TWO_TUTORIALS =
     "<Tutorials>"
     "<Tutorial InternalName='Tutorial_FirstCity'><Title>First City</Title><TutorialText>Grow it.</TutorialText>"
-    "<Movie>City.bik</Movie><Image>City.png</Image><TutorialTrigger>FIRST_CITY_FOUNDED</TutorialTrigger>"
+    "<Movie>City.mkv</Movie><Image>City.png</Image><TutorialTrigger>FIRST_CITY_FOUNDED</TutorialTrigger>"
     "<PopupText>Open it.</PopupText><PopupImage>CitySmall.png</PopupImage><PopupPriority>1</PopupPriority>"
     "<ReportItemText>A city.</ReportItemText><PopupPositionOrigin>UPPER_LEFT</PopupPositionOrigin>"
     "<PopupXOffset>24</PopupXOffset><POPUPYOFFSET>96</POPUPYOFFSET><ShouldPopupSlideIn>1</ShouldPopupSlideIn>"
@@ -65,7 +65,7 @@ TEST_F(TutorialDefTest, XmlFillsTheFieldsAndLeavesTheDefaults)
     ASSERT_EQ(GetTutorialDefCount(), 2);
     CTutorialDef* first = Borrow(GetTutorialDefByIndex(0));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(DescribeTutorial(*first), "Tutorial_FirstCity|First City|Grow it.|City.bik|City.png|FIRST_CITY_FOUNDED|"
+    EXPECT_EQ(DescribeTutorial(*first), "Tutorial_FirstCity|First City|Grow it.|City.mkv|City.png|FIRST_CITY_FOUNDED|"
                                         "Open it.|CitySmall.png|A city.|UPPER_LEFT|1|24|96|1|-8|120");
     EXPECT_EQ(first->GetTypeID(), CTutorialDef::TYPE_ID);
     EXPECT_EQ(first->GetListIndex(), 0);

@@ -87,11 +87,11 @@ TEST_F(WorldGameOver, OutcomesOfTheGameOverTest)
         const char* movie;
     };
     const SCase cases[] = {
-        {"local player dead", LOCAL_DEAD, 1, 0, "GAME OVER CONDITION LOSS", "movies/K_Defeat.bik"},
-        {"no other major", ALONE, 1, 1, "GAME OVER VICTORY CONQUEST", "movies/K_MilitaryVictory.bik"},
-        {"last major standing", OTHERS_DEAD, 1, 1, "GAME OVER VICTORY CONQUEST", "movies/K_MilitaryVictory.bik"},
+        {"local player dead", LOCAL_DEAD, 1, 0, "GAME OVER CONDITION LOSS", "movies/K_Defeat.mkv"},
+        {"no other major", ALONE, 1, 1, "GAME OVER VICTORY CONQUEST", "movies/K_MilitaryVictory.mkv"},
+        {"last major standing", OTHERS_DEAD, 1, 1, "GAME OVER VICTORY CONQUEST", "movies/K_MilitaryVictory.mkv"},
         {"rival alive", OTHER_ALIVE, 0, -1, NO_LINE, nullptr},
-        {"every rival allied", OTHER_ALLIED, 1, 5, "GAME OVER VICTORY DIPLOMACY", "movies/K_DiplomacyVictory.bik"},
+        {"every rival allied", OTHER_ALLIED, 1, 5, "GAME OVER VICTORY DIPLOMACY", "movies/K_DiplomacyVictory.mkv"},
         {"conquest switched off", ALONE_CONQUEST_OFF, 0, -1, NO_LINE, nullptr},
     };
     for (const SCase& c : cases) {
