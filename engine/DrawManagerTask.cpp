@@ -57,10 +57,9 @@ void CDrawManagerTask::AppendFollowUpTask(CDrawManagerTask* task)
 
 void CDrawManagerTask::Complete()
 {
-    if (m_Completed) {
+    if (m_Completed.exchange(true, std::memory_order_acq_rel)) {
         return;
     }
-    m_Completed = true;
     OnComplete();
     CDrawManagerTask* followUp = m_FollowUp;
     if (followUp == nullptr) {

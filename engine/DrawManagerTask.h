@@ -2,6 +2,7 @@
 
 #include "engine/Core/CoreRefCount.h"
 
+#include <atomic>
 #include <cstdint>
 
 // A unit of work for the display device, carried from the thread that wants
@@ -50,11 +51,13 @@ public:
     // Marks the task completed and calls OnComplete, once; then performs the
     // follow-up and queues it with the draw manager when it did not finish.
     void Complete();
-    bool IsCompleted() const { return m_Completed; }
+    // May be asked on another thread than the one the task runs on (the
+    // main thread polls a task the graphics thread completes).
+    bool IsCompleted() const { return m_Completed.load(std::memory_order_acquire); }
 
 private:
     int32_t m_TaskId = -1;
     uint32_t m_Attempts = 0;
     CDrawManagerTask* m_FollowUp = nullptr;   // one reference held
-    bool m_Completed = false;
+    std::atomic<bool> m_Completed{false};
 };
