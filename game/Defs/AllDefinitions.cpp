@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,10 +26,13 @@ struct SFinishStep
 {
     const char* tag;
     EDataDefFinishPass pass;
-    // Run on a thread of its own beside the other steps, done before the
-    // global record: for a step that reads no other list and whose list no
-    // other step reads or changes.
+    // Run on a loading thread beside the other steps: started once the
+    // steps listed before it are done, and done before the step of the tag
+    // joinBefore (null: before the global record). For a step that reads
+    // only lists no step changes while it runs, and whose list no step reads
+    // or changes until it is done.
     bool alongside = false;
+    const char* joinBefore = nullptr;
 };
 
 // The order matters: technology before what it grants, environments before
@@ -45,7 +49,16 @@ struct SFinishStep
 //   read the terrain types.
 // - personalities: file their own children and read no other list; no
 //   other step reads them (computer players find them once a game starts).
+// - spells: file their own modifiers, effects, costs and AI hints, and read
+//   no other list; no other step reads them (items and units find their
+//   spells in play). The spellbooks' step leaves them as read.
+// - factions: change themselves and their kind lists; read the player
+//   ability types (no step changes them), the race types (changed by their
+//   own step, after them) and the unit types by name (no step after the
+//   unit types' own adds, drops or renames one). No step reads them.
 const SFinishStep FINISH_STEPS[] = {
+    {"AIPersonality", DATADEF_FINISH_MAIN, true},
+    {"SpellDef", DATADEF_FINISH_MAIN, true},
     // Done with first: from here on the stat types are read, not changed,
     // and their look-up goes without the list's lock.
     {"UnitStatType", DATADEF_FINISH_MAIN},
@@ -70,11 +83,11 @@ const SFinishStep FINISH_STEPS[] = {
     {"UnitGroupingType", DATADEF_FINISH_TECH_BONUS},
     {"UnitQualityType", DATADEF_FINISH_TECH_BONUS},
     {"ImprovementType", DATADEF_FINISH_FURTHER},
-    // The spell repository's step covers both of its types.
-    {"SpellDef", DATADEF_FINISH_MAIN},
+    // The spell repository's step (above) covers both of its types.
     {"Spellbook", DATADEF_FINISH_MAIN},
     {"UnitFormation", DATADEF_FINISH_MAIN},
     {"UnitType", DATADEF_FINISH_MAIN},
+    {"RaceConfig", DATADEF_FINISH_MAIN, true, "RaceType"},
     {"ImprovementType", DATADEF_FINISH_MAIN},
     {"InfoCardBackground", DATADEF_FINISH_MAIN},
     {"QuestDef", DATADEF_FINISH_MAIN},
@@ -84,11 +97,9 @@ const SFinishStep FINISH_STEPS[] = {
     {"FlavorText", DATADEF_FINISH_MAIN},
     {"Treaty", DATADEF_FINISH_MAIN},
     {"AIPlayer", DATADEF_FINISH_MAIN},
-    {"RaceConfig", DATADEF_FINISH_MAIN},
     {"RaceType", DATADEF_FINISH_MAIN},
     {"ResourceType", DATADEF_FINISH_MAIN},
     {"ResourceShardType", DATADEF_FINISH_MAIN},
-    {"AIPersonality", DATADEF_FINISH_MAIN, true},
     {"GameItemType", DATADEF_FINISH_MAIN},
     {"WildlandsType", DATADEF_FINISH_MAIN},
     {"AIMilitaryStrategyType", DATADEF_FINISH_MAIN},
@@ -149,14 +160,6 @@ int RunFinishStep(const char* tag, EDataDefFinishPass pass)
     return result;
 }
 
-void RunAlongsideSteps()
-{
-    for (const SFinishStep& step : FINISH_STEPS) {
-        if (step.alongside) {
-            RunFinishStep(step.tag, step.pass);
-        }
-    }
-}
 
 // Reads the stream into the (emptied) lists. false after an "ERROR: " line.
 bool ReadDefinitionStream(CSaveArchive& archive)
@@ -563,15 +566,31 @@ int FinishLoadingAllDefinitions()
 {
     // Placement rules repeated over many types are resolved once a run.
     const CPlacementResolutionScope placements;
-    CLoadingTaskBatch alongside;
-    alongside.Start(RunAlongsideSteps);
-    int result = 1;
-    for (const SFinishStep& step : FINISH_STEPS) {
-        if (!step.alongside) {
-            result = RunFinishStep(step.tag, step.pass);
+    constexpr size_t STEP_COUNT = std::size(FINISH_STEPS);
+    // A batch for each step run alongside, waited for by its joining step.
+    std::unique_ptr<CLoadingTaskBatch> alongside[STEP_COUNT];
+    const auto joinStepsBefore = [&alongside](const char* tag) {
+        for (size_t i = 0; i < STEP_COUNT; ++i) {
+            const char* joinBefore = FINISH_STEPS[i].joinBefore;
+            if (alongside[i] != nullptr && (tag == nullptr || (joinBefore != nullptr && std::strcmp(joinBefore, tag) == 0))) {
+                alongside[i]->Wait();
+                alongside[i].reset();
+            }
         }
+    };
+    int result = 1;
+    for (size_t i = 0; i < STEP_COUNT; ++i) {
+        const SFinishStep& step = FINISH_STEPS[i];
+        if (step.alongside) {
+            alongside[i] = std::make_unique<CLoadingTaskBatch>();
+            alongside[i]->Start([&step]() { RunFinishStep(step.tag, step.pass); });
+            continue;
+        }
+        joinStepsBefore(step.tag);
+        result = RunFinishStep(step.tag, step.pass);
     }
-    alongside.Wait();
+    // The rest, before the global record.
+    joinStepsBefore(nullptr);
     if (GetGlobalDefs() != nullptr) {
         result = RunFinishStep("OrvaneDefs", DATADEF_FINISH_MAIN);
     }
