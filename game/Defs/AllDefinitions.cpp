@@ -44,7 +44,10 @@ struct SFinishStep
 //   types) and the resource types' terrain filing.
 // - unit types: change themselves and their children, and the world counts
 //   of the items they auto-create; read terrain, item, ability bonus and AI
-//   trait types. Info card backgrounds change the unit types after them.
+//   trait types.
+// - info card backgrounds: give each unit type its background, a field no
+//   step reads; read the unit types, which no step after the unit types'
+//   own adds, drops or renames.
 // - resource and shard types: change themselves and their terrain filing;
 //   read the terrain types.
 // - personalities: file their own children and read no other list; no
@@ -88,8 +91,8 @@ const SFinishStep FINISH_STEPS[] = {
     {"UnitFormation", DATADEF_FINISH_MAIN},
     {"UnitType", DATADEF_FINISH_MAIN},
     {"RaceConfig", DATADEF_FINISH_MAIN, true, "RaceType"},
+    {"InfoCardBackground", DATADEF_FINISH_MAIN, true},
     {"ImprovementType", DATADEF_FINISH_MAIN},
-    {"InfoCardBackground", DATADEF_FINISH_MAIN},
     {"QuestDef", DATADEF_FINISH_MAIN},
     {"QuestLocationType", DATADEF_FINISH_MAIN},
     {"GoodieHutType", DATADEF_FINISH_MAIN},
