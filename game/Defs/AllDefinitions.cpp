@@ -12,6 +12,7 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <iterator>
@@ -242,13 +243,19 @@ struct SBlockTask
     uint32_t begin = 0;
     uint32_t end = 0;
     std::vector<size_t> waitsFor;         // earlier tasks
+    // Its bytes and those of the longest chain of tasks waiting for it.
+    uint64_t chainBytes = 0;
     bool taken = false;
     bool done = false;
 };
 
 // The blocks of an indexed stream handed out to the loading threads: the
-// largest ready block first, as the largest decide how long the read takes.
-// Every thread reads with an archive of its own over the same bytes.
+// ready block with the longest chain of bytes behind it first (its own and
+// those of the longest chain of blocks waiting for it), as those chains
+// decide how long the read takes; a large block that waits for small ones
+// was otherwise begun only once they came up by size, and read alone at
+// the end. Every thread reads with an archive of its own over the same
+// bytes.
 //
 // Threads: Take and Finish on every loading thread; the tasks' state, the
 // counts and the failure mark are guarded by m_Lock.
@@ -258,6 +265,15 @@ public:
     CBlockReadRun(const uint8_t* bytes, size_t size, const std::string& label, std::vector<SBlockTask> tasks)
         : m_Bytes(bytes), m_Size(size), m_Label(label), m_Tasks(std::move(tasks))
     {
+        // A task waits only for earlier ones: from the last back, each
+        // task's chain is known before those it waits for take it up.
+        for (size_t i = m_Tasks.size(); i-- > 0;) {
+            SBlockTask& task = m_Tasks[i];
+            task.chainBytes += task.end - task.begin;
+            for (size_t earlier : task.waitsFor) {
+                m_Tasks[earlier].chainBytes = std::max(m_Tasks[earlier].chainBytes, task.chainBytes);
+            }
+        }
     }
 
     // Reads blocks until none is left or one failed.
@@ -292,7 +308,7 @@ private:
                 if (task.taken || !IsReady(task)) {
                     continue;
                 }
-                if (best == NO_TASK || task.end - task.begin > m_Tasks[best].end - m_Tasks[best].begin) {
+                if (best == NO_TASK || task.chainBytes > m_Tasks[best].chainBytes) {
                     best = i;
                 }
             }
