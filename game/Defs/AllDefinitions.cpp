@@ -12,8 +12,10 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/MapObjectPlacementDef.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,10 +27,13 @@ struct SFinishStep
 {
     const char* tag;
     EDataDefFinishPass pass;
-    // Run on a thread of its own beside the other steps, done before the
-    // global record: for a step that reads no other list and whose list no
-    // other step reads or changes.
+    // Run on a loading thread beside the other steps: started once the
+    // steps listed before it are done, and done before the step of the tag
+    // joinBefore (null: before the global record). For a step that reads
+    // only lists no step changes while it runs, and whose list no step reads
+    // or changes until it is done.
     bool alongside = false;
+    const char* joinBefore = nullptr;
 };
 
 // The order matters: technology before what it grants, environments before
@@ -40,12 +45,24 @@ struct SFinishStep
 //   types) and the resource types' terrain filing.
 // - unit types: change themselves and their children, and the world counts
 //   of the items they auto-create; read terrain, item, ability bonus and AI
-//   trait types. Info card backgrounds change the unit types after them.
+//   trait types.
+// - info card backgrounds: give each unit type its background, a field no
+//   step reads; read the unit types, which no step after the unit types'
+//   own adds, drops or renames.
 // - resource and shard types: change themselves and their terrain filing;
 //   read the terrain types.
 // - personalities: file their own children and read no other list; no
 //   other step reads them (computer players find them once a game starts).
+// - spells: file their own modifiers, effects, costs and AI hints, and read
+//   no other list; no other step reads them (items and units find their
+//   spells in play). The spellbooks' step leaves them as read.
+// - factions: change themselves and their kind lists; read the player
+//   ability types (no step changes them), the race types (changed by their
+//   own step, after them) and the unit types by name (no step after the
+//   unit types' own adds, drops or renames one). No step reads them.
 const SFinishStep FINISH_STEPS[] = {
+    {"AIPersonality", DATADEF_FINISH_MAIN, true},
+    {"SpellDef", DATADEF_FINISH_MAIN, true},
     // Done with first: from here on the stat types are read, not changed,
     // and their look-up goes without the list's lock.
     {"UnitStatType", DATADEF_FINISH_MAIN},
@@ -70,13 +87,13 @@ const SFinishStep FINISH_STEPS[] = {
     {"UnitGroupingType", DATADEF_FINISH_TECH_BONUS},
     {"UnitQualityType", DATADEF_FINISH_TECH_BONUS},
     {"ImprovementType", DATADEF_FINISH_FURTHER},
-    // The spell repository's step covers both of its types.
-    {"SpellDef", DATADEF_FINISH_MAIN},
+    // The spell repository's step (above) covers both of its types.
     {"Spellbook", DATADEF_FINISH_MAIN},
     {"UnitFormation", DATADEF_FINISH_MAIN},
     {"UnitType", DATADEF_FINISH_MAIN},
+    {"RaceConfig", DATADEF_FINISH_MAIN, true, "RaceType"},
+    {"InfoCardBackground", DATADEF_FINISH_MAIN, true},
     {"ImprovementType", DATADEF_FINISH_MAIN},
-    {"InfoCardBackground", DATADEF_FINISH_MAIN},
     {"QuestDef", DATADEF_FINISH_MAIN},
     {"QuestLocationType", DATADEF_FINISH_MAIN},
     {"GoodieHutType", DATADEF_FINISH_MAIN},
@@ -84,11 +101,9 @@ const SFinishStep FINISH_STEPS[] = {
     {"FlavorText", DATADEF_FINISH_MAIN},
     {"Treaty", DATADEF_FINISH_MAIN},
     {"AIPlayer", DATADEF_FINISH_MAIN},
-    {"RaceConfig", DATADEF_FINISH_MAIN},
     {"RaceType", DATADEF_FINISH_MAIN},
     {"ResourceType", DATADEF_FINISH_MAIN},
     {"ResourceShardType", DATADEF_FINISH_MAIN},
-    {"AIPersonality", DATADEF_FINISH_MAIN, true},
     {"GameItemType", DATADEF_FINISH_MAIN},
     {"WildlandsType", DATADEF_FINISH_MAIN},
     {"AIMilitaryStrategyType", DATADEF_FINISH_MAIN},
@@ -149,14 +164,6 @@ int RunFinishStep(const char* tag, EDataDefFinishPass pass)
     return result;
 }
 
-void RunAlongsideSteps()
-{
-    for (const SFinishStep& step : FINISH_STEPS) {
-        if (step.alongside) {
-            RunFinishStep(step.tag, step.pass);
-        }
-    }
-}
 
 // Reads the stream into the (emptied) lists. false after an "ERROR: " line.
 bool ReadDefinitionStream(CSaveArchive& archive)
@@ -236,13 +243,19 @@ struct SBlockTask
     uint32_t begin = 0;
     uint32_t end = 0;
     std::vector<size_t> waitsFor;         // earlier tasks
+    // Its bytes and those of the longest chain of tasks waiting for it.
+    uint64_t chainBytes = 0;
     bool taken = false;
     bool done = false;
 };
 
 // The blocks of an indexed stream handed out to the loading threads: the
-// largest ready block first, as the largest decide how long the read takes.
-// Every thread reads with an archive of its own over the same bytes.
+// ready block with the longest chain of bytes behind it first (its own and
+// those of the longest chain of blocks waiting for it), as those chains
+// decide how long the read takes; a large block that waits for small ones
+// was otherwise begun only once they came up by size, and read alone at
+// the end. Every thread reads with an archive of its own over the same
+// bytes.
 //
 // Threads: Take and Finish on every loading thread; the tasks' state, the
 // counts and the failure mark are guarded by m_Lock.
@@ -252,6 +265,15 @@ public:
     CBlockReadRun(const uint8_t* bytes, size_t size, const std::string& label, std::vector<SBlockTask> tasks)
         : m_Bytes(bytes), m_Size(size), m_Label(label), m_Tasks(std::move(tasks))
     {
+        // A task waits only for earlier ones: from the last back, each
+        // task's chain is known before those it waits for take it up.
+        for (size_t i = m_Tasks.size(); i-- > 0;) {
+            SBlockTask& task = m_Tasks[i];
+            task.chainBytes += task.end - task.begin;
+            for (size_t earlier : task.waitsFor) {
+                m_Tasks[earlier].chainBytes = std::max(m_Tasks[earlier].chainBytes, task.chainBytes);
+            }
+        }
     }
 
     // Reads blocks until none is left or one failed.
@@ -286,7 +308,7 @@ private:
                 if (task.taken || !IsReady(task)) {
                     continue;
                 }
-                if (best == NO_TASK || task.end - task.begin > m_Tasks[best].end - m_Tasks[best].begin) {
+                if (best == NO_TASK || task.chainBytes > m_Tasks[best].chainBytes) {
                     best = i;
                 }
             }
@@ -563,15 +585,31 @@ int FinishLoadingAllDefinitions()
 {
     // Placement rules repeated over many types are resolved once a run.
     const CPlacementResolutionScope placements;
-    CLoadingTaskBatch alongside;
-    alongside.Start(RunAlongsideSteps);
-    int result = 1;
-    for (const SFinishStep& step : FINISH_STEPS) {
-        if (!step.alongside) {
-            result = RunFinishStep(step.tag, step.pass);
+    constexpr size_t STEP_COUNT = std::size(FINISH_STEPS);
+    // A batch for each step run alongside, waited for by its joining step.
+    std::unique_ptr<CLoadingTaskBatch> alongside[STEP_COUNT];
+    const auto joinStepsBefore = [&alongside](const char* tag) {
+        for (size_t i = 0; i < STEP_COUNT; ++i) {
+            const char* joinBefore = FINISH_STEPS[i].joinBefore;
+            if (alongside[i] != nullptr && (tag == nullptr || (joinBefore != nullptr && std::strcmp(joinBefore, tag) == 0))) {
+                alongside[i]->Wait();
+                alongside[i].reset();
+            }
         }
+    };
+    int result = 1;
+    for (size_t i = 0; i < STEP_COUNT; ++i) {
+        const SFinishStep& step = FINISH_STEPS[i];
+        if (step.alongside) {
+            alongside[i] = std::make_unique<CLoadingTaskBatch>();
+            alongside[i]->Start([&step]() { RunFinishStep(step.tag, step.pass); });
+            continue;
+        }
+        joinStepsBefore(step.tag);
+        result = RunFinishStep(step.tag, step.pass);
     }
-    alongside.Wait();
+    // The rest, before the global record.
+    joinStepsBefore(nullptr);
     if (GetGlobalDefs() != nullptr) {
         result = RunFinishStep("OrvaneDefs", DATADEF_FINISH_MAIN);
     }

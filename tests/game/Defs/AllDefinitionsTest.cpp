@@ -420,9 +420,10 @@ TEST_F(AllDefinitions, BlocksThatNameAnotherTypesDefinitionsFindThemInTheImage)
 {
     // Read on several threads, a block that looks another type's definitions
     // up as it is read still finds them, as the serial read does: the unit
-    // types' block is the largest and is handed out first. (Which thread gets
-    // how far first is up to the machine: the order is also checked by
-    // DataZip's comparison of the whole sample set.)
+    // types' block is the largest, so the items' block it waits for is
+    // handed out first and the unit types' as soon as it is read. (Which
+    // thread gets how far first is up to the machine: the order is also
+    // checked by DataZip's comparison of the whole sample set.)
     std::string units = "<UnitTypes>";
     for (int i = 0; i < 40; ++i) {
         units += "<UnitType InternalName='Unit_" + std::to_string(i) + "'><Equipment>Sword</Equipment></UnitType>";
