@@ -29,6 +29,9 @@ namespace
 const char* const TASK_NAME = "CRenderMWinTextureTask";
 const char* const ROOT_NAME = "RenderMWinDrawManagerRoot";
 const char* const SCREEN_SPACE_EFFECT = "Gfx\\fx\\fxo\\ScreenSpace.fxo";
+// Task passes the screen-space effect is waited for while it loads (some
+// ten seconds of frames).
+constexpr uint32_t MAX_EFFECT_WAIT_ATTEMPTS = 600;
 const char* const OFFSET_PARAMETER = "fOffset";
 
 // The tasks whose window's half is not over, one reference each. Re-entrant:
@@ -402,7 +405,10 @@ HRESULT CRenderMWinTextureTask::DrawIntoTexture()
     // would stay blank.
     SmartPtr<CEffectWrapper> effect;
     effect.Attach(resources.Get()->GetEffect(SCREEN_SPACE_EFFECT, true, true));
-    if (effect && !effect->IsLoaded()) {
+    // A slow load is waited for; one that never ends (its device object
+    // cannot be made) is taken as missing after a bounded wait, or the task
+    // would be performed every pass for the rest of the run.
+    if (effect && !effect->IsLoaded() && GetAttempts() < MAX_EFFECT_WAIT_ATTEMPTS) {
         return S_FALSE;
     }
     SmartPtr<IGFXEffect> effectObject;

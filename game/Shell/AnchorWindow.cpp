@@ -34,7 +34,7 @@ intptr_t AnchorWindowCallback(MWin* window, uint32_t message, uintptr_t param, u
     switch (code) {
     case MOVIE_ENDED:
     case MOVIE_SKIPPED:
-        return OnFullScreenMovieOver();
+        return OnFullScreenMovieOver(message);
     case MWIN_CHAR:
         return ForwardToFocus(window, message, param, data);
     case MWIN_KEY_DOWN:

@@ -1,6 +1,7 @@
 #include "game/Shell/FullScreenMovie.h"
 
 #include "engine/GUI/MWinHandle.h"
+#include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MovieWindow.h"
 
 #include <algorithm>
@@ -57,10 +58,19 @@ int PlayFullScreenMovie(const char* path)
     return 1;
 }
 
-int OnFullScreenMovieOver()
+int OnFullScreenMovieOver(uint32_t message)
 {
     // Waits for: CSoundSystem
-    if (CMovieWindow* window = GetFullScreenMovieWindow()) {
+    CMovieWindow* window = GetFullScreenMovieWindow();
+    if (window == nullptr) {
+        return 1;
+    }
+    // Another movie window under the root may skip or end meanwhile (an end
+    // without an owner carries no id): only the full-screen window's own
+    // notice, or its movie being over, hides it.
+    constexpr uint32_t MOVIE_SKIPPED = 0x0401;
+    const bool ownSkip = GetMWinCode(message) == MOVIE_SKIPPED && (message & 0xFFFF) == (window->GetId() & 0xFFFF);
+    if (ownSkip || !window->IsMovieOpen() || window->HasEnded()) {
         window->Hide();
     }
     return 1;

@@ -21,6 +21,7 @@ CMovieWindow* GetFullScreenMovieWindow();
 // movie is the wider of the two. 1 when it plays; 0 without the window, a
 // name or a movie that opens (the window then stays hidden).
 int PlayFullScreenMovie(const char* path);
-// What the root window does with the movie window's end and skip notices:
-// the window hides. 1 (handled).
-int OnFullScreenMovieOver();
+// What the root window does with a movie window's end (0x0400) or skip
+// (0x0401) notice: the full-screen window hides when the skip is its own or
+// its movie is over; another window's notice leaves it playing. 1 (handled).
+int OnFullScreenMovieOver(uint32_t message);

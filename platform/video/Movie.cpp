@@ -21,9 +21,11 @@ namespace platform
 {
 namespace
 {
-// Larger sides are refused at open: tiles, textures and the picture are
-// sized from them before a frame is seen.
+// Larger sides, and pictures of more pixels, are refused at open: tiles,
+// textures and the picture are sized from them before a frame is seen, so a
+// broken header must not ask for gigabytes.
 constexpr uint32_t MAX_MOVIE_SIDE = 16384;
+constexpr uint64_t MAX_MOVIE_PIXELS = uint64_t(4096) * 4096;
 
 std::atomic<MovieClockFn> g_MovieClock{nullptr};
 thread_local std::string g_MovieError;
@@ -298,9 +300,10 @@ std::unique_ptr<CMovie> CMovie::Open(const std::string& path, uint32_t frameRate
     AVStream* stream = state->format->streams[result];
     const int width = stream->codecpar->width;
     const int height = stream->codecpar->height;
-    if (width <= 0 || height <= 0 || uint32_t(width) > MAX_MOVIE_SIDE || uint32_t(height) > MAX_MOVIE_SIDE) {
+    if (width <= 0 || height <= 0 || uint32_t(width) > MAX_MOVIE_SIDE || uint32_t(height) > MAX_MOVIE_SIDE ||
+        uint64_t(width) * uint64_t(height) > MAX_MOVIE_PIXELS) {
         SetMovieError("the video size " + std::to_string(width) + "x" + std::to_string(height) +
-                      " is refused (each side from 1 to 16384)");
+                      " is refused (each side from 1 to 16384, at most 4096 x 4096 pixels in all)");
         return nullptr;
     }
     state->width = uint32_t(width);

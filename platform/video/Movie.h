@@ -74,7 +74,8 @@ public:
     // when sound is given). frameRate is the frames a second the movie
     // plays at (0 takes the file's own). Null on failure, with the reason in
     // GetMovieError: no file, no video stream, no decoder, a width or height
-    // of 0 or above 16384, or no frame at all.
+    // of 0 or above 16384, a picture of more than 4096 x 4096 pixels, or no
+    // frame at all.
     static std::unique_ptr<CMovie> Open(const std::string& path, uint32_t frameRate, CMovieSoundOutput* sound);
 
     uint32_t GetWidth() const;

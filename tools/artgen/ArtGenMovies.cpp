@@ -134,11 +134,16 @@ int RunArtGenMovieFixtures(const SArtGenFolders& folders)
     hugeSize.claimSize = true;
     hugeSize.claimedWidth = 40000;
     hugeSize.claimedHeight = 30000;
+    // Each side allowed, the picture as a whole not.
+    SMovieClip hugeArea = hugeSize;
+    hugeArea.claimedWidth = 16000;
+    hugeArea.claimedHeight = 16000;
     const std::vector<SClipEntry> clips = {
         {"Truncated.mkv", truncated},
         {"NoVideo.mkv", soundOnly},
         {"ZeroSize.mkv", zeroSize},
         {"HugeSize.mkv", hugeSize},
+        {"HugeArea.mkv", hugeArea},
     };
     const int result = WriteClips(folders, clips);
     if (result != 0) {

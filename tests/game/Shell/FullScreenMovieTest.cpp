@@ -65,6 +65,17 @@ TEST_F(FullScreenMovieTest, PlaysOverEverythingUntilItsSkipOrEndReachesTheRoot)
         EXPECT_FLOAT_EQ(window->GetTileQuads()[1].y, -0.5f);
         EXPECT_FLOAT_EQ(window->GetTileQuads()[0].y, 1079.5f);
 
+        // Another movie window's skip or end (an end without an owner
+        // carries no id) leaves it playing.
+        EXPECT_EQ(root.CallMessageCallback(MakeMWinMessage(code, uint16_t(window->GetId() + 1)), 0, 0), 1);
+        EXPECT_EQ(root.CallMessageCallback(MakeMWinMessage(0x0400, 0), 0, 0), 1);
+        EXPECT_FALSE(window->IsHidden(false));
+        EXPECT_TRUE(window->IsMovieOpen());
+
+        // Its own skip hides it; its end comes once its movie is over.
+        if (code == 0x0400) {
+            window->CloseMovie();
+        }
         EXPECT_EQ(root.CallMessageCallback(MakeMWinMessage(code, window->GetId()), 0, 0), 1);
         EXPECT_TRUE(window->IsHidden(false));
         EXPECT_FALSE(window->IsMovieOpen());

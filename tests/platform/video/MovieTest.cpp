@@ -253,6 +253,7 @@ TEST_F(MovieTest, BadMoviesAreRefusedWithTheReason)
         {"sound track only", Fixture("NoVideo.mkv"), "no video stream"},
         {"0 x 0 header", Fixture("ZeroSize.mkv"), "0x0 is refused"},
         {"absurd header size", Fixture("HugeSize.mkv"), "40000x30000 is refused"},
+        {"absurd picture area", Fixture("HugeArea.mkv"), "16000x16000 is refused"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
