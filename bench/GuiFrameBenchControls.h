@@ -19,6 +19,7 @@
 //   on the slice of the one before (nothing to rebuild) or on another
 //   slice (the highlight moves); µs a request.
 
+#include "bench/BenchGameFonts.h"
 #include "engine/Core/MemManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/GUI/CustomListBox.h"
@@ -51,21 +52,6 @@ constexpr int32_t BENCH_ROW_WIDTH = 200;
 constexpr int32_t BENCH_ROW_HEIGHT = 24;
 constexpr int32_t BENCH_APPENDED_LINES = 10000;
 constexpr int32_t BENCH_APPEND_WINDOW = 1000;
-
-// The game's fonts (Data/Fonts.ini) on the draw manager, as the shell loads them.
-void LoadGameFonts(SToolGraphics& graphics)
-{
-    CFontManager* fonts = graphics.drawManager != nullptr ? graphics.drawManager->GetFontManager() : nullptr;
-    if (fonts == nullptr) {
-        return;
-    }
-    std::vector<std::string> folders{std::string(SUNDERMOOR_DATA_DIR) + "/Fonts"};
-    for (const std::string& folder : platform::GetSystemFontFolders()) {
-        folders.push_back(folder);
-    }
-    SFontsConfigResult loaded;
-    LoadFontsConfig(*fonts, std::string(SUNDERMOOR_DATA_DIR) + "/Data/Fonts.ini", folders, loaded);
-}
 
 // The null device, the fonts and an anchor window of the screen's size.
 class CControlBenchStage

@@ -16,6 +16,7 @@
 //   cmake --preset default -DSUNDERMOOR_BENCH=ON && cmake --build --preset default --target MovieBench
 //   xvfb-run -a build/default/bench/MovieBench
 
+#include "bench/BenchGameFonts.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
@@ -58,21 +59,6 @@ constexpr uint32_t TILE_HEIGHT = 1024;
 double Seconds(int64_t ticks)
 {
     return double(ticks) / double(platform::GetPerformanceFrequency());
-}
-
-// The game's fonts (Data/Fonts.ini) on the draw manager, as the shell loads them.
-void LoadGameFonts(SToolGraphics& graphics)
-{
-    CFontManager* fonts = graphics.drawManager != nullptr ? graphics.drawManager->GetFontManager() : nullptr;
-    if (fonts == nullptr) {
-        return;
-    }
-    std::vector<std::string> folders{std::string(SUNDERMOOR_DATA_DIR) + "/Fonts"};
-    for (const std::string& folder : platform::GetSystemFontFolders()) {
-        folders.push_back(folder);
-    }
-    SFontsConfigResult loaded;
-    LoadFontsConfig(*fonts, std::string(SUNDERMOOR_DATA_DIR) + "/Data/Fonts.ini", folders, loaded);
 }
 
 // The clip, written once into a temporary folder and removed at the end.

@@ -7,9 +7,9 @@ class CMovieSoundOutput;
 
 // What movies take from the sound system: the output their sound tracks
 // play through and the movie volume (0 .. 1, read when a movie opens). The
-// sound system installs its own answers once it exists; until then the
 // default opens the movie sound output of the platform on first use (a null
 // output where the machine has no audio device) and plays at full volume.
+// Waits for: CSoundSystem (installs its own output and movie volume)
 //
 // Threads: main thread.
 class IMovieSound
