@@ -75,8 +75,10 @@ protected:
             SmartPtr<CTextureWrapper> blank = MakeTexture();
             SmartPtr<IGFXTexture> object;
             object.Attach(blank->GetTexture());
-            texture->SetTexture(object.Get());
+            // The size first, as a load does: setting the texture marks it
+            // loaded, and a drawing thread may read the size from then on.
             texture->SetImageSize(64, 64);
+            texture->SetTexture(object.Get());
         }
     }
 
