@@ -1,6 +1,6 @@
 // Loading the definitions: the sample set of data/Data scaled up once, ten
-// and a hundred times (every definition copied under a new name, the copies
-// spread over four folders), read from the XML files by the folder loader on
+// and a hundred times (every definition copied under a new name, with the
+// references to it, the copies spread over four folders), read from the XML files by the folder loader on
 // four threads and on one, and from the definition image, each beside the
 // time pugixml alone needs to parse the same files on one thread. The counter
 // "x_pugixml" is the load time divided by that parse time; "us_per_def" the
@@ -35,6 +35,8 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
@@ -59,6 +61,7 @@ public:
             std::filesystem::create_directories(PartFolder(t));
         }
         const std::string source = std::string(SUNDERMOOR_DATA_DIR) + "/Data";
+        std::vector<std::pair<std::string, std::string>> texts;   // stem, text
         for (const auto& entry : std::filesystem::directory_iterator(source)) {
             if (entry.path().extension() != ".xml") {
                 continue;
@@ -66,11 +69,14 @@ public:
             std::ifstream in(entry.path(), std::ios::binary);
             std::stringstream text;
             text << in.rdbuf();
+            texts.emplace_back(entry.path().stem().string(), text.str());
+        }
+        const std::unordered_set<std::string> names = CollectInternalNames(texts);
+        for (const auto& [stem, text] : texts) {
             for (int copy = 0; copy < copies; ++copy) {
-                const std::string path = PartFolder(copy % LOADING_THREADS) + entry.path().stem().string() +
-                                         "_" + std::to_string(copy) + ".xml";
+                const std::string path = PartFolder(copy % LOADING_THREADS) + stem + "_" + std::to_string(copy) + ".xml";
                 size_t named = 0;
-                std::ofstream(path, std::ios::binary) << Rename(text.str(), copy, named);
+                std::ofstream(path, std::ios::binary) << Rename(text, copy, names, named);
                 m_Files.push_back(path);
                 m_DefinitionCount += named;
             }
@@ -127,18 +133,58 @@ private:
         return Seconds(platform::GetPerformanceCounter() - start);
     }
 
-    static std::string Rename(const std::string& text, int copy, size_t& named)
+    static constexpr const char* NAME_KEY = "InternalName=\"";
+
+    static std::unordered_set<std::string> CollectInternalNames(
+        const std::vector<std::pair<std::string, std::string>>& texts)
     {
-        const std::string key = "InternalName=\"";
-        const std::string prefix = key + "C" + std::to_string(copy) + "_";
-        std::string result;
-        size_t from = 0;
-        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, from)) {
-            result.append(text, from, at - from).append(prefix);
-            from = at + key.size();
-            ++named;
+        const std::string key = NAME_KEY;
+        std::unordered_set<std::string> names;
+        for (const auto& entry : texts) {
+            const std::string& text = entry.second;
+            for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+                const size_t start = at + key.size();
+                const size_t end = text.find('"', start);
+                if (end != std::string::npos) {
+                    names.insert(text.substr(start, end - start));
+                }
+            }
         }
-        return result.append(text, from, std::string::npos);
+        return names;
+    }
+
+    // Every internal name gets the copy's prefix, and so does every element
+    // whose whole text is one of the sample's names: each copy is a set of
+    // its own whose definitions find each other as the sample's do (a copy's
+    // faction names its own copy's unit types), so no copy pays for failed
+    // look-ups the game never makes.
+    static std::string Rename(const std::string& text, int copy, const std::unordered_set<std::string>& names,
+                              size_t& named)
+    {
+        const std::string key = NAME_KEY;
+        const std::string prefix = "C" + std::to_string(copy) + "_";
+        std::string result;
+        result.reserve(text.size() + text.size() / 8);
+        size_t at = 0;
+        while (at < text.size()) {
+            if (text.compare(at, key.size(), key) == 0) {
+                result.append(key).append(prefix);
+                at += key.size();
+                ++named;
+                continue;
+            }
+            if (text[at] == '>') {
+                const size_t end = text.find('<', at + 1);
+                if (end != std::string::npos && names.count(text.substr(at + 1, end - at - 1)) != 0) {
+                    result.append(">").append(prefix).append(text, at + 1, end - at - 1);
+                    at = end;
+                    continue;
+                }
+            }
+            result.push_back(text[at]);
+            ++at;
+        }
+        return result;
     }
 
     std::string m_Folder;
