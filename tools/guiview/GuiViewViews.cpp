@@ -50,6 +50,8 @@ constexpr float MODEL_FAR = 3000.0f;
 constexpr float MODEL_ZOOM_MIN = 10.0f;
 constexpr float MODEL_ZOOM_MAX = 2000.0f;
 constexpr float RING_RADIUS = 35.0f;
+// The stones face the scene view's first look.
+constexpr float STONE_YAW = 0.785398f;
 constexpr float BILLBOARD_SIZE = 12.0f;
 // The effects draw from the game's generator on this thread: the same
 // seed, the same particles in every run.
@@ -94,25 +96,6 @@ MWin* FindControl(classEditFieldWin& screen, const char* name)
 CMovieWindow* FindMovie(classEditFieldWin& screen, const std::string& name)
 {
     return dynamic_cast<CMovieWindow*>(FindControl(screen, name.c_str()));
-}
-
-// A quad standing upright, its centre at (x, size / 2, z), facing the
-// camera's first look; the unit quad lies in the local xy plane.
-GFXMatrix MakeStandingQuad(float size, float x, float z)
-{
-    constexpr float YAW = 0.785398f;
-    const float c = std::cos(YAW);
-    const float s = std::sin(YAW);
-    GFXMatrix matrix;
-    matrix.m[0] = size * c;
-    matrix.m[2] = -size * s;
-    matrix.m[5] = size;
-    matrix.m[8] = s;
-    matrix.m[10] = c;
-    matrix.m[12] = x;
-    matrix.m[13] = 0.5f * size;
-    matrix.m[14] = z;
-    return matrix;
 }
 
 SmartPtr<CGrid> MakeGround(float red, float green, float blue)
@@ -208,7 +191,7 @@ void FillSceneView(CSceneViewWindow& view)
     for (const SStone& stone : STONES) {
         SmartPtr<CSceneCheckItem> item(new CSceneCheckItem(quads.Get(), stone.colour, 1.0f));
         item->SetName(stone.name);
-        const GFXMatrix local = MakeStandingQuad(stone.size, stone.x, stone.z);
+        const GFXMatrix local = MakeStandingQuad(stone.size, STONE_YAW, stone.x, 0.5f * stone.size, stone.z);
         item->SetLocalMatrix(&local);
         view.AddSceneNode(item.Get(), nullptr);
     }

@@ -7,6 +7,7 @@
 #include "engine/Renderer/RenderStateManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 CSceneCheckItem::CSceneCheckItem(CBillboardBatch* batch, float width, float height, float shade)
     : m_Billboards(batch), m_Width(width), m_Height(height), m_Shade(shade)
@@ -54,4 +55,20 @@ HRESULT CSceneCheckBatchPassNode::Render(IRenderContext* /*context*/)
     m_Scene->RenderModelBatches();
     m_Scene->SetBatchPass(1);
     return S_OK;
+}
+
+GFXMatrix MakeStandingQuad(float size, float yaw, float x, float y, float z)
+{
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    GFXMatrix matrix;
+    matrix.m[0] = size * c;
+    matrix.m[2] = -size * s;
+    matrix.m[5] = size;
+    matrix.m[8] = s;
+    matrix.m[10] = c;
+    matrix.m[12] = x;
+    matrix.m[13] = y;
+    matrix.m[14] = z;
+    return matrix;
 }

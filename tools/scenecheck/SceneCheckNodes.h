@@ -9,6 +9,10 @@ class CBillboardBatch;
 class CQuadBatch;
 class IScene;
 
+// A quad standing upright: scaled, turned by yaw about y, its centre at
+// (x, y, z); the unit quad lies in the local xy plane.
+GFXMatrix MakeStandingQuad(float size, float yaw, float x, float y, float z);
+
 // One thing standing on the ground of scenecheck's map: drawing it adds a
 // billboard or a quad, placed by the world matrix its pre-render put on the
 // render-state stack, to the batch it holds (one reference, which keeps the

@@ -30,24 +30,6 @@ float Unit(platform::CCrtRandomStream& random)
     return float(random.Next()) / 32767.0f;
 }
 
-// A quad standing upright: scaled, turned by yaw about y, its centre at
-// (x, y, z); the unit quad lies in the local xy plane.
-GFXMatrix MakeStandingQuad(float size, float yaw, float x, float y, float z)
-{
-    const float c = std::cos(yaw);
-    const float s = std::sin(yaw);
-    GFXMatrix matrix;
-    matrix.m[0] = size * c;
-    matrix.m[2] = -size * s;
-    matrix.m[5] = size;
-    matrix.m[8] = s;
-    matrix.m[10] = c;
-    matrix.m[12] = x;
-    matrix.m[13] = y;
-    matrix.m[14] = z;
-    return matrix;
-}
-
 bool MakeBatches(CScene* scene, SSceneCheckScene& built)
 {
     built.billboards.Attach(CreateBillboardBatch(BILLBOARD_EFFECT));
