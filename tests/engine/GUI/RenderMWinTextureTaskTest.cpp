@@ -327,10 +327,17 @@ TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadTheWindowIsOnlyTouchedOnT
     RecordGraphicsThread();
     EXPECT_TRUE(task->HasRendered());
     EXPECT_EQ(probe.builtOn, std::this_thread::get_id());
-    // The next frame takes the texture back from the window.
+    // The window holds the task's texture until a main-thread pass after
+    // the task completed takes it back; the loop may have run that pass
+    // already, when the graphics thread completed the task just before it.
     SmartPtr<CTextureWrapper> held;
     held.Attach(label->GetRenderTexture());
-    EXPECT_TRUE(held);
+    SmartPtr<CTextureWrapper> drawn;
+    drawn.Attach(task->GetTexture());
+    EXPECT_TRUE(drawn);
+    if (held) {
+        EXPECT_EQ(held.Get(), drawn.Get());
+    }
     held.Reset();
     CRenderMWinTextureTask::PrepareWindowTextures();
     held.Attach(label->GetRenderTexture());
