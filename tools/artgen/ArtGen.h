@@ -35,8 +35,9 @@ int RunArtGenGfx(const SArtGenFolders& folders);
 // Screens/, and the pedestrian models.
 int RunArtGenHud(const SArtGenFolders& folders);
 // The pedestrian models ("gfx/pedestrians/F_Citizen_M.x", "Citizen_M.x" and
-// their animation pack "Citizen_AP.x") under gfxFolder.
-int RunArtGenPedestrians(const std::string& gfxFolder);
+// their animation pack "Citizen_AP.x") and the developer map's ground tiles
+// ("gfx/gamedraw/Ground_*.hkb") under gfxFolder.
+int RunArtGenHudModels(const std::string& gfxFolder);
 
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
 int RunArtGenAnim(const SArtGenFolders& folders);

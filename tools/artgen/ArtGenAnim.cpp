@@ -831,6 +831,41 @@ CAnimRootContainer* MakeCampBarrel()
                          {MakeRigidSection(staves, wood), MakeRigidSection(hoops, iron)});
 }
 
+// The developer map's ground: one map tile (100 x 100 units) of a flat
+// slab, its top at height 0; water lies a little lower; a cliff is a ridge
+// of rock standing across the tile.
+CAnimRootContainer* MakeGroundTile(const char* modelName, const char* textureFile, const float min[3],
+                                   const float max[3])
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* material = AddRigidMaterial(scene, "Ground", textureFile, SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry geometry;
+    AddRigidBox(geometry, min, max);
+    return MakeRigidFile(scene, modelName, (std::string(modelName) + "Mesh").c_str(),
+                         {MakeRigidSection(geometry, material)});
+}
+
+CAnimRootContainer* MakeGrassTile()
+{
+    const float min[3] = {-50.0f, -2.0f, -50.0f};
+    const float max[3] = {50.0f, 0.0f, 50.0f};
+    return MakeGroundTile("Ground_Grass", "gfx\\gamedraw\\Ground_Grass.png", min, max);
+}
+
+CAnimRootContainer* MakeWaterTile()
+{
+    const float min[3] = {-50.0f, -4.0f, -50.0f};
+    const float max[3] = {50.0f, -1.0f, 50.0f};
+    return MakeGroundTile("Ground_Water", "gfx\\gamedraw\\Ground_Water.png", min, max);
+}
+
+CAnimRootContainer* MakeCliffRidge()
+{
+    const float min[3] = {-50.0f, 0.0f, -8.0f};
+    const float max[3] = {50.0f, 24.0f, 8.0f};
+    return MakeGroundTile("Ground_Cliff", "gfx\\gamedraw\\Ground_Cliff.png", min, max);
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code error;
@@ -890,7 +925,7 @@ int RunArtGenAnim(const SArtGenFolders& folders)
     return ok ? 0 : 1;
 }
 
-int RunArtGenPedestrians(const std::string& gfxFolder)
+int RunArtGenHudModels(const std::string& gfxFolder)
 {
     struct SModel
     {
@@ -904,6 +939,11 @@ int RunArtGenPedestrians(const std::string& gfxFolder)
         {"Citizen_M.x", &MakeMaleCitizen},
         {"Citizen_AP.x", &MakeCitizenAnimationPack},
     };
+    const SModel grounds[] = {
+        {"Ground_Grass.hkb", &MakeGrassTile},
+        {"Ground_Water.hkb", &MakeWaterTile},
+        {"Ground_Cliff.hkb", &MakeCliffRidge},
+    };
     bool ok = true;
     for (const SModel& model : models) {
         CAnimRootContainer* root = model.make();
@@ -914,6 +954,16 @@ int RunArtGenPedestrians(const std::string& gfxFolder)
             continue;
         }
         ok = WriteFile(std::filesystem::path(gfxFolder) / "gfx" / "pedestrians" / model.name, bytes) && ok;
+    }
+    for (const SModel& model : grounds) {
+        CAnimRootContainer* root = model.make();
+        const std::vector<uint8_t> bytes = EncodeHkb(HKB_CURRENT_VERSION, root);
+        root->RemoveReference();
+        if (!CheckReadable(model.name, bytes)) {
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(std::filesystem::path(gfxFolder) / "gfx" / "gamedraw" / model.name, bytes) && ok;
     }
     return ok ? 0 : 1;
 }

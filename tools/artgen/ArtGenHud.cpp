@@ -2,7 +2,8 @@
 // written into an install folder: the images, masks, backgrounds and
 // pedestrian skins of tools/artgen/hud/Gfx into Gfx/, the badge layouts of
 // tools/artgen/hud/Screens (when there) into Screens/, and the pedestrian
-// models into Gfx/gfx/pedestrians.
+// models into Gfx/gfx/pedestrians, the ground tiles gamedraw lays into
+// Gfx/gfx/gamedraw.
 
 #include "tools/artgen/ArtGen.h"
 
@@ -25,5 +26,5 @@ int RunArtGenHud(const SArtGenFolders& folders)
         screens.out = (out / "Screens").string();
         result = RunArtGenGfx(screens) != 0 ? 1 : result;
     }
-    return RunArtGenPedestrians(gfx.out) != 0 ? 1 : result;
+    return RunArtGenHudModels(gfx.out) != 0 ? 1 : result;
 }
