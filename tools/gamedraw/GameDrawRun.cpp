@@ -9,6 +9,7 @@
 #include "engine/DrawManagerNodePool.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/OrvaneDrawManager.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxDevice.h"
@@ -43,6 +44,9 @@ constexpr int32_t RENDER_MODES = 5;
 constexpr uint32_t MAX_VALIDATE_PASSES = 5000;
 constexpr uint32_t LOSS_PASSES = 3;
 constexpr uint32_t RELEASE_WAIT_MS = 10000;
+// A frame the limiter holds back waits at most 7 ms a try, and one is due
+// after 1/60 s: a few tries always suffice.
+constexpr uint32_t PACING_TRIES = 100;
 
 // The five lit emitters of the map (a campfire, two lanterns, a brazier,
 // a beacon): each adds its light in every frame, as a lit particle emitter
@@ -60,6 +64,20 @@ const SGameDrawLight LIGHTS[] = {
     {4, 0, 15.0f, {0.9f, 0.8f, 0.4f, 1.0f}, 90.0f},  {3, 2, 30.0f, {1.0f, 0.3f, 0.1f, 1.0f}, 110.0f},
     {1, 2, 25.0f, {0.4f, 0.6f, 1.0f, 1.0f}, 150.0f},
 };
+
+// As the game's shell makes its draw manager: windowed at the window's
+// client area, no multisampling, hardware vertex processing, the first
+// adapter; the graphics thread when asked for.
+int32_t StartOrvaneDrawManager(platform::SWindow* window, int32_t width, int32_t height, bool graphicsThread)
+{
+    bool windowed = true;
+    uint32_t samples = 0;
+    // 0 x 0: a back buffer of the window's client area, the same on every
+    // display; without a window the size asked for.
+    return window != nullptr
+               ? InitializeOrvaneDrawManager(window, 0, 0, windowed, samples, graphicsThread, false, 0)
+               : InitializeOrvaneDrawManager(nullptr, width, height, windowed, samples, graphicsThread, false, 0);
+}
 
 class CGameDrawRun
 {
@@ -92,12 +110,15 @@ private:
 bool CGameDrawRun::Start()
 {
     m_Graphics.tool = "gamedraw";
+    m_Graphics.startDrawManager = &StartOrvaneDrawManager;
     if (!StartToolGraphics(m_Options.installFolder, WINDOW_WIDTH, WINDOW_HEIGHT, m_Options.graphicsThread,
                            m_Graphics)) {
         return false;
     }
     m_Graphics.drawManager->AddShutdownCallback([]() { ReleaseDXSASNodePoolChunks(); });
     m_Graphics.drawManager->AddShutdownCallback([]() { ReleaseNodePoolChunks(); });
+    // The shell's game initialisation: the three shared point-lit effects.
+    m_Graphics.drawManager->LoadPointLightEffects();
     std::printf("gamedraw: back buffer %dx%d, graphics thread %s\n", m_Graphics.width, m_Graphics.height,
                 m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off");
     if (!BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene)) {
@@ -122,6 +143,8 @@ void CGameDrawRun::AddEmitterLights()
         const float position[3] = {x, light.height, z};
         drawManager->AddPointLight(position, light.colour, light.range);
     }
+    // After the effects ran: the frame's lights into the point-lit effects.
+    drawManager->ApplyPointLights();
 }
 
 bool CGameDrawRun::DrawFrame()
@@ -139,7 +162,25 @@ bool CGameDrawRun::DrawFrame()
     BuildSceneDrawTree(view, m_Scene.scene.get());
     root->AddChild(view);
     AddEmitterLights();
-    return DrawToolFrame(m_Graphics, root);
+    CDrawManager* drawManager = m_Graphics.drawManager;
+    const uint32_t before = drawManager->GetFramesRendered();
+    if (!DrawToolFrame(m_Graphics, root)) {
+        return false;
+    }
+    // On this thread the frame limiter may find the frame not yet due (the
+    // timer has not fired and 1/60 s has not passed): it is drawn once it
+    // is, as the game's next frame would draw it, so every step draws its
+    // tree whatever the pace.
+    for (uint32_t tries = 0; !drawManager->IsGraphicsThreadRunning() && drawManager->GetFramesRendered() == before &&
+                             !drawManager->IsDeviceLost();
+         ++tries) {
+        if (tries == PACING_TRIES) {
+            EchoDebugMessage("ERROR: gamedraw: the frame limiter let no frame through in %u tries", PACING_TRIES);
+            return false;
+        }
+        drawManager->RenderFrame();
+    }
+    return true;
 }
 
 void CGameDrawRun::PrintFrameLine(const char* what, uint32_t frame)
@@ -150,10 +191,11 @@ void CGameDrawRun::PrintFrameLine(const char* what, uint32_t frame)
     // What left the queue: the tasks waiting before and those added since,
     // less those waiting now.
     const uint32_t completed = m_LastWaiting + (added - m_LastAdded) - waiting;
+    auto* game = static_cast<COrvaneDrawManager*>(drawManager);
     std::printf("%s %u: tasks queued %u, completed %u, waiting %u; draw nodes in use %u, view nodes in use %u; "
                 "lights passed %u\n",
                 what, frame, added - m_LastAdded, completed, waiting, GetDrawManagerNodePool().GetNodesInUse(),
-                GetDXSASDrawManagerNodePool().GetNodesInUse(), drawManager->GetPointLightCount());
+                GetDXSASDrawManagerNodePool().GetNodesInUse(), game->GetLightsPassed());
     m_LastAdded = added;
     m_LastWaiting = waiting;
 }
@@ -271,6 +313,9 @@ void CGameDrawRun::Shutdown()
     }
     // The thread draws the scene: it stops before the scene goes.
     StopToolGraphicsThread(m_Graphics);
+    if (m_Graphics.drawManager != nullptr) {
+        m_Graphics.drawManager->ReleasePointLightEffects();
+    }
     ReleaseGameDrawScene(m_Scene);
     CollectUnusedSceneNodes(1);
     ShutdownToolGraphics(m_Graphics);
