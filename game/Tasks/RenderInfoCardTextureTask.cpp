@@ -35,6 +35,8 @@ bool CRenderInfoCardTextureTask::PerformTask()
     own.width = texture->GetDescription().width;
     own.height = texture->GetDescription().height;
     drawManager->SetViewport(own);
+    m_CardViewport = own;
+    m_HaveCardViewport = true;
     // Waits for: CCutSceneViewWindow
     // (a cut-scene window's DXSAS engine is given the same viewport here and
     // its own back afterwards.)
@@ -45,6 +47,7 @@ bool CRenderInfoCardTextureTask::PerformTask()
     // (with option 17 off and the main map view shown, the view swaps in its
     // alternate state while the card draws.)
     const bool done = CRenderMWinTextureTask::PerformTask();
+    m_HaveCardViewport = false;
     if (haveSaved) {
         drawManager->SetViewport(saved);
     }
@@ -63,5 +66,13 @@ HRESULT CRenderInfoCardTextureTask::SetRenderTarget(uint32_t index, CRenderTarge
     // Waits for: CCutSceneViewWindow
     // (a cut-scene window's DXSAS engine is given the same texture as its
     // render target first.)
-    return CRenderMWinTextureTask::SetRenderTarget(index, surface);
+    const HRESULT hr = CRenderMWinTextureTask::SetRenderTarget(index, surface);
+    // A new render target takes the whole target as its viewport: the card's
+    // own, with the depth range it had, goes back on top.
+    if (SUCCEEDED(hr) && m_HaveCardViewport) {
+        if (CDrawManager* drawManager = GetDrawManager()) {
+            drawManager->SetViewport(m_CardViewport);
+        }
+    }
+    return hr;
 }

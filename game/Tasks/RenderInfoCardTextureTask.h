@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GUI/RenderMWinTextureTask.h"
+#include "engine/Renderer/GFXTypes.h"
 
 // Renders a window that shows a 3D scene (a unit's info card, a portrait)
 // into a texture. The window's scene is drawn with a viewport of the
@@ -24,4 +25,9 @@ public:
 protected:
     HRESULT RestoreRenderTarget(uint32_t index, IGFXSurface* surface) override;
     HRESULT SetRenderTarget(uint32_t index, CRenderTargetSurfaceWrapper* surface) override;
+
+private:
+    // The window's viewport while PerformTask runs; on the thread that performs it.
+    GFXViewport m_CardViewport;
+    bool m_HaveCardViewport = false;
 };
