@@ -20,7 +20,9 @@
 #include "tools/common/LoseDeviceTask.h"
 #include "tools/common/ToolGraphics.h"
 #include "tools/common/ToolOutput.h"
+#include "tools/gamedraw/GameDrawManagerStart.h"
 #include "tools/gamedraw/GameDrawScene.h"
+#include "tools/gamedraw/GameDrawTasks.h"
 #include "tools/gamedraw/GameDrawWorld.h"
 
 #include <cstdio>
@@ -40,6 +42,8 @@ constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 120;
 // A game frame's step: every run walks the same frames.
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
+// The tile design whose shadow decal the run makes.
+const char* const DECAL_DESIGN = "TD_Wayside_Shrine";
 // The five render modes of the map's draw node.
 constexpr int32_t RENDER_MODES = 5;
 // How long the restore of a lost device may take, in validation passes
@@ -69,20 +73,6 @@ const SGameDrawLight LIGHTS[] = {
     {1, 2, 25.0f, {0.4f, 0.6f, 1.0f, 1.0f}, 150.0f},
 };
 
-// As the game's shell makes its draw manager: windowed at the window's
-// client area, no multisampling, hardware vertex processing, the first
-// adapter; the graphics thread when asked for.
-int32_t StartOrvaneDrawManager(platform::SWindow* window, int32_t width, int32_t height, bool graphicsThread)
-{
-    bool windowed = true;
-    uint32_t samples = 0;
-    // 0 x 0: a back buffer of the window's client area, the same on every
-    // display; without a window the size asked for.
-    return window != nullptr
-               ? InitializeOrvaneDrawManager(window, 0, 0, windowed, samples, graphicsThread, false, 0)
-               : InitializeOrvaneDrawManager(nullptr, width, height, windowed, samples, graphicsThread, false, 0);
-}
-
 class CGameDrawRun
 {
 public:
@@ -97,6 +87,7 @@ private:
     bool DrawGameFrame(uint32_t frame);
     bool DrawFrame();
     bool RestoreLostDevice();
+    bool SaveTaskResults();
     void AddEmitterLights();
     void PrintFrameLine(const char* what, uint32_t frame);
     bool Save(const std::string& name);
@@ -106,6 +97,7 @@ private:
     SToolOutput m_Output;
     SToolGraphics m_Graphics;
     SGameDrawScene m_Scene;
+    CGameDrawTasks m_Tasks;
     int32_t m_Mode = 0;   // the render mode the map's node draws in
     uint32_t m_Listed = 0;   // the scene nodes the last fill classified
     uint32_t m_LastAdded = 0;
@@ -167,6 +159,9 @@ bool CGameDrawRun::DrawFrame()
     view->SetName("GameDraw_MainMapDMNode");
     view->SetScene(m_Scene.scene.get());
     view->SetRenderContext(m_Scene.scene.get());
+    // As the view prepares its scene for a frame: the target cleared to the
+    // scene's colour when the scene begins.
+    m_Scene.scene->SetFlags(IScene::FLAG_CLEAR);
     m_Listed = FillMainMapDrawManagerNode(view, m_Scene.scene.get(), nullptr);
     root->AddChild(view);
     AddEmitterLights();
@@ -307,12 +302,44 @@ bool CGameDrawRun::DrawGameFrame(uint32_t frame)
         if (!RestoreLostDevice() || !WaitForToolTasks(m_Graphics)) {
             return false;
         }
+        // Once the restore task has run, the mini-map window makes its
+        // texture again, as after every restore.
+        if (!m_Tasks.QueueMiniMap()) {
+            return false;
+        }
         // The restored frame: the badges and textures rendered again.
         if (!DrawFrame()) {
             return false;
         }
     }
     PrintFrameLine("frame", frame);
+    return true;
+}
+
+bool CGameDrawRun::SaveTaskResults()
+{
+    const std::string miniMap = m_Options.outFolder + "/minimap.png";
+    if (!m_Tasks.QueueSaveMiniMap(miniMap) || !WaitForToolTasks(m_Graphics) || !m_Tasks.WasMiniMapSaved()) {
+        EchoDebugMessage("ERROR: gamedraw: the mini-map texture was not written");
+        return false;
+    }
+    std::printf("gamedraw: wrote minimap.png (the %ux%u map's mini-map texture)\n", m_Tasks.GetMapWidth(),
+                m_Tasks.GetMapHeight());
+    // The decal lands in the user folder's "Tiles/Shadows", as the game
+    // saves it; the run shows it beside its pictures.
+    const std::filesystem::path decal = GetGameDrawShadowPath(DECAL_DESIGN);
+    const std::filesystem::path shown =
+        std::filesystem::path(m_Options.outFolder) / "Tiles" / "Shadows" / decal.filename();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(decal, error)) {
+        EchoDebugMessage("ERROR: gamedraw: no shadow decal %s", decal.string().c_str());
+        return false;
+    }
+    if (std::filesystem::weakly_canonical(decal, error) != std::filesystem::weakly_canonical(shown, error)) {
+        std::filesystem::create_directories(shown.parent_path(), error);
+        std::filesystem::copy_file(decal, shown, std::filesystem::copy_options::overwrite_existing, error);
+    }
+    std::printf("gamedraw: wrote Tiles/Shadows/%s\n", decal.filename().string().c_str());
     return true;
 }
 
@@ -344,11 +371,12 @@ int CGameDrawRun::Run()
         return 1;
     }
     RecordGraphicsThread();
-    bool ok = Start() && WarmUp() && DrawModePictures();
+    bool ok = Start() && WarmUp() && DrawModePictures() && m_Tasks.QueueMiniMap() &&
+              m_Tasks.QueueShadowDecal(DECAL_DESIGN);
     for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
         ok = DrawGameFrame(frame);
     }
-    ok = ok && Save("pedestrians.png");
+    ok = ok && Save("pedestrians.png") && SaveTaskResults();
     if (m_Graphics.drawManager != nullptr) {
         std::printf("gamedraw: %u frames presented\n", m_Graphics.drawManager->GetFramesRendered());
     }
