@@ -11,7 +11,7 @@ namespace
 {
 constexpr int32_t KEY_PRESSED = 1;
 
-int32_t GetLocalPlayerIndex()
+int32_t GetWorldLocalPlayerIndex()
 {
     const CWorld* world = GetWorld();
     return world != nullptr ? world->LocalPlayerIndex : -1;
@@ -36,7 +36,7 @@ int32_t GetCityKeyAction(int32_t command)
 
 int32_t DestroyImprovement(CImprovement& improvement)
 {
-    const int32_t local = GetLocalPlayerIndex();
+    const int32_t local = GetWorldLocalPlayerIndex();
     SmartPtr<CCity> city;
     city.Attach(improvement.GetOwnerCity());
     if (city && local >= 0 && improvement.GetOwner() == local) {
@@ -55,7 +55,7 @@ int32_t CityKeyHandler(CCity* city, int32_t command, int32_t keyState)
         return 0;
     }
     // Looking at a city is open to anyone; giving it orders only to its owner.
-    const int32_t local = GetLocalPlayerIndex();
+    const int32_t local = GetWorldLocalPlayerIndex();
     if (command != CITY_KEY_DETAILS && (local < 0 || city->GetOwnerPlayerId() != local)) {
         return 0;
     }
