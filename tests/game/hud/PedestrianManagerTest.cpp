@@ -86,7 +86,8 @@ TEST_F(PedestrianManagerTest, PopulationCountsFiguresByDensityAndAlternatesTheMo
         {"one a path", 3, 1.0f, S_OK, 3},
         {"half of three is one", 3, 0.5f, S_OK, 1},
         {"a third of two is none", 2, 0.34f, E_FAIL, 0},
-        {"more than the paths", 3, 2.0f, E_FAIL, 0},
+        {"truncated down to the paths", 3, 1.2f, S_OK, 3},
+        {"more than the paths", 3, 1.34f, E_FAIL, 0},
         {"no paths", 0, 1.0f, E_FAIL, 0},
         {"negative", 3, -1.0f, E_FAIL, 0},
     };
