@@ -310,7 +310,8 @@ HRESULT CModelViewWindow::SetPicture(bool foreground, const char* imageName, boo
     }
     const GFXRect rect = GetWindowRect();
     SmartPtr<CSceneNode> node;
-    node.Attach(byName ? CreateBackgroundNodeFromImage(imageName, rect) : CreateBackgroundNodeFromTexture(image, rect));
+    node.Attach(byName ? CreateFittingBackgroundNode(nullptr, rect.left, rect.top, rect.right, rect.bottom, imageName)
+                       : CreateBackgroundNodeFromTexture(image, rect));
     if (!node) {
         EchoDebugMessage("WARNING: CModelViewWindow: no picture node for %s in window %s; the old one stays",
                          imageName, GetName().c_str());
