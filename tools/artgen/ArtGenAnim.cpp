@@ -458,7 +458,74 @@ struct SWalkerFigure
     const char* rootName;
     const char* skeletonName;
     bool animations;   // the walk, attack and idles; else none (a pack brings them)
+    float scale;       // the figure's size against the walker's (1: about 2 units tall)
 };
+
+SQsTransform ScaledTranslation(SQsTransform t, float scale)
+{
+    t.translation.x *= scale;
+    t.translation.y *= scale;
+    t.translation.z *= scale;
+    return t;
+}
+
+// Every length of an animation times scale: its tracks' translations and
+// its extracted motion.
+void ScaleAnimation(CAnimAnimation& animation, float scale)
+{
+    for (SQsTransform& t : animation.transforms) {
+        t = ScaledTranslation(t, scale);
+    }
+    if (animation.extractedMotion != nullptr) {
+        for (SQsTransform& t : animation.extractedMotion->samples) {
+            t = ScaledTranslation(t, scale);
+        }
+    }
+}
+
+// Every length of a figure made at the walker's size times scale: the
+// skinned vertices, the skeleton's reference pose and frames, the skins'
+// bind transforms and the animations; the node tree's own key frames are
+// identities or carry no skin.
+void ScaleFigure(CAnimRootContainer& file, float scale)
+{
+    if (file.scene != nullptr) {
+        for (CAnimMesh* mesh : file.scene->meshes) {
+            for (CAnimMeshSection* section : mesh->sections) {
+                CAnimVertexBuffer* buffer = section->vertexBuffer;
+                for (uint32_t vertex = 0; vertex < buffer->numVerts; ++vertex) {
+                    float position[3];
+                    uint8_t* at = buffer->data.data() + size_t(vertex) * buffer->stride;
+                    std::memcpy(position, at, sizeof(position));
+                    for (float& coordinate : position) {
+                        coordinate *= scale;
+                    }
+                    std::memcpy(at, position, sizeof(position));
+                }
+            }
+        }
+    }
+    CAnimationContainer* container = file.animationContainer;
+    if (container == nullptr) {
+        return;
+    }
+    for (CAnimSkeleton* skeleton : container->skeletons) {
+        for (SQsTransform& t : skeleton->referencePose) {
+            t = ScaledTranslation(t, scale);
+        }
+        for (SAnimLocalFrameOnBone& frame : skeleton->localFrames) {
+            frame.localFrame->transform = ScaledTranslation(frame.localFrame->transform, scale);
+        }
+    }
+    for (CAnimAnimation* animation : container->animations) {
+        ScaleAnimation(*animation, scale);
+    }
+    for (CAnimMeshBinding* skin : container->skins) {
+        for (SQsTransform& t : skin->boneFromSkinMeshTransforms) {
+            t = ScaledTranslation(t, scale);
+        }
+    }
+}
 
 CAnimRootContainer* MakeWalkerFigure(const SWalkerFigure& figure)
 {
@@ -532,24 +599,34 @@ CAnimRootContainer* MakeWalkerFigure(const SWalkerFigure& figure)
     auto* file = new CAnimRootContainer;
     file->scene = scene;
     file->animationContainer = container;
+    if (figure.scale != 1.0f) {
+        ScaleFigure(*file, figure.scale);
+    }
     return file;
 }
 
 CAnimRootContainer* MakeWalker()
 {
-    return MakeWalkerFigure({"Gfx\\Models\\Walker_Skin.png", "Walker", "WalkerSkeleton", true});
+    return MakeWalkerFigure({"Gfx\\Models\\Walker_Skin.png", "Walker", "WalkerSkeleton", true, 1.0f});
 }
 
 // The pedestrians: the walker's build in their own skins, without
-// animations of their own; their animation pack brings the walk.
+// animations of their own (their animation pack brings the walk), made at
+// the size of the tile designs' objects: a tile design instance draws them
+// at 0.075, some 12 units tall on a 100-unit tile. The pack's tracks carry
+// the bones' lengths, so both figures and the pack share one size.
+constexpr float CITIZEN_SCALE = 80.0f;
+
 CAnimRootContainer* MakeFemaleCitizen()
 {
-    return MakeWalkerFigure({"gfx\\pedestrians\\F_Citizen_Skin.png", "F_Citizen", "CitizenSkeleton", false});
+    return MakeWalkerFigure({"gfx\\pedestrians\\F_Citizen_Skin.png", "F_Citizen", "CitizenSkeleton", false,
+                             CITIZEN_SCALE});
 }
 
 CAnimRootContainer* MakeMaleCitizen()
 {
-    return MakeWalkerFigure({"gfx\\pedestrians\\Citizen_Skin.png", "Citizen", "CitizenSkeleton", false});
+    return MakeWalkerFigure({"gfx\\pedestrians\\Citizen_Skin.png", "Citizen", "CitizenSkeleton", false,
+                             CITIZEN_SCALE});
 }
 
 // The pedestrians' animation pack, alone in its file as a second attack
@@ -560,6 +637,7 @@ CAnimRootContainer* MakeCitizenAnimationPack()
     auto* container = new CAnimationContainer;
     container->animations = {MakeWalk(), MakeIdle(false)};
     for (CAnimAnimation* animation : container->animations) {
+        ScaleAnimation(*animation, CITIZEN_SCALE);
         auto* binding = new CAnimBinding;
         binding->originalSkeletonName = "CitizenSkeleton";
         binding->animation = AddAnimReference(animation);

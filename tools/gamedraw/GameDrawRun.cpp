@@ -9,6 +9,9 @@
 #include "engine/DrawManagerNodePool.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/DrawNodeRenderModes.h"
+#include "game/MainMapDrawManagerNode.h"
+#include "game/MapDrawManagerNode.h"
 #include "game/OrvaneDrawManager.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "platform/gfx/GfxResult.h"
@@ -18,6 +21,7 @@
 #include "tools/common/ToolGraphics.h"
 #include "tools/common/ToolOutput.h"
 #include "tools/gamedraw/GameDrawScene.h"
+#include "tools/gamedraw/GameDrawWorld.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -103,8 +107,11 @@ private:
     SToolGraphics m_Graphics;
     SGameDrawScene m_Scene;
     int32_t m_Mode = 0;   // the render mode the map's node draws in
+    uint32_t m_Listed = 0;   // the scene nodes the last fill classified
     uint32_t m_LastAdded = 0;
     uint32_t m_LastWaiting = 0;
+    uint64_t m_LastTakes = 0;
+    uint64_t m_LastReturns = 0;
 };
 
 bool CGameDrawRun::Start()
@@ -115,13 +122,12 @@ bool CGameDrawRun::Start()
                            m_Graphics)) {
         return false;
     }
-    m_Graphics.drawManager->AddShutdownCallback([]() { ReleaseDXSASNodePoolChunks(); });
-    m_Graphics.drawManager->AddShutdownCallback([]() { ReleaseNodePoolChunks(); });
     // The shell's game initialisation: the three shared point-lit effects.
     m_Graphics.drawManager->LoadPointLightEffects();
     std::printf("gamedraw: back buffer %dx%d, graphics thread %s\n", m_Graphics.width, m_Graphics.height,
                 m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off");
-    if (!BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene)) {
+    if (!StartGameDrawWorld(m_Options.installFolder) ||
+        !BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene)) {
         return false;
     }
     std::printf("gamedraw: map of %dx%d tiles: %u terrain, %u water, %u cliff graphics, %u other items\n",
@@ -149,17 +155,19 @@ void CGameDrawRun::AddEmitterLights()
 
 bool CGameDrawRun::DrawFrame()
 {
-    // The map view's tree: its draw node under the root, the scene as its
-    // render context.
+    // The world map view's tree: its draw node from the node's pool under
+    // the root, in the mode of the step, filled from the scene as the
+    // view's fill callback fills it before each draw.
     CDrawManagerNode* root = TakeNode();
-    CDXSASDrawManagerNode* view = CreateDXSASDrawManagerNode(nullptr, nullptr);
+    CMainMapDrawManagerNode* view = CreateMainMapDrawManagerNode(nullptr, nullptr, m_Mode);
     if (root == nullptr || view == nullptr) {
         EchoDebugMessage("ERROR: gamedraw: no draw node for the frame");
         return false;
     }
     view->SetName("GameDraw_MainMapDMNode");
+    view->SetScene(m_Scene.scene.get());
     view->SetRenderContext(m_Scene.scene.get());
-    BuildSceneDrawTree(view, m_Scene.scene.get());
+    m_Listed = FillMainMapDrawManagerNode(view, m_Scene.scene.get(), nullptr);
     root->AddChild(view);
     AddEmitterLights();
     CDrawManager* drawManager = m_Graphics.drawManager;
@@ -192,10 +200,16 @@ void CGameDrawRun::PrintFrameLine(const char* what, uint32_t frame)
     // less those waiting now.
     const uint32_t completed = m_LastWaiting + (added - m_LastAdded) - waiting;
     auto* game = static_cast<COrvaneDrawManager*>(drawManager);
-    std::printf("%s %u: tasks queued %u, completed %u, waiting %u; draw nodes in use %u, view nodes in use %u; "
-                "lights passed %u\n",
-                what, frame, added - m_LastAdded, completed, waiting, GetDrawManagerNodePool().GetNodesInUse(),
-                GetDXSASDrawManagerNodePool().GetNodesInUse(), game->GetLightsPassed());
+    const CObjectPool<CMainMapDrawManagerNode>& mainMap = GetMainMapDrawManagerNodePool();
+    const uint64_t takes = mainMap.GetTakeCount();
+    const uint64_t returns = mainMap.GetReturnCount();
+    std::printf("%s %u: tasks queued %u, completed %u, waiting %u; main map nodes taken %llu, returned %llu; "
+                "listed %u; lights passed %u\n",
+                what, frame, added - m_LastAdded, completed, waiting,
+                static_cast<unsigned long long>(takes - m_LastTakes),
+                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed, game->GetLightsPassed());
+    m_LastTakes = takes;
+    m_LastReturns = returns;
     m_LastAdded = added;
     m_LastWaiting = waiting;
 }
@@ -319,6 +333,7 @@ void CGameDrawRun::Shutdown()
     ReleaseGameDrawScene(m_Scene);
     CollectUnusedSceneNodes(1);
     ShutdownToolGraphics(m_Graphics);
+    StopGameDrawWorld();
 }
 
 int CGameDrawRun::Run()

@@ -6,6 +6,9 @@
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Scene.h"
+#include "game/Graphics/TileDesignGraphicInstance.h"
+#include "game/TileDesigns/TileDesign.h"
+#include "game/TileDesigns/TileDesignManager.h"
 
 #include <cmath>
 #include <string>
@@ -150,6 +153,42 @@ bool PlaceProps(SGameDrawScene& built)
     return true;
 }
 
+// The sample tile designs placed as the map places them, each instance
+// walking its pedestrians along the design's paths: the shrine (two paths)
+// and the supply cache (two) on grass tiles, the cairn (one, a quarter
+// tile) beside the water.
+bool PlaceDesigns(SGameDrawScene& built)
+{
+    struct SDesign
+    {
+        const char* name;
+        int32_t tileX;
+        int32_t tileY;
+    };
+    const SDesign designs[] = {
+        {"TD_Wayside_Shrine", 2, 1},
+        {"TD_Supply_Cache", 3, 0},
+        {"TD_Corner_Cairn", 0, 1},
+    };
+    for (const SDesign& placed : designs) {
+        SmartPtr<CTileDesign> design;
+        design.Attach(FindTileDesign(placed.name));
+        if (!design) {
+            EchoDebugMessage("ERROR: gamedraw: no tile design %s in the definitions", placed.name);
+            return false;
+        }
+        SmartPtr<CTileDesignGraphicInstance> instance(new CTileDesignGraphicInstance(design.Get()));
+        instance->SetName(placed.name);
+        GFXMatrix local;
+        GetGameDrawTileCentre(placed.tileX, placed.tileY, local.m[12], local.m[14]);
+        instance->SetLocalMatrix(&local);
+        instance->Initialize(built.scene.get());
+        built.scene->AddNode(instance.Get());
+        built.designs.push_back(instance);
+    }
+    return true;
+}
+
 void PointCamera(ICamera& camera, int32_t width, int32_t height)
 {
     camera.SetYUp(true);
@@ -184,7 +223,7 @@ bool BuildGameDrawScene(int32_t width, int32_t height, SGameDrawScene& built)
         return false;
     }
     built.scene->SetClearColor(CLEAR[0], CLEAR[1], CLEAR[2], 1.0f);
-    if (!PlaceGround(built) || !PlaceProps(built)) {
+    if (!PlaceGround(built) || !PlaceProps(built) || !PlaceDesigns(built)) {
         return false;
     }
     PointCamera(*built.scene->GetCamera(), width, height);
@@ -194,5 +233,6 @@ bool BuildGameDrawScene(int32_t width, int32_t height, SGameDrawScene& built)
 void ReleaseGameDrawScene(SGameDrawScene& built)
 {
     built.models.clear();
+    built.designs.clear();
     built.scene.reset();
 }

@@ -8,16 +8,20 @@
 
 class CAnimationNode;
 class CScene;
+class CTileDesignGraphicInstance;
 
 // gamedraw's map: a scene as a world map view would hand its draw node,
 // made of issue 60's nodes and the animated models, each answering the
 // interface id of the graphic it stands for (terrain, water, cliffs,
 // other items), so the game's draw-manager nodes file them as they file
-// the map's own graphics. Three rows of five tiles, 100 units each.
+// the map's own graphics, and the sample tile designs placed with their
+// pedestrians. Three rows of five tiles, 100 units each. The designs come
+// from the loaded definitions (StartGameDrawWorld).
 struct SGameDrawScene
 {
     std::unique_ptr<CScene> scene;
-    std::vector<SmartPtr<CAnimationNode>> models;   // everything placed, for the update
+    std::vector<SmartPtr<CAnimationNode>> models;   // the tiles and props
+    std::vector<SmartPtr<CTileDesignGraphicInstance>> designs;   // with their pedestrians
     uint32_t tagged[4] = {0, 0, 0, 0};              // terrain, water, cliffs, other items
 };
 
