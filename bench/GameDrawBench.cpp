@@ -175,9 +175,6 @@ void BM_FillAndPasses(benchmark::State& state)
         SmartPtr<CSceneNode> item(new CBenchItem(BENCH_KINDS[index % 10]));
         scene->AddNode(item.Get());
     }
-    CDrawManager* drawManager = Graphics().drawManager;
-    SmartPtr<IRenderer> renderer;
-    renderer.Attach(drawManager->GetRenderer());
     for (auto _ : state) {
         CMainMapDrawManagerNode* node = CreateMainMapDrawManagerNode(nullptr, nullptr, 0);
         node->SetScene(scene.get());
