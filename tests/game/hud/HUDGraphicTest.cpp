@@ -227,6 +227,21 @@ TEST_F(HUDGraphicTest, TheSceneCollectsTheQuadAndItDrawsOneStrip)
     EXPECT_EQ(scene->Render(), S_OK);
     EXPECT_EQ(scene->GetFrameCounts().deferred, 1u);
     EXPECT_EQ(strips->GetFlushCount(), flushes + 1);
+    // One strip of four corners: left top, left bottom, right top, right
+    // bottom, in white. At the origin, projected to (0, 0).
+    ASSERT_EQ(strips->GetCount(), 4u);
+    struct SCorner { float x; float y; float u; float v; };
+    const SCorner corners[] = {{-10, -10, 0, 0}, {-10, 10, 0, 1}, {10, -10, 1, 0}, {10, 10, 1, 1}};
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const SMWinStripVertex vertex = strips->GetVertex(i);
+        EXPECT_FLOAT_EQ(vertex.x, corners[i].x);
+        EXPECT_FLOAT_EQ(vertex.y, corners[i].y);
+        EXPECT_FLOAT_EQ(vertex.z, 0.0f);
+        EXPECT_FLOAT_EQ(vertex.u, corners[i].u);
+        EXPECT_FLOAT_EQ(vertex.v, corners[i].v);
+        EXPECT_EQ(vertex.color, 0xFFFFFFFFu);
+    }
 
     // Faded out: collected all the same, but nothing drawn.
     scene->SetLODCalculatorCount(1);
