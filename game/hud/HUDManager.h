@@ -1,7 +1,8 @@
 #pragma once
 
+#include "game/hud/HUDYieldMap.h"
+
 #include <cstdint>
-#include <map>
 #include <string>
 
 class CCity;
@@ -11,9 +12,6 @@ class CPlayer;
 class CTacticalUnit;
 class CTextureWrapper;
 class MWin;
-
-// Resource name ("TileYieldGrain", ...) to amount, in name order.
-using HUDYieldMap = std::map<std::string, float>;
 
 // The game's store of HUD textures: the small flat badges drawn over map
 // objects (city banners, hit-point bars, unit-count and immobilized badges,
@@ -28,10 +26,10 @@ using HUDYieldMap = std::map<std::string, float>;
 // Operations answer 1 / a texture on success, 0 / null on failure, each
 // failure logged once where it is seen.
 //
-// Threads: the records, the maps and the windows are the main thread's.
-// RestoreHUDTextures runs in the draw manager's task pass while the main
-// loop draws no frame (a device restore), so it may run on the graphics
-// thread; nothing else may change the maps meanwhile.
+// Threads: the records and the windows are the main thread's. Only
+// RestoreHUDTextures runs elsewhere: in the draw manager's task pass, on the
+// graphics thread when there is one; a lock keeps its walk of the records
+// from overlapping a change made on the main thread.
 namespace CHUDManager
 {
 // ---- Lifecycle ----
