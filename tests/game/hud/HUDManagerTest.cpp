@@ -201,6 +201,7 @@ TEST_F(HUDManagerTest, TotalYieldTexturesAreSharedByTheirPrintedKey)
         SmartPtr<CTextureWrapper> first = Hold(CHUDManager::GetTotalYieldHUDTexture(c.first));
         SmartPtr<CTextureWrapper> second = Hold(CHUDManager::GetTotalYieldHUDTexture(c.second));
         ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->GetName(), "HUDTexture_TotalYield_" + CHUDManager::MakeYieldKey(c.first));
         EXPECT_EQ(first.Get() == second.Get(), c.shared);
         RunFrames(2);
     }
@@ -247,15 +248,21 @@ TEST_F(HUDManagerTest, TheSecondCityWaitsForTheBusyWindow)
     SmartPtr<CHUDRenderTask> firstTask(tasks[0]);
     SmartPtr<CHUDRenderTask> secondTask(tasks[1]);
     bool sawSecondWaiting = false;
-    for (int frame = 0; frame < 20 && !secondTask->IsCompleted(); ++frame) {
-        RunFrames(1);
+    // Checked after each half of every frame: the windows' preparation and
+    // the task pass may each fill or draw.
+    for (int half = 0; half < 40 && !secondTask->IsCompleted(); ++half) {
+        if (half % 2 == 0) {
+            CRenderMWinTextureTask::PrepareWindowTextures();
+        } else {
+            drawManager.RunTaskPass();
+        }
         // Filled and not drawn yet: the window holds that task's city.
         if (firstTask->IsFilled() && !firstTask->HasRendered()) {
-            EXPECT_FALSE(secondTask->IsFilled()) << "frame " << frame;
+            EXPECT_FALSE(secondTask->IsFilled()) << "half frame " << half;
             sawSecondWaiting = sawSecondWaiting || CHUDManager::GetTasksWaitingForWindow() == 1;
         }
         if (secondTask->IsFilled()) {
-            EXPECT_TRUE(firstTask->IsCompleted()) << "frame " << frame;
+            EXPECT_TRUE(firstTask->HasRendered()) << "half frame " << half;
         }
     }
     EXPECT_TRUE(sawSecondWaiting);
@@ -300,14 +307,17 @@ TEST_F(HUDManagerTest, RestoreQueuesEveryKindAgain)
     RunFrames(12);
     ASSERT_TRUE(QueuedHUDTasks().empty()) << "every first drawing is over";
 
+    const uint32_t added = drawManager.GetTasksAdded();
     CHUDManager::RestoreHUDTextures();
+    EXPECT_EQ(drawManager.GetTasksAdded() - added, 4u);
+    // The tile yield task fills and draws as it is queued; the others wait
+    // a preparation for their window's images.
     std::vector<CHUDRenderTask*> tasks = QueuedHUDTasks();
-    ASSERT_EQ(tasks.size(), 4u);
+    ASSERT_EQ(tasks.size(), 3u);
     EXPECT_NE(dynamic_cast<CRenderCityHUDTextureTask*>(tasks[0]), nullptr);
     EXPECT_NE(dynamic_cast<CRenderStackedUnitHUDTextureTask*>(tasks[1]), nullptr);
     EXPECT_NE(dynamic_cast<CRenderImmobilizedUnitHUDTextureTask*>(tasks[2]), nullptr);
-    EXPECT_NE(dynamic_cast<CRenderTileYieldHUDTextureTask*>(tasks[3]), nullptr);
-    EXPECT_EQ(tasks[3]->GetTextureName(), "HUDTexture_TotalYield_TileYieldGrain,2_TileYieldMaterials,1.5");
+    EXPECT_EQ(tasks[1]->GetTextureName(), "HUDTexture_StackedUnit_4_" + std::to_string(m_Player));
     RunFrames(12);
     EXPECT_TRUE(QueuedHUDTasks().empty());
 }
