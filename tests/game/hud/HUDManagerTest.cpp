@@ -1,6 +1,7 @@
 #include "game/hud/HUDManager.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
@@ -22,9 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 TEST(HUDYieldKey, PrintsEachEntryWithPercentGAndParsesBack)
@@ -237,6 +240,8 @@ TEST_F(HUDManagerTest, TheSecondCityWaitsForTheBusyWindow)
     CCity* first = Found(m_Player, 3, 3, "Avendale");
     CCity* second = Found(m_Other, 10, 10, "Brindlemark");
     ASSERT_TRUE(first != nullptr && second != nullptr);
+    first->SetProductionQueueDirty(1);
+    second->SetProductionQueueDirty(1);
     CHUDManager::Initialize();
     SmartPtr<CTextureWrapper> firstBanner = Hold(CHUDManager::GetCityHUDTexture(first->GetCityID()));
     SmartPtr<CTextureWrapper> secondBanner = Hold(CHUDManager::GetCityHUDTexture(second->GetCityID()));
@@ -269,6 +274,37 @@ TEST_F(HUDManagerTest, TheSecondCityWaitsForTheBusyWindow)
     EXPECT_TRUE(firstTask->HasRendered());
     EXPECT_TRUE(secondTask->HasRendered());
     EXPECT_EQ(CHUDManager::GetTasksWaitingForWindow(), 0u);
+    EXPECT_FALSE(CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_CITY));
+    EXPECT_FALSE(first->IsProductionQueueDirty()) << "a drawn banner is up to date";
+    EXPECT_FALSE(second->IsProductionQueueDirty());
+}
+
+// With the graphics thread the windows are still filled on the main thread,
+// in the frame's preparation, and the busy window is handed on all the same.
+TEST_F(HUDManagerTest, WithTheGraphicsThreadBothBannersAreDrawn)
+{
+    CCity* first = Found(m_Player, 3, 3, "Avendale");
+    CCity* second = Found(m_Other, 10, 10, "Brindlemark");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    CHUDManager::Initialize();
+    Hold(CHUDManager::GetCityHUDTexture(first->GetCityID()));
+    Hold(CHUDManager::GetCityHUDTexture(second->GetCityID()));
+    std::vector<CHUDRenderTask*> queued = QueuedHUDTasks();
+    ASSERT_EQ(queued.size(), 2u);
+    SmartPtr<CHUDRenderTask> firstTask(queued[0]);
+    SmartPtr<CHUDRenderTask> secondTask(queued[1]);
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    // The shell's frame: the windows' half once a frame.
+    for (int frame = 0; frame < 2000 && CRenderMWinTextureTask::GetPreparingCount() != 0; ++frame) {
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+    EXPECT_TRUE(firstTask->HasRendered());
+    EXPECT_TRUE(secondTask->HasRendered());
     EXPECT_FALSE(CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_CITY));
 }
 
