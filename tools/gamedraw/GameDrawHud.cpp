@@ -5,7 +5,6 @@
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinStripEngine.h"
-#include "engine/LoadTexturePack.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
@@ -128,8 +127,6 @@ bool StartGui(const char* installFolder)
 {
     // The shell's start of what windows draw with.
     ScanLayoutFolder((std::string(installFolder) + "/Screens").c_str(), 0);
-    SmartPtr<CDrawManagerTask> atlas(new CLoadTexturePack("Atlas.dodurur", nullptr));
-    GetDrawManager()->AddTask(atlas.Get());
     if (CreateStripEngine(STRIP_ENGINE_CAPACITY) == 0 || FAILED(CreateDeferredTextRenderer(DEFERRED_TEXT_CAPACITY))) {
         EchoDebugMessage("ERROR: gamedraw: the strip engine or the deferred text renderer could not be made");
         return false;

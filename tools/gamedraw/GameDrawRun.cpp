@@ -8,7 +8,9 @@
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
 #include "engine/Scene.h"
+#include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/ScreenShotTask.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
 #include "game/MapDrawManagerNode.h"
@@ -20,11 +22,13 @@
 #include "tools/common/LoseDeviceTask.h"
 #include "tools/common/ToolGraphics.h"
 #include "tools/common/ToolOutput.h"
+#include "tools/gamedraw/GameDrawHud.h"
 #include "tools/gamedraw/GameDrawManagerStart.h"
 #include "tools/gamedraw/GameDrawScene.h"
 #include "tools/gamedraw/GameDrawTasks.h"
 #include "tools/gamedraw/GameDrawWorld.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -42,6 +46,9 @@ constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 120;
 // A game frame's step: every run walks the same frames.
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
+// The game frame hud.png shows (the last one when fewer are drawn): the
+// badges rendered and shown by their quads.
+constexpr uint32_t HUD_FRAME = 5;
 // The tile design whose shadow decal the run makes.
 const char* const DECAL_DESIGN = "TD_Wayside_Shrine";
 // The five render modes of the map's draw node.
@@ -73,6 +80,16 @@ const SGameDrawLight LIGHTS[] = {
     {1, 2, 25.0f, {0.4f, 0.6f, 1.0f, 1.0f}, 150.0f},
 };
 
+// Done in the task pass it is first tried in: once it is, every task
+// queued before it has been tried in that pass too (the pass goes in queue
+// order), however many other tasks stay queued.
+class CGameDrawMarkerTask : public CDrawManagerTask
+{
+public:
+    const char* GetTaskName() const override { return "GameDrawMarkerTask"; }
+    bool PerformTask() override { return true; }
+};
+
 class CGameDrawRun
 {
 public:
@@ -88,6 +105,7 @@ private:
     bool DrawFrame();
     bool RestoreLostDevice();
     bool SaveTaskResults();
+    bool WaitForTasksBefore();
     void AddEmitterLights();
     void PrintFrameLine(const char* what, uint32_t frame);
     bool Save(const std::string& name);
@@ -97,6 +115,7 @@ private:
     SToolOutput m_Output;
     SToolGraphics m_Graphics;
     SGameDrawScene m_Scene;
+    SGameDrawHud m_Hud;
     CGameDrawTasks m_Tasks;
     int32_t m_Mode = 0;   // the render mode the map's node draws in
     uint32_t m_Listed = 0;   // the scene nodes the last fill classified
@@ -119,9 +138,12 @@ bool CGameDrawRun::Start()
     std::printf("gamedraw: back buffer %dx%d, graphics thread %s\n", m_Graphics.width, m_Graphics.height,
                 m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off");
     if (!StartGameDrawWorld(m_Options.installFolder) ||
-        !BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene)) {
+        !BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene) ||
+        !BuildGameDrawHud(m_Options.installFolder.c_str(), *m_Scene.scene, m_Hud)) {
         return false;
     }
+    std::printf("gamedraw: %u cities, %u badges asked of the HUD manager, %zu HUD quads\n", m_Hud.cities,
+                m_Hud.badges, m_Hud.quads.size());
     std::printf("gamedraw: map of %dx%d tiles: %u terrain, %u water, %u cliff graphics, %u other items\n",
                 GAME_DRAW_TILES_ACROSS, GAME_DRAW_TILES_DOWN, m_Scene.tagged[0], m_Scene.tagged[1],
                 m_Scene.tagged[2], m_Scene.tagged[3]);
@@ -199,10 +221,11 @@ void CGameDrawRun::PrintFrameLine(const char* what, uint32_t frame)
     const uint64_t takes = mainMap.GetTakeCount();
     const uint64_t returns = mainMap.GetReturnCount();
     std::printf("%s %u: tasks queued %u, completed %u, waiting %u; main map nodes taken %llu, returned %llu; "
-                "listed %u; lights passed %u\n",
+                "listed %u; HUD requests waiting on a busy window %u; lights passed %u\n",
                 what, frame, added - m_LastAdded, completed, waiting,
                 static_cast<unsigned long long>(takes - m_LastTakes),
-                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed, game->GetLightsPassed());
+                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed, GetGameDrawHudWaiting(),
+                game->GetLightsPassed());
     m_LastTakes = takes;
     m_LastReturns = returns;
     m_LastAdded = added;
@@ -227,10 +250,33 @@ bool CGameDrawRun::WarmUp()
     return false;
 }
 
+bool CGameDrawRun::WaitForTasksBefore()
+{
+    // The draw tasks that wait for many frames (the shadow decal) stay
+    // queued: waiting for the queue to empty would never end. A marker
+    // queued last tells when what was queued before it has been tried.
+    SmartPtr<CGameDrawMarkerTask> marker(new CGameDrawMarkerTask());
+    m_Graphics.drawManager->AddTask(marker.Get());
+    for (uint32_t waited = 0; !marker->IsCompleted(); ++waited) {
+        if (waited > RELEASE_WAIT_MS) {
+            EchoDebugMessage("ERROR: gamedraw: the task pass did not come round in %u ms", RELEASE_WAIT_MS);
+            return false;
+        }
+        platform::SleepMs(1);
+    }
+    return true;
+}
+
 bool CGameDrawRun::Save(const std::string& name)
 {
     const std::string path = m_Options.outFolder + "/" + name;
-    if (!SaveToolScreenShot(m_Graphics, path)) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    // The last frame drawn, written by a screenshot task on the thread that
+    // holds the device (at once without the graphics thread).
+    const HRESULT hr = CreateDrawManagerScreenShot(path.c_str(), GFXIFF_PNG, false, 0, 0);
+    if (FAILED(hr) || !WaitForTasksBefore() || !std::filesystem::is_regular_file(path, error)) {
+        EchoDebugMessage("ERROR: gamedraw: the screenshot %s was not written (0x%08X)", path.c_str(), uint32_t(hr));
         return false;
     }
     std::printf("gamedraw: wrote %s\n", name.c_str());
@@ -319,7 +365,7 @@ bool CGameDrawRun::DrawGameFrame(uint32_t frame)
 bool CGameDrawRun::SaveTaskResults()
 {
     const std::string miniMap = m_Options.outFolder + "/minimap.png";
-    if (!m_Tasks.QueueSaveMiniMap(miniMap) || !WaitForToolTasks(m_Graphics) || !m_Tasks.WasMiniMapSaved()) {
+    if (!m_Tasks.QueueSaveMiniMap(miniMap) || !WaitForTasksBefore() || !m_Tasks.WasMiniMapSaved()) {
         EchoDebugMessage("ERROR: gamedraw: the mini-map texture was not written");
         return false;
     }
@@ -357,6 +403,7 @@ void CGameDrawRun::Shutdown()
     if (m_Graphics.drawManager != nullptr) {
         m_Graphics.drawManager->ReleasePointLightEffects();
     }
+    ReleaseGameDrawHud(m_Hud);
     ReleaseGameDrawScene(m_Scene);
     CollectUnusedSceneNodes(1);
     ShutdownToolGraphics(m_Graphics);
@@ -375,6 +422,9 @@ int CGameDrawRun::Run()
               m_Tasks.QueueShadowDecal(DECAL_DESIGN);
     for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
         ok = DrawGameFrame(frame);
+        if (ok && frame == std::min(HUD_FRAME, m_Options.frames)) {
+            ok = Save("hud.png");
+        }
     }
     ok = ok && Save("pedestrians.png") && SaveTaskResults();
     if (m_Graphics.drawManager != nullptr) {
