@@ -7,6 +7,7 @@
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Scene.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/SceneNodeRegistry.h"
@@ -49,6 +50,8 @@ constexpr float FRAME_SECONDS = 1.0f / 30.0f;
 // The game frame hud.png shows (the last one when fewer are drawn): the
 // badges rendered and shown by their quads.
 constexpr uint32_t HUD_FRAME = 5;
+// Frames drawn after the last picture at most, for the decal to be made.
+constexpr uint32_t FINISH_FRAMES = 60;
 // The tile design whose shadow decal the run makes.
 const char* const DECAL_DESIGN = "TD_Wayside_Shrine";
 // The five render modes of the map's draw node.
@@ -106,6 +109,7 @@ private:
     bool RestoreLostDevice();
     bool SaveTaskResults();
     bool WaitForTasksBefore();
+    bool FinishDecal();
     void AddEmitterLights();
     void PrintFrameLine(const char* what, uint32_t frame);
     bool Save(const std::string& name);
@@ -187,6 +191,9 @@ bool CGameDrawRun::DrawFrame()
     m_Listed = FillMainMapDrawManagerNode(view, m_Scene.scene.get(), nullptr);
     root->AddChild(view);
     AddEmitterLights();
+    // The shell's frame: the main thread's half of the window-texture
+    // tasks (the badges' windows) before the task pass.
+    CRenderMWinTextureTask::PrepareWindowTextures();
     CDrawManager* drawManager = m_Graphics.drawManager;
     const uint32_t before = drawManager->GetFramesRendered();
     if (!DrawToolFrame(m_Graphics, root)) {
@@ -339,13 +346,18 @@ bool CGameDrawRun::DrawGameFrame(uint32_t frame)
     if (frame == m_Options.loseDeviceAt && !QueueDeviceLoss()) {
         return false;
     }
+    // The shadow decal takes a dozen task passes: asked for after a lost
+    // device's frame, so every run makes it on a device that stays.
+    if (frame == m_Options.loseDeviceAt + 1 && !m_Tasks.QueueShadowDecal(DECAL_DESIGN)) {
+        return false;
+    }
     m_Scene.scene->Update(FRAME_SECONDS);
     if (!DrawFrame()) {
         return false;
     }
     if (m_Graphics.drawManager->IsDeviceLost()) {
         std::printf("gamedraw: device lost at frame %u\n", frame);
-        if (!RestoreLostDevice() || !WaitForToolTasks(m_Graphics)) {
+        if (!RestoreLostDevice() || !WaitForTasksBefore()) {
             return false;
         }
         // Once the restore task has run, the mini-map window makes its
@@ -360,6 +372,20 @@ bool CGameDrawRun::DrawGameFrame(uint32_t frame)
     }
     PrintFrameLine("frame", frame);
     return true;
+}
+
+bool CGameDrawRun::FinishDecal()
+{
+    // The game's frames go on until the decal is saved.
+    const std::string decal = GetGameDrawShadowPath(DECAL_DESIGN);
+    std::error_code error;
+    for (uint32_t frame = 0; !std::filesystem::is_regular_file(decal, error) && frame < FINISH_FRAMES; ++frame) {
+        m_Scene.scene->Update(FRAME_SECONDS);
+        if (!DrawFrame()) {
+            return false;
+        }
+    }
+    return WaitForTasksBefore();
 }
 
 bool CGameDrawRun::SaveTaskResults()
@@ -418,15 +444,17 @@ int CGameDrawRun::Run()
         return 1;
     }
     RecordGraphicsThread();
-    bool ok = Start() && WarmUp() && DrawModePictures() && m_Tasks.QueueMiniMap() &&
-              m_Tasks.QueueShadowDecal(DECAL_DESIGN);
+    // A decal an earlier run left would pass for this run's.
+    std::error_code error;
+    std::filesystem::remove(GetGameDrawShadowPath(DECAL_DESIGN), error);
+    bool ok = Start() && WarmUp() && DrawModePictures() && m_Tasks.QueueMiniMap();
     for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
         ok = DrawGameFrame(frame);
         if (ok && frame == std::min(HUD_FRAME, m_Options.frames)) {
             ok = Save("hud.png");
         }
     }
-    ok = ok && Save("pedestrians.png") && SaveTaskResults();
+    ok = ok && Save("pedestrians.png") && FinishDecal() && SaveTaskResults();
     if (m_Graphics.drawManager != nullptr) {
         std::printf("gamedraw: %u frames presented\n", m_Graphics.drawManager->GetFramesRendered());
     }
