@@ -397,6 +397,11 @@ bool CGameDrawRun::SaveTaskResults()
     }
     std::printf("gamedraw: wrote minimap.png (the %ux%u map's mini-map texture)\n", m_Tasks.GetMapWidth(),
                 m_Tasks.GetMapHeight());
+    if (!m_Tasks.IsInfoCardRendered()) {
+        EchoDebugMessage("ERROR: gamedraw: the info card was not drawn into its texture");
+        return false;
+    }
+    std::printf("gamedraw: wrote infocard.png (the info-card task's texture)\n");
     // The decal lands in the user folder's "Tiles/Shadows", as the game
     // saves it; the run shows it beside its pictures.
     const std::filesystem::path decal = GetGameDrawShadowPath(DECAL_DESIGN);
@@ -447,7 +452,8 @@ int CGameDrawRun::Run()
     // A decal an earlier run left would pass for this run's.
     std::error_code error;
     std::filesystem::remove(GetGameDrawShadowPath(DECAL_DESIGN), error);
-    bool ok = Start() && WarmUp() && DrawModePictures() && m_Tasks.QueueMiniMap();
+    bool ok = Start() && WarmUp() && DrawModePictures() && m_Tasks.QueueMiniMap() &&
+              m_Tasks.QueueInfoCard(m_Options.outFolder + "/infocard.png");
     for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
         ok = DrawGameFrame(frame);
         if (ok && frame == std::min(HUD_FRAME, m_Options.frames)) {

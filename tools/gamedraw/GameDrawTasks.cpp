@@ -13,18 +13,58 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Tasks/MiniMapPixels.h"
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/LayoutCache.h"
 #include "game/Tasks/MiniMapTask.h"
+#include "game/Tasks/RenderInfoCardTextureTask.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/World/World.h"
 #include "platform/os/KnownFolders.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 namespace
 {
 const char* const MINI_MAP_TEXTURE = "GameDraw_MiniMapTexture";
+const char* const INFO_CARD_TEXTURE = "GameDraw_InfoCardTexture";
+// The card's window: the sample popup's layout.
+const char* const INFO_CARD_LAYOUT = "GuiPopup9Wnd";
+
+// A window of a layout, made as a screen is made, never shown.
+class CGameDrawCardWnd : public classEditFieldWin
+{
+public:
+    CGameDrawCardWnd() : classEditFieldWin(nullptr)
+    {
+        SetName("GameDrawInfoCardWnd");
+        SetLayoutFile(INFO_CARD_LAYOUT);
+    }
+    void Initialize() override
+    {
+        if (IsInitialized()) {
+            return;
+        }
+        if (!HasLayout()) {
+            LoadCachedLayout(GetLayoutPath().c_str(), this);
+        }
+        SetControlsReady(true);
+        CreateControlsFromLayout();
+        // A card is as big as what its layout holds, not the screen.
+        int32_t right = 1;
+        int32_t bottom = 1;
+        for (uint32_t index = 0; index < GetChildCount(); ++index) {
+            if (const MWin* control = GetChild(index)) {
+                right = std::max(right, int32_t(control->GetX()) + control->GetWidth());
+                bottom = std::max(bottom, int32_t(control->GetY()) + control->GetHeight());
+            }
+        }
+        SetSize(uint16_t(right), uint16_t(bottom));
+        classEditFieldWin::Initialize();
+    }
+};
 
 // The mini-map's colours by terrain category (land, water, mountain,
 // forest, beach, cliff, city, coastal, chasm, chasm edge), then a tile
@@ -108,12 +148,16 @@ struct CGameDrawTasks::SState
     SmartPtr<CTextureWrapper> miniMapTexture;
     std::shared_ptr<CMiniMapPixelSlot> miniMapSlot = std::make_shared<CMiniMapPixelSlot>();
     SmartPtr<CSaveGameDrawTextureTask> save;
+    std::unique_ptr<CGameDrawCardWnd> card;
+    SmartPtr<CRenderInfoCardTextureTask> cardTask;
 };
 
 CGameDrawTasks::CGameDrawTasks() : m_State(new SState()) {}
 
 CGameDrawTasks::~CGameDrawTasks()
 {
+    // The task lets go of its window first.
+    m_State->cardTask.Reset();
     delete m_State;
 }
 
@@ -173,6 +217,25 @@ bool CGameDrawTasks::QueueSaveMiniMap(const std::string& path)
 bool CGameDrawTasks::WasMiniMapSaved() const
 {
     return m_State->save && m_State->save->IsSaved();
+}
+
+bool CGameDrawTasks::QueueInfoCard(const std::string& path)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return false;
+    }
+    m_State->card = std::make_unique<CGameDrawCardWnd>();
+    m_State->card->LoadResources();
+    m_State->card->Initialize();
+    m_State->cardTask = new CRenderInfoCardTextureTask(m_State->card.get(), INFO_CARD_TEXTURE, path.c_str(), 0);
+    drawManager->AddTask(m_State->cardTask.Get());
+    return true;
+}
+
+bool CGameDrawTasks::IsInfoCardRendered() const
+{
+    return m_State->cardTask && m_State->cardTask->HasRendered();
 }
 
 std::string GetGameDrawShadowPath(const char* designName)

@@ -6,8 +6,9 @@
 // The game's draw tasks gamedraw runs beside its frames, each queued as
 // its game code queues it and performed by the draw manager's task pass:
 // the mini-map picture of the game's world copied into its texture (as
-// the mini-map window hands it over), and the shadow decal of
-// TD_Wayside_Shrine made by the tile design manager. Their results are
+// the mini-map window hands it over), an info card drawn into its texture,
+// and the shadow decal of TD_Wayside_Shrine made by the tile design
+// manager. Their results are
 // saved once the tasks have run.
 class CGameDrawTasks
 {
@@ -29,6 +30,12 @@ public:
     // or cannot be written.
     bool QueueSaveMiniMap(const std::string& path);
     bool WasMiniMapSaved() const;
+    // An info card: the sample popup's window drawn into a texture of its
+    // size by the info-card task (in the window's own viewport, the
+    // device's put back after) and saved as the PNG. False without a draw
+    // manager.
+    bool QueueInfoCard(const std::string& path);
+    bool IsInfoCardRendered() const;
 
     uint32_t GetMapWidth() const { return m_MapWidth; }
     uint32_t GetMapHeight() const { return m_MapHeight; }
