@@ -56,6 +56,8 @@ void CCutSceneDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
+    m_RenderMode = 0;
 }
 
 void CCutSceneDrawManagerNode::SetRenderMode(int32_t mode)
@@ -125,7 +127,7 @@ HRESULT CCutSceneDrawManagerNode::RenderPasses(IScene* scene)
     DrawLayer(scene, 1);
     DrawLayer(scene, 2);
     if (sceneMode) {
-        DrawLayerOutlines(scene);
+        DrawLayerOutlines(scene, m);
     }
     if (GetEffectRenderer() != nullptr) {
         if (!sceneMode) {

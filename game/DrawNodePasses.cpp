@@ -320,10 +320,11 @@ void DrawLayer(IScene* scene, int32_t layer)
     scene->RenderModelBatches();
 }
 
-void DrawLayerOutlines(IScene* scene)
+void DrawLayerOutlines(IScene* scene, int32_t mode)
 {
     scene->SetRenderPass(RENDER_MODE_RENDER_OUTLINE);
     scene->RenderModelBatches();
+    scene->SetRenderPass(mode);
 }
 
 void DrawEffects(IScene* scene, int32_t flag)

@@ -155,7 +155,7 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
     if (sceneOutlines) {
         // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
         // this draw)
-        DrawLayerOutlines(scene);
+        DrawLayerOutlines(scene, m);
     }
     // Waits for: CMainMapViewWindow (the world map scene's fade for the
     // view's effects index, and the view's cloth-map flag: the own scene's

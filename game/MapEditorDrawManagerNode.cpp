@@ -70,6 +70,8 @@ void CMapEditorDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
+    m_RenderMode = 0;
 }
 
 void CMapEditorDrawManagerNode::SetRenderMode(int32_t mode)
@@ -138,7 +140,7 @@ HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
     DrawLayer(scene, 1);
     DrawLayer(scene, 2);
     if (sceneMode) {
-        DrawLayerOutlines(scene);
+        DrawLayerOutlines(scene, m);
         DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
     }
     if (IsIn(m, {0, 1})) {

@@ -105,7 +105,7 @@ HRESULT CTacticalMapDrawManagerNode::RenderPasses(IScene* scene)
     if (outlines && m == RENDER_MODE_SCENE) {
         // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
         // this draw)
-        DrawLayerOutlines(scene);
+        DrawLayerOutlines(scene, m);
     }
     if (m == RENDER_MODE_SCENE) {
         DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);

@@ -50,6 +50,8 @@ void CTileEditorDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
+    m_RenderMode = 0;
 }
 
 void CTileEditorDrawManagerNode::SetRenderMode(int32_t mode)
@@ -109,13 +111,13 @@ HRESULT CTileEditorDrawManagerNode::RenderPasses(IScene* scene)
     if (sceneOutlines) {
         // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
         // this draw)
-        DrawLayerOutlines(scene);
+        DrawLayerOutlines(scene, m);
     }
     // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
     DrawLayer(scene, 1);
     DrawLayer(scene, 2);
     if (sceneOutlines) {
-        DrawLayerOutlines(scene);
+        DrawLayerOutlines(scene, m);
     }
     if (options.particleEffectsOff == 0 && m == RENDER_MODE_SCENE) {
         DrawEffects(scene, 0);

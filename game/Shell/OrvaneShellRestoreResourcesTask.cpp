@@ -38,8 +38,8 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     }
     // Waits for: CForestIconBatch
     // (the cloth-map icon cache is rebuilt, every entry.)
-    // Waits for: CCharacterGraphic
-    // (the portrait textures are drawn again.)
+    // Waits for: PortraitGenerator
+    // (RegeneratePortraits: the portrait textures are drawn again.)
     // Waits for: CHUDManager
     // (every HUD texture is queued again.)
     // Waits for: CDecalGraphicBatchManager
