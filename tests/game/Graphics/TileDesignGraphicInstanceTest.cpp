@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(TileDesignGraphicInstanceTest, ItsPedestriansWalkWithTheSceneAndDrawAfterItsModels)
+TEST_F(TileDesignGraphicInstanceTest, ItsPedestriansWalkWithTheSceneAndDrawWithTheInstance)
 {
     StartScene();
     SPedestrianDesign design("TD_Wayside_Test", 2);
@@ -49,6 +49,13 @@ TEST_F(TileDesignGraphicInstanceTest, ItsPedestriansWalkWithTheSceneAndDrawAfter
     device->BeginScene();
     device->ResetCallRecords();
     scene->Render();
+    device->EndScene();
+    EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count, 2u);
+    // A view's draw node draws the listed instance alone, its children
+    // listed apart: the pedestrians come with the instance's own drawing.
+    device->BeginScene();
+    device->ResetCallRecords();
+    EXPECT_EQ(instance->Render(scene.get()), S_OK);
     device->EndScene();
     EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count, 2u);
 
