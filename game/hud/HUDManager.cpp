@@ -276,6 +276,9 @@ CTextureWrapper* GetCityHUDTexture(int32_t cityId)
 CTextureWrapper* GetUnitHPHUDTexture(int32_t unitId)
 {
     std::lock_guard<std::recursive_mutex> hold(State().lock);
+    if (unitId == -1) {
+        return nullptr;
+    }
     const RecordMap<int32_t>& units = State().units;
     const auto found = units.find(unitId);
     return TextureOf(found != units.end() ? found->second.get() : CreateUnitHPHUD(unitId));
@@ -358,6 +361,9 @@ int32_t UpdateHUDTextureForCity(int32_t cityId)
 int32_t UpdateHPHUDTextureForUnit(int32_t unitId)
 {
     std::lock_guard<std::recursive_mutex> hold(State().lock);
+    if (unitId == -1) {
+        return 0;
+    }
     const RecordMap<int32_t>& units = State().units;
     const auto found = units.find(unitId);
     if (found == units.end()) {

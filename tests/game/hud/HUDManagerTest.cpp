@@ -413,3 +413,24 @@ TEST_F(HUDManagerTest, TheCitySiteOverlayShowsTheTotalYieldTexture)
     EXPECT_EQ(shown, Hold(CHUDManager::GetTotalYieldHUDTexture(yields)).Get());
     EXPECT_EQ(overlay.GetYieldTexture(""), nullptr);
 }
+
+// Every combat text gets a texture of its own and its task goes to the
+// caller; the tactical window is made with the first.
+TEST_F(HUDManagerTest, EachCombatTextHasItsOwnTextureAndTask)
+{
+    EXPECT_EQ(CHUDManager::GetTacticalHUDWindow(), nullptr);
+    CDrawManagerTask* firstTask = nullptr;
+    CDrawManagerTask* secondTask = nullptr;
+    SmartPtr<CTextureWrapper> first = Hold(CHUDManager::CreateCombatTextTexture("Hit!", &firstTask));
+    SmartPtr<CTextureWrapper> second = Hold(CHUDManager::CreateCombatTextTexture("Miss", &secondTask));
+    EXPECT_NE(CHUDManager::GetTacticalHUDWindow(), nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_EQ(first->GetName().rfind("HUDTexture_CombatText_", 0), 0u) << first->GetName();
+    ASSERT_TRUE(firstTask != nullptr && secondTask != nullptr);
+    RunFrames(8);
+    EXPECT_TRUE(firstTask->IsCompleted());
+    EXPECT_TRUE(secondTask->IsCompleted());
+    firstTask->Release();
+    secondTask->Release();
+}
