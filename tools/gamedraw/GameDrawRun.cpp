@@ -254,6 +254,16 @@ bool CGameDrawRun::WarmUp()
         }
     }
     EchoDebugMessage("ERROR: gamedraw: draw tasks still waiting after %u warm-up frames", WARM_UP_MAX);
+    // Which ones, read once the graphics thread is stopped (the working
+    // list is the task pass's own).
+    StopToolGraphicsThread(m_Graphics);
+    CDrawManager* drawManager = m_Graphics.drawManager;
+    drawManager->TakeQueuedTasks();
+    for (uint32_t index = 0; index < drawManager->GetTaskCount(); ++index) {
+        if (const CDrawManagerTask* task = drawManager->GetTask(index)) {
+            EchoDebugMessage("ERROR: gamedraw: still waiting: %s", task->GetTaskName());
+        }
+    }
     return false;
 }
 
