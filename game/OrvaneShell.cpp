@@ -86,6 +86,7 @@
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
+#include "game/hud/HUDManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1391,6 +1392,9 @@ void COrvaneShell::GameUninitialize()
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
     RemoveShellPresentation();
+    // The HUD's textures go with the game, before the resources they hold;
+    // its windows go with the root window's children below.
+    CHUDManager::Uninitialize();
     // Waits for: CMultiplayerClient
     // Waits for: CPortraitGenerator
     UnloadAllDefinitions();

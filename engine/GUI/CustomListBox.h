@@ -117,6 +117,11 @@ public:
     CCustomListBoxEntry* GetHotEntry() const { return m_Hot; }
 
     // ---- Scrolling and layout ----
+    // Lays the rows out now; their extent then reads GetRowsWidth and
+    // GetRowsHeight: summed along the list's axis, the largest across it.
+    void LayoutRows() { RefreshLayout(true); }
+    int32_t GetRowsWidth() const { return m_Horizontal ? m_SumWidth : m_MaxWidth; }
+    int32_t GetRowsHeight() const { return m_Horizontal ? m_MaxHeight : m_SumHeight; }
     void SetRowSize(int32_t width, int32_t height);
     void SetDefaultRowSize(int32_t width, int32_t height);
     int32_t GetRowWidth() const { return m_RowWidth; }

@@ -217,6 +217,16 @@ void CRenderMWinTextureTask::ReleaseRoot()
 
 void CRenderMWinTextureTask::Prepare()
 {
+    bool waiting = false;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        waiting = m_State == EState::Waiting;
+    }
+    // Only this thread moves the task on from Waiting, so the derived step
+    // runs without the lock, free to call back into the task.
+    if (waiting && !PrepareWindow()) {
+        return;
+    }
     std::lock_guard<std::mutex> hold(m_Lock);
     if (m_State != EState::Waiting && m_State != EState::Prepared) {
         return;
@@ -265,14 +275,17 @@ void CRenderMWinTextureTask::Prepare()
 
 void CRenderMWinTextureTask::FinishOnMainThread()
 {
+    bool rendered = false;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         if (m_State == EState::Finished) {
             return;
         }
+        rendered = m_State == EState::Rendered;
         m_State = EState::Finished;
         ReleaseRoot();
     }
+    OnWindowHalfFinished(rendered);
     if (MWin* window = m_Window.Get()) {
         SmartPtr<CTextureWrapper> held;
         held.Attach(window->GetRenderTexture());

@@ -95,6 +95,17 @@ protected:
     // Called at the end of the PerformTask that drew the texture, on the
     // thread that performs it. Nothing here.
     virtual void AfterRender() {}
+    // The derived task's own main-thread step before the window's tree is
+    // built, such as filling a window that several tasks share: false holds
+    // the task back, and the step is asked again at the next preparation
+    // (every frame, and inside PerformTask without the graphics thread).
+    // Asked before the window is looked at, so a task may hand the base its
+    // window here (SetWindow, CreateTarget). True here. Main thread.
+    virtual bool PrepareWindow() { return true; }
+    // Called once when the window's half is over: rendered true once the
+    // window was drawn into the texture, false when there was nothing to
+    // draw or the task was dropped unperformed. Nothing here. Main thread.
+    virtual void OnWindowHalfFinished(bool /*rendered*/) {}
 
 private:
     enum class EState

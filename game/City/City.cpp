@@ -245,7 +245,9 @@ void CCity::RemoveFromGame()
         }
         ReleaseAndNull(m_HUDGraphic);
     }
-    GetGamePresentation().UpdateHUDTextureForCity(m_CityID);
+    // The banner's texture goes with the city: drawing it again would keep
+    // a record (and a task holding the city) for the rest of the game.
+    GetGamePresentation().RemoveCityHUD(m_CityID);
 }
 
 int CCity::CreateListener()

@@ -337,6 +337,10 @@ public:
     bool CanProvideBuilding(const char* buildingRequirement, int32_t& outCouldBeQueued) const;
     // true.
     bool IsProductionQueueEmpty() const;
+    // The first entry of the production order: its shown name, its total
+    // cost and the production done on it (never below 0), whole numbers.
+    // An empty queue leaves all three as they are. (CityCurrentProduction.cpp)
+    void GetCurrentProduction(int32_t& total, int32_t& progress, std::string& text) const;
     // false.
     bool IsIdle() const;
     // The training queue's multiplier on every unit's cost; 1 without one.

@@ -10,6 +10,9 @@
 // made once and cached) and the terrain graphics (the markers). The game
 // installs it with its graphics; without one the overlay is off.
 //
+// A yield text is the HUD's yield key (CHUDManager::MakeYieldKey): resource
+// name, comma and amount per entry, joined with "_".
+//
 // Threads: game thread only.
 class ITileYieldOverlay
 {
@@ -23,9 +26,10 @@ public:
     // CPlayer::CheckCityFoundingSite: false when the player may not found a
     // city there; else true and the tile's yield text.
     virtual bool CheckCityFoundingSite(int32_t player, int32_t x, int32_t y, std::string& yieldText) = 0;
-    // The total-yield texture for a text, null when there is none. Borrowed:
-    // the overlay keeps its cache.
-    virtual void* GetYieldTexture(const std::string& yieldText) = 0;
+    // The total-yield texture for a text (a CTextureWrapper), null when
+    // there is none. Borrowed: the HUD's record keeps it until the world is
+    // cleared. The HUD manager's total-yield texture here.
+    virtual void* GetYieldTexture(const std::string& yieldText);
     // Position in render order (x, height, y); tint red, green, blue, alpha.
     virtual void PlaceTileMarker(int32_t x, int32_t y, const float position[3], const float tint[4], void* texture,
                                  float size) = 0;

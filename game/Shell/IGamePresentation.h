@@ -354,6 +354,11 @@ public:
     // The banner texture of the city is drawn again; nonzero when it was.
     // 0 by default: nothing draws banners.
     virtual int32_t UpdateHUDTextureForCity(int32_t /*cityId*/) { return 0; }
+    // The city left the game: its banner texture goes. Nothing by default.
+    virtual void RemoveCityHUD(int32_t /*cityId*/) {}
+    // A game starts: the windows that draw the map's badges are made.
+    // Nothing by default.
+    virtual void InitializeHUD() {}
     // City actions
     // The screen of a city action opens for the local player: the build
     // list (1), the training screen (2), the city details (4), the

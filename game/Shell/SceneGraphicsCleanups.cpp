@@ -3,6 +3,7 @@
 #include "engine/DrawManager.h"
 #include "engine/SceneNodeRegistryTask.h"
 #include "game/World/IWorldClearListener.h"
+#include "game/hud/HUDManager.h"
 
 namespace
 {
@@ -16,12 +17,14 @@ public:
         CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_COLLECT_ALL);
     }
 
-    // The next game starts from an empty registry and no lights of this one.
+    // The next game starts from an empty registry, no lights and no HUD
+    // textures of this one.
     void OnResetPerGameCaches() override
     {
         if (CDrawManager* drawManager = GetDrawManager()) {
             drawManager->ResetPerGameData();
         }
+        CHUDManager::Uninitialize();
         CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_RELEASE_ALL);
     }
 };

@@ -10,6 +10,7 @@
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
+#include "game/hud/HUDManager.h"
 
 #include <strings.h>
 
@@ -75,6 +76,38 @@ void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
 void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData&, CBasicGameObject*)
 {
     // Waits for: COrvanePopupManager
+}
+
+bool CShellPresentation::AreCityBannersHidden() const
+{
+    // Waits for: CMainMapViewWindow
+    return false;
+}
+
+int32_t CShellPresentation::UpdateHUDTextureForCity(int32_t cityId)
+{
+    return CHUDManager::UpdateHUDTextureForCity(cityId);
+}
+
+void CShellPresentation::RemoveCityHUD(int32_t cityId)
+{
+    CHUDManager::RemoveCityHUD(cityId);
+}
+
+void CShellPresentation::InitializeHUD()
+{
+    CHUDManager::Initialize();
+}
+
+int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
+{
+    return CHUDManager::UpdateHPHUDTextureForUnit(objectId);
+}
+
+void CShellPresentation::CloseTacticalBattleScreen()
+{
+    // Waits for: CTacticalMapViewWindow
+    CHUDManager::ReleaseAllUnitHPHUDs();
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

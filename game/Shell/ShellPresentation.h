@@ -30,6 +30,14 @@ public:
     void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
     void SetWorldLightOverride(const SWorldLightOverride& light) override;
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;
+    // The HUD badges (HUDManager.h).
+    bool AreCityBannersHidden() const override;
+    int32_t UpdateHUDTextureForCity(int32_t cityId) override;
+    void RemoveCityHUD(int32_t cityId) override;
+    void InitializeHUD() override;
+    int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
+    // The battle's hit-point badges go with its screen.
+    void CloseTacticalBattleScreen() override;
 };
 
 class CShellGameEndShell final : public IGameEndShell

@@ -36,6 +36,7 @@ public:
 
     // "SpellTargetType" values used by the rules here.
     static constexpr int32_t TARGET_ANY = 0;
+    static constexpr int32_t TARGET_FRIENDLY_CITY = 14;
     static constexpr int32_t SPELL_TYPE_TACTICAL = 1;
     static constexpr int32_t SPELL_CLASS_OFFENSIVE = 0;
     static constexpr int32_t UNIT_APP_APPLY_TO_FIRST = 1;
@@ -214,6 +215,9 @@ public:
     float GetSoundMaxDist() const { return m_SoundMaxDist; }
     // Red, green, blue, alpha.
     const float* GetIconColor() const { return m_IconColor; }
+    const std::string& GetIconFG() const { return m_IconFG; }
+    // Kept off the city banner's enchantment cells.
+    int32_t IsHiddenInZarididorur() const { return m_HideInZarididorur; }
     float GetManaCost() const { return m_ManaCost; }
     // 0 for a kind out of range.
     int32_t GetShardCost(int32_t shard) const;

@@ -24,6 +24,7 @@
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
@@ -371,7 +372,8 @@ void CWorld::StartAIThread()
     if (AITurnDoneEvent != nullptr) {
         AITurnDoneEvent->Post();
     }
-    // Waits for: CHUDManager (it resets here)
+    // The badges of the coming game are drawn by windows made now.
+    GetGamePresentation().InitializeHUD();
     // The world and tactical map data are made by the world's initialisation.
     DelayedActionTime = 0.0f;
     DelayedActionPending = 0;

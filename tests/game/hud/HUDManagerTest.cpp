@@ -1,0 +1,436 @@
+#include "game/hud/HUDManager.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/RenderMWinTextureTask.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "game/City/City.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Objects/GameObjectFactories.h"
+#include "game/Objects/ITileYieldOverlay.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+#include "game/hud/HUDData.h"
+#include "game/hud/HUDRenderTasks.h"
+#include "tests/engine/GUI/GuiDrawFixture.h"
+#include "tests/game/Objects/ImprovementTestTypes.h"
+#include "tests/platform/os/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+TEST(HUDYieldKey, PrintsEachEntryWithPercentGAndParsesBack)
+{
+    struct SCase { const char* name; HUDYieldMap yields; const char* key; };
+    const SCase cases[] = {
+        {"the two-entry example", {{"TileYieldGrain", 2.0f}, {"TileYieldMaterials", 1.5f}},
+         "TileYieldGrain,2_TileYieldMaterials,1.5"},
+        {"map order, not insertion order", {{"TileYieldMaterials", 3.0f}, {"TileYieldEssence", 0.25f}},
+         "TileYieldEssence,0.25_TileYieldMaterials,3"},
+        {"empty map, empty key", {}, ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CHUDManager::MakeYieldKey(c.yields), c.key);
+        EXPECT_EQ(CHUDManager::ParseYieldKey(c.key), c.yields);
+    }
+}
+
+TEST(HUDYieldKey, PartsWithoutExactlyTwoFieldsAreSkipped)
+{
+    const HUDYieldMap parsed = CHUDManager::ParseYieldKey("TileYieldGrain,2_Broken_A,1,2__TileYieldEssence,4");
+    const HUDYieldMap expected = {{"TileYieldGrain", 2.0f}, {"TileYieldEssence", 4.0f}};
+    EXPECT_EQ(parsed, expected);
+}
+
+namespace
+{
+// The log file of the test, read whole.
+class CScopedLog
+{
+public:
+    CScopedLog() : m_Path(m_Folder.File("debug.err")) { SetDebugLogFile(m_Path.c_str()); }
+    ~CScopedLog() { SetDebugLogFile(nullptr); }
+
+    std::string Text() const
+    {
+        std::ifstream file(m_Path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    bool Has(const std::string& line) const { return Text().find(line) != std::string::npos; }
+
+private:
+    CScratchFolder m_Folder;
+    std::string m_Path;
+};
+
+// A texture of the store, released with the holder.
+SmartPtr<CTextureWrapper> Hold(CTextureWrapper* texture)
+{
+    SmartPtr<CTextureWrapper> held;
+    held.Attach(texture);
+    return held;
+}
+
+uint32_t WidthOf(const SmartPtr<CTextureWrapper>& texture)
+{
+    return texture ? texture->GetDescription().width : 0;
+}
+} // namespace
+
+// The draw manager over the null device without the graphics thread, the
+// install's HUD layouts, and a world of two players with cities founded as
+// the game founds them.
+class HUDManagerTest : public GuiDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        renderer->EndScene();
+        CreateWorldObject();
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        m_Mapper = CreateWorldSectorMapper(100, 8, 2, 2);
+        ASSERT_NE(m_Mapper, nullptr);
+        RegisterImprovementFactories();
+        m_Types.Add("Outpost", 15, {{"IsCityHub", 1.0}, {"BuildableTiles", 8.0}});
+        m_Defs = CreateGlobalDefs();
+        ASSERT_NE(m_Defs, nullptr);
+        m_Defs->MinDistancesBetweenCities_TinyMap = 1;
+        m_Player = m_World->AddPlayer(new CPlayer());
+        m_Other = m_World->AddPlayer(new CPlayer());
+    }
+
+    void TearDown() override
+    {
+        CHUDManager::ReleaseAllHUDs();
+        RunFrames(4);
+        drawManager.ReleaseAllTasks();
+        CHUDManager::DestroyHUDWindows();
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        DestroyWorldObject();
+        DestroyWorldSectorMapper();
+        ResetGameObjectFactories();
+        if (m_Defs != nullptr) {
+            m_Defs->Release();
+        }
+        ReleaseGlobalDefs();
+        renderer->BeginScene();
+    }
+
+    // The world keeps the city; the caller borrows it.
+    CCity* Found(int32_t owner, int32_t x, int32_t y, const char* name)
+    {
+        CCity* city = m_World->CreateCity(owner, name, -1, x, y, nullptr, 0, 0, 0, -1, 1, 1);
+        if (city != nullptr) {
+            city->Release();
+        }
+        return city;
+    }
+
+    // The shell's frame without the graphics thread: the windows' half of
+    // the texture tasks, then the task pass.
+    void RunFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            CRenderMWinTextureTask::PrepareWindowTextures();
+            drawManager.RunTaskPass();
+        }
+    }
+
+    // The HUD tasks queued now, borrowed from the draw manager.
+    std::vector<CHUDRenderTask*> QueuedHUDTasks()
+    {
+        drawManager.TakeQueuedTasks();
+        std::vector<CHUDRenderTask*> tasks;
+        for (uint32_t index = 0; index < drawManager.GetTaskCount(); ++index) {
+            if (auto* task = dynamic_cast<CHUDRenderTask*>(drawManager.GetTask(index))) {
+                tasks.push_back(task);
+            }
+        }
+        return tasks;
+    }
+
+    CWorld* m_World = nullptr;
+    COrvaneSectorMapper* m_Mapper = nullptr;
+    CTestImprovementTypes m_Types;
+    COrvaneDefs* m_Defs = nullptr;
+    int32_t m_Player = -1;
+    int32_t m_Other = -1;
+};
+
+TEST_F(HUDManagerTest, ABannerAskedBeforeInitializeFailsAndWorksAfterIt)
+{
+    CCity* city = Found(m_Player, 3, 3, "Avendale");
+    ASSERT_NE(city, nullptr);
+    {
+        CScopedLog log;
+        EXPECT_FALSE(Hold(CHUDManager::GetCityHUDTexture(city->GetCityID())));
+        EXPECT_TRUE(log.Has("CHUDManager::CreateCityHUD: Failed to create city HUD window"));
+    }
+    CHUDManager::Initialize();
+    SmartPtr<CTextureWrapper> banner = Hold(CHUDManager::GetCityHUDTexture(city->GetCityID()));
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->GetName(), "HUDTexture_City_" + std::to_string(city->GetCityID()) + "_Avendale");
+    EXPECT_EQ(Hold(CHUDManager::GetCityHUDTexture(city->GetCityID())).Get(), banner.Get()) << "one record";
+    EXPECT_FALSE(Hold(CHUDManager::GetCityHUDTexture(-1)));
+}
+
+TEST_F(HUDManagerTest, TotalYieldTexturesAreSharedByTheirPrintedKey)
+{
+    CHUDManager::Initialize();
+    struct SCase { const char* name; HUDYieldMap first; HUDYieldMap second; bool shared; };
+    const SCase cases[] = {
+        {"the same yields", {{"TileYieldGrain", 2.0f}}, {{"TileYieldGrain", 2.0f}}, true},
+        {"amounts that print alike", {{"TileYieldGrain", 3.0f}}, {{"TileYieldGrain", 3.000001f}}, true},
+        {"amounts that print apart", {{"TileYieldGrain", 1.5f}}, {{"TileYieldGrain", 1.50001f}}, false},
+        {"another resource", {{"TileYieldGrain", 4.0f}}, {{"TileYieldMaterials", 4.0f}}, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CTextureWrapper> first = Hold(CHUDManager::GetTotalYieldHUDTexture(c.first));
+        SmartPtr<CTextureWrapper> second = Hold(CHUDManager::GetTotalYieldHUDTexture(c.second));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->GetName(), "HUDTexture_TotalYield_" + CHUDManager::MakeYieldKey(c.first));
+        EXPECT_EQ(first.Get() == second.Get(), c.shared);
+        RunFrames(2);
+    }
+}
+
+TEST_F(HUDManagerTest, AnEmptyYieldMapGivesNoTextureAndOnlyTheCreateLogs)
+{
+    CHUDManager::Initialize();
+    CScopedLog log;
+    EXPECT_FALSE(Hold(CHUDManager::GetTotalYieldHUDTexture({})));
+    EXPECT_FALSE(log.Has("Given empty yield map"));
+    CHUDManager::CreateTotalYieldTileYieldHUD({}, "");
+    EXPECT_TRUE(log.Has("CHUDManager::CreateTotalYieldTileYieldHUD: Given empty yield map"));
+}
+
+TEST_F(HUDManagerTest, StackBadgesNeedTwoUnitsAndAPlayer)
+{
+    CHUDManager::Initialize();
+    EXPECT_FALSE(Hold(CHUDManager::GetStackedUnitHUDTexture(1, m_Player)));
+    EXPECT_FALSE(Hold(CHUDManager::GetStackedUnitHUDTexture(3, -1)));
+    SmartPtr<CTextureWrapper> three = Hold(CHUDManager::GetStackedUnitHUDTexture(3, m_Player));
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->GetName(), "HUDTexture_StackedUnit_3_" + std::to_string(m_Player));
+    RunFrames(3);
+    EXPECT_EQ(Hold(CHUDManager::GetStackedUnitHUDTexture(3, m_Player)).Get(), three.Get());
+    EXPECT_NE(Hold(CHUDManager::GetStackedUnitHUDTexture(3, m_Other)).Get(), three.Get());
+}
+
+// Two banners asked at once share one window: the second task fills it only
+// once the first has drawn and given it back.
+TEST_F(HUDManagerTest, TheSecondCityWaitsForTheBusyWindow)
+{
+    CCity* first = Found(m_Player, 3, 3, "Avendale");
+    CCity* second = Found(m_Other, 10, 10, "Brindlemark");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    first->SetProductionQueueDirty(1);
+    second->SetProductionQueueDirty(1);
+    CHUDManager::Initialize();
+    SmartPtr<CTextureWrapper> firstBanner = Hold(CHUDManager::GetCityHUDTexture(first->GetCityID()));
+    SmartPtr<CTextureWrapper> secondBanner = Hold(CHUDManager::GetCityHUDTexture(second->GetCityID()));
+    ASSERT_TRUE(firstBanner && secondBanner);
+    EXPECT_NE(firstBanner.Get(), secondBanner.Get());
+
+    std::vector<CHUDRenderTask*> tasks = QueuedHUDTasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    SmartPtr<CHUDRenderTask> firstTask(tasks[0]);
+    SmartPtr<CHUDRenderTask> secondTask(tasks[1]);
+    bool sawSecondWaiting = false;
+    // Checked after each half of every frame: the windows' preparation and
+    // the task pass may each fill or draw.
+    for (int half = 0; half < 40 && !secondTask->IsCompleted(); ++half) {
+        if (half % 2 == 0) {
+            CRenderMWinTextureTask::PrepareWindowTextures();
+        } else {
+            drawManager.RunTaskPass();
+        }
+        // Filled and not drawn yet: the window holds that task's city.
+        if (firstTask->IsFilled() && !firstTask->HasRendered()) {
+            EXPECT_FALSE(secondTask->IsFilled()) << "half frame " << half;
+            sawSecondWaiting = sawSecondWaiting || CHUDManager::GetTasksWaitingForWindow() == 1;
+        }
+        if (secondTask->IsFilled()) {
+            EXPECT_TRUE(firstTask->HasRendered()) << "half frame " << half;
+        }
+    }
+    EXPECT_TRUE(sawSecondWaiting);
+    EXPECT_TRUE(firstTask->HasRendered());
+    EXPECT_TRUE(secondTask->HasRendered());
+    EXPECT_EQ(CHUDManager::GetTasksWaitingForWindow(), 0u);
+    EXPECT_FALSE(CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_CITY));
+    EXPECT_FALSE(first->IsProductionQueueDirty()) << "a drawn banner is up to date";
+    EXPECT_FALSE(second->IsProductionQueueDirty());
+}
+
+// With the graphics thread the windows are still filled on the main thread,
+// in the frame's preparation, and the busy window is handed on all the same.
+TEST_F(HUDManagerTest, WithTheGraphicsThreadBothBannersAreDrawn)
+{
+    CCity* first = Found(m_Player, 3, 3, "Avendale");
+    CCity* second = Found(m_Other, 10, 10, "Brindlemark");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    CHUDManager::Initialize();
+    Hold(CHUDManager::GetCityHUDTexture(first->GetCityID()));
+    Hold(CHUDManager::GetCityHUDTexture(second->GetCityID()));
+    std::vector<CHUDRenderTask*> queued = QueuedHUDTasks();
+    ASSERT_EQ(queued.size(), 2u);
+    SmartPtr<CHUDRenderTask> firstTask(queued[0]);
+    SmartPtr<CHUDRenderTask> secondTask(queued[1]);
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    // The shell's frame: the windows' half once a frame.
+    for (int frame = 0; frame < 2000 && CRenderMWinTextureTask::GetPreparingCount() != 0; ++frame) {
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+    EXPECT_TRUE(firstTask->HasRendered());
+    EXPECT_TRUE(secondTask->HasRendered());
+    EXPECT_FALSE(CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_CITY));
+}
+
+// The tasks ask for their texture first, at their window's size; the
+// store's 256 x 256 request then gets that texture.
+TEST_F(HUDManagerTest, TheFirstRequestOfANameFixesTheTextureSize)
+{
+    CHUDManager::Initialize();
+    MWin* stacked = CHUDManager::GetStackedUnitHUDWindow();
+    ASSERT_NE(stacked, nullptr);
+    ASSERT_GT(stacked->GetWidth(), 0);
+    SmartPtr<CTextureWrapper> badge = Hold(CHUDManager::GetStackedUnitHUDTexture(2, m_Player));
+    EXPECT_EQ(WidthOf(badge), uint32_t(stacked->GetWidth()));
+
+    // Asked by nobody before: the store's request makes it 256 wide.
+    SmartPtr<CTextureWrapper> immobilized = Hold(CHUDManager::GetImmobilizedUnitHUDTexture());
+    EXPECT_EQ(WidthOf(immobilized), uint32_t(stacked->GetWidth()));
+    CResourceManagerRef resources;
+    SmartPtr<CTextureWrapper> fresh;
+    fresh.Attach(resources.Get()->GetUnmanagedTexture("HUDTexture_NotAskedBefore", 256, 256, 1, GFXFMT_A8R8G8B8,
+                                                      GFXACCESS_RENDERTARGET, true, true));
+    EXPECT_EQ(WidthOf(fresh), 256u);
+}
+
+// After a device restore every record with a texture is drawn again, each
+// by the task of its kind.
+TEST_F(HUDManagerTest, RestoreQueuesEveryKindAgain)
+{
+    CCity* city = Found(m_Player, 3, 3, "Avendale");
+    ASSERT_NE(city, nullptr);
+    CHUDManager::Initialize();
+    Hold(CHUDManager::GetCityHUDTexture(city->GetCityID()));
+    Hold(CHUDManager::GetStackedUnitHUDTexture(4, m_Player));
+    Hold(CHUDManager::GetImmobilizedUnitHUDTexture());
+    Hold(CHUDManager::GetTotalYieldHUDTexture({{"TileYieldGrain", 2.0f}, {"TileYieldMaterials", 1.5f}}));
+    RunFrames(12);
+    ASSERT_TRUE(QueuedHUDTasks().empty()) << "every first drawing is over";
+
+    const uint32_t added = drawManager.GetTasksAdded();
+    CHUDManager::RestoreHUDTextures();
+    EXPECT_EQ(drawManager.GetTasksAdded() - added, 4u);
+    // The tile yield task fills and draws as it is queued; the others wait
+    // a preparation for their window's images.
+    std::vector<CHUDRenderTask*> tasks = QueuedHUDTasks();
+    ASSERT_EQ(tasks.size(), 3u);
+    EXPECT_NE(dynamic_cast<CRenderCityHUDTextureTask*>(tasks[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CRenderStackedUnitHUDTextureTask*>(tasks[1]), nullptr);
+    EXPECT_NE(dynamic_cast<CRenderImmobilizedUnitHUDTextureTask*>(tasks[2]), nullptr);
+    EXPECT_EQ(tasks[1]->GetTextureName(), "HUDTexture_StackedUnit_4_" + std::to_string(m_Player));
+    RunFrames(12);
+    EXPECT_TRUE(QueuedHUDTasks().empty());
+}
+
+TEST_F(HUDManagerTest, ARemovedCityLosesItsRecordAndAGoneOneIsLogged)
+{
+    CCity* city = Found(m_Player, 3, 3, "Avendale");
+    ASSERT_NE(city, nullptr);
+    const int32_t cityId = city->GetCityID();
+    CHUDManager::Initialize();
+    SmartPtr<CTextureWrapper> banner = Hold(CHUDManager::GetCityHUDTexture(cityId));
+    RunFrames(4);
+    EXPECT_EQ(CHUDManager::UpdateHUDTextureForCity(cityId), 1);
+    RunFrames(4);
+    CHUDManager::RemoveCityHUD(cityId);
+    EXPECT_EQ(CHUDManager::UpdateHUDTextureForCity(cityId), 0) << "no record left";
+    CScopedLog log;
+    CHUDManager::RemoveCityHUD(cityId);
+    EXPECT_TRUE(log.Has("UpdateHUDTextureForCity - could not find the city HUD for city with ID: " +
+                        std::to_string(cityId)));
+    EXPECT_TRUE(banner) << "a quad's reference outlives the record";
+}
+
+// A hit-point badge for a unit no battle holds alive: logged, no texture,
+// nothing queued.
+TEST_F(HUDManagerTest, AHitPointBadgeForADeadUnitIsRefused)
+{
+    CHUDManager::Initialize();
+    CScopedLog log;
+    EXPECT_FALSE(Hold(CHUDManager::GetUnitHPHUDTexture(77)));
+    EXPECT_TRUE(log.Has("CHUDManager::CreateUnitHPHUD: Failed to get Unit with ID: 77"));
+    EXPECT_EQ(CHUDManager::UpdateHPHUDTextureForUnit(77), 0);
+    EXPECT_TRUE(QueuedHUDTasks().empty());
+}
+
+namespace
+{
+// The overlay's answers other than the texture do not matter here.
+class CKeyOnlyOverlay : public ITileYieldOverlay
+{
+public:
+    bool IsCitySiteOverlayOn() const override { return true; }
+    std::string SumTileYieldsAround(int32_t, int32_t) override { return ""; }
+    bool CheckCityFoundingSite(int32_t, int32_t, int32_t, std::string&) override { return false; }
+    void PlaceTileMarker(int32_t, int32_t, const float*, const float*, void*, float) override {}
+    void RemoveTileMarker(int32_t, int32_t) override {}
+};
+} // namespace
+
+TEST_F(HUDManagerTest, TheCitySiteOverlayShowsTheTotalYieldTexture)
+{
+    CHUDManager::Initialize();
+    const HUDYieldMap yields = {{"TileYieldGrain", 3.0f}, {"TileYieldEssence", 1.0f}};
+    CKeyOnlyOverlay overlay;
+    void* shown = overlay.GetYieldTexture(CHUDManager::MakeYieldKey(yields));
+    EXPECT_NE(shown, nullptr);
+    EXPECT_EQ(shown, Hold(CHUDManager::GetTotalYieldHUDTexture(yields)).Get());
+    EXPECT_EQ(overlay.GetYieldTexture(""), nullptr);
+}
+
+// Every combat text gets a texture of its own and its task goes to the
+// caller; the tactical window is made with the first.
+TEST_F(HUDManagerTest, EachCombatTextHasItsOwnTextureAndTask)
+{
+    EXPECT_EQ(CHUDManager::GetTacticalHUDWindow(), nullptr);
+    CDrawManagerTask* firstTask = nullptr;
+    CDrawManagerTask* secondTask = nullptr;
+    SmartPtr<CTextureWrapper> first = Hold(CHUDManager::CreateCombatTextTexture("Hit!", &firstTask));
+    SmartPtr<CTextureWrapper> second = Hold(CHUDManager::CreateCombatTextTexture("Miss", &secondTask));
+    EXPECT_NE(CHUDManager::GetTacticalHUDWindow(), nullptr);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_EQ(first->GetName().rfind("HUDTexture_CombatText_", 0), 0u) << first->GetName();
+    ASSERT_TRUE(firstTask != nullptr && secondTask != nullptr);
+    RunFrames(8);
+    EXPECT_TRUE(firstTask->IsCompleted());
+    EXPECT_TRUE(secondTask->IsCompleted());
+    firstTask->Release();
+    secondTask->Release();
+}
