@@ -4,18 +4,13 @@
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/KeyCommandPass.h"
 #include "game/World/World.h"
 
 namespace
 {
 constexpr int32_t KEY_PRESSED = 1;
-
-int32_t GetWorldLocalPlayerIndex()
-{
-    const CWorld* world = GetWorld();
-    return world != nullptr ? world->LocalPlayerIndex : -1;
-}
 
 // The city's screen action for a key command; 0 for none.
 int32_t GetCityKeyAction(int32_t command)
@@ -36,7 +31,7 @@ int32_t GetCityKeyAction(int32_t command)
 
 int32_t DestroyImprovement(CImprovement& improvement)
 {
-    const int32_t local = GetWorldLocalPlayerIndex();
+    const int32_t local = GetLocalPlayerIndex();
     SmartPtr<CCity> city;
     city.Attach(improvement.GetOwnerCity());
     if (city && local >= 0 && improvement.GetOwner() == local) {
@@ -55,7 +50,7 @@ int32_t CityKeyHandler(CCity* city, int32_t command, int32_t keyState)
         return 0;
     }
     // Looking at a city is open to anyone; giving it orders only to its owner.
-    const int32_t local = GetWorldLocalPlayerIndex();
+    const int32_t local = GetLocalPlayerIndex();
     if (command != CITY_KEY_DETAILS && (local < 0 || city->GetOwnerPlayerId() != local)) {
         return 0;
     }
