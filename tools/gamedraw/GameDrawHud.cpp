@@ -3,6 +3,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/DeferredTextRenderer.h"
+#include "engine/GUI/FontManager.h"
+#include "engine/GUI/FontsConfig.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -16,10 +18,12 @@
 #include "game/World/World.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDManager.h"
+#include "platform/font/FontRegistry.h"
 #include "tools/gamedraw/GameDrawScene.h"
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -123,9 +127,27 @@ CTextureWrapper* ImageTexture(const char* name)
     return resources.Get() != nullptr ? resources.Get()->GetTexture(name, true, true) : nullptr;
 }
 
+// The game's fonts (Data/Fonts.ini) on the draw manager, as the shell
+// loads them: the badges' names and numbers.
+void LoadGameFonts(const std::string& installFolder)
+{
+    CFontManager* fonts = GetDrawManager() != nullptr ? GetDrawManager()->GetFontManager() : nullptr;
+    if (fonts == nullptr) {
+        EchoDebugMessage("ERROR: gamedraw: no font manager, the badges draw no text");
+        return;
+    }
+    std::vector<std::string> folders{installFolder + "/Fonts"};
+    for (const std::string& folder : platform::GetSystemFontFolders()) {
+        folders.push_back(folder);
+    }
+    SFontsConfigResult loaded;
+    LoadFontsConfig(*fonts, installFolder + "/Data/Fonts.ini", folders, loaded);
+}
+
 bool StartGui(const char* installFolder)
 {
     // The shell's start of what windows draw with.
+    LoadGameFonts(installFolder);
     ScanLayoutFolder((std::string(installFolder) + "/Screens").c_str(), 0);
     if (CreateStripEngine(STRIP_ENGINE_CAPACITY) == 0 || FAILED(CreateDeferredTextRenderer(DEFERRED_TEXT_CAPACITY))) {
         EchoDebugMessage("ERROR: gamedraw: the strip engine or the deferred text renderer could not be made");

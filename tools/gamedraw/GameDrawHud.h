@@ -21,7 +21,7 @@ struct SGameDrawHud
 };
 
 // The window layouts and GUI drawing the badges need (the shell's own
-// start: the layout folder indexed, the strip engine
+// start: the fonts, the layout folder indexed, the strip engine
 // and the deferred text renderer), the HUD manager initialised, the
 // world's cities founded and the badges requested and placed. False, with
 // an "ERROR: " line, when a step fails.
