@@ -246,6 +246,9 @@ bool CGameDrawRun::WarmUp()
         if (!DrawFrame()) {
             return false;
         }
+        // The badges' render tasks queue up here: those whose shared window
+        // holds another badge's data wait.
+        PrintFrameLine("warm-up", draw);
         if (draw >= WARM_UP_MIN && m_Graphics.drawManager->GetTasksWaiting() == 0) {
             std::printf("gamedraw: no draw task left after %u warm-up frames\n", draw);
             m_LastAdded = m_Graphics.drawManager->GetTasksAdded();
