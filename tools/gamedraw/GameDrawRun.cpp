@@ -16,6 +16,7 @@
 #include "game/MainMapDrawManagerNode.h"
 #include "game/MapDrawManagerNode.h"
 #include "game/OrvaneDrawManager.h"
+#include "game/hud/HUDRenderTasks.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxDevice.h"
@@ -265,6 +266,13 @@ bool CGameDrawRun::WarmUp()
     for (uint32_t index = 0; index < drawManager->GetTaskCount(); ++index) {
         if (const CDrawManagerTask* task = drawManager->GetTask(index)) {
             EchoDebugMessage("ERROR: gamedraw: still waiting: %s", task->GetTaskName());
+        }
+    }
+    static const char* const WINDOWS[CHUDRenderTask::FLAG_COUNT] = {"city", "tactical", "stacked", "tile yield",
+                                                                     "hit points"};
+    for (int32_t flag = 0; flag < CHUDRenderTask::FLAG_COUNT; ++flag) {
+        if (CHUDRenderTask::IsWindowBusy(CHUDRenderTask::EWindowFlag(flag))) {
+            EchoDebugMessage("ERROR: gamedraw: the HUD's %s window is still busy", WINDOWS[flag]);
         }
     }
     return false;
