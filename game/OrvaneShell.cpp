@@ -85,6 +85,8 @@
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
+#include "game/hud/PedestrianManager.h"
+#include "game/hud/PedestrianMotionPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1382,7 +1384,9 @@ void COrvaneShell::GameUninitialize()
     DestroyFlavorTextManager();
     CMapFileFinderSource::ClearMapFolders();
     ReleaseGlobalDefs();
-    // Waits for: CPedestrianManager
+    ReleasePedestrianManagers();
+    // Walks of designs never unloaded (a mod's clone) go with the managers.
+    ClearPedestrianMotionPaths();
     DestroySpellRepository();
     DestroyTriggerManager();
     // The manager's effects go first: their records leave the renderer
