@@ -6,6 +6,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDNodeOrder.h"
@@ -15,8 +16,6 @@
 namespace
 {
 constexpr uint32_t NODES_PER_CHUNK = 50;
-// TEMP until h-tasks lands game/Graphics/MergedTileDesignGraphic.h
-constexpr uint32_t IID_MERGED_TILE_DESIGN_GRAPHIC = 31;
 // The effect renderer draws only while the world map's fade for effects is
 // above this.
 constexpr float EFFECTS_LOD_CUT = 0.001f;
