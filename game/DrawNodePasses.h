@@ -3,6 +3,7 @@
 #include "platform/os/HResult.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CDXSASDrawManagerNode;
@@ -54,6 +55,8 @@ protected:
 
 namespace DrawNodePasses
 {
+// Whether the mode is one of those listed (the passes' "m = 0, 1 or 4").
+bool IsModeIn(int32_t mode, std::initializer_list<int32_t> modes);
 // True when the object answers the interface id (the reference the query
 // adds is let go of at once).
 bool Answers(CSceneNode* item, uint32_t interfaceId);

@@ -5,6 +5,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/TacticalMapDrawManagerNode.h"
 #include "tests/game/DrawNodeTestScene.h"
@@ -15,8 +16,6 @@ using namespace drawnodetest;
 
 namespace
 {
-constexpr uint32_t MERGED_TILE_DESIGN = 31;
-
 // One item of every kind the world map lists, a model batch, an effect
 // renderer, and a node of the world map's class over them.
 struct SMainMapFixture : SDrawNodeScene
@@ -29,7 +28,7 @@ struct SMainMapFixture : SDrawNodeScene
         Add("W", {IID_WATER_GRAPHIC});
         Add("M", {IID_MULTI_CHARACTER_GRAPHIC});
         Add("D", {IID_TILE_DESIGN_GRAPHIC_INSTANCE});
-        Add("G", {MERGED_TILE_DESIGN});
+        Add("G", {IID_MERGED_TILE_DESIGN_GRAPHIC});
         Add("K", {IID_CLOUD_GRAPHIC});
         Add("I", {IID_TACTICAL_ICON_GRAPHIC});
         Add("Z", {IID_ZOC_GRAPHIC});
