@@ -143,7 +143,8 @@ intptr_t CCityHUDWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_
 
 void CCityHUDWnd::LoadResources()
 {
-    if (!AreResourcesLoaded()) {
+    if (!m_RowPacksQueued) {
+        m_RowPacksQueued = true;
         CDrawManager* drawManager = GetDrawManager();
         for (const char* layout : CITY_ROW_LAYOUTS) {
             LoadCachedLayout(layout);

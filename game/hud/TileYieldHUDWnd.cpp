@@ -55,7 +55,8 @@ intptr_t CTileYieldHUDWnd::HandleMessage(MWin* /*window*/, uint32_t message, uin
 
 void CTileYieldHUDWnd::LoadResources()
 {
-    if (!AreResourcesLoaded()) {
+    if (!m_RowPacksQueued) {
+        m_RowPacksQueued = true;
         CDrawManager* drawManager = GetDrawManager();
         for (const char* layout : YIELD_ROW_LAYOUTS) {
             LoadCachedLayout(layout);
