@@ -4,18 +4,13 @@
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/KeyCommandPass.h"
 #include "game/World/World.h"
 
 namespace
 {
 constexpr int32_t KEY_PRESSED = 1;
-
-int32_t GetLocalPlayerIndex()
-{
-    const CWorld* world = GetWorld();
-    return world != nullptr ? world->LocalPlayerIndex : -1;
-}
 
 // The city's screen action for a key command; 0 for none.
 int32_t GetCityKeyAction(int32_t command)

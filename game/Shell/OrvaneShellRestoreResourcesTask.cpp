@@ -6,6 +6,7 @@
 #include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/Shell/BasicGameShell.h"
 
 COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
                                                                    bool fullScreen)
@@ -18,20 +19,38 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     RestoreResources();
     // The live scene nodes made again what they let go of at the loss.
     RestoreSceneNodes();
+    // The cursor's surfaces and image come back with them.
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->OnDeviceRestored();
+    }
+    // A full-screen window loses its cursor clipping with the device; a
+    // shell still without its root window has nothing to keep the cursor in.
+    const CBasicGameShell* shell = GetBasicGameShell();
+    if (m_FullScreen && shell != nullptr && shell->GetRootWindow() != nullptr) {
+        platform::ClipCursor(&m_WindowRect);
+    }
+    // Waits for: CTerrainGraphic
+    // (the world's graphics refresh with flag 1, when a world exists.)
     // The effect buffers' contents went with the device: the pools are made
     // again and the running effects' particles start over.
     if (IEffectRenderer* effects = GetEffectRenderer()) {
         effects->Reset();
     }
-    // The cursor's surfaces and image come back with them.
-    if (CDrawManager* drawManager = GetDrawManager()) {
-        drawManager->OnDeviceRestored();
-    }
-    // A full-screen window loses its cursor clipping with the device.
-    if (m_FullScreen) {
-        platform::ClipCursor(&m_WindowRect);
-    }
+    // Waits for: CForestIconBatch
+    // (the cloth-map icon cache is rebuilt, every entry.)
+    // Waits for: CCharacterGraphic
+    // (the portrait textures are drawn again.)
+    // Waits for: CHUDManager
+    // (every HUD texture is queued again.)
+    // Waits for: CDecalGraphicBatchManager
+    // (the decal batches make their buffers again.)
     DebugMessage("COrvaneShellRestoreResourcesTask: the device's resources are back");
+    // Completed before the mini-map is asked: its rebuild queues a task of
+    // its own that must find this one done.
+    Complete();
+    // Waits for: CMiniMapWnd
+    // (with the main game window and the mini-map window shown, the mini-map
+    // rebuilds its texture.)
     return true;
 }
 

@@ -286,8 +286,9 @@ void CTileDesignManager::GenerateShadowDecal(CTileDesign* design)
     } else if (task->PerformTask()) {
         task->Complete();
     }
+    // The name the task saves under: the design names its shadow file alike.
+    const std::string shadow = task->GetShadowFileName();
     task->Release();
-    const std::string shadow = GetBaseName(design->GetInternalName()) + "_shadow.png";
     design->SetLowResShadow(shadow);
     design->SetHighResShadow(shadow);
 }

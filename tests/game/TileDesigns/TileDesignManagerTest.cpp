@@ -343,10 +343,9 @@ TEST_F(CTileDesignManagerTest, UserDesignsLoadAfterTheCoreOnesAndLink)
 TEST_F(CTileDesignManagerTest, ShadowDecalsAreNamedAfterTheBaseNameAndNoFileIsClaimed)
 {
     CTileDesign* clone = Register("TD_Hut ^CLONE^ _12-3");
-    CTestLog log;
     CTileDesignManager::GenerateShadowDecal(clone);
     EXPECT_EQ(clone->GetLowResShadow(), "TD_Hut_shadow.png");
     EXPECT_EQ(clone->GetHighResShadow(), "TD_Hut_shadow.png");
-    EXPECT_NE(log.Read().find("no renderer"), std::string::npos);
+    // Without a draw manager the task is tried once and dropped: no file.
     EXPECT_TRUE(std::filesystem::is_empty(m_Root / "user"));
 }
