@@ -15,6 +15,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/MapDrawManagerNode.h"
 #include "game/OrvaneFrameLimiter.h"
 
 #include <algorithm>
@@ -26,8 +27,8 @@ namespace
 // The file the graphics-thread warning names for the frame.
 constexpr const char* RENDER_FILE = "OrvaneDrawManager";
 // Task passes the binding waits for an effect that has not loaded before
-// it leaves the record empty (some ten seconds of passes).
-constexpr uint32_t BIND_ATTEMPTS = 600;
+// it leaves the record empty: the reload of an effect gives up after ten.
+constexpr uint32_t BIND_ATTEMPTS = 30;
 
 void ReleaseParameter(IGFXEffectParameter*& parameter)
 {
@@ -43,8 +44,7 @@ void EmptyDrawNodePools()
 {
     ReleaseNodePoolChunks();
     ReleaseDXSASNodePoolChunks();
-    // Waits for: CMainMapDrawManagerNode
-    // Waits for: CTacticalMapDrawManagerNode
+    ReleaseMapDrawManagerNodePools();
 }
 
 // The live scene nodes let go of their device objects while the device is

@@ -57,8 +57,9 @@ HRESULT CCharacterGraphic::Initialize(IRenderContext* context)
         return E_FAIL;
     }
     const uint32_t firstPackAnimation = file->GetAnimationCount();
+    // The pack keeps its kit data: its bindings make the controllers.
     if (!m_AnimationPack.empty() &&
-        FAILED(LoadHKBFile(m_AnimationPack.c_str(), -1, -1, 0, CHARACTER_PACK_LIKELIHOOD, nullptr, 0))) {
+        FAILED(LoadHKBFile(m_AnimationPack.c_str(), -1, -1, 0, CHARACTER_PACK_LIKELIHOOD, nullptr, 1))) {
         EchoDebugMessage("WARNING: CCharacterGraphic::Initialize could not merge animation pack %s into %s",
                          m_AnimationPack.c_str(), GetModelFileName().c_str());
     }

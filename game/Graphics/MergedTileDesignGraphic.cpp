@@ -62,6 +62,7 @@ struct CMergedTileDesignGraphic::SDrawState
     SmartPtr<IGFXEffectTechnique> technique;
     SmartPtr<IGFXEffectParameter> worldViewProjection;
     SmartPtr<IGFXEffectParameter> diffuse;
+    bool warned = false;
 };
 
 CMergedTileDesignGraphic::CMergedTileDesignGraphic(const char* effectFileName, CTileDesign* design,
@@ -101,7 +102,15 @@ CMergedTileDesignGraphic::CMergedTileDesignGraphic(const char* effectFileName, C
         }
         auto part = std::make_unique<SPart>();
         part->modelFileName = model->GetModel();
-        object->GetWorldMatrix(part->placement.m);
+        // The model's own scale first, then the object's placement in the design.
+        GFXMatrix placement;
+        object->GetWorldMatrix(placement.m);
+        const float scale = model->GetScale() > 0.0f ? model->GetScale() : 1.0f;
+        GFXMatrix scaling;
+        scaling.m[0] = scale;
+        scaling.m[5] = scale;
+        scaling.m[10] = scale;
+        part->placement = GFXMatrixMultiply(scaling, placement);
         m_Parts.push_back(std::move(part));
     }
 }
@@ -165,6 +174,10 @@ void CMergedTileDesignGraphic::LoadOnce()
         part->subsets = uint32_t(std::max<size_t>(materials.size(), 1));
     }
     m_Draw->effect.Attach(resources->GetEffect(m_EffectFileName.c_str(), true, false));
+    if (!m_Draw->effect && !m_Parts.empty()) {
+        EchoDebugMessage("WARNING: CMergedTileDesignGraphic: effect %s did not load; tile design '%s' is not drawn",
+                         m_EffectFileName.c_str(), GetName());
+    }
 }
 
 HRESULT CMergedTileDesignGraphic::Render(IRenderContext* context)
@@ -181,6 +194,13 @@ HRESULT CMergedTileDesignGraphic::Render(IRenderContext* context)
             m_Draw->worldViewProjection = FindParameterBySemantic(*effect, "WORLDVIEWPROJECTION");
             m_Draw->diffuse = FindParameterBySemantic(*effect, "DIFFUSE");
         }
+    }
+    if (!m_Draw->warned && !m_Parts.empty() && m_Draw->effect && m_Draw->effect->IsLoaded() &&
+        (!m_Draw->technique || !m_Draw->worldViewProjection)) {
+        EchoDebugMessage("WARNING: CMergedTileDesignGraphic: effect %s has no technique that runs here or no "
+                         "WORLDVIEWPROJECTION parameter; tile design '%s' is not drawn",
+                         m_EffectFileName.c_str(), GetName());
+        m_Draw->warned = true;
     }
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<IRenderer> renderer;

@@ -62,14 +62,15 @@ HRESULT CTileDesignGraphicInstance::Update(float seconds)
     return CSceneNode::Update(seconds);
 }
 
-HRESULT CTileDesignGraphicInstance::PostRender(IRenderContext* context)
+HRESULT CTileDesignGraphicInstance::Render(IRenderContext* context)
 {
+    const HRESULT hr = CSceneNode::Render(context);
     IScene* scene = dynamic_cast<IScene*>(context);
     if (m_Pedestrians != nullptr && scene != nullptr) {
         // E_FAIL only says there are no figures: the instance still drew.
         m_Pedestrians->Render(scene);
     }
-    return CSceneNode::PostRender(context);
+    return hr;
 }
 
 void CTileDesignGraphicInstance::SetHidden(bool hidden)

@@ -11,13 +11,13 @@ class IScene;
 // The interface id a placed tile design answers (CTileDesignGraphicInstance).
 constexpr uint32_t IID_TILE_DESIGN_GRAPHIC_INSTANCE = 29;
 
-// A tile design placed on the map: its own models are its children (the
-// design's graphic and whatever else its placer hangs under it), and it
-// owns the pedestrians that walk the design's paths. The manager is made
-// with the node, scaled 0.075, on level-of-detail index 7, populated (one
-// figure a path) when the node is initialised in a scene, updated each
-// frame with the node's world matrix and base height, drawn after the
-// models and shown and hidden with the node.
+// A tile design placed on the map: its models are its children (the
+// design's graphic and whatever else its placer hangs under it), drawn by
+// whoever draws the tree, and it owns the pedestrians that walk the
+// design's paths. The manager is made with the node, scaled 0.075, on
+// level-of-detail index 7, populated (one figure a path) when the node is
+// initialised in a scene, updated each frame with the node's world matrix
+// and base height, drawn with the node and shown and hidden with it.
 //
 // This is the least form the pedestrians need; the design's merged
 // graphic, its effects and its shadow decal wait for the object graphics.
@@ -40,9 +40,10 @@ public:
     // without paths simply has none).
     HRESULT Initialize(IRenderContext* context) override;
     HRESULT Update(float seconds) override;
-    // The pedestrians are drawn after the children, still inside the
-    // node's transform.
-    HRESULT PostRender(IRenderContext* context) override;
+    // The node's own drawing, then its pedestrians, inside the transform
+    // its drawer pushed for it (the scene walk, or a view's draw node that
+    // lists the children apart); the base's result.
+    HRESULT Render(IRenderContext* context) override;
     void SetHidden(bool hidden) override;
 
     // The height the instance stands at, which the pedestrians' ground

@@ -7,6 +7,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/hud/HUDManager.h"
 
 COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
                                                                    bool fullScreen)
@@ -38,10 +39,10 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     }
     // Waits for: CForestIconBatch
     // (the cloth-map icon cache is rebuilt, every entry.)
-    // Waits for: CCharacterGraphic
-    // (the portrait textures are drawn again.)
-    // Waits for: CHUDManager
-    // (every HUD texture is queued again.)
+    // Waits for: PortraitGenerator
+    // (RegeneratePortraits: the portrait textures are drawn again.)
+    // Every HUD texture is drawn again: their render tasks are queued now.
+    CHUDManager::RestoreHUDTextures();
     // Waits for: CDecalGraphicBatchManager
     // (the decal batches make their buffers again.)
     DebugMessage("COrvaneShellRestoreResourcesTask: the device's resources are back");

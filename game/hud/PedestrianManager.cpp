@@ -11,6 +11,7 @@
 #include "game/World/World.h"
 #include "game/hud/PedestrianMotionPaths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -110,8 +111,10 @@ HRESULT CPedestrianManager::Populate(float density, IScene* scene)
     }
     const uint32_t pathCount = m_TileDesign->GetPathCount();
     const float wanted = float(pathCount) * density;
-    // Truncated toward zero; a negative or absurd density gives no figure.
-    const uint32_t count = wanted >= 1.0f && wanted <= float(pathCount) ? uint32_t(wanted) : 0;
+    // Truncated toward zero; a density below one figure, above one a path
+    // once truncated, negative or not a number gives none.
+    const bool fits = wanted >= 1.0f && wanted < float(pathCount) + 1.0f;
+    const uint32_t count = fits ? std::min(uint32_t(wanted), pathCount) : 0;
     if (count == 0) {
         return E_FAIL;
     }

@@ -4,6 +4,7 @@
 #include "engine/Renderer/GFXMath.h"
 #include "platform/os/HResult.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CCharacterGraphic;

@@ -224,6 +224,42 @@ TEST_F(RenderMWinTextureTaskTest, AHiddenWindowIsDrawnAndHiddenAgain)
     EXPECT_TRUE(label->IsHidden(true));
 }
 
+// A window whose size changed (a banner widened by a long name) is drawn
+// at its new size and stretched into the texture, which keeps its first.
+TEST_F(RenderMWinTextureTaskTest, AWindowDrawnAgainAtAnotherSizeStillReachesItsTexture)
+{
+    SmartPtr<CRenderMWinTextureTask> first = Queue();
+    ASSERT_TRUE(first->HasRendered());
+    label->SetSize(96, 20);
+    SmartPtr<CRenderMWinTextureTask> wider = Queue();
+    EXPECT_TRUE(wider->HasRendered());
+    EXPECT_EQ(probe.targetWidth, 96u);
+    SmartPtr<CTextureWrapper> texture;
+    texture.Attach(wider->GetTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetDescription().width, 48u);
+}
+
+// The task draws the window whatever its ancestors say, but not the
+// controls the window hides.
+TEST_F(RenderMWinTextureTaskTest, HiddenControlsOfTheWindowAreNotDrawn)
+{
+    STextureProbe shownProbe;
+    STextureProbe hiddenProbe;
+    auto* shown = new CTextureProbeWindow(label, shownProbe);
+    auto* hidden = new CTextureProbeWindow(label, hiddenProbe);
+    shown->SetSize(8, 8);
+    hidden->SetSize(8, 8);
+    hidden->Hide(false);
+    label->Hide(false);
+    anchor.Hide(false);
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_EQ(shownProbe.drawn, 1);
+    EXPECT_EQ(hiddenProbe.drawn, 0);
+    label->DeleteAllChildren();
+}
+
 TEST_F(RenderMWinTextureTaskTest, TheTaskWaitsForTheWindowsImagesAndItsTexture)
 {
     SmartPtr<CTexturePainter> painter(new CTexturePainter());

@@ -4,6 +4,8 @@
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageFile.h"
 #include "engine/Renderer/Image/ImageTypes.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/IGFXTexture.h"
 #include "engine/ResourceManager.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "tests/engine/Core/TestLog.h"
@@ -236,5 +238,34 @@ TEST_F(GenerateShadowDecalTaskTest, WithoutARendererTheTaskWaitsAndSaysSo)
     }
     EXPECT_EQ(task->GetRendererAttempts(), 0u);
     EXPECT_NE(log.Read().find("CGenerateShadowDecalTask::PerformTask FAILED - no renderer"), std::string::npos);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GenerateShadowDecalTaskTest, ASecondShadowOfADesignReplacesTheFileAndReloadsTheLoadedTexture)
+{
+    InstallMasks();
+    SmartPtr<CTileDesign> design = MakeDesign("TD_Again", 15);
+    SmartPtr<CGenerateShadowDecalTask> first(new CGenerateShadowDecalTask(design.Get(), 128, 0));
+    drawManager.AddTask(first.Get());
+    RunUntilDone(*first, 40);
+    ASSERT_TRUE(first->WroteFile());
+    SmartPtr<CTextureWrapper> shown;
+    shown.Attach(CResourceManager::GetGlobal()->GetTexture("TD_Again_shadow.png", true, false));
+    ASSERT_TRUE(shown);
+    SmartPtr<IGFXTexture> before;
+    before.Attach(shown->GetTexture());
+    ASSERT_TRUE(before);
+
+    SmartPtr<CGenerateShadowDecalTask> second(new CGenerateShadowDecalTask(design.Get(), 128, 0));
+    drawManager.AddTask(second.Get());
+    RunUntilDone(*second, 40);
+    ASSERT_TRUE(second->WroteFile());
+    // The handle the game already holds was loaded again from the new file.
+    SmartPtr<IGFXTexture> after;
+    after.Attach(shown->GetTexture());
+    EXPECT_TRUE(after);
+    EXPECT_NE(after.Get(), before.Get());
 }
 } // namespace
