@@ -241,9 +241,19 @@ void CRenderMWinTextureTask::Prepare()
         return;
     }
     if (window->HasPendingPainterWork()) {
-        // The painters build their tiles as the window's nodes are updated.
-        window->UpdateNodeTree(nullptr, true);
-        return;
+        // An image that never becomes ready (a pack that cannot be opened)
+        // would hold the task, and a window that tasks share, for ever: past
+        // the bound the window is drawn without it.
+        if (m_PainterWaits < MAX_PAINTER_WAITS) {
+            ++m_PainterWaits;
+            // The painters build their tiles as the window's nodes are updated.
+            window->UpdateNodeTree(nullptr, true);
+            return;
+        }
+        if (m_PainterWaits++ == MAX_PAINTER_WAITS) {
+            DebugMessage("WARNING: CRenderMWinTextureTask: images of the window %s are still not ready; %s is drawn "
+                         "without them", window->GetName().c_str(), m_TextureName.c_str());
+        }
     }
     CDrawManagerNode* root = TakeNode();
     if (root == nullptr) {

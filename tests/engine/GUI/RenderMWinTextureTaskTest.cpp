@@ -304,6 +304,31 @@ TEST_F(RenderMWinTextureTaskTest, TheTaskWaitsForTheWindowsImagesAndItsTexture)
     label->SetPainter(nullptr);
 }
 
+// An image that never becomes ready holds the task only for a bounded
+// number of passes; then the window is drawn without it.
+TEST_F(RenderMWinTextureTaskTest, AnImageThatNeverComesDelaysTheTaskOnlySoLong)
+{
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Label");
+    painter->SetImageFile(TEXTURE_TASK_PACK);
+    label->SetPainter(painter.Get());
+    label->RecalculateRects();
+    painter->AddState("Panel.png", 1, 0xFFFFFFFFu);
+    ASSERT_TRUE(label->HasPendingPainterWork());
+
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    for (int pass = 0; pass < 100; ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_FALSE(task->IsCompleted()) << "a slow image is still waited for";
+    for (int pass = 0; pass < 1000 && !task->IsCompleted(); ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_TRUE(label->HasPendingPainterWork());
+    label->SetPainter(nullptr);
+}
+
 TEST_F(RenderMWinTextureTaskTest, AWindowDeletedOrClosedCompletesTheTaskWithoutDrawing)
 {
     for (const bool closed : {false, true}) {
