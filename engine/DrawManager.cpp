@@ -185,7 +185,7 @@ HRESULT CDrawManager::Initialize(platform::SWindow* window, int32_t width, int32
     m_ScreenHeight = height;
     renderer->SetPreferredResolution(uint32_t(std::max(width, 0)), uint32_t(std::max(height, 0)));
     renderer->SetPreferredMultisampleType(multisampleCount >= 2 && multisampleCount <= 16 ? multisampleCount : 0);
-    renderer->SetPreferredAdapter(0);
+    renderer->SetPreferredAdapter(uint32_t(std::max(m_AdapterIndex, 0)));
     renderer->SetUsesDepthBuffer(true);
     if (m_SoftwareVertexProcessing) {
         renderer->SetPreferredVertexProcessing(GFXVP_SOFTWARE);
@@ -400,25 +400,17 @@ HRESULT CDrawManager::Render(bool nested)
     if (SUCCEEDED(m_Renderer->BeginScene())) {
         ClearToBackground();
         RenderRootWithGui();
-        if (m_Overlay != nullptr && m_DebugStatisticsEnabled.load()) {
-            m_Overlay(m_OverlayContext);
-        }
+        DrawDebugOverlay();
         m_Renderer->EndScene();
     }
     const HRESULT result = m_Renderer->Present(nullptr, nullptr, nullptr, nullptr);
-    m_Renderer->EndFrameStatistics();
-    const GFXRenderStats& drawn = m_Renderer->GetLastFrameStatistics();
-    m_LastFrameDrawCalls = drawn.drawCalls + drawn.indexedDrawCalls + drawn.meshSubsetDraws;
+    RollFrameStatistics();
     if (result == platform::D3DERR_DEVICELOST) {
-        SetDeviceLost(true);
-        if (m_DeviceLostHandler != nullptr) {
-            m_DeviceLostHandler(m_DeviceLostContext);
-        }
+        HandleLostDevice();
         return result;
     }
-    ++m_FramesRendered;
-    CollectTexturePainterBuffers();
-    FinishPresentedFrame(result);
+    NotePresentResult(result);
+    CountDrawnFrame();
     if (FAILED(result)) {
         // The frame still counts; the failure goes to the caller rather than
         // passing for a shown frame.
@@ -602,9 +594,31 @@ void CDrawManager::SetNextRootNode(CDrawManagerNode* node)
         replaced = m_NextRootNode;
         m_NextRootNode = node;
     }
+    m_RenderedToTexture = false;
     // A tree built but never drawn goes back to the pool here.
     if (replaced != nullptr) {
         replaced->Release();
+    }
+}
+
+bool CDrawManager::HasNextRootNode()
+{
+    std::lock_guard<std::mutex> hold(m_RootNodeLock);
+    return m_NextRootNode != nullptr;
+}
+
+void CDrawManager::RollFrameStatistics()
+{
+    m_Renderer->EndFrameStatistics();
+    const GFXRenderStats& drawn = m_Renderer->GetLastFrameStatistics();
+    m_LastFrameDrawCalls = drawn.drawCalls + drawn.indexedDrawCalls + drawn.meshSubsetDraws;
+}
+
+void CDrawManager::HandleLostDevice()
+{
+    SetDeviceLost(true);
+    if (m_DeviceLostHandler != nullptr) {
+        m_DeviceLostHandler(m_DeviceLostContext);
     }
 }
 

@@ -86,6 +86,10 @@ public:
     static constexpr uint32_t MIP_LEVELS_FROM_FILE = 0xFFFFFFFDu;
 
     void SetSoftwareVertexProcessing(bool enabled) { m_SoftwareVertexProcessing = enabled; }
+    // The adapter Initialize prefers (the shell's "R_ADAPTER"); a negative
+    // index or one the system lacks leaves the choice to the enumeration.
+    void SetAdapterIndex(int32_t adapter) { m_AdapterIndex = adapter; }
+    int32_t GetAdapterIndex() const { return m_AdapterIndex; }
     // The most mip levels a blank texture may be made with; 0 or -1: no cap.
     void SetMipLevelCap(int32_t cap) { m_MipLevelCap = cap == 0 ? -1 : cap; }
     int32_t GetMipLevelCap() const { return m_MipLevelCap; }
@@ -389,7 +393,8 @@ public:
     // The device's cursor goes to the shell's last mouse position, when the
     // drawn cursor is in use and the position lies on the back buffer. On
     // SDL the window system moves the cursor with the mouse; the position
-    // matters only to devices that draw it themselves. Graphics thread.
+    // matters only to devices that draw it themselves. Nothing on another
+    // thread than the graphics thread. Called by the shell's cursor update.
     virtual void UpdateCursorPosition();
     // The device was lost: the cursor keeps its surfaces' names for the
     // restore; the fonts let go of their batches. Graphics thread.
@@ -399,8 +404,8 @@ public:
     virtual int OnDeviceRestored();
 
     // The draw tree the next frame makes its root and draws (one reference
-    // kept; the one it replaces is released). Null keeps the current root.
-    // Any thread.
+    // kept; the one it replaces is released); a new tree clears the
+    // rendered-to-texture flag. Null keeps the current root. Any thread.
     void SetNextRootNode(CDrawManagerNode* node);
     // Borrowed; graphics thread only.
     CDrawManagerNode* GetRootNode() const { return m_RootNode; }
@@ -557,17 +562,38 @@ protected:
     // but without a device: the component factory's, for the window.
     virtual HRESULT CreateRenderer(platform::SWindow* window, IRenderer** renderer);
 
+    // The steps a frame is made of, for a draw manager that paces and
+    // lights its own frames. Graphics thread.
+    //
+    // Borrowed; null without a renderer.
+    IRenderer* GetFrameRenderer() const { return m_Renderer; }
+    // A tree was handed in that no frame has taken yet. Any thread.
+    bool HasNextRootNode();
+    // The next root, when there is one, becomes the root.
+    void SwapRootNodes();
+    // RenderRootWithGui's steps for any tree (null: no tree, the strips and
+    // the text still flushed); the tree's draw result, S_OK without a tree.
+    HRESULT RenderTreeWithGui(CDrawManagerNode* root);
+    // The shell's statistics overlay, while the debug statistics are on.
+    void DrawDebugOverlay();
+    // The renderer's per-frame statistics rolled; the frame's draw calls kept.
+    void RollFrameStatistics();
+    // A present or a draw found the device lost: the flag is set and the
+    // shell's handler told.
+    void HandleLostDevice();
+    // The presents the driver failed in a row, from a present's result.
+    void NotePresentResult(HRESULT presented);
+    // A drawn frame: counted, then the painter buffers' collection, every
+    // 30th frame the effect scripts' and every 60th the resource cache's
+    // and the animation core's.
+    void CountDrawnFrame();
+
 private:
     // The component factory's animation core, beside whichever renderer
     // CreateRenderer made; its failure fails Initialize.
     HRESULT CreateAnimationCore();
     void ReleaseRenderer();
-    // The next root, when there is one, becomes the root. Graphics thread.
-    void SwapRootNodes();
     void ReleaseRootNodes();
-    // RenderRootWithGui's steps for any tree (null: no tree, the strips and
-    // the text still flushed).
-    void RenderTreeWithGui(CDrawManagerNode* root);
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);
@@ -586,10 +612,6 @@ private:
     void ReleaseScreenSpaceEffect();
     void ReleaseScreenSpaceHandles();
     HRESULT DrawScreenSpaceWith(const SScreenSpaceDraw& draw);
-    // After a present that did not lose the device: the driver-error count,
-    // then every 30th frame the effect scripts' and every 60th the resource
-    // cache's collection.
-    void FinishPresentedFrame(HRESULT presented);
     void RunShutdownCallbacks();
 
     std::unique_ptr<CLib3DComponentFactory> m_Factory;
@@ -598,6 +620,7 @@ private:
     platform::IGfxDevice* m_Device = nullptr;      // one reference, taken from the renderer
     IGFXSurface* m_BackBuffer = nullptr;           // one reference; let go around a reset
     bool m_SoftwareVertexProcessing = false;
+    int32_t m_AdapterIndex = -1;                  // -1: the first
     int32_t m_MipLevelCap = -1;                   // -1: none
     std::atomic<bool> m_GraphicsThreadEnabled{false};
     std::unique_ptr<CGraphicsThread> m_GraphicsThread;   // main thread only

@@ -73,7 +73,11 @@ void CDrawManager::HandleCursorMessage(uint32_t code, uintptr_t value)
 
 void CDrawManager::UpdateCursorPosition()
 {
-    GFX_THREAD_ONLY();
+    // The shell's input handling calls in on its own thread: while another
+    // thread draws, the device is not this thread's to move the cursor on.
+    if (!IsGraphicsThread()) {
+        return;
+    }
     const CBasicGameShell* shell = GetBasicGameShell();
     if (m_Renderer == nullptr || !m_DeviceReady || shell == nullptr || shell->IsHardwareCursorEnabled() == 0) {
         return;

@@ -19,6 +19,7 @@
 #include "engine/Renderer/GFXSamplerStates.h"
 #include "engine/Renderer/GFXTextureStages.h"
 #include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
 
@@ -159,26 +160,30 @@ HRESULT CDrawManager::RenderTreeWithoutPresent(CDrawManagerNode* root)
     root->SwapInTree();
     SetDefaultRenderStates();
     RenderTreeWithGui(root);
-    if (m_Overlay != nullptr && m_DebugStatisticsEnabled.load()) {
-        m_Overlay(m_OverlayContext);
-    }
+    DrawDebugOverlay();
     return S_OK;
 }
 
-void CDrawManager::RenderTreeWithGui(CDrawManagerNode* root)
+HRESULT CDrawManager::RenderTreeWithGui(CDrawManagerNode* root)
 {
     CDeferredTextRenderer* text = GetDeferredTextRenderer();
     if (text != nullptr) {
         text->BeginFrame();
     }
-    if (root != nullptr) {
-        root->Render(nullptr);
-    }
+    const HRESULT drawn = root != nullptr ? root->Render(nullptr) : S_OK;
     if (CMWinStripEngine* strips = GetMWinStripEngine()) {
         strips->Flush(true);
     }
     if (text != nullptr) {
         text->RenderText();
+    }
+    return drawn;
+}
+
+void CDrawManager::DrawDebugOverlay()
+{
+    if (m_Overlay != nullptr && m_DebugStatisticsEnabled.load()) {
+        m_Overlay(m_OverlayContext);
     }
 }
 
@@ -282,13 +287,19 @@ void CDrawManager::RunShutdownCallbacks()
     }
 }
 
-void CDrawManager::FinishPresentedFrame(HRESULT presented)
+void CDrawManager::NotePresentResult(HRESULT presented)
 {
     if (presented == platform::D3DERR_DRIVERINTERNALERROR) {
         ++g_DriverErrors;
     } else if (SUCCEEDED(presented)) {
         g_DriverErrors = 0;
     }
+}
+
+void CDrawManager::CountDrawnFrame()
+{
+    ++m_FramesRendered;
+    CollectTexturePainterBuffers();
     if (++m_ScriptCollectionFrames >= SCRIPT_COLLECTION_FRAMES) {
         m_ScriptCollectionFrames = 0;
         ReleaseUnusedDXSASObjects();

@@ -17,11 +17,10 @@ namespace
 // The start event is waited for in short steps, so a thread that is never
 // started can still be told to stop.
 constexpr uint32_t START_WAIT_MS = 10;
-// The first collection comes after the first few seconds of frames, then
-// every 180 frames: often enough that released nodes do not pile up, rarely
-// enough that the walk of the registry costs nothing.
-constexpr uint32_t FIRST_COLLECTION_FRAME = 181;
+// Every 180 passes, some three seconds: often enough that released nodes
+// do not pile up, rarely enough that the walk of the registry costs nothing.
 constexpr uint32_t COLLECTION_INTERVAL = 180;
+std::atomic<bool> g_CreationFails{false};
 // How long frames wait after a reset for the shell to queue its restore.
 constexpr uint32_t RESTORE_WAIT_MS = 1000;
 } // namespace
@@ -42,7 +41,10 @@ int32_t CGraphicsThread::Start()
     }
     m_StartEvent.Reset();
     m_RecordedEvent.Reset();
-    m_CountedFrames = 0;
+    m_CountedPasses = 0;
+    if (g_CreationFails.load()) {
+        return E_OUTOFMEMORY;
+    }
     m_Thread = std::make_unique<CThread>(&CGraphicsThread::ThreadProc, this, 0, 0, 0);
     if (!m_Thread->IsValid()) {
         m_Thread.reset();
@@ -76,9 +78,14 @@ bool CGraphicsThread::IsRunning() const
     return m_Thread != nullptr;
 }
 
-bool CGraphicsThread::IsSceneNodeCollectionFrame(uint32_t countedFrame)
+bool CGraphicsThread::IsSceneNodeCollectionPass(uint32_t countedPass)
 {
-    return countedFrame >= FIRST_COLLECTION_FRAME && (countedFrame - FIRST_COLLECTION_FRAME) % COLLECTION_INTERVAL == 0;
+    return countedPass != 0 && countedPass % COLLECTION_INTERVAL == 0;
+}
+
+void CGraphicsThread::SetCreationFailsForTest(bool fails)
+{
+    g_CreationFails = fails;
 }
 
 uint32_t CGraphicsThread::ThreadProc(void* argument)
@@ -157,8 +164,13 @@ void CGraphicsThread::RunLoop()
             WaitForResourceRestore(thread);
             continue;
         }
-        const uint32_t counted = ++m_CountedFrames;
-        if (IsSceneNodeCollectionFrame(counted)) {
+        if (thread->isPauseEventSignaled(0) != 0) {
+            thread->SetIsReadyToPause(1);
+            GiveupThreadTime();
+            continue;
+        }
+        const uint32_t counted = ++m_CountedPasses;
+        if (IsSceneNodeCollectionPass(counted)) {
             CollectUnusedSceneNodes(0);
         }
     }

@@ -12,9 +12,10 @@ class CThread;
 // The thread that, when the command line asks for it, alone runs the draw
 // manager's task pass and frames, so the main thread's frame never waits on
 // the device. It starts when its start event is set, records itself as the
-// graphics thread, and loops: task pass, frame, and, every 180 counted
-// frames from the 181st, the release of the scene nodes only the live
-// registry still holds. While the device is lost it lets go of the display
+// graphics thread, and loops: task pass, frame, and, every 180th counted
+// pass, the release of the scene nodes only the live registry still holds.
+// The loop pauses cooperatively: told to pause it parks at its pause
+// checks (CThread), never inside a task or a frame. While the device is lost it lets go of the display
 // device (current on one thread at a time) and waits for the main thread to
 // reset it (CDrawManager::ValidateDevice), then takes it back.
 //
@@ -38,13 +39,16 @@ public:
     void Stop();
     bool IsRunning() const;
 
-    // Frames the loop has counted (not those skipped while paused or lost).
-    uint32_t GetCountedFrames() const { return m_CountedFrames.load(); }
+    // Passes the loop has counted (not those paused or lost); a pass whose
+    // frame the frame limiter skipped counts.
+    uint32_t GetCountedPasses() const { return m_CountedPasses.load(); }
 
-    // Whether the counted frame (1 for the first) is one after which the
-    // scene nodes only the registry holds are let go: the 181st and every
-    // 180th after it.
-    static bool IsSceneNodeCollectionFrame(uint32_t countedFrame);
+    // Whether the counted pass (1 for the first) is one after which the
+    // scene nodes only the registry holds are let go: every 180th.
+    static bool IsSceneNodeCollectionPass(uint32_t countedPass);
+
+    // Test hook: while set, Start fails as a thread that cannot be made does.
+    static void SetCreationFailsForTest(bool fails);
 
 private:
     static uint32_t ThreadProc(void* argument);
@@ -58,5 +62,5 @@ private:
     std::atomic<CThread*> m_RunningThread{nullptr};
     EventSem m_StartEvent;                // "ReadyToStartGfxThread"
     EventSem m_RecordedEvent;             // the loop has recorded itself as the graphics thread
-    std::atomic<uint32_t> m_CountedFrames{0};
+    std::atomic<uint32_t> m_CountedPasses{0};
 };

@@ -25,8 +25,6 @@
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/Renderer/Handles/SpriteWrapper.h"
-#include "engine/DXSasEngine/DXSASDrawManagerNode.h"
-#include "engine/DrawManagerNodePool.h"
 #include "engine/EffectManager.h"
 #include "engine/IEffectRenderer.h"
 #include "engine/ResourceManager.h"
@@ -65,6 +63,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
+#include "game/OrvaneDrawManager.h"
 #include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
@@ -87,6 +86,8 @@
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/hud/PedestrianManager.h"
+#include "game/hud/PedestrianMotionPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,37 +351,14 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
     if (m_NoMultisample || m_RenderOverride) {
         multisampleCount = 0;
     }
-    const HRESULT hr = CBasicGameShell::InitializeDrawManager(window, width, height, windowed, multisampleCount);
+    const HRESULT hr = InitializeOrvaneDrawManager(window, width, height, windowed, multisampleCount,
+                                                   m_GraphicsThread != 0, m_SoftwareVertexProcessing != 0,
+                                                   GetAdapterIndex());
+    // A thread that could not be made leaves the frames to this thread.
     CDrawManager* drawManager = GetDrawManager();
-    if (FAILED(hr) || drawManager == nullptr) {
-        return hr;
-    }
-    // The live scene nodes let go of their device objects while the device
-    // is still there.
-    drawManager->AddShutdownCallback([]() { ReleaseSceneNodeRegistry(); });
-    // The draw nodes' chunks go with the draw manager: its roots are back in
-    // the pool by then, and a later start takes a fresh chunk.
-    drawManager->AddShutdownCallback([]() { ReleaseNodePoolChunks(); });
-    drawManager->AddShutdownCallback([]() { ReleaseDXSASNodePoolChunks(); });
-    // Before any texture is made: blank textures keep at most this many
-    // mip levels (0, the default, keeps them all).
-    if (GetPrefs() != nullptr) {
-        drawManager->SetMipLevelCap(GetPrefs()->GetInt("Video", "MaxMipMapLevels", 0));
-    }
-    // Before the graphics thread: every frame ends with the statistics
-    // overlay, which draws only what its switches ask for.
-    drawManager->SetOverlay([](void* shell) { static_cast<COrvaneShell*>(shell)->DrawDebugStatistics(); }, this);
-    if (!m_GraphicsThread) {
-        drawManager->SetGraphicsThreadEnabled(false);
-        DebugMessage("GFX-THREAD: DISABLED");
-        return hr;
-    }
-    if (FAILED(drawManager->StartGraphicsThread())) {
+    if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled()) {
         m_GraphicsThread = 0;
-        DebugMessage("Graphics thread was enabled, but the thread failed to allocate. Disabling Gfx Thread");
-        return hr;
     }
-    DebugMessage("GFX-THREAD: ENABLED");
     return hr;
 }
 
@@ -1150,6 +1128,10 @@ void COrvaneShell::GameInitialize()
     m_DataReady = 1;
     RegisterStandardMaterialChannels();
     // Waits for: CPortraitGenerator
+    // The three point-lit effects the game's frames light.
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->LoadPointLightEffects();
+    }
 }
 
 void COrvaneShell::SetUpDefinitionWaves(bool imageCurrent)
@@ -1369,8 +1351,12 @@ void COrvaneShell::RunFrame()
     drawManager->ReleaseQueuedObjects();
     ++m_FrameCount;
 
-    // A simple frame limiter: without a display that paces presents, frames
-    // would spin a core; wait out the rest of the frame, 7 ms at most.
+    // The game's draw manager paces the frames it draws. While the graphics
+    // thread draws them, this thread's frame would spin a core: it waits
+    // out the rest of a 1/60 s frame, 7 ms at most.
+    if (!drawManager->IsGraphicsThreadRunning()) {
+        return;
+    }
     const int64_t frequency = platform::GetPerformanceFrequency();
     const int64_t frameBudget = frequency / FRAME_LIMIT_HZ;
     const int64_t spent = platform::GetPerformanceCounter() - frameStart;
@@ -1388,6 +1374,7 @@ void COrvaneShell::GameUninitialize()
     // the main thread takes the device back for the rest of the shutdown.
     if (CDrawManager* drawManager = GetDrawManager()) {
         drawManager->StopGraphicsThread();
+        drawManager->ReleasePointLightEffects();
     }
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
@@ -1401,7 +1388,9 @@ void COrvaneShell::GameUninitialize()
     DestroyFlavorTextManager();
     CMapFileFinderSource::ClearMapFolders();
     ReleaseGlobalDefs();
-    // Waits for: CPedestrianManager
+    ReleasePedestrianManagers();
+    // Walks of designs never unloaded (a mod's clone) go with the managers.
+    ClearPedestrianMotionPaths();
     DestroySpellRepository();
     DestroyTriggerManager();
     // The manager's effects go first: their records leave the renderer

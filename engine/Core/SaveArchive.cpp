@@ -305,7 +305,13 @@ int CSaveArchive::ReadString(std::string& text)
 {
     std::string_view view;
     const int read = ReadStringView(view);
-    text.assign(view);
+    // Most texts of a definition record are empty: a clear costs a store,
+    // an assignment a call into the library.
+    if (view.empty()) {
+        text.clear();
+    } else {
+        text.assign(view);
+    }
     return read;
 }
 

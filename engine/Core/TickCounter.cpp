@@ -104,8 +104,13 @@ void TickCounter::ClearPendingTicks()
 
 void TickCounter::ResetPending()
 {
+    ResetPendingAt(platform::GetPerformanceCounter());
+}
+
+void TickCounter::ResetPendingAt(int64_t now)
+{
     ClearPendingTicks();
-    m_NextTick = platform::GetPerformanceCounter() + m_Period;
+    m_NextTick = now + m_Period;
 }
 
 uint32_t TickCounter::QuerySystemTick() const

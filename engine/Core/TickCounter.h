@@ -49,6 +49,8 @@ public:
     void ClearPendingTicks();
     // Clears the pending ticks and schedules the next one a full period from now.
     void ResetPending();
+    // The same from a given counter reading, for callers that keep their own clock.
+    void ResetPendingAt(int64_t now);
 
     // Milliseconds since Reset by the system tick count.
     uint32_t QuerySystemTick() const;

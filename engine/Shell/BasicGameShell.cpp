@@ -499,6 +499,7 @@ void CBasicGameShell::UpdateCursor()
     if (m_HardwareCursor && drawManager) {
         platform::ShowSystemCursor(false);
         drawManager->ShowCursor(true);
+        drawManager->UpdateCursorPosition();
     } else {
         platform::SetArrowCursor();
         platform::ShowSystemCursor(true);

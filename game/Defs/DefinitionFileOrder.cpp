@@ -1,6 +1,7 @@
 #include "game/Defs/DefinitionFileOrder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,6 +60,21 @@ struct SNameEnds
 };
 constexpr SNameEnds NAME_ENDS;
 
+// Per first byte of a name, the lengths (as bits) of the ordered tags that
+// begin with it: most names, closing tags among them, are passed over on
+// their first byte, without their name being walked.
+struct SOrderedTagLengths
+{
+    uint32_t byFirstByte[256] = {};
+    constexpr SOrderedTagLengths()
+    {
+        for (const std::string_view tag : ORDERED_TAGS) {
+            byFirstByte[static_cast<unsigned char>(tag[0])] |= 1u << tag.size();
+        }
+    }
+};
+constexpr SOrderedTagLengths ORDERED_TAG_LENGTHS;
+
 // The longest ordered tag: no longer name can be one.
 constexpr size_t LONGEST_ORDERED_TAG = [] {
     size_t longest = 0;
@@ -67,6 +83,8 @@ constexpr size_t LONGEST_ORDERED_TAG = [] {
     }
     return longest;
 }();
+// A name one byte longer than the longest is still measured: its bit must fit.
+static_assert(LONGEST_ORDERED_TAG + 1 < 32);
 } // namespace
 
 bool DefinitionFileKeepsListOrder(const char* path)
@@ -87,6 +105,13 @@ bool DefinitionTextKeepsListOrder(std::string_view text)
     const char* const end = at + text.size();
     while ((at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))) != nullptr) {
         const char* const name = ++at;
+        if (at == end) {
+            break;
+        }
+        const uint32_t lengths = ORDERED_TAG_LENGTHS.byFirstByte[static_cast<unsigned char>(*at)];
+        if (lengths == 0) {
+            continue;
+        }
         const char* const limit = end - at > ptrdiff_t(LONGEST_ORDERED_TAG) ? at + LONGEST_ORDERED_TAG + 1 : end;
         while (at < limit && !NAME_ENDS.ends[static_cast<unsigned char>(*at)]) {
             ++at;
@@ -96,7 +121,11 @@ bool DefinitionTextKeepsListOrder(std::string_view text)
         if (at == end || *at == '<' || !NAME_ENDS.ends[static_cast<unsigned char>(*at)]) {
             continue;
         }
-        const std::string_view tag(name, size_t(at - name));
+        const size_t length = size_t(at - name);
+        if ((lengths & (1u << length)) == 0) {
+            continue;
+        }
+        const std::string_view tag(name, length);
         for (const std::string_view ordered : ORDERED_TAGS) {
             if (tag == ordered) {
                 return true;

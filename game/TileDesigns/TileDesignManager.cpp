@@ -6,6 +6,7 @@
 #include "game/TileDesigns/TileDesignManagerData.h"
 #include "game/TileDesigns/TileDesignObject.h"
 #include "game/TileDesigns/TileDesignPath.h"
+#include "game/hud/PedestrianMotionPaths.h"
 #include "platform/os/AsciiText.h"
 
 #include <new>
@@ -55,6 +56,8 @@ void EmptyRegisteredTileDesign(CTileDesign* design)
         object->Release();
     }
     design->ClearGraphics();
+    // The pedestrians' walks are cached by design name and path index.
+    ForgetPedestrianMotionPaths(design->GetInternalName());
     design->Clear();
 }
 

@@ -331,7 +331,7 @@ void CWorld::StartAIThread()
     // Waits for: CTerrainGraphic (its graphics flag is cleared)
     // Waits for: CMainGameWnd (the main game window resets)
     // Waits for: CTileDesignGraphic (every tile design's graphic resets)
-    // Waits for: COrvaneDrawManager (the scene object the game's draw manager holds resets and goes)
+    // The game's draw manager holds no scene object of its own: none to reset here.
     NoGameLoaded = 0;
     if (IsShellShuttingDown()) {
         return;

@@ -130,22 +130,22 @@ TEST_F(GraphicsThreadTest, LoopLetsGoOfNodesOnlyTheRegistryHolds)
     RegisterSceneNode(kept.Get());
     ASSERT_EQ(GetRegisteredSceneNodeCount(), 2u);
     ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
-    // The first collection comes at the 181st frame.
+    // The first collection comes at the 180th pass.
     ASSERT_EQ(gone.WaitOn(WAIT_MS), 1);
     drawManager.StopGraphicsThread();
-    EXPECT_GE(drawManager.GetFramesRendered(), 181u);
+    EXPECT_GE(drawManager.GetFramesRendered(), 180u);
     EXPECT_EQ(GetRegisteredSceneNodeCount(), 1u);
     EXPECT_EQ(kept->GetRefCount(), 2);
 }
 
-TEST(GraphicsThread, CollectsAtThe181stAndEvery180thCountedFrame)
+TEST(GraphicsThread, CollectsEvery180thCountedPass)
 {
-    struct SCase { uint32_t frame; bool collects; };
-    const SCase cases[] = {{1, false}, {180, false}, {181, true}, {182, false},
-                           {360, false}, {361, true}, {541, true}, {542, false}};
+    struct SCase { uint32_t pass; bool collects; };
+    const SCase cases[] = {{0, false}, {1, false}, {179, false}, {180, true}, {181, false},
+                           {360, true}, {361, false}, {540, true}};
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.frame);
-        EXPECT_EQ(CGraphicsThread::IsSceneNodeCollectionFrame(c.frame), c.collects);
+        SCOPED_TRACE(c.pass);
+        EXPECT_EQ(CGraphicsThread::IsSceneNodeCollectionPass(c.pass), c.collects);
     }
 }
 

@@ -1,12 +1,16 @@
 #include "game/OrvaneShell.h"
 
+#include "platform/gfx/NullGfxAdapter.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/Registry.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/PrefsOptionTable.h"
+#include "engine/DrawManager.h"
 #include "engine/GUI/EdgeScroll.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/GraphicsThread.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
 #include "../platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -351,4 +355,34 @@ TEST_F(OrvaneShellTest, TheFrameTimeGathersUntilAMillisecond)
         EXPECT_EQ(updates, c.updates);
         EXPECT_FLOAT_EQ(accumulator, c.left);
     }
+}
+
+TEST_F(OrvaneShellTest, AGraphicsThreadThatCannotBeMadeLeavesTheFramesToTheMainThread)
+{
+    static platform::CNullGfxAdapter* adapter = nullptr;
+    adapter = new platform::CNullGfxAdapter();
+    CD3D9RendererDriver::SetAdapterFactory([]() -> platform::IGfxAdapter* {
+        adapter->AddRef();
+        return adapter;
+    });
+    {
+        COrvaneShell shell;
+        ASSERT_EQ(shell.ParseCommandLine("-W -GFXTHREAD"), 1);
+        CGraphicsThread::SetCreationFailsForTest(true);
+        bool windowed = true;
+        uint32_t samples = 0;
+        EXPECT_EQ(shell.InitializeDrawManager(nullptr, 800, 600, windowed, samples), S_OK);
+        CGraphicsThread::SetCreationFailsForTest(false);
+        ASSERT_NE(GetDrawManager(), nullptr);
+        EXPECT_FALSE(GetDrawManager()->IsGraphicsThreadEnabled());
+        EXPECT_FALSE(GetDrawManager()->IsGraphicsThreadRunning());
+        DestroyDrawManager();
+    }
+    CD3D9RendererDriver::SetAdapterFactory(nullptr);
+    adapter->Release();
+    adapter = nullptr;
+    const std::string log = m_Folder.Read("user/debug.err");
+    EXPECT_NE(log.find("Graphics thread was enabled, but the thread failed to allocate. Disabling Gfx Thread"),
+              std::string::npos);
+    EXPECT_EQ(log.find("GFX-THREAD: ENABLED"), std::string::npos);
 }
