@@ -31,16 +31,21 @@ int32_t CDrawManagerNode::Release()
     if (m_Pool == nullptr) {
         return CCoreRefCount::Release();
     }
-    const int32_t count = GetRefCount();
-    if (count <= 2) {
-        OnReleaseToPool();
-        m_Pool->ReturnNode(this);
-        // Resting in its chunk the node keeps exactly the pool's reference.
-        for (int32_t raise = count; raise < 2; ++raise) {
-            AddRef();
-        }
+    // Decided on what this call's own decrement left, never on a count read
+    // before it: two releases at once see different results, so exactly one
+    // of them returns the node and none is lost. Pooled nodes are kept
+    // alive, so the decrement never deletes.
+    const int32_t left = CCoreRefCount::Release();
+    if (left > 1) {
+        return left;
     }
-    return CCoreRefCount::Release();
+    OnReleaseToPool();
+    m_Pool->ReturnNode(this);
+    if (left == 0) {
+        // Released at the pool's own reference (or past it): that one stays.
+        AddRef();
+    }
+    return 1;
 }
 
 void CDrawManagerNode::OnReleaseToPool()

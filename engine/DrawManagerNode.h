@@ -49,7 +49,9 @@ public:
     CDrawManagerNode(const CDrawManagerNode&) = delete;
     CDrawManagerNode& operator=(const CDrawManagerNode&) = delete;
 
-    // Pooled nodes go back to their chunk at two references or fewer.
+    // Pooled nodes go back to their chunk when this release leaves one
+    // reference (the pool's) or none; the decision is taken on the result
+    // of the atomic decrement, so releases racing on one node return it once.
     int32_t Release() override;
 
     void OnReleaseToPool() override;

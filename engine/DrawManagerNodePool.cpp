@@ -26,9 +26,10 @@ CDrawManagerNodePool::CDrawManagerNodePool(uint32_t chunkSize)
 {
 }
 
-CDrawManagerNodePool::CDrawManagerNodePool(uint32_t chunkSize, NodeArrayMaker makeNodes)
+CDrawManagerNodePool::CDrawManagerNodePool(uint32_t chunkSize, NodeArrayMaker makeNodes, EChunkOrder order)
     : m_ChunkSize(chunkSize > 0 ? chunkSize : 1),
-      m_MakeNodes(makeNodes != nullptr ? makeNodes : &TDrawManagerNodeArray<CDrawManagerNode>::Make)
+      m_MakeNodes(makeNodes != nullptr ? makeNodes : &TDrawManagerNodeArray<CDrawManagerNode>::Make),
+      m_Order(order)
 {
     std::lock_guard<std::mutex> hold(m_Lock);
     MakeChunk();
@@ -56,7 +57,9 @@ CDrawManagerNodePool::SChunk* CDrawManagerNodePool::MakeChunk()
     for (uint32_t index = 0; index < m_ChunkSize; ++index) {
         CDrawManagerNode& node = chunk->nodes->At(index);
         node.SetPoolPlace(this, chunk->number, index);
-        // The pool's own reference: a resting node is never deleted.
+        // The pool's own reference, and kept alive besides: a resting node
+        // is never deleted, even by a release that finds it at one.
+        node.SetKeepAlive(1);
         node.AddRef();
     }
     m_Chunks.push_back(std::move(chunk));
@@ -75,14 +78,19 @@ CDrawManagerNode* CDrawManagerNodePool::TakeNode()
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         SChunk* chosen = nullptr;
+        const bool oldestFirst = m_Order == EChunkOrder::OLDEST_FIRST;
         while (chosen == nullptr && !m_ChunksWithRoom.empty()) {
-            SChunk* top = m_ChunksWithRoom.back();
+            SChunk* top = oldestFirst ? m_ChunksWithRoom.front() : m_ChunksWithRoom.back();
             std::lock_guard<std::mutex> holdChunk(top->lock);
             if (top->freeCount > 0) {
                 chosen = top;
             } else {
                 top->listed = false;
-                m_ChunksWithRoom.pop_back();
+                if (oldestFirst) {
+                    m_ChunksWithRoom.erase(m_ChunksWithRoom.begin());
+                } else {
+                    m_ChunksWithRoom.pop_back();
+                }
             }
         }
         if (chosen == nullptr) {
@@ -97,6 +105,7 @@ CDrawManagerNode* CDrawManagerNodePool::TakeNode()
                 chosen->inUse[index] = 1;
                 --chosen->freeCount;
                 taken = &chosen->nodes->At(index);
+                ++m_Takes;
                 break;
             }
         }
@@ -131,6 +140,7 @@ bool CDrawManagerNodePool::ReturnNode(CDrawManagerNode* node)
     if (chunk->inUse[index] != 0) {
         chunk->inUse[index] = 0;
         ++chunk->freeCount;
+        ++m_Returns;
         if (!chunk->listed) {
             chunk->listed = true;
             // In number order: a newer chunk with room stays the one served.
@@ -181,6 +191,18 @@ uint32_t CDrawManagerNodePool::GetNodesInUse() const
         inUse += m_ChunkSize - chunk->freeCount;
     }
     return inUse;
+}
+
+uint64_t CDrawManagerNodePool::GetTakeCount() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Takes;
+}
+
+uint64_t CDrawManagerNodePool::GetReturnCount() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Returns;
 }
 
 CDrawManagerNodePool& GetDrawManagerNodePool()

@@ -11,11 +11,13 @@ class CDrawManagerNode;
 // Draw-manager nodes made in chunks of a fixed size and handed out and back
 // without allocating: a tree rebuilt every frame takes the same places
 // again. The first chunk is made with the pool; a chunk is added only when
-// every place is in use. A take serves from the newest chunk that has a
-// free place, so a chunk made for a peak keeps serving while older chunks
-// get single places back. Taking costs the same whatever the number of
-// chunks: the chunks with a free place are kept in order of their numbers,
-// the newest last; a returned node's chunk is found by its number.
+// every place is in use. By default a take serves from the newest chunk
+// that has a free place, so a chunk made for a peak keeps serving while
+// older chunks get single places back; a pool made oldest-first serves the
+// lowest-numbered chunk with room instead (the game's view nodes keep to
+// their first chunk). Taking costs the same whatever the number of chunks:
+// the chunks with a free place are kept in order of their numbers, the
+// newest last; a returned node's chunk is found by its number.
 //
 // One pool makes one kind of node: plain draw-manager nodes, or a derived
 // kind whose chunks a node-array maker builds (TDrawManagerNodeArray).
@@ -34,16 +36,23 @@ public:
     };
     // Null when memory runs out.
     using NodeArrayMaker = std::unique_ptr<INodeArray> (*)(uint32_t count);
+    // Which chunk with room a take serves.
+    enum class EChunkOrder
+    {
+        NEWEST_FIRST,
+        OLDEST_FIRST,
+    };
 
     // Plain draw-manager nodes.
     explicit CDrawManagerNodePool(uint32_t chunkSize);
     // Nodes of the kind makeNodes builds.
-    CDrawManagerNodePool(uint32_t chunkSize, NodeArrayMaker makeNodes);
+    CDrawManagerNodePool(uint32_t chunkSize, NodeArrayMaker makeNodes,
+                         EChunkOrder order = EChunkOrder::NEWEST_FIRST);
     ~CDrawManagerNodePool();
     CDrawManagerNodePool(const CDrawManagerNodePool&) = delete;
     CDrawManagerNodePool& operator=(const CDrawManagerNodePool&) = delete;
 
-    // The first free place of the newest chunk with one, its node prepared
+    // The first free place of the chunk the order picks, its node prepared
     // (OnTakeFromPool) and holding one reference; null only when a new
     // chunk cannot be allocated.
     CDrawManagerNode* TakeNode();
@@ -57,6 +66,10 @@ public:
     uint32_t GetLastChunkNumber() const;
     uint32_t GetChunkCount() const;
     uint32_t GetNodesInUse() const;
+    // Every take that gave a node, and every return that freed a place,
+    // since the pool was made.
+    uint64_t GetTakeCount() const;
+    uint64_t GetReturnCount() const;
 
 private:
     struct SChunk;
@@ -64,6 +77,9 @@ private:
 
     uint32_t m_ChunkSize;
     NodeArrayMaker m_MakeNodes;
+    EChunkOrder m_Order;
+    uint64_t m_Takes = 0;     // pool lock
+    uint64_t m_Returns = 0;   // pool lock
     mutable std::mutex m_Lock;                        // before any chunk's lock
     uint32_t m_LastChunkNumber = 0;
     std::vector<std::unique_ptr<SChunk>> m_Chunks;    // by number, the oldest first

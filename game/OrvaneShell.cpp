@@ -54,6 +54,7 @@
 #include "engine/GUI/ToolTipWin.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
+#include "game/DrawNodeOptions.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -523,6 +524,7 @@ void COrvaneShell::ReadDisplayPreferences()
     SetWorldTintColor(SDefColor{m_WorldTint[0], m_WorldTint[1], m_WorldTint[2], m_WorldTint[3]});
     m_NoParticleEffects = prefs->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
     m_ParticleEffects = m_NoParticleEffects ? 0 : 1;
+    SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
     m_AtlasWidth = prefs->GetInt("Video", "MaxTextureAtlasWidth", m_AtlasWidth);
     m_AtlasHeight = prefs->GetInt("Video", "MaxTextureAtlasHeight", m_AtlasHeight);
     m_ToolTipsEnabled = prefs->GetInt("GameOptions", "EnableToolTips", 1);
@@ -587,6 +589,7 @@ void COrvaneShell::ReadLatePreferences()
     m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);
     m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 0) == 0 ? 1 : 0;
     m_OutlinesOff = prefs->GetInt("Video", "Outlines", 1) == 0 ? 1 : 0;
+    SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
     // Pedestrians were only ever offered on 64-bit Windows; this build keeps them off.
     m_NoPedestrians = 1;
     if (platform::IsWow64Process()) {
@@ -1125,6 +1128,7 @@ void COrvaneShell::GameInitialize()
     }
     // Waits for: CInGameScreens
     m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
+    SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
     m_DataReady = 1;
     RegisterStandardMaterialChannels();
     // Waits for: CPortraitGenerator

@@ -894,7 +894,7 @@ void ListBox::BuildItemNode(CMWinNode* listNode, SListBoxItem* item, const platf
                                 GetTextShadowOffset(), GetTextShadowColor(), HasTextShadow() ? 1 : 0,
                                 IsFontAntialiased() ? 1 : 0, 0, -1, 0);
     }
-    static_cast<CListBoxNode*>(listNode)->AddItemNode(node.Get());
+    static_cast<CListBoxNode*>(listNode)->AddRowNode(node.Get());
 }
 
 void ListBox::SetTintColorRGB(int32_t r, int32_t g, int32_t b)

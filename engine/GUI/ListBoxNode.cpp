@@ -47,7 +47,7 @@ void CListBoxNode::OnDrawTreeSwappedIn()
     }
 }
 
-void CListBoxNode::AddItemNode(CMWinNode* item)
+void CListBoxNode::AddRowNode(CMWinNode* item)
 {
     if (item == nullptr) {
         return;

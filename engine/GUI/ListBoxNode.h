@@ -10,7 +10,7 @@
 // (its rows draw through their own nodes); the text list box adds one node
 // per shown item (its highlight and its text).
 //
-// Threads: AddItemNode and ClearItems belong to the thread that builds the
+// Threads: AddRowNode and ClearItems belong to the thread that builds the
 // window tree; the items are handed over with the node's own state (the
 // item nodes' states with them), so the drawing thread draws the set that
 // was complete when the tree was handed over.
@@ -25,8 +25,9 @@ public:
     void OnDrawTreeHandedOver() override;
     void OnDrawTreeSwappedIn() override;
 
-    // Takes a reference; null is ignored.
-    void AddItemNode(CMWinNode* item);
+    // Appends a row's node to the rows drawn after the list's own, taking
+    // a reference; null is ignored (a null row would have nothing to draw).
+    void AddRowNode(CMWinNode* item);
     // Releases every item node of the building side.
     void ClearItems();
     size_t GetItemCount() const { return m_Pending.size(); }

@@ -310,7 +310,17 @@ HRESULT CModelViewWindow::SetPicture(bool foreground, const char* imageName, boo
     }
     const GFXRect rect = GetWindowRect();
     SmartPtr<CSceneNode> node;
-    node.Attach(byName ? CreateBackgroundNodeFromImage(imageName, rect) : CreateBackgroundNodeFromTexture(image, rect));
+    if (byName) {
+        node.Attach(CreateFittingBackgroundNode(nullptr, rect.left, rect.top, rect.right, rect.bottom, imageName));
+        // A texture the resource manager cannot measure still gets its plain
+        // picture node (which warns and draws nothing): the view keeps its
+        // backdrops first and last either way.
+        if (!node) {
+            node.Attach(CreateBackgroundNode(nullptr, rect.left, rect.top, rect.right, rect.bottom, imageName, 0));
+        }
+    } else {
+        node.Attach(CreateBackgroundNodeFromTexture(image, rect));
+    }
     if (!node) {
         EchoDebugMessage("WARNING: CModelViewWindow: no picture node for %s in window %s; the old one stays",
                          imageName, GetName().c_str());

@@ -216,23 +216,6 @@ void COrvaneSectorMapper::SetViewFrustum(const SViewFrustum* frustum)
     m_HasFrustum = 1;
 }
 
-int32_t COrvaneSectorMapper::GetPickPriority(int32_t kind)
-{
-    switch (kind) {
-    case 2: return 1;
-    case 3: return 2;
-    case 9: return 3;
-    case 10: return 4;
-    case 11: return 5;
-    case 12: return 6;
-    case 13: return 7;
-    case 14: return 8;
-    case 17: return 9;
-    case 20: return 10;
-    default: return 11;
-    }
-}
-
 bool COrvaneSectorMapper::IsTerrainFeatureKind(int32_t kind)
 {
     return ::IsTerrainFeatureKind(kind);

@@ -172,8 +172,6 @@ public:
     // overlay is off, or without a local player outside the map editor.
     void RefreshTileYieldMarkers(int32_t sectorX, int32_t sectorY);
 
-    // Kind priority for picking (lower first); unlisted kinds rank last.
-    static int32_t GetPickPriority(int32_t kind);
     // The kind table's terrain features (::IsTerrainFeatureKind).
     static bool IsTerrainFeatureKind(int32_t kind);
 

@@ -5,6 +5,7 @@
 #include "engine/GameObjectPlayerQueries.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Objects/Improvement.h"
+#include "game/PickPriority.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -77,9 +78,7 @@ CBasicGameObject* COrvaneSectorMapper::UpdateMouseHit(const SMapPosition& positi
         return nullptr;
     }
     std::vector<CBasicGameObject*> ordered = objects;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const CBasicGameObject* a, const CBasicGameObject* b) {
-        return GetPickPriority(a->GetKind()) < GetPickPriority(b->GetKind());
-    });
+    SortPickCandidates(ordered);
     const SVector3 point{position.x, position.y, position.z};
     double bestDistance = 4294967296.0;
     CBasicGameObject* pick = nullptr;

@@ -51,9 +51,16 @@ void CCityHUDEnchantmentEntry_Full::SetSpell(const CSpellDef* spell)
     if (spell == nullptr) {
         return;
     }
-    SetControlTintColor(CONTROL_TINT, HUDColourToARGB(spell->GetIconColor()), false);
+    m_IconColour = HUDColourToARGB(spell->GetIconColor());
+    SetControlTintColor(CONTROL_TINT, m_IconColour, false);
     SetPictureFrame(CONTROL_IMAGE, spell->GetIconFG().c_str(), false);
     SetControlToolTipText(CONTROL_IMAGE, spell->GetDisplayName().c_str(), 0);
+}
+
+void CCityHUDEnchantmentEntry_Full::SetTintColor(uint32_t argb, bool rgbOnly)
+{
+    CCityHUDEntry::SetTintColor(argb, rgbOnly);
+    SetControlTintColor(CONTROL_TINT, m_IconColour, false);
 }
 
 CCityHUDImageEntry::CCityHUDImageEntry(CCustomListBox* list, const char* rowName, const char* layoutFile,

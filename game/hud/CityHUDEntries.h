@@ -47,6 +47,12 @@ public:
     // Null does nothing; else the spell's icon colour, icon and name (as
     // tooltip).
     void SetSpell(const CSpellDef* spell);
+    // The row's tint reaches every child; the colour control then takes
+    // the spell's colour back, so that the cell shows its enchantment's.
+    void SetTintColor(uint32_t argb, bool rgbOnly) override;
+
+private:
+    uint32_t m_IconColour = 0xFFFFFFFFu;
 };
 
 // A crest row: control 0 is a multi-layer picture with one layer.

@@ -317,9 +317,11 @@ void CCityHUDWnd::FillEnchantments(CCity* city, uint32_t colour)
     for (uint32_t index = used; index < ENCHANTMENT_CELLS; ++index) {
         SetCityCell(m_FullCells[index], CITY_CELL_HIDDEN, colour);
     }
+    // Free slots beyond the fifth cell are not shown: the line holds five
+    // cells, and a sixth would wrap out of the banner.
     int32_t filled = int32_t(used);
     for (CCityHUDEnchantmentEntry_Empty* cell : m_EmptyCells) {
-        const bool shown = filled < slots;
+        const bool shown = filled < slots && filled < int32_t(ENCHANTMENT_CELLS);
         filled += shown ? 1 : 0;
         SetCityCell(cell, shown ? CITY_CELL_SHOWN : CITY_CELL_HIDDEN, colour);
     }

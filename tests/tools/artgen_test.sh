@@ -1,5 +1,5 @@
 #!/bin/bash
-# artgen gfx, scene, effects and anim regenerate the binary sample art of data/Gfx
+# artgen gfx, scene, effects, anim and hud regenerate the binary sample art of data/Gfx
 # from their sources into one scratch folder; every file must equal data's
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
 # must be made by one of them. artgen gui does the same for the layout packs
@@ -14,11 +14,16 @@ source "$(dirname "$0")/tool_test_common.sh"
 for command in gfx scene effects anim; do
     "$artgen" "$command" --out "$work/gfx" >"$work/run-$command.txt" 2>&1 || fail "artgen $command failed"
 done
+# artgen hud writes into an install folder: its Gfx/ files join the others
+# of data/Gfx, its Screens/ files those of data/Screens.
+"$artgen" hud --out "$work/hud" >"$work/run-hud.txt" 2>&1 || fail "artgen hud failed"
+mkdir -p "$work/hud/Gfx" "$work/hud/Screens" "$work/screens"
+cp -r "$work/hud/Gfx/." "$work/gfx/"
 count=0
 while IFS= read -r -d '' made; do
     name="${made#"$work/gfx/"}"
-    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|effects|anim --out data/Gfx)"
-    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|effects|anim --out data/Gfx)"
+    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|effects|anim --out data/Gfx, artgen hud --out data)"
+    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|effects|anim --out data/Gfx, artgen hud --out data)"
     count=$((count + 1))
 done < <(find "$work/gfx" -type f -print0 | sort -z)
 [ "$count" -gt 0 ] || fail "artgen wrote no file"
@@ -29,6 +34,7 @@ done < <(find "$gfx" -type f \( -iname '*.png' -o -iname '*.tga' -o -iname '*.bm
     -o -iname '*.jpg' -o -iname '*.dodurur' -o -iname '*.hkb' \) -print0 | sort -z)
 screens="$gfx/../Screens"
 "$artgen" gui --out "$work/screens" >"$work/run-gui.txt" 2>&1 || fail "artgen gui failed"
+cp -r "$work/hud/Screens/." "$work/screens/"
 while IFS= read -r -d '' made; do
     name="${made#"$work/screens/"}"
     [ -f "$screens/$name" ] || fail "data/Screens/$name is missing (run: artgen gui --out data/Screens)"

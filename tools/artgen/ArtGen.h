@@ -30,6 +30,15 @@ using ArtGenCommand = int (*)(const SArtGenFolders& folders);
 // effects draw their particles and beams with.
 int RunArtGenGfx(const SArtGenFolders& folders);
 
+// hud: the badges' sample art into an install folder (artgen hud --out
+// data): tools/artgen/hud/Gfx into Gfx/, tools/artgen/hud/Screens into
+// Screens/, and the pedestrian models.
+int RunArtGenHud(const SArtGenFolders& folders);
+// The pedestrian models ("gfx/pedestrians/F_Citizen_M.x", "Citizen_M.x" and
+// their animation pack "Citizen_AP.x") and the developer map's ground tiles
+// ("gfx/gamedraw/Ground_*.hkb") under gfxFolder.
+int RunArtGenHudModels(const std::string& gfxFolder);
+
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
 int RunArtGenAnim(const SArtGenFolders& folders);
 // animfixtures: the damaged animation files the tests refuse: one cut short,

@@ -450,11 +450,88 @@ CAnimAnimation* MakeIdle(bool lookRound)
     });
 }
 
-CAnimRootContainer* MakeWalker()
+// What tells one figure of the walker's build from another: its skin, its
+// names and the animations it carries itself.
+struct SWalkerFigure
+{
+    const char* skin;
+    const char* rootName;
+    const char* skeletonName;
+    bool animations;   // the walk, attack and idles; else none (a pack brings them)
+    float scale;       // the figure's size against the walker's (1: about 2 units tall)
+};
+
+SQsTransform ScaledTranslation(SQsTransform t, float scale)
+{
+    t.translation.x *= scale;
+    t.translation.y *= scale;
+    t.translation.z *= scale;
+    return t;
+}
+
+// Every length of an animation times scale: its tracks' translations and
+// its extracted motion.
+void ScaleAnimation(CAnimAnimation& animation, float scale)
+{
+    for (SQsTransform& t : animation.transforms) {
+        t = ScaledTranslation(t, scale);
+    }
+    if (animation.extractedMotion != nullptr) {
+        for (SQsTransform& t : animation.extractedMotion->samples) {
+            t = ScaledTranslation(t, scale);
+        }
+    }
+}
+
+// Every length of a figure made at the walker's size times scale: the
+// skinned vertices, the skeleton's reference pose and frames, the skins'
+// bind transforms and the animations; the node tree's own key frames are
+// identities or carry no skin.
+void ScaleFigure(CAnimRootContainer& file, float scale)
+{
+    if (file.scene != nullptr) {
+        for (CAnimMesh* mesh : file.scene->meshes) {
+            for (CAnimMeshSection* section : mesh->sections) {
+                CAnimVertexBuffer* buffer = section->vertexBuffer;
+                for (uint32_t vertex = 0; vertex < buffer->numVerts; ++vertex) {
+                    float position[3];
+                    uint8_t* at = buffer->data.data() + size_t(vertex) * buffer->stride;
+                    std::memcpy(position, at, sizeof(position));
+                    for (float& coordinate : position) {
+                        coordinate *= scale;
+                    }
+                    std::memcpy(at, position, sizeof(position));
+                }
+            }
+        }
+    }
+    CAnimationContainer* container = file.animationContainer;
+    if (container == nullptr) {
+        return;
+    }
+    for (CAnimSkeleton* skeleton : container->skeletons) {
+        for (SQsTransform& t : skeleton->referencePose) {
+            t = ScaledTranslation(t, scale);
+        }
+        for (SAnimLocalFrameOnBone& frame : skeleton->localFrames) {
+            frame.localFrame->transform = ScaledTranslation(frame.localFrame->transform, scale);
+        }
+    }
+    for (CAnimAnimation* animation : container->animations) {
+        ScaleAnimation(*animation, scale);
+    }
+    for (CAnimMeshBinding* skin : container->skins) {
+        for (SQsTransform& t : skin->boneFromSkinMeshTransforms) {
+            t = ScaledTranslation(t, scale);
+        }
+    }
+}
+
+CAnimRootContainer* MakeWalkerFigure(const SWalkerFigure& figure)
 {
     auto* scene = new CAnimScene;
     auto* texture = new CAnimTextureFile;
-    texture->filename = "Gfx\\Models\\Walker_Skin.png";
+    texture->filename = figure.skin;
     scene->textures.push_back(texture);
     auto* material = new CAnimMaterial;
     material->name = "SKIN";
@@ -474,7 +551,7 @@ CAnimRootContainer* MakeWalker()
     scene->skinBindings.push_back(skin);
 
     auto* root = new CAnimNode;
-    root->name = "Walker";
+    root->name = figure.rootName;
     root->keyFrames.push_back(IdentityAnimMatrix());
     auto* body = new CAnimNode;
     body->name = "Body";
@@ -491,8 +568,11 @@ CAnimRootContainer* MakeWalker()
 
     auto* container = new CAnimationContainer;
     CAnimSkeleton* skeleton = MakeWalkerSkeleton();
+    skeleton->name = figure.skeletonName;
     container->skeletons.push_back(skeleton);
-    container->animations = {MakeWalk(), MakeAttack(), MakeIdle(false), MakeIdle(true)};
+    if (figure.animations) {
+        container->animations = {MakeWalk(), MakeAttack(), MakeIdle(false), MakeIdle(true)};
+    }
     for (CAnimAnimation* animation : container->animations) {
         auto* binding = new CAnimBinding;
         binding->originalSkeletonName = skeleton->name;
@@ -518,6 +598,55 @@ CAnimRootContainer* MakeWalker()
 
     auto* file = new CAnimRootContainer;
     file->scene = scene;
+    file->animationContainer = container;
+    if (figure.scale != 1.0f) {
+        ScaleFigure(*file, figure.scale);
+    }
+    return file;
+}
+
+CAnimRootContainer* MakeWalker()
+{
+    return MakeWalkerFigure({"Gfx\\Models\\Walker_Skin.png", "Walker", "WalkerSkeleton", true, 1.0f});
+}
+
+// The pedestrians: the walker's build in their own skins, without
+// animations of their own (their animation pack brings the walk), made at
+// the size of the tile designs' objects: a tile design instance draws them
+// at 0.075, some 12 units tall on a 100-unit tile. The pack's tracks carry
+// the bones' lengths, so both figures and the pack share one size.
+constexpr float CITIZEN_SCALE = 80.0f;
+
+CAnimRootContainer* MakeFemaleCitizen()
+{
+    return MakeWalkerFigure({"gfx\\pedestrians\\F_Citizen_Skin.png", "F_Citizen", "CitizenSkeleton", false,
+                             CITIZEN_SCALE});
+}
+
+CAnimRootContainer* MakeMaleCitizen()
+{
+    return MakeWalkerFigure({"gfx\\pedestrians\\Citizen_Skin.png", "Citizen", "CitizenSkeleton", false,
+                             CITIZEN_SCALE});
+}
+
+// The pedestrians' animation pack, alone in its file as a second attack
+// is: the walk first (what a figure plays by default), then the idle, both
+// bound to the citizens' skeleton by name.
+CAnimRootContainer* MakeCitizenAnimationPack()
+{
+    auto* container = new CAnimationContainer;
+    container->animations = {MakeWalk(), MakeIdle(false)};
+    for (CAnimAnimation* animation : container->animations) {
+        ScaleAnimation(*animation, CITIZEN_SCALE);
+        auto* binding = new CAnimBinding;
+        binding->originalSkeletonName = "CitizenSkeleton";
+        binding->animation = AddAnimReference(animation);
+        for (uint32_t bone = 0; bone < WALKER_BONE_COUNT; ++bone) {
+            binding->transformTrackToBoneIndices.push_back(int16_t(bone));
+        }
+        container->bindings.push_back(binding);
+    }
+    auto* file = new CAnimRootContainer;
     file->animationContainer = container;
     return file;
 }
@@ -780,6 +909,41 @@ CAnimRootContainer* MakeCampBarrel()
                          {MakeRigidSection(staves, wood), MakeRigidSection(hoops, iron)});
 }
 
+// The developer map's ground: one map tile (100 x 100 units) of a flat
+// slab, its top at height 0; water lies a little lower; a cliff is a ridge
+// of rock standing across the tile.
+CAnimRootContainer* MakeGroundTile(const char* modelName, const char* textureFile, const float min[3],
+                                   const float max[3])
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* material = AddRigidMaterial(scene, "Ground", textureFile, SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry geometry;
+    AddRigidBox(geometry, min, max);
+    return MakeRigidFile(scene, modelName, (std::string(modelName) + "Mesh").c_str(),
+                         {MakeRigidSection(geometry, material)});
+}
+
+CAnimRootContainer* MakeGrassTile()
+{
+    const float min[3] = {-50.0f, -2.0f, -50.0f};
+    const float max[3] = {50.0f, 0.0f, 50.0f};
+    return MakeGroundTile("Ground_Grass", "gfx\\gamedraw\\Ground_Grass.png", min, max);
+}
+
+CAnimRootContainer* MakeWaterTile()
+{
+    const float min[3] = {-50.0f, -4.0f, -50.0f};
+    const float max[3] = {50.0f, -1.0f, 50.0f};
+    return MakeGroundTile("Ground_Water", "gfx\\gamedraw\\Ground_Water.png", min, max);
+}
+
+CAnimRootContainer* MakeCliffRidge()
+{
+    const float min[3] = {-50.0f, 0.0f, -8.0f};
+    const float max[3] = {50.0f, 24.0f, 8.0f};
+    return MakeGroundTile("Ground_Cliff", "gfx\\gamedraw\\Ground_Cliff.png", min, max);
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::error_code error;
@@ -835,6 +999,49 @@ int RunArtGenAnim(const SArtGenFolders& folders)
             continue;
         }
         ok = WriteFile(std::filesystem::path(folders.out) / "Models" / model.name, bytes) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
+int RunArtGenHudModels(const std::string& gfxFolder)
+{
+    struct SModel
+    {
+        const char* name;
+        CAnimRootContainer* (*make)();
+    };
+    // ".x" names, as the pedestrians are asked for: the resource index files
+    // them as models, and the animation core reads them by their contents.
+    const SModel models[] = {
+        {"F_Citizen_M.x", &MakeFemaleCitizen},
+        {"Citizen_M.x", &MakeMaleCitizen},
+        {"Citizen_AP.x", &MakeCitizenAnimationPack},
+    };
+    const SModel grounds[] = {
+        {"Ground_Grass.hkb", &MakeGrassTile},
+        {"Ground_Water.hkb", &MakeWaterTile},
+        {"Ground_Cliff.hkb", &MakeCliffRidge},
+    };
+    bool ok = true;
+    for (const SModel& model : models) {
+        CAnimRootContainer* root = model.make();
+        const std::vector<uint8_t> bytes = EncodeHkb(HKB_CURRENT_VERSION, root);
+        root->RemoveReference();
+        if (!CheckReadable(model.name, bytes)) {
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(std::filesystem::path(gfxFolder) / "gfx" / "pedestrians" / model.name, bytes) && ok;
+    }
+    for (const SModel& model : grounds) {
+        CAnimRootContainer* root = model.make();
+        const std::vector<uint8_t> bytes = EncodeHkb(HKB_CURRENT_VERSION, root);
+        root->RemoveReference();
+        if (!CheckReadable(model.name, bytes)) {
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(std::filesystem::path(gfxFolder) / "gfx" / "gamedraw" / model.name, bytes) && ok;
     }
     return ok ? 0 : 1;
 }

@@ -77,6 +77,17 @@ bool StartToolDrawManager(bool graphicsThread, int32_t width, int32_t height, ST
     // As the game's shell makes its draw manager: the global first (the
     // handles reach it through it), the shell's device-lost step, the
     // device, then the graphics thread when asked for.
+    if (graphics.startDrawManager != nullptr) {
+        const HRESULT hr = graphics.startDrawManager(graphics.window, width, height, graphicsThread);
+        graphics.drawManager = GetDrawManager();
+        if (FAILED(hr) || graphics.drawManager == nullptr) {
+            EchoDebugMessage("ERROR: %s: the draw manager did not start (0x%08X)", graphics.tool, uint32_t(hr));
+            return false;
+        }
+        graphics.drawManager->SetDeviceLostHandler(&OnToolDeviceLost, nullptr);
+        graphics.drawManager->GetScreenSize(graphics.width, graphics.height);
+        return true;
+    }
     graphics.drawManager = new CDrawManager();
     SetDrawManager(graphics.drawManager);
     graphics.drawManager->SetDeviceLostHandler(&OnToolDeviceLost, nullptr);

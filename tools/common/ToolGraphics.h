@@ -23,6 +23,13 @@ struct SToolGraphics
     CDrawManager* drawManager = nullptr;     // owned; the global one while it runs
     int32_t width = 0;                       // the back buffer's, in pixels
     int32_t height = 0;
+    // Set by a program that starts its draw manager as the game does (its
+    // own class and graphics thread): it makes the global draw manager and
+    // its device for the window (null on the null device) and answers the
+    // device initialisation's result. Null: the engine's draw manager.
+    using DrawManagerStarter = int32_t (*)(platform::SWindow* window, int32_t width, int32_t height,
+                                           bool graphicsThread);
+    DrawManagerStarter startDrawManager = nullptr;
 };
 
 // The window (width x height client area), the game's resource folders

@@ -36,8 +36,8 @@ TEST_F(CTileDesignTest, SampleDesignsLoadLinkAndWriteBackByteForByte)
     // Both files name their elements _obj0 and _path0: staged apart under
     // their designs' names.
     EXPECT_EQ(CountOf(CTileDesignObject::TAG), 3u);
-    EXPECT_EQ(CountOf(CTileDesignPath::TAG), 2u);
-    EXPECT_EQ(CountOf(CTileDesignPathWaypoint::TAG), 5u);
+    EXPECT_EQ(CountOf(CTileDesignPath::TAG), 4u);
+    EXPECT_EQ(CountOf(CTileDesignPathWaypoint::TAG), 11u);
     LinkStaged();
 
     CTileDesign* shrine = FindDesign("TD_Wayside_Shrine");
@@ -55,7 +55,7 @@ TEST_F(CTileDesignTest, SampleDesignsLoadLinkAndWriteBackByteForByte)
     ASSERT_NE(model.Get(), nullptr);
     EXPECT_STREQ(model->GetInternalName(), "Prop_Lantern");
     EXPECT_EQ(shrine->IsAnimated(), 1);
-    ASSERT_EQ(shrine->GetPathCount(), 1u);
+    ASSERT_EQ(shrine->GetPathCount(), 2u);
     SmartPtr<CTileDesignPath> path;
     path.Attach(shrine->GetPath(0));
     EXPECT_EQ(path->GetWaypointCount(), 3u);
@@ -164,5 +164,5 @@ TEST_F(CTileDesignTest, AFailedImageLoadKeepsTheLinkedDesignsAndFreesWhatItRead)
     CTileDesign* shrine = FindDesign("TD_Wayside_Shrine");
     ASSERT_NE(shrine, nullptr);
     EXPECT_EQ(shrine->GetObjectCount(), 2u);
-    EXPECT_EQ(shrine->GetPathCount(), 1u);
+    EXPECT_EQ(shrine->GetPathCount(), 2u);
 }

@@ -763,8 +763,8 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
         effect->Release();
         ++effects;
     }
-    // The two samples and the three point-lit effects.
-    EXPECT_EQ(effects, 5u);
+    // The two samples, the three point-lit effects and the skinned characters'.
+    EXPECT_EQ(effects, 6u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)

@@ -1,0 +1,184 @@
+#include "game/MapEditorDrawManagerNode.h"
+
+#include "engine/IEffectRenderer.h"
+#include "engine/IScene.h"
+#include "engine/SceneNode.h"
+#include "game/DrawNodeRenderModes.h"
+#include "game/GameInterfaceIds.h"
+#include "game/Graphics/TileDesignGraphicInstance.h"
+
+#include <initializer_list>
+
+namespace
+{
+constexpr uint32_t NODES_PER_CHUNK = 50;
+
+using namespace DrawNodePasses;
+
+class CMapEditorClassifier final : public IDrawNodeClassifier
+{
+public:
+    CMapEditorClassifier(CMapEditorDrawManagerNode& node, IScene* scene) : m_Node(node), m_Scene(scene) {}
+
+    EDrawNodeWalkStep Classify(CSceneNode* item) override
+    {
+        CMapEditorDrawManagerNode::SLists& lists = m_Node.GetLists();
+        if (Answers(item, IID_EDITOR_TILE_GRAPHIC)) {
+            lists.editorTiles.push_back(item);
+        } else if (Answers(item, IID_TERRAIN_GRAPHIC)) {
+            lists.terrain.push_back(item);
+        } else if (Answers(item, IID_CLIFF_GRAPHIC)) {
+            lists.cliffs.push_back(item);
+        } else if (Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
+            lists.chasmEdges.push_back(item);
+        } else if (Answers(item, IID_WATER_GRAPHIC)) {
+            lists.water.push_back(item);
+        } else if (Answers(item, IID_UNIT_MARKER_GRAPHIC) || Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
+            lists.tileDesigns.push_back(item);
+        } else if (Answers(item, IID_GROUND_COVER_GRAPHIC)) {
+            return ClassifyGroundCover(m_Scene, item);
+        } else {
+            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+        }
+        return EDrawNodeWalkStep::NEXT;
+    }
+
+private:
+    CMapEditorDrawManagerNode& m_Node;
+    IScene* m_Scene;
+};
+
+bool IsIn(int32_t mode, std::initializer_list<int32_t> modes)
+{
+    for (int32_t listed : modes) {
+        if (mode == listed) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void CMapEditorDrawManagerNode::OnReleaseToPool()
+{
+    CDXSASDrawManagerNode::OnReleaseToPool();
+    ClearLists();
+    m_Scene = nullptr;
+}
+
+void CMapEditorDrawManagerNode::OnTakeFromPool()
+{
+    CDXSASDrawManagerNode::OnTakeFromPool();
+    m_Scene = nullptr;
+}
+
+void CMapEditorDrawManagerNode::SetRenderMode(int32_t mode)
+{
+    if (mode == RENDER_MODE_UNCHANGED) {
+        return;
+    }
+    m_RenderMode = mode;
+    for (uint32_t index = 0; index < GetChildCount(); ++index) {
+        if (auto* child = dynamic_cast<CMapEditorDrawManagerNode*>(GetChild(index))) {
+            child->SetRenderMode(mode);
+        }
+    }
+    ApplyModeToScene(m_Scene, mode);
+}
+
+HRESULT CMapEditorDrawManagerNode::Render(IRenderContext* context)
+{
+    return RenderNode(this, m_Scene, context, m_RenderMode);
+}
+
+HRESULT CMapEditorDrawManagerNode::RenderContents(IRenderContext* context)
+{
+    IScene* scene = ChooseScene(m_Scene, context);
+    return scene != nullptr ? RenderPasses(scene) : E_FAIL;
+}
+
+void CMapEditorDrawManagerNode::ClearLists()
+{
+    for (DrawNodeItemList* list : {&m_Lists.terrain, &m_Lists.cliffs, &m_Lists.chasmEdges, &m_Lists.tileDesigns,
+                                   &m_Lists.water, &m_Lists.editorTiles, &m_Lists.otherItems}) {
+        list->clear();
+    }
+    ClearExtraNodes();
+}
+
+HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
+{
+    if (scene == nullptr) {
+        return E_FAIL;
+    }
+    const int32_t m = m_RenderMode;
+    // The editor draws its second draws and outlines whatever the outline
+    // option says: the designer always sees the edges.
+    const bool sceneMode = m == RENDER_MODE_SCENE;
+    BeginPasses(scene, this, EDrawNodeKind::MAP_EDITOR, m);
+
+    if (IsIn(m, {0, 1, 2})) {
+        // Waits for: CTerrainGraphic (variant words 0, then variant 2 in
+        // mode 1, 1 in mode 2, 0 otherwise; variant 6 for the second draw)
+        DrawListTwice(scene, m_Lists.terrain, sceneMode);
+        DrawListTwice(scene, m_Lists.cliffs, sceneMode);
+    }
+    if (IsIn(m, {0, 2, 4})) {
+        DrawListTwice(scene, m_Lists.chasmEdges, sceneMode);
+    }
+    // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
+    if (IsIn(m, {0, 4})) {
+        DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneMode);
+    }
+    if (IsIn(m, {0, 1, 4})) {
+        DrawList(scene, m_Lists.otherItems, RENDER_MODE_UNCHANGED);
+        DrawBaseList(scene, GetExtraNodes(), m);
+    }
+    DrawLayer(scene, 0);
+    DrawLayer(scene, 1);
+    DrawLayer(scene, 2);
+    if (sceneMode) {
+        DrawLayerOutlines(scene);
+        DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
+    }
+    if (IsIn(m, {0, 1})) {
+        DrawList(scene, m_Lists.editorTiles, RENDER_MODE_UNCHANGED);
+    }
+    // Waits for: CMapEditorViewWindow (the view's cloth-map flag; 0 stands in)
+    if (sceneMode) {
+        DrawEffects(scene, 0);
+    }
+    EndPasses(scene);
+    return S_OK;
+}
+
+CObjectPool<CMapEditorDrawManagerNode>& GetMapEditorDrawManagerNodePool()
+{
+    static CObjectPool<CMapEditorDrawManagerNode> pool(NODES_PER_CHUNK);
+    return pool;
+}
+
+CMapEditorDrawManagerNode* CreateMapEditorDrawManagerNode(CSceneNode* attached, CDXSASEngine* engine, int32_t mode)
+{
+    CMapEditorDrawManagerNode* node = GetMapEditorDrawManagerNodePool().Acquire();
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->SetAttachedObject(attached);
+    node->SetDXSASEngine(engine);
+    node->SetRenderMode(mode);
+    if (node->GetRefCount() == 0) {
+        node->AddRef();
+    }
+    return node;
+}
+
+uint32_t FillMapEditorDrawManagerNode(CMapEditorDrawManagerNode* node, IScene* scene, const CFrustum* frustum)
+{
+    if (node == nullptr || scene == nullptr) {
+        return 0;
+    }
+    node->ClearLists();
+    CMapEditorClassifier classifier(*node, scene);
+    return WalkScene(scene, frustum, classifier);
+}

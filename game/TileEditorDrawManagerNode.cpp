@@ -1,0 +1,157 @@
+#include "game/TileEditorDrawManagerNode.h"
+
+#include "engine/IEffectRenderer.h"
+#include "engine/IScene.h"
+#include "engine/SceneNode.h"
+#include "game/DrawNodeOptions.h"
+#include "game/DrawNodeRenderModes.h"
+#include "game/GameInterfaceIds.h"
+#include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/TileDesignGraphicInstance.h"
+
+namespace
+{
+constexpr uint32_t NODES_PER_CHUNK = 50;
+
+using namespace DrawNodePasses;
+
+class CTileEditorClassifier final : public IDrawNodeClassifier
+{
+public:
+    CTileEditorClassifier(CTileEditorDrawManagerNode& node, IScene* scene) : m_Node(node), m_Scene(scene) {}
+
+    EDrawNodeWalkStep Classify(CSceneNode* item) override
+    {
+        CTileEditorDrawManagerNode::SLists& lists = m_Node.GetLists();
+        if (Answers(item, IID_CHARACTER_GRAPHIC) || Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
+            lists.tileDesigns.push_back(item);
+        } else if (Answers(item, IID_GROUND_COVER_GRAPHIC)) {
+            return ClassifyGroundCover(m_Scene, item);
+        } else {
+            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+        }
+        return EDrawNodeWalkStep::NEXT;
+    }
+
+private:
+    CTileEditorDrawManagerNode& m_Node;
+    IScene* m_Scene;
+};
+} // namespace
+
+void CTileEditorDrawManagerNode::OnReleaseToPool()
+{
+    CDXSASDrawManagerNode::OnReleaseToPool();
+    ClearLists();
+    m_Scene = nullptr;
+}
+
+void CTileEditorDrawManagerNode::OnTakeFromPool()
+{
+    CDXSASDrawManagerNode::OnTakeFromPool();
+    m_Scene = nullptr;
+}
+
+void CTileEditorDrawManagerNode::SetRenderMode(int32_t mode)
+{
+    if (mode == RENDER_MODE_UNCHANGED) {
+        return;
+    }
+    m_RenderMode = mode;
+    for (uint32_t index = 0; index < GetChildCount(); ++index) {
+        if (auto* child = dynamic_cast<CTileEditorDrawManagerNode*>(GetChild(index))) {
+            child->SetRenderMode(mode);
+        }
+    }
+    ApplyModeToScene(m_Scene, mode);
+}
+
+HRESULT CTileEditorDrawManagerNode::Render(IRenderContext* context)
+{
+    return RenderNode(this, m_Scene, context, m_RenderMode);
+}
+
+HRESULT CTileEditorDrawManagerNode::RenderContents(IRenderContext* context)
+{
+    IScene* scene = ChooseScene(m_Scene, context);
+    return scene != nullptr ? RenderPasses(scene) : E_FAIL;
+}
+
+void CTileEditorDrawManagerNode::ClearLists()
+{
+    m_Lists.tileDesigns.clear();
+    m_Lists.otherItems.clear();
+    ClearExtraNodes();
+}
+
+HRESULT CTileEditorDrawManagerNode::RenderPasses(IScene* scene)
+{
+    if (scene == nullptr) {
+        return E_FAIL;
+    }
+    const int32_t m = m_RenderMode;
+    // Waits for: CTileEditorWnd (with its outline toggle off, the outline
+    // pass (mode 3) fails here, before the preamble)
+    const SDrawNodeOptions options = GetDrawNodeOptions();
+    const bool sceneOutlines = options.outlinesOff == 0 && m == RENDER_MODE_SCENE;
+    BeginPasses(scene, this, EDrawNodeKind::TILE_EDITOR, m);
+
+    if (m == RENDER_MODE_SCENE || m == RENDER_MODE_RENDER_TEXT_AND_UNITS) {
+        DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneOutlines);
+    }
+    if (m == RENDER_MODE_SCENE || m == RENDER_MODE_MAP_AND_ICONS || m == RENDER_MODE_RENDER_TEXT_AND_UNITS) {
+        DrawList(scene, m_Lists.otherItems, m);
+        DrawBaseList(scene, GetExtraNodes(), m);
+    }
+    DrawLayer(scene, 0);
+    DrawLayer(scene, 1);
+    DrawLayer(scene, 2);
+    if (sceneOutlines) {
+        // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
+        // this draw)
+        DrawLayerOutlines(scene);
+    }
+    // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
+    DrawLayer(scene, 1);
+    DrawLayer(scene, 2);
+    if (sceneOutlines) {
+        DrawLayerOutlines(scene);
+    }
+    if (options.particleEffectsOff == 0 && m == RENDER_MODE_SCENE) {
+        DrawEffects(scene, 0);
+    }
+    EndPasses(scene);
+    return S_OK;
+}
+
+CObjectPool<CTileEditorDrawManagerNode>& GetTileEditorDrawManagerNodePool()
+{
+    static CObjectPool<CTileEditorDrawManagerNode> pool(NODES_PER_CHUNK);
+    return pool;
+}
+
+CTileEditorDrawManagerNode* CreateTileEditorDrawManagerNode(CSceneNode* attached, CDXSASEngine* engine,
+                                                            int32_t mode)
+{
+    CTileEditorDrawManagerNode* node = GetTileEditorDrawManagerNodePool().Acquire();
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->SetAttachedObject(attached);
+    node->SetDXSASEngine(engine);
+    node->SetRenderMode(mode);
+    if (node->GetRefCount() == 0) {
+        node->AddRef();
+    }
+    return node;
+}
+
+uint32_t FillTileEditorDrawManagerNode(CTileEditorDrawManagerNode* node, IScene* scene, const CFrustum* frustum)
+{
+    if (node == nullptr || scene == nullptr) {
+        return 0;
+    }
+    node->ClearLists();
+    CTileEditorClassifier classifier(*node, scene);
+    return WalkScene(scene, frustum, classifier);
+}
