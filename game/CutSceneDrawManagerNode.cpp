@@ -14,7 +14,7 @@ namespace
 {
 constexpr uint32_t NODES_PER_CHUNK = 50;
 
-using namespace DrawNodePasses;
+namespace Passes = DrawNodePasses;
 
 class CCutSceneClassifier final : public IDrawNodeClassifier
 {
@@ -25,16 +25,16 @@ public:
     {
         CCutSceneDrawManagerNode::SLists& lists = m_Node.GetLists();
         void* background = nullptr;
-        if (Answers(item, IID_CHARACTER_GRAPHIC) || Answers(item, IID_MULTI_CHARACTER_GRAPHIC)) {
+        if (Passes::Answers(item, IID_CHARACTER_GRAPHIC) || Passes::Answers(item, IID_MULTI_CHARACTER_GRAPHIC)) {
             lists.characters.push_back(item);
-        } else if (Answers(item, IID_GROUND_COVER_GRAPHIC)) {
-            return ClassifyGroundCover(m_Scene, item);
+        } else if (Passes::Answers(item, IID_GROUND_COVER_GRAPHIC)) {
+            return Passes::ClassifyGroundCover(m_Scene, item);
         } else if (item->QueryInterface(IID_BACKGROUND, &background) && background != nullptr) {
             auto* picture = static_cast<IBackground*>(background);
             (picture->GetBackgroundValue() != 0 ? lists.frontBackgrounds : lists.backBackgrounds).push_back(item);
             picture->Release();
         } else {
-            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+            Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
         return EDrawNodeWalkStep::NEXT;
     }
@@ -56,6 +56,8 @@ void CCutSceneDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
+    m_RenderMode = 0;
 }
 
 void CCutSceneDrawManagerNode::SetRenderMode(int32_t mode)
@@ -69,7 +71,7 @@ void CCutSceneDrawManagerNode::SetRenderMode(int32_t mode)
             child->SetRenderMode(mode);
         }
     }
-    ApplyModeToScene(m_Scene, mode);
+    Passes::ApplyModeToScene(m_Scene, mode);
 }
 
 HRESULT CCutSceneDrawManagerNode::Render(IRenderContext* context)
@@ -77,12 +79,12 @@ HRESULT CCutSceneDrawManagerNode::Render(IRenderContext* context)
     if (GetDrawManager() == nullptr) {
         return E_FAIL;
     }
-    return RenderNode(this, m_Scene, context, m_RenderMode);
+    return Passes::RenderNode(this, m_Scene, context, m_RenderMode);
 }
 
 HRESULT CCutSceneDrawManagerNode::RenderContents(IRenderContext* context)
 {
-    IScene* scene = ChooseScene(m_Scene, context);
+    IScene* scene = Passes::ChooseScene(m_Scene, context);
     return scene != nullptr ? RenderPasses(scene) : E_FAIL;
 }
 
@@ -104,40 +106,40 @@ HRESULT CCutSceneDrawManagerNode::RenderPasses(IScene* scene)
     const bool sceneMode = m == RENDER_MODE_SCENE;
     const bool mainPasses =
         m == RENDER_MODE_SCENE || m == RENDER_MODE_MAP_AND_ICONS || m == RENDER_MODE_RENDER_TEXT_AND_UNITS;
-    BeginPasses(scene, this, EDrawNodeKind::CUT_SCENE, m);
+    Passes::BeginPasses(scene, this, EDrawNodeKind::CUT_SCENE, m);
 
     if (sceneMode) {
-        DrawList(scene, m_Lists.backBackgrounds, m);
+        Passes::DrawList(scene, m_Lists.backBackgrounds, m);
     }
     if (mainPasses) {
-        DrawList(scene, m_Lists.otherItems, m);
+        Passes::DrawList(scene, m_Lists.otherItems, m);
     }
     if (sceneMode || m == RENDER_MODE_RENDER_OUTLINE) {
         // The outline option is not consulted: a cut scene is always drawn
         // with its outlines.
-        DrawListWithOutlines(scene, m_Lists.characters, m, sceneMode);
+        Passes::DrawListWithOutlines(scene, m_Lists.characters, m, sceneMode);
     }
     if (mainPasses) {
-        DrawBaseList(scene, GetExtraNodes(), m);
+        Passes::DrawBaseList(scene, GetExtraNodes(), m);
     }
-    DrawLayer(scene, 0);
+    Passes::DrawLayer(scene, 0);
     // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
-    DrawLayer(scene, 1);
-    DrawLayer(scene, 2);
+    Passes::DrawLayer(scene, 1);
+    Passes::DrawLayer(scene, 2);
     if (sceneMode) {
-        DrawLayerOutlines(scene);
+        Passes::DrawLayerOutlines(scene, m);
     }
     if (GetEffectRenderer() != nullptr) {
         if (!sceneMode) {
-            EndPasses(scene);
+            Passes::EndPasses(scene);
             return S_OK;
         }
-        DrawEffects(scene, 0);
+        Passes::DrawEffects(scene, 0);
     }
     if (sceneMode) {
-        DrawList(scene, m_Lists.frontBackgrounds, m);
+        Passes::DrawList(scene, m_Lists.frontBackgrounds, m);
     }
-    EndPasses(scene);
+    Passes::EndPasses(scene);
     return S_OK;
 }
 
@@ -168,5 +170,5 @@ uint32_t FillCutSceneDrawManagerNode(CCutSceneDrawManagerNode* node, IScene* sce
     }
     node->ClearLists();
     CCutSceneClassifier classifier(*node, scene);
-    return WalkScene(scene, frustum, classifier);
+    return Passes::WalkScene(scene, frustum, classifier);
 }

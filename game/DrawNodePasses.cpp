@@ -106,6 +106,16 @@ bool AppliesToDevice(const CRenderStateManager* states)
 
 namespace DrawNodePasses
 {
+bool IsModeIn(int32_t mode, std::initializer_list<int32_t> modes)
+{
+    for (int32_t listed : modes) {
+        if (mode == listed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Answers(CSceneNode* item, uint32_t interfaceId)
 {
     void* out = nullptr;
@@ -320,10 +330,11 @@ void DrawLayer(IScene* scene, int32_t layer)
     scene->RenderModelBatches();
 }
 
-void DrawLayerOutlines(IScene* scene)
+void DrawLayerOutlines(IScene* scene, int32_t mode)
 {
     scene->SetRenderPass(RENDER_MODE_RENDER_OUTLINE);
     scene->RenderModelBatches();
+    scene->SetRenderPass(mode);
 }
 
 void DrawEffects(IScene* scene, int32_t flag)

@@ -3,6 +3,7 @@
 #include "platform/os/HResult.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CDXSASDrawManagerNode;
@@ -54,6 +55,8 @@ protected:
 
 namespace DrawNodePasses
 {
+// Whether the mode is one of those listed (the passes' "m = 0, 1 or 4").
+bool IsModeIn(int32_t mode, std::initializer_list<int32_t> modes);
 // True when the object answers the interface id (the reference the query
 // adds is let go of at once).
 bool Answers(CSceneNode* item, uint32_t interfaceId);
@@ -117,9 +120,10 @@ void OutlineDraw(IScene* scene, CSceneNode* item);
 void DrawBaseList(IScene* scene, const DrawNodeItemList& items, int32_t mode);
 // Selects scene layer n (the scene's batch pass) and draws its batches.
 void DrawLayer(IScene* scene, int32_t layer);
-// The scene's render pass becomes 3 and the current layer is drawn again:
-// the model batches' outlines.
-void DrawLayerOutlines(IScene* scene);
+// The scene's render pass becomes 3 and the current layer is drawn again
+// (the model batches' outlines); then the pass is the mode's again, so the
+// lists drawn after are not drawn as outlines.
+void DrawLayerOutlines(IScene* scene, int32_t mode);
 // The effect renderer draws the scene with the flag, when there is one.
 void DrawEffects(IScene* scene, int32_t flag);
 } // namespace DrawNodePasses

@@ -6,22 +6,19 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDNodeOrder.h"
 
-#include <initializer_list>
-
 namespace
 {
 constexpr uint32_t NODES_PER_CHUNK = 50;
-// TEMP until h-tasks lands game/Graphics/MergedTileDesignGraphic.h
-constexpr uint32_t IID_MERGED_TILE_DESIGN_GRAPHIC = 31;
 // The effect renderer draws only while the world map's fade for effects is
 // above this.
 constexpr float EFFECTS_LOD_CUT = 0.001f;
 
-using namespace DrawNodePasses;
+namespace Passes = DrawNodePasses;
 
 class CMainMapClassifier final : public IDrawNodeClassifier
 {
@@ -31,31 +28,31 @@ public:
     EDrawNodeWalkStep Classify(CSceneNode* item) override
     {
         CMainMapDrawManagerNode::SLists& lists = m_Node.GetLists();
-        if (Answers(item, IID_TERRAIN_GRAPHIC)) {
+        if (Passes::Answers(item, IID_TERRAIN_GRAPHIC)) {
             lists.terrain.push_back(item);
-        } else if (Answers(item, IID_CLIFF_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CLIFF_GRAPHIC)) {
             lists.cliffs.push_back(item);
-        } else if (Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
             lists.chasmEdges.push_back(item);
-        } else if (Answers(item, IID_WATER_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_WATER_GRAPHIC)) {
             lists.water.push_back(item);
-        } else if (Answers(item, IID_MULTI_CHARACTER_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_MULTI_CHARACTER_GRAPHIC)) {
             lists.multiCharacters.push_back(item);
-        } else if (m_Node.IsClothMapShown() == 0 &&
-                   (Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE) || Answers(item, IID_MERGED_TILE_DESIGN_GRAPHIC))) {
+        } else if (m_Node.IsClothMapShown() == 0 && (Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE) ||
+                                                     Passes::Answers(item, IID_MERGED_TILE_DESIGN_GRAPHIC))) {
             lists.tileDesigns.push_back(item);
-        } else if (Answers(item, IID_CLOUD_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CLOUD_GRAPHIC)) {
             lists.clouds.push_back(item);
-        } else if (Answers(item, IID_GROUND_COVER_GRAPHIC)) {
-            return ClassifyGroundCover(m_Scene, item);
-        } else if (Answers(item, IID_TACTICAL_ICON_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_GROUND_COVER_GRAPHIC)) {
+            return Passes::ClassifyGroundCover(m_Scene, item);
+        } else if (Passes::Answers(item, IID_TACTICAL_ICON_GRAPHIC)) {
             lists.tacticalIcons.push_back(item);
-        } else if (Answers(item, IID_HUD_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_HUD_GRAPHIC)) {
             lists.hudGraphics.push_back(item);
-        } else if (Answers(item, IID_ZOC_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_ZOC_GRAPHIC)) {
             lists.zonesOfControl.push_back(item);
         } else {
-            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+            Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
         return EDrawNodeWalkStep::NEXT;
     }
@@ -64,16 +61,6 @@ private:
     CMainMapDrawManagerNode& m_Node;
     IScene* m_Scene;
 };
-
-bool IsIn(int32_t mode, std::initializer_list<int32_t> modes)
-{
-    for (int32_t listed : modes) {
-        if (mode == listed) {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 void CMainMapDrawManagerNode::OnReleaseToPool()
@@ -116,58 +103,58 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
     const SDrawNodeOptions options = GetDrawNodeOptions();
     const bool outlines = options.outlinesOff == 0;
     const bool sceneOutlines = outlines && m == RENDER_MODE_SCENE;
-    BeginPasses(scene, this, EDrawNodeKind::MAIN_MAP, m);
+    Passes::BeginPasses(scene, this, EDrawNodeKind::MAIN_MAP, m);
 
-    if (IsIn(m, {0, 1, 2})) {
+    if (Passes::IsModeIn(m, {0, 1, 2})) {
         // Waits for: CTerrainGraphic (variant words 0, then variant 2 in
         // mode 1, 1 in mode 2, 0 otherwise; variant 6 for the second draw
         // and back to 0)
-        DrawListTwice(scene, m_Lists.terrain, sceneOutlines);
-        DrawListTwice(scene, m_Lists.cliffs, sceneOutlines);
+        Passes::DrawListTwice(scene, m_Lists.terrain, sceneOutlines);
+        Passes::DrawListTwice(scene, m_Lists.cliffs, sceneOutlines);
     }
     if (m == RENDER_MODE_SCENE && m_ClothMapShown == 0) {
-        DrawListTwice(scene, m_Lists.chasmEdges, sceneOutlines);
+        Passes::DrawListTwice(scene, m_Lists.chasmEdges, sceneOutlines);
     }
-    if (IsIn(m, {0, 1})) {
+    if (Passes::IsModeIn(m, {0, 1})) {
         // Waits for: CDecalGraphicBatchManager (its draw with the flag m == 1)
-        DrawListWithOutlines(scene, m_Lists.multiCharacters, m, sceneOutlines);
-        DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneOutlines);
+        Passes::DrawListWithOutlines(scene, m_Lists.multiCharacters, m, sceneOutlines);
+        Passes::DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneOutlines);
     }
     if (m == RENDER_MODE_SCENE) {
-        DrawList(scene, m_Lists.otherItems, m);
-        DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
+        Passes::DrawList(scene, m_Lists.otherItems, m);
+        Passes::DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
     }
-    if (IsIn(m, {0, 4})) {
-        DrawBaseList(scene, GetExtraNodes(), m);
+    if (Passes::IsModeIn(m, {0, 4})) {
+        Passes::DrawBaseList(scene, GetExtraNodes(), m);
     }
-    if (IsIn(m, {0, 1, 4})) {
-        DrawList(scene, m_Lists.tacticalIcons, m);
+    if (Passes::IsModeIn(m, {0, 1, 4})) {
+        Passes::DrawList(scene, m_Lists.tacticalIcons, m);
     }
-    DrawLayer(scene, 0);
+    Passes::DrawLayer(scene, 0);
     if (m == RENDER_MODE_RENDER_TEXT_AND_UNITS) {
-        DrawList(scene, m_Lists.multiCharacters, m);
+        Passes::DrawList(scene, m_Lists.multiCharacters, m);
     }
     if (m == RENDER_MODE_SCENE) {
-        DrawList(scene, m_Lists.clouds, RENDER_MODE_UNCHANGED);
+        Passes::DrawList(scene, m_Lists.clouds, RENDER_MODE_UNCHANGED);
     }
-    DrawLayer(scene, 1);
-    DrawLayer(scene, 2);
+    Passes::DrawLayer(scene, 1);
+    Passes::DrawLayer(scene, 2);
     if (sceneOutlines) {
         // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
         // this draw)
-        DrawLayerOutlines(scene);
+        Passes::DrawLayerOutlines(scene, m);
     }
     // Waits for: CMainMapViewWindow (the world map scene's fade for the
     // view's effects index, and the view's cloth-map flag: the own scene's
     // fade out of range, 1, and flag 0 stand in)
     if (options.particleEffectsOff == 0 && scene->GetLODValue(-1) > EFFECTS_LOD_CUT && m == RENDER_MODE_SCENE) {
-        DrawEffects(scene, 0);
+        Passes::DrawEffects(scene, 0);
     }
-    if (IsIn(m, {0, 4})) {
-        DrawList(scene, m_Lists.zonesOfControl, m);
-        DrawList(scene, m_Lists.hudGraphics, RENDER_MODE_UNCHANGED);
+    if (Passes::IsModeIn(m, {0, 4})) {
+        Passes::DrawList(scene, m_Lists.zonesOfControl, m);
+        Passes::DrawList(scene, m_Lists.hudGraphics, RENDER_MODE_UNCHANGED);
     }
-    EndPasses(scene);
+    Passes::EndPasses(scene);
     return S_OK;
 }
 
@@ -204,7 +191,7 @@ uint32_t FillMainMapDrawManagerNode(CMainMapDrawManagerNode* node, IScene* scene
     }
     node->ClearLists();
     CMainMapClassifier classifier(*node, scene);
-    const uint32_t classified = WalkScene(scene, frustum, classifier);
+    const uint32_t classified = Passes::WalkScene(scene, frustum, classifier);
     CHUDManager::SortHUDNodes(node->GetLists().hudGraphics);
     return classified;
 }

@@ -15,6 +15,9 @@ void CMapDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction: a factory that keeps the mode must not hand a
+    // view the mode of the node's last user.
+    m_RenderMode = 0;
 }
 
 HRESULT CMapDrawManagerNode::Render(IRenderContext* context)

@@ -7,13 +7,12 @@
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 
-#include <initializer_list>
 
 namespace
 {
 constexpr uint32_t NODES_PER_CHUNK = 50;
 
-using namespace DrawNodePasses;
+namespace Passes = DrawNodePasses;
 
 class CMapEditorClassifier final : public IDrawNodeClassifier
 {
@@ -23,22 +22,23 @@ public:
     EDrawNodeWalkStep Classify(CSceneNode* item) override
     {
         CMapEditorDrawManagerNode::SLists& lists = m_Node.GetLists();
-        if (Answers(item, IID_EDITOR_TILE_GRAPHIC)) {
+        if (Passes::Answers(item, IID_EDITOR_TILE_GRAPHIC)) {
             lists.editorTiles.push_back(item);
-        } else if (Answers(item, IID_TERRAIN_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_TERRAIN_GRAPHIC)) {
             lists.terrain.push_back(item);
-        } else if (Answers(item, IID_CLIFF_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CLIFF_GRAPHIC)) {
             lists.cliffs.push_back(item);
-        } else if (Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
             lists.chasmEdges.push_back(item);
-        } else if (Answers(item, IID_WATER_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_WATER_GRAPHIC)) {
             lists.water.push_back(item);
-        } else if (Answers(item, IID_UNIT_MARKER_GRAPHIC) || Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
+        } else if (Passes::Answers(item, IID_UNIT_MARKER_GRAPHIC) ||
+                   Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
             lists.tileDesigns.push_back(item);
-        } else if (Answers(item, IID_GROUND_COVER_GRAPHIC)) {
-            return ClassifyGroundCover(m_Scene, item);
+        } else if (Passes::Answers(item, IID_GROUND_COVER_GRAPHIC)) {
+            return Passes::ClassifyGroundCover(m_Scene, item);
         } else {
-            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+            Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
         return EDrawNodeWalkStep::NEXT;
     }
@@ -47,16 +47,6 @@ private:
     CMapEditorDrawManagerNode& m_Node;
     IScene* m_Scene;
 };
-
-bool IsIn(int32_t mode, std::initializer_list<int32_t> modes)
-{
-    for (int32_t listed : modes) {
-        if (mode == listed) {
-            return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 void CMapEditorDrawManagerNode::OnReleaseToPool()
@@ -70,6 +60,8 @@ void CMapEditorDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
+    m_RenderMode = 0;
 }
 
 void CMapEditorDrawManagerNode::SetRenderMode(int32_t mode)
@@ -83,17 +75,17 @@ void CMapEditorDrawManagerNode::SetRenderMode(int32_t mode)
             child->SetRenderMode(mode);
         }
     }
-    ApplyModeToScene(m_Scene, mode);
+    Passes::ApplyModeToScene(m_Scene, mode);
 }
 
 HRESULT CMapEditorDrawManagerNode::Render(IRenderContext* context)
 {
-    return RenderNode(this, m_Scene, context, m_RenderMode);
+    return Passes::RenderNode(this, m_Scene, context, m_RenderMode);
 }
 
 HRESULT CMapEditorDrawManagerNode::RenderContents(IRenderContext* context)
 {
-    IScene* scene = ChooseScene(m_Scene, context);
+    IScene* scene = Passes::ChooseScene(m_Scene, context);
     return scene != nullptr ? RenderPasses(scene) : E_FAIL;
 }
 
@@ -115,40 +107,40 @@ HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
     // The editor draws its second draws and outlines whatever the outline
     // option says: the designer always sees the edges.
     const bool sceneMode = m == RENDER_MODE_SCENE;
-    BeginPasses(scene, this, EDrawNodeKind::MAP_EDITOR, m);
+    Passes::BeginPasses(scene, this, EDrawNodeKind::MAP_EDITOR, m);
 
-    if (IsIn(m, {0, 1, 2})) {
+    if (Passes::IsModeIn(m, {0, 1, 2})) {
         // Waits for: CTerrainGraphic (variant words 0, then variant 2 in
         // mode 1, 1 in mode 2, 0 otherwise; variant 6 for the second draw)
-        DrawListTwice(scene, m_Lists.terrain, sceneMode);
-        DrawListTwice(scene, m_Lists.cliffs, sceneMode);
+        Passes::DrawListTwice(scene, m_Lists.terrain, sceneMode);
+        Passes::DrawListTwice(scene, m_Lists.cliffs, sceneMode);
     }
-    if (IsIn(m, {0, 2, 4})) {
-        DrawListTwice(scene, m_Lists.chasmEdges, sceneMode);
+    if (Passes::IsModeIn(m, {0, 2, 4})) {
+        Passes::DrawListTwice(scene, m_Lists.chasmEdges, sceneMode);
     }
     // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
-    if (IsIn(m, {0, 4})) {
-        DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneMode);
+    if (Passes::IsModeIn(m, {0, 4})) {
+        Passes::DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneMode);
     }
-    if (IsIn(m, {0, 1, 4})) {
-        DrawList(scene, m_Lists.otherItems, RENDER_MODE_UNCHANGED);
-        DrawBaseList(scene, GetExtraNodes(), m);
+    if (Passes::IsModeIn(m, {0, 1, 4})) {
+        Passes::DrawList(scene, m_Lists.otherItems, RENDER_MODE_UNCHANGED);
+        Passes::DrawBaseList(scene, GetExtraNodes(), m);
     }
-    DrawLayer(scene, 0);
-    DrawLayer(scene, 1);
-    DrawLayer(scene, 2);
+    Passes::DrawLayer(scene, 0);
+    Passes::DrawLayer(scene, 1);
+    Passes::DrawLayer(scene, 2);
     if (sceneMode) {
-        DrawLayerOutlines(scene);
-        DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
+        Passes::DrawLayerOutlines(scene, m);
+        Passes::DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
     }
-    if (IsIn(m, {0, 1})) {
-        DrawList(scene, m_Lists.editorTiles, RENDER_MODE_UNCHANGED);
+    if (Passes::IsModeIn(m, {0, 1})) {
+        Passes::DrawList(scene, m_Lists.editorTiles, RENDER_MODE_UNCHANGED);
     }
     // Waits for: CMapEditorViewWindow (the view's cloth-map flag; 0 stands in)
     if (sceneMode) {
-        DrawEffects(scene, 0);
+        Passes::DrawEffects(scene, 0);
     }
-    EndPasses(scene);
+    Passes::EndPasses(scene);
     return S_OK;
 }
 
@@ -180,5 +172,5 @@ uint32_t FillMapEditorDrawManagerNode(CMapEditorDrawManagerNode* node, IScene* s
     }
     node->ClearLists();
     CMapEditorClassifier classifier(*node, scene);
-    return WalkScene(scene, frustum, classifier);
+    return Passes::WalkScene(scene, frustum, classifier);
 }

@@ -15,6 +15,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/MapDrawManagerNode.h"
 #include "game/OrvaneFrameLimiter.h"
 
 #include <algorithm>
@@ -43,8 +44,7 @@ void EmptyDrawNodePools()
 {
     ReleaseNodePoolChunks();
     ReleaseDXSASNodePoolChunks();
-    // Waits for: CMainMapDrawManagerNode
-    // Waits for: CTacticalMapDrawManagerNode
+    ReleaseMapDrawManagerNodePools();
 }
 
 // The live scene nodes let go of their device objects while the device is

@@ -13,7 +13,7 @@ namespace
 {
 constexpr uint32_t NODES_PER_CHUNK = 50;
 
-using namespace DrawNodePasses;
+namespace Passes = DrawNodePasses;
 
 class CTacticalClassifier final : public IDrawNodeClassifier
 {
@@ -23,20 +23,20 @@ public:
     EDrawNodeWalkStep Classify(CSceneNode* item) override
     {
         CTacticalMapDrawManagerNode::SLists& lists = m_Node.GetLists();
-        if (Answers(item, IID_TERRAIN_GRAPHIC)) {
+        if (Passes::Answers(item, IID_TERRAIN_GRAPHIC)) {
             lists.terrain.push_back(item);
-        } else if (Answers(item, IID_CLIFF_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CLIFF_GRAPHIC)) {
             lists.cliffs.push_back(item);
-        } else if (Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_CHASM_EDGE_GRAPHIC)) {
             lists.chasmEdges.push_back(item);
-        } else if (Answers(item, IID_WATER_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_WATER_GRAPHIC)) {
             lists.water.push_back(item);
-        } else if (Answers(item, IID_TACTICAL_UNDERLAY_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_TACTICAL_UNDERLAY_GRAPHIC)) {
             lists.underlays.push_back(item);
-        } else if (Answers(item, IID_HUD_GRAPHIC)) {
+        } else if (Passes::Answers(item, IID_HUD_GRAPHIC)) {
             lists.hudGraphics.push_back(item);
         } else {
-            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+            Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
         return EDrawNodeWalkStep::NEXT;
     }
@@ -82,45 +82,45 @@ HRESULT CTacticalMapDrawManagerNode::RenderPasses(IScene* scene)
     const int32_t m = GetRenderMode();
     const SDrawNodeOptions options = GetDrawNodeOptions();
     const bool outlines = options.outlinesOff == 0;
-    BeginPasses(scene, this, EDrawNodeKind::TACTICAL, m);
+    Passes::BeginPasses(scene, this, EDrawNodeKind::TACTICAL, m);
 
     if (m == RENDER_MODE_SCENE) {
-        DrawList(scene, m_Lists.underlays, RENDER_MODE_UNCHANGED);
+        Passes::DrawList(scene, m_Lists.underlays, RENDER_MODE_UNCHANGED);
         // Waits for: CTerrainGraphic (variant 0 for the first draws, variant
         // 6 for the second and back to 0)
-        DrawListTwice(scene, m_Lists.terrain, outlines);
-        DrawListTwice(scene, m_Lists.cliffs, outlines);
-        DrawListTwice(scene, m_Lists.chasmEdges, outlines);
+        Passes::DrawListTwice(scene, m_Lists.terrain, outlines);
+        Passes::DrawListTwice(scene, m_Lists.cliffs, outlines);
+        Passes::DrawListTwice(scene, m_Lists.chasmEdges, outlines);
         // Waits for: CDecalGraphicBatchManager (its draw with flag 0)
     }
     if (m == RENDER_MODE_SCENE || m == RENDER_MODE_RENDER_OUTLINE) {
-        DrawListWithOutlines(scene, m_Lists.otherItems, m, outlines && m == RENDER_MODE_SCENE);
+        Passes::DrawListWithOutlines(scene, m_Lists.otherItems, m, outlines && m == RENDER_MODE_SCENE);
     }
-    DrawBaseList(scene, GetExtraNodes(), m);
-    DrawLayer(scene, 0);
-    DrawLayer(scene, 1);
-    DrawLayer(scene, 2);
+    Passes::DrawBaseList(scene, GetExtraNodes(), m);
+    Passes::DrawLayer(scene, 0);
+    Passes::DrawLayer(scene, 1);
+    Passes::DrawLayer(scene, 2);
     // With outlines on, the passes after the scene pass go straight to the
     // effects (which end them); the water belongs to the scene pass alone.
     if (outlines && m == RENDER_MODE_SCENE) {
         // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
         // this draw)
-        DrawLayerOutlines(scene);
+        Passes::DrawLayerOutlines(scene, m);
     }
     if (m == RENDER_MODE_SCENE) {
-        DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
+        Passes::DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
     }
     if (options.particleEffectsOff == 0 && GetEffectRenderer() != nullptr) {
         if (m != RENDER_MODE_SCENE) {
-            EndPasses(scene);
+            Passes::EndPasses(scene);
             return S_OK;
         }
-        DrawEffects(scene, 0);
+        Passes::DrawEffects(scene, 0);
     }
     if (m == RENDER_MODE_SCENE) {
-        DrawList(scene, m_Lists.hudGraphics, RENDER_MODE_UNCHANGED);
+        Passes::DrawList(scene, m_Lists.hudGraphics, RENDER_MODE_UNCHANGED);
     }
-    EndPasses(scene);
+    Passes::EndPasses(scene);
     return S_OK;
 }
 
@@ -153,7 +153,7 @@ uint32_t FillTacticalMapDrawManagerNode(CTacticalMapDrawManagerNode* node, IScen
     }
     node->ClearLists();
     CTacticalClassifier classifier(*node);
-    const uint32_t classified = WalkScene(scene, nullptr, classifier);
+    const uint32_t classified = Passes::WalkScene(scene, nullptr, classifier);
     CHUDManager::SortHUDNodes(node->GetLists().hudGraphics);
     return classified;
 }

@@ -13,7 +13,7 @@ namespace
 {
 constexpr uint32_t NODES_PER_CHUNK = 50;
 
-using namespace DrawNodePasses;
+namespace Passes = DrawNodePasses;
 
 class CTileEditorClassifier final : public IDrawNodeClassifier
 {
@@ -23,12 +23,13 @@ public:
     EDrawNodeWalkStep Classify(CSceneNode* item) override
     {
         CTileEditorDrawManagerNode::SLists& lists = m_Node.GetLists();
-        if (Answers(item, IID_CHARACTER_GRAPHIC) || Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
+        if (Passes::Answers(item, IID_CHARACTER_GRAPHIC) ||
+            Passes::Answers(item, IID_TILE_DESIGN_GRAPHIC_INSTANCE)) {
             lists.tileDesigns.push_back(item);
-        } else if (Answers(item, IID_GROUND_COVER_GRAPHIC)) {
-            return ClassifyGroundCover(m_Scene, item);
+        } else if (Passes::Answers(item, IID_GROUND_COVER_GRAPHIC)) {
+            return Passes::ClassifyGroundCover(m_Scene, item);
         } else {
-            AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
+            Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
         return EDrawNodeWalkStep::NEXT;
     }
@@ -50,6 +51,8 @@ void CTileEditorDrawManagerNode::OnTakeFromPool()
 {
     CDXSASDrawManagerNode::OnTakeFromPool();
     m_Scene = nullptr;
+    // As after construction (see CMapDrawManagerNode::OnTakeFromPool).
+    m_RenderMode = 0;
 }
 
 void CTileEditorDrawManagerNode::SetRenderMode(int32_t mode)
@@ -63,17 +66,17 @@ void CTileEditorDrawManagerNode::SetRenderMode(int32_t mode)
             child->SetRenderMode(mode);
         }
     }
-    ApplyModeToScene(m_Scene, mode);
+    Passes::ApplyModeToScene(m_Scene, mode);
 }
 
 HRESULT CTileEditorDrawManagerNode::Render(IRenderContext* context)
 {
-    return RenderNode(this, m_Scene, context, m_RenderMode);
+    return Passes::RenderNode(this, m_Scene, context, m_RenderMode);
 }
 
 HRESULT CTileEditorDrawManagerNode::RenderContents(IRenderContext* context)
 {
-    IScene* scene = ChooseScene(m_Scene, context);
+    IScene* scene = Passes::ChooseScene(m_Scene, context);
     return scene != nullptr ? RenderPasses(scene) : E_FAIL;
 }
 
@@ -94,33 +97,33 @@ HRESULT CTileEditorDrawManagerNode::RenderPasses(IScene* scene)
     // pass (mode 3) fails here, before the preamble)
     const SDrawNodeOptions options = GetDrawNodeOptions();
     const bool sceneOutlines = options.outlinesOff == 0 && m == RENDER_MODE_SCENE;
-    BeginPasses(scene, this, EDrawNodeKind::TILE_EDITOR, m);
+    Passes::BeginPasses(scene, this, EDrawNodeKind::TILE_EDITOR, m);
 
     if (m == RENDER_MODE_SCENE || m == RENDER_MODE_RENDER_TEXT_AND_UNITS) {
-        DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneOutlines);
+        Passes::DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneOutlines);
     }
     if (m == RENDER_MODE_SCENE || m == RENDER_MODE_MAP_AND_ICONS || m == RENDER_MODE_RENDER_TEXT_AND_UNITS) {
-        DrawList(scene, m_Lists.otherItems, m);
-        DrawBaseList(scene, GetExtraNodes(), m);
+        Passes::DrawList(scene, m_Lists.otherItems, m);
+        Passes::DrawBaseList(scene, GetExtraNodes(), m);
     }
-    DrawLayer(scene, 0);
-    DrawLayer(scene, 1);
-    DrawLayer(scene, 2);
+    Passes::DrawLayer(scene, 0);
+    Passes::DrawLayer(scene, 1);
+    Passes::DrawLayer(scene, 2);
     if (sceneOutlines) {
         // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
         // this draw)
-        DrawLayerOutlines(scene);
+        Passes::DrawLayerOutlines(scene, m);
     }
     // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
-    DrawLayer(scene, 1);
-    DrawLayer(scene, 2);
+    Passes::DrawLayer(scene, 1);
+    Passes::DrawLayer(scene, 2);
     if (sceneOutlines) {
-        DrawLayerOutlines(scene);
+        Passes::DrawLayerOutlines(scene, m);
     }
     if (options.particleEffectsOff == 0 && m == RENDER_MODE_SCENE) {
-        DrawEffects(scene, 0);
+        Passes::DrawEffects(scene, 0);
     }
-    EndPasses(scene);
+    Passes::EndPasses(scene);
     return S_OK;
 }
 
@@ -153,5 +156,5 @@ uint32_t FillTileEditorDrawManagerNode(CTileEditorDrawManagerNode* node, IScene*
     }
     node->ClearLists();
     CTileEditorClassifier classifier(*node, scene);
-    return WalkScene(scene, frustum, classifier);
+    return Passes::WalkScene(scene, frustum, classifier);
 }

@@ -333,6 +333,34 @@ TEST_F(COrvaneSectorMapperTest, MouseHitPrefersTheKindPriority)
     EXPECT_EQ(alone->GetRefCount(), 3);
 }
 
+TEST_F(COrvaneSectorMapperTest, MouseHitTakesTheUnitOverItsCityTileAndTheHutOverTheWildlands)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t first;    // placed first
+        int32_t second;
+        int32_t picked;   // 0 first, 1 second
+        int32_t x;
+    };
+    const SCase cases[] = {
+        {"city tile, then unit", GAME_OBJECT_KIND_CITY_TILE, GAME_OBJECT_KIND_UNIT, 1, 1},
+        {"unit, then city tile", GAME_OBJECT_KIND_UNIT, GAME_OBJECT_KIND_CITY_TILE, 0, 3},
+        {"wildlands tile, then hut", GAME_OBJECT_KIND_WILDLANDS_TILE, GAME_OBJECT_KIND_GOODIE_HUT, 1, 5},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CTestSelectable> first = Place(c.first, 1, c.x, 1);
+        SmartPtr<CTestSelectable> second = Place(c.second, 1, c.x, 1);
+        See(c.x, 1);
+        CBasicGameObject* pick = m_Mapper.UpdateMouseHit(SMapPosition{float(c.x) * 100.0f + 50.0f, 150.0f, 0.0f});
+        EXPECT_EQ(pick, c.picked == 0 ? first.Get() : second.Get());
+        if (pick != nullptr) {
+            pick->Release();
+        }
+    }
+}
+
 TEST_F(COrvaneSectorMapperTest, HoverCyclesThroughAStack)
 {
     See(2, 2);

@@ -23,7 +23,7 @@
 
 namespace
 {
-class CCampaignContext : public IGameContext
+class CTutorialCampaignContext : public IGameContext
 {
 public:
     int32_t GetGameType() const override { return GAME_CAMPAIGN; }
@@ -115,7 +115,7 @@ TEST_F(PlayerTutorialTest, FirstTimeEventsShowOncePerSide)
 // In a campaign nothing shows, but the event counts as seen.
 TEST_F(PlayerTutorialTest, CampaignRecordsSilently)
 {
-    CCampaignContext campaign;
+    CTutorialCampaignContext campaign;
     SetGameContext(&campaign);
     m_Player->TriggerFirstTimeEvent(m_Scene.Get(), nullptr, nullptr, nullptr);
     SetGameContext(nullptr);
@@ -176,7 +176,7 @@ TEST_F(PlayerTutorialTest, ResearchPromptTurnGates)
         player.SetPlayerIndex(0);
         SmartPtr<CCity> city = MakeResearchCity(c.research);
         player.AddCity(city.Get(), 1);
-        CCampaignContext campaign;
+        CTutorialCampaignContext campaign;
         SetGameContext(c.campaign ? &campaign : nullptr);
         GetWorld()->TurnNumber = c.turn;
         Calls().clear();
