@@ -94,10 +94,14 @@ void MWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
         }
         SetNodeTextProperties(m_Node);
     }
+    // Forcing draws a window whatever its ancestors say, not the controls
+    // it hides: a window texture shows what the window shows. The walk
+    // without a node (painters building their tiles) still visits them.
     const uint32_t count = GetChildCount();
     for (uint32_t index = 0; index < count; ++index) {
         if (MWin* child = GetChildAt(index)) {
-            child->UpdateNodeTree(drawNode, force);
+            const bool forceChild = force && (drawNode == nullptr || !child->IsHidden(false));
+            child->UpdateNodeTree(drawNode, forceChild);
         }
     }
     if (drawNode != nullptr) {

@@ -241,9 +241,19 @@ void CRenderMWinTextureTask::Prepare()
         return;
     }
     if (window->HasPendingPainterWork()) {
-        // The painters build their tiles as the window's nodes are updated.
-        window->UpdateNodeTree(nullptr, true);
-        return;
+        // An image that never becomes ready (a pack that cannot be opened)
+        // would hold the task, and a window that tasks share, for ever: past
+        // the bound the window is drawn without it.
+        if (m_PainterWaits < MAX_PAINTER_WAITS) {
+            ++m_PainterWaits;
+            // The painters build their tiles as the window's nodes are updated.
+            window->UpdateNodeTree(nullptr, true);
+            return;
+        }
+        if (m_PainterWaits++ == MAX_PAINTER_WAITS) {
+            DebugMessage("WARNING: CRenderMWinTextureTask: images of the window %s are still not ready; %s is drawn "
+                         "without them", window->GetName().c_str(), m_TextureName.c_str());
+        }
     }
     CDrawManagerNode* root = TakeNode();
     if (root == nullptr) {
@@ -398,14 +408,20 @@ HRESULT CRenderMWinTextureTask::DrawIntoTexture()
     }
     const uint32_t width = uint32_t(m_Width);
     const uint32_t height = uint32_t(m_Height);
+    // The surfaces are cached by name at their first size: the size is in
+    // the name, so a window drawn again at another size (a banner widened
+    // by a long name) gets surfaces of its size, and its picture is then
+    // stretched into the texture, which keeps its own.
+    const std::string surfaceName =
+        m_TextureName + "_" + std::to_string(width) + "x" + std::to_string(height);
     SmartPtr<CRenderTargetSurfaceWrapper> target;
-    target.Attach(resources.Get()->GetRenderTargetSurface(m_TextureName.c_str(), width, height, GFXFMT_A8R8G8B8,
+    target.Attach(resources.Get()->GetRenderTargetSurface(surfaceName.c_str(), width, height, GFXFMT_A8R8G8B8,
                                                           uint32_t(renderer->GetMultisampleType()),
                                                           renderer->GetMultisampleQuality(), true, false));
     if (!target || !target->IsLoaded()) {
         return S_FALSE;
     }
-    const std::string depthName = m_TextureName + "_depth";
+    const std::string depthName = surfaceName + "_depth";
     SmartPtr<CDepthStencilSurfaceWrapper> depth;
     depth.Attach(resources.Get()->GetDepthStencilSurface(depthName.c_str(), float(width), float(height),
                                                          GFXFMT_D24S8, uint32_t(renderer->GetMultisampleType()),

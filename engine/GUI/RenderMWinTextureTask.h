@@ -147,4 +147,8 @@ private:
     int32_t m_Top = 0;
     bool m_Rendered = false;                   // guarded by m_Lock
     bool m_Registered = false;                 // main thread
+    // Preparations spent waiting for the window's images (some ten seconds
+    // of frames at most). Main thread.
+    static constexpr uint32_t MAX_PAINTER_WAITS = 600;
+    uint32_t m_PainterWaits = 0;
 };

@@ -1,7 +1,9 @@
 #include "game/Screens/MedallionBox.h"
 
 #include "engine/GUI/ControlFactory.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldFrame.h"
+#include "engine/GUI/TexturePainter.h"
 #include "engine/ResourceManager.h"
 
 #include <new>
@@ -33,9 +35,17 @@ CMedallionBox::CMedallionBox(MWin* parent) : classEditFieldWin(parent)
     SetControlsReady(true);
     m_Image = new (std::nothrow) classEFFrame(this);
     m_Frame = new (std::nothrow) classEFFrame(this);
+    // Made by code, not by a layout: each picture needs a painter of its own
+    // to load and draw its file.
     for (classEFFrame* layer : {m_Image, m_Frame}) {
         if (layer != nullptr) {
+            layer->SetName(layer == m_Image ? "MedallionBoxImage" : "MedallionBoxFrame");
             layer->SetMouseTransparent(true);
+            SmartPtr<CTexturePainter> painter(new (std::nothrow) CTexturePainter());
+            if (painter) {
+                painter->SetName(layer->GetName().c_str());
+                layer->SetPainter(painter.Get());
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/LoadTexturePack.h"
 #include "game/City/City.h"
 #include "game/Player/Player.h"
@@ -143,12 +144,16 @@ intptr_t CCityHUDWnd::HandleMessage(MWin* /*window*/, uint32_t message, uintptr_
 
 void CCityHUDWnd::LoadResources()
 {
-    if (!AreResourcesLoaded()) {
+    if (!m_RowPacksQueued) {
+        m_RowPacksQueued = true;
         CDrawManager* drawManager = GetDrawManager();
         for (const char* layout : CITY_ROW_LAYOUTS) {
-            LoadCachedLayout(layout);
+            // The pack task opens the file it is given: the resolved path.
+            std::string path;
+            ResolveFilePath(path, layout);
+            LoadCachedLayout(path.c_str());
             if (drawManager != nullptr) {
-                SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(layout, this));
+                SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(path.c_str(), this));
                 if (task->CompleteIfReady() == 0) {
                     drawManager->AddTask(task.Get());
                 }

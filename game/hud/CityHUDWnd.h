@@ -53,7 +53,7 @@ public:
     // the base.
     void Initialize() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
-    // The seven row layouts and their texture packs first, once.
+    // The seven row layouts and their texture packs first (queued once).
     void LoadResources() override;
     // 0 until the seven row packs are loaded, then the base's answer.
     int PollResources() override;
@@ -81,6 +81,7 @@ private:
     void SetBannerWidth(int32_t width);
     void DeleteRows();
 
+    bool m_RowPacksQueued = false;
     int32_t m_BaseWidth = DEFAULT_BASE_WIDTH;
     MWin* m_Container = nullptr;                 // borrowed: controls of this window
     CCustomListBox* m_CrestList = nullptr;

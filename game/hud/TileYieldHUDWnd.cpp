@@ -5,11 +5,13 @@
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/LoadTexturePack.h"
 #include "game/hud/HUDWndSupport.h"
 #include "game/hud/TileYieldHUDEntries.h"
 
 #include <new>
+#include <string>
 
 namespace
 {
@@ -55,12 +57,16 @@ intptr_t CTileYieldHUDWnd::HandleMessage(MWin* /*window*/, uint32_t message, uin
 
 void CTileYieldHUDWnd::LoadResources()
 {
-    if (!AreResourcesLoaded()) {
+    if (!m_RowPacksQueued) {
+        m_RowPacksQueued = true;
         CDrawManager* drawManager = GetDrawManager();
         for (const char* layout : YIELD_ROW_LAYOUTS) {
-            LoadCachedLayout(layout);
+            // The pack task opens the file it is given: the resolved path.
+            std::string path;
+            ResolveFilePath(path, layout);
+            LoadCachedLayout(path.c_str());
             if (drawManager != nullptr) {
-                SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(layout, nullptr));
+                SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(path.c_str(), nullptr));
                 if (task->CompleteIfReady() == 0) {
                     drawManager->AddTask(task.Get());
                 }

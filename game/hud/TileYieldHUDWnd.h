@@ -38,4 +38,5 @@ public:
 
 private:
     CCustomListBox* m_Grid = nullptr;   // borrowed: a control of this window
+    bool m_RowPacksQueued = false;
 };

@@ -6,8 +6,9 @@
 # the main thread with the device lost at frame 10 and restored. Every
 # picture of every run matches its reference by pngcompare at its
 # defaults; the two thread modes' pictures are equal pixel for pixel. Each
-# run reports the five emitters' lights cut to four, and logs no ERROR or
-# WARNING line. With SUNDERMOOR_RECORD_PNG=1 the main-thread pictures
+# run reports the five emitters' lights cut to four and logs no ERROR line
+# (nor a complaint of the draw manager, the HUD, the pedestrians or the
+# decal). With SUNDERMOOR_RECORD_PNG=1 the main-thread pictures
 # become the references.
 # Usage: gamedraw_test.sh GAMEDRAW PNGCOMPARE DATA REFERENCES
 set -u
@@ -32,7 +33,16 @@ judge() {
         fail "$name: gamedraw exited with $status"
         return 1
     fi
-    grep -E "ERROR: |WARNING: " "$work/$name.txt" && fail "$name: a good run logged an ERROR or WARNING line"
+    # The headless game's own start and end log warnings of their own; the
+    # draw manager, the HUD and the tasks log none on a good run. A frame
+    # drawn on the device just lost fails its buffer maps (logged) before
+    # its present reports the loss.
+    grep -E "ERROR: " "$work/$name.txt" | grep -v "Unable to map a vertex buffer" && fail "$name: a good run logged an ERROR line"
+    if [ "$name" != lost ]; then
+        grep -q "Unable to map a vertex buffer" "$work/$name.txt" && fail "$name: buffer maps failed without a lost device"
+    fi
+    grep -E "GFX-THREAD WARNING|tasks remain|CHUDManager|CPedestrianManager|CGenerateShadowDecalTask" "$work/$name.txt" |
+        grep -E "WARNING|ERROR|FAILED|LEAKED" && fail "$name: the draw manager, HUD, pedestrians or decal complained"
     grep -q "has leaked" "$work/$name.txt" && fail "$name: the resource manager leaked"
     grep -q "GFX-THREAD WARNING" "$work/$name.txt" && fail "$name: device work on another thread"
     grep -q '^frame 30: .*lights passed 4$' "$work/$name.txt" || fail "$name: the five emitters' lights were not cut to four"

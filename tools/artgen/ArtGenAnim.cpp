@@ -613,9 +613,9 @@ CAnimRootContainer* MakeWalker()
 // The pedestrians: the walker's build in their own skins, without
 // animations of their own (their animation pack brings the walk), made at
 // the size of the tile designs' objects: a tile design instance draws them
-// at 0.075, some 12 units tall on a 100-unit tile. The pack's tracks carry
+// at 0.075, some 21 units tall on a 100-unit tile (a figure reads on the map). The pack's tracks carry
 // the bones' lengths, so both figures and the pack share one size.
-constexpr float CITIZEN_SCALE = 80.0f;
+constexpr float CITIZEN_SCALE = 140.0f;
 
 CAnimRootContainer* MakeFemaleCitizen()
 {

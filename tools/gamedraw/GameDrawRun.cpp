@@ -7,12 +7,16 @@
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Scene.h"
+#include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/ScreenShotTask.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
 #include "game/MapDrawManagerNode.h"
 #include "game/OrvaneDrawManager.h"
+#include "game/hud/HUDRenderTasks.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxDevice.h"
@@ -20,9 +24,13 @@
 #include "tools/common/LoseDeviceTask.h"
 #include "tools/common/ToolGraphics.h"
 #include "tools/common/ToolOutput.h"
+#include "tools/gamedraw/GameDrawHud.h"
+#include "tools/gamedraw/GameDrawManagerStart.h"
 #include "tools/gamedraw/GameDrawScene.h"
+#include "tools/gamedraw/GameDrawTasks.h"
 #include "tools/gamedraw/GameDrawWorld.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -40,6 +48,13 @@ constexpr uint32_t WARM_UP_MIN = 3;
 constexpr uint32_t WARM_UP_MAX = 120;
 // A game frame's step: every run walks the same frames.
 constexpr float FRAME_SECONDS = 1.0f / 30.0f;
+// The game frame hud.png shows (the last one when fewer are drawn): the
+// badges rendered and shown by their quads.
+constexpr uint32_t HUD_FRAME = 5;
+// Frames drawn after the last picture at most, for the decal to be made.
+constexpr uint32_t FINISH_FRAMES = 60;
+// The tile design whose shadow decal the run makes.
+const char* const DECAL_DESIGN = "TD_Wayside_Shrine";
 // The five render modes of the map's draw node.
 constexpr int32_t RENDER_MODES = 5;
 // How long the restore of a lost device may take, in validation passes
@@ -69,19 +84,15 @@ const SGameDrawLight LIGHTS[] = {
     {1, 2, 25.0f, {0.4f, 0.6f, 1.0f, 1.0f}, 150.0f},
 };
 
-// As the game's shell makes its draw manager: windowed at the window's
-// client area, no multisampling, hardware vertex processing, the first
-// adapter; the graphics thread when asked for.
-int32_t StartOrvaneDrawManager(platform::SWindow* window, int32_t width, int32_t height, bool graphicsThread)
+// Done in the task pass it is first tried in: once it is, every task
+// queued before it has been tried in that pass too (the pass goes in queue
+// order), however many other tasks stay queued.
+class CGameDrawMarkerTask : public CDrawManagerTask
 {
-    bool windowed = true;
-    uint32_t samples = 0;
-    // 0 x 0: a back buffer of the window's client area, the same on every
-    // display; without a window the size asked for.
-    return window != nullptr
-               ? InitializeOrvaneDrawManager(window, 0, 0, windowed, samples, graphicsThread, false, 0)
-               : InitializeOrvaneDrawManager(nullptr, width, height, windowed, samples, graphicsThread, false, 0);
-}
+public:
+    const char* GetTaskName() const override { return "GameDrawMarkerTask"; }
+    bool PerformTask() override { return true; }
+};
 
 class CGameDrawRun
 {
@@ -97,6 +108,9 @@ private:
     bool DrawGameFrame(uint32_t frame);
     bool DrawFrame();
     bool RestoreLostDevice();
+    bool SaveTaskResults();
+    bool WaitForTasksBefore();
+    bool FinishDecal();
     void AddEmitterLights();
     void PrintFrameLine(const char* what, uint32_t frame);
     bool Save(const std::string& name);
@@ -106,6 +120,8 @@ private:
     SToolOutput m_Output;
     SToolGraphics m_Graphics;
     SGameDrawScene m_Scene;
+    SGameDrawHud m_Hud;
+    CGameDrawTasks m_Tasks;
     int32_t m_Mode = 0;   // the render mode the map's node draws in
     uint32_t m_Listed = 0;   // the scene nodes the last fill classified
     uint32_t m_LastAdded = 0;
@@ -127,9 +143,12 @@ bool CGameDrawRun::Start()
     std::printf("gamedraw: back buffer %dx%d, graphics thread %s\n", m_Graphics.width, m_Graphics.height,
                 m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off");
     if (!StartGameDrawWorld(m_Options.installFolder) ||
-        !BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene)) {
+        !BuildGameDrawScene(m_Graphics.width, m_Graphics.height, m_Scene) ||
+        !BuildGameDrawHud(m_Options.installFolder.c_str(), *m_Scene.scene, m_Hud)) {
         return false;
     }
+    std::printf("gamedraw: %u cities, %u badges asked of the HUD manager, %zu HUD quads\n", m_Hud.cities,
+                m_Hud.badges, m_Hud.quads.size());
     std::printf("gamedraw: map of %dx%d tiles: %u terrain, %u water, %u cliff graphics, %u other items\n",
                 GAME_DRAW_TILES_ACROSS, GAME_DRAW_TILES_DOWN, m_Scene.tagged[0], m_Scene.tagged[1],
                 m_Scene.tagged[2], m_Scene.tagged[3]);
@@ -167,9 +186,15 @@ bool CGameDrawRun::DrawFrame()
     view->SetName("GameDraw_MainMapDMNode");
     view->SetScene(m_Scene.scene.get());
     view->SetRenderContext(m_Scene.scene.get());
+    // As the view prepares its scene for a frame: the target cleared to the
+    // scene's colour when the scene begins.
+    m_Scene.scene->SetFlags(IScene::FLAG_CLEAR);
     m_Listed = FillMainMapDrawManagerNode(view, m_Scene.scene.get(), nullptr);
     root->AddChild(view);
     AddEmitterLights();
+    // The shell's frame: the main thread's half of the window-texture
+    // tasks (the badges' windows) before the task pass.
+    CRenderMWinTextureTask::PrepareWindowTextures();
     CDrawManager* drawManager = m_Graphics.drawManager;
     const uint32_t before = drawManager->GetFramesRendered();
     if (!DrawToolFrame(m_Graphics, root)) {
@@ -204,10 +229,11 @@ void CGameDrawRun::PrintFrameLine(const char* what, uint32_t frame)
     const uint64_t takes = mainMap.GetTakeCount();
     const uint64_t returns = mainMap.GetReturnCount();
     std::printf("%s %u: tasks queued %u, completed %u, waiting %u; main map nodes taken %llu, returned %llu; "
-                "listed %u; lights passed %u\n",
+                "listed %u; HUD requests waiting on a busy window %u; lights passed %u\n",
                 what, frame, added - m_LastAdded, completed, waiting,
                 static_cast<unsigned long long>(takes - m_LastTakes),
-                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed, game->GetLightsPassed());
+                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed, GetGameDrawHudWaiting(),
+                game->GetLightsPassed());
     m_LastTakes = takes;
     m_LastReturns = returns;
     m_LastAdded = added;
@@ -221,6 +247,9 @@ bool CGameDrawRun::WarmUp()
         if (!DrawFrame()) {
             return false;
         }
+        // The badges' render tasks queue up here: those whose shared window
+        // holds another badge's data wait.
+        PrintFrameLine("warm-up", draw);
         if (draw >= WARM_UP_MIN && m_Graphics.drawManager->GetTasksWaiting() == 0) {
             std::printf("gamedraw: no draw task left after %u warm-up frames\n", draw);
             m_LastAdded = m_Graphics.drawManager->GetTasksAdded();
@@ -229,13 +258,53 @@ bool CGameDrawRun::WarmUp()
         }
     }
     EchoDebugMessage("ERROR: gamedraw: draw tasks still waiting after %u warm-up frames", WARM_UP_MAX);
+    // Which ones, read once the graphics thread is stopped (the working
+    // list is the task pass's own).
+    StopToolGraphicsThread(m_Graphics);
+    CDrawManager* drawManager = m_Graphics.drawManager;
+    drawManager->TakeQueuedTasks();
+    for (uint32_t index = 0; index < drawManager->GetTaskCount(); ++index) {
+        if (const CDrawManagerTask* task = drawManager->GetTask(index)) {
+            EchoDebugMessage("ERROR: gamedraw: still waiting: %s", task->GetTaskName());
+        }
+    }
+    static const char* const WINDOWS[CHUDRenderTask::FLAG_COUNT] = {"city", "tactical", "stacked", "tile yield",
+                                                                     "hit points"};
+    for (int32_t flag = 0; flag < CHUDRenderTask::FLAG_COUNT; ++flag) {
+        if (CHUDRenderTask::IsWindowBusy(CHUDRenderTask::EWindowFlag(flag))) {
+            EchoDebugMessage("ERROR: gamedraw: the HUD's %s window is still busy", WINDOWS[flag]);
+        }
+    }
     return false;
+}
+
+bool CGameDrawRun::WaitForTasksBefore()
+{
+    // The draw tasks that wait for many frames (the shadow decal) stay
+    // queued: waiting for the queue to empty would never end. A marker
+    // queued last tells when what was queued before it has been tried.
+    SmartPtr<CGameDrawMarkerTask> marker(new CGameDrawMarkerTask());
+    m_Graphics.drawManager->AddTask(marker.Get());
+    for (uint32_t waited = 0; !marker->IsCompleted(); ++waited) {
+        if (waited > RELEASE_WAIT_MS) {
+            EchoDebugMessage("ERROR: gamedraw: the task pass did not come round in %u ms", RELEASE_WAIT_MS);
+            return false;
+        }
+        platform::SleepMs(1);
+    }
+    return true;
 }
 
 bool CGameDrawRun::Save(const std::string& name)
 {
     const std::string path = m_Options.outFolder + "/" + name;
-    if (!SaveToolScreenShot(m_Graphics, path)) {
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    // The last frame drawn, written by a screenshot task on the thread that
+    // holds the device (at once without the graphics thread).
+    const HRESULT hr = CreateDrawManagerScreenShot(path.c_str(), GFXIFF_PNG, false, 0, 0);
+    if (FAILED(hr) || !WaitForTasksBefore() || !std::filesystem::is_regular_file(path, error)) {
+        EchoDebugMessage("ERROR: gamedraw: the screenshot %s was not written (0x%08X)", path.c_str(), uint32_t(hr));
         return false;
     }
     std::printf("gamedraw: wrote %s\n", name.c_str());
@@ -298,13 +367,23 @@ bool CGameDrawRun::DrawGameFrame(uint32_t frame)
     if (frame == m_Options.loseDeviceAt && !QueueDeviceLoss()) {
         return false;
     }
+    // The shadow decal takes a dozen task passes: asked for after a lost
+    // device's frame, so every run makes it on a device that stays.
+    if (frame == m_Options.loseDeviceAt + 1 && !m_Tasks.QueueShadowDecal(DECAL_DESIGN)) {
+        return false;
+    }
     m_Scene.scene->Update(FRAME_SECONDS);
     if (!DrawFrame()) {
         return false;
     }
     if (m_Graphics.drawManager->IsDeviceLost()) {
         std::printf("gamedraw: device lost at frame %u\n", frame);
-        if (!RestoreLostDevice() || !WaitForToolTasks(m_Graphics)) {
+        if (!RestoreLostDevice() || !WaitForTasksBefore()) {
+            return false;
+        }
+        // Once the restore task has run, the mini-map window makes its
+        // texture again, as after every restore.
+        if (!m_Tasks.QueueMiniMap()) {
             return false;
         }
         // The restored frame: the badges and textures rendered again.
@@ -313,6 +392,52 @@ bool CGameDrawRun::DrawGameFrame(uint32_t frame)
         }
     }
     PrintFrameLine("frame", frame);
+    return true;
+}
+
+bool CGameDrawRun::FinishDecal()
+{
+    // The game's frames go on until the decal is saved.
+    const std::string decal = GetGameDrawShadowPath(DECAL_DESIGN);
+    std::error_code error;
+    for (uint32_t frame = 0; !std::filesystem::is_regular_file(decal, error) && frame < FINISH_FRAMES; ++frame) {
+        m_Scene.scene->Update(FRAME_SECONDS);
+        if (!DrawFrame()) {
+            return false;
+        }
+    }
+    return WaitForTasksBefore();
+}
+
+bool CGameDrawRun::SaveTaskResults()
+{
+    const std::string miniMap = m_Options.outFolder + "/minimap.png";
+    if (!m_Tasks.QueueSaveMiniMap(miniMap) || !WaitForTasksBefore() || !m_Tasks.WasMiniMapSaved()) {
+        EchoDebugMessage("ERROR: gamedraw: the mini-map texture was not written");
+        return false;
+    }
+    std::printf("gamedraw: wrote minimap.png (the %ux%u map's mini-map texture)\n", m_Tasks.GetMapWidth(),
+                m_Tasks.GetMapHeight());
+    if (!m_Tasks.IsInfoCardRendered()) {
+        EchoDebugMessage("ERROR: gamedraw: the info card was not drawn into its texture");
+        return false;
+    }
+    std::printf("gamedraw: wrote infocard.png (the info-card task's texture)\n");
+    // The decal lands in the user folder's "Tiles/Shadows", as the game
+    // saves it; the run shows it beside its pictures.
+    const std::filesystem::path decal = GetGameDrawShadowPath(DECAL_DESIGN);
+    const std::filesystem::path shown =
+        std::filesystem::path(m_Options.outFolder) / "Tiles" / "Shadows" / decal.filename();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(decal, error)) {
+        EchoDebugMessage("ERROR: gamedraw: no shadow decal %s", decal.string().c_str());
+        return false;
+    }
+    if (std::filesystem::weakly_canonical(decal, error) != std::filesystem::weakly_canonical(shown, error)) {
+        std::filesystem::create_directories(shown.parent_path(), error);
+        std::filesystem::copy_file(decal, shown, std::filesystem::copy_options::overwrite_existing, error);
+    }
+    std::printf("gamedraw: wrote Tiles/Shadows/%s\n", decal.filename().string().c_str());
     return true;
 }
 
@@ -330,6 +455,7 @@ void CGameDrawRun::Shutdown()
     if (m_Graphics.drawManager != nullptr) {
         m_Graphics.drawManager->ReleasePointLightEffects();
     }
+    ReleaseGameDrawHud(m_Hud);
     ReleaseGameDrawScene(m_Scene);
     CollectUnusedSceneNodes(1);
     ShutdownToolGraphics(m_Graphics);
@@ -344,11 +470,18 @@ int CGameDrawRun::Run()
         return 1;
     }
     RecordGraphicsThread();
-    bool ok = Start() && WarmUp() && DrawModePictures();
+    // A decal an earlier run left would pass for this run's.
+    std::error_code error;
+    std::filesystem::remove(GetGameDrawShadowPath(DECAL_DESIGN), error);
+    bool ok = Start() && WarmUp() && DrawModePictures() && m_Tasks.QueueMiniMap() &&
+              m_Tasks.QueueInfoCard(m_Options.outFolder + "/infocard.png");
     for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
         ok = DrawGameFrame(frame);
+        if (ok && frame == std::min(HUD_FRAME, m_Options.frames)) {
+            ok = Save("hud.png");
+        }
     }
-    ok = ok && Save("pedestrians.png");
+    ok = ok && Save("pedestrians.png") && FinishDecal() && SaveTaskResults();
     if (m_Graphics.drawManager != nullptr) {
         std::printf("gamedraw: %u frames presented\n", m_Graphics.drawManager->GetFramesRendered());
     }

@@ -6,6 +6,7 @@
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Scene.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -16,6 +17,7 @@
 namespace
 {
 const char* const MODEL_EFFECT = "Gfx/fx/fxo/AnimationNode.fxo";
+const char* const DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
 const char* const GRASS = "gfx/gamedraw/Ground_Grass.hkb";
 const char* const WATER = "gfx/gamedraw/Ground_Water.hkb";
 const char* const CLIFF = "gfx/gamedraw/Ground_Cliff.hkb";
@@ -182,6 +184,16 @@ bool PlaceDesigns(SGameDrawScene& built)
         GFXMatrix local;
         GetGameDrawTileCentre(placed.tileX, placed.tileY, local.m[12], local.m[14]);
         instance->SetLocalMatrix(&local);
+        // The design's objects, one merged graphic under the instance, in
+        // the stone grey of an unpainted design.
+        const float grey[4] = {0.62f, 0.6f, 0.56f, 1.0f};
+        SmartPtr<CMergedTileDesignGraphic> objects;
+        objects.Attach(CreateMergedTileDesignGraphic(DESIGN_EFFECT, design.Get(), nullptr, 0, 3, grey));
+        if (objects) {
+            objects->SetName((std::string(placed.name) + "_Objects").c_str());
+            objects->Initialize(built.scene.get());
+            instance->AddChild(objects.Get());
+        }
         instance->Initialize(built.scene.get());
         built.scene->AddNode(instance.Get());
         built.designs.push_back(instance);

@@ -224,6 +224,42 @@ TEST_F(RenderMWinTextureTaskTest, AHiddenWindowIsDrawnAndHiddenAgain)
     EXPECT_TRUE(label->IsHidden(true));
 }
 
+// A window whose size changed (a banner widened by a long name) is drawn
+// at its new size and stretched into the texture, which keeps its first.
+TEST_F(RenderMWinTextureTaskTest, AWindowDrawnAgainAtAnotherSizeStillReachesItsTexture)
+{
+    SmartPtr<CRenderMWinTextureTask> first = Queue();
+    ASSERT_TRUE(first->HasRendered());
+    label->SetSize(96, 20);
+    SmartPtr<CRenderMWinTextureTask> wider = Queue();
+    EXPECT_TRUE(wider->HasRendered());
+    EXPECT_EQ(probe.targetWidth, 96u);
+    SmartPtr<CTextureWrapper> texture;
+    texture.Attach(wider->GetTexture());
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetDescription().width, 48u);
+}
+
+// The task draws the window whatever its ancestors say, but not the
+// controls the window hides.
+TEST_F(RenderMWinTextureTaskTest, HiddenControlsOfTheWindowAreNotDrawn)
+{
+    STextureProbe shownProbe;
+    STextureProbe hiddenProbe;
+    auto* shown = new CTextureProbeWindow(label, shownProbe);
+    auto* hidden = new CTextureProbeWindow(label, hiddenProbe);
+    shown->SetSize(8, 8);
+    hidden->SetSize(8, 8);
+    hidden->Hide(false);
+    label->Hide(false);
+    anchor.Hide(false);
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_EQ(shownProbe.drawn, 1);
+    EXPECT_EQ(hiddenProbe.drawn, 0);
+    label->DeleteAllChildren();
+}
+
 TEST_F(RenderMWinTextureTaskTest, TheTaskWaitsForTheWindowsImagesAndItsTexture)
 {
     SmartPtr<CTexturePainter> painter(new CTexturePainter());
@@ -265,6 +301,31 @@ TEST_F(RenderMWinTextureTaskTest, TheTaskWaitsForTheWindowsImagesAndItsTexture)
     EXPECT_TRUE(named->HasRendered());
     EXPECT_EQ(probe.drawn, 2);
     drawManager.SetGraphicsThreadEnabled(false);
+    label->SetPainter(nullptr);
+}
+
+// An image that never becomes ready holds the task only for a bounded
+// number of passes; then the window is drawn without it.
+TEST_F(RenderMWinTextureTaskTest, AnImageThatNeverComesDelaysTheTaskOnlySoLong)
+{
+    SmartPtr<CTexturePainter> painter(new CTexturePainter());
+    painter->SetName("Label");
+    painter->SetImageFile(TEXTURE_TASK_PACK);
+    label->SetPainter(painter.Get());
+    label->RecalculateRects();
+    painter->AddState("Panel.png", 1, 0xFFFFFFFFu);
+    ASSERT_TRUE(label->HasPendingPainterWork());
+
+    SmartPtr<CRenderMWinTextureTask> task = Queue();
+    for (int pass = 0; pass < 100; ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_FALSE(task->IsCompleted()) << "a slow image is still waited for";
+    for (int pass = 0; pass < 1000 && !task->IsCompleted(); ++pass) {
+        drawManager.RunTaskPass();
+    }
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_TRUE(label->HasPendingPainterWork());
     label->SetPainter(nullptr);
 }
 

@@ -434,3 +434,25 @@ TEST_F(HUDManagerTest, EachCombatTextHasItsOwnTextureAndTask)
     firstTask->Release();
     secondTask->Release();
 }
+
+// Yield badges with the graphics thread: two equal maps share a record, and
+// every task draws and gives the window back.
+TEST_F(HUDManagerTest, WithTheGraphicsThreadYieldBadgesAreDrawn)
+{
+    CHUDManager::Initialize();
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    const HUDYieldMap plain = {{"TileYieldGrain", 2.0f}, {"TileYieldMaterials", 1.5f}};
+    const HUDYieldMap essence = {{"TileYieldGrain", 1.0f}, {"TileYieldMaterials", 1.0f}, {"TileYieldEssence", 3.0f}};
+    Hold(CHUDManager::GetTotalYieldHUDTexture(plain));
+    Hold(CHUDManager::GetTotalYieldHUDTexture(plain));
+    Hold(CHUDManager::GetTotalYieldHUDTexture(essence));
+    for (int frame = 0; frame < 2000 && CRenderMWinTextureTask::GetPreparingCount() != 0; ++frame) {
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    EXPECT_EQ(CRenderMWinTextureTask::GetPreparingCount(), 0u);
+    EXPECT_FALSE(CHUDRenderTask::IsWindowBusy(CHUDRenderTask::FLAG_TILE_YIELD));
+}
