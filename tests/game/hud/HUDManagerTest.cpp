@@ -2,9 +2,12 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/ResourceManager.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -100,6 +103,9 @@ protected:
     void SetUp() override
     {
         renderer->EndScene();
+        // The install's layouts and images, found by name as the shell finds them.
+        ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
+        AddGraphicsResourceFolder((std::string(GetTestDataDir()) + "/Gfx").c_str());
         CreateWorldObject();
         m_World = GetWorld();
         ASSERT_NE(m_World, nullptr);
@@ -121,6 +127,8 @@ protected:
         drawManager.ReleaseAllTasks();
         CHUDManager::DestroyHUDWindows();
         CRenderMWinTextureTask::PrepareWindowTextures();
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
         DestroyWorldObject();
         DestroyWorldSectorMapper();
         ResetGameObjectFactories();
@@ -343,17 +351,18 @@ TEST_F(HUDManagerTest, RestoreQueuesEveryKindAgain)
     RunFrames(12);
     ASSERT_TRUE(QueuedHUDTasks().empty()) << "every first drawing is over";
 
-    const uint32_t added = drawManager.GetTasksAdded();
+    // Queued only, as with the graphics thread, so every task is seen.
+    drawManager.SetGraphicsThreadEnabled(true);
     CHUDManager::RestoreHUDTextures();
-    EXPECT_EQ(drawManager.GetTasksAdded() - added, 4u);
-    // The tile yield task fills and draws as it is queued; the others wait
-    // a preparation for their window's images.
     std::vector<CHUDRenderTask*> tasks = QueuedHUDTasks();
-    ASSERT_EQ(tasks.size(), 3u);
+    drawManager.SetGraphicsThreadEnabled(false);
+    ASSERT_EQ(tasks.size(), 4u);
     EXPECT_NE(dynamic_cast<CRenderCityHUDTextureTask*>(tasks[0]), nullptr);
     EXPECT_NE(dynamic_cast<CRenderStackedUnitHUDTextureTask*>(tasks[1]), nullptr);
     EXPECT_NE(dynamic_cast<CRenderImmobilizedUnitHUDTextureTask*>(tasks[2]), nullptr);
+    EXPECT_NE(dynamic_cast<CRenderTileYieldHUDTextureTask*>(tasks[3]), nullptr);
     EXPECT_EQ(tasks[1]->GetTextureName(), "HUDTexture_StackedUnit_4_" + std::to_string(m_Player));
+    EXPECT_EQ(tasks[3]->GetTextureName(), "HUDTexture_TotalYield_TileYieldGrain,2_TileYieldMaterials,1.5");
     RunFrames(12);
     EXPECT_TRUE(QueuedHUDTasks().empty());
 }
