@@ -86,7 +86,11 @@ void MWin::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
             parentNode->AddChild(drawNode);
         }
     }
-    if (m_NodeDirty != 0 && m_Node != nullptr) {
+    // A painter that rebuilt its tiles after the node last took them (the
+    // graphics thread builds them when a window is resized) has news for
+    // the node even when the window itself is clean.
+    const bool painterNews = m_Painter != nullptr && m_Painter->NeedsUpdate() != 0;
+    if ((m_NodeDirty != 0 || painterNews) && m_Node != nullptr) {
         // A painter whose images are not ready yet keeps the window dirty:
         // the next frame asks again.
         if (m_Painter == nullptr || SUCCEEDED(m_Painter->UpdateNodeTextures(m_Node))) {

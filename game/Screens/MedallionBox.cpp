@@ -1,6 +1,7 @@
 #include "game/Screens/MedallionBox.h"
 
 #include "engine/GUI/ControlFactory.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/TexturePainter.h"
@@ -10,19 +11,21 @@
 
 namespace
 {
-// The full path of a file name the file map knows, else the name itself.
-const char* ResolveMedallionPicture(const char* name)
-{
-    const char* path = FindResourceFilePath(name);
-    return path != nullptr ? path : name;
-}
-
+// A picture the file map does not know is left out with a warning: a
+// painter waiting for a file that never loads would keep every texture of
+// the window from being drawn.
 void SetMedallionLayer(classEFFrame* layer, const char* name, std::string& stored)
 {
     stored = name != nullptr ? name : "";
-    if (layer != nullptr) {
-        layer->SetPictureFile(stored.empty() ? nullptr : ResolveMedallionPicture(stored.c_str()));
+    if (layer == nullptr) {
+        return;
     }
+    const char* path = stored.empty() ? nullptr : FindResourceFilePath(stored.c_str());
+    if (!stored.empty() && path == nullptr) {
+        EchoDebugMessage("WARNING: CMedallionBox: picture '%s' not found, the medallion leaves it out",
+                         stored.c_str());
+    }
+    layer->SetPictureFile(path);
 }
 } // namespace
 
