@@ -159,6 +159,16 @@ protected:
         }
     }
 
+    // Frames until no HUD task is left queued: the windows' images load at
+    // their own pace. False when some task is still queued after maxFrames.
+    bool RunUntilHUDTasksDone(int maxFrames = 2000)
+    {
+        for (int frame = 0; frame < maxFrames && !QueuedHUDTasks().empty(); ++frame) {
+            RunFrames(1);
+        }
+        return QueuedHUDTasks().empty();
+    }
+
     // The HUD tasks queued now, borrowed from the draw manager.
     std::vector<CHUDRenderTask*> QueuedHUDTasks()
     {
@@ -263,7 +273,7 @@ TEST_F(HUDManagerTest, TheSecondCityWaitsForTheBusyWindow)
     bool sawSecondWaiting = false;
     // Checked after each half of every frame: the windows' preparation and
     // the task pass may each fill or draw.
-    for (int half = 0; half < 40 && !secondTask->IsCompleted(); ++half) {
+    for (int half = 0; half < 4000 && !secondTask->IsCompleted(); ++half) {
         if (half % 2 == 0) {
             CRenderMWinTextureTask::PrepareWindowTextures();
         } else {
@@ -348,8 +358,7 @@ TEST_F(HUDManagerTest, RestoreQueuesEveryKindAgain)
     Hold(CHUDManager::GetStackedUnitHUDTexture(4, m_Player));
     Hold(CHUDManager::GetImmobilizedUnitHUDTexture());
     Hold(CHUDManager::GetTotalYieldHUDTexture({{"TileYieldGrain", 2.0f}, {"TileYieldMaterials", 1.5f}}));
-    RunFrames(12);
-    ASSERT_TRUE(QueuedHUDTasks().empty()) << "every first drawing is over";
+    ASSERT_TRUE(RunUntilHUDTasksDone()) << "every first drawing is over";
 
     // Queued only, as with the graphics thread, so every task is seen.
     drawManager.SetGraphicsThreadEnabled(true);
@@ -363,8 +372,7 @@ TEST_F(HUDManagerTest, RestoreQueuesEveryKindAgain)
     EXPECT_NE(dynamic_cast<CRenderTileYieldHUDTextureTask*>(tasks[3]), nullptr);
     EXPECT_EQ(tasks[1]->GetTextureName(), "HUDTexture_StackedUnit_4_" + std::to_string(m_Player));
     EXPECT_EQ(tasks[3]->GetTextureName(), "HUDTexture_TotalYield_TileYieldGrain,2_TileYieldMaterials,1.5");
-    RunFrames(12);
-    EXPECT_TRUE(QueuedHUDTasks().empty());
+    EXPECT_TRUE(RunUntilHUDTasksDone());
 }
 
 TEST_F(HUDManagerTest, ARemovedCityLosesItsRecordAndAGoneOneIsLogged)
@@ -374,9 +382,9 @@ TEST_F(HUDManagerTest, ARemovedCityLosesItsRecordAndAGoneOneIsLogged)
     const int32_t cityId = city->GetCityID();
     CHUDManager::Initialize();
     SmartPtr<CTextureWrapper> banner = Hold(CHUDManager::GetCityHUDTexture(cityId));
-    RunFrames(4);
+    RunUntilHUDTasksDone();
     EXPECT_EQ(CHUDManager::UpdateHUDTextureForCity(cityId), 1);
-    RunFrames(4);
+    RunUntilHUDTasksDone();
     CHUDManager::RemoveCityHUD(cityId);
     EXPECT_EQ(CHUDManager::UpdateHUDTextureForCity(cityId), 0) << "no record left";
     CScopedLog log;
@@ -437,7 +445,7 @@ TEST_F(HUDManagerTest, EachCombatTextHasItsOwnTextureAndTask)
     EXPECT_NE(first.Get(), second.Get());
     EXPECT_EQ(first->GetName().rfind("HUDTexture_CombatText_", 0), 0u) << first->GetName();
     ASSERT_TRUE(firstTask != nullptr && secondTask != nullptr);
-    RunFrames(8);
+    EXPECT_TRUE(RunUntilHUDTasksDone());
     EXPECT_TRUE(firstTask->IsCompleted());
     EXPECT_TRUE(secondTask->IsCompleted());
     firstTask->Release();
