@@ -229,11 +229,11 @@ void CGameDrawRun::PrintFrameLine(const char* what, uint32_t frame)
     const uint64_t takes = mainMap.GetTakeCount();
     const uint64_t returns = mainMap.GetReturnCount();
     std::printf("%s %u: tasks queued %u, completed %u, waiting %u; main map nodes taken %llu, returned %llu; "
-                "listed %u; HUD requests waiting on a busy window %u; lights passed %u\n",
+                "listed %u, updated %u; HUD requests waiting on a busy window %u; lights passed %u\n",
                 what, frame, added - m_LastAdded, completed, waiting,
                 static_cast<unsigned long long>(takes - m_LastTakes),
-                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed, GetGameDrawHudWaiting(),
-                game->GetLightsPassed());
+                static_cast<unsigned long long>(returns - m_LastReturns), m_Listed,
+                m_Scene.scene->GetFrameCounts().updated, GetGameDrawHudWaiting(), game->GetLightsPassed());
     m_LastTakes = takes;
     m_LastReturns = returns;
     m_LastAdded = added;

@@ -2,6 +2,7 @@
 
 #include "engine/Animation/AnimationHKBFileData.h"
 #include "engine/Animation/AnimationNode.h"
+#include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXTypes.h"
@@ -184,6 +185,13 @@ bool PlaceDesigns(SGameDrawScene& built)
         GFXMatrix local;
         GetGameDrawTileCentre(placed.tileX, placed.tileY, local.m[12], local.m[14]);
         instance->SetLocalMatrix(&local);
+        // The tile the design fills, as its placer bounds it: the scene's
+        // update walk culls by bounds, and an instance outside the view
+        // would stop its pedestrians.
+        CBoundingBox tile;
+        tile.InitFromMinMax({-0.5f * GAME_DRAW_TILE_SIZE, 0.0f, -0.5f * GAME_DRAW_TILE_SIZE},
+                            {0.5f * GAME_DRAW_TILE_SIZE, 30.0f, 0.5f * GAME_DRAW_TILE_SIZE});
+        instance->SetLocalBoundingBox(&tile);
         // The design's objects, one merged graphic under the instance, in
         // the stone grey of an unpainted design.
         const float grey[4] = {0.62f, 0.6f, 0.56f, 1.0f};

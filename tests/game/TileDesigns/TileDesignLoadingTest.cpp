@@ -37,7 +37,7 @@ TEST_F(CTileDesignTest, SampleDesignsLoadLinkAndWriteBackByteForByte)
     // their designs' names.
     EXPECT_EQ(CountOf(CTileDesignObject::TAG), 3u);
     EXPECT_EQ(CountOf(CTileDesignPath::TAG), 4u);
-    EXPECT_EQ(CountOf(CTileDesignPathWaypoint::TAG), 11u);
+    EXPECT_EQ(CountOf(CTileDesignPathWaypoint::TAG), 28u);
     LinkStaged();
 
     CTileDesign* shrine = FindDesign("TD_Wayside_Shrine");
@@ -58,7 +58,7 @@ TEST_F(CTileDesignTest, SampleDesignsLoadLinkAndWriteBackByteForByte)
     ASSERT_EQ(shrine->GetPathCount(), 2u);
     SmartPtr<CTileDesignPath> path;
     path.Attach(shrine->GetPath(0));
-    EXPECT_EQ(path->GetWaypointCount(), 3u);
+    EXPECT_EQ(path->GetWaypointCount(), 8u);
     EXPECT_EQ(path->PeekDesignParent(), shrine);
     ASSERT_EQ(shrine->GetEffectTriggers().size(), 1u);
     EXPECT_EQ(shrine->GetEffectTriggers()[0]->GetData().effectName, "Fx_IncenseSmoke");
@@ -142,9 +142,9 @@ TEST_F(CTileDesignTest, ALoadedDesignRoundTripsThroughItsImageRecord)
     path.Attach(read->GetPath(0));
     EXPECT_EQ(path->PeekDesignParent(), read);
     SmartPtr<CTileDesignPathWaypoint> last;
-    last.Attach(path->GetWaypoint(2));
+    last.Attach(path->GetWaypoint(7));
     EXPECT_EQ(last->PeekDesignParent(), path.Get());
-    EXPECT_EQ(path->GetWaypoint(3), nullptr);
+    EXPECT_EQ(path->GetWaypoint(8), nullptr);
     // Its elements hold it: emptied before its last reference goes.
     read->Clear();
     read->Release();
