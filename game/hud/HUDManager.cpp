@@ -798,7 +798,12 @@ void DestroyHUDWindows()
     SHUDState& state = State();
     for (CMWinHandle* handle : {&state.cityWindow, &state.unitWindow, &state.stackedWindow, &state.tileYieldWindow,
                                 &state.tacticalWindow}) {
-        delete handle->Get();
+        // A window's destructor leaves its children (the controls of its
+        // layout, with their painters and nodes) to whoever deletes it.
+        if (MWin* window = handle->Get()) {
+            window->DeleteAllChildren();
+            delete window;
+        }
         handle->Reset();
     }
 }

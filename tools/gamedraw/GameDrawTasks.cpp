@@ -10,6 +10,7 @@
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Renderer/IRenderer.h"
 #include "engine/ResourceManager.h"
+#include "game/City/City.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/Tasks/MiniMapPixels.h"
@@ -89,7 +90,11 @@ MiniMapPixelsPtr PaintMiniMap(const CWorld& world)
             const CMapTileInfo* tile = world.MapData->PeekTile(x, y);
             const int32_t category = tile != nullptr ? tile->GetTerrainCategory() : -1;
             const uint8_t* colour = CATEGORY_COLOURS[category >= 0 && category < 10 ? category : 10];
-            if (world.GetCityAtTile(int32_t(x), int32_t(y)) != nullptr) {
+            // The lookup hands a reference: kept, it would hold the city
+            // (and its buildings' types) past the end of the game.
+            SmartPtr<CCity> city;
+            city.Attach(world.GetCityAtTile(int32_t(x), int32_t(y)));
+            if (city) {
                 colour = CITY_COLOUR;
             }
             for (uint32_t dx = 0; dx < 2; ++dx) {

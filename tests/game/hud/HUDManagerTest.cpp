@@ -5,6 +5,8 @@
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinHandle.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
@@ -126,6 +128,9 @@ protected:
         RunFrames(4);
         drawManager.ReleaseAllTasks();
         CHUDManager::DestroyHUDWindows();
+        // The yield rows a refill closed wait for the pass the shell runs
+        // each frame.
+        RunDeferredDeletion(1);
         CRenderMWinTextureTask::PrepareWindowTextures();
         ClearLayoutCache();
         ClearLayoutFileIndex();
@@ -205,6 +210,23 @@ TEST_F(HUDManagerTest, ABannerAskedBeforeInitializeFailsAndWorksAfterIt)
     EXPECT_EQ(banner->GetName(), "HUDTexture_City_" + std::to_string(city->GetCityID()) + "_Avendale");
     EXPECT_EQ(Hold(CHUDManager::GetCityHUDTexture(city->GetCityID())).Get(), banner.Get()) << "one record";
     EXPECT_FALSE(Hold(CHUDManager::GetCityHUDTexture(-1)));
+}
+
+TEST_F(HUDManagerTest, DestroyingTheWindowsDeletesTheirControlsToo)
+{
+    CHUDManager::Initialize();
+    std::vector<CMWinHandle> controls;
+    for (MWin* window : {CHUDManager::GetCityHUDWindow(), CHUDManager::GetUnitHPHUDWindow(),
+                         CHUDManager::GetStackedUnitHUDWindow(), CHUDManager::GetTileYieldHUDWindow()}) {
+        ASSERT_NE(window, nullptr);
+        ASSERT_GT(window->GetChildCount(), 0u) << window->GetName();
+        controls.emplace_back(window->GetChildAt(0));
+    }
+    CHUDManager::DestroyHUDWindows();
+    EXPECT_EQ(CHUDManager::GetCityHUDWindow(), nullptr);
+    for (const CMWinHandle& control : controls) {
+        EXPECT_EQ(control.Get(), nullptr) << "a control outlived its window";
+    }
 }
 
 TEST_F(HUDManagerTest, TotalYieldTexturesAreSharedByTheirPrintedKey)
