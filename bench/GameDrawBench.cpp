@@ -16,8 +16,14 @@
 //   drawn a frame, with the level-of-detail gate of index 7 open (0) or
 //   closed (1: the figures are switched off at once).
 //
-// The shadow decal at 128 and 512 pixels and the HUD request-to-visible
-// frames are not measured here yet: see the notes of the issue.
+// - BM_ShadowDecalPixels/S: the pixel work of a tile design's shadow decal
+//   at an S x S render (128 as the tile design manager asks, 512 with its 16
+//   passes): the blur, the mask over a full-tile footprint and the flip, from
+//   a picture of a dark shape on white. The render before it and the save
+//   after it are the device's.
+//
+// The HUD request-to-visible frames are not measured here: see the notes of
+// the issue.
 //
 //   cmake --preset default -DSUNDERMOOR_BENCH=ON && cmake --build --preset default --target GameDrawBench
 //   xvfb-run -a build/default/bench/GameDrawBench
@@ -29,6 +35,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "game/MainMapDrawManagerNode.h"
+#include "game/Tasks/ShadowDecalPixels.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
 #include "game/hud/HUDGraphic.h"
@@ -266,6 +273,44 @@ void BM_Pedestrians(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Pedestrians)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A dark disc on white, as the design's render from above gives it.
+std::vector<uint8_t> MakeDesignPicture(uint32_t size)
+{
+    std::vector<uint8_t> picture(size_t(size) * size * 4, 255);
+    const float centre = float(size) / 2.0f;
+    const float radius = float(size) / 3.0f;
+    for (uint32_t y = 0; y < size; ++y) {
+        for (uint32_t x = 0; x < size; ++x) {
+            const float dx = float(x) - centre;
+            const float dy = float(y) - centre;
+            if (dx * dx + dy * dy < radius * radius) {
+                uint8_t* pixel = &picture[(size_t(y) * size + x) * 4];
+                pixel[0] = pixel[1] = pixel[2] = 0;
+            }
+        }
+    }
+    return picture;
+}
+
+void BM_ShadowDecalPixels(benchmark::State& state)
+{
+    const int32_t size = int32_t(state.range(0));
+    const std::vector<uint8_t> picture = MakeDesignPicture(uint32_t(size));
+    // Every quarter of the tile: the footprint is the whole render, the mask
+    // the 128 one (stretched over it at 512).
+    const SShadowFootprint footprint = GetShadowFootprint(15, size);
+    const std::vector<uint8_t> mask(size_t(128) * 128 * 4, 255);
+    std::vector<uint8_t> image;
+    for (auto _ : state) {
+        image = picture;
+        BlurShadowImage(image, uint32_t(size), uint32_t(size), GetShadowBlurPassCount(size));
+        ApplyShadowMask(image, uint32_t(size), uint32_t(size), size, footprint, mask, 128, 128);
+        FlipShadowImage(image, uint32_t(size), uint32_t(size));
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+BENCHMARK(BM_ShadowDecalPixels)->Arg(128)->Arg(512)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -214,7 +214,8 @@ int32_t cheat::RefreshUnit(SCheatSubject& subject)
     (void)green;
     (void)blue;
     (void)alpha;
-    // Waits for: CCharacterGraphic
+    // The colour goes to every figure of the unit's group of character
+    // models. Waits for: CMultiCharacterGraphic
     return 1;
 }
 

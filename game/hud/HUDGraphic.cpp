@@ -97,8 +97,8 @@ bool CHUDGraphic::ComputeQuad(IScene* scene, SHUDQuad* out) const
     }
     // Waits for: CMainMapViewWindow
     // The map views would project through the world map view, else the other
-    // view shown; until they exist the quad's own scene camera (its render
-    // copy, which the drawing side reads) and viewport stand in for them.
+    // view shown; the quad's own scene camera (its render copy, which the
+    // drawing side reads) and viewport stand in for them.
     ICamera* camera = scene->GetRenderCamera();
     if (camera == nullptr) {
         camera = scene->GetCamera();

@@ -115,6 +115,6 @@ size_t GetPedestrianManagerCount();
 // Where the ground lies under a world point (x, z on the ground plane):
 // true with the height, false where the query knows no ground.
 using TPedestrianGroundQuery = bool (*)(float x, float z, float* height);
-// The terrain graphics answer once they exist; until then (and after null)
-// the figures stand on a flat ground at their instance's base height.
+// Without a query (and after null) the figures stand on a flat ground at
+// their instance's base height. Waits for: CTerrainGraphic (it answers).
 void SetPedestrianGroundQuery(TPedestrianGroundQuery query);

@@ -209,6 +209,8 @@ bool BuildGameDrawHud(const char* installFolder, CScene& scene, SGameDrawHud& hu
         ok = PlaceQuad(scene, CHUDManager::GetCityHUDTexture(city->GetCityID()), CITY, founded.tileX, founded.tileY,
                        0.0f, 0.0f, hud) &&
              ok;
+        // The world keeps the city; the founding's own reference is ours.
+        city->Release();
     }
     // A stack of three of the bright player's units and an immobilized one.
     hud.badges += 2;
