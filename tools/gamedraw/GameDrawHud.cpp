@@ -1,6 +1,7 @@
 #include "tools/gamedraw/GameDrawHud.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/DeferredTextRenderer.h"
 #include "engine/GUI/FontManager.h"
@@ -14,6 +15,7 @@
 #include "game/City/City.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapTileInfo.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
 #include "game/hud/HUDGraphic.h"
@@ -61,13 +63,19 @@ bool FindCitySite(const CWorld& world, int32_t& siteX, int32_t& siteY)
     for (int32_t y = CITY_SPACING; y < height - CITY_SPACING; y += 2) {
         for (int32_t x = CITY_SPACING; x < width - CITY_SPACING; x += 2) {
             const CMapTileInfo* tile = world.MapData->PeekTile(uint32_t(x), uint32_t(y));
-            if (tile == nullptr || tile->GetTerrainCategory() != 0 || world.FindUnitAtTile(x, y) != nullptr) {
+            // Both lookups hand a reference: kept, it would hold the unit
+            // or the city (and its buildings' types) past the game's end.
+            SmartPtr<CWorldUnit> unit;
+            unit.Attach(world.FindUnitAtTile(x, y));
+            if (tile == nullptr || tile->GetTerrainCategory() != 0 || unit) {
                 continue;
             }
             bool crowded = false;
             for (int32_t dy = -CITY_SPACING; dy <= CITY_SPACING && !crowded; ++dy) {
                 for (int32_t dx = -CITY_SPACING; dx <= CITY_SPACING && !crowded; ++dx) {
-                    crowded = world.GetCityAtTile(x + dx, y + dy) != nullptr;
+                    SmartPtr<CCity> city;
+                    city.Attach(world.GetCityAtTile(x + dx, y + dy));
+                    crowded = bool(city);
                 }
             }
             if (!crowded) {

@@ -7,6 +7,7 @@
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
 #include "engine/DrawManagerNodePool.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/RenderMWinTextureTask.h"
 #include "engine/Scene.h"
 #include "engine/Renderer/GFXResourceTypes.h"
@@ -456,6 +457,10 @@ void CGameDrawRun::Shutdown()
         m_Graphics.drawManager->ReleasePointLightEffects();
     }
     ReleaseGameDrawHud(m_Hud);
+    m_Tasks.ReleaseInfoCard();
+    // As the shell's shut-down: the windows closed on the way (the yield
+    // badge's rows a refill replaced) are deleted.
+    RunDeferredDeletion(1);
     ReleaseGameDrawScene(m_Scene);
     CollectUnusedSceneNodes(1);
     ShutdownToolGraphics(m_Graphics);

@@ -161,9 +161,19 @@ CGameDrawTasks::CGameDrawTasks() : m_State(new SState()) {}
 
 CGameDrawTasks::~CGameDrawTasks()
 {
-    // The task lets go of its window first.
-    m_State->cardTask.Reset();
+    ReleaseInfoCard();
     delete m_State;
+}
+
+void CGameDrawTasks::ReleaseInfoCard()
+{
+    // The task lets go of its window first; a window leaves its children
+    // to whoever deletes it.
+    m_State->cardTask.Reset();
+    if (m_State->card) {
+        m_State->card->DeleteAllChildren();
+        m_State->card.reset();
+    }
 }
 
 bool CGameDrawTasks::QueueMiniMap()

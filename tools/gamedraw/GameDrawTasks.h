@@ -36,6 +36,10 @@ public:
     // manager.
     bool QueueInfoCard(const std::string& path);
     bool IsInfoCardRendered() const;
+    // Lets go of the info card's task and deletes its window with the
+    // window's controls: before the draw manager goes, whose shut-down
+    // reports what still holds painter buffers.
+    void ReleaseInfoCard();
 
     uint32_t GetMapWidth() const { return m_MapWidth; }
     uint32_t GetMapHeight() const { return m_MapHeight; }
