@@ -668,7 +668,9 @@ HRESULT CDrawManager::StartGraphicsThread()
     // new thread takes it once this one has let go.
     m_Device->DetachFromCallingThread();
     auto thread = std::make_unique<CGraphicsThread>(this);
+    m_GraphicsThreadRunning = true;
     if (FAILED(thread->Start())) {
+        m_GraphicsThreadRunning = false;
         m_GraphicsThreadEnabled = false;
         m_Device->AttachToCallingThread();
         return E_OUTOFMEMORY;
@@ -684,6 +686,7 @@ void CDrawManager::StopGraphicsThread()
     }
     m_GraphicsThread->Stop();
     m_GraphicsThread.reset();
+    m_GraphicsThreadRunning = false;
     // The device and the tasks are this thread's again.
     RecordGraphicsThread();
     if (m_Device != nullptr) {
@@ -693,7 +696,7 @@ void CDrawManager::StopGraphicsThread()
 
 bool CDrawManager::IsGraphicsThreadRunning() const
 {
-    return m_GraphicsThread != nullptr;
+    return m_GraphicsThreadRunning.load();
 }
 
 void CDrawManager::AddTask(CDrawManagerTask* task)

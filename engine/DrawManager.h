@@ -111,6 +111,8 @@ public:
     // queued; the calling thread becomes the graphics thread again. Nothing
     // without one. Uninitialize calls it before it lets the device go.
     void StopGraphicsThread();
+    // Any thread: true from before the thread performs its first task until
+    // it has stopped.
     bool IsGraphicsThreadRunning() const;
 
     // Makes the renderer and its device: the preferences go to the
@@ -624,6 +626,9 @@ private:
     int32_t m_MipLevelCap = -1;                   // -1: none
     std::atomic<bool> m_GraphicsThreadEnabled{false};
     std::unique_ptr<CGraphicsThread> m_GraphicsThread;   // main thread only
+    // Set before the thread can perform a task and cleared once it has
+    // stopped: what other threads (the tasks themselves) ask.
+    std::atomic<bool> m_GraphicsThreadRunning{false};
     bool m_ShutDown = false;
     std::atomic<bool> m_DeviceReady{false};       // Initialize succeeded
     std::atomic<bool> m_DeviceLost{false};
