@@ -29,6 +29,12 @@ HRESULT DrawTextureTiles(CVertexBufferWrapper* vertexBuffer, CIndexBufferWrapper
     if (!renderer || !layoutHandle) {
         return E_FAIL;
     }
+    // The shared layout is made deferred: the first window drawn into a
+    // texture on the graphics thread can come before the draw manager has
+    // made it, and would lose its images. Made here, where the device works.
+    if (!layoutHandle->IsLoaded()) {
+        layoutHandle->CreateResource();
+    }
     SmartPtr<IGFXInputLayout> layout;
     layout.Attach(layoutHandle->GetLayout());
     SmartPtr<IGFXBuffer> vertices;

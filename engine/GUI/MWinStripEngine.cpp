@@ -328,15 +328,18 @@ void CMWinStripEngine::Draw()
         return;
     }
     CDrawManager* drawManager = GetDrawManager();
-    if (drawManager == nullptr || m_VertexBuffer == nullptr || m_MaskedVertexBuffer == nullptr ||
-        !m_VertexBuffer->IsLoaded() || !m_MaskedVertexBuffer->IsLoaded() || !IsLayoutReady(m_InputLayout) ||
-        !IsLayoutReady(m_MaskedInputLayout)) {
+    const bool masked = m_Mask != nullptr;
+    CVertexBufferWrapper* buffer = masked ? m_MaskedVertexBuffer : m_VertexBuffer;
+    CInputLayoutWrapper* layout = masked ? m_MaskedInputLayout : m_InputLayout;
+    // Only the batch's own kind must be ready: the other kind's buffer is
+    // made at its own first upload, and waiting for it lost every unmasked
+    // batch drawn before a masked one had ever been.
+    if (drawManager == nullptr || buffer == nullptr || !buffer->IsLoaded() || !IsLayoutReady(layout)) {
         return;
     }
-    const bool masked = m_Mask != nullptr;
     drawManager->SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLESTRIP);
-    drawManager->SetInputLayout(masked ? m_MaskedInputLayout : m_InputLayout);
-    drawManager->SetVertexBuffer(0, masked ? m_MaskedVertexBuffer : m_VertexBuffer, 0,
+    drawManager->SetInputLayout(layout);
+    drawManager->SetVertexBuffer(0, buffer, 0,
                                  masked ? uint32_t(sizeof(SMWinStripMaskedVertex))
                                         : uint32_t(sizeof(SMWinStripVertex)));
     // The screen-space draws count primitives: a strip of n vertices has n - 2.

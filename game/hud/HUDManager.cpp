@@ -103,9 +103,16 @@ void MakeWindow(CMWinHandle& handle)
     if (handle.Get() != nullptr) {
         return;
     }
-    TWindow* window = new (std::nothrow) TWindow(RootWindow());
+    MWin* root = RootWindow();
+    TWindow* window = new (std::nothrow) TWindow(root);
     if (window == nullptr) {
         return;
+    }
+    // The windows' texts are drawn with the sprite of the nearest window
+    // that has one, the shell's root; without a shell (a tool drawing the
+    // badges) the window keeps its own, or its texts would not draw.
+    if (root == nullptr) {
+        window->CreateFontSprite();
     }
     window->LoadResources();
     window->Initialize();

@@ -229,6 +229,21 @@ TEST_F(HUDManagerTest, DestroyingTheWindowsDeletesTheirControlsToo)
     }
 }
 
+// Without a shell's root window to inherit it from, each badge window has
+// a text sprite of its own: else names and numbers would not draw.
+TEST_F(HUDManagerTest, WindowsWithoutAShellDrawTheirTexts)
+{
+    CHUDManager::Initialize();
+    MWin* const windows[] = {CHUDManager::GetCityHUDWindow(), CHUDManager::GetUnitHPHUDWindow(),
+                             CHUDManager::GetStackedUnitHUDWindow(), CHUDManager::GetTileYieldHUDWindow()};
+    for (MWin* window : windows) {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->GetName());
+        EXPECT_EQ(window->GetParent(), nullptr);
+        EXPECT_NE(window->GetEffectiveFont(), nullptr);
+    }
+}
+
 TEST_F(HUDManagerTest, TotalYieldTexturesAreSharedByTheirPrintedKey)
 {
     CHUDManager::Initialize();
