@@ -51,6 +51,9 @@ struct SHUDState
     CMWinHandle unitWindow;
     CMWinHandle stackedWindow;
     CMWinHandle tileYieldWindow;
+    // Never drawn: filled when a yield badge is asked for, to learn the
+    // size the badge's texture must have before the shared window is free.
+    CMWinHandle tileYieldMeasureWindow;
     CMWinHandle tacticalWindow;
     RecordMap<int32_t> cities;
     RecordMap<int32_t> units;
@@ -129,6 +132,29 @@ CTextureWrapper* RequestTexture(const std::string& name)
     }
     return resources.Get()->GetUnmanagedTexture(name.c_str(), HUD_TEXTURE_SIZE, HUD_TEXTURE_SIZE, 1,
                                                 GFXFMT_A8R8G8B8, GFXACCESS_RENDERTARGET, true, true);
+}
+
+// The texture of a yield badge made at the size its row gives the window,
+// whether or not its task has filled the shared window yet: else a badge
+// asked for while another held the window took the record's 256 x 256, and
+// the badge's size followed the timing of the frames. A texture of the name
+// already made keeps its size.
+void MakeYieldTextureAtItsSize(const HUDYieldMap& yields, const std::string& name)
+{
+    auto* measure = static_cast<CTileYieldHUDWnd*>(State().tileYieldMeasureWindow.Get());
+    if (measure == nullptr) {
+        return;
+    }
+    measure->SetYields(yields);
+    const int32_t width = measure->GetWidth();
+    const int32_t height = measure->GetHeight();
+    CResourceManagerRef resources;
+    if (resources.Get() == nullptr || width <= 0 || height <= 0) {
+        return;
+    }
+    SmartPtr<CTextureWrapper> texture;
+    texture.Attach(resources.Get()->GetUnmanagedTexture(name.c_str(), uint32_t(width), uint32_t(height), 1,
+                                                        GFXFMT_A8R8G8B8, GFXACCESS_RENDERTARGET, true, true));
 }
 
 // The record takes the texture of its name; false (logged with the kind's
@@ -228,6 +254,7 @@ void CreateHUDWindows()
     MakeWindow<CUnitHPHUDWnd>(state.unitWindow);
     MakeWindow<CStackedUnitHudWnd>(state.stackedWindow);
     MakeWindow<CTileYieldHUDWnd>(state.tileYieldWindow);
+    MakeWindow<CTileYieldHUDWnd>(state.tileYieldMeasureWindow);
 }
 
 void Uninitialize()
@@ -572,6 +599,7 @@ CHUDData* CreateTotalYieldTileYieldHUD(const HUDYieldMap& yields, const std::str
                          key.c_str());
         return nullptr;
     }
+    MakeYieldTextureAtItsSize(yields, name);
     GenerateTileYieldHUDTexture(yields, name.c_str());
     if (!TakeTexture(*record, name,
                      "ERROR: CreateTotalYieldTileYieldHUD Failed to create generated texture size %ld x %ld")) {
@@ -804,7 +832,7 @@ void DestroyHUDWindows()
 {
     SHUDState& state = State();
     for (CMWinHandle* handle : {&state.cityWindow, &state.unitWindow, &state.stackedWindow, &state.tileYieldWindow,
-                                &state.tacticalWindow}) {
+                                &state.tileYieldMeasureWindow, &state.tacticalWindow}) {
         // A window's destructor leaves its children (the controls of its
         // layout, with their painters and nodes) to whoever deletes it.
         if (MWin* window = handle->Get()) {
