@@ -498,9 +498,15 @@ TEST_F(HUDManagerTest, WithTheGraphicsThreadYieldBadgesAreDrawn)
     ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
     const HUDYieldMap plain = {{"TileYieldGrain", 2.0f}, {"TileYieldMaterials", 1.5f}};
     const HUDYieldMap essence = {{"TileYieldGrain", 1.0f}, {"TileYieldMaterials", 1.0f}, {"TileYieldEssence", 3.0f}};
+    const auto first = Hold(CHUDManager::GetTotalYieldHUDTexture(plain));
     Hold(CHUDManager::GetTotalYieldHUDTexture(plain));
-    Hold(CHUDManager::GetTotalYieldHUDTexture(plain));
-    Hold(CHUDManager::GetTotalYieldHUDTexture(essence));
+    // Asked for while the first badge's task holds the shared window: the
+    // texture still has its own row's size, not the record's 256 x 256.
+    const auto second = Hold(CHUDManager::GetTotalYieldHUDTexture(essence));
+    ASSERT_TRUE(first && second);
+    EXPECT_LT(WidthOf(first), 256u);
+    EXPECT_LT(WidthOf(second), 256u);
+    EXPECT_GT(WidthOf(second), WidthOf(first)) << "the essence row is the wider";
     for (int frame = 0; frame < 2000 && CRenderMWinTextureTask::GetPreparingCount() != 0; ++frame) {
         CRenderMWinTextureTask::PrepareWindowTextures();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
