@@ -8,7 +8,7 @@
 class CTextureWrapper;
 
 // Copies the mini-map window's picture into the mini-map texture. The task
-// waits (stays queued) until the texture and its device texture exist and
+// stays queued until the texture and its device texture exist and
 // the picture has a map; a task whose picture the window has replaced in the
 // meantime completes without copying, so older data never overwrite newer.
 // A texture that is not twice the map's size in both directions is left
