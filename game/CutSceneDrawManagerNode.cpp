@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr uint32_t NODES_PER_CHUNK = 50;
+constexpr uint32_t CUT_SCENE_NODES_PER_CHUNK = 50;
 
 namespace Passes = DrawNodePasses;
 
@@ -145,7 +145,7 @@ HRESULT CCutSceneDrawManagerNode::RenderPasses(IScene* scene)
 
 CObjectPool<CCutSceneDrawManagerNode>& GetCutSceneDrawManagerNodePool()
 {
-    static CObjectPool<CCutSceneDrawManagerNode> pool(NODES_PER_CHUNK);
+    static CObjectPool<CCutSceneDrawManagerNode> pool(CUT_SCENE_NODES_PER_CHUNK);
     return pool;
 }
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr uint32_t NODES_PER_CHUNK = 50;
+constexpr uint32_t MAIN_MAP_NODES_PER_CHUNK = 50;
 // The effect renderer draws only while the world map's fade for effects is
 // above this.
 constexpr float EFFECTS_LOD_CUT = 0.001f;
@@ -160,7 +160,7 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
 
 CObjectPool<CMainMapDrawManagerNode>& GetMainMapDrawManagerNodePool()
 {
-    static CObjectPool<CMainMapDrawManagerNode> pool(NODES_PER_CHUNK);
+    static CObjectPool<CMainMapDrawManagerNode> pool(MAIN_MAP_NODES_PER_CHUNK);
     return pool;
 }
 

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr uint32_t NODES_PER_CHUNK = 50;
+constexpr uint32_t MAP_EDITOR_NODES_PER_CHUNK = 50;
 
 namespace Passes = DrawNodePasses;
 
@@ -146,7 +146,7 @@ HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
 
 CObjectPool<CMapEditorDrawManagerNode>& GetMapEditorDrawManagerNodePool()
 {
-    static CObjectPool<CMapEditorDrawManagerNode> pool(NODES_PER_CHUNK);
+    static CObjectPool<CMapEditorDrawManagerNode> pool(MAP_EDITOR_NODES_PER_CHUNK);
     return pool;
 }
 

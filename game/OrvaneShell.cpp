@@ -73,6 +73,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/QuickStart.h"
@@ -1310,6 +1311,9 @@ void COrvaneShell::RunFrame()
         m_TickCounter->ClearPendingTicks();
     }
 
+    // Popups and processes asked for on other threads join before the
+    // processes run.
+    RunQueuedGameThreadRequests();
     float elapsed = 0.0f;
     uint32_t elapsedMs = 0;
     if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {
@@ -1405,6 +1409,7 @@ void COrvaneShell::GameUninitialize()
     ReleaseDeferredTextRenderer();
     ReleaseMWinStripEngine();
     // Waits for: CMusicLayerGroupManager
+    DropQueuedGameThreadRequests();
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);
         delete m_ProcessManager;

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr uint32_t NODES_PER_CHUNK = 50;
+constexpr uint32_t TACTICAL_MAP_NODES_PER_CHUNK = 50;
 
 namespace Passes = DrawNodePasses;
 
@@ -126,7 +126,7 @@ HRESULT CTacticalMapDrawManagerNode::RenderPasses(IScene* scene)
 
 CObjectPool<CTacticalMapDrawManagerNode>& GetTacticalMapDrawManagerNodePool()
 {
-    static CObjectPool<CTacticalMapDrawManagerNode> pool(NODES_PER_CHUNK);
+    static CObjectPool<CTacticalMapDrawManagerNode> pool(TACTICAL_MAP_NODES_PER_CHUNK);
     return pool;
 }
 

@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr uint32_t NODES_PER_CHUNK = 50;
+constexpr uint32_t TILE_EDITOR_NODES_PER_CHUNK = 50;
 
 namespace Passes = DrawNodePasses;
 
@@ -129,7 +129,7 @@ HRESULT CTileEditorDrawManagerNode::RenderPasses(IScene* scene)
 
 CObjectPool<CTileEditorDrawManagerNode>& GetTileEditorDrawManagerNodePool()
 {
-    static CObjectPool<CTileEditorDrawManagerNode> pool(NODES_PER_CHUNK);
+    static CObjectPool<CTileEditorDrawManagerNode> pool(TILE_EDITOR_NODES_PER_CHUNK);
     return pool;
 }
 

@@ -26,6 +26,11 @@ bool IsGameThread()
     return g_GameThread.load() == GetCurrentThreadId();
 }
 
+bool HasGameThread()
+{
+    return g_GameThread.load() != INVALID_THREAD_ID;
+}
+
 bool IsGraphicsThread()
 {
     return g_GraphicsThread.load() == GetCurrentThreadId();

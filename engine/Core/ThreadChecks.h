@@ -12,6 +12,8 @@
 void RecordGameThread();
 void RecordGraphicsThread();
 bool IsGameThread();
+// Whether a game thread has been recorded (tools and tests may run without).
+bool HasGameThread();
 bool IsGraphicsThread();
 
 // Log a warning naming the caller's file and line when the calling thread

@@ -15,17 +15,11 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
+#include "game/processes/ProcessTypes.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-
-namespace
-{
-// The kinds of the shell processes that play a tactical battle's
-// animations; whatever still runs of them dies with the battle.
-constexpr uint32_t TACTICAL_BATTLE_PROCESS_TYPES[] = {209, 210, 211};
-}
 
 CTacticalBattle::~CTacticalBattle()
 {
