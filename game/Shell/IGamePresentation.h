@@ -17,6 +17,7 @@ class CDynastyMember;
 class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
+struct SMapGraphicInitData;
 struct SModifierResult;
 
 // The choice popup of a quest objective: the quest's title, the
@@ -414,6 +415,27 @@ public:
     // Whether the object stands where the local player's map view shows it
     // now; any thread (a computer player's turn asks). False by default.
     virtual bool IsObjectOnScreen(const CBasicGameObject* /*object*/) const { return false; }
+
+    // ---- The map views as the map graphic processes reach them
+    // (CMapGraphicInitializationProcess, CTacticalMapGraphicInitializationProcess,
+    // CFinishInitMapGfxProcess, CFinishInitTacticalMapGfxProcess,
+    // CFinishMapEditorInitMapGfxProcess). The views and the map editor window
+    // are not built yet: until they are, no view exists.
+    static constexpr int32_t MAP_VIEW_WORLD = 0;
+    static constexpr int32_t MAP_VIEW_TACTICAL = 1;
+    static constexpr int32_t MAP_VIEW_EDITOR = 2;
+    // Whether the view (a MAP_VIEW_ id) exists. False by default.
+    virtual bool HasMapView(int32_t /*view*/) const { return false; }
+    // The view's FinishInitMapGfx: 0 once its map graphics are complete,
+    // negative while they are not (the world map view: while any terrain
+    // of its grid has not finished). -1 by default, as no view exists.
+    virtual int32_t FinishInitMapGfx(int32_t /*view*/) { return -1; }
+    // The map editor window learns that its map's graphics are built.
+    // Nothing by default.
+    virtual void SetMapEditorGraphicsReady(int32_t /*ready*/) {}
+    // The tactical map view takes its four grids and its fifth value back,
+    // filled (borrowed for the call). Nothing by default.
+    virtual void SetTacticalMapGraphics(const SMapGraphicInitData& /*record*/) {}
     // The popup manager's battle flag, set while a battle holds the popup
     // mark. Nothing by default.
     virtual void SetBattlePopupFlag(int32_t /*on*/) {}
