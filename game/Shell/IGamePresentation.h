@@ -424,12 +424,13 @@ public:
     static constexpr int32_t MAP_VIEW_WORLD = 0;
     static constexpr int32_t MAP_VIEW_TACTICAL = 1;
     static constexpr int32_t MAP_VIEW_EDITOR = 2;
-    // Whether the view (a MAP_VIEW_ id) exists. False by default.
-    virtual bool HasMapView(int32_t /*view*/) const { return false; }
-    // The view's FinishInitMapGfx: 0 once its map graphics are complete,
-    // negative while they are not (the world map view: while any terrain
-    // of its grid has not finished). -1 by default, as no view exists.
-    virtual int32_t FinishInitMapGfx(int32_t /*view*/) { return -1; }
+    // What FinishInitMapGfx answers when the view does not exist.
+    static constexpr int32_t MAP_VIEW_MISSING = 1;
+    // The view's (a MAP_VIEW_ id) FinishInitMapGfx: 0 once its map graphics
+    // are complete, negative while they are not (the world map view: while
+    // any terrain of its grid has not finished). MAP_VIEW_MISSING by
+    // default, as no view exists.
+    virtual int32_t FinishInitMapGfx(int32_t /*view*/) { return MAP_VIEW_MISSING; }
     // The map editor window learns that its map's graphics are built.
     // Nothing by default.
     virtual void SetMapEditorGraphicsReady(int32_t /*ready*/) {}

@@ -5,11 +5,10 @@
 
 namespace
 {
-// True when the process may end: the view is missing or has finished.
+// True when the process may end: the view has finished, or is missing.
 bool IsMapViewFinishedOrMissing(int32_t view)
 {
-    IGamePresentation& presentation = GetGamePresentation();
-    return !presentation.HasMapView(view) || presentation.FinishInitMapGfx(view) >= 0;
+    return GetGamePresentation().FinishInitMapGfx(view) >= 0;
 }
 } // namespace
 

@@ -291,9 +291,11 @@ public:
     CMapViewPresentation() { SetGamePresentation(this); }
     ~CMapViewPresentation() override { SetGamePresentation(nullptr); }
 
-    bool HasMapView(int32_t view) const override { return m_Views.count(view) != 0; }
     int32_t FinishInitMapGfx(int32_t view) override
     {
+        if (m_Views.count(view) == 0) {
+            return MAP_VIEW_MISSING;
+        }
         ++m_FinishCalls;
         return m_FinishRule ? m_FinishRule(view) : 0;
     }
