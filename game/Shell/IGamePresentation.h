@@ -17,6 +17,8 @@ class CDynastyMember;
 class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
+class InitiativeEvent;
+class MWin;
 struct SModifierResult;
 
 // The choice popup of a quest objective: the quest's title, the
@@ -519,6 +521,28 @@ public:
     virtual void SetTacticalViewMode(int32_t /*mode*/) {}
     virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
     virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}
+
+    // ---- Tactical battle processes: the exchange chain's clean-up, the
+    //      turn-order slide and the battle screen's updater ----
+    // What these processes ask of the tactical battle screen and its map
+    // view (game/processes/TacticalBattle*.h). Borrowed windows; null (the
+    // default) when there is no such window: the slide then moves nothing
+    // and the updater refreshes nothing.
+    virtual MWin* GetTacticalMapView() const { return nullptr; }
+    virtual MWin* GetTacticalTurnOrderList() const { return nullptr; }
+    // The height in pixels of one entry of the turn-order list; 0 by default.
+    virtual int32_t GetTacticalTurnOrderEntryHeight() const { return 0; }
+    // The map view shows the two units anew after their exchange of blows
+    // (both borrowed; the defender may be null). Nothing by default.
+    virtual void RefreshTacticalViewAfterExchange(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/) {}
+    // The map view refreshes what it shows under the cursor. Nothing by
+    // default.
+    virtual void RefreshTacticalHoverInfo() {}
+    // Once the turn-order list has slid into place: the screen shows the unit
+    // whose turn starts (null for none) and acts on the new order's first
+    // entry (borrowed for the call; null for none). Nothing by default.
+    virtual void ShowTacticalTurnUnit(CBasicGameObject* /*unit*/) {}
+    virtual void HandleTacticalInitiativeEvent(InitiativeEvent* /*event*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

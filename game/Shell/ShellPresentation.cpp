@@ -1,8 +1,12 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
@@ -11,6 +15,8 @@
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/TacticalBattleScreenProcesses.h"
+#include "game/processes/TacticalExchange.h"
 
 #include <strings.h>
 
@@ -108,6 +114,32 @@ void CShellPresentation::CloseTacticalBattleScreen()
 {
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
+}
+
+bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)
+{
+    // The melee code raises the marks itself when nothing plays: off the
+    // game thread no process may be added in time to hold the battle.
+    if (HasGameThread() && !IsGameThread()) {
+        return false;
+    }
+    return StartTacticalExchangeAnimation(dynamic_cast<CTacticalUnit*>(attacker),
+                                          dynamic_cast<CTacticalUnit*>(defender)) != 0;
+}
+
+void CShellPresentation::RefreshTacticalScreen()
+{
+    const CTacticalBattle* battle = GetTacticalBattle();
+    if (battle == nullptr || battle->IsStarted() == 0 || battle->IsBattleOver() != 0) {
+        return;
+    }
+    StartTacticalBattleProcesses();
+    RebuildTacticalInitiativeList();
+}
+
+void CShellPresentation::ClearTacticalScreen()
+{
+    ReleaseTacticalBattleProcesses();
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

@@ -38,6 +38,14 @@ public:
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
     // The battle's hit-point badges go with its screen.
     void CloseTacticalBattleScreen() override;
+    // The tactical battle processes: the exchange of blows plays as a chain
+    // of processes (TacticalExchange.h), on the game thread; the battle
+    // screen's processes start and its turn-order list slides
+    // (TacticalBattleScreenProcesses.h) while a battle runs, and are let go
+    // when it is taken down.
+    bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalScreen() override;
+    void ClearTacticalScreen() override;
 };
 
 class CShellGameEndShell final : public IGameEndShell
