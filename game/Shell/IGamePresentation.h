@@ -17,6 +17,7 @@ class CDynastyMember;
 class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
+class IScene;
 struct SModifierResult;
 
 // The choice popup of a quest objective: the quest's title, the
@@ -60,10 +61,12 @@ struct SWorldLightOverride
     int32_t hasRim1 = 0;
 };
 
-// A short text floating over a battle object in the tactical view: the
-// object's id, the text as shown, its two colours (red, green, blue, each
-// 0..1) and its style (0 plain, 2 damage, 6 evaded, 9 critical melee hit).
-struct SCombatText
+// A short text floating over a battle object in the tactical view, as the
+// battle screen's combat text manager queues it: the object's id, the text
+// as shown, its start and end colours (red, green, blue, each 0..1) and its
+// style, the motion kind of its text process (0 to 11: 0 plain, 2 damage,
+// 6 evaded, 9 critical melee hit; CombatTextProcess.h).
+struct SCombatTextRecord
 {
     static constexpr int32_t STYLE_PLAIN = 0;
     static constexpr int32_t STYLE_DAMAGE = 2;
@@ -450,9 +453,15 @@ public:
     virtual bool IsTacticalScreenShown() const { return false; }
 
     // ---- Tactical battle texts and camera ----
-    // Floats the text over its object; 1 when shown. 0 by default, as
-    // without the tactical screen there is nothing to float it over.
-    virtual int32_t SpawnCombatText(const SCombatText& /*text*/) { return 0; }
+    // Floats the text over its object; 1 when the battle's combat texts
+    // took it. 0 by default, as without the tactical screen there is
+    // nothing to float it over.
+    virtual int32_t SpawnCombatText(const SCombatTextRecord& /*text*/) { return 0; }
+    // ---- Combat texts (CCombatTextProcess) ----
+    // The scene of the tactical map view, where the texts' quads hang;
+    // borrowed. Null by default: there is no view, and a text runs its time
+    // line unseen.
+    virtual IScene* GetTacticalMapViewScene() const { return nullptr; }
     // The tactical camera turns to the battle object (flag 1: at once).
     // Nothing by default.
     virtual void FocusTacticalCameraOnUnit(CBasicGameObject* /*object*/, int32_t /*flag*/) {}

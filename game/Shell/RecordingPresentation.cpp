@@ -464,7 +464,7 @@ void CRecordingPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* d
     IGamePresentation::StartQuickBattleAnimation(attacker, defender, results);
 }
 
-int32_t CRecordingPresentation::SpawnCombatText(const SCombatText& text)
+int32_t CRecordingPresentation::SpawnCombatText(const SCombatTextRecord& text)
 {
     const auto colour = [](const float rgb[3]) {
         return RecordingPresentationNumber(rgb[0]) + "," + RecordingPresentationNumber(rgb[1]) + "," +

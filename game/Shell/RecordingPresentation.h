@@ -153,7 +153,9 @@ public:
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
 
     // "SpawnCombatText <object id>|<text>|<r,g,b>|<r,g,b>|<style>"; 1.
-    int32_t SpawnCombatText(const SCombatText& text) override;
+    int32_t SpawnCombatText(const SCombatTextRecord& text) override;
+    // m_TacticalMapViewScene, not recorded.
+    IScene* GetTacticalMapViewScene() const override { return m_TacticalMapViewScene; }
     // "FocusTacticalCameraOnUnit <object id>|<flag>".
     void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
     // "OnTacticalUnitsChanged".
@@ -194,6 +196,8 @@ public:
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;
+    // The combat texts' scene: borrowed, null (no tactical map view) by default.
+    IScene* m_TacticalMapViewScene = nullptr;
     // The editor start-up and camera shake queries' answers.
     bool m_WorldMapViewExists = true;
     bool m_MapEditorWorkPending = false;
