@@ -1,16 +1,19 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <strings.h>
@@ -115,10 +118,26 @@ int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
     return CHUDManager::UpdateHPHUDTextureForUnit(objectId);
 }
 
+int32_t CShellPresentation::SpawnCombatText(const SCombatTextRecord& text)
+{
+    // The manager is the game thread's, as its process list is.
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([text]() { GetGamePresentation().SpawnCombatText(text); });
+        return 1;
+    }
+    CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    manager->AddCombatText(text);
+    return 1;
+}
+
 void CShellPresentation::CloseTacticalBattleScreen()
 {
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
+    SetBattleCombatTextManager(nullptr);
 }
 
 bool CShellGameEndShell::IsGameInProgress() const
