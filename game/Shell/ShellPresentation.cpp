@@ -10,6 +10,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
@@ -17,6 +18,8 @@
 #include "game/hud/HUDManager.h"
 #include "game/processes/TacticalBattleScreenProcesses.h"
 #include "game/processes/TacticalExchange.h"
+#include "game/processes/CombatTextManagerProcess.h"
+#include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <strings.h>
 
@@ -69,9 +72,19 @@ void CShellPresentation::PlayPaperClickSound()
     ::PlayPaperClickSound();
 }
 
-void CShellPresentation::ShakeCamera(float, float, float, int32_t)
+void CShellPresentation::ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap)
 {
-    // Waits for: CMainMapCameraShakeProcess
+    StartCameraShake(durationSeconds, strength, delaySeconds, worldMap);
+}
+
+void CShellPresentation::SetMapViewCameraShake(int32_t, int32_t, float)
+{
+    // Waits for: CMainMapViewWindow (its "camera_shake" effect and "Shakiness")
+}
+
+void CShellPresentation::RefreshFactionPowerWnd()
+{
+    // Waits for: CMainGameWnd
 }
 
 void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
@@ -110,10 +123,26 @@ int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
     return CHUDManager::UpdateHPHUDTextureForUnit(objectId);
 }
 
+int32_t CShellPresentation::SpawnCombatText(const SCombatTextRecord& text)
+{
+    // The manager is the game thread's, as its process list is.
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([text]() { GetGamePresentation().SpawnCombatText(text); });
+        return 1;
+    }
+    CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    manager->AddCombatText(text);
+    return 1;
+}
+
 void CShellPresentation::CloseTacticalBattleScreen()
 {
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
+    SetBattleCombatTextManager(nullptr);
 }
 
 bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)

@@ -34,6 +34,13 @@ CTacticalBattleAnimateInitiativeListProcess::CTacticalBattleAnimateInitiativeLis
 
 CTacticalBattleAnimateInitiativeListProcess::~CTacticalBattleAnimateInitiativeListProcess() = default;
 
+void CTacticalBattleAnimateInitiativeListProcess::Kill()
+{
+    CProcess::Kill();
+    m_TurnUnit.Reset();
+    m_FirstEvent = nullptr;
+}
+
 void CTacticalBattleAnimateInitiativeListProcess::PlaceList(MWin& list, int32_t y) const
 {
     list.SetPosition(list.GetX(), y);

@@ -36,6 +36,8 @@ public:
 
     // Places the list one slide height above its place.
     void OnInitialize() override;
+    // Sets the dead flag and lets the unit go at once.
+    void Kill() override;
     void OnUpdate(uint32_t elapsedMs) override;
 
     uint8_t GetPhase() const { return m_Phase; }

@@ -9,6 +9,7 @@
 #include "game/Battle/InitiativeEvent.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/ProcessTypes.h"
 #include "game/processes/TacticalBattleAnimateInitiativeListProcess.h"
 #include "game/processes/TacticalGUIUpdater.h"
@@ -42,7 +43,11 @@ void StartTacticalBattleProcesses()
         return;
     }
     SBattleScreenProcesses& held = GetHeld();
-    // Waits for: CCombatTextManagerProcess
+    if (GetBattleCombatTextManager() == nullptr) {
+        SmartPtr<CCombatTextManagerProcess> texts(new CCombatTextManagerProcess());
+        shell->AddProcess(texts.Get());
+        SetBattleCombatTextManager(texts.Get());
+    }
     if (!IsHeld(held.updater.Get())) {
         held.updater.Reset(new CTacticalGUIUpdater());
         shell->AddProcess(held.updater.Get());
@@ -67,12 +72,6 @@ void RebuildTacticalInitiativeList()
         first != nullptr ? first->GetUnit() : nullptr, first));
 }
 
-CCombatTextManagerProcess* GetTacticalCombatTextManager()
-{
-    // Waits for: CCombatTextManagerProcess
-    return nullptr;
-}
-
 CTacticalGUIUpdater* GetTacticalGUIUpdater()
 {
     CTacticalGUIUpdater* updater = GetHeld().updater.Get();
@@ -84,4 +83,5 @@ void ReleaseTacticalBattleProcesses()
     SBattleScreenProcesses& held = GetHeld();
     held.updater.Reset();
     held.rebuilds = 0;
+    SetBattleCombatTextManager(nullptr);
 }

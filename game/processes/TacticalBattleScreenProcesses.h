@@ -1,6 +1,5 @@
 #pragma once
 
-class CCombatTextManagerProcess;
 class CTacticalGUIUpdater;
 
 // The processes the tactical battle screen holds, and its two operations
@@ -11,7 +10,8 @@ class CTacticalGUIUpdater;
 //
 // Threads: the game thread.
 
-// Adds one combat text manager and one GUI updater to the shell's
+// Adds one combat text manager (held as the battle's, SetBattleCombatTextManager
+// in CombatTextManagerProcess.h) and one GUI updater to the shell's
 // processes, each only while none is held (a held process the battle's end
 // killed counts as none). Nothing without a shell process manager.
 void StartTacticalBattleProcesses();
@@ -23,11 +23,11 @@ void StartTacticalBattleProcesses();
 // current unit and entry.
 void RebuildTacticalInitiativeList();
 
-// Borrowed; the manager the battle screen holds, null when none is held or
+// Borrowed; the updater the battle screen holds, null when none is held or
 // the battle's end has killed it.
-CCombatTextManagerProcess* GetTacticalCombatTextManager();
 CTacticalGUIUpdater* GetTacticalGUIUpdater();
 
-// Lets go of the held processes (they stay in the process list until
-// killed) and forgets the battle's first rebuild.
+// Lets go of the held processes, the combat text manager included (they
+// stay in the process list until killed), and forgets the battle's first
+// rebuild.
 void ReleaseTacticalBattleProcesses();

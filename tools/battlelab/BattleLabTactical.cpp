@@ -83,8 +83,11 @@ public:
             }
         }
     }
-    void Print() const
+    // Lets the processes go: held on, they would keep the battle's units
+    // past its end.
+    void Print()
     {
+        m_Seen.clear();
         std::printf("processes built:\n");
         for (const auto& [name, count] : m_Counts) {
             std::printf("  %s: %d\n", name.c_str(), count);
@@ -240,11 +243,13 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                 std::printf("outcome: %s after %d frames\n",
                             DescribeTacticalOutcome(battle->GetResults()->GetOutcome()), int(frames));
             }
+            if (manager != nullptr) {
+                count.Print();
+            }
             battle->CloseBattle();
             if (manager != nullptr) {
                 // The dead go at the next pass.
                 manager->Update(TACTICAL_FRAME_MS);
-                count.Print();
                 std::printf("left after the battle (types 209, 210, 211): %zu\n", CountBattleProcessesLeft(*manager));
                 RemoveShellPresentation();
             }
