@@ -17,6 +17,9 @@ class CDynastyMember;
 class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
+class InitiativeEvent;
+class MWin;
+class IScene;
 struct SMapGraphicInitData;
 struct SModifierResult;
 
@@ -61,10 +64,12 @@ struct SWorldLightOverride
     int32_t hasRim1 = 0;
 };
 
-// A short text floating over a battle object in the tactical view: the
-// object's id, the text as shown, its two colours (red, green, blue, each
-// 0..1) and its style (0 plain, 2 damage, 6 evaded, 9 critical melee hit).
-struct SCombatText
+// A short text floating over a battle object in the tactical view, as the
+// battle screen's combat text manager queues it: the object's id, the text
+// as shown, its start and end colours (red, green, blue, each 0..1) and its
+// style, the motion kind of its text process (0 to 11: 0 plain, 2 damage,
+// 6 evaded, 9 critical melee hit; CombatTextProcess.h).
+struct SCombatTextRecord
 {
     static constexpr int32_t STYLE_PLAIN = 0;
     static constexpr int32_t STYLE_DAMAGE = 2;
@@ -473,9 +478,15 @@ public:
     virtual bool IsTacticalScreenShown() const { return false; }
 
     // ---- Tactical battle texts and camera ----
-    // Floats the text over its object; 1 when shown. 0 by default, as
-    // without the tactical screen there is nothing to float it over.
-    virtual int32_t SpawnCombatText(const SCombatText& /*text*/) { return 0; }
+    // Floats the text over its object; 1 when the battle's combat texts
+    // took it. 0 by default, as without the tactical screen there is
+    // nothing to float it over.
+    virtual int32_t SpawnCombatText(const SCombatTextRecord& /*text*/) { return 0; }
+    // ---- Combat texts (CCombatTextProcess) ----
+    // The scene of the tactical map view, where the texts' quads hang;
+    // borrowed. Null by default: there is no view, and a text runs its time
+    // line unseen.
+    virtual IScene* GetTacticalMapViewScene() const { return nullptr; }
     // The tactical camera turns to the battle object (flag 1: at once).
     // Nothing by default.
     virtual void FocusTacticalCameraOnUnit(CBasicGameObject* /*object*/, int32_t /*flag*/) {}
@@ -542,6 +553,55 @@ public:
     virtual void SetTacticalViewMode(int32_t /*mode*/) {}
     virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
     virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}
+
+    // ---- Tactical battle processes: the exchange chain's clean-up, the
+    //      turn-order slide and the battle screen's updater ----
+    // What these processes ask of the tactical battle screen and its map
+    // view (game/processes/TacticalBattle*.h). Borrowed windows; null (the
+    // default) when there is no such window: the slide then moves nothing
+    // and the updater refreshes nothing.
+    virtual MWin* GetTacticalMapView() const { return nullptr; }
+    virtual MWin* GetTacticalTurnOrderList() const { return nullptr; }
+    // The height in pixels of one entry of the turn-order list; 0 by default.
+    virtual int32_t GetTacticalTurnOrderEntryHeight() const { return 0; }
+    // The map view shows the two units anew after their exchange of blows
+    // (both borrowed; the defender may be null). Nothing by default.
+    virtual void RefreshTacticalViewAfterExchange(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/) {}
+    // The map view refreshes what it shows under the cursor. Nothing by
+    // default.
+    virtual void RefreshTacticalHoverInfo() {}
+    // Once the turn-order list has slid into place: the screen shows the unit
+    // whose turn starts (null for none) and acts on the new order's first
+    // entry (borrowed for the call; null for none). Nothing by default.
+    virtual void ShowTacticalTurnUnit(CBasicGameObject* /*unit*/) {}
+    virtual void HandleTacticalInitiativeEvent(InitiativeEvent* /*event*/) {}
+
+    // ---- Camera shake, interface and editor start-up processes ----
+    // (CMainMapCameraShakeProcess, CUIRefillFactionPowerWndProcess,
+    // CCreateMapEditorWorldProcess, CStartUpTileEditorProcess)
+    // The world map view exists: camera shakes start only then. false by
+    // default: there is no view to shake.
+    virtual bool HasWorldMapView() const { return false; }
+    // Switches the camera shake of the world map view (worldMap nonzero) or
+    // the tactical map view on or off at the strength; the view keeps the
+    // strength given. Nothing by default, nor when that view does not exist.
+    virtual void SetMapViewCameraShake(int32_t /*worldMap*/, int32_t /*on*/, float /*strength*/) {}
+    // The main game window's faction power panel is filled again (when the
+    // window exists and its animation node is ready). Nothing by default.
+    virtual void RefreshFactionPowerWnd() {}
+    // The map editor window: readied for a new map session, then for a new
+    // map; still busy with work of its own; there and shown with its
+    // parents; its map started. By default there is no map editor window:
+    // it is never shown, so its start-up waits.
+    virtual void PrepareMapEditorWindow() {}
+    virtual void PrepareMapEditorNewMap() {}
+    virtual bool IsMapEditorWorkPending() const { return false; }
+    virtual bool IsMapEditorWindowShown() const { return false; }
+    virtual void StartMapEditorMap() {}
+    // The tile editor window exists (shown or not); its start. By default
+    // there is none: its start-up waits.
+    virtual bool HasTileEditorWindow() const { return false; }
+    virtual void StartTileEditor() {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

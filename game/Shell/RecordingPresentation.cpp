@@ -464,7 +464,7 @@ void CRecordingPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* d
     IGamePresentation::StartQuickBattleAnimation(attacker, defender, results);
 }
 
-int32_t CRecordingPresentation::SpawnCombatText(const SCombatText& text)
+int32_t CRecordingPresentation::SpawnCombatText(const SCombatTextRecord& text)
 {
     const auto colour = [](const float rgb[3]) {
         return RecordingPresentationNumber(rgb[0]) + "," + RecordingPresentationNumber(rgb[1]) + "," +
@@ -504,4 +504,10 @@ void CRecordingPresentation::OpenRequestAttackConversation(int32_t speakerIndex,
 {
     Record("OpenRequestAttackConversation", {std::to_string(speakerIndex), std::to_string(listenerIndex),
                                              std::to_string(targetIndex), std::to_string(gold)});
+}
+
+void CRecordingPresentation::SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength)
+{
+    Record("SetMapViewCameraShake",
+           {std::to_string(worldMap), std::to_string(on), RecordingPresentationNumber(strength)});
 }

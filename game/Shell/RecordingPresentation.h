@@ -153,7 +153,9 @@ public:
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
 
     // "SpawnCombatText <object id>|<text>|<r,g,b>|<r,g,b>|<style>"; 1.
-    int32_t SpawnCombatText(const SCombatText& text) override;
+    int32_t SpawnCombatText(const SCombatTextRecord& text) override;
+    // m_TacticalMapViewScene, not recorded.
+    IScene* GetTacticalMapViewScene() const override { return m_TacticalMapViewScene; }
     // "FocusTacticalCameraOnUnit <object id>|<flag>".
     void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
     // "OnTacticalUnitsChanged".
@@ -164,6 +166,22 @@ public:
     int32_t BeginTacticalSpellCast(CBasicGameObject* unit, const char* spellName) override;
     void EndTacticalSpellTargeting(CBasicGameObject* unit) override;
     void OnTacticalUnitFinishedMoving(CBasicGameObject* unit) override;
+
+    // Camera shake, interface and editor start-up processes:
+    // "SetMapViewCameraShake <world map>|<on>|<strength>",
+    // "RefreshFactionPowerWnd", "PrepareMapEditorWindow",
+    // "PrepareMapEditorNewMap", "StartMapEditorMap", "StartTileEditor"; the
+    // queries answer the fields below, not recorded.
+    bool HasWorldMapView() const override { return m_WorldMapViewExists; }
+    void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
+    void RefreshFactionPowerWnd() override { Record("RefreshFactionPowerWnd", {}); }
+    void PrepareMapEditorWindow() override { Record("PrepareMapEditorWindow", {}); }
+    void PrepareMapEditorNewMap() override { Record("PrepareMapEditorNewMap", {}); }
+    bool IsMapEditorWorkPending() const override { return m_MapEditorWorkPending; }
+    bool IsMapEditorWindowShown() const override { return m_MapEditorWindowShown; }
+    void StartMapEditorMap() override { Record("StartMapEditorMap", {}); }
+    bool HasTileEditorWindow() const override { return m_TileEditorWindowExists; }
+    void StartTileEditor() override { Record("StartTileEditor", {}); }
 
     // How many calls of that name were recorded.
     size_t Count(const std::string& name) const;
@@ -178,6 +196,13 @@ public:
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;
+    // The combat texts' scene: borrowed, null (no tactical map view) by default.
+    IScene* m_TacticalMapViewScene = nullptr;
+    // The editor start-up and camera shake queries' answers.
+    bool m_WorldMapViewExists = true;
+    bool m_MapEditorWorkPending = false;
+    bool m_MapEditorWindowShown = false;
+    bool m_TileEditorWindowExists = false;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

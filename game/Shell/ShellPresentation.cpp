@@ -1,16 +1,25 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/TacticalBattleScreenProcesses.h"
+#include "game/processes/TacticalExchange.h"
+#include "game/processes/CombatTextManagerProcess.h"
+#include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <strings.h>
 
@@ -63,9 +72,19 @@ void CShellPresentation::PlayPaperClickSound()
     ::PlayPaperClickSound();
 }
 
-void CShellPresentation::ShakeCamera(float, float, float, int32_t)
+void CShellPresentation::ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap)
 {
-    // Waits for: CMainMapCameraShakeProcess
+    StartCameraShake(durationSeconds, strength, delaySeconds, worldMap);
+}
+
+void CShellPresentation::SetMapViewCameraShake(int32_t, int32_t, float)
+{
+    // Waits for: CMainMapViewWindow (its "camera_shake" effect and "Shakiness")
+}
+
+void CShellPresentation::RefreshFactionPowerWnd()
+{
+    // Waits for: CMainGameWnd
 }
 
 void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
@@ -104,10 +123,52 @@ int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
     return CHUDManager::UpdateHPHUDTextureForUnit(objectId);
 }
 
+int32_t CShellPresentation::SpawnCombatText(const SCombatTextRecord& text)
+{
+    // The manager is the game thread's, as its process list is.
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([text]() { GetGamePresentation().SpawnCombatText(text); });
+        return 1;
+    }
+    CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    manager->AddCombatText(text);
+    return 1;
+}
+
 void CShellPresentation::CloseTacticalBattleScreen()
 {
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
+    SetBattleCombatTextManager(nullptr);
+}
+
+bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)
+{
+    // The melee code raises the marks itself when nothing plays: off the
+    // game thread no process may be added in time to hold the battle.
+    if (HasGameThread() && !IsGameThread()) {
+        return false;
+    }
+    return StartTacticalExchangeAnimation(dynamic_cast<CTacticalUnit*>(attacker),
+                                          dynamic_cast<CTacticalUnit*>(defender)) != 0;
+}
+
+void CShellPresentation::RefreshTacticalScreen()
+{
+    const CTacticalBattle* battle = GetTacticalBattle();
+    if (battle == nullptr || battle->IsStarted() == 0 || battle->IsBattleOver() != 0) {
+        return;
+    }
+    StartTacticalBattleProcesses();
+    RebuildTacticalInitiativeList();
+}
+
+void CShellPresentation::ClearTacticalScreen()
+{
+    ReleaseTacticalBattleProcesses();
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

@@ -36,8 +36,26 @@ public:
     void RemoveCityHUD(int32_t cityId) override;
     void InitializeHUD() override;
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
-    // The battle's hit-point badges go with its screen.
+    // The battle screen's combat text manager takes the text
+    // (CombatTextManagerProcess.h); 0 when no battle has one. From another
+    // thread the text is queued for the game thread's frame (1).
+    int32_t SpawnCombatText(const SCombatTextRecord& text) override;
+    // The battle's hit-point badges and its combat text manager go with its
+    // screen.
     void CloseTacticalBattleScreen() override;
+    // The tactical battle processes: the exchange of blows plays as a chain
+    // of processes (TacticalExchange.h), on the game thread; the battle
+    // screen's processes start and its turn-order list slides
+    // (TacticalBattleScreenProcesses.h) while a battle runs, and are let go
+    // when it is taken down.
+    bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalScreen() override;
+    void ClearTacticalScreen() override;
+    // Camera shakes: the world map view counts as there while the shell's
+    // presentation is installed, until the view itself exists.
+    bool HasWorldMapView() const override { return true; }
+    void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
+    void RefreshFactionPowerWnd() override;
 };
 
 class CShellGameEndShell final : public IGameEndShell
