@@ -2,10 +2,13 @@
 //
 // - BM_BattleProcessUpdate/N: one frame's update (16 ms) of the process
 //   manager holding N processes of a large tactical battle (16 units a side
-//   on a 40 x 24 battle map), at 100, 500 and 2,000: half spell applications
+//   on a 40 x 24 battle map), at 100, 500 and 2,000, the kinds that stay in
+//   the list for the whole run, a third each: the battle screen's updater
+//   (CTacticalGUIUpdater, its screen shown, so it counts its 500 ms period
+//   and refreshes through the presentation), spell applications
 //   (CApplyTacticalModifierProcess) counting down a delay longer than the
-//   run, half timers (CWaitProcess) each with a follow-up behind it, as the
-//   exchange chains are built. Microseconds per frame.
+//   run, and timers (CWaitProcess) each with a follow-up behind it, the shape
+//   of the exchange chains' waits. Microseconds per frame.
 // - BM_MapGraphicStartUp: the world map's graphics of 16 x 10 = 160 sectors
 //   built by CMapGraphicInitializationProcess in its one update, five
 //   graphics a sector from a double factory whose graphics are bare scene
@@ -22,12 +25,15 @@
 
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/WaitProcess.h"
+#include "engine/GUI/MWin.h"
 #include "engine/Scene.h"
 #include "game/Battle/ApplyTacticalModifierProcess.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/RecordingPresentation.h"
 #include "game/processes/MapGraphicInitializationProcess.h"
+#include "game/processes/TacticalGUIUpdater.h"
 #include "platform/os/Clock.h"
 #include "tests/game/processes/SectorGraphicsDouble.h"
 
@@ -83,6 +89,21 @@ private:
 
 std::unique_ptr<CProcessBenchWorld> g_Battle;
 
+// The battle screen and its map view shown, so that the updaters do their
+// work; the refreshes are counted, not drawn.
+class CShownBattleScreen : public CRecordingPresentation
+{
+public:
+    CShownBattleScreen() { SetGamePresentation(this); }
+    ~CShownBattleScreen() override { SetGamePresentation(nullptr); }
+    bool IsTacticalScreenShown() const override { return true; }
+    MWin* GetTacticalMapView() const override { return m_View.get(); }
+    void RefreshTacticalHoverInfo() override { ++m_Refreshes; }
+
+    std::unique_ptr<MWin> m_View = std::make_unique<MWin>();
+    int64_t m_Refreshes = 0;
+};
+
 void BM_BattleProcessUpdate(benchmark::State& state)
 {
     if (!g_Battle) {
@@ -94,13 +115,16 @@ void BM_BattleProcessUpdate(benchmark::State& state)
     }
     CTacticalBattle& battle = *GetTacticalBattle();
     const std::vector<CTacticalUnit*>& units = battle.GetUnits();
+    CShownBattleScreen screen;
     CProcessManager processes;
     const int32_t count = int32_t(state.range(0));
     for (int32_t i = 0; i < count; ++i) {
-        if (i % 2 == 0) {
+        if (i % 3 == 0) {
+            processes.AddProcess(SmartPtr<CProcess>(new CTacticalGUIUpdater()));
+        } else if (i % 3 == 1) {
             STacticalCastRecord cast;
             cast.spellName = "Bench_Spell";
-            cast.casterID = units[size_t(i / 2) % units.size()]->GetObjectID();
+            cast.casterID = units[size_t(i / 3) % units.size()]->GetObjectID();
             processes.AddProcess(
                 SmartPtr<CProcess>(new CApplyTacticalModifierProcess(battle, cast, LONG_DELAY_SECONDS)));
         } else {
@@ -114,6 +138,9 @@ void BM_BattleProcessUpdate(benchmark::State& state)
     }
     if (processes.GetProcessCount() != size_t(count)) {
         state.SkipWithError("a process ended during the run");
+    }
+    if (screen.m_Refreshes == 0) {
+        state.SkipWithError("the updaters never refreshed the screen");
     }
     processes.RemoveAll(1);
     state.SetItemsProcessed(state.iterations() * count);
