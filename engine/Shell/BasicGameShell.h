@@ -186,6 +186,8 @@ public:
     // The frame's draw tree: a new root, "DrawManagerRoot", with the root
     // window's shown tree walked under it, handed to the draw manager.
     void CreateDrawManagerRoot();
+    // Handles one waiting window message; a close or quit request is left
+    // for the message loop.
     void PumpOneMessage();
 
     // --- frame, time and processes --------------------------------------------

@@ -61,10 +61,7 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
     }
     m_FromSavedGame = GetPendingSavedGame() != nullptr;
     // StartNewGame prepares the game data first (the start screens'
-    // PrepareForWorldCreation).
-    if (shell != nullptr) {
-        shell->PumpMessages();
-    }
+    // PrepareForWorldCreation); the window is pumped after each long step.
     if (StartNewGame() == 0) {
         EchoDebugMessage("ERROR: CCreateWorldProcess: the game could not be started");
         EndWindowGame();
@@ -98,9 +95,12 @@ void CCreateWorldProcess::NoteWaitTime(uint32_t elapsedMs)
         return;
     }
     m_WaitWarned = true;
-    const char* waitingFor = m_WorldCreated != 0              ? "the main game window and the game-ready flag"
-                             : !IsLoadingScreenShown() && !GetShellGameContext().IsHost() ? "the loading screen"
-                                                                                           : "the game data";
+    const char* waitingFor = "the game data";
+    if (m_WorldCreated != 0) {
+        waitingFor = "the main game window and the game-ready flag";
+    } else if (!IsLoadingScreenShown() && !GetShellGameContext().IsHost()) {
+        waitingFor = "the loading screen";
+    }
     EchoDebugMessage("WARNING: CCreateWorldProcess: still waiting for %s after %u s; input stays blocked",
                      waitingFor, unsigned(WAIT_WARNING_MS / 1000));
 }

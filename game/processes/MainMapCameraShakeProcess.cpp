@@ -9,7 +9,7 @@
 namespace
 {
 // Float durations count as run out below this.
-constexpr float DONE_SECONDS = 0.0001f;
+constexpr float SHAKE_DONE_SECONDS = 0.0001f;
 } // namespace
 
 CMainMapCameraShakeProcess::CMainMapCameraShakeProcess(float durationSeconds, float strength, float delaySeconds,
@@ -32,7 +32,7 @@ void CMainMapCameraShakeProcess::OnUpdate(uint32_t elapsedMs)
             presentation.SetMapViewCameraShake(m_WorldMap, 1, m_Strength);
         }
         m_Duration -= seconds;
-        if (m_Duration < DONE_SECONDS) {
+        if (m_Duration < SHAKE_DONE_SECONDS) {
             // The world map view's rest strength is 1, the tactical view's 0.
             presentation.SetMapViewCameraShake(m_WorldMap, 0, m_WorldMap != 0 ? 1.0f : 0.0f);
             Kill();
