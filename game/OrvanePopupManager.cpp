@@ -356,6 +356,12 @@ void COrvanePopupManager::ShowPopup(size_t index)
         RemoveRequest(index, true, kind);
         return;
     }
+    // A request behind the current popup that needs the same window waits
+    // until that one is answered: opening it would replace what it shows.
+    MWin* current = GetCurrentWindow();
+    if (index > 0 && current != nullptr && FindPopupWindow(GetKindWindowName(kind)) == current) {
+        return;
+    }
     MWin* opened = nullptr;
     if (!RunOwnSteps(index, request, opened)) {
         opened = RunCommonAction(index, request);
