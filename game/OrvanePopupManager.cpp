@@ -285,6 +285,13 @@ const char* COrvanePopupManager::GetKindWindowName(int32_t kind)
 
 void COrvanePopupManager::QueueRequest(const CPopupRequest& request)
 {
+    const int32_t kind = request.m_PopupId;
+    if (kind < 0 || kind >= KIND_COUNT) {
+        // Nothing could ever open for it: it would only wait behind the others.
+        DebugMessage("WARNING: COrvanePopupManager: popup kind %d is out of range; the request is dropped", kind);
+        NotifyPopupEvent(EPopupEvent::Dropped, kind, "");
+        return;
+    }
     if (request.m_MayOpenOver != 0) {
         QueuePopupNext(request);
     } else {

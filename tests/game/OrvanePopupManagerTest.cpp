@@ -243,6 +243,16 @@ TEST_F(OrvanePopupManagerTest, QuickStartShowsNoBackgroundMovie)
 TEST_F(OrvanePopupManagerTest, KindsWithoutActionOrOutOfRangeAreDropped)
 {
     CTestLog log;
+    // Behind a box that nobody answers, a kind out of range does not wait.
+    CTestPopupWnd* box = Window("CMessageBoxWnd");
+    Queue(61);
+    m_Manager.Update();
+    Queue(84);
+    EXPECT_EQ(m_Manager.GetQueueLength(), 1u);
+    EXPECT_EQ(g_Events.back(), "dropped 84 ");
+    box->Hide();
+    m_Manager.Update();
+    ASSERT_EQ(m_Manager.GetQueueLength(), 0u);
     for (const int32_t kind : {39, 65, 76, 84, -1, 10}) {
         Queue(kind);
         m_Manager.Update();
@@ -250,9 +260,9 @@ TEST_F(OrvanePopupManagerTest, KindsWithoutActionOrOutOfRangeAreDropped)
         EXPECT_EQ(m_Manager.GetCurrentPopupId(), -1) << kind;
         EXPECT_EQ(g_Events.back(), "dropped " + std::to_string(kind) + " ") << kind;
     }
-    EXPECT_EQ(log.Count("WARNING: COrvanePopupManager: popup kind 84 is out of range"), 1u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING: COrvanePopupManager: popup kind 84 is out of range"), 2u) << log.Read();
     EXPECT_EQ(log.Count("WARNING: COrvanePopupManager: popup kind -1 is out of range"), 1u) << log.Read();
-    EXPECT_EQ(log.Count("WARNING"), 2u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING"), 3u) << log.Read();
 }
 
 TEST_F(OrvanePopupManagerTest, AKindWithoutItsWindowIsDroppedWithOneWarning)
