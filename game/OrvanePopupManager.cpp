@@ -192,7 +192,7 @@ constexpr int32_t KINGDOM_COVER_MARGIN = 23;
 // The kingdom window's sub-windows, in the order they are tested.
 constexpr const char* KINGDOM_SUB_WINDOWS[] = {"CResearchSubWnd",     "CUnitDesignsSubWnd", "CRelationsSubWnd",
                                                "CKingdomReportSubWnd", "CFamilyTreeSubWnd", "CKingdomLedgerSubWnd"};
-// The movie window's sound format the movie silences.
+// The frame rate a movie popup opens its movie with.
 constexpr uint32_t MOVIE_FRAME_RATE = 30;
 
 bool IsAutoTurnOn()
