@@ -1,9 +1,9 @@
 #include "game/Shell/ShellPresentation.h"
 
-#include "engine/Core/Thread.h"
-#include "engine/Core/ThreadChecks.h"
 #include "engine/BasicGameObject.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -14,17 +14,17 @@
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
-#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameStart.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
-#include "game/processes/TacticalBattleScreenProcesses.h"
-#include "game/processes/TacticalExchange.h"
 #include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
+#include "game/processes/TacticalBattleScreenProcesses.h"
+#include "game/processes/TacticalExchange.h"
 
 #include <strings.h>
 
