@@ -3,15 +3,21 @@
 #include "engine/Core/Thread.h"
 #include "engine/DrawManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/QuickBattle.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/QuickBattleAnimation.h"
 
+#include <atomic>
 #include <strings.h>
 
 namespace
@@ -108,6 +114,38 @@ void CShellPresentation::CloseTacticalBattleScreen()
 {
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
+}
+
+// ---- Quick battle processes ----
+
+namespace
+{
+std::atomic<bool> g_InstantQuickBattles{false};
+} // namespace
+
+void SetInstantQuickBattles(bool instant)
+{
+    g_InstantQuickBattles.store(instant);
+}
+
+void CShellPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)
+{
+    if (results == nullptr) {
+        return;
+    }
+    // Held until the request has run, wherever it was made.
+    SmartPtr<CUnit> heldAttacker(attacker);
+    SmartPtr<CUnit> heldDefender(defender);
+    SmartPtr<CBattleResults> heldResults(results);
+    RunOnGameThread([heldAttacker, heldDefender, heldResults] {
+        CUnit* attackerUnit = heldAttacker.Get();
+        CUnit* defenderUnit = heldDefender.Get();
+        if (g_InstantQuickBattles.load() ||
+            ::StartQuickBattleAnimation(attackerUnit, defenderUnit, heldResults.Get()) == 0) {
+            // A battle that cannot be acted out is still applied.
+            CompleteQuickBattle(attackerUnit, defenderUnit, heldResults.Get());
+        }
+    });
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

@@ -38,7 +38,15 @@ public:
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
     // The battle's hit-point badges go with its screen.
     void CloseTacticalBattleScreen() override;
+    // The battle is acted out by the chain of quick battle processes
+    // (QuickBattleAnimation.h), started on the game thread; completed at
+    // once when the chain cannot be added, or with instant battles set.
+    void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
 };
+
+// Developer programs compare a game against the same game with its quick
+// battles completed at once, as without a screen. Off by default.
+void SetInstantQuickBattles(bool instant);
 
 class CShellGameEndShell final : public IGameEndShell
 {

@@ -1,4 +1,5 @@
 #include "ShellScriptRunner.h"
+#include "ShellBattles.h"
 
 #include "../autoplay/TurnReport.h"
 #include "../mapcheck/MapPicture.h"
@@ -20,6 +21,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Battle/QuickBattle.h"
 #include "game/Map/MapSettings.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
@@ -45,6 +47,9 @@ namespace
 // A wait that has not ended after this long ends the script: the game is
 // stuck (a turn that never ends, a load that never finishes).
 constexpr std::chrono::seconds WAIT_LIMIT{240};
+// The frame time from "processes" on: the process events then fall on the
+// same frames in every run.
+constexpr float WATCHED_FRAME_SECONDS = 0.02f;
 
 // A campaign keeps its saves in its own sub-folder, as the game's quick save does.
 const char* SaveSubFolder()
@@ -216,6 +221,12 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::Battles:
+        over = !AreQuickBattlesRunning(shell);
+        if (over) {
+            PrintLine("the quick battles ended");
+        }
+        break;
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -290,6 +301,19 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "screenshot") {
         return SaveScreenshot(word);
+    }
+    if (name == "processes") {
+        return WatchProcesses(shell);
+    }
+    if (name == "battle") {
+        return StartBattle(command);
+    }
+    if (name == "waitbattles") {
+        Wait(EWait::Battles);
+        return true;
+    }
+    if (name == "popup") {
+        return QueuePopup(command);
     }
     if (name == "quit") {
         Finish(shell);
@@ -470,6 +494,46 @@ bool CShellScriptRunner::SaveScreenshot(const std::string& path)
     }
     PrintLine("screenshot %s", path.c_str());
     return true;
+}
+
+bool CShellScriptRunner::WatchProcesses(CBasicGameShell& shell)
+{
+    if (m_ProcessWatch.Start(shell) == 0) {
+        Fail("the shell has no process list to watch");
+        return false;
+    }
+    shell.SetFixedFrameTime(WATCHED_FRAME_SECONDS);
+    PrintLine("watching the processes, %.0f ms frames", double(WATCHED_FRAME_SECONDS) * 1000.0);
+    return true;
+}
+
+bool CShellScriptRunner::StartBattle(const SScriptCommand& command)
+{
+    SmartPtr<CUnit> attacker = FindScriptUnit(command.words[0]);
+    SmartPtr<CUnit> defender = FindScriptUnit(command.words[1]);
+    if (!attacker || !defender || attacker == defender) {
+        Fail("line %d: no battle of %s against %s: %s", command.line, command.words[0].c_str(),
+             command.words[1].c_str(), !attacker || !defender ? "no such unit" : "one unit");
+        return false;
+    }
+    // As the attack's handling starts a battle shown on the map.
+    attacker->SetMovementPaused(true);
+    const int32_t attackerId = attacker->GetObjectID();
+    const int32_t defenderId = defender->GetObjectID();
+    if (RunAnimatedQuickBattle(attacker.Get(), defender.Get()) == 0) {
+        Fail("line %d: the battle of unit %d against unit %d did not start", command.line, int(attackerId),
+             int(defenderId));
+        return false;
+    }
+    PrintLine("battle: unit %d of player %d attacks unit %d of player %d", int(attackerId),
+              int(attacker->GetOwner()), int(defenderId), int(defender->GetOwner()));
+    return true;
+}
+
+bool CShellScriptRunner::QueuePopup(const SScriptCommand& command)
+{
+    Fail("line %d: popup %s: there is no popup manager", command.line, command.words[0].c_str());
+    return false;
 }
 
 CShellScriptRunner::SCheatState CShellScriptRunner::TakeCheatState() const
