@@ -49,8 +49,8 @@ camera_frames() {
 [ "$(grep -c -- "+CBattleEndFireEventProcess\|+>CBattleEndFireEventProcess" "$work/transcript.txt")" -eq 1 ] ||
     fail "not exactly one battle (the local one) waits to announce its end"
 
-acted=$(grep -o "digest [0-9a-f]*" "$work/acted.txt" | tail -1)
-instant=$(grep -o "digest [0-9a-f]*" "$work/instant.txt" | tail -1)
+acted=$(grep -o "digest [0-9a-f]*" "$work/acted.txt" | tr "\n" " ")
+instant=$(grep -o "digest [0-9a-f]*" "$work/instant.txt" | tr "\n" " ")
 [ -n "$acted" ] && [ "$acted" = "$instant" ] ||
     fail "the acted-out game's $acted differs from the instant one's $instant"
 

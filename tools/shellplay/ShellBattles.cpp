@@ -8,23 +8,37 @@
 #include "game/World/World.h"
 #include "game/processes/ProcessTypes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 namespace
 {
-SmartPtr<CUnit> FirstUnitOf(const CPlayer& player)
+// The rank-th (from 1) of the player's units by object id that are not its
+// sovereign; for the first, the sovereign when there is no other.
+SmartPtr<CUnit> NthUnitOf(const CPlayer& player, int rank)
 {
-    CUnit* best = nullptr;
-    player.ForEachUnit([&best](CUnit* unit) {
-        if (unit == nullptr || unit->IsDestroyed() || unit->IsSovereign()) {
-            return;
-        }
-        if (best == nullptr || unit->GetObjectID() < best->GetObjectID()) {
-            best = unit;
+    std::vector<CUnit*> units;
+    player.ForEachUnit([&units](CUnit* unit) {
+        if (unit != nullptr && !unit->IsDestroyed() && !unit->IsSovereign()) {
+            units.push_back(unit);
         }
     });
-    return SmartPtr<CUnit>(best != nullptr ? best : player.GetSovereign());
+    std::sort(units.begin(), units.end(),
+              [](const CUnit* a, const CUnit* b) { return a->GetObjectID() < b->GetObjectID(); });
+    if (rank >= 1 && size_t(rank) <= units.size()) {
+        return SmartPtr<CUnit>(units[size_t(rank) - 1]);
+    }
+    return SmartPtr<CUnit>(rank == 1 ? player.GetSovereign() : nullptr);
+}
+
+// "NAME" or "NAME.RANK": the rank, 1 without one, 0 for a bad one.
+int RankOf(const std::string& word, size_t nameLength)
+{
+    if (word.size() == nameLength) {
+        return 1;
+    }
+    return word[nameLength] == '.' ? std::atoi(word.c_str() + nameLength + 1) : 0;
 }
 } // namespace
 
@@ -34,12 +48,12 @@ SmartPtr<CUnit> FindScriptUnit(const std::string& word)
     if (world == nullptr || word.empty()) {
         return SmartPtr<CUnit>();
     }
-    if (word == "local") {
+    if (word.rfind("local", 0) == 0) {
         const CPlayer* local = world->GetLocalPlayer();
-        return local != nullptr ? FirstUnitOf(*local) : SmartPtr<CUnit>();
+        return local != nullptr ? NthUnitOf(*local, RankOf(word, 5)) : SmartPtr<CUnit>();
     }
-    if (word.rfind("ai", 0) == 0) {
-        const int wanted = std::atoi(word.c_str() + 2);
+    if (word.rfind("ai", 0) == 0 && word.size() >= 3) {
+        const int wanted = word[2] - '0';
         int seen = 0;
         for (int32_t index = 0; index < world->GetNumPlayers(); ++index) {
             const CPlayer* player = world->GetPlayer(index);
@@ -47,7 +61,7 @@ SmartPtr<CUnit> FindScriptUnit(const std::string& word)
                 continue;
             }
             if (++seen == wanted) {
-                return FirstUnitOf(*player);
+                return NthUnitOf(*player, RankOf(word, 3));
             }
         }
         return SmartPtr<CUnit>();

@@ -8,9 +8,10 @@ class CBasicGameShell;
 class CUnit;
 
 // The units a shellplay "battle" command names: "local" and "aiN" (the Nth
-// major player after the local one, by player index) stand for that
-// player's first unit by object id that is not its sovereign, else its
-// sovereign; a number for the unit of that id. Empty when there is none.
+// major player other than the local one, by player index, N 1 to 9) stand
+// for that player's first unit by object id that is not its sovereign, else
+// its sovereign; "local.K" and "aiN.K" for its K-th such unit; a number for
+// the unit of that id. Empty when there is none.
 //
 // Threads: the game thread.
 SmartPtr<CUnit> FindScriptUnit(const std::string& word);

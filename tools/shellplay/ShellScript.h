@@ -25,8 +25,8 @@
 //                          popup showing now)
 //   battle A D             A attacks D in a quick battle acted out on the map;
 //                          each is "local", "ai1", "ai2" (that player's first
-//                          unit that is not its sovereign, else its sovereign)
-//                          or a unit id
+//                          unit that is not its sovereign, else its sovereign),
+//                          "ai1.2" (its second), or a unit id
 //   waitbattles            waits until no quick battle is acted out and every
 //                          battle's end is announced
 //   quit                   closes the window (the end of the script does too)

@@ -525,8 +525,9 @@ bool CShellScriptRunner::StartBattle(const SScriptCommand& command)
              int(defenderId));
         return false;
     }
-    PrintLine("battle: unit %d of player %d attacks unit %d of player %d", int(attackerId),
-              int(attacker->GetOwner()), int(defenderId), int(defender->GetOwner()));
+    PrintLine("battle: %s (unit %d of player %d) attacks %s (unit %d of player %d)", attacker->GetName().c_str(),
+              int(attackerId), int(attacker->GetOwner()), defender->GetName().c_str(), int(defenderId),
+              int(defender->GetOwner()));
     return true;
 }
 
