@@ -1,12 +1,14 @@
 #!/bin/bash
 # shellplay acts out the battles of shellplay_processes.txt through the
-# shell's processes: the transcript of the process lines (and of the popup
-# lines) is exactly shellplay_processes_expected.txt; the two battles' chains
-# run one after the other; the computer players' battle moves no camera
-# (its camera process ends in its first frame, the local one's two frames
-# later) and leaves no process behind to wait for the player (the local
-# battle's end waits in a CBattleEndFireEventProcess); and the final digest
-# equals the one of the same script with --instant-battles.
+# shell's processes: the transcript of the process and popup lines is
+# exactly shellplay_processes_expected.txt; the two battles' chains run one
+# after the other; the computer players' battle moves no camera (its camera
+# process ends in the frame it claims the battle) and opens no resolution
+# window (only the local battle's end waits in a CBattleEndFireEventProcess
+# for the player to have seen it); and the digest once the battles ended
+# equals the one of the same script with --instant-battles. (Digests of
+# later turns are not compared: the computer players' threads make them
+# differ between two runs of one script.)
 # Usage: shellplay_processes_test.sh SHELLPLAY DATA SOURCE_TESTS
 set -u
 shellplay=$1
@@ -40,17 +42,23 @@ second_move=$(grep -n -- "+>CQuickBattleMoveUnitsProcess" "$work/transcript.txt"
 [ -n "$first_cleanup" ] && [ -n "$second_move" ] && [ "$second_move" -gt "$first_cleanup" ] ||
     fail "the second battle was acted out before the first ended"
 [ "$(grep -c -- "+CQuickBattleMoveCameraProcess" "$work/transcript.txt")" -eq 2 ] || fail "not two chains"
-# The computer players' battle: its camera ends in the frame it claims the
-# flag; only the local battle announces its end through a process.
-camera_frames() {
-    grep -E -- "(\+|-)CQuickBattleMoveCameraProcess|\+>CQuickBattleMoveUnitsProcess" "$work/transcript.txt" |
-        awk '{print $3}'
-}
-[ "$(grep -c -- "+CBattleEndFireEventProcess\|+>CBattleEndFireEventProcess" "$work/transcript.txt")" -eq 1 ] ||
+# The computer players' battle moves no camera: its camera process ends in
+# the frame after the first clean-up gave the flag back; the local one's
+# settles three frames. Only the local battle's end waits in a process.
+frame_of() { grep -- "$1" "$work/transcript.txt" | sed -n "${2}p" | awk '{print $3}'; }
+local_added=$(frame_of "+CQuickBattleMoveCameraProcess" 1)
+local_gone=$(frame_of "-CQuickBattleMoveCameraProcess" 1)
+cleanup_gone=$(frame_of "-CQuickBattleCleanupProcess" 1)
+other_gone=$(frame_of "-CQuickBattleMoveCameraProcess" 2)
+[ -n "$local_gone" ] && [ $((local_gone - local_added)) -eq 4 ] ||
+    fail "the local battle's camera did not settle for its frames"
+[ -n "$other_gone" ] && [ $((other_gone - cleanup_gone)) -eq 1 ] ||
+    fail "the computer players' battle held its camera"
+[ "$(grep -c -- "CBattleEndFireEventProcess" "$work/transcript.txt")" -eq 2 ] ||
     fail "not exactly one battle (the local one) waits to announce its end"
 
-acted=$(grep -o "digest [0-9a-f]*" "$work/acted.txt" | tr "\n" " ")
-instant=$(grep -o "digest [0-9a-f]*" "$work/instant.txt" | tr "\n" " ")
+acted=$(grep -o "digest [0-9a-f]*" "$work/acted.txt")
+instant=$(grep -o "digest [0-9a-f]*" "$work/instant.txt")
 [ -n "$acted" ] && [ "$acted" = "$instant" ] ||
     fail "the acted-out game's $acted differs from the instant one's $instant"
 

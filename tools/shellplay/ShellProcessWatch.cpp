@@ -3,6 +3,7 @@
 #include "engine/Core/Process.h"
 #include "engine/Core/ProcessManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/PopupEvents.h"
 
 #include <cstdio>
 
@@ -50,6 +51,15 @@ void PrintProcessEvent(const CProcessManager& manager, CProcessManager::EEvent e
                 name.empty() ? "(unnamed)" : name.c_str(), unsigned(process.GetType()));
     std::fflush(stdout);
 }
+void PrintPopupEvent(EPopupEvent event, int32_t kind, const char* windowName)
+{
+    if (g_Watch == nullptr) {
+        return;
+    }
+    std::printf("popup: frame %u %s %d %s\n", g_Watch->GetFrame(), GetPopupEventName(event), int(kind),
+                windowName != nullptr && windowName[0] != '\0' ? windowName : "(no window)");
+    std::fflush(stdout);
+}
 } // namespace
 
 CShellProcessWatch::~CShellProcessWatch()
@@ -72,6 +82,7 @@ int CShellProcessWatch::Start(CBasicGameShell& shell)
     g_Watch = this;
     g_WatchedManager = manager;
     CProcessManager::SetEventHook(&PrintProcessEvent);
+    SetPopupEventHook(&PrintPopupEvent);
     return 1;
 }
 
@@ -81,6 +92,7 @@ void CShellProcessWatch::Stop()
         return;
     }
     CProcessManager::SetEventHook(nullptr);
+    SetPopupEventHook(nullptr);
     if (m_Counter) {
         m_Counter->Kill();
         m_Counter = SmartPtr<CProcess>();

@@ -1,5 +1,6 @@
 #include "ShellScriptRunner.h"
 #include "ShellBattles.h"
+#include "../common/ToolArguments.h"
 
 #include "../autoplay/TurnReport.h"
 #include "../mapcheck/MapPicture.h"
@@ -23,6 +24,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Battle/QuickBattle.h"
 #include "game/Map/MapSettings.h"
+#include "game/OrvanePopupManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -533,8 +535,20 @@ bool CShellScriptRunner::StartBattle(const SScriptCommand& command)
 
 bool CShellScriptRunner::QueuePopup(const SScriptCommand& command)
 {
-    Fail("line %d: popup %s: there is no popup manager", command.line, command.words[0].c_str());
-    return false;
+    int64_t kind = 0;
+    const bool stack = command.words.size() > 1;
+    if (!ParseToolNumber(command.words[0].c_str(), -1000, 1000, kind) || (stack && command.words[1] != "stack")) {
+        Fail("line %d: popup takes a kind and optionally \"stack\"", command.line);
+        return false;
+    }
+    if (GetOrvanePopupManager() == nullptr) {
+        Fail("line %d: popup %d: there is no popup manager", command.line, int(kind));
+        return false;
+    }
+    // Out of range or without a window, the manager drops it with its warning.
+    QueueGamePopup(int32_t(kind), nullptr, stack);
+    PrintLine("popup %d%s asked for", int(kind), stack ? " over the one showing" : "");
+    return true;
 }
 
 CShellScriptRunner::SCheatState CShellScriptRunner::TakeCheatState() const
