@@ -1529,8 +1529,10 @@ public:
 
     // Fights defender (its army's leader when it is a member); city is the
     // city defended, or null (the battle finds it through the defender).
-    // The quick battle decides at once and its results are applied (on a
-    // networked client nothing is decided: 0); an unescorted caravan is
+    // The quick battle decides at once and its results are applied, on a
+    // single machine after the map acted it out for the local player's
+    // battles outside a city and others' on screen (on a networked client
+    // nothing is decided: 0); an unescorted caravan is
     // caught without a fight (1). The attacker then pays moveCost of its
     // moves left. startedOut (optional) is 1 when a battle took place or a
     // caravan was caught. 1 when the attacker won.

@@ -5,6 +5,7 @@
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/QuickBattle.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/Shell/ShellPresentation.h"
 #include "game/processes/QuickBattleAnimateUnitsProcess.h"
 #include "game/processes/QuickBattleCleanupProcess.h"
 #include "game/processes/QuickBattleMoveCameraProcess.h"
@@ -312,4 +313,26 @@ TEST_F(QuickBattleProcessesTest, CityDefenderComesOutAndGoesBack)
     EXPECT_FALSE(defender->IsDestroyed());
     EXPECT_TRUE(defender->IsInCity());
     EXPECT_FALSE(defender->IsRegistered()) << "back inside the city";
+}
+
+// The local player's attack on the map, with the program's presentation:
+// the outcome is decided at once, the results wait for the chain's
+// clean-up; with instant battles they are applied at once.
+TEST_F(QuickBattleProcessesTest, LocalAttackIsActedOutThroughTheShellPresentation)
+{
+    for (const bool instant : {false, true}) {
+        SCOPED_TRACE(instant);
+        UnitRef attacker = MakeFighter(m_AttackerOwner, 500.0f);
+        UnitRef defender = MakeFighter(m_DefenderOwner, 1.0f);
+        ASSERT_TRUE(attacker && defender);
+        InstallShellPresentation();
+        SetInstantQuickBattles(instant);
+        EXPECT_EQ(attacker->InitiateBattle(defender.Get(), nullptr, 0, nullptr), 1) << "the attacker won";
+        EXPECT_EQ(defender->IsDestroyed(), instant);
+        RunUntilEmpty();
+        SetInstantQuickBattles(false);
+        RemoveShellPresentation();
+        EXPECT_TRUE(defender->IsDestroyed());
+        EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
+    }
 }
