@@ -29,6 +29,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
@@ -59,6 +60,8 @@ const char* SaveSubFolder()
     return GetShellGameContext().IsCampaign() ? "Campaign" : nullptr;
 }
 
+// A world or a campaign being set up. Other processes of the start-up type
+// (a wait, a camera shake) do not count.
 bool IsWorldCreationRunning(const CBasicGameShell& shell)
 {
     const CProcessManager* processes = shell.GetProcessManager();
@@ -68,7 +71,13 @@ bool IsWorldCreationRunning(const CBasicGameShell& shell)
     std::vector<SmartPtr<CProcess>> found;
     const_cast<CProcessManager*>(processes)->FindProcessesOfType(CCreateWorldProcess::START_UP_PROCESS_TYPE, found,
                                                                  1, 0);
-    return !found.empty();
+    for (const SmartPtr<CProcess>& process : found) {
+        if (dynamic_cast<const CCreateWorldProcess*>(process.Get()) != nullptr ||
+            dynamic_cast<const CBeginCampaignProcess*>(process.Get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Watches a load from inside the frames: the process manager updates it
