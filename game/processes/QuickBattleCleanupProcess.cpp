@@ -10,18 +10,42 @@
 #include "game/World/World.h"
 #include "game/processes/ProcessTypes.h"
 
+#include <atomic>
+
+namespace
+{
+std::atomic<int32_t> g_WaitingCleanups{0};
+} // namespace
+
 CQuickBattleCleanupProcess::CQuickBattleCleanupProcess(CUnit* attacker, CBasicGameObject* defender,
                                                        CBattleResults* results)
     : CProcess(ProcessType::WORLD_ANIMATION), m_Units(attacker, defender), m_Results(results)
 {
     SetName("CQuickBattleCleanupProcess");
+    ++g_WaitingCleanups;
     if (attacker != nullptr) {
         m_AttackerWasOnScreen = attacker->IsOnScreen();
         GetTileOffset(*attacker, m_SavedOffsetX, m_SavedOffsetY);
     }
 }
 
-CQuickBattleCleanupProcess::~CQuickBattleCleanupProcess() = default;
+CQuickBattleCleanupProcess::~CQuickBattleCleanupProcess()
+{
+    StopWaiting();
+}
+
+int32_t CQuickBattleCleanupProcess::GetWaitingCount()
+{
+    return g_WaitingCleanups.load();
+}
+
+void CQuickBattleCleanupProcess::StopWaiting()
+{
+    if (m_Waiting) {
+        m_Waiting = false;
+        --g_WaitingCleanups;
+    }
+}
 
 void CQuickBattleCleanupProcess::OnInitialize()
 {
@@ -75,6 +99,7 @@ void CQuickBattleCleanupProcess::OnInitialize()
             world->AIThread->Wake();
         }
     }
+    StopWaiting();
     if (m_Results) {
         PostQuickBattleFinished(m_Results.Get());
     }

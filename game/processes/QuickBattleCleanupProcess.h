@@ -21,7 +21,14 @@ public:
 
     void OnInitialize() override;
 
+    // Clean-ups built and not yet run: battles decided whose results are
+    // not applied yet. Any thread may ask.
+    static int32_t GetWaitingCount();
+
 private:
+    // Once per process: the clean-up ran, or went without running.
+    void StopWaiting();
+
     SQuickBattleUnits m_Units;
     SmartPtr<CBattleResults> m_Results;
     bool m_AttackerWasOnScreen = false;
@@ -29,4 +36,5 @@ private:
     // before its lunge.
     float m_SavedOffsetX = 0.0f;
     float m_SavedOffsetY = 0.0f;
+    bool m_Waiting = true;
 };
