@@ -92,14 +92,15 @@ void CQuickBattleCleanupProcess::OnInitialize()
     if (m_Results) {
         ProcessBattleResults(m_Results.Get());
     }
+    StopWaiting();
     if (CWorld* world = GetWorld()) {
         world->QuickBattleRunning = 0;
-        // The computer players' thread waits while a battle is acted out.
+        // The computer players' thread waits while a battle is acted out
+        // or waits for its clean-up.
         if (world->AIThread != nullptr) {
             world->AIThread->Wake();
         }
     }
-    StopWaiting();
     if (m_Results) {
         PostQuickBattleFinished(m_Results.Get());
     }
