@@ -192,7 +192,7 @@ constexpr int32_t KINGDOM_COVER_MARGIN = 23;
 // The kingdom window's sub-windows, in the order they are tested.
 constexpr const char* KINGDOM_SUB_WINDOWS[] = {"CResearchSubWnd",     "CUnitDesignsSubWnd", "CRelationsSubWnd",
                                                "CKingdomReportSubWnd", "CFamilyTreeSubWnd", "CKingdomLedgerSubWnd"};
-// The movie window's sound format the movie silences.
+// The frame rate a movie popup opens its movie with.
 constexpr uint32_t MOVIE_FRAME_RATE = 30;
 
 bool IsAutoTurnOn()
@@ -285,6 +285,13 @@ const char* COrvanePopupManager::GetKindWindowName(int32_t kind)
 
 void COrvanePopupManager::QueueRequest(const CPopupRequest& request)
 {
+    const int32_t kind = request.m_PopupId;
+    if (kind < 0 || kind >= KIND_COUNT) {
+        // Nothing could ever open for it: it would only wait behind the others.
+        DebugMessage("WARNING: COrvanePopupManager: popup kind %d is out of range; the request is dropped", kind);
+        NotifyPopupEvent(EPopupEvent::Dropped, kind, "");
+        return;
+    }
     if (request.m_MayOpenOver != 0) {
         QueuePopupNext(request);
     } else {

@@ -43,7 +43,8 @@ public:
     virtual int32_t AdvanceSameKind(int32_t kind);
 
     // A stackable request goes right after the current one, any other to
-    // the end. The queue keeps a copy.
+    // the end. The queue keeps a copy. A kind out of range is dropped at
+    // once with a warning: nothing could ever open for it.
     void QueueRequest(const CPopupRequest& request);
 
     // The class name of the kind's window; "" for a kind without one.

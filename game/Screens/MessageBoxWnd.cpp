@@ -51,6 +51,14 @@ void CMessageBoxWnd::Initialize()
     classEditFieldWin::Initialize();
 }
 
+int CMessageBoxWnd::PollResources()
+{
+    if (!IsInitialized() && HasLayout()) {
+        Initialize();
+    }
+    return classEditFieldWin::PollResources();
+}
+
 void CMessageBoxWnd::Show()
 {
     classEditFieldWin::Show();

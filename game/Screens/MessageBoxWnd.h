@@ -33,6 +33,9 @@ public:
 
     // Once: the controls from the layout and the buttons' texts.
     void Initialize() override;
+    // The controls are made the first time the popup manager asks, once
+    // the layout is there.
+    int PollResources() override;
     // While auto-turn runs the box answers OK as it shows.
     void Show() override;
     void Hide(bool notifyParent = false) override;

@@ -8,6 +8,8 @@
 // game (IGameEndShell). What needs no window acts now: the main screen's
 // refresh mark, the interface sounds' choice of sound, the game-in-progress
 // flag, the end-of-game achievements and the local player's turn button.
+// Message boxes, mini cut-scenes, the game's popups and full-screen movies
+// are requests to the game's popup manager (OrvanePopupManager.h).
 // What a window, the sound system or the movie player must show waits for
 // that class; until then it shows nothing, as the null presentation does.
 // The developer programs and the tests keep the recording presentation

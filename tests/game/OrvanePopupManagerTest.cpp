@@ -243,6 +243,16 @@ TEST_F(OrvanePopupManagerTest, QuickStartShowsNoBackgroundMovie)
 TEST_F(OrvanePopupManagerTest, KindsWithoutActionOrOutOfRangeAreDropped)
 {
     CTestLog log;
+    // Behind a box that nobody answers, a kind out of range does not wait.
+    CTestPopupWnd* box = Window("CMessageBoxWnd");
+    Queue(61);
+    m_Manager.Update();
+    Queue(84);
+    EXPECT_EQ(m_Manager.GetQueueLength(), 1u);
+    EXPECT_EQ(g_Events.back(), "dropped 84 ");
+    box->Hide();
+    m_Manager.Update();
+    ASSERT_EQ(m_Manager.GetQueueLength(), 0u);
     for (const int32_t kind : {39, 65, 76, 84, -1, 10}) {
         Queue(kind);
         m_Manager.Update();
@@ -250,9 +260,9 @@ TEST_F(OrvanePopupManagerTest, KindsWithoutActionOrOutOfRangeAreDropped)
         EXPECT_EQ(m_Manager.GetCurrentPopupId(), -1) << kind;
         EXPECT_EQ(g_Events.back(), "dropped " + std::to_string(kind) + " ") << kind;
     }
-    EXPECT_EQ(log.Count("WARNING: COrvanePopupManager: popup kind 84 is out of range"), 1u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING: COrvanePopupManager: popup kind 84 is out of range"), 2u) << log.Read();
     EXPECT_EQ(log.Count("WARNING: COrvanePopupManager: popup kind -1 is out of range"), 1u) << log.Read();
-    EXPECT_EQ(log.Count("WARNING"), 2u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING"), 3u) << log.Read();
 }
 
 TEST_F(OrvanePopupManagerTest, AKindWithoutItsWindowIsDroppedWithOneWarning)
@@ -324,4 +334,55 @@ TEST_F(OrvanePopupManagerTest, ARequestFromAnotherThreadIsQueuedByTheGameThreads
     ASSERT_EQ(m_Manager.GetQueueLength(), 1u);
     EXPECT_EQ(m_Manager.GetRequestAt(0).GetMessageData(), message.Get());
     EXPECT_EQ(g_Events, std::vector<std::string>{"queued 61 CMessageBoxWnd"});
+}
+
+TEST_F(OrvanePopupManagerTest, TheKindsTableHidesShowsAndKeepsAsEachRowSays)
+{
+    struct SCase
+    {
+        int32_t kind;
+        const char* window;
+        int32_t keepWindows;
+        bool hidesOthers;      // a shown top-level window
+        bool showsBackground;
+        bool hidesTitle;
+        bool staysCurrent;     // popup; else a screen off the queue at once
+    };
+    const SCase cases[] = {
+        {47, "CDiplomacyWnd", 1, true, false, false, true},     // hide all
+        {6, "CChooseSovereignWnd", 1, true, false, false, false},  // hide all (flag)
+        {41, "CCityDetailsWnd", 0, true, false, false, true},   // keep-windows cleared: all but the background
+        {41, "CCityDetailsWnd", 1, false, false, false, true},
+        {12, "CWorkshopWnd", 1, true, true, false, true},       // hide all (flag), background
+        {3, "CTitleWnd", 1, true, true, false, false},          // hide all but the background, to the front
+        {1, "CWorldSetupWnd", 1, false, false, true, false},    // hide the title after showing
+        {74, "CTrainUnitWnd", 1, false, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CTestPopupWnd* other = Window("COtherWnd");
+        other->Show();
+        CTestPopupWnd* background = Window("CBGBinkWnd");
+        CTestPopupWnd* title = c.kind == 3 ? nullptr : Window("CTitleWnd");
+        if (title != nullptr) {
+            title->Show();
+        }
+        CTestPopupWnd* window = Window(c.window);
+        CPopupRequest request(c.kind);
+        request.m_KeepWindows = c.keepWindows;
+        m_Manager.QueueRequest(request);
+        m_Manager.Update();
+        EXPECT_TRUE(window->IsShown());
+        EXPECT_EQ(!other->IsShown(), c.hidesOthers);
+        EXPECT_EQ(background->IsShown(), c.showsBackground);
+        if (title != nullptr && title != window) {
+            EXPECT_EQ(!title->IsShown(), c.hidesTitle || c.hidesOthers);
+        }
+        EXPECT_EQ(m_Manager.GetCurrentPopupId(), c.staysCurrent ? c.kind : -1);
+        EXPECT_EQ(m_Manager.GetQueueLength(), c.staysCurrent ? 1u : 0u);
+        window->Hide();
+        m_Manager.Update();
+        ClearPopupWindows();
+        m_Root.DeleteAllChildren();
+    }
 }
