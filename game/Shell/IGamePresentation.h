@@ -477,6 +477,12 @@ public:
     // battle goes on once it is not. false by default.
     virtual bool IsTacticalScreenShown() const { return false; }
 
+    // ---- Quick battle processes (the acted-out quick battle's chain) ----
+    // The world map camera's zoom fraction, 0 fully zoomed out to 1 fully
+    // in; the attacker lunges further the closer the view. 0 by default:
+    // without a world map view the attacker does not lunge.
+    virtual float GetMainMapZoomFraction() const { return 0.0f; }
+
     // ---- Tactical battle texts and camera ----
     // Floats the text over its object; 1 when the battle's combat texts
     // took it. 0 by default, as without the tactical screen there is

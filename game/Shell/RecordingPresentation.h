@@ -139,6 +139,8 @@ public:
     void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
     void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
     bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
+    // Quick battle processes: the zoom answers m_MainMapZoomFraction, not recorded.
+    float GetMainMapZoomFraction() const override { return m_MainMapZoomFraction; }
     // The tactical screen: "OpenTacticalBattleScreen <attacker id>|<defender
     // id>", "RefreshTacticalScreen", "ClearTacticalScreen",
     // "CloseTacticalBattleScreen"; the speed answers m_TacticalSpeed when
@@ -203,6 +205,7 @@ public:
     bool m_MapEditorWorkPending = false;
     bool m_MapEditorWindowShown = false;
     bool m_TileEditorWindowExists = false;
+    float m_MainMapZoomFraction = 0.0f;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

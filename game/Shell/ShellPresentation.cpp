@@ -7,9 +7,12 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/QuickBattle.h"
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
@@ -23,9 +26,11 @@
 #include "game/hud/HUDManager.h"
 #include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
+#include "game/processes/QuickBattleAnimation.h"
 #include "game/processes/TacticalBattleScreenProcesses.h"
 #include "game/processes/TacticalExchange.h"
 
+#include <atomic>
 #include <strings.h>
 
 namespace
@@ -194,6 +199,38 @@ void CShellPresentation::RefreshTacticalScreen()
 void CShellPresentation::ClearTacticalScreen()
 {
     ReleaseTacticalBattleProcesses();
+}
+
+// ---- Quick battle processes ----
+
+namespace
+{
+std::atomic<bool> g_InstantQuickBattles{false};
+} // namespace
+
+void SetInstantQuickBattles(bool instant)
+{
+    g_InstantQuickBattles.store(instant);
+}
+
+void CShellPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)
+{
+    if (results == nullptr) {
+        return;
+    }
+    // Held until the request has run, wherever it was made.
+    SmartPtr<CUnit> heldAttacker(attacker);
+    SmartPtr<CUnit> heldDefender(defender);
+    SmartPtr<CBattleResults> heldResults(results);
+    RunOnGameThread([heldAttacker, heldDefender, heldResults] {
+        CUnit* attackerUnit = heldAttacker.Get();
+        CUnit* defenderUnit = heldDefender.Get();
+        if (g_InstantQuickBattles.load() ||
+            ::StartQuickBattleAnimation(attackerUnit, defenderUnit, heldResults.Get()) == 0) {
+            // A battle that cannot be acted out is still applied.
+            CompleteQuickBattle(attackerUnit, defenderUnit, heldResults.Get());
+        }
+    });
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

@@ -58,7 +58,15 @@ public:
     bool HasWorldMapView() const override { return true; }
     void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
     void RefreshFactionPowerWnd() override;
+    // The battle is acted out by the chain of quick battle processes
+    // (QuickBattleAnimation.h), started on the game thread; completed at
+    // once when the chain cannot be added, or with instant battles set.
+    void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
 };
+
+// Developer programs compare a game against the same game with its quick
+// battles completed at once, as without a screen. Off by default.
+void SetInstantQuickBattles(bool instant);
 
 class CShellGameEndShell final : public IGameEndShell
 {
