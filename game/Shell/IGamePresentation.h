@@ -519,6 +519,11 @@ public:
     virtual void SetTacticalViewMode(int32_t /*mode*/) {}
     virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
     virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}
+
+    // ---- Spell effect processes (CApplyTacticalModifierProcess) ----
+    // The tactical map view shows the unit anew after a spell landed (its
+    // banner, bars and selection). Nothing by default.
+    virtual void RefreshTacticalUnitDisplay(CBasicGameObject* /*unit*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts
