@@ -228,21 +228,35 @@ void CApplyTacticalModifierProcess::Apply()
     if (stamp) {
         CSectorMapper* mapper = GetTacticalSectorMapper();
         const int32_t columns = mapper != nullptr ? mapper->GetMapWidth() : 0;
-        const bool turned = spell->AllowsStampRotation() != 0 && (m_Cast.y * columns + m_Cast.x) % 2 == 0;
         CWorld* world = GetWorld();
         if (world->TacticalMapData != nullptr) {
             // The tiles the stamp changes morph into their new terrain over this time.
             world->TacticalMapData->SetTransitionDuration(spell->GetStampMorphTime());
         }
-        if (stamp->PlaceOnMap(world, mapper, m_Cast.x, m_Cast.y, 1, turned ? APPLY_TACTICAL_STAMP_ROTATION : 0.0f,
-                              nullptr, 1) == 0) {
+        const float rotation = GetTacticalStampRotation(spell->AllowsStampRotation(), m_Cast.x, m_Cast.y, columns);
+        if (stamp->PlaceOnMap(world, mapper, m_Cast.x, m_Cast.y, 1, rotation, nullptr, 1) == 0) {
             EchoDebugMessage("WARNING: CApplyTacticalModifierProcess: the stamp %s of %s could not be placed at %d,%d",
                              spell->GetTerrainStamp().c_str(), m_Cast.spellName.c_str(), m_Cast.x, m_Cast.y);
         }
     }
 
     // One sound for the application: a miss as soon as one target missed.
+    // The application lists only the targets a modifier reached; those an
+    // outcome stopped are the candidates' units beside them.
     std::vector<STacticalApplyEntry> sounded = m_AppliedTargets;
+    const CWorld* lookup = GetWorld();
+    for (const STacticalApplyEntry& candidate : m_EffectTargets) {
+        int32_t id = candidate.affectedID;
+        if (id == -1) {
+            const CTacticalUnit* unit = lookup->FindTacticalObjectNear(candidate.x, candidate.y, 1);
+            id = unit != nullptr ? unit->GetObjectID() : -1;
+        }
+        const bool listed = std::any_of(sounded.begin(), sounded.end(),
+                                        [id](const STacticalApplyEntry& entry) { return entry.affectedID == id; });
+        if (id != -1 && !listed) {
+            sounded.push_back({candidate.x, candidate.y, id});
+        }
+    }
     if (sounded.empty()) {
         AddObjectAtTarget(m_Cast, sounded);
     }
@@ -303,6 +317,11 @@ void CApplyTacticalModifierProcess::OnProcessTimeout(CProcessTimeout* /*timeout*
     }
     CApplyTacticalModifierProcess::OnUpdate(0);
     Kill();
+}
+
+float GetTacticalStampRotation(int32_t allowRotation, int32_t x, int32_t y, int32_t columns)
+{
+    return allowRotation != 0 && (y * columns + x) % 2 == 0 ? APPLY_TACTICAL_STAMP_ROTATION : 0.0f;
 }
 
 std::string GetTacticalModifierProcessName(const CProcess* process)

@@ -69,6 +69,11 @@ private:
     int32_t m_EffectsStarted = 0;
 };
 
+// The turn of a spell's terrain stamp placed at (x, y) of a map of the
+// given column count: three quarters of a turn (4.712389 radians) on every
+// other tile when the spell allows it, else 0.
+float GetTacticalStampRotation(int32_t allowRotation, int32_t x, int32_t y, int32_t columns);
+
 // A copy of the process's name (a tactical modifier process is named after
 // its class, its spell in its cast); empty for none.
 std::string GetTacticalModifierProcessName(const CProcess* process);

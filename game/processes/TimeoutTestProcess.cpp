@@ -28,7 +28,8 @@ void CTimeoutTestProcess::OnUpdate(uint32_t elapsedMs)
     }
     CTacticalBattle* battle = GetTacticalBattle();
     const CTacticalUnit* caster = battle != nullptr ? battle->GetTacticalUnitByID(m_CasterID) : nullptr;
-    const bool pending = caster != nullptr && caster->IsDestroyed() == 0 && caster->PeekCastProcess() == m_Guarded.Get();
+    const bool pending =
+        caster != nullptr && caster->IsDestroyed() == 0 && caster->PeekCastProcess() == m_Guarded.Get();
     const int32_t effectLeft = std::max(0, m_Guarded->GetEffectTimeMs() - m_Guarded->GetElapsedMs());
     const int64_t timeoutLeft = std::max<int64_t>(0, int64_t(GetTimeout()) - int64_t(GetTimeoutElapsed()));
     if (pending && (m_Guarded->IsApplied() == 0 || effectLeft > timeoutLeft)) {
