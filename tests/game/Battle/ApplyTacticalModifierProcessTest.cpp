@@ -357,3 +357,34 @@ TEST(TacticalStampRotation, EveryOtherTileTurnsThreeQuartersWhenAllowed)
             << c.x << "," << c.y << " of " << c.columns;
     }
 }
+
+TEST_F(ApplyTacticalModifierProcessTest, TheSampleSpellsPlayOutOverTime)
+{
+    // The sample's withering: every enemy, half a second after its flash,
+    // with the view shaken at once and once more when it lands.
+    SmartPtr<CSpellDef> withering;
+    withering.Attach(GetSpellRepository()->FindSpell("Spell_Withering"));
+    ASSERT_TRUE(withering);
+    EXPECT_EQ(withering->ShakesCamOnModifier(), 1);
+    SmartPtr<CApplyTacticalModifierProcess> process =
+        Pending(Cast("Spell_Withering", 6, 4), withering->GetModifierDelay());
+    process->SetCameraShakeWord(withering->ShakesCamOnModifier());
+    m_Processes->AddProcess(process);
+    m_Processes->Update(16);
+    EXPECT_EQ(Calls("StartEffect Fx_FireboltImpact").size(), 1u) << "over the one enemy";
+    EXPECT_EQ(Calls("ShakeCamera"), std::vector<std::string>{"ShakeCamera 0.6|1.5|0|0"});
+    EXPECT_EQ(process->IsApplied(), 0);
+    m_Processes->Update(500);
+    EXPECT_EQ(process->IsApplied(), 1);
+    const std::vector<std::string> sounds = Calls("PlaySound");
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].rfind("PlaySound Sfx_Wither", 0), 0u) << sounds[0];
+    EXPECT_EQ(process->GetCameraShakeWord(), 0) << "the landing's shake was asked for";
+
+    // The rally: its delay of a tenth of a millisecond applies at once.
+    SmartPtr<CApplyTacticalModifierProcess> rally = Pending(Cast("Spell_RallyingHorn", 2, 2), 0.0001f);
+    m_Processes->AddProcess(rally);
+    m_Processes->Update(16);
+    EXPECT_EQ(rally->IsApplied(), 1);
+    EXPECT_EQ(Calls("StartEffect Effect_Deathward").size(), 1u) << "at the one friendly unit";
+}
