@@ -300,8 +300,10 @@ void CApplyTacticalModifierProcess::Kill()
     }
     m_Cast.outcomes.clear();
     if (m_CameraShake != 0) {
+        // A short jolt of the tactical view as the spell lands (the view's
+        // shake switch, strength 1, comes with the camera shake process).
         m_CameraShake = 0;
-        // Waits for: CTacticalMapViewWindow
+        // Waits for: CMainMapCameraShakeProcess
     }
 }
 
