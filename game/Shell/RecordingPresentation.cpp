@@ -450,6 +450,11 @@ void CRecordingPresentation::HandleTacticalInitiativeEvent(InitiativeEvent* even
             std::to_string(event != nullptr ? int64_t(event->GetTurnIndex()) : -1)});
 }
 
+void CRecordingPresentation::RefreshTacticalUnitDisplay(CBasicGameObject* unit)
+{
+    Record("RefreshTacticalUnitDisplay", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
+}
+
 void CRecordingPresentation::RefreshTacticalScreen()
 {
     Record("RefreshTacticalScreen", {});
