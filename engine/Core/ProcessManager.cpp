@@ -95,7 +95,9 @@ void CProcessManager::FindProcessesOfType(uint32_t type, std::vector<SmartPtr<CP
         for (SmartPtr<CProcess> process = entry; process; process = process->GetNextProcess()) {
             if (process->GetType() == type) {
                 found.push_back(process);
-            } else if (searchDeep != 0 && process->GetType() == compositeType) {
+            }
+            // A composite of the very type searched holds more of it.
+            if (searchDeep != 0 && process->GetType() == compositeType) {
                 if (CProcessManager* inner = dynamic_cast<CProcessManager*>(process.Get())) {
                     if (inner != this) {
                         inner->FindProcessesOfType(type, found, searchDeep, compositeType);

@@ -17,6 +17,7 @@ CApplyModifiersProcess::CApplyModifiersProcess(CSpellDef* spell, CUnit* caster, 
     : CProcess(TYPE), m_Spell(spell), m_Caster(caster), m_X(x), m_Y(y), m_Event(std::move(event)), m_Mode(mode),
       m_Delay(delaySeconds)
 {
+    SetName("CApplyModifiersProcess");
 }
 
 CApplyModifiersProcess::~CApplyModifiersProcess() = default;

@@ -185,6 +185,19 @@ public:
     bool HasTileEditorWindow() const override { return m_TileEditorWindowExists; }
     void StartTileEditor() override { Record("StartTileEditor", {}); }
 
+    // Tactical battle processes: "RefreshTacticalViewAfterExchange
+    // <attacker id>|<defender id>", "RefreshTacticalHoverInfo",
+    // "ShowTacticalTurnUnit <object id>", "HandleTacticalInitiativeEvent
+    // <kind>|<turn>" (-1 for none, each); the windows and the entry height
+    // answer the fields below, not recorded.
+    MWin* GetTacticalMapView() const override { return m_TacticalMapView; }
+    MWin* GetTacticalTurnOrderList() const override { return m_TacticalTurnOrderList; }
+    int32_t GetTacticalTurnOrderEntryHeight() const override { return m_TacticalTurnOrderEntryHeight; }
+    void RefreshTacticalViewAfterExchange(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalHoverInfo() override { Record("RefreshTacticalHoverInfo", {}); }
+    void ShowTacticalTurnUnit(CBasicGameObject* unit) override;
+    void HandleTacticalInitiativeEvent(InitiativeEvent* event) override;
+
     // How many calls of that name were recorded.
     size_t Count(const std::string& name) const;
 
@@ -195,11 +208,18 @@ public:
     int32_t m_SelectedObjectID = -1;
     int32_t m_BattleInitiationAnswer = 1;
     int32_t m_TrophyWindowAnswer = 1;
+    // Spell effect processes: "RefreshTacticalUnitDisplay <object id>".
+    void RefreshTacticalUnitDisplay(CBasicGameObject* unit) override;
+
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;
     // The combat texts' scene: borrowed, null (no tactical map view) by default.
     IScene* m_TacticalMapViewScene = nullptr;
+    // The battle screen's windows: borrowed, null (none) by default.
+    MWin* m_TacticalMapView = nullptr;
+    MWin* m_TacticalTurnOrderList = nullptr;
+    int32_t m_TacticalTurnOrderEntryHeight = 0;
     // The editor start-up and camera shake queries' answers.
     bool m_WorldMapViewExists = true;
     bool m_MapEditorWorkPending = false;

@@ -5,11 +5,11 @@
 // texts and animations shown, and the outcome. A fight that stalls is
 // decided by the quick battle, as a game's unwatched battle is.
 //
-// With --processes the battle is played as the game plays it: the game's
-// shell with its process manager and the shell's presentation, whose
-// exchanges of blows, turn-order slides, screen updater, casts and combat
-// texts run as processes, frame by frame before the battle's update as in
-// the shell's frame. The battle log must be the one of the run without; the
+// The game's shell runs its process manager frame by frame before the
+// battle's update, as the shell's frame does, so that casts apply. With
+// --processes the battle is played as the game plays it, through the
+// shell's presentation: exchanges of blows, turn-order slides, the screen's
+// updater and combat texts run as processes too. The battle log must be the one of the run without; the
 // tool prints how many processes of each kind were built and how many of
 // the battle's kinds are left once it has ended (none may be).
 
@@ -184,10 +184,10 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                     defender.name.c_str(), int(defenders.size()));
         platform::CrtSrand(options.seed);
         CScopedRecordingPresentation recording;
-        CBasicGameShell* shell = options.processes ? GetBasicGameShell() : nullptr;
+        CBasicGameShell* shell = GetBasicGameShell();
         CProcessManager* manager = shell != nullptr ? shell->GetProcessManager() : nullptr;
         CBattleProcessCount count;
-        if (manager != nullptr) {
+        if (options.processes) {
             InstallShellPresentation();
         }
         STacticalBattleEntry entry;
@@ -229,7 +229,7 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
             for (const std::string& line : battle->GetAIDecisions()) {
                 std::printf("  %s\n", line.c_str());
             }
-            if (manager == nullptr) {
+            if (!options.processes) {
                 PrintTacticalShown(recording.m_Presentation);
             }
             if (battle->IsBattleOver() == 0) {
@@ -243,11 +243,11 @@ int FightTactically(const SBattleLabTacticalOptions& options, const SArmyFile& a
                 std::printf("outcome: %s after %d frames\n",
                             DescribeTacticalOutcome(battle->GetResults()->GetOutcome()), int(frames));
             }
-            if (manager != nullptr) {
+            if (options.processes) {
                 count.Print();
             }
             battle->CloseBattle();
-            if (manager != nullptr) {
+            if (options.processes && manager != nullptr) {
                 // The dead go at the next pass.
                 manager->Update(TACTICAL_FRAME_MS);
                 std::printf("left after the battle (types 209, 210, 211): %zu\n", CountBattleProcessesLeft(*manager));
@@ -275,13 +275,12 @@ int RunBattleLabTactical(const SBattleLabTacticalOptions& options)
     if (!StartBattleLabGame(BATTLELAB_MAP, options.seed)) {
         return 1;
     }
-    // Made once the headless game runs, which starts without a shell.
-    std::unique_ptr<CBattleLabShell> shell;
-    if (options.processes) {
-        // The shell names its own log; the tool's is put back.
-        shell = std::make_unique<CBattleLabShell>(GetMapFolders().dataFolder);
-        SetDebugLogFile((platform::GetUserFolder() + "/debug.err").c_str());
-    }
+    // Made once the headless game runs, which starts without a shell. Its
+    // processes apply the casts either way; only --processes plays the
+    // battle through the shell's presentation.
+    // The shell names its own log; the tool's is put back.
+    auto shell = std::make_unique<CBattleLabShell>(GetMapFolders().dataFolder);
+    SetDebugLogFile((platform::GetUserFolder() + "/debug.err").c_str());
     CWorld& world = *GetWorld();
     int result = 1;
     // A headless game has no battle map to read into until one is made. An
