@@ -184,7 +184,10 @@ int32_t CTacticalBattle::UpdateUnitTurn(CTacticalUnit* unit, float seconds)
         }
         return 0;
     }
-    if (unit->CanAct() == 0 && unit->CanMoveThisTurn() == 0 && IsAnyUnitBusy() == 0) {
+    // A walk ordered before the unit spent its actions (a step away before
+    // a cast) is still the unit's turn: ended now, the walk would never be
+    // taken, and whatever waits for the unit to stand would wait for ever.
+    if (unit->CanAct() == 0 && unit->CanMoveThisTurn() == 0 && IsAnyUnitBusy() == 0 && !unit->HasDestination()) {
         // The unit's melee follow-ups strike whom its last attack struck:
         // the attack target, else the last melee target (a melee attack
         // that is over holds no attack target any more).

@@ -7,6 +7,8 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Objects/Unit.h"
+#include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 #include "game/World/World.h"
 
 #include <pugixml.hpp>
@@ -94,6 +96,9 @@ bool ReadArmyFile(const std::string& path, SArmyFile& army)
         for (const pugi::xml_node& item : node.children("Item")) {
             unit.items.emplace_back(item.child_value());
         }
+        for (const pugi::xml_node& spell : node.children("Spell")) {
+            unit.spells.emplace_back(spell.child_value());
+        }
         army.units.push_back(unit);
     }
     if (army.units.empty()) {
@@ -109,6 +114,8 @@ bool PlaceArmy(CWorld& world, const SArmyFile& army, std::vector<CUnit*>& units)
     }
     std::vector<SmartPtr<CUnitType>> types(army.units.size());
     std::vector<std::vector<SmartPtr<CGameItemType>>> items(army.units.size());
+    std::vector<std::vector<int32_t>> spells(army.units.size());
+    CSpellRepository* repository = GetSpellRepository();
     for (size_t index = 0; index < army.units.size(); ++index) {
         types[index].Attach(FindUnitTypeByName(army.units[index].type.c_str()));
         if (!types[index]) {
@@ -121,6 +128,16 @@ bool PlaceArmy(CWorld& world, const SArmyFile& army, std::vector<CUnit*>& units)
                 return FailArmyFile(army.name, "unknown item " + name);
             }
             items[index].push_back(item);
+        }
+        for (const std::string& name : army.units[index].spells) {
+            SmartPtr<CSpellDef> spell;
+            if (repository != nullptr) {
+                spell.Attach(repository->FindSpell(name.c_str()));
+            }
+            if (!spell) {
+                return FailArmyFile(army.name, "unknown spell " + name);
+            }
+            spells[index].push_back(spell->GetNameHash());
         }
     }
     const size_t leader = units.size();
@@ -136,6 +153,9 @@ bool PlaceArmy(CWorld& world, const SArmyFile& army, std::vector<CUnit*>& units)
             extra.push_back(item.Get());
         }
         unit->EquipItems(extra);
+        for (int32_t spell : spells[index]) {
+            unit->AddLearnedSpell(spell);
+        }
         units.push_back(unit);
         if (index > 0 && units[leader]->AddArmyMember(unit, 1) == 0) {
             return FailArmyFile(army.name, "the unit " + army.units[index].type + " could not join the army");

@@ -14,6 +14,7 @@ struct SArmyFileUnit
     std::string type;
     int32_t level = 1;
     std::vector<std::string> items;
+    std::vector<std::string> spells;   // learned on top of what its type grants
 };
 
 struct SArmyFile
@@ -30,9 +31,9 @@ struct SArmyFile
 bool ReadArmyFile(const std::string& path, SArmyFile& army);
 
 // The army's units made in the world for their owner on the army's tile,
-// with their levels and extra items, the first leading the others; they
-// are appended to units with a reference each, the leader first. false
-// (with an "ERROR: " line) for an unknown unit type or item or an owner
-// that is no player, all checked before any unit is made, or for a unit
-// that cannot be made there or join the army.
+// with their levels, extra items and learned spells, the first leading the
+// others; they are appended to units with a reference each, the leader
+// first. false (with an "ERROR: " line) for an unknown unit type, item or
+// spell or an owner that is no player, all checked before any unit is
+// made, or for a unit that cannot be made there or join the army.
 bool PlaceArmy(CWorld& world, const SArmyFile& army, std::vector<CUnit*>& units);

@@ -82,7 +82,7 @@ int RollOnStage(const SBattleLabRollOptions& options, CWorld& world)
     attacker.owner = 0;
     attacker.x = ROLL_X;
     attacker.y = ROLL_Y;
-    attacker.units.push_back({ROLL_ATTACKER_TYPE, 1, {}});
+    attacker.units.push_back({ROLL_ATTACKER_TYPE, 1, {}, {}});
     SArmyFile defender = attacker;
     defender.name = "roll defender";
     defender.owner = 1;
