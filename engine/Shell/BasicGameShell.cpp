@@ -618,10 +618,12 @@ void CBasicGameShell::PumpOneMessage()
 {
     // The message is taken off the queue before it is handled: handled in
     // place it would reach the window a second time from the message loop.
-    // The quit message stays for the loop.
+    // The quit and close messages stay for the loop: a pump inside a frame
+    // (the world-creation process's) that closed the game would tear the
+    // shell down under the frame still running.
     platform::SMessage message;
     if (platform::PeekMessage(message, false) && message.message != platform::WM_QUIT &&
-        platform::PeekMessage(message, true)) {
+        message.message != platform::WM_CLOSE && platform::PeekMessage(message, true)) {
         platform::DispatchMessage(message);
     }
 }

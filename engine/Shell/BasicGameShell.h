@@ -177,11 +177,17 @@ public:
     void HideAllTopWindows();
     void SetDisplayMode(int32_t width, int32_t height);
     void SetEdgeScrollEnabled(int enabled);
+    // While set the window procedure drops mouse and keyboard messages (a
+    // world being built); the window's activation sets it too.
+    void SetInputBlocked(int blocked) { m_InputBlocked = blocked != 0 ? 1 : 0; }
+    int IsInputBlocked() const { return m_InputBlocked; }
     int32_t GetScreenshotFormat() const { return m_ScreenshotFormat; }
     void* GetRenderOverride() const { return m_RenderOverride; }
     // The frame's draw tree: a new root, "DrawManagerRoot", with the root
     // window's shown tree walked under it, handed to the draw manager.
     void CreateDrawManagerRoot();
+    // Handles one waiting window message; a close or quit request is left
+    // for the message loop.
     void PumpOneMessage();
 
     // --- frame, time and processes --------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/IEffectManager.h"
 #include "engine/SectorMapper.h"
 #include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapStamp.h"
@@ -17,6 +18,7 @@
 #include "game/Spells/TacticalSpellCasting.h"
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/World.h"
+#include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <algorithm>
 
@@ -203,7 +205,7 @@ void CApplyTacticalModifierProcess::StartEffects()
         }
     }
     if (spell->GetCameraShakeDuration() > 0.0f) {
-        GetGamePresentation().ShakeCamera(spell->GetCameraShakeDuration(), spell->GetCameraShakeStrength(), 0.0f, 0);
+        StartCameraShake(spell->GetCameraShakeDuration(), spell->GetCameraShakeStrength(), 0.0f, 0);
     }
 }
 
@@ -300,10 +302,10 @@ void CApplyTacticalModifierProcess::Kill()
     }
     m_Cast.outcomes.clear();
     if (m_CameraShake != 0) {
-        // A short jolt of the tactical view as the spell lands (the view's
-        // shake switch, strength 1, comes with the camera shake process).
+        // A short jolt of the tactical view as the spell lands; the view
+        // ends it by itself.
         m_CameraShake = 0;
-        // Waits for: CMainMapCameraShakeProcess
+        GetGamePresentation().SetMapViewCameraShake(0, 1, 1.0f);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
+#include "game/processes/UIRefillFactionPowerWndProcess.h"
 
 #include <algorithm>
 #include <new>
@@ -122,8 +123,14 @@ float CPlayer::MeetPlayer(int32_t index, int32_t turn, int32_t showConversation)
         return RELATION_UNKNOWN;
     }
     relation->AddRef();
-    CRecursiveLockGuard hold(m_PlayerLock);
-    m_Relations.push_back(relation);
+    {
+        CRecursiveLockGuard hold(m_PlayerLock);
+        m_Relations.push_back(relation);
+    }
+    // The faction power panel lists the players met.
+    if (world->LocalPlayerIndex == m_PlayerIndex) {
+        StartRefillFactionPowerWndProcess();
+    }
     return relation->GetValue();
 }
 

@@ -13,7 +13,7 @@
 CBeginCampaignProcess::CBeginCampaignProcess(const char* campaignName)
     : CProcess(CCreateWorldProcess::START_UP_PROCESS_TYPE), m_CampaignName(campaignName != nullptr ? campaignName : "")
 {
-    SetName("BeginCampaignProcess");
+    SetName("CBeginCampaignProcess");
 }
 
 void CBeginCampaignProcess::OnUpdate(uint32_t elapsedMs)

@@ -34,13 +34,18 @@ void SetGameStarted()
 
 CCreateWorldProcess::CCreateWorldProcess() : CProcess(START_UP_PROCESS_TYPE)
 {
-    SetName("CreateWorldProcess");
+    SetName("CCreateWorldProcess");
 }
 
 void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
 {
     CProcess::OnUpdate(elapsedMs);
-    // Waits for: CLoadingWnd (input is blocked while the world is built and freed when it hides)
+    CBasicGameShell* shell = GetBasicGameShell();
+    if (shell != nullptr) {
+        shell->PumpMessages();
+    }
+    SetShellInputBlocked(1);
+    NoteWaitTime(elapsedMs);
     if (m_WorldCreated != 0) {
         if (CheckGameReady()) {
             Kill();
@@ -55,15 +60,49 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
         return;
     }
     m_FromSavedGame = GetPendingSavedGame() != nullptr;
+    // StartNewGame prepares the game data first (the start screens'
+    // PrepareForWorldCreation); the window is pumped after each long step.
     if (StartNewGame() == 0) {
         EchoDebugMessage("ERROR: CCreateWorldProcess: the game could not be started");
         EndWindowGame();
         Kill();
         return;
     }
+    if (shell != nullptr) {
+        shell->PumpMessages();
+    }
     // Waits for: CMainGameWnd (the in-game screens preload their resources)
+    if (shell != nullptr) {
+        shell->PumpMessages();
+    }
     m_WorldCreated = 1;
     SetGameStarted();
+}
+
+void CCreateWorldProcess::Kill()
+{
+    CProcess::Kill();
+    SetShellInputBlocked(0);
+}
+
+void CCreateWorldProcess::NoteWaitTime(uint32_t elapsedMs)
+{
+    if (m_WaitWarned) {
+        return;
+    }
+    m_WaitedMs = elapsedMs >= WAIT_WARNING_MS - m_WaitedMs ? WAIT_WARNING_MS : m_WaitedMs + elapsedMs;
+    if (m_WaitedMs < WAIT_WARNING_MS) {
+        return;
+    }
+    m_WaitWarned = true;
+    const char* waitingFor = "the game data";
+    if (m_WorldCreated != 0) {
+        waitingFor = "the main game window and the game-ready flag";
+    } else if (!IsLoadingScreenShown() && !GetShellGameContext().IsHost()) {
+        waitingFor = "the loading screen";
+    }
+    EchoDebugMessage("WARNING: CCreateWorldProcess: still waiting for %s after %u s; input stays blocked",
+                     waitingFor, unsigned(WAIT_WARNING_MS / 1000));
 }
 
 bool CCreateWorldProcess::CheckGameReady()
@@ -111,4 +150,11 @@ bool AreGameDataReadyForWorld()
         return true;
     }
     return shell->AreGameDataThreadsDone() != 0 || shell->IsDataImageUsed() != 0;
+}
+
+void SetShellInputBlocked(int blocked)
+{
+    if (CBasicGameShell* shell = GetBasicGameShell()) {
+        shell->SetInputBlocked(blocked);
+    }
 }

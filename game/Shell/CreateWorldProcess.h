@@ -13,6 +13,13 @@
 // windows, shows the main game window (not for a new campaign game, whose
 // own start takes the screen) and ends.
 //
+// Every update pumps the shell's messages and blocks input: the window
+// drops mouse and keyboard messages while the world is being built. The
+// block is freed when the process ends or is killed (the loading screen
+// would free it when it hides, but nothing draws one yet), and a process
+// still waiting after 60 s says so once with a "WARNING: " line naming what
+// it waits for.
+//
 // The loading screen and the main game window do not exist yet: until they
 // do they count as shown and ready. A world that cannot be built ends the
 // process with an "ERROR: " line and the half-made game ended, rather than a
@@ -28,15 +35,26 @@ public:
     CCreateWorldProcess();
 
     void OnUpdate(uint32_t elapsedMs) override;
+    // Frees the input block as well.
+    void Kill() override;
     // True when the process may end: the main game window's resources and
     // the game-ready flag.
     bool CheckGameReady();
 
     bool IsWorldCreated() const { return m_WorldCreated != 0; }
+    uint32_t GetFrameCounter() const { return m_FrameCounter; }
+
+    // How long a process may wait before it warns.
+    static constexpr uint32_t WAIT_WARNING_MS = 60000;
 
 private:
+    // The wait's "WARNING: " line, once, after WAIT_WARNING_MS.
+    void NoteWaitTime(uint32_t elapsedMs);
+
     uint32_t m_FrameCounter = 0;
     int32_t m_WorldCreated = 0;
+    uint32_t m_WaitedMs = 0;
+    bool m_WaitWarned = false;
     // The world came from a saved game: it is shown even in a campaign.
     bool m_FromSavedGame = false;
 };
@@ -50,6 +68,9 @@ int StartCreateWorldProcess();
 // game's shell (the developer programs and tests) the caller loaded them
 // before it started a game.
 bool AreGameDataReadyForWorld();
+// The shell's input block (CBasicGameShell::SetInputBlocked); nothing
+// without the shell.
+void SetShellInputBlocked(int blocked);
 // Whether the loading screen shows: always, as nothing draws one.
 // Waits for: CLoadingWnd
 bool IsLoadingScreenShown();

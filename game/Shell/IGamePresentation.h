@@ -520,6 +520,33 @@ public:
     virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
     virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}
 
+    // ---- Camera shake, interface and editor start-up processes ----
+    // (CMainMapCameraShakeProcess, CUIRefillFactionPowerWndProcess,
+    // CCreateMapEditorWorldProcess, CStartUpTileEditorProcess)
+    // The world map view exists: camera shakes start only then. false by
+    // default: there is no view to shake.
+    virtual bool HasWorldMapView() const { return false; }
+    // Switches the camera shake of the world map view (worldMap nonzero) or
+    // the tactical map view on or off at the strength; the view keeps the
+    // strength given. Nothing by default, nor when that view does not exist.
+    virtual void SetMapViewCameraShake(int32_t /*worldMap*/, int32_t /*on*/, float /*strength*/) {}
+    // The main game window's faction power panel is filled again (when the
+    // window exists and its animation node is ready). Nothing by default.
+    virtual void RefreshFactionPowerWnd() {}
+    // The map editor window: readied for a new map session, then for a new
+    // map; still busy with work of its own; there and shown with its
+    // parents; its map started. By default there is no map editor window:
+    // it is never shown, so its start-up waits.
+    virtual void PrepareMapEditorWindow() {}
+    virtual void PrepareMapEditorNewMap() {}
+    virtual bool IsMapEditorWorkPending() const { return false; }
+    virtual bool IsMapEditorWindowShown() const { return false; }
+    virtual void StartMapEditorMap() {}
+    // The tile editor window exists (shown or not); its start. By default
+    // there is none: its start-up waits.
+    virtual bool HasTileEditorWindow() const { return false; }
+    virtual void StartTileEditor() {}
+
     // ---- Spell effect processes (CApplyTacticalModifierProcess) ----
     // The tactical map view shows the unit anew after a spell landed (its
     // banner, bars and selection). Nothing by default.

@@ -510,3 +510,9 @@ void CRecordingPresentation::OpenRequestAttackConversation(int32_t speakerIndex,
     Record("OpenRequestAttackConversation", {std::to_string(speakerIndex), std::to_string(listenerIndex),
                                              std::to_string(targetIndex), std::to_string(gold)});
 }
+
+void CRecordingPresentation::SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength)
+{
+    Record("SetMapViewCameraShake",
+           {std::to_string(worldMap), std::to_string(on), RecordingPresentationNumber(strength)});
+}

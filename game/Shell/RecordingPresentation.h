@@ -165,6 +165,22 @@ public:
     void EndTacticalSpellTargeting(CBasicGameObject* unit) override;
     void OnTacticalUnitFinishedMoving(CBasicGameObject* unit) override;
 
+    // Camera shake, interface and editor start-up processes:
+    // "SetMapViewCameraShake <world map>|<on>|<strength>",
+    // "RefreshFactionPowerWnd", "PrepareMapEditorWindow",
+    // "PrepareMapEditorNewMap", "StartMapEditorMap", "StartTileEditor"; the
+    // queries answer the fields below, not recorded.
+    bool HasWorldMapView() const override { return m_WorldMapViewExists; }
+    void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
+    void RefreshFactionPowerWnd() override { Record("RefreshFactionPowerWnd", {}); }
+    void PrepareMapEditorWindow() override { Record("PrepareMapEditorWindow", {}); }
+    void PrepareMapEditorNewMap() override { Record("PrepareMapEditorNewMap", {}); }
+    bool IsMapEditorWorkPending() const override { return m_MapEditorWorkPending; }
+    bool IsMapEditorWindowShown() const override { return m_MapEditorWindowShown; }
+    void StartMapEditorMap() override { Record("StartMapEditorMap", {}); }
+    bool HasTileEditorWindow() const override { return m_TileEditorWindowExists; }
+    void StartTileEditor() override { Record("StartTileEditor", {}); }
+
     // How many calls of that name were recorded.
     size_t Count(const std::string& name) const;
 
@@ -181,6 +197,11 @@ public:
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;
+    // The editor start-up and camera shake queries' answers.
+    bool m_WorldMapViewExists = true;
+    bool m_MapEditorWorkPending = false;
+    bool m_MapEditorWindowShown = false;
+    bool m_TileEditorWindowExists = false;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

@@ -11,6 +11,7 @@
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <strings.h>
 
@@ -63,9 +64,19 @@ void CShellPresentation::PlayPaperClickSound()
     ::PlayPaperClickSound();
 }
 
-void CShellPresentation::ShakeCamera(float, float, float, int32_t)
+void CShellPresentation::ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap)
 {
-    // Waits for: CMainMapCameraShakeProcess
+    StartCameraShake(durationSeconds, strength, delaySeconds, worldMap);
+}
+
+void CShellPresentation::SetMapViewCameraShake(int32_t, int32_t, float)
+{
+    // Waits for: CMainMapViewWindow (its "camera_shake" effect and "Shakiness")
+}
+
+void CShellPresentation::RefreshFactionPowerWnd()
+{
+    // Waits for: CMainGameWnd
 }
 
 void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)

@@ -38,6 +38,11 @@ public:
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
     // The battle's hit-point badges go with its screen.
     void CloseTacticalBattleScreen() override;
+    // Camera shakes: the world map view counts as there while the shell's
+    // presentation is installed, until the view itself exists.
+    bool HasWorldMapView() const override { return true; }
+    void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
+    void RefreshFactionPowerWnd() override;
 };
 
 class CShellGameEndShell final : public IGameEndShell

@@ -1,7 +1,10 @@
 #include "game/Tasks/FacebookSnapshotPopupTask.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/processes/SocialPopupProcesses.h"
 
 FacebookSnapshotPopupTask::FacebookSnapshotPopupTask(CTextureWrapper* texture, const char* fileName)
     : m_Texture(texture), m_FileName(fileName != nullptr ? fileName : "")
@@ -20,10 +23,12 @@ FacebookSnapshotPopupTask::~FacebookSnapshotPopupTask()
 
 bool FacebookSnapshotPopupTask::PerformTask()
 {
-    // Waits for: FacebookSnapshotPopupProcess
-    // (made with the texture and the file name and added to the shell's
-    // processes; it opens the posting popup through COrvanePopupManager.)
-    DebugMessage("WARNING: FacebookSnapshotPopupTask: the snapshot %s is not offered for posting in this build",
-                 m_FileName.c_str());
+    // The post window is offered the snapshot's file as the text to post.
+    CBasicGameShell* shell = GetBasicGameShell();
+    SmartPtr<CProcess> process(new FacebookSnapshotPopupProcess(m_Texture, m_FileName.c_str()));
+    if (shell == nullptr || shell->AddProcess(process.Get()) == 0) {
+        DebugMessage("WARNING: FacebookSnapshotPopupTask: the snapshot %s is not offered for posting: no shell",
+                     m_FileName.c_str());
+    }
     return true;
 }

@@ -1,11 +1,13 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
 
+#include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "engine/GUI/MWin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -210,4 +212,59 @@ TEST(BasicGameShell, KeysTranslateAndApplicationMessagesPassThrough)
     EXPECT_EQ(g_Sent[0].number, uint32_t(platform::WM_USER + 5));
     EXPECT_EQ(g_Sent[0].first, 7u);
     EXPECT_EQ(g_Sent[0].second, 9u);
+}
+
+// While input is blocked the window procedure drops mouse and keyboard
+// messages and lets the others through.
+TEST(BasicGameShell, ABlockedInputDropsMouseAndKeysOnly)
+{
+    CTestShell shell;
+    shell.SetInputBlocked(1);
+    EXPECT_EQ(shell.IsInputBlocked(), 1);
+    shell.HandleWindowMessage(nullptr, platform::WM_MOUSEMOVE, 0, Position(3, 4));
+    shell.HandleWindowMessage(nullptr, platform::WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(g_Sent.empty());
+    shell.HandleWindowMessage(nullptr, platform::WM_USER + 5, 0, 0);
+    EXPECT_EQ(g_Sent.size(), 1u);
+    shell.SetInputBlocked(0);
+    shell.HandleWindowMessage(nullptr, platform::WM_KEYDOWN, 'A', 0);
+    EXPECT_EQ(g_Sent.size(), 2u);
+}
+
+namespace
+{
+std::vector<uint32_t> g_Dispatched;
+
+intptr_t RecordDispatch(platform::SWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    g_Dispatched.push_back(message);
+    return platform::DefWindowProc(window, message, wParam, lParam);
+}
+} // namespace
+
+// A pump inside a frame handles the messages before a close request and
+// leaves the close for the message loop, which tears the game down only
+// between frames.
+TEST(BasicGameShell, APumpLeavesTheCloseRequestForTheLoop)
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_TRUE(platform::InitializeWindowSystem()) << platform::GetWindowSystemError();
+    platform::SWindow* window = platform::CreateMainWindow("PumpTest", 0, 0, 64, 64, RecordDispatch);
+    ASSERT_NE(window, nullptr) << platform::GetWindowSystemError();
+    platform::SMessage message;
+    while (platform::PeekMessage(message, true)) {
+    }
+    g_Dispatched.clear();
+    {
+        CTestShell shell;
+        platform::PostMessage(window, platform::WM_USER + 1, 0, 0);
+        platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+        shell.PumpOneMessage();
+        shell.PumpOneMessage();
+        shell.PumpOneMessage();
+        EXPECT_EQ(g_Dispatched, (std::vector<uint32_t>{platform::WM_USER + 1}));
+        ASSERT_TRUE(platform::PeekMessage(message, false));
+        EXPECT_EQ(message.message, platform::WM_CLOSE) << "still queued";
+    }
+    platform::ShutdownWindowSystem();
 }

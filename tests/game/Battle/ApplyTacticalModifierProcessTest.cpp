@@ -236,7 +236,9 @@ TEST_F(ApplyTacticalModifierProcessTest, AnArmySpellPlaysOnEveryTargetShakesTheV
         m_Processes->Update(16);
         EXPECT_EQ(process->GetEffectTargets().size(), 2u);
         EXPECT_EQ(Calls("StartEffect Fx_Wither").size(), 2u);
-        EXPECT_EQ(Calls("ShakeCamera"), std::vector<std::string>{"ShakeCamera 0.5|2|0|0"});
+        m_Processes->Update(0);
+        EXPECT_EQ(Calls("SetMapViewCameraShake"), std::vector<std::string>{"SetMapViewCameraShake 0|1|2"})
+            << "the tactical view shakes at the spell's strength";
         EXPECT_EQ(Calls("PlaySound"), std::vector<std::string>{c.sound});
         EXPECT_EQ(Calls("RefreshTacticalUnitDisplay"),
                   std::vector<std::string>{"RefreshTacticalUnitDisplay " + std::to_string(A().GetObjectID())});
@@ -372,14 +374,16 @@ TEST_F(ApplyTacticalModifierProcessTest, TheSampleSpellsPlayOutOverTime)
     m_Processes->AddProcess(process);
     m_Processes->Update(16);
     EXPECT_EQ(Calls("StartEffect Fx_FireboltImpact").size(), 1u) << "over the one enemy";
-    EXPECT_EQ(Calls("ShakeCamera"), std::vector<std::string>{"ShakeCamera 0.6|1.5|0|0"});
     EXPECT_EQ(process->IsApplied(), 0);
     m_Processes->Update(500);
     EXPECT_EQ(process->IsApplied(), 1);
+    // The effects' shake, then the landing's jolt of strength 1.
+    const std::vector<std::string> shakes = Calls("SetMapViewCameraShake 0|1|");
+    EXPECT_EQ(shakes, (std::vector<std::string>{"SetMapViewCameraShake 0|1|1.5", "SetMapViewCameraShake 0|1|1"}));
     const std::vector<std::string> sounds = Calls("PlaySound");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].rfind("PlaySound Sfx_Wither", 0), 0u) << sounds[0];
-    EXPECT_EQ(process->GetCameraShakeWord(), 0) << "the landing's shake was asked for";
+    EXPECT_EQ(process->GetCameraShakeWord(), 0);
 
     // The rally: its delay of a tenth of a millisecond applies at once.
     SmartPtr<CApplyTacticalModifierProcess> rally = Pending(Cast("Spell_RallyingHorn", 2, 2), 0.0001f);

@@ -9,6 +9,8 @@
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/World/WorldTestSupport.h"
+#include "tests/game/processes/ProcessTestShell.h"
+#include "game/processes/ProcessTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -255,4 +257,26 @@ TEST_F(PlayerRelationsTest, AFirstMeetingStartsWhereTheFactionSaysWithinTheLevel
         EXPECT_FLOAT_EQ(meeting->MeetPlayer(other->GetPlayerIndex(), 1, 0), c.level);
         EXPECT_FLOAT_EQ(other->MeetPlayer(meeting->GetPlayerIndex(), 1, 0), 6.0f) << "the other faction names none";
     }
+}
+
+// The local player's first meeting asks for one faction power refill; a
+// meeting of the others asks for none.
+TEST_F(PlayerRelationsTest, TheLocalPlayersMeetingsRefillTheFactionPowerPanelOnce)
+{
+    CProcessTestShell shell;
+    CPlayer* local = Add();
+    CPlayer* first = Add();
+    CPlayer* second = Add();
+    m_World->LocalPlayerIndex = local->GetPlayerIndex();
+    const auto refills = [&shell]() {
+        std::vector<SmartPtr<CProcess>> found;
+        shell.Processes().FindProcessesOfType(ProcessType::REFILL_FACTION_POWER, found, 1, 0);
+        return found.size();
+    };
+    first->MeetPlayer(second->GetPlayerIndex(), 1, 0);
+    EXPECT_EQ(refills(), 0u);
+    local->MeetPlayer(first->GetPlayerIndex(), 1, 0);
+    local->MeetPlayer(second->GetPlayerIndex(), 1, 0);
+    local->MeetPlayer(second->GetPlayerIndex(), 1, 0);
+    EXPECT_EQ(refills(), 1u);
 }
