@@ -21,6 +21,7 @@
 #include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <algorithm>
+#include <random>
 
 namespace
 {
@@ -81,6 +82,18 @@ void AddObjectAtTarget(const STacticalCastRecord& cast, std::vector<STacticalApp
 bool IsMissOutcome(int32_t outcome)
 {
     return outcome == -1 || (outcome >= 3 && outcome <= 6);
+}
+
+// One sound of the list, drawn from the process's own generator: a number
+// taken from the game's random stream would change the battle's later
+// rolls. Null for an empty list.
+const char* PickSound(const std::vector<std::string>& sounds)
+{
+    static std::minstd_rand generator;
+    if (sounds.empty()) {
+        return nullptr;
+    }
+    return sounds[size_t(generator()) % sounds.size()].c_str();
 }
 
 // Scene order: x, height, z (the map's y).
@@ -270,7 +283,7 @@ void CApplyTacticalModifierProcess::Apply()
             break;
         }
     }
-    const char* sound = missed ? spell->GetRandomMissSound() : spell->GetRandomHitSound();
+    const char* sound = PickSound(missed ? spell->GetMissSounds() : spell->GetHitSounds());
     if (sound != nullptr && sound[0] != '\0') {
         const CWorld* world = GetWorld();
         if (caster->GetOwner() == world->LocalPlayerIndex) {

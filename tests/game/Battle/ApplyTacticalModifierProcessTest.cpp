@@ -9,6 +9,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/processes/TimeoutTestProcess.h"
+#include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 #include "tests/game/World/SmallSpellWorld.h"
@@ -246,6 +247,23 @@ TEST_F(ApplyTacticalModifierProcessTest, AnArmySpellPlaysOnEveryTargetShakesTheV
     }
 }
 
+TEST_F(ApplyTacticalModifierProcessTest, TheSoundIsNotDrawnFromTheGamesRandomStream)
+{
+    // A spell of no modifiers rolls nothing when it applies: only its sound,
+    // one of two, is drawn.
+    LoadSpells({{"Hush", OFFENSIVE + "<SpellTargetType>EnemyUnit</SpellTargetType>"
+                                     "<HitSoundFX>Sfx_HushA</HitSoundFX><HitSoundFX>Sfx_HushB</HitSoundFX>"}});
+    const uint32_t stream = platform::CrtRandState();
+    for (int32_t cast = 0; cast < 4; ++cast) {
+        SmartPtr<CApplyTacticalModifierProcess> process = Pending(Cast("Hush", 6, 4), 0.0f);
+        m_Processes->AddProcess(process);
+        m_Processes->Update(16);
+        EXPECT_EQ(process->IsApplied(), 1);
+    }
+    EXPECT_EQ(platform::CrtRandState(), stream);
+    EXPECT_EQ(Calls("PlaySound Sfx_Hush").size(), 4u);
+}
+
 TEST_F(ApplyTacticalModifierProcessTest, AForeignCastersSoundPlaysOnTheCaster)
 {
     m_World->LocalPlayerIndex = E().GetOwner();
@@ -372,7 +390,9 @@ TEST_F(ApplyTacticalModifierProcessTest, TheSampleSpellsPlayOutOverTime)
         Pending(Cast("Spell_Withering", 6, 4), withering->GetModifierDelay());
     process->SetCameraShakeWord(withering->ShakesCamOnModifier());
     m_Processes->AddProcess(process);
+    const uint32_t stream = platform::CrtRandState();
     m_Processes->Update(16);
+    EXPECT_EQ(platform::CrtRandState(), stream) << "collecting the targets rolls nothing";
     EXPECT_EQ(Calls("StartEffect Fx_FireboltImpact").size(), 1u) << "over the one enemy";
     EXPECT_EQ(process->IsApplied(), 0);
     m_Processes->Update(500);
@@ -385,10 +405,12 @@ TEST_F(ApplyTacticalModifierProcessTest, TheSampleSpellsPlayOutOverTime)
     EXPECT_EQ(sounds[0].rfind("PlaySound Sfx_Wither", 0), 0u) << sounds[0];
     EXPECT_EQ(process->GetCameraShakeWord(), 0);
 
-    // The rally: its delay of a tenth of a millisecond applies at once.
+    // The rally: its delay of a tenth of a millisecond applies at once, its
+    // horn one of two.
     SmartPtr<CApplyTacticalModifierProcess> rally = Pending(Cast("Spell_RallyingHorn", 2, 2), 0.0001f);
     m_Processes->AddProcess(rally);
     m_Processes->Update(16);
     EXPECT_EQ(rally->IsApplied(), 1);
+    EXPECT_EQ(Calls("PlaySound Sfx_HornCall").size(), 1u);
     EXPECT_EQ(Calls("StartEffect Effect_Deathward").size(), 1u) << "at the one friendly unit";
 }
