@@ -197,6 +197,10 @@ public:
     // The unit animation id the character is playing; -1 for none, for null
     // and when the scene does not know it.
     virtual int32_t GetNodeAnimation(CSceneNode* /*node*/) { return -1; }
+    // The character's animation has played to its end (a looping one never
+    // does); true for null and when the scene does not know, so that what
+    // waits for an animation goes on.
+    virtual bool IsNodeAnimationDone(CSceneNode* /*node*/) { return true; }
 
     // ---- The scene as a whole ----
     // The object graphics' zoom-scale curve: five points as ten floats X0,

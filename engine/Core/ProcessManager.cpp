@@ -2,8 +2,19 @@
 
 #include "engine/Core/DebugLog.h"
 
+#include <atomic>
 #include <cmath>
 #include <utility>
+
+namespace
+{
+std::atomic<CProcessManager::EventHook> g_EventHook{nullptr};
+} // namespace
+
+void CProcessManager::SetEventHook(EventHook hook)
+{
+    g_EventHook.store(hook);
+}
 
 CProcessManager::CProcessManager() = default;
 
@@ -18,10 +29,18 @@ void CProcessManager::AddProcess(SmartPtr<CProcess> process)
         EchoDebugMessage("ERROR: CProcessManager::AddProcess: empty process refused");
         return;
     }
+    Append(std::move(process), EEvent::Added);
+}
+
+void CProcessManager::Append(SmartPtr<CProcess> process, EEvent event)
+{
     CProcess* const added = process.Get();
     {
         CRecursiveLockGuard hold(m_Lock);
         m_Processes.push_back(std::move(process));
+        if (EventHook hook = g_EventHook.load()) {
+            hook(*this, event, *added);
+        }
     }
     added->SetAttached(true);
 }
@@ -76,7 +95,9 @@ void CProcessManager::FindProcessesOfType(uint32_t type, std::vector<SmartPtr<CP
         for (SmartPtr<CProcess> process = entry; process; process = process->GetNextProcess()) {
             if (process->GetType() == type) {
                 found.push_back(process);
-            } else if (searchDeep != 0 && process->GetType() == compositeType) {
+            }
+            // A composite of the very type searched holds more of it.
+            if (searchDeep != 0 && process->GetType() == compositeType) {
                 if (CProcessManager* inner = dynamic_cast<CProcessManager*>(process.Get())) {
                     if (inner != this) {
                         inner->FindProcessesOfType(type, found, searchDeep, compositeType);
@@ -125,7 +146,14 @@ void CProcessManager::Update(uint32_t elapsedMs)
             SmartPtr<CProcess> next = process->GetNextProcess();
             if (next) {
                 process->SetNextProcess(SmartPtr<CProcess>());
-                AddProcess(next);
+            }
+            // Reported before its follow-up starts; the local reference
+            // keeps it alive for the hook.
+            if (EventHook hook = g_EventHook.load()) {
+                hook(*this, EEvent::RemovedDead, *process);
+            }
+            if (next) {
+                Append(next, EEvent::FollowUpStarted);
             }
             Remove(it);
             continue;

@@ -23,6 +23,23 @@ class CProcessManager
 public:
     using ProcessList = std::list<SmartPtr<CProcess>>;
 
+    // What the event hook is told: a process added to a manager, a
+    // follow-up started in its dead predecessor's place, a dead process
+    // taken out by a pass. A follow-up is reported once, as started.
+    enum class EEvent
+    {
+        Added,
+        FollowUpStarted,
+        RemovedDead,
+    };
+    // Developer programs watch the processes through it (shellplay prints
+    // them); the manager tells which list changed. Called on the thread
+    // that changes the list, inside the manager's lock: it must not change
+    // the list itself.
+    using EventHook = void (*)(const CProcessManager& manager, EEvent event, const CProcess& process);
+    // One hook for every manager; null removes it.
+    static void SetEventHook(EventHook hook);
+
     CProcessManager();
     ~CProcessManager();
     CProcessManager(const CProcessManager&) = delete;
@@ -54,6 +71,7 @@ public:
     float GetTimeScale() const { return m_TimeScale; }
 
 private:
+    void Append(SmartPtr<CProcess> process, EEvent event);
     // Erases the entries emptied during a pass; only outside every pass.
     void SweepEmptyEntries();
 

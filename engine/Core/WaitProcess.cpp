@@ -2,6 +2,7 @@
 
 CWaitProcess::CWaitProcess(uint32_t waitMs) : CProcess(TYPE), m_WaitMs(waitMs)
 {
+    SetName("CWaitProcess");
 }
 
 void CWaitProcess::OnUpdate(uint32_t elapsedMs)

@@ -8,6 +8,7 @@
 CBattleEndFireEventProcess::CBattleEndFireEventProcess(CBattleResults* results)
     : CProcess(TYPE), m_Results(results)
 {
+    SetName("CBattleEndFireEventProcess");
 }
 
 CBattleEndFireEventProcess::~CBattleEndFireEventProcess() = default;

@@ -10,6 +10,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
+#include "game/processes/QuickBattleCleanupProcess.h"
 
 #include <limits>
 #include <set>
@@ -231,7 +232,11 @@ void UpdatePendingBattles(float elapsedMs)
     battles.busyPlayers.clear();
     const CWorld* world = GetWorld();
     const IGameContext& context = GetGameContext();
-    const bool advances = !context.IsMultiplayer() || context.IsHost();
+    // While the map acts a decided battle out, its results are not applied:
+    // a battle launched now would be fought against its units as they stood
+    // before it, so the list waits for the clean-up.
+    const bool advances = (!context.IsMultiplayer() || context.IsHost()) &&
+                          CQuickBattleCleanupProcess::GetWaitingCount() == 0;
     // Every started battle claims its players before any waiting one is
     // looked at: a battle later in the list holds its players as firmly as
     // an earlier one, so no player is ever in two started battles.

@@ -35,8 +35,9 @@ int32_t RunQuickBattle(CUnit* attacker, CUnit* defender, int32_t* outcomeOut = n
 // Creates and resolves the battle and hands it to the presentation's
 // quick-battle animation, which applies it when it ends (the headless
 // presentation at once). 0, with both units' movement released, when the
-// attacker is missing or either side has no hit points.
-int32_t RunAnimatedQuickBattle(CUnit* attacker, CUnit* defender);
+// attacker is missing or either side has no hit points. outcomeOut
+// (optional) gets the battle's outcome, decided before it is applied.
+int32_t RunAnimatedQuickBattle(CUnit* attacker, CUnit* defender, int32_t* outcomeOut = nullptr);
 
 // The end of a quick battle's animation: the units' movement released, the
 // results applied, the resolution window for the local player's battles,

@@ -133,7 +133,7 @@ int32_t RunQuickBattle(CUnit* attacker, CUnit* defender, int32_t* outcomeOut)
     return 1;
 }
 
-int32_t RunAnimatedQuickBattle(CUnit* attacker, CUnit* defender)
+int32_t RunAnimatedQuickBattle(CUnit* attacker, CUnit* defender, int32_t* outcomeOut)
 {
     if (defender != nullptr && defender->IsCaravan()) {
         EchoDebugMessage("Caravan in a quick battle");
@@ -149,6 +149,9 @@ int32_t RunAnimatedQuickBattle(CUnit* attacker, CUnit* defender)
     if (!results) {
         ReleaseQuickBattleMovement(attacker, defender);
         return 0;
+    }
+    if (outcomeOut != nullptr) {
+        *outcomeOut = results->GetOutcome();
     }
     GetGamePresentation().StartQuickBattleAnimation(attacker, defender, results.Get());
     return 1;

@@ -56,7 +56,7 @@ void CTacticalBattle::ShowTurnText(CTacticalUnit& unit, const char* key)
     if (text == nullptr || text[0] == '\0') {
         return;
     }
-    unit.SpawnCombatText(text, COMBAT_TEXT_WHITE, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+    unit.SpawnCombatText(text, COMBAT_TEXT_WHITE, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
 }
 
 void CTacticalBattle::SelectTurnUnit(CTacticalUnit& unit)
@@ -199,7 +199,7 @@ int32_t CTacticalBattle::UpdateUnitTurn(CTacticalUnit* unit, float seconds)
         if (unit->IsMaulActive() != 0 && target != nullptr && target->GetWorldUnit() != nullptr &&
             target->IsDead() == 0 && !target->CBasicGameObject::IsDestroyed()) {
             unit->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Maul"), COMBAT_TEXT_WHITE,
-                                  COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+                                  COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
             // The maul strikes once: a further one needs a new scoring hit.
             unit->SetMaulActive(0);
             unit->PerformMeleeAttack(target);
@@ -271,7 +271,7 @@ int32_t CTacticalBattle::PerformAutoCast(float seconds)
             if (!AutoCastNeedsNoText(spell->GetSpellTargetType())) {
                 unit->SpawnCombatText(FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, "AutoCast", "%s",
                                                        {SFormatArg::Text(spell->GetDisplayName().c_str())}),
-                                      COMBAT_TEXT_WHITE, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+                                      COMBAT_TEXT_WHITE, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
             }
             // The player always picks the target of his automatic spells;
             // with no view to pick it on the cast is skipped.

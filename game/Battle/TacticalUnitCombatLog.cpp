@@ -88,7 +88,7 @@ void PlayBattleSound(const std::string& sound)
 void SpawnCombatTextOverObject(int32_t objectId, const std::string& text, const float first[3], const float second[3],
                                int32_t style)
 {
-    SCombatText record;
+    SCombatTextRecord record;
     record.objectId = objectId;
     record.text = text;
     for (int32_t index = 0; index < 3; ++index) {
@@ -119,11 +119,11 @@ void CTacticalUnit::ShowMeleeHit(CTacticalUnit* attacker, CTacticalUnit* target,
         label != nullptr ? FormatBattleText(BATTLE_TACTICAL_WINDOW_TABLE, label, "%s", {SFormatArg::Text(floating.c_str())})
                          : floating;
     if (IsEvadedResult(result)) {
-        target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_EVADED);
+        target->SpawnCombatText(text, colour, colour, SCombatTextRecord::STYLE_EVADED);
     } else if (result.critical != 0) {
-        target->SpawnCombatText(text, CRITICAL_MELEE_RED, CRITICAL_MELEE_RED, SCombatText::STYLE_CRITICAL);
+        target->SpawnCombatText(text, CRITICAL_MELEE_RED, CRITICAL_MELEE_RED, SCombatTextRecord::STYLE_CRITICAL);
     } else {
-        target->SpawnCombatText(text, colour, colour, SCombatText::STYLE_DAMAGE);
+        target->SpawnCombatText(text, colour, colour, SCombatTextRecord::STYLE_DAMAGE);
     }
     const std::pair<int32_t, const char*> flags[] = {
         {result.backswing, "Backswing"},
@@ -134,7 +134,7 @@ void CTacticalUnit::ShowMeleeHit(CTacticalUnit* attacker, CTacticalUnit* target,
     for (const auto& [set, key] : flags) {
         if (set != 0) {
             attacker->SpawnCombatText(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, key), colour, COMBAT_TEXT_WHITE,
-                                      SCombatText::STYLE_PLAIN);
+                                      SCombatTextRecord::STYLE_PLAIN);
         }
     }
     // The spells a blow carries land with it, and the struck unit's answer.
@@ -145,7 +145,7 @@ void CTacticalUnit::ShowMeleeHit(CTacticalUnit* attacker, CTacticalUnit* target,
     for (const auto& [id, damage] : result.targets) {
         const std::string struck =
             damage != 0 ? "-" + std::to_string(damage) : std::string(GetGameText(BATTLE_TACTICAL_WINDOW_TABLE, "Dodge"));
-        SpawnCombatTextOverObject(id, struck, colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+        SpawnCombatTextOverObject(id, struck, colour, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
         SmartPtr<CTacticalUnit> other;
         if (battle != nullptr) {
             other.Attach(battle->FindUnitByObjectID(id, 0));
@@ -164,7 +164,7 @@ void CTacticalUnit::ShowMeleeHit(CTacticalUnit* attacker, CTacticalUnit* target,
     }
     if (result.reflectedDamage > 0) {
         attacker->SpawnCombatText("-" + std::to_string(result.reflectedDamage), colour, COMBAT_TEXT_WHITE,
-                                  SCombatText::STYLE_PLAIN);
+                                  SCombatTextRecord::STYLE_PLAIN);
         int32_t ignored = 0;
         ApplyHitReaction(target, attacker, DAMAGE_RESULT_NORMAL, ignored);
     }
@@ -295,6 +295,9 @@ void CTacticalUnit::RaiseAttackMarksAtOnce(CTacticalUnit* target)
     // The exchange holds both units until its marks are raised.
     SmartPtr<CTacticalUnit> self(this);
     SmartPtr<CTacticalUnit> held(target);
+    // An exchange played by the processes keeps its combat opponent until
+    // its clean-up: the marks give back what they found.
+    SmartPtr<CTacticalUnit> opponent(m_AttackTarget.Get());
     SetAttackTarget(target);
     const int32_t id = GetObjectID();
     const int32_t first = GetFirstStandingTroop(*this);
@@ -334,7 +337,7 @@ void CTacticalUnit::RaiseAttackMarksAtOnce(CTacticalUnit* target)
     for (STacticalTroop& troop : m_Troops) {
         troop.targetTroop = -1;
     }
-    SetAttackTarget(nullptr);
+    SetAttackTarget(opponent.Get());
 }
 
 void CTacticalUnit::CheckCombatTextSpawned() const

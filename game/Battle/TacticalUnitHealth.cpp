@@ -62,7 +62,7 @@ void CTacticalUnit::SetHitPoints(int32_t value)
         if (room != 0 && current != 0) {
             const float green[3] = {0.0f, 1.0f, 0.0f};
             const int64_t shown = std::min<int64_t>(room, int64_t(value) - current);
-            SpawnCombatText("+" + std::to_string(shown), green, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+            SpawnCombatText("+" + std::to_string(shown), green, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
         }
     }
     CBasicGameObject::SetHitPoints(int32_t(std::clamp<int64_t>(next, 0, INT32_MAX)));

@@ -323,7 +323,7 @@ void CTacticalUnit::OnTemporaryModifierRemoved(COrvaneGameModifierInstance* inst
     const int32_t spellClass = spell->GetSpellClass();
     if (spellClass == 0 || spellClass == 1) {
         SpawnCombatText("-" + modifier->DisplayName, spellClass == 0 ? OFFENSIVE : DEFENSIVE, COMBAT_TEXT_WHITE,
-                        SCombatText::STYLE_PLAIN);
+                        SCombatTextRecord::STYLE_PLAIN);
     }
 }
 

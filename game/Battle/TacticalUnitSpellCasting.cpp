@@ -441,7 +441,7 @@ void CTacticalUnit::BeginTacticalSpellCast(CSpellDef* spell, CTacticalUnit* targ
         const float white[3] = {1.0f, 1.0f, 1.0f};
         SpawnCombatText(FormatBattleText("TacticalWnd", "CastSpell", "Casting %s",
                                          {SFormatArg::Text(spell->GetDisplayName().c_str())}),
-                        white, white, SCombatText::STYLE_PLAIN);
+                        white, white, SCombatTextRecord::STYLE_PLAIN);
     }
     m_CanMove = 0;
     m_CanAttack = 0;

@@ -72,7 +72,7 @@ void CTacticalUnit::ShowTacticalModifierResult(COrvaneGameModifierInstance* inst
             }
         }
         SpawnCombatText(text, colour, colour,
-                        IsEvadedResult(result) ? SCombatText::STYLE_EVADED : SCombatText::STYLE_DAMAGE);
+                        IsEvadedResult(result) ? SCombatTextRecord::STYLE_EVADED : SCombatTextRecord::STYLE_DAMAGE);
         if (caster != nullptr && result.reflectedDamage > 0) {
             ClearCombatLog();
             AppendCombatLog(FormatBattleText(BATTLE_REPORT_TABLE, "ReflectDamageLine",
@@ -82,11 +82,11 @@ void CTacticalUnit::ShowTacticalModifierResult(COrvaneGameModifierInstance* inst
                                               SFormatArg::Text(GetBattleReportName(caster))}));
             PassCombatLogToBattle(this, 0);
             caster->SpawnCombatText("-" + std::to_string(result.reflectedDamage), colour, COMBAT_TEXT_WHITE,
-                                    SCombatText::STYLE_PLAIN);
+                                    SCombatTextRecord::STYLE_PLAIN);
         }
     } else if (modifier != nullptr && !modifier->DisplayName.empty()) {
         const std::string text = (EffectLasts(*instance, *modifier) ? "+" : "") + modifier->DisplayName;
-        SpawnCombatText(text, MODIFIER_NAME_COLOUR, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+        SpawnCombatText(text, MODIFIER_NAME_COLOUR, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
     }
     const char* sound = instance->GetRandomSoundFX();
     if (sound != nullptr && sound[0] != '\0') {
@@ -162,7 +162,7 @@ void CTacticalUnit::OnSpellAvoided(const CSpellDef* spell, CTacticalUnit* caster
     (void)spell;
     float colour[3];
     result.GetTextColour(colour[0], colour[1], colour[2]);
-    SpawnCombatText(result.GetFloatingText(), colour, COMBAT_TEXT_WHITE, SCombatText::STYLE_PLAIN);
+    SpawnCombatText(result.GetFloatingText(), colour, COMBAT_TEXT_WHITE, SCombatTextRecord::STYLE_PLAIN);
     if (result.resultType == DAMAGE_RESULT_DODGE) {
         SetActionState(STATE_DODGING, 0);
     }
@@ -176,7 +176,7 @@ void CTacticalUnit::OnSpellResisted(const CSpellDef* spell, CTacticalUnit* caste
     float colour[3];
     result.GetTextColour(colour[0], colour[1], colour[2]);
     SpawnCombatText(GetGameText(BATTLE_DAMAGE_RESULT_TABLE, "Resisted"), colour, COMBAT_TEXT_WHITE,
-                    SCombatText::STYLE_PLAIN);
+                    SCombatTextRecord::STYLE_PLAIN);
     const bool partial = spell != nullptr && !spell->GetSpellResistModifiers().empty();
     const char* spellName = spell != nullptr ? spell->GetDisplayName().c_str() : "";
     const std::string line = FormatBattleText(

@@ -1529,8 +1529,10 @@ public:
 
     // Fights defender (its army's leader when it is a member); city is the
     // city defended, or null (the battle finds it through the defender).
-    // The quick battle decides at once and its results are applied (on a
-    // networked client nothing is decided: 0); an unescorted caravan is
+    // The quick battle decides at once and its results are applied, on a
+    // single machine after the map acted it out for the local player's
+    // battles outside a city and others' on screen (on a networked client
+    // nothing is decided: 0); an unescorted caravan is
     // caught without a fight (1). The attacker then pays moveCost of its
     // moves left. startedOut (optional) is 1 when a battle took place or a
     // caravan was caught. 1 when the attacker won.
@@ -1898,7 +1900,21 @@ public:
     // The unit struck in a fight on the world map (a reference; null
     // forgets it) and whether the blow kills it.
     void SetCombatTarget(CUnit* target, int32_t deathPending);
+    // Borrowed; null when the unit fights nobody.
+    CUnit* GetCombatTarget() const { return m_CombatTarget; }
+    // Whether the blow the unit takes in its fight kills it.
+    int32_t IsCombatDeathPending() const { return m_CombatDeathPending; }
+    void SetCombatDeathPending(int32_t pending) { m_CombatDeathPending = pending != 0 ? 1 : 0; }
+    // The killing blows taken in the fight; the acted-out quick battle
+    // starts and ends it at 0.
     int32_t GetDeathAnimationCount() const { return m_DeathAnimationCount; }
+    void ResetDeathAnimationCount() { m_DeathAnimationCount = 0; }
+    // Set while the unit acts a quick battle out on the world map.
+    int32_t IsInBattle() const { return m_InBattle; }
+    void SetInBattle(int32_t inBattle) { m_InBattle = inBattle != 0 ? 1 : 0; }
+    // The first character's animation has played out; true without
+    // characters, and while the scene cannot tell.
+    bool IsAnimationDone() const;
     // The name of the held weapon's sound pack: one of the attack texts of
     // the art of the first item worn in slot 6, 7 or 8 with a weapon kind
     // 0..8, drawn from the look's own generator; empty without a type, such
@@ -2184,6 +2200,7 @@ private:
     CUnit* m_CombatTarget = nullptr;                // one reference
     int32_t m_DeathAnimationCount = 0;
     int32_t m_CombatDeathPending = 0;
+    int32_t m_InBattle = 0;
     int32_t m_LocalCombat = 0;
     std::list<std::pair<int32_t, int32_t>> m_BattleSpellCooldowns;
     std::list<std::pair<std::string, int32_t>> m_SpellCooldowns;

@@ -333,6 +333,12 @@ void CUnit::ResetCharacterAnimations()
     }
 }
 
+bool CUnit::IsAnimationDone() const
+{
+    CSceneNode* first = PeekCharacterNode(0);
+    return first == nullptr || GetSceneSink().IsNodeAnimationDone(first);
+}
+
 // ---- Animation events of a fight on the world map ----
 
 void CUnit::SetCombatTarget(CUnit* target, int32_t deathPending)

@@ -1,6 +1,7 @@
 // A unit starting a battle on the world map. The quick battle decides it
-// at once and its results are applied; the world's battle count tells other
-// code that a battle is being set up meanwhile.
+// at once; its results are applied at once or when the map has acted it
+// out; the world's battle count tells other code that a battle is being set
+// up meanwhile.
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
@@ -44,7 +45,7 @@ private:
 };
 } // namespace
 
-int32_t CUnit::InitiateBattle(CUnit* defender, CCity* /*city*/, int32_t moveCost, int32_t* startedOut)
+int32_t CUnit::InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, int32_t* startedOut)
 {
     if (startedOut != nullptr) {
         *startedOut = 0;
@@ -96,9 +97,24 @@ int32_t CUnit::InitiateBattle(CUnit* defender, CCity* /*city*/, int32_t moveCost
             *startedOut = 1;
         }
         // The defended city is the defender's own: the results find it
-        // through the defender.
+        // through the defender. On a single machine the map acts the battle
+        // out for the local player outside a city, and for others when
+        // either unit is on screen; the animation applies the results when
+        // it ends, their outcome is known now.
+        // Waits for: CMainMapViewWindow
+        // (the cloth map and the basic mode resolve at once, with the results shown)
+        const bool local = world != nullptr &&
+                           (world->LocalPlayerIndex == GetOwner() || world->LocalPlayerIndex == defenderOwner);
+        const bool attackerShown = UpdateOnScreenFlag();
+        const bool defenderShown = target->UpdateOnScreenFlag();
+        const bool actedOut = !context.IsMultiplayer() && (local ? city == nullptr : attackerShown || defenderShown);
         int32_t outcome = CBattleResults::OUTCOME_UNDECIDED;
-        RunQuickBattle(this, target.Get(), &outcome);
+        if (actedOut) {
+            SetMovementPaused(true);
+            RunAnimatedQuickBattle(this, target.Get(), &outcome);
+        } else {
+            RunQuickBattle(this, target.Get(), &outcome);
+        }
         result = outcome == CBattleResults::OUTCOME_ATTACKER_WON ? 1 : 0;
         if (world != nullptr && (world->LocalPlayerIndex == GetOwner() || world->LocalPlayerIndex == defenderOwner)) {
             // The local player's attacker stops where it fought.

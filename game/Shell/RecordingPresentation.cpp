@@ -3,6 +3,7 @@
 #include "engine/BasicGameObject.h"
 #include "game/Battle/BattleEntry.h"
 #include "game/Battle/BattleResults.h"
+#include "game/Battle/InitiativeEvent.h"
 #include "game/City/City.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
@@ -431,6 +432,24 @@ void CRecordingPresentation::OnTacticalUnitFinishedMoving(CBasicGameObject* unit
     Record("OnTacticalUnitFinishedMoving", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
 }
 
+void CRecordingPresentation::RefreshTacticalViewAfterExchange(CBasicGameObject* attacker, CBasicGameObject* defender)
+{
+    Record("RefreshTacticalViewAfterExchange", {std::to_string(attacker != nullptr ? attacker->GetObjectID() : -1),
+                                                std::to_string(defender != nullptr ? defender->GetObjectID() : -1)});
+}
+
+void CRecordingPresentation::ShowTacticalTurnUnit(CBasicGameObject* unit)
+{
+    Record("ShowTacticalTurnUnit", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
+}
+
+void CRecordingPresentation::HandleTacticalInitiativeEvent(InitiativeEvent* event)
+{
+    Record("HandleTacticalInitiativeEvent",
+           {std::to_string(event != nullptr ? event->GetKind() : -1),
+            std::to_string(event != nullptr ? int64_t(event->GetTurnIndex()) : -1)});
+}
+
 void CRecordingPresentation::RefreshTacticalUnitDisplay(CBasicGameObject* unit)
 {
     Record("RefreshTacticalUnitDisplay", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
@@ -469,7 +488,7 @@ void CRecordingPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* d
     IGamePresentation::StartQuickBattleAnimation(attacker, defender, results);
 }
 
-int32_t CRecordingPresentation::SpawnCombatText(const SCombatText& text)
+int32_t CRecordingPresentation::SpawnCombatText(const SCombatTextRecord& text)
 {
     const auto colour = [](const float rgb[3]) {
         return RecordingPresentationNumber(rgb[0]) + "," + RecordingPresentationNumber(rgb[1]) + "," +

@@ -139,6 +139,8 @@ public:
     void OpenBattleResolution(CBattleResults* results, int32_t tactical) override;
     void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
     bool IsTacticalScreenShown() const override { return m_TacticalScreenShown; }
+    // Quick battle processes: the zoom answers m_MainMapZoomFraction, not recorded.
+    float GetMainMapZoomFraction() const override { return m_MainMapZoomFraction; }
     // The tactical screen: "OpenTacticalBattleScreen <attacker id>|<defender
     // id>", "RefreshTacticalScreen", "ClearTacticalScreen",
     // "CloseTacticalBattleScreen"; the speed answers m_TacticalSpeed when
@@ -153,7 +155,9 @@ public:
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
 
     // "SpawnCombatText <object id>|<text>|<r,g,b>|<r,g,b>|<style>"; 1.
-    int32_t SpawnCombatText(const SCombatText& text) override;
+    int32_t SpawnCombatText(const SCombatTextRecord& text) override;
+    // m_TacticalMapViewScene, not recorded.
+    IScene* GetTacticalMapViewScene() const override { return m_TacticalMapViewScene; }
     // "FocusTacticalCameraOnUnit <object id>|<flag>".
     void FocusTacticalCameraOnUnit(CBasicGameObject* object, int32_t flag) override;
     // "OnTacticalUnitsChanged".
@@ -181,6 +185,19 @@ public:
     bool HasTileEditorWindow() const override { return m_TileEditorWindowExists; }
     void StartTileEditor() override { Record("StartTileEditor", {}); }
 
+    // Tactical battle processes: "RefreshTacticalViewAfterExchange
+    // <attacker id>|<defender id>", "RefreshTacticalHoverInfo",
+    // "ShowTacticalTurnUnit <object id>", "HandleTacticalInitiativeEvent
+    // <kind>|<turn>" (-1 for none, each); the windows and the entry height
+    // answer the fields below, not recorded.
+    MWin* GetTacticalMapView() const override { return m_TacticalMapView; }
+    MWin* GetTacticalTurnOrderList() const override { return m_TacticalTurnOrderList; }
+    int32_t GetTacticalTurnOrderEntryHeight() const override { return m_TacticalTurnOrderEntryHeight; }
+    void RefreshTacticalViewAfterExchange(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalHoverInfo() override { Record("RefreshTacticalHoverInfo", {}); }
+    void ShowTacticalTurnUnit(CBasicGameObject* unit) override;
+    void HandleTacticalInitiativeEvent(InitiativeEvent* event) override;
+
     // How many calls of that name were recorded.
     size_t Count(const std::string& name) const;
 
@@ -197,11 +214,18 @@ public:
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;
+    // The combat texts' scene: borrowed, null (no tactical map view) by default.
+    IScene* m_TacticalMapViewScene = nullptr;
+    // The battle screen's windows: borrowed, null (none) by default.
+    MWin* m_TacticalMapView = nullptr;
+    MWin* m_TacticalTurnOrderList = nullptr;
+    int32_t m_TacticalTurnOrderEntryHeight = 0;
     // The editor start-up and camera shake queries' answers.
     bool m_WorldMapViewExists = true;
     bool m_MapEditorWorkPending = false;
     bool m_MapEditorWindowShown = false;
     bool m_TileEditorWindowExists = false;
+    float m_MainMapZoomFraction = 0.0f;
 
 private:
     void Record(const char* name, const std::vector<std::string>& arguments);

@@ -1,18 +1,36 @@
 #include "game/Shell/ShellPresentation.h"
 
+#include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/MessageData.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/BattleResults.h"
+#include "game/Battle/QuickBattle.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Objects/Unit.h"
+#include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/GameStart.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
+#include "game/processes/QuickBattleAnimation.h"
+#include "game/processes/TacticalBattleScreenProcesses.h"
+#include "game/processes/TacticalExchange.h"
 
+#include <atomic>
 #include <strings.h>
 
 namespace
@@ -20,13 +38,23 @@ namespace
 // The world map's cursor images.
 constexpr const char* MAP_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
 
+constexpr int32_t POPUP_FULL_SCREEN_MOVIE = 22;
+constexpr int32_t POPUP_MINI_CUT_SCENE = 45;
+
 CShellPresentation g_ShellPresentation;
 CShellGameEndShell g_ShellGameEndShell;
 } // namespace
 
-void CShellPresentation::ShowMessageBox(const char*, const char*, const char*, int32_t)
+void CShellPresentation::ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext)
 {
-    // Waits for: COrvanePopupManager
+    if (text == nullptr || text[0] == '\0') {
+        return;
+    }
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetTitle(title);
+    message->SetMessageText(text);
+    message->SetPicture(picture);
+    QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), showNext != 0);
 }
 
 void CShellPresentation::ShowAIMessage(const char*, const char*, const char*)
@@ -84,9 +112,19 @@ void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
     // Waits for: CMainMapViewWindow
 }
 
-void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData&, CBasicGameObject*)
+void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData& scene, CBasicGameObject* unit)
 {
-    // Waits for: COrvanePopupManager
+    // Waits for: CMiniCutsceneWnd
+    // (its own record; until then the scene and its tags ride in a plain one:
+    // the scene as picture, the tags as title and text, the unit's tile.)
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetPicture(scene.GetKingdomCutScene().c_str());
+    message->SetTitle(scene.GetTitleTag().c_str());
+    message->SetMessageText(scene.GetTextTag().c_str());
+    if (unit != nullptr) {
+        message->SetIdPair(unit->GetTileX(), unit->GetTileY());
+    }
+    QueueGamePopup(POPUP_MINI_CUT_SCENE, message.Get(), false);
 }
 
 bool CShellPresentation::AreCityBannersHidden() const
@@ -115,10 +153,84 @@ int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
     return CHUDManager::UpdateHPHUDTextureForUnit(objectId);
 }
 
+int32_t CShellPresentation::SpawnCombatText(const SCombatTextRecord& text)
+{
+    // The manager is the game thread's, as its process list is.
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([text]() { GetGamePresentation().SpawnCombatText(text); });
+        return 1;
+    }
+    CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
+    if (manager == nullptr) {
+        return 0;
+    }
+    manager->AddCombatText(text);
+    return 1;
+}
+
 void CShellPresentation::CloseTacticalBattleScreen()
 {
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
+    SetBattleCombatTextManager(nullptr);
+}
+
+bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)
+{
+    // The melee code raises the marks itself when nothing plays: off the
+    // game thread no process may be added in time to hold the battle.
+    if (HasGameThread() && !IsGameThread()) {
+        return false;
+    }
+    return StartTacticalExchangeAnimation(dynamic_cast<CTacticalUnit*>(attacker),
+                                          dynamic_cast<CTacticalUnit*>(defender)) != 0;
+}
+
+void CShellPresentation::RefreshTacticalScreen()
+{
+    const CTacticalBattle* battle = GetTacticalBattle();
+    if (battle == nullptr || battle->IsStarted() == 0 || battle->IsBattleOver() != 0) {
+        return;
+    }
+    StartTacticalBattleProcesses();
+    RebuildTacticalInitiativeList();
+}
+
+void CShellPresentation::ClearTacticalScreen()
+{
+    ReleaseTacticalBattleProcesses();
+}
+
+// ---- Quick battle processes ----
+
+namespace
+{
+std::atomic<bool> g_InstantQuickBattles{false};
+} // namespace
+
+void SetInstantQuickBattles(bool instant)
+{
+    g_InstantQuickBattles.store(instant);
+}
+
+void CShellPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results)
+{
+    if (results == nullptr) {
+        return;
+    }
+    // Held until the request has run, wherever it was made.
+    SmartPtr<CUnit> heldAttacker(attacker);
+    SmartPtr<CUnit> heldDefender(defender);
+    SmartPtr<CBattleResults> heldResults(results);
+    RunOnGameThread([heldAttacker, heldDefender, heldResults] {
+        CUnit* attackerUnit = heldAttacker.Get();
+        CUnit* defenderUnit = heldDefender.Get();
+        if (g_InstantQuickBattles.load() ||
+            ::StartQuickBattleAnimation(attackerUnit, defenderUnit, heldResults.Get()) == 0) {
+            // A battle that cannot be acted out is still applied.
+            CompleteQuickBattle(attackerUnit, defenderUnit, heldResults.Get());
+        }
+    });
 }
 
 bool CShellGameEndShell::IsGameInProgress() const
@@ -136,9 +248,17 @@ void CShellGameEndShell::SetGameInProgress(int32_t inProgress)
 
 void CShellGameEndShell::PlayFullScreenMovie(const char* path)
 {
-    // Plays at once; the popup queue will hold it behind the popups before it.
-    // Waits for: COrvanePopupManager
-    ::PlayFullScreenMovie(path);
+    if (path == nullptr || path[0] == '\0') {
+        return;
+    }
+    if (GetOrvanePopupManager() == nullptr) {
+        ::PlayFullScreenMovie(path);
+        return;
+    }
+    // Behind the popups queued before it.
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetMessageText(path);
+    QueueGamePopup(POPUP_FULL_SCREEN_MOVIE, message.Get(), false);
 }
 
 void CShellGameEndShell::ShowGameOverWindow(int32_t, int32_t)
@@ -181,9 +301,9 @@ void CShellGameEndShell::SetMapCursor(const char* imageName)
                                    shell != nullptr && shell->IsFullScreen(), MAP_CURSOR_FOLDER, imageName);
 }
 
-void CShellGameEndShell::QueuePopup(int32_t)
+void CShellGameEndShell::QueuePopup(int32_t popupId)
 {
-    // Waits for: COrvanePopupManager
+    QueueGamePopup(popupId, nullptr, false);
 }
 
 void CShellGameEndShell::RefreshMainGameWindowForTurn()

@@ -8,6 +8,8 @@
 // game (IGameEndShell). What needs no window acts now: the main screen's
 // refresh mark, the interface sounds' choice of sound, the game-in-progress
 // flag, the end-of-game achievements and the local player's turn button.
+// Message boxes, mini cut-scenes, the game's popups and full-screen movies
+// are requests to the game's popup manager (OrvanePopupManager.h).
 // What a window, the sound system or the movie player must show waits for
 // that class; until then it shows nothing, as the null presentation does.
 // The developer programs and the tests keep the recording presentation
@@ -36,14 +38,35 @@ public:
     void RemoveCityHUD(int32_t cityId) override;
     void InitializeHUD() override;
     int32_t UpdateHPHUDTextureForUnit(int32_t objectId) override;
-    // The battle's hit-point badges go with its screen.
+    // The battle screen's combat text manager takes the text
+    // (CombatTextManagerProcess.h); 0 when no battle has one. From another
+    // thread the text is queued for the game thread's frame (1).
+    int32_t SpawnCombatText(const SCombatTextRecord& text) override;
+    // The battle's hit-point badges and its combat text manager go with its
+    // screen.
     void CloseTacticalBattleScreen() override;
+    // The tactical battle processes: the exchange of blows plays as a chain
+    // of processes (TacticalExchange.h), on the game thread; the battle
+    // screen's processes start and its turn-order list slides
+    // (TacticalBattleScreenProcesses.h) while a battle runs, and are let go
+    // when it is taken down.
+    bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalScreen() override;
+    void ClearTacticalScreen() override;
     // Camera shakes: the world map view counts as there while the shell's
     // presentation is installed, until the view itself exists.
     bool HasWorldMapView() const override { return true; }
     void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
     void RefreshFactionPowerWnd() override;
+    // The battle is acted out by the chain of quick battle processes
+    // (QuickBattleAnimation.h), started on the game thread; completed at
+    // once when the chain cannot be added, or with instant battles set.
+    void StartQuickBattleAnimation(CUnit* attacker, CUnit* defender, CBattleResults* results) override;
 };
+
+// Developer programs compare a game against the same game with its quick
+// battles completed at once, as without a screen. Off by default.
+void SetInstantQuickBattles(bool instant);
 
 class CShellGameEndShell final : public IGameEndShell
 {

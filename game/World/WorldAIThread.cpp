@@ -35,6 +35,7 @@
 #include "game/World/ShellShutdown.h"
 #include "game/World/WorldRandomState.h"
 #include "game/World/WorldSpellVictory.h"
+#include "game/processes/QuickBattleCleanupProcess.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -616,9 +617,11 @@ int32_t CWorld::RunBetweenTurns(CThread* thread)
     // Battles are resolved on the game thread; inline, waiting for them here
     // would stop it, so the turn starts and they go on resolving.
     // The end of a battle wakes the thread (the battle count's hold), as
-    // must whatever clears QuickBattleRunning.
+    // must whatever clears QuickBattleRunning; a battle acted out on the map
+    // counts until its clean-up applied it.
     if (thread != nullptr && thread->WaitUntil([this] {
-            return QuickBattleRunning.load() != 1 && BattlesInProgress.load() <= 0;
+            return QuickBattleRunning.load() != 1 && BattlesInProgress.load() <= 0 &&
+                   CQuickBattleCleanupProcess::GetWaitingCount() == 0;
         }) == 0) {
         return 0;
     }

@@ -25,6 +25,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
+#include "game/processes/QuickBattleCleanupProcess.h"
 
 namespace
 {
@@ -108,7 +109,8 @@ void CWorld::CheckEndOfTurn()
     if (finished == 0 || finished != takingPart) {
         return;
     }
-    if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0) {
+    if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0 ||
+        CQuickBattleCleanupProcess::GetWaitingCount() != 0) {
         return;
     }
     if (GetPendingBattleCount() > 0) {
@@ -140,7 +142,8 @@ int32_t CWorld::AreComputerPlayersDone()
             return 0;
         }
     }
-    if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0) {
+    if (GameEndState.load() != OUTCOME_RUNNING || QuickBattleRunning.load() != 0 ||
+        CQuickBattleCleanupProcess::GetWaitingCount() != 0) {
         return 0;
     }
     if (GetPendingBattleCount() > 0) {

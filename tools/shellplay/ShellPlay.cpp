@@ -4,11 +4,13 @@
 // the state digest, a lost display device, the map picture and the back
 // buffer as PNG files.
 //
-//   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N]
+//   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
 //
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
-// the game's random numbers start from N once the quick start has set it up.
+// the game's random numbers start from N once the quick start has set it up;
+// --instant-battles completes quick battles at once instead of acting them
+// out, so a script's digest can be compared with the acted-out run's.
 // Exit status: 0 when every command did what it should, 1 when one failed
 // (its "ERROR: " line on stdout), 2 for bad arguments or a bad script, and
 // the program's own status when it did not start.
@@ -20,6 +22,7 @@
 #include "engine/Services/CommandLineParser.h"
 #include "engine/Shell/EntryPoint.h"
 #include "game/OrvaneShell.h"
+#include "game/Shell/ShellPresentation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +45,7 @@ void RunScriptPass(CBasicGameShell& shell)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N]\n");
+    std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n");
     return 2;
 }
 
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
     std::string install;
     std::string user;
     uint32_t seed = 0;
+    bool instantBattles = false;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -74,6 +78,8 @@ int main(int argc, char** argv)
                 return 2;
             }
             seed = uint32_t(value);
+        } else if (std::strcmp(argument, "--instant-battles") == 0) {
+            instantBattles = true;
         } else if (argument[0] != '-' && scriptPath.empty()) {
             scriptPath = argument;
         } else {
@@ -121,6 +127,7 @@ int main(int argc, char** argv)
     std::vector<std::string> words = {"-W", "-QUICKSTART"};
     words.insert(words.end(), script.extraArguments.begin(), script.extraArguments.end());
     g_Runner = std::make_unique<CShellScriptRunner>(script, seed);
+    SetInstantQuickBattles(instantBattles);
     SetMessageLoopPassHook(&RunScriptPass);
     const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(words), 1);
     SetMessageLoopPassHook(nullptr);

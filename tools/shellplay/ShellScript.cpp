@@ -19,7 +19,8 @@ const SCommandShape COMMANDS[] = {
     {"turn", 1, 1},      {"endturn", 0, 0},    {"quicksave", 0, 0},  {"save", 1, 1},
     {"load", 1, 1},      {"select", 1, 1},     {"cheat", 1, 2},      {"digest", 0, 0},
     {"digest-again", 0, 0}, {"digest-loaded", 0, 0}, {"losedevice", 0, 0}, {"mappng", 1, 1},
-    {"screenshot", 1, 1},   {"quit", 0, 0},
+    {"screenshot", 1, 1},   {"quit", 0, 0},       {"processes", 0, 0}, {"popup", 1, 2},
+    {"battle", 2, 2},       {"waitbattles", 0, 0},
 };
 
 const SCommandShape* FindShape(const std::string& name)

@@ -18,6 +18,17 @@
 //                          its first frame, equal to the one of its turn before
 //   losedevice             loses the display device and waits until it is restored
 //   mappng FILE | screenshot FILE
+//   processes              from now on one line per event of the shell's process
+//                          list and of the popup manager, frames counted from
+//                          here; the frames take a fixed 20 ms from here on
+//   popup KIND [stack]     queues a popup request of the kind (stack: over the
+//                          popup showing now)
+//   battle A D             A attacks D in a quick battle acted out on the map;
+//                          each is "local", "ai1", "ai2" (that player's first
+//                          unit that is not its sovereign, else its sovereign),
+//                          "ai1.2" (its second), or a unit id
+//   waitbattles            waits until no quick battle is acted out and every
+//                          battle's end is announced
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //

@@ -1,4 +1,6 @@
 #include "ShellScriptRunner.h"
+#include "ShellBattles.h"
+#include "../common/ToolArguments.h"
 
 #include "../autoplay/TurnReport.h"
 #include "../mapcheck/MapPicture.h"
@@ -20,11 +22,14 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Events/GameEventCenter.h"
+#include "game/Battle/QuickBattle.h"
 #include "game/Map/MapSettings.h"
+#include "game/OrvanePopupManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
@@ -45,6 +50,9 @@ namespace
 // A wait that has not ended after this long ends the script: the game is
 // stuck (a turn that never ends, a load that never finishes).
 constexpr std::chrono::seconds WAIT_LIMIT{240};
+// The frame time from "processes" on: the process events then fall on the
+// same frames in every run.
+constexpr float WATCHED_FRAME_SECONDS = 0.02f;
 
 // A campaign keeps its saves in its own sub-folder, as the game's quick save does.
 const char* SaveSubFolder()
@@ -52,6 +60,8 @@ const char* SaveSubFolder()
     return GetShellGameContext().IsCampaign() ? "Campaign" : nullptr;
 }
 
+// A world or a campaign being set up. Other processes of the start-up type
+// (a wait, a camera shake) do not count.
 bool IsWorldCreationRunning(const CBasicGameShell& shell)
 {
     const CProcessManager* processes = shell.GetProcessManager();
@@ -61,7 +71,13 @@ bool IsWorldCreationRunning(const CBasicGameShell& shell)
     std::vector<SmartPtr<CProcess>> found;
     const_cast<CProcessManager*>(processes)->FindProcessesOfType(CCreateWorldProcess::START_UP_PROCESS_TYPE, found,
                                                                  1, 0);
-    return !found.empty();
+    for (const SmartPtr<CProcess>& process : found) {
+        if (dynamic_cast<const CCreateWorldProcess*>(process.Get()) != nullptr ||
+            dynamic_cast<const CBeginCampaignProcess*>(process.Get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Watches a load from inside the frames: the process manager updates it
@@ -216,6 +232,12 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::Battles:
+        over = !AreQuickBattlesRunning(shell);
+        if (over) {
+            PrintLine("the quick battles ended");
+        }
+        break;
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -290,6 +312,19 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "screenshot") {
         return SaveScreenshot(word);
+    }
+    if (name == "processes") {
+        return WatchProcesses(shell);
+    }
+    if (name == "battle") {
+        return StartBattle(command);
+    }
+    if (name == "waitbattles") {
+        Wait(EWait::Battles);
+        return true;
+    }
+    if (name == "popup") {
+        return QueuePopup(command);
     }
     if (name == "quit") {
         Finish(shell);
@@ -469,6 +504,59 @@ bool CShellScriptRunner::SaveScreenshot(const std::string& path)
         return false;
     }
     PrintLine("screenshot %s", path.c_str());
+    return true;
+}
+
+bool CShellScriptRunner::WatchProcesses(CBasicGameShell& shell)
+{
+    if (m_ProcessWatch.Start(shell) == 0) {
+        Fail("the shell has no process list to watch");
+        return false;
+    }
+    shell.SetFixedFrameTime(WATCHED_FRAME_SECONDS);
+    PrintLine("watching the processes, %.0f ms frames", double(WATCHED_FRAME_SECONDS) * 1000.0);
+    return true;
+}
+
+bool CShellScriptRunner::StartBattle(const SScriptCommand& command)
+{
+    SmartPtr<CUnit> attacker = FindScriptUnit(command.words[0]);
+    SmartPtr<CUnit> defender = FindScriptUnit(command.words[1]);
+    if (!attacker || !defender || attacker == defender) {
+        Fail("line %d: no battle of %s against %s: %s", command.line, command.words[0].c_str(),
+             command.words[1].c_str(), !attacker || !defender ? "no such unit" : "one unit");
+        return false;
+    }
+    // As the attack's handling starts a battle shown on the map.
+    attacker->SetMovementPaused(true);
+    const int32_t attackerId = attacker->GetObjectID();
+    const int32_t defenderId = defender->GetObjectID();
+    if (RunAnimatedQuickBattle(attacker.Get(), defender.Get()) == 0) {
+        Fail("line %d: the battle of unit %d against unit %d did not start", command.line, int(attackerId),
+             int(defenderId));
+        return false;
+    }
+    PrintLine("battle: %s (unit %d of player %d) attacks %s (unit %d of player %d)", attacker->GetName().c_str(),
+              int(attackerId), int(attacker->GetOwner()), defender->GetName().c_str(), int(defenderId),
+              int(defender->GetOwner()));
+    return true;
+}
+
+bool CShellScriptRunner::QueuePopup(const SScriptCommand& command)
+{
+    int64_t kind = 0;
+    const bool stack = command.words.size() > 1;
+    if (!ParseToolNumber(command.words[0].c_str(), -1000, 1000, kind) || (stack && command.words[1] != "stack")) {
+        Fail("line %d: popup takes a kind and optionally \"stack\"", command.line);
+        return false;
+    }
+    if (GetOrvanePopupManager() == nullptr) {
+        Fail("line %d: popup %d: there is no popup manager", command.line, int(kind));
+        return false;
+    }
+    // Out of range or without a window, the manager drops it with its warning.
+    QueueGamePopup(int32_t(kind), nullptr, stack);
+    PrintLine("popup %d%s asked for", int(kind), stack ? " over the one showing" : "");
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellProcessWatch.h"
 #include "ShellScript.h"
 #include "../autoplay/TurnReport.h"
 
@@ -48,6 +49,7 @@ private:
         DeviceLost,  // the draw manager noticed the loss
         DeviceBack,  // the device reset and a frame drawn again
         CheatSettled,  // the cheat's posted events delivered
+        Battles,     // no quick battle acted out, every end announced
     };
 
     // What the cheat commands change, taken before and after one.
@@ -81,6 +83,9 @@ private:
     bool WriteMap(const std::string& path);
     bool SaveScreenshot(const std::string& path);
     bool LoseDevice();
+    bool WatchProcesses(CBasicGameShell& shell);
+    bool StartBattle(const SScriptCommand& command);
+    bool QueuePopup(const SScriptCommand& command);
 
     SShellScript m_Script;
     uint32_t m_Seed;
@@ -102,4 +107,5 @@ private:
     int32_t m_SelectedUnit = -1;
     int32_t m_CheatCommand = 0;
     SCheatState m_CheatBefore;
+    CShellProcessWatch m_ProcessWatch;
 };

@@ -118,6 +118,42 @@ TEST(ProcessManager, ChainRunsEachFollowUpInThePassItsPredecessorIsRemoved)
     EXPECT_EQ(c->m_Initializations, 1);
 }
 
+namespace
+{
+std::vector<std::string>* g_HookLog = nullptr;
+
+void RecordProcessEvent(const CProcessManager& /*manager*/, CProcessManager::EEvent event, const CProcess& process)
+{
+    static const char* const NAMES[] = {"+", "+>", "-"};
+    g_HookLog->push_back(NAMES[int(event)] + process.GetName());
+}
+} // namespace
+
+TEST(ProcessManager, EventHookSeesAddsFollowUpsAndDeadRemovalsInOrder)
+{
+    std::vector<std::string> log;
+    std::vector<std::string> events;
+    g_HookLog = &events;
+    CProcessManager::SetEventHook(&RecordProcessEvent);
+    {
+        CProcessManager manager;
+        SmartPtr<CRecordingProcess> a(new CRecordingProcess(&log, "A"));
+        SmartPtr<CWaitProcess> wait(new CWaitProcess(0));
+        a->m_DieOnUpdate = 1;
+        a->AppendProcess(wait.Get());
+        manager.AddProcess(a.Get());
+        manager.Update(5);
+        manager.Update(5);   // A removed, the wait starts and dies in the same pass
+        manager.Update(5);
+        // Taking a manager down without killing reports nothing.
+        SmartPtr<CRecordingProcess> b(new CRecordingProcess(&log, "B"));
+        manager.AddProcess(b.Get());
+    }
+    CProcessManager::SetEventHook(nullptr);
+    g_HookLog = nullptr;
+    EXPECT_EQ(events, (std::vector<std::string>{"+A", "-A", "+>CWaitProcess", "-CWaitProcess", "+B"}));
+}
+
 TEST(ProcessManager, WaitProcessDelaysItsFollowUp)
 {
     std::vector<std::string> log;

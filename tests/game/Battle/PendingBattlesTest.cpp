@@ -10,6 +10,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Shell/RecordingPresentation.h"
+#include "game/processes/QuickBattleCleanupProcess.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
 #include "tests/game/World/WorldTestSupport.h"
@@ -151,6 +152,23 @@ TEST_F(PendingBattleListTest, BusyPlayersHoldBackTheirOtherBattles)
 
 // Cancelling: by the attacking player only; an involvement ends the
 // battles not yet launched.
+// While a decided quick battle waits for its clean-up (its results not yet
+// applied), no battle is launched; the list goes on once it ran.
+TEST_F(PendingBattleListTest, NothingLaunchesWhileABattleIsActedOut)
+{
+    const int32_t waiting = AddBattle(2, 3);
+    SmartPtr<CUnit> attacker = MakeFighter(0);
+    SmartPtr<CUnit> defender = MakeFighter(1);
+    SmartPtr<CQuickBattleCleanupProcess> cleanup(
+        new CQuickBattleCleanupProcess(attacker.Get(), defender.Get(), nullptr));
+    UpdatePendingBattles(50.0f);
+    EXPECT_EQ(Entry(waiting)->IsStarted(), 0);
+    cleanup->OnUpdate(0);
+    EXPECT_EQ(CQuickBattleCleanupProcess::GetWaitingCount(), 0);
+    UpdatePendingBattles(50.0f);
+    EXPECT_EQ(Entry(waiting)->IsRunning(), 1);
+}
+
 TEST_F(PendingBattleListTest, CancelsReachOnlyTheBattlesTheyConcern)
 {
     const int32_t launched = AddBattle(0, 1);

@@ -39,6 +39,10 @@ TEST_F(TacticalUnitMeleeTest, HitThatKillsWritesTheDeathAndEndsTheAttackersTurn)
     EXPECT_EQ(attacker->IsOpeningAttack(), 0);
     EXPECT_EQ(attacker->GetLastMeleeTarget(), defender);
     EXPECT_EQ(defender->GetLastDamageResult().textShown, 0);
+    // With nothing to play the exchange the fallen leave at once, as the
+    // exchange's animation would have them: none strikes them a second time.
+    EXPECT_TRUE(defender->CBasicGameObject::IsDestroyed());
+    EXPECT_EQ(attacker->CanMeleeAttack(defender, 0, 0), 0);
 }
 
 TEST_F(TacticalUnitMeleeTest, DefenderCounterAttacksOnlyWhileItHasCounterAttacksLeft)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Core/Process.h"
+#include "game/processes/QuickBattleUnits.h"
+
+class CBattleResults;
+
+// The last link of an acted-out quick battle, in its one update: both
+// units put back (the attacker to where it stood in its tile, a defender
+// from a city back inside it), the local player's resolution window, the
+// results applied, the world's battle-animation flag given back, and the
+// battle's end announced (after the local player saw its consequences when
+// it took part).
+class CQuickBattleCleanupProcess : public CProcess
+{
+public:
+    CQuickBattleCleanupProcess(CUnit* attacker, CBasicGameObject* defender, CBattleResults* results);
+    ~CQuickBattleCleanupProcess() override;
+    CQuickBattleCleanupProcess(const CQuickBattleCleanupProcess&) = delete;
+    CQuickBattleCleanupProcess& operator=(const CQuickBattleCleanupProcess&) = delete;
+
+    void OnInitialize() override;
+
+    // Clean-ups built and not yet run: battles decided whose results are
+    // not applied yet. Any thread may ask.
+    static int32_t GetWaitingCount();
+
+private:
+    // Once per process: the clean-up ran, or went without running.
+    void StopWaiting();
+
+    SQuickBattleUnits m_Units;
+    SmartPtr<CBattleResults> m_Results;
+    bool m_AttackerWasOnScreen = false;
+    // Where the attacker stood within its tile when the chain was built,
+    // before its lunge.
+    float m_SavedOffsetX = 0.0f;
+    float m_SavedOffsetY = 0.0f;
+    bool m_Waiting = true;
+};
