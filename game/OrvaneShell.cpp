@@ -55,6 +55,9 @@
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/DrawNodeOptions.h"
+#include "game/OrvanePopupManager.h"
+#include "game/PopupWindows.h"
+#include "game/Screens/MessageBoxWnd.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -1069,7 +1072,8 @@ void COrvaneShell::GameInitialize()
     DebugMessage("Load texture atlas.");
     QueueShellTask(new CLoadTexturePack("Atlas.dodurur", nullptr));
     InitializeWorld();
-    // Waits for: COrvanePopupManager
+    DebugMessage("Create popup manager.");
+    SetOrvanePopupManager(new COrvanePopupManager(m_RootWindow));
     DebugMessage("InitializeMWinStripEngine");
     CreateStripEngine(STRIP_ENGINE_CAPACITY);
     DebugMessage("InitializeMWinDeferredTextRenderer");
@@ -1093,7 +1097,11 @@ void COrvaneShell::GameInitialize()
     CreateTriggerManager();
     // Waits for: CMusicLayerGroupManager
     // Waits for: CMultiplayerClient
-    // Waits for: CMessageBoxWnd
+    // The shared message box, found by the popups of kind 61; the root's
+    // tree deletes it.
+    if (m_RootWindow) {
+        new CMessageBoxWnd(m_RootWindow);
+    }
     // Flavour texts load into it.
     CreateFlavorTextManager();
     RegisterDataDefTypes();
@@ -1116,7 +1124,9 @@ void COrvaneShell::GameInitialize()
     if (m_DefinitionsFailed) {
         return;
     }
-    CreateFullScreenMovieWindow(m_RootWindow, GetDisplayWidth(), GetDisplayHeight());
+    // Full-screen movies (popup kind 22) play in it.
+    RegisterPopupWindow("classBinkWin",
+                        CreateFullScreenMovieWindow(m_RootWindow, GetDisplayWidth(), GetDisplayHeight()));
     // Waits for: CSetupScreens
     InstallWindowGameStart();
     InstallShellPresentation();
@@ -1322,7 +1332,9 @@ void COrvaneShell::RunFrame()
             m_ProcessManager->Update(elapsedMs);
         }
     }
-    // Waits for: COrvanePopupManager
+    if (COrvanePopupManager* popups = GetOrvanePopupManager()) {
+        popups->Update();
+    }
     // Waits for: CFacebookConnection
 
     // The world-creation process builds a world once the game-data wave
@@ -1417,7 +1429,12 @@ void COrvaneShell::GameUninitialize()
     }
     // After the game: its computer-player thread autosaves through it.
     RemoveSaveGameFileManager();
-    // Waits for: COrvanePopupManager
+    // Its requests hold message data of the game that is gone.
+    if (COrvanePopupManager* popups = GetOrvanePopupManager()) {
+        SetOrvanePopupManager(nullptr);
+        delete popups;
+    }
+    ClearPopupWindows();
     // Windows let go of their maps with the game: none is left to dispatch to.
     SetKeyMapManager(nullptr);
     m_KeyMapManager.reset();

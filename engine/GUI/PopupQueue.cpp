@@ -12,7 +12,7 @@ CPopupRequest::CPopupRequest(int32_t popupId) : m_PopupId(popupId)
 
 CPopupRequest::CPopupRequest(const CPopupRequest& other)
     : m_PopupId(other.m_PopupId),
-      m_SubclassWord(other.m_SubclassWord),
+      m_KeepWindows(other.m_KeepWindows),
       m_MayOpenOver(other.m_MayOpenOver),
       m_SecondSubclassWord(other.m_SecondSubclassWord)
 {
@@ -28,7 +28,7 @@ CPopupRequest& CPopupRequest::operator=(const CPopupRequest& other)
         m_PopupId = other.m_PopupId;
         m_SubclassWords[0] = other.m_SubclassWords[0];
         m_SubclassWords[1] = other.m_SubclassWords[1];
-        m_SubclassWord = other.m_SubclassWord;
+        m_KeepWindows = other.m_KeepWindows;
         m_MayOpenOver = other.m_MayOpenOver;
         m_SecondSubclassWord = other.m_SecondSubclassWord;
     }
@@ -44,7 +44,7 @@ void CPopupRequest::Init()
 {
     m_SubclassWords[0] = 0;
     m_SubclassWords[1] = 0;
-    m_SubclassWord = 1;
+    m_KeepWindows = 1;
     m_MayOpenOver = 0;
     m_SecondSubclassWord = 1;
 }
@@ -114,7 +114,7 @@ void CPopupManager::Update()
         if (m_Queue.empty() || m_Suspended != 0) {
             return;
         }
-        ShowNextPopup(0);
+        ShowPopup(0);
         if (m_CurrentWindow.IsEmpty()) {
             m_CurrentId = -1;
         }
@@ -201,6 +201,12 @@ void CPopupManager::SetCurrentPopup(MWin* window, int32_t popupId)
     m_CurrentId = popupId;
 }
 
+void CPopupManager::ClearOverPopup()
+{
+    m_OverWindow.Reset();
+    m_OverId = -1;
+}
+
 bool CPopupManager::CanShowOverCurrent() const
 {
     if (m_Queue.size() < 2) {
@@ -216,7 +222,7 @@ void CPopupManager::ShowOverCurrent()
     const int32_t overId = std::next(m_Queue.begin())->m_PopupId;
     const CMWinHandle current = m_CurrentWindow;
     const size_t length = m_Queue.size();
-    ShowNextPopup(1);
+    ShowPopup(1);
     if (m_CurrentWindow.IsEmpty() || m_CurrentWindow == current) {
         // Nothing new opened: the request stays and is tried next frame.
         m_CurrentWindow = current;

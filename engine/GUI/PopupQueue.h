@@ -37,7 +37,8 @@ public:
 
     int32_t m_PopupId = -1;
     int32_t m_SubclassWords[2] = {0, 0};
-    int32_t m_SubclassWord = 1;
+    // When cleared, opening the popup first hides the other top-level windows.
+    int32_t m_KeepWindows = 1;
     // When set, the request may open while another popup still shows.
     int32_t m_MayOpenOver = 0;
     int32_t m_SecondSubclassWord = 1;
@@ -49,7 +50,7 @@ private:
 // The one queue of the game's popups: code that wants a popup queues a
 // request; once a frame Update opens the front request when no popup shows,
 // and takes it off the queue once its window is hidden. Which window opens
-// for which popup id is the subclass's ShowNextPopup; a second request may
+// for which popup id is the subclass's ShowPopup; a second request may
 // open over the showing one when it says so or its id is in the over list.
 //
 // The windows recorded are held by handles: Update forgets a window in the
@@ -69,7 +70,7 @@ public:
     // Opens the window of the request at position 0 or 1 and records it
     // (SetCurrentPopup); records nothing when nothing opened. It may remove
     // the request itself.
-    virtual void ShowNextPopup(size_t position) = 0;
+    virtual void ShowPopup(size_t position) = 0;
     virtual int32_t OnPopupEvent(int32_t popupId);
 
     // The queue keeps a copy. Grouped: right after the last request of the
@@ -91,7 +92,7 @@ public:
     // Removes the request at the position; false past the end.
     bool RemoveRequestAt(size_t position);
 
-    // For ShowNextPopup: the window opened and its id (null and -1: none).
+    // For ShowPopup: the window opened and its id (null and -1: none).
     void SetCurrentPopup(MWin* window, int32_t popupId);
     // Null once the window has been deleted.
     MWin* GetCurrentWindow() const { return m_CurrentWindow.Get(); }
@@ -105,6 +106,8 @@ public:
 protected:
     bool CanShowOverCurrent() const;
     void ShowOverCurrent();
+    // Forgets the popup shown over the current one (its window stays as it is).
+    void ClearOverPopup();
 
     // Filled by the subclass's constructor.
     std::vector<int32_t> m_OverIds;

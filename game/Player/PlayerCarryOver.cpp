@@ -19,8 +19,8 @@ namespace
 {
 // More entries than any game defines resources or spells: a damaged record.
 constexpr uint32_t MAX_CARRIED_ENTRIES = 4096;
-constexpr size_t STRING_MIN_BYTES = 4;
-constexpr size_t RESOURCE_MIN_BYTES = 16;   // name length, amount, capped, cap
+constexpr size_t CARRIED_STRING_MIN_BYTES = 4;
+constexpr size_t CARRIED_RESOURCE_MIN_BYTES = 16;   // name length, amount, capped, cap
 
 struct SCarriedResource
 {
@@ -74,7 +74,7 @@ int32_t CPlayer::ReadUnlockedSpells(CSaveArchive* archive)
     }
     uint32_t count = 0;
     std::vector<std::string> spells;
-    if (ReadCarriedCount(archive, STRING_MIN_BYTES, "spells", count)) {
+    if (ReadCarriedCount(archive, CARRIED_STRING_MIN_BYTES, "spells", count)) {
         for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
             std::string name;
             archive->ReadString(name);
@@ -102,7 +102,7 @@ int32_t CPlayer::ReadStoredResources(CSaveArchive* archive)
     }
     uint32_t count = 0;
     std::vector<SCarriedResource> carried;
-    if (ReadCarriedCount(archive, RESOURCE_MIN_BYTES, "resources", count)) {
+    if (ReadCarriedCount(archive, CARRIED_RESOURCE_MIN_BYTES, "resources", count)) {
         carried.resize(count);
         for (SCarriedResource& resource : carried) {
             archive->ReadString(resource.name);

@@ -2,13 +2,18 @@
 
 #include "engine/Core/Thread.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/BasicGameObject.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/GUI/MessageData.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/GameStart.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
@@ -23,13 +28,23 @@ namespace
 // The world map's cursor images.
 constexpr const char* MAP_CURSOR_FOLDER = "Gfx\\Cursors\\Default";
 
+constexpr int32_t POPUP_FULL_SCREEN_MOVIE = 22;
+constexpr int32_t POPUP_MINI_CUT_SCENE = 45;
+
 CShellPresentation g_ShellPresentation;
 CShellGameEndShell g_ShellGameEndShell;
 } // namespace
 
-void CShellPresentation::ShowMessageBox(const char*, const char*, const char*, int32_t)
+void CShellPresentation::ShowMessageBox(const char* title, const char* text, const char* picture, int32_t showNext)
 {
-    // Waits for: COrvanePopupManager
+    if (text == nullptr || text[0] == '\0') {
+        return;
+    }
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetTitle(title);
+    message->SetMessageText(text);
+    message->SetPicture(picture);
+    QueueGamePopup(POPUP_MESSAGE_BOX, message.Get(), showNext != 0);
 }
 
 void CShellPresentation::ShowAIMessage(const char*, const char*, const char*)
@@ -87,9 +102,19 @@ void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
     // Waits for: CMainMapViewWindow
 }
 
-void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData&, CBasicGameObject*)
+void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData& scene, CBasicGameObject* unit)
 {
-    // Waits for: COrvanePopupManager
+    // Waits for: CMiniCutsceneWnd
+    // (its own record; until then the scene and its tags ride in a plain one:
+    // the scene as picture, the tags as title and text, the unit's tile.)
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetPicture(scene.GetKingdomCutScene().c_str());
+    message->SetTitle(scene.GetTitleTag().c_str());
+    message->SetMessageText(scene.GetTextTag().c_str());
+    if (unit != nullptr) {
+        message->SetIdPair(unit->GetTileX(), unit->GetTileY());
+    }
+    QueueGamePopup(POPUP_MINI_CUT_SCENE, message.Get(), false);
 }
 
 bool CShellPresentation::AreCityBannersHidden() const
@@ -164,9 +189,17 @@ void CShellGameEndShell::SetGameInProgress(int32_t inProgress)
 
 void CShellGameEndShell::PlayFullScreenMovie(const char* path)
 {
-    // Plays at once; the popup queue will hold it behind the popups before it.
-    // Waits for: COrvanePopupManager
-    ::PlayFullScreenMovie(path);
+    if (path == nullptr || path[0] == '\0') {
+        return;
+    }
+    if (GetOrvanePopupManager() == nullptr) {
+        ::PlayFullScreenMovie(path);
+        return;
+    }
+    // Behind the popups queued before it.
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetMessageText(path);
+    QueueGamePopup(POPUP_FULL_SCREEN_MOVIE, message.Get(), false);
 }
 
 void CShellGameEndShell::ShowGameOverWindow(int32_t, int32_t)
@@ -209,9 +242,9 @@ void CShellGameEndShell::SetMapCursor(const char* imageName)
                                    shell != nullptr && shell->IsFullScreen(), MAP_CURSOR_FOLDER, imageName);
 }
 
-void CShellGameEndShell::QueuePopup(int32_t)
+void CShellGameEndShell::QueuePopup(int32_t popupId)
 {
-    // Waits for: COrvanePopupManager
+    QueueGamePopup(popupId, nullptr, false);
 }
 
 void CShellGameEndShell::RefreshMainGameWindowForTurn()

@@ -2,6 +2,9 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/GUI/MessageData.h"
+#include "game/OrvanePopupManager.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
@@ -27,6 +30,16 @@ namespace
 class CWindowGameStartScreens : public IGameStartScreens
 {
 public:
+    void QueuePopup(int32_t popupId) override { QueueGamePopup(popupId, nullptr, false); }
+    void QueueMessageBox(int32_t popupId, const char* stringTable, const char* titleString, const char* textString,
+                         const char* picture) override
+    {
+        SmartPtr<CMessageData> message(new CMessageData());
+        message->SetTitle(classEditFieldWin::GetTableString(stringTable, titleString, 0, 0));
+        message->SetMessageText(classEditFieldWin::GetTableString(stringTable, textString, 0, 0));
+        message->SetPicture(picture);
+        QueueGamePopup(popupId, message.Get(), false);
+    }
     void StartCreateWorldProcess() override { ::StartCreateWorldProcess(); }
 };
 

@@ -28,7 +28,7 @@ class CGuiViewPopupManager : public CPopupManager
 public:
     CGuiViewPopupManager(MWin* root, CGuiViewRunner& runner) : m_Root(root), m_Runner(runner) {}
 
-    void ShowNextPopup(size_t position) override
+    void ShowPopup(size_t position) override
     {
         const int32_t id = GetRequestAt(position).m_PopupId;
         const char* layout = id == POPUP_FIRST ? POPUP_FIRST_LAYOUT : (id == POPUP_SECOND ? POPUP_SECOND_LAYOUT : nullptr);

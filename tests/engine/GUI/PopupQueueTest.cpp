@@ -16,7 +16,7 @@ class CTestPopupManager : public CPopupManager
 public:
     explicit CTestPopupManager(std::vector<int32_t> overIds = {}) { m_OverIds = std::move(overIds); }
 
-    void ShowNextPopup(size_t position) override
+    void ShowPopup(size_t position) override
     {
         if (refuse) {
             return;
