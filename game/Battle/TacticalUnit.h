@@ -263,6 +263,8 @@ public:
     void OnRotationChanged() override;
     void ApplyFacing() override;
     void SetTroopLayoutFixed(int32_t fixed) { m_TroopLayoutFixed = fixed; }
+    // While set the troops keep their places when the unit turns.
+    int32_t IsTroopLayoutFixed() const { return m_TroopLayoutFixed; }
     void SetTroopTargetPosition(int32_t index, const SVector3& position);
     // 1 when the troop is done walking (or does not walk).
     int32_t StepTroop(int32_t index, float seconds);

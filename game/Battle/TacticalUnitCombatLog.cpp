@@ -295,6 +295,9 @@ void CTacticalUnit::RaiseAttackMarksAtOnce(CTacticalUnit* target)
     // The exchange holds both units until its marks are raised.
     SmartPtr<CTacticalUnit> self(this);
     SmartPtr<CTacticalUnit> held(target);
+    // An exchange played by the processes keeps its combat opponent until
+    // its clean-up: the marks give back what they found.
+    SmartPtr<CTacticalUnit> opponent(m_AttackTarget.Get());
     SetAttackTarget(target);
     const int32_t id = GetObjectID();
     const int32_t first = GetFirstStandingTroop(*this);
@@ -334,7 +337,7 @@ void CTacticalUnit::RaiseAttackMarksAtOnce(CTacticalUnit* target)
     for (STacticalTroop& troop : m_Troops) {
         troop.targetTroop = -1;
     }
-    SetAttackTarget(nullptr);
+    SetAttackTarget(opponent.Get());
 }
 
 void CTacticalUnit::CheckCombatTextSpawned() const

@@ -74,6 +74,16 @@ private:
     CTacticalUnit& m_Defender;
 };
 
+// Nothing plays the exchange: it ends as its animation would, the fallen
+// unit destroyed now. Left standing at 0 hit points until its own turn, it
+// would be struck and fall a second time.
+void DestroyFallenAtOnce(CTacticalUnit& unit)
+{
+    if (unit.IsDead() != 0 && !unit.CBasicGameObject::IsDestroyed()) {
+        unit.SetDestroyed(true, true);
+    }
+}
+
 std::string MeleeReflectLine(const CTacticalUnit* struck, int32_t reflected, const CTacticalUnit* striker)
 {
     return FormatBattleReportLine("BattleReport", "ReflectDamageLine", "%s reflects %d damage back at %s.",
@@ -260,9 +270,14 @@ void CTacticalUnit::PerformMeleeAttack(CTacticalUnit* defender)
     m_CanAttack = 0;
     if (!played) {
         RaiseAttackMarksAtOnce(defender);
-        if (defender->HasCounterAttacked() != 0) {
+        if (defender->IsDead() != 0) {
+            DestroyFallenAtOnce(*defender);
+        } else if (defender->HasCounterAttacked() != 0) {
             defender->SetHasCounterAttacked(0);
-            defender->RaiseAttackMarksAtOnce(this);
+            if (!CBasicGameObject::IsDestroyed()) {
+                defender->RaiseAttackMarksAtOnce(this);
+                DestroyFallenAtOnce(*this);
+            }
         }
     }
     TakeMeleeCombatLog(this);
@@ -370,6 +385,7 @@ void CTacticalUnit::PerformBackswing(CTacticalUnit* target)
     m_CanAttack = 0;
     if (!played) {
         RaiseAttackMarksAtOnce(target);
+        DestroyFallenAtOnce(*target);
     }
     TakeMeleeCombatLog(this);
 }

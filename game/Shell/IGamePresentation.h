@@ -17,7 +17,10 @@ class CDynastyMember;
 class CGameTriggerResult_OpenCampaignBook;
 class CTechData;
 class CUnit;
+class InitiativeEvent;
+class MWin;
 class IScene;
+struct SMapGraphicInitData;
 struct SModifierResult;
 
 // The choice popup of a quest objective: the quest's title, the
@@ -417,6 +420,28 @@ public:
     // Whether the object stands where the local player's map view shows it
     // now; any thread (a computer player's turn asks). False by default.
     virtual bool IsObjectOnScreen(const CBasicGameObject* /*object*/) const { return false; }
+
+    // ---- The map views as the map graphic processes reach them
+    // (CMapGraphicInitializationProcess, CTacticalMapGraphicInitializationProcess,
+    // CFinishInitMapGfxProcess, CFinishInitTacticalMapGfxProcess,
+    // CFinishMapEditorInitMapGfxProcess). The views and the map editor window
+    // are not built yet: until they are, no view exists.
+    static constexpr int32_t MAP_VIEW_WORLD = 0;
+    static constexpr int32_t MAP_VIEW_TACTICAL = 1;
+    static constexpr int32_t MAP_VIEW_EDITOR = 2;
+    // What FinishInitMapGfx answers when the view does not exist.
+    static constexpr int32_t MAP_VIEW_MISSING = 1;
+    // The view's (a MAP_VIEW_ id) FinishInitMapGfx: 0 once its map graphics
+    // are complete, negative while they are not (the world map view: while
+    // any terrain of its grid has not finished). MAP_VIEW_MISSING by
+    // default, as no view exists.
+    virtual int32_t FinishInitMapGfx(int32_t /*view*/) { return MAP_VIEW_MISSING; }
+    // The map editor window learns that its map's graphics are built.
+    // Nothing by default.
+    virtual void SetMapEditorGraphicsReady(int32_t /*ready*/) {}
+    // The tactical map view takes its four grids and its fifth value back,
+    // filled (borrowed for the call). Nothing by default.
+    virtual void SetTacticalMapGraphics(const SMapGraphicInitData& /*record*/) {}
     // The popup manager's battle flag, set while a battle holds the popup
     // mark. Nothing by default.
     virtual void SetBattlePopupFlag(int32_t /*on*/) {}
@@ -528,6 +553,28 @@ public:
     virtual void SetTacticalViewMode(int32_t /*mode*/) {}
     virtual void OpenUnitDetailsImmediate(CUnit* /*unit*/) {}
     virtual void OpenTacticalSpellBook(CBasicGameObject* /*unit*/) {}
+
+    // ---- Tactical battle processes: the exchange chain's clean-up, the
+    //      turn-order slide and the battle screen's updater ----
+    // What these processes ask of the tactical battle screen and its map
+    // view (game/processes/TacticalBattle*.h). Borrowed windows; null (the
+    // default) when there is no such window: the slide then moves nothing
+    // and the updater refreshes nothing.
+    virtual MWin* GetTacticalMapView() const { return nullptr; }
+    virtual MWin* GetTacticalTurnOrderList() const { return nullptr; }
+    // The height in pixels of one entry of the turn-order list; 0 by default.
+    virtual int32_t GetTacticalTurnOrderEntryHeight() const { return 0; }
+    // The map view shows the two units anew after their exchange of blows
+    // (both borrowed; the defender may be null). Nothing by default.
+    virtual void RefreshTacticalViewAfterExchange(CBasicGameObject* /*attacker*/, CBasicGameObject* /*defender*/) {}
+    // The map view refreshes what it shows under the cursor. Nothing by
+    // default.
+    virtual void RefreshTacticalHoverInfo() {}
+    // Once the turn-order list has slid into place: the screen shows the unit
+    // whose turn starts (null for none) and acts on the new order's first
+    // entry (borrowed for the call; null for none). Nothing by default.
+    virtual void ShowTacticalTurnUnit(CBasicGameObject* /*unit*/) {}
+    virtual void HandleTacticalInitiativeEvent(InitiativeEvent* /*event*/) {}
 
     // ---- Camera shake, interface and editor start-up processes ----
     // (CMainMapCameraShakeProcess, CUIRefillFactionPowerWndProcess,

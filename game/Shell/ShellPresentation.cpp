@@ -7,6 +7,9 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
+#include "game/Battle/TacticalUnit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/Shell/Achievements.h"
@@ -18,6 +21,8 @@
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/processes/TacticalBattleScreenProcesses.h"
+#include "game/processes/TacticalExchange.h"
 #include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
 
@@ -172,6 +177,32 @@ void CShellPresentation::CloseTacticalBattleScreen()
     // Waits for: CTacticalMapViewWindow
     CHUDManager::ReleaseAllUnitHPHUDs();
     SetBattleCombatTextManager(nullptr);
+}
+
+bool CShellPresentation::StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender)
+{
+    // The melee code raises the marks itself when nothing plays: off the
+    // game thread no process may be added in time to hold the battle.
+    if (HasGameThread() && !IsGameThread()) {
+        return false;
+    }
+    return StartTacticalExchangeAnimation(dynamic_cast<CTacticalUnit*>(attacker),
+                                          dynamic_cast<CTacticalUnit*>(defender)) != 0;
+}
+
+void CShellPresentation::RefreshTacticalScreen()
+{
+    const CTacticalBattle* battle = GetTacticalBattle();
+    if (battle == nullptr || battle->IsStarted() == 0 || battle->IsBattleOver() != 0) {
+        return;
+    }
+    StartTacticalBattleProcesses();
+    RebuildTacticalInitiativeList();
+}
+
+void CShellPresentation::ClearTacticalScreen()
+{
+    ReleaseTacticalBattleProcesses();
 }
 
 bool CShellGameEndShell::IsGameInProgress() const

@@ -45,6 +45,14 @@ public:
     // The battle's hit-point badges and its combat text manager go with its
     // screen.
     void CloseTacticalBattleScreen() override;
+    // The tactical battle processes: the exchange of blows plays as a chain
+    // of processes (TacticalExchange.h), on the game thread; the battle
+    // screen's processes start and its turn-order list slides
+    // (TacticalBattleScreenProcesses.h) while a battle runs, and are let go
+    // when it is taken down.
+    bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
+    void RefreshTacticalScreen() override;
+    void ClearTacticalScreen() override;
     // Camera shakes: the world map view counts as there while the shell's
     // presentation is installed, until the view itself exists.
     bool HasWorldMapView() const override { return true; }

@@ -3,6 +3,7 @@
 //   battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]
 //   battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]
 //   battlelab world [ATTACKER.xml DEFENDER.xml] [--map NAME] [--seed N]
+//   battlelab tactical [ATTACKER.xml DEFENDER.xml] [--map NAME] [--processes] [--seed N]
 //
 // all with [--user DIR] [--install DIR]. roll prints 10,000 seeded rolls
 // of the hit and damage functions as histograms; quick places two army
@@ -11,7 +12,9 @@
 // defender's capital garrisoned, the attacker ordered in, the pending
 // queue, the results applied), then saves, loads and compares the digest
 // (BattleLabWorld.cpp; the armies default to the bundled Army_Vanguard.xml
-// against Army_Fenwild.xml, the map to City_Test, where a city may be founded). The same seed prints the
+// against Army_Fenwild.xml, the map to City_Test, where a city may be founded); tactical fights
+// the armies (the same defaults) on a battle map, with --processes through the shell's process
+// manager (BattleLabTactical.cpp). The same seed prints the
 // same lines. Bad input
 // prints an "ERROR: " line and exits with 1; a bad command line with 2.
 
@@ -61,6 +64,10 @@ bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
             files.push_back(argument);
             continue;
         }
+        if (argument == "--processes") {
+            options.tactical.processes = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             return false;
         }
@@ -102,9 +109,11 @@ bool ParseBattleLabOptions(int argc, char** argv, SBattleLabOptions& options)
         options.quick.defenderFile = files[1];
         return true;
     }
-    if (options.command == "tactical" && files.size() == 2) {
-        options.tactical.attackerFile = files[0];
-        options.tactical.defenderFile = files[1];
+    if (options.command == "tactical" && (files.empty() || files.size() == 2)) {
+        if (files.size() == 2) {
+            options.tactical.attackerFile = files[0];
+            options.tactical.defenderFile = files[1];
+        }
         return true;
     }
     if (options.command == "world" && (files.empty() || files.size() == 2)) {
@@ -156,7 +165,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: battlelab roll [--attack A] [--defence D] [--accuracy X] [--dodge X] [--seed N]\n"
                      "       battlelab quick ATTACKER.xml DEFENDER.xml [--seed N]\n"
-                     "       battlelab tactical ATTACKER.xml DEFENDER.xml [--map NAME] [--seed N]\n"
+                     "       battlelab tactical [ATTACKER.xml DEFENDER.xml] [--map NAME] [--processes] [--seed N]\n"
                      "       battlelab world [ATTACKER.xml DEFENDER.xml] [--map NAME] [--seed N]\n"
                      "       (all with [--user DIR] [--install DIR])\n");
         return 2;
@@ -175,6 +184,10 @@ int main(int argc, char** argv)
     if (options.world.attackerFile.empty()) {
         options.world.attackerFile = installFolder + "/Data/Armies/Army_Vanguard.xml";
         options.world.defenderFile = installFolder + "/Data/Armies/Army_Fenwild.xml";
+    }
+    if (options.tactical.attackerFile.empty()) {
+        options.tactical.attackerFile = installFolder + "/Data/Armies/Army_Vanguard.xml";
+        options.tactical.defenderFile = installFolder + "/Data/Armies/Army_Fenwild.xml";
     }
     int result = 0;
     if (options.command == "roll") {

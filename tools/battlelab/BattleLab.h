@@ -37,6 +37,9 @@ struct SBattleLabTacticalOptions
     std::string attackerFile;
     std::string defenderFile;
     uint32_t seed = 1;
+    // Played as the game plays it: the shell's presentation starts the
+    // battle's processes, the shell's process manager runs them each frame.
+    bool processes = false;
 };
 
 int RunBattleLabRoll(const SBattleLabRollOptions& options);
