@@ -8,8 +8,9 @@
 class CProcess;
 
 // What a cast asks its caster's tactical unit to show: the spell's cast
-// effect and sound, and the process that applies the spell once the
-// caster's animation is done (or, at the latest, after timeoutMs).
+// effect and sound, the process that applies the spell once the caster's
+// hit comes, and the guard that forces it when the hit does not come in
+// time.
 struct STacticalCastPlay
 {
     std::string effectName;
@@ -18,6 +19,6 @@ struct STacticalCastPlay
     float projectileSpeed = 0.0f;
     std::string soundFX;
     int32_t shakeCamera = 0;
-    SmartPtr<CProcess> applyProcess;   // started by the tactical unit
-    uint32_t timeoutMs = 1;
+    SmartPtr<CProcess> applyProcess;     // pending in the unit until its hit
+    SmartPtr<CProcess> timeoutProcess;   // started with the cast
 };

@@ -276,7 +276,11 @@ public:
     int32_t GetDeathFlyback(float values[4], int32_t extras[2]) const;
     // Releases every troop's attached effect.
     void DetachTroopEffects();
+    // Forgets the pending spell effect process and the cast state.
     void EndCast();
+    // Borrowed; the spell effect process the unit's cast holds pending (or
+    // has started), null when none.
+    CProcess* PeekCastProcess() const { return m_CastProcess.Get(); }
     // The target's reaction to a strike of the attacker (result kinds of
     // SDamageResult); hit is set when the strike counts as a hit or a kill.
     static void ApplyHitReaction(CTacticalUnit* attacker, CTacticalUnit* target, int32_t resultKind, int32_t& hit);
@@ -329,9 +333,11 @@ public:
     void FaceTile(int32_t x, int32_t y);
     void SetAnimation(int32_t animationType);
     // 1 when the current animation ends by itself, so that the cast waits
-    // for it (up to 15 s) before applying.
+    // for its hit (up to 15 s) before applying.
     int32_t AnimationGivesTimeout() const;
-    // Plays the cast and starts its apply process.
+    // Plays the cast: its sound, the time-out guard started at once, the
+    // apply process kept pending until the hit (StartCastProcess). A unit
+    // without a drawn animation has its hit at once.
     void PlayCast(const STacticalCastPlay& play);
     void SetCasting(int32_t casting);
 

@@ -15,6 +15,7 @@
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Spells/SpellDef.h"
+#include "game/Spells/SpellRepository.h"
 
 #include <cstdio>
 #include <string>
@@ -198,6 +199,14 @@ int32_t CTacticalUnit::StartCastProcess()
         EchoDebugMessage("ERROR: CTacticalUnit: no process manager; the modifier process %s of %s does not run",
                          GetTacticalModifierProcessName(m_CastProcess.Get()).c_str(), GetName());
         return 0;
+    }
+    // The hit carries the spell's wish to shake the view once it lands.
+    if (auto* apply = dynamic_cast<CApplyTacticalModifierProcess*>(m_CastProcess.Get())) {
+        SmartPtr<CSpellDef> spell;
+        if (CSpellRepository* repository = GetSpellRepository()) {
+            spell.Attach(repository->FindSpell(apply->GetCast().spellName.c_str()));
+        }
+        apply->SetCameraShakeWord(spell ? spell->ShakesCamOnModifier() : 0);
     }
     manager->AddProcess(m_CastProcess);
     return 1;

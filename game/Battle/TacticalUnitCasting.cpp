@@ -192,8 +192,8 @@ int32_t CTacticalUnit::AnimationGivesTimeout() const
 
 void CTacticalUnit::PlayCast(const STacticalCastPlay& play)
 {
-    // The cast's effect, projectile and camera shake come with the battle
-    // presentation; the sound goes out now.
+    // The cast's effect and projectile come with the battle presentation;
+    // the sound goes out now.
     if (!play.soundFX.empty()) {
         GetGamePresentation().PlaySound(play.soundFX.c_str(), 0, 0);
     }
@@ -206,7 +206,14 @@ void CTacticalUnit::PlayCast(const STacticalCastPlay& play)
         EchoDebugMessage("ERROR: CTacticalUnit: no process manager; the cast of %s is not applied", GetName());
         return;
     }
-    manager->AddProcess(play.applyProcess);
+    m_CastProcess = play.applyProcess;
+    if (play.timeoutProcess) {
+        manager->AddProcess(play.timeoutProcess);
+    }
+    if (AnimationGivesTimeout() == 0) {
+        // No animation will raise the hit: it comes now.
+        StartCastProcess();
+    }
 }
 
 void CTacticalUnit::SetCasting(int32_t casting)

@@ -3,7 +3,9 @@
 // charge, the cast's report line and the spells its items unlock.
 #include "game/Battle/TacticalUnit.h"
 
+#include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "engine/Core/StringUtils.h"
 #include "game/Battle/BattleReportText.h"
 #include "game/Battle/TacticalBattle.h"
@@ -26,6 +28,7 @@
 #include "game/Spells/TacticalTargetChecks.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
+#include "game/processes/CastTacticalSpellProcess.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,10 +380,19 @@ int32_t CTacticalUnit::CastTacticalSpell(int32_t x, int32_t y, CSpellDef* spell,
         }
         PassCombatLogToBattle(this, 0);
     }
-    // Headless play has no busy caster or target to wait for: the cast goes
-    // ahead at once (the cast's own apply process waits for the animation).
     const int32_t cast = GetBattle() != nullptr ? 1 : 0;
-    BeginTacticalSpellCast(spell, target, quiet, x, y);
+    // A caster or target still walking casts once it stands, held back by
+    // a process of the game's list. Standing units cast now, as the
+    // process's first update would: a frame's wait would only put the cast
+    // behind the battle's own turn steps.
+    CBasicGameShell* shell = GetBasicGameShell();
+    CProcessManager* manager = shell != nullptr ? shell->GetProcessManager() : nullptr;
+    if (manager != nullptr &&
+        (CCastTacticalSpellProcess::IsMovePending(this) || CCastTacticalSpellProcess::IsMovePending(target))) {
+        manager->AddProcess(SmartPtr<CProcess>(new CCastTacticalSpellProcess(spell, this, target, quiet, x, y)));
+    } else {
+        BeginTacticalSpellCast(spell, target, quiet, x, y);
+    }
     m_Charging = 0;
     m_CanMove = 0;
     m_CanAttack = 0;

@@ -1890,6 +1890,11 @@ public:
     // empty name or without a graphic.
     void LaunchAttackProjectile(int32_t troop, const char* effectName, int32_t projectile, float speed,
                                 int32_t targetX, int32_t targetY);
+    // The projectile's particle node flies along an arc to the target tile
+    // in the shell's processes; the combat target then shows the blow
+    // (animation status 12). Nothing without a process manager or a node.
+    void LaunchProjectileFlight(const char* effectName, const float start[3], float speed, int32_t targetX,
+                                int32_t targetY);
     // The unit struck in a fight on the world map (a reference; null
     // forgets it) and whether the blow kills it.
     void SetCombatTarget(CUnit* target, int32_t deathPending);

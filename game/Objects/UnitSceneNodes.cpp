@@ -6,6 +6,7 @@
 #include "game/Objects/Unit.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/SceneMatrix.h"
 #include "engine/Core/ThreadChecks.h"
@@ -13,6 +14,7 @@
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Defs/GameItemTypeModel.h"
@@ -29,6 +31,8 @@
 #include "game/Spells/SpellDef.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/World/World.h"
+#include "game/processes/ProjectileSceneNodeProcess.h"
+#include "game/processes/UnitStepProcesses.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -62,6 +66,10 @@ constexpr float ARMY_MEMBER_SCALE = 0.5f;
 constexpr float ARMY_MEMBER_DISTANCE = 40.0f;
 // The projectile rises from its character's chest.
 constexpr float PROJECTILE_LIFT_FACTOR = 0.6f;
+// The height of a missile's arc over its way, as a share of the way.
+constexpr float PROJECTILE_ARC_FACTOR = 0.25f;
+// World units a second of a missile without a speed of its own.
+constexpr float DEFAULT_PROJECTILE_SPEED = 50.0f;
 
 // Lines of the game-thread warnings, as tools match them.
 constexpr long THREAD_LINE_MAIN_NODE = 1105;
@@ -694,25 +702,59 @@ void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_
     if (effectName == nullptr || effectName[0] == '\0' || PeekGraphic() == nullptr || character == nullptr) {
         return;
     }
+    const SVector3& position = GetPosition();
+    const float lift = PROJECTILE_LIFT_FACTOR * GetSceneSink().GetNodeHeight(character);
+    const float start[3] = {position.x, position.z + lift, position.y};
+    if (projectile != 0) {
+        LaunchProjectileFlight(effectName, start, speed, targetX, targetY);
+        return;
+    }
     IEffectManager* effects = GetEffectManager();
     if (effects == nullptr) {
         return;
     }
-    const SVector3& position = GetPosition();
-    const float lift = PROJECTILE_LIFT_FACTOR * GetSceneSink().GetNodeHeight(character);
-    const float start[3] = {position.x, position.z + lift, position.y};
-    float target[3] = {start[0], start[1], start[2]};
     const float rotation[3] = {0.0f, GetRotation().y, 0.0f};
-    if (projectile != 0) {
-        // The effect aims at the target tile's centre, raised like the
-        // start. The flight itself (its arc, its time at speed, and the hit
-        // of the unit struck when it arrives) is the projectile process's.
-        // Waits for: CProjectileSceneNodeProcess
-        const float tile = GetSectorMapper() != nullptr ? float(GetSectorMapper()->GetTileWidth()) : DEFAULT_TILE_SIZE;
-        target[0] = (float(targetX) + 0.5f) * tile;
-        target[2] = (float(targetY) + 0.5f) * tile;
-    }
-    (void)speed;
-    GetAttachedEffects().Add(effects->StartEffect(start, target, rotation, effectName, nullptr, 1.0f, 0.0f, 0, 0,
+    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, effectName, nullptr, 1.0f, 0.0f, 0, 0,
                                                   EFFECT_HANDLE_NONE, 0));
+}
+
+void CUnit::LaunchProjectileFlight(const char* effectName, const float start[3], float speed, int32_t targetX,
+                                   int32_t targetY)
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    CProcessManager* manager = shell != nullptr ? shell->GetProcessManager() : nullptr;
+    if (manager == nullptr) {
+        return;
+    }
+    // The missile aims at the target tile's centre, raised like the start,
+    // and flies an arc at the missile's speed.
+    const float tile = GetSectorMapper() != nullptr ? float(GetSectorMapper()->GetTileWidth()) : DEFAULT_TILE_SIZE;
+    const float end[3] = {(float(targetX) + 0.5f) * tile, start[1], (float(targetY) + 0.5f) * tile};
+    const float dx = end[0] - start[0];
+    const float dz = end[2] - start[2];
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    const float rise = PROJECTILE_ARC_FACTOR * distance;
+    const float quarter[3] = {start[0] + 0.25f * dx, start[1] + rise, start[2] + 0.25f * dz};
+    const float threeQuarters[3] = {start[0] + 0.75f * dx, start[1] + rise, start[2] + 0.75f * dz};
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_PARTICLES;
+    request.name = effectName;
+    request.resource = effectName;
+    request.scale = 1.0f;
+    ISceneSink& sink = GetSceneSink();
+    CSceneNode* node = sink.CreateNode(request);
+    if (node == nullptr) {
+        return;
+    }
+    sink.AttachNode(nullptr, node);
+    const float seconds = distance / (speed > 0.0f ? speed : DEFAULT_PROJECTILE_SPEED);
+    SmartPtr<CProcess> flight(new CProjectileSceneNodeProcess(node, start, quarter, threeQuarters, end, seconds, 1, 1,
+                                                              0, nullptr, nullptr));
+    // The unit struck takes the blow once the missile arrives.
+    if (CUnit* opponent = m_CombatTarget) {
+        flight->AppendProcess(SmartPtr<CProcess>(new CUnitSetAnimationStatusProcess(opponent, 12)));
+    }
+    manager->AddProcess(flight);
+    // The flight holds the node now.
+    node->Release();
 }

@@ -602,6 +602,11 @@ public:
     // there is none: its start-up waits.
     virtual bool HasTileEditorWindow() const { return false; }
     virtual void StartTileEditor() {}
+
+    // ---- Spell effect processes (CApplyTacticalModifierProcess) ----
+    // The tactical map view shows the unit anew after a spell landed (its
+    // banner, bars and selection). Nothing by default.
+    virtual void RefreshTacticalUnitDisplay(CBasicGameObject* /*unit*/) {}
 };
 
 // Borrowed: the installer keeps it alive until it installs null, which puts

@@ -431,6 +431,11 @@ void CRecordingPresentation::OnTacticalUnitFinishedMoving(CBasicGameObject* unit
     Record("OnTacticalUnitFinishedMoving", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
 }
 
+void CRecordingPresentation::RefreshTacticalUnitDisplay(CBasicGameObject* unit)
+{
+    Record("RefreshTacticalUnitDisplay", {std::to_string(unit != nullptr ? unit->GetObjectID() : -1)});
+}
+
 void CRecordingPresentation::RefreshTacticalScreen()
 {
     Record("RefreshTacticalScreen", {});

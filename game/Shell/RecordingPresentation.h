@@ -193,6 +193,9 @@ public:
     int32_t m_SelectedObjectID = -1;
     int32_t m_BattleInitiationAnswer = 1;
     int32_t m_TrophyWindowAnswer = 1;
+    // Spell effect processes: "RefreshTacticalUnitDisplay <object id>".
+    void RefreshTacticalUnitDisplay(CBasicGameObject* unit) override;
+
     bool m_MainMapViewShown = false;
     bool m_TacticalScreenShown = false;
     float m_TacticalSpeed = 1.0f;

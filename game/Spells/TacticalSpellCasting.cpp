@@ -13,6 +13,7 @@
 #include "game/Spells/SpellRepository.h"
 #include "game/Spells/SpellResourceCost.h"
 #include "game/Spells/TacticalSpellCodes.h"
+#include "game/processes/TimeoutTestProcess.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -322,8 +323,12 @@ int32_t PerformTacticalCast(CTacticalBattle& battle, STacticalCastRecord& cast)
     play.projectileSpeed = spell->GetSpellCastProjectileSpeed();
     play.soundFX = spell->GetSpellCastSoundFX();
     play.shakeCamera = spell->ShakesCamOnModifier();
-    play.timeoutMs = caster->AnimationGivesTimeout() ? TACTICAL_CAST_ANIMATION_TIMEOUT_MS : 1;
-    play.applyProcess = SmartPtr<CProcess>(new CApplyTacticalModifierProcess(battle, cast, spell->GetModifierDelay()));
+    // The guard waits for the hit of an animation that raises one, else it
+    // forces the application on the first update.
+    SmartPtr<CApplyTacticalModifierProcess> apply(new CApplyTacticalModifierProcess(cast, spell->GetModifierDelay()));
+    play.applyProcess = apply;
+    play.timeoutProcess = SmartPtr<CProcess>(new CTimeoutTestProcess(
+        caster->AnimationGivesTimeout() ? TACTICAL_CAST_ANIMATION_TIMEOUT_MS : 1, apply, cast.casterID));
     caster->PlayCast(play);
     caster->SetCasting(1);
     caster->SetAnimation(animation);

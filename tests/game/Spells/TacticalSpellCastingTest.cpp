@@ -312,17 +312,23 @@ TEST_F(TacticalSpellCastingTest, CastIsRequestedThenPerformedAndAppliedByItsProc
     EXPECT_EQ(presentation.Count("RequestMainScreenRefresh"), 1u);
     EXPECT_GE(presentation.Count("RefreshTacticalScreen"), 1u);
 
-    // Nothing lands before the modifier delay is over.
+    // The time-out guard and, as the undrawn caster's hit came at once, the
+    // effect process; nothing lands before the modifier delay is over.
     std::vector<SmartPtr<CProcess>> processes;
     shell.GetProcessManager()->FindProcessesOfType(CApplyTacticalModifierProcess::TYPE, processes, 0, 0);
-    ASSERT_EQ(processes.size(), 1u);
-    const auto* apply = dynamic_cast<const CApplyTacticalModifierProcess*>(processes[0].Get());
+    ASSERT_EQ(processes.size(), 2u);
+    EXPECT_EQ(processes[0]->GetName(), "CTimeoutTestProcess");
+    const auto* apply = dynamic_cast<const CApplyTacticalModifierProcess*>(processes[1].Get());
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->GetCast().castID, lastCastID + 1);
     shell.GetProcessManager()->Update(200);
     EXPECT_TRUE(SpellModifiers(E()).empty());
+    EXPECT_FALSE(processes[1]->IsDead()) << "the guard's time-out does not drop a cast whose hit came";
     shell.GetProcessManager()->Update(400);
-    EXPECT_TRUE(processes[0]->IsDead());
+    EXPECT_TRUE(processes[1]->IsDead());
+    EXPECT_EQ(A().IsCasting(), 0);
+    shell.GetProcessManager()->Update(16);
+    EXPECT_TRUE(processes[0]->IsDead()) << "the guard ends once the cast is over";
     EXPECT_EQ(SpellModifiers(E()), std::vector<std::string>{"Blast:Hit"});
     EXPECT_EQ(SpellCastIDs(E()), std::vector<int32_t>{lastCastID + 1});
 }
