@@ -5,12 +5,56 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/RecursiveLock.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerTask.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
 
 #include <algorithm>
 #include <new>
+
+namespace
+{
+// Deletes a camera on the thread that draws, between two frames: the
+// graphics thread may be reading the camera it last saw while the game
+// thread lets the scene's cameras go.
+class CDeleteCameraTask final : public CDrawManagerTask
+{
+public:
+    explicit CDeleteCameraTask(ICamera* camera) : m_Camera(camera) {}
+    // A task dropped unrun (shut-down) still deletes its camera.
+    ~CDeleteCameraTask() override { delete m_Camera; }
+
+    const char* GetTaskName() const override { return "CDeleteCameraTask"; }
+    bool PerformTask() override
+    {
+        delete m_Camera;
+        m_Camera = nullptr;
+        return true;
+    }
+
+private:
+    ICamera* m_Camera;
+};
+
+void DeleteCameraAfterFrame(ICamera* camera)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled()) {
+        delete camera;
+        return;
+    }
+    CDrawManagerTask* task = new (std::nothrow) CDeleteCameraTask(camera);
+    if (task == nullptr) {
+        // Without the task the camera is kept rather than freed under a draw.
+        EchoDebugMessage("WARNING: CScene: a camera could not be handed to the graphics thread; it is kept");
+        return;
+    }
+    task->AddRef();
+    drawManager->AddTask(task);
+    task->Release();
+}
+} // namespace
 
 CScene::CScene()
 {
@@ -207,14 +251,16 @@ void CScene::RemoveAllCameras()
 {
     // The cameras handed in stay their givers' to delete; the scene's own
     // camera has no other owner, so forgetting it would lose it.
+    // The active camera is forgotten first, so the graphics thread's next
+    // look finds none; the one it may still hold goes after its frame.
+    m_Camera = nullptr;
     for (ICamera* camera : m_Cameras) {
         if (camera == m_OwnCamera) {
-            delete camera;
+            DeleteCameraAfterFrame(camera);
         }
     }
     m_OwnCamera = nullptr;
     m_Cameras.clear();
-    m_Camera = nullptr;
 }
 
 void CScene::SetActiveCamera(int32_t index)

@@ -5,6 +5,7 @@
 #include "engine/IEffectManager.h"
 #include "engine/SectorMapper.h"
 #include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapStamp.h"
@@ -17,8 +18,10 @@
 #include "game/Spells/TacticalSpellCasting.h"
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/World.h"
+#include "game/processes/MainMapCameraShakeProcess.h"
 
 #include <algorithm>
+#include <random>
 
 namespace
 {
@@ -79,6 +82,18 @@ void AddObjectAtTarget(const STacticalCastRecord& cast, std::vector<STacticalApp
 bool IsMissOutcome(int32_t outcome)
 {
     return outcome == -1 || (outcome >= 3 && outcome <= 6);
+}
+
+// One sound of the list, drawn from the process's own generator: a number
+// taken from the game's random stream would change the battle's later
+// rolls. Null for an empty list.
+const char* PickSound(const std::vector<std::string>& sounds)
+{
+    static std::minstd_rand generator;
+    if (sounds.empty()) {
+        return nullptr;
+    }
+    return sounds[size_t(generator()) % sounds.size()].c_str();
 }
 
 // Scene order: x, height, z (the map's y).
@@ -203,7 +218,7 @@ void CApplyTacticalModifierProcess::StartEffects()
         }
     }
     if (spell->GetCameraShakeDuration() > 0.0f) {
-        GetGamePresentation().ShakeCamera(spell->GetCameraShakeDuration(), spell->GetCameraShakeStrength(), 0.0f, 0);
+        StartCameraShake(spell->GetCameraShakeDuration(), spell->GetCameraShakeStrength(), 0.0f, 0);
     }
 }
 
@@ -268,7 +283,7 @@ void CApplyTacticalModifierProcess::Apply()
             break;
         }
     }
-    const char* sound = missed ? spell->GetRandomMissSound() : spell->GetRandomHitSound();
+    const char* sound = PickSound(missed ? spell->GetMissSounds() : spell->GetHitSounds());
     if (sound != nullptr && sound[0] != '\0') {
         const CWorld* world = GetWorld();
         if (caster->GetOwner() == world->LocalPlayerIndex) {
@@ -300,10 +315,10 @@ void CApplyTacticalModifierProcess::Kill()
     }
     m_Cast.outcomes.clear();
     if (m_CameraShake != 0) {
-        // A short jolt of the tactical view as the spell lands (the view's
-        // shake switch, strength 1, comes with the camera shake process).
+        // A short jolt of the tactical view as the spell lands; the view
+        // ends it by itself.
         m_CameraShake = 0;
-        // Waits for: CMainMapCameraShakeProcess
+        GetGamePresentation().SetMapViewCameraShake(0, 1, 1.0f);
     }
 }
 

@@ -155,17 +155,26 @@ int32_t CShellPresentation::UpdateHPHUDTextureForUnit(int32_t objectId)
 
 int32_t CShellPresentation::SpawnCombatText(const SCombatTextRecord& text)
 {
+    const auto addToBattle = [](const SCombatTextRecord& record) {
+        CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
+        if (manager == nullptr) {
+            return 0;
+        }
+        manager->AddCombatText(record);
+        return 1;
+    };
     // The manager is the game thread's, as its process list is.
     if (HasGameThread() && !IsGameThread()) {
-        RunOnGameThread([text]() { GetGamePresentation().SpawnCombatText(text); });
+        RunOnGameThread([addToBattle, text]() { addToBattle(text); });
         return 1;
     }
-    CCombatTextManagerProcess* manager = GetBattleCombatTextManager();
-    if (manager == nullptr) {
-        return 0;
-    }
-    manager->AddCombatText(text);
-    return 1;
+    return addToBattle(text);
+}
+
+IScene* CShellPresentation::GetTacticalMapViewScene() const
+{
+    // Waits for: CTacticalMapViewWindow
+    return nullptr;
 }
 
 void CShellPresentation::CloseTacticalBattleScreen()

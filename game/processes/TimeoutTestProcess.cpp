@@ -2,6 +2,7 @@
 
 #include "game/Battle/ApplyTacticalModifierProcess.h"
 #include "game/Battle/TacticalBattle.h"
+#include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
 #include "game/World/World.h"
 

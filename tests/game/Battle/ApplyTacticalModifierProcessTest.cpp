@@ -9,6 +9,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/processes/TimeoutTestProcess.h"
+#include "platform/os/CrtRandom.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Battle/TacticalMoveTestWorld.h"
 #include "tests/game/World/SmallSpellWorld.h"
@@ -236,12 +237,31 @@ TEST_F(ApplyTacticalModifierProcessTest, AnArmySpellPlaysOnEveryTargetShakesTheV
         m_Processes->Update(16);
         EXPECT_EQ(process->GetEffectTargets().size(), 2u);
         EXPECT_EQ(Calls("StartEffect Fx_Wither").size(), 2u);
-        EXPECT_EQ(Calls("ShakeCamera"), std::vector<std::string>{"ShakeCamera 0.5|2|0|0"});
+        m_Processes->Update(0);
+        EXPECT_EQ(Calls("SetMapViewCameraShake"), std::vector<std::string>{"SetMapViewCameraShake 0|1|2"})
+            << "the tactical view shakes at the spell's strength";
         EXPECT_EQ(Calls("PlaySound"), std::vector<std::string>{c.sound});
         EXPECT_EQ(Calls("RefreshTacticalUnitDisplay"),
                   std::vector<std::string>{"RefreshTacticalUnitDisplay " + std::to_string(A().GetObjectID())});
         EXPECT_TRUE(process->IsDead());
     }
+}
+
+TEST_F(ApplyTacticalModifierProcessTest, TheSoundIsNotDrawnFromTheGamesRandomStream)
+{
+    // A spell of no modifiers rolls nothing when it applies: only its sound,
+    // one of two, is drawn.
+    LoadSpells({{"Hush", OFFENSIVE + "<SpellTargetType>EnemyUnit</SpellTargetType>"
+                                     "<HitSoundFX>Sfx_HushA</HitSoundFX><HitSoundFX>Sfx_HushB</HitSoundFX>"}});
+    const uint32_t stream = platform::CrtRandState();
+    for (int32_t cast = 0; cast < 4; ++cast) {
+        SmartPtr<CApplyTacticalModifierProcess> process = Pending(Cast("Hush", 6, 4), 0.0f);
+        m_Processes->AddProcess(process);
+        m_Processes->Update(16);
+        EXPECT_EQ(process->IsApplied(), 1);
+    }
+    EXPECT_EQ(platform::CrtRandState(), stream);
+    EXPECT_EQ(Calls("PlaySound Sfx_Hush").size(), 4u);
 }
 
 TEST_F(ApplyTacticalModifierProcessTest, AForeignCastersSoundPlaysOnTheCaster)
@@ -370,21 +390,27 @@ TEST_F(ApplyTacticalModifierProcessTest, TheSampleSpellsPlayOutOverTime)
         Pending(Cast("Spell_Withering", 6, 4), withering->GetModifierDelay());
     process->SetCameraShakeWord(withering->ShakesCamOnModifier());
     m_Processes->AddProcess(process);
+    const uint32_t stream = platform::CrtRandState();
     m_Processes->Update(16);
+    EXPECT_EQ(platform::CrtRandState(), stream) << "collecting the targets rolls nothing";
     EXPECT_EQ(Calls("StartEffect Fx_FireboltImpact").size(), 1u) << "over the one enemy";
-    EXPECT_EQ(Calls("ShakeCamera"), std::vector<std::string>{"ShakeCamera 0.6|1.5|0|0"});
     EXPECT_EQ(process->IsApplied(), 0);
     m_Processes->Update(500);
     EXPECT_EQ(process->IsApplied(), 1);
+    // The effects' shake, then the landing's jolt of strength 1.
+    const std::vector<std::string> shakes = Calls("SetMapViewCameraShake 0|1|");
+    EXPECT_EQ(shakes, (std::vector<std::string>{"SetMapViewCameraShake 0|1|1.5", "SetMapViewCameraShake 0|1|1"}));
     const std::vector<std::string> sounds = Calls("PlaySound");
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].rfind("PlaySound Sfx_Wither", 0), 0u) << sounds[0];
-    EXPECT_EQ(process->GetCameraShakeWord(), 0) << "the landing's shake was asked for";
+    EXPECT_EQ(process->GetCameraShakeWord(), 0);
 
-    // The rally: its delay of a tenth of a millisecond applies at once.
+    // The rally: its delay of a tenth of a millisecond applies at once, its
+    // horn one of two.
     SmartPtr<CApplyTacticalModifierProcess> rally = Pending(Cast("Spell_RallyingHorn", 2, 2), 0.0001f);
     m_Processes->AddProcess(rally);
     m_Processes->Update(16);
     EXPECT_EQ(rally->IsApplied(), 1);
+    EXPECT_EQ(Calls("PlaySound Sfx_HornCall").size(), 1u);
     EXPECT_EQ(Calls("StartEffect Effect_Deathward").size(), 1u) << "at the one friendly unit";
 }
