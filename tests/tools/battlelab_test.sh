@@ -1,7 +1,7 @@
 #!/bin/bash
 # battlelab's roll, quick and tactical commands each run twice from one
 # seed print the same lines (world: battlelab_world_test.sh); the rolls and the battle print what they promise, and bad input
-# (a missing army file, an unknown unit type) ends in an "ERROR: " line
+# (a missing army file, an unknown unit type or spell) ends in an "ERROR: " line
 # and exit code 1.
 #   battlelab_test.sh <battlelab> <install folder>
 set -u
@@ -59,12 +59,16 @@ grep -q "^applied: yes$" "$work/quick1.txt" || fail "the results were not applie
 grep -q "fallen$" "$work/quick1.txt" || fail "nobody fell"
 
 sed 's/<Type>Militia</<Type>Militia_Unheard</' "$armies/Army_Fenwild.xml" >"$work/unknown.xml"
-for files in "$work/missing.xml $armies/Army_Fenwild.xml" "$armies/Army_Warden.xml $work/unknown.xml"; do
+sed 's#<Spell>Spell_Mending</Spell>#<Spell>Spell_Unheard</Spell>#' "$armies/Army_Warden.xml" >"$work/unknownspell.xml"
+# Each case: the two files, then the words its error must hold.
+for case in "$work/missing.xml $armies/Army_Fenwild.xml|missing.xml" \
+    "$armies/Army_Warden.xml $work/unknown.xml|unknown unit type Militia_Unheard" \
+    "$work/unknownspell.xml $armies/Army_Fenwild.xml|unknown spell Spell_Unheard"; do
+    files="${case%%|*}"
     # shellcheck disable=SC2086
     "$battlelab" quick $files --install "$install" --user "$work/bad" >"$work/bad.txt" 2>&1
     status=$?
     [ "$status" -eq 1 ] || fail "bad input ($files) exited with $status"
-    grep -q "^ERROR: battlelab: " "$work/bad.txt" || fail "bad input ($files) printed no error"
+    grep -q "^ERROR: battlelab: .*${case#*|}" "$work/bad.txt" || fail "bad input ($files) printed no error naming ${case#*|}"
 done
-grep -q "unknown unit type Militia_Unheard" "$work/bad.txt" || fail "the unknown type is not named"
 echo "PASS"

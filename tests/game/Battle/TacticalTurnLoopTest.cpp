@@ -121,3 +121,49 @@ TEST_F(TacticalTurnLoopTest, WalkStrikesOnTheFirstStepInReach)
     EXPECT_FALSE(attacker->HasDestination()) << "the walk stops for the strike";
 }
 
+
+// A walk ordered before the unit's actions are spent (a step away, then a
+// cast) is walked before its turn ends: ended at once, the walk would be
+// left pending for good and whatever waits for the unit to stand with it.
+TEST_F(TacticalTurnLoopTest, WalkOrderedBeforeTheActionsAreSpentIsTakenInTheTurn)
+{
+    CTacticalBattle* battle = m_Battle;
+    Place(*battle->GetUnits()[0], 2, 2);
+    Place(*battle->GetUnits()[1], 9, 9);
+    CTacticalUnit* walker = nullptr;
+    int32_t toX = 0;
+    int32_t toY = 0;
+    CScriptedTacticalTurns turns;
+    turns.onTurn = [&](CTacticalUnit& unit) {
+        if (walker != nullptr) {
+            return false;
+        }
+        walker = &unit;
+        toX = unit.CBasicGameObject::GetTileX();
+        toY = unit.CBasicGameObject::GetTileY() - 2;
+        unit.SetMovesLeft(5);
+        EXPECT_EQ(unit.SetPathToTile(toX, toY), 1);
+        unit.SetCanMove(0);
+        unit.SetCanAttack(0);
+        return true;
+    };
+    battle->ToggleAutoPlay();
+    const InitiativeEvent* first = battle->GetTurnOrder().GetCurrentEntry();
+    ASSERT_NE(first, nullptr);
+    const uint32_t turn = first->GetTurnIndex();
+    const auto onWalkersTurn = [&] {
+        const InitiativeEvent* current = battle->GetTurnOrder().GetCurrentEntry();
+        return current != nullptr && current->GetUnit() == walker && current->GetTurnIndex() == turn;
+    };
+    int32_t frame = 0;
+    for (; frame < 400 && (walker == nullptr || onWalkersTurn()); ++frame) {
+        turns.BeforeFrame(*battle);
+        battle->Update(0.05f);
+        DrawFrame();
+    }
+    ASSERT_NE(walker, nullptr);
+    EXPECT_FALSE(onWalkersTurn()) << "the turn ends after " << frame << " frames";
+    EXPECT_FALSE(walker->HasDestination()) << "the walk was taken";
+    EXPECT_EQ(walker->CBasicGameObject::GetTileX(), toX);
+    EXPECT_EQ(walker->CBasicGameObject::GetTileY(), toY);
+}
