@@ -9,6 +9,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 #include "game/processes/ProcessTypes.h"
+#include "game/processes/QuickBattleMoveUnitsProcess.h"
 
 #include <atomic>
 
@@ -70,8 +71,7 @@ void CQuickBattleCleanupProcess::OnInitialize()
         attacker->SetCombatTarget(nullptr, 0);
         attacker->SetHoldCharacterOffsets(0);
         attacker->SetInBattle(0);
-        // The sector mapper keeps no tile claims yet.
-        // Waits for: COrvaneSectorMapper
+        CQuickBattleMoveUnitsProcess::ClearTileClaim(*attacker);
     }
     if (defender != nullptr) {
         defender->SetCombatTarget(nullptr, 0);
@@ -81,6 +81,7 @@ void CQuickBattleCleanupProcess::OnInitialize()
             defender->SetRegistered(false);
         }
         defender->SetInBattle(0);
+        CQuickBattleMoveUnitsProcess::ClearTileClaim(*defender);
     }
     const bool local = m_Units.LocalPlayerTakesPart();
     if (m_Results && local) {

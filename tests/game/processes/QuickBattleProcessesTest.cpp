@@ -4,6 +4,8 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/QuickBattle.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Shell/ShellPresentation.h"
 #include "game/processes/QuickBattleAnimateUnitsProcess.h"
@@ -130,6 +132,10 @@ TEST_F(QuickBattleProcessesTest, ChainRunsInOrderAndAppliesTheResults)
     std::vector<std::string> events;
     g_Events = &events;
     CProcessManager::SetEventHook(&RecordEvent);
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    mapper->ClaimTile(attacker->GetTileX(), attacker->GetTileY(), attacker->GetObjectID());
+    mapper->ClaimTile(defender->GetTileX(), defender->GetTileY(), defender->GetObjectID());
 
     ASSERT_EQ(StartQuickBattleAnimation(attacker.Get(), defender.Get(), results.Get()), 1);
     EXPECT_EQ(attacker->GetCombatTarget(), defender.Get()) << "paired when the chain is built";
@@ -147,6 +153,8 @@ TEST_F(QuickBattleProcessesTest, ChainRunsInOrderAndAppliesTheResults)
     EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
     EXPECT_EQ(attacker->GetCombatTarget(), nullptr);
     EXPECT_EQ(attacker->IsInBattle(), 0);
+    EXPECT_EQ(mapper->GetTileClaimant(attacker->GetTileX(), attacker->GetTileY()), -1) << "the claims given up";
+    EXPECT_EQ(mapper->GetTileClaimant(defender->GetTileX(), defender->GetTileY()), -1);
     EXPECT_EQ(recording.m_Presentation.Count("CentreMainMapView"), 1u);
     EXPECT_EQ(recording.m_Presentation.Count("OpenBattleResolution"), 1u);
 }
