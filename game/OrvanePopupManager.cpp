@@ -488,6 +488,7 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
     case 59:
         if (FindPopupWindow(row.window) == nullptr) {
             // The main game window counts as shown until it exists.
+            // Waits for: CMainGameWnd
             if (IsGameReady()) {
                 if (CWorld* world = GetWorld()) {
                     world->PlayMusicArrangement();
