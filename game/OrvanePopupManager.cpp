@@ -14,6 +14,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -257,8 +258,9 @@ void BringToFrontAndShow(MWin* window)
 void PlayPageTurnSound()
 {
     // Not the game's random stream: a sound must not change the game.
+    static platform::CCrtRandomStream pages;
     char name[32];
-    std::snprintf(name, sizeof(name), "TurnPage_%d", std::rand() % 5 + 1);
+    std::snprintf(name, sizeof(name), "TurnPage_%d", pages.Next() % 5 + 1);
     GetGamePresentation().PlaySound(name, 1, 0);
 }
 } // namespace
@@ -486,6 +488,7 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
     case 59:
         if (FindPopupWindow(row.window) == nullptr) {
             // The main game window counts as shown until it exists.
+            // Waits for: CMainGameWnd
             if (IsGameReady()) {
                 if (CWorld* world = GetWorld()) {
                     world->PlayMusicArrangement();

@@ -87,6 +87,21 @@ void CProcessManager::RemoveAllOfType(uint32_t type)
     }
 }
 
+void CProcessManager::RemoveEntriesIf(EntryTest test, std::vector<SmartPtr<CProcess>>& removed)
+{
+    if (test == nullptr) {
+        return;
+    }
+    CRecursiveLockGuard hold(m_Lock);
+    for (auto it = m_Processes.begin(); it != m_Processes.end();) {
+        auto current = it++;
+        if (*current && test(**current)) {
+            removed.push_back(*current);
+            Remove(current);
+        }
+    }
+}
+
 void CProcessManager::FindProcessesOfType(uint32_t type, std::vector<SmartPtr<CProcess>>& found,
                                           int searchDeep, uint32_t compositeType)
 {

@@ -54,6 +54,12 @@ public:
     // killFirst: Kill each process before removing it. Follow-ups are not started.
     void RemoveAll(int killFirst);
     void RemoveAllOfType(uint32_t type);
+    // Takes out every entry whose chain the test picks (it is given the
+    // entry's first process and may follow the chain), without a kill and
+    // without starting follow-ups; the first process of each is appended to
+    // removed. Safe during a pass, as Remove is.
+    using EntryTest = bool (*)(const CProcess& first);
+    void RemoveEntriesIf(EntryTest test, std::vector<SmartPtr<CProcess>>& removed);
     // Appends every process of the type to found. searchDeep 0 looks at the
     // first process of each entry only; nonzero follows every chain and
     // searches the lists of processes of compositeType (processes that are

@@ -19,9 +19,9 @@
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/World.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
+#include "platform/os/CrtRandom.h"
 
 #include <algorithm>
-#include <random>
 
 namespace
 {
@@ -89,11 +89,11 @@ bool IsMissOutcome(int32_t outcome)
 // rolls. Null for an empty list.
 const char* PickSound(const std::vector<std::string>& sounds)
 {
-    static std::minstd_rand generator;
+    static platform::CCrtRandomStream generator;
     if (sounds.empty()) {
         return nullptr;
     }
-    return sounds[size_t(generator()) % sounds.size()].c_str();
+    return sounds[size_t(generator.Next()) % sounds.size()].c_str();
 }
 
 // Scene order: x, height, z (the map's y).

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -175,6 +177,15 @@ public:
     // The kind table's terrain features (::IsTerrainFeatureKind).
     static bool IsTerrainFeatureKind(int32_t kind);
 
+    // Tile claims: a tile held by the object (claimant, an object id) that
+    // takes its place inside it. A battle acted out on the map gives up the
+    // claims of both units' tiles. Any thread; the claims have a lock of
+    // their own.
+    void ClaimTile(int32_t x, int32_t y, int32_t claimant);
+    void ClearTileClaim(int32_t x, int32_t y);
+    // -1 for a tile nobody claims.
+    int32_t GetTileClaimant(int32_t x, int32_t y) const;
+
 private:
     // The tiles of the watched area around a unit, inside the map.
     void CollectWatchedArea(int32_t x, int32_t y, int32_t radius, std::vector<CGridPoint>& out) const;
@@ -198,4 +209,6 @@ private:
     std::atomic<bool> m_InfluencePending{false};
     // The thread laying the territory anew: its influence goes to the grid.
     std::atomic<std::thread::id> m_RebuildThread{};
+    mutable std::mutex m_ClaimLock;
+    std::map<std::pair<int32_t, int32_t>, int32_t> m_TileClaims;   // tile -> claimant; guarded by m_ClaimLock
 };

@@ -686,6 +686,9 @@ void CUnit::DropObjectLinks()
 {
     SetArmy(nullptr);
     ReleaseAllItems();
+    // Two units paired for a fight on the map hold each other until the
+    // fight's clean-up parts them; a game ended mid-fight parts them here.
+    SetCombatTarget(nullptr, 0);
     // A spell the unit cast on itself holds it as the acting unit: the
     // instances go too, without their effects undone (the game is ending).
     std::vector<COrvaneGameModifierInstance*> instances;

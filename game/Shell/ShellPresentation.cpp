@@ -1,6 +1,7 @@
 #include "game/Shell/ShellPresentation.h"
 
 #include "engine/BasicGameObject.h"
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/Thread.h"
 #include "engine/Core/ThreadChecks.h"
@@ -29,6 +30,7 @@
 #include "game/processes/QuickBattleAnimation.h"
 #include "game/processes/TacticalBattleScreenProcesses.h"
 #include "game/processes/TacticalExchange.h"
+#include "game/processes/WorldProcesses.h"
 
 #include <atomic>
 #include <strings.h>
@@ -231,9 +233,16 @@ void CShellPresentation::StartQuickBattleAnimation(CUnit* attacker, CUnit* defen
     SmartPtr<CUnit> heldAttacker(attacker);
     SmartPtr<CUnit> heldDefender(defender);
     SmartPtr<CBattleResults> heldResults(results);
-    RunOnGameThread([heldAttacker, heldDefender, heldResults] {
+    const uint32_t world = GetEndedWorldCount();
+    RunOnGameThread([heldAttacker, heldDefender, heldResults, world] {
         CUnit* attackerUnit = heldAttacker.Get();
         CUnit* defenderUnit = heldDefender.Get();
+        // Asked for on another thread by a world that has ended since: its
+        // results must not reach the next one.
+        if (world != GetEndedWorldCount()) {
+            DebugMessage("A quick battle of an ended world was dropped unapplied");
+            return;
+        }
         if (g_InstantQuickBattles.load() ||
             ::StartQuickBattleAnimation(attackerUnit, defenderUnit, heldResults.Get()) == 0) {
             // A battle that cannot be acted out is still applied.

@@ -57,6 +57,7 @@ public:
     void ClearTacticalScreen() override;
     // Camera shakes: the world map view counts as there while the shell's
     // presentation is installed, until the view itself exists.
+    // Waits for: CMainMapViewWindow
     bool HasWorldMapView() const override { return true; }
     void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
     void RefreshFactionPowerWnd() override;

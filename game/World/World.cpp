@@ -103,6 +103,8 @@ void CWorld::ResetGameState()
     PlayTimeSeconds = 0.0f;
     EndTurnPosted = 0;
     EndOfGamePosted = 0;
+    // The battle acted out went with the world's processes.
+    QuickBattleRunning = 0;
     IsClearing = 1;
     NextCityID = 0;
 

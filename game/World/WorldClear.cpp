@@ -35,6 +35,7 @@
 #include "game/Player/Player.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/World/ShellShutdown.h"
+#include "game/processes/WorldProcesses.h"
 
 #include <algorithm>
 #include <string>
@@ -73,6 +74,13 @@ void CWorld::Clear()
 
     // Waits until the thread has ended: none may outlive the world it uses.
     StopAIThread();
+    // The shell's processes that act on this world go before anything they
+    // hold is torn down, unrun: the next world must not see this one's
+    // battles applied. No other thread can start one now. A world made or
+    // cleared beside the game's own has none.
+    if (GetWorld() == this) {
+        EndWorldProcesses();
+    }
 
     ReleaseMapData();
     ReleaseTacticalMapData();

@@ -14,6 +14,7 @@
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDManager.h"
 #include "game/processes/ProcessTypes.h"
+#include "platform/os/CrtRandom.h"
 
 #include <cstdlib>
 
@@ -214,10 +215,11 @@ void CCombatTextProcess::SetUpKind(int32_t kind)
         m_ScaleEnd = end;
         m_ScaleDuration = duration;
     };
-    // Its side is shown only, never part of the game's outcome: rand(), not
-    // the game's seeded stream.
+    // Its side is shown only, never part of the game's outcome: a stream of
+    // its own, not the game's seeded one.
     const auto randomDrift = [this](float distance, float duration) {
-        m_DriftDistance = (std::rand() % 2 == 0) ? -distance : distance;
+        static platform::CCrtRandomStream sides;
+        m_DriftDistance = (sides.Next() % 2 == 0) ? -distance : distance;
         m_DriftDuration = duration;
     };
     // Kinds 5 and 7 run the step of kind 4 and mirror its x displacement:

@@ -24,6 +24,7 @@ void CForceTurnButtonProcess::OnUpdate(uint32_t)
 {
     // The main game window counts as there until it exists: the turn
     // button's action is the game-end shell's.
+    // Waits for: CMainGameWnd
     GetGameEndShell().EndLocalTurnFromMainWindow();
     g_TurnButtonState = 0;
     Kill();

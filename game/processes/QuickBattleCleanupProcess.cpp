@@ -9,6 +9,8 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 #include "game/processes/ProcessTypes.h"
+#include "game/processes/QuickBattleMoveUnitsProcess.h"
+#include "game/processes/WorldProcesses.h"
 
 #include <atomic>
 
@@ -22,6 +24,7 @@ CQuickBattleCleanupProcess::CQuickBattleCleanupProcess(CUnit* attacker, CBasicGa
     : CProcess(ProcessType::WORLD_ANIMATION), m_Units(attacker, defender), m_Results(results)
 {
     SetName("CQuickBattleCleanupProcess");
+    m_World = GetEndedWorldCount();
     ++g_WaitingCleanups;
     if (attacker != nullptr) {
         m_AttackerWasOnScreen = attacker->IsOnScreen();
@@ -39,16 +42,36 @@ int32_t CQuickBattleCleanupProcess::GetWaitingCount()
     return g_WaitingCleanups.load();
 }
 
+void CQuickBattleCleanupProcess::ForgetWaitingCleanups()
+{
+    g_WaitingCleanups = 0;
+}
+
 void CQuickBattleCleanupProcess::StopWaiting()
 {
     if (m_Waiting) {
         m_Waiting = false;
-        --g_WaitingCleanups;
+        // Those of an ended world were forgotten at once.
+        if (!IsForEndedWorld()) {
+            --g_WaitingCleanups;
+        }
     }
+}
+
+bool CQuickBattleCleanupProcess::IsForEndedWorld() const
+{
+    return m_World != GetEndedWorldCount();
 }
 
 void CQuickBattleCleanupProcess::OnInitialize()
 {
+    if (IsForEndedWorld()) {
+        // Its units and results are the ended world's: the next one must
+        // not see them applied.
+        StopWaiting();
+        Kill();
+        return;
+    }
     CUnit* attacker = m_Units.attacker.Get();
     CUnit* defender = m_Units.DefenderUnit();
     if (attacker != nullptr) {
@@ -70,8 +93,7 @@ void CQuickBattleCleanupProcess::OnInitialize()
         attacker->SetCombatTarget(nullptr, 0);
         attacker->SetHoldCharacterOffsets(0);
         attacker->SetInBattle(0);
-        // The sector mapper keeps no tile claims yet.
-        // Waits for: COrvaneSectorMapper
+        CQuickBattleMoveUnitsProcess::ClearTileClaim(*attacker);
     }
     if (defender != nullptr) {
         defender->SetCombatTarget(nullptr, 0);
@@ -81,6 +103,7 @@ void CQuickBattleCleanupProcess::OnInitialize()
             defender->SetRegistered(false);
         }
         defender->SetInBattle(0);
+        CQuickBattleMoveUnitsProcess::ClearTileClaim(*defender);
     }
     const bool local = m_Units.LocalPlayerTakesPart();
     if (m_Results && local) {

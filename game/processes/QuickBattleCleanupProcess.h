@@ -21,13 +21,17 @@ public:
 
     void OnInitialize() override;
 
-    // Clean-ups built and not yet run: battles decided whose results are
-    // not applied yet. Any thread may ask.
+    // Clean-ups built for the running world and not yet run: battles
+    // decided whose results are not applied yet. Any thread may ask.
     static int32_t GetWaitingCount();
+    // The world ended (EndWorldProcesses): no clean-up built before waits
+    // any more, and one that still runs applies nothing.
+    static void ForgetWaitingCleanups();
 
 private:
     // Once per process: the clean-up ran, or went without running.
     void StopWaiting();
+    bool IsForEndedWorld() const;
 
     SQuickBattleUnits m_Units;
     SmartPtr<CBattleResults> m_Results;
@@ -37,4 +41,6 @@ private:
     float m_SavedOffsetX = 0.0f;
     float m_SavedOffsetY = 0.0f;
     bool m_Waiting = true;
+    // The ended-world count when it was built.
+    uint32_t m_World = 0;
 };

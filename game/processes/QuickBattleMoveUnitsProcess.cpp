@@ -1,7 +1,9 @@
 #include "game/processes/QuickBattleMoveUnitsProcess.h"
 
 #include "game/Defs/UnitType.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/processes/ProcessTypes.h"
 
@@ -24,10 +26,11 @@ CQuickBattleMoveUnitsProcess::CQuickBattleMoveUnitsProcess(CUnit* attacker, CBas
     }
 }
 
-void CQuickBattleMoveUnitsProcess::ClearTileClaim(const CBasicGameObject& /*object*/)
+void CQuickBattleMoveUnitsProcess::ClearTileClaim(const CBasicGameObject& object)
 {
-    // The sector mapper keeps no tile claims yet: nothing to give up.
-    // Waits for: COrvaneSectorMapper
+    if (COrvaneSectorMapper* mapper = GetWorldSectorMapper()) {
+        mapper->ClearTileClaim(object.GetTileX(), object.GetTileY());
+    }
 }
 
 void CQuickBattleMoveUnitsProcess::OnUpdate(uint32_t elapsedMs)

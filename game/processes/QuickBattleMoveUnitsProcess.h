@@ -19,9 +19,11 @@ public:
     int32_t GetState() const { return m_State; }
     bool DefenderWasInCity() const { return m_DefenderWasInCity != 0; }
 
-private:
-    // The tile claims of the moved units are given up (waiting, see the .cpp).
+    // The world map's claim on the object's tile is given up: the fight, and
+    // the clean-up after it, place the units within their tiles themselves.
     static void ClearTileClaim(const CBasicGameObject& object);
+
+private:
 
     SQuickBattleUnits m_Units;
     int32_t m_State = 0;

@@ -31,6 +31,23 @@ for run in acted instant; do
     grep -q "^PASS: 0 failed" "$work/$run.txt" || fail "the script ($run) did not pass"
 done
 
+# Closed while the battle is acted out: a clean shut-down.
+"$shellplay" "$tests/tools/shellplay_processes_quit.txt" --install "$data" --user "$work/quit" --seed 3 \
+    >"$work/quit.txt" 2>&1
+status=$?
+cat "$work/quit.txt"
+[ "$status" -eq 0 ] || fail "shellplay (closed mid-battle) exited with $status"
+grep -q "^PASS: 0 failed" "$work/quit.txt" || fail "the script closed mid-battle did not pass"
+
+# After the battles nothing of the game outlives it: the shut-down finds
+# every unit type, formation and grouping let go of.
+for run in acted instant quit; do
+    [ -s "$work/$run/debug.err" ] || fail "the $run run wrote no debug.err"
+    if grep "leaked" "$work/$run/debug.err"; then
+        fail "the $run run's shut-down found references still held"
+    fi
+done
+
 grep -E "^(process|popup): " "$work/acted.txt" >"$work/transcript.txt"
 diff -u "$tests/tools/shellplay_processes_expected.txt" "$work/transcript.txt" ||
     fail "the process transcript differs from shellplay_processes_expected.txt"

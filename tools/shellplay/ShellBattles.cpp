@@ -29,7 +29,9 @@ SmartPtr<CUnit> NthUnitOf(const CPlayer& player, int rank)
     if (rank >= 1 && size_t(rank) <= units.size()) {
         return SmartPtr<CUnit>(units[size_t(rank) - 1]);
     }
-    return SmartPtr<CUnit>(rank == 1 ? player.GetSovereign() : nullptr);
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(rank == 1 ? player.GetSovereign() : nullptr);
+    return sovereign;
 }
 
 // "NAME" or "NAME.RANK": the rank, 1 without one, 0 for a bad one.

@@ -284,8 +284,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         int32_t id = std::atoi(word.c_str());
         if (word == "sovereign") {
             const CPlayer* local = world->GetLocalPlayer();
-            const CUnit* sovereign = local != nullptr ? local->GetSovereign() : nullptr;
-            id = sovereign != nullptr ? sovereign->GetObjectID() : -1;
+            SmartPtr<CUnit> sovereign;
+            sovereign.Attach(local != nullptr ? local->GetSovereign() : nullptr);
+            id = sovereign ? sovereign->GetObjectID() : -1;
         }
         if (SelectUnitByID(id) == 0) {
             Fail("line %d: unit %s was not selected", command.line, word.c_str());

@@ -239,6 +239,32 @@ TEST(ProcessManager, RemoveAllWithoutKillingStartsNoFollowUps)
     EXPECT_TRUE(first->IsDead());
 }
 
+// The entries the test picks go unkilled, whole chains, with no follow-up
+// started, also from inside a pass; the others stay.
+TEST(ProcessManager, RemovesPickedEntriesWithoutKillsOrFollowUps)
+{
+    std::vector<std::string> log;
+    CProcessManager manager;
+    SmartPtr<CRecordingProcess> picked(new CRecordingProcess(&log, "Picked", 9));
+    SmartPtr<CRecordingProcess> next(new CRecordingProcess(&log, "Next", 9));
+    picked->SetNextProcess(next.Get());
+    SmartPtr<CRecordingProcess> kept(new CRecordingProcess(&log, "Kept"));
+    std::vector<SmartPtr<CProcess>> removed;
+    kept->m_OnUpdate = [&] {
+        manager.RemoveEntriesIf([](const CProcess& first) { return first.GetType() == 9; }, removed);
+    };
+    manager.AddProcess(kept.Get());
+    manager.AddProcess(picked.Get());
+    manager.Update(5);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].Get(), picked.Get());
+    EXPECT_FALSE(picked->IsDead());
+    EXPECT_FALSE(picked->IsAttached());
+    manager.Update(5);
+    EXPECT_EQ(log, (std::vector<std::string>{"Kept:5", "Kept:5"}));
+    EXPECT_EQ(manager.GetProcessCount(), 1u);
+}
+
 TEST(ProcessManager, ProcessMayRemoveProcessesOfItsOwnManagerDuringUpdate)
 {
     std::vector<std::string> log;

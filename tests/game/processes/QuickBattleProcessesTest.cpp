@@ -1,9 +1,14 @@
 #include "game/processes/QuickBattleAnimation.h"
 
 #include "engine/Core/ProcessManager.h"
+#include "engine/Core/WaitProcess.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/QuickBattle.h"
+#include "game/Objects/OrvaneSectorMapper.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/CreateWorldProcess.h"
+#include "game/Shell/GameStart.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/Shell/ShellPresentation.h"
 #include "game/processes/QuickBattleAnimateUnitsProcess.h"
@@ -13,6 +18,7 @@
 #include "game/processes/QuickBattleRotateUnitsProcess.h"
 #include "tests/engine/Shell/EmptyGameShell.h"
 #include "tests/game/Objects/ArmyTestWorld.h"
+#include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +63,11 @@ protected:
         m_DefenderOwner = m_World->AddPlayer(new CPlayer());
         m_World->LocalPlayerIndex = m_AttackerOwner;
         m_Shell = std::make_unique<CStepShell>();
+        ShowWholeMap();
+    }
+    // Every tile in the map view and seen.
+    void ShowWholeMap()
+    {
         COrvaneSectorMapper* mapper = GetWorldSectorMapper();
         ASSERT_NE(mapper, nullptr);
         mapper->SetViewRect(-1000000, 1000000, 1000000, -1000000);
@@ -130,6 +141,10 @@ TEST_F(QuickBattleProcessesTest, ChainRunsInOrderAndAppliesTheResults)
     std::vector<std::string> events;
     g_Events = &events;
     CProcessManager::SetEventHook(&RecordEvent);
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    ASSERT_NE(mapper, nullptr);
+    mapper->ClaimTile(attacker->GetTileX(), attacker->GetTileY(), attacker->GetObjectID());
+    mapper->ClaimTile(defender->GetTileX(), defender->GetTileY(), defender->GetObjectID());
 
     ASSERT_EQ(StartQuickBattleAnimation(attacker.Get(), defender.Get(), results.Get()), 1);
     EXPECT_EQ(attacker->GetCombatTarget(), defender.Get()) << "paired when the chain is built";
@@ -147,6 +162,8 @@ TEST_F(QuickBattleProcessesTest, ChainRunsInOrderAndAppliesTheResults)
     EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
     EXPECT_EQ(attacker->GetCombatTarget(), nullptr);
     EXPECT_EQ(attacker->IsInBattle(), 0);
+    EXPECT_EQ(mapper->GetTileClaimant(attacker->GetTileX(), attacker->GetTileY()), -1) << "the claims given up";
+    EXPECT_EQ(mapper->GetTileClaimant(defender->GetTileX(), defender->GetTileY()), -1);
     EXPECT_EQ(recording.m_Presentation.Count("CentreMainMapView"), 1u);
     EXPECT_EQ(recording.m_Presentation.Count("OpenBattleResolution"), 1u);
 }
@@ -334,5 +351,130 @@ TEST_F(QuickBattleProcessesTest, LocalAttackIsActedOutThroughTheShellPresentatio
         RemoveShellPresentation();
         EXPECT_TRUE(defender->IsDestroyed());
         EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
+    }
+}
+
+namespace
+{
+// A process of the shell's own, which no world's end touches.
+class CShellOwnProcess : public CProcess
+{
+public:
+    CShellOwnProcess() : CProcess(8) { SetName("CShellOwnProcess"); }
+};
+
+bool IsListed(CProcessManager& manager, uint32_t type, const CProcess* wanted)
+{
+    std::vector<SmartPtr<CProcess>> found;
+    manager.FindProcessesOfType(type, found, 1, 0);
+    for (const SmartPtr<CProcess>& process : found) {
+        if (process.Get() == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// A world that ends while a battle is acted out (the chain at its camera or
+// at its type-1 wait; a new game or a saved game read) takes the chain and
+// its other processes with it: nothing of them runs or is applied in the
+// next game, no clean-up counts as waiting, the battle-animation flag is
+// free, the next world's builder and the shell's own processes stay, and
+// the next game's battle is acted out.
+TEST_F(QuickBattleProcessesTest, EndedWorldTakesItsProcessesWithIt)
+{
+    struct SCase
+    {
+        const char* stopAt;
+        bool load;
+    };
+    for (const SCase& test : {SCase{"CQuickBattleMoveCameraProcess", false}, SCase{"CWaitProcess", false},
+                              SCase{"CWaitProcess", true}}) {
+        SCOPED_TRACE(std::string(test.stopAt) + (test.load ? " load" : " new game"));
+        CScopedRecordingPresentation recording;
+        CScratchFolder folder;
+        const std::string save = folder.File("ended.sav");
+        if (test.load) {
+            ASSERT_EQ(SaveGameFile(save.c_str()), 1);
+        }
+        std::vector<std::string> events;
+        {
+            UnitRef attacker = MakeFighter(m_AttackerOwner, 500.0f);
+            UnitRef defender = MakeFighter(m_DefenderOwner, 1.0f);
+            ASSERT_TRUE(attacker && defender);
+            SmartPtr<CBattleResults> results = Resolve(attacker.Get(), defender.Get());
+            ASSERT_TRUE(results);
+            g_Events = &events;
+            CProcessManager::SetEventHook(&RecordEvent);
+            ASSERT_EQ(StartQuickBattleAnimation(attacker.Get(), defender.Get(), results.Get()), 1);
+            int frames = 0;
+            do {
+                Processes().Update(20);
+            } while (events.back() != test.stopAt && ++frames < 500);
+            ASSERT_EQ(events.back(), test.stopAt);
+            EXPECT_EQ(m_World->QuickBattleRunning.load(), 1);
+            EXPECT_EQ(CQuickBattleCleanupProcess::GetWaitingCount(), 1);
+            EXPECT_FALSE(defender->IsDestroyed());
+        }
+        SmartPtr<CProcess> builder(new CCreateWorldProcess());
+        SmartPtr<CProcess> own(new CShellOwnProcess());
+        SmartPtr<CProcess> wait(new CWaitProcess(1000));
+        Processes().AddProcess(builder);
+        Processes().AddProcess(own);
+        Processes().AddProcess(wait);
+        const size_t seen = events.size();
+
+        if (test.load) {
+            ASSERT_EQ(LoadHeadlessGame(save.c_str(), false), 1);
+        } else {
+            EndHeadlessGame();
+            SHeadlessGameSetup setup;
+            setup.mapName = "Highmoor_Vale";
+            setup.computerPlayers = 2;
+            setup.seed = 5;
+            // The test shell has no install folder to find the map in.
+            SetBasicGameShell(nullptr);
+            const int started = StartHeadlessGame(setup);
+            SetBasicGameShell(m_Shell.get());
+            ASSERT_EQ(started, 1);
+        }
+        m_World = GetWorld();
+        ASSERT_NE(m_World, nullptr);
+        EXPECT_EQ(CQuickBattleCleanupProcess::GetWaitingCount(), 0);
+        EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
+        EXPECT_EQ(Processes().GetProcessCount(), 2u) << "the builder and the shell's own";
+        EXPECT_TRUE(IsListed(Processes(), CCreateWorldProcess::START_UP_PROCESS_TYPE, builder.Get()));
+        EXPECT_TRUE(IsListed(Processes(), 8, own.Get()));
+        EXPECT_FALSE(wait->IsAttached());
+        // The builder is not run here: it would build a world of its own.
+        builder->Kill();
+        own->Kill();
+        for (int frame = 0; frame < 50; ++frame) {
+            Processes().Update(20);
+        }
+        EXPECT_EQ(events.size(), seen) << "no link of the ended world started";
+        EXPECT_EQ(recording.m_Presentation.Count("OpenBattleResolution"), 0u);
+        EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
+
+        m_Taken.clear();
+        m_AttackerOwner = m_World->AddPlayer(new CPlayer());
+        m_DefenderOwner = m_World->AddPlayer(new CPlayer());
+        m_World->LocalPlayerIndex = m_AttackerOwner;
+        ShowWholeMap();
+        UnitRef attacker = MakeFighter(m_AttackerOwner, 500.0f);
+        UnitRef defender = MakeFighter(m_DefenderOwner, 1.0f);
+        ASSERT_TRUE(attacker && defender);
+        SmartPtr<CBattleResults> results = Resolve(attacker.Get(), defender.Get());
+        ASSERT_TRUE(results);
+        ASSERT_EQ(StartQuickBattleAnimation(attacker.Get(), defender.Get(), results.Get()), 1);
+        results = SmartPtr<CBattleResults>();
+        RunUntilEmpty();
+        EXPECT_TRUE(defender->IsDestroyed()) << "the next game's battle is acted out";
+        EXPECT_EQ(CQuickBattleCleanupProcess::GetWaitingCount(), 0);
+        EXPECT_EQ(m_World->QuickBattleRunning.load(), 0);
+        EXPECT_EQ(recording.m_Presentation.Count("OpenBattleResolution"), 1u);
+        CProcessManager::SetEventHook(nullptr);
+        g_Events = nullptr;
     }
 }
