@@ -27,8 +27,8 @@ struct SCombatTextRecord;
 //   5  100/1350/1450 drifts -200              11 100/1250/1750 small bounces, drifts
 // Any other kind has no motion and no fade: it ends in its first counted
 // update. Bounces are displacements per update, so their height depends on
-// the frame rate; the random drift's side comes from rand(), outside the
-// game's seeded stream.
+// the frame rate; the random drift's side comes from a stream of its own,
+// outside the game's seeded one.
 //
 // The texture task and the quad are held with a reference each until the
 // text is killed.
