@@ -83,10 +83,12 @@ void ShowReportBox(const std::string& title, const std::string& text)
 // Step 1: an OpenGL below 4.5, or none, ends start-up.
 bool CheckGraphicsVersion(platform::CSystemReportSource& source, const SShellTexts& texts)
 {
-    platform::CSystemReportProvider provider(source, platform::CSystemReportProvider::SYSTEM_REPORT_VERSION_ONLY);
+    using platform::CSystemReportProvider;
+    CSystemReportProvider provider(source, CSystemReportProvider::SYSTEM_REPORT_VERSION_ONLY);
     uint32_t version = 0;
     char versionText[VERSION_TEXT_SIZE] = {};
-    const bool read = SUCCEEDED(platform::GetDirectXVersion(provider, &version, versionText, sizeof(versionText)));
+    const bool read =
+        SUCCEEDED(platform::GetDirectXVersion(provider, &version, versionText, sizeof(versionText)));
     if (read && version >= REQUIRED_GL_VERSION) {
         return true;
     }
@@ -236,7 +238,8 @@ void ReportSounds(const platform::CDxDiagInfo& info)
         RawDebugMessage("Other Drivers: %s", sound.szOtherDrivers);
         RawDebugMessage("Acceleration Level: %ld", long(sound.lAccelerationLevel));
         RawDebugMessage("Cap Flags: %X", unsigned(sound.dwFlags));
-        RawDebugMessage("Min/Max Sample Rate: %lu, %lu", static_cast<unsigned long>(sound.dwMinSecondarySampleRate),
+        RawDebugMessage("Min/Max Sample Rate: %lu, %lu",
+                        static_cast<unsigned long>(sound.dwMinSecondarySampleRate),
                         static_cast<unsigned long>(sound.dwMaxSecondarySampleRate));
         RawDebugMessage(" ");
     }

@@ -27,7 +27,8 @@ HRESULT GetDirectXVersion(IDxDiagProvider& provider, uint32_t* version, char* te
     // letter, so the text never carries a stray character.
     const bool hasLetter = letter >= 'a' && letter <= 'z';
     if (version != nullptr) {
-        *version = (((major & 0xFFu) << 16) | ((minor & 0xFFu) << 8)) | (hasLetter ? uint32_t(letter - 'a' + 1) : 0u);
+        const uint32_t letterNumber = hasLetter ? uint32_t(letter - 'a' + 1) : 0u;
+        *version = ((major & 0xFFu) << 16) | ((minor & 0xFFu) << 8) | letterNumber;
     }
     if (text != nullptr && textSize > 0) {
         if (hasLetter) {

@@ -16,7 +16,8 @@ HRESULT CDxDiagContainer::GetChildContainer(const char* path, const CDxDiagConta
     size_t start = 0;
     while (current != nullptr) {
         const size_t dot = text.find('.', start);
-        current = current->FindChild(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        const size_t length = dot == std::string::npos ? std::string::npos : dot - start;
+        current = current->FindChild(text.substr(start, length));
         if (dot == std::string::npos) {
             break;
         }

@@ -349,8 +349,10 @@ HRESULT CDxDiagInfo::GatherDisplayDevices()
                 return result;
             }
             const CDxDiagContainer* caps = FindContainer(child, "DXVADeinterlaceCaps");
-            return caps != nullptr ? GatherRecordList(caps, GetDxDiagDeinterlaceCapsFields(), device.deinterlaceCaps)
-                                   : S_OK;
+            if (caps == nullptr) {
+                return S_OK;
+            }
+            return GatherRecordList(caps, GetDxDiagDeinterlaceCapsFields(), device.deinterlaceCaps);
         });
 }
 
@@ -390,12 +392,12 @@ HRESULT CDxDiagInfo::GatherInput()
     if (FAILED(result)) {
         return result;
     }
-    result = GatherRecordList(FindContainer(container, "DxDiag_DirectInputDevices"), GetDxDiagInputDeviceFields(),
-                              m_Input->devices);
+    result = GatherRecordList(FindContainer(container, "DxDiag_DirectInputDevices"),
+                              GetDxDiagInputDeviceFields(), m_Input->devices);
     KeepFirstFailure(result, GatherInputTree(FindContainer(container, "DxDiag_DirectInputGameports"),
                                              m_Input->gamePorts));
-    KeepFirstFailure(result,
-                     GatherInputTree(FindContainer(container, "DxDiag_DirectInputUSBRoot"), m_Input->usbDevices));
+    KeepFirstFailure(result, GatherInputTree(FindContainer(container, "DxDiag_DirectInputUSBRoot"),
+                                             m_Input->usbDevices));
     KeepFirstFailure(result, GatherInputTree(FindContainer(container, "DxDiag_DirectInputPS2Devices"),
                                              m_Input->ps2Devices));
     return result;

@@ -108,7 +108,8 @@ void FillDisplay(CDxDiagContainer& device, const SDisplayReport& display)
     unsigned height = 0;
     unsigned depth = 0;
     unsigned refresh = 0;
-    if (std::sscanf(display.currentMode.c_str(), "%u x %u (%u bit) (%uHz)", &width, &height, &depth, &refresh) == 4) {
+    const char* mode = display.currentMode.c_str();
+    if (std::sscanf(mode, "%u x %u (%u bit) (%uHz)", &width, &height, &depth, &refresh) == 4) {
         device.SetUInt("dwWidth", width);
         device.SetUInt("dwHeight", height);
         device.SetUInt("dwBpp", depth);
