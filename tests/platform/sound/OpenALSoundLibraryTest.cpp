@@ -292,6 +292,17 @@ TEST_F(LoopbackSound, Mp3SamplesAndStreamsDecode)
     m_Library->ResumeSample(m_Library->StreamSampleHandle(stream));
     EXPECT_GT(Level(Render(4410), 1), 6000.0);
     m_Library->CloseStream(stream);
+
+    // An MP3 stream loops as a wave one does: twice, then finished.
+    stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    m_Library->SetStreamLoopCount(stream, 2);
+    m_Library->StartStream(stream);
+    mixed = Render(2 * RATE - 4410);
+    EXPECT_GT(Level(mixed, 0, RATE + 4410, 2 * RATE - 4410), 6000.0) << "the second play";
+    EXPECT_EQ(m_Library->StreamStatus(stream), SOUND_STATUS_PLAYING);
+    Render(2 * 4410 + 4096);
+    EXPECT_EQ(m_Library->StreamStatus(stream), SOUND_STATUS_FINISHED);
+    m_Library->CloseStream(stream);
 }
 
 TEST_F(LoopbackSound, BadFilesAreRefusedWithAReasonAndChangeNothing)
