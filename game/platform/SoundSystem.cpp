@@ -823,9 +823,10 @@ void CSoundSystem::UpdateFades()
     UpdateMusicFade();
     UpdateLayerFades();
     // Music comes back by itself once event or layered music has ended,
-    // unless it is muted or was stopped on request.
-    if (IsEventMusicPlaying() == 0 && IsLayeredMusicPlaying() == 0 && m_MusicStream != nullptr &&
-        IsMusicPlaying() == 0 && m_MusicStoppedByRequest == 0) {
+    // unless it is muted or was stopped on request. Only a paused stream can
+    // go on: a finished one is left alone.
+    if (IsEventMusicPlaying() == 0 && IsLayeredMusicPlaying() == 0 && m_MusicStoppedByRequest == 0 &&
+        StreamSampleStatus(m_MusicStream) == platform::SOUND_STATUS_STOPPED) {
         ResumeMusic();
     }
 }
