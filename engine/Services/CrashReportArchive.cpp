@@ -65,8 +65,9 @@ bool ReadDumpRecord(const std::string& dumpPath, SCrashRecord& record, std::stri
     return true;
 }
 
-// The log with the secret options' values masked line by line (the rule
-// reads words up to blanks, so a line's end must end its words too).
+// The log with the secret options' values masked line by line: the rule
+// reads words up to blanks, so each line is masked without its line break,
+// which would otherwise be taken into its last word.
 std::string MaskLogSecrets(const std::string& log)
 {
     std::string masked;
@@ -74,13 +75,18 @@ std::string MaskLogSecrets(const std::string& log)
     size_t pos = 0;
     while (pos < log.size()) {
         size_t end = log.find('\n', pos);
-        end = end == std::string::npos ? log.size() : end + 1;
-        std::string line = log.substr(pos, end - pos);
+        end = end == std::string::npos ? log.size() : end;
+        size_t textEnd = end;
+        if (textEnd > pos && log[textEnd - 1] == '\r') {
+            --textEnd;
+        }
+        std::string line = log.substr(pos, textEnd - pos);
         for (const char* option : SECRET_OPTIONS) {
             line = MaskCommandLineOption(line, option);
         }
         masked += line;
-        pos = end;
+        masked.append(log, textEnd, end - textEnd + (end < log.size() ? 1 : 0));
+        pos = end + 1;
     }
     return masked;
 }
