@@ -218,7 +218,10 @@ bool CCrashReporter::WriteDump(int signalNumber, const siginfo_t* info, const vo
     }
 
     const int signalCode = info ? info->si_code : 0;
-    const uint64_t faultAddress = info ? uint64_t(reinterpret_cast<uintptr_t>(info->si_addr)) : 0;
+    // A signal sent by a process (kill, raise: si_code 0 or below) carries
+    // the sender there, not an address.
+    const bool faulted = info && info->si_code > 0;
+    const uint64_t faultAddress = faulted ? uint64_t(reinterpret_cast<uintptr_t>(info->si_addr)) : 0;
     const bool stackOverflow = signalNumber == SIGSEGV &&
                                IsStackOverflowFault(faultAddress, GetContextStackPointer(context), m_GuardBegin,
                                                     m_GuardEnd);

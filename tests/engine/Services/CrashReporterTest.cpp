@@ -168,6 +168,20 @@ TEST(CrashReporter, WritesADumpWithTheSignalRecordAndALogCopy)
     }
 }
 
+TEST(CrashReporter, SentSignalHasNoFaultAddress)
+{
+    CScratchFolder folder;
+    CCrashReporter reporter("Game", "1.00", "", folder.Path(), "");
+    siginfo_t info = {};
+    info.si_signo = SIGSEGV;
+    info.si_code = SI_USER;
+    info.si_pid = 4242;   // shares its place with the fault address
+    ASSERT_TRUE(reporter.WriteDump(SIGSEGV, &info, nullptr));
+    const std::string dump = folder.Read(std::filesystem::path(reporter.GetLastDumpPath()).filename().string());
+    EXPECT_NE(dump.find("Address: 0x0000000000000000\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("Exception: EXCEPTION_ACCESS_VIOLATION\n"), std::string::npos);
+}
+
 TEST(CrashReporter, MissingFolderWritesNothing)
 {
     CScratchFolder folder;
