@@ -31,23 +31,44 @@ constexpr uint64_t GUARD_ZONE_BYTES = 64 * 1024;
 
 // The reporter the handler writes for; read on the crashing thread.
 std::atomic<CCrashReporter*> g_Reporter{nullptr};
+// The thread writing the dump; 0 until a fatal signal arrives.
+std::atomic<int64_t> g_HandlingThread{0};
 
 // Runs inside the signal handler: no allocation, no stdio, no locks.
-void OnFatalSignal(int signalNumber, siginfo_t* info, void* context)
+// Ends the process with the signal's default action once the handler
+// returns and the signal is unblocked.
+void FallBackToDefault(int signalNumber)
 {
-    const int savedErrno = errno;
-    CCrashReporter* reporter = g_Reporter.load();
-    if (reporter) {
-        reporter->WriteDump(signalNumber, info, context);
-    }
-    // SA_RESETHAND has already restored the default action; set it again in
-    // case another library changed it meanwhile, then let it end the process
-    // once this handler returns and the signal is unblocked.
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signalNumber, &fallback, nullptr);
     ::raise(signalNumber);
+}
+
+void OnFatalSignal(int signalNumber, siginfo_t* info, void* context)
+{
+    const int savedErrno = errno;
+    // One dump per crash: a second thread faulting meanwhile waits to be
+    // ended with the first, rather than ending the process mid-dump; a fault
+    // inside the dump itself (the same thread) ends the process at once.
+    const int64_t thread = int64_t(::syscall(SYS_gettid));
+    int64_t noThread = 0;
+    if (!g_HandlingThread.compare_exchange_strong(noThread, thread)) {
+        if (noThread != thread) {
+            while (true) {
+                ::pause();
+            }
+        }
+        FallBackToDefault(signalNumber);
+        errno = savedErrno;
+        return;
+    }
+    CCrashReporter* reporter = g_Reporter.load();
+    if (reporter) {
+        reporter->WriteDump(signalNumber, info, context);
+    }
+    FallBackToDefault(signalNumber);
     errno = savedErrno;
 }
 } // namespace
@@ -130,7 +151,7 @@ CCrashReporter::CCrashReporter(const std::string& productName, const std::string
     for (size_t i = 0; i < FATAL_SIGNAL_COUNT; ++i) {
         struct sigaction action = {};
         action.sa_sigaction = OnFatalSignal;
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         m_Installed->replaced[i] = ::sigaction(FATAL_SIGNALS[i], &action, &m_Installed->previous[i]) == 0;
     }

@@ -48,7 +48,8 @@ struct SCrashRecord
 //
 // Threads: construct, set the hook and destroy on the main thread (its
 // alternate signal stack, for stack overflows, is installed there). The
-// handler runs on the crashing thread, takes no lock and allocates nothing.
+// handler runs on the crashing thread, takes no lock and allocates nothing;
+// a second thread faulting while it writes waits to be ended with it.
 class CCrashReporter
 {
 public:

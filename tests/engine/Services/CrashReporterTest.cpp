@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 
 namespace
 {
@@ -247,4 +248,33 @@ TEST(CrashReporterDeathTest, FatalFaultLeavesADumpNamingItAndStillKills)
         EXPECT_NE(dump.find(std::string("Exception: ") + test.exception + "\n"), std::string::npos) << dump;
         EXPECT_NE(dump.find("\nMemory map:\n"), std::string::npos);
     }
+}
+
+TEST(CrashReporterDeathTest, TwoThreadsFaultingTogetherLeaveOneWholeDump)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    CScratchFolder folder;
+    EXPECT_EXIT(
+        {
+            CCrashReporter reporter("Game", "2.5", "", folder.Path(), "");
+            std::atomic<bool> go{false};
+            std::thread other([&go] {
+                while (!go.load()) {
+                }
+                WriteThroughNull();
+            });
+            go.store(true);
+            WriteThroughNull();
+            other.join();
+            std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGSEGV), "");
+    const std::vector<std::string> names = ListFolder(folder.Path());
+    ASSERT_EQ(names.size(), 1u);
+    // The second fault neither ended the process mid-dump nor wrote over it.
+    const std::string dump = folder.Read(names[0]);
+    const size_t map = dump.find("\nMemory map:\n");
+    ASSERT_NE(map, std::string::npos) << dump;
+    EXPECT_NE(dump.find("[stack]", map), std::string::npos);
+    EXPECT_EQ(dump.find(CRASH_DUMP_FIRST_LINE, 1), std::string::npos);
 }
