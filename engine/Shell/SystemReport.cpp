@@ -1,6 +1,9 @@
 #include "engine/Shell/SystemReport.h"
 
+#include "platform/os/DirectXVersion.h"
+#include "platform/os/DxDiagInfo.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/SystemReportProvider.h"
 #include "platform/os/SystemReportSource.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/RegistryFunctions.h"
@@ -12,8 +15,9 @@
 
 namespace
 {
-constexpr int REQUIRED_GL_MAJOR = 4;
-constexpr int REQUIRED_GL_MINOR = 5;
+// 4.5 as a runtime version number: major in bits 16..23, minor in 8..15.
+constexpr uint32_t REQUIRED_GL_VERSION = 0x00040500;
+constexpr size_t VERSION_TEXT_SIZE = 20;
 constexpr const char* REQUIRED_GL_TEXT = "OpenGL 4.5";
 constexpr const char* GL_DRIVERS_PAGE = "https://www.khronos.org/opengl/wiki/Getting_Started";
 constexpr int SAFE_WIDTH = 1024;
@@ -79,14 +83,16 @@ void ShowReportBox(const std::string& title, const std::string& text)
 // Step 1: an OpenGL below 4.5, or none, ends start-up.
 bool CheckGraphicsVersion(platform::CSystemReportSource& source, const SShellTexts& texts)
 {
-    int major = 0;
-    int minor = 0;
-    std::string version;
-    const bool read = source.ReadGraphicsVersion(major, minor, version);
-    if (read && (major > REQUIRED_GL_MAJOR || (major == REQUIRED_GL_MAJOR && minor >= REQUIRED_GL_MINOR))) {
+    using platform::CSystemReportProvider;
+    CSystemReportProvider provider(source, CSystemReportProvider::SYSTEM_REPORT_VERSION_ONLY);
+    uint32_t version = 0;
+    char versionText[VERSION_TEXT_SIZE] = {};
+    const bool read =
+        SUCCEEDED(platform::GetDirectXVersion(provider, &version, versionText, sizeof(versionText)));
+    if (read && version >= REQUIRED_GL_VERSION) {
         return true;
     }
-    DebugMessage("OpenGL version: %s", read ? version.c_str() : "none");
+    DebugMessage("OpenGL version: %s", read ? versionText : "none");
     ShowReportBox(texts.folderName,
                   FormatReportText("%s requires %s to run. Please go to %s and download the latest version",
                                    texts.caption.c_str(), REQUIRED_GL_TEXT, GL_DRIVERS_PAGE));
@@ -94,27 +100,27 @@ bool CheckGraphicsVersion(platform::CSystemReportSource& source, const SShellTex
     return false;
 }
 
-void ReportSystem(const platform::SMachineReport& report)
+void ReportSystem(const platform::SDxDiagSystemInfo& system)
 {
     RawDebugMessage("System Info");
-    RawDebugMessage("Time: %s", report.time.c_str());
-    RawDebugMessage("OpenGL Version: %s", report.graphicsVersion.c_str());
-    RawDebugMessage("Machine Name: %s", report.machineName.c_str());
-    RawDebugMessage("Operating System: %s", report.operatingSystem.c_str());
-    RawDebugMessage("Languages: %s", report.languages.c_str());
-    RawDebugMessage("System Manufacturer: %s", report.systemManufacturer.c_str());
-    RawDebugMessage("System Model: %s", report.systemModel.c_str());
-    RawDebugMessage("BIOS: %s", report.bios.c_str());
-    RawDebugMessage("Processor: %s", report.processor.c_str());
-    RawDebugMessage("Physical Memory: %s", report.physicalMemory.c_str());
-    RawDebugMessage("Page File: %s", report.pageFile.c_str());
-    RawDebugMessage("Windows Dir: %s", report.systemFolder.c_str());
+    RawDebugMessage("Time: %s", system.szTimeEnglish);
+    RawDebugMessage("OpenGL Version: %s", system.szDirectXVersionLongEnglish);
+    RawDebugMessage("Machine Name: %s", system.szMachineNameEnglish);
+    RawDebugMessage("Operating System: %s", system.szOSExLongEnglish);
+    RawDebugMessage("Languages: %s", system.szLanguagesEnglish);
+    RawDebugMessage("System Manufacturer: %s", system.szSystemManufacturerEnglish);
+    RawDebugMessage("System Model: %s", system.szSystemModelEnglish);
+    RawDebugMessage("BIOS: %s", system.szBIOSEnglish);
+    RawDebugMessage("Processor: %s", system.szProcessorEnglish);
+    RawDebugMessage("Physical Memory: %s", system.szPhysicalMemoryEnglish);
+    RawDebugMessage("Page File: %s", system.szPageFileEnglish);
+    RawDebugMessage("Windows Dir: %s", system.szWindowsDir);
     RawDebugMessage("\n");
 }
 
 // The checks of one display's desktop, memory and driver date. A text that
 // does not read as a number (the machine's "n/a") warns about nothing.
-void CheckDisplay(const platform::SDisplayReport& display, const platform::SMachineReport& report,
+void CheckDisplay(const platform::SDxDiagDisplayInfo& display, const platform::SDxDiagSystemInfo& system,
                   const SShellTexts& texts)
 {
     int width = 0;
@@ -122,7 +128,7 @@ void CheckDisplay(const platform::SDisplayReport& display, const platform::SMach
     int depth = 0;
     int refresh = 0;
     const int modeFields =
-        std::sscanf(display.currentMode.c_str(), "%d x %d (%d bit) (%dHz)", &width, &height, &depth, &refresh);
+        std::sscanf(display.szDisplayModeEnglish, "%d x %d (%d bit) (%dHz)", &width, &height, &depth, &refresh);
     if (modeFields >= 3) {
         if (width < SAFE_WIDTH || height < SAFE_HEIGHT) {
             ShowReportBox(texts.folderName,
@@ -141,11 +147,11 @@ void CheckDisplay(const platform::SDisplayReport& display, const platform::SMach
                                  depth, texts.caption.c_str()));
         }
     }
-    RawDebugMessage("OpenGL Acceleration Enabled: %s", ReportYesNo(display.accelerated));
+    RawDebugMessage("OpenGL Acceleration Enabled: %s", ReportYesNo(display.b3DAccelerationEnabled));
     RawDebugMessage(" ");
 
     unsigned long memoryMB = 0;
-    if (std::sscanf(display.displayMemory.c_str(), "%lu", &memoryMB) == 1 && memoryMB < REQUIRED_VIDEO_MEMORY_MB) {
+    if (std::sscanf(display.szDisplayMemoryEnglish, "%lu", &memoryMB) == 1 && memoryMB < REQUIRED_VIDEO_MEMORY_MB) {
         ShowReportBox(
             texts.folderName,
             FormatReportText(
@@ -160,7 +166,7 @@ void CheckDisplay(const platform::SDisplayReport& display, const platform::SMach
     int minute = 0;
     int second = 0;
     const int dateFields =
-        std::sscanf(display.driverDate.c_str(), "%d/%d/%d %d:%d:%d", &month, &day, &year, &hour, &minute, &second);
+        std::sscanf(display.szDriverDateEnglish, "%d/%d/%d %d:%d:%d", &month, &day, &year, &hour, &minute, &second);
     if (dateFields < 3 || year >= OLDEST_DRIVER_YEAR) {
         return;
     }
@@ -175,62 +181,66 @@ void CheckDisplay(const platform::SDisplayReport& display, const platform::SMach
         "website for your computer manufacturer or video card for more recent drivers.\n\nYour computer "
         "manufacturer was reported to be %s.\nYour video card manufacturer was reported to be %s.\n"
         "Reported driver date: %s",
-        texts.caption.c_str(), REQUIRED_GL_TEXT, report.systemManufacturer.c_str(), display.manufacturer.c_str(),
-        display.driverDate.c_str());
+        texts.caption.c_str(), REQUIRED_GL_TEXT, system.szSystemManufacturerEnglish, display.szManufacturer,
+        display.szDriverDateEnglish);
     ShowReportBox(texts.caption, text);
     DebugMessage("WARNING: %s", text.c_str());
     WriteRegistryDWORD(1, platform::REGISTRY_LOCAL_MACHINE, texts.registryKey.c_str(), DRIVER_TOO_OLD_VALUE);
 }
 
 // 1 when any display is drawn by the graphics hardware.
-bool ReportDisplays(const platform::SMachineReport& report, const SShellTexts& texts)
+bool ReportDisplays(const platform::CDxDiagInfo& info, const platform::SDxDiagSystemInfo& system,
+                    const SShellTexts& texts)
 {
     RawDebugMessage("Display Info");
     bool accelerated = false;
     unsigned long number = 0;
-    for (const platform::SDisplayReport& display : report.displays) {
+    for (const platform::SDxDiagDisplayDevice& device : info.GetDisplayDevices()) {
+        const platform::SDxDiagDisplayInfo& display = device.info;
         RawDebugMessage("Display device %lu:", ++number);
-        RawDebugMessage("Device Name: %s", display.deviceName.c_str());
-        RawDebugMessage("Card Name: %s", display.cardName.c_str());
-        RawDebugMessage("Manufacturer: %s", display.manufacturer.c_str());
-        RawDebugMessage("Chip Type: %s", display.chipType.c_str());
-        RawDebugMessage("DAC Type: %s", display.dacType.c_str());
-        RawDebugMessage("Key Device: %s", display.keyDevice.c_str());
-        RawDebugMessage("Display Memory: %s", display.displayMemory.c_str());
-        RawDebugMessage("Current Display Mode: %s", display.currentMode.c_str());
-        RawDebugMessage("Monitor Name: %s", display.monitorName.c_str());
-        RawDebugMessage("Monitor Max Resolution: %s", display.monitorMaxResolution.c_str());
-        RawDebugMessage("Driver Name: %s", display.driverName.c_str());
-        RawDebugMessage("Driver Version: %s", display.driverVersion.c_str());
-        RawDebugMessage("Driver Date: %s", display.driverDate.c_str());
-        CheckDisplay(display, report, texts);
-        accelerated = accelerated || display.accelerated;
+        RawDebugMessage("Device Name: %s", display.szDeviceName);
+        RawDebugMessage("Card Name: %s", display.szDescription);
+        RawDebugMessage("Manufacturer: %s", display.szManufacturer);
+        RawDebugMessage("Chip Type: %s", display.szChipType);
+        RawDebugMessage("DAC Type: %s", display.szDACType);
+        RawDebugMessage("Key Device: %s", display.szKeyDeviceKey);
+        RawDebugMessage("Display Memory: %s", display.szDisplayMemoryEnglish);
+        RawDebugMessage("Current Display Mode: %s", display.szDisplayModeEnglish);
+        RawDebugMessage("Monitor Name: %s", display.szMonitorName);
+        RawDebugMessage("Monitor Max Resolution: %s", display.szMonitorMaxRes);
+        RawDebugMessage("Driver Name: %s", display.szDriverName);
+        RawDebugMessage("Driver Version: %s", display.szDriverVersion);
+        RawDebugMessage("Driver Date: %s", display.szDriverDateEnglish);
+        CheckDisplay(display, system, texts);
+        accelerated = accelerated || display.b3DAccelerationEnabled;
     }
     return accelerated;
 }
 
-void ReportSounds(const platform::SMachineReport& report)
+void ReportSounds(const platform::CDxDiagInfo& info)
 {
     RawDebugMessage("\n");
     RawDebugMessage("Sound info");
     unsigned long number = 0;
-    for (const platform::SSoundReport& sound : report.sounds) {
+    for (const platform::SDxDiagSoundInfo& sound : info.GetSoundDevices()) {
         RawDebugMessage("Sound device %lu:", ++number);
-        RawDebugMessage("Description: %s", sound.description.c_str());
-        RawDebugMessage("Default Sound Playback: %s", ReportYesNo(sound.defaultPlayback));
-        RawDebugMessage("Default Voice Playback: %s", ReportYesNo(sound.defaultVoicePlayback));
-        RawDebugMessage("Hardware ID: %s", sound.hardwareId.c_str());
-        RawDebugMessage("Manufacturer ID: %s", sound.manufacturerId.c_str());
-        RawDebugMessage("Product ID: %s", sound.productId.c_str());
-        RawDebugMessage("Driver Name: %s", sound.driverName.c_str());
-        RawDebugMessage("Provider: %s", sound.provider.c_str());
-        RawDebugMessage("Driver Version: %s", sound.driverVersion.c_str());
-        RawDebugMessage("Driver Date: %s", sound.driverDate.c_str());
-        RawDebugMessage("Type: %s", sound.type.c_str());
-        RawDebugMessage("Other Drivers: %s", sound.otherDrivers.c_str());
-        RawDebugMessage("Acceleration Level: %s", sound.accelerationLevel.c_str());
-        RawDebugMessage("Cap Flags: %s", sound.capFlags.c_str());
-        RawDebugMessage("Min/Max Sample Rate: %s", sound.sampleRates.c_str());
+        RawDebugMessage("Description: %s", sound.szDescription);
+        RawDebugMessage("Default Sound Playback: %s", ReportYesNo(sound.bDefaultSoundPlayback));
+        RawDebugMessage("Default Voice Playback: %s", ReportYesNo(sound.bDefaultVoicePlayback));
+        RawDebugMessage("Hardware ID: %s", sound.szHardwareID);
+        RawDebugMessage("Manufacturer ID: %s", sound.szManufacturerID);
+        RawDebugMessage("Product ID: %s", sound.szProductID);
+        RawDebugMessage("Driver Name: %s", sound.szDriverName);
+        RawDebugMessage("Provider: %s", sound.szProvider);
+        RawDebugMessage("Driver Version: %s", sound.szDriverVersion);
+        RawDebugMessage("Driver Date: %s", sound.szDriverDateEnglish);
+        RawDebugMessage("Type: %s", sound.szType);
+        RawDebugMessage("Other Drivers: %s", sound.szOtherDrivers);
+        RawDebugMessage("Acceleration Level: %ld", long(sound.lAccelerationLevel));
+        RawDebugMessage("Cap Flags: %X", unsigned(sound.dwFlags));
+        RawDebugMessage("Min/Max Sample Rate: %lu, %lu",
+                        static_cast<unsigned long>(sound.dwMinSecondarySampleRate),
+                        static_cast<unsigned long>(sound.dwMaxSecondarySampleRate));
         RawDebugMessage(" ");
     }
 }
@@ -248,18 +258,39 @@ int RunSystemReport(platform::CSystemReportSource& source)
     if (!CheckGraphicsVersion(source, texts)) {
         return 0;
     }
-    platform::SMachineReport report;
-    if (!source.Gather(report)) {
+    platform::CSystemReportProvider provider(source);
+    platform::CDxDiagInfo info(&provider);
+    if (FAILED(info.Initialize(false))) {
+        DebugMessage("Error initializing dxdiag info.");
+        return 1;
+    }
+    // The report shows only these three.
+    info.SetSections({.systemInfo = true,
+                      .systemDevices = false,
+                      .directXFiles = false,
+                      .displayDevices = true,
+                      .soundPlaybackDevices = true,
+                      .soundCaptureDevices = false,
+                      .music = false,
+                      .input = false,
+                      .network = false,
+                      .showFilters = false,
+                      .logicalDisks = false});
+    if (FAILED(info.GatherAll())) {
         DebugMessage("Error gathering dxdiag info.");
         return 1;
     }
+    // A provider without a system container reports empty lines, not a crash.
+    static const platform::SDxDiagSystemInfo NO_SYSTEM_INFO = {};
+    const platform::SDxDiagSystemInfo& system =
+        info.GetSystemInfo() != nullptr ? *info.GetSystemInfo() : NO_SYSTEM_INFO;
     DebugMessage("*********DXDiag info follows.*********");
-    ReportSystem(report);
+    ReportSystem(system);
     if (CBasicGameShell* shell = GetBasicGameShell()) {
-        shell->SetText(CBasicGameShell::TEXT_OS_DESCRIPTION, report.operatingSystem.c_str());
+        shell->SetText(CBasicGameShell::TEXT_OS_DESCRIPTION, system.szOSExLongEnglish);
     }
-    const bool accelerated = ReportDisplays(report, texts);
-    ReportSounds(report);
+    const bool accelerated = ReportDisplays(info, system, texts);
+    ReportSounds(info);
     RawDebugMessage("\n");
     DebugMessage("*********END dxdiag info.*********");
     if (!accelerated) {

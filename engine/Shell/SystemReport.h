@@ -14,6 +14,10 @@ class CSystemReportSource;
 // "exiting." and 0. Every other finding warns and goes on; a value the
 // machine does not tell ("n/a") warns about nothing.
 //
+// The version is read as a runtime version number (platform/os/
+// DirectXVersion.h) and the machine through the diagnostic reader
+// (platform/os/DxDiagInfo.h), both over a provider built from the source.
+//
 // Threads: the main thread, once, before the game's window exists.
 
 // 1 to go on, 0 when start-up must stop. Reads this machine.

@@ -8,6 +8,10 @@
 #include <epoxy/gl.h>
 #include <SDL.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +246,26 @@ std::string FormatLocalTime()
                                                                                     : REPORT_NOT_AVAILABLE;
 }
 
+// At most 16 rows: the report keeps the functions 0x80000009 to 0x80000018.
+void GatherExtendedCpuMasks(std::vector<std::array<uint32_t, 4>>& rows)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    constexpr unsigned FIRST_LEAF = 0x80000009u;
+    constexpr unsigned MAX_ROWS = 16;
+    const unsigned highest = __get_cpuid_max(0x80000000u, nullptr);
+    for (unsigned leaf = FIRST_LEAF; leaf <= highest && leaf < FIRST_LEAF + MAX_ROWS; ++leaf) {
+        unsigned a = 0;
+        unsigned b = 0;
+        unsigned c = 0;
+        unsigned d = 0;
+        __cpuid(leaf, a, b, c, d);
+        rows.push_back({a, b, c, d});
+    }
+#else
+    (void)rows;
+#endif
+}
+
 std::string FormatProcessor()
 {
     const std::string name = GetProcessorName();
@@ -285,6 +309,7 @@ bool CSystemReportSource::Gather(SMachineReport& report)
     GatherDisplays(graphics.renderer, graphics.vendor, graphics.version, graphics.dedicatedMemoryMB,
                    graphics.read && !IsSoftwareRenderer(graphics.renderer), report.displays);
     GatherSounds(report.sounds);
+    GatherExtendedCpuMasks(report.extendedCpuMasks);
     return true;
 }
 

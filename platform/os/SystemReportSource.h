@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ struct SMachineReport
     std::string systemFolder;
     std::vector<SDisplayReport> displays;
     std::vector<SSoundReport> sounds;
+    // The processor's extended functions from 0x80000009 up, as far as it
+    // has them: the four registers each answers. Empty off x86.
+    std::vector<std::array<uint32_t, 4>> extendedCpuMasks;
 };
 
 class CSystemReportSource

@@ -112,6 +112,8 @@ TEST_F(SystemReportTest, OpenGLBelowFourFiveOrUnreadableStopsStartUp)
         EXPECT_EQ(m_Source.m_GatherCalls, c.answer);
     }
     EXPECT_EQ(m_Log.Count("exiting."), 3u);
+    EXPECT_EQ(m_Log.Count("OpenGL version: 3.3"), 1u);
+    EXPECT_EQ(m_Log.Count("OpenGL version: none"), 1u);
 }
 
 TEST_F(SystemReportTest, WritesTheWholeReportInOrderAndWarnsPerFinding)
@@ -127,6 +129,8 @@ TEST_F(SystemReportTest, WritesTheWholeReportInOrderAndWarnsPerFinding)
     sound.description = "OpenAL Soft";
     sound.defaultPlayback = true;
     sound.accelerationLevel = "n/a";
+    sound.capFlags = "F1F";
+    sound.sampleRates = "100, 200000";
     report.sounds.push_back(sound);
 
     std::string boxes;
@@ -153,7 +157,8 @@ TEST_F(SystemReportTest, WritesTheWholeReportInOrderAndWarnsPerFinding)
         "Current Display Mode: 1024 x 600 (16 bit) (60Hz)",
         "OpenGL Acceleration Enabled: No", "WARNING: Your video drivers may be too old", "Display device 2:",
         "OpenGL Acceleration Enabled: Yes", "Sound info", "Sound device 1:", "Description: OpenAL Soft",
-        "Default Sound Playback: Yes", "Default Voice Playback: No", "Acceleration Level: n/a",
+        "Default Sound Playback: Yes", "Default Voice Playback: No", "Acceleration Level: 0", "Cap Flags: F1F",
+        "Min/Max Sample Rate: 100, 200000",
         "*********END dxdiag info.*********",
     };
     size_t at = 0;
@@ -181,12 +186,14 @@ TEST_F(SystemReportTest, UnknownValuesWarnAboutNothingButMissingAcceleration)
     EXPECT_EQ(m_Log.Count("WARNING: "), 1u);
 }
 
+// The machine is described when the diagnostic reader is made, so a source
+// that cannot describe it fails the reader's start.
 TEST_F(SystemReportTest, FailedGatheringLogsAndGoesOn)
 {
     m_Source.m_Gathers = false;
     std::string boxes;
     EXPECT_EQ(Run(boxes), 1);
-    EXPECT_EQ(m_Log.Count("Error gathering dxdiag info."), 1u);
+    EXPECT_EQ(m_Log.Count("Error initializing dxdiag info."), 1u);
     EXPECT_EQ(m_Log.Count("DXDiag info follows"), 0u);
     EXPECT_TRUE(boxes.empty());
 }
