@@ -83,7 +83,7 @@ size_t AddValueRange(const std::string& text, size_t pos, std::vector<SRange>& r
 // as the parser walks them with the prefix optional, but the value after the
 // option is taken even when it begins with "-": hiding one word too many in
 // the log is harmless, showing a password is not.
-std::vector<SRange> FindSecretRanges(const std::string& text)
+std::vector<SRange> FindSecretRanges(const std::string& text, std::string_view option = SECRET_OPTION)
 {
     std::vector<SRange> ranges;
     bool valueNext = false;
@@ -96,12 +96,11 @@ std::vector<SRange> FindSecretRanges(const std::string& text)
         }
         const size_t namePos = IsOptionPrefix(text[pos]) ? pos + 1 : pos;
         const std::string_view name = GetNameAt(text, namePos);
-        if (platform::EqualsNoCase(name, SECRET_OPTION)) {
+        if (platform::EqualsNoCase(name, option)) {
             valueNext = true;
-        } else if (name.size() > SECRET_OPTION.size() &&
-                   platform::EqualsNoCase(name.substr(0, SECRET_OPTION.size()), SECRET_OPTION)) {
+        } else if (name.size() > option.size() && platform::EqualsNoCase(name.substr(0, option.size()), option)) {
             // A value stuck to the name: "-PASSWORD=x" or "-PASSWORD\"x y\"".
-            pos = AddValueRange(text, namePos + SECRET_OPTION.size(), ranges);
+            pos = AddValueRange(text, namePos + option.size(), ranges);
             continue;
         }
         pos = SkipWord(text, namePos);
@@ -305,7 +304,12 @@ void ParseCommandLineParams(const std::string& commandLine, std::vector<CCommand
 
 std::string MaskCommandLineSecrets(const std::string& commandLine)
 {
-    const std::vector<SRange> secrets = FindSecretRanges(commandLine);
+    return MaskCommandLineOption(commandLine, SECRET_OPTION);
+}
+
+std::string MaskCommandLineOption(const std::string& commandLine, std::string_view optionName)
+{
+    const std::vector<SRange> secrets = FindSecretRanges(commandLine, optionName);
     std::string masked;
     size_t pos = 0;
     for (const SRange& secret : secrets) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One option the program understands on its command line: its name, the
@@ -80,6 +81,9 @@ void ParseCommandLineParams(const std::string& commandLine, std::vector<CCommand
 // ("-PASSWORD=x", "-PASSWORDx"). A value beginning with "-" is masked too,
 // although the parser does not take it as the password.
 std::string MaskCommandLineSecrets(const std::string& commandLine);
+// The same rule for the values of any one option (a crash report also hides
+// the user name, for one).
+std::string MaskCommandLineOption(const std::string& commandLine, std::string_view optionName);
 
 // Joins arguments into one command line as Windows would quote it: an argument
 // that is empty or holds a space or tab goes in double quotes. A double quote

@@ -4,9 +4,12 @@
 #include "platform/os/TextFile.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/TimeStamp.h"
+#include "engine/Services/CrashDumpText.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,151 +21,54 @@
 
 namespace
 {
-const int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS};
+const int FATAL_SIGNALS[] = {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGTRAP};
 constexpr size_t FATAL_SIGNAL_COUNT = sizeof(FATAL_SIGNALS) / sizeof(FATAL_SIGNALS[0]);
 constexpr size_t ALT_STACK_BYTES = 64 * 1024;
 constexpr int MAX_BACKTRACE_FRAMES = 64;
+// Below the lowest address the main thread's stack may reach: a fault there
+// is the stack overflowing, wherever the stack pointer was.
+constexpr uint64_t GUARD_ZONE_BYTES = 64 * 1024;
 
 // The reporter the handler writes for; read on the crashing thread.
 std::atomic<CCrashReporter*> g_Reporter{nullptr};
+// The thread writing the dump; 0 until a fatal signal arrives.
+std::atomic<int64_t> g_HandlingThread{0};
 
-// Everything below up to OnFatalSignal runs inside the signal handler: no
-// allocation, no stdio, no locks; only write(2) and arithmetic.
-struct SFixedText
+// Runs inside the signal handler: no allocation, no stdio, no locks.
+// Ends the process with the signal's default action once the handler
+// returns and the signal is unblocked.
+void FallBackToDefault(int signalNumber)
 {
-    char* data;
-    size_t capacity;   // including the terminator
-    size_t length = 0;
-    bool overflow = false;
-};
-
-void Append(SFixedText& text, const char* source, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        if (text.length + 1 >= text.capacity) {
-            text.overflow = true;
-            break;
-        }
-        text.data[text.length++] = source[i];
-    }
-    text.data[text.length] = '\0';
-}
-
-void AppendText(SFixedText& text, const char* source)
-{
-    size_t count = 0;
-    while (source[count] != '\0') {
-        ++count;
-    }
-    Append(text, source, count);
-}
-
-void AppendNumber(SFixedText& text, int64_t value, int minDigits)
-{
-    char digits[24];
-    int count = 0;
-    const bool negative = value < 0;
-    uint64_t magnitude = negative ? uint64_t(0) - uint64_t(value) : uint64_t(value);
-    do {
-        digits[count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0 && count < 20);
-    while (count < minDigits && count < 20) {
-        digits[count++] = '0';
-    }
-    if (negative) {
-        Append(text, "-", 1);
-    }
-    while (count > 0) {
-        Append(text, &digits[--count], 1);
-    }
-}
-
-struct SCivilTime
-{
-    int64_t year;
-    int64_t month;
-    int64_t day;
-    int64_t hour;
-    int64_t minute;
-    int64_t second;
-    int64_t milliseconds;
-};
-
-// Days since 1970-01-01 to a proleptic Gregorian date, by eras of 400 years;
-// localtime_r may take a lock, so the handler computes the date itself.
-SCivilTime ToCivilTime(int64_t seconds, int64_t milliseconds)
-{
-    SCivilTime civil = {};
-    int64_t days = seconds / 86400;
-    int64_t secondOfDay = seconds % 86400;
-    if (secondOfDay < 0) {
-        secondOfDay += 86400;
-        --days;
-    }
-    civil.hour = secondOfDay / 3600;
-    civil.minute = secondOfDay / 60 % 60;
-    civil.second = secondOfDay % 60;
-    civil.milliseconds = milliseconds;
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    civil.day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    civil.month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    civil.year = yearOfEra + era * 400 + (civil.month <= 2 ? 1 : 0);
-    return civil;
-}
-
-// "2012-10-21T18:05:10.34", or for a file name "2012-10-21T18-05-10_34" (the
-// safe-name rule turns the stamp's '.' into '_').
-void AppendTimeStamp(SFixedText& text, const SCivilTime& time, bool forFileName)
-{
-    const char* timeSeparator = forFileName ? "-" : ":";
-    AppendNumber(text, time.year, 4);
-    Append(text, "-", 1);
-    AppendNumber(text, time.month, 2);
-    Append(text, "-", 1);
-    AppendNumber(text, time.day, 2);
-    Append(text, "T", 1);
-    AppendNumber(text, time.hour, 2);
-    Append(text, timeSeparator, 1);
-    AppendNumber(text, time.minute, 2);
-    Append(text, timeSeparator, 1);
-    AppendNumber(text, time.second, 2);
-    Append(text, forFileName ? "_" : ".", 1);
-    AppendNumber(text, time.milliseconds, 2);
-}
-
-const char* GetSignalName(int signalNumber)
-{
-    switch (signalNumber) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGABRT: return "SIGABRT";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGBUS: return "SIGBUS";
-    default: return "signal";
-    }
-}
-
-void OnFatalSignal(int signalNumber, siginfo_t*, void*)
-{
-    const int savedErrno = errno;
-    CCrashReporter* reporter = g_Reporter.load();
-    if (reporter) {
-        reporter->WriteReport(signalNumber);
-    }
-    // SA_RESETHAND has already restored the default action; set it again in
-    // case another library changed it meanwhile, then let it end the process
-    // once this handler returns and the signal is unblocked.
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signalNumber, &fallback, nullptr);
     ::raise(signalNumber);
+}
+
+void OnFatalSignal(int signalNumber, siginfo_t* info, void* context)
+{
+    const int savedErrno = errno;
+    // One dump per crash: a second thread faulting meanwhile waits to be
+    // ended with the first, rather than ending the process mid-dump; a fault
+    // inside the dump itself (the same thread) ends the process at once.
+    const int64_t thread = int64_t(::syscall(SYS_gettid));
+    int64_t noThread = 0;
+    if (!g_HandlingThread.compare_exchange_strong(noThread, thread)) {
+        if (noThread != thread) {
+            while (true) {
+                ::pause();
+            }
+        }
+        FallBackToDefault(signalNumber);
+        errno = savedErrno;
+        return;
+    }
+    CCrashReporter* reporter = g_Reporter.load();
+    if (reporter) {
+        reporter->WriteDump(signalNumber, info, context);
+    }
+    FallBackToDefault(signalNumber);
     errno = savedErrno;
 }
 } // namespace
@@ -182,7 +88,7 @@ CCrashReporter::CCrashReporter(const std::string& productName, const std::string
                                const std::string& extraText)
     : m_ProductName(productName),
       m_VersionText(versionText),
-      m_LogFilePath(logFilePath.empty() ? std::string("debug.err") : logFilePath),
+      m_LogFilePath(logFilePath),
       m_ReportFolder(reportFolder),
       m_Installed(new SInstalled)
 {
@@ -199,12 +105,12 @@ CCrashReporter::CCrashReporter(const std::string& productName, const std::string
     }
     m_PathPrefix += safeName;
 
-    m_ReportHead = "Crash report\nProduct: " + m_ProductName + "\nVersion: " + m_VersionText +
-                   "\nLog file: " + m_LogFilePath + "\n";
+    m_DumpHead = std::string(CRASH_DUMP_FIRST_LINE) + "\nProduct: " + m_ProductName +
+                 "\nVersion: " + m_VersionText + "\nLog file: " + m_LogFilePath + "\n";
     if (!extraText.empty()) {
-        m_ReportHead += extraText;
+        m_DumpHead += extraText;
         if (extraText.back() != '\n') {
-            m_ReportHead += '\n';
+            m_DumpHead += '\n';
         }
     }
 
@@ -217,6 +123,23 @@ CCrashReporter::CCrashReporter(const std::string& productName, const std::string
     void* frames[2];
     ::backtrace(frames, 2);
 
+    // The lowest address this thread's stack may grow to: a fault just below
+    // it is a stack overflow even where the stack pointer was not yet there.
+    pthread_attr_t attributes;
+    if (::pthread_getattr_np(::pthread_self(), &attributes) == 0) {
+        void* stackLow = nullptr;
+        size_t stackBytes = 0;
+        size_t guardBytes = 0;
+        if (::pthread_attr_getstack(&attributes, &stackLow, &stackBytes) == 0 && stackLow) {
+            ::pthread_attr_getguardsize(&attributes, &guardBytes);
+            const uint64_t low = uint64_t(reinterpret_cast<uintptr_t>(stackLow));
+            const uint64_t zone = guardBytes > GUARD_ZONE_BYTES ? guardBytes : GUARD_ZONE_BYTES;
+            m_GuardBegin = low > zone ? low - zone : 0;
+            m_GuardEnd = low + uint64_t(::sysconf(_SC_PAGESIZE));
+        }
+        ::pthread_attr_destroy(&attributes);
+    }
+
     // Its own stack, so that a stack overflow on this thread can still be reported.
     m_Installed->stack.reset(new char[ALT_STACK_BYTES]);
     stack_t stack = {};
@@ -228,10 +151,13 @@ CCrashReporter::CCrashReporter(const std::string& productName, const std::string
     for (size_t i = 0; i < FATAL_SIGNAL_COUNT; ++i) {
         struct sigaction action = {};
         action.sa_sigaction = OnFatalSignal;
-        action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         m_Installed->replaced[i] = ::sigaction(FATAL_SIGNALS[i], &action, &m_Installed->previous[i]) == 0;
     }
+
+    // The log of the run that crashed is gone by now; its copy waits beside the dump.
+    ArchivePendingDumps();
 }
 
 CCrashReporter::~CCrashReporter()
@@ -257,61 +183,101 @@ CCrashReporter::~CCrashReporter()
     }
 }
 
-std::string CCrashReporter::BuildReportFileName(const SDateTime& time) const
+std::string CCrashReporter::BuildDumpFileName(const SDateTime& time) const
 {
     std::string stamp;
     FormatTimeStamp(time, stamp, true);
     std::string name;
     MakeSafeFileName((m_ProductName + " " + m_VersionText + " - " + stamp).c_str(), name, false, nullptr,
-                     ".txt");
+                     ".dmp");
     return name;
 }
 
-bool CCrashReporter::WriteReport(int signalNumber)
+// Runs inside the signal handler (see the class comment): only fixed buffers
+// and system calls that are safe there. backtrace was primed at construction.
+bool CCrashReporter::WriteDump(int signalNumber, const siginfo_t* info, const void* context)
 {
     struct timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const SCivilTime time = ToCivilTime(int64_t(now.tv_sec) + m_UtcOffsetSeconds, int64_t(now.tv_nsec / 1000000));
 
-    char path[MAX_REPORT_PATH];
+    char path[MAX_DUMP_PATH];
     SFixedText pathText = {path, sizeof(path)};
-    Append(pathText, m_PathPrefix.data(), m_PathPrefix.size());
+    AppendChars(pathText, m_PathPrefix.data(), m_PathPrefix.size());
     AppendTimeStamp(pathText, time, true);
-    AppendText(pathText, ".txt");
+    const size_t stemLength = pathText.length;
+    AppendText(pathText, ".err");
     if (pathText.overflow) {
         return false;
     }
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+
+    // The log first, so that a dump found later always has its log beside it.
+    bool logCopied = false;
+    if (!m_LogFilePath.empty()) {
+        const int logFd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (logFd >= 0) {
+            logCopied = CopyFileToDescriptor(m_LogFilePath.c_str(), logFd);
+            logCopied = ::close(logFd) == 0 && logCopied;
+            if (!logCopied) {
+                ::unlink(path);
+            }
+        }
+    }
+    char logCopyPath[MAX_DUMP_PATH];
+    for (size_t i = 0; i <= pathText.length; ++i) {
+        logCopyPath[i] = path[i];
+    }
+
+    pathText.length = stemLength;
+    AppendText(pathText, ".dmp");
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
+        if (logCopied) {
+            ::unlink(logCopyPath);
+        }
         return false;
     }
 
-    char timeText[64];
-    SFixedText timeLine = {timeText, sizeof(timeText)};
-    AppendTimeStamp(timeLine, time, false);
-
-    char lines[256];
+    const int signalCode = info ? info->si_code : 0;
+    // A signal sent by a process (kill, raise: si_code 0 or below) carries
+    // the sender there, not an address.
+    const bool faulted = info && info->si_code > 0;
+    const uint64_t faultAddress = faulted ? uint64_t(reinterpret_cast<uintptr_t>(info->si_addr)) : 0;
+    const bool stackOverflow = signalNumber == SIGSEGV &&
+                               IsStackOverflowFault(faultAddress, GetContextStackPointer(context), m_GuardBegin,
+                                                    m_GuardEnd);
+    char lines[512];
     SFixedText body = {lines, sizeof(lines)};
-    AppendText(body, "Signal: ");
+    AppendText(body, "Time: ");
+    AppendTimeStamp(body, time, false);
+    AppendText(body, "\nSignal: ");
     AppendNumber(body, signalNumber, 1);
     AppendText(body, " (");
     AppendText(body, GetSignalName(signalNumber));
-    AppendText(body, ")\nTime: ");
-    AppendText(body, timeText);
-    AppendText(body, "\n\nBacktrace:\n");
+    AppendText(body, ")\nCode: ");
+    AppendNumber(body, signalCode, 1);
+    AppendText(body, "\nAddress: ");
+    AppendHex(body, faultAddress);
+    AppendText(body, "\nException: ");
+    AppendText(body, GetCrashExceptionName(signalNumber, signalCode, stackOverflow));
+    AppendText(body, "\nThread: ");
+    AppendNumber(body, int64_t(::syscall(SYS_gettid)), 1);
+    AppendText(body, "\n\nRegisters:\n");
 
-    bool ok = platform::WriteAllToDescriptor(fd, m_ReportHead.data(), m_ReportHead.size()) &&
-              platform::WriteAllToDescriptor(fd, lines, body.length);
+    bool ok = platform::WriteAllToDescriptor(fd, m_DumpHead.data(), m_DumpHead.size()) && WriteFixedText(fd, body);
+    ok = WriteContextRegisters(fd, context) && ok;
+    const char backtraceTitle[] = "\nBacktrace:\n";
+    ok = platform::WriteAllToDescriptor(fd, backtraceTitle, sizeof(backtraceTitle) - 1) && ok;
     void* frames[MAX_BACKTRACE_FRAMES];
     const int frameCount = ::backtrace(frames, MAX_BACKTRACE_FRAMES);
     ::backtrace_symbols_fd(frames, frameCount, fd);
+    const char mapTitle[] = "\nMemory map:\n";
+    ok = platform::WriteAllToDescriptor(fd, mapTitle, sizeof(mapTitle) - 1) && ok;
+    ok = CopyFileToDescriptor("/proc/self/maps", fd) && ok;
     ok = ::close(fd) == 0 && ok;
 
     for (size_t i = 0; i <= pathText.length; ++i) {
-        m_LastReportPath[i] = path[i];
-    }
-    if (m_ReportHook) {
-        m_ReportHook(signalNumber, m_LastReportPath, timeText);
+        m_LastDumpPath[i] = path[i];
     }
     return ok;
 }
