@@ -124,6 +124,10 @@ holds "$(stat mean 494 369 371) > 0.45 * $music && $(stat mean 494 369 371) < 0.
     fail "the music is not half way up half way through: $(ticks 494 365 375)"
 holds "$(stat min 494 425 499) > 0.95 * $music" || fail "the music did not reach its full level: $(ticks 494 415 430)"
 
+# The ambience started during the fade sounds at the ambient volume (half of
+# the later full-volume play's level, checked below).
+windHalf="$(stat mean 220 335 470)"
+
 # "stop 2" pauses the music until it is resumed (it does not come back by
 # itself at the next tick); resumed, it plays at its level again.
 holds "$(stat max 494 501 539) < 0.01 * $music" || fail "the stopped music came back: $(ticks 494 498 540)"
@@ -160,6 +164,10 @@ near="$(stat mean 2500 915 935)"
 far="$(stat mean 2500 955 975)"
 holds "$near > 0.02 && $far > 0.475 * $near && $far < 0.525 * $near" ||
     fail "the source at 2000 reads $far, the one at 1000 $near"
+# At the effects volume 0.5 the first source, played again, reads half.
+again="$(stat mean 2500 988 996)"
+holds "$again > 0.475 * $near && $again < 0.525 * $near" ||
+    fail "the source played again at effects volume 0.5 reads $again, at 1 $near"
 
 # Focus lost: the streams (ambience, layers) pause, the effect plays on;
 # focus back with nothing playing: they resume.
@@ -167,6 +175,8 @@ wind="$(stat mean 220 1010 1019)"
 miss="$(stat mean 3000 1021 1024)"
 holds "$wind > 0.05 && $(stat max 220 1027 1059) < 0.01 * $wind" ||
     fail "the ambience sounds without the focus: $(ticks 220 1020 1060)"
+holds "$windHalf > 0.475 * $wind && $windHalf < 0.525 * $wind" ||
+    fail "the ambience at volume 0.5 reads $windHalf, at 1 $wind"
 holds "$(stat max 550 1027 1059) < 0.01 * $layerLow" || fail "the layers sound without the focus: $(ticks 550 1020 1060)"
 holds "$miss > 0.05 && $(stat min 3000 1027 1045) > 0.95 * $miss" ||
     fail "the effect did not play on without the focus: $(ticks 3000 1020 1050)"

@@ -174,6 +174,62 @@ std::string DoCommand(CSoundSystem& sound, CSoundCheckEmitters& emitters, const 
     }
     return "done";
 }
+// Each tick: the sound system's update (the shell's tick runs it before the
+// game's events), the tick's commands, then the tick's frames. 1 when every
+// tick up to the end was rendered and written.
+int PlayScript(CSoundSystem& sound, platform::HSoundDriver driver, SNDFILE* mix,
+               const std::vector<SSoundCheckCommand>& commands)
+{
+    CSoundCheckEmitters emitters;
+    std::array<int16_t, TICK_FRAMES * MIX_CHANNELS> frames = {};
+    size_t next = 0;
+    for (int32_t tick = 0; next < commands.size(); ++tick) {
+        sound.Update();
+        for (; next < commands.size() && commands[next].tick == tick; ++next) {
+            const SSoundCheckCommand& command = commands[next];
+            if (command.kind == ESoundCheckCommand::End) {
+                return 1;
+            }
+            std::printf("%s -> %s\n", command.text.c_str(), DoCommand(sound, emitters, command).c_str());
+        }
+        if (platform::RenderLoopback(driver, frames.data(), TICK_FRAMES) != TICK_FRAMES ||
+            sf_writef_short(mix, frames.data(), TICK_FRAMES) != TICK_FRAMES) {
+            std::fprintf(stderr, "ERROR: soundcheck: tick %d could not be rendered into the mix: %s\n", tick,
+                         sf_strerror(mix));
+            return 0;
+        }
+    }
+    // The script reader makes sure an end closes every script.
+    return 0;
+}
+
+// Starts the sound system as the shell does, plays the script and shuts the
+// system down again. The sources the script made go before the system.
+int StartAndPlay(const std::string& prefsPath, SNDFILE* mix, const std::vector<SSoundCheckCommand>& commands)
+{
+    // A read-only store stands in for the player's preferences: nothing is
+    // written back.
+    CPrefs prefs(prefsPath, 1);
+    DebugMessage("Initializing sound card.");
+    auto sound = std::make_unique<CSoundSystem>(platform::CreateOpenALSoundLibrary(platform::ESoundOutput::Loopback));
+    SetSoundSystem(sound.get());
+    sound->SetRedistDirectory("Miles");
+    sound->Startup();
+    sound->ApplySpeakerPreference(prefs);
+    // The driver the shell hands the movies; here the mix is read from it.
+    const platform::HSoundDriver driver = sound->GetDigitalDriver();
+    sound->ApplySoundPreferences(prefs);
+    sound->RegisterSoundFolders(nullptr);
+    int result = 0;
+    if (driver == nullptr || platform::GetDriverOutput(driver) != platform::ESoundOutput::Loopback) {
+        std::fprintf(stderr, "ERROR: soundcheck: no loopback driver opened (see the log)\n");
+    } else {
+        result = PlayScript(*sound, driver, mix, commands);
+    }
+    sound.reset();
+    SetSoundSystem(nullptr);
+    return result;
+}
 } // namespace
 
 int RunSoundCheck(const SSoundCheckOptions& options, const std::vector<SSoundCheckCommand>& commands)
@@ -189,78 +245,37 @@ int RunSoundCheck(const SSoundCheckOptions& options, const std::vector<SSoundChe
     const std::string logPath = Absolute(options.logPath.empty()
                                              ? (std::filesystem::path(outPath).parent_path() / "soundcheck.log").string()
                                              : options.logPath);
-    SetDebugLogFile(logPath.c_str());
     std::error_code error;
-    std::filesystem::current_path(installFolder, error);
-    if (error) {
-        std::fprintf(stderr, "ERROR: soundcheck: cannot work in the install folder %s: %s\n", installFolder.c_str(),
-                     error.message().c_str());
+    if (!std::filesystem::is_regular_file(prefsPath, error)) {
+        std::fprintf(stderr, "ERROR: soundcheck: the preferences %s cannot be read\n", prefsPath.c_str());
         return 0;
     }
     SoundFilePtr mix = OpenMix(outPath);
     if (!mix) {
         return 0;
     }
+    SetDebugLogFile(logPath.c_str());
+    std::filesystem::current_path(installFolder, error);
+    if (error) {
+        std::fprintf(stderr, "ERROR: soundcheck: cannot work in the install folder %s: %s\n", installFolder.c_str(),
+                     error.message().c_str());
+    }
     // The groups load with the other definitions, into the manager made first.
     InitializeMusicLayerGroupManager();
-    if (!LoadToolDefinitions("soundcheck", installFolder)) {
-        return 0;
+    int result = 0;
+    if (!error && LoadToolDefinitions("soundcheck", installFolder)) {
+        result = StartAndPlay(prefsPath, mix.get(), commands);
+        UnloadToolDefinitions();
     }
-    int result = 1;
-    {
-        // As the game shell starts its sound: a read-only store stands in for
-        // the player's preferences.
-        CPrefs prefs(prefsPath, 1);
-        DebugMessage("Initializing sound card.");
-        auto sound = std::make_unique<CSoundSystem>(platform::CreateOpenALSoundLibrary(platform::ESoundOutput::Loopback));
-        SetSoundSystem(sound.get());
-        sound->SetRedistDirectory("Miles");
-        sound->Startup();
-        sound->ApplySpeakerPreference(prefs);
-        // The driver the shell hands the movies; here the mix is read from it.
-        platform::HSoundDriver driver = sound->GetDigitalDriver();
-        sound->ApplySoundPreferences(prefs);
-        sound->RegisterSoundFolders(nullptr);
-        if (driver == nullptr || platform::GetDriverOutput(driver) != platform::ESoundOutput::Loopback) {
-            std::fprintf(stderr, "ERROR: soundcheck: no loopback driver opened (see %s)\n", logPath.c_str());
-            result = 0;
-        }
-        auto emitters = std::make_unique<CSoundCheckEmitters>();
-        std::array<int16_t, TICK_FRAMES * MIX_CHANNELS> frames = {};
-        size_t next = 0;
-        for (int32_t tick = 0; result != 0 && next < commands.size(); ++tick) {
-            sound->Update();
-            bool ended = false;
-            for (; next < commands.size() && commands[next].tick == tick; ++next) {
-                const SSoundCheckCommand& command = commands[next];
-                if (command.kind == ESoundCheckCommand::End) {
-                    ended = true;
-                    continue;
-                }
-                std::printf("%s -> %s\n", command.text.c_str(), DoCommand(*sound, *emitters, command).c_str());
-            }
-            if (ended) {
-                break;
-            }
-            if (platform::RenderLoopback(driver, frames.data(), TICK_FRAMES) != TICK_FRAMES ||
-                sf_writef_short(mix.get(), frames.data(), TICK_FRAMES) != TICK_FRAMES) {
-                std::fprintf(stderr, "ERROR: soundcheck: tick %d could not be rendered into %s\n", tick,
-                             outPath.c_str());
-                result = 0;
-            }
-        }
-        // The sources go before the system that plays them, as the game's
-        // objects do.
-        emitters.reset();
-        SetSoundSystem(nullptr);
-        sound.reset();
-    }
-    UnloadToolDefinitions();
     ShutDownMusicLayerGroupManager();
+    SetDebugLogFile(nullptr);
     if (sf_close(mix.release()) != 0) {
         std::fprintf(stderr, "ERROR: soundcheck: the mix %s could not be finished\n", outPath.c_str());
         result = 0;
     }
-    SetDebugLogFile(nullptr);
+    // Half a mix would read as silence where the script went wrong.
+    if (result == 0) {
+        std::filesystem::remove(outPath, error);
+    }
     return result;
 }

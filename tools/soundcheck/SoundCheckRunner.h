@@ -18,8 +18,8 @@ struct SSoundCheckOptions
 // runs the script's commands tick by tick and writes the mix. Each command
 // is printed as "TICK COMMAND -> RESULT" on standard output. 1 when the mix
 // was written; 0 with an "ERROR: soundcheck: " line on stderr when the
-// start-up, a file or the mix failed. A command the sound system refuses is
-// no failure: its result says so.
+// start-up, a file or the mix failed, and then no mix is left behind. A
+// command the sound system refuses is no failure: its result says so.
 //
 // Threads: the calling thread is the sound system's main thread.
 int RunSoundCheck(const SSoundCheckOptions& options, const std::vector<SSoundCheckCommand>& commands);
