@@ -83,6 +83,34 @@ for bad in backwards:2 unknown:1 endless:; do
     [ ! -e "$work/$name.wav" ] || fail "the $name script left a mix"
 done
 
+# The [Sound] preferences reach what sounds: each fixture's volumes, its
+# switched-off categories refused. Expected levels: the tone's 0.25 times
+# the volume (click_equip 1000 Hz, ThemeB 494, Wind 220, Victory 660).
+fixtures="$(dirname "$0")/../game/platform/fixtures"
+printf '0 play click_equip 1 0\n0 play ThemeB 1 0\n0 play Wind 1 0\n10 play Victory 1 0\n20 end\n' \
+    >"$work/prefs.script"
+for case in "SoundPrefsDefaults.ini 0.125 0.1 0.0625 0.1" "SoundPrefsAll.ini 0 0.15 0 0"; do
+    set -- $case
+    "$soundcheck" "$work/prefs.script" --install "$install" --prefs "$fixtures/$1" --out "$work/prefs.wav" \
+        >"$work/prefs-run.txt" 2>&1 || fail "the script could not be played with $1"
+    "$soundcheck" --analyse "$work/prefs.wav" --tones 220,494,660,1000 >"$work/prefs-levels.txt" 2>&1 ||
+        fail "the mix made with $1 could not be analysed"
+    awk -v fixture="$1" -v click="$2" -v music="$3" -v wind="$4" -v event="$5" '
+        function check(what, got, want) {
+            if ((want == 0 && got > 0.001) || (want > 0 && (got < 0.97 * want || got > 1.03 * want))) {
+                printf "%s: %s reads %s, not %s\n", fixture, what, got, want; bad = 1
+            }
+        }
+        $1 == 2 { check("the effect", $5, click) }
+        $1 == 7 { check("the music", $3, music); check("the ambience", $2, wind) }
+        $1 == 15 { check("the event music", $4, event) }
+        END { exit bad }' "$work/prefs-levels.txt" >"$work/prefs-check.txt" ||
+        fail "the preferences of $1 do not reach the mix: $(cat "$work/prefs-check.txt")"
+done
+for refused in "click_equip 1 0" "Wind 1 0" "Victory 1 0"; do
+    grep -q "play $refused -> 0" "$work/prefs-run.txt" || fail "SoundPrefsAll.ini's switches let $refused play"
+done
+
 "$soundcheck" "$script" --install "$install" --out "$work/mix.wav" >"$work/run.txt" 2>&1 ||
     fail "soundcheck could not play the script"
 "$soundcheck" --analyse "$work/mix.wav" --tones "$tones" >"$levels" 2>"$work/analyse.txt" ||

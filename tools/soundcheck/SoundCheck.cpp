@@ -38,7 +38,7 @@ void PrintUsage(FILE* stream)
                  "  --prefs FILE   the [Sound] preferences read at start-up (default: DIR/Data/Default.ini)\n"
                  "  --log FILE     the program's log (default: soundcheck.log beside --out)\n"
                  "  --analyse FILE the levels of the tones in each 20 ms tick of a mix\n"
-                 "  --tones LIST   the frequencies measured, in Hz\n"
+                 "  --tones LIST   the frequencies measured, in Hz (printed in rising order)\n"
                  "The script's commands are listed in tools/soundcheck/SoundCheckScript.h.\n");
 }
 

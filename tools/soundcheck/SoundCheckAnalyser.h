@@ -19,7 +19,8 @@
 // rate frames a second.
 double MeasureToneLevel(const float* frames, size_t count, double hz, double rate);
 
-// Prints "tick" and the tones as a header line, then one line a whole block:
+// Prints "tick" and the tones (in the order given) as a header line, then one
+// line a whole block:
 // the tick and each tone's level ("%.5f"). 0 with an "ERROR: soundcheck: "
 // line on stderr when the file cannot be read, 1 otherwise.
 int AnalyseSoundCheckMix(const std::string& path, const std::vector<uint32_t>& tonesHz, FILE* out);
