@@ -4,7 +4,8 @@
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
 # must be made by one of them. artgen gui does the same for the layout packs
 # of data/Screens (beside data/Gfx), artgen movies for the clips of
-# data/Movies and artgen moviefixtures for the movie tests' broken clips.
+# data/Movies and artgen moviefixtures for the movie tests' broken clips;
+# artgen sound makes the sounds of data's sound folders.
 #   artgen_test.sh <artgen> <data/Gfx>
 set -u
 artgen="$1"
@@ -62,4 +63,17 @@ for ((i = 0; i < ${#movie_folders[@]}; i += 2)); do
         [ -f "$work/$command/$name" ] || fail "$kept_folder/$name is made by no artgen command: add it or remove it"
     done < <(find "$kept_folder" -type f -iname '*.mkv' -print0 | sort -z)
 done
+install="$gfx/.."
+"$artgen" sound --out "$work/sound" >"$work/run-sound.txt" 2>&1 || fail "artgen sound failed"
+while IFS= read -r -d '' made; do
+    name="${made#"$work/sound/"}"
+    [ -f "$install/$name" ] || fail "data/$name is missing (run: artgen sound --out data)"
+    cmp -s "$made" "$install/$name" || fail "data/$name differs from what artgen sound makes (run: artgen sound --out data)"
+    count=$((count + 1))
+done < <(find "$work/sound" -type f -print0 | sort -z)
+while IFS= read -r -d '' kept; do
+    name="${kept#"$install/"}"
+    [ -f "$work/sound/$name" ] || fail "data/$name is made by no artgen command: add it or remove it"
+done < <(find "$install/Sfx" "$install/Music" "$install/Event Music" "$install/Layered Music" "$install/Ambient SFX" \
+    -type f \( -iname '*.wav' -o -iname '*.mp3' \) -print0 | sort -z)
 echo "PASS: $count files"

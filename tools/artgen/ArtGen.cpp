@@ -44,6 +44,8 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
     {"movies", &RunArtGenMovies, "movies", "the sample clips of data/Movies (artgen movies --out data/Movies)"},
     {"moviefixtures", &RunArtGenMovieFixtures, "movies",
      "the broken clips the movie tests refuse (artgen moviefixtures --out tests/platform/video/data)"},
+    {"sound", &RunArtGenSound, "sound",
+     "the sample sounds of data's Sfx, Music, Event Music, Layered Music and Ambient SFX (artgen sound --out data)"},
 };
 
 void PrintUsage(FILE* stream)

@@ -51,3 +51,7 @@ int RunArtGenMovies(const SArtGenFolders& folders);
 // its first frame, one without a video stream, and two whose headers claim a
 // 0 x 0 and a 40000 x 30000 picture.
 int RunArtGenMovieFixtures(const SArtGenFolders& folders);
+
+// sound: the sample sounds of the install folder, one pure tone a file
+// (artgen sound --out data).
+int RunArtGenSound(const SArtGenFolders& folders);
