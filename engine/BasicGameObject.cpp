@@ -602,7 +602,7 @@ void CBasicGameObject::PlaySound(const char* name, uint32_t flags)
     if (m_SoundEmitter == nullptr) {
         return;
     }
-    m_SoundEmitter->Play(name, flags);
+    m_SoundEmitter->Play(name, int32_t(flags));
     SetSoundPosition(m_Position.x, m_Position.y, m_Position.z);
     SetSoundDistances(SOUND_MAX_DISTANCE, SOUND_MIN_DISTANCE);
 }
@@ -647,7 +647,7 @@ void CBasicGameObject::PlaySoundIfInView(const char* name, uint32_t flags)
     const bool inView = m_SectorMapper->IsPositionInView(m_Position);
     WriteFlag(FLAG_IN_VIEW, inView);
     if (inView && name != nullptr && name[0] != '\0') {
-        m_SoundEmitter->PlayFlat(name, flags);
+        m_SoundEmitter->PlayUnpositioned(name, int32_t(flags));
     }
 }
 

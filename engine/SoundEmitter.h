@@ -7,31 +7,38 @@
 // installs a factory; without one no source is made and the objects that
 // would own one stay silent.
 //
+// Loop counts: 0 is taken as 3, 1 plays once.
+//
 // Threads: game thread only.
 class CSoundEmitter
 {
 public:
-    // Stops the sample.
+    // Releases the sample.
     virtual ~CSoundEmitter() = default;
 
-    // Plays the named sound at the stored position.
-    virtual void Play(const char* name, uint32_t flags) = 0;
-    // Plays the named sound without position.
-    virtual void PlayFlat(const char* name, uint32_t flags) = 0;
-    // Sound-system axes: x, height, depth.
-    virtual void SetPosition(float x, float y, float z) = 0;
+    // Plays the named sound at the stored position and distances: 1 when it
+    // started or already plays that name, else 0.
+    virtual int32_t Play(const char* name, int32_t loopCount) = 0;
+    // Plays the named sound without position, as any other sound of its
+    // category; the source itself is not used.
+    virtual int32_t PlayUnpositioned(const char* name, int32_t loopCount) = 0;
+    // Pauses the sample when it plays (1); it stays allocated.
+    virtual int32_t StopIfPlaying() = 0;
+    // Ends and releases the sample: 1 when there was one.
+    virtual int32_t Stop() = 0;
     // In world units.
     virtual void SetDistances(float maximum, float minimum) = 0;
-    // Stops and releases the sample.
-    virtual void Stop() = 0;
-    // The sound system's handle of the source; opaque.
+    // Sound-system axes: x, height, depth.
+    virtual void SetPosition(float x, float y, float z) = 0;
+    // The sound system's handle of the source; opaque, null while idle.
     virtual void* GetHandle() const = 0;
 };
 
 // Makes a source the caller owns and deletes; null when none can be had.
 using SoundEmitterFactory = CSoundEmitter* (*)();
 
-// Null restores the silent default. Install before the game starts.
+// Null restores the silent default. The sound system installs its own while
+// it lives.
 void SetSoundEmitterFactory(SoundEmitterFactory factory);
 // A new source from the installed factory, or null.
 CSoundEmitter* NewSoundEmitter();

@@ -512,11 +512,17 @@ SSoundLog g_SoundLog;
 class CRecordingSoundEmitter : public CSoundEmitter
 {
 public:
-    void Play(const char* name, uint32_t) override { g_SoundLog.calls.push_back(std::string("Play ") + name); }
-    void PlayFlat(const char* name, uint32_t) override
+    int32_t Play(const char* name, int32_t) override
+    {
+        g_SoundLog.calls.push_back(std::string("Play ") + name);
+        return 1;
+    }
+    int32_t PlayUnpositioned(const char* name, int32_t) override
     {
         g_SoundLog.calls.push_back(std::string("PlayFlat ") + name);
+        return 1;
     }
+    int32_t StopIfPlaying() override { return 0; }
     void SetPosition(float x, float y, float z) override
     {
         g_SoundLog.calls.push_back("Position " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
@@ -527,7 +533,11 @@ public:
         g_SoundLog.calls.push_back("Distances " + std::to_string(int(maximum)) + " " +
                                    std::to_string(int(minimum)));
     }
-    void Stop() override { g_SoundLog.calls.push_back("Stop"); }
+    int32_t Stop() override
+    {
+        g_SoundLog.calls.push_back("Stop");
+        return 1;
+    }
     void* GetHandle() const override { return const_cast<CRecordingSoundEmitter*>(this); }
 };
 

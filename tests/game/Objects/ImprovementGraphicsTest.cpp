@@ -416,11 +416,16 @@ std::vector<std::string> g_PlayedSounds;
 class CFlatSoundRecorder : public CSoundEmitter
 {
 public:
-    void Play(const char*, uint32_t) override {}
-    void PlayFlat(const char* name, uint32_t) override { g_PlayedSounds.push_back(name); }
+    int32_t Play(const char*, int32_t) override { return 0; }
+    int32_t PlayUnpositioned(const char* name, int32_t) override
+    {
+        g_PlayedSounds.push_back(name);
+        return 1;
+    }
+    int32_t StopIfPlaying() override { return 0; }
     void SetPosition(float, float, float) override {}
     void SetDistances(float, float) override {}
-    void Stop() override {}
+    int32_t Stop() override { return 0; }
     void* GetHandle() const override { return const_cast<CFlatSoundRecorder*>(this); }
 };
 
