@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,10 @@ int32_t FindSpeakerConfigIndex(int32_t code);
 // While it lives the engine's sound-source factory makes CSoundSystemEmitter
 // sources; they reach the system through GetSoundSystem.
 //
-// Threads: game thread only; no lock. Other threads go through the game
-// thread's request queue.
+// Threads: game thread only, except AdoptOrphanedEmitterSound; no lock but
+// m_EmitterLock, which guards only the list of sources holding a sample and
+// the sounds of sources destroyed on another thread. Other threads go through
+// the game thread's request queue.
 class CSoundSystem
 {
 public:
@@ -220,6 +223,9 @@ public:
     // Ends and releases the source's sample and frees its image: 1 when a
     // sample was released.
     int32_t ReleaseEmitterSound(CSoundSystemEmitter& source);
+    // Any thread: a source destroyed away from the game thread hands its
+    // sample and image over; the next Update releases them.
+    void AdoptOrphanedEmitterSound(CSoundSystemEmitter& source);
     void SetListenerPosition(float x, float y, float z);
     // Facing x, y, z, then up x, y, z. The library's result; 0 when unavailable.
     int32_t SetListenerOrientation(float facingX, float facingY, float facingZ, float upX, float upY, float upZ);
@@ -279,6 +285,7 @@ private:
     // Releases the source's sample and image after a failed play.
     void DropEmitterSample(CSoundSystemEmitter& source);
     void ForgetEmitter(CSoundSystemEmitter& source);
+    void ReleaseOrphanedSounds();
     void LogLibraryError();
     void UpdateEventMusicFade();
     void UpdateMusicFade();
@@ -335,8 +342,11 @@ private:
     // Hashes of the effect names started since the last tick.
     std::vector<uint32_t> m_PlayedThisTick;
     // Sources holding a sample: released before the library shuts down, so
-    // none keeps a handle the library no longer knows.
+    // none keeps a handle the library no longer knows. Guarded by
+    // m_EmitterLock, as is m_OrphanedSounds.
+    std::mutex m_EmitterLock;
     std::vector<CSoundSystemEmitter*> m_Emitters;
+    std::vector<SEffectSample> m_OrphanedSounds;
 
     std::unique_ptr<platform::ISoundLibrary> m_OwnedLibrary;
     platform::ISoundLibrary* m_Library = nullptr; // never null

@@ -12,7 +12,8 @@
 //
 // The sample and its image are kept after playback and reused by the next
 // play; Stop or the destructor release them. Destroying the sound system
-// releases them first, so a source that outlives it holds nothing.
+// releases them first, so a source that outlives it holds nothing. Away from
+// the game thread every operation is refused (the system has no lock).
 //
 // Threads: game thread only.
 class CSoundSystemEmitter : public CSoundEmitter
