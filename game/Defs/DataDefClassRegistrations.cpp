@@ -146,6 +146,9 @@
 #include "game/Triggers/StoryEntry.h"
 #include "game/Triggers/TutorialDef.h"
 #include "game/Triggers/TutorialDefList.h"
+#include "game/platform/MusicLayer.h"
+#include "game/platform/MusicLayerDefList.h"
+#include "game/platform/MusicLayerGroup.h"
 
 #include <memory>
 
@@ -341,6 +344,11 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefTypeList(NameGenerator::CRuleset::TAG, CreateNameRulesetDefList());
     RegisterDataDefClass(NameGenerator::CProductionRule::TAG, &CreateProductionRuleDef);
     RegisterDataDefTypeList(CFlavorText::TAG, CreateFlavorTextDefList());
+    // Layered music groups belong to their manager; the layer elements reach
+    // it through their group.
+    RegisterDataDefTypeList(CMusicLayerGroup::TAG, CreateMusicLayerGroupDefList());
+    RegisterDataDefClass(CMusicLayer::INTRO_TAG, &NewRegisteredChildDef<CMusicLayer>);
+    RegisterDataDefClass(CMusicLayer::MAIN_TAG, &NewRegisteredChildDef<CMusicLayer>);
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
     RegisterUnitSideDefClasses();
     RegisterUnitGroupingDefClasses();
