@@ -99,6 +99,11 @@ void OpenLoopbackMix(platform::HSoundDriver driver)
 }
 } // namespace
 
+void StartShellSound(CPrefs* prefs)
+{
+    StartShellSound(prefs, nullptr);
+}
+
 void StartShellSound(CPrefs* prefs, std::unique_ptr<platform::ISoundLibrary> library)
 {
     StopShellSound();
@@ -157,7 +162,7 @@ void TickShellSound()
 
 void OnShellSoundActivate(int active)
 {
-    if (CSoundSystem* system = g_Sound.system.get()) {
+    if (CSoundSystem* system = GetSoundSystem()) {
         system->OnActivate(active != 0 ? 1 : 0);
     }
 }

@@ -31,9 +31,12 @@ constexpr int32_t SHELL_SOUND_FRAMES_PER_TICK = SHELL_SOUND_RATE / 50;
 // the library's folder "Miles" and its start-up; the speaker preference
 // (when prefs is given) before anything opens the driver, so the driver opens
 // with the preferred speakers; then "initailizing bink" and the driver opened
-// for the movies. Without a library the OpenAL one on the output
-// SUNDERMOOR_AUDIO names. A system made before is destroyed first.
-void StartShellSound(CPrefs* prefs, std::unique_ptr<platform::ISoundLibrary> library = nullptr);
+// for the movies, over the OpenAL library on the output SUNDERMOOR_AUDIO
+// names. A system made before is destroyed first.
+void StartShellSound(CPrefs* prefs);
+// The same over the library given (the tests' recording one); null takes
+// the OpenAL one.
+void StartShellSound(CPrefs* prefs, std::unique_ptr<platform::ISoundLibrary> library);
 // The volumes and switches of [Sound] (when prefs is given), the sound
 // folders of the working directory and, with mods on, those of the mods
 // folder. Nothing without a sound system.
