@@ -6,6 +6,10 @@
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/ShellPresentation.h"
 #include "game/Shell/WaveMixWriter.h"
+#include "game/platform/MusicLayer.h"
+#include "game/platform/MusicLayerGroup.h"
+#include "game/platform/MusicLayerGroupManager.h"
+#include "game/platform/MusicLayerInfo.h"
 #include "game/platform/SoundSystem.h"
 #include "platform/sound/RecordingSoundLibrary.h"
 #include "tests/TestPaths.h"
@@ -144,6 +148,33 @@ TEST_F(ShellSoundTest, ThePresentationsSoundsPlayOnTheSystemAndAnotherThreadsWai
     EXPECT_EQ(library.CountCalls("FileRead"), 0u) << "the sound system is not touched off the game thread";
     EXPECT_EQ(RunQueuedGameThreadRequests(), 1u);
     EXPECT_EQ(library.CountCalls("FileRead Sfx/click_equip.wav"), 1u);
+}
+
+TEST_F(ShellSoundTest, TheWorldsMusicCuesPlayTheirLayeredGroups)
+{
+    EXPECT_EQ(presentation.PlayLayeredMusicGroup("Cue_Test", 0), 0) << "no sound system yet";
+    StartWithFolders();
+    InitializeMusicLayerGroupManager();
+    CMusicLayerGroupManager* groups = GetMusicLayerGroupManager();
+    ASSERT_NE(groups, nullptr);
+    groups->CreateGroup("Cue_Test")->Release();
+    CMusicLayer* layer = groups->AddMainLayer("Cue_Test", "Cue_Test_Low");
+    layer->SetFileName("Theme3_Low");
+    layer->SetVolume(0.5f);
+    layer->Release();
+
+    library.ClearCalls();
+    EXPECT_EQ(presentation.PlayLayeredMusicGroup("Cue_Test", 0), 1);
+    EXPECT_EQ(library.CountCalls("OpenStream"), 1u);
+    CMusicLayerInfo* playing = GetSoundSystem()->FindPlayingLayer("Theme3_Low");
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->GetCloseWhenSilent(), 1);
+    presentation.FlagMusicGroupLayers("Cue_Test", 0);
+    EXPECT_EQ(playing->GetCloseWhenSilent(), 0);
+    EXPECT_EQ(presentation.PlayLayeredMusicGroup("NoSuchCue", 0), 0);
+    EXPECT_EQ(presentation.PlayLayeredMusicGroup(nullptr, 0), 0);
+    StopShellSound();
+    ShutDownMusicLayerGroupManager();
 }
 
 TEST_F(ShellSoundTest, TheModsSoundFoldersCountOnlyWithModsOn)
