@@ -121,6 +121,13 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     # engine and the text renderer; the splash's picture found.
     lines_in_order "$log" "***** Initializing Game *****" "Load texture atlas." "InitializeMWinStripEngine" \
         "InitializeMWinDeferredTextRenderer" "Initialize effect system." || fail "the GUI's services are not made in order"
+    # The sound system comes first in the first frame, on the null output
+    # where the machine has no audio device, and goes before the end.
+    lines_in_order "$log" "***** Initializing Game *****" "Initializing sound card." "initailizing bink" \
+        "Sound output: " "InitializeMusicLayerGroupManager" "WM_CLOSE message received." \
+        "Shutting down sound system." "GameUninitialize end" || fail "the sound system's steps are not in their order"
+    grep -F -e "Failed to open digitial driver." -e "Failed to startup Miles Sound System." "$log" &&
+        fail "the sound system did not start"
     grep -F -e "ERROR: LoadFonts" -e "WARNING: LoadFonts" "$log" && fail "the fonts did not all load"
     grep -F "SplashScreen" "$log" | grep -E "WARNING|ERROR|NULL" && fail "the splash picture did not load"
     grep -qF "Begin LoadCoreXMLData1" "$log" && fail "a start from the image read the core XML folders"
