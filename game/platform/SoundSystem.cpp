@@ -264,10 +264,6 @@ int32_t CSoundSystem::PlayEffect(const char* name, const std::string& path, int3
         return 0;
     }
     m_PlayedThisTick.push_back(hash);
-    if (m_NewestEffect.sample != nullptr || m_NewestEffect.image != nullptr) {
-        m_OlderEffects.push_back(m_NewestEffect);
-        m_NewestEffect = SEffectSample{};
-    }
     platform::HSoundSample sample = m_Library->AllocateSampleHandle(m_Driver);
     if (sample == nullptr) {
         LogLibraryError();
@@ -288,6 +284,11 @@ int32_t CSoundSystem::PlayEffect(const char* name, const std::string& path, int3
     m_Library->SetSampleLoopCount(sample, loopCount);
     m_Library->StartSample(sample);
     m_Library->SetSampleVolumePan(sample, m_SoundEffectsVolume, SOUND_PAN_CENTRE);
+    // Only a started effect displaces the newest one: a file that fails
+    // leaves the effects as they were.
+    if (m_NewestEffect.sample != nullptr || m_NewestEffect.image != nullptr) {
+        m_OlderEffects.push_back(m_NewestEffect);
+    }
     m_NewestEffect = SEffectSample{sample, image};
     return 1;
 }
@@ -822,9 +823,10 @@ void CSoundSystem::UpdateFades()
     UpdateMusicFade();
     UpdateLayerFades();
     // Music comes back by itself once event or layered music has ended,
-    // unless it is muted or was stopped on request.
-    if (IsEventMusicPlaying() == 0 && IsLayeredMusicPlaying() == 0 && m_MusicStream != nullptr &&
-        IsMusicPlaying() == 0 && m_MusicStoppedByRequest == 0) {
+    // unless it is muted or was stopped on request. Only a paused stream can
+    // go on: a finished one is left alone.
+    if (IsEventMusicPlaying() == 0 && IsLayeredMusicPlaying() == 0 && m_MusicStoppedByRequest == 0 &&
+        StreamSampleStatus(m_MusicStream) == platform::SOUND_STATUS_STOPPED) {
         ResumeMusic();
     }
 }
@@ -950,7 +952,9 @@ void CSoundSystem::ReleaseEffect(SEffectSample& effect)
         m_Library->EndSample(effect.sample);
         m_Library->ReleaseSampleHandle(effect.sample);
     }
-    m_Library->MemFreeLock(effect.image);
+    if (effect.image != nullptr) {
+        m_Library->MemFreeLock(effect.image);
+    }
     effect = SEffectSample{};
 }
 

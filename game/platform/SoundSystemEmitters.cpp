@@ -53,8 +53,10 @@ int32_t CSoundSystem::PlayOnEmitter(CSoundSystemEmitter& source, const char* nam
             m_Library->EndSample(source.m_Sample);
             source.m_Name.clear();
         }
-        m_Library->MemFreeLock(source.m_Image);
-        source.m_Image = nullptr;
+        if (source.m_Image != nullptr) {
+            m_Library->MemFreeLock(source.m_Image);
+            source.m_Image = nullptr;
+        }
     } else {
         source.m_Sample = AllocateSample();
         if (source.m_Sample == nullptr) {
@@ -176,8 +178,10 @@ int32_t CSoundSystem::SetListenerOrientation(float facingX, float facingY, float
 
 void CSoundSystem::DropEmitterSample(CSoundSystemEmitter& source)
 {
-    m_Library->MemFreeLock(source.m_Image);
-    source.m_Image = nullptr;
+    if (source.m_Image != nullptr) {
+        m_Library->MemFreeLock(source.m_Image);
+        source.m_Image = nullptr;
+    }
     if (source.m_Sample != nullptr) {
         m_Library->ReleaseSampleHandle(source.m_Sample);
         source.m_Sample = nullptr;
