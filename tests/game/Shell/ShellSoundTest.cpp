@@ -3,6 +3,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GUI/MovieSound.h"
+#include "engine/SoundEmitter.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/ShellPresentation.h"
 #include "game/Shell/WaveMixWriter.h"
@@ -103,8 +104,14 @@ TEST_F(ShellSoundTest, StartUpOpensTheDriverWithThePreferredSpeakersAndTheMovies
     EXPECT_EQ(GetSoundSystem()->GetSpeakerConfig(), 16);
     EXPECT_EQ(library.CountCalls("OpenDigitalDriver"), 1u) << "the preference never reopens the driver";
 
+    // The objects' positional sources come from the system while it lives.
+    std::unique_ptr<CSoundEmitter> source(NewSoundEmitter());
+    EXPECT_NE(source, nullptr);
+    source.reset();
+
     StopShellSound();
     EXPECT_EQ(GetSoundSystem(), nullptr);
+    EXPECT_EQ(std::unique_ptr<CSoundEmitter>(NewSoundEmitter()), nullptr);
     EXPECT_EQ(log.Count("Shutting down sound system."), 1u);
     EXPECT_FLOAT_EQ(GetMovieSound().GetMovieVolume(), 1.0f) << "the movies' own default is back";
     StopShellSound();
