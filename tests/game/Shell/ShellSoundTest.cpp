@@ -188,6 +188,8 @@ TEST_F(ShellSoundTest, TheModsSoundFoldersCountOnlyWithModsOn)
 {
     CScratchFolder mods;
     mods.Write("Music/ModTheme.mp3", "not played: the recording library reads nothing");
+    // The effects' mask names the folder in lower case; the folder is found all the same.
+    mods.Write("Sfx/ModClick.wav", "not played either");
     for (bool modsEnabled : {false, true}) {
         SCOPED_TRACE(modsEnabled);
         StopShellSound();
@@ -196,7 +198,9 @@ TEST_F(ShellSoundTest, TheModsSoundFoldersCountOnlyWithModsOn)
         StartShellSound(nullptr, std::move(owned));
         ConfigureShellSound(nullptr, mods.Path(), modsEnabled);
         presentation.PlaySound("ModTheme", 1, 0);
+        presentation.PlaySound("ModClick", 1, 0);
         EXPECT_EQ(modsLibrary.CountCalls("OpenStream"), modsEnabled ? 1u : 0u);
+        EXPECT_EQ(modsLibrary.CountCalls("FileRead"), modsEnabled ? 1u : 0u);
     }
 }
 
