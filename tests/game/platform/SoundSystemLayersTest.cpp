@@ -23,7 +23,7 @@ using platform::SOUND_STATUS_FINISHED;
 using platform::SOUND_STATUS_PLAYING;
 using platform::SOUND_STATUS_STOPPED;
 
-struct SLayerSpec
+struct SLayerSetup
 {
     const char* file;
     float volume;
@@ -51,19 +51,19 @@ protected:
         ShutDownMusicLayerGroupManager();
     }
 
-    static void MakeGroup(const char* name, const std::vector<SLayerSpec>& intros, const std::vector<SLayerSpec>& mains)
+    static void MakeGroup(const char* name, const std::vector<SLayerSetup>& intros, const std::vector<SLayerSetup>& mains)
     {
         CMusicLayerGroupManager& manager = *GetMusicLayerGroupManager();
         SmartPtr<CMusicLayerGroup> group;
         group.Attach(manager.CreateGroup(name));
         for (const bool intro : {true, false}) {
-            for (const SLayerSpec& spec : intro ? intros : mains) {
-                const std::string layerName = std::string(name) + "_" + spec.file;
+            for (const SLayerSetup& setup : intro ? intros : mains) {
+                const std::string layerName = std::string(name) + "_" + setup.file;
                 SmartPtr<CMusicLayer> layer;
                 layer.Attach(intro ? manager.AddIntroLayer(name, layerName.c_str())
                                    : manager.AddMainLayer(name, layerName.c_str()));
-                layer->SetFileName(spec.file);
-                layer->SetVolume(spec.volume);
+                layer->SetFileName(setup.file);
+                layer->SetVolume(setup.volume);
             }
         }
     }
