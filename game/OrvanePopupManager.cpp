@@ -12,6 +12,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/ShellSound.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
 #include "platform/os/CrtRandom.h"
@@ -195,6 +196,7 @@ constexpr const char* KINGDOM_SUB_WINDOWS[] = {"CResearchSubWnd",     "CUnitDesi
                                                "CKingdomReportSubWnd", "CFamilyTreeSubWnd", "CKingdomLedgerSubWnd"};
 // The frame rate a movie popup opens its movie with.
 constexpr uint32_t MOVIE_FRAME_RATE = 30;
+constexpr int32_t MOVIE_POPUP_KIND = 22;
 
 bool IsAutoTurnOn()
 {
@@ -322,6 +324,9 @@ void COrvanePopupManager::Update()
         NotifyPopupEvent(EPopupEvent::Hidden, overKind, GetKindWindowName(overKind));
     }
     if (hadCurrent && GetCurrentWindow() == nullptr) {
+        if (currentKind == MOVIE_POPUP_KIND) {
+            RestoreMusicAfterMovie();
+        }
         NotifyPopupEvent(EPopupEvent::Hidden, currentKind, GetKindWindowName(currentKind));
     }
 }
@@ -622,7 +627,7 @@ void COrvanePopupManager::ShowKingdomWindow(size_t index, const CPopupRequest& r
 
 void COrvanePopupManager::PlayMovie(size_t index, const CPopupRequest& request, MWin*& opened)
 {
-    constexpr int32_t kind = 22;
+    constexpr int32_t kind = MOVIE_POPUP_KIND;
     const CMessageData* data = request.GetMessageData();
     if (data == nullptr || data->GetMessageText().empty()) {
         // A movie without a name would hold the queue for ever.
@@ -639,8 +644,9 @@ void COrvanePopupManager::PlayMovie(size_t index, const CPopupRequest& request, 
         RemoveRequest(index, false, kind);
         return;
     }
-    // Waits for: CSoundSystem
-    // (the music muted and sound format 8 stopped while the movie plays.)
+    // The music and the layered music keep still under the movie's sound;
+    // the popup's end gives them back.
+    MuteMusicForMovie();
     if (movie == GetFullScreenMovieWindow()) {
         // Shows it in front, fitted to the screen; a movie that does not
         // open leaves it hidden, which ends the popup on the next update.

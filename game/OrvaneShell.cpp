@@ -83,6 +83,7 @@
 #include "game/Shell/SaveGameFileSetup.h"
 #include "game/Shell/ShellMovieClock.h"
 #include "game/Shell/ShellPresentation.h"
+#include "game/Shell/ShellSound.h"
 #include "game/Shell/SocialPostingSettings.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
@@ -93,6 +94,7 @@
 #include "game/hud/HUDManager.h"
 #include "game/hud/PedestrianManager.h"
 #include "game/hud/PedestrianMotionPaths.h"
+#include "game/platform/MusicLayerGroupManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -369,8 +371,9 @@ HRESULT COrvaneShell::InitializeDrawManager(platform::SWindow* window, int32_t w
 
 int COrvaneShell::OnActivate(int active)
 {
-    // Waits for: CSoundSystem
-    return CBasicGameShell::OnActivate(active);
+    const int result = CBasicGameShell::OnActivate(active);
+    OnShellSoundActivate(active);
+    return result;
 }
 
 void COrvaneShell::InitializeSocialPosting()
@@ -1029,7 +1032,7 @@ void COrvaneShell::GameInitialize()
     // Before any listener registers: every game action travels through it.
     CreateGameEventCenter();
     RegisterDesignerTags();
-    // Waits for: CSoundSystem
+    StartShellSound(GetPrefs());
     DebugMessage("initializing movies");
     InitVideoSystem(GetMovieSound().GetMovieSoundOutput());
     AddMovieFolder(JoinPath(GetCurrentDirectory(), "Movies/*.mkv").c_str());
@@ -1060,6 +1063,7 @@ void COrvaneShell::GameInitialize()
         AddMovieFolder(JoinPath(mods, "Movies/*.mkv").c_str());
         AddGraphicsResourceFolder(JoinPath(mods, "Gfx").c_str());
     }
+    ConfigureShellSound(GetPrefs(), mods, m_ModsEnabled != 0);
 
     DebugMessage("Create anchor mwin");
     if (m_RootWindow) {
@@ -1095,7 +1099,8 @@ void COrvaneShell::GameInitialize()
     CreateSpellRepository();
     DebugMessage("InitializeTriggerManager");
     CreateTriggerManager();
-    // Waits for: CMusicLayerGroupManager
+    DebugMessage("InitializeMusicLayerGroupManager");
+    InitializeMusicLayerGroupManager();
     // Waits for: CMultiplayerClient
     // The shared message box, found by the popups of kind 61; the root's
     // tree deletes it.
@@ -1310,7 +1315,7 @@ void COrvaneShell::RunFrame()
     // The event tick: at most one a frame, at most 50 a second.
     UpdateTickCounters(m_TickCounter);
     if (m_TickCounter->IsTickPending()) {
-        // Waits for: CSoundSystem
+        TickShellSound();
         // With a world, delivery goes through it so that an autosave on the
         // computer-player thread never sees a handler half-way.
         if (CWorld* world = GetWorld()) {
@@ -1420,7 +1425,7 @@ void COrvaneShell::GameUninitialize()
     // The windows' batches and text go with the GUI they served.
     ReleaseDeferredTextRenderer();
     ReleaseMWinStripEngine();
-    // Waits for: CMusicLayerGroupManager
+    ShutDownMusicLayerGroupManager();
     DropQueuedGameThreadRequests();
     if (m_ProcessManager) {
         m_ProcessManager->RemoveAll(1);
@@ -1481,7 +1486,7 @@ void COrvaneShell::GameUninitialize()
     ShutdownVideoSystem();
     ReleaseDefaultMovieSound();
     RemoveShellMovieClock();
-    // Waits for: CSoundSystem
+    StopShellSound();
     if (CDrawManager* drawManager = GetDrawManager()) {
         if (platform::IGfxDevice* device = drawManager->GetD3DDevice()) {
             device->EvictManagedResources();

@@ -9,7 +9,8 @@ class CMovieSoundOutput;
 // play through and the movie volume (0 .. 1, read when a movie opens). The
 // default opens the movie sound output of the platform on first use (a null
 // output where the machine has no audio device) and plays at full volume.
-// Waits for: CSoundSystem (installs its own output and movie volume)
+// While the game's sound system lives the shell installs its own, which
+// takes the movie volume from the sound system's settings.
 //
 // Threads: main thread.
 class IMovieSound

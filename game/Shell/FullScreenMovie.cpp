@@ -3,6 +3,7 @@
 #include "engine/GUI/MWinHandle.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MovieWindow.h"
+#include "game/Shell/ShellSound.h"
 
 #include <algorithm>
 
@@ -60,7 +61,6 @@ int PlayFullScreenMovie(const char* path)
 
 int OnFullScreenMovieOver(uint32_t message)
 {
-    // Waits for: CSoundSystem
     CMovieWindow* window = GetFullScreenMovieWindow();
     if (window == nullptr) {
         return 1;
@@ -72,6 +72,8 @@ int OnFullScreenMovieOver(uint32_t message)
     const bool ownSkip = GetMWinCode(message) == MOVIE_SKIPPED && (message & 0xFFFF) == (window->GetId() & 0xFFFF);
     if (ownSkip || !window->IsMovieOpen() || window->HasEnded()) {
         window->Hide();
+        // The music a movie popup stilled comes back with the picture.
+        RestoreMusicAfterMovie();
     }
     return 1;
 }

@@ -25,6 +25,7 @@
 #include "game/Shell/InterfaceSounds.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
+#include "game/platform/SoundSystem.h"
 #include "game/processes/CombatTextManagerProcess.h"
 #include "game/processes/MainMapCameraShakeProcess.h"
 #include "game/processes/QuickBattleAnimation.h"
@@ -33,6 +34,7 @@
 #include "game/processes/WorldProcesses.h"
 
 #include <atomic>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -84,14 +86,64 @@ void CShellPresentation::OnPlayerTurnStateChanged(int32_t)
     // Waits for: CMainGameWnd
 }
 
-void CShellPresentation::PlaySound(const char*, int32_t, int32_t)
+void CShellPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)
 {
-    // Waits for: CSoundSystem
+    if (name == nullptr || name[0] == '\0') {
+        return;
+    }
+    // The sound system has no lock: a computer player's sound waits for the
+    // game thread's frame.
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([sound = std::string(name), flagA, flagB] {
+            if (CSoundSystem* system = GetSoundSystem()) {
+                system->Play(sound.c_str(), flagA, flagB);
+            }
+        });
+        return;
+    }
+    if (CSoundSystem* system = GetSoundSystem()) {
+        system->Play(name, flagA, flagB);
+    }
 }
 
 void CShellPresentation::PlayPaperClickSound()
 {
     ::PlayPaperClickSound();
+}
+
+int32_t CShellPresentation::PlayLayeredMusicGroup(const char* cueName, int32_t flag)
+{
+    if (cueName == nullptr) {
+        return 0;
+    }
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([cue = std::string(cueName), flag] {
+            if (CSoundSystem* system = GetSoundSystem()) {
+                system->PlayLayeredMusicGroup(cue.c_str(), flag);
+            }
+        });
+        return 0;
+    }
+    CSoundSystem* system = GetSoundSystem();
+    return system != nullptr ? system->PlayLayeredMusicGroup(cueName, flag) : 0;
+}
+
+void CShellPresentation::FlagMusicGroupLayers(const char* cueName, int32_t value)
+{
+    if (cueName == nullptr) {
+        return;
+    }
+    if (HasGameThread() && !IsGameThread()) {
+        RunOnGameThread([cue = std::string(cueName), value] {
+            if (CSoundSystem* system = GetSoundSystem()) {
+                system->SetGroupCloseOnFadeOut(cue.c_str(), value);
+            }
+        });
+        return;
+    }
+    if (CSoundSystem* system = GetSoundSystem()) {
+        system->SetGroupCloseOnFadeOut(cueName, value);
+    }
 }
 
 void CShellPresentation::ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap)

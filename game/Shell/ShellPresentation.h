@@ -10,8 +10,9 @@
 // flag, the end-of-game achievements and the local player's turn button.
 // Message boxes, mini cut-scenes, the game's popups and full-screen movies
 // are requests to the game's popup manager (OrvanePopupManager.h).
-// What a window, the sound system or the movie player must show waits for
-// that class; until then it shows nothing, as the null presentation does.
+// Sounds and music play on the sound system (ShellSound.h). What a window
+// or the movie player must show waits for that class; until then it shows
+// nothing, as the null presentation does.
 // The developer programs and the tests keep the recording presentation
 // (RecordingPresentation.h).
 //
@@ -26,9 +27,18 @@ public:
     void RequestTaxRateScreensRefresh() override;
     void RequestMapViewRefresh() override;
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
+    // The sound system's Play with the loop count flagA and the cross-fade
+    // flag flagB; from another thread it is queued for the game thread's
+    // frame. Nothing without a sound system.
     void PlaySound(const char* name, int32_t flagA, int32_t flagB) override;
     // One of "Click_Paper_1".."5" (InterfaceSounds.h).
     void PlayPaperClickSound() override;
+    // The sound system's layered music: the cue's group with the loop count
+    // flag (0 endless), and its layers' close-when-silent flag. From another
+    // thread both are queued for the game thread's frame, and the play
+    // answers 0 as its outcome is not known yet.
+    int32_t PlayLayeredMusicGroup(const char* cueName, int32_t flag) override;
+    void FlagMusicGroupLayers(const char* cueName, int32_t value) override;
     void ShakeCamera(float durationSeconds, float strength, float delaySeconds, int32_t worldMap) override;
     void SetWorldLightOverride(const SWorldLightOverride& light) override;
     void ShowMiniCutScene(int32_t playerIndex, const CMiniCutSceneData& scene, CBasicGameObject* unit) override;

@@ -4,17 +4,25 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MessageData.h"
+#include "engine/GUI/MovieFiles.h"
+#include "engine/GUI/MovieWindow.h"
 #include "game/OrvaneShell.h"
 #include "game/PopupEvents.h"
 #include "game/PopupWindows.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameThreadRequests.h"
+#include "game/Shell/ShellSound.h"
 #include "game/World/World.h"
+#include "game/platform/SoundSystem.h"
+#include "platform/sound/RecordingSoundLibrary.h"
+#include "platform/video/Movie.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -385,4 +393,40 @@ TEST_F(OrvanePopupManagerTest, TheKindsTableHidesShowsAndKeepsAsEachRowSays)
         ClearPopupWindows();
         m_Root.DeleteAllChildren();
     }
+}
+
+namespace
+{
+uint32_t ReadStoppedMovieClock()
+{
+    return 0;
+}
+} // namespace
+
+TEST_F(OrvanePopupManagerTest, AMoviePopupStillsTheMusicUntilItsWindowIsGone)
+{
+    platform::SetMovieClock(&ReadStoppedMovieClock);
+    InitVideoSystem(nullptr);
+    AddMovieFolder((std::filesystem::path(GetTestDataDir()) / "Movies" / "*.mkv").string().c_str());
+    StartShellSound(nullptr, std::make_unique<platform::CRecordingSoundLibrary>());
+    auto* movie = new CMovieWindow(&m_Root, 7);
+    RegisterPopupWindow("classBinkWin", movie);
+
+    SmartPtr<CMessageData> message(new CMessageData());
+    message->SetMessageText("Movies/Bars320.mkv");
+    Queue(22, message.Get());
+    m_Manager.Update();
+    EXPECT_TRUE(movie->IsMovieOpen());
+    EXPECT_EQ(GetSoundSystem()->IsMusicMuted(), 1);
+    m_Manager.Update();
+    EXPECT_EQ(GetSoundSystem()->IsMusicMuted(), 1) << "still muted while the movie plays";
+
+    movie->CloseMovie();
+    movie->Hide(true);
+    m_Manager.Update();
+    EXPECT_EQ(GetSoundSystem()->IsMusicMuted(), 0);
+
+    StopShellSound();
+    ShutdownVideoSystem();
+    platform::SetMovieClock(nullptr);
 }

@@ -6,10 +6,13 @@
 # and the window's close, a failed start (exit status 1 and its "ERROR: "
 # line), a start from the XML files and a quick-start game that plays its
 # first turn; no start leaks.
-# Usage: startup_test.sh PROGRAM DATA_DIR
+# With SOUNDCHECK the quick start mixes its sound into memory and the map's
+# music is looked for in that mix.
+# Usage: startup_test.sh PROGRAM DATA_DIR [SOUNDCHECK]
 set -u
 program=$1
 data=$2
+soundcheck=${3:-}
 
 source "$(dirname "$0")/program_test_common.sh"
 
@@ -121,6 +124,13 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     # engine and the text renderer; the splash's picture found.
     lines_in_order "$log" "***** Initializing Game *****" "Load texture atlas." "InitializeMWinStripEngine" \
         "InitializeMWinDeferredTextRenderer" "Initialize effect system." || fail "the GUI's services are not made in order"
+    # The sound system comes first in the first frame, on the null output
+    # where the machine has no audio device, and goes before the end.
+    lines_in_order "$log" "***** Initializing Game *****" "Initializing sound card." "initailizing bink" \
+        "Sound output: " "InitializeMusicLayerGroupManager" "WM_CLOSE message received." \
+        "Shutting down sound system." "GameUninitialize end" || fail "the sound system's steps are not in their order"
+    grep -F -e "Failed to open digitial driver." -e "Failed to startup Miles Sound System." "$log" &&
+        fail "the sound system did not start"
     grep -F -e "ERROR: LoadFonts" -e "WARNING: LoadFonts" "$log" && fail "the fonts did not all load"
     grep -F "SplashScreen" "$log" | grep -E "WARNING|ERROR|NULL" && fail "the splash picture did not load"
     grep -qF "Begin LoadCoreXMLData1" "$log" && fail "a start from the image read the core XML folders"
@@ -246,9 +256,11 @@ grep -qF "Running DataZip Program" "$work/first/debug.err" 2>/dev/null &&
 # settings and the world built; SIGTERM then ends it in order with status 0.
 # The first turn waits for the human player, whose end of turn needs the main
 # screen: tools/shellplay's ShellPlay test ends the turns of such a game.
-start_program eighth -W -QUICKSTART
+SUNDERMOOR_AUDIO=loopback SUNDERMOOR_AUDIO_OUT="$work/eighth.wav" start_program eighth -W -QUICKSTART
 log="$work/eighth/debug.err"
 if wait_for_line "$log" 180 "The game started on the map"; then
+    # The map's music starts once the game shows, a few frames on.
+    [ -n "$soundcheck" ] && sleep 5
     stop_program "$pid"
     code=$?
     status_is 0 "$code" || fail "exit code $code after SIGTERM in a quick-start game, expected 0"
@@ -257,6 +269,13 @@ if wait_for_line "$log" 180 "The game started on the map"; then
         "WM_CLOSE message received." "GameUninitialize end" "Main Shell terminating normally" ||
         fail "the quick start's steps are not in their order"
     grep -F "ERROR: " "$log" && fail "the quick start logged errors"
+    # Every map theme's first arrangement plays the 550 Hz layer of the sample data.
+    if [ -n "$soundcheck" ]; then
+        "$soundcheck" --analyse "$work/eighth.wav" --tones 550 >"$work/eighth.tones" 2>&1 ||
+            fail "the quick start's mix could not be read"
+        awk 'NR > 1 && $2 > 0.01 { found = 1 } END { exit !found }' "$work/eighth.tones" ||
+            fail "the quick start's map music did not reach the mix"
+    fi
 else
     fail "the quick-start game did not start"
     cat "$work/eighth.out"
