@@ -783,9 +783,11 @@ void CSoundSystem::OnActivate(int32_t active)
         }
         return;
     }
-    // The click that gives the window back its focus often plays an effect;
-    // it must not keep the paused streams silent.
-    if ((GetPlayingMask() & ~uint32_t(SOUND_FORMAT_EFFECT)) == 0) {
+    // The click that gives the window back its focus often plays an effect,
+    // and a follow-up group waits for an intro paused with the rest: neither
+    // is a stream that plays, and neither may keep the streams silent.
+    if (IsMusicPlaying() == 0 && IsEventMusicPlaying() == 0 && IsAmbientPlaying() == 0 &&
+        IsLayerStreamPlaying() == 0) {
         ResumeAll();
     }
 }

@@ -183,11 +183,14 @@ public:
     int32_t IsAmbientPlaying() const;
     // Also 1 while a follow-up group is pending.
     int32_t IsLayeredMusicPlaying() const;
+    // 1 when a layer's stream plays; a pending follow-up does not count.
+    int32_t IsLayerStreamPlaying() const;
     // Bits: 1 newest effect, 2 music, 4 event music, 8 layered music, 16 ambient.
     uint32_t GetPlayingMask() const;
     // The window lost (0) or gained (1) activation: on loss the streams
     // pause when anything plays; on gain they resume when no stream plays
-    // (an effect playing at that moment does not keep them paused).
+    // (an effect playing, or a follow-up group waiting for its paused intro,
+    // does not keep them paused).
     void OnActivate(int32_t active);
 
     // The full paths on the three streams; empty when none.

@@ -317,6 +317,11 @@ int32_t CSoundSystem::IsLayeredMusicPlaying() const
     if (!m_PendingGroup.empty() && m_PendingLoopCount != -1) {
         return 1;
     }
+    return IsLayerStreamPlaying();
+}
+
+int32_t CSoundSystem::IsLayerStreamPlaying() const
+{
     for (const auto& [fileName, entry] : m_PlayingLayers) {
         if (entry->GetStream() != nullptr &&
             m_Library->StreamStatus(entry->GetStream()) == platform::SOUND_STATUS_PLAYING) {

@@ -289,3 +289,22 @@ TEST_F(SoundSystemLayers, DestructionClosesEveryLayer)
     m_System.reset();
     EXPECT_EQ(m_Library.GetLiveStreamCount(), 0u);
 }
+
+// A pending follow-up is no sound: while the window was away the intro was
+// paused, so it cannot end, and the focus must still bring it back.
+TEST_F(SoundSystemLayers, FocusReturnResumesAnIntroPausedWhileAway)
+{
+    MakeGroup("Shop", {{"Intro", 1.0f}}, {{"Low", 1.0f}});
+    ASSERT_EQ(m_System->Play("Theme", 0, 0), 1);
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("Shop", 0), 1);
+    const HSoundStream intro = StreamOf("Intro");
+    ASSERT_NE(intro, nullptr);
+    m_System->OnActivate(0);
+    Ticks(3);
+    EXPECT_EQ(m_Library.FindStream(intro)->status, SOUND_STATUS_STOPPED);
+    m_System->OnActivate(1);
+    EXPECT_EQ(m_Library.FindStream(intro)->status, SOUND_STATUS_PLAYING);
+    m_Library.SetStreamStatus(intro, SOUND_STATUS_FINISHED);
+    Ticks(1);
+    EXPECT_NE(StreamOf("Low"), nullptr) << "the main layers follow the intro";
+}
