@@ -496,8 +496,12 @@ void CSoundSystem::ResumeAmbient()
 
 void CSoundSystem::Resume(uint32_t format)
 {
-    const auto resumeStopped = [this](platform::HSoundStream stream, int32_t muted) {
-        if (muted == 0 && stream != nullptr &&
+    // A stream whose fade-out has ended keeps its handle but not its track:
+    // it was paused at the fade's last, near-silent level and waits for the
+    // tick's own resume of music (at the music volume) or its next play.
+    // Resumed here it would stay inaudible under the other channel.
+    const auto resumeStopped = [this](platform::HSoundStream stream, const std::string& track, int32_t muted) {
+        if (muted == 0 && stream != nullptr && !track.empty() &&
             m_Library->StreamStatus(stream) == platform::SOUND_STATUS_STOPPED) {
             m_Library->ResumeSample(m_Library->StreamSampleHandle(stream));
         }
@@ -505,13 +509,13 @@ void CSoundSystem::Resume(uint32_t format)
     switch (format) {
     case SOUND_FORMAT_MUSIC:
         m_MusicStoppedByRequest = 0;
-        resumeStopped(m_MusicStream, m_MusicMuted);
+        resumeStopped(m_MusicStream, m_MusicTrack, m_MusicMuted);
         break;
     case SOUND_FORMAT_EVENT_MUSIC:
-        resumeStopped(m_EventMusicStream, m_EventMusicMuted);
+        resumeStopped(m_EventMusicStream, m_EventMusicTrack, m_EventMusicMuted);
         break;
     case SOUND_FORMAT_AMBIENT:
-        resumeStopped(m_AmbientStream, m_AmbientMuted);
+        resumeStopped(m_AmbientStream, m_AmbientTrack, m_AmbientMuted);
         break;
     case SOUND_FORMAT_LAYERED_MUSIC:
         if (m_LayeredMusicMuted == 0) {
@@ -520,9 +524,9 @@ void CSoundSystem::Resume(uint32_t format)
         break;
     case SOUND_FORMAT_STREAMS:
         m_MusicStoppedByRequest = 0;
-        resumeStopped(m_MusicStream, m_MusicMuted);
-        resumeStopped(m_EventMusicStream, m_EventMusicMuted);
-        resumeStopped(m_AmbientStream, m_AmbientMuted);
+        resumeStopped(m_MusicStream, m_MusicTrack, m_MusicMuted);
+        resumeStopped(m_EventMusicStream, m_EventMusicTrack, m_EventMusicMuted);
+        resumeStopped(m_AmbientStream, m_AmbientTrack, m_AmbientMuted);
         if (m_LayeredMusicMuted == 0) {
             ResumeStoppedLayers();
         }

@@ -132,7 +132,9 @@ public:
     void ResumeEventMusic();
     void ResumeAmbient();
     // 2, 4, 16: that stream when not muted and stopped; 8 the stopped layers;
-    // 32 all of them. Volumes are left alone; other codes do nothing.
+    // 32 all of them. Volumes are left alone; other codes do nothing. A
+    // stream a fade-out silenced stays paused: music comes back from the
+    // tick at its volume.
     void Resume(uint32_t format);
     void ResumeAll();
     // Music, event music, every layer and ambient; effects go on.

@@ -287,6 +287,43 @@ TEST_F(SoundSystem, FocusLossSilencesStreamsNotEffects)
     EXPECT_EQ(m_System->GetPlayingMask(), 1u | 2u | 16u);
 }
 
+// A fade-out leaves its stream paused at the fade's last level, for the
+// tick to bring back at the channel volume: the focus returning must not
+// wake it there, or the music stays at 1 % once the event music is over.
+TEST_F(SoundSystem, FocusReturnLeavesAFadedOutStreamToTheTick)
+{
+    struct SCase { const char* name; const char* first; const char* second; bool musicFadesOut; };
+    const SCase cases[] = {
+        {"music faded out under event music", "ThemeA", "Victory", true},
+        {"event music faded out under music", "Victory", "ThemeA", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_System->CloseMusic();
+        m_System->CloseEventMusic();
+        m_System->SetEventMusicFadeIn(0);
+        m_System->SetMusicFadeIn(0);
+        ASSERT_EQ(m_System->Play(c.first, 0, 0), 1);
+        ASSERT_EQ(m_System->Play(c.second, 0, 1), 1);
+        Ticks(110);
+        const platform::HSoundStream silenced =
+            c.musicFadesOut ? m_System->GetMusicStream() : m_System->GetEventMusicStream();
+        const platform::HSoundStream playing =
+            c.musicFadesOut ? m_System->GetEventMusicStream() : m_System->GetMusicStream();
+        ASSERT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED);
+        m_System->OnActivate(0);
+        m_System->OnActivate(1);
+        EXPECT_EQ(Stream(playing).status, SOUND_STATUS_PLAYING);
+        EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED) << "still silenced by its fade";
+        if (c.musicFadesOut) {
+            m_Library.SetStreamStatus(playing, SOUND_STATUS_FINISHED);
+            m_System->Update();
+            EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_PLAYING);
+            EXPECT_FLOAT_EQ(Stream(silenced).volume, 1.0f) << "back at the music volume";
+        }
+    }
+}
+
 TEST_F(SoundSystem, PreferencesApplyInRangeAndOutOfRange)
 {
     struct SCase
