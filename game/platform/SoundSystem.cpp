@@ -298,25 +298,28 @@ int32_t CSoundSystem::PlayMusic(const std::string& path, int32_t loopCount, int3
     if (m_MusicMuted != 0 || m_MusicDisabled != 0) {
         return 0;
     }
-    m_MusicFadingOut = 0;
-    m_MusicStoppedByRequest = 0;
-    if (m_MusicStream != nullptr) {
-        if (m_MusicTrack == path) {
-            if (IsMusicPlaying() != 0) {
-                return 1;
-            }
-            m_Library->SetStreamLoopCount(m_MusicStream, loopCount);
-            m_Library->StartStream(m_MusicStream);
-            SetStreamVolume(m_MusicStream, m_MusicVolume);
+    if (m_MusicStream != nullptr && m_MusicTrack == path) {
+        m_MusicFadingOut = 0;
+        m_MusicStoppedByRequest = 0;
+        if (IsMusicPlaying() != 0) {
             return 1;
         }
-        CloseMusic();
+        m_Library->SetStreamLoopCount(m_MusicStream, loopCount);
+        m_Library->StartStream(m_MusicStream);
+        SetStreamVolume(m_MusicStream, m_MusicVolume);
+        return 1;
     }
-    m_MusicStream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
-    if (m_MusicStream == nullptr) {
+    // The new track opens before the old one closes: a file that does not
+    // open leaves the music as it was.
+    platform::HSoundStream stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    if (stream == nullptr) {
         LogLibraryError();
         return 0;
     }
+    m_MusicFadingOut = 0;
+    m_MusicStoppedByRequest = 0;
+    CloseMusic();
+    m_MusicStream = stream;
     m_Library->SetStreamLoopCount(m_MusicStream, loopCount);
     m_Library->StartStream(m_MusicStream);
     if (crossFade != 0 && (IsEventMusicPlaying() != 0 || IsLayeredMusicPlaying() != 0)) {
@@ -336,24 +339,25 @@ int32_t CSoundSystem::PlayEventMusic(const std::string& path, int32_t loopCount,
     if (m_EventMusicMuted != 0 || m_EventMusicDisabled != 0) {
         return 0;
     }
-    m_EventMusicFadingOut = 0;
-    if (m_EventMusicStream != nullptr) {
-        if (m_EventMusicTrack == path) {
-            if (IsEventMusicPlaying() != 0) {
-                return 1;
-            }
-            m_Library->SetStreamLoopCount(m_EventMusicStream, loopCount);
-            m_Library->StartStream(m_EventMusicStream);
-            SetStreamVolume(m_EventMusicStream, m_EventMusicVolume);
+    if (m_EventMusicStream != nullptr && m_EventMusicTrack == path) {
+        m_EventMusicFadingOut = 0;
+        if (IsEventMusicPlaying() != 0) {
             return 1;
         }
-        CloseEventMusic();
+        m_Library->SetStreamLoopCount(m_EventMusicStream, loopCount);
+        m_Library->StartStream(m_EventMusicStream);
+        SetStreamVolume(m_EventMusicStream, m_EventMusicVolume);
+        return 1;
     }
-    m_EventMusicStream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
-    if (m_EventMusicStream == nullptr) {
+    // Opened before the old track closes, as for music.
+    platform::HSoundStream stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    if (stream == nullptr) {
         LogLibraryError();
         return 0;
     }
+    m_EventMusicFadingOut = 0;
+    CloseEventMusic();
+    m_EventMusicStream = stream;
     m_Library->SetStreamLoopCount(m_EventMusicStream, loopCount);
     m_Library->StartStream(m_EventMusicStream);
     if (crossFade != 0 && (IsMusicPlaying() != 0 || IsLayeredMusicPlaying() != 0)) {
@@ -374,23 +378,23 @@ int32_t CSoundSystem::PlayAmbient(const std::string& path, int32_t loopCount)
     if (m_AmbientMuted != 0 || m_AmbientDisabled != 0) {
         return 0;
     }
-    if (m_AmbientStream != nullptr) {
-        if (m_AmbientTrack == path) {
-            if (IsAmbientPlaying() != 0) {
-                return 1;
-            }
-            m_Library->SetStreamLoopCount(m_AmbientStream, loopCount);
-            m_Library->StartStream(m_AmbientStream);
-            SetStreamVolume(m_AmbientStream, m_AmbientVolume);
+    if (m_AmbientStream != nullptr && m_AmbientTrack == path) {
+        if (IsAmbientPlaying() != 0) {
             return 1;
         }
-        CloseAmbient();
+        m_Library->SetStreamLoopCount(m_AmbientStream, loopCount);
+        m_Library->StartStream(m_AmbientStream);
+        SetStreamVolume(m_AmbientStream, m_AmbientVolume);
+        return 1;
     }
-    m_AmbientStream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
-    if (m_AmbientStream == nullptr) {
+    // Opened before the old track closes, as for music.
+    platform::HSoundStream stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    if (stream == nullptr) {
         LogLibraryError();
         return 0;
     }
+    CloseAmbient();
+    m_AmbientStream = stream;
     m_Library->SetStreamLoopCount(m_AmbientStream, loopCount);
     m_Library->StartStream(m_AmbientStream);
     SetStreamVolume(m_AmbientStream, m_AmbientVolume);

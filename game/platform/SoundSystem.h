@@ -117,7 +117,8 @@ public:
     // name: the file's name without extension, any letter case. Loop count 0
     // is taken as 3; 1 plays once. With crossFade, music and event music fade
     // into each other over 100 ticks; ambient takes no cross-fade. 1 when the
-    // sound started or the same track already plays on its channel.
+    // sound started or the same track already plays on its channel. A track
+    // that does not open leaves its channel as it was.
     int32_t Play(const char* name, int32_t loopCount, int32_t crossFade);
     // 1, or 0 with "Attempted to stop unknown format" for a code not among
     // 1, 2, 4, 8, 16, 32 and SOUND_FORMAT_ALL. Streams pause and keep their

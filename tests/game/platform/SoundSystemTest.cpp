@@ -400,6 +400,36 @@ TEST_F(SoundSystem, BadFilesAreLoggedAndChangeNothing)
     EXPECT_EQ(m_Log.Count("ERROR: CSoundSystem: not an MP3 stream"), 1u);
 }
 
+// A new track that does not open is found out before the one playing goes:
+// a broken file leaves the channel as it was.
+TEST_F(SoundSystem, TrackThatDoesNotOpenLeavesTheChannelPlaying)
+{
+    m_Folder.Write("Event Music/Defeat.mp3", "");
+    m_Folder.Write("Ambient SFX/Rain.mp3", "");
+    m_System->RegisterSoundFolders(m_Folder.Path().c_str());
+    struct SCase { const char* playing; const char* broken; const char* file; };
+    const SCase cases[] = {
+        {"ThemeA", "ThemeB", "Music/ThemeB.mp3"},
+        {"Victory", "Defeat", "Event Music/Defeat.mp3"},
+        {"Wind", "Rain", "Ambient SFX/Rain.mp3"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.broken);
+        ASSERT_EQ(m_System->Play(c.playing, 1, 0), 1);
+        const uint32_t mask = m_System->GetPlayingMask();
+        const size_t streams = m_Library.GetLiveStreamCount();
+        m_Library.FailCall("OpenStream", "the stream does not decode", Path(c.file));
+        EXPECT_EQ(m_System->Play(c.broken, 1, 0), 0);
+        EXPECT_EQ(m_System->GetPlayingMask(), mask) << "what played goes on";
+        EXPECT_EQ(m_Library.GetLiveStreamCount(), streams);
+        m_Library.ClearFailures();
+    }
+    EXPECT_EQ(m_Log.Count("ERROR: CSoundSystem: the stream does not decode"), 3u);
+    EXPECT_EQ(m_System->GetMusicTrack(), Path("Music/ThemeA.mp3"));
+    EXPECT_EQ(m_System->GetEventMusicTrack(), Path("Event Music/Victory.mp3"));
+    EXPECT_EQ(m_System->GetAmbientTrack(), Path("Ambient SFX/Wind.mp3"));
+}
+
 TEST_F(SoundSystem, DestructionReleasesEverythingAndTheSourceFactory)
 {
     ASSERT_EQ(m_System->Play("click_equip", 1, 0), 1);
