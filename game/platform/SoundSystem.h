@@ -249,7 +249,8 @@ public:
     // Whether the group's playing layers close (1) or only pause (0) when a
     // fade-out silences them.
     void SetGroupCloseOnFadeOut(const char* name, int32_t flag);
-    // Every playing layer fades out towards 0, when layered music plays.
+    // Every playing layer fades out towards 0, when layered music plays; a
+    // pending follow-up group is dropped.
     void FadeOutAllLayers();
     void PauseLayers();
     // Each layer at its current level times the layered-music volume.

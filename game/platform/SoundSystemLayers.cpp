@@ -178,6 +178,11 @@ void CSoundSystem::FadeOutAllLayers()
     if (IsLayeredMusicPlaying() == 0) {
         return;
     }
+    // Layered music gives way as a whole: main layers following an intro
+    // would start over the music that faded it out, and an intro closed
+    // silent would leave the follow-up waiting for ever.
+    m_PendingGroup.clear();
+    m_PendingLoopCount = -1;
     for (auto& [fileName, entry] : m_PlayingLayers) {
         entry->SetFadeState(CMusicLayerInfo::FADE_OUT);
         entry->SetTargetLevel(0.0f);

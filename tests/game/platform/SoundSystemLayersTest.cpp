@@ -308,3 +308,29 @@ TEST_F(SoundSystemLayers, FocusReturnResumesAnIntroPausedWhileAway)
     Ticks(1);
     EXPECT_NE(StreamOf("Low"), nullptr) << "the main layers follow the intro";
 }
+
+// Music cross-faded over an intro fades all layered music out: the group's
+// main layers must not start over the music when the intro ends (or wait
+// for ever once it closed silent, holding the music's own return back).
+TEST_F(SoundSystemLayers, MusicCrossFadedOverAnIntroDropsItsFollowUp)
+{
+    MakeGroup("Shop", {{"Intro", 1.0f}}, {{"Low", 1.0f}});
+    for (const bool introEnds : {true, false}) {
+        SCOPED_TRACE(introEnds ? "the intro ends while fading" : "the intro fades to silence");
+        m_System->CloseMusic();
+        m_System->CloseAllLayers();
+        ASSERT_EQ(m_System->PlayLayeredMusicGroup("Shop", 0), 1);
+        const HSoundStream intro = StreamOf("Intro");
+        ASSERT_NE(intro, nullptr);
+        Ticks(50);
+        ASSERT_EQ(m_System->Play("Theme", 0, 1), 1);
+        Ticks(5);
+        if (introEnds) {
+            m_Library.SetStreamStatus(intro, SOUND_STATUS_FINISHED);
+        }
+        Ticks(100);
+        EXPECT_EQ(m_System->FindPlayingLayer("Intro"), nullptr);
+        EXPECT_EQ(m_System->FindPlayingLayer("Low"), nullptr) << "no main layer over the music";
+        EXPECT_EQ(m_System->IsLayeredMusicPlaying(), 0);
+    }
+}
