@@ -786,18 +786,43 @@ uint32_t CSoundSystem::GetPlayingMask() const
 void CSoundSystem::OnActivate(int32_t active)
 {
     if (active == 0) {
-        if (GetPlayingMask() != 0) {
-            PauseAllStreams();
+        if (m_FocusLost != 0 || GetPlayingMask() == 0) {
+            return;
         }
+        // Only what plays now is the focus's to give back: music stopped on
+        // request, or a layer kept paused after its fade, stays as it is.
+        m_FocusLost = 1;
+        m_FocusPausedStreams = (IsMusicPlaying() != 0 ? uint32_t(SOUND_FORMAT_MUSIC) : 0u) |
+                               (IsEventMusicPlaying() != 0 ? uint32_t(SOUND_FORMAT_EVENT_MUSIC) : 0u) |
+                               (IsAmbientPlaying() != 0 ? uint32_t(SOUND_FORMAT_AMBIENT) : 0u);
+        CollectPlayingLayers(m_FocusPausedLayers);
+        PauseMusic();
+        PauseEventMusic();
+        PauseLayers();
+        PauseAmbient();
         return;
     }
+    if (m_FocusLost == 0) {
+        return;
+    }
+    const uint32_t paused = m_FocusPausedStreams;
+    std::vector<std::string> layers;
+    layers.swap(m_FocusPausedLayers);
+    m_FocusPausedStreams = 0;
+    m_FocusLost = 0;
     // The click that gives the window back its focus often plays an effect,
     // and a follow-up group waits for an intro paused with the rest: neither
     // is a stream that plays, and neither may keep the streams silent.
-    if (IsMusicPlaying() == 0 && IsEventMusicPlaying() == 0 && IsAmbientPlaying() == 0 &&
-        IsLayerStreamPlaying() == 0) {
-        ResumeAll();
+    if (IsMusicPlaying() != 0 || IsEventMusicPlaying() != 0 || IsAmbientPlaying() != 0 ||
+        IsLayerStreamPlaying() != 0) {
+        return;
     }
+    for (const uint32_t format : {SOUND_FORMAT_MUSIC, SOUND_FORMAT_EVENT_MUSIC, SOUND_FORMAT_AMBIENT}) {
+        if ((paused & format) != 0) {
+            Resume(format);
+        }
+    }
+    ResumeLayersNamed(layers);
 }
 
 const char* CSoundSystem::FindSoundFile(const char* name, uint32_t* category) const
@@ -833,10 +858,10 @@ void CSoundSystem::UpdateFades()
     UpdateMusicFade();
     UpdateLayerFades();
     // Music comes back by itself once event or layered music has ended,
-    // unless it is muted or was stopped on request. Only a paused stream can
+    // unless it is muted, was stopped on request or the focus is away. Only a paused stream can
     // go on: a finished one is left alone.
     if (IsEventMusicPlaying() == 0 && IsLayeredMusicPlaying() == 0 && m_MusicStoppedByRequest == 0 &&
-        StreamSampleStatus(m_MusicStream) == platform::SOUND_STATUS_STOPPED) {
+        m_FocusLost == 0 && StreamSampleStatus(m_MusicStream) == platform::SOUND_STATUS_STOPPED) {
         ResumeMusic();
     }
 }

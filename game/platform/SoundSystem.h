@@ -190,10 +190,12 @@ public:
     int32_t IsLayerStreamPlaying() const;
     // Bits: 1 newest effect, 2 music, 4 event music, 8 layered music, 16 ambient.
     uint32_t GetPlayingMask() const;
-    // The window lost (0) or gained (1) activation: on loss the streams
-    // pause when anything plays; on gain they resume when no stream plays
-    // (an effect playing, or a follow-up group waiting for its paused intro,
-    // does not keep them paused).
+    // The window lost (0) or gained (1) activation: on loss the streams that
+    // play pause when anything plays; on gain those, and only those, resume
+    // when no stream plays (an effect playing, or a follow-up group waiting
+    // for its paused intro, does not keep them paused). Music stopped on
+    // request stays stopped; while the focus is away the tick does not bring
+    // music back.
     void OnActivate(int32_t active);
 
     // The full paths on the three streams; empty when none.
@@ -257,6 +259,11 @@ public:
     void ResumeLayers();
     // The layers whose stream is stopped; volumes left alone.
     void ResumeStoppedLayers();
+    // The file names of the layers whose stream plays.
+    void CollectPlayingLayers(std::vector<std::string>& fileNames) const;
+    // Those of the named layers whose stream is stopped, unless layered music
+    // is muted; volumes left alone.
+    void ResumeLayersNamed(const std::vector<std::string>& fileNames);
     // Sets every layer's stream to its level times the layered-music volume.
     void ApplyLayeredMusicVolume();
     // Each playing layer's 0.01 fade step, after the music channels.
@@ -349,6 +356,12 @@ private:
     // or a resume: the tick's own resume of music after event or layered
     // music would otherwise undo the request at the next tick.
     int32_t m_MusicStoppedByRequest = 0;
+    // What the last focus loss paused, for the focus gain to resume: the
+    // formats of the streams (music, event music, ambient) and the layers by
+    // file name.
+    int32_t m_FocusLost = 0;
+    uint32_t m_FocusPausedStreams = 0;
+    std::vector<std::string> m_FocusPausedLayers;
     // Hashes of the effect names started since the last tick.
     std::vector<uint32_t> m_PlayedThisTick;
     // Sources holding a sample: released before the library shuts down, so

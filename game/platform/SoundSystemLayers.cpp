@@ -223,6 +223,32 @@ void CSoundSystem::ResumeStoppedLayers()
     }
 }
 
+void CSoundSystem::CollectPlayingLayers(std::vector<std::string>& fileNames) const
+{
+    fileNames.clear();
+    for (const auto& [fileName, entry] : m_PlayingLayers) {
+        if (entry->GetStream() != nullptr &&
+            m_Library->StreamStatus(entry->GetStream()) == platform::SOUND_STATUS_PLAYING) {
+            fileNames.push_back(fileName);
+        }
+    }
+}
+
+void CSoundSystem::ResumeLayersNamed(const std::vector<std::string>& fileNames)
+{
+    if (m_LayeredMusicMuted != 0) {
+        return;
+    }
+    // A layer closed since then is gone from the map and skipped.
+    for (const std::string& fileName : fileNames) {
+        const CMusicLayerInfo* entry = FindPlayingLayer(fileName);
+        platform::HSoundStream stream = entry != nullptr ? entry->GetStream() : nullptr;
+        if (stream != nullptr && m_Library->StreamStatus(stream) == platform::SOUND_STATUS_STOPPED) {
+            m_Library->ResumeSample(m_Library->StreamSampleHandle(stream));
+        }
+    }
+}
+
 void CSoundSystem::ApplyLayeredMusicVolume()
 {
     for (auto& [fileName, entry] : m_PlayingLayers) {

@@ -334,3 +334,32 @@ TEST_F(SoundSystemLayers, MusicCrossFadedOverAnIntroDropsItsFollowUp)
         EXPECT_EQ(m_System->IsLayeredMusicPlaying(), 0);
     }
 }
+
+// The focus gives back what the focus took: music stopped on request and a
+// layer kept paused after its fade stay as they were.
+TEST_F(SoundSystemLayers, FocusReturnResumesOnlyWhatTheFocusLossPaused)
+{
+    MakeGroup("A", {}, {{"High", 0.8f}});
+    MakeGroup("B", {}, {{"Other", 1.0f}});
+    ASSERT_EQ(m_System->Play("Theme", 0, 0), 1);
+    const HSoundStream music = m_System->GetMusicStream();
+    ASSERT_EQ(m_System->StopFormat(SOUND_FORMAT_MUSIC), 1);
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("A", 0), 1);
+    Ticks(100);
+    const HSoundStream high = StreamOf("High");
+    m_System->SetGroupCloseOnFadeOut("A", 0);
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("B", 0), 1);
+    Ticks(100);
+    const HSoundStream other = StreamOf("Other");
+    ASSERT_EQ(m_Library.FindStream(high)->status, SOUND_STATUS_STOPPED);
+
+    m_System->OnActivate(0);
+    Ticks(3);
+    EXPECT_EQ(m_Library.FindStream(other)->status, SOUND_STATUS_STOPPED);
+    m_System->OnActivate(1);
+    EXPECT_EQ(m_Library.FindStream(other)->status, SOUND_STATUS_PLAYING);
+    EXPECT_EQ(m_Library.FindStream(high)->status, SOUND_STATUS_STOPPED) << "kept paused after its fade";
+    EXPECT_EQ(m_Library.FindStream(music)->status, SOUND_STATUS_STOPPED) << "stopped on request";
+    Ticks(1);
+    EXPECT_EQ(m_Library.FindStream(music)->status, SOUND_STATUS_STOPPED);
+}
