@@ -579,7 +579,9 @@ void CSoundSystem::SetMusicMuted(int32_t flag)
     if (flag != 0) {
         PauseMusic();
         m_MusicFadingIn = 0;
-    } else {
+    } else if (!m_MusicTrack.empty()) {
+        // Music a fade-out silenced keeps its stream, not its track: the
+        // tick brings it back once the other channel has ended.
         ResumeMusic();
     }
 }
@@ -594,7 +596,8 @@ void CSoundSystem::SetEventMusicMuted(int32_t flag)
     if (flag != 0) {
         PauseEventMusic();
         m_EventMusicFadingIn = 0;
-    } else {
+    } else if (!m_EventMusicTrack.empty()) {
+        // Event music a fade-out silenced waits for its next play.
         ResumeEventMusic();
     }
 }

@@ -143,7 +143,8 @@ public:
     void CloseMusic();
     void CloseEventMusic();
     void CloseAmbient();
-    // Muting pauses the channel and keeps it; unmuting resumes it.
+    // Muting pauses the channel and keeps it; unmuting resumes it, unless a
+    // fade-out had silenced it.
     void SetMusicMuted(int32_t flag);
     void SetEventMusicMuted(int32_t flag);
     void SetLayeredMusicMuted(int32_t flag);

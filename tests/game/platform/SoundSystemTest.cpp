@@ -287,39 +287,51 @@ TEST_F(SoundSystem, FocusLossSilencesStreamsNotEffects)
     EXPECT_EQ(m_System->GetPlayingMask(), 1u | 2u | 16u);
 }
 
-// A fade-out leaves its stream paused at the fade's last level, for the
-// tick to bring back at the channel volume: the focus returning must not
-// wake it there, or the music stays at 1 % once the event music is over.
-TEST_F(SoundSystem, FocusReturnLeavesAFadedOutStreamToTheTick)
+// A fade-out leaves its stream paused at the fade's last, near-silent
+// level, for the tick to bring back at the channel volume. Woken anywhere
+// else it would play on inaudible, or at full level over the other channel.
+TEST_F(SoundSystem, StreamAFadeOutSilencedWaitsForTheTick)
 {
     struct SCase { const char* name; const char* first; const char* second; bool musicFadesOut; };
     const SCase cases[] = {
         {"music faded out under event music", "ThemeA", "Victory", true},
         {"event music faded out under music", "Victory", "ThemeA", false},
     };
+    const char* const wakes[] = {"focus", "ResumeAll", "unmute"};
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_System->CloseMusic();
-        m_System->CloseEventMusic();
-        m_System->SetEventMusicFadeIn(0);
-        m_System->SetMusicFadeIn(0);
-        ASSERT_EQ(m_System->Play(c.first, 0, 0), 1);
-        ASSERT_EQ(m_System->Play(c.second, 0, 1), 1);
-        Ticks(110);
-        const platform::HSoundStream silenced =
-            c.musicFadesOut ? m_System->GetMusicStream() : m_System->GetEventMusicStream();
-        const platform::HSoundStream playing =
-            c.musicFadesOut ? m_System->GetEventMusicStream() : m_System->GetMusicStream();
-        ASSERT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED);
-        m_System->OnActivate(0);
-        m_System->OnActivate(1);
-        EXPECT_EQ(Stream(playing).status, SOUND_STATUS_PLAYING);
-        EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED) << "still silenced by its fade";
-        if (c.musicFadesOut) {
-            m_Library.SetStreamStatus(playing, SOUND_STATUS_FINISHED);
-            m_System->Update();
-            EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_PLAYING);
-            EXPECT_FLOAT_EQ(Stream(silenced).volume, 1.0f) << "back at the music volume";
+        for (const char* wake : wakes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wake);
+            m_System->CloseMusic();
+            m_System->CloseEventMusic();
+            m_System->SetEventMusicFadeIn(0);
+            m_System->SetMusicFadeIn(0);
+            ASSERT_EQ(m_System->Play(c.first, 0, 0), 1);
+            ASSERT_EQ(m_System->Play(c.second, 0, 1), 1);
+            Ticks(110);
+            const platform::HSoundStream silenced =
+                c.musicFadesOut ? m_System->GetMusicStream() : m_System->GetEventMusicStream();
+            const platform::HSoundStream playing =
+                c.musicFadesOut ? m_System->GetEventMusicStream() : m_System->GetMusicStream();
+            ASSERT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED);
+            if (wake == std::string("focus")) {
+                m_System->OnActivate(0);
+                m_System->OnActivate(1);
+            } else if (wake == std::string("ResumeAll")) {
+                m_System->StopFormat(SOUND_FORMAT_STREAMS);
+                m_System->ResumeAll();
+            } else {
+                const auto setMuted = c.musicFadesOut ? &CSoundSystem::SetMusicMuted : &CSoundSystem::SetEventMusicMuted;
+                (m_System.get()->*setMuted)(1);
+                (m_System.get()->*setMuted)(0);
+            }
+            EXPECT_EQ(Stream(playing).status, SOUND_STATUS_PLAYING);
+            EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED) << "still silenced by its fade";
+            if (c.musicFadesOut) {
+                m_Library.SetStreamStatus(playing, SOUND_STATUS_FINISHED);
+                m_System->Update();
+                EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_PLAYING);
+                EXPECT_FLOAT_EQ(Stream(silenced).volume, 1.0f) << "back at the music volume";
+            }
         }
     }
 }
