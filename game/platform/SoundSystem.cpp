@@ -298,25 +298,28 @@ int32_t CSoundSystem::PlayMusic(const std::string& path, int32_t loopCount, int3
     if (m_MusicMuted != 0 || m_MusicDisabled != 0) {
         return 0;
     }
-    m_MusicFadingOut = 0;
-    m_MusicStoppedByRequest = 0;
-    if (m_MusicStream != nullptr) {
-        if (m_MusicTrack == path) {
-            if (IsMusicPlaying() != 0) {
-                return 1;
-            }
-            m_Library->SetStreamLoopCount(m_MusicStream, loopCount);
-            m_Library->StartStream(m_MusicStream);
-            SetStreamVolume(m_MusicStream, m_MusicVolume);
+    if (m_MusicStream != nullptr && m_MusicTrack == path) {
+        m_MusicFadingOut = 0;
+        m_MusicStoppedByRequest = 0;
+        if (IsMusicPlaying() != 0) {
             return 1;
         }
-        CloseMusic();
+        m_Library->SetStreamLoopCount(m_MusicStream, loopCount);
+        m_Library->StartStream(m_MusicStream);
+        SetStreamVolume(m_MusicStream, m_MusicVolume);
+        return 1;
     }
-    m_MusicStream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
-    if (m_MusicStream == nullptr) {
+    // The new track opens before the old one closes: a file that does not
+    // open leaves the music as it was.
+    platform::HSoundStream stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    if (stream == nullptr) {
         LogLibraryError();
         return 0;
     }
+    m_MusicFadingOut = 0;
+    m_MusicStoppedByRequest = 0;
+    CloseMusic();
+    m_MusicStream = stream;
     m_Library->SetStreamLoopCount(m_MusicStream, loopCount);
     m_Library->StartStream(m_MusicStream);
     if (crossFade != 0 && (IsEventMusicPlaying() != 0 || IsLayeredMusicPlaying() != 0)) {
@@ -336,24 +339,25 @@ int32_t CSoundSystem::PlayEventMusic(const std::string& path, int32_t loopCount,
     if (m_EventMusicMuted != 0 || m_EventMusicDisabled != 0) {
         return 0;
     }
-    m_EventMusicFadingOut = 0;
-    if (m_EventMusicStream != nullptr) {
-        if (m_EventMusicTrack == path) {
-            if (IsEventMusicPlaying() != 0) {
-                return 1;
-            }
-            m_Library->SetStreamLoopCount(m_EventMusicStream, loopCount);
-            m_Library->StartStream(m_EventMusicStream);
-            SetStreamVolume(m_EventMusicStream, m_EventMusicVolume);
+    if (m_EventMusicStream != nullptr && m_EventMusicTrack == path) {
+        m_EventMusicFadingOut = 0;
+        if (IsEventMusicPlaying() != 0) {
             return 1;
         }
-        CloseEventMusic();
+        m_Library->SetStreamLoopCount(m_EventMusicStream, loopCount);
+        m_Library->StartStream(m_EventMusicStream);
+        SetStreamVolume(m_EventMusicStream, m_EventMusicVolume);
+        return 1;
     }
-    m_EventMusicStream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
-    if (m_EventMusicStream == nullptr) {
+    // Opened before the old track closes, as for music.
+    platform::HSoundStream stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    if (stream == nullptr) {
         LogLibraryError();
         return 0;
     }
+    m_EventMusicFadingOut = 0;
+    CloseEventMusic();
+    m_EventMusicStream = stream;
     m_Library->SetStreamLoopCount(m_EventMusicStream, loopCount);
     m_Library->StartStream(m_EventMusicStream);
     if (crossFade != 0 && (IsMusicPlaying() != 0 || IsLayeredMusicPlaying() != 0)) {
@@ -374,23 +378,23 @@ int32_t CSoundSystem::PlayAmbient(const std::string& path, int32_t loopCount)
     if (m_AmbientMuted != 0 || m_AmbientDisabled != 0) {
         return 0;
     }
-    if (m_AmbientStream != nullptr) {
-        if (m_AmbientTrack == path) {
-            if (IsAmbientPlaying() != 0) {
-                return 1;
-            }
-            m_Library->SetStreamLoopCount(m_AmbientStream, loopCount);
-            m_Library->StartStream(m_AmbientStream);
-            SetStreamVolume(m_AmbientStream, m_AmbientVolume);
+    if (m_AmbientStream != nullptr && m_AmbientTrack == path) {
+        if (IsAmbientPlaying() != 0) {
             return 1;
         }
-        CloseAmbient();
+        m_Library->SetStreamLoopCount(m_AmbientStream, loopCount);
+        m_Library->StartStream(m_AmbientStream);
+        SetStreamVolume(m_AmbientStream, m_AmbientVolume);
+        return 1;
     }
-    m_AmbientStream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
-    if (m_AmbientStream == nullptr) {
+    // Opened before the old track closes, as for music.
+    platform::HSoundStream stream = m_Library->OpenStream(m_Driver, path.c_str(), 0);
+    if (stream == nullptr) {
         LogLibraryError();
         return 0;
     }
+    CloseAmbient();
+    m_AmbientStream = stream;
     m_Library->SetStreamLoopCount(m_AmbientStream, loopCount);
     m_Library->StartStream(m_AmbientStream);
     SetStreamVolume(m_AmbientStream, m_AmbientVolume);
@@ -496,8 +500,12 @@ void CSoundSystem::ResumeAmbient()
 
 void CSoundSystem::Resume(uint32_t format)
 {
-    const auto resumeStopped = [this](platform::HSoundStream stream, int32_t muted) {
-        if (muted == 0 && stream != nullptr &&
+    // A stream whose fade-out has ended keeps its handle but not its track:
+    // it was paused at the fade's last, near-silent level and waits for the
+    // tick's own resume of music (at the music volume) or its next play.
+    // Resumed here it would stay inaudible under the other channel.
+    const auto resumeStopped = [this](platform::HSoundStream stream, const std::string& track, int32_t muted) {
+        if (muted == 0 && stream != nullptr && !track.empty() &&
             m_Library->StreamStatus(stream) == platform::SOUND_STATUS_STOPPED) {
             m_Library->ResumeSample(m_Library->StreamSampleHandle(stream));
         }
@@ -505,13 +513,13 @@ void CSoundSystem::Resume(uint32_t format)
     switch (format) {
     case SOUND_FORMAT_MUSIC:
         m_MusicStoppedByRequest = 0;
-        resumeStopped(m_MusicStream, m_MusicMuted);
+        resumeStopped(m_MusicStream, m_MusicTrack, m_MusicMuted);
         break;
     case SOUND_FORMAT_EVENT_MUSIC:
-        resumeStopped(m_EventMusicStream, m_EventMusicMuted);
+        resumeStopped(m_EventMusicStream, m_EventMusicTrack, m_EventMusicMuted);
         break;
     case SOUND_FORMAT_AMBIENT:
-        resumeStopped(m_AmbientStream, m_AmbientMuted);
+        resumeStopped(m_AmbientStream, m_AmbientTrack, m_AmbientMuted);
         break;
     case SOUND_FORMAT_LAYERED_MUSIC:
         if (m_LayeredMusicMuted == 0) {
@@ -520,9 +528,9 @@ void CSoundSystem::Resume(uint32_t format)
         break;
     case SOUND_FORMAT_STREAMS:
         m_MusicStoppedByRequest = 0;
-        resumeStopped(m_MusicStream, m_MusicMuted);
-        resumeStopped(m_EventMusicStream, m_EventMusicMuted);
-        resumeStopped(m_AmbientStream, m_AmbientMuted);
+        resumeStopped(m_MusicStream, m_MusicTrack, m_MusicMuted);
+        resumeStopped(m_EventMusicStream, m_EventMusicTrack, m_EventMusicMuted);
+        resumeStopped(m_AmbientStream, m_AmbientTrack, m_AmbientMuted);
         if (m_LayeredMusicMuted == 0) {
             ResumeStoppedLayers();
         }
@@ -571,7 +579,9 @@ void CSoundSystem::SetMusicMuted(int32_t flag)
     if (flag != 0) {
         PauseMusic();
         m_MusicFadingIn = 0;
-    } else {
+    } else if (!m_MusicTrack.empty()) {
+        // Music a fade-out silenced keeps its stream, not its track: the
+        // tick brings it back once the other channel has ended.
         ResumeMusic();
     }
 }
@@ -586,7 +596,8 @@ void CSoundSystem::SetEventMusicMuted(int32_t flag)
     if (flag != 0) {
         PauseEventMusic();
         m_EventMusicFadingIn = 0;
-    } else {
+    } else if (!m_EventMusicTrack.empty()) {
+        // Event music a fade-out silenced waits for its next play.
         ResumeEventMusic();
     }
 }
@@ -778,16 +789,43 @@ uint32_t CSoundSystem::GetPlayingMask() const
 void CSoundSystem::OnActivate(int32_t active)
 {
     if (active == 0) {
-        if (GetPlayingMask() != 0) {
-            PauseAllStreams();
+        if (m_FocusLost != 0 || GetPlayingMask() == 0) {
+            return;
         }
+        // Only what plays now is the focus's to give back: music stopped on
+        // request, or a layer kept paused after its fade, stays as it is.
+        m_FocusLost = 1;
+        m_FocusPausedStreams = (IsMusicPlaying() != 0 ? uint32_t(SOUND_FORMAT_MUSIC) : 0u) |
+                               (IsEventMusicPlaying() != 0 ? uint32_t(SOUND_FORMAT_EVENT_MUSIC) : 0u) |
+                               (IsAmbientPlaying() != 0 ? uint32_t(SOUND_FORMAT_AMBIENT) : 0u);
+        CollectPlayingLayers(m_FocusPausedLayers);
+        PauseMusic();
+        PauseEventMusic();
+        PauseLayers();
+        PauseAmbient();
         return;
     }
-    // The click that gives the window back its focus often plays an effect;
-    // it must not keep the paused streams silent.
-    if ((GetPlayingMask() & ~uint32_t(SOUND_FORMAT_EFFECT)) == 0) {
-        ResumeAll();
+    if (m_FocusLost == 0) {
+        return;
     }
+    const uint32_t paused = m_FocusPausedStreams;
+    std::vector<std::string> layers;
+    layers.swap(m_FocusPausedLayers);
+    m_FocusPausedStreams = 0;
+    m_FocusLost = 0;
+    // The click that gives the window back its focus often plays an effect,
+    // and a follow-up group waits for an intro paused with the rest: neither
+    // is a stream that plays, and neither may keep the streams silent.
+    if (IsMusicPlaying() != 0 || IsEventMusicPlaying() != 0 || IsAmbientPlaying() != 0 ||
+        IsLayerStreamPlaying() != 0) {
+        return;
+    }
+    for (const uint32_t format : {SOUND_FORMAT_MUSIC, SOUND_FORMAT_EVENT_MUSIC, SOUND_FORMAT_AMBIENT}) {
+        if ((paused & format) != 0) {
+            Resume(format);
+        }
+    }
+    ResumeLayersNamed(layers);
 }
 
 const char* CSoundSystem::FindSoundFile(const char* name, uint32_t* category) const
@@ -823,10 +861,10 @@ void CSoundSystem::UpdateFades()
     UpdateMusicFade();
     UpdateLayerFades();
     // Music comes back by itself once event or layered music has ended,
-    // unless it is muted or was stopped on request. Only a paused stream can
+    // unless it is muted, was stopped on request or the focus is away. Only a paused stream can
     // go on: a finished one is left alone.
     if (IsEventMusicPlaying() == 0 && IsLayeredMusicPlaying() == 0 && m_MusicStoppedByRequest == 0 &&
-        StreamSampleStatus(m_MusicStream) == platform::SOUND_STATUS_STOPPED) {
+        m_FocusLost == 0 && StreamSampleStatus(m_MusicStream) == platform::SOUND_STATUS_STOPPED) {
         ResumeMusic();
     }
 }

@@ -117,7 +117,8 @@ public:
     // name: the file's name without extension, any letter case. Loop count 0
     // is taken as 3; 1 plays once. With crossFade, music and event music fade
     // into each other over 100 ticks; ambient takes no cross-fade. 1 when the
-    // sound started or the same track already plays on its channel.
+    // sound started or the same track already plays on its channel. A track
+    // that does not open leaves its channel as it was.
     int32_t Play(const char* name, int32_t loopCount, int32_t crossFade);
     // 1, or 0 with "Attempted to stop unknown format" for a code not among
     // 1, 2, 4, 8, 16, 32 and SOUND_FORMAT_ALL. Streams pause and keep their
@@ -132,7 +133,9 @@ public:
     void ResumeEventMusic();
     void ResumeAmbient();
     // 2, 4, 16: that stream when not muted and stopped; 8 the stopped layers;
-    // 32 all of them. Volumes are left alone; other codes do nothing.
+    // 32 all of them. Volumes are left alone; other codes do nothing. A
+    // stream a fade-out silenced stays paused: music comes back from the
+    // tick at its volume.
     void Resume(uint32_t format);
     void ResumeAll();
     // Music, event music, every layer and ambient; effects go on.
@@ -140,7 +143,8 @@ public:
     void CloseMusic();
     void CloseEventMusic();
     void CloseAmbient();
-    // Muting pauses the channel and keeps it; unmuting resumes it.
+    // Muting pauses the channel and keeps it; unmuting resumes it, unless a
+    // fade-out had silenced it.
     void SetMusicMuted(int32_t flag);
     void SetEventMusicMuted(int32_t flag);
     void SetLayeredMusicMuted(int32_t flag);
@@ -183,11 +187,16 @@ public:
     int32_t IsAmbientPlaying() const;
     // Also 1 while a follow-up group is pending.
     int32_t IsLayeredMusicPlaying() const;
+    // 1 when a layer's stream plays; a pending follow-up does not count.
+    int32_t IsLayerStreamPlaying() const;
     // Bits: 1 newest effect, 2 music, 4 event music, 8 layered music, 16 ambient.
     uint32_t GetPlayingMask() const;
-    // The window lost (0) or gained (1) activation: on loss the streams
-    // pause when anything plays; on gain they resume when no stream plays
-    // (an effect playing at that moment does not keep them paused).
+    // The window lost (0) or gained (1) activation: on loss the streams that
+    // play pause when anything plays; on gain those, and only those, resume
+    // when no stream plays (an effect playing, or a follow-up group waiting
+    // for its paused intro, does not keep them paused). Music stopped on
+    // request stays stopped; while the focus is away the tick does not bring
+    // music back.
     void OnActivate(int32_t active);
 
     // The full paths on the three streams; empty when none.
@@ -243,13 +252,19 @@ public:
     // Whether the group's playing layers close (1) or only pause (0) when a
     // fade-out silences them.
     void SetGroupCloseOnFadeOut(const char* name, int32_t flag);
-    // Every playing layer fades out towards 0, when layered music plays.
+    // Every playing layer fades out towards 0, when layered music plays; a
+    // pending follow-up group is dropped.
     void FadeOutAllLayers();
     void PauseLayers();
     // Each layer at its current level times the layered-music volume.
     void ResumeLayers();
     // The layers whose stream is stopped; volumes left alone.
     void ResumeStoppedLayers();
+    // The file names of the layers whose stream plays.
+    void CollectPlayingLayers(std::vector<std::string>& fileNames) const;
+    // Those of the named layers whose stream is stopped, unless layered music
+    // is muted; volumes left alone.
+    void ResumeLayersNamed(const std::vector<std::string>& fileNames);
     // Sets every layer's stream to its level times the layered-music volume.
     void ApplyLayeredMusicVolume();
     // Each playing layer's 0.01 fade step, after the music channels.
@@ -342,6 +357,12 @@ private:
     // or a resume: the tick's own resume of music after event or layered
     // music would otherwise undo the request at the next tick.
     int32_t m_MusicStoppedByRequest = 0;
+    // What the last focus loss paused, for the focus gain to resume: the
+    // formats of the streams (music, event music, ambient) and the layers by
+    // file name.
+    int32_t m_FocusLost = 0;
+    uint32_t m_FocusPausedStreams = 0;
+    std::vector<std::string> m_FocusPausedLayers;
     // Hashes of the effect names started since the last tick.
     std::vector<uint32_t> m_PlayedThisTick;
     // Sources holding a sample: released before the library shuts down, so

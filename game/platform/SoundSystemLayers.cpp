@@ -178,6 +178,11 @@ void CSoundSystem::FadeOutAllLayers()
     if (IsLayeredMusicPlaying() == 0) {
         return;
     }
+    // Layered music gives way as a whole: main layers following an intro
+    // would start over the music that faded it out, and an intro closed
+    // silent would leave the follow-up waiting for ever.
+    m_PendingGroup.clear();
+    m_PendingLoopCount = -1;
     for (auto& [fileName, entry] : m_PlayingLayers) {
         entry->SetFadeState(CMusicLayerInfo::FADE_OUT);
         entry->SetTargetLevel(0.0f);
@@ -212,6 +217,32 @@ void CSoundSystem::ResumeStoppedLayers()
     }
     for (auto& [fileName, entry] : m_PlayingLayers) {
         platform::HSoundStream stream = entry->GetStream();
+        if (stream != nullptr && m_Library->StreamStatus(stream) == platform::SOUND_STATUS_STOPPED) {
+            m_Library->ResumeSample(m_Library->StreamSampleHandle(stream));
+        }
+    }
+}
+
+void CSoundSystem::CollectPlayingLayers(std::vector<std::string>& fileNames) const
+{
+    fileNames.clear();
+    for (const auto& [fileName, entry] : m_PlayingLayers) {
+        if (entry->GetStream() != nullptr &&
+            m_Library->StreamStatus(entry->GetStream()) == platform::SOUND_STATUS_PLAYING) {
+            fileNames.push_back(fileName);
+        }
+    }
+}
+
+void CSoundSystem::ResumeLayersNamed(const std::vector<std::string>& fileNames)
+{
+    if (m_LayeredMusicMuted != 0) {
+        return;
+    }
+    // A layer closed since then is gone from the map and skipped.
+    for (const std::string& fileName : fileNames) {
+        const CMusicLayerInfo* entry = FindPlayingLayer(fileName);
+        platform::HSoundStream stream = entry != nullptr ? entry->GetStream() : nullptr;
         if (stream != nullptr && m_Library->StreamStatus(stream) == platform::SOUND_STATUS_STOPPED) {
             m_Library->ResumeSample(m_Library->StreamSampleHandle(stream));
         }
@@ -317,6 +348,11 @@ int32_t CSoundSystem::IsLayeredMusicPlaying() const
     if (!m_PendingGroup.empty() && m_PendingLoopCount != -1) {
         return 1;
     }
+    return IsLayerStreamPlaying();
+}
+
+int32_t CSoundSystem::IsLayerStreamPlaying() const
+{
     for (const auto& [fileName, entry] : m_PlayingLayers) {
         if (entry->GetStream() != nullptr &&
             m_Library->StreamStatus(entry->GetStream()) == platform::SOUND_STATUS_PLAYING) {

@@ -289,3 +289,77 @@ TEST_F(SoundSystemLayers, DestructionClosesEveryLayer)
     m_System.reset();
     EXPECT_EQ(m_Library.GetLiveStreamCount(), 0u);
 }
+
+// A pending follow-up is no sound: while the window was away the intro was
+// paused, so it cannot end, and the focus must still bring it back.
+TEST_F(SoundSystemLayers, FocusReturnResumesAnIntroPausedWhileAway)
+{
+    MakeGroup("Shop", {{"Intro", 1.0f}}, {{"Low", 1.0f}});
+    ASSERT_EQ(m_System->Play("Theme", 0, 0), 1);
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("Shop", 0), 1);
+    const HSoundStream intro = StreamOf("Intro");
+    ASSERT_NE(intro, nullptr);
+    m_System->OnActivate(0);
+    Ticks(3);
+    EXPECT_EQ(m_Library.FindStream(intro)->status, SOUND_STATUS_STOPPED);
+    m_System->OnActivate(1);
+    EXPECT_EQ(m_Library.FindStream(intro)->status, SOUND_STATUS_PLAYING);
+    m_Library.SetStreamStatus(intro, SOUND_STATUS_FINISHED);
+    Ticks(1);
+    EXPECT_NE(StreamOf("Low"), nullptr) << "the main layers follow the intro";
+}
+
+// Music cross-faded over an intro fades all layered music out: the group's
+// main layers must not start over the music when the intro ends (or wait
+// for ever once it closed silent, holding the music's own return back).
+TEST_F(SoundSystemLayers, MusicCrossFadedOverAnIntroDropsItsFollowUp)
+{
+    MakeGroup("Shop", {{"Intro", 1.0f}}, {{"Low", 1.0f}});
+    for (const bool introEnds : {true, false}) {
+        SCOPED_TRACE(introEnds ? "the intro ends while fading" : "the intro fades to silence");
+        m_System->CloseMusic();
+        m_System->CloseAllLayers();
+        ASSERT_EQ(m_System->PlayLayeredMusicGroup("Shop", 0), 1);
+        const HSoundStream intro = StreamOf("Intro");
+        ASSERT_NE(intro, nullptr);
+        Ticks(50);
+        ASSERT_EQ(m_System->Play("Theme", 0, 1), 1);
+        Ticks(5);
+        if (introEnds) {
+            m_Library.SetStreamStatus(intro, SOUND_STATUS_FINISHED);
+        }
+        Ticks(100);
+        EXPECT_EQ(m_System->FindPlayingLayer("Intro"), nullptr);
+        EXPECT_EQ(m_System->FindPlayingLayer("Low"), nullptr) << "no main layer over the music";
+        EXPECT_EQ(m_System->IsLayeredMusicPlaying(), 0);
+    }
+}
+
+// The focus gives back what the focus took: music stopped on request and a
+// layer kept paused after its fade stay as they were.
+TEST_F(SoundSystemLayers, FocusReturnResumesOnlyWhatTheFocusLossPaused)
+{
+    MakeGroup("A", {}, {{"High", 0.8f}});
+    MakeGroup("B", {}, {{"Other", 1.0f}});
+    ASSERT_EQ(m_System->Play("Theme", 0, 0), 1);
+    const HSoundStream music = m_System->GetMusicStream();
+    ASSERT_EQ(m_System->StopFormat(SOUND_FORMAT_MUSIC), 1);
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("A", 0), 1);
+    Ticks(100);
+    const HSoundStream high = StreamOf("High");
+    m_System->SetGroupCloseOnFadeOut("A", 0);
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("B", 0), 1);
+    Ticks(100);
+    const HSoundStream other = StreamOf("Other");
+    ASSERT_EQ(m_Library.FindStream(high)->status, SOUND_STATUS_STOPPED);
+
+    m_System->OnActivate(0);
+    Ticks(3);
+    EXPECT_EQ(m_Library.FindStream(other)->status, SOUND_STATUS_STOPPED);
+    m_System->OnActivate(1);
+    EXPECT_EQ(m_Library.FindStream(other)->status, SOUND_STATUS_PLAYING);
+    EXPECT_EQ(m_Library.FindStream(high)->status, SOUND_STATUS_STOPPED) << "kept paused after its fade";
+    EXPECT_EQ(m_Library.FindStream(music)->status, SOUND_STATUS_STOPPED) << "stopped on request";
+    Ticks(1);
+    EXPECT_EQ(m_Library.FindStream(music)->status, SOUND_STATUS_STOPPED);
+}

@@ -287,6 +287,55 @@ TEST_F(SoundSystem, FocusLossSilencesStreamsNotEffects)
     EXPECT_EQ(m_System->GetPlayingMask(), 1u | 2u | 16u);
 }
 
+// A fade-out leaves its stream paused at the fade's last, near-silent
+// level, for the tick to bring back at the channel volume. Woken anywhere
+// else it would play on inaudible, or at full level over the other channel.
+TEST_F(SoundSystem, StreamAFadeOutSilencedWaitsForTheTick)
+{
+    struct SCase { const char* name; const char* first; const char* second; bool musicFadesOut; };
+    const SCase cases[] = {
+        {"music faded out under event music", "ThemeA", "Victory", true},
+        {"event music faded out under music", "Victory", "ThemeA", false},
+    };
+    const char* const wakes[] = {"focus", "ResumeAll", "unmute"};
+    for (const SCase& c : cases) {
+        for (const char* wake : wakes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + wake);
+            m_System->CloseMusic();
+            m_System->CloseEventMusic();
+            m_System->SetEventMusicFadeIn(0);
+            m_System->SetMusicFadeIn(0);
+            ASSERT_EQ(m_System->Play(c.first, 0, 0), 1);
+            ASSERT_EQ(m_System->Play(c.second, 0, 1), 1);
+            Ticks(110);
+            const platform::HSoundStream silenced =
+                c.musicFadesOut ? m_System->GetMusicStream() : m_System->GetEventMusicStream();
+            const platform::HSoundStream playing =
+                c.musicFadesOut ? m_System->GetEventMusicStream() : m_System->GetMusicStream();
+            ASSERT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED);
+            if (wake == std::string("focus")) {
+                m_System->OnActivate(0);
+                m_System->OnActivate(1);
+            } else if (wake == std::string("ResumeAll")) {
+                m_System->StopFormat(SOUND_FORMAT_STREAMS);
+                m_System->ResumeAll();
+            } else {
+                const auto setMuted = c.musicFadesOut ? &CSoundSystem::SetMusicMuted : &CSoundSystem::SetEventMusicMuted;
+                (m_System.get()->*setMuted)(1);
+                (m_System.get()->*setMuted)(0);
+            }
+            EXPECT_EQ(Stream(playing).status, SOUND_STATUS_PLAYING);
+            EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_STOPPED) << "still silenced by its fade";
+            if (c.musicFadesOut) {
+                m_Library.SetStreamStatus(playing, SOUND_STATUS_FINISHED);
+                m_System->Update();
+                EXPECT_EQ(Stream(silenced).status, SOUND_STATUS_PLAYING);
+                EXPECT_FLOAT_EQ(Stream(silenced).volume, 1.0f) << "back at the music volume";
+            }
+        }
+    }
+}
+
 TEST_F(SoundSystem, PreferencesApplyInRangeAndOutOfRange)
 {
     struct SCase
@@ -361,6 +410,36 @@ TEST_F(SoundSystem, BadFilesAreLoggedAndChangeNothing)
     EXPECT_EQ(m_Log.Count("ERROR: CSoundSystem: truncated WAV data"), 1u);
     EXPECT_EQ(m_Log.Count("ERROR: CSoundSystem: cannot read the file"), 1u);
     EXPECT_EQ(m_Log.Count("ERROR: CSoundSystem: not an MP3 stream"), 1u);
+}
+
+// A new track that does not open is found out before the one playing goes:
+// a broken file leaves the channel as it was.
+TEST_F(SoundSystem, TrackThatDoesNotOpenLeavesTheChannelPlaying)
+{
+    m_Folder.Write("Event Music/Defeat.mp3", "");
+    m_Folder.Write("Ambient SFX/Rain.mp3", "");
+    m_System->RegisterSoundFolders(m_Folder.Path().c_str());
+    struct SCase { const char* playing; const char* broken; const char* file; };
+    const SCase cases[] = {
+        {"ThemeA", "ThemeB", "Music/ThemeB.mp3"},
+        {"Victory", "Defeat", "Event Music/Defeat.mp3"},
+        {"Wind", "Rain", "Ambient SFX/Rain.mp3"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.broken);
+        ASSERT_EQ(m_System->Play(c.playing, 1, 0), 1);
+        const uint32_t mask = m_System->GetPlayingMask();
+        const size_t streams = m_Library.GetLiveStreamCount();
+        m_Library.FailCall("OpenStream", "the stream does not decode", Path(c.file));
+        EXPECT_EQ(m_System->Play(c.broken, 1, 0), 0);
+        EXPECT_EQ(m_System->GetPlayingMask(), mask) << "what played goes on";
+        EXPECT_EQ(m_Library.GetLiveStreamCount(), streams);
+        m_Library.ClearFailures();
+    }
+    EXPECT_EQ(m_Log.Count("ERROR: CSoundSystem: the stream does not decode"), 3u);
+    EXPECT_EQ(m_System->GetMusicTrack(), Path("Music/ThemeA.mp3"));
+    EXPECT_EQ(m_System->GetEventMusicTrack(), Path("Event Music/Victory.mp3"));
+    EXPECT_EQ(m_System->GetAmbientTrack(), Path("Ambient SFX/Wind.mp3"));
 }
 
 TEST_F(SoundSystem, DestructionReleasesEverythingAndTheSourceFactory)
