@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileFinder.h"
 #include "engine/Core/Hash.h"
+#include "engine/Core/PathParts.h"
 #include "engine/Core/Prefs.h"
 #include "engine/SoundEmitter.h"
 #include "game/platform/SoundSystemEmitter.h"
@@ -841,6 +842,14 @@ const char* CSoundSystem::FindSoundFile(const char* name, uint32_t* category) co
             }
             return path;
         }
+    }
+    // Some callers name a sound by its file ("Click_1.wav") or with its
+    // folder ("sfx\Click_1"): the files are listed by bare name, so such a
+    // name is tried once more as a path. Only after the name itself, since a
+    // file's own name may hold a dot.
+    const std::string bare = SplitPath(name).name;
+    if (!bare.empty() && bare != name) {
+        return FindSoundFile(bare.c_str(), category);
     }
     return nullptr;
 }

@@ -56,6 +56,28 @@ TEST_F(SoundSystem, PlaysEachCategoryOnItsChannelAndRefusesUnknownNames)
     EXPECT_EQ(m_Library.CountCalls("OpenDigitalDriver 44100 16 2 0"), 1u) << "the driver opens once, lazily";
 }
 
+TEST_F(SoundSystem, NamesGivenAsFilesOrWithTheirFolderFindTheirSound)
+{
+    struct SCase { const char* name; const char* file; };
+    const SCase cases[] = {
+        {"click_equip.wav", "Sfx/click_equip.wav"},
+        {"sfx\\Spells\\Sfx_WitherHit", "Sfx/Spells/Sfx_WitherHit.wav"},
+        {"Music/ThemeA.MP3", "Music/ThemeA.mp3"},
+        {"C:\\Game\\Sfx\\CLICK_EQUIP.wav", "Sfx/click_equip.wav"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t category = 0;
+        const char* path = m_System->FindSoundFile(c.name, &category);
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(std::string(path), Path(c.file));
+    }
+    for (const char* missing : {"NoSuchSound.wav", "sfx\\", ".wav", "Sfx/Spells/"}) {
+        SCOPED_TRACE(missing);
+        EXPECT_EQ(m_System->FindSoundFile(missing, nullptr), nullptr);
+    }
+}
+
 TEST_F(SoundSystem, EffectSoundsOncePerTickAndLoopCountZeroPlaysThreeTimes)
 {
     EXPECT_EQ(m_System->Play("click_equip", 0, 0), 1);
