@@ -34,12 +34,32 @@ SmartPtr<CMusicLayer> LayerAt(const CMusicLayerGroup& group, bool intro, int32_t
     layer.Attach(intro ? group.GetIntroLayer(index) : group.GetMainLayer(index));
     return layer;
 }
+// Whether any layer of the group names a file among the sound files.
+bool HasPlayableLayer(const CSoundSystem& system, const CMusicLayerGroup& group)
+{
+    for (const bool intros : {true, false}) {
+        const int32_t count = intros ? group.GetIntroLayerCount() : group.GetMainLayerCount();
+        for (int32_t index = 0; index < count; ++index) {
+            SmartPtr<CMusicLayer> layer = LayerAt(group, intros, index);
+            if (layer && system.FindSoundFile(layer->GetFileName().c_str(), nullptr) != nullptr) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 } // namespace
 
 int32_t CSoundSystem::PlayLayeredMusicGroup(const char* name, int32_t loopCount)
 {
     SmartPtr<CMusicLayerGroup> group = FindLayerGroup(name);
     if (!group) {
+        return 0;
+    }
+    // A group none of whose files is among the sound files would fade out
+    // what plays and put nothing in its place, and report that as played.
+    if (!HasPlayableLayer(*this, *group)) {
+        EchoDebugMessage("WARNING: CSoundSystem: no layer file of music group %s is among the sound files", name);
         return 0;
     }
     // A newer group takes over: the follow-up an older group left pending

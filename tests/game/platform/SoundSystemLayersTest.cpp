@@ -221,6 +221,21 @@ TEST_F(SoundSystemLayers, MissingIntroFileLetsTheMainsPlayAtOnce)
     EXPECT_TRUE(m_System->GetPendingGroup().empty());
 }
 
+TEST_F(SoundSystemLayers, GroupWithNoFileAmongTheSoundsIsRefusedAndChangesNothing)
+{
+    MakeGroup("Playing", {}, {{"Low", 1.0f}});
+    MakeGroup("Silent", {{"GoneIntro", 1.0f}}, {{"Gone", 1.0f}, {"AlsoGone", 0.5f}});
+    ASSERT_EQ(m_System->PlayLayeredMusicGroup("Playing", 0), 1);
+    Ticks(5);
+    const float level = m_System->FindPlayingLayer("Low")->GetLevel();
+    CTestLog log;
+    EXPECT_EQ(m_System->PlayLayeredMusicGroup("Silent", 0), 0);
+    EXPECT_NE(log.Read().find("WARNING: CSoundSystem: no layer file of music group Silent"), std::string::npos);
+    EXPECT_EQ(m_System->FindPlayingLayer("Low")->GetFadeState(), CMusicLayerInfo::FADE_IN) << "what plays keeps on";
+    EXPECT_EQ(m_System->FindPlayingLayer("Low")->GetLevel(), level);
+    EXPECT_TRUE(m_System->GetPendingGroup().empty());
+}
+
 TEST_F(SoundSystemLayers, SilencedLayerThatMayNotCloseWaitsPausedForItsGroup)
 {
     MakeGroup("A", {}, {{"High", 0.8f}});
