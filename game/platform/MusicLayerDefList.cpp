@@ -8,10 +8,7 @@ namespace
 {
 CMusicLayerGroupManager* ObtainManager()
 {
-    if (GetMusicLayerGroupManager() == nullptr) {
-        InitializeMusicLayerGroupManager();
-    }
-    return GetMusicLayerGroupManager();
+    return ObtainMusicLayerGroupManager();
 }
 
 class CMusicLayerGroupDefList : public IDataDefTypeList

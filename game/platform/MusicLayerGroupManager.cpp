@@ -5,6 +5,7 @@
 #include "game/platform/MusicLayer.h"
 #include "game/platform/MusicLayerGroup.h"
 
+#include <mutex>
 #include <new>
 
 namespace
@@ -17,6 +18,14 @@ SmartPtr<CMusicLayerGroupManager>& GlobalManager()
 {
     static SmartPtr<CMusicLayerGroupManager> manager;
     return manager;
+}
+
+// The slot is made lazily by whichever loading thread meets the first group
+// tag, while the others may read it.
+std::mutex& GlobalManagerLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 } // namespace
 
@@ -217,15 +226,35 @@ void InitializeMusicLayerGroupManager()
     if (!manager) {
         EchoDebugMessage("ERROR: InitializeMusicLayerGroupManager: out of memory");
     }
+    std::lock_guard<std::mutex> hold(GlobalManagerLock());
     GlobalManager() = manager;
+}
+
+CMusicLayerGroupManager* ObtainMusicLayerGroupManager()
+{
+    std::lock_guard<std::mutex> hold(GlobalManagerLock());
+    if (!GlobalManager()) {
+        SmartPtr<CMusicLayerGroupManager> made(new (std::nothrow) CMusicLayerGroupManager());
+        GlobalManager() = made;
+        if (!GlobalManager()) {
+            EchoDebugMessage("ERROR: InitializeMusicLayerGroupManager: out of memory");
+        }
+    }
+    return GlobalManager().Get();
 }
 
 CMusicLayerGroupManager* GetMusicLayerGroupManager()
 {
+    std::lock_guard<std::mutex> hold(GlobalManagerLock());
     return GlobalManager().Get();
 }
 
 void ShutDownMusicLayerGroupManager()
 {
-    GlobalManager().Reset();
+    SmartPtr<CMusicLayerGroupManager> released;
+    {
+        std::lock_guard<std::mutex> hold(GlobalManagerLock());
+        released = GlobalManager();
+        GlobalManager().Reset();
+    }
 }

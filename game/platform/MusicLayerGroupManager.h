@@ -88,5 +88,9 @@ void InitializeMusicLayerGroupManager();
 // Null before InitializeMusicLayerGroupManager and after
 // ShutDownMusicLayerGroupManager; borrowed (the global holds the reference).
 CMusicLayerGroupManager* GetMusicLayerGroupManager();
+// The manager there is, made first when there is none: the definition lists'
+// way in, safe from several loading threads at once. Null only when out of
+// memory.
+CMusicLayerGroupManager* ObtainMusicLayerGroupManager();
 // Releases the global's reference and clears it (end of the run, tests).
 void ShutDownMusicLayerGroupManager();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -207,4 +208,25 @@ TEST_F(MusicLayerDefs, TruncatedBlockFailsAndKeepsTheGroupsOfBefore)
         EXPECT_EQ(CountOf("LayeredMusicGroup"), 2u);
     }
     EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+}
+
+TEST(MusicLayerManagerSlot, LoadingThreadsMeetingTheFirstGroupAtOnceMakeOneManager)
+{
+    ShutDownMusicLayerGroupManager();
+    constexpr int THREADS = 8;
+    std::vector<CMusicLayerGroupManager*> seen(THREADS, nullptr);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < THREADS; ++i) {
+        threads.emplace_back([&seen, i] { seen[size_t(i)] = ObtainMusicLayerGroupManager(); });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    ASSERT_NE(seen[0], nullptr);
+    for (CMusicLayerGroupManager* manager : seen) {
+        EXPECT_EQ(manager, seen[0]);
+    }
+    EXPECT_EQ(GetMusicLayerGroupManager(), seen[0]);
+    ShutDownMusicLayerGroupManager();
+    EXPECT_EQ(GetMusicLayerGroupManager(), nullptr);
 }
