@@ -38,9 +38,28 @@ int ForEachListPiece(const char* text, int count, Reader reader)
     }
     return read;
 }
+
+// Tags are few, and a thread reads runs of a handful of them (a definition
+// and its children): the last tags pooled are compared before the pool is
+// asked. The pool's own last text is thereby left to the source paths.
+const std::string& PoolTagName(std::string_view tag)
+{
+    constexpr size_t RECENT_TAGS = 4;
+    thread_local const std::string* recent[RECENT_TAGS] = {};
+    thread_local size_t next = 0;
+    for (const std::string* pooled : recent) {
+        if (pooled != nullptr && std::string_view(*pooled) == tag) {
+            return *pooled;
+        }
+    }
+    const std::string& pooled = PoolDefText(tag);
+    recent[next] = &pooled;
+    next = (next + 1) % RECENT_TAGS;
+    return pooled;
+}
 } // namespace
 
-CDataDefObject::CDataDefObject() : m_SourceFile(&PoolDefText({}))
+CDataDefObject::CDataDefObject() : m_TagName(&PoolDefText({})), m_SourceFile(&PoolDefText({}))
 {
     SetKeepAlive(1);
 }
@@ -99,7 +118,7 @@ int CDataDefObject::Load(CSaveArchive* archive)
         // The archive has logged the overrun; the caller fails its load.
         return 0;
     }
-    m_TagName.assign(tagName);
+    m_TagName = &PoolTagName(tagName);
     m_SourceFile = &PoolDefText(sourceFile);
     m_AuxText.assign(auxText);
     m_Origin = origin;
@@ -116,7 +135,7 @@ int CDataDefObject::Save(CSaveArchive* archive)
         return 0;
     }
     archive->WriteString(m_InternalName);
-    archive->WriteString(m_TagName);
+    archive->WriteString(*m_TagName);
     archive->WriteString(*m_SourceFile);
     archive->WriteString(m_AuxText);
     archive->WriteInt32(m_Origin);
@@ -145,7 +164,7 @@ int32_t CDataDefObject::SetInternalName(const char* name, int force)
 
 void CDataDefObject::SetTagName(const char* tag)
 {
-    AssignCString(m_TagName, tag);
+    m_TagName = &PoolTagName(tag != nullptr ? std::string_view(tag) : std::string_view());
 }
 
 void CDataDefObject::SetSourceFile(const char* path)

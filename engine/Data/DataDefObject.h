@@ -80,9 +80,10 @@ public:
     // HashDefName of the internal name; -1 while no name was ever set.
     int32_t GetNameHash() const { return m_NameHash; }
 
-    // Null stores an empty text. The getters never return null.
+    // Null stores an empty text. The getters never return null. The tag is
+    // pooled (DefTextPool.h): every definition of a tag shares it.
     void SetTagName(const char* tag);
-    const char* GetTagName() const { return m_TagName.c_str(); }
+    const char* GetTagName() const { return m_TagName->c_str(); }
     // The path is pooled (DefTextPool.h): the definitions of one file share it.
     void SetSourceFile(const char* path);
     // A path PoolDefText gave: the walker pools a file's path once for all
@@ -105,7 +106,7 @@ private:
 
     std::string m_InternalName;
     int32_t m_SequenceNumber = 0;      // the type's creation counter when the factory made it
-    std::string m_TagName;
+    const std::string* m_TagName;      // pooled
     int32_t m_TypeID = 0;              // 1..182 once the factory stamped it; 0 for unknown tags
     const std::string* m_SourceFile;   // pooled; empty when not read from XML
     int32_t m_Origin = 0;

@@ -4,10 +4,10 @@
 #include <string_view>
 
 // Texts that many definitions share (the file a definition was read from,
-// the stat names of level milestones), each kept once for the whole run. A
-// definition holds the pooled text instead of a copy of its own: the
-// definitions of one file cost no allocation for their source path, and
-// unloading them frees nothing for it.
+// its tag, the stat names of level milestones), each kept once for the whole
+// run. A definition holds the pooled text instead of a copy of its own: the
+// definitions of one file cost no allocation for their source path or tag,
+// and unloading them frees nothing for either.
 //
 // Pooled texts are never freed, and their addresses never change: the pool
 // grows only with the distinct texts the data holds, which are few.

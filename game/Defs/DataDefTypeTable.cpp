@@ -1,6 +1,7 @@
 #include "game/Defs/DataDefTypeTable.h"
 
-#include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -9,7 +10,7 @@ constexpr uint32_t FULL_TYPE = DATADEF_TYPE_BLOCK | DATADEF_CLEAR_PASS | DATADEF
 constexpr uint32_t DESTROY_ONLY = DATADEF_TYPE_BLOCK | DATADEF_DESTROY_PASS;
 
 // Sorted by the tag's bytes: the order in which the all-definitions stream
-// lists the tags and the look-up's binary search relies on.
+// lists the tags.
 const SDataDefTypeRow g_Rows[DATADEF_TAG_COUNT] = {
     {"AICondition", 158, DATADEF_KIND_CHILD_OF_PARENT, 0},
     {"AIConstructionPriority", 153, DATADEF_KIND_CHILD_OF_PARENT, 0},
@@ -195,6 +196,20 @@ const SDataDefTypeRow g_Rows[DATADEF_TAG_COUNT] = {
     {"WorldZarididorurBackground", 105, DATADEF_KIND_ALWAYS_NEW_NAMED, FULL_TYPE},
 };
 
+// Filled on first use; the tags compare as written, letter case counting.
+struct SRowsByTag
+{
+    std::unordered_map<std::string_view, const SDataDefTypeRow*> rows;
+
+    SRowsByTag()
+    {
+        rows.reserve(DATADEF_TAG_COUNT);
+        for (const SDataDefTypeRow& row : g_Rows) {
+            rows.emplace(row.tag, &row);
+        }
+    }
+};
+
 // Filled on first use; index 0 and the unused ids stay null.
 struct SRowsByID
 {
@@ -219,21 +234,11 @@ const SDataDefTypeRow* FindDataDefTypeRow(const char* tag)
     if (tag == nullptr || tag[0] == '\0') {
         return nullptr;
     }
-    size_t low = 0;
-    size_t high = DATADEF_TAG_COUNT;
-    while (low < high) {
-        const size_t middle = (low + high) / 2;
-        const int order = std::strcmp(g_Rows[middle].tag, tag);
-        if (order == 0) {
-            return &g_Rows[middle];
-        }
-        if (order < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return nullptr;
+    // Asked for every element of every definition file: a table hashed once
+    // spares the eight string comparisons of a search of the sorted table.
+    static const SRowsByTag byTag;
+    const auto found = byTag.rows.find(std::string_view(tag));
+    return found != byTag.rows.end() ? found->second : nullptr;
 }
 
 const SDataDefTypeRow* FindDataDefTypeRowByID(int32_t typeID)
