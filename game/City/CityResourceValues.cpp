@@ -17,12 +17,15 @@
 #include "game/Player/Player.h"
 #include "game/Spells/OrvaneGameModifierInstance.h"
 #include "game/World/World.h"
+#include "game/World/BatchWorkerThread.h"
 #include "platform/os/AsciiText.h"
 
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,10 +77,48 @@ void ReportCityResourceCycle(const char* name)
     }
 }
 
-// The city resource effect definitions whose output is the resource
-// (exact name), with a reference each.
-std::vector<SmartPtr<CCityResourceEffectDef>> CollectCityEffectsFor(const char* name)
+// The city resource effect definitions by their output resource (exact
+// name), as one batch worker keeps them: the players' turn threads read a
+// city's values over and over, and a walk of the list for each read had them
+// queue on the list's lock and on the definitions' reference counts. The
+// list holds its definitions for as long as they are loaded, which outlasts
+// the worker.
+using CityEffectIndex = std::unordered_map<std::string, std::vector<const CCityResourceEffectDef*>>;
+
+const CityEffectIndex& WorkerCityEffectIndex()
 {
+    thread_local std::unique_ptr<CityEffectIndex> t_Index;
+    if (t_Index == nullptr) {
+        t_Index = std::make_unique<CityEffectIndex>();
+        const int32_t count = GetCityResourceEffectDefCount();
+        for (int32_t i = 0; i < count; ++i) {
+            SmartPtr<CCityResourceEffectDef> effect;
+            effect.Attach(GetCityResourceEffectDefByIndex(i));
+            if (effect.Get() != nullptr) {
+                (*t_Index)[effect->GetOutputResource()].push_back(effect.Get());
+            }
+        }
+    }
+    return *t_Index;
+}
+
+// Calls visit(const CCityResourceEffectDef&) for every city resource effect
+// definition whose output is the resource (exact name), in list order.
+template <class Visit>
+void ForEachCityEffectFor(const char* name, Visit visit)
+{
+    if (IsBatchWorkerThread()) {
+        const CityEffectIndex& index = WorkerCityEffectIndex();
+        const auto found = index.find(name);
+        if (found != index.end()) {
+            for (const CCityResourceEffectDef* effect : found->second) {
+                visit(*effect);
+            }
+        }
+        return;
+    }
+    // Elsewhere the list may be loaded again between two reads: each walk
+    // takes the definitions afresh, with a reference each.
     std::vector<SmartPtr<CCityResourceEffectDef>> effects;
     const int32_t count = GetCityResourceEffectDefCount();
     for (int32_t i = 0; i < count; ++i) {
@@ -87,7 +128,9 @@ std::vector<SmartPtr<CCityResourceEffectDef>> CollectCityEffectsFor(const char* 
             effects.push_back(effect);
         }
     }
-    return effects;
+    for (const SmartPtr<CCityResourceEffectDef>& effect : effects) {
+        visit(*effect);
+    }
 }
 } // namespace
 
@@ -215,15 +258,15 @@ float CCity::GetResourceEffectsAdditive(const char* name, const CTaxRateDef* tax
         return 0.0f;
     }
     float sum = 0.0f;
-    for (const SmartPtr<CCityResourceEffectDef>& effect : CollectCityEffectsFor(name)) {
-        if (effect->GetEffectType() != VALUES_EFFECT_HARVEST) {
-            continue;
+    ForEachCityEffectFor(name, [&](const CCityResourceEffectDef& effect) {
+        if (effect.GetEffectType() != VALUES_EFFECT_HARVEST) {
+            return;
         }
-        const float multiplier = GetResourceValueByTypeName(effect->GetResourceForMultiplierOnInput().c_str(), taxRate);
+        const float multiplier = GetResourceValueByTypeName(effect.GetResourceForMultiplierOnInput().c_str(), taxRate);
         if (multiplier != 0.0f) {
-            sum += GetResourceValueByTypeName(effect->GetInputResource().c_str(), taxRate) * multiplier;
+            sum += GetResourceValueByTypeName(effect.GetInputResource().c_str(), taxRate) * multiplier;
         }
-    }
+    });
     return sum;
 }
 
@@ -232,22 +275,19 @@ float CCity::GetResourceEffectsMultiplier(const char* name, const CTaxRateDef* t
     if (name == nullptr) {
         return 0.0f;
     }
-    if (GetCityResourceEffectDefCount() == 0) {
-        return 1.0f;
-    }
     float factor = 1.0f;
-    for (const SmartPtr<CCityResourceEffectDef>& effect : CollectCityEffectsFor(name)) {
-        const int32_t kind = effect->GetEffectType();
+    ForEachCityEffectFor(name, [&](const CCityResourceEffectDef& effect) {
+        const int32_t kind = effect.GetEffectType();
         if (kind != VALUES_EFFECT_PENALTY && kind != VALUES_EFFECT_TAKE_AWAY) {
-            continue;
+            return;
         }
-        const float scale = GetResourceValueOfType(effect->GetResourceForMultiplierOnInput().c_str(), taxRate);
+        const float scale = GetResourceValueOfType(effect.GetResourceForMultiplierOnInput().c_str(), taxRate);
         if (scale == 0.0f) {
-            continue;
+            return;
         }
-        const float part = GetResourceValueOfType(effect->GetInputResource().c_str(), taxRate) * scale / 100.0f;
+        const float part = GetResourceValueOfType(effect.GetInputResource().c_str(), taxRate) * scale / 100.0f;
         factor *= kind == VALUES_EFFECT_PENALTY ? 1.0f - part : part;
-    }
+    });
     return factor < 0.0f ? 0.0f : factor;
 }
 

@@ -427,7 +427,7 @@ public:
     std::vector<CDungeon*> Dungeons;
     mutable CRecursiveLock DungeonLock;
     std::vector<CResourceHoard*> Shards;
-    mutable CRecursiveLock ShardLock;
+    mutable CSharedRecursiveLock ShardLock;   // as UnitLock
     std::vector<CResourceHoard*> ResourceHoards;
     mutable CSharedRecursiveLock ResourceHoardLock;   // as UnitLock
     std::vector<CWorldProp*> WorldProps;

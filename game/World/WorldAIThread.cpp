@@ -28,6 +28,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
+#include "game/World/BatchWorkerThread.h"
 #include "game/World/FramePacing.h"
 #include "game/World/PlayerFrameUpdate.h"
 #include "game/World/SaveWriteHold.h"
@@ -400,6 +401,11 @@ void CWorld::StopAIThread()
     StatImprovementSnapshot.reset();
     delete AITurnDoneEvent;
     AITurnDoneEvent = nullptr;
+}
+
+bool IsBatchWorkerThread()
+{
+    return t_BatchWorker;
 }
 
 const std::vector<CImprovement*>* CWorld::PeekStatImprovementSnapshot() const

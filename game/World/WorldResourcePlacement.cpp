@@ -111,7 +111,7 @@ bool SectorHasShardOfType(const CWorld& world, const CResourceType& type, int32_
         return false;
     }
     const int32_t sector = mapper->GetSectorIndex(x, y);
-    CRecursiveLockGuard hold(world.ShardLock);
+    const CSharedReadGuard hold(world.ShardLock);
     for (const CResourceHoard* shard : world.Shards) {
         if (shard == nullptr || shard->IsDestroyed() ||
             mapper->GetSectorIndex(shard->GetTileX(), shard->GetTileY()) != sector) {

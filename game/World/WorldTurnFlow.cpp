@@ -116,10 +116,15 @@ void CWorld::CheckEndOfTurn()
     if (GetPendingBattleCount() > 0) {
         return;
     }
-    if (AITurnDoneEvent == nullptr || AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) == 0) {
+    // From the end of a turn until the next starts the players still count
+    // as finished while the computer-player thread works: a wait for its
+    // event then would stop the frame for the whole bound, every time,
+    // holding back the events the thread posts and its autosave. Tested
+    // before the wait, the flags give the same answer at once.
+    if (EndTurnPosted.load() != 0 || EndTurnState == 1) {
         return;
     }
-    if (EndTurnPosted.load() != 0 || EndTurnState == 1) {
+    if (AITurnDoneEvent == nullptr || AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) == 0) {
         return;
     }
     if (TurnNumber == GetGamePacingValue() && EndTurnState == 0 && !(networked && context.IsHost())) {
