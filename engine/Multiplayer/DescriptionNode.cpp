@@ -44,51 +44,51 @@ namespace
 {
 // A tree of this many elements is far beyond any gateway's description;
 // the cap bounds the memory a hostile text of many tiny elements costs.
-constexpr size_t MAX_ELEMENTS = 65536;
+constexpr size_t MAX_DESCRIPTION_ELEMENTS = 65536;
 
-struct SClearKind
+struct SDescriptionClearKind
 {
     std::string_view opening;
     std::string_view closing;
 };
 
 // Tried in this order, before any other token.
-constexpr SClearKind CLEAR_KINDS[] = {
+constexpr SDescriptionClearKind DESCRIPTION_CLEAR_KINDS[] = {
     {"<![CDATA[", "]]>"}, {"<PRE>", "</PRE>"}, {"<Script>", "</Script>"}, {"<!--", "-->"}, {"<!DOCTYPE", ">"},
 };
 
-bool IsBlank(char c)
+bool IsDescriptionBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-char LowerAscii(char c)
+char LowerDescriptionChar(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
+bool DescriptionNamesEqual(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) {
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+        if (LowerDescriptionChar(a[i]) != LowerDescriptionChar(b[i])) {
             return false;
         }
     }
     return true;
 }
 
-bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
+bool DescriptionStartsWith(std::string_view text, size_t at, std::string_view prefix)
 {
-    return at <= text.size() && text.size() - at >= prefix.size() && EqualsNoCase(text.substr(at, prefix.size()), prefix);
+    return at <= text.size() && text.size() - at >= prefix.size() && DescriptionNamesEqual(text.substr(at, prefix.size()), prefix);
 }
 
-size_t FindNoCase(std::string_view text, size_t from, std::string_view wanted)
+size_t FindInDescription(std::string_view text, size_t from, std::string_view wanted)
 {
     for (size_t at = from; at + wanted.size() <= text.size(); ++at) {
-        if (StartsWithNoCase(text, at, wanted)) {
+        if (DescriptionStartsWith(text, at, wanted)) {
             return at;
         }
     }
@@ -96,14 +96,14 @@ size_t FindNoCase(std::string_view text, size_t from, std::string_view wanted)
 }
 
 // The five named entities; any other '&' stays as written.
-std::string DecodeEntities(std::string_view text)
+std::string DecodeDescriptionEntities(std::string_view text)
 {
-    struct SEntity
+    struct SDescriptionEntity
     {
         std::string_view name;
         char value;
     };
-    static constexpr SEntity ENTITIES[] = {
+    static constexpr SDescriptionEntity DESCRIPTION_ENTITIES[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'},
     };
     std::string decoded;
@@ -111,8 +111,8 @@ std::string DecodeEntities(std::string_view text)
     for (size_t at = 0; at < text.size(); ++at) {
         bool replaced = false;
         if (text[at] == '&') {
-            for (const SEntity& entity : ENTITIES) {
-                if (StartsWithNoCase(text, at, entity.name)) {
+            for (const SDescriptionEntity& entity : DESCRIPTION_ENTITIES) {
+                if (DescriptionStartsWith(text, at, entity.name)) {
                     decoded.push_back(entity.value);
                     at += entity.name.size() - 1;
                     replaced = true;
@@ -131,45 +131,45 @@ std::string DecodeEntities(std::string_view text)
 // and is followed by a character that cannot belong to a name. A plain
 // token already stops at a blank, '<', '=' and '>', so only '/' can follow
 // inside it.
-bool EndTagMatches(const SDescriptionElement& element, std::string_view endName)
+bool DescriptionEndTagMatches(const SDescriptionElement& element, std::string_view endName)
 {
     const std::string& name = element.name;
     if (name.empty() || element.isDeclaration || endName.size() < name.size()) {
         return false;
     }
-    if (!EqualsNoCase(endName.substr(0, name.size()), name)) {
+    if (!DescriptionNamesEqual(endName.substr(0, name.size()), name)) {
         return false;
     }
     return endName.size() == name.size() || endName[name.size()] == '/';
 }
 
-enum ETokenKind
+enum EDescriptionToken
 {
-    TOKEN_END,
-    TOKEN_CLEAR,
-    TOKEN_TAG_START,
-    TOKEN_DECLARATION_START,
-    TOKEN_END_TAG_START,
-    TOKEN_SHORT_CLOSE,
-    TOKEN_CLOSE,
-    TOKEN_EQUALS,
-    TOKEN_QUOTED,
-    TOKEN_PLAIN
+    DESCRIPTION_TOKEN_END,
+    DESCRIPTION_TOKEN_CLEAR,
+    DESCRIPTION_TOKEN_TAG_START,
+    DESCRIPTION_TOKEN_DECLARATION_START,
+    DESCRIPTION_TOKEN_END_TAG_START,
+    DESCRIPTION_TOKEN_SHORT_CLOSE,
+    DESCRIPTION_TOKEN_CLOSE,
+    DESCRIPTION_TOKEN_EQUALS,
+    DESCRIPTION_TOKEN_QUOTED,
+    DESCRIPTION_TOKEN_PLAIN
 };
 
-struct SToken
+struct SDescriptionToken
 {
-    ETokenKind kind = TOKEN_END;
+    EDescriptionToken kind = DESCRIPTION_TOKEN_END;
     size_t start = 0;          // where the token begins in the text
     std::string_view text;     // a name or value: quotes removed
-    int clearKind = 0;         // index into CLEAR_KINDS
+    int clearKind = 0;         // index into DESCRIPTION_CLEAR_KINDS
 };
 
-enum ETagResult
+enum EDescriptionTagResult
 {
-    TAG_FAILED,
-    TAG_OPEN,      // ">": the element reads its content
-    TAG_CLOSED     // "/>": the element ended at once
+    DESCRIPTION_TAG_FAILED,
+    DESCRIPTION_TAG_OPEN,      // ">": the element reads its content
+    DESCRIPTION_TAG_CLOSED     // "/>": the element ended at once
 };
 
 // Reads one text into a tree below a top node. Iterative, so the depth cap
@@ -182,50 +182,50 @@ public:
     bool ReadDocument(SDescriptionElement& top);
 
 private:
-    SToken Next();
-    SToken Peek();
-    ETagResult ReadTag(SDescriptionElement& element);
+    SDescriptionToken Next();
+    SDescriptionToken Peek();
+    EDescriptionTagResult ReadTag(SDescriptionElement& element);
     bool ReadEndTag(SDescriptionElement*& current);
-    bool ReadClearSection(const SToken& token, SDescriptionElement& current);
-    void ReadText(const SToken& token, SDescriptionElement& current);
+    bool ReadClearSection(const SDescriptionToken& token, SDescriptionElement& current);
+    void ReadText(const SDescriptionToken& token, SDescriptionElement& current);
 
     std::string_view m_Text;
     size_t m_Pos = 0;
     size_t m_ElementCount = 0;
 };
 
-SToken CDescriptionReader::Next()
+SDescriptionToken CDescriptionReader::Next()
 {
-    while (m_Pos < m_Text.size() && IsBlank(m_Text[m_Pos])) {
+    while (m_Pos < m_Text.size() && IsDescriptionBlank(m_Text[m_Pos])) {
         ++m_Pos;
     }
-    SToken token;
+    SDescriptionToken token;
     token.start = m_Pos;
     if (m_Pos >= m_Text.size()) {
         return token;
     }
-    for (int kind = 0; kind < int(std::size(CLEAR_KINDS)); ++kind) {
-        if (StartsWithNoCase(m_Text, m_Pos, CLEAR_KINDS[kind].opening)) {
-            token.kind = TOKEN_CLEAR;
+    for (int kind = 0; kind < int(std::size(DESCRIPTION_CLEAR_KINDS)); ++kind) {
+        if (DescriptionStartsWith(m_Text, m_Pos, DESCRIPTION_CLEAR_KINDS[kind].opening)) {
+            token.kind = DESCRIPTION_TOKEN_CLEAR;
             token.clearKind = kind;
-            m_Pos += CLEAR_KINDS[kind].opening.size();
+            m_Pos += DESCRIPTION_CLEAR_KINDS[kind].opening.size();
             return token;
         }
     }
     const char c = m_Text[m_Pos];
     const char following = m_Pos + 1 < m_Text.size() ? m_Text[m_Pos + 1] : '\0';
     if (c == '<') {
-        token.kind = following == '/' ? TOKEN_END_TAG_START : following == '?' ? TOKEN_DECLARATION_START : TOKEN_TAG_START;
-        m_Pos += token.kind == TOKEN_TAG_START ? 1 : 2;
+        token.kind = following == '/' ? DESCRIPTION_TOKEN_END_TAG_START : following == '?' ? DESCRIPTION_TOKEN_DECLARATION_START : DESCRIPTION_TOKEN_TAG_START;
+        m_Pos += token.kind == DESCRIPTION_TOKEN_TAG_START ? 1 : 2;
         return token;
     }
     if (c == '/' && following == '>') {
-        token.kind = TOKEN_SHORT_CLOSE;
+        token.kind = DESCRIPTION_TOKEN_SHORT_CLOSE;
         m_Pos += 2;
         return token;
     }
     if (c == '>' || c == '=') {
-        token.kind = c == '>' ? TOKEN_CLOSE : TOKEN_EQUALS;
+        token.kind = c == '>' ? DESCRIPTION_TOKEN_CLOSE : DESCRIPTION_TOKEN_EQUALS;
         ++m_Pos;
         return token;
     }
@@ -235,7 +235,7 @@ SToken CDescriptionReader::Next()
             ++end;
         }
         if (end < m_Text.size() && m_Text[end] == c) {
-            token.kind = TOKEN_QUOTED;
+            token.kind = DESCRIPTION_TOKEN_QUOTED;
             token.text = m_Text.substr(m_Pos + 1, end - m_Pos - 1);
             m_Pos = end + 1;
             return token;
@@ -245,22 +245,22 @@ SToken CDescriptionReader::Next()
     size_t end = m_Pos;
     while (end < m_Text.size()) {
         const char at = m_Text[end];
-        if (IsBlank(at) || at == '<' || at == '=' || at == '>' ||
+        if (IsDescriptionBlank(at) || at == '<' || at == '=' || at == '>' ||
             (at == '/' && end + 1 < m_Text.size() && m_Text[end + 1] == '>')) {
             break;
         }
         ++end;
     }
-    token.kind = TOKEN_PLAIN;
+    token.kind = DESCRIPTION_TOKEN_PLAIN;
     token.text = m_Text.substr(m_Pos, end - m_Pos);
     m_Pos = end;
     return token;
 }
 
-SToken CDescriptionReader::Peek()
+SDescriptionToken CDescriptionReader::Peek()
 {
     const size_t saved = m_Pos;
-    const SToken token = Next();
+    const SDescriptionToken token = Next();
     m_Pos = saved;
     return token;
 }
@@ -269,15 +269,15 @@ bool CDescriptionReader::ReadDocument(SDescriptionElement& top)
 {
     SDescriptionElement* current = &top;
     for (;;) {
-        const SToken token = Next();
+        const SDescriptionToken token = Next();
         switch (token.kind) {
-        case TOKEN_END:
+        case DESCRIPTION_TOKEN_END:
             // Whatever is still open ends here; that is no failure.
             return true;
-        case TOKEN_TAG_START:
-        case TOKEN_DECLARATION_START: {
-            const SToken name = Next();
-            if (name.kind != TOKEN_PLAIN) {
+        case DESCRIPTION_TOKEN_TAG_START:
+        case DESCRIPTION_TOKEN_DECLARATION_START: {
+            const SDescriptionToken name = Next();
+            if (name.kind != DESCRIPTION_TOKEN_PLAIN) {
                 return false;
             }
             if (current->depth + 1 > DescriptionNode::MAX_DEPTH) {
@@ -285,37 +285,37 @@ bool CDescriptionReader::ReadDocument(SDescriptionElement& top)
                                  DescriptionNode::MAX_DEPTH);
                 return false;
             }
-            if (++m_ElementCount > MAX_ELEMENTS) {
-                EchoDebugMessage("ERROR: DescriptionNode: more than %zu elements, description refused", MAX_ELEMENTS);
+            if (++m_ElementCount > MAX_DESCRIPTION_ELEMENTS) {
+                EchoDebugMessage("ERROR: DescriptionNode: more than %zu elements, description refused", MAX_DESCRIPTION_ELEMENTS);
                 return false;
             }
             auto element = std::make_shared<SDescriptionElement>();
             element->name = std::string(name.text);
-            element->isDeclaration = token.kind == TOKEN_DECLARATION_START;
+            element->isDeclaration = token.kind == DESCRIPTION_TOKEN_DECLARATION_START;
             element->depth = current->depth + 1;
             element->parent = current;
             current->children.push_back(element);
-            const ETagResult result = ReadTag(*element);
-            if (result == TAG_FAILED) {
+            const EDescriptionTagResult result = ReadTag(*element);
+            if (result == DESCRIPTION_TAG_FAILED) {
                 return false;
             }
-            if (result == TAG_OPEN) {
+            if (result == DESCRIPTION_TAG_OPEN) {
                 current = element.get();
             }
             break;
         }
-        case TOKEN_END_TAG_START:
+        case DESCRIPTION_TOKEN_END_TAG_START:
             if (!ReadEndTag(current)) {
                 return false;
             }
             break;
-        case TOKEN_CLEAR:
+        case DESCRIPTION_TOKEN_CLEAR:
             if (!ReadClearSection(token, *current)) {
                 return false;
             }
             break;
-        case TOKEN_CLOSE:
-        case TOKEN_SHORT_CLOSE:
+        case DESCRIPTION_TOKEN_CLOSE:
+        case DESCRIPTION_TOKEN_SHORT_CLOSE:
             return false;
         default:
             ReadText(token, *current);
@@ -324,14 +324,14 @@ bool CDescriptionReader::ReadDocument(SDescriptionElement& top)
     }
 }
 
-ETagResult CDescriptionReader::ReadTag(SDescriptionElement& element)
+EDescriptionTagResult CDescriptionReader::ReadTag(SDescriptionElement& element)
 {
     // In a declaration "?>" closes like ">": the '?' that ends the last
     // name or value is dropped.
     auto dropDeclarationMark = [&](std::string& text) {
-        const ETokenKind following = Peek().kind;
+        const EDescriptionToken following = Peek().kind;
         if (element.isDeclaration && !text.empty() && text.back() == '?' &&
-            (following == TOKEN_CLOSE || following == TOKEN_SHORT_CLOSE)) {
+            (following == DESCRIPTION_TOKEN_CLOSE || following == DESCRIPTION_TOKEN_SHORT_CLOSE)) {
             text.pop_back();
         }
     };
@@ -339,25 +339,25 @@ ETagResult CDescriptionReader::ReadTag(SDescriptionElement& element)
         dropDeclarationMark(element.name);
     }
     for (;;) {
-        const SToken token = Next();
-        if (token.kind == TOKEN_CLOSE) {
-            return TAG_OPEN;
+        const SDescriptionToken token = Next();
+        if (token.kind == DESCRIPTION_TOKEN_CLOSE) {
+            return DESCRIPTION_TAG_OPEN;
         }
-        if (token.kind == TOKEN_SHORT_CLOSE) {
-            return TAG_CLOSED;
+        if (token.kind == DESCRIPTION_TOKEN_SHORT_CLOSE) {
+            return DESCRIPTION_TAG_CLOSED;
         }
-        if (token.kind != TOKEN_PLAIN) {
-            return TAG_FAILED;
+        if (token.kind != DESCRIPTION_TOKEN_PLAIN) {
+            return DESCRIPTION_TAG_FAILED;
         }
         SDescriptionAttribute attribute;
         attribute.name = std::string(token.text);
-        if (Peek().kind == TOKEN_EQUALS) {
+        if (Peek().kind == DESCRIPTION_TOKEN_EQUALS) {
             Next();
-            const SToken value = Next();
-            if (value.kind != TOKEN_PLAIN && value.kind != TOKEN_QUOTED) {
-                return TAG_FAILED;
+            const SDescriptionToken value = Next();
+            if (value.kind != DESCRIPTION_TOKEN_PLAIN && value.kind != DESCRIPTION_TOKEN_QUOTED) {
+                return DESCRIPTION_TAG_FAILED;
             }
-            attribute.value = DecodeEntities(value.text);
+            attribute.value = DecodeDescriptionEntities(value.text);
             attribute.hasValue = true;
             dropDeclarationMark(attribute.value);
         } else {
@@ -372,15 +372,15 @@ ETagResult CDescriptionReader::ReadTag(SDescriptionElement& element)
 
 bool CDescriptionReader::ReadEndTag(SDescriptionElement*& current)
 {
-    const SToken name = Next();
-    if (name.kind != TOKEN_PLAIN || Next().kind != TOKEN_CLOSE) {
+    const SDescriptionToken name = Next();
+    if (name.kind != DESCRIPTION_TOKEN_PLAIN || Next().kind != DESCRIPTION_TOKEN_CLOSE) {
         return false;
     }
     // The nearest open element of that name ends, with every element opened
     // inside it whose end tag is missing. Declarations end only with their
     // parent.
     for (SDescriptionElement* open = current; open != nullptr; open = open->parent) {
-        if (EndTagMatches(*open, name.text)) {
+        if (DescriptionEndTagMatches(*open, name.text)) {
             current = open->parent;
             return true;
         }
@@ -388,11 +388,11 @@ bool CDescriptionReader::ReadEndTag(SDescriptionElement*& current)
     return false;
 }
 
-bool CDescriptionReader::ReadClearSection(const SToken& token, SDescriptionElement& current)
+bool CDescriptionReader::ReadClearSection(const SDescriptionToken& token, SDescriptionElement& current)
 {
-    const SClearKind& kind = CLEAR_KINDS[token.clearKind];
+    const SDescriptionClearKind& kind = DESCRIPTION_CLEAR_KINDS[token.clearKind];
     const size_t contentStart = m_Pos;
-    const size_t closing = FindNoCase(m_Text, contentStart, kind.closing);
+    const size_t closing = FindInDescription(m_Text, contentStart, kind.closing);
     if (closing == std::string_view::npos) {
         return false;
     }
@@ -405,7 +405,7 @@ bool CDescriptionReader::ReadClearSection(const SToken& token, SDescriptionEleme
     return true;
 }
 
-void CDescriptionReader::ReadText(const SToken& token, SDescriptionElement& current)
+void CDescriptionReader::ReadText(const SDescriptionToken& token, SDescriptionElement& current)
 {
     // Every '<' begins a tag or a clear section, so the text runs up to the
     // next one, whatever token it began with.
@@ -414,10 +414,10 @@ void CDescriptionReader::ReadText(const SToken& token, SDescriptionElement& curr
         end = m_Text.size();
     }
     m_Pos = end;
-    while (end > token.start && IsBlank(m_Text[end - 1])) {
+    while (end > token.start && IsDescriptionBlank(m_Text[end - 1])) {
         --end;
     }
-    current.texts.push_back(DecodeEntities(m_Text.substr(token.start, end - token.start)));
+    current.texts.push_back(DecodeDescriptionEntities(m_Text.substr(token.start, end - token.start)));
 }
 } // namespace
 
@@ -444,7 +444,7 @@ DescriptionNode DescriptionNode::Parse(std::string_view text, const char* name)
     for (;;) {
         const SDescriptionElement* declaration = nullptr;
         for (const std::shared_ptr<SDescriptionElement>& child : node->children) {
-            if (EqualsNoCase(child->name, name)) {
+            if (DescriptionNamesEqual(child->name, name)) {
                 return DescriptionNode(child);
             }
             if (child->isDeclaration) {
@@ -466,7 +466,7 @@ int DescriptionNode::ChildCount(const char* name) const
     }
     int count = 0;
     for (const std::shared_ptr<SDescriptionElement>& child : m_Element->children) {
-        if (EqualsNoCase(child->name, name)) {
+        if (DescriptionNamesEqual(child->name, name)) {
             ++count;
         }
     }
@@ -483,7 +483,7 @@ DescriptionNode DescriptionNode::GetChild(const char* name, int index) const
         const size_t colon = whole.find(':');
         const std::string_view local =
             colon == std::string::npos ? std::string_view(whole) : std::string_view(whole).substr(colon + 1);
-        if (EqualsNoCase(local, name) && index-- == 0) {
+        if (DescriptionNamesEqual(local, name) && index-- == 0) {
             return DescriptionNode(child);
         }
     }

@@ -13,20 +13,20 @@
 
 namespace
 {
-constexpr uint32_t ANSWER_PIECE_BYTES = 102400;
-constexpr int32_t RETRY_WAIT_MS = 1000;
+constexpr uint32_t UPNP_ANSWER_PIECE_BYTES = 102400;
+constexpr int32_t UPNP_RETRY_WAIT_MS = 1000;
 
-constexpr char SEARCH_REQUEST[] = "M-SEARCH * HTTP/1.1\r\nST:UPnP:rootdevice\r\nMX: 3\r\n"
+constexpr char UPNP_SEARCH_REQUEST[] = "M-SEARCH * HTTP/1.1\r\nST:UPnP:rootdevice\r\nMX: 3\r\n"
                                   "Man:\"ssdp:discover\"\r\nHOST: 239.255.255.250:1900\r\n\r\n";
 
-constexpr char DEVICE_GATEWAY[] = "urn:schemas-upnp-org:device:InternetGatewayDevice:1";
-constexpr char DEVICE_WAN[] = "urn:schemas-upnp-org:device:WANDevice:1";
-constexpr char DEVICE_WAN_CONNECTION[] = "urn:schemas-upnp-org:device:WANConnectionDevice:1";
-constexpr char SERVICE_WANIP[] = "urn:schemas-upnp-org:service:WANIPConnection:1";
-constexpr char SERVICE_WANPPP[] = "urn:schemas-upnp-org:service:WANPPPConnection:1";
-constexpr char SOAP_ENVELOPE[] = "http://schemas.xmlsoap.org/soap/envelope/";
-constexpr char SOAP_ENCODING[] = "http://schemas.xmlsoap.org/soap/encoding/";
-constexpr char ADD_PORT_MAPPING[] = "AddPortMapping";
+constexpr char UPNP_DEVICE_GATEWAY[] = "urn:schemas-upnp-org:device:InternetGatewayDevice:1";
+constexpr char UPNP_DEVICE_WAN[] = "urn:schemas-upnp-org:device:WANDevice:1";
+constexpr char UPNP_DEVICE_WAN_CONNECTION[] = "urn:schemas-upnp-org:device:WANConnectionDevice:1";
+constexpr char UPNP_SERVICE_WANIP[] = "urn:schemas-upnp-org:service:WANIPConnection:1";
+constexpr char UPNP_SERVICE_WANPPP[] = "urn:schemas-upnp-org:service:WANPPPConnection:1";
+constexpr char UPNP_SOAP_ENVELOPE[] = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr char UPNP_SOAP_ENCODING[] = "http://schemas.xmlsoap.org/soap/encoding/";
+constexpr char UPNP_ADD_PORT_MAPPING[] = "AddPortMapping";
 
 std::string FormatUpnpText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatUpnpText(const char* format, ...)
@@ -46,20 +46,20 @@ std::string FormatUpnpText(const char* format, ...)
     return text;
 }
 
-void WaitBeforeRetry()
+void WaitBeforeUpnpRetry()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(RETRY_WAIT_MS));
+    std::this_thread::sleep_for(std::chrono::milliseconds(UPNP_RETRY_WAIT_MS));
 }
 
 // Reads pieces until the other side closes, a read fails or times out, or
 // the answer passes maxBytes (then false). Each piece is taken as text, up
 // to its first zero byte: the buffer has a byte more than the largest piece
 // for the terminator.
-bool ReceiveUntilClosed(NetSocket socket, int32_t timeoutMs, size_t maxBytes, std::string& answer)
+bool ReceiveUpnpAnswer(NetSocket socket, int32_t timeoutMs, size_t maxBytes, std::string& answer)
 {
-    std::vector<char> buffer(ANSWER_PIECE_BYTES + 1);
+    std::vector<char> buffer(UPNP_ANSWER_PIECE_BYTES + 1);
     for (;;) {
-        const int received = NetRecv(socket, buffer.data(), ANSWER_PIECE_BYTES, timeoutMs);
+        const int received = NetRecv(socket, buffer.data(), UPNP_ANSWER_PIECE_BYTES, timeoutMs);
         if (received <= 0) {
             return true;
         }
@@ -72,7 +72,7 @@ bool ReceiveUntilClosed(NetSocket socket, int32_t timeoutMs, size_t maxBytes, st
 }
 
 // "ip:port" with a dotted address and a port from 1 to 65535.
-bool ParseIpPort(const std::string& text, uint32_t& binaryAddress, uint16_t& port)
+bool ParseSsdpTarget(const std::string& text, uint32_t& binaryAddress, uint16_t& port)
 {
     const size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon + 1 >= text.size() || colon + 6 < text.size()) {
@@ -93,19 +93,19 @@ bool ParseIpPort(const std::string& text, uint32_t& binaryAddress, uint16_t& por
 }
 
 // The first text of the first child of that (local) name, or null.
-const char* ChildText(const DescriptionNode& node, const char* name)
+const char* FirstChildText(const DescriptionNode& node, const char* name)
 {
     return node.GetChild(name, 0).GetText(0);
 }
 
 // The first child named "device" whose "deviceType" text is exactly the
 // wanted type, or an empty handle.
-DescriptionNode FindDevice(const DescriptionNode& parent, const char* deviceType)
+DescriptionNode FindUpnpDevice(const DescriptionNode& parent, const char* deviceType)
 {
     const int count = parent.ChildCount("device");
     for (int index = 0; index < count; ++index) {
         const DescriptionNode device = parent.GetChild("device", index);
-        const char* type = ChildText(device, "deviceType");
+        const char* type = FirstChildText(device, "deviceType");
         if (type != nullptr && std::strcmp(type, deviceType) == 0) {
             return device;
         }
@@ -173,7 +173,7 @@ bool UPNPNAT::discovery()
         m_LastError = notFound;
         return false;
     }
-    if (!ParseIpPort(target, targetAddress, targetPort)) {
+    if (!ParseSsdpTarget(target, targetAddress, targetPort)) {
         EchoDebugMessage("WARNING: UPNPNAT: SsdpAddress '%s' is not ip:port, no discovery", target.c_str());
         m_LastError = notFound;
         return false;
@@ -183,19 +183,19 @@ bool UPNPNAT::discovery()
     m_UdpSocket = NetCreateUdpSocket();
     if (m_UdpSocket != INVALID_NET_SOCKET) {
         NetSetBroadcast(m_UdpSocket, true);
-        NetSendTo(m_UdpSocket, SEARCH_REQUEST, uint32_t(sizeof(SEARCH_REQUEST) - 1), targetAddress, targetPort);
+        NetSendTo(m_UdpSocket, UPNP_SEARCH_REQUEST, uint32_t(sizeof(UPNP_SEARCH_REQUEST) - 1), targetAddress, targetPort);
         NetSetNonBlocking(m_UdpSocket, true);
     }
-    std::vector<char> buffer(ANSWER_PIECE_BYTES + 1);
+    std::vector<char> buffer(UPNP_ANSWER_PIECE_BYTES + 1);
     for (int attempt = 0; attempt < m_Attempts && m_UdpSocket != INVALID_NET_SOCKET; ++attempt) {
         uint32_t fromAddress = 0;
         uint16_t fromPort = 0;
-        const int received = NetRecvFrom(m_UdpSocket, buffer.data(), ANSWER_PIECE_BYTES, &fromAddress, &fromPort);
+        const int received = NetRecvFrom(m_UdpSocket, buffer.data(), UPNP_ANSWER_PIECE_BYTES, &fromAddress, &fromPort);
         if (received <= 0) {
             // The wait ends early when an answer comes in: the next attempt
             // reads it. After the last attempt there is nothing to wait for.
             if (attempt + 1 < m_Attempts) {
-                NetWaitReadable(m_UdpSocket, RETRY_WAIT_MS);
+                NetWaitReadable(m_UdpSocket, UPNP_RETRY_WAIT_MS);
             }
             continue;
         }
@@ -220,7 +220,7 @@ bool UPNPNAT::discovery()
         }
         NetCloseSocket(m_TcpSocket);
         m_TcpSocket = INVALID_NET_SOCKET;
-        WaitBeforeRetry();
+        WaitBeforeUpnpRetry();
     }
     NetCloseSocket(m_UdpSocket);
     m_UdpSocket = INVALID_NET_SOCKET;
@@ -253,18 +253,18 @@ bool UPNPNAT::add_port_mapping(const char* description, const char* internalClie
     const std::string body = FormatUpnpText(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<s:Envelope xmlns:s=\"%s\" s:encodingStyle=\"%s\">\r\n"
         "<s:Body>\r\n<u:%s xmlns:u=\"%s\">\r\n%s</u:%s>\r\n</s:Body>\r\n</s:Envelope>\r\n",
-        SOAP_ENVELOPE, SOAP_ENCODING, ADD_PORT_MAPPING, m_ServiceType.c_str(), arguments.c_str(), ADD_PORT_MAPPING);
+        UPNP_SOAP_ENVELOPE, UPNP_SOAP_ENCODING, UPNP_ADD_PORT_MAPPING, m_ServiceType.c_str(), arguments.c_str(), UPNP_ADD_PORT_MAPPING);
     const std::string header = FormatUpnpText(
         "POST %s HTTP/1.1\r\nHOST: %s:%u\r\nSOAPACTION:\"%s#%s\"\r\n"
         "CONTENT-TYPE: text/xml ; charset=\"utf-8\"\r\nContent-Length: %d \r\n\r\n",
-        path.c_str(), host.c_str(), unsigned(port), m_ServiceType.c_str(), ADD_PORT_MAPPING, int(body.size()));
+        path.c_str(), host.c_str(), unsigned(port), m_ServiceType.c_str(), UPNP_ADD_PORT_MAPPING, int(body.size()));
     const std::string request = header + body;
 
     std::string answer;
     if (NetSendAll(m_TcpSocket, request.data(), uint32_t(request.size()), m_IoTimeoutMs) == 0) {
         // Only the status matters: a gateway that talks on is cut off at
         // the description limit.
-        ReceiveUntilClosed(m_TcpSocket, m_IoTimeoutMs, DescriptionNode::MAX_TEXT_BYTES, answer);
+        ReceiveUpnpAnswer(m_TcpSocket, m_IoTimeoutMs, DescriptionNode::MAX_TEXT_BYTES, answer);
     }
     NetCloseSocket(m_TcpSocket);
     m_TcpSocket = INVALID_NET_SOCKET;
@@ -301,7 +301,7 @@ bool UPNPNAT::tcp_connect(const char* address, uint16_t port)
     const bool dotted = NetParseDotted(address, &binaryAddress);
     for (int attempt = 0; dotted && attempt < m_Attempts; ++attempt) {
         if (attempt > 0) {
-            WaitBeforeRetry();
+            WaitBeforeUpnpRetry();
         }
         const NetSocket socket = NetCreateTcpSocket();
         if (socket == INVALID_NET_SOCKET) {
@@ -333,7 +333,7 @@ bool UPNPNAT::get_description()
                                                int(port));
     std::string answer;
     if (NetSendAll(m_TcpSocket, request.data(), uint32_t(request.size()), m_IoTimeoutMs) == 0 &&
-        !ReceiveUntilClosed(m_TcpSocket, m_IoTimeoutMs, DescriptionNode::MAX_TEXT_BYTES, answer)) {
+        !ReceiveUpnpAnswer(m_TcpSocket, m_IoTimeoutMs, DescriptionNode::MAX_TEXT_BYTES, answer)) {
         m_LastError = FormatUpnpText("The description at %s is larger than %zu bytes.\n", m_DescribeUrl.c_str(),
                                      DescriptionNode::MAX_TEXT_BYTES);
         return false;
@@ -351,7 +351,7 @@ bool UPNPNAT::parser_description()
         return false;
     }
 
-    const char* urlBase = ChildText(root, "URLBase");
+    const char* urlBase = FirstChildText(root, "URLBase");
     if (urlBase != nullptr) {
         m_BaseUrl = urlBase;
     } else {
@@ -365,7 +365,7 @@ bool UPNPNAT::parser_description()
         m_BaseUrl = m_DescribeUrl.substr(0, slash);
     }
 
-    const DescriptionNode gateway = FindDevice(root, DEVICE_GATEWAY);
+    const DescriptionNode gateway = FindUpnpDevice(root, UPNP_DEVICE_GATEWAY);
     if (gateway.IsEmpty()) {
         m_LastError = "Fail to find device \"urn:schemas-upnp-org:device:InternetGatewayDevice:1 \"\n";
         return false;
@@ -375,7 +375,7 @@ bool UPNPNAT::parser_description()
         m_LastError = " Fail to find deviceList of device \"urn:schemas-upnp-org:device:InternetGatewayDevice:1 \"\n";
         return false;
     }
-    const DescriptionNode wan = FindDevice(gatewayList, DEVICE_WAN);
+    const DescriptionNode wan = FindUpnpDevice(gatewayList, UPNP_DEVICE_WAN);
     if (wan.IsEmpty()) {
         m_LastError = "Fail to find device \"urn:schemas-upnp-org:device:WANDevice:1 \"\n";
         return false;
@@ -385,7 +385,7 @@ bool UPNPNAT::parser_description()
         m_LastError = " Fail to find deviceList of device \"urn:schemas-upnp-org:device:WANDevice:1 \"\n";
         return false;
     }
-    const DescriptionNode connection = FindDevice(wanList, DEVICE_WAN_CONNECTION);
+    const DescriptionNode connection = FindUpnpDevice(wanList, UPNP_DEVICE_WAN_CONNECTION);
     if (connection.IsEmpty()) {
         m_LastError = "Fail to find device \"urn:schemas-upnp-org:device:WANConnectionDevice:1\"\n";
         return false;
@@ -401,8 +401,8 @@ bool UPNPNAT::parser_description()
     const int serviceCount = serviceList.ChildCount("service");
     for (int index = 0; index < serviceCount && accepted.IsEmpty(); ++index) {
         const DescriptionNode service = serviceList.GetChild("service", index);
-        const char* type = ChildText(service, "serviceType");
-        if (type != nullptr && (std::strcmp(type, SERVICE_WANIP) == 0 || std::strcmp(type, SERVICE_WANPPP) == 0)) {
+        const char* type = FirstChildText(service, "serviceType");
+        if (type != nullptr && (std::strcmp(type, UPNP_SERVICE_WANIP) == 0 || std::strcmp(type, UPNP_SERVICE_WANPPP) == 0)) {
             accepted = service;
             acceptedType = type;
         }
@@ -412,7 +412,7 @@ bool UPNPNAT::parser_description()
         return false;
     }
     m_ServiceType = acceptedType;
-    const char* controlUrl = ChildText(accepted, "controlURL");
+    const char* controlUrl = FirstChildText(accepted, "controlURL");
     m_ControlUrl = controlUrl != nullptr ? controlUrl : "";
     if (m_ControlUrl.find("http://") == std::string::npos && m_ControlUrl.find("HTTP://") == std::string::npos) {
         m_ControlUrl = m_BaseUrl + m_ControlUrl;
