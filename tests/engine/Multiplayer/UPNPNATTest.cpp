@@ -114,7 +114,7 @@ TEST(UPNPNAT, ReadsTheWanConnectionServiceOfEachSampleGateway)
     const SCase cases[] = {
         // A relative control URL behind URLBase.
         {"gateway_wanip_urlbase.xml", "http://127.0.0.1:5431/rootDesc.xml",
-         "urn:schemas-upnp-org:service:WANIPConnection:1", "http://127.0.0.1:5431/ctl/ip"},
+         "urn:schemas-upnp-org:service:WANIPConnection:1", "http://127.0.0.1:5431/igd/ctl/ip"},
         // An absolute control URL is used unchanged.
         {"gateway_ppp_only.xml", "http://127.0.0.1:5431/rootDesc.xml",
          "urn:schemas-upnp-org:service:WANPPPConnection:1", "http://127.0.0.1:5431/ctl/ppp"},
