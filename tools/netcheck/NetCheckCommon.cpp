@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
+#include "engine/Multiplayer/SocketLayer.h"
 #include "tools/common/ToolArguments.h"
 #include "tools/netcheck/NetCheckOptions.h"
 
@@ -39,10 +40,12 @@ int ApplyNetCheckOptions(const SNetCheckOptions& options)
         }
         SetPrefs(std::make_unique<CPrefs>(prefsPath, 1));
     }
-    // Waits for: CSocketLayer
-    if (options.dropPercent != 0 || !options.blockPorts.empty()) {
-        std::fprintf(stderr, "ERROR: netcheck: --drop and --block need the socket layer\n");
-        return 0;
+    // The hooks hold for every socket layer of the process: set before the
+    // engine makes its own.
+    SetSocketLayerDropPercent(options.dropPercent);
+    ClearSocketLayerBlocks();
+    for (const uint16_t port : options.blockPorts) {
+        BlockSocketLayerDestination(port);
     }
     return 1;
 }
