@@ -13,6 +13,13 @@ netcheck="$1"
 source "$(dirname "$0")/tool_test_common.sh"
 source "$(dirname "$0")/netcheck_net_common.sh"
 
+# A script with a bad line is refused before anything starts.
+printf 'wait-connected\nsned 10\n' >"$work/bad.script"
+"$netcheck" --role client --connect 127.0.0.1:9 --script "$work/bad.script" >"$work/bad.txt" 2>&1 &&
+    fail "a bad script was run"
+grep -qxF "ERROR: netcheck: $work/bad.script line 2: unknown command 'sned'" "$work/bad.txt" ||
+    fail "the bad script's line was not named"
+
 cat >"$work/traffic.script" <<'SCRIPT'
 wait-connected
 send 10000
