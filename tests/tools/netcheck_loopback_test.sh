@@ -20,15 +20,7 @@ printf 'wait-connected\nsned 10\n' >"$work/bad.script"
 grep -qxF "ERROR: netcheck: $work/bad.script line 2: unknown command 'sned'" "$work/bad.txt" ||
     fail "the bad script's line was not named"
 
-cat >"$work/traffic.script" <<'SCRIPT'
-wait-connected
-send 10000
-done
-expect digest 240000
-ping hello
-expect pong 10000
-quit
-SCRIPT
+traffic="$(dirname "$0")/netcheck_traffic.txt"
 
 # One run: the server, clients A and B, each checked on both sides.
 # run_traffic TAG EXTRA-OPTIONS...
@@ -39,7 +31,7 @@ run_traffic() {
     wait_port "$tag-server"
     for client in A B; do
         start_role "$tag-$client" --role client --name "$client" --connect "127.0.0.1:$port" \
-            --script "$work/traffic.script" "$@"
+            --script "$traffic" "$@"
     done
     for client in A B; do
         wait_exit "$tag-$client" 280
