@@ -24,7 +24,7 @@ void PrintUsage(FILE* stream)
 {
     std::fprintf(stream,
                  "usage: netcheck --role ROLE [options]\n"
-                 "  --role ROLE        server | client | listing | coordinator | proxy-server | gateway\n"
+                 "  --role ROLE        server | client | listing | coordinator | proxy-server | proxy-client | gateway\n"
                  "  --port N           the local port (default 0: any free port)\n"
                  "  --connect H:P      a host to connect to (repeatable; the first is used first)\n"
                  "  --script FILE      client: the commands to run (see tools/netcheck/NetCheckScript.h)\n"
@@ -137,6 +137,9 @@ int main(int argc, char** argv)
     }
     if (options.role == "proxy-server") {
         return RunProxyServerRole(options);
+    }
+    if (options.role == "proxy-client") {
+        return RunProxyClientRole(options);
     }
     if (options.role == "gateway") {
         return RunGatewayRole(options);

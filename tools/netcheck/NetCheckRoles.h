@@ -17,6 +17,9 @@ int RunListingRole(const SNetCheckOptions& options);
 int RunCoordinatorRole(const SNetCheckOptions& options);
 // Engine mode 1 as a proxy server logged in to a coordinator.
 int RunProxyServerRole(const SNetCheckOptions& options);
+// Engine mode 2 as a player whose direct route is blocked: asks the coordinator for a forwarding and
+// talks through the proxy.
+int RunProxyClientRole(const SNetCheckOptions& options);
 
 // A fake UPnP gateway: SSDP answers, descriptions and SOAP answers on 127.0.0.1.
 int RunGatewayRole(const SNetCheckOptions& options);

@@ -13,3 +13,9 @@ int RunProxyServerRole(const SNetCheckOptions&)
     std::fprintf(stderr, "ERROR: role not built\n");
     return 2;
 }
+
+int RunProxyClientRole(const SNetCheckOptions&)
+{
+    std::fprintf(stderr, "ERROR: role not built\n");
+    return 2;
+}
