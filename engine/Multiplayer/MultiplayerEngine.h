@@ -179,6 +179,8 @@ public:
     // after a '?'). Without a host, to the broadcast address of the
     // "Network"/"BroadcastAddress" setting; none set: nothing is sent, 0.
     int PingServer(const char* hostText, uint16_t port, const char* query);
+    // Overrides the setting (tools and tests); empty goes back to it.
+    void SetBroadcastAddress(const std::string& dotted) { m_BroadcastAddress = dotted; }
 
     // --- Shut-down --------------------------------------------------------
 
@@ -351,6 +353,7 @@ private:
     std::atomic<uint32_t> m_ConnectionAttempts{0};
     uint32_t m_ConnectionAttemptLimit = 5;
     std::string m_Version = "1.0";
+    std::string m_BroadcastAddress;
     uint32_t m_ShutdownNotifyWaitMs = 300;
 
     std::atomic<int> m_ShutdownRequested{0};
@@ -372,6 +375,7 @@ private:
     std::unique_ptr<CThread> m_CoordinatorRetryThread;
     std::atomic<CThread*> m_CoordinatorRetryThreadStored{nullptr};
     std::vector<SystemAddress> m_Coordinators;   // guarded by m_ProxyLock
+    std::string m_CoordinatorPassword;           // from the settings; never logged
     mutable std::mutex m_ProxyLock;
 
     // The reconnect threads: joined at Shutdown and destruction, woken
@@ -382,5 +386,6 @@ private:
     bool m_ReconnectStop = false;                  // guarded by m_ReconnectLock
 
     std::recursive_mutex m_PassLock;
+    std::atomic<std::thread::id> m_PassThread{};   // the thread inside a pass's packet walk
     mutable std::shared_mutex m_PeerLock;
 };
