@@ -109,7 +109,7 @@ int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
     }
 
     SetupUDPProxy();
-    m_SocketLayer->ChooseLocalAddress();
+    CSocketLayer::ChooseLocalAddress();
     const int32_t mode = m_Settings.mode;
     if (mode == MP_ENGINE_DATABASE_SERVER || mode == MP_ENGINE_DATABASE_CLIENT || m_Settings.natPunchthrough != 0) {
         SetupNATPunchthrough();

@@ -12,6 +12,7 @@
 
 #include "engine/Multiplayer/EngineStartSettings.h"
 #include "engine/Multiplayer/MPGameRecord.h"
+#include "engine/Multiplayer/MPMessageIds.h"
 #include "platform/net/NetTypes.h"
 
 class CBitStream;
@@ -35,47 +36,6 @@ class UPNPNAT;
 struct SDatabaseTableDefinition;
 struct SSocketDescriptor;
 
-// The engine's own message identifiers (103 to 134); 135 and up, 255
-// included, are the game's and go straight to the packet helper.
-enum EMPMessageId : uint8_t
-{
-    MP_MSG_REQUEST_AVERAGE_PING = 103,
-    MP_MSG_RETURN_AVERAGE_PING = 104,
-    MP_MSG_DATABASE_UPDATED = 105,
-    MP_MSG_CLIENT_TO_CLIENT = 106,
-    MP_MSG_JOIN_GAME_REQUEST = 107,
-    MP_MSG_JOINED_GAME_REQUEST_DATA = 108,
-    MP_MSG_GENERIC_GAMEDATA_MSG = 109,
-    MP_MSG_GENERIC_LOBBY_MSG = 110,
-    MP_MSG_LOBBY_CHAT_MSG = 111,
-    MP_MSG_GAME_CHAT = 112,
-    MP_MSG_PLAYER_READY = 113,
-    MP_MSG_LAN_SERVER_DATA = 114,
-    MP_MSG_NAT_COMPLETE = 115,
-    MP_MSG_NAT_FAILED = 116,
-    MP_MSG_PLAYER_KICKED = 117,
-    MP_MSG_PLAYER_QUIT = 118,
-    MP_MSG_GAME_CANCELLED = 119,
-    MP_MSG_START_GAME = 120,
-    MP_MSG_INCOMPATIBLE_VERSION = 121,
-    MP_MSG_VERSION_PING = 122,
-    MP_MSG_VERSION_PONG = 123,
-    MP_MSG_NAT_PLAYER_ID_PING = 124,
-    MP_MSG_NAT_PLAYER_ID_PONG = 125,
-    MP_MSG_NAT_PLAYER_ID_COMPLETE = 126,
-    MP_MSG_PLAYER_DISCONNECTED_FROM_NAT_FACILITATOR = 127,
-    MP_MSG_OTHER_PLAYERS_CONNECTED = 128,
-    MP_MSG_PLAYER_DATA = 129,
-    MP_MSG_PLAYER_RECONNECTED = 130,
-    MP_MSG_PLAYER_LOST_CONNECTION = 131,
-    MP_MSG_REQUEST_HOST_TOKEN = 132,
-    MP_MSG_RESPOND_HOST_TOKEN = 133,
-    MP_MSG_REQUEST_REHOST = 134,
-    MP_MSG_EXTENDED = 255   // a 32-bit extended id follows the identifier byte
-};
-
-// Names an extended game message (its 32-bit id) for the packet log.
-using MPExtendedMessageNamer = void (*)(uint32_t extendedId, std::string& nameOut);
 
 // The network engine: one peer of the transport over the engine's socket
 // layer, the plug-ins its mode needs (packet log, NAT punch-through, UDP
@@ -177,10 +137,9 @@ public:
                             uint32_t length, uint32_t socketIndex);
     // The version text (with the query: "?x" as is, "0..." left out, "x"
     // after a '?'). Without a host, to the broadcast address of the
-    // "Network"/"BroadcastAddress" setting; none set: nothing is sent, 0.
+    // "Network"/"BroadcastAddress" setting (CSocketLayer::GetBroadcastAddress);
+    // none set: nothing is sent, 0.
     int PingServer(const char* hostText, uint16_t port, const char* query);
-    // Overrides the setting (tools and tests); empty goes back to it.
-    void SetBroadcastAddress(const std::string& dotted) { m_BroadcastAddress = dotted; }
 
     // --- Shut-down --------------------------------------------------------
 
@@ -353,7 +312,6 @@ private:
     std::atomic<uint32_t> m_ConnectionAttempts{0};
     uint32_t m_ConnectionAttemptLimit = 5;
     std::string m_Version = "1.0";
-    std::string m_BroadcastAddress;
     uint32_t m_ShutdownNotifyWaitMs = 300;
 
     std::atomic<int> m_ShutdownRequested{0};
@@ -380,7 +338,12 @@ private:
 
     // The reconnect threads: joined at Shutdown and destruction, woken
     // from their waits by m_ReconnectStop.
-    std::vector<std::thread> m_ReconnectThreads;   // guarded by m_ReconnectLock
+    struct SReconnectThread
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;   // set by the thread as its last step
+    };
+    std::vector<SReconnectThread> m_ReconnectThreads;   // guarded by m_ReconnectLock
     std::mutex m_ReconnectLock;
     std::condition_variable m_ReconnectWake;
     bool m_ReconnectStop = false;                  // guarded by m_ReconnectLock

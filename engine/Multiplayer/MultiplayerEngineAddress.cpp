@@ -1,7 +1,6 @@
 // The engine's address texts, its out-of-band sends and the version ping.
 #include "engine/Multiplayer/MultiplayerEngine.h"
 
-#include "engine/Core/Prefs.h"
 #include "engine/Multiplayer/RakPeerWrapper.h"
 #include "engine/Multiplayer/SocketLayer.h"
 #include "platform/net/NetSocket.h"
@@ -23,8 +22,8 @@ int CMultiplayerEngine::ParseAddress(SystemAddress& addressOut, const char* text
     }
     uint32_t binary = 0;
     if (host == "localhost") {
-        const char* forced = GetForcedLocalIP();
-        if (forced == nullptr || !NetParseDotted(forced, &binary)) {
+        const std::string forced = CSocketLayer::GetForcedLocalIP();
+        if (forced.empty() || !NetParseDotted(forced.c_str(), &binary)) {
             NetParseDotted("127.0.0.1", &binary);
         }
     } else if (!NetParseDotted(host.c_str(), &binary)) {
@@ -112,10 +111,7 @@ int CMultiplayerEngine::PingServer(const char* hostText, uint16_t port, const ch
     if (target.empty()) {
         // Nothing leaves the machine unless asked to: the broadcast target
         // is a setting, empty by default.
-        target = m_BroadcastAddress;
-        if (target.empty() && GetPrefs() != nullptr) {
-            target = GetPrefs()->GetString("Network", "BroadcastAddress", "");
-        }
+        target = CSocketLayer::GetBroadcastAddress();
         if (target.empty()) {
             return 0;
         }

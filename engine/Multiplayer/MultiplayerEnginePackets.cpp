@@ -51,12 +51,11 @@ static_assert(sizeof(ENGINE_MESSAGE_NAMES) / sizeof(ENGINE_MESSAGE_NAMES[0]) == 
 
 constexpr int LAST_ENGINE_MESSAGE = MP_MSG_REQUEST_REHOST;
 constexpr uint32_t TIMESTAMP_HEADER_BYTES = 9;   // ID_TIMESTAMP and the 64-bit clock
-constexpr uint32_t DATABASE_REPLY_HEADER_BYTES = 17;   // the identifier, two uint32 counts, a uint64 time
 constexpr uint16_t RELAY_DEFAULT_PORT = 6000;
 
 // Reads an int32 length and then that many bytes; refuses a length past
 // what the stream still holds, so a hostile length allocates nothing.
-bool ReadRelayPart(CBitStream& stream, std::vector<uint8_t>& bytesOut)
+bool ReadClientRelayPart(CBitStream& stream, std::vector<uint8_t>& bytesOut)
 {
     int32_t length = 0;
     if (!stream.Read(length) || length < 0 || uint32_t(length) > stream.GetNumberOfUnreadBits() / 8) {
@@ -239,8 +238,8 @@ void CMultiplayerEngine::RelayClientToClient(Packet* packet)
     std::vector<uint8_t> body2;
     int32_t priority = 0;
     int32_t channel = 0;
-    if (marker != MP_MSG_CLIENT_TO_CLIENT || !in.Read(innerId) || !ReadRelayPart(in, body1) ||
-        !ReadRelayPart(in, target) || !ReadRelayPart(in, body2) || !in.Read(priority) || !in.Read(channel)) {
+    if (marker != MP_MSG_CLIENT_TO_CLIENT || !in.Read(innerId) || !ReadClientRelayPart(in, body1) ||
+        !ReadClientRelayPart(in, target) || !ReadClientRelayPart(in, body2) || !in.Read(priority) || !in.Read(channel)) {
         return;
     }
     // A sender's priority or channel outside the transport's would be
