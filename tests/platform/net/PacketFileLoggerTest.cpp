@@ -1,6 +1,7 @@
 #include "platform/net/PacketFileLogger.h"
 
 #include "platform/net/MessageIdentifiers.h"
+#include "platform/net/NatPunchthroughDebugInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,9 @@ TEST_F(PacketFileLoggerTest, WritesOneLineForEverySendAndDeliveryWithItsColumns)
         info.splitPacketIndex = 1;
         info.splitPacketCount = 3;
         logger.OnInternalPacket(info, 5, remote, 1236, false);
-        logger.WriteMiscellaneous("Nat", "probe sent");
+        // The punch-through client's notes land in the same file.
+        NatPunchthroughDebugInterface_PacketLogger notes(&logger);
+        notes.OnClientMessage("probe sent");
     }   // the destructor flushes
 
     const std::vector<std::string> lines = ReadLines(fileName);
