@@ -79,12 +79,13 @@ protected:
         return ReadDatabaseQueryReply(&packet, tableOut);
     }
 
-    CPluginTestPeer m_Server;
-    CPluginTestPeer m_A;
-    CPluginTestPeer m_B;
+    // The plug-ins outlive the peers they are attached to: declared first.
     CLightweightDatabaseServer m_Database;
     CLightweightDatabaseClient m_ClientA;
     CLightweightDatabaseClient m_ClientB;
+    CPluginTestPeer m_Server;
+    CPluginTestPeer m_A;
+    CPluginTestPeer m_B;
 };
 } // namespace
 

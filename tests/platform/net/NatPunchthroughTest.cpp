@@ -66,13 +66,14 @@ protected:
                                    timeoutMs);
     }
 
-    CPluginTestPeer m_Server;
-    CPluginTestPeer m_A;
-    CPluginTestPeer m_B;
+    // The plug-ins outlive the peers they are attached to: declared first.
+    CCollectingNatDebug m_DebugA;
     CNatPunchthroughServer m_Facilitator;
     CNatPunchthroughClient m_ClientA;
     CNatPunchthroughClient m_ClientB;
-    CCollectingNatDebug m_DebugA;
+    CPluginTestPeer m_Server;
+    CPluginTestPeer m_A;
+    CPluginTestPeer m_B;
 };
 } // namespace
 
