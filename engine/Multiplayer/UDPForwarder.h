@@ -43,7 +43,8 @@ public:
     // True when both directions run; sourcePortOut is the port the source
     // sends to, destinationPortOut the one the destination sends to. False
     // for a time-out of 0 or above MAX_FORWARDING_TIMEOUT_MS, an unassigned
-    // address, or a socket that cannot be bound. A forwarding of the same
+    // address, a source equal to the destination, or a socket that cannot
+    // be bound. A forwarding of the same
     // pair (either direction) is replaced: its entries stop.
     bool StartForwarding(const SystemAddress& source, const SystemAddress& destination, NetTime timeoutMs,
                          uint16_t* sourcePortOut, uint16_t* destinationPortOut);
@@ -73,7 +74,9 @@ private:
     // Takes the entry of that pair out of the table and stops it (and its
     // partner); none there: nothing.
     void StopPair(const SystemAddress& from, const SystemAddress& to);
-    void RetireLocked(const std::shared_ptr<ForwardEntry>& entry);
+    // Takes both entries of the entry's forwarding out of the table, stops
+    // and wakes them. By value: the caller's reference may be a table slot.
+    void RetireLocked(std::shared_ptr<ForwardEntry> entry);
     size_t FindLocked(const SystemAddress& from, const SystemAddress& to) const;
     // The re-keying step of the entry's thread: the source's router chose
     // another port.

@@ -40,6 +40,10 @@ public:
 
     void OnInternalPacket(const SInternalPacketInfo& packet, uint32_t frameNumber,
                           const SystemAddress& remote, NetTime time, bool isSend) override;
+    // These learn the peer's own address again (see GetLocalAddress).
+    void OnAttach() override;
+    void Update() override;
+    void OnNewConnection(const SystemAddress& address, const NetGuid& guid, bool isIncoming) override;
 
     // One line without its line end, columns as above. Commas and line
     // breaks inside name become spaces so that a line keeps its columns.
@@ -50,8 +54,8 @@ public:
                            uint32_t orderingIndex) const;
     // Appends line and a line end to the file; nothing when no file is open.
     void WriteLog(const char* line);
-    // A line of type "Dbg" (or the type given) whose name column is text:
-    // notes of other plug-ins in the same file.
+    // A line of direction "Lcl" and the type given ("Dbg" for null) whose
+    // name column is text: notes of other plug-ins in the same file.
     void WriteMiscellaneous(const char* type, const char* text);
 
     // The name of an identifier from 103 up (the application's); the
@@ -62,12 +66,17 @@ public:
     // UserIDToString's.
     std::string IDToString(uint8_t identifier);
 
-    // This system as its peer knows it (the peer's first socket); the
-    // unassigned address while detached.
+    // This system as its peer knows it (the peer's first socket), as last
+    // learnt on attaching, in Update or on a new connection: the peer may
+    // hold its own locks while it calls OnInternalPacket, so the line
+    // writer never asks it. Unassigned until learnt.
     SystemAddress GetLocalAddress() const;
 
 private:
+    void LearnLocalAddress();
+
     mutable std::mutex m_FileLock;
+    SystemAddress m_LocalAddress;  // guarded by m_FileLock
     std::FILE* m_File = nullptr;   // guarded by m_FileLock
     std::string m_FileName;        // guarded by m_FileLock
 };
