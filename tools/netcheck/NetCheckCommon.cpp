@@ -31,6 +31,14 @@ int ApplyNetCheckOptions(const SNetCheckOptions& options)
     if (!debugLog.empty()) {
         SetDebugLogFile(debugLog.c_str());
     }
+    if (!options.logDir.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(options.logDir, error);
+        if (error) {
+            std::fprintf(stderr, "ERROR: netcheck: cannot make the log folder %s\n", options.logDir.c_str());
+            return 0;
+        }
+    }
     const std::string prefsPath = GetNetCheckExtra(options, "prefs", "");
     if (!prefsPath.empty()) {
         std::error_code error;

@@ -9,7 +9,8 @@ struct SNetCheckOptions;
 
 // Applies the common options before an engine starts: "--debug-log FILE"
 // names the program's log, "--prefs FILE" loads a preferences file
-// (read-only), --drop and --block set the socket layer's test hooks.
+// (read-only), --drop and --block set the socket layer's test hooks, and
+// the --log folder is made when missing.
 // 1 when done, 0 after an "ERROR: " line (the role ends with status 1).
 int ApplyNetCheckOptions(const SNetCheckOptions& options);
 
