@@ -297,7 +297,13 @@ TEST_F(EngineCoordinatorPrefs, ReadsCoordinatorsUpToTheFirstGap)
     EXPECT_TRUE(CMultiplayerEngine::IsUDPProxyServerEnabled());
     EXPECT_NE(engine.GetUDPProxyServer(), nullptr);
     EXPECT_EQ(engine.GetUDPProxyCoordinator(), nullptr);
-    // The shut-down stops the retry thread in its long wait and joins it.
+    // A lost coordinator starts a reconnect thread; the shut-down stops it
+    // and the retry thread in its long wait, and joins both.
+    Packet* lost = engine.GetPeer()->AllocatePacket(1);
+    lost->data[0] = ID_CONNECTION_LOST;
+    lost->systemAddress = LoopbackAddress(first);
+    engine.GetPeer()->PushBackPacket(lost, false);
+    EXPECT_EQ(engine.Update(), 1);
     EXPECT_EQ(engine.Shutdown(0), 1);
     EXPECT_EQ(engine.GetCoordinators().size(), 2u);   // the list outlives the shut-down
 }
