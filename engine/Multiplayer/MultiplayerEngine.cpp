@@ -148,13 +148,12 @@ int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
         CreateUDPProxyServer();
         descriptors.resize(1);
         // Two listing servers (each also a proxy server) on one machine need
-        // two ports: the first local port of the settings wins over 6000.
+        // two ports: the first local port of the settings, when there is
+        // one, wins over 6000 (0: any free port).
         uint16_t port = DATABASE_SERVER_PORT;
-        for (int32_t localPort : m_Settings.localPorts) {
-            if (localPort > 0 && localPort <= 0xFFFF) {
-                port = uint16_t(localPort);
-                break;
-            }
+        if (!m_Settings.localPorts.empty()) {
+            const int32_t first = m_Settings.localPorts[0];
+            port = first > 0 && first <= 0xFFFF ? uint16_t(first) : 0;
         }
         descriptors[0].port = port;
         descriptorCount = 1;

@@ -53,7 +53,10 @@ struct SSocketDescriptor;
 // operations and the queries may be called from any thread while the
 // engine thread runs: they hold m_PeerLock shared while they use the peer,
 // which Startup and Shutdown hold exclusively only while they create and
-// delete the peer and its plug-ins. The game list is guarded by
+// delete the peer and its plug-ins. The settings belong to the owner's
+// thread and to the engine thread's restart: a remembered connection
+// (Connect with remember) from another thread during a restart is not
+// guarded. The game list is guarded by
 // m_GameListLock; the coordinator list by m_ProxyLock. The flags that
 // several threads read are atomics.
 class CMultiplayerEngine

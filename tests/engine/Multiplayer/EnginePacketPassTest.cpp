@@ -19,13 +19,6 @@
 
 namespace
 {
-SystemAddress Loopback(uint16_t port)
-{
-    SystemAddress address;
-    address.FromDotted("127.0.0.1", port);
-    return address;
-}
-
 // A started client engine without an engine thread: the test runs each
 // pass itself after putting packets into the peer's queue.
 class EnginePacketPass : public ::testing::Test
@@ -37,7 +30,7 @@ protected:
         ASSERT_EQ(m_Engine.StartAsClient(nullptr, 0), 1);
     }
 
-    void Push(const std::vector<uint8_t>& bytes, const SystemAddress& sender = Loopback(40000))
+    void Push(const std::vector<uint8_t>& bytes, const SystemAddress& sender = LoopbackAddress(40000))
     {
         Packet* packet = m_Engine.GetPeer()->AllocatePacket(uint32_t(bytes.size()));
         if (!bytes.empty()) {
@@ -126,10 +119,10 @@ TEST_F(EnginePacketPass, KeepsOnlyTheNewestDatabaseReply)
 {
     m_Engine.SetGameRecordFactory(&MakeNotedRecord);
     Push({140});
-    Push(QueryReply(GameTable({Loopback(1)}, {"first"})));
+    Push(QueryReply(GameTable({LoopbackAddress(1)}, {"first"})));
     Push({141});
-    Push(QueryReply(GameTable({Loopback(2)}, {"second"})));
-    Push(QueryReply(GameTable({Loopback(3), Loopback(4)}, {"third", "fourth"})));
+    Push(QueryReply(GameTable({LoopbackAddress(2)}, {"second"})));
+    Push(QueryReply(GameTable({LoopbackAddress(3), LoopbackAddress(4)}, {"third", "fourth"})));
     Push({142});
     ASSERT_EQ(m_Engine.Update(), 1);
 
@@ -153,7 +146,7 @@ TEST_F(EnginePacketPass, GameListFindsOwnRowOnceAndSkipsEmptyCells)
 {
     m_Engine.SetGameRecordFactory(&MakeNotedRecord);
     const SystemAddress own = m_Engine.GetOwnLocalAddress();
-    Push(QueryReply(GameTable({Loopback(9), own, own}, {"other", "", "again"})));
+    Push(QueryReply(GameTable({LoopbackAddress(9), own, own}, {"other", "", "again"})));
     m_Engine.Update();
     {
         std::lock_guard<std::mutex> hold(m_Engine.GetGameListLock());
@@ -166,7 +159,7 @@ TEST_F(EnginePacketPass, GameListFindsOwnRowOnceAndSkipsEmptyCells)
     EXPECT_EQ(m_Engine.GetOwnRowIndex(), 11);
 
     // A reply whose table cannot be read leaves the list as it was.
-    std::vector<uint8_t> broken = QueryReply(GameTable({Loopback(9)}, {"cut"}));
+    std::vector<uint8_t> broken = QueryReply(GameTable({LoopbackAddress(9)}, {"cut"}));
     broken.resize(broken.size() - 3);
     Push(broken);
     m_Engine.Update();
@@ -176,7 +169,7 @@ TEST_F(EnginePacketPass, GameListFindsOwnRowOnceAndSkipsEmptyCells)
     }
     // Without a factory a reply empties the list and marks it not updated.
     m_Engine.SetGameRecordFactory(nullptr);
-    Push(QueryReply(GameTable({Loopback(9)}, {"gone"})));
+    Push(QueryReply(GameTable({LoopbackAddress(9)}, {"gone"})));
     m_Engine.Update();
     std::lock_guard<std::mutex> hold(m_Engine.GetGameListLock());
     EXPECT_TRUE(m_Engine.GetGameList().empty());
@@ -235,19 +228,19 @@ TEST_F(EnginePacketPass, RetriesAFailedConnectionUpToTheLimit)
     // A socket that never answers stands for the unreachable host.
     const uint16_t silentPort = PickFreeUdpPort();
     for (int attempt = 1; attempt <= 4; ++attempt) {
-        Push({ID_CONNECTION_ATTEMPT_FAILED}, Loopback(silentPort));
+        Push({ID_CONNECTION_ATTEMPT_FAILED}, LoopbackAddress(silentPort));
         m_Engine.Update();
         EXPECT_TRUE(m_Helper.Packets().empty()) << "attempt " << attempt;
         EXPECT_EQ(m_Engine.HasConnectionFailed(), 0);
     }
-    Push({ID_CONNECTION_ATTEMPT_FAILED}, Loopback(silentPort));
+    Push({ID_CONNECTION_ATTEMPT_FAILED}, LoopbackAddress(silentPort));
     m_Engine.Update();
     EXPECT_EQ(Handed(), (std::vector<int>{ID_CONNECTION_ATTEMPT_FAILED}));
     EXPECT_EQ(m_Engine.HasConnectionFailed(), 1);
     EXPECT_EQ(m_Engine.GetConnectionAttempts(), 5u);
 
     // An accepted connection starts the count again.
-    Push({ID_CONNECTION_REQUEST_ACCEPTED}, Loopback(silentPort));
+    Push({ID_CONNECTION_REQUEST_ACCEPTED}, LoopbackAddress(silentPort));
     m_Engine.Update();
     EXPECT_EQ(m_Engine.HasConnectionFailed(), 0);
     EXPECT_EQ(m_Engine.GetConnectionAttempts(), 0u);
@@ -298,13 +291,19 @@ TEST_F(EngineCoordinatorPrefs, ReadsCoordinatorsUpToTheFirstGap)
     ASSERT_EQ(StartListingServer(engine), 1);
     // 2 resolves to the broadcast address and is skipped; 4 is missing, so
     // 5 is never read.
-    EXPECT_EQ(engine.GetCoordinators(), (std::vector<SystemAddress>{Loopback(first), Loopback(second)}));
-    EXPECT_TRUE(engine.IsProxyCoordinatorAddress(Loopback(second)));
-    EXPECT_FALSE(engine.IsProxyCoordinatorAddress(Loopback(5001)));
+    EXPECT_EQ(engine.GetCoordinators(), (std::vector<SystemAddress>{LoopbackAddress(first), LoopbackAddress(second)}));
+    EXPECT_TRUE(engine.IsProxyCoordinatorAddress(LoopbackAddress(second)));
+    EXPECT_FALSE(engine.IsProxyCoordinatorAddress(LoopbackAddress(5001)));
     EXPECT_TRUE(CMultiplayerEngine::IsUDPProxyServerEnabled());
     EXPECT_NE(engine.GetUDPProxyServer(), nullptr);
     EXPECT_EQ(engine.GetUDPProxyCoordinator(), nullptr);
-    // The shut-down stops the retry thread in its long wait and joins it.
+    // A lost coordinator starts a reconnect thread; the shut-down stops it
+    // and the retry thread in its long wait, and joins both.
+    Packet* lost = engine.GetPeer()->AllocatePacket(1);
+    lost->data[0] = ID_CONNECTION_LOST;
+    lost->systemAddress = LoopbackAddress(first);
+    engine.GetPeer()->PushBackPacket(lost, false);
+    EXPECT_EQ(engine.Update(), 1);
     EXPECT_EQ(engine.Shutdown(0), 1);
     EXPECT_EQ(engine.GetCoordinators().size(), 2u);   // the list outlives the shut-down
 }
@@ -345,7 +344,7 @@ TEST_F(EngineCoordinatorPrefs, ListingClientTurnsRowsIntoGameRecords)
     client.EnableReceiveThread(1);
     SEngineStartSettings clientSettings;
     clientSettings.mode = MP_ENGINE_DATABASE_CLIENT;
-    clientSettings.AddHost(Loopback(port), 0);
+    clientSettings.AddHost(LoopbackAddress(port), 0);
     ASSERT_EQ(client.Startup(&clientSettings), 1);
     ASSERT_TRUE(WaitUntil([&] { return helper.Find(ID_CONNECTION_REQUEST_ACCEPTED); }));
 
@@ -357,7 +356,7 @@ TEST_F(EngineCoordinatorPrefs, ListingClientTurnsRowsIntoGameRecords)
     cells[1].columnType = CDataTable::NUMERIC;
     cells[1].cell.SetNumber(3);
     ASSERT_TRUE(client.GetDatabaseClient()->UpdateRow("Games", "", RUM_UPDATE_OR_ADD_ROW, false, 0, cells, 2,
-                                                      Loopback(port), false));
+                                                      LoopbackAddress(port), false));
     // Queried until a reply holds the row: the update may reach the table
     // after the first query.
     auto listed = [&] {
@@ -366,7 +365,7 @@ TEST_F(EngineCoordinatorPrefs, ListingClientTurnsRowsIntoGameRecords)
     };
     bool found = false;
     for (int query = 0; query < 20 && !found; ++query) {
-        client.GetDatabaseClient()->QueryTable("Games", "", nullptr, 0, nullptr, 0, Loopback(port), false);
+        client.GetDatabaseClient()->QueryTable("Games", "", nullptr, 0, nullptr, 0, LoopbackAddress(port), false);
         found = WaitUntil(listed, 500);
     }
     ASSERT_TRUE(found);

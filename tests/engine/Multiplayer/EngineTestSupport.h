@@ -72,6 +72,13 @@ private:
     std::vector<SHandedPacket> m_Packets;
 };
 
+inline SystemAddress LoopbackAddress(uint16_t port)
+{
+    SystemAddress address;
+    address.FromDotted("127.0.0.1", port);
+    return address;
+}
+
 // Polls until the condition holds or the time is up: the network tests wait
 // for events of other threads, never for a fixed time.
 inline bool WaitUntil(const std::function<bool()>& condition, uint32_t limitMs = 10000)

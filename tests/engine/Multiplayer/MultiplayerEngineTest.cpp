@@ -16,21 +16,14 @@
 
 namespace
 {
-SystemAddress Loopback(uint16_t port)
-{
-    SystemAddress address;
-    address.FromDotted("127.0.0.1", port);
-    return address;
-}
-
 // A game server (mode 0) on a free port, its engine thread handling packets.
-struct SServer
+struct SEngineTestServer
 {
     CMultiplayerEngine engine;
     CRecordingPacketHelper helper;
     uint16_t port = 0;
 
-    SServer()
+    SEngineTestServer()
     {
         engine.SetName("TestServer");
         engine.SetPacketHelper(&helper);
@@ -44,12 +37,12 @@ struct SServer
 };
 
 // A client (mode 2) connected to the server's port.
-struct SClient
+struct SEngineTestClient
 {
     CMultiplayerEngine engine;
     CRecordingPacketHelper helper;
 
-    explicit SClient(uint16_t serverPort)
+    explicit SEngineTestClient(uint16_t serverPort)
     {
         engine.SetPacketHelper(&helper);
         engine.EnableReceiveThread(1);
@@ -58,7 +51,7 @@ struct SClient
     bool WaitConnected() { return WaitUntil([this] { return helper.Find(ID_CONNECTION_REQUEST_ACCEPTED); }); }
 };
 
-std::string ReadFile(const std::filesystem::path& path)
+std::string ReadEngineLogFile(const std::filesystem::path& path)
 {
     std::ifstream file(path);
     std::stringstream text;
@@ -70,8 +63,8 @@ std::string ReadFile(const std::filesystem::path& path)
 TEST(EngineStartSettings, HostListKeepsEachAddressOnce)
 {
     SEngineStartSettings settings;
-    EXPECT_TRUE(settings.AddHost(Loopback(7000), 0));
-    EXPECT_FALSE(settings.AddHost(Loopback(7000), 1));
+    EXPECT_TRUE(settings.AddHost(LoopbackAddress(7000), 0));
+    EXPECT_FALSE(settings.AddHost(LoopbackAddress(7000), 1));
     EXPECT_FALSE(settings.AddHost(UNASSIGNED_SYSTEM_ADDRESS, 0));
     EXPECT_TRUE(settings.AddHostText("127.0.0.1:7001", 9, 2));   // the text's port wins
     EXPECT_FALSE(settings.AddHostText("127.0.0.1", 0, 0));        // no port: nothing
@@ -122,7 +115,7 @@ TEST(MultiplayerEngine, ParsesAddressTexts)
     }
     std::string text;
     uint16_t port = 0;
-    EXPECT_EQ(CMultiplayerEngine::GetAddressText(Loopback(9), text, &port), 1);
+    EXPECT_EQ(CMultiplayerEngine::GetAddressText(LoopbackAddress(9), text, &port), 1);
     EXPECT_EQ(text, "127.0.0.1");
     EXPECT_EQ(port, 9);
     CMultiplayerEngine::AddressToText(UNASSIGNED_SYSTEM_ADDRESS, true, text);
@@ -188,7 +181,7 @@ TEST(MultiplayerEngine, ClientStartResetsItsSettings)
 
     // A host text without a port goes to the default game server port.
     ASSERT_EQ(engine.StartAsClient("127.0.0.1", 0), 1);
-    EXPECT_EQ(engine.GetHostAddress(), Loopback(CMultiplayerEngine::DEFAULT_SERVER_PORT));
+    EXPECT_EQ(engine.GetHostAddress(), LoopbackAddress(CMultiplayerEngine::DEFAULT_SERVER_PORT));
     EXPECT_EQ(engine.Shutdown(0), 1);
     EXPECT_TRUE(engine.GetOwnIdentifierText().empty());
     EXPECT_EQ(engine.GetPeer(), nullptr);
@@ -217,9 +210,9 @@ TEST(MultiplayerEngine, RefusesAnUnknownMode)
 
 TEST(MultiplayerEngine, ClientJoinsAndTellsTheHost)
 {
-    SServer server;
+    SEngineTestServer server;
     ASSERT_NE(server.port, 0);
-    SClient client(server.port);
+    SEngineTestClient client(server.port);
     ASSERT_TRUE(client.WaitConnected());
     EXPECT_EQ(client.engine.IsConnectedToHost(0), 1);
 
@@ -239,7 +232,7 @@ TEST(MultiplayerEngine, ClientJoinsAndTellsTheHost)
 
 TEST(MultiplayerEngine, LoopBackCopyReachesOwnHelper)
 {
-    SServer server;
+    SEngineTestServer server;
     CBitStream stream;
     stream.Write(uint8_t(150));
     stream.Write(uint32_t(0xA1B2C3D4u));
@@ -254,7 +247,7 @@ TEST(MultiplayerEngine, LoopBackCopyReachesOwnHelper)
 
 TEST(MultiplayerEngine, VersionPingCarriesTheQuery)
 {
-    SServer server;
+    SEngineTestServer server;
     CMultiplayerEngine pinger;
     pinger.SetVersion("2.5");
     ASSERT_EQ(pinger.StartAsClient(nullptr, 0), 1);
@@ -288,8 +281,8 @@ TEST(MultiplayerEngine, VersionPingCarriesTheQuery)
 
 TEST(MultiplayerEngine, RequestedShutdownRestartsWithTheSameSettings)
 {
-    SServer server;
-    SClient client(server.port);
+    SEngineTestServer server;
+    SEngineTestClient client(server.port);
     ASSERT_TRUE(client.WaitConnected());
     const std::string firstIdentity = client.engine.GetOwnIdentifierText();
 
@@ -315,9 +308,9 @@ TEST(MultiplayerEngine, RequestedShutdownRestartsWithTheSameSettings)
 
 TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
 {
-    SServer server;
-    SClient first(server.port);
-    SClient second(server.port);
+    SEngineTestServer server;
+    SEngineTestClient first(server.port);
+    SEngineTestClient second(server.port);
     ASSERT_TRUE(first.WaitConnected());
     ASSERT_TRUE(second.WaitConnected());
     const SystemAddress secondAddress = second.engine.GetOwnLocalAddress();
@@ -385,20 +378,20 @@ TEST(MultiplayerEngine, PacketLogNamesEngineAndExtendedMessages)
     {
         MPEnginePacketLogger named(namer);
         ASSERT_TRUE(named.StartLog((folder / "named").string().c_str()));
-        named.OnInternalPacket(info, 1, Loopback(5), 10, true);
+        named.OnInternalPacket(info, 1, LoopbackAddress(5), 10, true);
         EXPECT_EQ(named.UserIDToString(110), "MP_MSG_GENERIC_LOBBY_MSG");
         EXPECT_EQ(named.UserIDToString(200), "MP_MSG_CUSTOM_MSG");
     }
     {
         MPEnginePacketLogger unnamed(nullptr);
         ASSERT_TRUE(unnamed.StartLog((folder / "unnamed").string().c_str()));
-        unnamed.OnInternalPacket(info, 1, Loopback(5), 10, false);
+        unnamed.OnInternalPacket(info, 1, LoopbackAddress(5), 10, false);
     }
     std::string named;
     std::string unnamed;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        (name.rfind("named_", 0) == 0 ? named : unnamed) = ReadFile(entry.path());
+        (name.rfind("named_", 0) == 0 ? named : unnamed) = ReadEngineLogFile(entry.path());
     }
     EXPECT_NE(named.find("Snd,Tms,"), std::string::npos) << named;
     EXPECT_NE(named.find(",KIND_SEVEN,"), std::string::npos) << named;
@@ -413,7 +406,7 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     {
-        SServer server;
+        SEngineTestServer server;
         CMultiplayerEngine client;
         client.SetName("LoggedClient");
         client.SetPacketLogging(1, folder.string().c_str());
@@ -422,16 +415,55 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
         client.EnableReceiveThread(1);
         ASSERT_EQ(client.StartAsClient("127.0.0.1", server.port), 1);
         ASSERT_TRUE(WaitUntil([&] { return helper.Find(ID_CONNECTION_REQUEST_ACCEPTED); }));
+        // A message from the server, so that the log has one delivered.
+        CBitStream stream;
+        stream.Write(uint8_t(160));
+        server.engine.Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 2, UNASSIGNED_SYSTEM_ADDRESS, 1, 0);
+        ASSERT_TRUE(WaitUntil([&] { return helper.Find(160); }));
         client.Shutdown(1);
     }
     std::string log;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         EXPECT_EQ(entry.path().filename().string().rfind("LoggedClient_", 0), 0u);
         EXPECT_EQ(entry.path().extension(), ".csv");
-        log = ReadFile(entry.path());
+        log = ReadEngineLogFile(entry.path());
     }
     EXPECT_NE(log.find("Snd,Tms,"), std::string::npos) << log;
     EXPECT_NE(log.find("MP_MSG_JOINED_GAME_REQUEST_DATA"), std::string::npos) << log;
-    EXPECT_NE(log.find("Rcv,"), std::string::npos) << log;
+    EXPECT_NE(log.find("Rcv,Msg,"), std::string::npos) << log;
     std::filesystem::remove_all(folder);
+}
+
+TEST(MultiplayerEngine, QueuedModeHandsPacketsToTheOwnersPass)
+{
+    CMultiplayerEngine server;
+    CRecordingPacketHelper helper;
+    server.SetPacketHelper(&helper);
+    server.EnableReceiveThread(0);
+    SEngineStartSettings settings;
+    settings.mode = MP_ENGINE_SERVER;
+    settings.localPorts = {0};
+    ASSERT_EQ(server.Startup(&settings), 1);
+    auto incoming = [&] {
+        size_t count = 0;
+        for (const SHandedPacket& packet : helper.Packets()) {
+            count += packet.bytes[0] == ID_NEW_INCOMING_CONNECTION ? 1 : 0;
+        }
+        return count;
+    };
+    auto passUntil = [&](size_t count) {
+        return WaitUntil([&] {
+            server.Update();
+            return incoming() >= count;
+        });
+    };
+    {
+        SEngineTestClient client(server.GetOwnLocalAddress().port);
+        ASSERT_TRUE(passUntil(1));
+    }
+    // The shut-down pauses the engine thread, the next start resumes it.
+    ASSERT_EQ(server.Shutdown(0), 1);
+    ASSERT_EQ(server.Startup(nullptr), 1);
+    SEngineTestClient client(server.GetOwnLocalAddress().port);
+    ASSERT_TRUE(passUntil(2));
 }
