@@ -17,7 +17,7 @@ stop_roles() {
     done
     role_pids=()
 }
-trap 'stop_roles; rm -rf "$work"' EXIT
+trap 'stop_roles; [ -n "${NETCHECK_KEEP:-}" ] || rm -rf "$work"' EXIT
 
 start_role() {
     local name="$1"

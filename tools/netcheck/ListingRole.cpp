@@ -8,7 +8,8 @@
 //                           the table's passwords (none by default)
 // Client options (with --connect HOST:PORT):
 //   --game NAME             write this system's row: GameName NAME, PlayerCount --players (2)
-//   --expect-rows N         query until the reply holds N rows (1)
+//   --expect-rows N         query until the reply holds N rows (1); each game record is
+//                           printed as "game ROWID ADDRESS guid=GUID name=... players=... settings=N bytes"
 //   --wait-ms MS            give up after this long (20000)
 //   --hold 1                stay connected afterwards until SIGTERM, so the row stays listed
 //   --table, --query-password, --update-password as for the server
@@ -216,8 +217,9 @@ int PrintGameList(const CMultiplayerEngine& engine)
         const auto name = game->m_Texts.find("GameName");
         const auto players = game->m_Numbers.find("PlayerCount");
         const auto settings = game->m_BinaryLengths.find("Settings");
-        PrintNetCheckLine("game %d %s name=%s players=%g settings=%u bytes%s", game->m_RowId,
-                          game->m_SystemAddressText, name == game->m_Texts.end() ? "" : name->second.c_str(),
+        PrintNetCheckLine("game %d %s guid=%s name=%s players=%g settings=%u bytes%s", game->m_RowId,
+                          game->m_SystemAddressText, game->m_SystemGuidText,
+                          name == game->m_Texts.end() ? "" : name->second.c_str(),
                           players == game->m_Numbers.end() ? -1.0 : players->second,
                           settings == game->m_BinaryLengths.end() ? 0u : settings->second,
                           own == game->m_SystemAddressText ? " (own)" : "");
@@ -259,7 +261,8 @@ int RunListingClient(const SNetCheckOptions& options, CMultiplayerEngine& engine
         return 1;
     }
     engine.GetPeer()->SetTimeoutTime(options.timeoutMs, UNASSIGNED_SYSTEM_ADDRESS);
-    PrintNetCheckLine("listing client on 127.0.0.1:%u", unsigned(engine.GetOwnLocalAddress().port));
+    PrintNetCheckLine("listing client on 127.0.0.1:%u guid %s", unsigned(engine.GetOwnLocalAddress().port),
+                      engine.GetOwnIdentifierText().c_str());
     if (!helper.WaitConnected(uint32_t(waitMs))) {
         PrintNetCheckLine("ERROR: not connected to %s", options.connect[0].c_str());
         return 1;
