@@ -51,6 +51,7 @@ enum DefaultMessageIDTypes : uint8_t
     ID_DATABASE_REMOVE_ROW = 77,
     ID_DATABASE_UNKNOWN_TABLE = 78,
     ID_DATABASE_INCORRECT_PASSWORD = 79,
+    ID_NAT_PUNCH_PROBE = 80,      // offline probe between two punching clients
     ID_INCOMPATIBLE_PROTOCOL_VERSION = 95,
     ID_UDP_PROXY_GENERAL = 102,
     ID_USER_PACKET_ENUM = 103

@@ -69,6 +69,14 @@ int RecordErrno()
     return t_LastError;
 }
 
+// A UDP call that fails because an earlier datagram found no listener
+// reports it as a reset, as the socket layer's callers expect.
+int RecordDatagramErrno()
+{
+    t_LastError = errno == ECONNREFUSED ? NET_ERROR_CONNECTION_RESET : CodeFromErrno(errno);
+    return t_LastError;
+}
+
 int Record(int code)
 {
     t_LastError = code;
@@ -284,7 +292,7 @@ int NetSendTo(NetSocket socket, const void* bytes, uint32_t length, uint32_t bin
             return int(sent);
         }
         if (errno != EINTR) {
-            RecordErrno();
+            RecordDatagramErrno();
             return -1;
         }
     }
@@ -313,7 +321,7 @@ int NetRecvFrom(NetSocket socket, void* buffer, uint32_t capacity, uint32_t* bin
             return int(received);
         }
         if (errno != EINTR) {
-            RecordErrno();
+            RecordDatagramErrno();
             return -1;
         }
     }
