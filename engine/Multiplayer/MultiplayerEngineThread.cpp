@@ -154,7 +154,9 @@ int CMultiplayerEngine::Update()
             }
             if (!replies.empty()) {
                 m_WorkList.swap(others);
-                ProcessPacket(replies.back(), nullptr);
+                if (m_ShutdownRequested.load() == 0) {
+                    ProcessPacket(replies.back(), nullptr);
+                }
                 for (Packet* packet : replies) {
                     m_Peer->DeallocatePacket(packet);
                 }
