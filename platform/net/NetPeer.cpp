@@ -27,6 +27,8 @@ constexpr uint8_t ID_DISCONNECTION_NOTICE = ID_INTERNAL_RESERVED_10;
 constexpr NetTime CONFIRM_TIMEOUT_MS = 10000;
 // A disconnection notice that is not acknowledged within this is given up.
 constexpr NetTime DISCONNECT_WAIT_MS = 2000;
+// A repeated request this soon after the acceptance crossed our reply.
+constexpr NetTime REQUEST_REPEAT_GRACE_MS = 1000;
 // Datagrams read before the acknowledgements go out even while more wait.
 constexpr uint32_t DATAGRAMS_PER_ACK_FLUSH = 16;
 constexpr int RECEIVE_POLL_MS = 10;
@@ -228,12 +230,25 @@ void HandleConnectionRequest(SNetPeerState& state, CBitStream& stream, const Sys
     }
     const int existing = FindConnection(state, from);
     if (existing >= 0) {
-        const SNetConnection& connection = *state.slots[size_t(existing)];
-        // The same requester again: our reply was lost, answer it once more.
-        const bool sameRequester = connection.guid == guid && connection.incoming &&
-                                   connection.state != ENetConnectionState::Disconnecting;
-        SendConnectionReply(state, socketIndex, from,
-                            sameRequester ? uint8_t(ID_CONNECTION_REQUEST_ACCEPTED) : uint8_t(ID_ALREADY_CONNECTED));
+        SNetConnection& connection = *state.slots[size_t(existing)];
+        const bool sameRequester = connection.guid == guid && connection.incoming;
+        if (!sameRequester || connection.state == ENetConnectionState::Disconnecting) {
+            SendConnectionReply(state, socketIndex, from, ID_ALREADY_CONNECTED);
+            return;
+        }
+        // Our reply was lost, or crossed a second request: answer once more.
+        if (connection.state == ENetConnectionState::AwaitingConfirm ||
+            now < connection.createdTime + REQUEST_REPEAT_GRACE_MS) {
+            SendConnectionReply(state, socketIndex, from, ID_CONNECTION_REQUEST_ACCEPTED);
+            return;
+        }
+        // The requester asks again long after: it has forgotten the
+        // connection, whose numbering it no longer shares. Start afresh.
+        QueueEvent(state, ID_CONNECTION_LOST, connection, uint16_t(existing), ENetHook::ClosedConnection,
+                   LCR_CONNECTION_LOST);
+        state.slots[size_t(existing)].reset();
+        CreateConnection(state, existing, from, guid, socketIndex, true, now);
+        SendConnectionReply(state, socketIndex, from, ID_CONNECTION_REQUEST_ACCEPTED);
         return;
     }
     if (password != state.incomingPassword) {
@@ -668,8 +683,9 @@ void CNetPeer::Shutdown(uint32_t blockDurationMs, uint8_t orderingChannel, Packe
             while (GetNetTimeMs() < deadline) {
                 {
                     std::lock_guard<std::mutex> hold(state.lock);
-                    const bool anyLeft = std::any_of(state.slots.begin(), state.slots.end(),
-                                                     [](const auto& slot) { return slot != nullptr; });
+                    const bool anyLeft = std::any_of(state.slots.begin(), state.slots.end(), [](const auto& slot) {
+                        return slot != nullptr && slot->state == ENetConnectionState::Disconnecting;
+                    });
                     if (!anyLeft) {
                         break;
                     }
