@@ -524,6 +524,66 @@ void UpdateLocked(SNetPeerState& state, NetTime now)
     }
 }
 
+void HandleDatagram(SNetPeerState& state, uint32_t binaryAddress, uint16_t port, const uint8_t* data,
+                    uint32_t length, uint32_t socketIndex)
+{
+    if (data == nullptr || length == 0) {
+        return;
+    }
+    SystemAddress from;
+    from.binaryAddress = binaryAddress;
+    from.port = port;
+    const NetTime now = GetNetTimeMs();
+    std::lock_guard<std::mutex> hold(state.lock);
+    if (socketIndex >= state.sockets.size()) {
+        return;
+    }
+    if (data[0] == ID_DATAGRAM) {
+        HandleConnectedDatagram(state, data, length, from, now);
+        return;
+    }
+    CBitStream stream(data, length);
+    uint8_t identifier = 0;
+    stream.Read(identifier);
+    switch (identifier) {
+        case ID_CONNECTION_REQUEST:
+            HandleConnectionRequest(state, stream, from, socketIndex, now);
+            break;
+        case ID_OPEN_CONNECTION_REPLY:
+            HandleConnectionReply(state, stream, from, now);
+            break;
+        case ID_UNCONNECTED_PING:
+        case ID_UNCONNECTED_PING_OPEN_CONNECTIONS:
+            HandleUnconnectedPing(state, stream, identifier, from, socketIndex);
+            break;
+        case ID_UNCONNECTED_PONG:
+            HandleUnconnectedPong(state, stream, from);
+            break;
+        case ID_OUT_OF_BAND_INTERNAL:
+            HandleOutOfBand(state, stream, from);
+            break;
+        default:
+            // Noise or another protocol on the port: nothing to answer.
+            break;
+    }
+}
+
+// The receive thread's sink: it reaches the peer's state without a virtual
+// call on the peer, which may be in its destructor while the thread winds down.
+class CStateSink : public INetDatagramSink
+{
+public:
+    explicit CStateSink(SNetPeerState* state) : m_State(state) {}
+    void ProcessNetworkDatagram(uint32_t binaryAddress, uint16_t port, const uint8_t* data, uint32_t length,
+                                uint32_t socketIndex) override
+    {
+        HandleDatagram(*m_State, binaryAddress, port, data, length, socketIndex);
+    }
+
+private:
+    SNetPeerState* m_State;
+};
+
 void ReceiveLoop(SNetPeerState* state, INetDatagramSink* sink)
 {
     std::vector<pollfd> fds;
@@ -652,7 +712,8 @@ StartupResult CNetPeer::Startup(uint32_t maxConnections, int32_t threadSleepMs,
     }
     state.running = true;
     state.active = true;
-    state.receiveThread = std::thread(ReceiveLoop, &state, this);
+    state.sink = std::make_unique<CStateSink>(&state);
+    state.receiveThread = std::thread(ReceiveLoop, &state, state.sink.get());
     state.updateThread = std::thread(UpdateLoop, &state);
     return NET_STARTED;
 }
@@ -1236,44 +1297,5 @@ void CNetPeer::GetSockets(std::vector<NetSocket>& socketsOut) const
 void CNetPeer::ProcessNetworkDatagram(uint32_t binaryAddress, uint16_t port, const uint8_t* data, uint32_t length,
                                       uint32_t socketIndex)
 {
-    if (data == nullptr || length == 0) {
-        return;
-    }
-    SNetPeerState& state = *m_State;
-    SystemAddress from;
-    from.binaryAddress = binaryAddress;
-    from.port = port;
-    const NetTime now = GetNetTimeMs();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (socketIndex >= state.sockets.size()) {
-        return;
-    }
-    if (data[0] == ID_DATAGRAM) {
-        HandleConnectedDatagram(state, data, length, from, now);
-        return;
-    }
-    CBitStream stream(data, length);
-    uint8_t identifier = 0;
-    stream.Read(identifier);
-    switch (identifier) {
-        case ID_CONNECTION_REQUEST:
-            HandleConnectionRequest(state, stream, from, socketIndex, now);
-            break;
-        case ID_OPEN_CONNECTION_REPLY:
-            HandleConnectionReply(state, stream, from, now);
-            break;
-        case ID_UNCONNECTED_PING:
-        case ID_UNCONNECTED_PING_OPEN_CONNECTIONS:
-            HandleUnconnectedPing(state, stream, identifier, from, socketIndex);
-            break;
-        case ID_UNCONNECTED_PONG:
-            HandleUnconnectedPong(state, stream, from);
-            break;
-        case ID_OUT_OF_BAND_INTERNAL:
-            HandleOutOfBand(state, stream, from);
-            break;
-        default:
-            // Noise or another protocol on the port: nothing to answer.
-            break;
-    }
+    HandleDatagram(*m_State, binaryAddress, port, data, length, socketIndex);
 }
