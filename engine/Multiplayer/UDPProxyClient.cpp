@@ -64,7 +64,7 @@ PluginReceiveResult UDPProxyClient::OnReceive(Packet* packet)
         }
         const bool isRequester = subId == ID_UDP_PROXY_FORWARDING_SUCCEEDED;
         const uint16_t proxyPort = isRequester ? sourcePort : targetPort;
-        for (int i = 0; i < PROXY_ROUTER_OPENING_PINGS; ++i) {
+        for (int i = 0; i < PROXY_ROUTER_OPENING_PINGS && GetPeer() != nullptr; ++i) {
             GetPeer()->Ping(proxyIP.c_str(), proxyPort, false);
         }
         if (m_ResultHandler != nullptr && isRequester) {

@@ -158,5 +158,7 @@ void UDPProxyServer::OnForwardingRequestFromCoordinatorToServer(Packet* packet)
         out.Write(sourcePort);
         out.Write(targetPort);
     }
-    GetPeer()->Send(&out, MEDIUM_PRIORITY, RELIABLE_ORDERED, 0, packet->systemAddress, false);
+    if (GetPeer() != nullptr) {
+        GetPeer()->Send(&out, MEDIUM_PRIORITY, RELIABLE_ORDERED, 0, packet->systemAddress, false);
+    }
 }
