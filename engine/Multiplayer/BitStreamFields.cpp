@@ -189,6 +189,9 @@ int ReadBlob(CBitStream& stream, uint8_t** bytesOut, uint32_t* lengthOut)
     if (bytesOut != nullptr) {
         *bytesOut = nullptr;
     }
+    if (lengthOut != nullptr) {
+        *lengthOut = 0;
+    }
     const uint32_t start = stream.GetReadOffset();
     uint32_t length = 0;
     if (!stream.Read(length)) {
