@@ -52,6 +52,7 @@ const char* KnownName(uint8_t identifier)
         case ID_DATABASE_REMOVE_ROW: return "ID_DATABASE_REMOVE_ROW";
         case ID_DATABASE_UNKNOWN_TABLE: return "ID_DATABASE_UNKNOWN_TABLE";
         case ID_DATABASE_INCORRECT_PASSWORD: return "ID_DATABASE_INCORRECT_PASSWORD";
+        case ID_NAT_PUNCH_PROBE: return "ID_NAT_PUNCH_PROBE";
         case ID_INCOMPATIBLE_PROTOCOL_VERSION: return "ID_INCOMPATIBLE_PROTOCOL_VERSION";
         case ID_UDP_PROXY_GENERAL: return "ID_UDP_PROXY_GENERAL";
         default: return nullptr;
