@@ -68,6 +68,17 @@ void CMultiplayerEngine::SetMaxConnections(int32_t count)
 
 int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
 {
+    // From inside a pass the restart waits for the pass's end, like a
+    // requested one: the pass still walks packets of the peer it replaces.
+    if (m_PassThread.load() == std::this_thread::get_id()) {
+        if (settings != nullptr) {
+            m_Settings.CopyFrom(*settings);
+        }
+        m_ShutdownNotifies = 1;
+        m_RestartAfterShutdown = 1;
+        m_ShutdownRequested = 1;
+        return 1;
+    }
     std::lock_guard<std::recursive_mutex> pass(m_PassLock);
     {
         std::lock_guard<std::mutex> hold(m_HostLock);

@@ -106,7 +106,9 @@ public:
     // --- Start and connections --------------------------------------------
 
     // Settings (or null for the kept ones) are copied first. 0 for a mode
-    // outside 0 to 4 and when the peer could not start.
+    // outside 0 to 4 and when the peer could not start. Called from inside
+    // a pass (the helper's HandlePacket), it restarts at the pass's end.
+    // Shutdown likewise.
     int Startup(const SEngineStartSettings* settings);
     // Client mode with fresh settings; port 0 is 6112.
     int StartAsClient(const char* hostText, uint16_t port);

@@ -210,6 +210,22 @@ TEST_F(EnginePacketPass, HelperShuttingDownInsideAPassWaitsForItsEnd)
     EXPECT_EQ(m_Engine.IsStarted(), 0);
 }
 
+TEST_F(EnginePacketPass, HelperRestartingInsideAPassRestartsAtItsEnd)
+{
+    const std::string identity = m_Engine.GetOwnIdentifierText();
+    m_Helper.m_OnPacket = [this](const SHandedPacket& packet) {
+        if (packet.bytes[0] == 150) {
+            m_Engine.Startup(nullptr);
+        }
+    };
+    Push({150});
+    Push({151});
+    ASSERT_EQ(m_Engine.Update(), 1);
+    EXPECT_EQ(Handed(), (std::vector<int>{150}));
+    EXPECT_EQ(m_Engine.IsStarted(), 1);
+    EXPECT_NE(m_Engine.GetOwnIdentifierText(), identity);
+}
+
 TEST_F(EnginePacketPass, SortsPacketsBetweenEngineAndHelper)
 {
     Push({ID_CONNECTED_PONG});                                   // the transport's own: consumed
