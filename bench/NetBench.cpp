@@ -57,7 +57,8 @@ class CPeerPair
 {
 public:
     explicit CPeerPair(int32_t threadSleepMs)
-        : m_Server(std::make_unique<CNetPeer>(&m_ServerLayer)), m_Client(std::make_unique<CNetPeer>(&m_ClientLayer))
+        : m_Server(std::make_unique<CNetPeer>(&m_ServerLayer)),
+          m_Client(std::make_unique<CNetPeer>(&m_ClientLayer))
     {
         SSocketDescriptor any;
         m_Ready = m_Server->Startup(4, threadSleepMs, &any, 1) == NET_STARTED &&
@@ -67,7 +68,8 @@ public:
         }
         m_Server->SetMaximumIncomingConnections(4);
         m_ServerAddress = m_Server->GetInternalID(0);
-        m_Ready = m_Client->Connect("127.0.0.1", m_ServerAddress.port, nullptr, 0) == CONNECTION_ATTEMPT_STARTED &&
+        m_Ready = m_Client->Connect("127.0.0.1", m_ServerAddress.port, nullptr, 0) ==
+                      CONNECTION_ATTEMPT_STARTED &&
                   WaitForConnection();
     }
 
@@ -147,12 +149,14 @@ void BM_NetRoundTrip(benchmark::State& state)
     }
     uint8_t message[16] = {BENCH_MESSAGE_ID};
     for (auto _ : state) {
-        pair.Client().Send(message, sizeof(message), HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.ServerAddress(), false);
+        pair.Client().Send(message, sizeof(message), HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.ServerAddress(),
+                           false);
         if (!CPeerPair::WaitMessage(pair.Server(), nullptr)) {
             state.SkipWithError("the server did not receive the message");
             return;
         }
-        pair.Server().Send(message, sizeof(message), HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.ClientAddress(), false);
+        pair.Server().Send(message, sizeof(message), HIGH_PRIORITY, RELIABLE_ORDERED, 0, pair.ClientAddress(),
+                           false);
         if (!CPeerPair::WaitMessage(pair.Client(), nullptr)) {
             state.SkipWithError("the client did not receive the answer");
             return;
@@ -251,7 +255,8 @@ void BM_ForwarderThroughput(benchmark::State& state)
     uint16_t sourcePort = 0;
     uint16_t destinationPort = 0;
     if (source.port == 0 || destination.port == 0 ||
-        !forwarder.StartForwarding(source.Address(), destination.Address(), 60000, &sourcePort, &destinationPort)) {
+        !forwarder.StartForwarding(source.Address(), destination.Address(), 60000, &sourcePort,
+                                   &destinationPort)) {
         state.SkipWithError("the forwarding did not start on 127.0.0.1");
         return;
     }

@@ -41,7 +41,8 @@ run_traffic() {
     for client in A B; do
         wait_exit "$tag-$client" 280
         local out="$work/$tag-$client.txt"
-        grep -q "host digest $client 10000 [0-9a-f]*, 0 faults: match" "$out" || fail "$tag: $client's digest differs"
+        grep -q "host digest $client 10000 [0-9a-f]*, 0 faults: match" "$out" ||
+            fail "$tag: $client's digest differs"
         if [ "$script" = "$traffic" ]; then
             grep -qx "pong 1.0" "$out" || fail "$tag: $client heard no pong"
             grep -qx "version ping from 127.0.0.1:.*: 1.0?hello" "$work/$tag-server.txt" ||
@@ -75,7 +76,8 @@ done
 log="$(ls "$work/logs/NetCheckServer"_*.csv 2>/dev/null | head -n 1)"
 [ -n "$log" ] || fail "no packet log of the server"
 received="$(grep -c '^Rcv,.*,MP_MSG_CUSTOM_MSG,' "$log")"
-[ "$received" -eq "$sent_total" ] || fail "the server's log lists $received received test message parts, $sent_total sent"
+[ "$received" -eq "$sent_total" ] ||
+    fail "the server's log lists $received received test message parts, $sent_total sent"
 
 run_traffic lossy "$work/traffic_lossy.script" --drop 10
 

@@ -61,8 +61,9 @@ public:
             break;
         case ID_DISCONNECTION_NOTIFICATION:
         case ID_CONNECTION_LOST:
-            PrintNetCheckLine("%s %s (id %d)", identifier == ID_CONNECTION_LOST ? "connection lost" : "disconnected",
-                              from.c_str(), identifier);
+            PrintNetCheckLine("%s %s (id %d)",
+                              identifier == ID_CONNECTION_LOST ? "connection lost" : "disconnected", from.c_str(),
+                              identifier);
             m_Ended = true;
             break;
         case MP_MSG_VERSION_PONG:
@@ -82,14 +83,16 @@ public:
     bool WaitConnected(uint32_t waitMs)
     {
         std::unique_lock<std::mutex> hold(m_Lock);
-        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return m_Connected || m_Ended; });
+        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs),
+                           [this] { return m_Connected || m_Ended; });
         return m_Connected && !m_Ended;
     }
 
     bool WaitDigest(uint32_t waitMs, SHostDigest& digestOut)
     {
         std::unique_lock<std::mutex> hold(m_Lock);
-        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return !m_Digests.empty() || m_Ended; });
+        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs),
+                           [this] { return !m_Digests.empty() || m_Ended; });
         if (m_Digests.empty()) {
             return false;
         }
@@ -119,7 +122,8 @@ private:
         SHostDigest digest;
         if (!stream.Read(identifier) || !stream.ReadString16(digest.name) || !stream.Read(digest.count) ||
             !stream.Read(digest.digest) || !stream.Read(digest.faults)) {
-            PrintNetCheckLine("ERROR: unreadable digest from %s", packet->systemAddress.ToString(true).c_str());
+            PrintNetCheckLine("ERROR: unreadable digest from %s",
+                              packet->systemAddress.ToString(true).c_str());
             return;
         }
         m_Digests.push_back(digest);
@@ -184,7 +188,8 @@ bool SendDone(SClientRun& run)
     stream.WriteString16(run.name);
     stream.Write(run.seed);
     stream.Write(run.sent);
-    if (run.engine->Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, run.engine->GetHostAddress(), 0, 0) == 0) {
+    const SystemAddress host = run.engine->GetHostAddress();
+    if (run.engine->Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, host, 0, 0) == 0) {
         PrintNetCheckLine("ERROR: the done message was refused by the engine");
         return false;
     }
@@ -315,7 +320,8 @@ int RunClientRole(const SNetCheckOptions& options)
         return 1;
     }
     engine.GetPeer()->SetTimeoutTime(options.timeoutMs, UNASSIGNED_SYSTEM_ADDRESS);
-    PrintNetCheckLine("client %s on 127.0.0.1:%u", run.name.c_str(), unsigned(engine.GetOwnLocalAddress().port));
+    PrintNetCheckLine("client %s on 127.0.0.1:%u", run.name.c_str(),
+                      unsigned(engine.GetOwnLocalAddress().port));
     int result = 0;
     for (const SNetCheckCommand& command : commands) {
         if (!RunClientCommand(run, command)) {

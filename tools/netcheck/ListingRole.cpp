@@ -116,7 +116,8 @@ public:
     bool WaitConnected(uint32_t waitMs)
     {
         std::unique_lock<std::mutex> hold(m_Lock);
-        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return m_Connected || m_Ended; });
+        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs),
+                           [this] { return m_Connected || m_Ended; });
         return m_Connected && !m_Ended;
     }
 
@@ -125,7 +126,8 @@ public:
     int WaitReply(int seen, uint32_t waitMs)
     {
         std::unique_lock<std::mutex> hold(m_Lock);
-        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs), [&] { return m_Replies > seen || m_Ended; });
+        m_Changed.wait_for(hold, std::chrono::milliseconds(waitMs),
+                           [&] { return m_Replies > seen || m_Ended; });
         return m_Ended ? -1 : m_Replies;
     }
 
@@ -194,8 +196,8 @@ bool WriteOwnRow(CMultiplayerEngine& engine, const SNetCheckOptions& options, co
     cells[2].cell.SetBinary(settingsBytes, sizeof(settingsBytes));
     const std::string tableName = GetNetCheckExtra(options, "table", "Games");
     const std::string password = GetNetCheckExtra(options, "update-password", "");
-    return engine.GetDatabaseClient()->UpdateRow(tableName.c_str(), password.c_str(), RUM_UPDATE_OR_ADD_ROW, false,
-                                                 0, cells, 3, engine.GetHostAddress(), false);
+    return engine.GetDatabaseClient()->UpdateRow(tableName.c_str(), password.c_str(), RUM_UPDATE_OR_ADD_ROW,
+                                                 false, 0, cells, 3, engine.GetHostAddress(), false);
 }
 
 bool QueryGames(CMultiplayerEngine& engine, const SNetCheckOptions& options)
@@ -281,10 +283,10 @@ int RunListingClient(const SNetCheckOptions& options, CMultiplayerEngine& engine
     int replies = 0;
     int rows = -1;
     while (rows < expectRows) {
-        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (spent.count() >= waitMs || IsNetCheckStopRequested()) {
-            PrintNetCheckLine("ERROR: %d rows after %lld ms, expected %lld", rows, static_cast<long long>(waitMs),
-                              static_cast<long long>(expectRows));
+        const auto spent = std::chrono::steady_clock::now() - start;
+        if (spent >= std::chrono::milliseconds(waitMs) || IsNetCheckStopRequested()) {
+            PrintNetCheckLine("ERROR: %d rows after %lld ms, expected %lld", rows,
+                              static_cast<long long>(waitMs), static_cast<long long>(expectRows));
             return 1;
         }
         if (!QueryGames(engine, options)) {
@@ -327,13 +329,15 @@ int RunListingRole(const SNetCheckOptions& options)
     InstallNetCheckStopSignals();
     CMultiplayerEngine engine;
     CListingHelper helper;
-    engine.SetName(GetNetCheckExtra(options, "name", asClient != 0 ? "NetCheckListingClient" : "NetCheckListing"));
+    const char* defaultName = asClient != 0 ? "NetCheckListingClient" : "NetCheckListing";
+    engine.SetName(GetNetCheckExtra(options, "name", defaultName));
     if (!options.logDir.empty()) {
         engine.SetPacketLogging(1, options.logDir.c_str());
     }
     engine.SetPacketHelper(&helper);
     engine.EnableReceiveThread(1);
-    const int result = asClient != 0 ? RunListingClient(options, engine, helper) : RunListingServer(options, engine);
+    const int result =
+        asClient != 0 ? RunListingClient(options, engine, helper) : RunListingServer(options, engine);
     // With the engine shut down its thread calls no helper again.
     engine.Shutdown(1);
     return result;

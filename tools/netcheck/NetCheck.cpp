@@ -24,7 +24,8 @@ void PrintUsage(FILE* stream)
 {
     std::fprintf(stream,
                  "usage: netcheck --role ROLE [options]\n"
-                 "  --role ROLE        server | client | listing | coordinator | proxy-server | proxy-client | gateway\n"
+                 "  --role ROLE        server | client | listing | coordinator | proxy-server | proxy-client\n"
+                 "                     | gateway\n"
                  "  --port N           the local port (default 0: any free port)\n"
                  "  --connect H:P      a host to connect to (repeatable; the first is used first)\n"
                  "  --script FILE      client: the commands to run (see tools/netcheck/NetCheckScript.h)\n"
@@ -144,5 +145,8 @@ int main(int argc, char** argv)
     if (options.role == "gateway") {
         return RunGatewayRole(options);
     }
-    return Usage(options.role.empty() ? std::string("--role is needed") : "unknown role '" + options.role + "'");
+    if (options.role.empty()) {
+        return Usage("--role is needed");
+    }
+    return Usage("unknown role '" + options.role + "'");
 }

@@ -103,7 +103,8 @@ void PrintNetCheckLine(const char* format, ...)
     std::fflush(stdout);
 }
 
-std::string GetNetCheckExtra(const SNetCheckOptions& options, const std::string& name, const std::string& fallback)
+std::string GetNetCheckExtra(const SNetCheckOptions& options, const std::string& name,
+                             const std::string& fallback)
 {
     const auto found = options.extra.find(name);
     return found == options.extra.end() ? fallback : found->second;

@@ -28,7 +28,8 @@ bool IsNetCheckStopRequested();
 void PrintNetCheckLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The option "--NAME VALUE" of one role, or the fallback.
-std::string GetNetCheckExtra(const SNetCheckOptions& options, const std::string& name, const std::string& fallback);
+std::string GetNetCheckExtra(const SNetCheckOptions& options, const std::string& name,
+                             const std::string& fallback);
 // A numeric option within [low, high]; false after an "ERROR: " line.
 bool GetNetCheckExtraNumber(const SNetCheckOptions& options, const std::string& name, int64_t low, int64_t high,
                             int64_t fallback, int64_t& value);

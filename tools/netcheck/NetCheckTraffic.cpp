@@ -127,8 +127,9 @@ int CTrafficChecker::Check(const uint8_t* data, uint32_t length, std::string& fa
     uint32_t seed = 0;
     uint16_t size = 0;
     char text[160];
-    if (!stream.Read(identifier) || !stream.Read(channel) || !stream.Read(channelIndex) || !stream.Read(index) ||
-        !stream.Read(seed) || !stream.Read(size) || identifier != NETCHECK_MSG_DATA || channel >= NETCHECK_CHANNELS ||
+    const bool read = stream.Read(identifier) && stream.Read(channel) && stream.Read(channelIndex) &&
+                      stream.Read(index) && stream.Read(seed) && stream.Read(size);
+    if (!read || identifier != NETCHECK_MSG_DATA || channel >= NETCHECK_CHANNELS ||
         stream.GetNumberOfUnreadBits() != uint32_t(size) * 8) {
         std::snprintf(text, sizeof(text), "unreadable data message of %u bytes", length);
         fault = text;

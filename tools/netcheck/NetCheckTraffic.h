@@ -23,7 +23,6 @@ class CBitStream;
 constexpr uint8_t NETCHECK_MSG_DATA = 140;
 constexpr uint8_t NETCHECK_MSG_DONE = 141;
 constexpr uint8_t NETCHECK_MSG_DIGEST = 142;
-constexpr uint8_t NETCHECK_MSG_ECHO = 143;
 
 // Channels 0-6: the ones the game's messages use.
 constexpr uint32_t NETCHECK_CHANNELS = 7;

@@ -72,9 +72,6 @@ public:
         case NETCHECK_MSG_DONE:
             ReadDone(packet);
             return 1;
-        case NETCHECK_MSG_ECHO:
-            Echo(packet);
-            return 1;
         default:
             return 0;
         }
@@ -142,12 +139,6 @@ private:
         if (m_Engine.Send(&reply, HIGH_PRIORITY, RELIABLE_ORDERED, 0, address, 0, 0) == 0) {
             PrintNetCheckLine("ERROR: the digest for %s was not sent", client.name.c_str());
         }
-    }
-
-    void Echo(const Packet* packet)
-    {
-        CBitStream echo(packet->data, packet->length);
-        m_Engine.Send(&echo, HIGH_PRIORITY, RELIABLE_ORDERED, 0, packet->systemAddress, 0, 0);
     }
 
     void ForgetClient(const SystemAddress& address)
