@@ -17,6 +17,7 @@
 #include "platform/net/LightweightDatabaseServer.h"
 #include "platform/net/MessageIdentifiers.h"
 #include "platform/net/NatPunchthroughClient.h"
+#include "platform/net/NatPunchthroughDebugInterface.h"
 #include "platform/net/NatPunchthroughServer.h"
 
 #include <algorithm>

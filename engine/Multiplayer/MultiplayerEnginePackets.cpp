@@ -9,6 +9,7 @@
 #include "platform/net/MessageIdentifiers.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -251,9 +252,17 @@ void CMultiplayerEngine::RelayClientToClient(Packet* packet)
         uint32_t(channel) >= NUMBER_OF_ORDERED_STREAMS) {
         return;
     }
-    const std::string targetText(target.begin(), target.end());
+    // Dotted text only: a name from the network would have the engine
+    // thread wait on look-ups that a hostile client chooses.
+    std::string host(target.begin(), target.end());
+    uint16_t port = RELAY_DEFAULT_PORT;
+    const size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        port = uint16_t(std::atol(host.c_str() + colon + 1));
+        host.resize(colon);
+    }
     SystemAddress address;
-    if (!ParseAddress(address, targetText.c_str(), RELAY_DEFAULT_PORT)) {
+    if (port == 0 || !address.FromDotted(host.c_str(), port)) {
         return;
     }
     CBitStream out;
