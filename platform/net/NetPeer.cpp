@@ -691,8 +691,14 @@ StartupResult CNetPeer::Startup(uint32_t maxConnections, int32_t threadSleepMs,
             }
             return NET_SOCKET_FAILED_TO_BIND;
         }
+        // The address the socket is bound to: the layer may have replaced the
+        // descriptor's (a forced local address). Any address reads as loop-back.
         SystemAddress address;
-        if (host[0] == '\0' || !address.FromDotted(host, 0) || address.binaryAddress == 0) {
+        uint32_t boundAddress = 0;
+        uint16_t boundPort = 0;
+        if (NetGetLocalAddress(socket, &boundAddress, &boundPort) && boundAddress != 0) {
+            address.binaryAddress = boundAddress;
+        } else if (host[0] == '\0' || !address.FromDotted(host, 0) || address.binaryAddress == 0) {
             address.FromDotted("127.0.0.1", 0);
         }
         address.port = state.layer->GetLocalPort(socket);
