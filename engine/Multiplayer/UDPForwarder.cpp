@@ -1,5 +1,6 @@
 #include "engine/Multiplayer/UDPForwarder.h"
 
+#include "engine/Multiplayer/SocketLayer.h"
 #include "platform/net/NetSocket.h"
 
 #include <algorithm>
@@ -174,11 +175,15 @@ void ForwardEntry::ReceiveAndForward()
     pair.lastForwardMs[side].store(GetNetTimeMs());
 }
 
-UDPForwarder::UDPForwarder() = default;
+UDPForwarder::UDPForwarder()
+{
+    CSocketLayer::WinsockStartup();
+}
 
 UDPForwarder::~UDPForwarder()
 {
     Shutdown();
+    CSocketLayer::WinsockCleanup();
 }
 
 bool UDPForwarder::StartForwarding(const SystemAddress& source, const SystemAddress& destination,

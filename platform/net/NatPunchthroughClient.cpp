@@ -323,6 +323,11 @@ void CNatPunchthroughClient::FinishPunch(size_t index, bool succeeded, const Sys
 
 void CNatPunchthroughClient::PushResult(uint8_t identifier, const NetGuid& target, const SystemAddress& from)
 {
+    // A peer shutting down tells of its closed connections: nobody would
+    // receive a result any more.
+    if (!GetPeer()->IsActive()) {
+        return;
+    }
     CBitStream result;
     result.Write(identifier);
     result.Write(target);

@@ -433,3 +433,37 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
     EXPECT_NE(log.find("Rcv,Msg,"), std::string::npos) << log;
     std::filesystem::remove_all(folder);
 }
+
+TEST(MultiplayerEngine, QueuedModeHandsPacketsToTheOwnersPass)
+{
+    CMultiplayerEngine server;
+    CRecordingPacketHelper helper;
+    server.SetPacketHelper(&helper);
+    server.EnableReceiveThread(0);
+    SEngineStartSettings settings;
+    settings.mode = MP_ENGINE_SERVER;
+    settings.localPorts = {0};
+    ASSERT_EQ(server.Startup(&settings), 1);
+    auto incoming = [&] {
+        size_t count = 0;
+        for (const SHandedPacket& packet : helper.Packets()) {
+            count += packet.bytes[0] == ID_NEW_INCOMING_CONNECTION ? 1 : 0;
+        }
+        return count;
+    };
+    auto passUntil = [&](size_t count) {
+        return WaitUntil([&] {
+            server.Update();
+            return incoming() >= count;
+        });
+    };
+    {
+        SEngineTestClient client(server.GetOwnLocalAddress().port);
+        ASSERT_TRUE(passUntil(1));
+    }
+    // The shut-down pauses the engine thread, the next start resumes it.
+    ASSERT_EQ(server.Shutdown(0), 1);
+    ASSERT_EQ(server.Startup(nullptr), 1);
+    SEngineTestClient client(server.GetOwnLocalAddress().port);
+    ASSERT_TRUE(passUntil(2));
+}
