@@ -27,6 +27,8 @@ constexpr uint8_t ID_DISCONNECTION_NOTICE = ID_INTERNAL_RESERVED_10;
 constexpr NetTime CONFIRM_TIMEOUT_MS = 10000;
 // A disconnection notice that is not acknowledged within this is given up.
 constexpr NetTime DISCONNECT_WAIT_MS = 2000;
+// A repeated request this soon after the acceptance crossed our reply.
+constexpr NetTime REQUEST_REPEAT_GRACE_MS = 1000;
 // Datagrams read before the acknowledgements go out even while more wait.
 constexpr uint32_t DATAGRAMS_PER_ACK_FLUSH = 16;
 constexpr int RECEIVE_POLL_MS = 10;
@@ -228,12 +230,25 @@ void HandleConnectionRequest(SNetPeerState& state, CBitStream& stream, const Sys
     }
     const int existing = FindConnection(state, from);
     if (existing >= 0) {
-        const SNetConnection& connection = *state.slots[size_t(existing)];
-        // The same requester again: our reply was lost, answer it once more.
-        const bool sameRequester = connection.guid == guid && connection.incoming &&
-                                   connection.state != ENetConnectionState::Disconnecting;
-        SendConnectionReply(state, socketIndex, from,
-                            sameRequester ? uint8_t(ID_CONNECTION_REQUEST_ACCEPTED) : uint8_t(ID_ALREADY_CONNECTED));
+        SNetConnection& connection = *state.slots[size_t(existing)];
+        const bool sameRequester = connection.guid == guid && connection.incoming;
+        if (!sameRequester || connection.state == ENetConnectionState::Disconnecting) {
+            SendConnectionReply(state, socketIndex, from, ID_ALREADY_CONNECTED);
+            return;
+        }
+        // Our reply was lost, or crossed a second request: answer once more.
+        if (connection.state == ENetConnectionState::AwaitingConfirm ||
+            now < connection.createdTime + REQUEST_REPEAT_GRACE_MS) {
+            SendConnectionReply(state, socketIndex, from, ID_CONNECTION_REQUEST_ACCEPTED);
+            return;
+        }
+        // The requester asks again long after: it has forgotten the
+        // connection, whose numbering it no longer shares. Start afresh.
+        QueueEvent(state, ID_CONNECTION_LOST, connection, uint16_t(existing), ENetHook::ClosedConnection,
+                   LCR_CONNECTION_LOST);
+        state.slots[size_t(existing)].reset();
+        CreateConnection(state, existing, from, guid, socketIndex, true, now);
+        SendConnectionReply(state, socketIndex, from, ID_CONNECTION_REQUEST_ACCEPTED);
         return;
     }
     if (password != state.incomingPassword) {
@@ -532,6 +547,66 @@ void UpdateLocked(SNetPeerState& state, NetTime now)
     }
 }
 
+void HandleDatagram(SNetPeerState& state, uint32_t binaryAddress, uint16_t port, const uint8_t* data,
+                    uint32_t length, uint32_t socketIndex)
+{
+    if (data == nullptr || length == 0) {
+        return;
+    }
+    SystemAddress from;
+    from.binaryAddress = binaryAddress;
+    from.port = port;
+    const NetTime now = GetNetTimeMs();
+    std::lock_guard<std::mutex> hold(state.lock);
+    if (socketIndex >= state.sockets.size()) {
+        return;
+    }
+    if (data[0] == ID_DATAGRAM) {
+        HandleConnectedDatagram(state, data, length, from, now);
+        return;
+    }
+    CBitStream stream(data, length);
+    uint8_t identifier = 0;
+    stream.Read(identifier);
+    switch (identifier) {
+        case ID_CONNECTION_REQUEST:
+            HandleConnectionRequest(state, stream, from, socketIndex, now);
+            break;
+        case ID_OPEN_CONNECTION_REPLY:
+            HandleConnectionReply(state, stream, from, now);
+            break;
+        case ID_UNCONNECTED_PING:
+        case ID_UNCONNECTED_PING_OPEN_CONNECTIONS:
+            HandleUnconnectedPing(state, stream, identifier, from, socketIndex);
+            break;
+        case ID_UNCONNECTED_PONG:
+            HandleUnconnectedPong(state, stream, from);
+            break;
+        case ID_OUT_OF_BAND_INTERNAL:
+            HandleOutOfBand(state, stream, from);
+            break;
+        default:
+            // Noise or another protocol on the port: nothing to answer.
+            break;
+    }
+}
+
+// The receive thread's sink: it reaches the peer's state without a virtual
+// call on the peer, which may be in its destructor while the thread winds down.
+class CStateSink : public INetDatagramSink
+{
+public:
+    explicit CStateSink(SNetPeerState* state) : m_State(state) {}
+    void ProcessNetworkDatagram(uint32_t binaryAddress, uint16_t port, const uint8_t* data, uint32_t length,
+                                uint32_t socketIndex) override
+    {
+        HandleDatagram(*m_State, binaryAddress, port, data, length, socketIndex);
+    }
+
+private:
+    SNetPeerState* m_State;
+};
+
 void ReceiveLoop(SNetPeerState* state, INetDatagramSink* sink)
 {
     std::vector<pollfd> fds;
@@ -639,8 +714,14 @@ StartupResult CNetPeer::Startup(uint32_t maxConnections, int32_t threadSleepMs,
             }
             return NET_SOCKET_FAILED_TO_BIND;
         }
+        // The address the socket is bound to: the layer may have replaced the
+        // descriptor's (a forced local address). Any address reads as loop-back.
         SystemAddress address;
-        if (host[0] == '\0' || !address.FromDotted(host, 0) || address.binaryAddress == 0) {
+        uint32_t boundAddress = 0;
+        uint16_t boundPort = 0;
+        if (NetGetLocalAddress(socket, &boundAddress, &boundPort) && boundAddress != 0) {
+            address.binaryAddress = boundAddress;
+        } else if (host[0] == '\0' || !address.FromDotted(host, 0) || address.binaryAddress == 0) {
             address.FromDotted("127.0.0.1", 0);
         }
         address.port = state.layer->GetLocalPort(socket);
@@ -660,7 +741,8 @@ StartupResult CNetPeer::Startup(uint32_t maxConnections, int32_t threadSleepMs,
     }
     state.running = true;
     state.active = true;
-    state.receiveThread = std::thread(ReceiveLoop, &state, this);
+    state.sink = std::make_unique<CStateSink>(&state);
+    state.receiveThread = std::thread(ReceiveLoop, &state, state.sink.get());
     state.updateThread = std::thread(UpdateLoop, &state);
     return NET_STARTED;
 }
@@ -691,8 +773,9 @@ void CNetPeer::Shutdown(uint32_t blockDurationMs, uint8_t orderingChannel, Packe
             while (GetNetTimeMs() < deadline) {
                 {
                     std::lock_guard<std::mutex> hold(state.lock);
-                    const bool anyLeft = std::any_of(state.slots.begin(), state.slots.end(),
-                                                     [](const auto& slot) { return slot != nullptr; });
+                    const bool anyLeft = std::any_of(state.slots.begin(), state.slots.end(), [](const auto& slot) {
+                        return slot != nullptr && slot->state == ENetConnectionState::Disconnecting;
+                    });
                     if (!anyLeft) {
                         break;
                     }
@@ -1243,44 +1326,5 @@ void CNetPeer::GetSockets(std::vector<NetSocket>& socketsOut) const
 void CNetPeer::ProcessNetworkDatagram(uint32_t binaryAddress, uint16_t port, const uint8_t* data, uint32_t length,
                                       uint32_t socketIndex)
 {
-    if (data == nullptr || length == 0) {
-        return;
-    }
-    SNetPeerState& state = *m_State;
-    SystemAddress from;
-    from.binaryAddress = binaryAddress;
-    from.port = port;
-    const NetTime now = GetNetTimeMs();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (socketIndex >= state.sockets.size()) {
-        return;
-    }
-    if (data[0] == ID_DATAGRAM) {
-        HandleConnectedDatagram(state, data, length, from, now);
-        return;
-    }
-    CBitStream stream(data, length);
-    uint8_t identifier = 0;
-    stream.Read(identifier);
-    switch (identifier) {
-        case ID_CONNECTION_REQUEST:
-            HandleConnectionRequest(state, stream, from, socketIndex, now);
-            break;
-        case ID_OPEN_CONNECTION_REPLY:
-            HandleConnectionReply(state, stream, from, now);
-            break;
-        case ID_UNCONNECTED_PING:
-        case ID_UNCONNECTED_PING_OPEN_CONNECTIONS:
-            HandleUnconnectedPing(state, stream, identifier, from, socketIndex);
-            break;
-        case ID_UNCONNECTED_PONG:
-            HandleUnconnectedPong(state, stream, from);
-            break;
-        case ID_OUT_OF_BAND_INTERNAL:
-            HandleOutOfBand(state, stream, from);
-            break;
-        default:
-            // Noise or another protocol on the port: nothing to answer.
-            break;
-    }
+    HandleDatagram(*m_State, binaryAddress, port, data, length, socketIndex);
 }

@@ -15,6 +15,7 @@
 #include "platform/net/NetTypes.h"
 #include "platform/net/ReliabilityLayer.h"
 
+class INetDatagramSink;
 class INetSocketLayer;
 
 // The peer's state behind CNetPeer (NetPeer.h), for NetPeer.cpp only.
@@ -100,6 +101,7 @@ struct SNetPeerState
 
     std::atomic<bool> active{false};
     std::atomic<bool> running{false};
+    std::unique_ptr<INetDatagramSink> sink;   // the receive thread's entry into this state
     std::thread receiveThread;
     std::thread updateThread;
 

@@ -427,3 +427,30 @@ TEST(NetPeer, HostileDatagramsAreDroppedAndTheConnectionLives)
     server.DeallocatePacket(packet);
     EXPECT_TRUE(server.IsConnected(from));
 }
+
+TEST(NetPeer, ARequesterThatForgotItsConnectionStartsAfresh)
+{
+    CLossySocketLayer layer;
+    CNetPeer server(&layer);
+    CNetPeer client(&layer);
+    ASSERT_TRUE(StartPeer(server, 2, 2));
+    ASSERT_TRUE(StartPeer(client, 1, 0));
+    ConnectPair(server, client);
+    const uint8_t message[2] = {ID_TEST, 1};
+    client.Send(message, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, AddressOf(server), false);
+    ASSERT_TRUE(ExpectId(server, ID_TEST));
+
+    // Dropped here without a notice: the server still holds the old numbering.
+    client.CloseConnection(AddressOf(server), false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_EQ(client.Connect("127.0.0.1", AddressOf(server).port, nullptr, 0), CONNECTION_ATTEMPT_STARTED);
+    ASSERT_TRUE(ExpectId(client, ID_CONNECTION_REQUEST_ACCEPTED));
+    const uint8_t again[2] = {ID_TEST, 2};
+    client.Send(again, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, AddressOf(server), false);
+    std::vector<uint8_t> before;
+    Packet* packet = WaitFor(server, ID_TEST, 3000, &before);
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(packet->data[1], 2);
+    server.DeallocatePacket(packet);
+    EXPECT_EQ(before, (std::vector<uint8_t>{ID_CONNECTION_LOST, ID_NEW_INCOMING_CONNECTION}));
+}
