@@ -114,6 +114,13 @@ TEST_F(NatPunchthroughTest, EachFailureReachesTheRequesterWithTheTargetsGuid)
     ASSERT_TRUE(m_ClientA.OpenNAT(m_B.Peer().GetMyGUID(), m_Server.Address()));
     ASSERT_TRUE(WaitForA(ID_NAT_TARGET_UNRESPONSIVE));
     EXPECT_EQ(GuidIn(*m_A.Find(ID_NAT_TARGET_UNRESPONSIVE)), m_B.Peer().GetMyGUID());
+
+    // The server going away while it still owes an answer fails the request.
+    m_Facilitator.SetTargetAnswerTimeMs(60000);
+    ASSERT_TRUE(m_ClientA.OpenNAT(m_B.Peer().GetMyGUID(), m_Server.Address()));
+    m_Server.Peer().CloseConnection(m_A.Address(), true);
+    ASSERT_TRUE(WaitForA(ID_NAT_PUNCHTHROUGH_FAILED));
+    EXPECT_EQ(GuidIn(*m_A.Find(ID_NAT_PUNCHTHROUGH_FAILED)), m_B.Peer().GetMyGUID());
 }
 
 TEST_F(NatPunchthroughTest, ProbesThatNeverArriveEndInFailureAfterOneRetry)
