@@ -264,6 +264,34 @@ void HandleConnectionRequest(SNetPeerState& state, CBitStream& stream, const Sys
     SendConnectionReply(state, socketIndex, from, ID_CONNECTION_REQUEST_ACCEPTED);
 }
 
+// Our attempt was accepted: the connection is up. Its first datagram
+// confirms it to the other side and tells it how it is seen from here.
+void ConfirmOutgoing(SNetPeerState& state, SNetConnection& connection, int slot, const SystemAddress& external,
+                     NetTime now)
+{
+    connection.state = ENetConnectionState::Connected;
+    connection.incoming = false;
+    connection.externalId = external;
+    CBitStream confirm;
+    confirm.Write(ID_CONNECTION_CONFIRM);
+    confirm.Write(connection.address);
+    QueueInternal(connection, confirm, IMMEDIATE_PRIORITY, RELIABLE, 0, now);
+    connection.reliability->Flush(now);
+
+    SIncomingItem item;
+    CBitStream accepted;
+    accepted.Write(uint8_t(ID_CONNECTION_REQUEST_ACCEPTED));
+    accepted.Write(external);
+    accepted.Write(uint16_t(slot));
+    item.packet = MakePacket(accepted.GetData(), accepted.GetNumberOfBytesUsed(), connection.address, connection.guid,
+                             uint16_t(slot));
+    item.hook = ENetHook::NewConnection;
+    item.isIncoming = false;
+    item.address = connection.address;
+    item.guid = connection.guid;
+    QueueItem(state, item);
+}
+
 void HandleConnectionReply(SNetPeerState& state, CBitStream& stream, const SystemAddress& from, NetTime now)
 {
     uint8_t result = 0;
@@ -279,6 +307,21 @@ void HandleConnectionReply(SNetPeerState& state, CBitStream& stream, const Syste
     }
     const uint32_t socketIndex = attempt->socketIndex;
     state.attempts.erase(attempt);
+
+    // Both sides asked at once (two players told to connect through a
+    // proxy): each accepted the other's request before its own was
+    // answered. The connection that request made here is the one
+    // connection; confirmed now, it waits for nothing from the other side,
+    // which does the same with ours.
+    const int crossed = FindConnection(state, from);
+    if (result == ID_CONNECTION_REQUEST_ACCEPTED && crossed >= 0) {
+        SNetConnection& connection = *state.slots[size_t(crossed)];
+        if (connection.incoming && connection.guid == guid &&
+            connection.state == ENetConnectionState::AwaitingConfirm) {
+            ConfirmOutgoing(state, connection, crossed, external, now);
+            return;
+        }
+    }
 
     SNetConnection refused;
     refused.address = from;
@@ -297,27 +340,7 @@ void HandleConnectionReply(SNetPeerState& state, CBitStream& stream, const Syste
         return;
     }
     SNetConnection* connection = CreateConnection(state, slot, from, guid, socketIndex, false, now);
-    connection->state = ENetConnectionState::Connected;
-    connection->externalId = external;
-    // The first datagram confirms the connection to the other side; it also
-    // tells it how it is seen from here.
-    CBitStream confirm;
-    confirm.Write(ID_CONNECTION_CONFIRM);
-    confirm.Write(from);
-    QueueInternal(*connection, confirm, IMMEDIATE_PRIORITY, RELIABLE, 0, now);
-    connection->reliability->Flush(now);
-
-    SIncomingItem item;
-    CBitStream accepted;
-    accepted.Write(uint8_t(ID_CONNECTION_REQUEST_ACCEPTED));
-    accepted.Write(external);
-    accepted.Write(uint16_t(slot));
-    item.packet = MakePacket(accepted.GetData(), accepted.GetNumberOfBytesUsed(), from, guid, uint16_t(slot));
-    item.hook = ENetHook::NewConnection;
-    item.isIncoming = false;
-    item.address = from;
-    item.guid = guid;
-    QueueItem(state, item);
+    ConfirmOutgoing(state, *connection, slot, external, now);
 }
 
 void HandleUnconnectedPing(SNetPeerState& state, CBitStream& stream, uint8_t identifier, const SystemAddress& from,

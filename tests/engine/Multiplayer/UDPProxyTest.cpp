@@ -105,11 +105,25 @@ private:
     }
 };
 
+// Counts the server choices it is asked for.
+class CCountingCoordinator : public UDPProxyCoordinator
+{
+public:
+    uint32_t choices = 0;
+
+    uint32_t GetBestServerForRequest(const ForwardingRequest& request,
+                                     const std::vector<SystemAddress>& servers) override
+    {
+        ++choices;
+        return UDPProxyCoordinator::GetBestServerForRequest(request, servers);
+    }
+};
+
 // One system of a test on 127.0.0.1: a peer over the engine's socket layer
 // and whichever plug-ins the test gives it. The plug-ins outlive the peer.
 struct SProxyNode
 {
-    std::unique_ptr<UDPProxyCoordinator> coordinator;
+    std::unique_ptr<CCountingCoordinator> coordinator;
     std::unique_ptr<UDPProxyServer> server;
     std::unique_ptr<UDPProxyClient> client;
     CRecordingClientHandler clientResults;
@@ -134,7 +148,7 @@ struct SProxyNode
 
     UDPProxyCoordinator& AddCoordinator(const std::string& password)
     {
-        coordinator = std::make_unique<UDPProxyCoordinator>();
+        coordinator = std::make_unique<CCountingCoordinator>();
         coordinator->SetRemoteLoginPassword(password);
         peer.AttachPlugin(coordinator.get());
         return *coordinator;
@@ -457,10 +471,12 @@ TEST(UDPProxy, RequestsNoServerCanTakeAreAnswered)
     SProxySetup one(1);
     SProxyNode& a = one.a;
     one.coordinator.coordinator->SetRecordLimits(1, 10);
-    // The only server cannot forward with a time-out of 0: all busy at once.
+    // The only server, asked without a choice, cannot forward with a
+    // time-out of 0: all busy at once.
     a.client->RequestForwarding(one.coordinator.address, one.b.address, 0);
     ASSERT_TRUE(one.PumpAllUntil([&] { return !a.clientResults.results.empty(); }));
     EXPECT_EQ(a.clientResults.results[0].subId, ID_UDP_PROXY_ALL_SERVERS_BUSY);
+    EXPECT_EQ(one.coordinator.coordinator->choices, 0u);
     EXPECT_EQ(one.coordinator.coordinator->GetForwardingCount(), 0u);
 
     // A claimed third party as the source is replaced by the sender.
@@ -532,4 +548,24 @@ TEST(UDPProxy, ServerThatNeverAnswersTimesOut)
     }));
     EXPECT_EQ(setup.a.clientResults.results[0].subId, ID_UDP_PROXY_ALL_SERVERS_BUSY);
     EXPECT_EQ(setup.coordinator.coordinator->GetForwardingCount(), 0u);
+}
+
+TEST(UDPProxy, PlayersConnectingAtOnceMeetThroughTheProxy)
+{
+    // Both default handlers connect, the requester to the source-side port
+    // and the target to the target-side port: the two attempts cross in
+    // the forwarder.
+    SProxySetup setup(1);
+    SProxyNode& a = setup.a;
+    SProxyNode& b = setup.b;
+    a.client->RequestForwarding(setup.coordinator.address, b.address, 60000);
+    ASSERT_TRUE(setup.PumpAllUntil([&] { return !a.clientResults.results.empty() && !b.clientResults.results.empty(); }));
+    const SystemAddress aToB = Loopback(a.clientResults.results[0].sourcePort);
+    const SystemAddress bToA = Loopback(a.clientResults.results[0].targetPort);
+    a.peer.Connect("127.0.0.1", aToB.port, nullptr, 0);
+    b.peer.Connect("127.0.0.1", bToA.port, nullptr, 0);
+    ASSERT_TRUE(setup.PumpAllUntil([&] { return a.peer.IsConnected(aToB) && b.peer.IsConnected(bToA); }));
+    a.SendText(aToB, "crossed");
+    ASSERT_TRUE(setup.PumpAllUntil([&] { return !b.delivered.empty(); }));
+    EXPECT_EQ(b.delivered[0], "crossed");
 }
