@@ -47,7 +47,8 @@ public:
 
     // "ip:port" of the search; it wins over the setting. Empty: the setting.
     void set_ssdp_address(const std::string& ipPort);
-    // The limit of each connect and read of an HTTP exchange, in ms.
+    // The limit of each connect and read of an HTTP exchange, in ms; a
+    // whole answer gets six times as long.
     void set_io_timeout_ms(int32_t timeoutMs);
 
     // Reads a description fetched from describeUrl (the whole HTTP answer),

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -217,4 +220,57 @@ TEST(UPNPNAT, MappingToAClosedPortNamesTheAddress)
                                        "http://127.0.0.1:5431/rootDesc.xml"));
     EXPECT_FALSE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"));
     EXPECT_EQ(upnp.get_last_error(), "Fail to connect to 127.0.0.1:" + portText + " (using TCP)\n");
+}
+
+TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
+{
+    // One gateway connection on 127.0.0.1: the answer, then either silence
+    // with the connection left open, or one byte after another for as long
+    // as the caller listens (each well within the read time-out).
+    struct SCase
+    {
+        const char* name;
+        bool trickle;
+    };
+    const SCase cases[] = {{"silent after its answer", false}, {"trickling without end", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t loopback = 0;
+        NetParseDotted("127.0.0.1", &loopback);
+        const NetSocket listener = NetCreateTcpSocket();
+        uint16_t port = 0;
+        ASSERT_EQ(NetBind(listener, loopback, 0), 0);
+        ASSERT_EQ(NetListen(listener, 1), 0);
+        NetGetLocalAddress(listener, nullptr, &port);
+        std::atomic<bool> done{false};
+        std::thread gateway([&] {
+            const NetSocket connection = NetAccept(listener, nullptr, nullptr, 5000);
+            const std::string answer = "HTTP/1.1 200 OK\r\n";
+            if (!c.trickle) {
+                NetSendAll(connection, answer.data(), uint32_t(answer.size()), 1000);
+            }
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            for (size_t sent = 0; !done && std::chrono::steady_clock::now() < giveUp; ++sent) {
+                const char byte = sent < answer.size() ? answer[sent] : 'x';
+                if (c.trickle && NetSendAll(connection, &byte, 1, 1000) != 0) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            NetCloseSocket(connection);
+        });
+
+        UPNPNAT upnp;
+        upnp.init(1, 100);
+        upnp.set_io_timeout_ms(200);
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", std::to_string(port).c_str()),
+                                           "http://127.0.0.1:5431/rootDesc.xml"));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP")) << upnp.get_last_error();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(5));
+        done = true;
+        gateway.join();
+        NetCloseSocket(listener);
+    }
 }
