@@ -16,7 +16,9 @@
 // limit, and every socket is closed on every path (on failure too).
 //
 // Each failing call returns false and leaves a text ending in "\n" for
-// get_last_error; nothing is logged.
+// get_last_error. The only log lines are a "WARNING: " for an SSDP setting
+// that is not "ip:port" and the description reader's "ERROR: " for a
+// description it refuses.
 //
 // Threads: every call blocks its thread; one object belongs to one thread.
 class UPNPNAT
