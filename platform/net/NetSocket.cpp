@@ -369,9 +369,14 @@ NetSocket NetAccept(NetSocket socket, uint32_t* binaryAddressOut, uint16_t* port
             return accepted;
         }
         // A connection that went away between the wait and the accept, or a
-        // signal: wait again. Anything else is the caller's to see.
+        // signal: wait again while there is time. Anything else is the
+        // caller's to see.
         if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN && errno != EWOULDBLOCK) {
             RecordErrno();
+            return INVALID_NET_SOCKET;
+        }
+        if (deadline - MillisecondsNow() <= 0) {
+            Record(NET_ERROR_TIMED_OUT);
             return INVALID_NET_SOCKET;
         }
     }
