@@ -242,6 +242,11 @@ TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
         ASSERT_EQ(NetBind(listener, loopback, 0), 0);
         ASSERT_EQ(NetListen(listener, 1), 0);
         NetGetLocalAddress(listener, nullptr, &port);
+        UPNPNAT upnp;
+        upnp.init(1, 100);
+        upnp.set_io_timeout_ms(200);
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", std::to_string(port).c_str()),
+                                           "http://127.0.0.1:5431/rootDesc.xml"));
         std::atomic<bool> done{false};
         std::thread gateway([&] {
             const NetSocket connection = NetAccept(listener, nullptr, nullptr, 5000);
@@ -260,11 +265,6 @@ TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
             NetCloseSocket(connection);
         });
 
-        UPNPNAT upnp;
-        upnp.init(1, 100);
-        upnp.set_io_timeout_ms(200);
-        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", std::to_string(port).c_str()),
-                                           "http://127.0.0.1:5431/rootDesc.xml"));
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP")) << upnp.get_last_error();
         const auto took = std::chrono::steady_clock::now() - start;
@@ -273,4 +273,54 @@ TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
         gateway.join();
         NetCloseSocket(listener);
     }
+}
+
+TEST(UPNPNAT, EveryFailingPathClosesItsSockets)
+{
+    auto openFiles = [] {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    };
+    // A port nobody listens on, and a gateway that answers the search with
+    // a description there.
+    uint32_t loopback = 0;
+    NetParseDotted("127.0.0.1", &loopback);
+    const NetSocket probe = NetCreateTcpSocket();
+    uint16_t closedPort = 0;
+    NetBind(probe, loopback, 0);
+    NetGetLocalAddress(probe, nullptr, &closedPort);
+    NetCloseSocket(probe);
+    SUpnpLoopbackUdp gateway;
+    const std::string answer =
+        "HTTP/1.1 200 OK\r\nLOCATION: http://127.0.0.1:" + std::to_string(closedPort) + "/rootDesc.xml\r\n\r\n";
+    std::thread responder([&] {
+        char search[2048];
+        uint32_t from = 0;
+        uint16_t fromPort = 0;
+        if (NetWaitReadable(gateway.socket, 5000) == 1 &&
+            NetRecvFrom(gateway.socket, search, sizeof(search), &from, &fromPort) > 0) {
+            NetSendTo(gateway.socket, answer.data(), uint32_t(answer.size()), from, fromPort);
+        }
+    });
+
+    const size_t before = openFiles();
+    {
+        UPNPNAT upnp;
+        upnp.init(2, 100);
+        upnp.set_io_timeout_ms(500);
+        upnp.set_ssdp_address(gateway.Target());
+        EXPECT_FALSE(upnp.discovery()) << "the description's port is closed";
+        EXPECT_EQ(upnp.get_last_error(), "Fail to find an UPNP NAT.\n");
+        EXPECT_EQ(openFiles(), before) << "after discovery";
+
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", std::to_string(closedPort).c_str()),
+                                           "http://127.0.0.1:5431/rootDesc.xml"));
+        EXPECT_FALSE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"));
+        EXPECT_EQ(openFiles(), before) << "after the mapping";
+    }
+    responder.join();
 }
