@@ -63,8 +63,8 @@ void WaitBeforeUpnpRetry()
 bool ReceiveUpnpAnswer(NetSocket socket, int32_t timeoutMs, size_t maxBytes, std::string& answer)
 {
     std::vector<char> buffer(UPNP_ANSWER_PIECE_BYTES + 1);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(int64_t(timeoutMs) * UPNP_ANSWER_TIMEOUTS);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(int64_t(timeoutMs) * UPNP_ANSWER_TIMEOUTS);
     for (;;) {
         const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  deadline - std::chrono::steady_clock::now())

@@ -215,9 +215,10 @@ void CNatPunchthroughClient::OnConnectAtTime(Packet* packet)
     } else {
         // As the target: only for a ready query answered to that server. Any
         // other connected system could otherwise have probes sent anywhere.
-        const auto found = std::find_if(m_ReadyAnswers.begin(), m_ReadyAnswers.end(), [&](const SReadyAnswer& answer) {
-            return answer.punchId == punchId && answer.server == packet->systemAddress;
-        });
+        const auto found =
+            std::find_if(m_ReadyAnswers.begin(), m_ReadyAnswers.end(), [&](const SReadyAnswer& answer) {
+                return answer.punchId == punchId && answer.server == packet->systemAddress;
+            });
         if (found == m_ReadyAnswers.end()) {
             return;
         }

@@ -357,7 +357,8 @@ NetSocket NetAccept(NetSocket socket, uint32_t* binaryAddressOut, uint16_t* port
         socklen_t size = sizeof(address);
         // Without SOCK_NONBLOCK the accepted socket blocks even when the
         // listening one does not.
-        const NetSocket accepted = ::accept4(socket, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC);
+        const NetSocket accepted =
+            ::accept4(socket, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC);
         if (accepted >= 0) {
             const bool ipv4 = size >= sizeof(sockaddr_in) && address.sin_family == AF_INET;
             if (binaryAddressOut != nullptr) {

@@ -245,7 +245,8 @@ TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
         UPNPNAT upnp;
         upnp.init(1, 100);
         upnp.set_io_timeout_ms(200);
-        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", std::to_string(port).c_str()),
+        const std::string portText = std::to_string(port);
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", portText.c_str()),
                                            "http://127.0.0.1:5431/rootDesc.xml"));
         std::atomic<bool> done{false};
         std::thread gateway([&] {
@@ -266,7 +267,8 @@ TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
         });
 
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_TRUE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP")) << upnp.get_last_error();
+        EXPECT_TRUE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"))
+            << upnp.get_last_error();
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LT(took, std::chrono::seconds(5));
         done = true;
@@ -295,8 +297,9 @@ TEST(UPNPNAT, EveryFailingPathClosesItsSockets)
     NetGetLocalAddress(probe, nullptr, &closedPort);
     NetCloseSocket(probe);
     SUpnpLoopbackUdp gateway;
+    const std::string closedText = std::to_string(closedPort);
     const std::string answer =
-        "HTTP/1.1 200 OK\r\nLOCATION: http://127.0.0.1:" + std::to_string(closedPort) + "/rootDesc.xml\r\n\r\n";
+        "HTTP/1.1 200 OK\r\nLOCATION: http://127.0.0.1:" + closedText + "/rootDesc.xml\r\n\r\n";
     std::thread responder([&] {
         char search[2048];
         uint32_t from = 0;
@@ -317,7 +320,7 @@ TEST(UPNPNAT, EveryFailingPathClosesItsSockets)
         EXPECT_EQ(upnp.get_last_error(), "Fail to find an UPNP NAT.\n");
         EXPECT_EQ(openFiles(), before) << "after discovery";
 
-        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", std::to_string(closedPort).c_str()),
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", closedText.c_str()),
                                            "http://127.0.0.1:5431/rootDesc.xml"));
         EXPECT_FALSE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"));
         EXPECT_EQ(openFiles(), before) << "after the mapping";
