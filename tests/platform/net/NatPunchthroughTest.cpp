@@ -151,3 +151,33 @@ TEST_F(NatPunchthroughTest, ProbesThatNeverArriveEndInFailureAfterOneRetry)
         EXPECT_EQ(line.find("asking"), std::string::npos) << line;
     }
 }
+
+TEST_F(NatPunchthroughTest, TheTargetPunchesOnlyForTheServerThatAskedIt)
+{
+    AttachClientB();
+    // A stands in for any other system B is connected to: it tells B, as if
+    // it were the server, to probe a socket of its choosing.
+    ASSERT_TRUE(ConnectPluginTestPeers(m_A, m_B));
+    uint32_t loopback = 0;
+    NetParseDotted("127.0.0.1", &loopback);
+    const NetSocket victim = NetCreateUdpSocket();
+    ASSERT_EQ(NetBind(victim, loopback, 0), 0);
+    SystemAddress victimAddress;
+    ASSERT_TRUE(NetGetLocalAddress(victim, &victimAddress.binaryAddress, &victimAddress.port));
+
+    NetGuid stranger;
+    stranger.g[0] = 777;
+    CBitStream forged;
+    forged.Write(uint8_t(ID_NAT_CONNECT_AT_TIME));
+    forged.Write(uint16_t(1));
+    forged.Write(false);
+    forged.Write(stranger);
+    forged.Write(victimAddress);
+    forged.Write(UNASSIGNED_SYSTEM_ADDRESS);
+    forged.Write(uint32_t(0));
+    ASSERT_NE(m_A.Peer().Send(&forged, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_B.Address(), false), 0u);
+
+    PumpPluginTestPeers({&m_Server, &m_A, &m_B}, [] { return false; }, 400);
+    EXPECT_EQ(NetWaitReadable(victim, 0), 0) << "B probed an address nobody asked it to";
+    NetCloseSocket(victim);
+}
