@@ -106,7 +106,12 @@ int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
         m_Peer = std::make_unique<CRakPeerWrapper>(m_SocketLayer.get());
     }
     m_Peer->SetTimeoutTime(CONNECTION_TIMEOUT_MS, UNASSIGNED_SYSTEM_ADDRESS);
-    GuidToText(m_Peer->GetMyGUID(), m_OwnIdentifierText);
+    {
+        std::string identifier;
+        GuidToText(m_Peer->GetMyGUID(), identifier);
+        std::lock_guard<std::mutex> hold(m_HostLock);
+        m_OwnIdentifierText = identifier;
+    }
 
     if (m_PacketLogging != 0) {
         if (m_LogFolder.empty()) {
@@ -456,11 +461,11 @@ int CMultiplayerEngine::Shutdown(int notify)
     {
         std::lock_guard<std::mutex> hold(m_HostLock);
         m_HostAddress = UNASSIGNED_SYSTEM_ADDRESS;
+        m_OwnIdentifierText.clear();
     }
     m_RunningAsServer = 0;
     m_ConnectionFailed = 0;
     m_ConnectionAttempts = 0;
-    m_OwnIdentifierText.clear();
     return 1;
 }
 
@@ -479,6 +484,12 @@ void CMultiplayerEngine::DeletePlugins()
     m_ProxyClient.reset();
     m_ProxyClientHandler.reset();
     m_ProxyServerHandler.reset();
+}
+
+std::string CMultiplayerEngine::GetOwnIdentifierText() const
+{
+    std::lock_guard<std::mutex> hold(m_HostLock);
+    return m_OwnIdentifierText;
 }
 
 SystemAddress CMultiplayerEngine::GetHostAddress() const

@@ -239,7 +239,8 @@ public:
     int IsRunningAsServer() const { return m_RunningAsServer.load(); }
     int HasConnectionFailed() const { return m_ConnectionFailed.load(); }
     uint32_t GetConnectionAttempts() const { return m_ConnectionAttempts.load(); }
-    const std::string& GetOwnIdentifierText() const { return m_OwnIdentifierText; }
+    // A copy: the engine thread's restart replaces the text.
+    std::string GetOwnIdentifierText() const;
     SystemAddress GetHostAddress() const;
     const SEngineStartSettings& GetSettings() const { return m_Settings; }
     SEngineStartSettings& GetSettings() { return m_Settings; }
@@ -277,7 +278,7 @@ private:
     void DeletePlugins();
 
     std::string m_Name = "DefaultMultiplayerEngine";
-    std::string m_OwnIdentifierText;
+    std::string m_OwnIdentifierText;             // guarded by m_HostLock
     std::atomic<int> m_Started{0};
     std::atomic<int> m_RunningAsServer{0};
     int32_t m_MaxConnections = 1;

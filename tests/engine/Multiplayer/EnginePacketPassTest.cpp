@@ -51,8 +51,9 @@ protected:
         return identifiers;
     }
 
-    CMultiplayerEngine m_Engine;
+    // The helper outlives the engine, whose thread calls it until the end.
     CRecordingPacketHelper m_Helper;
+    CMultiplayerEngine m_Engine;
 };
 
 // A game record that notes every value the engine sets.
@@ -353,8 +354,8 @@ TEST_F(EngineCoordinatorPrefs, ListingClientTurnsRowsIntoGameRecords)
     ASSERT_EQ(server.Startup(&settings), 1);
     const uint16_t port = server.GetPeer()->GetInternalID(0).port;
 
+    CRecordingPacketHelper helper;   // outlives the client's engine thread
     CMultiplayerEngine client;
-    CRecordingPacketHelper helper;
     client.SetPacketHelper(&helper);
     client.SetGameRecordFactory(&MakeNotedRecord);
     client.EnableReceiveThread(1);

@@ -19,8 +19,9 @@ namespace
 // A game server (mode 0) on a free port, its engine thread handling packets.
 struct SEngineTestServer
 {
-    CMultiplayerEngine engine;
+    // The helper outlives the engine, whose thread calls it until the end.
     CRecordingPacketHelper helper;
+    CMultiplayerEngine engine;
     uint16_t port = 0;
 
     SEngineTestServer()
@@ -39,8 +40,8 @@ struct SEngineTestServer
 // A client (mode 2) connected to the server's port.
 struct SEngineTestClient
 {
-    CMultiplayerEngine engine;
     CRecordingPacketHelper helper;
+    CMultiplayerEngine engine;
 
     explicit SEngineTestClient(uint16_t serverPort)
     {
@@ -414,10 +415,10 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
     std::filesystem::create_directories(folder);
     {
         SEngineTestServer server;
+        CRecordingPacketHelper helper;   // outlives the client's engine thread
         CMultiplayerEngine client;
         client.SetName("LoggedClient");
         client.SetPacketLogging(1, folder.string().c_str());
-        CRecordingPacketHelper helper;
         client.SetPacketHelper(&helper);
         client.EnableReceiveThread(1);
         ASSERT_EQ(client.StartAsClient("127.0.0.1", server.port), 1);
@@ -443,8 +444,8 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
 
 TEST(MultiplayerEngine, QueuedModeHandsPacketsToTheOwnersPass)
 {
+    CRecordingPacketHelper helper;   // outlives the server's engine thread
     CMultiplayerEngine server;
-    CRecordingPacketHelper helper;
     server.SetPacketHelper(&helper);
     server.EnableReceiveThread(0);
     SEngineStartSettings settings;
