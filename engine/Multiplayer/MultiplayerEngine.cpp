@@ -17,6 +17,7 @@
 #include "platform/net/LightweightDatabaseServer.h"
 #include "platform/net/MessageIdentifiers.h"
 #include "platform/net/NatPunchthroughClient.h"
+#include "platform/net/NatPunchthroughDebugInterface.h"
 #include "platform/net/NatPunchthroughServer.h"
 
 #include <algorithm>
@@ -68,6 +69,17 @@ void CMultiplayerEngine::SetMaxConnections(int32_t count)
 
 int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
 {
+    // From inside a pass the restart waits for the pass's end, like a
+    // requested one: the pass still walks packets of the peer it replaces.
+    if (m_PassThread.load() == std::this_thread::get_id()) {
+        if (settings != nullptr) {
+            m_Settings.CopyFrom(*settings);
+        }
+        m_ShutdownNotifies = 1;
+        m_RestartAfterShutdown = 1;
+        m_ShutdownRequested = 1;
+        return 1;
+    }
     std::lock_guard<std::recursive_mutex> pass(m_PassLock);
     {
         std::lock_guard<std::mutex> hold(m_HostLock);
@@ -148,13 +160,12 @@ int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
         CreateUDPProxyServer();
         descriptors.resize(1);
         // Two listing servers (each also a proxy server) on one machine need
-        // two ports: the first local port of the settings wins over 6000.
+        // two ports: the first local port of the settings, when there is
+        // one, wins over 6000 (0: any free port).
         uint16_t port = DATABASE_SERVER_PORT;
-        for (int32_t localPort : m_Settings.localPorts) {
-            if (localPort > 0 && localPort <= 0xFFFF) {
-                port = uint16_t(localPort);
-                break;
-            }
+        if (!m_Settings.localPorts.empty()) {
+            const int32_t first = m_Settings.localPorts[0];
+            port = first > 0 && first <= 0xFFFF ? uint16_t(first) : 0;
         }
         descriptors[0].port = port;
         descriptorCount = 1;

@@ -53,7 +53,10 @@ struct SSocketDescriptor;
 // operations and the queries may be called from any thread while the
 // engine thread runs: they hold m_PeerLock shared while they use the peer,
 // which Startup and Shutdown hold exclusively only while they create and
-// delete the peer and its plug-ins. The game list is guarded by
+// delete the peer and its plug-ins. The settings belong to the owner's
+// thread and to the engine thread's restart: a remembered connection
+// (Connect with remember) from another thread during a restart is not
+// guarded. The game list is guarded by
 // m_GameListLock; the coordinator list by m_ProxyLock. The flags that
 // several threads read are atomics.
 class CMultiplayerEngine
@@ -103,7 +106,9 @@ public:
     // --- Start and connections --------------------------------------------
 
     // Settings (or null for the kept ones) are copied first. 0 for a mode
-    // outside 0 to 4 and when the peer could not start.
+    // outside 0 to 4 and when the peer could not start. Called from inside
+    // a pass (the helper's HandlePacket), it restarts at the pass's end.
+    // Shutdown likewise.
     int Startup(const SEngineStartSettings* settings);
     // Client mode with fresh settings; port 0 is 6112.
     int StartAsClient(const char* hostText, uint16_t port);

@@ -9,6 +9,7 @@
 #include "platform/net/MessageIdentifiers.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -74,7 +75,8 @@ int CMultiplayerEngine::GetMessageName(uint32_t identifier, std::string& nameOut
         nameOut = ENGINE_MESSAGE_NAMES[identifier - ID_USER_PACKET_ENUM];
     } else {
         char text[64];
-        std::snprintf(text, sizeof(text), "Game Specific Message with ID %lu", static_cast<unsigned long>(identifier));
+        std::snprintf(text, sizeof(text), "Game Specific Message with ID %lu",
+                      static_cast<unsigned long>(identifier));
         nameOut = text;
     }
     return 1;
@@ -160,7 +162,8 @@ int CMultiplayerEngine::HandleEnginePacket(Packet* packet)
         if (m_RunningAsServer.load() == 0 && m_DatabaseClient == nullptr) {
             SendEngineMessage(MP_MSG_JOINED_GAME_REQUEST_DATA, 1, 0, MEDIUM_PRIORITY);
         }
-        if (IsUDPProxyServerEnabled() && m_ProxyServer != nullptr && IsProxyCoordinatorAddress(packet->systemAddress)) {
+        if (IsUDPProxyServerEnabled() && m_ProxyServer != nullptr &&
+            IsProxyCoordinatorAddress(packet->systemAddress)) {
             m_ProxyServer->LoginToCoordinator(m_CoordinatorPassword.c_str(), packet->systemAddress);
         }
         return 0;
@@ -239,17 +242,27 @@ void CMultiplayerEngine::RelayClientToClient(Packet* packet)
     int32_t priority = 0;
     int32_t channel = 0;
     if (marker != MP_MSG_CLIENT_TO_CLIENT || !in.Read(innerId) || !ReadClientRelayPart(in, body1) ||
-        !ReadClientRelayPart(in, target) || !ReadClientRelayPart(in, body2) || !in.Read(priority) || !in.Read(channel)) {
+        !ReadClientRelayPart(in, target) || !ReadClientRelayPart(in, body2) || !in.Read(priority) ||
+        !in.Read(channel)) {
         return;
     }
     // A sender's priority or channel outside the transport's would be
     // refused by the peer anyway; refusing here keeps the relay's rule plain.
-    if (priority < 0 || priority >= NUMBER_OF_PRIORITIES || channel < 0 || uint32_t(channel) >= NUMBER_OF_ORDERED_STREAMS) {
+    if (priority < 0 || priority >= NUMBER_OF_PRIORITIES || channel < 0 ||
+        uint32_t(channel) >= NUMBER_OF_ORDERED_STREAMS) {
         return;
     }
-    const std::string targetText(target.begin(), target.end());
+    // Dotted text only: a name from the network would have the engine
+    // thread wait on look-ups that a hostile client chooses.
+    std::string host(target.begin(), target.end());
+    uint16_t port = RELAY_DEFAULT_PORT;
+    const size_t colon = host.find(':');
+    if (colon != std::string::npos) {
+        port = uint16_t(std::atol(host.c_str() + colon + 1));
+        host.resize(colon);
+    }
     SystemAddress address;
-    if (!ParseAddress(address, targetText.c_str(), RELAY_DEFAULT_PORT)) {
+    if (port == 0 || !address.FromDotted(host.c_str(), port)) {
         return;
     }
     CBitStream out;

@@ -149,11 +149,14 @@ int CMultiplayerEngine::Update()
             std::vector<Packet*> replies;
             std::vector<Packet*> others;
             for (Packet* packet : m_WorkList) {
-                (GetPacketIdentifier(packet, nullptr) == ID_DATABASE_QUERY_REPLY ? replies : others).push_back(packet);
+                const bool reply = GetPacketIdentifier(packet, nullptr) == ID_DATABASE_QUERY_REPLY;
+                (reply ? replies : others).push_back(packet);
             }
             if (!replies.empty()) {
                 m_WorkList.swap(others);
-                ProcessPacket(replies.back(), nullptr);
+                if (m_ShutdownRequested.load() == 0) {
+                    ProcessPacket(replies.back(), nullptr);
+                }
                 for (Packet* packet : replies) {
                     m_Peer->DeallocatePacket(packet);
                 }

@@ -1,9 +1,11 @@
 #include "engine/Multiplayer/UDPForwarder.h"
 
+#include "engine/Multiplayer/SocketLayer.h"
 #include "platform/net/NetSocket.h"
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace
@@ -72,6 +74,9 @@ NetSocket CreateForwardSocket(uint16_t* portOut)
     }
     NetSetReceiveBuffer(socket, 0x40000);
     NetSetLingerOff(socket);
+    // The thread reads only after a wait said a datagram is there; a
+    // wake-up without one must not block it.
+    NetSetNonBlocking(socket, true);
     uint32_t boundAddress = 0;
     if (NetBind(socket, 0, 0) != 0 || !NetGetLocalAddress(socket, &boundAddress, portOut) || *portOut == 0) {
         NetCloseSocket(socket);
@@ -174,11 +179,15 @@ void ForwardEntry::ReceiveAndForward()
     pair.lastForwardMs[side].store(GetNetTimeMs());
 }
 
-UDPForwarder::UDPForwarder() = default;
+UDPForwarder::UDPForwarder()
+{
+    CSocketLayer::WinsockStartup();
+}
 
 UDPForwarder::~UDPForwarder()
 {
     Shutdown();
+    CSocketLayer::WinsockCleanup();
 }
 
 bool UDPForwarder::StartForwarding(const SystemAddress& source, const SystemAddress& destination,
@@ -189,6 +198,7 @@ bool UDPForwarder::StartForwarding(const SystemAddress& source, const SystemAddr
         return false;
     }
     std::shared_ptr<ForwardEntry> entries[2];
+    bool started = true;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         // A new forwarding of the pair replaces the old one in both directions.
@@ -218,14 +228,24 @@ bool UDPForwarder::StartForwarding(const SystemAddress& source, const SystemAddr
         }
         for (const std::shared_ptr<ForwardEntry>& entry : entries) {
             entry->threadRunning.store(true);
-            entry->thread = std::thread(ForwardEntry::Run, entry.get());
+            try {
+                entry->thread = std::thread(ForwardEntry::Run, entry.get());
+            } catch (const std::system_error&) {
+                entry->threadRunning.store(false);
+                started = false;
+            }
         }
-        *sourcePortOut = pair->ports[0];
-        *destinationPortOut = pair->ports[1];
+        if (started) {
+            *sourcePortOut = pair->ports[0];
+            *destinationPortOut = pair->ports[1];
+        } else {
+            // A forwarding with one direction is none: both leave together.
+            RetireLocked(entries[0]);
+        }
     }
     // Replaced entries may have ended already.
     JoinRetired(true);
-    return true;
+    return started;
 }
 
 void UDPForwarder::Update()

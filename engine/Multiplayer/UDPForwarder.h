@@ -34,6 +34,7 @@ public:
     // Datagrams longer than this are dropped.
     static constexpr uint32_t MAX_DATAGRAM_BYTES = 1492;
 
+    // Holds a reference on the socket layer's start-up while it lives.
     UDPForwarder();
     // Stops and joins every entry's thread.
     ~UDPForwarder();

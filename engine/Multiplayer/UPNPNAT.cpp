@@ -4,6 +4,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Multiplayer/DescriptionNode.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +16,9 @@ namespace
 {
 constexpr uint32_t UPNP_ANSWER_PIECE_BYTES = 102400;
 constexpr int32_t UPNP_RETRY_WAIT_MS = 1000;
+// A whole answer must arrive within this many read time-outs: a gateway
+// that sends a byte now and then would otherwise hold the caller for days.
+constexpr int64_t UPNP_ANSWER_TIMEOUTS = 6;
 
 constexpr char UPNP_SEARCH_REQUEST[] = "M-SEARCH * HTTP/1.1\r\nST:UPnP:rootdevice\r\nMX: 3\r\n"
                                   "Man:\"ssdp:discover\"\r\nHOST: 239.255.255.250:1900\r\n\r\n";
@@ -51,15 +55,25 @@ void WaitBeforeUpnpRetry()
     std::this_thread::sleep_for(std::chrono::milliseconds(UPNP_RETRY_WAIT_MS));
 }
 
-// Reads pieces until the other side closes, a read fails or times out, or
-// the answer passes maxBytes (then false). Each piece is taken as text, up
-// to its first zero byte: the buffer has a byte more than the largest piece
+// Reads pieces until the other side closes, a read fails or times out, the
+// answer's time is up (UPNP_ANSWER_TIMEOUTS read time-outs in all), or the
+// answer passes maxBytes (then false). Each piece is taken as text, up to
+// its first zero byte: the buffer has a byte more than the largest piece
 // for the terminator.
 bool ReceiveUpnpAnswer(NetSocket socket, int32_t timeoutMs, size_t maxBytes, std::string& answer)
 {
     std::vector<char> buffer(UPNP_ANSWER_PIECE_BYTES + 1);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(int64_t(timeoutMs) * UPNP_ANSWER_TIMEOUTS);
     for (;;) {
-        const int received = NetRecv(socket, buffer.data(), UPNP_ANSWER_PIECE_BYTES, timeoutMs);
+        const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 deadline - std::chrono::steady_clock::now())
+                                 .count();
+        if (left <= 0) {
+            return true;
+        }
+        const int received = NetRecv(socket, buffer.data(), UPNP_ANSWER_PIECE_BYTES,
+                                     int32_t(std::min<int64_t>(left, timeoutMs)));
         if (received <= 0) {
             return true;
         }

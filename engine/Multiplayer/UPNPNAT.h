@@ -16,7 +16,9 @@
 // limit, and every socket is closed on every path (on failure too).
 //
 // Each failing call returns false and leaves a text ending in "\n" for
-// get_last_error; nothing is logged.
+// get_last_error. The only log lines are a "WARNING: " for an SSDP setting
+// that is not "ip:port" and the description reader's "ERROR: " for a
+// description it refuses.
 //
 // Threads: every call blocks its thread; one object belongs to one thread.
 class UPNPNAT
@@ -47,7 +49,8 @@ public:
 
     // "ip:port" of the search; it wins over the setting. Empty: the setting.
     void set_ssdp_address(const std::string& ipPort);
-    // The limit of each connect and read of an HTTP exchange, in ms.
+    // The limit of each connect and read of an HTTP exchange, in ms; a
+    // whole answer gets six times as long.
     void set_io_timeout_ms(int32_t timeoutMs);
 
     // Reads a description fetched from describeUrl (the whole HTTP answer),

@@ -107,7 +107,8 @@ bool SDataTableCell::GetGuid(NetGuid& guidOut) const
 uint32_t CDataTable::AddColumn(const char* name, ColumnType type)
 {
     if (name == nullptr || name[0] == '\0' || std::strlen(name) > MAX_COLUMN_NAME_LENGTH ||
-        !IsKnownType(type) || m_Columns.size() >= MAX_COLUMNS || ColumnIndex(name) != INVALID_COLUMN) {
+        !IsKnownType(type) || m_Columns.size() >= MAX_COLUMNS ||
+        uint64_t(m_Rows.size()) * (m_Columns.size() + 1) > MAX_CELLS || ColumnIndex(name) != INVALID_COLUMN) {
         return INVALID_COLUMN;
     }
     m_Columns.push_back(SColumn{name, type});
@@ -150,7 +151,8 @@ size_t CDataTable::LowerBound(uint32_t rowId) const
 SDataTableRow* CDataTable::AddRow(uint32_t rowId)
 {
     const size_t at = LowerBound(rowId);
-    if (m_Rows.size() >= MAX_ROWS || (at < m_Rows.size() && m_Rows[at].rowId == rowId)) {
+    if (m_Rows.size() >= MAX_ROWS || uint64_t(m_Rows.size() + 1) * m_Columns.size() > MAX_CELLS ||
+        (at < m_Rows.size() && m_Rows[at].rowId == rowId)) {
         return nullptr;
     }
     SDataTableRow row;
@@ -285,7 +287,7 @@ bool CDataTable::Deserialize(CBitStream& stream)
         }
     }
     uint32_t rowCount = 0;
-    if (!stream.Read(rowCount) || rowCount > MAX_ROWS) {
+    if (!stream.Read(rowCount) || rowCount > MAX_ROWS || uint64_t(rowCount) * columnCount > MAX_CELLS) {
         return false;
     }
     // Each row takes at least its id and one bit a cell: a count the stream

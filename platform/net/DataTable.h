@@ -70,11 +70,14 @@ public:
     static constexpr uint32_t MAX_ROWS = 65536;
     static constexpr uint32_t MAX_COLUMN_NAME_LENGTH = 255;
     static constexpr uint32_t MAX_CELL_BYTES = 65536;
+    // Rows times columns: a reply of a few MB could otherwise name a table
+    // of hundreds of MB of empty cells.
+    static constexpr uint32_t MAX_CELLS = 262144;
     static constexpr uint32_t INVALID_COLUMN = 0xFFFFFFFFu;
 
     // The new column's index; INVALID_COLUMN for an empty, too long or
-    // duplicate name, an unknown type or a full table. Rows present gain an
-    // empty cell.
+    // duplicate name, an unknown type or a full table (MAX_COLUMNS, or
+    // MAX_CELLS with the rows present). Rows present gain an empty cell.
     uint32_t AddColumn(const char* name, ColumnType type);
     // INVALID_COLUMN when no column has that name (names match exactly).
     uint32_t ColumnIndex(const char* name) const;
@@ -84,7 +87,7 @@ public:
     ColumnType GetColumnType(uint32_t index) const;
 
     // A new row of empty cells; null when the id is taken or the table holds
-    // MAX_ROWS rows. The pointer holds until the next row is added or
+    // MAX_ROWS rows or MAX_CELLS cells. The pointer holds until the next row is added or
     // removed.
     SDataTableRow* AddRow(uint32_t rowId);
     SDataTableRow* GetRowById(uint32_t rowId);

@@ -31,6 +31,13 @@ struct CNatPunchthroughClient::SRequest
     bool isRetry = false;
 };
 
+struct CNatPunchthroughClient::SReadyAnswer
+{
+    uint16_t punchId = 0;
+    SystemAddress server;
+    NetTime answeredAt = 0;
+};
+
 struct CNatPunchthroughClient::SPunch
 {
     struct SProbe
@@ -99,6 +106,12 @@ void CNatPunchthroughClient::Update()
             ++index;
         }
     }
+    // A server that asked and never introduced: its answer counts no more.
+    m_ReadyAnswers.erase(std::remove_if(m_ReadyAnswers.begin(), m_ReadyAnswers.end(),
+                                        [now](const SReadyAnswer& answer) {
+                                            return now - answer.answeredAt >= REQUEST_ANSWER_TIME_MS;
+                                        }),
+                         m_ReadyAnswers.end());
     for (size_t index = 0; index < m_Punches.size();) {
         SPunch& punch = m_Punches[index];
         RunPunch(punch, now);
@@ -163,6 +176,10 @@ void CNatPunchthroughClient::OnReadyQuery(Packet* packet)
     if (!stream.Read(punchId)) {
         return;
     }
+    if (m_ReadyAnswers.size() >= MAX_PUNCHES) {
+        m_ReadyAnswers.erase(m_ReadyAnswers.begin());
+    }
+    m_ReadyAnswers.push_back(SReadyAnswer{punchId, packet->systemAddress, GetNetTimeMs()});
     CBitStream ready;
     ready.Write(uint8_t(ID_NAT_CLIENT_READY));
     ready.Write(punchId);
@@ -195,6 +212,17 @@ void CNatPunchthroughClient::OnConnectAtTime(Packet* packet)
         }
         punch.isRetry = found->isRetry;
         m_Requests.erase(found);
+    } else {
+        // As the target: only for a ready query answered to that server. Any
+        // other connected system could otherwise have probes sent anywhere.
+        const auto found =
+            std::find_if(m_ReadyAnswers.begin(), m_ReadyAnswers.end(), [&](const SReadyAnswer& answer) {
+                return answer.punchId == punchId && answer.server == packet->systemAddress;
+            });
+        if (found == m_ReadyAnswers.end()) {
+            return;
+        }
+        m_ReadyAnswers.erase(found);
     }
     punch.punchId = punchId;
     punch.isRequester = asked;
@@ -323,6 +351,11 @@ void CNatPunchthroughClient::FinishPunch(size_t index, bool succeeded, const Sys
 
 void CNatPunchthroughClient::PushResult(uint8_t identifier, const NetGuid& target, const SystemAddress& from)
 {
+    // A peer shutting down tells of its closed connections: nobody would
+    // receive a result any more.
+    if (!GetPeer()->IsActive()) {
+        return;
+    }
     CBitStream result;
     result.Write(identifier);
     result.Write(target);
@@ -339,6 +372,9 @@ void CNatPunchthroughClient::PushResult(uint8_t identifier, const NetGuid& targe
 void CNatPunchthroughClient::OnClosedConnection(const SystemAddress& address, const NetGuid& guid,
                                                 ConnectionCloseReason reason)
 {
+    m_ReadyAnswers.erase(std::remove_if(m_ReadyAnswers.begin(), m_ReadyAnswers.end(),
+                                        [&](const SReadyAnswer& answer) { return answer.server == address; }),
+                         m_ReadyAnswers.end());
     // A server gone answers nothing more: its requests fail now.
     for (size_t index = 0; index < m_Requests.size();) {
         if (m_Requests[index].server == address) {
@@ -354,12 +390,14 @@ void CNatPunchthroughClient::OnClosedConnection(const SystemAddress& address, co
 void CNatPunchthroughClient::OnDetach()
 {
     m_Requests.clear();
+    m_ReadyAnswers.clear();
     m_Punches.clear();
 }
 
 void CNatPunchthroughClient::OnPeerShutdown()
 {
     m_Requests.clear();
+    m_ReadyAnswers.clear();
     m_Punches.clear();
 }
 

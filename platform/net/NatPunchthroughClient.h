@@ -66,6 +66,7 @@ public:
 private:
     struct SRequest;
     struct SPunch;
+    struct SReadyAnswer;
 
     void OnConnectAtTime(Packet* packet);
     void OnReadyQuery(Packet* packet);
@@ -80,5 +81,8 @@ private:
     SPunchthroughConfiguration m_Configuration;
     NatPunchthroughDebugInterface* m_Debug = nullptr;
     std::vector<SRequest> m_Requests;   // asked of a server, no answer yet
+    // Ready queries this system answered as a target: only their server's
+    // introduction, for their punch id, starts a punch here.
+    std::vector<SReadyAnswer> m_ReadyAnswers;
     std::vector<SPunch> m_Punches;
 };

@@ -332,6 +332,57 @@ int NetWaitReadable(NetSocket socket, int32_t timeoutMs)
     return WaitFor(socket, POLLIN, timeoutMs);
 }
 
+int NetListen(NetSocket socket, int backlog)
+{
+    if (::listen(socket, backlog) != 0) {
+        return RecordErrno();
+    }
+    return 0;
+}
+
+NetSocket NetAccept(NetSocket socket, uint32_t* binaryAddressOut, uint16_t* portOut, int32_t timeoutMs)
+{
+    const int64_t deadline = MillisecondsNow() + (timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        const int64_t left = deadline - MillisecondsNow();
+        const int ready = WaitFor(socket, POLLIN, left > 0 ? int32_t(left) : 0);
+        if (ready == 0) {
+            Record(NET_ERROR_TIMED_OUT);
+            return INVALID_NET_SOCKET;
+        }
+        if (ready < 0) {
+            return INVALID_NET_SOCKET;
+        }
+        sockaddr_in address{};
+        socklen_t size = sizeof(address);
+        // Without SOCK_NONBLOCK the accepted socket blocks even when the
+        // listening one does not.
+        const NetSocket accepted =
+            ::accept4(socket, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC);
+        if (accepted >= 0) {
+            const bool ipv4 = size >= sizeof(sockaddr_in) && address.sin_family == AF_INET;
+            if (binaryAddressOut != nullptr) {
+                *binaryAddressOut = ipv4 ? address.sin_addr.s_addr : 0xFFFFFFFFu;
+            }
+            if (portOut != nullptr) {
+                *portOut = ipv4 ? ntohs(address.sin_port) : 0xFFFF;
+            }
+            return accepted;
+        }
+        // A connection that went away between the wait and the accept, or a
+        // signal: wait again while there is time. Anything else is the
+        // caller's to see.
+        if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN && errno != EWOULDBLOCK) {
+            RecordErrno();
+            return INVALID_NET_SOCKET;
+        }
+        if (deadline - MillisecondsNow() <= 0) {
+            Record(NET_ERROR_TIMED_OUT);
+            return INVALID_NET_SOCKET;
+        }
+    }
+}
+
 int NetConnect(NetSocket socket, uint32_t binaryAddress, uint16_t port, int32_t timeoutMs)
 {
     // Non-blocking for the time limit, then back as the caller had it.

@@ -54,6 +54,13 @@ int NetRecvFrom(NetSocket socket, void* buffer, uint32_t capacity, uint32_t* bin
 // Waits up to timeoutMs for data to read: 1 readable, 0 time out, -1 error.
 int NetWaitReadable(NetSocket socket, int32_t timeoutMs);
 
+// TCP: listen for connections; 0 or an error code.
+int NetListen(NetSocket socket, int backlog);
+// TCP: the next connection waiting on a listening socket, within timeoutMs,
+// with the peer's address and port (either out may be null); or
+// INVALID_NET_SOCKET with NetLastError set (NET_ERROR_TIMED_OUT when none
+// came). The new socket blocks, whatever the listening one does.
+NetSocket NetAccept(NetSocket socket, uint32_t* binaryAddressOut, uint16_t* portOut, int32_t timeoutMs);
 // TCP: connect with a time limit; 0 or an error code.
 int NetConnect(NetSocket socket, uint32_t binaryAddress, uint16_t port, int32_t timeoutMs);
 // Sends every byte (retrying short sends) within timeoutMs: 0 or an error code.

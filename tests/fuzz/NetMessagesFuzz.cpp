@@ -142,8 +142,10 @@ void ReadFields(const uint8_t* data, size_t length)
             uint32_t characters = 0;
             const int read = ReadText(stream, &text, &characters);
             if (read == 0) {
+                // Refused: back where the field began; empty (no characters):
+                // past its two counts.
                 REQUIRE_NET(text == nullptr);
-                REQUIRE_NET(stream.GetReadOffset() == before);
+                REQUIRE_NET(stream.GetReadOffset() == before || stream.GetReadOffset() == before + 64);
             } else {
                 REQUIRE_NET(text != nullptr);
                 // Never more bytes than the stream held.

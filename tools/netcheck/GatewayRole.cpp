@@ -32,9 +32,6 @@
 #include "tools/netcheck/NetCheckCommon.h"
 #include "tools/netcheck/NetCheckOptions.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -44,6 +41,9 @@
 namespace
 {
 constexpr int32_t GATEWAY_IO_TIMEOUT_MS = 5000;
+// Each turn of the serving loop waits this long for a search, then for a
+// connection, so that a stop request is seen soon.
+constexpr int32_t GATEWAY_TURN_WAIT_MS = 50;
 constexpr size_t GATEWAY_MAX_HEADER_BYTES = 64 * 1024;
 constexpr size_t GATEWAY_MAX_BODY_BYTES = 1024 * 1024;
 
@@ -235,7 +235,7 @@ int ServeGateway(const SNetCheckOptions& options)
     uint16_t httpPort = 0;
     if (udp.socket == INVALID_NET_SOCKET || listener.socket == INVALID_NET_SOCKET ||
         NetBind(udp.socket, loopback, options.port) != 0 || NetBind(listener.socket, loopback, 0) != 0 ||
-        ::listen(listener.socket, 8) != 0 || !NetGetLocalAddress(udp.socket, &boundAddress, &udpPort) ||
+        NetListen(listener.socket, 8) != 0 || !NetGetLocalAddress(udp.socket, &boundAddress, &udpPort) ||
         !NetGetLocalAddress(listener.socket, &boundAddress, &httpPort)) {
         std::fprintf(stderr, "ERROR: netcheck gateway: cannot listen on 127.0.0.1 (%s)\n",
                      NetErrorText(NetLastError()).c_str());
@@ -252,18 +252,12 @@ int ServeGateway(const SNetCheckOptions& options)
         if (runMs > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(runMs)) {
             break;
         }
-        pollfd waits[2] = {{udp.socket, POLLIN, 0}, {listener.socket, POLLIN, 0}};
-        if (::poll(waits, 2, 100) <= 0) {
-            continue;
-        }
-        if ((waits[0].revents & POLLIN) != 0) {
+        if (NetWaitReadable(udp.socket, GATEWAY_TURN_WAIT_MS) == 1) {
             AnswerGatewaySearch(udp.socket, files, httpPort);
         }
-        if ((waits[1].revents & POLLIN) != 0) {
-            const SGatewaySocket connection(::accept(listener.socket, nullptr, nullptr));
-            if (connection.socket != INVALID_NET_SOCKET) {
-                ServeGatewayConnection(connection.socket, files, httpPort);
-            }
+        const SGatewaySocket connection(NetAccept(listener.socket, nullptr, nullptr, GATEWAY_TURN_WAIT_MS));
+        if (connection.socket != INVALID_NET_SOCKET) {
+            ServeGatewayConnection(connection.socket, files, httpPort);
         }
     }
     PrintNetCheckLine("gateway ended");

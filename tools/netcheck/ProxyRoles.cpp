@@ -14,6 +14,9 @@
 //   --connect HOST:PORT  the coordinator
 //   --forward-to HOST:PORT  once connected, ask for a forwarding to that
 //                      player (as the coordinator sees it)
+//   --peer-file FILE   the same, read from FILE once it appears (written by
+//                      a script that starts the other player later); the
+//                      direct route to that player is blocked first
 //   --say TEXT         sent every 500 ms to every proxy port this player
 //                      reached; what arrives is printed as "heard ..."
 //   --block PORT       (common) the direct route to the other player
@@ -26,6 +29,7 @@
 #include "engine/Multiplayer/IMPPacketHelper.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
 #include "engine/Multiplayer/RakPeerWrapper.h"
+#include "engine/Multiplayer/SocketLayer.h"
 #include "engine/Multiplayer/UDPForwarder.h"
 #include "engine/Multiplayer/UDPProxyClient.h"
 #include "engine/Multiplayer/UDPProxyMessages.h"
@@ -33,7 +37,6 @@
 #include "engine/Multiplayer/UDPProxyServerResultHandler.h"
 #include "platform/net/BitStream.h"
 #include "platform/net/MessageIdentifiers.h"
-#include "platform/net/NetSocket.h"
 #include "tools/netcheck/NetCheckCommon.h"
 #include "tools/netcheck/NetCheckOptions.h"
 
@@ -66,21 +69,6 @@ bool ParseProxyRoleAddress(const std::string& text, SystemAddress& addressOut)
         return false;
     }
     return addressOut.FromDotted(text.substr(0, colon).c_str(), uint16_t(port));
-}
-
-// Mode 1 binds a fixed port when given none: take a free one so that two
-// proxy servers and parallel tests never meet on it.
-uint16_t PickFreeProxyRolePort()
-{
-    NetSocket socket = NetCreateUdpSocket();
-    uint16_t port = 0;
-    uint32_t loopback = 0;
-    NetParseDotted("127.0.0.1", &loopback);
-    if (socket != INVALID_NET_SOCKET && NetBind(socket, loopback, 0) == 0) {
-        NetGetLocalAddress(socket, nullptr, &port);
-    }
-    NetCloseSocket(socket);
-    return port;
 }
 
 // Writes the role's Prefs.ini in --work-dir and makes it the run's store
@@ -214,6 +202,18 @@ private:
     SystemAddress m_Proxy;
 };
 
+// The other player's "HOST:PORT" from the peer file, once it is there
+// whole; false while it is not.
+bool ReadProxyRolePeerFile(const std::string& path, SystemAddress& addressOut)
+{
+    std::ifstream file(path);
+    std::string text;
+    if (!file || !std::getline(file, text)) {
+        return false;
+    }
+    return ParseProxyRoleAddress(text, addressOut);
+}
+
 bool ProxyRoleRunOver(int64_t runMs, std::chrono::steady_clock::time_point start)
 {
     return IsNetCheckStopRequested() ||
@@ -319,7 +319,7 @@ int RunProxyServerRole(const SNetCheckOptions& options)
     if (!InstallProxyRolePrefs(options, setup)) {
         return 1;
     }
-    const uint16_t port = options.port != 0 ? options.port : PickFreeProxyRolePort();
+    const uint16_t port = options.port;
     CMultiplayerEngine engine;
     engine.SetName(GetNetCheckExtra(options, "name", "NetCheckProxyServer"));
     if (!options.logDir.empty()) {
@@ -377,6 +377,11 @@ int RunProxyClientRole(const SNetCheckOptions& options)
         PrintNetCheckLine("ERROR: --forward-to '%s' is not dotted HOST:PORT", forwardText.c_str());
         return 2;
     }
+    const std::string peerFile = GetNetCheckExtra(options, "peer-file", "");
+    if (!peerFile.empty() && !forwardText.empty()) {
+        PrintNetCheckLine("ERROR: --forward-to and --peer-file exclude each other");
+        return 2;
+    }
     const std::string say = GetNetCheckExtra(options, "say", "");
     CMultiplayerEngine engine;
     engine.SetName(GetNetCheckExtra(options, "name", "NetCheckProxyClient"));
@@ -403,13 +408,17 @@ int RunProxyClientRole(const SNetCheckOptions& options)
     }
     CProxyRoleClientHandler results(engine.GetPeer());
     client->SetResultHandler(&results);
-    bool asked = forwardTo.IsUnassigned();
+    bool asked = forwardTo.IsUnassigned() && peerFile.empty();
     auto lastSay = std::chrono::steady_clock::now();
     const auto start = lastSay;
     while (!ProxyRoleRunOver(runMs, start)) {
         engine.Update();
         CRakPeerWrapper* peer = engine.GetPeer();
-        if (!asked && peer->IsConnected(coordinator)) {
+        if (!peerFile.empty() && forwardTo.IsUnassigned() && ReadProxyRolePeerFile(peerFile, forwardTo)) {
+            BlockSocketLayerDestination(forwardTo.port);
+            PrintNetCheckLine("direct route to %s blocked", forwardTo.ToString(true).c_str());
+        }
+        if (!asked && !forwardTo.IsUnassigned() && peer->IsConnected(coordinator)) {
             asked = true;
             PrintNetCheckLine("asking for a forwarding to %s", forwardTo.ToString(true).c_str());
             client->RequestForwarding(coordinator, forwardTo, UDPForwarder::MAX_FORWARDING_TIMEOUT_MS);

@@ -210,6 +210,22 @@ TEST_F(EnginePacketPass, HelperShuttingDownInsideAPassWaitsForItsEnd)
     EXPECT_EQ(m_Engine.IsStarted(), 0);
 }
 
+TEST_F(EnginePacketPass, HelperRestartingInsideAPassRestartsAtItsEnd)
+{
+    const std::string identity = m_Engine.GetOwnIdentifierText();
+    m_Helper.m_OnPacket = [this](const SHandedPacket& packet) {
+        if (packet.bytes[0] == 150) {
+            m_Engine.Startup(nullptr);
+        }
+    };
+    Push({150});
+    Push({151});
+    ASSERT_EQ(m_Engine.Update(), 1);
+    EXPECT_EQ(Handed(), (std::vector<int>{150}));
+    EXPECT_EQ(m_Engine.IsStarted(), 1);
+    EXPECT_NE(m_Engine.GetOwnIdentifierText(), identity);
+}
+
 TEST_F(EnginePacketPass, SortsPacketsBetweenEngineAndHelper)
 {
     Push({ID_CONNECTED_PONG});                                   // the transport's own: consumed
@@ -297,7 +313,13 @@ TEST_F(EngineCoordinatorPrefs, ReadsCoordinatorsUpToTheFirstGap)
     EXPECT_TRUE(CMultiplayerEngine::IsUDPProxyServerEnabled());
     EXPECT_NE(engine.GetUDPProxyServer(), nullptr);
     EXPECT_EQ(engine.GetUDPProxyCoordinator(), nullptr);
-    // The shut-down stops the retry thread in its long wait and joins it.
+    // A lost coordinator starts a reconnect thread; the shut-down stops it
+    // and the retry thread in its long wait, and joins both.
+    Packet* lost = engine.GetPeer()->AllocatePacket(1);
+    lost->data[0] = ID_CONNECTION_LOST;
+    lost->systemAddress = LoopbackAddress(first);
+    engine.GetPeer()->PushBackPacket(lost, false);
+    EXPECT_EQ(engine.Update(), 1);
     EXPECT_EQ(engine.Shutdown(0), 1);
     EXPECT_EQ(engine.GetCoordinators().size(), 2u);   // the list outlives the shut-down
 }

@@ -315,12 +315,12 @@ TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
     ASSERT_TRUE(second.WaitConnected());
     const SystemAddress secondAddress = second.engine.GetOwnLocalAddress();
 
-    auto relayMessage = [&](const std::string& target, int32_t body1Length) {
+    auto relayMessage = [&](const std::string& target, int32_t body1Length, int32_t inner) {
         CBitStream stream;
         stream.Write(uint8_t(ID_TIMESTAMP));
         stream.Write(uint64_t(123456789));
         stream.Write(uint8_t(MP_MSG_CLIENT_TO_CLIENT));
-        stream.Write(int32_t(140));
+        stream.Write(inner);
         stream.Write(body1Length);
         stream.Write(reinterpret_cast<const uint8_t*>("abc"), 3);
         stream.Write(int32_t(target.size()));
@@ -331,10 +331,15 @@ TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
         stream.Write(int32_t(3));
         return stream;
     };
-    // A first part claiming more bytes than the message holds is refused.
-    CBitStream hostile = relayMessage(secondAddress.ToString(true), 1000000);
+    // A first part claiming more bytes than the message holds is refused, and
+    // so is a target that is a name: the server looks up nothing a client
+    // chooses. Both go before the good one on the same channel, so they
+    // would have arrived first.
+    CBitStream hostile = relayMessage(secondAddress.ToString(true), 1000000, 141);
     first.engine.Send(&hostile, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
-    CBitStream message = relayMessage(secondAddress.ToString(true), 3);
+    CBitStream named = relayMessage("localhost:" + std::to_string(secondAddress.port), 3, 142);
+    first.engine.Send(&named, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
+    CBitStream message = relayMessage(secondAddress.ToString(true), 3, 140);
     first.engine.Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
 
     ASSERT_TRUE(WaitUntil([&] { return second.helper.Find(140); }));
@@ -360,6 +365,8 @@ TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
     // The server consumed both: its helper saw no relay message.
     EXPECT_FALSE(server.helper.Find(MP_MSG_CLIENT_TO_CLIENT));
     EXPECT_FALSE(second.helper.Find(MP_MSG_CLIENT_TO_CLIENT));
+    EXPECT_FALSE(second.helper.Find(141));
+    EXPECT_FALSE(second.helper.Find(142));
 }
 
 TEST(MultiplayerEngine, PacketLogNamesEngineAndExtendedMessages)
@@ -432,4 +439,38 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
     EXPECT_NE(log.find("MP_MSG_JOINED_GAME_REQUEST_DATA"), std::string::npos) << log;
     EXPECT_NE(log.find("Rcv,Msg,"), std::string::npos) << log;
     std::filesystem::remove_all(folder);
+}
+
+TEST(MultiplayerEngine, QueuedModeHandsPacketsToTheOwnersPass)
+{
+    CMultiplayerEngine server;
+    CRecordingPacketHelper helper;
+    server.SetPacketHelper(&helper);
+    server.EnableReceiveThread(0);
+    SEngineStartSettings settings;
+    settings.mode = MP_ENGINE_SERVER;
+    settings.localPorts = {0};
+    ASSERT_EQ(server.Startup(&settings), 1);
+    auto incoming = [&] {
+        size_t count = 0;
+        for (const SHandedPacket& packet : helper.Packets()) {
+            count += packet.bytes[0] == ID_NEW_INCOMING_CONNECTION ? 1 : 0;
+        }
+        return count;
+    };
+    auto passUntil = [&](size_t count) {
+        return WaitUntil([&] {
+            server.Update();
+            return incoming() >= count;
+        });
+    };
+    {
+        SEngineTestClient client(server.GetOwnLocalAddress().port);
+        ASSERT_TRUE(passUntil(1));
+    }
+    // The shut-down pauses the engine thread, the next start resumes it.
+    ASSERT_EQ(server.Shutdown(0), 1);
+    ASSERT_EQ(server.Startup(nullptr), 1);
+    SEngineTestClient client(server.GetOwnLocalAddress().port);
+    ASSERT_TRUE(passUntil(2));
 }

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -217,4 +220,110 @@ TEST(UPNPNAT, MappingToAClosedPortNamesTheAddress)
                                        "http://127.0.0.1:5431/rootDesc.xml"));
     EXPECT_FALSE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"));
     EXPECT_EQ(upnp.get_last_error(), "Fail to connect to 127.0.0.1:" + portText + " (using TCP)\n");
+}
+
+TEST(UPNPNAT, AGatewayThatNeverClosesHoldsTheCallerOnlyWithinTheTimeLimits)
+{
+    // One gateway connection on 127.0.0.1: the answer, then either silence
+    // with the connection left open, or one byte after another for as long
+    // as the caller listens (each well within the read time-out).
+    struct SCase
+    {
+        const char* name;
+        bool trickle;
+    };
+    const SCase cases[] = {{"silent after its answer", false}, {"trickling without end", true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t loopback = 0;
+        NetParseDotted("127.0.0.1", &loopback);
+        const NetSocket listener = NetCreateTcpSocket();
+        uint16_t port = 0;
+        ASSERT_EQ(NetBind(listener, loopback, 0), 0);
+        ASSERT_EQ(NetListen(listener, 1), 0);
+        NetGetLocalAddress(listener, nullptr, &port);
+        UPNPNAT upnp;
+        upnp.init(1, 100);
+        upnp.set_io_timeout_ms(200);
+        const std::string portText = std::to_string(port);
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", portText.c_str()),
+                                           "http://127.0.0.1:5431/rootDesc.xml"));
+        std::atomic<bool> done{false};
+        std::thread gateway([&] {
+            const NetSocket connection = NetAccept(listener, nullptr, nullptr, 5000);
+            const std::string answer = "HTTP/1.1 200 OK\r\n";
+            if (!c.trickle) {
+                NetSendAll(connection, answer.data(), uint32_t(answer.size()), 1000);
+            }
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            for (size_t sent = 0; !done && std::chrono::steady_clock::now() < giveUp; ++sent) {
+                const char byte = sent < answer.size() ? answer[sent] : 'x';
+                if (c.trickle && NetSendAll(connection, &byte, 1, 1000) != 0) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            NetCloseSocket(connection);
+        });
+
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"))
+            << upnp.get_last_error();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::seconds(5));
+        done = true;
+        gateway.join();
+        NetCloseSocket(listener);
+    }
+}
+
+TEST(UPNPNAT, EveryFailingPathClosesItsSockets)
+{
+    auto openFiles = [] {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    };
+    // A port nobody listens on, and a gateway that answers the search with
+    // a description there.
+    uint32_t loopback = 0;
+    NetParseDotted("127.0.0.1", &loopback);
+    const NetSocket probe = NetCreateTcpSocket();
+    uint16_t closedPort = 0;
+    NetBind(probe, loopback, 0);
+    NetGetLocalAddress(probe, nullptr, &closedPort);
+    NetCloseSocket(probe);
+    SUpnpLoopbackUdp gateway;
+    const std::string closedText = std::to_string(closedPort);
+    const std::string answer =
+        "HTTP/1.1 200 OK\r\nLOCATION: http://127.0.0.1:" + closedText + "/rootDesc.xml\r\n\r\n";
+    std::thread responder([&] {
+        char search[2048];
+        uint32_t from = 0;
+        uint16_t fromPort = 0;
+        if (NetWaitReadable(gateway.socket, 5000) == 1 &&
+            NetRecvFrom(gateway.socket, search, sizeof(search), &from, &fromPort) > 0) {
+            NetSendTo(gateway.socket, answer.data(), uint32_t(answer.size()), from, fromPort);
+        }
+    });
+
+    const size_t before = openFiles();
+    {
+        UPNPNAT upnp;
+        upnp.init(2, 100);
+        upnp.set_io_timeout_ms(500);
+        upnp.set_ssdp_address(gateway.Target());
+        EXPECT_FALSE(upnp.discovery()) << "the description's port is closed";
+        EXPECT_EQ(upnp.get_last_error(), "Fail to find an UPNP NAT.\n");
+        EXPECT_EQ(openFiles(), before) << "after discovery";
+
+        ASSERT_TRUE(upnp.parse_description(UpnpGatewayAnswer("gateway_ppp_only.xml", closedText.c_str()),
+                                           "http://127.0.0.1:5431/rootDesc.xml"));
+        EXPECT_FALSE(upnp.add_port_mapping("Sundermoor", "127.0.0.1", 6112, 6112, "UDP"));
+        EXPECT_EQ(openFiles(), before) << "after the mapping";
+    }
+    responder.join();
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -143,6 +144,23 @@ TEST(DataTable, RefusesEveryCutAndHostileCountsWithoutKeepingHalfATable)
          [](CBitStream& s) {
              s.Write(uint16_t(0));
              s.Write(uint32_t(0xFFFFFFFFu));
+         }},
+        {"more cells than the cell limit",
+         [](CBitStream& s) {
+             s.Write(uint16_t(CDataTable::MAX_COLUMNS));
+             for (uint32_t column = 0; column < CDataTable::MAX_COLUMNS; ++column) {
+                 s.WriteString16("C" + std::to_string(column));
+                 s.Write(uint8_t(CDataTable::NUMERIC));
+             }
+             // Room enough for every row's id and presence bits.
+             const uint32_t rows = CDataTable::MAX_CELLS / CDataTable::MAX_COLUMNS + 1;
+             s.Write(rows);
+             for (uint32_t row = 0; row < rows; ++row) {
+                 s.Write(row);
+                 for (uint32_t column = 0; column < CDataTable::MAX_COLUMNS; ++column) {
+                     s.Write(false);
+                 }
+             }
          }},
         {"duplicate column",
          [](CBitStream& s) {

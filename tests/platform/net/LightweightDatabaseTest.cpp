@@ -57,9 +57,22 @@ protected:
                                 uint32_t(cells.size()), m_Server.Address(), false);
     }
 
-    // Lets the server take everything sent so far: a query from the other
-    // client then comes after it on the server's side.
-    void Settle() { PumpPluginTestPeers({&m_Server, &m_A, &m_B}, [] { return false; }, 150); }
+    // Returns once the server has handled everything this client sent
+    // before: requests of one client are handled in order, so the answer to
+    // a query of a table that is not there comes after them.
+    bool Fence(CPluginTestPeer& peer, CLightweightDatabaseClient& client)
+    {
+        const auto answers = [&peer] {
+            size_t count = 0;
+            for (const SPluginTestPacket& packet : peer.Inbox()) {
+                count += packet.data[0] == ID_DATABASE_UNKNOWN_TABLE ? 1 : 0;
+            }
+            return count;
+        };
+        const size_t before = answers();
+        return client.QueryTable("Fence", "", nullptr, 0, nullptr, 0, m_Server.Address(), false) &&
+               PumpPluginTestPeers({&m_Server, &m_A, &m_B}, [&] { return answers() > before; });
+    }
 
     // B's query and the table of its reply (false on no reply in time).
     bool QueryFromB(CDataTable& tableOut, const char* password = "")
@@ -99,7 +112,7 @@ TEST_F(LightweightDatabaseTest, OneRowPerSystemFilledWithItsOwnerAndFoundByAnoth
 
     ASSERT_TRUE(Update(m_ClientA, "", Game("First", 2)));
     ASSERT_TRUE(Update(m_ClientA, "", Game("Renamed", 3)));
-    Settle();
+    ASSERT_TRUE(Fence(m_A, m_ClientA));
 
     CDataTable table;
     ASSERT_TRUE(QueryFromB(table));
@@ -128,7 +141,6 @@ TEST_F(LightweightDatabaseTest, OneRowPerSystemFilledWithItsOwnerAndFoundByAnoth
     forged.back().columnType = CDataTable::BINARY;
     forged.back().cell.SetSystemAddress(m_A.Address());
     ASSERT_TRUE(Update(m_ClientB, "", forged, true, row->rowId));
-    Settle();
     ASSERT_TRUE(QueryFromB(table));
     ASSERT_EQ(table.GetRowCount(), 2u);
     int ownedByA = 0;
@@ -162,13 +174,16 @@ TEST_F(LightweightDatabaseTest, PasswordsUnknownTablesAndRemovalsFollowTheTableR
     EXPECT_EQ(m_Database.GetTable(TABLE)->GetRowCount(), 0u);
 
     ASSERT_TRUE(Update(m_ClientA, "write", Game("A's", 1)));
+    ASSERT_TRUE(Fence(m_A, m_ClientA));
     ASSERT_TRUE(Update(m_ClientB, "write", Game("B's", 1)));
-    Settle();
+    ASSERT_TRUE(Fence(m_B, m_ClientB));
     CDataTable* served = m_Database.GetTable(TABLE);
     ASSERT_EQ(served->GetRowCount(), 2u);
     // Ids are generated from 0: A's row came first.
     const uint32_t rowOfA = served->GetRowByIndex(0)->rowId;
     const uint32_t rowOfB = served->GetRowByIndex(1)->rowId;
+    EXPECT_EQ(rowOfA, 0u);
+    EXPECT_EQ(rowOfB, 1u);
 
     CDataTable table;
     ASSERT_TRUE(m_ClientB.QueryTable(TABLE, "", nullptr, 0, nullptr, 0, m_Server.Address(), false));
@@ -180,10 +195,10 @@ TEST_F(LightweightDatabaseTest, PasswordsUnknownTablesAndRemovalsFollowTheTableR
     // Only own rows go: B's removal of A's row changes nothing.
     ASSERT_TRUE(m_ClientB.RemoveRow(TABLE, "erase", rowOfA, m_Server.Address(), false));
     ASSERT_TRUE(m_ClientB.RemoveRow(TABLE, "wrong", rowOfB, m_Server.Address(), false));
-    Settle();
+    ASSERT_TRUE(Fence(m_B, m_ClientB));
     EXPECT_EQ(served->GetRowCount(), 2u);
     ASSERT_TRUE(m_ClientB.RemoveRow(TABLE, "erase", rowOfB, m_Server.Address(), false));
-    Settle();
+    ASSERT_TRUE(Fence(m_B, m_ClientB));
     ASSERT_EQ(served->GetRowCount(), 1u);
     EXPECT_EQ(served->GetRowByIndex(0)->rowId, rowOfA);
 
@@ -241,11 +256,11 @@ TEST_F(LightweightDatabaseTest, MalformedRequestsChangeNothingAndTheServerGoesOn
     for (const CBitStream& stream : hostile) {
         ASSERT_NE(m_A.Peer().Send(&stream, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_Server.Address(), false), 0u);
     }
-    Settle();
+    ASSERT_TRUE(Fence(m_A, m_ClientA));
     EXPECT_EQ(m_Database.GetTable(TABLE)->GetRowCount(), 0u);
 
     ASSERT_TRUE(Update(m_ClientA, "", Game("After", 1)));
-    Settle();
+    ASSERT_TRUE(Fence(m_A, m_ClientA));
     CDataTable table;
     ASSERT_TRUE(QueryFromB(table));
     EXPECT_EQ(table.GetRowCount(), 1u);

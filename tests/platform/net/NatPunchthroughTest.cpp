@@ -114,6 +114,13 @@ TEST_F(NatPunchthroughTest, EachFailureReachesTheRequesterWithTheTargetsGuid)
     ASSERT_TRUE(m_ClientA.OpenNAT(m_B.Peer().GetMyGUID(), m_Server.Address()));
     ASSERT_TRUE(WaitForA(ID_NAT_TARGET_UNRESPONSIVE));
     EXPECT_EQ(GuidIn(*m_A.Find(ID_NAT_TARGET_UNRESPONSIVE)), m_B.Peer().GetMyGUID());
+
+    // The server going away while it still owes an answer fails the request.
+    m_Facilitator.SetTargetAnswerTimeMs(60000);
+    ASSERT_TRUE(m_ClientA.OpenNAT(m_B.Peer().GetMyGUID(), m_Server.Address()));
+    m_Server.Peer().CloseConnection(m_A.Address(), true);
+    ASSERT_TRUE(WaitForA(ID_NAT_PUNCHTHROUGH_FAILED));
+    EXPECT_EQ(GuidIn(*m_A.Find(ID_NAT_PUNCHTHROUGH_FAILED)), m_B.Peer().GetMyGUID());
 }
 
 TEST_F(NatPunchthroughTest, ProbesThatNeverArriveEndInFailureAfterOneRetry)
@@ -143,4 +150,34 @@ TEST_F(NatPunchthroughTest, ProbesThatNeverArriveEndInFailureAfterOneRetry)
     for (const std::string& line : m_DebugA.lines) {
         EXPECT_EQ(line.find("asking"), std::string::npos) << line;
     }
+}
+
+TEST_F(NatPunchthroughTest, TheTargetPunchesOnlyForTheServerThatAskedIt)
+{
+    AttachClientB();
+    // A stands in for any other system B is connected to: it tells B, as if
+    // it were the server, to probe a socket of its choosing.
+    ASSERT_TRUE(ConnectPluginTestPeers(m_A, m_B));
+    uint32_t loopback = 0;
+    NetParseDotted("127.0.0.1", &loopback);
+    const NetSocket victim = NetCreateUdpSocket();
+    ASSERT_EQ(NetBind(victim, loopback, 0), 0);
+    SystemAddress victimAddress;
+    ASSERT_TRUE(NetGetLocalAddress(victim, &victimAddress.binaryAddress, &victimAddress.port));
+
+    NetGuid stranger;
+    stranger.g[0] = 777;
+    CBitStream forged;
+    forged.Write(uint8_t(ID_NAT_CONNECT_AT_TIME));
+    forged.Write(uint16_t(1));
+    forged.Write(false);
+    forged.Write(stranger);
+    forged.Write(victimAddress);
+    forged.Write(UNASSIGNED_SYSTEM_ADDRESS);
+    forged.Write(uint32_t(0));
+    ASSERT_NE(m_A.Peer().Send(&forged, HIGH_PRIORITY, RELIABLE_ORDERED, 0, m_B.Address(), false), 0u);
+
+    PumpPluginTestPeers({&m_Server, &m_A, &m_B}, [] { return false; }, 400);
+    EXPECT_EQ(NetWaitReadable(victim, 0), 0) << "B probed an address nobody asked it to";
+    NetCloseSocket(victim);
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-
 #include <cstring>
 
 namespace
@@ -70,6 +68,12 @@ TEST(NetSocket, FailuresCarryTheSocketCodes)
     SSocketHolder tcp(NetCreateTcpSocket());
     EXPECT_EQ(NetConnect(tcp.socket, Loopback(), BoundPort(first.socket), 2000), NET_ERROR_CONNECTION_REFUSED);
 
+    // Listening is for TCP; accepting needs a listening socket.
+    EXPECT_NE(NetListen(first.socket, 1), 0);
+    EXPECT_EQ(NetAccept(tcp.socket, nullptr, nullptr, 0), INVALID_NET_SOCKET);
+    EXPECT_EQ(NetAccept(INVALID_NET_SOCKET, nullptr, nullptr, 0), INVALID_NET_SOCKET);
+    EXPECT_EQ(NetLastError(), NET_ERROR_NOT_SOCKET);
+
     uint8_t byte = 0;
     EXPECT_EQ(NetSendTo(INVALID_NET_SOCKET, &byte, 1, Loopback(), 9), -1);
     EXPECT_EQ(NetLastError(), NET_ERROR_NOT_SOCKET);
@@ -81,11 +85,17 @@ TEST(NetSocket, TcpConnectSendAndReceiveWithTimeLimits)
 {
     SSocketHolder listener(NetCreateTcpSocket());
     ASSERT_EQ(NetBind(listener.socket, Loopback(), 0), 0);
-    ASSERT_EQ(::listen(listener.socket, 1), 0);
+    ASSERT_EQ(NetListen(listener.socket, 1), 0);
+    EXPECT_EQ(NetAccept(listener.socket, nullptr, nullptr, 20), INVALID_NET_SOCKET) << "nobody connected yet";
+    EXPECT_EQ(NetLastError(), NET_ERROR_TIMED_OUT);
     SSocketHolder client(NetCreateTcpSocket());
     ASSERT_EQ(NetConnect(client.socket, Loopback(), BoundPort(listener.socket), 2000), 0);
-    SSocketHolder served(::accept(listener.socket, nullptr, nullptr));
+    uint32_t peerAddress = 0;
+    uint16_t peerPort = 0;
+    SSocketHolder served(NetAccept(listener.socket, &peerAddress, &peerPort, 2000));
     ASSERT_NE(served.socket, INVALID_NET_SOCKET);
+    EXPECT_EQ(peerAddress, Loopback());
+    EXPECT_EQ(peerPort, BoundPort(client.socket));
 
     char buffer[8] = {};
     EXPECT_EQ(NetRecv(client.socket, buffer, sizeof(buffer), 20), -1);
