@@ -231,13 +231,15 @@ void HandleConnectionRequest(SNetPeerState& state, CBitStream& stream, const Sys
     const int existing = FindConnection(state, from);
     if (existing >= 0) {
         SNetConnection& connection = *state.slots[size_t(existing)];
-        const bool sameRequester = connection.guid == guid && connection.incoming;
+        const bool sameRequester = connection.guid == guid;
         if (!sameRequester || connection.state == ENetConnectionState::Disconnecting) {
             SendConnectionReply(state, socketIndex, from, ID_ALREADY_CONNECTED);
             return;
         }
-        // Our reply was lost, or crossed a second request: answer once more.
-        if (connection.state == ENetConnectionState::AwaitingConfirm ||
+        // Our reply was lost or crossed a second request, or the system we
+        // connected to asked for us at the same moment: the connection
+        // stands, answer once more.
+        if ((connection.incoming && connection.state == ENetConnectionState::AwaitingConfirm) ||
             now < connection.createdTime + REQUEST_REPEAT_GRACE_MS) {
             SendConnectionReply(state, socketIndex, from, ID_CONNECTION_REQUEST_ACCEPTED);
             return;
@@ -327,6 +329,23 @@ void HandleConnectionReply(SNetPeerState& state, CBitStream& stream, const Syste
     refused.address = from;
     refused.guid = guid;
     const int slot = FindFreeSlot(state);
+
+    // Crossed too, but the other side confirmed first: the connection its
+    // request made here is up already, and our attempt succeeded with it.
+    if (result == ID_CONNECTION_REQUEST_ACCEPTED && crossed >= 0 && state.slots[size_t(crossed)]->incoming &&
+        state.slots[size_t(crossed)]->guid == guid &&
+        state.slots[size_t(crossed)]->state == ENetConnectionState::Connected) {
+        SNetConnection& connection = *state.slots[size_t(crossed)];
+        connection.externalId = external;
+        CBitStream accepted;
+        accepted.Write(uint8_t(ID_CONNECTION_REQUEST_ACCEPTED));
+        accepted.Write(external);
+        accepted.Write(uint16_t(crossed));
+        SIncomingItem item;
+        item.packet = MakePacket(accepted.GetData(), accepted.GetNumberOfBytesUsed(), from, guid, uint16_t(crossed));
+        QueueItem(state, item);
+        return;
+    }
     if (result != ID_CONNECTION_REQUEST_ACCEPTED || slot < 0 || FindConnection(state, from) >= 0) {
         uint8_t identifier = result;
         if (result == ID_CONNECTION_REQUEST_ACCEPTED) {

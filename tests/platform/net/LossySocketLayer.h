@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -20,6 +21,8 @@ public:
     std::atomic<int> reorderPercent{0};
     std::atomic<int> blockedPort{0};
     std::atomic<uint32_t> sentCount{0};
+    // Set before the peers start: true drops that datagram.
+    std::function<bool(const uint8_t* bytes, uint32_t length, uint16_t port)> dropIf;
 
     NetSocket CreateBoundSocket(uint16_t port, const char* localHostAddress) override
     {
@@ -60,7 +63,8 @@ public:
         }
         sentCount += 1;
         std::lock_guard<std::mutex> hold(m_Lock);
-        if (port == blockedPort.load() || int(m_Random() % 100) < dropPercent.load()) {
+        if (port == blockedPort.load() || int(m_Random() % 100) < dropPercent.load() ||
+            (dropIf && dropIf(bytes, length, port))) {
             return 0;
         }
         if (m_Held.empty() && int(m_Random() % 100) < reorderPercent.load()) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -453,4 +455,64 @@ TEST(NetPeer, ARequesterThatForgotItsConnectionStartsAfresh)
     EXPECT_EQ(packet->data[1], 2);
     server.DeallocatePacket(packet);
     EXPECT_EQ(before, (std::vector<uint8_t>{ID_CONNECTION_LOST, ID_NEW_INCOMING_CONNECTION}));
+}
+
+TEST(NetPeer, CrossingAttemptsMeetInOneConnection)
+{
+    // Two systems told to reach each other at once, as a proxy's handlers
+    // do. In the later rounds the second system's first request is lost, so
+    // its next one reaches a system already connected to it.
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        CLossySocketLayer layer;
+        CNetPeer first(&layer);
+        CNetPeer second(&layer);
+        ASSERT_TRUE(StartPeer(first, 2, 1));
+        ASSERT_TRUE(StartPeer(second, 2, 1));
+        const uint16_t firstPort = AddressOf(first).port;
+        std::atomic<bool> dropOne{round >= 10};
+        layer.dropIf = [&dropOne, firstPort](const uint8_t* bytes, uint32_t, uint16_t port) {
+            return port == firstPort && bytes[0] == ID_CONNECTION_REQUEST && dropOne.exchange(false);
+        };
+        CNetPeer* peers[2] = {&first, &second};
+        bool started[2];
+        started[0] = first.Connect("127.0.0.1", AddressOf(second).port, nullptr, 0) == CONNECTION_ATTEMPT_STARTED;
+        // The other's request may have made its connection here already.
+        const ConnectionAttemptResult secondResult = second.Connect("127.0.0.1", firstPort, nullptr, 0);
+        started[1] = secondResult == CONNECTION_ATTEMPT_STARTED;
+        EXPECT_TRUE(started[1] || secondResult == ALREADY_CONNECTED_TO_ENDPOINT);
+
+        std::vector<uint8_t> seen[2];
+        bool sent[2] = {false, false};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        auto hasMessage = [&seen](int k) {
+            return std::find(seen[k].begin(), seen[k].end(), ID_TEST) != seen[k].end();
+        };
+        while ((!hasMessage(0) || !hasMessage(1)) && std::chrono::steady_clock::now() < deadline) {
+            for (int k = 0; k < 2; ++k) {
+                CNetPeer& other = *peers[1 - k];
+                while (Packet* packet = peers[k]->Receive()) {
+                    seen[k].push_back(packet->data[0]);
+                    peers[k]->DeallocatePacket(packet);
+                }
+                const bool answered = !started[k] || std::find(seen[k].begin(), seen[k].end(),
+                                                               ID_CONNECTION_REQUEST_ACCEPTED) != seen[k].end();
+                if (!sent[k] && answered && peers[k]->IsConnected(AddressOf(other))) {
+                    const uint8_t message[2] = {ID_TEST, uint8_t(round)};
+                    sent[k] = peers[k]->Send(message, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, AddressOf(other),
+                                             false) != 0;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(hasMessage(k));
+            for (uint8_t id : seen[k]) {
+                EXPECT_TRUE(id == ID_CONNECTION_REQUEST_ACCEPTED || id == ID_NEW_INCOMING_CONNECTION || id == ID_TEST)
+                    << int(id);
+            }
+            EXPECT_EQ(peers[k]->NumberOfConnections(), 1u);
+        }
+    }
 }
