@@ -32,6 +32,27 @@ constexpr NetTime REQUEST_REPEAT_GRACE_MS = 1000;
 // Datagrams read before the acknowledgements go out even while more wait.
 constexpr uint32_t DATAGRAMS_PER_ACK_FLUSH = 16;
 constexpr int RECEIVE_POLL_MS = 10;
+// ID_TIMESTAMP and the 64-bit clock before the identifier it stamps.
+constexpr uint32_t STAMPED_IDENTIFIER_OFFSET = 9;
+
+// The events and refusals only this peer reports. Sent by another system
+// they would speak for this one (a forged ID_CONNECTION_LOST ends a player
+// in the application while the connection stands), so they never travel:
+// not as messages, not behind a time-stamp, not out of band.
+bool IsTransportEvent(uint8_t identifier)
+{
+    return (identifier >= ID_CONNECTION_REQUEST_ACCEPTED && identifier <= ID_INVALID_PASSWORD) ||
+           identifier == ID_UNCONNECTED_PONG || identifier == ID_INCOMPATIBLE_PROTOCOL_VERSION;
+}
+
+bool CarriesTransportEvent(const uint8_t* data, uint32_t length)
+{
+    if (IsTransportEvent(data[0])) {
+        return true;
+    }
+    return data[0] == ID_TIMESTAMP && length > STAMPED_IDENTIFIER_OFFSET &&
+           IsTransportEvent(data[STAMPED_IDENTIFIER_OFFSET]);
+}
 
 NetTime PingIntervalMs(NetTime timeoutMs)
 {
@@ -413,6 +434,9 @@ void HandleOutOfBand(SNetPeerState& state, CBitStream& stream, const SystemAddre
     std::vector<uint8_t> data(restBytes + 1);
     data[0] = identifier;
     stream.Read(data.data() + 1, restBytes);
+    if (CarriesTransportEvent(data.data(), uint32_t(data.size()))) {
+        return;
+    }
     SIncomingItem item;
     item.packet = MakePacket(data.data(), uint32_t(data.size()), from, guid, UNASSIGNED_SYSTEM_INDEX);
     QueueItem(state, item);
@@ -425,6 +449,9 @@ bool HandleDelivered(SNetPeerState& state, int slot, std::vector<uint8_t>& messa
     SNetConnection& connection = *state.slots[size_t(slot)];
     const uint8_t identifier = message[0];
     if (identifier >= ID_OUT_OF_BAND_INTERNAL) {
+        if (CarriesTransportEvent(message.data(), uint32_t(message.size()))) {
+            return true;
+        }
         SIncomingItem item;
         item.packet = MakePacket(message.data(), uint32_t(message.size()), connection.address, connection.guid,
                                  uint16_t(slot));
@@ -1059,8 +1086,8 @@ uint32_t CNetPeer::Send(const uint8_t* data, uint32_t length, PacketPriority pri
     SNetPeerState& state = *m_State;
     // The transport's own identifiers never travel as application messages.
     if (!state.active.load() || data == nullptr || length == 0 || length > CReliabilityLayer::MAX_MESSAGE_BYTES ||
-        data[0] < ID_OUT_OF_BAND_INTERNAL || priority < IMMEDIATE_PRIORITY || priority >= NUMBER_OF_PRIORITIES ||
-        reliability < UNRELIABLE || reliability >= NUMBER_OF_RELIABILITIES ||
+        data[0] < ID_OUT_OF_BAND_INTERNAL || CarriesTransportEvent(data, length) || priority < IMMEDIATE_PRIORITY ||
+        priority >= NUMBER_OF_PRIORITIES || reliability < UNRELIABLE || reliability >= NUMBER_OF_RELIABILITIES ||
         orderingChannel >= NUMBER_OF_ORDERED_STREAMS) {
         return 0;
     }
@@ -1256,7 +1283,7 @@ bool CNetPeer::SendOutOfBand(const char* host, uint16_t port, const uint8_t* dat
     SNetPeerState& state = *m_State;
     constexpr uint32_t overhead = 2 + 16 + sizeof(OFFLINE_MAGIC);
     if (!state.active.load() || host == nullptr || data == nullptr || length == 0 ||
-        length - 1 + overhead > CReliabilityLayer::MAX_DATAGRAM_BYTES) {
+        length - 1 + overhead > CReliabilityLayer::MAX_DATAGRAM_BYTES || CarriesTransportEvent(data, length)) {
         return false;
     }
     std::vector<uint32_t> resolved;
