@@ -32,6 +32,10 @@ constexpr NetTime REQUEST_REPEAT_GRACE_MS = 1000;
 // Datagrams read before the acknowledgements go out even while more wait.
 constexpr uint32_t DATAGRAMS_PER_ACK_FLUSH = 16;
 constexpr int RECEIVE_POLL_MS = 10;
+// Pongs and out-of-band messages waiting for the application: anyone may
+// send them, from any number of ports, so past this they are dropped
+// until the application has read some.
+constexpr uint32_t MAX_QUEUED_OFFLINE_PACKETS = 1024;
 // ID_TIMESTAMP and the 64-bit clock before the identifier it stamps.
 constexpr uint32_t STAMPED_IDENTIFIER_OFFSET = 9;
 
@@ -115,6 +119,18 @@ void FreePacket(Packet* packet)
 void QueueItem(SNetPeerState& state, const SIncomingItem& item)
 {
     state.incoming.push_back(item);
+}
+
+// False (nothing queued) when the offline share of the queue is full.
+bool QueueOfflineItem(SNetPeerState& state, SIncomingItem& item)
+{
+    if (state.offlineQueued >= MAX_QUEUED_OFFLINE_PACKETS) {
+        return false;
+    }
+    item.offline = true;
+    ++state.offlineQueued;
+    QueueItem(state, item);
+    return true;
 }
 
 void QueueEvent(SNetPeerState& state, uint8_t identifier, const SNetConnection& connection, uint16_t index,
@@ -420,7 +436,9 @@ void HandleUnconnectedPong(SNetPeerState& state, CBitStream& stream, const Syste
     packet.Write(response.data(), responseBytes);
     SIncomingItem item;
     item.packet = MakePacket(packet.GetData(), packet.GetNumberOfBytesUsed(), from, guid, UNASSIGNED_SYSTEM_INDEX);
-    QueueItem(state, item);
+    if (!QueueOfflineItem(state, item)) {
+        FreePacket(item.packet);
+    }
 }
 
 void HandleOutOfBand(SNetPeerState& state, CBitStream& stream, const SystemAddress& from)
@@ -439,7 +457,9 @@ void HandleOutOfBand(SNetPeerState& state, CBitStream& stream, const SystemAddre
     }
     SIncomingItem item;
     item.packet = MakePacket(data.data(), uint32_t(data.size()), from, guid, UNASSIGNED_SYSTEM_INDEX);
-    QueueItem(state, item);
+    if (!QueueOfflineItem(state, item)) {
+        FreePacket(item.packet);
+    }
 }
 
 // A message the reliability layer delivered. False when it ended the
@@ -848,6 +868,7 @@ void CNetPeer::Shutdown(uint32_t blockDurationMs, uint8_t orderingChannel, Packe
     {
         std::lock_guard<std::mutex> hold(state.lock);
         pending.swap(state.incoming);
+        state.offlineQueued = 0;
         connections.swap(state.slots);
         sockets.swap(state.sockets);
         state.socketAddresses.clear();
@@ -1139,6 +1160,9 @@ Packet* CNetPeer::Receive()
             }
             item = state.incoming.front();
             state.incoming.pop_front();
+            if (item.offline) {
+                --state.offlineQueued;
+            }
         }
         {
             // A plug-in may have been detached by an earlier hook.

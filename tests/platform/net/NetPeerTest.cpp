@@ -363,6 +363,27 @@ TEST(NetPeer, OfflinePingAndOutOfBandMessages)
     EXPECT_EQ(message->systemIndex, UNASSIGNED_SYSTEM_INDEX);
     host.DeallocatePacket(message);
 
+    // A flood from many ports while the application reads nothing: the
+    // queue keeps a bounded share of it, and takes more once read.
+    std::vector<uint8_t> flood = {ID_OUT_OF_BAND_INTERNAL, ID_TEST, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4,
+                                  0x5E, 0x1D, 0xA7, 0x03, 0x9C, 0x44, 0xF1, 0x2B, 0x70, 0x8E, 0xD5, 0x36, 0xC2, 0x19,
+                                  0xAB, 0x64};
+    flood.resize(1400, 7);
+    const SystemAddress stranger = AddressOf(asker);
+    for (uint16_t sender = 0; sender < 5000; ++sender) {
+        host.ProcessNetworkDatagram(stranger.binaryAddress, uint16_t(20000 + sender), flood.data(),
+                                    uint32_t(flood.size()), 0);
+    }
+    uint32_t queued = 0;
+    for (Packet* packet = host.Receive(); packet != nullptr; packet = host.Receive()) {
+        queued += packet->data[0] == ID_TEST ? 1 : 0;
+        host.DeallocatePacket(packet);
+    }
+    EXPECT_GT(queued, 0u);
+    EXPECT_LE(queued, 1024u);
+    ASSERT_TRUE(asker.SendOutOfBand("127.0.0.1", port, data, 4));
+    EXPECT_TRUE(ExpectId(host, ID_TEST));
+
     // No free slot: a ping for open connections goes unanswered.
     host.SetMaximumIncomingConnections(0);
     ASSERT_TRUE(asker.Ping("127.0.0.1", port, true));
