@@ -30,8 +30,9 @@ std::string WideBytesToUtf8(const uint8_t* units, uint32_t count)
     return Utf16ToUtf8(wide);
 }
 
-// Reads a text field's counts and bytes; false (read position back at the
-// field's start) when it is empty or refused. isWide: the bytes are UTF-16.
+// Reads a text field's counts and bytes; false when it is empty (the read
+// position past its two counts) or refused (the position back at the
+// field's start). isWide: the bytes are UTF-16.
 bool ReadTextBytes(CBitStream& stream, std::unique_ptr<uint8_t[]>& bytes, uint32_t& byteLength,
                    uint32_t& characterCount, bool& isWide)
 {

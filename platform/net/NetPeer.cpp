@@ -32,6 +32,31 @@ constexpr NetTime REQUEST_REPEAT_GRACE_MS = 1000;
 // Datagrams read before the acknowledgements go out even while more wait.
 constexpr uint32_t DATAGRAMS_PER_ACK_FLUSH = 16;
 constexpr int RECEIVE_POLL_MS = 10;
+// Pongs and out-of-band messages waiting for the application: anyone may
+// send them, from any number of ports, so past this they are dropped
+// until the application has read some.
+constexpr uint32_t MAX_QUEUED_OFFLINE_PACKETS = 1024;
+// ID_TIMESTAMP and the 64-bit clock before the identifier it stamps.
+constexpr uint32_t STAMPED_IDENTIFIER_OFFSET = 9;
+
+// The events and refusals only this peer reports. Sent by another system
+// they would speak for this one (a forged ID_CONNECTION_LOST ends a player
+// in the application while the connection stands), so they never travel:
+// not as messages, not behind a time-stamp, not out of band.
+bool IsTransportEvent(uint8_t identifier)
+{
+    return (identifier >= ID_CONNECTION_REQUEST_ACCEPTED && identifier <= ID_INVALID_PASSWORD) ||
+           identifier == ID_UNCONNECTED_PONG || identifier == ID_INCOMPATIBLE_PROTOCOL_VERSION;
+}
+
+bool CarriesTransportEvent(const uint8_t* data, uint32_t length)
+{
+    if (IsTransportEvent(data[0])) {
+        return true;
+    }
+    return data[0] == ID_TIMESTAMP && length > STAMPED_IDENTIFIER_OFFSET &&
+           IsTransportEvent(data[STAMPED_IDENTIFIER_OFFSET]);
+}
 
 NetTime PingIntervalMs(NetTime timeoutMs)
 {
@@ -94,6 +119,18 @@ void FreePacket(Packet* packet)
 void QueueItem(SNetPeerState& state, const SIncomingItem& item)
 {
     state.incoming.push_back(item);
+}
+
+// False (nothing queued) when the offline share of the queue is full.
+bool QueueOfflineItem(SNetPeerState& state, SIncomingItem& item)
+{
+    if (state.offlineQueued >= MAX_QUEUED_OFFLINE_PACKETS) {
+        return false;
+    }
+    item.offline = true;
+    ++state.offlineQueued;
+    QueueItem(state, item);
+    return true;
 }
 
 void QueueEvent(SNetPeerState& state, uint8_t identifier, const SNetConnection& connection, uint16_t index,
@@ -399,7 +436,9 @@ void HandleUnconnectedPong(SNetPeerState& state, CBitStream& stream, const Syste
     packet.Write(response.data(), responseBytes);
     SIncomingItem item;
     item.packet = MakePacket(packet.GetData(), packet.GetNumberOfBytesUsed(), from, guid, UNASSIGNED_SYSTEM_INDEX);
-    QueueItem(state, item);
+    if (!QueueOfflineItem(state, item)) {
+        FreePacket(item.packet);
+    }
 }
 
 void HandleOutOfBand(SNetPeerState& state, CBitStream& stream, const SystemAddress& from)
@@ -413,9 +452,14 @@ void HandleOutOfBand(SNetPeerState& state, CBitStream& stream, const SystemAddre
     std::vector<uint8_t> data(restBytes + 1);
     data[0] = identifier;
     stream.Read(data.data() + 1, restBytes);
+    if (CarriesTransportEvent(data.data(), uint32_t(data.size()))) {
+        return;
+    }
     SIncomingItem item;
     item.packet = MakePacket(data.data(), uint32_t(data.size()), from, guid, UNASSIGNED_SYSTEM_INDEX);
-    QueueItem(state, item);
+    if (!QueueOfflineItem(state, item)) {
+        FreePacket(item.packet);
+    }
 }
 
 // A message the reliability layer delivered. False when it ended the
@@ -425,6 +469,9 @@ bool HandleDelivered(SNetPeerState& state, int slot, std::vector<uint8_t>& messa
     SNetConnection& connection = *state.slots[size_t(slot)];
     const uint8_t identifier = message[0];
     if (identifier >= ID_OUT_OF_BAND_INTERNAL) {
+        if (CarriesTransportEvent(message.data(), uint32_t(message.size()))) {
+            return true;
+        }
         SIncomingItem item;
         item.packet = MakePacket(message.data(), uint32_t(message.size()), connection.address, connection.guid,
                                  uint16_t(slot));
@@ -821,6 +868,7 @@ void CNetPeer::Shutdown(uint32_t blockDurationMs, uint8_t orderingChannel, Packe
     {
         std::lock_guard<std::mutex> hold(state.lock);
         pending.swap(state.incoming);
+        state.offlineQueued = 0;
         connections.swap(state.slots);
         sockets.swap(state.sockets);
         state.socketAddresses.clear();
@@ -1059,8 +1107,8 @@ uint32_t CNetPeer::Send(const uint8_t* data, uint32_t length, PacketPriority pri
     SNetPeerState& state = *m_State;
     // The transport's own identifiers never travel as application messages.
     if (!state.active.load() || data == nullptr || length == 0 || length > CReliabilityLayer::MAX_MESSAGE_BYTES ||
-        data[0] < ID_OUT_OF_BAND_INTERNAL || priority < IMMEDIATE_PRIORITY || priority >= NUMBER_OF_PRIORITIES ||
-        reliability < UNRELIABLE || reliability >= NUMBER_OF_RELIABILITIES ||
+        data[0] < ID_OUT_OF_BAND_INTERNAL || CarriesTransportEvent(data, length) || priority < IMMEDIATE_PRIORITY ||
+        priority >= NUMBER_OF_PRIORITIES || reliability < UNRELIABLE || reliability >= NUMBER_OF_RELIABILITIES ||
         orderingChannel >= NUMBER_OF_ORDERED_STREAMS) {
         return 0;
     }
@@ -1112,6 +1160,9 @@ Packet* CNetPeer::Receive()
             }
             item = state.incoming.front();
             state.incoming.pop_front();
+            if (item.offline) {
+                --state.offlineQueued;
+            }
         }
         {
             // A plug-in may have been detached by an earlier hook.
@@ -1256,7 +1307,7 @@ bool CNetPeer::SendOutOfBand(const char* host, uint16_t port, const uint8_t* dat
     SNetPeerState& state = *m_State;
     constexpr uint32_t overhead = 2 + 16 + sizeof(OFFLINE_MAGIC);
     if (!state.active.load() || host == nullptr || data == nullptr || length == 0 ||
-        length - 1 + overhead > CReliabilityLayer::MAX_DATAGRAM_BYTES) {
+        length - 1 + overhead > CReliabilityLayer::MAX_DATAGRAM_BYTES || CarriesTransportEvent(data, length)) {
         return false;
     }
     std::vector<uint32_t> resolved;

@@ -112,7 +112,10 @@ public:
     uint16_t NumberOfConnections() const;
 
     // Queues a message: 0 when refused (not started, not connected, empty,
-    // bad channel or reliability), else a positive number naming the send.
+    // bad channel or reliability, an identifier the transport reports
+    // itself, 14-22, 28 or 95, also behind ID_TIMESTAMP), else a positive
+    // number naming the send. Received messages of those identifiers are
+    // dropped.
     // With broadcast, to every connected system except address (which may
     // be unassigned).
     uint32_t Send(const CBitStream* stream, PacketPriority priority, PacketReliability reliability,
@@ -145,7 +148,8 @@ public:
     void SetOfflinePingResponse(const uint8_t* data, uint32_t length);
     // A message outside any connection; the receiver's application sees a
     // packet whose data is these bytes (data[0] the identifier chosen by
-    // the sender), system index UNASSIGNED_SYSTEM_INDEX.
+    // the sender), system index UNASSIGNED_SYSTEM_INDEX. The identifiers
+    // Send refuses are refused and dropped here too.
     bool SendOutOfBand(const char* host, uint16_t port, const uint8_t* data, uint32_t length,
                        uint32_t socketIndex = 0);
 

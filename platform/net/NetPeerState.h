@@ -73,6 +73,7 @@ struct SIncomingItem
     ConnectionCloseReason reason = LCR_CLOSED_BY_USER;
     SystemAddress address;
     NetGuid guid;
+    bool offline = false;       // a pong or out-of-band message from anyone
 };
 
 // Locks: m_Lock guards everything but the plug-in list and the atomics;
@@ -93,6 +94,7 @@ struct SNetPeerState
     std::vector<uint8_t> offlinePingResponse;
     NetTime defaultTimeoutMs = 30000;
     std::deque<SIncomingItem> incoming;
+    uint32_t offlineQueued = 0;      // offline items in incoming
     NetGuid guid;
     uint32_t nextSendNumber = 1;
     int32_t threadSleepMs = 10;

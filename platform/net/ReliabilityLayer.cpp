@@ -23,6 +23,12 @@ constexpr uint32_t MAX_NUMBER_AHEAD = 1u << 20;
 // A datagram is taken as lost once this many later ones were acknowledged.
 constexpr uint32_t LOSS_REORDER_DISTANCE = 3;
 constexpr uint32_t MAX_OPEN_SPLITS = 256;
+// What a held message or piece costs beyond its bytes (its map node and the
+// bytes' own allocation), and what a reliable number noted above the base
+// costs: a flood of one-byte messages must reach the cap as soon as the
+// memory it takes does.
+constexpr uint64_t HELD_ENTRY_BYTES = 128;
+constexpr uint64_t NOTED_NUMBER_BYTES = 48;
 constexpr NetTime MIN_RETRANSMIT_MS = 20;
 constexpr NetTime MAX_RETRANSMIT_MS = 3000;
 
@@ -165,7 +171,9 @@ struct CReliabilityLayer::SSplit
     PacketReliability reliability = RELIABLE;
     uint8_t channel = 0;
     uint32_t orderingIndex = 0;
-    std::vector<std::vector<uint8_t>> pieces;
+    // Only the pieces that came: a hostile count costs nothing until its
+    // pieces arrive.
+    std::map<uint32_t, std::vector<uint8_t>> pieces;
 };
 
 struct CReliabilityLayer::SParsedMessage
@@ -385,26 +393,26 @@ bool CReliabilityLayer::ProcessDatagram(const uint8_t* data, uint32_t length, Ne
             split->reliability = message.reliability;
             split->channel = message.channel;
             split->orderingIndex = message.orderingIndex;
-            split->pieces.resize(message.splitCount);
+            m_HeldBytes += HELD_ENTRY_BYTES;
             found = m_Splits.emplace(message.splitId, std::move(split)).first;
         }
         SSplit& split = *found->second;
-        if (split.count != message.splitCount || !split.pieces[message.splitIndex].empty()) {
+        if (split.count != message.splitCount || split.pieces.count(message.splitIndex) != 0) {
             continue;
         }
         split.received += 1;
         split.bytes += bytes.size();
-        m_HeldBytes += bytes.size();
-        split.pieces[message.splitIndex] = std::move(bytes);
+        m_HeldBytes += bytes.size() + HELD_ENTRY_BYTES;
+        split.pieces.emplace(message.splitIndex, std::move(bytes));
         if (split.received < split.count) {
             continue;
         }
         std::vector<uint8_t> whole;
         whole.reserve(size_t(split.bytes));
         for (const auto& piece : split.pieces) {
-            whole.insert(whole.end(), piece.begin(), piece.end());
+            whole.insert(whole.end(), piece.second.begin(), piece.second.end());
         }
-        m_HeldBytes -= split.bytes;
+        m_HeldBytes -= split.bytes + (uint64_t(split.count) + 1) * HELD_ENTRY_BYTES;
         const PacketReliability reliability = split.reliability;
         const uint8_t channel = split.channel;
         const uint32_t orderingIndex = split.orderingIndex;
@@ -426,12 +434,14 @@ void CReliabilityLayer::MarkReceived(uint32_t reliableNumber)
 {
     if (reliableNumber != m_ReliableBase) {
         m_ReliableAbove.insert(reliableNumber);
+        m_HeldBytes += NOTED_NUMBER_BYTES;
         return;
     }
     ++m_ReliableBase;
     for (auto it = m_ReliableAbove.find(m_ReliableBase); it != m_ReliableAbove.end();
          it = m_ReliableAbove.find(m_ReliableBase)) {
         m_ReliableAbove.erase(it);
+        m_HeldBytes -= NOTED_NUMBER_BYTES;
         ++m_ReliableBase;
     }
 }
@@ -455,7 +465,7 @@ void CReliabilityLayer::Deliver(PacketReliability reliability, uint8_t channel, 
     uint32_t& expected = m_ExpectedOrderingIndex[channel];
     if (orderingIndex != expected) {
         if (IsAtOrAfter(orderingIndex, expected) && IsAtOrAfter(expected + MAX_NUMBER_AHEAD, orderingIndex)) {
-            m_HeldBytes += message.size();
+            m_HeldBytes += message.size() + HELD_ENTRY_BYTES;
             m_HeldOrdered[channel].emplace(orderingIndex, std::move(message));
         }
         return;
@@ -464,7 +474,7 @@ void CReliabilityLayer::Deliver(PacketReliability reliability, uint8_t channel, 
     ++expected;
     auto& held = m_HeldOrdered[channel];
     for (auto it = held.find(expected); it != held.end(); it = held.find(expected)) {
-        m_HeldBytes -= it->second.size();
+        m_HeldBytes -= it->second.size() + HELD_ENTRY_BYTES;
         delivered.push_back(std::move(it->second));
         held.erase(it);
         ++expected;

@@ -36,7 +36,8 @@ public:
     // Datagrams sent and not yet acknowledged: small messages would otherwise
     // fill the receiver's buffer with many small datagrams.
     static constexpr uint32_t WINDOW_DATAGRAMS = 128;
-    // Received bytes held back (out-of-order messages and unfinished splits);
+    // Received bytes held back (out-of-order messages, unfinished splits and
+    // reliable numbers noted above the base), each with its bookkeeping;
     // past it datagrams are refused unacknowledged and come again later.
     static constexpr uint64_t MAX_HELD_BYTES = 32ull * 1024 * 1024;
 

@@ -363,6 +363,27 @@ TEST(NetPeer, OfflinePingAndOutOfBandMessages)
     EXPECT_EQ(message->systemIndex, UNASSIGNED_SYSTEM_INDEX);
     host.DeallocatePacket(message);
 
+    // A flood from many ports while the application reads nothing: the
+    // queue keeps a bounded share of it, and takes more once read.
+    std::vector<uint8_t> flood = {ID_OUT_OF_BAND_INTERNAL, ID_TEST, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4,
+                                  0x5E, 0x1D, 0xA7, 0x03, 0x9C, 0x44, 0xF1, 0x2B, 0x70, 0x8E, 0xD5, 0x36, 0xC2, 0x19,
+                                  0xAB, 0x64};
+    flood.resize(1400, 7);
+    const SystemAddress stranger = AddressOf(asker);
+    for (uint16_t sender = 0; sender < 5000; ++sender) {
+        host.ProcessNetworkDatagram(stranger.binaryAddress, uint16_t(20000 + sender), flood.data(),
+                                    uint32_t(flood.size()), 0);
+    }
+    uint32_t queued = 0;
+    for (Packet* packet = host.Receive(); packet != nullptr; packet = host.Receive()) {
+        queued += packet->data[0] == ID_TEST ? 1 : 0;
+        host.DeallocatePacket(packet);
+    }
+    EXPECT_GT(queued, 0u);
+    EXPECT_LE(queued, 1024u);
+    ASSERT_TRUE(asker.SendOutOfBand("127.0.0.1", port, data, 4));
+    EXPECT_TRUE(ExpectId(host, ID_TEST));
+
     // No free slot: a ping for open connections goes unanswered.
     host.SetMaximumIncomingConnections(0);
     ASSERT_TRUE(asker.Ping("127.0.0.1", port, true));
@@ -417,17 +438,28 @@ TEST(NetPeer, HostileDatagramsAreDroppedAndTheConnectionLives)
         {ID_UNCONNECTED_PONG, 1},
         {ID_OUT_OF_BAND_INTERNAL, ID_TEST},
         {0xEE, 1, 2, 3},
+        // Events only the transport reports, forged by the other side: as a
+        // message, behind a time-stamp, and out of band.
+        {ID_DATAGRAM, 0x02, 0, 0xFF, 0xFF, 0, 0x00, 0x00, 0x01, ID_CONNECTION_LOST},
+        {ID_DATAGRAM, 0x02, 0, 0xFF, 0xFF, 1, 0x00, 0x00, 0x0A, ID_TIMESTAMP, 0, 0, 0, 0, 0, 0, 0, 1,
+         ID_DISCONNECTION_NOTIFICATION},
+        {ID_OUT_OF_BAND_INTERNAL, ID_NEW_INCOMING_CONNECTION, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0x5E,
+         0x1D, 0xA7, 0x03, 0x9C, 0x44, 0xF1, 0x2B, 0x70, 0x8E, 0xD5, 0x36, 0xC2, 0x19, 0xAB, 0x64},
     };
     for (const auto& datagram : hostile) {
         server.ProcessNetworkDatagram(from.binaryAddress, from.port, datagram.data(), uint32_t(datagram.size()), 0);
     }
+    const uint8_t forged[2] = {ID_CONNECTION_LOST, 0};
+    EXPECT_EQ(client.Send(forged, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, AddressOf(server), false), 0u);
     const uint8_t message[2] = {ID_TEST, 5};
     ASSERT_NE(client.Send(message, 2, HIGH_PRIORITY, RELIABLE_ORDERED, 0, AddressOf(server), false), 0u);
-    Packet* packet = WaitFor(server, ID_TEST, 3000);
+    std::vector<uint8_t> before;
+    Packet* packet = WaitFor(server, ID_TEST, 3000, &before);
     ASSERT_NE(packet, nullptr);
     EXPECT_EQ(packet->length, 2u);
     server.DeallocatePacket(packet);
     EXPECT_TRUE(server.IsConnected(from));
+    EXPECT_EQ(before, std::vector<uint8_t>{}) << "a forged transport event reached the application";
 }
 
 TEST(NetPeer, ARequesterThatForgotItsConnectionStartsAfresh)

@@ -132,3 +132,42 @@ TEST(ReliabilityLayer, RefusesWhatItCannotSend)
     EXPECT_FALSE(link.a.QueueMessage(&byte, 1, LOW_PRIORITY, PacketReliability(5), 0, 0));
     EXPECT_FALSE(link.a.HasUnfinishedSends());
 }
+
+TEST(ReliabilityLayer, WhatIsHeldBackIsChargedWithItsBookkeeping)
+{
+    // A hostile sender holds back one-byte ordered messages behind a gap
+    // that never fills: each costs the receiver far more than its byte.
+    SLink link;
+    uint32_t reliableNumber = 0;
+    uint32_t orderingIndex = 1;   // index 0 never comes
+    uint32_t held = 0;
+    bool refused = false;
+    for (uint32_t datagramNumber = 0; held < 1000000 && !refused; ++datagramNumber) {
+        Datagram datagram = {8, 0x02, uint8_t(datagramNumber >> 24), uint8_t(datagramNumber >> 16),
+                             uint8_t(datagramNumber >> 8), uint8_t(datagramNumber)};
+        uint32_t inDatagram = 0;
+        while (datagram.size() + 13 <= CReliabilityLayer::MAX_DATAGRAM_BYTES) {
+            const uint32_t numbers[2] = {reliableNumber++, orderingIndex++};
+            datagram.insert(datagram.end(), {uint8_t(RELIABLE_ORDERED), 0, 1});
+            for (int part = 0; part < 2; ++part) {
+                if (part == 1) {
+                    datagram.push_back(0);   // channel
+                }
+                for (int shift = 24; shift >= 0; shift -= 8) {
+                    datagram.push_back(uint8_t(numbers[part] >> shift));
+                }
+            }
+            datagram.push_back(200);
+            ++inDatagram;
+        }
+        Messages delivered;
+        refused = !link.b.ProcessDatagram(datagram.data(), uint32_t(datagram.size()), 1, delivered);
+        EXPECT_TRUE(delivered.empty());
+        if (!refused) {
+            held += inDatagram;
+        }
+    }
+    EXPECT_TRUE(refused) << held << " messages held without refusal";
+    // A sound sender's burst behind one lost message is far below it.
+    EXPECT_GT(held, 100000u);
+}
