@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "engine/Core/TextConversion.h"
 #include "platform/net/BitStream.h"
 
 namespace
@@ -18,44 +19,15 @@ uint32_t UnreadBytes(const CBitStream& stream)
     return stream.GetNumberOfUnreadBits() / 8;
 }
 
-void AppendUtf8(std::string& out, uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out.push_back(char(codePoint));
-    } else if (codePoint < 0x800) {
-        out.push_back(char(0xC0 | (codePoint >> 6)));
-        out.push_back(char(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        out.push_back(char(0xE0 | (codePoint >> 12)));
-        out.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (codePoint & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (codePoint >> 18)));
-        out.push_back(char(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (codePoint & 0x3F)));
-    }
-}
-
 // count UTF-16 units, little-endian as the wide strings that wrote them;
 // a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const uint8_t* units, uint32_t count)
+std::string WideBytesToUtf8(const uint8_t* units, uint32_t count)
 {
-    std::string out;
-    out.reserve(count);
+    std::u16string wide(count, u'\0');
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t unit = uint32_t(units[2 * i]) | (uint32_t(units[2 * i + 1]) << 8);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < count) {
-            const uint32_t next = uint32_t(units[2 * i + 2]) | (uint32_t(units[2 * i + 3]) << 8);
-            if (next >= 0xDC00 && next < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, (unit >= 0xD800 && unit < 0xE000) ? 0xFFFD : unit);
+        wide[i] = char16_t(uint32_t(units[2 * i]) | (uint32_t(units[2 * i + 1]) << 8));
     }
-    return out;
+    return Utf16ToUtf8(wide);
 }
 
 // Reads a text field's counts and bytes; false (read position back at the
@@ -138,7 +110,7 @@ int ReadText(CBitStream& stream, char** textOut, uint32_t* characterCountOut)
     if (!isWide) {
         text = reinterpret_cast<char*>(bytes.release());
     } else {
-        const std::string converted = Utf16ToUtf8(bytes.get(), characterCount);
+        const std::string converted = WideBytesToUtf8(bytes.get(), characterCount);
         text = new (std::nothrow) char[converted.size() + 1];
         if (text == nullptr) {
             return 0;
@@ -167,7 +139,7 @@ int ReadText(CBitStream& stream, std::string& textOut)
         return 0;
     }
     if (isWide) {
-        textOut = Utf16ToUtf8(bytes.get(), characterCount);
+        textOut = WideBytesToUtf8(bytes.get(), characterCount);
     } else {
         textOut.assign(reinterpret_cast<const char*>(bytes.get()), byteLength);
     }

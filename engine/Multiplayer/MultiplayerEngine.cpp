@@ -121,7 +121,12 @@ int CMultiplayerEngine::Startup(const SEngineStartSettings* settings)
         m_PacketLogger = std::make_unique<MPEnginePacketLogger>(m_ExtendedMessageNamer);
         // The log's name keeps the folder, a separator and the engine's name;
         // '/' is the separator the file system here reads.
-        m_PacketLogger->StartLog((m_LogFolder + "/" + m_Name).c_str());
+        const std::string prefix = m_LogFolder + "/" + m_Name;
+        if (!m_PacketLogger->StartLog(prefix.c_str())) {
+            // The engine still runs; only its packet log is missing.
+            EchoDebugMessage("ERROR: CMultiplayerEngine: %s cannot write its packet log \"%s_*.csv\"", m_Name.c_str(),
+                             prefix.c_str());
+        }
         m_Peer->AttachPlugin(m_PacketLogger.get());
     }
 

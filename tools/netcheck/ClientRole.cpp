@@ -253,9 +253,7 @@ bool RunClientCommand(SClientRun& run, const SNetCheckCommand& command)
     }
     if (command.verb == "hold") {
         PrintNetCheckLine("holding");
-        while (!IsNetCheckStopRequested()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        WaitForNetCheckStop(0);
         return true;
     }
     // quit

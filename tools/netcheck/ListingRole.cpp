@@ -168,13 +168,7 @@ int RunListingServer(const SNetCheckOptions& options, CMultiplayerEngine& engine
         engine.Shutdown(1);
         return 1;
     }
-    const auto start = std::chrono::steady_clock::now();
-    while (!IsNetCheckStopRequested()) {
-        if (runMs > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(runMs)) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    WaitForNetCheckStop(runMs);
     engine.Shutdown(1);
     PrintNetCheckLine("listing server stopped");
     return 0;
@@ -308,9 +302,7 @@ int RunListingClient(const SNetCheckOptions& options, CMultiplayerEngine& engine
     }
     if (holdOn != 0) {
         PrintNetCheckLine("holding");
-        while (!IsNetCheckStopRequested()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        WaitForNetCheckStop(0);
     }
     engine.Shutdown(1);
     return 0;

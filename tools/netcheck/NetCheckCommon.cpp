@@ -7,9 +7,11 @@
 #include "tools/netcheck/NetCheckOptions.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -90,6 +92,17 @@ void InstallNetCheckStopSignals()
 bool IsNetCheckStopRequested()
 {
     return s_NetCheckStop.load();
+}
+
+void WaitForNetCheckStop(int64_t runMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (!IsNetCheckStopRequested()) {
+        if (runMs > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(runMs)) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void PrintNetCheckLine(const char* format, ...)

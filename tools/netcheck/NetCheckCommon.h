@@ -22,6 +22,9 @@ int PublishNetCheckPort(const SNetCheckOptions& options, uint16_t port);
 // SIGTERM and SIGINT ask the role to end cleanly; a role polls this.
 void InstallNetCheckStopSignals();
 bool IsNetCheckStopRequested();
+// Returns once a stop was asked for or, with runMs above 0, that long after
+// the call: the serving roles' main loop while their engine threads work.
+void WaitForNetCheckStop(int64_t runMs);
 
 // Prints one line on stdout and flushes it at once: the test scripts read
 // the output of running processes.

@@ -18,10 +18,8 @@
 #include "tools/netcheck/NetCheckOptions.h"
 #include "tools/netcheck/NetCheckTraffic.h"
 
-#include <chrono>
 #include <map>
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -196,13 +194,7 @@ int RunServerRole(const SNetCheckOptions& options)
         engine.Shutdown(1);
         return 1;
     }
-    const auto start = std::chrono::steady_clock::now();
-    while (!IsNetCheckStopRequested()) {
-        if (runMs > 0 && std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(runMs)) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    WaitForNetCheckStop(runMs);
     // After the shut-down the engine thread runs no pass, so the helper,
     // destroyed before the engine, is never called again.
     engine.Shutdown(1);

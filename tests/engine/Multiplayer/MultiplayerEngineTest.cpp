@@ -1,6 +1,7 @@
 #include "engine/Multiplayer/MultiplayerEngine.h"
 
 #include "engine/Core/Prefs.h"
+#include "tests/engine/Core/TestLog.h"
 #include "engine/Multiplayer/MPEnginePacketLogger.h"
 #include "engine/Multiplayer/RakPeerWrapper.h"
 #include "engine/Multiplayer/SocketLayer.h"
@@ -458,6 +459,18 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
     EXPECT_NE(log.find("MP_MSG_JOINED_GAME_REQUEST_DATA"), std::string::npos) << log;
     EXPECT_NE(log.find("Rcv,Msg,"), std::string::npos) << log;
     std::filesystem::remove_all(folder);
+}
+
+TEST(MultiplayerEngine, PacketLogThatCannotBeWrittenIsReportedAndTheEngineRuns)
+{
+    CTestLog log;
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "NoSuchFolder" / "Below";
+    CMultiplayerEngine engine;
+    engine.SetName("Unlogged");
+    engine.SetPacketLogging(1, folder.string().c_str());
+    ASSERT_EQ(engine.StartAsClient(nullptr, 0), 1);
+    EXPECT_EQ(log.Count("ERROR: CMultiplayerEngine: Unlogged cannot write its packet log"), 1u) << log.Read();
+    EXPECT_EQ(engine.Shutdown(1), 1);
 }
 
 TEST(MultiplayerEngine, QueuedModeHandsPacketsToTheOwnersPass)
