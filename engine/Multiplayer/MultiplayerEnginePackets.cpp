@@ -246,6 +246,13 @@ void CMultiplayerEngine::RelayClientToClient(Packet* packet)
         !in.Read(channel)) {
         return;
     }
+    // The relayed message reaches its target as sent by this server: an
+    // inner identifier of the transport's own would pass for one of its
+    // notices (a lost or accepted connection), and one past a byte would be
+    // cut down to any other.
+    if (innerId < ID_USER_PACKET_ENUM || innerId > 0xFF) {
+        return;
+    }
     // A sender's priority or channel outside the transport's would be
     // refused by the peer anyway; refusing here keeps the relay's rule plain.
     if (priority < 0 || priority >= NUMBER_OF_PRIORITIES || channel < 0 ||

@@ -341,6 +341,13 @@ TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
     first.engine.Send(&hostile, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
     CBitStream named = relayMessage("localhost:" + std::to_string(secondAddress.port), 3, 142);
     first.engine.Send(&named, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
+    // An inner identifier of the transport's own would reach the target as a
+    // notice from the server (a lost connection, an accepted one): refused.
+    for (const int32_t forged : {int32_t(ID_CONNECTION_LOST), int32_t(ID_CONNECTION_REQUEST_ACCEPTED),
+                                 int32_t(256 + 140)}) {
+        CBitStream notice = relayMessage(secondAddress.ToString(true), 3, forged);
+        first.engine.Send(&notice, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
+    }
     CBitStream message = relayMessage(secondAddress.ToString(true), 3, 140);
     first.engine.Send(&message, HIGH_PRIORITY, RELIABLE_ORDERED, 3, first.engine.GetHostAddress(), 0, 0);
 
@@ -369,6 +376,17 @@ TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
     EXPECT_FALSE(second.helper.Find(MP_MSG_CLIENT_TO_CLIENT));
     EXPECT_FALSE(second.helper.Find(141));
     EXPECT_FALSE(second.helper.Find(142));
+    // The forged notices would arrive time-stamped, the real ones are not.
+    auto relayedCount = [&](uint8_t identifier) {
+        size_t count = 0;
+        for (const SHandedPacket& packet : second.helper.Packets()) {
+            count += packet.bytes.size() > 9 && packet.bytes[0] == ID_TIMESTAMP && packet.bytes[9] == identifier;
+        }
+        return count;
+    };
+    EXPECT_EQ(relayedCount(ID_CONNECTION_LOST), 0u);
+    EXPECT_EQ(relayedCount(ID_CONNECTION_REQUEST_ACCEPTED), 0u);
+    EXPECT_EQ(relayedCount(140), 1u) << "an inner identifier past one byte is not cut down to another";
 }
 
 TEST(MultiplayerEngine, PacketLogNamesEngineAndExtendedMessages)
