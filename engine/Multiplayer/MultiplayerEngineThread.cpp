@@ -1,6 +1,7 @@
 // The engine thread and the packet pass.
 #include "engine/Multiplayer/MultiplayerEngine.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/Thread.h"
 #include "engine/Multiplayer/RakPeerWrapper.h"
 #include "platform/net/MessageIdentifiers.h"
@@ -130,6 +131,12 @@ int CMultiplayerEngine::Update()
 {
     std::lock_guard<std::recursive_mutex> pass(m_PassLock);
     if (m_Peer == nullptr || m_Started.load() == 0) {
+        return 0;
+    }
+    // A helper calling Update from inside HandlePacket would walk and free
+    // the packet list the outer pass is walking.
+    if (m_PassThread.load() == std::this_thread::get_id()) {
+        EchoDebugMessage("WARNING: CMultiplayerEngine: %s: Update called from inside a pass, ignored", m_Name.c_str());
         return 0;
     }
     if (m_ReceiveThreadEnabled.load() != 0 && m_ThreadHandlesPackets.load() == 0) {

@@ -227,6 +227,21 @@ TEST_F(EnginePacketPass, HelperRestartingInsideAPassRestartsAtItsEnd)
     EXPECT_NE(m_Engine.GetOwnIdentifierText(), identity);
 }
 
+TEST_F(EnginePacketPass, HelperCallingUpdateInsideAPassIsRefused)
+{
+    int innerResult = -1;
+    m_Helper.m_OnPacket = [&](const SHandedPacket& packet) {
+        if (packet.bytes[0] == 150) {
+            innerResult = m_Engine.Update();
+        }
+    };
+    Push({150});
+    Push({151});
+    ASSERT_EQ(m_Engine.Update(), 1);
+    EXPECT_EQ(innerResult, 0);
+    EXPECT_EQ(Handed(), (std::vector<int>{150, 151}));
+}
+
 TEST_F(EnginePacketPass, SortsPacketsBetweenEngineAndHelper)
 {
     Push({ID_CONNECTED_PONG});                                   // the transport's own: consumed
