@@ -307,6 +307,17 @@ int CMultiplayerEngine::ConnectToHost(const char* hostText, uint16_t port, uint3
     return accepted;
 }
 
+// The socket bound to that local port; 0 (the first) for port 0 or a port
+// the settings do not list.
+uint32_t CMultiplayerEngine::SocketIndexOfLocalPort(uint16_t localPort) const
+{
+    if (localPort == 0) {
+        return 0;
+    }
+    const int32_t index = m_Settings.IndexOfPort(localPort);
+    return index < 0 ? 0 : uint32_t(index);
+}
+
 int CMultiplayerEngine::ConnectToHostAddress(const SystemAddress& address, uint16_t localPort, int remember)
 {
     if (address.IsUnassigned()) {
@@ -314,11 +325,7 @@ int CMultiplayerEngine::ConnectToHostAddress(const SystemAddress& address, uint1
     }
     std::string text;
     AddressToText(address, false, text);
-    uint32_t socketIndex = 0;
-    if (localPort != 0) {
-        const int32_t index = m_Settings.IndexOfPort(localPort);
-        socketIndex = index < 0 ? 0 : uint32_t(index);
-    }
+    const uint32_t socketIndex = SocketIndexOfLocalPort(localPort);
     return ConnectToHost(text.c_str(), address.port, socketIndex, remember);
 }
 
@@ -352,11 +359,7 @@ int CMultiplayerEngine::ConnectToAddress(const SystemAddress& address, uint16_t 
     }
     std::string text;
     AddressToText(address, false, text);
-    uint32_t socketIndex = 0;
-    if (localPort != 0) {
-        const int32_t index = m_Settings.IndexOfPort(localPort);
-        socketIndex = index < 0 ? 0 : uint32_t(index);
-    }
+    const uint32_t socketIndex = SocketIndexOfLocalPort(localPort);
     return Connect(text.c_str(), address.port, socketIndex, remember);
 }
 

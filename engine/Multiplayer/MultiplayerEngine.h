@@ -275,6 +275,7 @@ private:
     void HandleDatabaseReply(Packet* packet);
     // Gives back every packet of both lists.
     void ReleasePacketLists();
+    uint32_t SocketIndexOfLocalPort(uint16_t localPort) const;
     void DeletePlugins();
 
     std::string m_Name = "DefaultMultiplayerEngine";
