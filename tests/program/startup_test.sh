@@ -85,6 +85,14 @@ status_is() {
     [ "$2" = "$1" ] || [ "$2" = 255 ]
 }
 
+# A wrong exit status: fails with the message and shows the end of the
+# program's own output, where a sanitizer's report or a crash line stands.
+fail_status() {
+    fail "$*"
+    echo "--- end of $out"
+    tail -n 80 "$out" 2>/dev/null
+}
+
 # 1. A normal start and shut-down.
 start_program first -W -PASSWORD hunter2 -FRAMERATE
 log="$work/first/debug.err"
@@ -108,7 +116,7 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     wait_for_line "$log" 10 "Timer Frequency is" || fail "no frame ran (first-frame line missing)"
     stop_program "$pid"
     code=$?
-    status_is 0 "$code" || fail "exit code $code after SIGTERM, expected 0"
+    status_is 0 "$code" || fail_status "exit code $code after SIGTERM, expected 0"
     grep -qF "WM_CLOSE message received." "$log" || fail "close line missing"
     grep -qF "Main Shell terminating normally" "$log" || fail "normal end line missing"
     # The first frame builds the game's services and reads the definitions
@@ -155,7 +163,7 @@ if wait_for_line "$log" 60 "Shell initialization complete"; then
     wait_for_line "$log" 10 "Timer Frequency is" || fail "no frame ran after the unknown campaign scenario"
     stop_program "$pid" INT
     code=$?
-    status_is 0 "$code" || fail "exit code $code after SIGINT, expected 0"
+    status_is 0 "$code" || fail_status "exit code $code after SIGINT, expected 0"
     grep -qF "Main Shell terminating normally" "$log" || fail "no normal end after SIGINT"
 else
     fail "the program did not come up with bad options"
@@ -172,7 +180,7 @@ if wait_for_line "$log" 120 "The game started on the map Highmoor_Exile"; then
     sleep 2
     stop_program "$pid"
     code=$?
-    status_is 0 "$code" || fail "exit code $code after SIGTERM in a campaign game, expected 0"
+    status_is 0 "$code" || fail_status "exit code $code after SIGTERM in a campaign game, expected 0"
     grep -qF "Main Shell terminating normally" "$log" || fail "the campaign game did not end normally"
     grep -F "ERROR: " "$log" && fail "the campaign start logged errors"
 else
@@ -194,7 +202,7 @@ if wait_for_line "$log" 60 "Timer Frequency is"; then
     kill -0 "$pid" 2>/dev/null && fail "the program runs on after its window was closed"
     stop_program "$pid"
     code=$?
-    status_is 0 "$code" || fail "exit code $code after the window was closed, expected 0"
+    status_is 0 "$code" || fail_status "exit code $code after the window was closed, expected 0"
     grep -qF "WM_CLOSE message received." "$log" || fail "close line missing after the window was closed"
     grep -qF "Main Shell terminating normally" "$log" || fail "no normal end after the window was closed"
 else
@@ -263,7 +271,7 @@ if wait_for_line "$log" 180 "The game started on the map"; then
     [ -n "$soundcheck" ] && sleep 5
     stop_program "$pid"
     code=$?
-    status_is 0 "$code" || fail "exit code $code after SIGTERM in a quick-start game, expected 0"
+    status_is 0 "$code" || fail_status "exit code $code after SIGTERM in a quick-start game, expected 0"
     lines_in_order "$log" "***** Initializing Game *****" "LoadCoreXMLData finished" "Definitions loaded from" \
         "- Current Game Settings - " "The game started on the map" \
         "WM_CLOSE message received." "GameUninitialize end" "Main Shell terminating normally" ||
