@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
+#include "engine/Core/StringUtils.h"
 #include "engine/Multiplayer/DescriptionNode.h"
 
 #include <algorithm>
@@ -37,15 +38,8 @@ std::string FormatUpnpText(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
     std::string text;
-    if (length > 0) {
-        text.resize(size_t(length));
-        std::vsnprintf(text.data(), size_t(length) + 1, format, args);
-    }
+    FormatStringV(text, format, args);
     va_end(args);
     return text;
 }
