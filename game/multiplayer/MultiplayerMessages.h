@@ -107,6 +107,11 @@ public:
     void AddRecipient(uint32_t servicePlayerId) { m_Recipients.push_back(servicePlayerId); }
     void SetBuildNumber(uint32_t value) { m_BuildNumber = value; }
     void SetGameID(uint32_t value) { m_GameID = value; }
+    // The reserved word: senders write 0; the game server overwrites it
+    // with the sender's service player id, so a receiver takes the sender
+    // from here and never from a body.
+    void SetReserved(uint32_t value) { m_Reserved = value; }
+    uint32_t GetReserved() const { return m_Reserved; }
 
     uint8_t GetMessageId() const { return m_MessageId; }
     int32_t GetExtendedId() const { return m_ExtendedId; }
