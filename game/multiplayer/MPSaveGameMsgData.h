@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class CSaveArchive;
 class CMPSaveGameMsgData : public CMessageData
 {
 public:
-    CMPSaveGameMsgData() = default;
+    CMPSaveGameMsgData();
     ~CMPSaveGameMsgData() override;
 
     // Archive form: title, second text, third text, image source, save file
@@ -24,8 +25,8 @@ public:
     // N pairs (service player id, player data). The property list is not
     // archived. 1 on success; Load refuses a count larger than the
     // archive's bytes could hold.
-    virtual int Load(CSaveArchive& archive);
-    virtual int Save(CSaveArchive& archive);
+    virtual int Load(CSaveArchive* archive);
+    virtual int Save(CSaveArchive* archive);
 
     // Appends the id and a copy of the text; a null text adds neither.
     void AddPlayer(uint32_t servicePlayerId, const char* playerData);
@@ -38,7 +39,7 @@ public:
     void SetSaveFileSource(const std::string& text) { m_SaveFileSource = text; }
     void SetSaveFileLength(int32_t length) { m_SaveFileLength = length; }
     void SetSaveFileText(const std::string& text) { m_SaveFileText = text; }
-    // Holds the bucket with a reference added.
+    // Takes ownership of the bucket; null is ignored.
     void AddProperty(CPropertyBucket* bucket);
 
     uint32_t GetSavedGameID() const { return m_SavedGameID; }
@@ -51,7 +52,7 @@ public:
     const std::string& GetSaveFileText() const { return m_SaveFileText; }
     const std::vector<uint32_t>& GetPlayerIDs() const { return m_PlayerIDs; }
     const std::vector<std::string>& GetPlayerData() const { return m_PlayerData; }
-    const std::vector<CPropertyBucket*>& GetProperties() const { return m_Properties; }
+    const std::vector<std::unique_ptr<CPropertyBucket>>& GetProperties() const { return m_Properties; }
 
 private:
     uint32_t m_SavedGameID = 0;
@@ -64,5 +65,5 @@ private:
     std::string m_SaveFileText;
     std::vector<uint32_t> m_PlayerIDs;
     std::vector<std::string> m_PlayerData;
-    std::vector<CPropertyBucket*> m_Properties;   // each holds a reference
+    std::vector<std::unique_ptr<CPropertyBucket>> m_Properties;
 };

@@ -29,8 +29,8 @@ public:
     // Archive form: player name, faction name, sovereign name, then host,
     // ready, service player id, player index, online game id, build number,
     // reserved, ally id, entity id, champion id, team id. 1 on success.
-    virtual int Load(CSaveArchive& archive);
-    virtual int Save(CSaveArchive& archive);
+    virtual int Load(CSaveArchive* archive);
+    virtual int Save(CSaveArchive* archive);
 
     // Wire form inside a player-data body: service player id, player name,
     // player index, online game id, build number, host, ready, avatar file,
