@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,7 @@ class COrvanePlayerDataHeader : public COrvaneGameMsgHeader
 public:
     // record is borrowed; null = peek mode.
     explicit COrvanePlayerDataHeader(CPlayerMPData* record = nullptr);
+    ~COrvanePlayerDataHeader() override;
 
     void WriteBody(CBitStream& stream) override;
     void ReadBody(CBitStream& stream) override;
@@ -175,10 +177,14 @@ public:
     void ReadInto(CBitStream& stream, CPlayerMPData* record);
 
     CPlayerMPData* GetRecord() const { return m_Record; }
+    // A record the header made because none was given while reading
+    // (a player the receiver did not know yet); the caller takes it.
+    std::unique_ptr<CPlayerMPData> TakeCreatedRecord();
     const std::string& GetFactionName() const { return m_FactionName; }
 
 private:
     CPlayerMPData* m_Record;
+    std::unique_ptr<CPlayerMPData> m_CreatedRecord;
     std::string m_FactionName;
 };
 

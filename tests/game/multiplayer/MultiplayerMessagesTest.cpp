@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Multiplayer/MPMessageIds.h"
+#include "game/Player/Player.h"
+#include "game/multiplayer/PlayerMPData.h"
 
 namespace
 {
@@ -247,4 +249,55 @@ TEST(MultiplayerMessages, TransportTableGivesChannelAndPriority)
     EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_SOVEREIGN, untouched), 0);
     EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, 20, untouched), 0);
     EXPECT_EQ(untouched.channel, 9);
+}
+
+// The handler peeks at the service player id first, then reads the whole
+// body into the record it picked.
+TEST(MultiplayerMessages, PlayerDataPeekThenReadInto)
+{
+    CPlayerMPData local;
+    local.SetPlayerName("Aldis");
+    local.SetServicePlayerID(7001);
+    local.SetAllyID(2);
+    local.SetSovereignName("Queen Maren");
+    CPlayer* player = new CPlayer();   // no faction: an empty faction name
+    player->SetPlayerIndex(1);
+    local.SetPlayer(player, true);
+
+    COrvanePlayerDataHeader header(&local);
+    header.SetBuildNumber(1983);
+    header.SetGameID(77);
+    CBitStream stream;
+    header.Write(stream, MP_MSG_PLAYER_DATA, true);
+    EXPECT_EQ(local.GetGameID(), 77u);   // stamped while writing
+
+    CBitStream in(stream.GetData(), stream.GetNumberOfBytesUsed());
+    COrvanePlayerDataHeader peek;
+    ASSERT_TRUE(peek.Read(in));
+    EXPECT_EQ(peek.GetServicePlayerId(), 7001u);
+    const uint32_t bodyStart = 8 * (9 + 1 + 4 + 4 + 4 + 4);
+    EXPECT_EQ(in.GetReadOffset(), bodyStart);
+
+    CPlayerMPData remote;
+    CPlayer* remotePlayer = new CPlayer();
+    remotePlayer->SetPlayerIndex(1);
+    remote.SetPlayer(remotePlayer, true);
+    peek.ReadInto(in, &remote);
+    EXPECT_EQ(remote.GetPlayerName(), "Aldis");
+    EXPECT_EQ(remote.GetServicePlayerID(), 7001u);
+    EXPECT_EQ(remote.GetAllyID(), 2);
+    EXPECT_EQ(remote.GetGameID(), 77u);
+    EXPECT_EQ(remote.GetSovereignName(), "Queen Maren");
+    EXPECT_EQ(peek.GetFactionName(), "");
+    EXPECT_EQ(in.GetNumberOfUnreadBits(), 0u);
+
+    // Without a record to read into, the header makes one for the caller.
+    CBitStream again(stream.GetData(), stream.GetNumberOfBytesUsed());
+    COrvanePlayerDataHeader fresh;
+    ASSERT_TRUE(fresh.Read(again));
+    fresh.ReadInto(again, nullptr);
+    std::unique_ptr<CPlayerMPData> made = fresh.TakeCreatedRecord();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetServicePlayerID(), 7001u);
+    EXPECT_EQ(fresh.GetRecord(), nullptr);
 }
