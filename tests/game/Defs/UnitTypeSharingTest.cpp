@@ -9,7 +9,7 @@
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IMultiplayerSender.h"
-#include "game/World/MultiplayerMessages.h"
+#include "game/multiplayer/MultiplayerMessages.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"

@@ -1,0 +1,127 @@
+#include "game/multiplayer/MultiplayerMessages.h"
+
+#include <strings.h>
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Multiplayer/BitStreamFields.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
+#include "game/Player/Player.h"
+#include "game/World/World.h"
+#include "game/multiplayer/PlayerMPData.h"
+
+COrvanePlayerDataHeader::COrvanePlayerDataHeader(CPlayerMPData* record) : m_Record(record)
+{
+    m_PeekFlag = record ? 0 : 1;
+}
+
+COrvanePlayerDataHeader::~COrvanePlayerDataHeader() = default;
+
+std::unique_ptr<CPlayerMPData> COrvanePlayerDataHeader::TakeCreatedRecord()
+{
+    if (m_Record == m_CreatedRecord.get()) {
+        m_Record = nullptr;
+    }
+    return std::move(m_CreatedRecord);
+}
+
+void COrvanePlayerDataHeader::WriteBody(CBitStream& stream)
+{
+    if (!m_Record) {
+        stream.Write(uint32_t(0));
+        stream.Write(uint32_t(0));
+        return;
+    }
+    m_Record->SetBuildNumber(m_BuildNumber);
+    m_Record->SetGameID(m_GameID);
+    stream.Write(uint32_t(1));
+    m_Record->Write(stream);
+
+    CPlayer* player = m_Record->GetPlayer();
+    if (!player) {
+        stream.Write(uint32_t(0));
+        return;
+    }
+    stream.Write(uint32_t(1));
+    stream.Write(uint32_t(player->GetPlayerIndex()));
+    // A user-made faction travels under its own internal name: the
+    // definition keeps no separate custom name.
+    const CFactionConfig* faction = player->GetFaction();
+    const char* factionName = faction ? faction->GetInternalName() : player->GetFactionInternalName();
+    WriteText(stream, factionName ? factionName : "", 0);
+    WriteText(stream, m_Record->GetSovereignName());
+}
+
+void COrvanePlayerDataHeader::ReadBody(CBitStream& stream)
+{
+    // In peek mode the helper puts the read position back on leaving, so
+    // ReadInto can read the whole body next.
+    CBitStreamPeekHelper peek(stream, &m_PeekFlag);
+
+    uint32_t hasRecord = 0;
+    stream.Read(hasRecord);
+    if (hasRecord != 0) {
+        if (m_PeekFlag) {
+            stream.Read(m_ServicePlayerId);
+            return;
+        }
+        if (!m_Record) {
+            m_CreatedRecord = std::make_unique<CPlayerMPData>();
+            m_CreatedRecord->SetPlayer(new CPlayer(), true);
+            m_Record = m_CreatedRecord.get();
+            m_Record->SetBuildNumber(m_BuildNumber);
+            m_Record->SetGameID(m_GameID);
+        }
+        if (!m_Record->Read(stream)) {
+            EchoDebugMessage("WARNING: COrvanePlayerDataHeader: the player record of a message is cut short");
+            m_ServicePlayerId = m_Record->GetServicePlayerID();
+            return;
+        }
+        m_ServicePlayerId = m_Record->GetServicePlayerID();
+    } else if (m_PeekFlag) {
+        return;
+    }
+
+    uint32_t hasPlayer = 0;
+    if (!stream.Read(hasPlayer) || hasPlayer == 0 || !m_Record) {
+        return;
+    }
+    uint32_t playerIndex = 0;
+    if (!stream.Read(playerIndex)) {
+        return;
+    }
+    if (!m_Record->GetPlayer()) {
+        CWorld* world = GetWorld();
+        CPlayer* player = world ? world->GetPlayer(int32_t(playerIndex)) : nullptr;
+        if (player) {
+            m_Record->SetPlayer(player, false);
+        } else {
+            CPlayer* owned = new CPlayer();
+            owned->SetPlayerIndex(int32_t(playerIndex));
+            m_Record->SetPlayer(owned, true);
+        }
+    }
+    ReadText(stream, m_FactionName);
+    const CFactionConfig* current = m_Record->GetPlayer()->GetFaction();
+    if (!m_FactionName.empty() &&
+        (!current || strcasecmp(current->GetInternalName(), m_FactionName.c_str()) != 0)) {
+        if (const CFactionConfig* faction = FindFactionByName(m_FactionName.c_str())) {
+            m_Record->SetFaction(faction);
+        }
+    }
+    std::string sovereign;
+    if (ReadText(stream, sovereign)) {
+        m_Record->SetSovereignName(sovereign);
+    }
+}
+
+void COrvanePlayerDataHeader::ReadInto(CBitStream& stream, CPlayerMPData* record)
+{
+    m_Record = record;
+    m_PeekFlag = 0;
+    if (record) {
+        record->SetBuildNumber(m_BuildNumber);
+        record->SetGameID(m_GameID);
+    }
+    ReadBody(stream);
+}

@@ -1,0 +1,303 @@
+#include "game/multiplayer/MultiplayerMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Multiplayer/MPMessageIds.h"
+#include "game/Player/Player.h"
+#include "game/multiplayer/PlayerMPData.h"
+
+namespace
+{
+
+using ByteList = std::vector<uint8_t>;
+
+ByteList Bytes(const CBitStream& stream)
+{
+    return ByteList(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
+
+ByteList Concat(std::initializer_list<ByteList> parts)
+{
+    ByteList all;
+    for (const ByteList& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+// A received packet over the bytes; the data stays owned by the caller.
+Packet PacketOver(ByteList& bytes)
+{
+    Packet packet;
+    packet.data = bytes.data();
+    packet.length = uint32_t(bytes.size());
+    packet.bitSize = packet.length * 8;
+    packet.systemAddress.port = 4321;
+    return packet;
+}
+
+const ByteList BUILD_1983 = {0x00, 0x00, 0x07, 0xBF};
+const ByteList GAME_77 = {0x00, 0x00, 0x00, 0x4D};
+const ByteList ZERO = {0x00, 0x00, 0x00, 0x00};
+
+} // namespace
+
+// The layouts without the time stamp, whose bytes are fixed: a table of the
+// header's forms and what follows the header.
+TEST(MultiplayerMessages, HeaderFormsHaveTheirGoldenBytes)
+{
+    struct SCase
+    {
+        const char* name;
+        uint8_t messageId;
+        int32_t extendedId;
+        std::vector<uint32_t> recipients;
+        ByteList expected;
+    };
+    const SCase cases[] = {
+        {"plain, no recipients", MP_MSG_START_GAME, -1, {},
+         Concat({{120}, BUILD_1983, GAME_77, ZERO, ZERO})},
+        {"extended kind 6", MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, {},
+         Concat({{255, 0x00, 0x00, 0x00, 0x06}, BUILD_1983, GAME_77, ZERO, ZERO})},
+        {"three recipients", MP_MSG_PLAYER_READY, -1, {1, 0x01020304u, 0xFFFFFFFFu},
+         Concat({{113}, BUILD_1983, GAME_77, {0, 0, 0, 3}, {0, 0, 0, 1}, {1, 2, 3, 4}, {0xFF, 0xFF, 0xFF, 0xFF},
+                 ZERO})},
+        // The extended id is written only with message id 255.
+        {"extended id ignored off 255", MP_MSG_JOIN_GAME_REQUEST, 5, {},
+         Concat({{107}, BUILD_1983, GAME_77, ZERO, ZERO})},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        COrvaneGameMsgHeader header;
+        header.SetBuildNumber(1983);
+        header.SetGameID(77);
+        for (uint32_t recipient : c.recipients) {
+            header.AddRecipient(recipient);
+        }
+        CBitStream stream;
+        header.Write(stream, c.messageId, false, c.extendedId);
+        EXPECT_EQ(Bytes(stream), c.expected);
+
+        COrvaneGameMsgHeader read;
+        CBitStream in(c.expected.data(), uint32_t(c.expected.size()));
+        ASSERT_TRUE(read.Read(in));
+        EXPECT_EQ(read.GetMessageId(), c.messageId);
+        EXPECT_EQ(read.GetExtendedId(), c.messageId == MP_MSG_EXTENDED ? c.extendedId : -1);
+        EXPECT_EQ(read.GetBuildNumber(), 1983u);
+        EXPECT_EQ(read.GetGameID(), 77u);
+        EXPECT_EQ(read.GetRecipients(), c.recipients);
+        EXPECT_EQ(in.GetNumberOfUnreadBits(), 0u);
+    }
+}
+
+TEST(MultiplayerMessages, KindZeroWithTimeStampLeadsWithMarkerAndTime)
+{
+    COrvaneGameMsgHeader header;
+    header.SetBuildNumber(1983);
+    header.SetGameID(77);
+    CBitStream stream;
+    header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS);
+
+    const uint64_t time = header.GetTime();
+    ByteList timeBytes;
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        timeBytes.push_back(uint8_t(time >> shift));
+    }
+    EXPECT_EQ(Bytes(stream), Concat({{25}, timeBytes, {255}, ZERO, BUILD_1983, GAME_77, ZERO, ZERO}));
+
+    ByteList bytes = Bytes(stream);
+    COrvaneGameMsgHeader read(PacketOver(bytes));
+    ASSERT_TRUE(read.IsValid());
+    EXPECT_EQ(read.GetTime(), time);
+    EXPECT_EQ(read.GetMessageId(), MP_MSG_EXTENDED);
+    EXPECT_EQ(read.GetExtendedId(), ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS);
+    EXPECT_EQ(read.GetSenderAddress().port, 4321);
+}
+
+// A plain header leaves its body to the sender; the handler reads it from
+// the embedded stream.
+TEST(MultiplayerMessages, PlainBodyFollowsTheHeaderInTheReceivedStream)
+{
+    COrvaneGameMsgHeader header;
+    CBitStream stream;
+    header.Write(stream, MP_MSG_PLAYER_KICKED, true);
+    stream.Write(uint32_t(42));
+    stream.Write(uint32_t(7));
+
+    ByteList bytes = Bytes(stream);
+    COrvaneGameMsgHeader read(PacketOver(bytes));
+    ASSERT_TRUE(read.IsValid());
+    uint32_t player = 0;
+    uint32_t reason = 0;
+    EXPECT_TRUE(read.GetStream().Read(player));
+    EXPECT_TRUE(read.GetStream().Read(reason));
+    EXPECT_EQ(player, 42u);
+    EXPECT_EQ(reason, 7u);
+}
+
+TEST(MultiplayerMessages, ChatLineIsOneTextAfterTheHeader)
+{
+    COrvaneChatMsgHeader header("abc");
+    header.SetBuildNumber(1983);
+    header.SetGameID(77);
+    CBitStream stream;
+    header.Write(stream, MP_MSG_GAME_CHAT, false);
+    EXPECT_EQ(Bytes(stream), Concat({{112}, BUILD_1983, GAME_77, ZERO, ZERO,
+                                     {0, 0, 0, 3, 0, 0, 0, 3, 0x61, 0x62, 0x63}}));
+
+    ByteList bytes = Bytes(stream);
+    COrvaneChatMsgHeader read(PacketOver(bytes));
+    EXPECT_TRUE(read.IsValid());
+    EXPECT_EQ(read.GetText(), "abc");
+
+    COrvaneChatMsgHeader empty("");
+    CBitStream emptyStream;
+    empty.Write(emptyStream, MP_MSG_LOBBY_CHAT_MSG, false);
+    ByteList emptyBytes = Bytes(emptyStream);
+    ASSERT_EQ(emptyBytes.size(), 17u + 8u);
+    EXPECT_EQ(ByteList(emptyBytes.end() - 8, emptyBytes.end()), ByteList(8, 0));
+}
+
+// Short packets: cut anywhere before the count the header is refused; cut
+// right after the recipients it is accepted with no body; a count larger
+// than the ids that came keeps only those.
+TEST(MultiplayerMessages, ShortPacketsAreRefusedOrReadAsFarAsTheyGo)
+{
+    COrvaneGameMsgHeader header;
+    header.AddRecipient(5);
+    header.AddRecipient(6);
+    CBitStream stream;
+    header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_QUICK_START);
+    const ByteList full = Bytes(stream);
+    const size_t countEnd = 9 + 1 + 4 + 4 + 4 + 4;   // marker+time, id, ext, build, game, count
+
+    for (size_t length = 0; length < countEnd; ++length) {
+        SCOPED_TRACE(length);
+        ByteList cut(full.begin(), full.begin() + long(length));
+        COrvaneGameMsgHeader read(PacketOver(cut));
+        EXPECT_FALSE(read.IsValid());
+    }
+
+    ByteList oneRecipient(full.begin(), full.begin() + long(countEnd + 4));
+    COrvaneGameMsgHeader partial(PacketOver(oneRecipient));
+    EXPECT_TRUE(partial.IsValid());
+    EXPECT_EQ(partial.GetRecipients(), std::vector<uint32_t>{5});
+
+    ByteList noReserved(full.begin(), full.begin() + long(countEnd + 8));
+    COrvaneGameMsgHeader bare(PacketOver(noReserved));
+    EXPECT_TRUE(bare.IsValid());
+    EXPECT_EQ(bare.GetRecipients(), (std::vector<uint32_t>{5, 6}));
+
+    // Two bytes where the reserved value should be: refused.
+    ByteList halfReserved(full.begin(), full.begin() + long(countEnd + 10));
+    COrvaneGameMsgHeader broken(PacketOver(halfReserved));
+    EXPECT_FALSE(broken.IsValid());
+
+    Packet nothing;
+    COrvaneChatMsgHeader empty(nothing);
+    EXPECT_FALSE(empty.IsValid());
+    EXPECT_EQ(empty.GetText(), "");
+}
+
+TEST(MultiplayerMessages, KindNamesCoverZeroToNineteen)
+{
+    std::string name;
+    GetMPMessageKindName(13, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE");
+    GetMPMessageKindName(0, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS");
+    GetMPMessageKindName(19, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_UPLOAD_SAVE_GAME");
+    GetMPMessageKindName(20, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (20)");
+    GetMPMessageKindName(0xFFFFFFFFu, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (4294967295)");
+}
+
+TEST(MultiplayerMessages, TransportTableGivesChannelAndPriority)
+{
+    struct SCase
+    {
+        uint8_t messageId;
+        int32_t extendedId;
+        uint8_t channel;
+        PacketPriority priority;
+    };
+    const SCase cases[] = {
+        {MP_MSG_JOIN_GAME_REQUEST, -1, 2, HIGH_PRIORITY},
+        {MP_MSG_PLAYER_DATA, -1, 2, HIGH_PRIORITY},
+        {MP_MSG_GAME_CHAT, -1, 6, MEDIUM_PRIORITY},
+        {MP_MSG_EXTENDED, ORVANE_MP_MSG_FAILED_TO_LOAD_GAME, 2, HIGH_PRIORITY},
+        {MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE, 3, HIGH_PRIORITY},
+        {MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, 4, HIGH_PRIORITY},
+        {MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_GAME_DATA, 5, HIGH_PRIORITY},
+        {MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_PLAYER_AVATAR_IMAGE, 5, MEDIUM_PRIORITY},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(int(c.messageId) * 100 + c.extendedId);
+        SMPMessageTransport transport{LOW_PRIORITY, UNRELIABLE, 0};
+        ASSERT_EQ(GetMPMessageTransport(c.messageId, c.extendedId, transport), 1);
+        EXPECT_EQ(transport.channel, c.channel);
+        EXPECT_EQ(transport.priority, c.priority);
+        EXPECT_EQ(transport.reliability, RELIABLE_ORDERED);
+    }
+    SMPMessageTransport untouched{LOW_PRIORITY, UNRELIABLE, 9};
+    EXPECT_EQ(GetMPMessageTransport(MP_MSG_VERSION_PONG, -1, untouched), 0);
+    EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_SOVEREIGN, untouched), 0);
+    EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, 20, untouched), 0);
+    EXPECT_EQ(untouched.channel, 9);
+}
+
+// The handler peeks at the service player id first, then reads the whole
+// body into the record it picked.
+TEST(MultiplayerMessages, PlayerDataPeekThenReadInto)
+{
+    CPlayerMPData local;
+    local.SetPlayerName("Aldis");
+    local.SetServicePlayerID(7001);
+    local.SetAllyID(2);
+    local.SetSovereignName("Queen Maren");
+    CPlayer* player = new CPlayer();   // no faction: an empty faction name
+    player->SetPlayerIndex(1);
+    local.SetPlayer(player, true);
+
+    COrvanePlayerDataHeader header(&local);
+    header.SetBuildNumber(1983);
+    header.SetGameID(77);
+    CBitStream stream;
+    header.Write(stream, MP_MSG_PLAYER_DATA, true);
+    EXPECT_EQ(local.GetGameID(), 77u);   // stamped while writing
+
+    CBitStream in(stream.GetData(), stream.GetNumberOfBytesUsed());
+    COrvanePlayerDataHeader peek;
+    ASSERT_TRUE(peek.Read(in));
+    EXPECT_EQ(peek.GetServicePlayerId(), 7001u);
+    const uint32_t bodyStart = 8 * (9 + 1 + 4 + 4 + 4 + 4);
+    EXPECT_EQ(in.GetReadOffset(), bodyStart);
+
+    CPlayerMPData remote;
+    CPlayer* remotePlayer = new CPlayer();
+    remotePlayer->SetPlayerIndex(1);
+    remote.SetPlayer(remotePlayer, true);
+    peek.ReadInto(in, &remote);
+    EXPECT_EQ(remote.GetPlayerName(), "Aldis");
+    EXPECT_EQ(remote.GetServicePlayerID(), 7001u);
+    EXPECT_EQ(remote.GetAllyID(), 2);
+    EXPECT_EQ(remote.GetGameID(), 77u);
+    EXPECT_EQ(remote.GetSovereignName(), "Queen Maren");
+    EXPECT_EQ(peek.GetFactionName(), "");
+    EXPECT_EQ(in.GetNumberOfUnreadBits(), 0u);
+
+    // Without a record to read into, the header makes one for the caller.
+    CBitStream again(stream.GetData(), stream.GetNumberOfBytesUsed());
+    COrvanePlayerDataHeader fresh;
+    ASSERT_TRUE(fresh.Read(again));
+    fresh.ReadInto(again, nullptr);
+    std::unique_ptr<CPlayerMPData> made = fresh.TakeCreatedRecord();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetServicePlayerID(), 7001u);
+    EXPECT_EQ(fresh.GetRecord(), nullptr);
+}
