@@ -2,12 +2,16 @@
 
 #include "platform/os/AsciiText.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/GUI/StringTableManager.h"
 #include "game/Map/MapType.h"
+#include "game/World/GameText.h"
 
 #include <cstdlib>
 
 namespace
 {
+const char* const TEXT_TABLE = "MultiplayerClient";
+
 int32_t ParseDecimal(const char* value)
 {
     return value == nullptr ? 0 : int32_t(std::strtol(value, nullptr, 10));
@@ -102,8 +106,32 @@ int CMultiplayerMapData::OnEndLoadData()
     if (m_DisplayName.empty()) {
         m_DisplayName = GetInternalName();
     }
-    // Waits for: CStringTableText (the description composed from the "MultiplayerClient" table)
+    if (m_Description.empty() && GetStringTableManager().HasTable(TEXT_TABLE)) {
+        ComposeDescription();
+    }
     return 1;
+}
+
+void CMultiplayerMapData::ComposeDescription()
+{
+    std::string text;
+    if (!m_MapType.empty()) {
+        text = std::string(GetGameTextOrKey(TEXT_TABLE, "MapTypeLabel")) + " " + m_MapType;
+    }
+    if (!text.empty()) {
+        text += "\n";
+    }
+    const CMapType* mapType = FindMapTypeByName(m_MapType.c_str());
+    if (m_SupportedPlayers != 0) {
+        text += std::string(GetGameTextOrKey(TEXT_TABLE, "SupportedPlayersLabel")) + " " +
+                std::to_string(static_cast<unsigned long>(uint32_t(m_SupportedPlayers)));
+    } else if (mapType != nullptr) {
+        text += std::string(GetGameTextOrKey(TEXT_TABLE, "DefaultPlayersLabel")) + " " +
+                std::to_string(static_cast<unsigned long>(uint32_t(mapType->GetDefaultSupportedPlayers())));
+    } else {
+        text += GetGameTextOrKey(TEXT_TABLE, "NotSpecified");
+    }
+    m_Description = text;
 }
 
 HRESULT CMultiplayerMapData::WriteXML(const char* /*path*/, int /*flag*/)

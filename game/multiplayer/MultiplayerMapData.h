@@ -73,6 +73,10 @@ public:
     const std::string& GetDescription() const { return m_Description; }
 
 private:
+    // "MapTypeLabel TYPE", a line break, then the supported players, the map
+    // type's default players or "NotSpecified", from the "MultiplayerClient" texts.
+    void ComposeDescription();
+
     std::string m_FilePath;
     std::string m_DisplayName;
     int32_t m_MapID = 0;

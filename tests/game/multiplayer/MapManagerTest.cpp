@@ -2,6 +2,7 @@
 
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/game/World/TestTextTables.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
 #include "engine/Core/SaveArchive.h"
@@ -318,4 +319,44 @@ TEST(MapManagerTest, AnUnknownMapLoadsNothingAndSaysSo)
     EXPECT_EQ(manager.LoadMapDefinitions("Nowhere"), nullptr);
     EXPECT_EQ(manager.LoadMapDefinitions(""), nullptr);
     EXPECT_NE(log.Read().find("ERROR: MapManager has no map named Nowhere"), std::string::npos);
+}
+
+TEST(MapManagerTest, TheEndOfLoadNamesTheMapAndDescribesIt)
+{
+    struct SCase
+    {
+        const char* mapType;
+        const char* supportedPlayers;
+        const char* description;
+    };
+    // No map types are registered here, so only "NotSpecified" stands for the default players.
+    const SCase cases[] = {
+        {"SmallMaps", "4", "Type: SmallMaps\nPlayers: 4"},
+        {"SmallMaps", "0", "Type: SmallMaps\nnot specified"},
+        {"", "2", "Players: 2"},
+    };
+    CTestTextTables texts("[TABLEALIAS MultiplayerClient]\n[MapTypeLabel] Type:\n[SupportedPlayersLabel] Players:\n"
+                          "[DefaultPlayersLabel] Default:\n[NotSpecified] not specified\n");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        MapManager manager;
+        CMultiplayerMapData* map = manager.FindOrAddMap("Vale", nullptr);
+        ASSERT_NE(map, nullptr);
+        map->SetDisplayName("");
+        map->SetField("MapType", c.mapType);
+        map->SetField("SupportedPlayers", c.supportedPlayers);
+        manager.OnDefinitionsLoaded();
+        EXPECT_EQ(map->GetDisplayName(), "Vale");
+        EXPECT_EQ(map->GetDescription(), c.description);
+        Drop(map);
+    }
+    MapManager manager;
+    CMultiplayerMapData* written = manager.FindOrAddMap("Ridge", nullptr);
+    written->SetField("Description", "Hills.");
+    manager.OnDefinitionsLoaded();
+    EXPECT_EQ(written->GetDescription(), "Hills.");
+    manager.ResetMaps();
+    EXPECT_TRUE(written->GetDescription().empty());
+    EXPECT_EQ(written->GetDisplayName(), "Ridge");
+    Drop(written);
 }
