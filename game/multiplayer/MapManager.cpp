@@ -46,7 +46,8 @@ uint32_t MapManager::RegisterMapFiles(const std::string& folder, bool tactical, 
     platform::FindNamesInFolder(folder, "*.xml", entries);
     const std::string folderPrefix =
         folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
-    // Waits for: CResourceFileMap (the folder's "*.png" files registered with the resource manager)
+    // The folder's "*.png" thumbnails are not yet added to the resource manager's file map: this runs
+    // on the loading thread, and the map of CResourceManager has no lock for that yet.
     uint32_t count = 0;
     for (const platform::SFileSearchEntry& entry : entries) {
         if (entry.isDirectory || entry.isHidden) {
