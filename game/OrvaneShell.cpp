@@ -78,6 +78,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/MapFileFinderSource.h"
+#include "game/multiplayer/MapManager.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/QuickStart.h"
 #include "game/Shell/SaveGameFileSetup.h"
@@ -1412,6 +1413,7 @@ void COrvaneShell::GameUninitialize()
     UnloadAllDefinitions();
     DestroyFlavorTextManager();
     CMapFileFinderSource::ClearMapFolders();
+    DestroyMapManager();
     ReleaseGlobalDefs();
     ReleasePedestrianManagers();
     // Walks of designs never unloaded (a mod's clone) go with the managers.

@@ -8,6 +8,7 @@
 #include "game/Defs/DataDefClassRegistrations.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/GenericDataDef.h"
+#include "game/multiplayer/MapManager.h"
 
 #include <atomic>
 #include <charconv>
@@ -143,6 +144,8 @@ void RegisterDataDefTypes()
         }
         registry.registered = true;
     }
+    // The map records fill from folders and from "MultiplayerMap" definitions alike.
+    CreateMapManager();
     BuildDataDefClassTables();
     SetDataDefFactory(&CreateDataDefByTag);
 }

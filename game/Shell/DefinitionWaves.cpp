@@ -10,6 +10,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DefinitionImage.h"
 #include "game/Shell/MapFileFinderSource.h"
+#include "game/multiplayer/MapManager.h"
 
 #include <thread>
 
@@ -254,14 +255,23 @@ int CDefinitionWaves::SetMapDirectories()
     const std::string& user = m_Folders.user;
     const std::string modsMaps = Under(m_Folders.mods, "Data/Maps");
     CMapFileFinderSource::ClearMapFolders();
-    CMapFileFinderSource::AddMapFolder(Under(m_Folders.data, "Maps"), false, false, false);
-    CMapFileFinderSource::AddMapFolder(Under(m_Folders.data, "Maps/TacticalMaps"), true, false, false);
-    CMapFileFinderSource::AddMapFolder(Under(m_Folders.data, "Maps/Campaigns"), false, false, true);
-    CMapFileFinderSource::AddMapFolder(Under(user, "Maps"), false, true, false);
-    CMapFileFinderSource::AddMapFolder(Under(user, "Maps/TacticalMaps"), true, true, false);
+    // The map manager registers each folder's maps in the same order; without one (tests of the
+    // waves alone) only the folder list is kept.
+    MapManager* maps = GetMapManager();
+    auto addFolder = [maps](const std::string& folder, bool tactical, bool userMade, bool campaign) {
+        CMapFileFinderSource::AddMapFolder(folder, tactical, userMade, campaign);
+        if (maps != nullptr) {
+            maps->RegisterMapFiles(folder, tactical, userMade, campaign);
+        }
+    };
+    addFolder(Under(m_Folders.data, "Maps"), false, false, false);
+    addFolder(Under(m_Folders.data, "Maps/TacticalMaps"), true, false, false);
+    addFolder(Under(m_Folders.data, "Maps/Campaigns"), false, false, true);
+    addFolder(Under(user, "Maps"), false, true, false);
+    addFolder(Under(user, "Maps/TacticalMaps"), true, true, false);
     if (!m_Folders.mods.empty()) {
-        CMapFileFinderSource::AddMapFolder(modsMaps, false, true, false);
-        CMapFileFinderSource::AddMapFolder(Under(modsMaps, "Tactical"), true, true, false);
+        addFolder(modsMaps, false, true, false);
+        addFolder(Under(modsMaps, "Tactical"), true, true, false);
     }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");

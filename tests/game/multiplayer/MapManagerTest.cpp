@@ -1,0 +1,362 @@
+#include "game/multiplayer/MapManager.h"
+
+#include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/World/TestTextTables.h"
+#include "tests/game/World/WorldTestSupport.h"
+#include "tests/platform/os/ScratchFolder.h"
+#include "engine/Core/SaveArchive.h"
+#include "game/multiplayer/MapFileName.h"
+#include "game/multiplayer/MultiplayerMapData.h"
+#include "platform/os/CrtRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Drops the reference a manager call hands out.
+void Drop(CMultiplayerMapData* map)
+{
+    if (map != nullptr) {
+        map->Release();
+    }
+}
+
+void AddMap(MapManager& manager, const char* name, const char* mapType, bool seed, bool tactical = false)
+{
+    CMultiplayerMapData* map = manager.FindOrAddMap(name, nullptr);
+    ASSERT_NE(map, nullptr);
+    map->SetMapType(mapType);
+    map->SetSeedMap(seed);
+    map->SetTactical(tactical);
+    map->Release();
+}
+
+// The manager's image with every map's multiplayer flag (the last int32 of
+// each map) set as asked, read back: the only road by which maps get it.
+void MarkMultiplayer(MapManager& manager, const std::set<std::string>& names)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> flagOffsets;
+    {
+        CSaveArchive archive("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+        std::vector<CMultiplayerMapData*> maps;
+        manager.CollectMaps(maps, true, true, true, true);
+        archive.WriteInt32(int32_t(maps.size()));
+        for (CMultiplayerMapData* map : maps) {
+            ASSERT_EQ(map->Save(&archive), 1);
+            if (names.count(map->GetInternalName()) != 0) {
+                flagOffsets.push_back(archive.GetPosition() - 4);
+            }
+            map->Release();
+        }
+        for (size_t offset : flagOffsets) {
+            ASSERT_EQ(archive.OverwriteUInt32(offset, 1), 1);
+        }
+        const uint8_t* data = nullptr;
+        size_t length = 0;
+        ASSERT_EQ(archive.GetBuffer(&data, &length), 1);
+        bytes.assign(data, data + length);
+    }
+    CSaveArchive archive("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_TRUE(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
+    ASSERT_EQ(manager.LoadMaps(&archive), 1);
+}
+} // namespace
+
+TEST(MapFileNameTest, OnlySeedAndCustomNamesSayAnything)
+{
+    struct SCase
+    {
+        const char* name;
+        bool derived;
+        bool seed;
+        const char* mapType;
+        const char* displayName;
+    };
+    const SCase cases[] = {
+        {"seed-Small-Forest", true, true, "SmallMaps", ""},
+        {"SEED-tiny", true, true, "TinyMaps", ""},
+        {"seed-huge-x", false, false, "", ""},
+        {"custom-MyType-My Map", true, false, "MyType", "My Map"},
+        {"Custom-MyType", true, false, "MyType", ""},
+        {"Forest", false, false, "", ""},
+        {"-small-x", false, false, "", ""},
+        {"seed--x", false, false, "", ""},
+        {"custom-", false, false, "", ""},
+        {"other-small-x", false, false, "", ""},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SMapFileNameFields fields = ParseMapFileName(c.name);
+        EXPECT_EQ(fields.derived, c.derived);
+        EXPECT_EQ(fields.seedMap, c.seed);
+        EXPECT_EQ(fields.mapType, c.mapType);
+        EXPECT_EQ(fields.displayName, c.displayName);
+    }
+}
+
+TEST(MapManagerTest, RegistersMapFilesAndSkipsTheirCompanions)
+{
+    CScratchFolder folder;
+    folder.Write("Maps/Forest.xml", "<Map/>");
+    folder.Write("Maps/Forest_TriggerData.xml", "<Triggers/>");
+    folder.Write("Maps/seed-Small-Vale.xml", "<Map/>");
+    folder.Write("Maps/custom-Skirmish-Two Rivers.xml", "<Map/>");
+    folder.Write("Maps/readme.txt", "not a map");
+    folder.Write("Maps/.hidden.xml", "<Map/>");
+    folder.Write("Maps/Deeper/Inner.xml", "<Map/>");
+    CTestLog log;
+    MapManager manager;
+    EXPECT_EQ(manager.RegisterMapFiles(folder.File("Maps"), false, true, false), 3u);
+    EXPECT_EQ(log.Count("MapManager registered 3 files on disk"), 1u);
+    EXPECT_EQ(manager.GetMapCount(), 3u);
+    EXPECT_TRUE(manager.HasNewMapFiles());
+
+    CMultiplayerMapData* forest = manager.FindMap("forest");
+    ASSERT_NE(forest, nullptr);
+    EXPECT_STREQ(forest->GetInternalName(), "Forest");
+    EXPECT_EQ(forest->GetFilePath(), folder.File("Maps/Forest.xml"));
+    EXPECT_EQ(forest->GetThumbnailPath(), folder.File("Maps/ForestThumb.png"));
+    EXPECT_TRUE(forest->IsUserMade());
+    EXPECT_TRUE(forest->IsWorldMap());
+    EXPECT_FALSE(forest->IsSeedMap());
+    EXPECT_TRUE(forest->GetMapType().empty());
+    Drop(forest);
+    EXPECT_EQ(manager.FindMap("Forest_TriggerData"), nullptr);
+
+    CMultiplayerMapData* vale = manager.FindMap("SEED-SMALL-VALE");
+    ASSERT_NE(vale, nullptr);
+    EXPECT_TRUE(vale->IsSeedMap());
+    EXPECT_EQ(vale->GetMapType(), "SmallMaps");
+    Drop(vale);
+    CMultiplayerMapData* rivers = manager.FindMap("custom-Skirmish-Two Rivers");
+    ASSERT_NE(rivers, nullptr);
+    EXPECT_EQ(rivers->GetDisplayName(), "Two Rivers");
+    EXPECT_EQ(rivers->GetMapType(), "Skirmish");
+    Drop(rivers);
+}
+
+TEST(MapManagerTest, ARegisteredAgainMapKeepsItsRecordAndTakesTheNewFolder)
+{
+    CScratchFolder folder;
+    folder.Write("Maps/Forest.xml", "<Map/>");
+    folder.Write("Tactical/Forest.xml", "<Map/>");
+    MapManager manager;
+    int existed = -1;
+    CMultiplayerMapData* fromDefinition = manager.FindOrAddMap("Forest", &existed);
+    ASSERT_NE(fromDefinition, nullptr);
+    EXPECT_EQ(existed, 0);
+    fromDefinition->SetField("MapType", "MediumMaps");
+
+    EXPECT_EQ(manager.RegisterMapFiles(folder.File("Tactical"), true, false, false), 1u);
+    EXPECT_FALSE(manager.HasNewMapFiles());
+    EXPECT_EQ(manager.GetMapCount(), 1u);
+    EXPECT_TRUE(fromDefinition->IsTactical());
+    EXPECT_FALSE(fromDefinition->IsWorldMap());
+    EXPECT_EQ(fromDefinition->GetMapType(), "MediumMaps");
+
+    CMultiplayerMapData* again = manager.FindOrAddMap("FOREST", &existed);
+    EXPECT_EQ(again, fromDefinition);
+    EXPECT_EQ(existed, 1);
+    Drop(again);
+    Drop(fromDefinition);
+}
+
+TEST(MapManagerTest, LookupsOnAnEmptyOrWrongNameGiveNull)
+{
+    MapManager manager;
+    EXPECT_EQ(manager.FindMap("Forest"), nullptr);
+    EXPECT_EQ(manager.FindMapByID(0), nullptr);
+    EXPECT_EQ(manager.FindMatchingMap(nullptr, nullptr, false, 0), nullptr);
+    EXPECT_TRUE(manager.GetAnyMapName().empty());
+    EXPECT_EQ(manager.FindOrAddMap("", nullptr), nullptr);
+    AddMap(manager, "Forest", "SmallMaps", false);
+    EXPECT_EQ(manager.FindMap("Fores"), nullptr);
+    EXPECT_EQ(manager.FindMap(nullptr), nullptr);
+}
+
+TEST(MapManagerTest, FieldsFromDefinitions)
+{
+    CMultiplayerMapData map;
+    EXPECT_EQ(map.SetField("MapID", "42"), 1);
+    EXPECT_EQ(map.SetField("IsSeedMap", "1"), 1);
+    EXPECT_EQ(map.SetField("SupportedPlayers", "3"), 1);
+    EXPECT_EQ(map.SetField("DisplayName", "Vale of Reeds"), 1);
+    EXPECT_EQ(map.SetField("Description", "Two rivers meet."), 1);
+    EXPECT_EQ(map.SetField("Weather", "rain"), 0);
+    EXPECT_EQ(map.GetMapID(), 42);
+    EXPECT_TRUE(map.IsSeedMap());
+    EXPECT_EQ(map.GetSupportedPlayers(), 3);
+    EXPECT_EQ(map.GetDisplayName(), "Vale of Reeds");
+    EXPECT_EQ(map.GetDescription(), "Two rivers meet.");
+}
+
+TEST(MapManagerTest, TheImageCarriesEveryMapAndTheMultiplayerFlag)
+{
+    MapManager manager;
+    AddMap(manager, "Forest", "SmallMaps", true);
+    AddMap(manager, "Ridge", "LargeMaps", false, true);
+    CMultiplayerMapData* forest = manager.FindMap("Forest");
+    forest->SetField("MapID", "7");
+    forest->SetFilePath("Data/Maps/Forest.xml");
+    Drop(forest);
+    MarkMultiplayer(manager, {"Ridge"});
+
+    ASSERT_EQ(manager.GetMapCount(), 2u);
+    CMultiplayerMapData* loaded = manager.FindMapByID(7);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->GetInternalName(), "Forest");
+    EXPECT_EQ(loaded->GetMapType(), "SmallMaps");
+    EXPECT_EQ(loaded->GetFilePath(), "Data/Maps/Forest.xml");
+    EXPECT_TRUE(loaded->IsSeedMap());
+    EXPECT_FALSE(loaded->IsMultiplayer());
+    Drop(loaded);
+    CMultiplayerMapData* ridge = manager.FindMap("ridge");
+    ASSERT_NE(ridge, nullptr);
+    EXPECT_TRUE(ridge->IsMultiplayer());
+    EXPECT_TRUE(ridge->IsTactical());
+    EXPECT_FALSE(ridge->IsWorldMap());
+    Drop(ridge);
+
+    // A short image fails without a crash.
+    CSaveArchive shortImage("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    shortImage.WriteInt32(3);
+    const uint8_t* data = nullptr;
+    size_t length = 0;
+    ASSERT_EQ(shortImage.GetBuffer(&data, &length), 1);
+    const std::vector<uint8_t> bytes(data, data + length);
+    CSaveArchive reader("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+    ASSERT_TRUE(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
+    CTestLog log;
+    EXPECT_EQ(manager.LoadMaps(&reader), 0);
+    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+}
+
+TEST(MapManagerTest, ANetworkedGameCollectsOnlyMultiplayerMaps)
+{
+    MapManager manager;
+    AddMap(manager, "Forest", "SmallMaps", false);
+    AddMap(manager, "Vale", "SmallMaps", true);
+    AddMap(manager, "Ridge", "SmallMaps", false, true);
+    MarkMultiplayer(manager, {"Vale", "Ridge"});
+
+    CTestGameContext context;
+    SetGameContext(&context);
+    for (bool networked : {false, true}) {
+        SCOPED_TRACE(networked ? "networked" : "standard");
+        context.m_GameType = networked ? IGameContext::GAME_NETWORKED : IGameContext::GAME_STANDARD;
+        std::vector<CMultiplayerMapData*> maps;
+        EXPECT_EQ(manager.CollectMaps(maps, false, false, false, false), networked ? 2u : 1u);
+        std::set<std::string> names;
+        for (CMultiplayerMapData* map : maps) {
+            names.insert(map->GetInternalName());
+            map->Release();
+        }
+        const std::set<std::string> expected =
+            networked ? std::set<std::string>{"Vale", "Ridge"} : std::set<std::string>{"Forest"};
+        EXPECT_EQ(names, expected);
+    }
+    // The networked pick takes no map without the flag and no tactical map.
+    context.m_GameType = IGameContext::GAME_NETWORKED;
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(manager.GetAnyMapName(), "Vale");
+    }
+    SetGameContext(nullptr);
+}
+
+TEST(MapManagerTest, RandomChoiceMatchesFallsBackAndRepeatsWithTheSeed)
+{
+    MapManager manager;
+    AddMap(manager, "Forest", "SmallMaps", false);
+    AddMap(manager, "Vale", "SmallMaps", true);
+    AddMap(manager, "Ridge", "LargeMaps", true);
+    AddMap(manager, "Arena", "SmallMaps", true, true);
+
+    // A map whose type is unknown counts -1 players and so passes any minimum.
+    CMultiplayerMapData* unknownType = manager.GetMatchingMap("LargeMaps", nullptr, true, 6);
+    ASSERT_NE(unknownType, nullptr);
+    EXPECT_STREQ(unknownType->GetInternalName(), "Ridge");
+    EXPECT_EQ(unknownType->GetSupportedPlayers(), -1);
+    Drop(unknownType);
+
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(manager.GetRandomMapName("smallmaps", "", true), "Vale");
+        EXPECT_NE(manager.GetAnyMapName(), "Arena");
+    }
+
+    CTestLog log;
+    const std::string fallback = manager.GetRandomMapName("HugeMaps", "", false);
+    EXPECT_FALSE(fallback.empty());
+    EXPECT_NE(fallback, "Arena");
+    EXPECT_EQ(log.Count("WARNING: GetRandomMapName couldn't find a random map of type HugeMaps, style , and 0 is a "
+                        "seed map, picking a random map"),
+              1u);
+    EXPECT_FALSE(manager.GetRandomMapName(nullptr, "", false).empty());
+    EXPECT_EQ(log.Count("WARNING: GetRandomMapName given invalid arguments"), 1u);
+
+    auto picks = [&manager] {
+        platform::CrtSrand(1234);
+        std::vector<std::string> names;
+        for (int i = 0; i < 12; ++i) {
+            names.push_back(manager.GetAnyMapName());
+        }
+        return names;
+    };
+    const std::vector<std::string> first = picks();
+    EXPECT_EQ(picks(), first);
+    EXPECT_GT(std::set<std::string>(first.begin(), first.end()).size(), 1u);
+}
+
+TEST(MapManagerTest, AnUnknownMapLoadsNothingAndSaysSo)
+{
+    MapManager manager;
+    CTestLog log;
+    EXPECT_EQ(manager.LoadMapDefinitions("Nowhere"), nullptr);
+    EXPECT_EQ(manager.LoadMapDefinitions(""), nullptr);
+    EXPECT_NE(log.Read().find("ERROR: MapManager has no map named Nowhere"), std::string::npos);
+}
+
+TEST(MapManagerTest, TheEndOfLoadNamesTheMapAndDescribesIt)
+{
+    struct SCase
+    {
+        const char* mapType;
+        const char* supportedPlayers;
+        const char* description;
+    };
+    // No map types are registered here, so only "NotSpecified" stands for the default players.
+    const SCase cases[] = {
+        {"SmallMaps", "4", "Type: SmallMaps\nPlayers: 4"},
+        {"SmallMaps", "0", "Type: SmallMaps\nnot specified"},
+        {"", "2", "Players: 2"},
+    };
+    CTestTextTables texts("[TABLEALIAS MultiplayerClient]\n[MapTypeLabel] Type:\n[SupportedPlayersLabel] Players:\n"
+                          "[DefaultPlayersLabel] Default:\n[NotSpecified] not specified\n");
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.description);
+        MapManager manager;
+        CMultiplayerMapData* map = manager.FindOrAddMap("Vale", nullptr);
+        ASSERT_NE(map, nullptr);
+        map->SetDisplayName("");
+        map->SetField("MapType", c.mapType);
+        map->SetField("SupportedPlayers", c.supportedPlayers);
+        manager.OnDefinitionsLoaded();
+        EXPECT_EQ(map->GetDisplayName(), "Vale");
+        EXPECT_EQ(map->GetDescription(), c.description);
+        Drop(map);
+    }
+    MapManager manager;
+    CMultiplayerMapData* written = manager.FindOrAddMap("Ridge", nullptr);
+    written->SetField("Description", "Hills.");
+    manager.OnDefinitionsLoaded();
+    EXPECT_EQ(written->GetDescription(), "Hills.");
+    manager.ResetMaps();
+    EXPECT_TRUE(written->GetDescription().empty());
+    EXPECT_EQ(written->GetDisplayName(), "Ridge");
+    Drop(written);
+}
