@@ -10,49 +10,12 @@ int32_t g_TestOverlayLoginResult = 0;
 int32_t g_TestUpdateDialogResult = 0;
 } // namespace
 
-int32_t QLNSetOnLoginCallback(QLNLoginCallback callback)
-{
-    (void)callback;
-    return 0;
-}
 
-int32_t QLNSetOnGameDataUpdatedCallback(QLNGameDataUpdatedCallback callback)
-{
-    (void)callback;
-    return 0;
-}
 
-int32_t QLNSetOnMatchmakingResponseCallback(QLNMatchmakingResponseCallback callback)
-{
-    (void)callback;
-    return 0;
-}
 
-int32_t QLNSetQuickMatchOverlayCallbackA(QLNOverlayCallback callback)
-{
-    (void)callback;
-    return 0;
-}
 
-int32_t QLNInitializeClientExA(const char* appName, const char* appKey, const SQLNInitializeData* data)
-{
-    (void)appName;
-    (void)appKey;
-    (void)data;
-    return 0;
-}
 
-int32_t QLNUninitializeClient()
-{
-    return 0;
-}
 
-int32_t QLNClientLoginA(const char* user, const char* password)
-{
-    (void)user;
-    (void)password;
-    return 0;
-}
 
 int32_t QLNClientAutoLogin(int32_t showDialogOnFailure)
 {
@@ -60,10 +23,6 @@ int32_t QLNClientAutoLogin(int32_t showDialogOnFailure)
     return 0;
 }
 
-int32_t QLNIsLoggedIn()
-{
-    return 0;
-}
 
 int32_t QLNShowOverlayLoginDialog()
 {
@@ -76,15 +35,7 @@ int32_t QLNGetOverlayLoginDialogResult(int32_t* result)
     return 0;
 }
 
-uint32_t QLNGetUserPlayerID()
-{
-    return 0;
-}
 
-char* QLNGetUserNickA()
-{
-    return nullptr;
-}
 
 SQLNPlayerData* QLNGetUserPlayerDataExA()
 {
@@ -108,12 +59,6 @@ int32_t QLNVerifyInternetConnected()
     return 0;
 }
 
-int32_t QLNGetLastResponseDataExA(uint32_t kind, SQLNResponseData** response)
-{
-    (void)kind;
-    (void)response;
-    return 0;
-}
 
 int32_t QLNCreateGameExA(const SQLNGameData* data)
 {

@@ -22,6 +22,8 @@ struct SQLNInitializeData
     uint32_t autoLogin = 0;
     uint32_t maxPlayers = 0;             // 0 when the game constants do not exist yet
     uint32_t clientVersion = 54;
+    // The service's "host:port" from the user's settings; null or empty: offline.
+    const char* serviceAddress = nullptr;
 };
 
 // An online game, as created by the client and as listed by the service.
