@@ -61,7 +61,7 @@ void OnServiceEvent(const Json::Value& event)
         onGameData(event["kind"].asUInt());
     else if (name == "Matchmaking" && onMatchmaking)
         onMatchmaking();
-    // Waits for: the chat events (QLNInitializeMultiChannelIRCA keeps no callbacks yet)
+    // Chat events are not handled yet: QLNInitializeMultiChannelIRCA keeps no callbacks.
 }
 
 // Sends one call; keeps the reply's code and message for responseKind (0:

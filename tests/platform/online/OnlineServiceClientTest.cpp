@@ -111,10 +111,14 @@ TEST(OnlineServiceClientTest, WithoutAddressOrKeyTheLibraryStaysOfflineAndConnec
     EXPECT_EQ(service.Connections(), 0);
 }
 
-TEST(OnlineServiceClientTest, AnotherKeyIsRefusedAtInitialisation)
+TEST(OnlineServiceClientTest, AnotherKeyIsRefusedAtInitialisationAndNeverLogged)
 {
     CFakeService service("k1");
-    EXPECT_EQ(InitializeWith(service.Address(), "k2"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(InitializeWith(service.Address(), "k2-not-for-logs"), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ERROR: "), std::string::npos);
+    EXPECT_EQ(log.find("k2-not-for-logs"), std::string::npos);
     EXPECT_EQ(QLNClientLoginA("ann", "secret"), 0);
     QLNUninitializeClient();
 }
