@@ -42,6 +42,55 @@ char* CopyText(const std::string& text)
     return copy;
 }
 
+const char* TextOrEmpty(const char* text)
+{
+    return text ? text : "";
+}
+
+// Lists and replies never carry a password; only CreateGame's request does.
+Json::Value GameToJson(const SQLNGameData& data, bool withPassword)
+{
+    Json::Value game;
+    game["name"] = TextOrEmpty(data.gameName);
+    if (withPassword)
+        game["password"] = TextOrEmpty(data.password);
+    game["mapName"] = TextOrEmpty(data.mapName);
+    game["mapId"] = data.mapId;
+    game["version"] = TextOrEmpty(data.versionText);
+    game["creatorId"] = data.creatorId;
+    game["maxPlayers"] = data.maxPlayers;
+    game["currentPlayers"] = data.currentPlayers;
+    game["listValue"] = data.listValue;
+    game["gameId"] = data.gameId;
+    game["hasPassword"] = data.hasPassword;
+    game["teamId"] = data.teamId;
+    game["entityId"] = data.entityId;
+    game["serverHost"] = TextOrEmpty(data.serverHost);
+    game["serverPort"] = data.serverPort;
+    game["state"] = data.state;
+    return game;
+}
+
+void GameFromJson(const Json::Value& game, SQLNGameData* data)
+{
+    *data = SQLNGameData();
+    data->gameName = CopyText(game["name"].asString());
+    data->mapName = CopyText(game["mapName"].asString());
+    data->versionText = CopyText(game["version"].asString());
+    data->serverHost = CopyText(game["serverHost"].asString());
+    data->mapId = game["mapId"].asUInt();
+    data->creatorId = game["creatorId"].asUInt();
+    data->maxPlayers = game["maxPlayers"].asUInt();
+    data->currentPlayers = game["currentPlayers"].asUInt();
+    data->listValue = game["listValue"].asUInt();
+    data->gameId = game["gameId"].asUInt();
+    data->hasPassword = game["hasPassword"].asUInt();
+    data->teamId = game["teamId"].asUInt();
+    data->entityId = game["entityId"].asUInt();
+    data->serverPort = game["serverPort"].asUInt();
+    data->state = game["state"].asUInt();
+}
+
 // Runs on the connection's reader thread.
 void OnServiceEvent(const Json::Value& event)
 {
@@ -211,5 +260,44 @@ int32_t QLNGetLastResponseDataExA(uint32_t kind, SQLNResponseData** response)
     data->code = found->second.first;
     data->message = CopyText(found->second.second);
     *response = data;
+    return 1;
+}
+
+int32_t QLNCreateGameExA(const SQLNGameData* data)
+{
+    if (!data || data->size != sizeof(SQLNGameData))
+        return 0;
+    Json::Value request;
+    request["game"] = GameToJson(*data, true);
+    Json::Value reply;
+    return Call("CreateGame", std::move(request), &reply, QLN_RESPONSE_CREATE_GAME) ? 1 : 0;
+}
+
+int32_t QLNJoinGameExA(const SQLNJoinGameData* data)
+{
+    if (!data || data->size != sizeof(SQLNJoinGameData))
+        return 0;
+    Json::Value request;
+    request["gameId"] = data->gameId;
+    if (data->password)
+        request["password"] = data->password;
+    request["entityId"] = data->entityId;
+    request["teamId"] = data->teamId;
+    request["champion"] = data->champion;
+    Json::Value reply;
+    return Call("JoinGame", std::move(request), &reply, QLN_RESPONSE_JOIN_GAME) ? 1 : 0;
+}
+
+int32_t QLNGetGameDataExA(SQLNGameData** data)
+{
+    if (!data)
+        return 0;
+    *data = nullptr;
+    Json::Value reply;
+    if (!Call("GetGame", Json::Value(Json::objectValue), &reply) || !reply["game"].isObject())
+        return 0;
+    auto* game = new SQLNGameData;
+    GameFromJson(reply["game"], game);
+    *data = game;
     return 1;
 }

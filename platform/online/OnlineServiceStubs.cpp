@@ -60,17 +60,7 @@ int32_t QLNVerifyInternetConnected()
 }
 
 
-int32_t QLNCreateGameExA(const SQLNGameData* data)
-{
-    (void)data;
-    return 0;
-}
 
-int32_t QLNJoinGameExA(const SQLNJoinGameData* data)
-{
-    (void)data;
-    return 0;
-}
 
 int32_t QLNLoadGameExA(uint32_t gameId, SQLNSavedGameData** data)
 {
@@ -87,11 +77,6 @@ int32_t QLNGetAvailableGamesListFilteredExA(SQLNGameData** list, uint32_t* count
     return 0;
 }
 
-int32_t QLNGetGameDataExA(SQLNGameData** data)
-{
-    (void)data;
-    return 0;
-}
 
 int32_t QLNUpdateGameDataExA(const SQLNGameData* data)
 {

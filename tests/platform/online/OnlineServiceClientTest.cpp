@@ -79,7 +79,16 @@ private:
             ok = line.find("\"password\":\"secret\"") != std::string::npos;
             extra = ok ? ",\"playerId\":5,\"nick\":\"ann\"" : "";
         }
-        return "{\"id\":" + id + ",\"ok\":" + (ok ? "1" : "0") + ",\"code\":" + (ok ? "0" : "7") +
+        else if (line.find("\"call\":\"JoinGame\"") != std::string::npos)
+            ok = line.find("\"password\":\"rivers\"") != std::string::npos;
+        else if (line.find("\"call\":\"GetGame\"") != std::string::npos)
+        {
+            ok = true;
+            extra = ",\"game\":{\"gameId\":9,\"name\":\"Locked Rivers\",\"hasPassword\":1,"
+                    "\"serverHost\":\"127.0.0.1\",\"serverPort\":4100}";
+        }
+        const std::string code = ok ? "0" : (line.find("JoinGame") != std::string::npos ? "38" : "7");
+        return "{\"id\":" + id + ",\"ok\":" + (ok ? "1" : "0") + ",\"code\":" + code +
                ",\"message\":\"" + (ok ? "" : "refused") + "\"" + extra + "}\n";
     }
 
@@ -150,4 +159,39 @@ TEST(OnlineServiceClientTest, LogInSetsTheUserAndReportsTheResponse)
     EXPECT_EQ(QLNUninitializeClient(), 1);
     EXPECT_EQ(QLNIsLoggedIn(), 0);
     QLNSetOnLoginCallback(nullptr);
+}
+
+TEST(OnlineServiceClientTest, JoiningChecksTheTypedPasswordAtTheService)
+{
+    CFakeService service("k1");
+    ASSERT_EQ(InitializeWith(service.Address(), "k1"), 1);
+
+    struct SCase
+    {
+        const char* password;
+        int32_t result;
+        uint32_t code;
+    };
+    for (const SCase& entry : {SCase{"wrong", 0, 38}, SCase{nullptr, 0, 38}, SCase{"rivers", 1, 0}})
+    {
+        SQLNJoinGameData join;
+        join.gameId = 9;
+        join.password = entry.password;
+        EXPECT_EQ(QLNJoinGameExA(&join), entry.result);
+        SQLNResponseData* response = nullptr;
+        ASSERT_EQ(QLNGetLastResponseDataExA(QLN_RESPONSE_JOIN_GAME, &response), 1);
+        EXPECT_EQ(response->code, entry.code);
+        QLNFreeResponseDataExA(response);
+    }
+
+    SQLNGameData* game = nullptr;
+    ASSERT_EQ(QLNGetGameDataExA(&game), 1);
+    EXPECT_EQ(game->gameId, 9u);
+    EXPECT_STREQ(game->gameName, "Locked Rivers");
+    EXPECT_EQ(game->hasPassword, 1u);
+    EXPECT_EQ(game->password, nullptr);
+    EXPECT_STREQ(game->serverHost, "127.0.0.1");
+    EXPECT_EQ(game->serverPort, 4100u);
+    QLNFreeGameDataExA(game);
+    QLNUninitializeClient();
 }
