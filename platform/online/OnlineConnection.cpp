@@ -65,6 +65,11 @@ COnlineConnection::~COnlineConnection()
 bool COnlineConnection::Open(const std::string& address, EventHandler onEvent)
 {
     Close();
+    if (m_Reader.joinable())
+    {
+        std::fprintf(stderr, "ERROR: online connection cannot be reopened from its own reader\n");
+        return false;
+    }
     std::string host;
     std::string port;
     if (!SplitAddress(address, &host, &port))
@@ -97,6 +102,14 @@ void COnlineConnection::Close()
             shutdown(m_Socket, SHUT_RDWR);   // wakes the reader's recv
     }
     m_ReplyArrived.notify_all();
+    if (m_Reader.joinable() && m_Reader.get_id() == std::this_thread::get_id())
+    {
+        // A callback closing the library from the reader itself: the thread
+        // cannot join itself; it ends on the shut-down socket, and the next
+        // Open or the destructor joins it.
+        std::fprintf(stderr, "WARNING: online connection closed from its own reader; joined later\n");
+        return;
+    }
     if (m_Reader.joinable())
         m_Reader.join();
     std::lock_guard<std::mutex> guard(m_Lock);
