@@ -1,0 +1,54 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <json/value.h>
+
+// One line-JSON connection to the local online service (PROTOCOL.md): a
+// blocking request/reply for the calls, and a reader thread that hands pushed
+// events to a handler. Internal to platform/online.
+//
+// Threads: Request from any thread (each waits for its own reply); the event
+// handler runs on the reader thread; Close joins it.
+class COnlineConnection
+{
+public:
+    static constexpr size_t MAX_LINE_BYTES = 65536;
+    static constexpr uint32_t REPLY_WAIT_MS = 5000;
+
+    using EventHandler = std::function<void(const Json::Value& event)>;
+
+    ~COnlineConnection();
+
+    // "host:port" of a loopback or named host; false (with an "ERROR: " line)
+    // when the address does not parse or nothing listens there.
+    bool Open(const std::string& address, EventHandler onEvent);
+    void Close();
+    bool IsOpen() const;
+
+    // Sends the request with a fresh id and waits for its reply. False when
+    // the connection is closed, the line would be too long, or no reply came
+    // in time; *reply is then left empty.
+    bool Request(Json::Value request, Json::Value* reply);
+
+private:
+    void ReadLoop();
+    void HandleLine(const std::string& line);
+    bool SendLine(const std::string& line);
+
+    mutable std::mutex m_Lock;
+    std::condition_variable m_ReplyArrived;
+    std::map<uint32_t, Json::Value> m_Replies;
+    uint32_t m_NextId = 1;
+    int m_Socket = -1;
+    bool m_Closing = false;
+    std::mutex m_SendLock;
+    std::thread m_Reader;
+    EventHandler m_OnEvent;
+};
