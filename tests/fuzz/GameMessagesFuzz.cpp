@@ -130,7 +130,8 @@ void ReadNewUnitType(const Packet& packet)
     }
 }
 
-// An archive over the bytes as they are: the header is read, not checked.
+// An archive over a copy of the bytes, whose header must be this build's
+// as the game's own readers ask.
 template <typename TRecord>
 void LoadFromArchive(TRecord& record, const uint8_t* data, size_t length)
 {
