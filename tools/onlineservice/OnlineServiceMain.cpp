@@ -152,6 +152,7 @@ int main(int argc, char** argv)
         return status;
     }
     CServiceState state;
+    state.SetLogging(true);
     std::string text;
     std::string error;
     if (!ReadWholeFile(options.accountsFile, &text)) {

@@ -178,8 +178,7 @@ Json::Value CServiceState::OnSaveGame(SSession& session, uint32_t id, const Json
         kept["bytes"] = ExtraText(attachment, "bytes");
         save.attachments.append(kept);
     }
-    std::printf("save game %u by %u\n", save.gameId, save.ownerId);
-    std::fflush(stdout);
+    LogLine("save game %u by %u\n", save.gameId, save.ownerId);
     Json::Value reply = ExtraReply(id, true, CODE_OK, "");
     reply["gameId"] = save.gameId;
     m_SavedGames[save.gameId] = std::move(save);
@@ -268,8 +267,7 @@ Json::Value CServiceState::OnLoadGame(SSession& session, uint32_t id, const Json
         data["players"].append(PlayerToJson(player));
     }
     data["game"] = GameToJson(game);
-    std::printf("load game %u as game %u by %u\n", save.gameId, game.gameId, user);
-    std::fflush(stdout);
+    LogLine("load game %u as game %u by %u\n", save.gameId, game.gameId, user);
     m_Games[game.gameId] = std::move(game);
     Json::Value reply = ExtraReply(id, true, CODE_OK, "");
     reply["save"] = data;
@@ -320,8 +318,7 @@ Json::Value CServiceState::OnPostAchievement(SSession& session, uint32_t id, con
         for (Json::Value& entry : found->second) {
             if (ExtraUInt(entry, "id") == achievementId) {
                 entry["posted"] = 1;
-                std::printf("achievement %u posted by %u\n", achievementId, user);
-                std::fflush(stdout);
+                LogLine("achievement %u posted by %u\n", achievementId, user);
                 return ExtraReply(id, true, CODE_OK, "");
             }
         }
@@ -389,7 +386,6 @@ Json::Value CServiceState::OnUploadCrash(SSession& session, uint32_t id, const J
         std::fprintf(stderr, "ERROR: onlineservice: cannot write crash upload %s\n", base.c_str());
         return ExtraReply(id, false, CODE_BAD_REQUEST, "The service cannot store uploads.");
     }
-    std::printf("crash upload %s\n", base.c_str());
-    std::fflush(stdout);
+    LogLine("crash upload %s\n", base.c_str());
     return ExtraReply(id, true, CODE_OK, "");
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -100,15 +99,6 @@ uint32_t PlayersForMode(uint32_t mode)
     }
 }
 
-// One line a change, for the log of the program and the tests that read it.
-__attribute__((format(printf, 1, 2))) void LogServiceLine(const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    std::vprintf(format, arguments);
-    va_end(arguments);
-    std::fflush(stdout);
-}
 } // namespace
 
 CServiceState::SGame* CServiceState::GameOf(const SSession& session)
@@ -352,7 +342,7 @@ void CServiceState::EndGame(uint32_t gameId, std::vector<SPush>* pushes)
         }
     }
     m_Games.erase(found);
-    LogServiceLine("game %u ended\n", gameId);
+    LogLine("game %u ended\n", gameId);
 }
 
 Json::Value CServiceState::OnCreateGame(SSession& session, uint32_t id, const Json::Value& request,
@@ -399,8 +389,7 @@ Json::Value CServiceState::OnCreateGame(SSession& session, uint32_t id, const Js
     creator.rank = account->rank;
     game.players.push_back(creator);
     session.gameId = game.gameId;
-    std::printf("create game %u \"%s\" by %u\n", game.gameId, game.name.c_str(), account->playerId);
-    std::fflush(stdout);
+    LogLine("create game %u \"%s\" by %u\n", game.gameId, game.name.c_str(), account->playerId);
     Json::Value reply = GameReply(id, true, CODE_OK, "");
     reply["game"] = GameToJson(game);
     m_Games[game.gameId] = std::move(game);
@@ -414,18 +403,18 @@ Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json
     const uint32_t user = UserIdOf(session);
     auto found = m_Games.find(gameId);
     if (found == m_Games.end() || found->second.completed) {
-        LogServiceLine("join game %u by %u refused: code 39\n", gameId, user);
+        LogLine("join game %u by %u refused: code 39\n", gameId, user);
         return GameReply(id, false, CODE_NO_SUCH_GAME, "The game no longer exists.");
     }
     SGame& game = found->second;
     // The typed password is checked here; lists never carry the game's.
     if (!game.password.empty() && RequestText(request, "password") != game.password) {
-        LogServiceLine("join game %u by %u refused: code 38\n", gameId, user);
+        LogLine("join game %u by %u refused: code 38\n", gameId, user);
         return GameReply(id, false, CODE_WRONG_GAME_PASSWORD, "Wrong password.");
     }
     SPlayer* seat = FindPlayer(game, user);
     if (!seat && (game.started || game.players.size() >= game.maxPlayers)) {
-        LogServiceLine("join game %u by %u refused: code 40\n", gameId, user);
+        LogLine("join game %u by %u refused: code 40\n", gameId, user);
         return GameReply(id, false, CODE_GAME_FULL, "The game is full.");
     }
     if (session.gameId != gameId) {
@@ -449,7 +438,7 @@ Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json
         seat->name = AccountOf(session)->nick;
     }
     session.gameId = gameId;
-    LogServiceLine("join game %u by %u\n", gameId, user);
+    LogLine("join game %u by %u\n", gameId, user);
     PushGameChanged(game, GAME_CHANGED_KIND, session.id, pushes);
     Json::Value reply = GameReply(id, true, CODE_OK, "");
     reply["game"] = GameToJson(game);
@@ -538,7 +527,7 @@ Json::Value CServiceState::OnStartGame(SSession& session, uint32_t id, const Jso
     }
     if (!game->started) {
         game->started = true;
-        LogServiceLine("start game %u\n", game->gameId);
+        LogLine("start game %u\n", game->gameId);
     }
     return GameReply(id, true, CODE_OK, "");
 }
@@ -549,7 +538,7 @@ Json::Value CServiceState::OnQuitGame(SSession& session, uint32_t id, const Json
     if (!GameOf(session)) {
         return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
-    LogServiceLine("quit game %u by %u\n", session.gameId, UserIdOf(session));
+    LogLine("quit game %u by %u\n", session.gameId, UserIdOf(session));
     LeaveCurrentGame(session, pushes);
     return GameReply(id, true, CODE_OK, "");
 }
@@ -561,7 +550,7 @@ Json::Value CServiceState::OnCancelGame(SSession& session, uint32_t id, const Js
     if (!game || !IsHostOf(session, *game) || game->started) {
         return GameReply(id, false, CODE_NOT_HOST, "Only the host cancels a game before it starts.");
     }
-    LogServiceLine("cancel game %u by %u\n", game->gameId, UserIdOf(session));
+    LogLine("cancel game %u by %u\n", game->gameId, UserIdOf(session));
     EndGame(game->gameId, pushes);
     return GameReply(id, true, CODE_OK, "");
 }
@@ -574,7 +563,7 @@ Json::Value CServiceState::OnPostCompletedGame(SSession& session, uint32_t id, c
         return GameReply(id, false, CODE_NOT_HOST, "Only the host posts the result.");
     }
     game->completed = true;
-    LogServiceLine("completed game %u\n", game->gameId);
+    LogLine("completed game %u\n", game->gameId);
     return GameReply(id, true, CODE_OK, "");
 }
 
@@ -589,7 +578,7 @@ Json::Value CServiceState::OnReplaceHost(SSession& session, uint32_t id, const J
         return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     game->hostId = user;
-    LogServiceLine("host of game %u is now %u\n", game->gameId, user);
+    LogLine("host of game %u is now %u\n", game->gameId, user);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
     return GameReply(id, true, CODE_OK, "");
 }
@@ -629,7 +618,7 @@ Json::Value CServiceState::OnKickPlayer(SSession& session, uint32_t id, const Js
     game->players.erase(std::remove_if(game->players.begin(), game->players.end(),
                                        [target](const SPlayer& player) { return !player.ai && player.playerId == target; }),
                         game->players.end());
-    LogServiceLine("kick %u from game %u\n", target, game->gameId);
+    LogLine("kick %u from game %u\n", target, game->gameId);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
     return GameReply(id, true, CODE_OK, "");
 }
@@ -993,7 +982,7 @@ void CServiceState::FormMatches(uint32_t mode, std::vector<SPush>* pushes)
             ready.line["kind"] = MATCH_READY_KIND;
             pushes->push_back(ready);
         }
-        LogServiceLine("match game %u for %u players\n", game.gameId, needed);
+        LogLine("match game %u for %u players\n", game.gameId, needed);
         queue.erase(queue.begin(), queue.begin() + needed);
         m_Games[game.gameId] = std::move(game);
     }
@@ -1025,7 +1014,7 @@ Json::Value CServiceState::OnQuickStart(SSession& session, uint32_t id, const Js
     entry.champion = RequestUInt(request, "champion");
     m_Queues[mode].push_back(entry);
     session.queueMode = mode;
-    LogServiceLine("queue %u for mode %u\n", UserIdOf(session), mode);
+    LogLine("queue %u for mode %u\n", UserIdOf(session), mode);
     FormMatches(mode, pushes);
     return GameReply(id, true, CODE_OK, "");
 }

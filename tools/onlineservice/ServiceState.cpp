@@ -1,5 +1,6 @@
 #include "tools/onlineservice/ServiceState.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 
@@ -155,6 +156,24 @@ std::string CServiceState::GetUploadFolder() const
     return m_UploadFolder;
 }
 
+void CServiceState::SetLogging(bool on)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_Logging = on;
+}
+
+void CServiceState::LogLine(const char* format, ...) const
+{
+    if (!m_Logging) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+    std::fflush(stdout);
+}
+
 uint32_t CServiceState::OpenSession()
 {
     std::lock_guard<std::mutex> hold(m_Lock);
@@ -291,8 +310,7 @@ Json::Value CServiceState::OnLogin(SSession& session, uint32_t id, const Json::V
         if (account.user == user && account.password == password) {
             session.account = int32_t(index);
             session.lastAccount = int32_t(index);
-            std::printf("login %s (%u)\n", account.user.c_str(), account.playerId);
-            std::fflush(stdout);
+            LogLine("login %s (%u)\n", account.user.c_str(), account.playerId);
             Json::Value reply = MakeReply(id, true, CODE_OK, "");
             reply["playerId"] = account.playerId;
             reply["nick"] = account.nick;
@@ -300,8 +318,7 @@ Json::Value CServiceState::OnLogin(SSession& session, uint32_t id, const Json::V
         }
     }
     session.account = -1;
-    std::printf("login refused: code %u\n", uint32_t(CODE_BAD_LOGIN));
-    std::fflush(stdout);
+    LogLine("login refused: code %u\n", uint32_t(CODE_BAD_LOGIN));
     return MakeReply(id, false, CODE_BAD_LOGIN, "Unknown user name or wrong password.");
 }
 

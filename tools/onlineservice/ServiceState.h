@@ -59,6 +59,10 @@ public:
     void SetUploadFolder(const std::string& folder);
     std::string GetUploadFolder() const;
 
+    // One line on stdout per log-in, game change and match (off by default:
+    // in-process tests stay quiet; the program turns it on).
+    void SetLogging(bool on);
+
     uint32_t OpenSession();
     // The session's games and queue forget it (a host that goes leaves its
     // game without a host until another player replaces it).
@@ -218,6 +222,7 @@ private:
     Json::Value OnUploadCrash(SSession& session, uint32_t id, const Json::Value& request, std::vector<SPush>* pushes);
 
     static const std::map<std::string, Handler>& Handlers();
+    __attribute__((format(printf, 2, 3))) void LogLine(const char* format, ...) const;
 
     const SAccount* AccountOf(const SSession& session) const;
     uint32_t UserIdOf(const SSession& session) const;
@@ -247,6 +252,7 @@ private:
     static void SetPlayerProperty(SPlayer& player, const std::string& name, const std::string& value);
 
     mutable std::mutex m_Lock;
+    bool m_Logging = false;
     std::string m_Key;
     std::string m_ServerHost = "127.0.0.1";
     uint32_t m_ServerPort = 6112;
