@@ -246,6 +246,10 @@ bool CShellMultiplayer::IsWaitOver(std::string& errorOut)
     if (m_WaitState.empty()) {
         return true;
     }
+    if (m_PendingStart && !PressStartWhenEnabled(errorOut)) {
+        m_WaitState.clear();
+        return true;
+    }
     const std::string state = StateName();
     if (state == m_WaitState) {
         std::printf("state %s\n", state.c_str());
@@ -386,20 +390,28 @@ bool CShellMultiplayer::Join(const std::vector<std::string>& words, std::string&
 
 bool CShellMultiplayer::Start(std::string& errorOut)
 {
-    CMultiplayerClient* client = GetMultiplayerClient();
-    if (client->IsLocalHost() == 0) {
+    if (GetMultiplayerClient()->IsLocalHost() == 0) {
         errorOut = "only the host starts the game";
         return false;
     }
+    // The lobby's start control: pressed once it is enabled.
+    m_PendingStart = true;
+    m_WaitState = "started";
+    return true;
+}
+
+bool CShellMultiplayer::PressStartWhenEnabled(std::string& errorOut)
+{
+    CMultiplayerClient* client = GetMultiplayerClient();
     if (client->AreAllPlayersReady() == 0 || client->HasOpposingTeams() == 0) {
-        errorOut = "the lobby's start is not enabled (every player ready, opposing teams)";
-        return false;
+        return true;
     }
+    m_PendingStart = false;
+    std::printf("start enabled\n");
     if (client->StartHostedGame() == 0) {
         errorOut = "the hosted game did not start";
         return false;
     }
-    m_WaitState = "started";
     return true;
 }
 

@@ -20,7 +20,9 @@ struct SScriptCommand;
 //   join NAME [PASSWORD]    joins the listed game NAME with the typed
 //                           password; waits for "lobby"
 //   ready                   the local player is ready
-//   start                   the host starts the game; waits for "started"
+//   start                   the host starts the game once the lobby's start
+//                           control is enabled (every player ready,
+//                           opposing teams); waits for "started"
 //   wait STATE              until the client's state is STATE
 //   found                   the local sovereign founds the kingdom
 //   train TYPE              the local player's first city trains TYPE
@@ -64,6 +66,8 @@ private:
     bool Create(const std::string& map, std::string& errorOut);
     bool Join(const std::vector<std::string>& words, std::string& errorOut);
     bool Start(std::string& errorOut);
+    // false only when the start was pressed and refused.
+    bool PressStartWhenEnabled(std::string& errorOut);
     bool Found(std::string& errorOut);
     bool Train(const std::string& type, std::string& errorOut);
     bool Design(const std::string& name, std::string& errorOut);
@@ -75,5 +79,6 @@ private:
     uint32_t m_Seed;
     std::string m_WaitState;      // empty: no wait
     bool m_WaitLeftLogin = false; // the wait saw a state past logged-in
+    bool m_PendingStart = false;  // "start" waits for the start control
     bool m_WorldBegun = false;
 };
