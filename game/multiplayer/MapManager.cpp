@@ -38,10 +38,12 @@ MapManager::MapManager() = default;
 MapManager::~MapManager()
 {
     ReleaseMaps();
+    ReleaseAll(m_SetAside);
 }
 
 uint32_t MapManager::RegisterMapFiles(const std::string& folder, bool tactical, bool userMade, bool campaign)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::vector<platform::SFileSearchEntry> entries;
     platform::FindNamesInFolder(folder, "*.xml", entries);
     const std::string folderPrefix =
@@ -89,6 +91,7 @@ uint32_t MapManager::RegisterMapFiles(const std::string& folder, bool tactical, 
 
 CMultiplayerMapData* MapManager::FindOrAddMap(const char* name, int* existed)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (existed != nullptr) {
         *existed = 0;
     }
@@ -115,6 +118,7 @@ CMultiplayerMapData* MapManager::FindOrAddMap(const char* name, int* existed)
 
 CMultiplayerMapData* MapManager::FindMap(const char* name)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (name == nullptr || m_Maps.empty()) {
         return nullptr;
     }
@@ -130,6 +134,7 @@ CMultiplayerMapData* MapManager::FindMap(const char* name)
 
 CMultiplayerMapData* MapManager::FindMapByID(int32_t id)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (CMultiplayerMapData* map : m_Maps) {
         if (map->GetMapID() == id) {
             map->AddRef();
@@ -142,6 +147,7 @@ CMultiplayerMapData* MapManager::FindMapByID(int32_t id)
 uint32_t MapManager::CollectMaps(std::vector<CMultiplayerMapData*>& out, bool includeTactical,
                                  bool includeMultiplayer, bool includeSeed, bool includeCampaign)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     const bool networked = GetGameContext().IsMultiplayer();
     uint32_t count = 0;
     for (CMultiplayerMapData* map : m_Maps) {
@@ -162,12 +168,15 @@ uint32_t MapManager::CollectMaps(std::vector<CMultiplayerMapData*>& out, bool in
 
 bool MapManager::IsEligible(const CMultiplayerMapData& map) const
 {
-    return !map.IsTactical() && (!GetGameContext().IsMultiplayer() || map.IsMultiplayer());
+    // A campaign's chapter is no world to start a game on: the map loader
+    // would not even look for it outside its campaign.
+    return !map.IsTactical() && !map.IsCampaign() && (!GetGameContext().IsMultiplayer() || map.IsMultiplayer());
 }
 
 CMultiplayerMapData* MapManager::FindMatchingMap(const char* mapType, const char* mapStyle, bool seedOnly,
                                                  uint32_t minimumPlayers)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (m_Maps.empty()) {
         return nullptr;
     }
@@ -196,6 +205,7 @@ CMultiplayerMapData* MapManager::FindMatchingMap(const char* mapType, const char
 CMultiplayerMapData* MapManager::GetMatchingMap(const char* mapType, const char* mapStyle, bool seedOnly,
                                                 uint32_t minimumPlayers)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     CMultiplayerMapData* map = FindMatchingMap(mapType, mapStyle, seedOnly, minimumPlayers);
     if (map != nullptr) {
         map->AddRef();
@@ -216,6 +226,7 @@ std::string MapManager::GetAnyMapName()
 
 std::string MapManager::GetRandomMapName(const char* mapType, const char* mapStyle, bool seedOnly)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (mapType == nullptr || mapStyle == nullptr) {
         DebugMessage("WARNING: GetRandomMapName given invalid arguments for map type and style, picking a random "
                      "map");
@@ -253,6 +264,7 @@ CMapSaver* MapManager::LoadMapDefinitions(const char* name)
 
 void MapManager::OnDefinitionsLoaded()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (CMultiplayerMapData* map : m_Maps) {
         map->OnEndLoadData();
     }
@@ -260,6 +272,7 @@ void MapManager::OnDefinitionsLoaded()
 
 void MapManager::ResetMaps()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (CMultiplayerMapData* map : m_Maps) {
         map->ClearData();
     }
@@ -267,15 +280,66 @@ void MapManager::ResetMaps()
 
 void MapManager::ReleaseMaps()
 {
-    for (CMultiplayerMapData* map : m_Maps) {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_Maps);
+}
+
+void MapManager::ReleaseAll(std::vector<CMultiplayerMapData*>& maps)
+{
+    for (CMultiplayerMapData* map : maps) {
         map->SetKeepAlive(0);
         map->Release();
     }
-    m_Maps.clear();
+    maps.clear();
+}
+
+void MapManager::BeginReplace()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_SetAside);
+    m_SetAside.swap(m_Maps);
+}
+
+void MapManager::CommitReplace()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_SetAside);
+}
+
+void MapManager::RollbackReplace()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_Maps);
+    m_Maps.swap(m_SetAside);
+}
+
+std::vector<CMultiplayerMapData*> MapManager::GetMaps() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Maps;
+}
+
+size_t MapManager::GetMapCount() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Maps.size();
+}
+
+bool MapManager::HasArchive() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return !m_Archive.empty();
+}
+
+bool MapManager::HasNewMapFiles() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_NewMapFiles;
 }
 
 int MapManager::SaveMaps(CSaveArchive* archive)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (archive == nullptr) {
         return 0;
     }
@@ -290,6 +354,7 @@ int MapManager::SaveMaps(CSaveArchive* archive)
 
 int MapManager::LoadMaps(CSaveArchive* archive)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (archive == nullptr) {
         return 0;
     }
@@ -318,6 +383,7 @@ int MapManager::LoadMaps(CSaveArchive* archive)
 
 void MapManager::SetArchiveBytes(const void* bytes, size_t length)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (bytes == nullptr || length == 0) {
         m_Archive.clear();
         return;
