@@ -61,9 +61,13 @@ public:
     // arguments are missing or nothing matches.
     std::string GetRandomMapName(const char* mapType, const char* mapStyle, bool seedOnly);
 
-    // The map's document (and its trigger data) as a world map object; null
-    // with an "ERROR: " line when the map is unknown, its entry or file is
-    // missing or does not parse.
+    // The map's document (and its trigger data) as a world map object. In a
+    // networked game from the multiplayer map archive's entry
+    // "Maps/NAME.xml" ("Maps/TacticalMaps/NAME.xml" for a tactical map),
+    // otherwise from the map's file; the trigger data is the document named
+    // with "_TriggerData" beside it, when there is one. Null with a log line
+    // when the map is unknown, there is no archive, its entry or file is
+    // missing (no other map is taken instead) or it does not load.
     CMapSaver* LoadMapDefinitions(const char* name);
 
     // Every map's end of load, once all definitions are loaded.
@@ -87,6 +91,9 @@ public:
 
     // Copies the bytes of "MultiplayerMaps.zip"; an empty buffer drops them.
     void SetArchiveBytes(const void* bytes, size_t length);
+    // The archive's bytes from the file; 0 with a log line when it is
+    // missing, empty or unreadable (the bytes held so far stay).
+    int ReadArchiveFile(const std::string& path);
     bool HasArchive() const;
     // Set when a folder registration met a map file new to the manager.
     bool HasNewMapFiles() const;
@@ -94,6 +101,8 @@ public:
 
 private:
     bool IsEligible(const CMultiplayerMapData& map) const;
+    CMapSaver* LoadMapFromArchive(const CMultiplayerMapData& map, const char* name);
+    CMapSaver* LoadMapFromDisk(const CMultiplayerMapData& map);
     static void ReleaseAll(std::vector<CMultiplayerMapData*>& maps);
 
     mutable std::recursive_mutex m_Lock;
@@ -111,6 +120,12 @@ MapManager* CreateMapManager();
 MapManager* GetMapManager();
 // At shutdown.
 void DestroyMapManager();
+
+// The install's map folders ("Data/Maps", "Data/Maps/TacticalMaps",
+// "Data/Maps/Campaigns") and its "MultiplayerMaps.zip" (once), as the game's
+// start registers them, for programs without the game's start (headless
+// games). Nothing without a manager.
+void RegisterInstallMaps(const std::string& installFolder);
 
 // Fields derived from a new map file's name (MapFileName.h) go on the map.
 void ApplyMapFileName(CMultiplayerMapData& map, const std::string& baseName);
