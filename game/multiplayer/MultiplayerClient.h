@@ -343,9 +343,24 @@ public:
     void ForEachPlayer(IMultiplayerPlayerDataFunctorHelper& functor);
     int ReadPlayersFromArchive(CSaveArchive* archive);
     int SendGameLoaded(int32_t state);
+    // Seats a computer player in the current game (a reference is taken);
+    // LeaveGame releases the list.
+    void AddComputerPlayer(CAIPlayerData* computer);
 
 private:
     // Games and players helpers (mpgames adds its own here).
+    // A header written into the stream, then its body: sent through the one
+    // send path with the header's id, extended id and recipients.
+    int SendBuiltMessage(const COrvaneGameMsgHeader& header, const CBitStream& stream);
+    // The local record's host flag, with the game context's kept equal.
+    void SetLocalHostFlag(bool host);
+    // A player property on the service for the service id (0: the user);
+    // call under the service lock.
+    int UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value);
+    // A text of the quick-match screen's options (overlay lock).
+    void SetQuickMatchOptionText(const char* control, const std::string& text);
+    // A faction the player made: it travels with its file.
+    static bool IsUserMadeFaction(const CFactionConfig* faction);
 
     // ===================================================================
     // Fields (declaration order of the Parts)

@@ -81,10 +81,6 @@ void CMultiplayerClient::RemoveServer(const SystemAddress& /*address*/)
 {
 }
 
-int CMultiplayerClient::RemoveAIPlayer(uint32_t /*id*/, int /*notify*/)
-{
-    return 0;
-}
 
 int CMultiplayerClient::OnAddAIPlayer(const uint8_t* /*bytes*/, uint32_t /*length*/)
 {
