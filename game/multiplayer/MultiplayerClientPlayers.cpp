@@ -11,6 +11,7 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
+#include "game/multiplayer/MultiplayerPlayerQueries.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
@@ -542,4 +543,10 @@ void CMultiplayerClient::SetQuickMatchOptionText(const char* control, const std:
 bool CMultiplayerClient::IsUserMadeFaction(const CFactionConfig* faction)
 {
     return faction != nullptr && faction->IsCustom() != 0;
+}
+
+bool IsPlayerDisconnected(const CPlayer* player)
+{
+    const CMultiplayerClient* client = GetMultiplayerClient();
+    return client != nullptr && client->IsPlayerDisconnected(player) != 0;
 }
