@@ -7,7 +7,7 @@
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
-#include "game/multiplayer/MultiplayerPlayerQueries.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/IGameContext.h"
 
 #include <cmath>

@@ -22,7 +22,7 @@
 #include "game/Player/Player.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
-#include "game/multiplayer/MultiplayerPlayerQueries.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"

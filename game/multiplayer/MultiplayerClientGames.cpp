@@ -25,13 +25,13 @@
 
 namespace
 {
-const char* const DEFAULT_VERSION_TEXT = "1.00";
+const char* const GAMES_DEFAULT_VERSION_TEXT = "1.00";
 
 // Popup kinds the games' operations queue.
-constexpr int32_t POPUP_START_MULTIPLAYER = 15;
-constexpr int32_t POPUP_GAME_LIST = 14;
-constexpr int32_t POPUP_PASSWORD_DIALOG = 16;
-constexpr int32_t POPUP_MESSAGE_BOX = 61;
+constexpr int32_t GAMES_POPUP_START_MULTIPLAYER = 15;
+constexpr int32_t GAMES_POPUP_GAME_LIST = 14;
+constexpr int32_t GAMES_POPUP_PASSWORD_DIALOG = 16;
+constexpr int32_t GAMES_POPUP_MESSAGE_BOX = 61;
 
 // The game context's map as the map manager knows it, with a reference for
 // the caller: the name as it stands first, then the file's base name (a map
@@ -63,7 +63,7 @@ std::string GetVersionTextForService()
     if (shell != nullptr && !shell->GetVersionText().empty()) {
         return shell->GetVersionText();
     }
-    return DEFAULT_VERSION_TEXT;
+    return GAMES_DEFAULT_VERSION_TEXT;
 }
 
 int32_t GetMaxPlayersConstant()
@@ -74,7 +74,7 @@ int32_t GetMaxPlayersConstant()
 
 // The service's last response of a kind, or null; freed by the caller with
 // QLNFreeResponseDataExA. Call under the service lock.
-SQLNResponseData* TakeLastResponse(uint32_t kind)
+SQLNResponseData* TakeLastGameResponse(uint32_t kind)
 {
     SQLNResponseData* response = nullptr;
     if (QLNGetLastResponseDataExA(kind, &response) == 0) {
@@ -98,7 +98,7 @@ int CMultiplayerClient::CreateGame()
         EchoDebugMessage("ERROR: CMultiplayerClient::CreateGame: map '%s' is not registered",
                          context.GetMapFileName().c_str());
         LeaveGame(0);
-        QueuePopup(POPUP_GAME_LIST, nullptr);
+        QueuePopup(GAMES_POPUP_GAME_LIST, nullptr);
         return 0;
     }
 
@@ -151,7 +151,7 @@ int CMultiplayerClient::CreateGame()
     // whose lock comes before the service lock.
     if (haveServer) {
         // The creator hosts, and every later step reads the host flag.
-        SetLocalHostFlag(true);
+        SetLocalHost(1);
         if (m_ServerOverride) {
             SetServerAddress(m_ServerOverrideHost.c_str(), m_ServerOverridePort);
         } else {
@@ -169,9 +169,9 @@ int CMultiplayerClient::CreateGame()
     }
 
     LeaveGame(0);
-    QueuePopup(POPUP_GAME_LIST, nullptr);
+    QueuePopup(GAMES_POPUP_GAME_LIST, nullptr);
     CRecursiveLockGuard hold(m_ServiceLock);
-    if (SQLNResponseData* response = TakeLastResponse(QLN_RESPONSE_CREATE_GAME)) {
+    if (SQLNResponseData* response = TakeLastGameResponse(QLN_RESPONSE_CREATE_GAME)) {
         QueueMessageBoxText("Error", response->message != nullptr ? response->message : "");
         QLNFreeResponseDataExA(response);
     }
@@ -241,20 +241,20 @@ int CMultiplayerClient::JoinGame(CAvailableGameMsgData* entry)
         SQLNResponseData* response = nullptr;
         {
             CRecursiveLockGuard hold(m_ServiceLock);
-            response = TakeLastResponse(QLN_RESPONSE_JOIN_GAME);
+            response = TakeLastGameResponse(QLN_RESPONSE_JOIN_GAME);
         }
         if (response == nullptr) {
             return 0;
         }
         if (response->code == QLN_CODE_WRONG_PASSWORD) {
-            QueuePopup(POPUP_PASSWORD_DIALOG, entry);
+            QueuePopup(GAMES_POPUP_PASSWORD_DIALOG, entry);
         } else {
             LeaveGame(0);
-            QueuePopup(POPUP_GAME_LIST, nullptr);
+            QueuePopup(GAMES_POPUP_GAME_LIST, nullptr);
             // Waits for: CJoinGamePrompt (the box that offers the entry again)
             auto* box = new CMessageData();
             box->SetMessageText(response->message);
-            QueuePopup(POPUP_MESSAGE_BOX, box);
+            QueuePopup(GAMES_POPUP_MESSAGE_BOX, box);
         }
         CRecursiveLockGuard hold(m_ServiceLock);
         QLNFreeResponseDataExA(response);
@@ -310,9 +310,7 @@ int CMultiplayerClient::StartHostedGame()
         return 0;
     }
     COrvaneGameMsgHeader header;
-    CBitStream stream;
-    header.Write(stream, MP_MSG_START_GAME, true);
-    SendBuiltMessage(header, stream);
+    SendGameMessage(header, MP_MSG_START_GAME, -1, nullptr);
     {
         CRecursiveLockGuard hold(m_ServiceLock);
         SQLNGameData* data = nullptr;
@@ -367,10 +365,9 @@ int CMultiplayerClient::CancelGame()
         // single 0 reaches nobody.
         header.AddRecipient(0);
     }
-    CBitStream stream;
-    header.Write(stream, MP_MSG_GAME_CANCELLED, true);
-    stream.Write(uint32_t(0));
-    SendBuiltMessage(header, stream);
+    CBitStream body;
+    body.Write(uint32_t(0));
+    SendGameMessage(header, MP_MSG_GAME_CANCELLED, -1, &body);
     return 1;
 }
 
@@ -386,7 +383,7 @@ int CMultiplayerClient::KickPlayer(uint32_t id, int notify, uint32_t reason)
         }
         QuitGame(0);
         QueueMessageBox("Alert", "LocalPlayerKicked");
-        QueuePopup(POPUP_START_MULTIPLAYER, nullptr);
+        QueuePopup(GAMES_POPUP_START_MULTIPLAYER, nullptr);
         return 1;
     }
 
@@ -410,11 +407,10 @@ int CMultiplayerClient::KickPlayer(uint32_t id, int notify, uint32_t reason)
         QLNKickPlayer(id, reason);
     } else if (notify != 0) {
         COrvaneGameMsgHeader header;
-        CBitStream stream;
-        header.Write(stream, MP_MSG_PLAYER_KICKED, true);
-        stream.Write(id);
-        stream.Write(reason);
-        SendBuiltMessage(header, stream);
+        CBitStream body;
+        body.Write(id);
+        body.Write(reason);
+        SendGameMessage(header, MP_MSG_PLAYER_KICKED, -1, &body);
         {
             CRecursiveLockGuard hold(m_ServiceLock);
             QLNKickPlayer(id, reason);
@@ -501,6 +497,6 @@ int CMultiplayerClient::PostCompletedGame()
         QLNPostCompletedGameExA(0, 0, 0, 0);
     }
     LeaveGame(0);
-    QueuePopup(POPUP_START_MULTIPLAYER, nullptr);
+    QueuePopup(GAMES_POPUP_START_MULTIPLAYER, nullptr);
     return 1;
 }

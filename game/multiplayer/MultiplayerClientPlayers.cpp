@@ -11,7 +11,6 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
-#include "game/multiplayer/MultiplayerPlayerQueries.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
@@ -27,7 +26,7 @@
 
 namespace
 {
-const char* const QUICK_MATCH_SCREEN = "QuickMatchScreen";
+const char* const PLAYERS_QUICK_MATCH_SCREEN = "QuickMatchScreen";
 
 // A faction file bigger than this is not sent: the other players refuse
 // such a file anyway.
@@ -103,18 +102,18 @@ int CMultiplayerClient::SetAllyID(int32_t ally)
     return 1;
 }
 
-int CMultiplayerClient::ChooseSovereign(const std::string& name)
+int CMultiplayerClient::ChooseSovereign(const char* name)
 {
     {
         CRecursiveLockGuard hold(m_RecordLock);
         if (m_LocalRecord == nullptr) {
             return 0;
         }
-        m_LocalRecord->SetSovereignName(name);
+        m_LocalRecord->SetSovereignName(name != nullptr ? name : "");
     }
-    CUnitType* sovereign = FindUnitTypeByName(name.c_str());
+    CUnitType* sovereign = FindUnitTypeByName(name);
     if (sovereign == nullptr) {
-        SetQuickMatchOptionText("Option1Text", name);
+        SetOverlayControlText(PLAYERS_QUICK_MATCH_SCREEN, "Option1Text", name != nullptr ? name : "");
         return 0;
     }
     const int32_t champion = int32_t(sovereign->GetChampionID());
@@ -124,7 +123,7 @@ int CMultiplayerClient::ChooseSovereign(const std::string& name)
             m_LocalRecord->SetChampionID(champion);
         }
     }
-    SetQuickMatchOptionText("Option1Text", sovereign->GetDisplayName());
+    SetOverlayControlText(PLAYERS_QUICK_MATCH_SCREEN, "Option1Text", sovereign->GetDisplayName().c_str());
     sovereign->Release();
     {
         CRecursiveLockGuard hold(m_ServiceLock);
@@ -150,7 +149,7 @@ int CMultiplayerClient::SetLocalFaction(const CFactionConfig* faction)
         m_LocalRecord->SetFaction(faction);
     }
     SendLocalFaction();
-    SetQuickMatchOptionText("Option2Text", faction != nullptr ? faction->GetDisplayName() : std::string());
+    SetOverlayControlText(PLAYERS_QUICK_MATCH_SCREEN, "Option2Text", faction != nullptr ? faction->GetDisplayName().c_str() : "");
     if (m_QuickMatch != 0) {
         SetPlayerReady(GetLocalServiceId(), 1);
     }
@@ -168,19 +167,19 @@ int CMultiplayerClient::SendLocalFaction()
         if (faction == nullptr) {
             return 0;
         }
+        // The record first (the header's body), then the faction's file.
         COrvanePlayerDataHeader header(m_LocalRecord);
-        CBitStream stream;
-        header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_CHANGE_FACTION);
+        CBitStream body;
         const bool userMade = IsUserMadeFaction(faction);
-        stream.Write(uint32_t(userMade ? 1 : 0));
+        body.Write(uint32_t(userMade ? 1 : 0));
         if (userMade) {
             // An unreadable file goes out as an empty block: the others keep
             // the faction's name without its file.
             const std::vector<uint8_t> bytes = ReadFactionFile(faction->GetSourceFile());
-            WriteBlob(stream, bytes.data(), uint32_t(bytes.size()));
+            WriteBlob(body, bytes.data(), uint32_t(bytes.size()));
         }
         faction->Release();
-        SendBuiltMessage(header, stream);
+        SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_FACTION, &body);
         team = m_LocalRecord->GetTeamID();
         entity = m_LocalRecord->GetEntityID();
     }
@@ -367,20 +366,23 @@ int CMultiplayerClient::SetPlayerIndex(uint32_t id, int32_t index)
     return 0;
 }
 
-void CMultiplayerClient::ForEachPlayer(IMultiplayerPlayerDataFunctorHelper& functor)
+void CMultiplayerClient::ForEachPlayer(IMultiplayerPlayerDataFunctorHelper* functor)
 {
+    if (functor == nullptr) {
+        return;
+    }
     {
         CRecursiveLockGuard hold(m_RecordLock);
         if (m_LocalRecord != nullptr) {
-            functor.OnPlayerData(m_LocalRecord);
+            functor->OnPlayerData(m_LocalRecord);
         }
     }
     {
         CRecursiveLockGuard hold(m_PlayersLock);
-        std::for_each(m_RemotePlayers.begin(), m_RemotePlayers.end(), CPlayerMPDataForEach(&functor));
+        std::for_each(m_RemotePlayers.begin(), m_RemotePlayers.end(), CPlayerMPDataForEach(functor));
     }
     CRecursiveLockGuard hold(m_ComputerPlayersLock);
-    std::for_each(m_ComputerPlayers.begin(), m_ComputerPlayers.end(), CAIPlayerDataForEach(&functor));
+    std::for_each(m_ComputerPlayers.begin(), m_ComputerPlayers.end(), CAIPlayerDataForEach(functor));
 }
 
 int CMultiplayerClient::ReadPlayersFromArchive(CSaveArchive* archive)
@@ -445,11 +447,10 @@ int CMultiplayerClient::SendGameLoaded(int32_t state)
         id = m_LocalRecord->GetServicePlayerID();
     }
     COrvaneGameMsgHeader header;
-    CBitStream stream;
-    header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_GAME_LOADED);
-    stream.Write(id);
-    stream.Write(state);
-    return SendBuiltMessage(header, stream);
+    CBitStream body;
+    body.Write(id);
+    body.Write(state);
+    return SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, &body);
 }
 
 int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
@@ -474,10 +475,9 @@ int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
         CGameSettings* settings = GetShellGameContext().GetGameSettings();
         if (host && notify != 0) {
             COrvaneGameMsgHeader header;
-            CBitStream stream;
-            header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_REMOVE_AI_PLAYER);
-            stream.Write(id);
-            SendBuiltMessage(header, stream);
+            CBitStream body;
+            body.Write(id);
+            SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_REMOVE_AI_PLAYER, &body);
         }
         // The game settings name a computer player by its faction.
         if ((!host || notify != 0) && settings != nullptr) {
@@ -503,27 +503,6 @@ void CMultiplayerClient::AddComputerPlayer(CAIPlayerData* computer)
     m_ComputerPlayers.push_back(computer);
 }
 
-int CMultiplayerClient::IsPlayerDisconnected(const CPlayer* player) const
-{
-    return IsPlayerConnected(player) != 0 ? 0 : 1;
-}
-
-int CMultiplayerClient::SendBuiltMessage(const COrvaneGameMsgHeader& header, const CBitStream& stream)
-{
-    return SendGameMessage(stream, header.GetMessageId(), header.GetExtendedId(), header.GetRecipients());
-}
-
-void CMultiplayerClient::SetLocalHostFlag(bool host)
-{
-    {
-        CRecursiveLockGuard hold(m_RecordLock);
-        if (m_LocalRecord != nullptr) {
-            m_LocalRecord->SetHost(host);
-        }
-    }
-    GetShellGameContext().SetMultiplayerHost(host);
-}
-
 int CMultiplayerClient::UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value)
 {
     // The library writes the user's own properties only.
@@ -534,12 +513,6 @@ int CMultiplayerClient::UpdatePlayerProperty(uint32_t serviceId, const char* nam
     return QLNUpdatePlayerDataIntPropertyA(name, value);
 }
 
-void CMultiplayerClient::SetQuickMatchOptionText(const char* control, const std::string& text)
-{
-    CRecursiveLockGuard hold(m_OverlayLock);
-    QLNSetOverlayControlTextA(QUICK_MATCH_SCREEN, control, text.c_str());
-}
-
 bool CMultiplayerClient::IsUserMadeFaction(const CFactionConfig* faction)
 {
     return faction != nullptr && faction->IsCustom() != 0;
@@ -548,5 +521,5 @@ bool CMultiplayerClient::IsUserMadeFaction(const CFactionConfig* faction)
 bool IsPlayerDisconnected(const CPlayer* player)
 {
     const CMultiplayerClient* client = GetMultiplayerClient();
-    return client != nullptr && client->IsPlayerDisconnected(player) != 0;
+    return client != nullptr && client->IsPlayerConnected(player) == 0;
 }

@@ -2,15 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/online/OnlineService.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/MessageData.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/GlobalDefs.h"
+#include "game/Defs/OrvaneDefs.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/multiplayer/AvailableGameMsgData.h"
+#include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerMapData.h"
+#include "game/OrvanePopupManager.h"
+#include "game/Shell/GameContext.h"
+#include "game/World/GameText.h"
 #include "game/AI/AIPlayerData.h"
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <pugixml.hpp>
 
 namespace
 {
@@ -85,7 +103,7 @@ TEST(MultiplayerClientPlayers, SavedPlayersAreBoundByServiceIdAndIndex)
     EXPECT_EQ(client.GetServiceIdByPlayerIndex(6), 0u);
 
     CCollectPlayers walk;
-    client.ForEachPlayer(walk);
+    client.ForEachPlayer(&walk);
     EXPECT_EQ(walk.visited, (std::vector<std::string>{"mp:Ann again", "mp:Bo", "ai:Rook"}));
 
     // A remote player counts by its connection, a seated computer player
@@ -98,8 +116,8 @@ TEST(MultiplayerClientPlayers, SavedPlayersAreBoundByServiceIdAndIndex)
     nobody.SetPlayerIndex(6);
     EXPECT_EQ(client.IsPlayerConnected(&remote), 1);
     EXPECT_EQ(client.IsPlayerConnected(&seatedComputer), 1);
-    EXPECT_EQ(client.IsPlayerDisconnected(&nobody), 1);
-    EXPECT_EQ(client.IsPlayerDisconnected(nullptr), 1);
+    EXPECT_EQ(client.IsPlayerConnected(&nobody), 0);
+    EXPECT_EQ(client.IsPlayerConnected(nullptr), 0);
 }
 
 TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
@@ -121,3 +139,4 @@ TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
         EXPECT_EQ(ReadPlayers(client, c.bytes), 0);
     }
 }
+
