@@ -505,12 +505,8 @@ void CMultiplayerClient::AddComputerPlayer(CAIPlayerData* computer)
 
 int CMultiplayerClient::UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value)
 {
-    // The library writes the user's own properties only.
-    // Waits for: QLNUpdatePlayerDataIntPropertyA with a player id (another player's results)
-    if (serviceId != 0 && serviceId != GetLocalServiceId()) {
-        return 0;
-    }
-    return QLNUpdatePlayerDataIntPropertyA(name, value);
+    // The service takes another player's property only from its game's host.
+    return QLNUpdatePlayerDataIntPropertyA(serviceId, name, value);
 }
 
 bool CMultiplayerClient::IsUserMadeFaction(const CFactionConfig* faction)
