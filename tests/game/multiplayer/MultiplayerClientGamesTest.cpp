@@ -355,7 +355,8 @@ TEST_F(MultiplayerClientGamesTest, AFailedJoinReturnsToTheGameListWithTheService
 TEST_F(MultiplayerClientGamesTest, TheListCarriesThePasswordFlagButNoPassword)
 {
     std::vector<CAvailableGameMsgData*> list;
-    ASSERT_EQ(m_Client->RefreshGameList(list), int32_t(list.size()));
+    const int32_t listed = m_Client->RefreshGameList(list);
+    ASSERT_EQ(listed, int32_t(list.size()));
     ASSERT_FALSE(list.empty());
     bool sawLocked = false;
     bool sawResumed = false;
@@ -489,9 +490,9 @@ public:
 TEST_F(MultiplayerClientGamesTest, JoiningAResumedGameTakesTheSeatKeptOnTheService)
 {
     CTestPlayerDefinitions definitions;
-    CFactionConfig* faction = definitions.AddFaction("Faction_Vesh", {"Vesh"});
+    CFactionConfig* faction = definitions.AddFaction("Faction_Vesh", {"Vesh", CFactionConfig::KIND_STANDARD, "", ""});
     ASSERT_NE(faction, nullptr);
-    faction->SetField("Allegiance", "Empire");
+    faction->SetField("FactionAllegiance", "Empire");
     faction->SetField("EntityID", "12");
     auto* sovereign = new CUnitType();
     sovereign->SetInternalName("Sovereign_Vesh", 1);
