@@ -247,6 +247,10 @@ public:
     int HandleExtendedMessage(Packet* packet);
     // IGameEventTransport: a non-host's event to the host (SendEvent).
     HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override;
+    // IGameEventTransport: on the host, an event it applied, to every
+    // connected remote player as SEND_EVENT with them as recipients.
+    // S_FALSE when none is connected.
+    HRESULT ForwardEventToPlayers(uint32_t targetID, const uint8_t* bytes, uint32_t length) override;
 
     int SendEvent(uint32_t target, const uint8_t* bytes, uint32_t length);
     int SendLocalPlayerData();
@@ -275,6 +279,11 @@ public:
     // The turn's remaining time the main game screen shows, in whole
     // seconds; 0 when none is shown.
     int32_t GetTurnSecondsLeft() const { return m_TurnSecondsLeft.load(); }
+    // Whether the lobby's start control is enabled (UpdateStartButton).
+    int IsStartControlEnabled() const { return m_StartControlEnabled.load(); }
+    // Borrowed; null before SetUpLocalUser. The record lock guards it: for
+    // the game thread's screens, tools and tests.
+    CPlayerMPData* GetLocalRecord() const { return m_LocalRecord; }
 
 private:
     // Lifecycle helpers.
@@ -306,6 +315,23 @@ private:
     // engine took it.
     int SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,
                         const std::vector<uint32_t>& recipients);
+    // The service ids of the connected remote players (players lock).
+    std::vector<uint32_t> GetConnectedRemoteIds() const;
+    // The remote record of the id; borrowed, the caller holds the players
+    // lock. Null when none.
+    CPlayerMPData* FindRemoteRecord(uint32_t serviceId) const;
+    // A received game event (SEND_EVENT) checked against its stamped sender
+    // and handed to the event centre on the game thread.
+    void OnGameEvent(COrvaneGameMsgHeader& header);
+    void OnNewUnitType(COrvaneGameMsgHeader& header);
+    void OnAvatarImage(COrvaneGameMsgHeader& header);
+    void OnGameDataXML(COrvaneGameMsgHeader& header);
+    void OnPlayerDataXML(COrvaneGameMsgHeader& header);
+    // A peer's faction file for the record of serviceId, read on the game
+    // thread; the record takes the faction named factionName when it loads.
+    void ApplyPeerFaction(uint32_t serviceId, const std::string& factionName, std::vector<uint8_t> file);
+
+    std::atomic<int32_t> m_StartControlEnabled{0};
 
 public:
     // ===================================================================
