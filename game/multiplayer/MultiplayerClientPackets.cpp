@@ -999,6 +999,12 @@ void CMultiplayerClient::AddServer(const SystemAddress& address)
     m_ServerList.push_back(server);
 }
 
+size_t CMultiplayerClient::GetServerListCount() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerListLock);
+    return m_ServerList.size();
+}
+
 void CMultiplayerClient::RemoveServer(const SystemAddress& address)
 {
     std::string host;

@@ -410,13 +410,3 @@ std::vector<uint32_t> CMultiplayerClient::GetConnectedRemoteIds() const
     }
     return ids;
 }
-
-CPlayerMPData* CMultiplayerClient::FindRemoteRecord(uint32_t serviceId) const
-{
-    for (CPlayerMPData* record : m_RemotePlayers) {
-        if (record->GetServicePlayerID() == serviceId) {
-            return record;
-        }
-    }
-    return nullptr;
-}
