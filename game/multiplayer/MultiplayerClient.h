@@ -320,8 +320,6 @@ public:
     // The turn's remaining time the main game screen shows, in whole
     // seconds; 0 when none is shown.
     int32_t GetTurnSecondsLeft() const { return m_TurnSecondsLeft.load(); }
-    // Whether the lobby's start control is enabled (UpdateStartButton).
-    int IsStartControlEnabled() const { return m_StartControlEnabled.load(); }
     // The client's own list of game servers that answered (AddServer).
     size_t GetServerListCount() const;
 
@@ -376,9 +374,6 @@ private:
     // A peer's faction file for the record of serviceId, read on the game
     // thread; the record takes the faction named factionName when it loads.
     void ApplyPeerFaction(uint32_t serviceId, const std::string& factionName, std::vector<uint8_t> file);
-
-    std::atomic<int32_t> m_StartControlEnabled{0};
-    mutable std::mutex m_ServerListLock;   // guards m_ServerList
 
 public:
     // ===================================================================

@@ -50,11 +50,11 @@
 
 namespace
 {
-constexpr int32_t POPUP_LOADING = 0;
-constexpr int32_t POPUP_CHOOSE_SOVEREIGN = 6;
-constexpr int32_t POPUP_GAME_LOBBY = 13;
-constexpr int32_t POPUP_GAME_LIST = 14;
-constexpr int32_t POPUP_START_MULTIPLAYER = 15;
+constexpr int32_t POPUP_LOADING_SCREEN = 0;
+constexpr int32_t POPUP_SOVEREIGN_CHOICE = 6;
+constexpr int32_t POPUP_LOBBY = 13;
+constexpr int32_t POPUP_MULTIPLAYER_GAME_LIST = 14;
+constexpr int32_t POPUP_MULTIPLAYER_START = 15;
 
 // The player-left reasons of the table.
 constexpr int32_t LEFT_CONNECTION_LOST = 1;
@@ -122,6 +122,49 @@ bool ParseServiceId(const std::string& text, uint32_t& idOut)
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, idOut);
     return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+// What a player-data body says, read on a copy of the stream so that
+// nothing is bound or changed: 1 when the body is whole.
+struct SPlayerDataBody
+{
+    uint32_t serviceId = 0;
+    int32_t recordIndex = -1;   // the record's own field
+    int32_t playerIndex = -1;   // the game player it names, -1 for none
+};
+
+// A text that does not read leaves the position where it was; even an
+// empty one moves it by its two counts.
+bool SkipText(CBitStream& stream)
+{
+    const uint32_t before = stream.GetReadOffset();
+    std::string text;
+    ReadText(stream, text);
+    return stream.GetReadOffset() >= before + 2 * 32;
+}
+
+int ScanPlayerDataBody(const Packet& packet, uint32_t bodyBitOffset, SPlayerDataBody& bodyOut)
+{
+    CBitStream scan(packet.data, packet.data != nullptr ? packet.length : 0);
+    scan.SetReadOffset(bodyBitOffset);
+    uint32_t hasRecord = 0;
+    CPlayerMPData scratch;
+    if (!scan.Read(hasRecord) || hasRecord == 0 || scratch.Read(scan) == 0) {
+        return 0;
+    }
+    bodyOut.serviceId = scratch.GetServicePlayerID();
+    bodyOut.recordIndex = scratch.GetPlayerIndex();
+    uint32_t hasPlayer = 0;
+    if (!scan.Read(hasPlayer)) {
+        return 0;
+    }
+    if (hasPlayer != 0) {
+        // The faction and sovereign names.
+        if (!scan.Read(bodyOut.playerIndex) || !SkipText(scan) || !SkipText(scan)) {
+            return 0;
+        }
+    }
+    return 1;
 }
 
 // The stamped sender's game player, when the world binds one: the record
@@ -281,7 +324,7 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     case ORVANE_MP_MSG_CHOOSE_NEW_FACTION: {
         std::string text;
         ReadText(stream, text);
-        QueuePopup(POPUP_CHOOSE_SOVEREIGN);
+        QueuePopup(POPUP_SOVEREIGN_CHOICE);
         // Waits for: CQuickMatchFactionConflictData
         SetPlayerReady(GetLocalServiceId(), 0);
         ShowMultiplayerScreen(0);
@@ -372,11 +415,10 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         return 1;
     }
     case ORVANE_MP_MSG_FAILED_TO_LOAD_GAME:
-        SaveGameOnService();
+        SaveFailedGameOnService();
         return 1;
     case ORVANE_MP_MSG_UPLOAD_SAVE_GAME:
         // Waits for: CFailedToLoadMPSave
-        QueueMessageBox("Error", nullptr);
         return 1;
     default:
         return 0;
@@ -396,11 +438,7 @@ void CMultiplayerClient::OnChatMessage(Packet* packet)
 void CMultiplayerClient::OnConnected(Packet* packet)
 {
     // 1.
-    {
-        std::string host;
-        CMultiplayerEngine::AddressToText(packet->systemAddress, false, host);
-        SetServerAddress(host, packet->systemAddress.port);
-    }
+    SetServerFromAddress(packet->systemAddress);
     const int host = IsLocalHost();
     const int loadingSavedGame = IsLoadingSavedGame();
     const uint32_t localId = GetLocalServiceId();
@@ -474,7 +512,7 @@ void CMultiplayerClient::OnConnected(Packet* packet)
     if (IsQuickMatch() != 0) {
         SetPlayerReady(localId, 1);
     } else {
-        QueuePopup(POPUP_GAME_LOBBY);
+        QueuePopup(POPUP_LOBBY);
     }
     // 9.
     StartGameUpdateThread();
@@ -546,11 +584,12 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
 {
     CBitStream stream(packet->data, packet->data != nullptr ? packet->length : 0);
     COrvanePlayerDataHeader peek;
-    if (!peek.Read(stream)) {
+    SPlayerDataBody body;
+    if (!peek.Read(stream) || ScanPlayerDataBody(*packet, stream.GetReadOffset(), body) == 0) {
         EchoDebugMessage("WARNING: CMultiplayerClient: a player-data message is cut short; ignored");
         return 0;
     }
-    const uint32_t serviceId = peek.GetServicePlayerId();
+    const uint32_t serviceId = body.serviceId;
     if (serviceId == 0 || serviceId == GetLocalServiceId()) {
         return 0;
     }
@@ -559,6 +598,18 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
         EchoDebugMessage("ERROR: CMultiplayerClient: player %u sent the record of player %u; ignored",
                          peek.GetReserved(), serviceId);
         return 0;
+    }
+    // Once a world exists its players are bound to the records by the
+    // world; a record never picks another game player for itself.
+    if (GetWorld() != nullptr) {
+        CRecursiveLockGuard hold(m_PlayersLock);
+        const CPlayerMPData* known = FindRemoteRecord(serviceId);
+        const int32_t bound = known != nullptr ? known->GetPlayerIndex() : -1;
+        if (body.recordIndex != bound || (body.playerIndex != -1 && body.playerIndex != bound)) {
+            EchoDebugMessage("ERROR: CMultiplayerClient: player %u named game player %d, bound to %d; ignored",
+                             serviceId, body.playerIndex != -1 ? body.playerIndex : body.recordIndex, bound);
+            return 0;
+        }
     }
     std::string factionName;
     {
@@ -578,9 +629,9 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
         header.ReadInto(stream, record);
         factionName = header.GetFactionName();
         if (answerNewcomer != 0) {
-            SendAvatarImage(record);
+            SendAvatarImage(serviceId);
             if (IsLocalHost() != 0) {
-                SendGameDataXML(record);
+                SendGameDataXML(&serviceId);
             }
         }
     }
@@ -672,7 +723,6 @@ void CMultiplayerClient::OnPlayerLeft(Packet* packet, int32_t reason)
                 QLNSetPlayerIsConnected(serviceId, 0);
             }
             // Waits for: CPlayerDisconnected
-            QueueMessageBoxText("Alert", name);
         } else {
             {
                 CRecursiveLockGuard hold(m_ServiceLock);
@@ -693,20 +743,22 @@ void CMultiplayerClient::OnConnectionAttemptFailed(Packet* /*packet*/)
     if (IsQuickMatch() != 0) {
         SetQuickMatchStatus("ConnectionAttemptFailed");
         QuitGame(0);
-        QueuePopup(POPUP_START_MULTIPLAYER);
+        QueuePopup(POPUP_MULTIPLAYER_START);
+        NoteStateChange();
         return;
     }
     QuitGame(0);
-    QueuePopup(POPUP_GAME_LIST);
+    QueuePopup(POPUP_MULTIPLAYER_GAME_LIST);
     QueueMessageBox("Error", "ConnectionAttemptFailed");
+    NoteStateChange();
 }
 
 void CMultiplayerClient::OnConnectionLost(Packet* /*packet*/)
 {
     QuitGame(0);
     // Waits for: CConnectionLostOrReconnecting
-    QueueMessageBox("Error", "ConnectionLost");
-    QueuePopup(POPUP_START_MULTIPLAYER);
+    QueuePopup(POPUP_MULTIPLAYER_START);
+    NoteStateChange();
 }
 
 void CMultiplayerClient::OnIncompatibleVersion(Packet* packet)
@@ -723,7 +775,7 @@ void CMultiplayerClient::OnIncompatibleVersion(Packet* packet)
 
 void CMultiplayerClient::OnGameCancelled(Packet* /*packet*/)
 {
-    QueuePopup(IsQuickMatch() != 0 ? POPUP_START_MULTIPLAYER : POPUP_GAME_LIST);
+    QueuePopup(IsQuickMatch() != 0 ? POPUP_MULTIPLAYER_START : POPUP_MULTIPLAYER_GAME_LIST);
     QueueMessageBox("Alert", "GameCancelled");
     QuitGame(0);
 }
@@ -779,20 +831,17 @@ void CMultiplayerClient::OnHostTokenReply(Packet* packet)
         if (IsQuickMatch() != 0) {
             QuitGame(0);
             SetQuickMatchStatus("ServerUnavailable");
-            QueuePopup(POPUP_START_MULTIPLAYER);
+            QueuePopup(POPUP_MULTIPLAYER_START);
         } else {
             QuitGame(0);
-            QueuePopup(POPUP_GAME_LIST);
+            QueuePopup(POPUP_MULTIPLAYER_GAME_LIST);
             // Waits for: CCannotGetHostToken
-            QueueMessageBox("Error", "ServerUnavailable");
         }
         NoteStateChange();
         return;
     }
     if (m_Engine != nullptr && m_Engine->IsConnectedToHost(1) == 0) {
-        std::string host;
-        CMultiplayerEngine::AddressToText(packet->systemAddress, false, host);
-        SetServerAddress(host, packet->systemAddress.port);
+        SetServerFromAddress(packet->systemAddress);
         m_Engine->ConnectToHostAddress(packet->systemAddress, 0, 1);
     }
     NoteStateChange();
@@ -1039,10 +1088,10 @@ void CMultiplayerClient::SetPendingSavedGame(const uint8_t* bytes, uint32_t leng
         m_PendingSavedGameSet = 1;
     }
     ShowMultiplayerScreen(0);
-    QueuePopup(POPUP_LOADING);
+    QueuePopup(POPUP_LOADING_SCREEN);
 }
 
-int CMultiplayerClient::SaveGameOnService()
+int CMultiplayerClient::SaveFailedGameOnService()
 {
     // TODO: a game the host failed to load is saved on the service with the
     // service's saved games; until then the message changes nothing.

@@ -121,7 +121,7 @@ int CMultiplayerClient::SendPlayerDataXML()
     return SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_PLAYER_DATA, {});
 }
 
-int CMultiplayerClient::SendGameDataXML(const CPlayerMPData* recipient)
+int CMultiplayerClient::SendGameDataXML(const uint32_t* recipient)
 {
     const uint32_t gameId = uint32_t(GetShellGameContext().GetMultiplayerGameNumber());
     std::string xml;
@@ -136,7 +136,7 @@ int CMultiplayerClient::SendGameDataXML(const CPlayerMPData* recipient)
     }
     std::vector<uint32_t> recipients;
     if (recipient != nullptr) {
-        recipients.push_back(recipient->GetServicePlayerID());
+        recipients.push_back(*recipient);
     }
     CBitStream stream;
     WriteHeader(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_GAME_DATA, recipients);
@@ -172,9 +172,9 @@ int CMultiplayerClient::SendNewUnitType(CUnitType* type)
     return SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE, {});
 }
 
-int CMultiplayerClient::SendAvatarImage(const CPlayerMPData* recipient)
+int CMultiplayerClient::SendAvatarImage(uint32_t recipient)
 {
-    if (recipient == nullptr) {
+    if (recipient == 0) {
         return 0;
     }
     std::string path;
@@ -201,7 +201,7 @@ int CMultiplayerClient::SendAvatarImage(const CPlayerMPData* recipient)
     if (FAILED(ReadWholeFile(path.c_str(), bytes, length)) || length > MAX_PEER_AVATAR_BYTES) {
         return 0;
     }
-    const std::vector<uint32_t> recipients{recipient->GetServicePlayerID()};
+    const std::vector<uint32_t> recipients{recipient};
     CBitStream stream;
     WriteHeader(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_PLAYER_AVATAR_IMAGE, recipients);
     stream.Write(GetLocalServiceId());
@@ -210,16 +210,16 @@ int CMultiplayerClient::SendAvatarImage(const CPlayerMPData* recipient)
     return SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_PLAYER_AVATAR_IMAGE, recipients);
 }
 
-int CMultiplayerClient::SendAddAIPlayer(uint32_t id, uint32_t ally, uint32_t entity, uint32_t champion)
+int CMultiplayerClient::SendAddAIPlayer(uint32_t id, int32_t ally, int32_t entity, int32_t champion)
 {
     if (IsLocalHost() == 0) {
         return 0;
     }
     SMPAddAIPlayerBody body;
     body.servicePlayerId = id;
-    body.allyId = ally;
-    body.entityId = entity;
-    body.championId = champion;
+    body.allyId = uint32_t(ally);
+    body.entityId = uint32_t(entity);
+    body.championId = uint32_t(champion);
     CBitStream stream;
     WriteHeader(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_AI_PLAYER, {});
     WriteAddAIPlayerBody(stream, body);
