@@ -362,6 +362,9 @@ private:
     // and, on the host, the game data to that player. 0 when the message
     // was cut short or is not another player's own record.
     int ReadPlayerDataMessage(Packet* packet, int answerNewcomer, int withFaction);
+    // Whether the stamped sender of a message only the host sends is the
+    // host (on the host: itself); 0 with an "ERROR: " line naming what.
+    int IsFromHost(const COrvaneGameMsgHeader& header, const char* what) const;
     // Quick match, host: every computer player of the service's game data.
     void SendQuickMatchComputerPlayers();
     // A received game event (SEND_EVENT) checked against its stamped sender

@@ -242,18 +242,27 @@ int CMultiplayerClient::HandlePacket(Packet* packet)
             EchoDebugMessage("WARNING: CMultiplayerClient: a player-kicked message is cut short; ignored");
             return 1;
         }
-        KickPlayer(serviceId, 0, reason);
+        if (IsFromHost(header, "player-kicked")) {
+            KickPlayer(serviceId, 0, reason);
+        }
         return 1;
     }
     case MP_MSG_PLAYER_QUIT:
         OnPlayerLeft(packet, LEFT_QUIT);
         return 1;
     case MP_MSG_GAME_CANCELLED:
-        OnGameCancelled(packet);
+    case MP_MSG_START_GAME: {
+        COrvaneGameMsgHeader header(*packet);
+        if (!header.IsValid() || !IsFromHost(header, identifier == MP_MSG_START_GAME ? "start" : "cancel")) {
+            return 1;
+        }
+        if (identifier == MP_MSG_START_GAME) {
+            OnStartGame(packet);
+        } else {
+            OnGameCancelled(packet);
+        }
         return 1;
-    case MP_MSG_START_GAME:
-        OnStartGame(packet);
-        return 1;
+    }
     case MP_MSG_VERSION_PONG:
         OnVersionPong(packet);
         return 1;
@@ -423,6 +432,28 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     default:
         return 0;
     }
+}
+
+int CMultiplayerClient::IsFromHost(const COrvaneGameMsgHeader& header, const char* what) const
+{
+    const uint32_t sender = header.GetReserved();
+    int fromHost = 0;
+    if (IsLocalHost() != 0) {
+        // The game server hands the host's own start back to it.
+        fromHost = sender != 0 && sender == GetLocalServiceId() ? 1 : 0;
+    } else {
+        CRecursiveLockGuard hold(m_PlayersLock);
+        for (const CPlayerMPData* record : m_RemotePlayers) {
+            if (record->IsHost() && record->GetServicePlayerID() == sender) {
+                fromHost = 1;
+            }
+        }
+    }
+    if (fromHost == 0) {
+        EchoDebugMessage("ERROR: CMultiplayerClient: a %s message from player %u, who is not the host, ignored", what,
+                         sender);
+    }
+    return fromHost;
 }
 
 void CMultiplayerClient::OnChatMessage(Packet* packet)
@@ -612,6 +643,7 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
         }
     }
     std::string factionName;
+    const int host = IsLocalHost();
     {
         CRecursiveLockGuard hold(m_PlayersLock);
         CPlayerMPData* record = FindRemoteRecord(serviceId);
@@ -630,7 +662,7 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
         factionName = header.GetFactionName();
         if (answerNewcomer != 0) {
             SendAvatarImage(serviceId);
-            if (IsLocalHost() != 0) {
+            if (host != 0) {
                 SendGameDataXML(&serviceId);
             }
         }
@@ -882,11 +914,12 @@ void CMultiplayerClient::OnGameEvent(COrvaneGameMsgHeader& header)
     }
     std::unique_ptr<uint8_t[]> owned(bytes);
     const uint32_t sender = header.GetReserved();
+    const int host = IsLocalHost();
     int32_t senderPlayer = -1;
     bool accepted = false;
     {
         CRecursiveLockGuard hold(m_PlayersLock);
-        if (IsLocalHost() != 0) {
+        if (host != 0) {
             // The host applies a player's order as that player's, so its
             // listeners can check that the player orders only its own.
             senderPlayer = GetPlayerIndexOf(m_RemotePlayers, sender);
@@ -903,7 +936,7 @@ void CMultiplayerClient::OnGameEvent(COrvaneGameMsgHeader& header)
     }
     if (!accepted) {
         EchoDebugMessage("ERROR: CMultiplayerClient: a game event from player %u dropped: %s", sender,
-                         IsLocalHost() != 0 ? "no game player of this game is that player's"
+                         host != 0 ? "no game player of this game is that player's"
                                             : "only the host's events are applied here");
         return;
     }
@@ -965,6 +998,11 @@ void CMultiplayerClient::OnAvatarImage(COrvaneGameMsgHeader& header)
         return;
     }
     std::unique_ptr<uint8_t[]> owned(bytes);
+    if (header.GetReserved() != serviceId) {
+        EchoDebugMessage("ERROR: CMultiplayerClient: player %u sent the avatar of player %u; ignored",
+                         header.GetReserved(), serviceId);
+        return;
+    }
     std::string localAvatar;
     {
         CRecursiveLockGuard hold(m_ServiceLock);

@@ -320,6 +320,18 @@ TEST_F(MultiplayerClientPacketsTest, NewcomersAreAnsweredAndReadyStatesDecideThe
     EXPECT_EQ(m_Client.IsStartControlEnabled(), 0);
 }
 
+TEST_F(MultiplayerClientPacketsTest, OnlyTheHostStartsTheGame)
+{
+    CTestLog log;
+    Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
+    Handle(PlayerData(GUEST_ID, GUEST_ID, false, 1, 2));
+    EXPECT_EQ(Handle(Message(MP_MSG_START_GAME, -1, GUEST_ID)), 1);
+    EXPECT_EQ(m_Client.IsGameStarted(), 0);
+    EXPECT_NE(log.Read().find("a start message from player 30, who is not the host"), std::string::npos);
+    EXPECT_EQ(Handle(Message(MP_MSG_START_GAME, -1, HOST_ID)), 1);
+    EXPECT_EQ(m_Client.IsGameStarted(), 1);
+}
+
 TEST_F(MultiplayerClientPacketsTest, OpposingTeamsCountConnectedPlayersOnly)
 {
     struct SCase
