@@ -16,6 +16,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/online/OnlineLog.h"
 #include "platform/online/OnlineService.h"
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
@@ -130,6 +131,67 @@ private:
     std::string m_Pending;
 };
 
+// A service that answers each request with the next scripted lines ("ID"
+// replaced by the request's id), whatever the request: for replies and
+// events the real service never sends.
+class CScriptedService
+{
+public:
+    explicit CScriptedService(std::vector<std::string> script) : m_Script(std::move(script))
+    {
+        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_Port = ntohs(address.sin_port);
+        listen(m_Listener, 1);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~CScriptedService()
+    {
+        shutdown(m_Listener, SHUT_RDWR);
+        close(m_Listener);
+        m_Thread.join();
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+
+private:
+    void Serve()
+    {
+        const int sock = accept(m_Listener, nullptr, nullptr);
+        if (sock < 0) {
+            return;
+        }
+        std::string pending;
+        char buffer[4096];
+        size_t next = 0;
+        ssize_t count = 0;
+        while ((count = recv(sock, buffer, sizeof(buffer), 0)) > 0) {
+            pending.append(buffer, size_t(count));
+            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                const size_t idAt = pending.find("\"id\":") + 5;
+                const std::string id = pending.substr(idAt, pending.find_first_of(",}", idAt) - idAt);
+                pending.erase(0, end + 1);
+                std::string lines = next < m_Script.size() ? m_Script[next++] : "{\"id\":ID,\"ok\":0}";
+                for (size_t at = lines.find("ID"); at != std::string::npos; at = lines.find("ID", at)) {
+                    lines.replace(at, 2, id);
+                }
+                lines += "\n";
+                send(sock, lines.data(), lines.size(), MSG_NOSIGNAL);
+            }
+        }
+        close(sock);
+    }
+
+    std::vector<std::string> m_Script;
+    int m_Listener = -1;
+    uint16_t m_Port = 0;
+    std::thread m_Thread;
+};
+
 class OnlineServiceTest : public testing::Test
 {
 protected:
@@ -237,6 +299,13 @@ TEST_F(OnlineServiceTest, WithoutAddressOrKeyTheLibraryStaysOfflineAndConnectsNo
     data.serviceAddress = watched.c_str();
     EXPECT_EQ(QLNInitializeClientExA("QLN_ORVANE", "", &data), 0);
     EXPECT_EQ(QLNInitializeClientExA("QLN_ORVANE", nullptr, &data), 0);
+    // Keys and passwords go in clear text: another machine is never reached.
+    data.serviceAddress = "192.0.2.7:4000";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(QLNInitializeClientExA("QLN_ORVANE", TEST_KEY, &data), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "ERROR: online service address 192.0.2.7:4000 is not on this machine"),
+              std::string::npos);
     EXPECT_EQ(QLNClientLoginA("ann", "ann-pass"), 0);
     EXPECT_EQ(QLNIsLoggedIn(), 0);
     EXPECT_EQ(QLNShowOverlayLoginDialog(), 0);
@@ -384,11 +453,11 @@ TEST_F(OnlineServiceTest, PropertiesAndPlayersComeBackInTheGameXml)
     ASSERT_NE(xml, nullptr);
     const std::string text = xml;
     QLNFreeStringA(xml);
-    for (const char* part : {"<GameInfo><GameID>", "<MapName>custom-Skirmish-Two Rivers</MapName>",
-                             "<MaxPlayers>3</MaxPlayers>", "<VictoryCondition>1</VictoryCondition>",
-                             "<PlayerID>5</PlayerID><PlayerName>Ann</PlayerName>", "<AllyID>1</AllyID>",
-                             "<PlayerID>6</PlayerID><PlayerName>Bo</PlayerName><TeamID>2</TeamID>",
-                             "<EntityID>12</EntityID>", "<Score>40</Score>", "<AIPlayer>0</AIPlayer>"}) {
+    for (const char* part :
+         {"<GameInfo><GameID>", "<MapName>custom-Skirmish-Two Rivers</MapName>", "<MaxPlayers>3</MaxPlayers>",
+          "<VictoryCondition>1</VictoryCondition>", "<PlayerID>5</PlayerID><PlayerName>Ann</PlayerName>",
+          "<AllyID>1</AllyID>", "<PlayerID>6</PlayerID><PlayerName>Bo</PlayerName><TeamID>2</TeamID>",
+          "<EntityID>12</EntityID>", "<Score>40</Score>", "<AIPlayer>0</AIPlayer>"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
     EXPECT_EQ(text.find("pw"), std::string::npos);
@@ -489,9 +558,10 @@ TEST_F(OnlineServiceTest, MatchmakingAnswers57ThenMatchesAndTellsTheHostInItsCal
     EXPECT_EQ(response->code, 0u);
     const std::string message = response->message;
     QLNFreeResponseDataExA(response);
-    for (const char* part : {"<ResponseMessage>Found</ResponseMessage>", "<PlayerName>Ann</PlayerName>",
-                             "<PlayerName>Bo</PlayerName>",
-                             "<GameInfo><Server><Address>127.0.0.1</Address><Port>4100</Port></Server></GameInfo>"}) {
+    for (const char* part :
+         {"<ResponseMessage>Found</ResponseMessage>", "<PlayerName>Ann</PlayerName>",
+          "<PlayerName>Bo</PlayerName>",
+          "<GameInfo><Server><Address>127.0.0.1</Address><Port>4100</Port></Server></GameInfo>"}) {
         EXPECT_NE(message.find(part), std::string::npos) << part;
     }
     SQLNPlayerData* self = QLNGetPlayerDataExA(0);
@@ -523,4 +593,85 @@ TEST_F(OnlineServiceTest, LinesOverTheCapAreRefusedOnBothSides)
     Json::Value line;
     EXPECT_FALSE(bo.ReadLine(&line));   // the service hung up
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+}
+
+TEST_F(OnlineServiceTest, ALostServiceLogsOutAndLeavesNoStaleResponse)
+{
+    g_LoginResult = -1;
+    QLNSetOnLoginCallback([](int32_t result) { g_LoginResult = result; });
+    LogInAnn();
+    SQLNJoinGameData join;
+    join.gameId = 1;
+    join.password = "rivers";
+    ASSERT_EQ(QLNJoinGameExA(&join), 1);
+    ASSERT_EQ(ResponseCode(QLN_RESPONSE_JOIN_GAME), 0u);
+    g_LoginResult = -1;
+
+    m_Server.Stop();
+    EXPECT_TRUE(WaitFor([] { return g_LoginResult == 0; }));
+    EXPECT_EQ(QLNIsLoggedIn(), 0);
+    EXPECT_EQ(QLNJoinGameExA(&join), 0);
+    SQLNResponseData* response = nullptr;
+    ASSERT_EQ(QLNGetLastResponseDataExA(QLN_RESPONSE_JOIN_GAME, &response), 1);
+    EXPECT_EQ(response->code, 1u);   // not the earlier join's 0
+    EXPECT_STREQ(response->message, "No reply from the online service.");
+    QLNFreeResponseDataExA(response);
+}
+
+std::atomic<int> g_Warnings{0};
+std::atomic<int> g_GameDataCalls{0};
+std::atomic<int> g_UserListCalls{0};
+
+TEST_F(OnlineServiceTest, FieldsOfAnotherTypeFromTheServiceAreWarnedAboutAndNeverThrow)
+{
+    CScriptedService service({
+        R"({"id":ID,"ok":1})",                          // Hello
+        R"({"id":ID,"ok":"1","code":"7"})",             // Login: ok as a text is no success
+        R"({"id":ID,"ok":1,"playerId":"5","nick":7})"   // Login
+        "\n{\"id\":999,\"ok\":1}"                       // a reply nobody waits for
+        "\n{\"event\":{\"x\":1}}"                       // an event not named by a text
+        "\n{\"event\":\"GameDataUpdated\",\"kind\":\"a\"}"
+        "\n{\"event\":\"Matchmaking\",\"code\":-1,\"message\":[1],\"players\":\"x\"}"
+        "\n{\"event\":\"ChatUsers\",\"channel\":\"#c\",\"users\":[1,{}]}",
+        R"({"id":ID,"ok":1,"player":"not an object"})",   // GetPlayer after the log-in
+        R"({"id":ID,"ok":1,"game":{"name":5,"serverPort":"x","gameId":-3,"started":[]}})",   // GetGame
+        R"({"id":ID,"ok":1,"games":[3,{"name":"A"}]})",                                      // ListGames
+    });
+    g_Warnings = 0;
+    g_GameDataCalls = 0;
+    g_UserListCalls = 0;
+    SetOnlineLogSink([](const char* line) {
+        if (std::string(line).rfind("WARNING: ", 0) == 0) {
+            ++g_Warnings;
+        }
+    });
+    QLNSetOnGameDataUpdatedCallback([](uint32_t kind) { g_GameDataCalls += kind == 0 ? 1 : 100; });
+    QLNInitializeMultiChannelIRCA(0, "#c", "", nullptr, [](const char*, uint32_t count, SQLNChatUser* list) {
+        g_UserListCalls += count == 2 && list[0].nick[0] == '\0' ? 1 : 100;
+        QLNFreeIRCUserListA(list, count);
+    });
+    SQLNInitializeData data;
+    const std::string address = service.Address();
+    data.serviceAddress = address.c_str();
+    ASSERT_EQ(QLNInitializeClientExA("QLN_ORVANE", TEST_KEY, &data), 1);
+    EXPECT_EQ(QLNClientLoginA("ann", "ann-pass"), 0);
+    EXPECT_EQ(ResponseCode(QLN_RESPONSE_LOGIN), 0u);
+    EXPECT_EQ(QLNClientLoginA("ann", "ann-pass"), 1);
+    EXPECT_EQ(QLNGetUserPlayerID(), 0u);
+    SQLNGameData* game = nullptr;
+    ASSERT_EQ(QLNGetGameDataExA(&game), 1);
+    EXPECT_STREQ(game->gameName, "");
+    EXPECT_EQ(game->serverPort, 0u);
+    EXPECT_EQ(game->gameId, 0u);
+    QLNFreeGameDataExA(game);
+    SQLNGameData* list = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(QLNGetAvailableGamesListFilteredExA(&list, &count, 1), 1);
+    ASSERT_EQ(count, 2u);
+    EXPECT_STREQ(list[1].gameName, "A");
+    QLNFreeGameDataListExA(list, count, 0);
+    EXPECT_TRUE(WaitFor([] { return g_GameDataCalls == 1 && g_UserListCalls == 1; }));
+    QLNUninitializeClient();
+    SetOnlineLogSink(nullptr);
+    EXPECT_GE(g_Warnings, 10);
 }
