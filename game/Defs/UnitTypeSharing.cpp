@@ -100,48 +100,55 @@ HRESULT SendNewUnitType(CUnitType* type)
     return hr;
 }
 
-int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
+CUnitType* ReadPeerUnitType(const uint8_t* bytes, size_t length)
 {
     if (bytes == nullptr || length == 0 || length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: a unit design of %zu bytes from player %d is refused", length,
-                         senderPlayerIndex);
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: a unit design of %zu bytes is refused", length);
+        return nullptr;
     }
     // Both machines run the same build: any other stream version is refused.
     CSaveArchive archive(NEW_UNIT_TYPE_ARCHIVE_NAME, DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
     archive.SetAcceptOlderVersions(0);
     if (archive.OpenFromMemory(bytes, length, 0, 1) == 0) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design from player %d has no readable header",
-                         senderPlayerIndex);
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: a unit design has no readable header");
+        return nullptr;
     }
     CUnitType* made = new (std::nothrow) CUnitType();
     if (made == nullptr) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: out of memory");
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: out of memory");
+        return nullptr;
     }
     // Outside any registry until accepted: the reference below alone keeps it.
     made->SetKeepAlive(0);
     SmartPtr<CUnitType> type(made);
     const int32_t localSerial = type->GetSequenceNumber();
     if (type->Load(&archive) == 0) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design from player %d could not be read",
-                         senderPlayerIndex);
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: a unit design could not be read");
+        return nullptr;
     }
     if (archive.GetRemaining() != 0) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design %s from player %d has %zu bytes too many",
-                         type->GetInternalName(), senderPlayerIndex, archive.GetRemaining());
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: the unit design %s has %zu bytes too many",
+                         type->GetInternalName(), archive.GetRemaining());
+        return nullptr;
     }
     // The serial numbers are this machine's: the sender's could be one a
     // type here already holds.
     type->SetSequenceNumber(localSerial);
+    return type.Detach();
+}
+
+int ReceiveNewUnitType(int32_t senderPlayerIndex, CUnitType* type)
+{
+    if (type == nullptr) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: the message from player %d holds no readable unit design",
+                         senderPlayerIndex);
+        return 0;
+    }
     if (!AcceptPeerUnitType(*type, senderPlayerIndex)) {
         return 0;
     }
     type->SetKeepAlive(1);
-    if (RegisterUnitType(type.Get()) == 0) {
+    if (RegisterUnitType(type) == 0) {
         type->SetKeepAlive(0);
         EchoDebugMessage("ERROR: ReceiveNewUnitType: unit design %s from player %d could not be registered",
                          type->GetInternalName(), senderPlayerIndex);

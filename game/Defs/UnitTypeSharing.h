@@ -31,11 +31,20 @@ constexpr size_t MAX_NEW_UNIT_TYPE_MESSAGE_BYTES = 256 * 1024;
 // transport's failure code (each logged with "ERROR: ").
 HRESULT SendNewUnitType(CUnitType* type);
 
-// Reads a design that the player senderPlayerIndex sent and registers it.
-// 1 when registered; 0, with an "ERROR: " line, when refused: an empty,
-// oversized or unreadable message, bytes left over, an unknown sender, a
-// creator faction other than the sender's, a name already taken.
-int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length);
+// The one reader of a design from another machine (the record of the
+// "SaveNewUnitType" archive): bounded in size, this build's stream version,
+// a whole record with nothing left over, its serial number made this
+// machine's. A new type holding one reference for the caller, outside
+// every registry, or null with an "ERROR: " line.
+CUnitType* ReadPeerUnitType(const uint8_t* bytes, size_t length);
+
+// Registers a design read by ReadPeerUnitType that the player
+// senderPlayerIndex sent, once it passes the checks that need the world: a
+// new internal name and, where it names a creator faction, the sender's.
+// 1 when registered; 0, with an "ERROR: " line, for null (a message whose
+// design could not be read), an unknown sender, a creator faction other
+// than the sender's, a name already taken.
+int ReceiveNewUnitType(int32_t senderPlayerIndex, CUnitType* type);
 
 // A newly made design (player designs, randomized sovereigns) made known:
 // in a networked game (IGameContext::IsMultiplayer) sent to the other

@@ -188,20 +188,39 @@ private:
     std::string m_FactionName;
 };
 
-// The game context's world settings (kind 0, 108): game name, then the map
-// and game settings in one memory archive "SaveMapSettings".
+constexpr const char* WORLD_SETTINGS_ARCHIVE_NAME = "SaveMapSettings";
+
+// The game context's world settings (kind 0, 108): the game name as text,
+// uint32 map-settings flag, uint32 game-settings flag, then one memory
+// archive "SaveMapSettings" as a blob holding the map settings followed by
+// the game settings, as far as each was saved. Reading applies what came
+// to the shell's game context (its game name, its current map settings and
+// its game settings, each only where the context has one): construct it on
+// the game thread.
 class COrvaneWorldSetupMsg : public COrvaneGameMsgHeader
 {
 public:
     COrvaneWorldSetupMsg() = default;
+    // Reads the header and then the body, applying it.
     explicit COrvaneWorldSetupMsg(const Packet& packet);
 
     void WriteBody(CBitStream& stream) override;
     void ReadBody(CBitStream& stream) override;
+    // After a read: 1 when the body came whole and every part it carried
+    // was applied; 0 for a header alone or a refused body (logged).
+    int WasApplied() const { return m_Applied; }
+
+private:
+    int m_Applied = 0;
 };
 
-// A new unit type (kind 13) in a memory archive "SaveNewUnitType". Holds
-// a reference to its unit type, released on destruction.
+// A new unit type (kind 13): uint32 flag, then when 1 a blob holding the
+// memory archive "SaveNewUnitType" with the type's record. Holds a
+// reference to its unit type, released on destruction. Reading makes a new
+// type through ReadPeerUnitType (game/Defs/UnitTypeSharing.h) and holds it,
+// outside every registry: the receiver registers it with
+// ReceiveNewUnitType, on the game thread (reading looks definitions up, so
+// construct the message from the packet there too).
 class COrvaneAddNewUnitTypeMsg : public COrvaneGameMsgHeader
 {
 public:
@@ -209,16 +228,53 @@ public:
     explicit COrvaneAddNewUnitTypeMsg(const Packet& packet);
     ~COrvaneAddNewUnitTypeMsg() override;
 
+    // Writes flag 1 and the record when a type is held and it saves within
+    // MAX_NEW_UNIT_TYPE_MESSAGE_BYTES; else flag 0 (a failed save logged
+    // with "ERROR: ", and WroteUnitType() answers false: do not send).
     void WriteBody(CBitStream& stream) override;
     void ReadBody(CBitStream& stream) override;
     // Releases the held unit type and holds unitType (a reference added).
     void SetUnitType(CUnitType* unitType);
     // The held unit type with a reference added, or null.
     CUnitType* GetUnitType() const;
+    // After WriteBody: whether the held type went into the body.
+    bool WroteUnitType() const { return m_WroteUnitType; }
 
 private:
     CUnitType* m_UnitType = nullptr;
+    bool m_WroteUnitType = false;
 };
+
+// Kind 4 (ORVANE_MP_MSG_ADD_AI_PLAYER), after a plain header: one layout
+// for sender and receiver, four uint32 in this order.
+struct SMPAddAIPlayerBody
+{
+    uint32_t servicePlayerId = 0;
+    uint32_t allyId = 0;
+    uint32_t entityId = 0;
+    uint32_t championId = 0;
+};
+void WriteAddAIPlayerBody(CBitStream& stream, const SMPAddAIPlayerBody& body);
+// 1 when all four were read; 0 when the message is cut short (body left as
+// it was).
+int ReadAddAIPlayerBody(CBitStream& stream, SMPAddAIPlayerBody& body);
+
+// Kind 18 (ORVANE_MP_MSG_FAILED_TO_LOAD_GAME), after a plain header: one
+// layout for sender and receiver: text saved-game title, text description,
+// blob with the saved game's bytes (empty when the sender has none),
+// uint32 turn. The sender writes what it has.
+struct SMPFailedToLoadGameBody
+{
+    std::string title;
+    std::string description;
+    std::vector<uint8_t> saveBytes;
+    uint32_t turn = 0;
+};
+void WriteFailedToLoadGameBody(CBitStream& stream, const SMPFailedToLoadGameBody& body);
+// 1 when the two texts and the blob were read (a missing turn reads as 0);
+// 0 when a field is cut short or claims more bytes than are left (body
+// left as it was).
+int ReadFailedToLoadGameBody(CBitStream& stream, SMPFailedToLoadGameBody& body);
 
 // The receiving end of the game messages sent through IMultiplayerSender:
 // the transport calls it on the game thread for each message from another
