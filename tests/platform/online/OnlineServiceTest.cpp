@@ -7,8 +7,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +44,8 @@ const char* const ACCOUNTS = R"({
     { "gameId": 1, "name": "Locked Rivers", "password": "rivers", "mapName": "custom-Skirmish-Two Rivers",
       "maxPlayers": 2, "creatorId": 6 }
   ],
+  "achievements": [ { "playerId": 5, "list": [ { "id": 11, "name": "FirstCity" }, { "id": 12, "name": "FirstWin" } ] } ],
+  "downloads": [ { "source": "banner.png", "bytes": "iVBORw==" } ],
   "matchmaking": [
     { "code": 57, "message": "<ResponseMessage>Waiting</ResponseMessage><NumberOfOpenServers>1</NumberOfOpenServers>" },
     { "code": 0, "message": "<ResponseMessage>Found</ResponseMessage><NumberOfOpenServers>1</NumberOfOpenServers>" }
@@ -674,4 +682,272 @@ TEST_F(OnlineServiceTest, FieldsOfAnotherTypeFromTheServiceAreWarnedAboutAndNeve
     QLNUninitializeClient();
     SetOnlineLogSink(nullptr);
     EXPECT_GE(g_Warnings, 10);
+}
+
+namespace
+{
+std::string ReadFileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct SScratchFolder
+{
+    SScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "online-test-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~SScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path path;
+};
+
+std::vector<std::string> g_ChatLines;
+std::vector<uint32_t> g_ChatUserCounts;
+std::mutex g_ChatLock;
+} // namespace
+
+TEST_F(OnlineServiceTest, ChatLinesReachEveryMemberOfTheChannelAndTheLog)
+{
+    SScratchFolder folder;
+    const std::string logPath = (folder.path / "chat.txt").string();
+    {
+        std::lock_guard<std::mutex> hold(g_ChatLock);
+        g_ChatLines.clear();
+        g_ChatUserCounts.clear();
+    }
+    LogInAnn();
+    ASSERT_EQ(QLNInitializeMultiChannelIRCA(
+                  0, "#orvane", logPath.c_str(),
+                  [](const char* channel, const char* user, const char* text) {
+                      std::lock_guard<std::mutex> hold(g_ChatLock);
+                      g_ChatLines.push_back(std::string(channel) + " " + user + ": " + text);
+                  },
+                  [](const char*, uint32_t count, SQLNChatUser* list) {
+                      std::lock_guard<std::mutex> hold(g_ChatLock);
+                      g_ChatUserCounts.push_back(count);
+                      QLNFreeIRCUserListA(list, count);
+                  }),
+              1);
+    ASSERT_EQ(QLNSwitchIRCChannelA("#orvane_lobby", 0), 1);
+    ASSERT_EQ(QLNStartIRC(), 1);
+    CRawClient bo(m_Server.GetPort());
+    bo.LogIn("bo", "bo-pass");
+    Json::Value join;
+    join["channel"] = "#orvane_lobby";
+    ASSERT_EQ(bo.Call("ChatJoin", join)["ok"].asInt(), 1);
+    Json::Value line = join;
+    line["text"] = "hi all";
+    ASSERT_EQ(bo.Call("ChatSend", line)["ok"].asInt(), 1);
+    EXPECT_EQ(QLNSendIRCMessageToChannelA("hello Bo", "#orvane_lobby", 1), 1);
+    EXPECT_EQ(QLNSendIRCMessageToChannelA("elsewhere", "#other", 1), 0);   // not joined there
+    ASSERT_TRUE(WaitFor([] {
+        std::lock_guard<std::mutex> hold(g_ChatLock);
+        return g_ChatLines.size() == 2;
+    }));
+    {
+        std::lock_guard<std::mutex> hold(g_ChatLock);
+        EXPECT_EQ(g_ChatLines[0], "#orvane_lobby Bo: hi all");
+        EXPECT_EQ(g_ChatLines[1], "#orvane_lobby Ann: hello Bo");   // the sender hears its own line
+        ASSERT_GE(g_ChatUserCounts.size(), 2u);
+        EXPECT_EQ(g_ChatUserCounts.front(), 1u);
+        EXPECT_EQ(g_ChatUserCounts.back(), 2u);
+    }
+    EXPECT_NE(ReadFileText(logPath).find("#orvane_lobby <Bo> hi all"), std::string::npos);
+    Json::Value pushed;
+    while (bo.ReadLine(&pushed) && pushed["text"].asString() != "hello Bo") {
+    }
+    EXPECT_EQ(pushed["user"].asString(), "Ann");
+    EXPECT_EQ(QLNStopIRC(), 1);
+    ASSERT_TRUE(bo.ReadLine(&pushed));
+    EXPECT_EQ(pushed["event"].asString(), "ChatUsers");
+    EXPECT_EQ(pushed["users"].size(), 1u);   // bo alone once ann left
+}
+
+TEST_F(OnlineServiceTest, SavedGamesListLoadAsAResumedGameAndDeleteOnlyTheirOwn)
+{
+    LogInAnn();
+    CRawClient bo(m_Server.GetPort());
+    HostAnnsGame(bo);
+    const uint8_t saveBytes[] = {'S', 'A', 'V', 0, 1, 2, 250};
+    SQLNSaveAttachment attachments[2];
+    attachments[0].kind = 2;
+    attachments[0].fileName = "2.Orvsav";
+    attachments[0].bytes = saveBytes;
+    attachments[0].length = sizeof(saveBytes);
+    attachments[0].value = 1;
+    attachments[1].kind = 5;
+    attachments[1].fileName = "2.png";
+    SQLNSaveNames names;
+    names.firstText = "Turn 12";
+    names.secondText = "Vale";
+    ASSERT_EQ(QLNSaveGameWithOptionsExA(&names, attachments, 2), 1);
+
+    SQLNSaveListRequest request;
+    request.pageSize = QLNGetLibraryMaxPageSize();
+    SQLNSavedGameData* list = nullptr;
+    uint32_t count = 0;
+    int32_t more = 1;
+    ASSERT_EQ(QLNGetSaveGameListExA(&request, &list, &count, &more), 1);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(list[0].gameId, m_GameId);
+    EXPECT_STREQ(list[0].firstText, "Turn 12");
+    ASSERT_EQ(list[0].attachmentCount, 2u);
+    EXPECT_EQ(list[0].attachments[0].length, sizeof(saveBytes));
+    EXPECT_EQ(list[0].attachments[0].bytes, nullptr);   // lists name the files only
+    QLNFreeSavedGameDataListExA(list, count, 1);
+    EXPECT_EQ(QLNQuitGame(), 1);
+
+    SQLNSavedGameData* save = nullptr;
+    ASSERT_EQ(QLNLoadGameExA(m_GameId, &save), 1);
+    EXPECT_EQ(ResponseCode(QLN_RESPONSE_LOAD_GAME), 0u);
+    ASSERT_EQ(save->attachmentCount, 2u);
+    ASSERT_EQ(save->attachments[0].length, sizeof(saveBytes));
+    EXPECT_EQ(std::memcmp(save->attachments[0].bytes, saveBytes, sizeof(saveBytes)), 0);
+    ASSERT_EQ(save->playerCount, 2u);
+    EXPECT_EQ(save->players[1].factionId, 12u);
+    ASSERT_NE(save->game, nullptr);
+    EXPECT_EQ(save->game->state, 2u);
+    const uint32_t resumed = save->game->gameId;
+    QLNFreeSavedGameDataExA(save, 1);
+    EXPECT_EQ(QLNIsHostPlayer(), 1);
+    // Bo's seat waits for him with his saved faction.
+    Json::Value rejoin;
+    rejoin["gameId"] = resumed;
+    rejoin["entityId"] = 6;
+    ASSERT_EQ(bo.Call("JoinGame", rejoin)["ok"].asInt(), 1);
+    Json::Value self;
+    self["playerId"] = 0;
+    EXPECT_EQ(bo.Call("GetPlayer", self)["player"]["factionId"].asUInt(), 12u);
+
+    Json::Value remove;
+    remove["gameId"] = m_GameId;
+    EXPECT_EQ(bo.Call("DeleteSavedGame", remove)["ok"].asInt(), 0);
+    EXPECT_EQ(QLNDeleteSaveGame(m_GameId), 1);
+    EXPECT_EQ(QLNLoadGameExA(m_GameId, &save), 0);
+    EXPECT_EQ(save, nullptr);
+}
+
+TEST_F(OnlineServiceTest, AchievementsDownloadsAndCrashUploads)
+{
+    SScratchFolder folder;
+    m_State.SetUploadFolder(folder.path.string());
+    LogInAnn();
+    SQLNAchievement* list = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(QLNGetPlayerAchievementsByIDExA(&list, &count, 5), 1);
+    ASSERT_EQ(count, 2u);
+    EXPECT_STREQ(list[1].name, "FirstWin");
+    EXPECT_EQ(list[1].posted, 0u);
+    EXPECT_EQ(QLNPostAchievementsDialogExA(&list[1], 1, 4), 1);
+    EXPECT_EQ(list[1].posted, 1u);
+    QLNFreeAchievementsListExA(list, count, 1);
+    ASSERT_EQ(QLNGetPlayerAchievementsByIDExA(&list, &count, 5), 1);
+    EXPECT_EQ(list[1].posted, 1u);
+    QLNFreeAchievementsListExA(list, count, 1);
+    ASSERT_EQ(QLNGetPlayerAchievementsByIDExA(&list, &count, 6), 1);
+    EXPECT_EQ(count, 0u);
+
+    SQLNDownloadRequest download;
+    download.sourceName = "banner.png";
+    const std::string target = folder.path.string();
+    download.targetFolder = target.c_str();
+    download.fileName = "banner.png";
+    ASSERT_EQ(QLNRequestFileDownloadExA(&download, 0, 0), 1);
+    EXPECT_EQ(ReadFileText(folder.path / "banner.png"), std::string("\x89PNG", 4));
+    testing::internal::CaptureStderr();
+    download.fileName = "../x.png";
+    EXPECT_EQ(QLNRequestFileDownloadExA(&download, 0, 0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path.parent_path() / "x.png"));
+    download.fileName = "other.png";
+    download.sourceName = "missing.png";
+    EXPECT_EQ(QLNRequestFileDownloadExA(&download, 0, 0), 0);
+
+    SQLNCrashReport report;
+    report.location = "Unhandled exception at 'game' + 0x10";
+    std::strcpy(report.exceptionName, "ACCESS_VIOLATION");
+    std::strcpy(report.versionText, "1.00");
+    const uint8_t dump[] = {0xde, 0xad, 0xbe, 0xef};
+    report.dumpBytes = dump;
+    report.dumpLength = sizeof(dump);
+    ASSERT_EQ(QLNUploadCrashReportExA(&report), 1);
+    EXPECT_EQ(ReadFileText(folder.path / "crash-1.dmp"), std::string("\xde\xad\xbe\xef", 4));
+    const std::string text = ReadFileText(folder.path / "crash-1.json");
+    EXPECT_NE(text.find("ACCESS_VIOLATION"), std::string::npos);
+    EXPECT_NE(text.find("\"userId\" : 5"), std::string::npos);
+}
+
+std::atomic<int> g_OverlayPresses{0};
+
+TEST_F(OnlineServiceTest, HeadlessScreensFollowTheirHooks)
+{
+    QLNTestResetOverlays();
+    ASSERT_EQ(Initialize(TEST_KEY), 1);
+    int32_t result = -1;
+    ASSERT_EQ(QLNShowOverlayLoginDialog(), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("LoginDialog"), 1);
+    EXPECT_EQ(QLNGetOverlayLoginDialogResult(&result), 0);   // nobody answers: pending
+    QLNTestSetOverlayLoginResult(0);
+    ASSERT_EQ(QLNGetOverlayLoginDialogResult(&result), 1);
+    EXPECT_EQ(result, 0);   // cancelled
+    EXPECT_EQ(QLNIsLoggedIn(), 0);
+    QLNTestSetOverlayLoginCredentials("ann", "ann-pass");
+    ASSERT_EQ(QLNShowOverlayLoginDialog(), 1);
+    ASSERT_EQ(QLNGetOverlayLoginDialogResult(&result), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(QLNIsLoggedIn(), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("LoginDialog"), 0);
+
+    EXPECT_EQ(QLNIsAppUpdateRequiredDialog(0), 0);   // no update by default
+    QLNTestSetUpdateRequired(1);
+    ASSERT_EQ(QLNIsAppUpdateRequiredDialog(0), 1);
+    EXPECT_EQ(QLNGetUpdateDialogResult(&result), 0);
+    QLNTestSetUpdateDialogResult(1);
+    ASSERT_EQ(QLNGetUpdateDialogResult(&result), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(QLNRequestVersionInfoRefresh(), 1);
+    EXPECT_EQ(QLNTestGetVersionRefreshCount(), 1u);
+
+    g_OverlayPresses = 0;
+    QLNSetQuickMatchOverlayCallbackA([](const char* control, uint32_t event) {
+        g_OverlayPresses += std::string(control) == "1v1Btn" && event == QLN_OVERLAY_EVENT_PRESS ? 1 : 100;
+        return int32_t(0);
+    });
+    EXPECT_EQ(QLNShowQuickMatchScreen(1), 0);   // not set up yet
+    ASSERT_EQ(QLNInitializeQuickMatchScreen(1024, 768), 1);
+    ASSERT_EQ(QLNShowQuickMatchScreen(1), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("QuickMatchScreen"), 1);
+    EXPECT_EQ(QLNSetOverlayControlTextA("QuickMatchScreen", "Option1Text", "Corwen"), 1);
+    EXPECT_EQ(QLNEnableOverlayControlA("QuickMatchScreen", "1v1Btn", 0), 1);
+    EXPECT_EQ(QLNSetOverlayControlStateA("QuickMatchScreen", "2v2Btn", 2), 1);
+    char text[16] = {};
+    int32_t enabled = -1;
+    int32_t state = -1;
+    ASSERT_EQ(
+        QLNTestGetOverlayControl("QuickMatchScreen", "Option1Text", text, sizeof(text), &enabled, &state), 1);
+    EXPECT_STREQ(text, "Corwen");
+    ASSERT_EQ(QLNTestGetOverlayControl("QuickMatchScreen", "1v1Btn", nullptr, 0, &enabled, nullptr), 1);
+    EXPECT_EQ(enabled, 0);
+    ASSERT_EQ(QLNTestGetOverlayControl("QuickMatchScreen", "2v2Btn", nullptr, 0, nullptr, &state), 1);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(QLNTestGetOverlayControl("QuickMatchScreen", "Nothing", nullptr, 0, nullptr, nullptr), 0);
+    QLNTestPressOverlayControl("1v1Btn");
+    EXPECT_EQ(g_OverlayPresses, 1);
+    EXPECT_EQ(QLNShowGameModsScreen(1), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("GameModsScreen"), 1);
+
+    QLNUninitializeClient();   // the screens close with the library
+    EXPECT_EQ(QLNTestIsOverlayShown("QuickMatchScreen"), 0);
+    EXPECT_EQ(QLNShowAchievementsScreen(1), 0);
+    QLNSetQuickMatchOverlayCallbackA(nullptr);
+    QLNTestResetOverlays();
 }
