@@ -76,8 +76,8 @@ public:
     void ResetMaps();
     void ReleaseMaps();
     // Serialized definition image: an int32 count, then the maps in order.
-    // LoadMaps replaces the list; on a short image it fails with an
-    // "ERROR: " line, the maps read so far listed.
+    // LoadMaps replaces the list once the image is read whole; on a short
+    // image it fails with an "ERROR: " line and the list stays as it was.
     int SaveMaps(CSaveArchive* archive);
     int LoadMaps(CSaveArchive* archive);
     // A load of the definition image as a transaction: Begin sets the maps
