@@ -143,7 +143,9 @@ public:
     // lobby (connected), the game list, or the quick-match screen.
     int ShowMultiplayerScreen(int setUp);
     // Resets every per-game state; keepScreen 0 also sets the local user
-    // up again and re-enables the quick-match controls.
+    // up again and re-enables the quick-match controls. It joins the
+    // game-update thread, which takes the service lock: call it (and
+    // QuitGame) without holding the service lock.
     void LeaveGame(int keepScreen);
 
     // Command line "USERNAME"/"PASSWORD" (the password is never logged).
