@@ -126,6 +126,16 @@ CMultiplayerClient* GetMultiplayerClient()
 
 // --- Construction -----------------------------------------------------------------------------
 
+template <class TThread>
+TThread* CMultiplayerClient::TakeThread(TThread*& field)
+{
+    std::lock_guard<std::mutex> hold(m_ThreadLock);
+    TThread* thread = field;
+    field = nullptr;
+    return thread;
+}
+
+
 CMultiplayerClient::CMultiplayerClient()
 {
     CMultiplayerClient* expected = nullptr;
@@ -136,6 +146,12 @@ CMultiplayerClient::~CMultiplayerClient()
 {
     Shutdown();
     // What Shutdown leaves when the client never started, and the lists.
+    StopAndDeleteTaken(TakeThread(m_LoginThread));
+    StopAndDeleteTaken(TakeThread(m_UpdateCheckThread));
+    StopAndDeleteTaken(TakeThread(m_GameUpdateThread));
+    StopAndDeleteTaken(TakeThread(m_ServerListThread));
+    StopAndDeleteTaken(TakeThread(m_HostTokenThread));
+    StopAndDeleteTaken(TakeThread(m_ImageDownloadThread));
     delete m_LocalRecord;
     m_LocalRecord = nullptr;
     for (CPlayerMPData* record : m_RemotePlayers) {
@@ -399,6 +415,25 @@ int CMultiplayerClient::CreateEngine()
 }
 
 // --- The front end ----------------------------------------------------------------------------
+
+int CMultiplayerClient::Login()
+{
+    if (m_UserName.empty() || m_Password.empty()) {
+        DebugMessage("WARNING: Multiplayer client: no user name or password to log in with");
+        return 0;
+    }
+    int loggedIn = 0;
+    {
+        CRecursiveLockGuard hold(m_ServiceLock);
+        if (QLNIsLoggedIn() == 0) {
+            QLNClientLoginA(m_UserName.c_str(), m_Password.c_str());
+        }
+        loggedIn = QLNIsLoggedIn() != 0 ? 1 : 0;
+    }
+    m_LoggedIn = loggedIn;
+    NoteStateChange();
+    return loggedIn;
+}
 
 int CMultiplayerClient::StartMultiplayer()
 {
@@ -777,15 +812,6 @@ void CMultiplayerClient::NoteStateChange()
 }
 
 // --- Host token -------------------------------------------------------------------------------
-
-template <class TThread>
-TThread* CMultiplayerClient::TakeThread(TThread*& field)
-{
-    std::lock_guard<std::mutex> hold(m_ThreadLock);
-    TThread* thread = field;
-    field = nullptr;
-    return thread;
-}
 
 int CMultiplayerClient::RequestHostToken(const SystemAddress& address)
 {

@@ -110,7 +110,8 @@ public:
     // the process-wide one (GetMultiplayerClient).
     CMultiplayerClient();
     // Shutdown, then the lists and texts; clears the process-wide pointer
-    // when it is this client.
+    // when it is this client. Threads started without Initialize (a host
+    // token asked, a game-update thread) are joined too.
     ~CMultiplayerClient() override;
     CMultiplayerClient(const CMultiplayerClient&) = delete;
     CMultiplayerClient& operator=(const CMultiplayerClient&) = delete;
@@ -131,6 +132,10 @@ public:
     // (0), a file without "PlayerColors" logs a "WARNING: " line (0).
     int ReadColors(const std::string& path);
 
+    // Logs in with the credentials of SetLoginCredentials (the developer
+    // programs' step; the game logs in through auto-login or the dialog).
+    // 1 when the service accepted them.
+    int Login();
     // The front end's entry (popup kind 15).
     int StartMultiplayer();
     // setUp 1 sets the local user up first. Queues the sovereign choice

@@ -395,6 +395,16 @@ TEST_F(MultiplayerClientTest, ShutdownJoinsEveryThreadTheClientStarted)
     client.Shutdown();
     EXPECT_EQ(GetRegisteredThreadCount(), threadsBefore);
     EXPECT_EQ(client.GetState(), EMPClientState::CONSTRUCTED);
+
+    // A client never brought up still joins what it started when it goes.
+    {
+        CMultiplayerClient bare;
+        bare.SetHostTokenWaitMs(60000);
+        bare.RequestHostToken(UNASSIGNED_SYSTEM_ADDRESS);
+        bare.StartGameUpdateThread();
+        EXPECT_EQ(GetRegisteredThreadCount(), threadsBefore + 2);
+    }
+    EXPECT_EQ(GetRegisteredThreadCount(), threadsBefore);
 }
 
 TEST_F(MultiplayerClientTest, PopupKind15StartsMultiplayerThroughTheClient)
