@@ -22,6 +22,8 @@
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameContext.h"
+#include "game/World/IGameContext.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tools/onlineservice/ServiceServer.h"
@@ -121,6 +123,36 @@ TEST(MultiplayerClientPlayers, SavedPlayersAreBoundByServiceIdAndIndex)
     EXPECT_EQ(client.IsPlayerConnected(&seatedComputer), 1);
     EXPECT_EQ(client.IsPlayerConnected(&nobody), 0);
     EXPECT_EQ(client.IsPlayerConnected(nullptr), 0);
+}
+
+TEST(MultiplayerClientPlayers, TheHostEndsOnlyALostPlayersTurn)
+{
+    CGameContext& context = GetShellGameContext();
+    context.SetGameType(IGameContext::GAME_NETWORKED);
+    context.SetMultiplayerHost(true);
+    CMultiplayerClient client;
+    ASSERT_EQ(ReadPlayers(client, SavePlayers({{11, "Ann"}, {12, "Bo"}})), 1);
+    client.SetPlayerIndex(11, 1);
+    client.SetPlayerIndex(12, 2);
+    CPlayerMPData* lost = client.FindRemoteRecord(12);
+    ASSERT_NE(lost, nullptr);
+    lost->SetConnected(false, 1);
+
+    // The connected human's turn is its own machine's to end; the lost
+    // one's units move on and its turn ends on the host.
+    CPlayer connected;
+    connected.SetPlayerIndex(1);
+    CPlayer gone;
+    gone.SetPlayerIndex(2);
+    EXPECT_FALSE(IsPlayerDisconnected(&connected));
+    EXPECT_TRUE(IsPlayerDisconnected(&gone));
+    EXPECT_EQ(connected.RequestNewTurn(), 0);
+    EXPECT_EQ(connected.AreUnitsAutoMoved(), 0);
+    EXPECT_EQ(gone.RequestNewTurn(), 1);
+    EXPECT_EQ(gone.AreUnitsAutoMoved(), 1);
+
+    context.SetMultiplayerHost(false);
+    context.SetGameType(IGameContext::GAME_STANDARD);
 }
 
 TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
