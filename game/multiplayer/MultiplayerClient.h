@@ -394,6 +394,11 @@ public:
     // refuses.
     void AddComputerPlayer(CAIPlayerData* player);
     int RemoveAIPlayer(uint32_t id, int notify);
+    // The game's order of its human players, the same on every machine:
+    // the host first, then the others by service id ascending; the local
+    // record and the connected remote records get firstIndex, firstIndex + 1,
+    // ... (disconnected ones -1). Returns how many got an index.
+    int32_t AssignPlayerIndexes(int32_t firstIndex);
 
 private:
     // Games and players helpers (mpgames adds its own here).

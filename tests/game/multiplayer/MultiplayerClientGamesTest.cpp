@@ -78,6 +78,21 @@ public:
     std::vector<std::string> visited;
 };
 
+// The first record the walk meets: the local one.
+class CFindLocalRecordFirst : public IMultiplayerPlayerDataFunctorHelper
+{
+public:
+    void OnAIPlayerData(CAIPlayerData*) override {}
+    void OnPlayerData(CPlayerMPData* player) override
+    {
+        if (record == nullptr) {
+            record = player;
+        }
+    }
+
+    CPlayerMPData* record = nullptr;
+};
+
 CAIPlayerData* MakeComputerPlayer(const char* name, const char* id)
 {
     auto* computer = new CAIPlayerData();
@@ -153,6 +168,27 @@ TEST(MultiplayerClientPlayers, TheHostEndsOnlyALostPlayersTurn)
 
     context.SetMultiplayerHost(false);
     context.SetGameType(IGameContext::GAME_STANDARD);
+}
+
+TEST(MultiplayerClientPlayers, EveryMachineOrdersThePlayersAlike)
+{
+    // A guest's view: itself (30), the host (40) and two others, one of
+    // them gone. Host first, then by service id.
+    CMultiplayerClient client;
+    client.SetUpLocalUser();
+    CFindLocalRecordFirst local;
+    client.ForEachPlayer(&local);
+    ASSERT_NE(local.record, nullptr);
+    local.record->SetServicePlayerID(30);
+    ASSERT_EQ(ReadPlayers(client, SavePlayers({{50, "Cy"}, {40, "Host"}, {20, "Gone"}})), 1);
+    client.FindRemoteRecord(40)->SetHost(true);
+    client.FindRemoteRecord(20)->SetConnected(false, 1);
+
+    EXPECT_EQ(client.AssignPlayerIndexes(1), 3);
+    EXPECT_EQ(client.GetServiceIdByPlayerIndex(1), 40u);
+    EXPECT_EQ(client.GetServiceIdByPlayerIndex(2), 30u);
+    EXPECT_EQ(client.GetServiceIdByPlayerIndex(3), 50u);
+    EXPECT_EQ(client.FindRemoteRecord(20)->GetPlayerIndex(), -1);
 }
 
 TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
@@ -501,23 +537,6 @@ TEST_F(MultiplayerClientGamesTest, ResultsGoToTheServiceByOutcome)
     }
 }
 
-namespace
-{
-// The first record the walk meets: the local one.
-class CFindLocalRecord : public IMultiplayerPlayerDataFunctorHelper
-{
-public:
-    void OnAIPlayerData(CAIPlayerData*) override {}
-    void OnPlayerData(CPlayerMPData* player) override
-    {
-        if (record == nullptr) {
-            record = player;
-        }
-    }
-
-    CPlayerMPData* record = nullptr;
-};
-} // namespace
 
 TEST_F(MultiplayerClientGamesTest, JoiningAResumedGameTakesTheSeatKeptOnTheService)
 {
@@ -533,7 +552,7 @@ TEST_F(MultiplayerClientGamesTest, JoiningAResumedGameTakesTheSeatKeptOnTheServi
 
     ASSERT_EQ(m_Client->JoinGame(Entry(7, 0, true).Get()), 1);
     EXPECT_EQ(m_Client->IsLoadingSavedGame(), 1);
-    CFindLocalRecord local;
+    CFindLocalRecordFirst local;
     m_Client->ForEachPlayer(&local);
     ASSERT_NE(local.record, nullptr);
     EXPECT_EQ(local.record->GetFactionName(), "Faction_Vesh");
