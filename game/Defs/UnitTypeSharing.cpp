@@ -9,8 +9,8 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IMultiplayerSender.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "platform/os/AsciiText.h"
 
 #include <new>
@@ -79,69 +79,66 @@ HRESULT SendNewUnitType(CUnitType* type)
     if (type == nullptr) {
         return E_INVALIDARG;
     }
-    CSaveArchive archive(NEW_UNIT_TYPE_ARCHIVE_NAME, DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (type->Save(&archive) == 0 || archive.HasError() || archive.GetBuffer(&bytes, &length) == 0) {
-        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be written", type->GetInternalName());
+    CMultiplayerClient* client = GetMultiplayerClient();
+    if (client == nullptr) {
+        return S_FALSE;
+    }
+    if (client->SendNewUnitType(type) == 0) {
+        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be sent", type->GetInternalName());
         return E_FAIL;
     }
-    if (length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
-        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s takes %zu bytes, more than the %zu a message may hold",
-                         type->GetInternalName(), length, MAX_NEW_UNIT_TYPE_MESSAGE_BYTES);
-        return E_FAIL;
-    }
-    const HRESULT hr =
-        GetMultiplayerSender().SendToOtherPlayers(IMultiplayerSender::MSG_NEW_UNIT_TYPE, bytes, uint32_t(length));
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be sent (0x%08x)", type->GetInternalName(),
-                         uint32_t(hr));
-    }
-    return hr;
+    return S_OK;
 }
 
-int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
+CUnitType* ReadPeerUnitType(const uint8_t* bytes, size_t length)
 {
     if (bytes == nullptr || length == 0 || length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: a unit design of %zu bytes from player %d is refused", length,
-                         senderPlayerIndex);
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: a unit design of %zu bytes is refused", length);
+        return nullptr;
     }
     // Both machines run the same build: any other stream version is refused.
     CSaveArchive archive(NEW_UNIT_TYPE_ARCHIVE_NAME, DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 0);
     archive.SetAcceptOlderVersions(0);
     if (archive.OpenFromMemory(bytes, length, 0, 1) == 0) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design from player %d has no readable header",
-                         senderPlayerIndex);
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: a unit design has no readable header");
+        return nullptr;
     }
     CUnitType* made = new (std::nothrow) CUnitType();
     if (made == nullptr) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: out of memory");
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: out of memory");
+        return nullptr;
     }
     // Outside any registry until accepted: the reference below alone keeps it.
     made->SetKeepAlive(0);
     SmartPtr<CUnitType> type(made);
     const int32_t localSerial = type->GetSequenceNumber();
     if (type->Load(&archive) == 0) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design from player %d could not be read",
-                         senderPlayerIndex);
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: a unit design could not be read");
+        return nullptr;
     }
     if (archive.GetRemaining() != 0) {
-        EchoDebugMessage("ERROR: ReceiveNewUnitType: the unit design %s from player %d has %zu bytes too many",
-                         type->GetInternalName(), senderPlayerIndex, archive.GetRemaining());
-        return 0;
+        EchoDebugMessage("ERROR: ReadPeerUnitType: the unit design %s has %zu bytes too many",
+                         type->GetInternalName(), archive.GetRemaining());
+        return nullptr;
     }
     // The serial numbers are this machine's: the sender's could be one a
     // type here already holds.
     type->SetSequenceNumber(localSerial);
+    return type.Detach();
+}
+
+int ReceiveNewUnitType(int32_t senderPlayerIndex, CUnitType* type)
+{
+    if (type == nullptr) {
+        EchoDebugMessage("ERROR: ReceiveNewUnitType: the message from player %d holds no readable unit design",
+                         senderPlayerIndex);
+        return 0;
+    }
     if (!AcceptPeerUnitType(*type, senderPlayerIndex)) {
         return 0;
     }
     type->SetKeepAlive(1);
-    if (RegisterUnitType(type.Get()) == 0) {
+    if (RegisterUnitType(type) == 0) {
         type->SetKeepAlive(0);
         EchoDebugMessage("ERROR: ReceiveNewUnitType: unit design %s from player %d could not be registered",
                          type->GetInternalName(), senderPlayerIndex);
@@ -149,6 +146,13 @@ int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t l
     }
     RaiseHighestChampionID(type->GetChampionID());
     return 1;
+}
+
+int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
+{
+    SmartPtr<CUnitType> type;
+    type.Attach(ReadPeerUnitType(bytes, length));
+    return ReceiveNewUnitType(senderPlayerIndex, type.Get());
 }
 
 int ShareNewUnitType(CUnitType* type)

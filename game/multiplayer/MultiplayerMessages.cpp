@@ -3,12 +3,18 @@
 #include <cstdio>
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Multiplayer/BitStreamFields.h"
 #include "engine/Multiplayer/MPMessageIds.h"
+#include "game/Defs/DefinitionStream.h"
+#include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeSharing.h"
+#include "game/Map/MapSettings.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
-#include "game/World/IMultiplayerSender.h"
+#include "game/Shell/GameSettings.h"
+#include "game/multiplayer/MessageFields.h"
 
 namespace {
 
@@ -212,14 +218,208 @@ void COrvaneChatMsgHeader::ReadBody(CBitStream& stream)
     ReadText(stream, m_Text);
 }
 
-int ReceiveMultiplayerMessage(int32_t kind, int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
+namespace {
+
+// Small first: a world-settings or unit-type archive is a few kilobytes.
+constexpr size_t MESSAGE_ARCHIVE_STEP = 4096;
+
+} // namespace
+
+COrvaneWorldSetupMsg::COrvaneWorldSetupMsg(const Packet& packet) : COrvaneGameMsgHeader(packet)
 {
-    switch (kind) {
-    case IMultiplayerSender::MSG_NEW_UNIT_TYPE:
-        return ReceiveNewUnitType(senderPlayerIndex, bytes, length);
-    default:
-        EchoDebugMessage("ERROR: ReceiveMultiplayerMessage: message kind %d from player %d is unknown", kind,
-                         senderPlayerIndex);
+    if (m_Valid && m_Stream.GetNumberOfUnreadBits() != 0) {
+        ReadBody(m_Stream);
+    }
+}
+
+void COrvaneWorldSetupMsg::WriteBody(CBitStream& stream)
+{
+    CGameContext& context = GetShellGameContext();
+    CSaveArchive archive(MESSAGE_ARCHIVE_STEP, MESSAGE_ARCHIVE_STEP, WORLD_SETTINGS_ARCHIVE_NAME, GAME_SAVE_VERSION,
+                         GAME_BUILD_NUMBER, 1);
+    if (archive.HasError()) {
+        EchoDebugMessage("ERROR: COrvaneWorldSetupMsg: no archive for the world settings; the header goes alone");
+        return;
+    }
+    WriteText(stream, context.GetGameName());
+    CMapSettings* mapSettings = context.GetMapSettings();
+    CGameSettings* gameSettings = context.GetGameSettings();
+    const uint32_t hasMap = mapSettings != nullptr && mapSettings->Save(&archive) != 0 ? 1 : 0;
+    const uint32_t hasGame = gameSettings != nullptr && gameSettings->Save(&archive) != 0 ? 1 : 0;
+    stream.Write(hasMap);
+    stream.Write(hasGame);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (archive.HasError() || archive.GetBuffer(&bytes, &length) == 0) {
+        EchoDebugMessage("ERROR: COrvaneWorldSetupMsg: the world settings could not be written");
+        length = 0;
+    }
+    WriteBlob(stream, bytes, uint32_t(length));
+}
+
+void COrvaneWorldSetupMsg::ReadBody(CBitStream& stream)
+{
+    m_Applied = 0;
+    CGameContext& context = GetShellGameContext();
+    std::string gameName;
+    uint32_t hasMap = 0;
+    uint32_t hasGame = 0;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeText(stream, gameName) || !stream.Read(hasMap) || !stream.Read(hasGame) ||
+        !ReadWholeBlob(stream, bytes)) {
+        EchoDebugMessage("WARNING: COrvaneWorldSetupMsg: the world settings of a message are cut short; ignored");
+        return;
+    }
+    context.SetGameName(gameName.c_str());
+    if (bytes.empty()) {
+        m_Applied = hasMap == 0 && hasGame == 0 ? 1 : 0;
+        return;
+    }
+    // Both machines run the same build: any other save version is refused.
+    CSaveArchive archive(MESSAGE_ARCHIVE_STEP, MESSAGE_ARCHIVE_STEP, WORLD_SETTINGS_ARCHIVE_NAME, GAME_SAVE_VERSION,
+                         GAME_BUILD_NUMBER, 0);
+    archive.SetAcceptOlderVersions(0);
+    if (archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1) == 0) {
+        EchoDebugMessage("ERROR: COrvaneWorldSetupMsg: the world settings of a message have no readable header");
+        return;
+    }
+    // Each load leaves its object as it was when its record is damaged.
+    int applied = 1;
+    if (hasMap != 0) {
+        // Without map settings here the record is still read, into scratch
+        // settings, so that the game settings behind it are found.
+        SmartPtr<CMapSettings> scratch;
+        CMapSettings* mapSettings = context.GetMapSettings();
+        if (mapSettings == nullptr) {
+            scratch = new CMapSettings();
+            mapSettings = scratch.Get();
+        }
+        applied = mapSettings->Load(&archive);
+    }
+    CGameSettings* gameSettings = context.GetGameSettings();
+    if (applied && hasGame != 0 && gameSettings != nullptr && gameSettings->Load(&archive) == 0) {
+        applied = 0;
+    }
+    if (!applied) {
+        EchoDebugMessage("ERROR: COrvaneWorldSetupMsg: the world settings of a message could not be read");
+    }
+    m_Applied = applied;
+}
+
+COrvaneAddNewUnitTypeMsg::COrvaneAddNewUnitTypeMsg(const Packet& packet) : COrvaneGameMsgHeader(packet)
+{
+    if (m_Valid && m_Stream.GetNumberOfUnreadBits() != 0) {
+        ReadBody(m_Stream);
+    }
+}
+
+COrvaneAddNewUnitTypeMsg::~COrvaneAddNewUnitTypeMsg()
+{
+    SetUnitType(nullptr);
+}
+
+void COrvaneAddNewUnitTypeMsg::SetUnitType(CUnitType* unitType)
+{
+    if (unitType) {
+        unitType->AddRef();
+    }
+    if (m_UnitType) {
+        m_UnitType->Release();
+    }
+    m_UnitType = unitType;
+}
+
+CUnitType* COrvaneAddNewUnitTypeMsg::GetUnitType() const
+{
+    if (m_UnitType) {
+        m_UnitType->AddRef();
+    }
+    return m_UnitType;
+}
+
+void COrvaneAddNewUnitTypeMsg::WriteBody(CBitStream& stream)
+{
+    m_WroteUnitType = false;
+    if (!m_UnitType) {
+        stream.Write(uint32_t(0));
+        return;
+    }
+    CSaveArchive archive(MESSAGE_ARCHIVE_STEP, MESSAGE_ARCHIVE_STEP, NEW_UNIT_TYPE_ARCHIVE_NAME,
+                         DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
+    const uint8_t* bytes = nullptr;
+    size_t length = 0;
+    if (archive.HasError() || m_UnitType->Save(&archive) == 0 || archive.HasError() ||
+        archive.GetBuffer(&bytes, &length) == 0) {
+        EchoDebugMessage("ERROR: COrvaneAddNewUnitTypeMsg: unit type %s could not be written",
+                         m_UnitType->GetInternalName());
+        stream.Write(uint32_t(0));
+        return;
+    }
+    if (length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
+        EchoDebugMessage("ERROR: COrvaneAddNewUnitTypeMsg: unit type %s takes %zu bytes, more than the %zu a "
+                         "message may hold",
+                         m_UnitType->GetInternalName(), length, MAX_NEW_UNIT_TYPE_MESSAGE_BYTES);
+        stream.Write(uint32_t(0));
+        return;
+    }
+    stream.Write(uint32_t(1));
+    WriteBlob(stream, bytes, uint32_t(length));
+    m_WroteUnitType = true;
+}
+
+void COrvaneAddNewUnitTypeMsg::ReadBody(CBitStream& stream)
+{
+    uint32_t hasType = 0;
+    if (!stream.Read(hasType) || hasType == 0) {
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeBlob(stream, bytes)) {
+        EchoDebugMessage("ERROR: COrvaneAddNewUnitTypeMsg: the unit design of a message is cut short");
+        return;
+    }
+    SmartPtr<CUnitType> type;
+    type.Attach(ReadPeerUnitType(bytes.data(), bytes.size()));
+    SetUnitType(type.Get());
+}
+
+void WriteAddAIPlayerBody(CBitStream& stream, const SMPAddAIPlayerBody& body)
+{
+    stream.Write(body.servicePlayerId);
+    stream.Write(body.allyId);
+    stream.Write(body.entityId);
+    stream.Write(body.championId);
+}
+
+int ReadAddAIPlayerBody(CBitStream& stream, SMPAddAIPlayerBody& body)
+{
+    SMPAddAIPlayerBody read;
+    if (!stream.Read(read.servicePlayerId) || !stream.Read(read.allyId) || !stream.Read(read.entityId) ||
+        !stream.Read(read.championId)) {
         return 0;
     }
+    body = read;
+    return 1;
+}
+
+void WriteFailedToLoadGameBody(CBitStream& stream, const SMPFailedToLoadGameBody& body)
+{
+    WriteText(stream, body.title);
+    WriteText(stream, body.description);
+    WriteBlob(stream, body.saveBytes.data(), uint32_t(body.saveBytes.size()));
+    stream.Write(body.turn);
+}
+
+int ReadFailedToLoadGameBody(CBitStream& stream, SMPFailedToLoadGameBody& body)
+{
+    SMPFailedToLoadGameBody read;
+    if (!ReadWholeText(stream, read.title) || !ReadWholeText(stream, read.description) ||
+        !ReadWholeBlob(stream, read.saveBytes)) {
+        return 0;
+    }
+    if (stream.GetNumberOfUnreadBits() != 0 && !stream.Read(read.turn)) {
+        return 0;
+    }
+    body = std::move(read);
+    return 1;
 }

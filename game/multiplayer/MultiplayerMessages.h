@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 class CPlayerMPData;
 class CUnitType;
+class CWorld;
 
 // The game's messages between the players' programs. Every field is whole
 // bytes, multi-byte values most significant byte first, so a message is a
@@ -176,6 +176,20 @@ public:
     // number and online game id and reads the body into it.
     void ReadInto(CBitStream& stream, CPlayerMPData* record);
 
+    // The world player a body may bind its record to when the record has
+    // no player yet: any but this machine's own (the default), none, or
+    // only the one at that index (the slot of the sender's stamped service
+    // id). A body naming another is refused (IsBodyAccepted false).
+    static constexpr int32_t BIND_ANY_WORLD_PLAYER = -2;
+    static constexpr int32_t BIND_NO_WORLD_PLAYER = -1;
+    void SetBindableWorldPlayer(int32_t playerIndex) { m_BindableIndex = playerIndex; }
+    // After a read: true when the body came whole and was taken (in peek
+    // mode: the service player id came); false for a body cut short or one
+    // naming a player its sender may not take (logged with "WARNING: "),
+    // and then the message is to be dropped. A record part read whole is
+    // kept even when the player part after it is refused.
+    bool IsBodyAccepted() const { return m_BodyAccepted; }
+
     CPlayerMPData* GetRecord() const { return m_Record; }
     // A record the header made because none was given while reading
     // (a player the receiver did not know yet); the caller takes it.
@@ -183,25 +197,48 @@ public:
     const std::string& GetFactionName() const { return m_FactionName; }
 
 private:
+    bool MayBindWorldPlayer(const CWorld& world, int32_t playerIndex) const;
+
     CPlayerMPData* m_Record;
     std::unique_ptr<CPlayerMPData> m_CreatedRecord;
     std::string m_FactionName;
+    int32_t m_BindableIndex = BIND_ANY_WORLD_PLAYER;
+    bool m_BodyAccepted = false;
 };
 
-// The game context's world settings (kind 0, 108): game name, then the map
-// and game settings in one memory archive "SaveMapSettings".
+constexpr const char* WORLD_SETTINGS_ARCHIVE_NAME = "SaveMapSettings";
+
+// The game context's world settings (kind 0, 108): the game name as text,
+// uint32 map-settings flag, uint32 game-settings flag, then one memory
+// archive "SaveMapSettings" as a blob holding the map settings followed by
+// the game settings, as far as each was saved. Reading applies what came
+// to the shell's game context (its game name, its current map settings and
+// its game settings, each only where the context has one): construct it on
+// the game thread.
 class COrvaneWorldSetupMsg : public COrvaneGameMsgHeader
 {
 public:
     COrvaneWorldSetupMsg() = default;
+    // Reads the header and then the body, applying it.
     explicit COrvaneWorldSetupMsg(const Packet& packet);
 
     void WriteBody(CBitStream& stream) override;
     void ReadBody(CBitStream& stream) override;
+    // After a read: 1 when the body came whole and every part it carried
+    // was applied; 0 for a header alone or a refused body (logged).
+    int WasApplied() const { return m_Applied; }
+
+private:
+    int m_Applied = 0;
 };
 
-// A new unit type (kind 13) in a memory archive "SaveNewUnitType". Holds
-// a reference to its unit type, released on destruction.
+// A new unit type (kind 13): uint32 flag, then when 1 a blob holding the
+// memory archive "SaveNewUnitType" with the type's record. Holds a
+// reference to its unit type, released on destruction. Reading makes a new
+// type through ReadPeerUnitType (game/Defs/UnitTypeSharing.h) and holds it,
+// outside every registry: the receiver registers it with
+// ReceiveNewUnitType, on the game thread (reading looks definitions up, so
+// construct the message from the packet there too).
 class COrvaneAddNewUnitTypeMsg : public COrvaneGameMsgHeader
 {
 public:
@@ -209,23 +246,50 @@ public:
     explicit COrvaneAddNewUnitTypeMsg(const Packet& packet);
     ~COrvaneAddNewUnitTypeMsg() override;
 
+    // Writes flag 1 and the record when a type is held and it saves within
+    // MAX_NEW_UNIT_TYPE_MESSAGE_BYTES; else flag 0 (a failed save logged
+    // with "ERROR: ", and WroteUnitType() answers false: do not send).
     void WriteBody(CBitStream& stream) override;
     void ReadBody(CBitStream& stream) override;
     // Releases the held unit type and holds unitType (a reference added).
     void SetUnitType(CUnitType* unitType);
     // The held unit type with a reference added, or null.
     CUnitType* GetUnitType() const;
+    // After WriteBody: whether the held type went into the body.
+    bool WroteUnitType() const { return m_WroteUnitType; }
 
 private:
     CUnitType* m_UnitType = nullptr;
+    bool m_WroteUnitType = false;
 };
 
-// The receiving end of the game messages sent through IMultiplayerSender:
-// the transport calls it on the game thread for each message from another
-// player, with the sender's player index as the connection knows it. The
-// bytes are borrowed for the call only.
-//
-// 1 when the message's receiver took it; 0 for an unknown kind (logged with
-// "ERROR: ") or a message its receiver refused (logged there).
-// Waits for: CMultiplayerClient
-int ReceiveMultiplayerMessage(int32_t kind, int32_t senderPlayerIndex, const uint8_t* bytes, size_t length);
+// Kind 4 (ORVANE_MP_MSG_ADD_AI_PLAYER), after a plain header: one layout
+// for sender and receiver, four uint32 in this order.
+struct SMPAddAIPlayerBody
+{
+    uint32_t servicePlayerId = 0;
+    uint32_t allyId = 0;
+    uint32_t entityId = 0;
+    uint32_t championId = 0;
+};
+void WriteAddAIPlayerBody(CBitStream& stream, const SMPAddAIPlayerBody& body);
+// 1 when all four were read; 0 when the message is cut short (body left as
+// it was).
+int ReadAddAIPlayerBody(CBitStream& stream, SMPAddAIPlayerBody& body);
+
+// Kind 18 (ORVANE_MP_MSG_FAILED_TO_LOAD_GAME), after a plain header: one
+// layout for sender and receiver: text saved-game title, text description,
+// blob with the saved game's bytes (empty when the sender has none),
+// uint32 turn. The sender writes what it has.
+struct SMPFailedToLoadGameBody
+{
+    std::string title;
+    std::string description;
+    std::vector<uint8_t> saveBytes;
+    uint32_t turn = 0;
+};
+void WriteFailedToLoadGameBody(CBitStream& stream, const SMPFailedToLoadGameBody& body);
+// 1 when the two texts and the blob were read (a missing turn reads as 0);
+// 0 when a field is cut short or claims more bytes than are left (body
+// left as it was).
+int ReadFailedToLoadGameBody(CBitStream& stream, SMPFailedToLoadGameBody& body);

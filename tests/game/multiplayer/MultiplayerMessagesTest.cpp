@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/Multiplayer/MPMessageIds.h"
+#include "game/Map/MapSettings.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/GameSettings.h"
+#include "game/World/World.h"
 #include "game/multiplayer/PlayerMPData.h"
+#include "tests/engine/Core/TestLog.h"
 
 namespace
 {
@@ -300,4 +306,283 @@ TEST(MultiplayerMessages, PlayerDataPeekThenReadInto)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetServicePlayerID(), 7001u);
     EXPECT_EQ(fresh.GetRecord(), nullptr);
+}
+
+namespace
+{
+
+// The shell context's name and settings for one test, put back after.
+class WorldSetupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldName = GetShellGameContext().GetGameName();
+        Install(new CMapSettings(), new CGameSettings());
+    }
+
+    void TearDown() override
+    {
+        GetShellGameContext().SetMapSettings(nullptr);
+        GetShellGameContext().SetGameSettings(nullptr);
+        GetShellGameContext().SetGameName(m_OldName.c_str());
+    }
+
+    static void Install(CMapSettings* map, CGameSettings* game)
+    {
+        SmartPtr<CMapSettings> mapHeld(map);
+        SmartPtr<CGameSettings> gameHeld(game);
+        GetShellGameContext().SetMapSettings(map);
+        GetShellGameContext().SetGameSettings(game);
+    }
+
+    // The host's settings as kind 0 puts them on the wire.
+    static ByteList HostMessage()
+    {
+        CGameContext& context = GetShellGameContext();
+        context.SetGameName("Two Rivers night");
+        context.GetMapSettings()->SetSeed(4242);
+        context.GetMapSettings()->SetWorldName("Vale");
+        context.GetGameSettings()->SetTurnTimer(90000, 1);
+        COrvaneWorldSetupMsg message;
+        CBitStream stream;
+        message.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS);
+        return Bytes(stream);
+    }
+
+    std::string m_OldName;
+};
+
+} // namespace
+
+// The body: game name, two flags, then the archive as a blob; read back on
+// the other machine it lands in that machine's context.
+TEST_F(WorldSetupTest, SettingsTravelInOneArchiveAndLandInTheContext)
+{
+    ByteList bytes = HostMessage();
+    const size_t headerEnd = 9 + 1 + 4 + 4 + 4 + 4 + 4;
+    const std::string name = "Two Rivers night";
+    ASSERT_GT(bytes.size(), headerEnd + 8 + name.size() + 12);
+    EXPECT_EQ(std::string(bytes.begin() + long(headerEnd + 8), bytes.begin() + long(headerEnd + 8 + name.size())),
+              name);
+    const size_t flags = headerEnd + 8 + name.size();
+    EXPECT_EQ(ByteList(bytes.begin() + long(flags), bytes.begin() + long(flags + 8)),
+              (ByteList{0, 0, 0, 1, 0, 0, 0, 1}));
+    const uint32_t archiveLength = uint32_t(bytes[flags + 8]) << 24 | uint32_t(bytes[flags + 9]) << 16 |
+                                   uint32_t(bytes[flags + 10]) << 8 | bytes[flags + 11];
+    EXPECT_EQ(bytes.size(), flags + 12 + archiveLength);
+
+    // The guest: other settings until the message comes.
+    Install(new CMapSettings(), new CGameSettings());
+    GetShellGameContext().SetGameName("guest");
+    COrvaneWorldSetupMsg read(PacketOver(bytes));
+    EXPECT_TRUE(read.IsValid());
+    EXPECT_EQ(read.WasApplied(), 1);
+    EXPECT_EQ(GetShellGameContext().GetGameName(), name);
+    EXPECT_EQ(GetShellGameContext().GetMapSettings()->GetSeed(), 4242);
+    EXPECT_EQ(GetShellGameContext().GetMapSettings()->GetWorldName(), "Vale");
+    EXPECT_EQ(GetShellGameContext().GetGameSettings()->GetTurnTimer(), 90000);
+
+    // A context without map settings still finds the game settings behind
+    // them in the archive.
+    Install(nullptr, new CGameSettings());
+    COrvaneWorldSetupMsg noMap(PacketOver(bytes));
+    EXPECT_EQ(noMap.WasApplied(), 1);
+    EXPECT_EQ(GetShellGameContext().GetGameSettings()->GetTurnTimer(), 90000);
+}
+
+// Cut anywhere in the body, or with an archive of another build, the
+// message changes nothing it had not read whole.
+TEST_F(WorldSetupTest, DamagedBodiesLeaveTheContextAlone)
+{
+    const ByteList good = HostMessage();
+    const size_t bodyStart = 9 + 1 + 4 + 4 + 4 + 4 + 4;
+    Install(new CMapSettings(), new CGameSettings());
+    GetShellGameContext().SetGameName("guest");
+    GetShellGameContext().GetMapSettings()->SetSeed(7);
+
+    for (size_t length = bodyStart + 1; length < good.size(); length += 7) {
+        SCOPED_TRACE(length);
+        ByteList cut(good.begin(), good.begin() + long(length));
+        CTestLog log;
+        COrvaneWorldSetupMsg read(PacketOver(cut));
+        EXPECT_EQ(read.WasApplied(), 0);
+        EXPECT_EQ(GetShellGameContext().GetGameName(), "guest");
+        EXPECT_EQ(GetShellGameContext().GetMapSettings()->GetSeed(), 7);
+        EXPECT_GE(log.Count("WARNING: COrvaneWorldSetupMsg") + log.Count("ERROR: "), 1u);
+    }
+
+    // The archive's version word sits right after the blob's length.
+    ByteList otherBuild = good;
+    const size_t archiveStart = bodyStart + 8 + std::string("Two Rivers night").size() + 8 + 4;
+    otherBuild[archiveStart] ^= 0x01;
+    CTestLog log;
+    COrvaneWorldSetupMsg read(PacketOver(otherBuild));
+    EXPECT_EQ(read.WasApplied(), 0);
+    EXPECT_EQ(GetShellGameContext().GetMapSettings()->GetSeed(), 7);
+    EXPECT_EQ(log.Count("ERROR: COrvaneWorldSetupMsg: the world settings of a message have no readable header"),
+              1u);
+
+    // The header alone (a sender without an archive) is no fault.
+    ByteList headerOnly(good.begin(), good.begin() + long(bodyStart));
+    COrvaneWorldSetupMsg bare(PacketOver(headerOnly));
+    EXPECT_TRUE(bare.IsValid());
+    EXPECT_EQ(bare.WasApplied(), 0);
+}
+
+// Kinds 4 and 18 have one layout on both sides: golden bytes and the
+// round trip, then every cut refused.
+TEST(MultiplayerMessages, AddComputerPlayerAndFailedLoadBodiesHaveOneLayout)
+{
+    CBitStream aiStream;
+    WriteAddAIPlayerBody(aiStream, {0x01020304u, 2, 6, 17});
+    const ByteList ai = Bytes(aiStream);
+    EXPECT_EQ(ai, (ByteList{1, 2, 3, 4, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0, 17}));
+
+    SMPFailedToLoadGameBody saved;
+    saved.title = "ab";
+    saved.description = "";
+    saved.saveBytes = {0xEE, 0xFF};
+    saved.turn = 12;
+    CBitStream savedStream;
+    WriteFailedToLoadGameBody(savedStream, saved);
+    const ByteList failed = Bytes(savedStream);
+    EXPECT_EQ(failed, Concat({{0, 0, 0, 2, 0, 0, 0, 2, 'a', 'b'}, ZERO, ZERO, {0, 0, 0, 2, 0xEE, 0xFF},
+                              {0, 0, 0, 12}}));
+
+    SMPAddAIPlayerBody aiRead;
+    CBitStream aiIn(ai.data(), uint32_t(ai.size()));
+    ASSERT_EQ(ReadAddAIPlayerBody(aiIn, aiRead), 1);
+    EXPECT_EQ(aiRead.servicePlayerId, 0x01020304u);
+    EXPECT_EQ(aiRead.championId, 17u);
+
+    SMPFailedToLoadGameBody savedRead;
+    CBitStream savedIn(failed.data(), uint32_t(failed.size()));
+    ASSERT_EQ(ReadFailedToLoadGameBody(savedIn, savedRead), 1);
+    EXPECT_EQ(savedRead.title, "ab");
+    EXPECT_EQ(savedRead.saveBytes, saved.saveBytes);
+    EXPECT_EQ(savedRead.turn, 12u);
+
+    // Without the turn word the body still reads (turn 0); any other cut,
+    // or a blob longer than what came, is refused and changes nothing.
+    ByteList noTurn(failed.begin(), failed.end() - 4);
+    CBitStream noTurnIn(noTurn.data(), uint32_t(noTurn.size()));
+    SMPFailedToLoadGameBody withoutTurn;
+    withoutTurn.turn = 99;
+    ASSERT_EQ(ReadFailedToLoadGameBody(noTurnIn, withoutTurn), 1);
+    EXPECT_EQ(withoutTurn.turn, 0u);
+    for (size_t length = 0; length < failed.size(); ++length) {
+        if (length == noTurn.size()) {
+            continue;
+        }
+        SCOPED_TRACE(length);
+        CBitStream in(failed.data(), uint32_t(length));
+        SMPFailedToLoadGameBody untouched;
+        untouched.title = "kept";
+        EXPECT_EQ(ReadFailedToLoadGameBody(in, untouched), 0);
+        EXPECT_EQ(untouched.title, "kept");
+    }
+    ByteList hugeBlob = failed;
+    hugeBlob[18] = 0x7F;
+    CBitStream hugeIn(hugeBlob.data(), uint32_t(hugeBlob.size()));
+    SMPFailedToLoadGameBody refused;
+    EXPECT_EQ(ReadFailedToLoadGameBody(hugeIn, refused), 0);
+    for (size_t length = 0; length < ai.size(); ++length) {
+        CBitStream in(ai.data(), uint32_t(length));
+        SMPAddAIPlayerBody untouched;
+        EXPECT_EQ(ReadAddAIPlayerBody(in, untouched), 0) << length;
+        EXPECT_EQ(untouched.servicePlayerId, 0u);
+    }
+}
+
+// A peer's player-data body in a running world: it may bind its record to
+// the one slot its sender may take, never to this machine's player, and a
+// body cut anywhere changes nothing and is marked for dropping.
+TEST(MultiplayerMessages, PlayerDataFromAPeerBindsOnlyWhereAllowed)
+{
+    CreateWorldObject();
+    for (const char* name : {"Host", "Guest", "Third"}) {
+        CPlayer* player = new CPlayer();
+        GetWorld()->AddPlayer(player);
+        player->SetName(name);
+    }
+    GetWorld()->LocalPlayerIndex = 0;
+
+    // A body naming the world's player at index, after a header without
+    // time stamp.
+    const auto bodyNaming = [](uint32_t index) {
+        CPlayerMPData sent;
+        sent.SetPlayerName("Mallory");
+        sent.SetServicePlayerID(7002);
+        CPlayer* own = new CPlayer();
+        own->SetPlayerIndex(int32_t(index));
+        sent.SetPlayer(own, true);
+        COrvanePlayerDataHeader header(&sent);
+        CBitStream stream;
+        header.Write(stream, MP_MSG_PLAYER_DATA, false);
+        return Bytes(stream);
+    };
+    struct SCase
+    {
+        const char* name;
+        uint32_t index;
+        int32_t bindable;
+        bool accepted;
+        const char* boundName;   // the name of the player bound afterwards; null: none
+    };
+    const SCase cases[] = {
+        {"this machine's player", 0, COrvanePlayerDataHeader::BIND_ANY_WORLD_PLAYER, false, nullptr},
+        {"another slot than the sender's", 2, 1, false, nullptr},
+        {"no world player allowed", 1, COrvanePlayerDataHeader::BIND_NO_WORLD_PLAYER, false, nullptr},
+        {"the sender's slot", 1, 1, true, "Mallory"},
+        {"an index no world player has", 0xFFFFFFFFu, 1, true, "Mallory"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteList bytes = bodyNaming(c.index);
+        CBitStream in(bytes.data(), uint32_t(bytes.size()));
+        COrvanePlayerDataHeader read;
+        read.SetBindableWorldPlayer(c.bindable);
+        ASSERT_TRUE(read.Read(in));
+        CPlayerMPData remote;
+        CTestLog log;
+        read.ReadInto(in, &remote);
+        EXPECT_EQ(read.IsBodyAccepted(), c.accepted);
+        EXPECT_EQ(log.Count("WARNING: COrvanePlayerDataHeader"), c.accepted ? 0u : 1u);
+        if (c.boundName) {
+            ASSERT_NE(remote.GetPlayer(), nullptr);
+            EXPECT_STREQ(remote.GetPlayer()->GetName(), c.boundName);
+        } else {
+            EXPECT_EQ(remote.GetPlayer(), nullptr);
+        }
+    }
+    EXPECT_STREQ(GetWorld()->GetPlayer(0)->GetName(), "Host");
+    EXPECT_STREQ(GetWorld()->GetPlayer(2)->GetName(), "Third");
+
+    // Cut anywhere in the body, or with a name longer than what came: a
+    // known record keeps what it had.
+    const ByteList good = bodyNaming(1);
+    const size_t bodyStart = 1 + 4 + 4 + 4 + 4;
+    ByteList longName = good;
+    longName[bodyStart + 4 + 4 + 3] = 0x7F;   // the name's byte length
+    std::vector<ByteList> damaged = {longName};
+    for (size_t length = bodyStart; length < good.size(); length += 5) {
+        damaged.emplace_back(good.begin(), good.begin() + long(length));
+    }
+    for (ByteList& bytes : damaged) {
+        SCOPED_TRACE(bytes.size());
+        CBitStream in(bytes.data(), uint32_t(bytes.size()));
+        COrvanePlayerDataHeader read;
+        read.SetBindableWorldPlayer(1);
+        ASSERT_TRUE(read.Read(in));
+        CPlayerMPData known;
+        known.SetPlayerName("Known");
+        read.ReadInto(in, &known);
+        EXPECT_FALSE(read.IsBodyAccepted());
+        EXPECT_EQ(known.GetPlayer(), nullptr);
+        if (bytes.size() < good.size() - 24) {
+            EXPECT_EQ(known.GetPlayerName(), "Known");
+        }
+    }
+    DestroyWorldObject();
 }

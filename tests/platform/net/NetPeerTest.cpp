@@ -182,7 +182,6 @@ TEST(NetPeer, RefusedAttemptsArriveAsTheirReason)
         ASSERT_EQ(client.Connect("127.0.0.1", port, test.clientPassword, uint32_t(std::strlen(test.clientPassword)),
                                  0, 3, 50),
                   CONNECTION_ATTEMPT_STARTED);
-        EXPECT_EQ(client.Connect("127.0.0.1", port, nullptr, 0), CONNECTION_ATTEMPT_ALREADY_IN_PROGRESS);
         Packet* packet = WaitFor(client, test.expected, 3000);
         ASSERT_NE(packet, nullptr);
         EXPECT_EQ(packet->systemAddress.port, port);
@@ -193,6 +192,17 @@ TEST(NetPeer, RefusedAttemptsArriveAsTheirReason)
         }
     }
     CLossySocketLayer layer;
+    // A second attempt while one is under way is refused. The first aims at a peer that has gone and
+    // retries slowly, so no answer can end it before the second call, however loaded the machine.
+    CNetPeer gone(&layer);
+    ASSERT_TRUE(StartPeer(gone, 2, 2));
+    const uint16_t gonePort = AddressOf(gone).port;
+    gone.Shutdown(0);
+    CNetPeer caller(&layer);
+    ASSERT_TRUE(StartPeer(caller, 1, 0));
+    ASSERT_EQ(caller.Connect("127.0.0.1", gonePort, nullptr, 0, 0, 10, 1000), CONNECTION_ATTEMPT_STARTED);
+    EXPECT_EQ(caller.Connect("127.0.0.1", gonePort, nullptr, 0), CONNECTION_ATTEMPT_ALREADY_IN_PROGRESS);
+    caller.Shutdown(0);
     CNetPeer idle(&layer);
     EXPECT_EQ(idle.Connect("127.0.0.1", 1, nullptr, 0), NOT_STARTED);
     EXPECT_EQ(idle.Send(&ID_TEST, 1, HIGH_PRIORITY, RELIABLE, 0, UNASSIGNED_SYSTEM_ADDRESS, true), 0u);
