@@ -19,6 +19,11 @@
 #include "game/World/IGameContext.h"
 #include "game/World/IWorldStartServices.h"
 #include "game/World/WorldTutorialStartTile.h"
+#include "game/multiplayer/MultiplayerClient.h"
+#include "game/multiplayer/MultiplayerPlayerFunctors.h"
+#include "game/multiplayer/PlayerMPData.h"
+#include <algorithm>
+#include <string>
 
 #include <iterator>
 #include <map>
@@ -83,6 +88,72 @@ void CreateEditorTestSovereigns(CWorld& world, const std::vector<CResourceQuanti
         type->Release();
     }
 }
+// One human player of an online game as its record tells it.
+struct SNetworkedHuman
+{
+    uint32_t serviceId = 0;
+    bool host = false;
+    bool local = false;
+    std::string faction;
+    std::string sovereign;
+};
+
+class CNetworkedHumanCollector : public IMultiplayerPlayerDataFunctorHelper
+{
+public:
+    void OnAIPlayerData(CAIPlayerData*) override {}
+    void OnPlayerData(CPlayerMPData* record) override
+    {
+        if (record == nullptr || (!record->IsLocal() && !record->IsConnected())) {
+            return;
+        }
+        SNetworkedHuman human;
+        human.serviceId = record->GetServicePlayerID();
+        human.host = record->IsHost();
+        human.local = record->IsLocal();
+        human.faction = record->GetFactionName();
+        human.sovereign = record->GetSovereignName();
+        humans.push_back(human);
+    }
+
+    std::vector<SNetworkedHuman> humans;
+};
+
+// The human players of a networked game, one per player of the online game,
+// made in the same order on every machine (the host first, then by service
+// id) so that every machine's world gives each the same index. Each record
+// takes its index before its player is made: the world's binding
+// (CreatePlayerObject) finds the record by it.
+void CreateNetworkedHumanPlayers(CWorld& world, const std::vector<CResourceQuantity>& resources)
+{
+    CMultiplayerClient* client = GetMultiplayerClient();
+    if (client == nullptr) {
+        DebugMessage("WARNING: InitializeGame: a networked game without a multiplayer client has no human players");
+        return;
+    }
+    CNetworkedHumanCollector collector;
+    client->ForEachPlayer(collector);
+    std::sort(collector.humans.begin(), collector.humans.end(), [](const SNetworkedHuman& a, const SNetworkedHuman& b) {
+        return a.host != b.host ? a.host : a.serviceId < b.serviceId;
+    });
+    for (const SNetworkedHuman& human : collector.humans) {
+        const int32_t foretold = world.PlayerCount;
+        client->SetPlayerIndex(human.serviceId, foretold);
+        CPlayer* player = world.CreatePlayer(human.faction.c_str(), human.sovereign.c_str(), human.local ? 1 : 0,
+                                             &resources, HUMAN_KIND, "", -1, -1);
+        if (player == nullptr) {
+            DebugMessage("WARNING: InitializeGame: the human player %lu (%s, %s) could not be created",
+                         static_cast<unsigned long>(human.serviceId), human.faction.c_str(), human.sovereign.c_str());
+            continue;
+        }
+        const int32_t index = world.GetPlayerIndex(player);
+        if (index != foretold) {
+            // Another slot than the one foretold: bind by the real one.
+            client->SetPlayerIndex(human.serviceId, index);
+            client->BindPlayer(player);
+        }
+    }
+}
 } // namespace
 
 void CWorld::InitializeGame(CGameSettings* settings)
@@ -97,7 +168,8 @@ void CWorld::InitializeGame(CGameSettings* settings)
 
     const int32_t gameType = GetGameContext().GetGameType();
     if (gameType == IGameContext::GAME_NETWORKED) {
-        // The players of the game come from the network set-up.
+        // The players of the game come from the online game's records.
+        CreateNetworkedHumanPlayers(*this, resources);
         CreateWildCreatures();
         CreateWildlandsPlayer();
         CreateChampNPCPlayers();

@@ -5,12 +5,18 @@
 // buffer as PNG files.
 //
 //   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
+//                        [--service HOST:PORT]
 //
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
 // the game's random numbers start from N once the quick start has set it up;
 // --instant-battles completes quick battles at once instead of acting them
-// out, so a script's digest can be compared with the acted-out run's.
+// out, so a script's digest can be compared with the acted-out run's;
+// --service writes the online service's address into the user folder's
+// preferences ("Online"/"ServiceAddress", the rest of the file kept; a
+// missing file starts as the install's Data/Default.ini). A script that
+// begins with "login" plays online (ShellMultiplayer.h) instead of a quick
+// start.
 // Exit status: 0 when every command did what it should, 1 when one failed
 // (its "ERROR: " line on stdout), 2 for bad arguments or a bad script, and
 // the program's own status when it did not start.
@@ -19,6 +25,7 @@
 #include "ShellScriptRunner.h"
 #include "../common/ToolArguments.h"
 
+#include "engine/Core/Prefs.h"
 #include "engine/Services/CommandLineParser.h"
 #include "engine/Shell/EntryPoint.h"
 #include "game/OrvaneShell.h"
@@ -45,8 +52,36 @@ void RunScriptPass(CBasicGameShell& shell)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n");
+    std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n"
+                         "                [--service HOST:PORT]\n");
     return 2;
+}
+
+// The service address into the user folder's Prefs.ini, every other key
+// kept; 0 after an "ERROR: " line.
+int WriteServiceAddress(const std::string& user, const std::string& install, const std::string& address)
+{
+    const std::string path = user + "/Prefs.ini";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        // The program would start a missing file from the defaults and
+        // drop what was written before it.
+        const std::string defaults = (install.empty() ? std::string(".") : install) + "/Data/Default.ini";
+        std::filesystem::copy_file(defaults, path, error);
+        if (error) {
+            std::fprintf(stderr, "ERROR: shellplay: %s cannot start the preferences: %s\n", defaults.c_str(),
+                         error.message().c_str());
+            return 0;
+        }
+        std::filesystem::permissions(path, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
+                                     error);
+    }
+    CPrefs prefs(path, 1);
+    if (!prefs.SetString("Online", "ServiceAddress", address)) {
+        std::fprintf(stderr, "ERROR: shellplay: the service address cannot be written into %s\n", path.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 std::string AbsolutePath(const std::string& path)
@@ -64,6 +99,7 @@ int main(int argc, char** argv)
     std::string user;
     uint32_t seed = 0;
     bool instantBattles = false;
+    std::string service;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -78,6 +114,15 @@ int main(int argc, char** argv)
                 return 2;
             }
             seed = uint32_t(value);
+        } else if (std::strcmp(argument, "--service") == 0 && hasValue) {
+            service = argv[++i];
+            const size_t colon = service.rfind(':');
+            int64_t port = 0;
+            if (colon == std::string::npos || colon == 0 ||
+                !ParseToolNumber(service.c_str() + colon + 1, 1, 65535, port)) {
+                std::fprintf(stderr, "ERROR: shellplay: --service takes HOST:PORT, not '%s'\n", service.c_str());
+                return 2;
+            }
         } else if (std::strcmp(argument, "--instant-battles") == 0) {
             instantBattles = true;
         } else if (argument[0] != '-' && scriptPath.empty()) {
@@ -116,6 +161,15 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (!service.empty()) {
+        if (user.empty()) {
+            std::fprintf(stderr, "ERROR: shellplay: --service needs --user: a player's own file is never changed\n");
+            return 2;
+        }
+        if (WriteServiceAddress(user, install, service) == 0) {
+            return 2;
+        }
+    }
     if (!install.empty()) {
         std::filesystem::current_path(install, error);
         if (error) {
@@ -124,7 +178,11 @@ int main(int argc, char** argv)
         }
     }
 
-    std::vector<std::string> words = {"-W", "-QUICKSTART"};
+    // An online game starts from the client's lobby, not the quick start.
+    std::vector<std::string> words = {"-W"};
+    if (!script.online) {
+        words.push_back("-QUICKSTART");
+    }
     words.insert(words.end(), script.extraArguments.begin(), script.extraArguments.end());
     g_Runner = std::make_unique<CShellScriptRunner>(script, seed);
     SetInstantQuickBattles(instantBattles);

@@ -31,6 +31,11 @@
 //                          battle's end is announced
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
+//   login, create, join, ready, start, wait, found, train, design
+//                          online commands (ShellMultiplayer.h); a script
+//                          that begins with "login" starts the program
+//                          without the quick start, and its world is built
+//                          when the online game starts
 //
 // "${USER}" in a word stands for the user folder; a FILE of "prefs" is
 // relative to the script's folder.
@@ -49,6 +54,7 @@ struct SShellScript
     std::vector<std::string> extraArguments;
     std::string prefsFile;   // empty: the program's own first-start preferences
     std::vector<SScriptCommand> commands;
+    bool online = false;     // the first command is "login"
 };
 
 // 1 when the script was read; 0 with an "ERROR: " line on stderr naming the

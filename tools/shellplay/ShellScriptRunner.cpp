@@ -1,5 +1,6 @@
 #include "ShellScriptRunner.h"
 #include "ShellBattles.h"
+#include "ShellMultiplayer.h"
 #include "../common/ToolArguments.h"
 
 #include "../autoplay/TurnReport.h"
@@ -121,7 +122,13 @@ bool IsGamePlaying(const CBasicGameShell& shell)
 
 CShellScriptRunner::CShellScriptRunner(const SShellScript& script, uint32_t seed) : m_Script(script), m_Seed(seed)
 {
+    if (m_Script.online) {
+        m_Online = std::make_unique<CShellMultiplayer>(seed);
+        m_Wait = EWait::ClientReady;
+    }
 }
+
+CShellScriptRunner::~CShellScriptRunner() = default;
 
 void CShellScriptRunner::OnPass(CBasicGameShell& shell)
 {
@@ -137,6 +144,14 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
             if (CMapSettings* settings = GetShellGameContext().GetMapSettings()) {
                 settings->SetSeed(int32_t(m_Seed));
             }
+        }
+    }
+    if (m_Online) {
+        std::string error;
+        if (!m_Online->Update(error)) {
+            Fail("%s", error.c_str());
+            Finish(shell);
+            return;
         }
     }
     while (!m_Finished) {
@@ -238,6 +253,27 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
             PrintLine("the quick battles ended");
         }
         break;
+    case EWait::ClientReady:
+        over = m_WaitFrames >= 2 && CShellMultiplayer::IsClientReady();
+        if (over) {
+            PrintLine("multiplayer client ready");
+        }
+        break;
+    case EWait::Online: {
+        std::string error;
+        over = m_Online->IsWaitOver(error);
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        // The game started: its world is built next, as after a quick start.
+        if (over && m_Current != nullptr &&
+            (m_Current->name == "start" || (m_Current->name == "wait" && m_Current->words[0] == "started"))) {
+            Wait(EWait::GameStart);
+            return false;
+        }
+        break;
+    }
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -259,6 +295,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     const std::string& name = command.name;
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     CWorld* world = GetWorld();
+    if (CShellMultiplayer::IsOnlineCommand(name)) {
+        return RunOnlineCommand(command);
+    }
     if (world == nullptr && name != "quit") {
         Fail("line %d: %s without a game", command.line, name.c_str());
         return false;
@@ -333,6 +372,27 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     Fail("line %d: unknown command %s", command.line, name.c_str());
     return false;
+}
+
+bool CShellScriptRunner::RunOnlineCommand(const SScriptCommand& command)
+{
+    if (!m_Online) {
+        Fail("line %d: %s needs an online script (one that begins with login)", command.line,
+             command.name.c_str());
+        return false;
+    }
+    const bool needsWorld = command.name == "found" || command.name == "train" || command.name == "design";
+    if (needsWorld && GetWorld() == nullptr) {
+        Fail("line %d: %s without a game", command.line, command.name.c_str());
+        return false;
+    }
+    std::string error;
+    if (!m_Online->Run(command, error)) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    Wait(EWait::Online);
+    return true;
 }
 
 bool CShellScriptRunner::SaveNamed(const char* name, bool quick)

@@ -7,18 +7,22 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CBasicGameShell;
+class CShellMultiplayer;
 class CWorld;
 
 // Runs a shellplay script's commands on the game thread, between the
 // program's frames (the entry point's pass hook calls OnPass after every
 // pass of the message loop). It first waits for the quick start's world;
 // a command either acts at once or leaves a condition that later passes
-// wait for (the next turn, a loaded game, a restored device). Each command
+// wait for (the next turn, a loaded game, a restored device). An online
+// script first waits for the multiplayer client instead, and for the
+// world once its online game started. Each command
 // prints one line on stdout; a command that fails prints an "ERROR: " line
 // and counts as a failure, unless the script marked it as one that must be
 // refused ("!"), for which an accepted command is the failure. After the
@@ -32,6 +36,7 @@ public:
     // seed: the random numbers and the new game's map settings take it once
     // the quick start has set the game up; 0 leaves the time's.
     CShellScriptRunner(const SShellScript& script, uint32_t seed);
+    ~CShellScriptRunner();
 
     void OnPass(CBasicGameShell& shell);
 
@@ -50,6 +55,8 @@ private:
         DeviceBack,  // the device reset and a frame drawn again
         CheatSettled,  // the cheat's posted events delivered
         Battles,     // no quick battle acted out, every end announced
+        ClientReady, // an online script: the multiplayer client initialised
+        Online,      // the online command's wait (ShellMultiplayer.h)
     };
 
     // What the cheat commands change, taken before and after one.
@@ -86,6 +93,7 @@ private:
     bool WatchProcesses(CBasicGameShell& shell);
     bool StartBattle(const SScriptCommand& command);
     bool QueuePopup(const SScriptCommand& command);
+    bool RunOnlineCommand(const SScriptCommand& command);
 
     SShellScript m_Script;
     uint32_t m_Seed;
@@ -108,4 +116,5 @@ private:
     int32_t m_CheatCommand = 0;
     SCheatState m_CheatBefore;
     CShellProcessWatch m_ProcessWatch;
+    std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
 };

@@ -1,0 +1,480 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Multiplayer/IMPPacketHelper.h"
+#include "game/Events/IGameEventTransport.h"
+#include "platform/net/NetTypes.h"
+
+class CAIPlayerData;
+class CAvailableGameMsgData;
+class CBitStream;
+class CFactionConfig;
+class CMessageData;
+class CMPSaveGameMsgData;
+class CMultiplayerEngine;
+class COrvaneGameMsgHeader;
+class CPlayer;
+class CPlayerMPData;
+class CRecursiveLock;
+class CSaveArchive;
+class CServerData;
+class CThreadDownloadFileHelper;
+class CThreadLoginHelper;
+class CThreadRefreshServerList;
+class CThreadUpdateCheckHelper;
+class CThreadUpdateGame;
+class CThreadWaitingForHostTokenHelper;
+class CUnitType;
+class IMultiplayerPlayerDataFunctorHelper;
+struct SQLNAchievement;
+struct SQLNChatUser;
+
+// Where the client stands, derived from its flags (see GetState); the names
+// are those of the trace ("mp: state lobby") and of the scripts' "wait".
+enum class EMPClientState : int32_t
+{
+    CONSTRUCTED = 0,   // "constructed"
+    LOGGED_OUT,        // "logged-out"
+    LOGGED_IN,         // "logged-in": no game
+    QUEUE,             // "queue": waiting in the quick-match queue
+    CONNECTING,        // "connecting": a game server named, no connection yet
+    LOBBY,             // "lobby": connected, the game not started
+    TOKEN,             // "token": the host waits for its host token
+    STARTED            // "started"
+};
+
+// One player colour of "MultiplayerColors.xml"; 0 where the file gave none.
+struct SMultiplayerColor
+{
+    int32_t zoneOfControlColor = 0;
+    int32_t clothMapColor = 0;
+};
+
+// The game's one client of the online service and of the game servers: it
+// owns the network engine, the local player's multiplayer record and those of
+// the other players, turns received packets into game actions and carries a
+// non-host's game events to the host.
+//
+// Every player, host or not, is a network client of one game server; every
+// message goes to the server address, and the server forwards it to the
+// recipients its header names.
+//
+// Operations answer 1 for done and 0 for refused or failed.
+//
+// Threads: the engine thread runs HandlePacket; the service library's
+// callbacks come on its reader thread; the worker threads push game updates,
+// wait for the host token and poll the log-in dialog; the screens call from
+// the game thread. Locks (recursive): the record lock guards the local
+// record, the players lock the remote players, the computer players lock the
+// computer players, the service lock every service call except the overlay
+// calls (the overlay lock), the chat lock the chat lines. Order: record,
+// players or computer players before service; never the record lock and a
+// list lock at once (LeaveGame takes them one after the other). Work for the
+// screens or the world goes through RunOnGameThread; popups through
+// QueueGamePopup (safe from any thread). The flags read across threads are
+// atomics.
+class CMultiplayerClient : public IMPPacketHelper, public IGameEventTransport
+{
+public:
+    // ===================================================================
+    // Lifecycle, callbacks, threads (MultiplayerClient.cpp,
+    // MultiplayerClientThreads.cpp)
+    // ===================================================================
+
+    // The engine's default game server port.
+    static constexpr uint32_t DEFAULT_SERVER_PORT = 6112;
+    // How long the host waits for its host token.
+    static constexpr uint32_t HOST_TOKEN_WAIT_MS = 5000;
+    // What PushGameUpdate answers when nothing was pushed.
+    static constexpr uint32_t GAME_UPDATE_RETRY_MS = 20000;
+    // The game-update thread's first interval.
+    static constexpr uint32_t GAME_UPDATE_FIRST_INTERVAL_MS = 30000;
+    // The pause of every worker thread between two runs.
+    static constexpr uint32_t WORKER_PAUSE_MS = 30;
+    // Quick-match modes.
+    static constexpr int32_t MATCH_MODE_TWO_AGAINST_TWO = 2;
+    static constexpr int32_t MATCH_MODE_ONE_AGAINST_ONE = 3;
+    static constexpr int32_t MATCH_MODE_TWO_AGAINST_TWO_RANKED = 5;
+    static constexpr int32_t MATCH_MODE_FREE_FOR_ALL = 7;
+
+    // Only sets the fields; creates nothing. The first client made becomes
+    // the process-wide one (GetMultiplayerClient).
+    CMultiplayerClient();
+    // Shutdown, then the lists and texts; clears the process-wide pointer
+    // when it is this client. Threads started without Initialize (a host
+    // token asked, a game-update thread) are joined too.
+    ~CMultiplayerClient() override;
+    CMultiplayerClient(const CMultiplayerClient&) = delete;
+    CMultiplayerClient& operator=(const CMultiplayerClient&) = delete;
+
+    // Brings the client up: colours, locks, engine, the service library
+    // (Prefs "Online"/"ServiceAddress" and "ServiceKey"; empty = offline),
+    // auto-login, chat, callbacks. Does nothing while initialised. 1 when
+    // the client is initialised afterwards (offline included).
+    int Initialize();
+    // Tears everything down and joins every thread; nothing while not
+    // initialised.
+    void Shutdown();
+    int IsInitialized() const { return m_Initialized.load(); }
+    // Where Initialize reads "MultiplayerColors.xml"; empty (the default)
+    // is the shell's data folder, or "Data/" under the working folder.
+    void SetDataFolder(const std::string& folder) { m_DataFolder = folder; }
+    // Reads the colour table from the file; a missing file leaves it empty
+    // (0), a file without "PlayerColors" logs a "WARNING: " line (0).
+    int ReadColors(const std::string& path);
+
+    // Logs in with the credentials of SetLoginCredentials (the developer
+    // programs' step; the game logs in through auto-login or the dialog).
+    // 1 when the service accepted them.
+    int Login();
+    // The front end's entry (popup kind 15).
+    int StartMultiplayer();
+    // setUp 1 sets the local user up first. Queues the sovereign choice
+    // while the local record's sovereign or faction is unusable; else the
+    // lobby (connected), the game list, or the quick-match screen.
+    int ShowMultiplayerScreen(int setUp);
+    // Resets every per-game state; keepScreen 0 also sets the local user
+    // up again and re-enables the quick-match controls.
+    void LeaveGame(int keepScreen);
+
+    // Command line "USERNAME"/"PASSWORD" (the password is never logged).
+    void SetLoginCredentials(const std::string& user, const std::string& password);
+    // Command line "TestServerIP"/"TestServerPort"; on only for a non-empty host.
+    void SetServerOverride(const std::string& host, uint32_t port);
+    // Stores host and port and parses them into the server address; 0 when
+    // the text does not parse (the address is then the unassigned one).
+    int SetServerAddress(const std::string& host, uint32_t port);
+    // A connection's sender: the server address, with host text and port
+    // rebuilt from it.
+    void SetServerFromAddress(const SystemAddress& address);
+    // Auto-login := value; with tryNow (and value) and not logged in, the
+    // service's automatic log-in, else its log-in dialog.
+    void SetAutoLogin(int value, int tryNow);
+    int GetAutoLogin() const { return m_AutoLogin.load(); }
+    void SetPresetGameName(const std::string& name) { m_PresetGameName = name; }
+    const std::string& GetPresetGameName() const { return m_PresetGameName; }
+
+    // Fills the local record from the service (created when missing; also
+    // offline, with service id 0).
+    void SetUpLocalUser();
+    // Borrowed; null before SetUpLocalUser. Callers hold the record lock
+    // while they use it from another thread.
+    CPlayerMPData* GetLocalRecord() const { return m_LocalRecord; }
+    // Borrowed; null when no remote record has the id. Under the players lock.
+    CPlayerMPData* FindRemoteRecord(uint32_t serviceId) const;
+    size_t GetRemotePlayerCount() const;
+
+    int IsLocalHost() const;
+    // The local record's host flag, and the game context's with it.
+    void SetLocalHost(int host);
+    uint32_t GetLocalServiceId() const;
+    std::string GetLocalPlayerName() const;
+    int32_t GetMaxPlayers() const { return m_MaxPlayers.load(); }
+    int IsConnectedToGameServer() const;
+    int HostAllowsTeamChoice() const;
+    int IsLoggedIn() const { return m_LoggedIn.load(); }
+    int IsGameStarted() const { return m_GameStarted.load(); }
+    int IsQuickMatch() const { return m_QuickMatch.load(); }
+    void SetQuickMatch(int on) { m_QuickMatch = on != 0 ? 1 : 0; }
+    int32_t GetMatchMode() const { return m_MatchMode.load(); }
+    int IsLoadingSavedGame() const { return m_LoadingSavedGame.load(); }
+    const std::string& GetUserNick() const { return m_UserNick; }
+    const std::string& GetServerHost() const { return m_ServerHost; }
+    uint32_t GetServerPort() const { return m_ServerPort; }
+    SystemAddress GetServerAddress() const { return m_ServerAddress; }
+    int HasServerOverride() const { return m_ServerOverride; }
+    CMultiplayerEngine* GetEngine() const { return m_Engine; }
+    const std::vector<SMultiplayerColor>& GetColors() const { return m_Colors; }
+
+    EMPClientState GetState() const;
+    static const char* GetStateName(EMPClientState state);
+    // After a change of the flags GetState reads: traces "state NAME" when
+    // the state differs from the one traced last. Any thread.
+    void NoteStateChange();
+
+    // Host token: stops a running wait, sends MP_MSG_REQUEST_HOST_TOKEN with
+    // the local service id out of band to the address and starts the
+    // 5000 ms wait. The reply is accepted only from that address.
+    int RequestHostToken(const SystemAddress& address);
+    // The wait ran out (on the wait thread).
+    void OnHostTokenTimeout();
+    // The reply came: ends the wait without its time-out.
+    void StopHostTokenWait();
+    int IsWaitingForHostToken() const { return m_WaitingForHostToken.load(); }
+    // Tests shorten the wait.
+    void SetHostTokenWaitMs(uint32_t waitMs) { m_HostTokenWaitMs = waitMs; }
+    SystemAddress GetHostTokenAddress() const { return m_HostTokenAddress; }
+    // MP_MSG_REQUEST_REHOST: this player becomes host.
+    int ReplaceHost();
+
+    // The game-update thread: replaced when it runs; Poke makes its next
+    // pass push at once.
+    void StartGameUpdateThread();
+    void StopGameUpdateThread();
+    void PokeGameUpdate();
+    // On the game-update thread: the interval until the next push, in ms.
+    uint32_t PushGameUpdate();
+
+    // Service callbacks (reader thread); they reach the process-wide client.
+    static void OnLogin(int32_t success);
+    static void OnGameDataUpdated(uint32_t kind);
+    void ReportLoginError();
+    // The login thread's end: logged in := result and the follow-up screen
+    // (0 multiplayer, 1 mods, 2 achievements), or the title screen on 0.
+    void OnLoginDialogResult(int32_t result, int32_t followUp);
+    // Starts the overlay log-in dialog's poll thread; 0 when one runs.
+    int StartLoginThread(int32_t followUp);
+
+    // Marks that the screens of issue 71 take on the game thread; set from
+    // any thread.
+    void MarkLobbyPlayerListForRefresh() { m_LobbyPlayerListDirty = 1; }
+    void MarkLobbyWorldSettingsForRefresh() { m_LobbyWorldSettingsDirty = 1; }
+    void MarkTitleScreenForRefresh() { m_TitleScreenDirty = 1; }
+    void MarkUnitDesignsForRefresh() { m_UnitDesignsDirty = 1; }
+    int TakeLobbyPlayerListRefresh() { return m_LobbyPlayerListDirty.exchange(0); }
+    int TakeLobbyWorldSettingsRefresh() { return m_LobbyWorldSettingsDirty.exchange(0); }
+    int TakeTitleScreenRefresh() { return m_TitleScreenDirty.exchange(0); }
+    int TakeUnitDesignsRefresh() { return m_UnitDesignsDirty.exchange(0); }
+
+    // Screen requests, safe from any thread: a popup of the kind (data
+    // referenced by the queue), a message box (popup kind 61) whose title
+    // and text are keys of the "MultiplayerClient" string table (text may be
+    // null), or one with a text given as is.
+    void QueuePopup(int32_t kind, CMessageData* data = nullptr);
+    void QueueMessageBox(const char* titleKey, const char* textKey);
+    void QueueMessageBoxText(const char* titleKey, const std::string& text);
+    // The entry of the "MultiplayerClient" string table, or the key itself.
+    static const char* GetClientText(const char* key);
+
+    // Later Parts' operations that the lifecycle calls; they answer failure
+    // (or do nothing) until built.
+    int ShowModsScreen();
+    int ShowAchievementsScreen();
+    int ShowQuickMatchScreen(int setUp);
+    int JoinMatchedGame();
+    int OnHostedGameReady();
+    int CheckForUpdate();
+    int UnlockAchievement(uint32_t achievementId);
+    int SetQuickMatchStatus(const char* key);
+    // Overlay calls under the overlay lock.
+    int SetOverlayControlText(const char* screen, const char* control, const char* text);
+    int EnableQuickMatchUpdates(int32_t state);
+    // The custom game list: quick match := 0, the quick-match screen hidden,
+    // popup kind 14.
+    void OpenCustomGameList();
+    // The game list's step before the player creates a game: this player is
+    // host; the server-list refresh stops.
+    void BecomeHost();
+    static void OnLobbyChatMessage(const char* channel, const char* user, const char* text);
+    static void OnLobbyChatUserList(const char* channel, uint32_t count, SQLNChatUser* list);
+    static int32_t OnQuickMatchButton(const char* control, uint32_t event);
+    static void OnMatchmakingResponse();
+
+    // ===================================================================
+    // Packets and sending (MultiplayerClientPackets.cpp,
+    // MultiplayerClientSend.cpp)
+    // ===================================================================
+
+    // IMPPacketHelper: 1 for an identifier of the client's table (the
+    // ignored ones included), 0 otherwise. Engine thread.
+    int HandlePacket(Packet* packet) override;
+    // Identifier 255: 1 for a handled extended id.
+    int HandleExtendedMessage(Packet* packet);
+    // IGameEventTransport: a non-host's event to the host (SendEvent), and
+    // the host's applied event to every remote player.
+    HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override;
+    HRESULT ForwardEventToPlayers(uint32_t targetID, const uint8_t* bytes, uint32_t length);
+
+    int SendEvent(uint32_t target, const uint8_t* bytes, uint32_t length);
+    int SendLocalPlayerData();
+    int SendPlayerDataXML();
+    // Null: to every player as the server routes it.
+    int SendGameDataXML(const uint32_t* recipient);
+    int SendWorldSettings();
+    int SendNewUnitType(CUnitType* type);
+    int SendAvatarImage(uint32_t recipient);
+    int SendAddAIPlayer(uint32_t id, int32_t ally, int32_t entity, int32_t champion);
+    int SetPlayerReady(uint32_t serviceId, int32_t value);
+    void UpdateStartButton();
+    int AreAllPlayersReady();
+    int HasOpposingTeams();
+    // What UpdateStartButton decided last, for the lobby (issue 71).
+    int IsStartControlEnabled() const { return m_StartControlEnabled.load(); }
+    // Chat (27.110), server list (27.112), computer players and saved games
+    // (27.113) as the packet handlers call them.
+    int SendLobbyChatMessage(const std::string& text);
+    void OnChatMessage(Packet* packet);
+    void AddServer(const SystemAddress& address);
+    void RemoveServer(const SystemAddress& address);
+    int OnAddAIPlayer(const uint8_t* bytes, uint32_t length);
+    void SetPendingSavedGame(const uint8_t* bytes, uint32_t length);
+    int RequestSaveGameUpload();
+    int SaveFailedGameOnService();
+    // The turn's remaining time the main game screen shows, in whole
+    // seconds; 0 when none is shown.
+    int32_t GetTurnSecondsLeft() const { return m_TurnSecondsLeft.load(); }
+
+private:
+    // Lifecycle helpers.
+    void ReadColors();
+    void DeleteSharedFolderPacketLogs();
+    int CreateEngine();
+    void StopHostTokenThread();
+    void EnableQuickMatchControls();
+    void ResetServer();
+    // Takes the thread out under m_ThreadLock; the caller stops, joins and
+    // deletes it outside the lock.
+    template <class TThread>
+    TThread* TakeThread(TThread*& field);
+
+    // Packets and sending helpers.
+    void OnConnected(Packet* packet);
+    void OnPlayerReady(Packet* packet);
+    void OnPlayerData(Packet* packet, int withFaction);
+    void OnPlayerReconnected(Packet* packet);
+    void OnPlayerLeft(Packet* packet, int32_t reason);
+    void OnConnectionAttemptFailed(Packet* packet);
+    void OnConnectionLost(Packet* packet);
+    void OnIncompatibleVersion(Packet* packet);
+    void OnGameCancelled(Packet* packet);
+    void OnStartGame(Packet* packet);
+    void OnVersionPong(Packet* packet);
+    void OnHostTokenReply(Packet* packet);
+    void OnEndTurnTimeout(uint32_t milliseconds);
+    // The one send path: writes the header (its WriteBody included) for the
+    // identifier, then the body's bytes when given, and sends it to the
+    // server address with the message's transport; traces it. 1 when the
+    // engine took it; 0 without an engine (traced all the same).
+    int SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
+
+public:
+    // ===================================================================
+    // Games and players (MultiplayerClientGames.cpp,
+    // MultiplayerClientPlayers.cpp)
+    // ===================================================================
+
+    int CreateGame();
+    // Appends referenced entries; returns the count appended.
+    int32_t RefreshGameList(std::vector<CAvailableGameMsgData*>& listOut);
+    int JoinGame(CAvailableGameMsgData* entry);
+    int CanJoinGame(const CAvailableGameMsgData* entry) const;
+    int StartHostedGame();
+    int QuitGame(int keepScreen);
+    int CancelGame();
+    int KickPlayer(uint32_t serviceId, int notify, uint32_t reason);
+    int ChangeMaxPlayers(int up);
+    int UpdateMapProperties();
+    int UpdateGameResultProperties(CPlayer* player);
+    int PostCompletedGame();
+
+    int SetAllyID(int32_t ally);
+    int ChooseSovereign(const char* name);
+    int SetLocalFaction(const CFactionConfig* faction);
+    int SendLocalFaction();
+    void GetLocalMatchIdentity(int32_t& teamOut, int32_t& entityOut, int32_t& championOut);
+    int32_t FindFreeTeamNumber();
+
+    void BindPlayer(CPlayer* player);
+    int IsPlayerConnected(const CPlayer* player) const;
+    uint32_t GetServiceIdByPlayerIndex(int32_t index) const;
+    int SetPlayerIndex(uint32_t serviceId, int32_t index);
+    void ForEachPlayer(IMultiplayerPlayerDataFunctorHelper* functor);
+    int ReadPlayersFromArchive(CSaveArchive* archive);
+    int SendGameLoaded(int32_t state);
+    // Computer players (the lobby's slots): appended with a reference under
+    // the computer players lock; RemoveAIPlayer on a non-host with notify
+    // refuses.
+    void AddComputerPlayer(CAIPlayerData* player);
+    int RemoveAIPlayer(uint32_t id, int notify);
+
+private:
+    // Games and players helpers (mpgames adds its own here).
+
+    // ===================================================================
+    // Fields (declaration order of the Parts)
+    // ===================================================================
+
+    std::string m_UserName;
+    std::string m_Password;                       // never logged
+    std::string m_UserNick;
+    CMultiplayerEngine* m_Engine = nullptr;       // owned
+    CPlayerMPData* m_LocalRecord = nullptr;       // owned; record lock
+    std::vector<CPlayerMPData*> m_RemotePlayers;  // owned; players lock
+    std::vector<CAIPlayerData*> m_ComputerPlayers;   // referenced; computer players lock
+    CRecursiveLock* m_RecordLock = nullptr;
+    CRecursiveLock* m_PlayersLock = nullptr;
+    CRecursiveLock* m_ComputerPlayersLock = nullptr;
+    std::atomic<int32_t> m_Initialized{0};
+    std::atomic<int32_t> m_GameStarted{0};
+    std::string m_PresetGameName;
+    std::string m_ServerHost;
+    uint32_t m_ServerPort = DEFAULT_SERVER_PORT;
+    SystemAddress m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
+    CThreadWaitingForHostTokenHelper* m_HostTokenThread = nullptr;   // owned
+    CThreadRefreshServerList* m_ServerListThread = nullptr;          // owned
+    CThreadUpdateGame* m_GameUpdateThread = nullptr;                 // owned
+    CRecursiveLock* m_ServiceLock = nullptr;
+    std::atomic<int32_t> m_AutoLogin{0};
+    std::atomic<int32_t> m_LoggedIn{0};
+    CThreadLoginHelper* m_LoginThread = nullptr;                     // owned
+    std::atomic<int32_t> m_UpdateCheckPending{0};
+    std::atomic<int32_t> m_UpdateCheckState{0};
+    CThreadUpdateCheckHelper* m_UpdateCheckThread = nullptr;         // owned
+    std::vector<CServerData*> m_ServerList;                          // referenced
+    CAvailableGameMsgData* m_CurrentGameEntry = nullptr;             // referenced
+    std::atomic<int32_t> m_MaxPlayers{1};
+    std::atomic<int32_t> m_QuickMatch{1};
+    std::atomic<int32_t> m_MatchMode{MATCH_MODE_ONE_AGAINST_ONE};
+    int32_t m_ServerOverride = 0;
+    std::string m_ServerOverrideHost;
+    uint32_t m_ServerOverridePort = 0;
+    CRecursiveLock* m_OverlayLock = nullptr;
+    int32_t m_QuickMatchScreenShown = 0;
+    uint8_t* m_PendingSavedGame = nullptr;        // owned (new[])
+    uint32_t m_PendingSavedGameLength = 0;
+    int32_t m_PendingSavedGameSet = 0;
+    std::vector<SMultiplayerColor> m_Colors;
+    uint32_t m_AchievementsUserId = 0;
+    uint32_t m_AchievementCount = 0;
+    SQLNAchievement* m_Achievements = nullptr;    // the service's; freed through it
+    CRecursiveLock* m_ChatLock = nullptr;
+    std::list<std::pair<uint32_t, std::string>> m_ChatLines;   // chat lock
+    std::vector<CMPSaveGameMsgData*> m_SavedGames;             // referenced
+    uint32_t m_SavedGameCount = 0;
+    CThreadDownloadFileHelper* m_ImageDownloadThread = nullptr;      // owned
+    CMPSaveGameMsgData* m_SavedGameBeingLoaded = nullptr;            // referenced
+    std::atomic<int32_t> m_LoadingSavedGame{0};
+
+    // Our own beside the Parts' fields.
+    std::string m_DataFolder;
+    std::string m_ChatLogPath;
+    // Guards the worker-thread pointers (not the threads' work): a thread is
+    // taken out under it and joined outside it, so a thread's own call that
+    // reaches the same pointer never waits for itself.
+    std::mutex m_ThreadLock;
+    std::atomic<int32_t> m_WaitingForHostToken{0};
+    uint32_t m_HostTokenWaitMs = HOST_TOKEN_WAIT_MS;
+    SystemAddress m_HostTokenAddress = UNASSIGNED_SYSTEM_ADDRESS;   // where the token was asked
+    std::atomic<int32_t> m_State{int32_t(EMPClientState::CONSTRUCTED)};   // last traced
+    std::atomic<int32_t> m_LobbyPlayerListDirty{0};
+    std::atomic<int32_t> m_LobbyWorldSettingsDirty{0};
+    std::atomic<int32_t> m_TitleScreenDirty{0};
+    std::atomic<int32_t> m_UnitDesignsDirty{0};
+    std::atomic<int32_t> m_TurnSecondsLeft{0};
+    std::atomic<int32_t> m_StartControlEnabled{0};
+};
+
+// The process-wide client: the first one constructed; null before it and
+// after it is deleted.
+CMultiplayerClient* GetMultiplayerClient();
+
+// The world's question: a client exists and the player is not connected.
+bool IsPlayerDisconnected(const CPlayer* player);

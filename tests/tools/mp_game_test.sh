@@ -1,0 +1,99 @@
+#!/bin/bash
+# MultiplayerGame: two copies of the game play one online game over
+# 127.0.0.1, as four processes: the local online service, the game server
+# and two shellplays under one virtual display, each in a user folder of its
+# own. The host (mp_host.txt) is refused a game with a wrong password (code
+# 38 from the service), creates a game and gets its host token; the guest
+# (mp_join.txt) joins; both reach the lobby and the game starts. The guest's
+# orders (found, train, design) travel to the host as events; after five
+# turns both print the same digest. The guest is then killed: the host hears
+# of the lost player and its turn ends without it.
+#   mp_game_test.sh <onlineservice> <gameserver> <shellplay> <data> <tests>
+set -u
+if [ -z "${DISPLAY:-}" ] && [ -z "${MP_GAME_TEST_UNDER_XVFB:-}" ]; then
+    export MP_GAME_TEST_UNDER_XVFB=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+service="$1"
+server="$2"
+shellplay="$3"
+data="$4"
+tests="$5"
+source "$(dirname "$0")/tool_test_common.sh"
+source "$(dirname "$0")/proc_common.sh"
+export SUNDERMOOR_HEADLESS=1
+export XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR"
+
+# A key of this run only: the repository holds none.
+key="key-$RANDOM$RANDOM$RANDOM"
+printf '[Online]\nServiceKey=%s\n' "$key" >"$work/key.ini"
+
+# The game server drops a silent player after 3 s.
+start_proc server "$server" --port 0 --port-file "$work/server.port" --timeout 3000
+wait_port server
+server_port=$port
+start_proc service "$service" --port 0 --port-file "$work/service.port" \
+    --accounts "$tests/tools/onlineservice_accounts.json" --key-file "$work/key.ini" \
+    --game-server "127.0.0.1:$server_port"
+wait_port service
+service_port=$port
+
+# A player's folder: the test's preferences, a sovereign, the service key.
+make_user() {
+    mkdir -p "$work/$1"
+    { cat "$tests/tools/mp_prefs.ini"; printf '\n[RaceSetup]\nLastSovereign=%s\n\n[Online]\nServiceKey=%s\n' "$2" "$key"; } \
+        >"$work/$1/Prefs.ini"
+}
+make_user host Sovereign_Brightwater
+make_user guest Sovereign_Karthuun
+play() {
+    start_proc "$1" "$shellplay" "$tests/tools/$2" --install "$data" --user "$work/$1" \
+        --service "127.0.0.1:$service_port" --seed 7 --instant-battles
+}
+
+play host mp_host.txt
+wait_line host "mp: state lobby" 120
+play guest mp_join.txt
+wait_line guest "mp: state lobby" 120
+grep -q "^\[Online\]" "$work/host/Prefs.ini" && grep -qF "ServiceAddress=127.0.0.1:$service_port" "$work/host/Prefs.ini" ||
+    fail "--service did not write the address into the preferences"
+grep -qF "ServiceKey=$key" "$work/host/Prefs.ini" || fail "--service lost the key of the preferences"
+
+# The wrong password is the service's refusal.
+grep -qF "refused: code 38" "$work/service.txt" || fail "the service did not refuse the wrong password with code 38"
+grep -q "join refused as it must be" "$work/host.txt" || fail "the host's join with a wrong password was not refused"
+# The host token, then the lobby.
+grep -qF "host token" "$work/server.txt" || fail "the game server granted no host token"
+wait_line host "mp: state started" 120
+wait_line guest "mp: state started" 60
+wait_line host "game started" 180
+wait_line guest "game started" 180
+
+# The guest's orders went to the host as events through the game server.
+for order in "found: posted" "train: posted" "design Ridgeguard"; do
+    wait_line guest "$order" 300
+done
+grep -qF "mp: send ORVANE_MP_MSG_SEND_EVENT to []" "$work/guest.txt" || fail "the guest sent no event"
+grep -qF "mp: recv ORVANE_MP_MSG_SEND_EVENT" "$work/host.txt" || fail "the host took no event"
+
+# Five turns on, the same state on both sides.
+wait_line guest "turn 6 began" 600
+wait_line host "turn 6 began" 60
+sleep 1
+host_digest="$(grep "^digest " "$work/host.txt" | tail -n 1)"
+guest_digest="$(grep "^digest " "$work/guest.txt" | tail -n 1)"
+[ -n "$host_digest" ] && [ "$host_digest" = "$guest_digest" ] ||
+    fail "the digests differ after five turns: host '$host_digest', guest '$guest_digest'"
+
+# The guest is killed: no notice, the game server's time-out tells.
+kill_proc guest KILL
+wait_line server "lost player 6" 20
+wait_line host "mp: recv MP_MSG_PLAYER_LOST_CONNECTION from 6" 20
+wait_line host "turn 7 began" 120
+wait_exit host 60
+grep -q "^PASS: 0 failed" "$work/host.txt" || fail "the host's script did not pass"
+kill_proc service TERM
+kill_proc server TERM
+echo "MultiplayerGame: lobby, start, the guest's events, equal digests after five turns, code 38 and a lost guest checked"
