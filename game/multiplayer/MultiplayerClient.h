@@ -276,7 +276,7 @@ public:
     static void OnLobbyChatMessage(const char* channel, const char* user, const char* text);
     static void OnLobbyChatUserList(const char* channel, uint32_t count, SQLNChatUser* list);
     static int32_t OnQuickMatchButton(const char* control, uint32_t event);
-    static void OnMatchmakingResponse();
+    static void OnMatchmakingResponse(uint32_t playersInQueue);
 
     // ===================================================================
     // Packets and sending (MultiplayerClientPackets.cpp,
