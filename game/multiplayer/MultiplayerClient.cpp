@@ -144,6 +144,9 @@ CMultiplayerClient::CMultiplayerClient()
 
 CMultiplayerClient::~CMultiplayerClient()
 {
+    // Callbacks that come during the teardown find no client.
+    CMultiplayerClient* expected = this;
+    s_Client.compare_exchange_strong(expected, nullptr);
     Shutdown();
     // What Shutdown leaves when the client never started, and the lists.
     StopAndDeleteTaken(TakeThread(m_LoginThread));
@@ -181,8 +184,6 @@ CMultiplayerClient::~CMultiplayerClient()
     delete[] m_PendingSavedGame;
     m_PendingSavedGame = nullptr;
     m_Password.clear();
-    CMultiplayerClient* expected = this;
-    s_Client.compare_exchange_strong(expected, nullptr);
 }
 
 // --- Start and end ----------------------------------------------------------------------------
@@ -331,11 +332,9 @@ void CMultiplayerClient::Shutdown()
         delete m_LocalRecord;
         m_LocalRecord = nullptr;
     }
-    {
-        // Joins the library's reader thread: no callback runs after this.
-        CRecursiveLockGuard hold(m_ServiceLock);
-        QLNUninitializeClient();
-    }
+    // Joins the library's threads, so no callback runs after it. Not under
+    // the service lock: a callback waiting for that lock would never end.
+    QLNUninitializeClient();
     m_LoggedIn = 0;
     m_Initialized = 0;
     for (CRecursiveLock** lock :
