@@ -362,6 +362,9 @@ private:
     // engine took it.
     int SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,
                         const std::vector<uint32_t>& recipients);
+    // The same path for a header not yet written: the header (recipients
+    // its own) then the body, when there is one.
+    int SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
     // The service ids of the connected remote players (players lock).
     std::vector<uint32_t> GetConnectedRemoteIds() const;
     // A player-data message (129, 130, kind 1) read into the remote record

@@ -50,6 +50,17 @@ const char* NameOfMessage(uint8_t messageId, int32_t extendedId, std::string& na
 }
 } // namespace
 
+int CMultiplayerClient::SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId,
+                                        const CBitStream* body)
+{
+    CBitStream stream;
+    header.Write(stream, messageId, true, extendedId);
+    if (body != nullptr) {
+        stream.Write(*body);
+    }
+    return SendGameMessage(stream, messageId, extendedId, header.GetRecipients());
+}
+
 HRESULT CMultiplayerClient::SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length)
 {
     return SendEvent(targetID, bytes, length) != 0 ? S_OK : E_FAIL;
