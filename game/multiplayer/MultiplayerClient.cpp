@@ -23,6 +23,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/World/GameText.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
 #include "game/multiplayer/MPSaveGameMsgData.h"
@@ -334,6 +335,10 @@ void CMultiplayerClient::Shutdown()
     }
     // Joins the library's threads, so no callback runs after it. Not under
     // the service lock: a callback waiting for that lock would never end.
+    QLNSetOnLoginCallback(nullptr);
+    QLNSetOnGameDataUpdatedCallback(nullptr);
+    QLNSetOnMatchmakingResponseCallback(nullptr);
+    QLNSetQuickMatchOverlayCallbackA(nullptr);
     QLNUninitializeClient();
     m_LoggedIn = 0;
     m_Initialized = 0;
@@ -877,15 +882,24 @@ void CMultiplayerClient::OnHostTokenTimeout()
         return;
     }
     DebugMessage("WARNING: Multiplayer client: no host token came within %u ms", m_HostTokenWaitMs);
-    if (m_QuickMatch.load() != 0) {
-        QuitGame(0);
-        SetQuickMatchStatus("ServerUnavailable");
-        return;
-    }
-    QuitGame(0);
-    QueuePopup(POPUP_GAME_LIST);
-    // Waits for: CCannotGetHostToken
-    ShowMultiplayerScreen(0);
+    // On the wait thread: leaving the game frees what the game thread uses
+    // (the game entry, the saved game) and reads the definitions, so the
+    // rest runs there, with the client looked up when it runs.
+    RunOnGameThread([]() {
+        CMultiplayerClient* client = GetMultiplayerClient();
+        if (client == nullptr) {
+            return;
+        }
+        if (client->IsQuickMatch() != 0) {
+            client->QuitGame(0);
+            client->SetQuickMatchStatus("ServerUnavailable");
+            return;
+        }
+        client->QuitGame(0);
+        client->QueuePopup(POPUP_GAME_LIST);
+        // Waits for: CCannotGetHostToken
+        client->ShowMultiplayerScreen(0);
+    });
 }
 
 int CMultiplayerClient::ReplaceHost()
@@ -960,9 +974,15 @@ void CMultiplayerClient::OnLogin(int32_t success)
         return;
     }
     client->m_LoggedIn = 1;
-    client->SetUpLocalUser();
-    client->MarkTitleScreenForRefresh();
-    client->NoteStateChange();
+    // The set-up reads the definitions and the settings: the game thread's.
+    // The client is looked up when the request runs: it may be gone then.
+    RunOnGameThread([]() {
+        if (CMultiplayerClient* current = GetMultiplayerClient()) {
+            current->SetUpLocalUser();
+            current->MarkTitleScreenForRefresh();
+            current->NoteStateChange();
+        }
+    });
 }
 
 void CMultiplayerClient::ReportLoginError()
@@ -1003,13 +1023,21 @@ void CMultiplayerClient::OnLoginDialogResult(int32_t result, int32_t followUp)
         QueuePopup(POPUP_TITLE);
         return;
     }
-    if (followUp == 1) {
-        ShowModsScreen();
-    } else if (followUp == 2) {
-        ShowAchievementsScreen();
-    } else {
-        ShowMultiplayerScreen(1);
-    }
+    // On the login thread: the screens (and the user's set-up before them)
+    // are the game thread's.
+    RunOnGameThread([followUp]() {
+        CMultiplayerClient* client = GetMultiplayerClient();
+        if (client == nullptr) {
+            return;
+        }
+        if (followUp == 1) {
+            client->ShowModsScreen();
+        } else if (followUp == 2) {
+            client->ShowAchievementsScreen();
+        } else {
+            client->ShowMultiplayerScreen(1);
+        }
+    });
 }
 
 void CMultiplayerClient::OnGameDataUpdated(uint32_t kind)
@@ -1023,12 +1051,18 @@ void CMultiplayerClient::OnGameDataUpdated(uint32_t kind)
         CRecursiveLockGuard hold(client->m_ServiceLock);
         host = QLNIsHostPlayer();
     }
-    if (host == 0) {
-        client->JoinMatchedGame();
-        return;
-    }
-    client->SetLocalHost(1);
-    client->OnHostedGameReady();
+    RunOnGameThread([host]() {
+        CMultiplayerClient* current = GetMultiplayerClient();
+        if (current == nullptr) {
+            return;
+        }
+        if (host == 0) {
+            current->JoinMatchedGame();
+            return;
+        }
+        current->SetLocalHost(1);
+        current->OnHostedGameReady();
+    });
 }
 
 // --- Screens ----------------------------------------------------------------------------------
