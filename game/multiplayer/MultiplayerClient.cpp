@@ -581,8 +581,6 @@ void CMultiplayerClient::SetServerOverride(const std::string& host, uint32_t por
 
 int CMultiplayerClient::SetServerAddress(const std::string& host, uint32_t port)
 {
-    m_ServerHost = host;
-    m_ServerPort = port;
     SystemAddress address = UNASSIGNED_SYSTEM_ADDRESS;
     const int parsed =
         port <= 0xFFFFu ? CMultiplayerEngine::ParseAddress(address, host.c_str(), uint16_t(port)) : 0;
@@ -591,26 +589,53 @@ int CMultiplayerClient::SetServerAddress(const std::string& host, uint32_t port)
                      host.c_str(), port);
         address = UNASSIGNED_SYSTEM_ADDRESS;
     }
-    m_ServerAddress = address;
+    {
+        std::lock_guard<std::mutex> hold(m_ServerLock);
+        m_ServerHost = host;
+        m_ServerPort = port;
+        m_ServerAddress = address;
+    }
     NoteStateChange();
     return parsed != 0 ? 1 : 0;
 }
 
 void CMultiplayerClient::SetServerFromAddress(const SystemAddress& address)
 {
-    m_ServerAddress = address;
     std::string text;
     CMultiplayerEngine::AddressToText(address, false, text);
-    m_ServerHost = text;
-    m_ServerPort = address.port;
+    {
+        std::lock_guard<std::mutex> hold(m_ServerLock);
+        m_ServerAddress = address;
+        m_ServerHost = text;
+        m_ServerPort = address.port;
+    }
     NoteStateChange();
 }
 
 void CMultiplayerClient::ResetServer()
 {
+    std::lock_guard<std::mutex> hold(m_ServerLock);
     m_ServerHost.clear();
     m_ServerPort = DEFAULT_SERVER_PORT;
     m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+std::string CMultiplayerClient::GetServerHost() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerLock);
+    return m_ServerHost;
+}
+
+uint32_t CMultiplayerClient::GetServerPort() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerLock);
+    return m_ServerPort;
+}
+
+SystemAddress CMultiplayerClient::GetServerAddress() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerLock);
+    return m_ServerAddress;
 }
 
 void CMultiplayerClient::SetAutoLogin(int value, int tryNow)
@@ -780,7 +805,7 @@ EMPClientState CMultiplayerClient::GetState() const
     if (m_Engine != nullptr && m_Engine->IsConnectedToHost(0) != 0) {
         return EMPClientState::LOBBY;
     }
-    if (IsAssigned(m_ServerAddress)) {
+    if (IsAssigned(GetServerAddress())) {
         return EMPClientState::CONNECTING;
     }
     // The quick-match queue (QuickStartGame) is not built: "queue" is never
