@@ -23,6 +23,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/World/GameText.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
 #include "game/multiplayer/MPSaveGameMsgData.h"
@@ -144,6 +145,9 @@ CMultiplayerClient::CMultiplayerClient()
 
 CMultiplayerClient::~CMultiplayerClient()
 {
+    // Callbacks that come during the teardown find no client.
+    CMultiplayerClient* expected = this;
+    s_Client.compare_exchange_strong(expected, nullptr);
     Shutdown();
     // What Shutdown leaves when the client never started, and the lists.
     StopAndDeleteTaken(TakeThread(m_LoginThread));
@@ -181,8 +185,6 @@ CMultiplayerClient::~CMultiplayerClient()
     delete[] m_PendingSavedGame;
     m_PendingSavedGame = nullptr;
     m_Password.clear();
-    CMultiplayerClient* expected = this;
-    s_Client.compare_exchange_strong(expected, nullptr);
 }
 
 // --- Start and end ----------------------------------------------------------------------------
@@ -331,11 +333,13 @@ void CMultiplayerClient::Shutdown()
         delete m_LocalRecord;
         m_LocalRecord = nullptr;
     }
-    {
-        // Joins the library's reader thread: no callback runs after this.
-        CRecursiveLockGuard hold(m_ServiceLock);
-        QLNUninitializeClient();
-    }
+    // Joins the library's threads, so no callback runs after it. Not under
+    // the service lock: a callback waiting for that lock would never end.
+    QLNSetOnLoginCallback(nullptr);
+    QLNSetOnGameDataUpdatedCallback(nullptr);
+    QLNSetOnMatchmakingResponseCallback(nullptr);
+    QLNSetQuickMatchOverlayCallbackA(nullptr);
+    QLNUninitializeClient();
     m_LoggedIn = 0;
     m_Initialized = 0;
     for (CRecursiveLock** lock :
@@ -577,8 +581,6 @@ void CMultiplayerClient::SetServerOverride(const std::string& host, uint32_t por
 
 int CMultiplayerClient::SetServerAddress(const std::string& host, uint32_t port)
 {
-    m_ServerHost = host;
-    m_ServerPort = port;
     SystemAddress address = UNASSIGNED_SYSTEM_ADDRESS;
     const int parsed =
         port <= 0xFFFFu ? CMultiplayerEngine::ParseAddress(address, host.c_str(), uint16_t(port)) : 0;
@@ -587,26 +589,53 @@ int CMultiplayerClient::SetServerAddress(const std::string& host, uint32_t port)
                      host.c_str(), port);
         address = UNASSIGNED_SYSTEM_ADDRESS;
     }
-    m_ServerAddress = address;
+    {
+        std::lock_guard<std::mutex> hold(m_ServerLock);
+        m_ServerHost = host;
+        m_ServerPort = port;
+        m_ServerAddress = address;
+    }
     NoteStateChange();
     return parsed != 0 ? 1 : 0;
 }
 
 void CMultiplayerClient::SetServerFromAddress(const SystemAddress& address)
 {
-    m_ServerAddress = address;
     std::string text;
     CMultiplayerEngine::AddressToText(address, false, text);
-    m_ServerHost = text;
-    m_ServerPort = address.port;
+    {
+        std::lock_guard<std::mutex> hold(m_ServerLock);
+        m_ServerAddress = address;
+        m_ServerHost = text;
+        m_ServerPort = address.port;
+    }
     NoteStateChange();
 }
 
 void CMultiplayerClient::ResetServer()
 {
+    std::lock_guard<std::mutex> hold(m_ServerLock);
     m_ServerHost.clear();
     m_ServerPort = DEFAULT_SERVER_PORT;
     m_ServerAddress = UNASSIGNED_SYSTEM_ADDRESS;
+}
+
+std::string CMultiplayerClient::GetServerHost() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerLock);
+    return m_ServerHost;
+}
+
+uint32_t CMultiplayerClient::GetServerPort() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerLock);
+    return m_ServerPort;
+}
+
+SystemAddress CMultiplayerClient::GetServerAddress() const
+{
+    std::lock_guard<std::mutex> hold(m_ServerLock);
+    return m_ServerAddress;
 }
 
 void CMultiplayerClient::SetAutoLogin(int value, int tryNow)
@@ -776,7 +805,7 @@ EMPClientState CMultiplayerClient::GetState() const
     if (m_Engine != nullptr && m_Engine->IsConnectedToHost(0) != 0) {
         return EMPClientState::LOBBY;
     }
-    if (IsAssigned(m_ServerAddress)) {
+    if (IsAssigned(GetServerAddress())) {
         return EMPClientState::CONNECTING;
     }
     // The quick-match queue (QuickStartGame) is not built: "queue" is never
@@ -878,15 +907,24 @@ void CMultiplayerClient::OnHostTokenTimeout()
         return;
     }
     DebugMessage("WARNING: Multiplayer client: no host token came within %u ms", m_HostTokenWaitMs);
-    if (m_QuickMatch.load() != 0) {
-        QuitGame(0);
-        SetQuickMatchStatus("ServerUnavailable");
-        return;
-    }
-    QuitGame(0);
-    QueuePopup(POPUP_GAME_LIST);
-    // Waits for: CCannotGetHostToken
-    ShowMultiplayerScreen(0);
+    // On the wait thread: leaving the game frees what the game thread uses
+    // (the game entry, the saved game) and reads the definitions, so the
+    // rest runs there, with the client looked up when it runs.
+    RunOnGameThread([]() {
+        CMultiplayerClient* client = GetMultiplayerClient();
+        if (client == nullptr) {
+            return;
+        }
+        if (client->IsQuickMatch() != 0) {
+            client->QuitGame(0);
+            client->SetQuickMatchStatus("ServerUnavailable");
+            return;
+        }
+        client->QuitGame(0);
+        client->QueuePopup(POPUP_GAME_LIST);
+        // Waits for: CCannotGetHostToken
+        client->ShowMultiplayerScreen(0);
+    });
 }
 
 int CMultiplayerClient::ReplaceHost()
@@ -961,9 +999,15 @@ void CMultiplayerClient::OnLogin(int32_t success)
         return;
     }
     client->m_LoggedIn = 1;
-    client->SetUpLocalUser();
-    client->MarkTitleScreenForRefresh();
-    client->NoteStateChange();
+    // The set-up reads the definitions and the settings: the game thread's.
+    // The client is looked up when the request runs: it may be gone then.
+    RunOnGameThread([]() {
+        if (CMultiplayerClient* current = GetMultiplayerClient()) {
+            current->SetUpLocalUser();
+            current->MarkTitleScreenForRefresh();
+            current->NoteStateChange();
+        }
+    });
 }
 
 void CMultiplayerClient::ReportLoginError()
@@ -1004,13 +1048,21 @@ void CMultiplayerClient::OnLoginDialogResult(int32_t result, int32_t followUp)
         QueuePopup(POPUP_TITLE);
         return;
     }
-    if (followUp == 1) {
-        ShowModsScreen();
-    } else if (followUp == 2) {
-        ShowAchievementsScreen();
-    } else {
-        ShowMultiplayerScreen(1);
-    }
+    // On the login thread: the screens (and the user's set-up before them)
+    // are the game thread's.
+    RunOnGameThread([followUp]() {
+        CMultiplayerClient* client = GetMultiplayerClient();
+        if (client == nullptr) {
+            return;
+        }
+        if (followUp == 1) {
+            client->ShowModsScreen();
+        } else if (followUp == 2) {
+            client->ShowAchievementsScreen();
+        } else {
+            client->ShowMultiplayerScreen(1);
+        }
+    });
 }
 
 void CMultiplayerClient::OnGameDataUpdated(uint32_t kind)
@@ -1024,12 +1076,18 @@ void CMultiplayerClient::OnGameDataUpdated(uint32_t kind)
         CRecursiveLockGuard hold(client->m_ServiceLock);
         host = QLNIsHostPlayer();
     }
-    if (host == 0) {
-        client->JoinMatchedGame();
-        return;
-    }
-    client->SetLocalHost(1);
-    client->OnHostedGameReady();
+    RunOnGameThread([host]() {
+        CMultiplayerClient* current = GetMultiplayerClient();
+        if (current == nullptr) {
+            return;
+        }
+        if (host == 0) {
+            current->JoinMatchedGame();
+            return;
+        }
+        current->SetLocalHost(1);
+        current->OnHostedGameReady();
+    });
 }
 
 // --- Screens ----------------------------------------------------------------------------------

@@ -190,9 +190,10 @@ public:
     int32_t GetMatchMode() const { return m_MatchMode.load(); }
     int IsLoadingSavedGame() const { return m_LoadingSavedGame.load(); }
     const std::string& GetUserNick() const { return m_UserNick; }
-    const std::string& GetServerHost() const { return m_ServerHost; }
-    uint32_t GetServerPort() const { return m_ServerPort; }
-    SystemAddress GetServerAddress() const { return m_ServerAddress; }
+    // Copies under m_ServerLock: the engine thread rewrites them on a connection.
+    std::string GetServerHost() const;
+    uint32_t GetServerPort() const;
+    SystemAddress GetServerAddress() const;
     int HasServerOverride() const { return m_ServerOverride; }
     CMultiplayerEngine* GetEngine() const { return m_Engine; }
     const std::vector<SMultiplayerColor>& GetColors() const { return m_Colors; }
@@ -503,6 +504,8 @@ private:
     // taken out under it and joined outside it, so a thread's own call that
     // reaches the same pointer never waits for itself.
     std::mutex m_ThreadLock;
+    // Guards the server host text, port and address.
+    mutable std::mutex m_ServerLock;
     std::atomic<int32_t> m_WaitingForHostToken{0};
     uint32_t m_HostTokenWaitMs = HOST_TOKEN_WAIT_MS;
     SystemAddress m_HostTokenAddress = UNASSIGNED_SYSTEM_ADDRESS;   // where the token was asked

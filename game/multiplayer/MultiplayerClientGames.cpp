@@ -157,7 +157,7 @@ int CMultiplayerClient::CreateGame()
         } else {
             SetServerAddress(serverHost.c_str(), serverPort);
         }
-        RequestHostToken(m_ServerAddress);
+        RequestHostToken(GetServerAddress());
     }
 
     if (created != 0) {
@@ -270,7 +270,7 @@ int CMultiplayerClient::JoinGame(CAvailableGameMsgData* entry)
     }
     SetServerAddress(entry->GetHostAddress().c_str(), entry->GetHostPort());
     if (m_Engine != nullptr) {
-        m_Engine->ConnectToHostAddress(m_ServerAddress, 0, 1);
+        m_Engine->ConnectToHostAddress(GetServerAddress(), 0, 1);
     }
 
     if (entry->IsSavedGame()) {

@@ -2,6 +2,7 @@
 
 #include "engine/Core/Prefs.h"
 #include "engine/Core/Thread.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/GUI/MWin.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
 #include "game/OrvanePopupManager.h"
@@ -155,10 +156,18 @@ void CollectStates(const SMPTraceLine& line)
     }
 }
 
+// Runs the game thread's queue while it waits, as the shell's frame would,
+// when an earlier test of the process made this thread the game thread.
 bool WaitFor(const std::function<bool()>& done, int timeLimitMs = 5000)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeLimitMs);
-    while (!done()) {
+    for (;;) {
+        if (IsGameThread()) {
+            RunQueuedGameThreadRequests();
+        }
+        if (done()) {
+            break;
+        }
         if (std::chrono::steady_clock::now() > until) {
             return false;
         }
