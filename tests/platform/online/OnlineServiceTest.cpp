@@ -431,6 +431,8 @@ TEST_F(OnlineServiceTest, CreateFailsWithTheServiceMessageAndSucceedsWithAName)
     ASSERT_EQ(QLNCreateGameExA(&game), 1);
     EXPECT_EQ(ResponseCode(QLN_RESPONSE_CREATE_GAME), 0u);
     EXPECT_EQ(QLNIsHostPlayer(), 1);
+    EXPECT_EQ(QLNUpdateGameExA(0, 0, 0), 1);
+    EXPECT_EQ(QLNGetUpdateFrequencyInSeconds(), 10u);
     SQLNGameData* current = nullptr;
     ASSERT_EQ(QLNGetGameDataExA(&current), 1);
     EXPECT_STREQ(current->gameName, "Fresh");
@@ -618,6 +620,7 @@ TEST_F(OnlineServiceTest, ALostServiceLogsOutAndLeavesNoStaleResponse)
     m_Server.Stop();
     EXPECT_TRUE(WaitFor([] { return g_LoginResult == 0; }));
     EXPECT_EQ(QLNIsLoggedIn(), 0);
+    EXPECT_EQ(QLNGetUpdateFrequencyInSeconds(), 10u);   // never 0: a pusher would spin
     EXPECT_EQ(QLNJoinGameExA(&join), 0);
     SQLNResponseData* response = nullptr;
     ASSERT_EQ(QLNGetLastResponseDataExA(QLN_RESPONSE_JOIN_GAME, &response), 1);
