@@ -427,8 +427,7 @@ TEST_F(OnlineServiceTest, CreateFailsWithTheServiceMessageAndSucceedsWithAName)
     EXPECT_EQ(QLNCreateGameExA(&game), 0);
 
     game.gameName = "Fresh";
-    game.maxPlayers = 2;
-    ASSERT_EQ(QLNCreateGameExA(&game), 1);
+    ASSERT_EQ(QLNCreateGameExA(&game), 1);   // a maximum of 1, as created: others may still join
     EXPECT_EQ(ResponseCode(QLN_RESPONSE_CREATE_GAME), 0u);
     EXPECT_EQ(QLNIsHostPlayer(), 1);
     EXPECT_EQ(QLNUpdateGameExA(0, 0, 0), 1);
@@ -438,7 +437,12 @@ TEST_F(OnlineServiceTest, CreateFailsWithTheServiceMessageAndSucceedsWithAName)
     EXPECT_STREQ(current->gameName, "Fresh");
     EXPECT_EQ(current->creatorId, 5u);
     EXPECT_EQ(current->serverPort, 4100u);
+    Json::Value join;
+    join["gameId"] = current->gameId;
     QLNFreeGameDataExA(current);
+    CRawClient bo(m_Server.GetPort());
+    bo.LogIn("bo", "bo-pass");
+    EXPECT_EQ(bo.Call("JoinGame", join)["ok"].asInt(), 1);
 }
 
 TEST_F(OnlineServiceTest, PropertiesAndPlayersComeBackInTheGameXml)
