@@ -57,6 +57,7 @@ int32_t QLNGetAvailableGamesListFilteredExA(SQLNGameData** list, uint32_t* count
 int32_t QLNGetGameDataExA(SQLNGameData** data);
 int32_t QLNUpdateGameDataExA(const SQLNGameData* data);
 int32_t QLNUpdateGameExA(uint32_t a, uint32_t b, uint32_t c);
+// Seconds between the host's pushes of its game; never 0 (10 when the service does not say).
 uint32_t QLNGetUpdateFrequencyInSeconds();
 int32_t QLNStartGame();
 int32_t QLNQuitGame();

@@ -112,14 +112,17 @@ int32_t QLNUpdateGameExA(uint32_t a, uint32_t b, uint32_t c)
     return SimpleCall("UpdateGame");
 }
 
-// 0 when the service does not answer: the caller keeps its own interval.
+// Never 0: callers wait this many seconds between pushes, and 0 would make
+// them push without pause; without an answer (or with 0) the default holds.
 uint32_t QLNGetUpdateFrequencyInSeconds()
 {
+    constexpr uint32_t DEFAULT_UPDATE_SECONDS = 10;
     Json::Value reply;
     if (!CallOnlineService("UpdateFrequency", Json::Value(Json::objectValue), &reply)) {
-        return 0;
+        return DEFAULT_UPDATE_SECONDS;
     }
-    return OnlineUInt(reply, "seconds");
+    const uint32_t seconds = OnlineUInt(reply, "seconds");
+    return seconds != 0 ? seconds : DEFAULT_UPDATE_SECONDS;
 }
 
 int32_t QLNStartGame()

@@ -89,6 +89,15 @@ bool IsPropertyName(const std::string& name)
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
+// How many players a game admits. A game is created with a maximum of 1
+// (the host alone) and its host raises it in the lobby or fixes it to the
+// players present at the start: until then a maximum below 2 does not
+// limit, or nobody could ever join a fresh game.
+uint32_t AdmissionLimit(uint32_t maxPlayers)
+{
+    return maxPlayers < 2 ? MAX_GAME_PLAYERS : maxPlayers;
+}
+
 uint32_t PlayersForMode(uint32_t mode)
 {
     switch (mode) {
@@ -419,7 +428,7 @@ Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json
         return GameReply(id, false, CODE_WRONG_GAME_PASSWORD, "Wrong password.");
     }
     SPlayer* seat = FindPlayer(game, user);
-    if (!seat && (game.started || game.players.size() >= game.maxPlayers)) {
+    if (!seat && (game.started || game.players.size() >= AdmissionLimit(game.maxPlayers))) {
         LogLine("join game %u by %u refused: code 40\n", gameId, user);
         return GameReply(id, false, CODE_GAME_FULL, "The game is full.");
     }
@@ -873,7 +882,7 @@ Json::Value CServiceState::OnAddAIPlayer(SSession& session, uint32_t id, const J
     });
     if (same != game->players.end()) {
         *same = player;
-    } else if (game->players.size() >= game->maxPlayers) {
+    } else if (game->players.size() >= AdmissionLimit(game->maxPlayers)) {
         return GameReply(id, false, CODE_GAME_FULL, "The game is full.");
     } else {
         game->players.push_back(player);

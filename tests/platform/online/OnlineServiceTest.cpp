@@ -427,16 +427,22 @@ TEST_F(OnlineServiceTest, CreateFailsWithTheServiceMessageAndSucceedsWithAName)
     EXPECT_EQ(QLNCreateGameExA(&game), 0);
 
     game.gameName = "Fresh";
-    game.maxPlayers = 2;
-    ASSERT_EQ(QLNCreateGameExA(&game), 1);
+    ASSERT_EQ(QLNCreateGameExA(&game), 1);   // a maximum of 1, as created: others may still join
     EXPECT_EQ(ResponseCode(QLN_RESPONSE_CREATE_GAME), 0u);
     EXPECT_EQ(QLNIsHostPlayer(), 1);
+    EXPECT_EQ(QLNUpdateGameExA(0, 0, 0), 1);
+    EXPECT_EQ(QLNGetUpdateFrequencyInSeconds(), 10u);
     SQLNGameData* current = nullptr;
     ASSERT_EQ(QLNGetGameDataExA(&current), 1);
     EXPECT_STREQ(current->gameName, "Fresh");
     EXPECT_EQ(current->creatorId, 5u);
     EXPECT_EQ(current->serverPort, 4100u);
+    Json::Value join;
+    join["gameId"] = current->gameId;
     QLNFreeGameDataExA(current);
+    CRawClient bo(m_Server.GetPort());
+    bo.LogIn("bo", "bo-pass");
+    EXPECT_EQ(bo.Call("JoinGame", join)["ok"].asInt(), 1);
 }
 
 TEST_F(OnlineServiceTest, PropertiesAndPlayersComeBackInTheGameXml)
@@ -618,6 +624,7 @@ TEST_F(OnlineServiceTest, ALostServiceLogsOutAndLeavesNoStaleResponse)
     m_Server.Stop();
     EXPECT_TRUE(WaitFor([] { return g_LoginResult == 0; }));
     EXPECT_EQ(QLNIsLoggedIn(), 0);
+    EXPECT_EQ(QLNGetUpdateFrequencyInSeconds(), 10u);   // never 0: a pusher would spin
     EXPECT_EQ(QLNJoinGameExA(&join), 0);
     SQLNResponseData* response = nullptr;
     ASSERT_EQ(QLNGetLastResponseDataExA(QLN_RESPONSE_JOIN_GAME, &response), 1);
