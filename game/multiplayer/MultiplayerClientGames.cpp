@@ -310,7 +310,7 @@ int CMultiplayerClient::StartHostedGame()
         return 0;
     }
     COrvaneGameMsgHeader header;
-    SendGameMessage(header, MP_MSG_START_GAME, -1, nullptr);
+    SendHeaderAndBody(header, MP_MSG_START_GAME, -1, nullptr);
     {
         CRecursiveLockGuard hold(m_ServiceLock);
         SQLNGameData* data = nullptr;
@@ -367,7 +367,7 @@ int CMultiplayerClient::CancelGame()
     }
     CBitStream body;
     body.Write(uint32_t(0));
-    SendGameMessage(header, MP_MSG_GAME_CANCELLED, -1, &body);
+    SendHeaderAndBody(header, MP_MSG_GAME_CANCELLED, -1, &body);
     return 1;
 }
 
@@ -410,7 +410,7 @@ int CMultiplayerClient::KickPlayer(uint32_t id, int notify, uint32_t reason)
         CBitStream body;
         body.Write(id);
         body.Write(reason);
-        SendGameMessage(header, MP_MSG_PLAYER_KICKED, -1, &body);
+        SendHeaderAndBody(header, MP_MSG_PLAYER_KICKED, -1, &body);
         {
             CRecursiveLockGuard hold(m_ServiceLock);
             QLNKickPlayer(id, reason);

@@ -179,7 +179,7 @@ int CMultiplayerClient::SendLocalFaction()
             WriteBlob(body, bytes.data(), uint32_t(bytes.size()));
         }
         faction->Release();
-        SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_FACTION, &body);
+        SendHeaderAndBody(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_FACTION, &body);
         team = m_LocalRecord->GetTeamID();
         entity = m_LocalRecord->GetEntityID();
     }
@@ -492,7 +492,7 @@ int CMultiplayerClient::SendGameLoaded(int32_t state)
     CBitStream body;
     body.Write(id);
     body.Write(state);
-    return SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, &body);
+    return SendHeaderAndBody(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, &body);
 }
 
 int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
@@ -519,7 +519,7 @@ int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
             COrvaneGameMsgHeader header;
             CBitStream body;
             body.Write(id);
-            SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_REMOVE_AI_PLAYER, &body);
+            SendHeaderAndBody(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_REMOVE_AI_PLAYER, &body);
         }
         // The game settings name a computer player by its faction.
         if ((!host || notify != 0) && settings != nullptr) {
@@ -543,6 +543,17 @@ void CMultiplayerClient::AddComputerPlayer(CAIPlayerData* computer)
     computer->AddRef();
     CRecursiveLockGuard hold(m_ComputerPlayersLock);
     m_ComputerPlayers.push_back(computer);
+}
+
+int CMultiplayerClient::SendHeaderAndBody(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId,
+                                          const CBitStream* body)
+{
+    CBitStream stream;
+    header.Write(stream, messageId, true, extendedId);
+    if (body != nullptr) {
+        stream.Write(*body);
+    }
+    return SendGameMessage(stream, messageId, extendedId, header.GetRecipients());
 }
 
 int CMultiplayerClient::UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value)
