@@ -251,6 +251,46 @@ TEST(MultiplayerClientPlayers, CancelAndKickAreTheHostsAndReachThePlayersConnect
     SetMultiplayerTrace(nullptr);
 }
 
+TEST(MultiplayerClientPlayers, TheMatchIdentityFollowsTheFactionsAllegiance)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* allegiance;   // null: none
+        const char* entityId;     // null: not set
+        int32_t team;
+        int32_t entity;
+    };
+    const SCase cases[] = {
+        {"Kingdom", "Kingdom", nullptr, 1, 6},
+        {"Empire", "Empire", nullptr, 2, 12},
+        {"Empire with its own entity", "Empire", "44", 2, 44},
+        {"no allegiance", nullptr, nullptr, 0, 0},
+        {"no allegiance, entity set", nullptr, "30", 0, 30},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFactionConfig faction;
+        faction.SetInternalName("Faction_Test", 1);
+        if (c.allegiance != nullptr) {
+            faction.SetField("FactionAllegiance", c.allegiance);
+        }
+        if (c.entityId != nullptr) {
+            faction.SetField("EntityID", c.entityId);
+        }
+        CMultiplayerClient client;
+        client.SetUpLocalUser();
+        ASSERT_EQ(client.SetLocalFaction(&faction), 1);
+        int32_t team = -1;
+        int32_t entity = -1;
+        int32_t champion = -1;
+        client.GetLocalMatchIdentity(team, entity, champion);
+        EXPECT_EQ(team, c.team);
+        EXPECT_EQ(entity, c.entity);
+        EXPECT_EQ(champion, 0);
+    }
+}
+
 TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
 {
     struct SCase
