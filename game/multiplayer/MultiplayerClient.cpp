@@ -1181,6 +1181,6 @@ int32_t CMultiplayerClient::OnQuickMatchButton(const char* /*control*/, uint32_t
     return 0;
 }
 
-void CMultiplayerClient::OnMatchmakingResponse(uint32_t)
+void CMultiplayerClient::OnMatchmakingResponse(uint32_t /*playersInQueue*/)
 {
 }
