@@ -143,7 +143,9 @@ public:
     // lobby (connected), the game list, or the quick-match screen.
     int ShowMultiplayerScreen(int setUp);
     // Resets every per-game state; keepScreen 0 also sets the local user
-    // up again and re-enables the quick-match controls.
+    // up again and re-enables the quick-match controls. It joins the
+    // game-update thread, which takes the service lock: call it (and
+    // QuitGame) without holding the service lock.
     void LeaveGame(int keepScreen);
 
     // Command line "USERNAME"/"PASSWORD" (the password is never logged).
@@ -360,6 +362,9 @@ private:
     // engine took it.
     int SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,
                         const std::vector<uint32_t>& recipients);
+    // The same from a header not yet written: the header (its body
+    // included) for the identifier, then the body's bytes when given.
+    int SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
     // The service ids of the connected remote players (players lock).
     std::vector<uint32_t> GetConnectedRemoteIds() const;
     // A player-data message (129, 130, kind 1) read into the remote record
