@@ -435,9 +435,6 @@ public:
 
 private:
     // Games and players helpers (mpgames adds its own here).
-    // The header (its own body included) for the identifier, then the
-    // body's bytes when given, through the one send path.
-    int SendHeaderAndBody(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
     // A player property on the service for the service id (0: the user);
     // call under the service lock.
     int UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value);

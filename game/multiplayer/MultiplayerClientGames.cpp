@@ -319,7 +319,7 @@ int CMultiplayerClient::StartHostedGame()
         return 0;
     }
     COrvaneGameMsgHeader header;
-    SendHeaderAndBody(header, MP_MSG_START_GAME, -1, nullptr);
+    SendGameMessage(header, MP_MSG_START_GAME, -1, nullptr);
     {
         CRecursiveLockGuard hold(m_ServiceLock);
         SQLNGameData* data = nullptr;
@@ -376,7 +376,7 @@ int CMultiplayerClient::CancelGame()
     }
     CBitStream body;
     body.Write(uint32_t(0));
-    SendHeaderAndBody(header, MP_MSG_GAME_CANCELLED, -1, &body);
+    SendGameMessage(header, MP_MSG_GAME_CANCELLED, -1, &body);
     return 1;
 }
 
@@ -419,7 +419,7 @@ int CMultiplayerClient::KickPlayer(uint32_t id, int notify, uint32_t reason)
         CBitStream body;
         body.Write(id);
         body.Write(reason);
-        SendHeaderAndBody(header, MP_MSG_PLAYER_KICKED, -1, &body);
+        SendGameMessage(header, MP_MSG_PLAYER_KICKED, -1, &body);
         {
             CRecursiveLockGuard hold(m_ServiceLock);
             QLNKickPlayer(id, reason);

@@ -179,7 +179,7 @@ int CMultiplayerClient::SendLocalFaction()
             WriteBlob(body, bytes.data(), uint32_t(bytes.size()));
         }
         faction->Release();
-        SendHeaderAndBody(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_FACTION, &body);
+        SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_FACTION, &body);
         team = m_LocalRecord->GetTeamID();
         entity = m_LocalRecord->GetEntityID();
     }
@@ -492,13 +492,22 @@ int CMultiplayerClient::SendGameLoaded(int32_t state)
     CBitStream body;
     body.Write(id);
     body.Write(state);
-    return SendHeaderAndBody(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, &body);
+    return SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, &body);
 }
 
 int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
 {
     const bool host = IsLocalHost();
     if (!host && notify != 0) {
+        return 0;
+    }
+    // Only the host removes computer players: a removal reaching the host
+    // from the network (a kick or a REMOVE_AI_PLAYER without notice) is a
+    // peer's and changes nothing.
+    if (host && notify == 0) {
+        EchoDebugMessage("WARNING: CMultiplayerClient::RemoveAIPlayer: the host keeps computer player %lu: "
+                         "the removal came from another player",
+                         static_cast<unsigned long>(id));
         return 0;
     }
     CAIPlayerData* removed = nullptr;
@@ -519,10 +528,10 @@ int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
             COrvaneGameMsgHeader header;
             CBitStream body;
             body.Write(id);
-            SendHeaderAndBody(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_REMOVE_AI_PLAYER, &body);
+            SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_REMOVE_AI_PLAYER, &body);
         }
         // The game settings name a computer player by its faction.
-        if ((!host || notify != 0) && settings != nullptr) {
+        if (settings != nullptr) {
             settings->RemoveComputerPlayerByFaction(removed->GetFaction().c_str());
         }
         removed->Release();
@@ -543,17 +552,6 @@ void CMultiplayerClient::AddComputerPlayer(CAIPlayerData* computer)
     computer->AddRef();
     CRecursiveLockGuard hold(m_ComputerPlayersLock);
     m_ComputerPlayers.push_back(computer);
-}
-
-int CMultiplayerClient::SendHeaderAndBody(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId,
-                                          const CBitStream* body)
-{
-    CBitStream stream;
-    header.Write(stream, messageId, true, extendedId);
-    if (body != nullptr) {
-        stream.Write(*body);
-    }
-    return SendGameMessage(stream, messageId, extendedId, header.GetRecipients());
 }
 
 int CMultiplayerClient::UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value)

@@ -31,6 +31,7 @@
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +289,44 @@ TEST(MultiplayerClientPlayers, TheMatchIdentityFollowsTheFactionsAllegiance)
         EXPECT_EQ(team, c.team);
         EXPECT_EQ(entity, c.entity);
         EXPECT_EQ(champion, 0);
+    }
+}
+
+TEST(MultiplayerClientPlayers, OnlyTheHostRemovesComputerPlayers)
+{
+    struct SCase
+    {
+        const char* name;
+        int host;
+        int notify;
+        int removed;
+        size_t messages;   // REMOVE_AI_PLAYER sent
+    };
+    // A removal without notice reaching the host came from a peer; a guest
+    // never removes with notice.
+    const SCase cases[] = {
+        {"host, its own lobby", 1, 1, 1, 1},
+        {"host, from the network", 1, 0, 0, 0},
+        {"guest, with notice", 0, 1, 0, 0},
+        {"guest, the host's removal", 0, 0, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetMultiplayerTrace(&RecordGamesSend);
+        CMultiplayerClient client;
+        client.SetUpLocalUser();
+        client.SetLocalHost(c.host);
+        CAIPlayerData* computer = MakeComputerPlayer("Rook", "900");
+        client.AddComputerPlayer(computer);
+        g_GamesSent.clear();
+        EXPECT_EQ(client.RemoveAIPlayer(900, c.notify), c.removed);
+        CCollectPlayers walk;
+        client.ForEachPlayer(&walk);
+        const bool seated = std::find(walk.visited.begin(), walk.visited.end(), "ai:Rook") != walk.visited.end();
+        EXPECT_EQ(seated, c.removed == 0);
+        EXPECT_EQ(g_GamesSent.size(), c.messages);
+        SetMultiplayerTrace(nullptr);
+        client.SetLocalHost(0);
     }
 }
 
