@@ -370,8 +370,8 @@ int CMultiplayerClient::CancelGame()
         }
     }
     if (header.GetRecipients().empty()) {
-        // An empty list would reach the host as the server routes it; a
-        // single 0 reaches nobody.
+        // An empty list would go to every other player as the server routes
+        // it; a single 0 names nobody.
         header.AddRecipient(0);
     }
     CBitStream body;

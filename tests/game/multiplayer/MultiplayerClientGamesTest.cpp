@@ -221,7 +221,7 @@ TEST(MultiplayerClientPlayers, CancelAndKickAreTheHostsAndReachThePlayersConnect
     client.SetUpLocalUser();
     client.SetLocalHost(1);
     // With nobody connected the cancellation goes to nobody at all: an
-    // empty list would reach the host as the server routes it.
+    // empty list would go to every other player as the server routes it.
     EXPECT_EQ(client.CancelGame(), 1);
     ASSERT_EQ(g_GamesSent.size(), 1u);
     EXPECT_EQ(g_GamesSent[0].messageId, MP_MSG_GAME_CANCELLED);
