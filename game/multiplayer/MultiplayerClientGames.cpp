@@ -153,9 +153,9 @@ int CMultiplayerClient::CreateGame()
         // The creator hosts, and every later step reads the host flag.
         SetLocalHost(1);
         if (m_ServerOverride) {
-            SetServerAddress(m_ServerOverrideHost.c_str(), m_ServerOverridePort);
+            SetServerAddress(m_ServerOverrideHost, m_ServerOverridePort);
         } else {
-            SetServerAddress(serverHost.c_str(), serverPort);
+            SetServerAddress(serverHost, serverPort);
         }
         RequestHostToken(GetServerAddress());
     }
@@ -170,10 +170,18 @@ int CMultiplayerClient::CreateGame()
 
     LeaveGame(0);
     QueuePopup(GAMES_POPUP_GAME_LIST, nullptr);
-    CRecursiveLockGuard hold(m_ServiceLock);
-    if (SQLNResponseData* response = TakeLastGameResponse(QLN_RESPONSE_CREATE_GAME)) {
-        QueueMessageBoxText("Error", response->message != nullptr ? response->message : "");
-        QLNFreeResponseDataExA(response);
+    bool haveResponse = false;
+    std::string message;
+    {
+        CRecursiveLockGuard hold(m_ServiceLock);
+        if (SQLNResponseData* response = TakeLastGameResponse(QLN_RESPONSE_CREATE_GAME)) {
+            haveResponse = true;
+            message = response->message != nullptr ? response->message : "";
+            QLNFreeResponseDataExA(response);
+        }
+    }
+    if (haveResponse) {
+        QueueMessageBoxText("Error", message);
     }
     return 0;
 }
@@ -268,10 +276,11 @@ int CMultiplayerClient::JoinGame(CAvailableGameMsgData* entry)
     if (m_ServerOverride) {
         entry->SetHostAddress(m_ServerOverrideHost.c_str(), m_ServerOverridePort);
     }
-    SetServerAddress(entry->GetHostAddress().c_str(), entry->GetHostPort());
+    SetServerAddress(entry->GetHostAddress(), entry->GetHostPort());
     if (m_Engine != nullptr) {
         m_Engine->ConnectToHostAddress(GetServerAddress(), 0, 1);
     }
+    NoteStateChange();
 
     if (entry->IsSavedGame()) {
         m_LoadingSavedGame = 1;
@@ -361,8 +370,8 @@ int CMultiplayerClient::CancelGame()
         }
     }
     if (header.GetRecipients().empty()) {
-        // An empty list would reach the host as the server routes it; a
-        // single 0 reaches nobody.
+        // An empty list would go to every other player as the server routes
+        // it; a single 0 names nobody.
         header.AddRecipient(0);
     }
     CBitStream body;

@@ -15,6 +15,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -501,6 +502,15 @@ int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
     if (!host && notify != 0) {
         return 0;
     }
+    // Only the host removes computer players: a removal reaching the host
+    // from the network (a kick or a REMOVE_AI_PLAYER without notice) is a
+    // peer's and changes nothing.
+    if (host && notify == 0) {
+        EchoDebugMessage("WARNING: CMultiplayerClient::RemoveAIPlayer: the host keeps computer player %lu: "
+                         "the removal came from another player",
+                         static_cast<unsigned long>(id));
+        return 0;
+    }
     CAIPlayerData* removed = nullptr;
     {
         CRecursiveLockGuard hold(m_ComputerPlayersLock);
@@ -514,17 +524,19 @@ int CMultiplayerClient::RemoveAIPlayer(uint32_t id, int notify)
         }
     }
     if (removed != nullptr) {
-        CGameSettings* settings = GetShellGameContext().GetGameSettings();
         if (host && notify != 0) {
             COrvaneGameMsgHeader header;
             CBitStream body;
             body.Write(id);
             SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_REMOVE_AI_PLAYER, &body);
         }
-        // The game settings name a computer player by its faction.
-        if ((!host || notify != 0) && settings != nullptr) {
-            settings->RemoveComputerPlayerByFaction(removed->GetFaction().c_str());
-        }
+        // The game settings name a computer player by its faction. They are
+        // the game thread's: a guest hears of the removal on the engine thread.
+        RunOnGameThread([faction = removed->GetFaction()]() {
+            if (CGameSettings* settings = GetShellGameContext().GetGameSettings()) {
+                settings->RemoveComputerPlayerByFaction(faction.c_str());
+            }
+        });
         removed->Release();
     }
     {

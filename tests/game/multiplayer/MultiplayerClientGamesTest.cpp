@@ -19,7 +19,9 @@
 #include "game/Shell/GameContext.h"
 #include "game/World/GameText.h"
 #include "game/AI/AIPlayerData.h"
+#include "engine/Multiplayer/MPMessageIds.h"
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
+#include "game/multiplayer/MultiplayerTrace.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
@@ -29,6 +31,7 @@
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +43,7 @@ namespace
 
 // The players' records of a saved game: the count, then per entry the
 // service id and, for a non-zero id, the record.
-std::vector<uint8_t> SavePlayers(const std::vector<std::pair<uint32_t, std::string>>& entries)
+std::vector<uint8_t> SaveGamesPlayers(const std::vector<std::pair<uint32_t, std::string>>& entries)
 {
     CSaveArchive archive("players", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
     archive.WriteUInt32(uint32_t(entries.size()));
@@ -59,7 +62,7 @@ std::vector<uint8_t> SavePlayers(const std::vector<std::pair<uint32_t, std::stri
     return std::vector<uint8_t>(bytes, bytes + length);
 }
 
-int ReadPlayers(CMultiplayerClient& client, const std::vector<uint8_t>& bytes)
+int ReadGamesPlayers(CMultiplayerClient& client, const std::vector<uint8_t>& bytes)
 {
     CSaveArchive archive("players", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
     if (!archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1)) {
@@ -107,8 +110,8 @@ TEST(MultiplayerClientPlayers, SavedPlayersAreBoundByServiceIdAndIndex)
 {
     CMultiplayerClient client;
     // Id 0 carries no record; a known id reads into its record again.
-    ASSERT_EQ(ReadPlayers(client, SavePlayers({{11, "Ann"}, {0, ""}, {12, "Bo"}})), 1);
-    ASSERT_EQ(ReadPlayers(client, SavePlayers({{11, "Ann again"}})), 1);
+    ASSERT_EQ(ReadGamesPlayers(client, SaveGamesPlayers({{11, "Ann"}, {0, ""}, {12, "Bo"}})), 1);
+    ASSERT_EQ(ReadGamesPlayers(client, SaveGamesPlayers({{11, "Ann again"}})), 1);
     CAIPlayerData* computer = MakeComputerPlayer("Rook", "900");
     client.AddComputerPlayer(computer);
 
@@ -146,7 +149,7 @@ TEST(MultiplayerClientPlayers, TheHostEndsOnlyALostPlayersTurn)
     context.SetGameType(IGameContext::GAME_NETWORKED);
     context.SetMultiplayerHost(true);
     CMultiplayerClient client;
-    ASSERT_EQ(ReadPlayers(client, SavePlayers({{11, "Ann"}, {12, "Bo"}})), 1);
+    ASSERT_EQ(ReadGamesPlayers(client, SaveGamesPlayers({{11, "Ann"}, {12, "Bo"}})), 1);
     client.SetPlayerIndex(11, 1);
     client.SetPlayerIndex(12, 2);
     CPlayerMPData* lost = client.FindRemoteRecord(12);
@@ -180,7 +183,7 @@ TEST(MultiplayerClientPlayers, EveryMachineOrdersThePlayersAlike)
     client.ForEachPlayer(&local);
     ASSERT_NE(local.record, nullptr);
     local.record->SetServicePlayerID(30);
-    ASSERT_EQ(ReadPlayers(client, SavePlayers({{50, "Cy"}, {40, "Host"}, {20, "Gone"}})), 1);
+    ASSERT_EQ(ReadGamesPlayers(client, SaveGamesPlayers({{50, "Cy"}, {40, "Host"}, {20, "Gone"}})), 1);
     client.FindRemoteRecord(40)->SetHost(true);
     client.FindRemoteRecord(20)->SetConnected(false, 1);
 
@@ -191,6 +194,142 @@ TEST(MultiplayerClientPlayers, EveryMachineOrdersThePlayersAlike)
     EXPECT_EQ(client.FindRemoteRecord(20)->GetPlayerIndex(), -1);
 }
 
+namespace
+{
+struct SGamesSentMessage
+{
+    uint8_t messageId;
+    int32_t extendedId;
+    std::vector<uint32_t> recipients;
+};
+std::vector<SGamesSentMessage> g_GamesSent;
+
+void RecordGamesSend(const SMPTraceLine& line)
+{
+    if (line.direction == SMPTraceLine::TRACE_SEND) {
+        g_GamesSent.push_back({line.messageId, line.extendedId,
+                          line.recipients != nullptr ? *line.recipients : std::vector<uint32_t>()});
+    }
+}
+} // namespace
+
+TEST(MultiplayerClientPlayers, CancelAndKickAreTheHostsAndReachThePlayersConnected)
+{
+    g_GamesSent.clear();
+    SetMultiplayerTrace(&RecordGamesSend);
+    CMultiplayerClient client;
+    client.SetUpLocalUser();
+    client.SetLocalHost(1);
+    // With nobody connected the cancellation goes to nobody at all: an
+    // empty list would go to every other player as the server routes it.
+    EXPECT_EQ(client.CancelGame(), 1);
+    ASSERT_EQ(g_GamesSent.size(), 1u);
+    EXPECT_EQ(g_GamesSent[0].messageId, MP_MSG_GAME_CANCELLED);
+    EXPECT_EQ(g_GamesSent[0].recipients, std::vector<uint32_t>{0});
+
+    ASSERT_EQ(ReadGamesPlayers(client, SaveGamesPlayers({{11, "Ann"}, {12, "Gone"}})), 1);
+    client.FindRemoteRecord(12)->SetConnected(false, 1);
+    g_GamesSent.clear();
+    EXPECT_EQ(client.CancelGame(), 1);
+    ASSERT_EQ(g_GamesSent.size(), 1u);
+    EXPECT_EQ(g_GamesSent[0].recipients, std::vector<uint32_t>{11});
+
+    // The host never kicks itself; a kicked player's record goes.
+    g_GamesSent.clear();
+    EXPECT_EQ(client.KickPlayer(client.GetLocalServiceId(), 1, 0), 0);
+    EXPECT_EQ(client.KickPlayer(11, 1, 4), 1);
+    EXPECT_EQ(client.FindRemoteRecord(11), nullptr);
+    ASSERT_EQ(g_GamesSent.size(), 1u);
+    EXPECT_EQ(g_GamesSent[0].messageId, MP_MSG_PLAYER_KICKED);
+
+    // A guest neither kicks with notice nor cancels.
+    client.SetLocalHost(0);
+    g_GamesSent.clear();
+    EXPECT_EQ(client.KickPlayer(12, 1, 4), 0);
+    EXPECT_NE(client.FindRemoteRecord(12), nullptr);
+    EXPECT_EQ(client.CancelGame(), 0);
+    EXPECT_TRUE(g_GamesSent.empty());
+    SetMultiplayerTrace(nullptr);
+}
+
+TEST(MultiplayerClientPlayers, TheMatchIdentityFollowsTheFactionsAllegiance)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* allegiance;   // null: none
+        const char* entityId;     // null: not set
+        int32_t team;
+        int32_t entity;
+    };
+    const SCase cases[] = {
+        {"Kingdom", "Kingdom", nullptr, 1, 6},
+        {"Empire", "Empire", nullptr, 2, 12},
+        {"Empire with its own entity", "Empire", "44", 2, 44},
+        {"no allegiance", nullptr, nullptr, 0, 0},
+        {"no allegiance, entity set", nullptr, "30", 0, 30},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFactionConfig faction;
+        faction.SetInternalName("Faction_Test", 1);
+        if (c.allegiance != nullptr) {
+            faction.SetField("FactionAllegiance", c.allegiance);
+        }
+        if (c.entityId != nullptr) {
+            faction.SetField("EntityID", c.entityId);
+        }
+        CMultiplayerClient client;
+        client.SetUpLocalUser();
+        ASSERT_EQ(client.SetLocalFaction(&faction), 1);
+        int32_t team = -1;
+        int32_t entity = -1;
+        int32_t champion = -1;
+        client.GetLocalMatchIdentity(team, entity, champion);
+        EXPECT_EQ(team, c.team);
+        EXPECT_EQ(entity, c.entity);
+        EXPECT_EQ(champion, 0);
+    }
+}
+
+TEST(MultiplayerClientPlayers, OnlyTheHostRemovesComputerPlayers)
+{
+    struct SCase
+    {
+        const char* name;
+        int host;
+        int notify;
+        int removed;
+        size_t messages;   // REMOVE_AI_PLAYER sent
+    };
+    // A removal without notice reaching the host came from a peer; a guest
+    // never removes with notice.
+    const SCase cases[] = {
+        {"host, its own lobby", 1, 1, 1, 1},
+        {"host, from the network", 1, 0, 0, 0},
+        {"guest, with notice", 0, 1, 0, 0},
+        {"guest, the host's removal", 0, 0, 1, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetMultiplayerTrace(&RecordGamesSend);
+        CMultiplayerClient client;
+        client.SetUpLocalUser();
+        client.SetLocalHost(c.host);
+        CAIPlayerData* computer = MakeComputerPlayer("Rook", "900");
+        client.AddComputerPlayer(computer);
+        g_GamesSent.clear();
+        EXPECT_EQ(client.RemoveAIPlayer(900, c.notify), c.removed);
+        CCollectPlayers walk;
+        client.ForEachPlayer(&walk);
+        const bool seated = std::find(walk.visited.begin(), walk.visited.end(), "ai:Rook") != walk.visited.end();
+        EXPECT_EQ(seated, c.removed == 0);
+        EXPECT_EQ(g_GamesSent.size(), c.messages);
+        SetMultiplayerTrace(nullptr);
+        client.SetLocalHost(0);
+    }
+}
+
 TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
 {
     struct SCase
@@ -198,16 +337,16 @@ TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
         const char* name;
         std::vector<uint8_t> bytes;
     };
-    std::vector<uint8_t> oneOfTwo = SavePlayers({{11, "Ann"}});
+    std::vector<uint8_t> oneOfTwo = SaveGamesPlayers({{11, "Ann"}});
     // The count says two entries; the stream holds one.
     oneOfTwo[8] = 2;
-    std::vector<uint8_t> hugeCount = SavePlayers({});
+    std::vector<uint8_t> hugeCount = SaveGamesPlayers({});
     hugeCount[8] = hugeCount[9] = hugeCount[10] = 0xFF;
     const SCase cases[] = {{"count past the records", oneOfTwo}, {"count past the stream", hugeCount}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CMultiplayerClient client;
-        EXPECT_EQ(ReadPlayers(client, c.bytes), 0);
+        EXPECT_EQ(ReadGamesPlayers(client, c.bytes), 0);
     }
 }
 
@@ -216,12 +355,12 @@ TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
 namespace
 {
 
-const char* const SERVICE_KEY = "games-test-key";
+const char* const GAMES_SERVICE_KEY = "games-test-key";
 
 // Two users; games whose seats hold allies {1, 2}, {1, 3} and {2}; a game
 // resumed from a saved game with a seat kept for bo; a game behind a
 // password; a full one.
-const char* const ACCOUNTS = R"({
+const char* const GAMES_ACCOUNTS = R"({
   "users": [
     { "user": "bo", "password": "bo-pass", "playerId": 6, "nick": "Bo" },
     { "user": "ann", "password": "ann-pass", "playerId": 5, "nick": "Ann" }
@@ -256,14 +395,14 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(m_State.LoadAccounts(ACCOUNTS, &error)) << error;
-        m_State.SetKey(SERVICE_KEY);
+        ASSERT_TRUE(m_State.LoadAccounts(GAMES_ACCOUNTS, &error)) << error;
+        m_State.SetKey(GAMES_SERVICE_KEY);
         m_State.SetGameServer("127.0.0.1", 4100);
         ASSERT_TRUE(m_Server.Start(0));
         const std::string address = "127.0.0.1:" + std::to_string(m_Server.GetPort());
         SQLNInitializeData data;
         data.serviceAddress = address.c_str();
-        ASSERT_NE(QLNInitializeClientExA("QLN_ORVANE", SERVICE_KEY, &data), 0);
+        ASSERT_NE(QLNInitializeClientExA("QLN_ORVANE", GAMES_SERVICE_KEY, &data), 0);
         ASSERT_NE(QLNClientLoginA("bo", "bo-pass"), 0);
 
         m_Root.SetSize(1024, 768);
