@@ -25,7 +25,6 @@
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/MultiplayerTrace.h"
-#include "platform/online/OnlineService.h"
 
 #include <cstdio>
 #include <mutex>
@@ -279,11 +278,10 @@ bool CShellMultiplayer::Login(const std::vector<std::string>& words, std::string
     }
     if (words.size() == 2) {
         client->SetLoginCredentials(words[0], words[1]);
-        // The overlay's log-in: the service calls the client back.
-        if (QLNClientLoginA(words[0].c_str(), words[1].c_str()) == 0) {
-            errorOut = "the online service refused the log-in of " + words[0];
-            return false;
-        }
+    }
+    if (client->Login() == 0) {
+        errorOut = "the online service did not log the user in";
+        return false;
     }
     m_WaitState = "logged-in";
     return true;
@@ -336,7 +334,11 @@ bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
         return false;
     }
     GetShellGameContext().SetGameName(map.c_str());
-    if (GetMultiplayerClient()->CreateGame() == 0) {
+    CMultiplayerClient* client = GetMultiplayerClient();
+    // The custom games' list, not the quick match; the creator hosts.
+    client->OpenCustomGameList();
+    client->BecomeHost();
+    if (client->CreateGame() == 0) {
         errorOut = "the game on " + map + " was not created";
         return false;
     }
@@ -347,6 +349,7 @@ bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
 bool CShellMultiplayer::Join(const std::vector<std::string>& words, std::string& errorOut)
 {
     CMultiplayerClient* client = GetMultiplayerClient();
+    client->OpenCustomGameList();
     std::vector<CAvailableGameMsgData*> games;
     client->RefreshGameList(games);
     // The whole line names the game, or all but its last word with the
