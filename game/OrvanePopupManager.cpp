@@ -15,6 +15,7 @@
 #include "game/Shell/ShellSound.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cstdio>
@@ -475,8 +476,14 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
     }
     switch (kind) {
     case 15:
-        // Waits for: CMultiplayerClient
-        DropMissingWindow(index, kind, "does not exist");
+        // The start of multiplayer is the client's; the request leaves the
+        // queue first, since the start queues the screens that follow.
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            RemoveRequest(index, false, kind);
+            client->StartMultiplayer();
+        } else {
+            DropMissingWindow(index, kind, "does not exist");
+        }
         return true;
     case 21:
         if (IsQuickStart()) {

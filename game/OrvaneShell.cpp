@@ -79,6 +79,7 @@
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/Shell/QuickStart.h"
 #include "game/Shell/SaveGameFileSetup.h"
@@ -291,6 +292,9 @@ COrvaneShell::COrvaneShell()
 
 COrvaneShell::~COrvaneShell()
 {
+    // A client GameUninitialize did not reach still has threads running.
+    delete m_MultiplayerClient;
+    m_MultiplayerClient = nullptr;
     // No loader may still read into the registries the shell leaves behind.
     m_Waves.reset();
     DestroyGameEventCenter();
@@ -728,8 +732,9 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
     }
     m_CampaignsEnabled = 1;
 
-    // The log-in name and the test server go to the multiplayer client when
-    // it exists; the password is never kept by the shell.
+    // The log-in name, the password and the test server go to the
+    // multiplayer client when the initialisation makes it; the shell keeps
+    // the password only until then.
     for (const CCommandLineParam& param : params) {
         std::string value = param.GetText();
         if (value.size() > MAX_COMMAND_LINE_TEXT) {
@@ -739,6 +744,8 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
         }
         if (param.GetName() == "USERNAME") {
             m_LoginName = value;
+        } else if (param.GetName() == "PASSWORD") {
+            m_LoginPassword = value;
         } else if (param.GetName() == "TestServerIP") {
             m_TestServerAddress = value;
         } else if ((param.GetName() == "CAMPAIGN" || param.GetName() == "-CAMPAIGN") && !value.empty()) {
@@ -747,11 +754,27 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
     }
     m_TestServerPort = testServerPort;
     (void)noL8Water;
-    (void)autoLogin;
+    m_AutoLogin = autoLogin ? 1 : 0;
     (void)skeletons;
     (void)debugMemory;
     (void)ignored;
     return 1;
+}
+
+void COrvaneShell::InitializeMultiplayerClient()
+{
+    if (m_MultiplayerClient != nullptr) {
+        return;
+    }
+    m_MultiplayerClient = new CMultiplayerClient;
+    m_MultiplayerClient->SetLoginCredentials(m_LoginName, m_LoginPassword);
+    m_LoginPassword.assign(m_LoginPassword.size(), '\0');
+    m_LoginPassword.clear();
+    m_MultiplayerClient->SetServerOverride(m_TestServerAddress, uint32_t(std::max(m_TestServerPort, 0)));
+    if (m_AutoLogin != 0) {
+        m_MultiplayerClient->SetAutoLogin(1, 0);
+    }
+    m_MultiplayerClient->Initialize();
 }
 
 // --- start-up steps that wait for their subsystems ------------------------------------------
@@ -1102,7 +1125,8 @@ void COrvaneShell::GameInitialize()
     CreateTriggerManager();
     DebugMessage("InitializeMusicLayerGroupManager");
     InitializeMusicLayerGroupManager();
-    // Waits for: CMultiplayerClient
+    DebugMessage("InitializeMultiplayerClient");
+    InitializeMultiplayerClient();
     // The shared message box, found by the popups of kind 61; the root's
     // tree deletes it.
     if (m_RootWindow) {
@@ -1408,7 +1432,9 @@ void COrvaneShell::GameUninitialize()
     // The HUD's textures go with the game, before the resources they hold;
     // its windows go with the root window's children below.
     CHUDManager::Uninitialize();
-    // Waits for: CMultiplayerClient
+    // The client's threads and callbacks reach the definitions: it goes first.
+    delete m_MultiplayerClient;
+    m_MultiplayerClient = nullptr;
     // Waits for: CPortraitGenerator
     UnloadAllDefinitions();
     DestroyFlavorTextManager();

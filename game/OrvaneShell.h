@@ -9,6 +9,7 @@
 class CSpriteWrapper;
 class CDefinitionWaves;
 class CKeyMapManager;
+class CMultiplayerClient;
 
 // The game's application object over the engine shell: the product's
 // identity, the preferences, the command line, the first-frame start of the
@@ -102,6 +103,9 @@ public:
     const std::string& GetStartCampaignName() const { return m_StartCampaignName; }
 
 private:
+    // GameInitialize's step: the client made, given the command line's
+    // log-in and test server, and brought up.
+    void InitializeMultiplayerClient();
     void WriteDefaultPreferences();
     void ReadDisplayPreferences();
     void RegisterPreferenceOptions();
@@ -143,6 +147,9 @@ private:
     std::string m_DataChecksum;
     std::string m_DebugText;
     std::string m_LoginName;
+    std::string m_LoginPassword;   // handed to the multiplayer client, then cleared
+    int m_AutoLogin = 0;
+    CMultiplayerClient* m_MultiplayerClient = nullptr;   // owned; made by GameInitialize
     int32_t m_TestServerPort = 0;
     std::string m_TestServerAddress;
     std::string m_StartCampaignName;

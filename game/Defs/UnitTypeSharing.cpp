@@ -9,8 +9,8 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IMultiplayerSender.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "platform/os/AsciiText.h"
 
 #include <new>
@@ -79,25 +79,15 @@ HRESULT SendNewUnitType(CUnitType* type)
     if (type == nullptr) {
         return E_INVALIDARG;
     }
-    CSaveArchive archive(NEW_UNIT_TYPE_ARCHIVE_NAME, DEFINITION_STREAM_VERSION, DEFINITION_STREAM_BUILD_NUMBER, 1);
-    const uint8_t* bytes = nullptr;
-    size_t length = 0;
-    if (type->Save(&archive) == 0 || archive.HasError() || archive.GetBuffer(&bytes, &length) == 0) {
-        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be written", type->GetInternalName());
+    CMultiplayerClient* client = GetMultiplayerClient();
+    if (client == nullptr) {
+        return S_FALSE;
+    }
+    if (client->SendNewUnitType(type) == 0) {
+        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be sent", type->GetInternalName());
         return E_FAIL;
     }
-    if (length > MAX_NEW_UNIT_TYPE_MESSAGE_BYTES) {
-        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s takes %zu bytes, more than the %zu a message may hold",
-                         type->GetInternalName(), length, MAX_NEW_UNIT_TYPE_MESSAGE_BYTES);
-        return E_FAIL;
-    }
-    const HRESULT hr =
-        GetMultiplayerSender().SendToOtherPlayers(IMultiplayerSender::MSG_NEW_UNIT_TYPE, bytes, uint32_t(length));
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: SendNewUnitType: unit type %s could not be sent (0x%08x)", type->GetInternalName(),
-                         uint32_t(hr));
-    }
-    return hr;
+    return S_OK;
 }
 
 CUnitType* ReadPeerUnitType(const uint8_t* bytes, size_t length)
@@ -156,6 +146,13 @@ int ReceiveNewUnitType(int32_t senderPlayerIndex, CUnitType* type)
     }
     RaiseHighestChampionID(type->GetChampionID());
     return 1;
+}
+
+int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
+{
+    SmartPtr<CUnitType> type;
+    type.Attach(ReadPeerUnitType(bytes, length));
+    return ReceiveNewUnitType(senderPlayerIndex, type.Get());
 }
 
 int ShareNewUnitType(CUnitType* type)

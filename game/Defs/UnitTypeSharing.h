@@ -8,9 +8,10 @@
 class CUnitType;
 
 // A new unit design passed between the players of a networked game: the
-// design's binary form in an archive named "SaveNewUnitType", sent through
-// the installed IMultiplayerSender (message MSG_NEW_UNIT_TYPE) and read back
-// by every other player into a type of its own registry.
+// design's binary form in an archive named "SaveNewUnitType", carried as
+// the message ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE (COrvaneAddNewUnitTypeMsg)
+// by the multiplayer client and read back by every other player into a
+// type of its own registry.
 //
 // A design from another machine is not trusted: the message is bounded in
 // size, the record must be whole and hold values in range, it must name a
@@ -25,10 +26,11 @@ constexpr const char* NEW_UNIT_TYPE_ARCHIVE_NAME = "SaveNewUnitType";
 // could make us allocate.
 constexpr size_t MAX_NEW_UNIT_TYPE_MESSAGE_BYTES = 256 * 1024;
 
-// Writes the design and hands it to the other players. S_OK when sent;
-// S_FALSE when there is no one to send to (nothing sent); E_INVALIDARG for
-// null; E_FAIL when the record could not be written or is too large, or the
-// transport's failure code (each logged with "ERROR: ").
+// Hands the design to the multiplayer client for the other players. S_OK
+// when sent; S_FALSE when there is no client, so no one to send to
+// (nothing sent); E_INVALIDARG for null; E_FAIL when the client could not
+// send it (the record could not be written or is too large, or no
+// connection; logged with "ERROR: ").
 HRESULT SendNewUnitType(CUnitType* type);
 
 // The one reader of a design from another machine (the record of the
@@ -45,6 +47,9 @@ CUnitType* ReadPeerUnitType(const uint8_t* bytes, size_t length);
 // design could not be read), an unknown sender, a creator faction other
 // than the sender's, a name already taken.
 int ReceiveNewUnitType(int32_t senderPlayerIndex, CUnitType* type);
+// The same over the record's bytes (the blob of the kind-13 body): read
+// through ReadPeerUnitType, then registered as above.
+int ReceiveNewUnitType(int32_t senderPlayerIndex, const uint8_t* bytes, size_t length);
 
 // A newly made design (player designs, randomized sovereigns) made known:
 // in a networked game (IGameContext::IsMultiplayer) sent to the other

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <list>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,7 +109,8 @@ public:
     // the process-wide one (GetMultiplayerClient).
     CMultiplayerClient();
     // Shutdown, then the lists and texts; clears the process-wide pointer
-    // when it is this client.
+    // when it is this client. Threads started without Initialize (a host
+    // token asked, a game-update thread) are joined too.
     ~CMultiplayerClient() override;
     CMultiplayerClient(const CMultiplayerClient&) = delete;
     CMultiplayerClient& operator=(const CMultiplayerClient&) = delete;
@@ -121,7 +124,17 @@ public:
     // initialised.
     void Shutdown();
     int IsInitialized() const { return m_Initialized.load(); }
+    // Where Initialize reads "MultiplayerColors.xml"; empty (the default)
+    // is the shell's data folder, or "Data/" under the working folder.
+    void SetDataFolder(const std::string& folder) { m_DataFolder = folder; }
+    // Reads the colour table from the file; a missing file leaves it empty
+    // (0), a file without "PlayerColors" logs a "WARNING: " line (0).
+    int ReadColors(const std::string& path);
 
+    // Logs in with the credentials of SetLoginCredentials (the developer
+    // programs' step; the game logs in through auto-login or the dialog).
+    // 1 when the service accepted them.
+    int Login();
     // The front end's entry (popup kind 15).
     int StartMultiplayer();
     // setUp 1 sets the local user up first. Queues the sovereign choice
@@ -139,15 +152,29 @@ public:
     // Stores host and port and parses them into the server address; 0 when
     // the text does not parse (the address is then the unassigned one).
     int SetServerAddress(const std::string& host, uint32_t port);
-    void SetAutoLogin(int value) { m_AutoLogin = value != 0 ? 1 : 0; }
+    // A connection's sender: the server address, with host text and port
+    // rebuilt from it.
+    void SetServerFromAddress(const SystemAddress& address);
+    // Auto-login := value; with tryNow (and value) and not logged in, the
+    // service's automatic log-in, else its log-in dialog.
+    void SetAutoLogin(int value, int tryNow);
     int GetAutoLogin() const { return m_AutoLogin.load(); }
     void SetPresetGameName(const std::string& name) { m_PresetGameName = name; }
     const std::string& GetPresetGameName() const { return m_PresetGameName; }
 
-    // Fills the local record from the service (created when missing).
+    // Fills the local record from the service (created when missing; also
+    // offline, with service id 0).
     void SetUpLocalUser();
+    // Borrowed; null before SetUpLocalUser. Callers hold the record lock
+    // while they use it from another thread.
+    CPlayerMPData* GetLocalRecord() const { return m_LocalRecord; }
+    // Borrowed; null when no remote record has the id. Under the players lock.
+    CPlayerMPData* FindRemoteRecord(uint32_t serviceId) const;
+    size_t GetRemotePlayerCount() const;
 
     int IsLocalHost() const;
+    // The local record's host flag, and the game context's with it.
+    void SetLocalHost(int host);
     uint32_t GetLocalServiceId() const;
     std::string GetLocalPlayerName() const;
     int32_t GetMaxPlayers() const { return m_MaxPlayers.load(); }
@@ -169,6 +196,9 @@ public:
 
     EMPClientState GetState() const;
     static const char* GetStateName(EMPClientState state);
+    // After a change of the flags GetState reads: traces "state NAME" when
+    // the state differs from the one traced last. Any thread.
+    void NoteStateChange();
 
     // Host token: stops a running wait, sends MP_MSG_REQUEST_HOST_TOKEN with
     // the local service id out of band to the address and starts the
@@ -178,7 +208,9 @@ public:
     void OnHostTokenTimeout();
     // The reply came: ends the wait without its time-out.
     void StopHostTokenWait();
-    int IsWaitingForHostToken() const;
+    int IsWaitingForHostToken() const { return m_WaitingForHostToken.load(); }
+    // Tests shorten the wait.
+    void SetHostTokenWaitMs(uint32_t waitMs) { m_HostTokenWaitMs = waitMs; }
     SystemAddress GetHostTokenAddress() const { return m_HostTokenAddress; }
     // MP_MSG_REQUEST_REHOST: this player becomes host.
     int ReplaceHost();
@@ -219,6 +251,8 @@ public:
     void QueuePopup(int32_t kind, CMessageData* data = nullptr);
     void QueueMessageBox(const char* titleKey, const char* textKey);
     void QueueMessageBoxText(const char* titleKey, const std::string& text);
+    // The entry of the "MultiplayerClient" string table, or the key itself.
+    static const char* GetClientText(const char* key);
 
     // Later Parts' operations that the lifecycle calls; they answer failure
     // (or do nothing) until built.
@@ -230,6 +264,15 @@ public:
     int CheckForUpdate();
     int UnlockAchievement(uint32_t achievementId);
     int SetQuickMatchStatus(const char* key);
+    // Overlay calls under the overlay lock.
+    int SetOverlayControlText(const char* screen, const char* control, const char* text);
+    int EnableQuickMatchUpdates(int32_t state);
+    // The custom game list: quick match := 0, the quick-match screen hidden,
+    // popup kind 14.
+    void OpenCustomGameList();
+    // The game list's step before the player creates a game: this player is
+    // host; the server-list refresh stops.
+    void BecomeHost();
     static void OnLobbyChatMessage(const char* channel, const char* user, const char* text);
     static void OnLobbyChatUserList(const char* channel, uint32_t count, SQLNChatUser* list);
     static int32_t OnQuickMatchButton(const char* control, uint32_t event);
@@ -245,33 +288,36 @@ public:
     int HandlePacket(Packet* packet) override;
     // Identifier 255: 1 for a handled extended id.
     int HandleExtendedMessage(Packet* packet);
-    // IGameEventTransport: a non-host's event to the host (SendEvent).
+    // IGameEventTransport: a non-host's event to the host (SendEvent), and
+    // the host's applied event to every remote player.
     HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override;
+    HRESULT ForwardEventToPlayers(uint32_t targetID, const uint8_t* bytes, uint32_t length);
 
     int SendEvent(uint32_t target, const uint8_t* bytes, uint32_t length);
     int SendLocalPlayerData();
     int SendPlayerDataXML();
     // Null: to every player as the server routes it.
-    int SendGameDataXML(const CPlayerMPData* recipient);
+    int SendGameDataXML(const uint32_t* recipient);
     int SendWorldSettings();
     int SendNewUnitType(CUnitType* type);
-    int SendAvatarImage(const CPlayerMPData* recipient);
-    int SendAddAIPlayer(uint32_t id, uint32_t ally, uint32_t entity, uint32_t champion);
+    int SendAvatarImage(uint32_t recipient);
+    int SendAddAIPlayer(uint32_t id, int32_t ally, int32_t entity, int32_t champion);
     int SetPlayerReady(uint32_t serviceId, int32_t value);
     void UpdateStartButton();
     int AreAllPlayersReady();
     int HasOpposingTeams();
+    // What UpdateStartButton decided last, for the lobby (issue 71).
+    int IsStartControlEnabled() const { return m_StartControlEnabled.load(); }
     // Chat (27.110), server list (27.112), computer players and saved games
     // (27.113) as the packet handlers call them.
     int SendLobbyChatMessage(const std::string& text);
     void OnChatMessage(Packet* packet);
     void AddServer(const SystemAddress& address);
     void RemoveServer(const SystemAddress& address);
-    int RemoveAIPlayer(uint32_t id, int notify);
     int OnAddAIPlayer(const uint8_t* bytes, uint32_t length);
     void SetPendingSavedGame(const uint8_t* bytes, uint32_t length);
     int RequestSaveGameUpload();
-    int SaveGameOnService();
+    int SaveFailedGameOnService();
     // The turn's remaining time the main game screen shows, in whole
     // seconds; 0 when none is shown.
     int32_t GetTurnSecondsLeft() const { return m_TurnSecondsLeft.load(); }
@@ -282,10 +328,12 @@ private:
     void DeleteSharedFolderPacketLogs();
     int CreateEngine();
     void StopHostTokenThread();
-    void StopLoginThread();
     void EnableQuickMatchControls();
     void ResetServer();
-    void SetState(EMPClientState state);
+    // Takes the thread out under m_ThreadLock; the caller stops, joins and
+    // deletes it outside the lock.
+    template <class TThread>
+    TThread* TakeThread(TThread*& field);
 
     // Packets and sending helpers.
     void OnConnected(Packet* packet);
@@ -301,11 +349,11 @@ private:
     void OnVersionPong(Packet* packet);
     void OnHostTokenReply(Packet* packet);
     void OnEndTurnTimeout(uint32_t milliseconds);
-    // The one send path: the header (its recipients, build number, game id)
-    // and the body already in the stream; traces the message. 1 when the
-    // engine took it.
-    int SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,
-                        const std::vector<uint32_t>& recipients);
+    // The one send path: writes the header (its WriteBody included) for the
+    // identifier, then the body's bytes when given, and sends it to the
+    // server address with the message's transport; traces it. 1 when the
+    // engine took it; 0 without an engine (traced all the same).
+    int SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
 
 public:
     // ===================================================================
@@ -328,7 +376,7 @@ public:
     int PostCompletedGame();
 
     int SetAllyID(int32_t ally);
-    int ChooseSovereign(const std::string& name);
+    int ChooseSovereign(const char* name);
     int SetLocalFaction(const CFactionConfig* faction);
     int SendLocalFaction();
     void GetLocalMatchIdentity(int32_t& teamOut, int32_t& entityOut, int32_t& championOut);
@@ -336,13 +384,16 @@ public:
 
     void BindPlayer(CPlayer* player);
     int IsPlayerConnected(const CPlayer* player) const;
-    // The world's question: the client exists and the player is not connected.
-    int IsPlayerDisconnected(const CPlayer* player) const;
     uint32_t GetServiceIdByPlayerIndex(int32_t index) const;
     int SetPlayerIndex(uint32_t serviceId, int32_t index);
-    void ForEachPlayer(IMultiplayerPlayerDataFunctorHelper& functor);
+    void ForEachPlayer(IMultiplayerPlayerDataFunctorHelper* functor);
     int ReadPlayersFromArchive(CSaveArchive* archive);
     int SendGameLoaded(int32_t state);
+    // Computer players (the lobby's slots): appended with a reference under
+    // the computer players lock; RemoveAIPlayer on a non-host with notify
+    // refuses.
+    void AddComputerPlayer(CAIPlayerData* player);
+    int RemoveAIPlayer(uint32_t id, int notify);
 
 private:
     // Games and players helpers (mpgames adds its own here).
@@ -403,7 +454,14 @@ private:
     std::atomic<int32_t> m_LoadingSavedGame{0};
 
     // Our own beside the Parts' fields.
+    std::string m_DataFolder;
     std::string m_ChatLogPath;
+    // Guards the worker-thread pointers (not the threads' work): a thread is
+    // taken out under it and joined outside it, so a thread's own call that
+    // reaches the same pointer never waits for itself.
+    std::mutex m_ThreadLock;
+    std::atomic<int32_t> m_WaitingForHostToken{0};
+    uint32_t m_HostTokenWaitMs = HOST_TOKEN_WAIT_MS;
     SystemAddress m_HostTokenAddress = UNASSIGNED_SYSTEM_ADDRESS;   // where the token was asked
     std::atomic<int32_t> m_State{int32_t(EMPClientState::CONSTRUCTED)};   // last traced
     std::atomic<int32_t> m_LobbyPlayerListDirty{0};
@@ -411,8 +469,12 @@ private:
     std::atomic<int32_t> m_TitleScreenDirty{0};
     std::atomic<int32_t> m_UnitDesignsDirty{0};
     std::atomic<int32_t> m_TurnSecondsLeft{0};
+    std::atomic<int32_t> m_StartControlEnabled{0};
 };
 
 // The process-wide client: the first one constructed; null before it and
 // after it is deleted.
 CMultiplayerClient* GetMultiplayerClient();
+
+// The world's question: a client exists and the player is not connected.
+bool IsPlayerDisconnected(const CPlayer* player);

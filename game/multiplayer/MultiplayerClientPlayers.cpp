@@ -8,7 +8,7 @@ int CMultiplayerClient::SetAllyID(int32_t /*ally*/)
     return 0;
 }
 
-int CMultiplayerClient::ChooseSovereign(const std::string& /*name*/)
+int CMultiplayerClient::ChooseSovereign(const char* /*name*/)
 {
     return 0;
 }
@@ -44,9 +44,9 @@ int CMultiplayerClient::IsPlayerConnected(const CPlayer* /*player*/) const
     return 0;
 }
 
-int CMultiplayerClient::IsPlayerDisconnected(const CPlayer* /*player*/) const
+bool IsPlayerDisconnected(const CPlayer* /*player*/)
 {
-    return 0;
+    return false;
 }
 
 uint32_t CMultiplayerClient::GetServiceIdByPlayerIndex(int32_t /*index*/) const
@@ -59,7 +59,7 @@ int CMultiplayerClient::SetPlayerIndex(uint32_t /*serviceId*/, int32_t /*index*/
     return 0;
 }
 
-void CMultiplayerClient::ForEachPlayer(IMultiplayerPlayerDataFunctorHelper& /*functor*/)
+void CMultiplayerClient::ForEachPlayer(IMultiplayerPlayerDataFunctorHelper* /*functor*/)
 {
 }
 
@@ -69,6 +69,15 @@ int CMultiplayerClient::ReadPlayersFromArchive(CSaveArchive* /*archive*/)
 }
 
 int CMultiplayerClient::SendGameLoaded(int32_t /*state*/)
+{
+    return 0;
+}
+
+void CMultiplayerClient::AddComputerPlayer(CAIPlayerData* /*player*/)
+{
+}
+
+int CMultiplayerClient::RemoveAIPlayer(uint32_t /*id*/, int /*notify*/)
 {
     return 0;
 }

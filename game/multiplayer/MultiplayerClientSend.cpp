@@ -8,6 +8,12 @@ HRESULT CMultiplayerClient::SendEventToHost(uint32_t /*targetID*/, const uint8_t
     return E_FAIL;
 }
 
+HRESULT CMultiplayerClient::ForwardEventToPlayers(uint32_t /*targetID*/, const uint8_t* /*bytes*/,
+                                                  uint32_t /*length*/)
+{
+    return E_FAIL;
+}
+
 int CMultiplayerClient::SendEvent(uint32_t /*target*/, const uint8_t* /*bytes*/, uint32_t /*length*/)
 {
     return 0;
@@ -23,7 +29,7 @@ int CMultiplayerClient::SendPlayerDataXML()
     return 0;
 }
 
-int CMultiplayerClient::SendGameDataXML(const CPlayerMPData* /*recipient*/)
+int CMultiplayerClient::SendGameDataXML(const uint32_t* /*recipient*/)
 {
     return 0;
 }
@@ -38,13 +44,13 @@ int CMultiplayerClient::SendNewUnitType(CUnitType* /*type*/)
     return 0;
 }
 
-int CMultiplayerClient::SendAvatarImage(const CPlayerMPData* /*recipient*/)
+int CMultiplayerClient::SendAvatarImage(uint32_t /*recipient*/)
 {
     return 0;
 }
 
-int CMultiplayerClient::SendAddAIPlayer(uint32_t /*id*/, uint32_t /*ally*/, uint32_t /*entity*/,
-                                        uint32_t /*champion*/)
+int CMultiplayerClient::SendAddAIPlayer(uint32_t /*id*/, int32_t /*ally*/, int32_t /*entity*/,
+                                        int32_t /*champion*/)
 {
     return 0;
 }
@@ -81,11 +87,6 @@ void CMultiplayerClient::RemoveServer(const SystemAddress& /*address*/)
 {
 }
 
-int CMultiplayerClient::RemoveAIPlayer(uint32_t /*id*/, int /*notify*/)
-{
-    return 0;
-}
-
 int CMultiplayerClient::OnAddAIPlayer(const uint8_t* /*bytes*/, uint32_t /*length*/)
 {
     return 0;
@@ -100,13 +101,13 @@ int CMultiplayerClient::RequestSaveGameUpload()
     return 0;
 }
 
-int CMultiplayerClient::SaveGameOnService()
+int CMultiplayerClient::SaveFailedGameOnService()
 {
     return 0;
 }
 
-int CMultiplayerClient::SendGameMessage(const CBitStream& /*stream*/, uint8_t /*messageId*/, int32_t /*extendedId*/,
-                                        const std::vector<uint32_t>& /*recipients*/)
+int CMultiplayerClient::SendGameMessage(COrvaneGameMsgHeader& /*header*/, uint8_t /*messageId*/,
+                                        int32_t /*extendedId*/, const CBitStream* /*body*/)
 {
     return 0;
 }

@@ -120,8 +120,8 @@ public:
 
     // Neither may be empty; a file already in the folder is skipped.
     void AddFile(const std::string& source, const std::string& fileName);
-    // The downloads are a later Part's: until they are built a run ends
-    // the thread.
+    // One download a run; after the last, images (kind 5) are registered
+    // with the resource manager. Returns 0 once none is left.
     int Run(uint32_t elapsedMs) override;
 
 private:

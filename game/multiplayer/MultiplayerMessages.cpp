@@ -14,7 +14,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
-#include "game/World/IMultiplayerSender.h"
+#include "game/multiplayer/MessageFields.h"
 
 namespace {
 
@@ -223,33 +223,6 @@ namespace {
 // Small first: a world-settings or unit-type archive is a few kilobytes.
 constexpr size_t MESSAGE_ARCHIVE_STEP = 4096;
 
-// A text field read whole, empty ones included: false when it was cut
-// short or claims more bytes than are left (text left as it was).
-bool ReadWholeText(CBitStream& stream, std::string& text)
-{
-    const uint32_t before = stream.GetReadOffset();
-    std::string read;
-    ReadText(stream, read);
-    if (stream.GetReadOffset() == before) {
-        return false;
-    }
-    text = std::move(read);
-    return true;
-}
-
-// A blob read whole into bytes: false when cut short (bytes left as they were).
-bool ReadWholeBlob(CBitStream& stream, std::vector<uint8_t>& bytes)
-{
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    if (ReadBlob(stream, &data, &length) == 0) {
-        return false;
-    }
-    std::unique_ptr<uint8_t[]> owned(data);
-    bytes.assign(data, data + length);
-    return true;
-}
-
 } // namespace
 
 COrvaneWorldSetupMsg::COrvaneWorldSetupMsg(const Packet& packet) : COrvaneGameMsgHeader(packet)
@@ -449,19 +422,4 @@ int ReadFailedToLoadGameBody(CBitStream& stream, SMPFailedToLoadGameBody& body)
     }
     body = std::move(read);
     return 1;
-}
-
-int ReceiveMultiplayerMessage(int32_t kind, int32_t senderPlayerIndex, const uint8_t* bytes, size_t length)
-{
-    switch (kind) {
-    case IMultiplayerSender::MSG_NEW_UNIT_TYPE: {
-        SmartPtr<CUnitType> type;
-        type.Attach(ReadPeerUnitType(bytes, length));
-        return ReceiveNewUnitType(senderPlayerIndex, type.Get());
-    }
-    default:
-        EchoDebugMessage("ERROR: ReceiveMultiplayerMessage: message kind %d from player %d is unknown", kind,
-                         senderPlayerIndex);
-        return 0;
-    }
 }

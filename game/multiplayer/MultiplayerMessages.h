@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 class CPlayerMPData;
 class CUnitType;
+class CWorld;
 
 // The game's messages between the players' programs. Every field is whole
 // bytes, multi-byte values most significant byte first, so a message is a
@@ -176,6 +176,20 @@ public:
     // number and online game id and reads the body into it.
     void ReadInto(CBitStream& stream, CPlayerMPData* record);
 
+    // The world player a body may bind its record to when the record has
+    // no player yet: any but this machine's own (the default), none, or
+    // only the one at that index (the slot of the sender's stamped service
+    // id). A body naming another is refused (IsBodyAccepted false).
+    static constexpr int32_t BIND_ANY_WORLD_PLAYER = -2;
+    static constexpr int32_t BIND_NO_WORLD_PLAYER = -1;
+    void SetBindableWorldPlayer(int32_t playerIndex) { m_BindableIndex = playerIndex; }
+    // After a read: true when the body came whole and was taken (in peek
+    // mode: the service player id came); false for a body cut short or one
+    // naming a player its sender may not take (logged with "WARNING: "),
+    // and then the message is to be dropped. A record part read whole is
+    // kept even when the player part after it is refused.
+    bool IsBodyAccepted() const { return m_BodyAccepted; }
+
     CPlayerMPData* GetRecord() const { return m_Record; }
     // A record the header made because none was given while reading
     // (a player the receiver did not know yet); the caller takes it.
@@ -183,9 +197,13 @@ public:
     const std::string& GetFactionName() const { return m_FactionName; }
 
 private:
+    bool MayBindWorldPlayer(const CWorld& world, int32_t playerIndex) const;
+
     CPlayerMPData* m_Record;
     std::unique_ptr<CPlayerMPData> m_CreatedRecord;
     std::string m_FactionName;
+    int32_t m_BindableIndex = BIND_ANY_WORLD_PLAYER;
+    bool m_BodyAccepted = false;
 };
 
 constexpr const char* WORLD_SETTINGS_ARCHIVE_NAME = "SaveMapSettings";
@@ -275,13 +293,3 @@ void WriteFailedToLoadGameBody(CBitStream& stream, const SMPFailedToLoadGameBody
 // 0 when a field is cut short or claims more bytes than are left (body
 // left as it was).
 int ReadFailedToLoadGameBody(CBitStream& stream, SMPFailedToLoadGameBody& body);
-
-// The receiving end of the game messages sent through IMultiplayerSender:
-// the transport calls it on the game thread for each message from another
-// player, with the sender's player index as the connection knows it. The
-// bytes are borrowed for the call only.
-//
-// 1 when the message's receiver took it; 0 for an unknown kind (logged with
-// "ERROR: ") or a message its receiver refused (logged there).
-// Waits for: CMultiplayerClient
-int ReceiveMultiplayerMessage(int32_t kind, int32_t senderPlayerIndex, const uint8_t* bytes, size_t length);

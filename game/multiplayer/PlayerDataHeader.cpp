@@ -8,6 +8,7 @@
 #include "game/Defs/FactionConfigList.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MessageFields.h"
 #include "game/multiplayer/PlayerMPData.h"
 
 COrvanePlayerDataHeader::COrvanePlayerDataHeader(CPlayerMPData* record) : m_Record(record)
@@ -57,12 +58,16 @@ void COrvanePlayerDataHeader::ReadBody(CBitStream& stream)
     // In peek mode the helper puts the read position back on leaving, so
     // ReadInto can read the whole body next.
     CBitStreamPeekHelper peek(stream, &m_PeekFlag);
+    m_BodyAccepted = false;
 
     uint32_t hasRecord = 0;
-    stream.Read(hasRecord);
+    if (!stream.Read(hasRecord)) {
+        EchoDebugMessage("WARNING: COrvanePlayerDataHeader: a player-data message has no body");
+        return;
+    }
     if (hasRecord != 0) {
         if (m_PeekFlag) {
-            stream.Read(m_ServicePlayerId);
+            m_BodyAccepted = stream.Read(m_ServicePlayerId);
             return;
         }
         if (!m_Record) {
@@ -74,25 +79,40 @@ void COrvanePlayerDataHeader::ReadBody(CBitStream& stream)
         }
         if (!m_Record->Read(stream)) {
             EchoDebugMessage("WARNING: COrvanePlayerDataHeader: the player record of a message is cut short");
-            m_ServicePlayerId = m_Record->GetServicePlayerID();
             return;
         }
         m_ServicePlayerId = m_Record->GetServicePlayerID();
     } else if (m_PeekFlag) {
+        m_BodyAccepted = true;
         return;
     }
 
+    // The player part is read whole before any of it is applied.
     uint32_t hasPlayer = 0;
-    if (!stream.Read(hasPlayer) || hasPlayer == 0 || !m_Record) {
+    if (!stream.Read(hasPlayer)) {
+        EchoDebugMessage("WARNING: COrvanePlayerDataHeader: the player part of a message is cut short");
+        return;
+    }
+    if (hasPlayer == 0 || !m_Record) {
+        m_BodyAccepted = true;
         return;
     }
     uint32_t playerIndex = 0;
-    if (!stream.Read(playerIndex)) {
+    std::string factionName;
+    std::string sovereign;
+    if (!stream.Read(playerIndex) || !ReadWholeText(stream, factionName) || !ReadWholeText(stream, sovereign)) {
+        EchoDebugMessage("WARNING: COrvanePlayerDataHeader: the player part of a message is cut short");
         return;
     }
     if (!m_Record->GetPlayer()) {
         CWorld* world = GetWorld();
         CPlayer* player = world ? world->GetPlayer(int32_t(playerIndex)) : nullptr;
+        if (player && !MayBindWorldPlayer(*world, int32_t(playerIndex))) {
+            EchoDebugMessage("WARNING: COrvanePlayerDataHeader: a player-data message names the world's player %d, "
+                             "which its sender may not take; refused",
+                             int32_t(playerIndex));
+            return;
+        }
         if (player) {
             m_Record->SetPlayer(player, false);
         } else {
@@ -101,7 +121,7 @@ void COrvanePlayerDataHeader::ReadBody(CBitStream& stream)
             m_Record->SetPlayer(owned, true);
         }
     }
-    ReadText(stream, m_FactionName);
+    m_FactionName = factionName;
     const CFactionConfig* current = m_Record->GetPlayer()->GetFaction();
     if (!m_FactionName.empty() &&
         (!current || strcasecmp(current->GetInternalName(), m_FactionName.c_str()) != 0)) {
@@ -109,10 +129,19 @@ void COrvanePlayerDataHeader::ReadBody(CBitStream& stream)
             m_Record->SetFaction(faction);
         }
     }
-    std::string sovereign;
-    if (ReadText(stream, sovereign)) {
+    if (!sovereign.empty()) {
         m_Record->SetSovereignName(sovereign);
     }
+    m_BodyAccepted = true;
+}
+
+bool COrvanePlayerDataHeader::MayBindWorldPlayer(const CWorld& world, int32_t playerIndex) const
+{
+    // A peer is never this machine's own player.
+    if (playerIndex == world.LocalPlayerIndex) {
+        return false;
+    }
+    return m_BindableIndex == BIND_ANY_WORLD_PLAYER || m_BindableIndex == playerIndex;
 }
 
 void COrvanePlayerDataHeader::ReadInto(CBitStream& stream, CPlayerMPData* record)

@@ -5,6 +5,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
 #include "game/Player/Player.h"
+#include "game/multiplayer/MessageFields.h"
 #include "engine/Multiplayer/BitStreamFields.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
 #include "platform/net/BitStream.h"
@@ -36,7 +37,13 @@ void CPlayerMPData::SetFaction(const CFactionConfig* faction)
     // A record without a player, or with one of its own, gets a fresh
     // player to carry the faction.
     if (!m_Player || m_OwnsPlayer) {
-        SetPlayer(new CPlayer(), true);
+        // The fresh player takes the place of the one it replaces, index
+        // included.
+        CPlayer* fresh = new CPlayer();
+        if (m_Player) {
+            fresh->SetPlayerIndex(m_Player->GetPlayerIndex());
+        }
+        SetPlayer(fresh, true);
     }
     m_FactionName.clear();
     m_EntityID = 0;
@@ -103,21 +110,36 @@ int CPlayerMPData::Load(CSaveArchive* archive)
     if (!archive) {
         return 0;
     }
-    archive->ReadString(m_PlayerName);
-    archive->ReadString(m_FactionName);
-    archive->ReadString(m_SovereignName);
-    m_Host = archive->ReadInt32();
-    m_Ready = archive->ReadInt32();
-    m_ServicePlayerID = archive->ReadUInt32();
-    m_PlayerIndex = archive->ReadInt32();
-    m_GameID = archive->ReadUInt32();
-    m_BuildNumber = archive->ReadUInt32();
-    m_Reserved = archive->ReadInt32();
-    m_AllyID = archive->ReadInt32();
-    m_EntityID = archive->ReadInt32();
-    m_ChampionID = archive->ReadInt32();
-    m_TeamID = archive->ReadInt32();
-    return archive->HasError() ? 0 : 1;
+    // Read whole before anything is kept: a damaged record leaves this one
+    // as it was.
+    std::string playerName;
+    std::string factionName;
+    std::string sovereignName;
+    archive->ReadString(playerName);
+    archive->ReadString(factionName);
+    archive->ReadString(sovereignName);
+    int32_t values[11];
+    for (int32_t& value : values) {
+        value = archive->ReadInt32();
+    }
+    if (archive->HasError()) {
+        return 0;
+    }
+    m_PlayerName = std::move(playerName);
+    m_FactionName = std::move(factionName);
+    m_SovereignName = std::move(sovereignName);
+    m_Host = values[0];
+    m_Ready = values[1];
+    m_ServicePlayerID = uint32_t(values[2]);
+    m_PlayerIndex = values[3];
+    m_GameID = uint32_t(values[4]);
+    m_BuildNumber = uint32_t(values[5]);
+    m_Reserved = values[6];
+    m_AllyID = values[7];
+    m_EntityID = values[8];
+    m_ChampionID = values[9];
+    m_TeamID = values[10];
+    return 1;
 }
 
 void CPlayerMPData::Write(CBitStream& stream) const
@@ -137,39 +159,42 @@ void CPlayerMPData::Write(CBitStream& stream) const
     stream.Write(m_TeamID);
 }
 
-namespace {
-
-// A refused text leaves the read position where the field began (an empty
-// one still moves past its two counts), so what follows it cannot be read.
-bool ReadTextField(CBitStream& stream, std::string& text)
-{
-    const uint32_t start = stream.GetReadOffset();
-    std::string read;
-    ReadText(stream, read);
-    if (stream.GetReadOffset() == start) {
-        return false;
-    }
-    text = read;
-    return true;
-}
-
-} // namespace
-
 int CPlayerMPData::Read(CBitStream& stream)
 {
-    // Stops at the first field that cannot be read; the fields before it
-    // are kept.
-    if (!stream.Read(m_ServicePlayerID) || !ReadTextField(stream, m_PlayerName)) {
+    // Read whole before anything is kept: a message cut short leaves the
+    // record as it was (it may be a known player's).
+    uint32_t servicePlayerId = 0;
+    std::string playerName;
+    int32_t playerIndex = 0;
+    uint32_t gameId = 0;
+    uint32_t buildNumber = 0;
+    int32_t host = 0;
+    int32_t ready = 0;
+    std::string avatarImageFile;
+    int32_t reserved = 0;
+    int32_t allyId = 0;
+    int32_t entityId = 0;
+    int32_t championId = 0;
+    int32_t teamId = 0;
+    if (!stream.Read(servicePlayerId) || !ReadWholeText(stream, playerName) || !stream.Read(playerIndex) ||
+        !stream.Read(gameId) || !stream.Read(buildNumber) || !stream.Read(host) || !stream.Read(ready) ||
+        !ReadWholeText(stream, avatarImageFile) || !stream.Read(reserved) || !stream.Read(allyId) ||
+        !stream.Read(entityId) || !stream.Read(championId) || !stream.Read(teamId)) {
         return 0;
     }
-    if (!stream.Read(m_PlayerIndex) || !stream.Read(m_GameID) || !stream.Read(m_BuildNumber) ||
-        !stream.Read(m_Host) || !stream.Read(m_Ready) || !ReadTextField(stream, m_AvatarImageFile)) {
-        return 0;
-    }
-    if (!stream.Read(m_Reserved) || !stream.Read(m_AllyID) || !stream.Read(m_EntityID) ||
-        !stream.Read(m_ChampionID) || !stream.Read(m_TeamID)) {
-        return 0;
-    }
+    m_ServicePlayerID = servicePlayerId;
+    m_PlayerName = std::move(playerName);
+    m_PlayerIndex = playerIndex;
+    m_GameID = gameId;
+    m_BuildNumber = buildNumber;
+    m_Host = host;
+    m_Ready = ready;
+    m_AvatarImageFile = std::move(avatarImageFile);
+    m_Reserved = reserved;
+    m_AllyID = allyId;
+    m_EntityID = entityId;
+    m_ChampionID = championId;
+    m_TeamID = teamId;
     return 1;
 }
 

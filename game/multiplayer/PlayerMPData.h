@@ -35,7 +35,7 @@ public:
     // Wire form inside a player-data body: service player id, player name,
     // player index, online game id, build number, host, ready, avatar file,
     // reserved, ally id, entity id, champion id, team id. Read returns 0
-    // when a field cannot be read (the fields read so far are kept).
+    // when a field cannot be read, and then keeps none of them.
     void Write(CBitStream& stream) const;
     int Read(CBitStream& stream);
 

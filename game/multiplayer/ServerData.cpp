@@ -8,8 +8,15 @@ namespace {
 
 int64_t ReadPerformanceClockMs()
 {
+    // Divided before it is scaled: a nanosecond counter times 1000 would
+    // pass the 64-bit range after some hundred days of uptime.
     const int64_t frequency = platform::GetPerformanceFrequency();
-    return frequency > 0 ? platform::GetPerformanceCounter() * 1000 / frequency : 0;
+    if (frequency <= 0) {
+        return 0;
+    }
+    const int64_t counter = platform::GetPerformanceCounter();
+    const int64_t ticksPerMs = frequency / 1000;
+    return ticksPerMs > 0 ? counter / ticksPerMs : counter * 1000 / frequency;
 }
 
 CServerData::ClockMs g_ServerClock = ReadPerformanceClockMs;

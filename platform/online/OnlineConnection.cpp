@@ -65,9 +65,9 @@ COnlineConnection::~COnlineConnection()
 bool COnlineConnection::Open(const std::string& address, EventHandler onEvent)
 {
     Close();
-    if (m_Reader.joinable())
+    if (m_EventThread.joinable())
     {
-        std::fprintf(stderr, "ERROR: online connection cannot be reopened from its own reader\n");
+        std::fprintf(stderr, "ERROR: online connection cannot be reopened from its own event handler\n");
         return false;
     }
     std::string host;
@@ -87,9 +87,13 @@ bool COnlineConnection::Open(const std::string& address, EventHandler onEvent)
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Socket = sock;
         m_Closing = false;
+        m_ReaderDone = false;
+        m_Stopping = false;
+        m_Events.clear();
         m_OnEvent = std::move(onEvent);
     }
     m_Reader = std::thread([this] { ReadLoop(); });
+    m_EventThread = std::thread([this] { EventLoop(); });
     return true;
 }
 
@@ -98,25 +102,31 @@ void COnlineConnection::Close()
     {
         std::lock_guard<std::mutex> guard(m_Lock);
         m_Closing = true;
+        m_Stopping = true;
         if (m_Socket >= 0)
             shutdown(m_Socket, SHUT_RDWR);   // wakes the reader's recv
     }
     m_ReplyArrived.notify_all();
-    if (m_Reader.joinable() && m_Reader.get_id() == std::this_thread::get_id())
-    {
-        // A callback closing the library from the reader itself: the thread
-        // cannot join itself; it ends on the shut-down socket, and the next
-        // Open or the destructor joins it.
-        std::fprintf(stderr, "WARNING: online connection closed from its own reader; joined later\n");
-        return;
-    }
+    m_EventArrived.notify_all();
     if (m_Reader.joinable())
         m_Reader.join();
+    if (m_EventThread.joinable() && m_EventThread.get_id() == std::this_thread::get_id())
+    {
+        // An event handler closing the library: the thread cannot join
+        // itself; it ends once the handler returns, and the next Open or
+        // the destructor joins it.
+        std::fprintf(stderr, "WARNING: online connection closed from its own event handler; joined later\n");
+    }
+    else if (m_EventThread.joinable())
+    {
+        m_EventThread.join();
+    }
     std::lock_guard<std::mutex> guard(m_Lock);
     if (m_Socket >= 0)
         close(m_Socket);
     m_Socket = -1;
     m_Replies.clear();
+    m_Events.clear();
 }
 
 bool COnlineConnection::IsOpen() const
@@ -212,7 +222,32 @@ void COnlineConnection::ReadLoop()
     }
     std::lock_guard<std::mutex> guard(m_Lock);
     m_Closing = true;
+    m_ReaderDone = true;
     m_ReplyArrived.notify_all();
+    m_EventArrived.notify_all();
+}
+
+void COnlineConnection::EventLoop()
+{
+    for (;;)
+    {
+        Json::Value event;
+        EventHandler handler;
+        {
+            std::unique_lock<std::mutex> guard(m_Lock);
+            m_EventArrived.wait(guard, [this] { return !m_Events.empty() || m_ReaderDone || m_Stopping; });
+            // Once Close runs, queued events are dropped: their callbacks
+            // would run into a library that is going away. Events that came
+            // before the service hung up are still handed on.
+            if (m_Stopping || m_Events.empty())
+                return;
+            event = std::move(m_Events.front());
+            m_Events.pop_front();
+            handler = m_OnEvent;
+        }
+        if (handler)
+            handler(event);
+    }
 }
 
 void COnlineConnection::HandleLine(const std::string& line)
@@ -233,6 +268,10 @@ void COnlineConnection::HandleLine(const std::string& line)
         m_ReplyArrived.notify_all();
         return;
     }
-    if (value.isMember("event") && m_OnEvent)
-        m_OnEvent(value);
+    if (value.isMember("event"))
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        m_Events.push_back(std::move(value));
+        m_EventArrived.notify_all();
+    }
 }

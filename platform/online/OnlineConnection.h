@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -11,11 +12,13 @@
 #include <json/value.h>
 
 // One line-JSON connection to the local online service (PROTOCOL.md): a
-// blocking request/reply for the calls, and a reader thread that hands pushed
-// events to a handler. Internal to platform/online.
+// blocking request/reply for the calls, a reader thread that takes every
+// line, and an event thread that hands pushed events to a handler in order.
+// The handler runs apart from the reader so that it may itself make calls
+// (their replies still arrive). Internal to platform/online.
 //
 // Threads: Request from any thread (each waits for its own reply); the event
-// handler runs on the reader thread; Close joins it.
+// handler runs on the event thread; Close joins both threads.
 class COnlineConnection
 {
 public:
@@ -39,6 +42,7 @@ public:
 
 private:
     void ReadLoop();
+    void EventLoop();
     void HandleLine(const std::string& line);
     bool SendLine(const std::string& line);
 
@@ -50,5 +54,10 @@ private:
     bool m_Closing = false;
     std::mutex m_SendLock;
     std::thread m_Reader;
+    std::thread m_EventThread;
+    std::condition_variable m_EventArrived;
+    std::deque<Json::Value> m_Events;   // guarded by m_Lock
+    bool m_ReaderDone = false;          // no event follows the queued ones
+    bool m_Stopping = false;            // Close runs: queued events are dropped
     EventHandler m_OnEvent;
 };

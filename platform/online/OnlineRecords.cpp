@@ -29,11 +29,17 @@ void FreeSavedGameTexts(SQLNSavedGameData& data)
     {
         FreeText(data.attachments[i].sourceName);
         FreeText(data.attachments[i].fileName);
+        delete[] data.attachments[i].bytes;   // handed out by QLNLoadGameExA only
     }
     delete[] data.attachments;
     for (uint32_t i = 0; i < data.playerCount; ++i)
         FreeText(data.players[i].name);
     delete[] data.players;
+    if (data.game)
+    {
+        FreeGameTexts(*data.game);
+        delete data.game;
+    }
 }
 } // namespace
 

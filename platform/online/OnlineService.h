@@ -67,7 +67,9 @@ void QLNFreeGameDataListExA(SQLNGameData* list, uint32_t count, int32_t freeText
 // Properties, XML
 int32_t QLNUpdateGameDataIntPropertyA(const char* name, int32_t value);
 int32_t QLNUpdateGameDataStringPropertyA(const char* name, const char* value);
-int32_t QLNUpdatePlayerDataIntPropertyA(const char* name, int32_t value);
+// playerId 0: the user. The service takes the user's own id, or any player of
+// the user's game when the user hosts it.
+int32_t QLNUpdatePlayerDataIntPropertyA(uint32_t playerId, const char* name, int32_t value);
 char* QLNGetGameDataAsXMLA(uint32_t gameId);
 char* QLNGetPlayerDataAsXMLA(uint32_t playerId);
 int32_t QLNUpdateGameDataFromXMLA(const char* xml);
@@ -123,7 +125,27 @@ int32_t QLNRequestFileDownloadExA(const SQLNDownloadRequest* request, uint32_t a
 int32_t QLNUploadCrashReportExA(const SQLNCrashReport* report);
 void QLNFreeStringA(char* text);
 
-// Test hooks for the headless overlays: the next log-in dialog ends with this
-// result, the next update dialog with this choice.
+// Test hooks for the headless screens (tests and headless programs only).
+// The next log-in dialog ends with this result (0: cancelled; non-zero: the
+// connection's saved log-in is tried and its result taken).
 void QLNTestSetOverlayLoginResult(int32_t result);
+// The next log-in dialog logs in with these and ends with that result.
+void QLNTestSetOverlayLoginCredentials(const char* user, const char* password);
+// Whether QLNIsAppUpdateRequiredDialog finds an update (default 0).
+void QLNTestSetUpdateRequired(int32_t required);
+// The next update dialog ends with this choice (1: close the program).
 void QLNTestSetUpdateDialogResult(int32_t result);
+// 1 while the screen is shown: "LoginDialog", "UpdateDialog",
+// "QuickMatchScreen", "GameModsScreen", "AchievementsScreen".
+int32_t QLNTestIsOverlayShown(const char* screen);
+// A control's text (cut to textSize), enabled flag and state; 0 when the
+// control was never set.
+int32_t QLNTestGetOverlayControl(const char* screen, const char* control, char* text, uint32_t textSize,
+                                 int32_t* enabled, int32_t* state);
+// Presses a quick-match control: calls the overlay callback (control, 8);
+// answers the callback's result, 0 without a callback.
+int32_t QLNTestPressOverlayControl(const char* control);
+uint32_t QLNTestGetVersionRefreshCount();
+void QLNTestGetMessageBox(char* text, uint32_t textSize);
+// Every screen closed and every hook disarmed.
+void QLNTestResetOverlays();

@@ -1,11 +1,14 @@
 #include <cstdio>
 #include <cstring>
-#include <map>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
-#include "platform/online/OnlineConnection.h"
+#include "platform/online/OnlineBase64.h"
 #include "platform/online/OnlineService.h"
+#include "platform/online/OnlineSession.h"
 
 // The library's session: one connection to the local service, the registered
 // callbacks, the log-in state and the last response of each call kind.
@@ -14,41 +17,105 @@
 
 namespace
 {
-struct SServiceSession
+const char* TextOrEmpty(const char* text)
 {
-    std::mutex lock;
-    COnlineConnection connection;
-    bool initialised = false;
-    bool loggedIn = false;
-    uint32_t userId = 0;
-    std::string nick;
-    std::map<uint32_t, std::pair<uint32_t, std::string>> lastResponses;   // kind -> code, message
-    QLNLoginCallback onLogin = nullptr;
-    QLNGameDataUpdatedCallback onGameDataUpdated = nullptr;
-    QLNMatchmakingResponseCallback onMatchmaking = nullptr;
-    QLNOverlayCallback onOverlay = nullptr;
-};
+    return text ? text : "";
+}
 
-SServiceSession& Session()
+// The shared folder of the initialisation record; avatars go below it.
+std::string& SharedFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// Runs on the connection's event thread.
+void OnServiceEvent(const Json::Value& event)
+{
+    SServiceSession& session = OnlineSession();
+    const std::string name = event["event"].asString();
+    QLNGameDataUpdatedCallback onGameData = nullptr;
+    QLNMatchmakingResponseCallback onMatchmaking = nullptr;
+    QLNLoginCallback onLogin = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(session.lock);
+        if (name == "Matchmaking")
+            session.lastResponses[QLN_RESPONSE_MATCHMAKING] = {event["code"].asUInt(), event["message"].asString()};
+        onGameData = session.onGameDataUpdated;
+        onMatchmaking = session.onMatchmaking;
+        onLogin = session.onLogin;
+    }
+    // Callbacks run outside the session lock: they call back into the library.
+    if (name == "GameDataUpdated" && onGameData)
+        onGameData(event["kind"].asUInt());
+    else if (name == "Matchmaking" && onMatchmaking)
+        onMatchmaking(event["players"].asUInt());
+    else if (name == "Login" && onLogin)
+        onLogin(event["result"].asInt());
+    else if (name == "Chat" || name == "ChatUsers")
+        HandleOnlineChatEvent(event);
+}
+
+// The avatar named by the account, written below the shared folder under
+// its base name; only ".png" names are taken.
+std::string FetchAvatar(const std::string& source)
+{
+    const std::string baseName = std::filesystem::path(source).filename().string();
+    if (source.empty() || SharedFolder().empty() || baseName != source || baseName.size() < 5 ||
+        baseName.compare(baseName.size() - 4, 4, ".png") != 0)
+        return std::string();
+    Json::Value request;
+    request["source"] = source;
+    request["kind"] = 5;
+    Json::Value reply;
+    std::vector<uint8_t> bytes;
+    if (!CallOnlineService("Download", std::move(request), &reply) ||
+        !DecodeOnlineBase64(reply["bytes"].asString(), &bytes))
+        return std::string();
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::path(SharedFolder()) / "Avatars";
+    std::filesystem::create_directories(folder, error);
+    const std::string path = (folder / baseName).string();
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return file ? path : std::string();
+}
+
+void TakeLogin(const Json::Value& reply, bool ok)
+{
+    SServiceSession& session = OnlineSession();
+    std::string avatar;
+    if (ok)
+    {
+        Json::Value request;
+        request["playerId"] = 0;
+        Json::Value player;
+        if (CallOnlineService("GetPlayer", std::move(request), &player))
+            avatar = FetchAvatar(player["player"]["avatar"].asString());
+    }
+    std::lock_guard<std::mutex> guard(session.lock);
+    session.loggedIn = ok;
+    session.userId = ok ? reply["playerId"].asUInt() : 0;
+    session.nick = ok ? reply["nick"].asString() : "";
+    session.avatarFile = avatar;
+}
+} // namespace
+
+SServiceSession& OnlineSession()
 {
     static SServiceSession session;
     return session;
 }
 
-char* CopyText(const std::string& text)
+char* CopyOnlineText(const std::string& text)
 {
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
 
-const char* TextOrEmpty(const char* text)
-{
-    return text ? text : "";
-}
-
 // Lists and replies never carry a password; only CreateGame's request does.
-Json::Value GameToJson(const SQLNGameData& data, bool withPassword)
+Json::Value OnlineGameToJson(const SQLNGameData& data, bool withPassword)
 {
     Json::Value game;
     game["name"] = TextOrEmpty(data.gameName);
@@ -71,13 +138,13 @@ Json::Value GameToJson(const SQLNGameData& data, bool withPassword)
     return game;
 }
 
-void GameFromJson(const Json::Value& game, SQLNGameData* data)
+void OnlineGameFromJson(const Json::Value& game, SQLNGameData* data)
 {
     *data = SQLNGameData();
-    data->gameName = CopyText(game["name"].asString());
-    data->mapName = CopyText(game["mapName"].asString());
-    data->versionText = CopyText(game["version"].asString());
-    data->serverHost = CopyText(game["serverHost"].asString());
+    data->gameName = CopyOnlineText(game["name"].asString());
+    data->mapName = CopyOnlineText(game["mapName"].asString());
+    data->versionText = CopyOnlineText(game["version"].asString());
+    data->serverHost = CopyOnlineText(game["serverHost"].asString());
     data->mapId = game["mapId"].asUInt();
     data->creatorId = game["creatorId"].asUInt();
     data->maxPlayers = game["maxPlayers"].asUInt();
@@ -89,35 +156,39 @@ void GameFromJson(const Json::Value& game, SQLNGameData* data)
     data->entityId = game["entityId"].asUInt();
     data->serverPort = game["serverPort"].asUInt();
     data->state = game["state"].asUInt();
+    data->openFlag = game["started"].asUInt() != 0 ? 0 : 1;
 }
 
-// Runs on the connection's reader thread.
-void OnServiceEvent(const Json::Value& event)
+Json::Value OnlinePlayerToJson(const SQLNPlayerData& data)
 {
-    SServiceSession& session = Session();
-    const std::string name = event["event"].asString();
-    QLNGameDataUpdatedCallback onGameData = nullptr;
-    QLNMatchmakingResponseCallback onMatchmaking = nullptr;
-    {
-        std::lock_guard<std::mutex> guard(session.lock);
-        if (name == "Matchmaking")
-            session.lastResponses[QLN_RESPONSE_MATCHMAKING] = {event["code"].asUInt(), event["message"].asString()};
-        onGameData = session.onGameDataUpdated;
-        onMatchmaking = session.onMatchmaking;
-    }
-    // Callbacks run outside the session lock: they call back into the library.
-    if (name == "GameDataUpdated" && onGameData)
-        onGameData(event["kind"].asUInt());
-    else if (name == "Matchmaking" && onMatchmaking)
-        onMatchmaking();
-    // Chat events are not handled yet: QLNInitializeMultiChannelIRCA keeps no callbacks.
+    Json::Value player;
+    player["name"] = TextOrEmpty(data.name);
+    player["playerId"] = data.playerId;
+    player["teamId"] = data.teamId;
+    player["factionId"] = data.factionId;
+    player["league"] = data.league;
+    player["allyId"] = data.allyId;
+    player["champion"] = data.champion;
+    return player;
 }
 
-// Sends one call; keeps the reply's code and message for responseKind (0:
-// none). True when the service answered ok.
-bool Call(const char* callName, Json::Value request, Json::Value* reply, uint32_t responseKind = 0)
+void OnlinePlayerFromJson(const Json::Value& player, SQLNPlayerData* data)
 {
-    SServiceSession& session = Session();
+    *data = SQLNPlayerData();
+    data->name = CopyOnlineText(player["name"].asString());
+    data->playerId = player["playerId"].asUInt();
+    data->teamId = player["teamId"].asUInt();
+    data->factionId = player["factionId"].asUInt();
+    data->league = player["league"].asUInt();
+    data->allyId = player["allyId"].asUInt();
+    data->champion = player["champion"].asUInt();
+    data->rank = player["rank"].asUInt();
+    data->reserved = player["ai"].asUInt() != 0 ? -1 : 0;
+}
+
+bool CallOnlineService(const char* callName, Json::Value request, Json::Value* reply, uint32_t responseKind)
+{
+    SServiceSession& session = OnlineSession();
     request["call"] = callName;
     if (!session.connection.Request(std::move(request), reply))
         return false;
@@ -128,39 +199,38 @@ bool Call(const char* callName, Json::Value request, Json::Value* reply, uint32_
     }
     return (*reply)["ok"].asInt() != 0;
 }
-} // namespace
 
 int32_t QLNSetOnLoginCallback(QLNLoginCallback callback)
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    Session().onLogin = callback;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    OnlineSession().onLogin = callback;
     return 1;
 }
 
 int32_t QLNSetOnGameDataUpdatedCallback(QLNGameDataUpdatedCallback callback)
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    Session().onGameDataUpdated = callback;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    OnlineSession().onGameDataUpdated = callback;
     return 1;
 }
 
 int32_t QLNSetOnMatchmakingResponseCallback(QLNMatchmakingResponseCallback callback)
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    Session().onMatchmaking = callback;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    OnlineSession().onMatchmaking = callback;
     return 1;
 }
 
 int32_t QLNSetQuickMatchOverlayCallbackA(QLNOverlayCallback callback)
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    Session().onOverlay = callback;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    OnlineSession().onOverlay = callback;
     return 1;
 }
 
 int32_t QLNInitializeClientExA(const char* appName, const char* appKey, const SQLNInitializeData* data)
 {
-    SServiceSession& session = Session();
+    SServiceSession& session = OnlineSession();
     if (!data || data->size != sizeof(SQLNInitializeData))
     {
         std::fprintf(stderr, "ERROR: online service initialisation record is missing or of another size\n");
@@ -179,12 +249,13 @@ int32_t QLNInitializeClientExA(const char* appName, const char* appKey, const SQ
     hello["version"] = data->clientVersion;
     hello["build"] = data->buildNumber;
     Json::Value reply;
-    if (!Call("Hello", std::move(hello), &reply))
+    if (!CallOnlineService("Hello", std::move(hello), &reply))
     {
         std::fprintf(stderr, "ERROR: online service refused this client (%s)\n", reply["message"].asString().c_str());
         session.connection.Close();
         return 0;
     }
+    SharedFolder() = TextOrEmpty(data->sharedFolder);
     std::lock_guard<std::mutex> guard(session.lock);
     session.initialised = true;
     return 1;
@@ -192,34 +263,36 @@ int32_t QLNInitializeClientExA(const char* appName, const char* appKey, const SQ
 
 int32_t QLNUninitializeClient()
 {
-    SServiceSession& session = Session();
-    session.connection.Close();   // joins the reader thread
+    SServiceSession& session = OnlineSession();
+    session.connection.Close();   // joins the reader and the event thread
+    ResetOnlineOverlays();
     std::lock_guard<std::mutex> guard(session.lock);
     const bool wasInitialised = session.initialised;
     session.initialised = false;
     session.loggedIn = false;
     session.userId = 0;
     session.nick.clear();
+    session.avatarFile.clear();
     session.lastResponses.clear();
+    session.chatChannel.clear();
+    session.chatStarted = false;
     return wasInitialised ? 1 : 0;
 }
 
 int32_t QLNClientLoginA(const char* user, const char* password)
 {
-    SServiceSession& session = Session();
+    SServiceSession& session = OnlineSession();
     if (!user || !password)
         return 0;
     Json::Value request;
     request["user"] = user;
     request["password"] = password;
     Json::Value reply;
-    const bool ok = Call("Login", std::move(request), &reply, QLN_RESPONSE_LOGIN);
+    const bool ok = CallOnlineService("Login", std::move(request), &reply, QLN_RESPONSE_LOGIN);
+    TakeLogin(reply, ok);
     QLNLoginCallback onLogin = nullptr;
     {
         std::lock_guard<std::mutex> guard(session.lock);
-        session.loggedIn = ok;
-        session.userId = ok ? reply["playerId"].asUInt() : 0;
-        session.nick = ok ? reply["nick"].asString() : "";
         onLogin = session.onLogin;
     }
     if (onLogin && reply.isObject())
@@ -227,24 +300,86 @@ int32_t QLNClientLoginA(const char* user, const char* password)
     return ok ? 1 : 0;
 }
 
+int32_t QLNClientAutoLogin(int32_t showDialogOnFailure)
+{
+    (void)showDialogOnFailure;   // the headless dialog is opened by the caller (QLNShowOverlayLoginDialog)
+    Json::Value reply;
+    const bool ok = CallOnlineService("AutoLogin", Json::Value(Json::objectValue), &reply, QLN_RESPONSE_LOGIN);
+    if (ok)
+        TakeLogin(reply, true);
+    return ok ? 1 : 0;
+}
+
 int32_t QLNIsLoggedIn()
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    return Session().loggedIn ? 1 : 0;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    return OnlineSession().loggedIn ? 1 : 0;
 }
 
 uint32_t QLNGetUserPlayerID()
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    return Session().userId;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    return OnlineSession().userId;
 }
 
 char* QLNGetUserNickA()
 {
-    std::lock_guard<std::mutex> guard(Session().lock);
-    if (!Session().loggedIn)
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    if (!OnlineSession().loggedIn)
         return nullptr;
-    return CopyText(Session().nick);
+    return CopyOnlineText(OnlineSession().nick);
+}
+
+SQLNPlayerData* QLNGetUserPlayerDataExA()
+{
+    if (!QLNIsLoggedIn())
+        return nullptr;
+    Json::Value request;
+    request["playerId"] = 0;
+    Json::Value reply;
+    if (!CallOnlineService("GetPlayer", std::move(request), &reply) || !reply["player"].isObject())
+        return nullptr;
+    auto* player = new SQLNPlayerData;
+    OnlinePlayerFromJson(reply["player"], player);
+    return player;
+}
+
+// The library keeps the text; empty when the user has no avatar here.
+const char* QLNGetUserAvatarImageFilenameA()
+{
+    static thread_local std::string copy;
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    copy = OnlineSession().avatarFile;
+    return copy.c_str();
+}
+
+// The bytes are the library's: freed with QLNFreeStringA.
+int32_t QLNGetUserAvatarImage(uint8_t** bytes, uint32_t* length)
+{
+    if (!bytes || !length)
+        return 0;
+    *bytes = nullptr;
+    *length = 0;
+    std::string path;
+    {
+        std::lock_guard<std::mutex> guard(OnlineSession().lock);
+        path = OnlineSession().avatarFile;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (path.empty() || !file)
+        return 0;
+    const std::vector<char> content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    char* copy = new char[content.size() + 1];
+    std::memcpy(copy, content.data(), content.size());
+    *bytes = reinterpret_cast<uint8_t*>(copy);
+    *length = uint32_t(content.size());
+    return 1;
+}
+
+// "Connected" means the local service answers.
+int32_t QLNVerifyInternetConnected()
+{
+    return OnlineSession().connection.IsOpen() ? 1 : 0;
 }
 
 int32_t QLNGetLastResponseDataExA(uint32_t kind, SQLNResponseData** response)
@@ -252,52 +387,13 @@ int32_t QLNGetLastResponseDataExA(uint32_t kind, SQLNResponseData** response)
     if (!response)
         return 0;
     *response = nullptr;
-    std::lock_guard<std::mutex> guard(Session().lock);
-    auto found = Session().lastResponses.find(kind);
-    if (found == Session().lastResponses.end())
+    std::lock_guard<std::mutex> guard(OnlineSession().lock);
+    auto found = OnlineSession().lastResponses.find(kind);
+    if (found == OnlineSession().lastResponses.end())
         return 0;
     auto* data = new SQLNResponseData;
     data->code = found->second.first;
-    data->message = CopyText(found->second.second);
+    data->message = CopyOnlineText(found->second.second);
     *response = data;
-    return 1;
-}
-
-int32_t QLNCreateGameExA(const SQLNGameData* data)
-{
-    if (!data || data->size != sizeof(SQLNGameData))
-        return 0;
-    Json::Value request;
-    request["game"] = GameToJson(*data, true);
-    Json::Value reply;
-    return Call("CreateGame", std::move(request), &reply, QLN_RESPONSE_CREATE_GAME) ? 1 : 0;
-}
-
-int32_t QLNJoinGameExA(const SQLNJoinGameData* data)
-{
-    if (!data || data->size != sizeof(SQLNJoinGameData))
-        return 0;
-    Json::Value request;
-    request["gameId"] = data->gameId;
-    if (data->password)
-        request["password"] = data->password;
-    request["entityId"] = data->entityId;
-    request["teamId"] = data->teamId;
-    request["champion"] = data->champion;
-    Json::Value reply;
-    return Call("JoinGame", std::move(request), &reply, QLN_RESPONSE_JOIN_GAME) ? 1 : 0;
-}
-
-int32_t QLNGetGameDataExA(SQLNGameData** data)
-{
-    if (!data)
-        return 0;
-    *data = nullptr;
-    Json::Value reply;
-    if (!Call("GetGame", Json::Value(Json::objectValue), &reply) || !reply["game"].isObject())
-        return 0;
-    auto* game = new SQLNGameData;
-    GameFromJson(reply["game"], game);
-    *data = game;
     return 1;
 }

@@ -144,6 +144,7 @@ struct SQLNSavedGameData
     uint32_t attachmentCount = 0;
     SQLNPlayerData* players = nullptr;
     uint32_t playerCount = 0;
+    SQLNGameData* game = nullptr;        // QLNLoadGameExA: the online game that resumes it
 };
 
 // Passed to QLNGetSaveGameListExA.
@@ -215,7 +216,8 @@ struct SQLNChatUser
 // Callbacks; they run on the library's reader thread.
 using QLNLoginCallback = void (*)(int32_t result);
 using QLNGameDataUpdatedCallback = void (*)(uint32_t kind);
-using QLNMatchmakingResponseCallback = void (*)();
+// playersInQueue: the players waiting in the caller's match mode (the response itself is kind 14).
+using QLNMatchmakingResponseCallback = void (*)(uint32_t playersInQueue);
 using QLNOverlayCallback = int32_t (*)(const char* control, uint32_t event);
 using QLNChatMessageCallback = void (*)(const char* channel, const char* user, const char* text);
 using QLNChatUserListCallback = void (*)(const char* channel, uint32_t count, SQLNChatUser* list);

@@ -8,7 +8,7 @@
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IMultiplayerSender.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/game/World/TestTextTables.h"
@@ -25,18 +25,6 @@ class CRandomizedNetworkedGame : public IGameContext
 {
 public:
     int32_t GetGameType() const override { return GAME_NETWORKED; }
-};
-
-// The other players: counts what is sent to them.
-class CRandomizedPeers : public IMultiplayerSender
-{
-public:
-    HRESULT SendToOtherPlayers(int32_t, const uint8_t*, uint32_t) override
-    {
-        ++m_Sent;
-        return S_OK;
-    }
-    int m_Sent = 0;
 };
 
 std::string Milestone1(const std::string& stats)
@@ -293,20 +281,25 @@ TEST_F(RandomizedUnitTypeTest, SameSeedMakesTheSameDesign)
     EXPECT_EQ(flips, (std::set<int32_t>{0, 1})) << "half the designs show the background mirrored";
 }
 
-TEST_F(RandomizedUnitTypeTest, ARegisteredDesignOfANetworkedGameIsSentAndKeptHereToo)
+// A networked game hands the design to the multiplayer client before it is
+// registered: without a client it is kept here; with a client that cannot
+// send (never connected) it is not registered, as no other machine got it.
+TEST_F(RandomizedUnitTypeTest, ADesignOfANetworkedGameGoesThroughTheClient)
 {
     CRandomizedNetworkedGame networked;
-    CRandomizedPeers peers;
     SetGameContext(&networked);
-    SetMultiplayerSender(&peers);
     SmartPtr<CUnitType> lord = Find("Lord");
-    SmartPtr<CUnitType> made;
-    made.Attach(CreateRandomizedUnitType(1, "Aldric", &m_Player, lord.Get(), 2, 0, nullptr, 1, 1, 1));
-    SetMultiplayerSender(nullptr);
+    SmartPtr<CUnitType> kept;
+    kept.Attach(CreateRandomizedUnitType(1, "Aldric", &m_Player, lord.Get(), 2, 0, nullptr, 1, 1, 1));
+    SmartPtr<CUnitType> lost;
+    {
+        CMultiplayerClient unconnected;
+        lost.Attach(CreateRandomizedUnitType(1, "Berin", &m_Player, lord.Get(), 2, 0, nullptr, 1, 1, 1));
+    }
     SetGameContext(nullptr);
 
-    ASSERT_TRUE(made);
-    EXPECT_EQ(peers.m_Sent, 1);
-    SmartPtr<CUnitType> registered = Find(made->GetInternalName());
-    EXPECT_EQ(registered.Get(), made.Get()) << "the sending machine holds the design as well";
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(Find(kept->GetInternalName()).Get(), kept.Get()) << "the sending machine holds the design as well";
+    EXPECT_FALSE(Find(lost->GetInternalName()));
 }

@@ -7,10 +7,11 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Player/Player.h"
+#include "engine/Multiplayer/MPMessageIds.h"
 #include "game/World/IGameContext.h"
-#include "game/World/IMultiplayerSender.h"
-#include "game/multiplayer/MultiplayerMessages.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MultiplayerClient.h"
+#include "game/multiplayer/MultiplayerMessages.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
@@ -29,36 +30,48 @@ public:
     int32_t GetGameType() const override { return GAME_NETWORKED; }
 };
 
-// The other players as one loopback: every message sent is kept, and
-// Deliver hands them to this machine's receiving end as if the player at
-// that index had sent them.
-class CLoopbackSender : public IMultiplayerSender
+using ByteList = std::vector<uint8_t>;
+
+ByteList Bytes(const CBitStream& stream)
 {
-public:
-    HRESULT SendToOtherPlayers(int32_t kind, const uint8_t* bytes, uint32_t length) override
-    {
-        if (FAILED(m_Answer)) {
-            return m_Answer;
-        }
-        m_Kinds.push_back(kind);
-        m_Messages.emplace_back(bytes, bytes + length);
-        return S_OK;
-    }
+    return ByteList(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+}
 
-    int Deliver(int32_t senderPlayerIndex) const
-    {
-        int taken = 1;
-        for (size_t i = 0; i < m_Messages.size(); ++i) {
-            taken &= ReceiveMultiplayerMessage(m_Kinds[i], senderPlayerIndex, m_Messages[i].data(),
-                                               m_Messages[i].size());
-        }
-        return taken;
-    }
+// The header of kind 13 as a sender writes it, without time stamp: the
+// body starts at a fixed place.
+ByteList NewUnitTypeHeader()
+{
+    COrvaneGameMsgHeader header;
+    CBitStream stream;
+    header.Write(stream, MP_MSG_EXTENDED, false, ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE);
+    return Bytes(stream);
+}
 
-    HRESULT m_Answer = S_OK;
-    std::vector<int32_t> m_Kinds;
-    std::vector<std::vector<uint8_t>> m_Messages;
-};
+// A kind-13 message holding the record bytes as its blob, whatever they are.
+ByteList MessageWithRecord(const ByteList& record)
+{
+    CBitStream stream;
+    const ByteList header = NewUnitTypeHeader();
+    stream.Write(header.data(), uint32_t(header.size()));
+    stream.Write(uint32_t(1));
+    stream.Write(uint32_t(record.size()));
+    stream.Write(record.data(), uint32_t(record.size()));
+    return Bytes(stream);
+}
+
+// The other machine's side: the message decoded from the packet, then the
+// design registered as the player at senderPlayerIndex's.
+int Receive(ByteList bytes, int32_t senderPlayerIndex)
+{
+    Packet packet;
+    packet.data = bytes.empty() ? nullptr : bytes.data();
+    packet.length = uint32_t(bytes.size());
+    packet.bitSize = packet.length * 8;
+    COrvaneAddNewUnitTypeMsg message(packet);
+    SmartPtr<CUnitType> type;
+    type.Attach(message.GetUnitType());
+    return ReceiveNewUnitType(senderPlayerIndex, type.Get());
+}
 
 // A world of two players: 0 of "Kingdom_Faction" (this machine), 1 of
 // "Empire_Faction"; the unit type "Pikeman" (champion id 5) and the item
@@ -85,12 +98,10 @@ protected:
             ASSERT_EQ(GetWorld()->AddPlayer(player), int32_t(m_Factions.size()) - 1);
             player->SetFaction(faction, 0);
         }
-        SetMultiplayerSender(&m_Peers);
     }
 
     void TearDown() override
     {
-        SetMultiplayerSender(nullptr);
         SetGameContext(nullptr);
         DestroyWorldObject();
         for (CFactionConfig* faction : m_Factions) {
@@ -126,13 +137,14 @@ protected:
     }
 
     // The message that sending the design puts on the wire.
-    std::vector<uint8_t> MessageOf(CUnitType& design)
+    static ByteList MessageOf(CUnitType& design)
     {
-        m_Peers.m_Messages.clear();
-        m_Peers.m_Kinds.clear();
-        EXPECT_EQ(SendNewUnitType(&design), S_OK);
-        EXPECT_EQ(m_Peers.m_Messages.size(), 1u);
-        return m_Peers.m_Messages.empty() ? std::vector<uint8_t>() : m_Peers.m_Messages[0];
+        COrvaneAddNewUnitTypeMsg message;
+        message.SetUnitType(&design);
+        CBitStream stream;
+        message.Write(stream, MP_MSG_EXTENDED, false, ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE);
+        EXPECT_TRUE(message.WroteUnitType());
+        return Bytes(stream);
     }
 
     static SmartPtr<CUnitType> Find(const char* name)
@@ -142,7 +154,6 @@ protected:
         return type;
     }
 
-    CLoopbackSender m_Peers;
     CNetworkedSharingContext m_Networked;
     std::vector<CFactionConfig*> m_Factions;
 };
@@ -157,26 +168,26 @@ void PatchText(std::vector<uint8_t>& bytes, const char* text, const char* replac
 }
 } // namespace
 
-TEST_F(UnitTypeSharingTest, NetworkedDesignIsSentAndRegisteredAndArrivesEqualOnTheOtherSide)
+
+TEST_F(UnitTypeSharingTest, DesignTravelsAsKindThirteenAndArrivesEqualOnTheOtherSide)
 {
-    SetGameContext(&m_Networked);
     SmartPtr<CUnitType> design = MakeDesign("Design_Pike", "Empire_Faction");
-    // A copy of the champion type keeps its number; the sender marks its
-    // copy a player's design as every receiver does.
+    // A copy of the champion type keeps its number.
     design->SetField("ChampionID", "5");
-    design->SetUserDesigned(0);
-    const int32_t before = GetUnitTypeCount();
-    ASSERT_EQ(ShareNewUnitType(design.Get()), 1);
-    EXPECT_EQ(design->IsUserDesigned(), 1);
-    EXPECT_EQ(GetUnitTypeCount(), before + 1);
-    EXPECT_EQ(Find("Design_Pike").Get(), design.Get());
-    ASSERT_EQ(m_Peers.m_Kinds, std::vector<int32_t>{IMultiplayerSender::MSG_NEW_UNIT_TYPE});
+    const ByteList message = MessageOf(*design);
+    const size_t bodyStart = NewUnitTypeHeader().size();
+    ASSERT_GT(message.size(), bodyStart + 8);
+    EXPECT_EQ(ByteList(message.begin() + long(bodyStart), message.begin() + long(bodyStart + 4)),
+              (ByteList{0, 0, 0, 1}));
+    EXPECT_EQ(ByteList(message.begin() + long(bodyStart + 8), message.end()), SaveRecord(*design))
+        << "the blob is the type's record in the archive, nothing more";
 
     // The other machine: it has no such design yet, and player 1 sent it.
-    RemoveUnitType(design.Get());
+    const int32_t before = GetUnitTypeCount();
     CTestLog log;
-    ASSERT_EQ(m_Peers.Deliver(1), 1);
+    ASSERT_EQ(Receive(message, 1), 1);
     EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(GetUnitTypeCount(), before + 1);
     SmartPtr<CUnitType> received = Find("Design_Pike");
     ASSERT_TRUE(received);
     EXPECT_NE(received.Get(), design.Get());
@@ -192,22 +203,26 @@ TEST_F(UnitTypeSharingTest, OutsideANetworkedGameADesignIsOnlyRegisteredOnceByNa
     SmartPtr<CUnitType> design = MakeDesign("Design_Pike", "");
     EXPECT_EQ(ShareNewUnitType(nullptr), 0);
     ASSERT_EQ(ShareNewUnitType(design.Get()), 1);
-    EXPECT_TRUE(m_Peers.m_Messages.empty());
     SmartPtr<CUnitType> twin = MakeDesign("design_pike", "");
     EXPECT_EQ(ShareNewUnitType(twin.Get()), 0);
     EXPECT_EQ(Find("Design_Pike").Get(), design.Get());
 }
 
-TEST_F(UnitTypeSharingTest, NetworkedSendWithoutPeersRegistersAndAFailedSendRegistersNothing)
+// Without a client there is no one to send to: the design is registered.
+// A client that cannot send (here one never connected) registers nothing,
+// so that no machine holds a design the others lack.
+TEST_F(UnitTypeSharingTest, NetworkedShareRegistersWithoutAClientAndNothingWhenTheSendFails)
 {
     SetGameContext(&m_Networked);
-    SetMultiplayerSender(nullptr);
+    ASSERT_EQ(GetMultiplayerClient(), nullptr);
     SmartPtr<CUnitType> alone = MakeDesign("Design_Alone", "");
+    alone->SetUserDesigned(0);
     EXPECT_EQ(SendNewUnitType(alone.Get()), S_FALSE);
     EXPECT_EQ(ShareNewUnitType(alone.Get()), 1);
+    EXPECT_EQ(alone->IsUserDesigned(), 1) << "marked a player's design as every receiver marks it";
+    EXPECT_EQ(Find("Design_Alone").Get(), alone.Get());
 
-    SetMultiplayerSender(&m_Peers);
-    m_Peers.m_Answer = E_FAIL;
+    CMultiplayerClient unconnected;
     CTestLog log;
     SmartPtr<CUnitType> lost = MakeDesign("Design_Lost", "");
     EXPECT_EQ(ShareNewUnitType(lost.Get()), 0);
@@ -220,10 +235,10 @@ TEST_F(UnitTypeSharingTest, PeerDesignIsMadeAPlayersOwnAndLosesItemsUnknownHere)
 {
     SmartPtr<CUnitType> design = MakeDesign("Design_Pike", "");
     design->SetUserDesigned(0);
-    std::vector<uint8_t> message = MessageOf(*design);
+    ByteList message = MessageOf(*design);
     PatchText(message, "Blade", "Ghost");
     CTestLog log;
-    ASSERT_EQ(ReceiveMultiplayerMessage(IMultiplayerSender::MSG_NEW_UNIT_TYPE, 1, message.data(), message.size()), 1);
+    ASSERT_EQ(Receive(message, 1), 1);
     SmartPtr<CUnitType> received = Find("Design_Pike");
     ASSERT_TRUE(received);
     EXPECT_EQ(received->IsUserDesigned(), 1);
@@ -235,51 +250,61 @@ TEST_F(UnitTypeSharingTest, PeerDesignIsMadeAPlayersOwnAndLosesItemsUnknownHere)
 TEST_F(UnitTypeSharingTest, HostilePeerMessagesAreRefusedWithAnErrorLine)
 {
     SmartPtr<CUnitType> design = MakeDesign("Design_Pike", "Empire_Faction");
-    const std::vector<uint8_t> good = MessageOf(*design);
+    const ByteList good = MessageOf(*design);
+    const ByteList record = SaveRecord(*design);
     SmartPtr<CUnitType> namesakeOfPikeman = MakeDesign("PIKEMAN", "Empire_Faction");
     SmartPtr<CUnitType> stranger = MakeDesign("Design_Stranger", "Kingdom_Faction");
+    const ByteList header = NewUnitTypeHeader();
 
     struct SCase
     {
         const char* name;
-        std::vector<uint8_t> bytes;
+        ByteList bytes;
         int32_t sender = 1;
-        int32_t kind = IMultiplayerSender::MSG_NEW_UNIT_TYPE;
     };
     std::vector<SCase> cases;
-    cases.push_back({"empty", {}});
-    cases.push_back({"garbage", std::vector<uint8_t>(64, 0xAB)});
-    cases.push_back({"cut short", std::vector<uint8_t>(good.begin(), good.end() - 10)});
-    std::vector<uint8_t> longer = good;
+    cases.push_back({"empty packet", {}});
+    cases.push_back({"header alone", header});
+    ByteList noDesign = header;
+    noDesign.insert(noDesign.end(), 4, 0);
+    cases.push_back({"flag 0", noDesign});
+    cases.push_back({"empty record", MessageWithRecord({})});
+    cases.push_back({"garbage record", MessageWithRecord(ByteList(64, 0xAB))});
+    cases.push_back({"message cut short", ByteList(good.begin(), good.end() - 10)});
+    cases.push_back({"record cut short", MessageWithRecord(ByteList(record.begin(), record.end() - 10))});
+    ByteList longer = record;
     longer.insert(longer.end(), 4, 0);
-    cases.push_back({"bytes left over", longer});
-    std::vector<uint8_t> oversized = good;
+    cases.push_back({"bytes left over in the record", MessageWithRecord(longer)});
+    ByteList oversized = record;
     oversized.resize(MAX_NEW_UNIT_TYPE_MESSAGE_BYTES + 1);
-    cases.push_back({"oversized", oversized});
-    std::vector<uint8_t> otherVersion = good;
+    cases.push_back({"oversized record", MessageWithRecord(oversized)});
+    ByteList otherVersion = record;
     otherVersion[0] = uint8_t(DEFINITION_STREAM_VERSION - 1);
-    cases.push_back({"other stream version", otherVersion});
-    std::vector<uint8_t> hugeLength = good;
+    cases.push_back({"other stream version", MessageWithRecord(otherVersion)});
+    ByteList hugeLength = record;
     const char* displayName = "Long pike";
     const auto text = std::search(hugeLength.begin(), hugeLength.end(), displayName, displayName + 9);
     ASSERT_NE(text, hugeLength.end());
     std::fill(text - 4, text, uint8_t(0x7F));
-    cases.push_back({"damaged text length", hugeLength});
+    cases.push_back({"damaged text length", MessageWithRecord(hugeLength)});
+    ByteList blobPastTheEnd = good;
+    blobPastTheEnd[header.size() + 4] = 0x7F;
+    cases.push_back({"blob length past the bytes left", blobPastTheEnd});
     cases.push_back({"name taken", MessageOf(*namesakeOfPikeman)});
     cases.push_back({"another player's faction", MessageOf(*stranger)});
     cases.push_back({"unknown sender", good, 9});
-    cases.push_back({"unknown message kind", good, 1, 99});
 
     const int32_t before = GetUnitTypeCount();
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         CTestLog log;
-        EXPECT_EQ(ReceiveMultiplayerMessage(c.kind, c.sender, c.bytes.empty() ? nullptr : c.bytes.data(),
-                                            c.bytes.size()),
-                  0);
+        EXPECT_EQ(Receive(c.bytes, c.sender), 0);
         EXPECT_GE(log.Count("ERROR: "), 1u);
         EXPECT_EQ(GetUnitTypeCount(), before);
     }
-    // The good message itself is taken.
-    EXPECT_EQ(ReceiveMultiplayerMessage(IMultiplayerSender::MSG_NEW_UNIT_TYPE, 1, good.data(), good.size()), 1);
+    // The good message itself is taken, and so is the record alone.
+    EXPECT_EQ(Receive(good, 1), 1);
+    SmartPtr<CUnitType> other = MakeDesign("Design_Other", "");
+    const ByteList otherRecord = SaveRecord(*other);
+    EXPECT_EQ(ReceiveNewUnitType(1, otherRecord.data(), otherRecord.size()), 1);
 }

@@ -11,6 +11,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
+#include "game/World/World.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "tests/engine/Core/TestLog.h"
 
@@ -492,4 +493,96 @@ TEST(MultiplayerMessages, AddComputerPlayerAndFailedLoadBodiesHaveOneLayout)
         EXPECT_EQ(ReadAddAIPlayerBody(in, untouched), 0) << length;
         EXPECT_EQ(untouched.servicePlayerId, 0u);
     }
+}
+
+// A peer's player-data body in a running world: it may bind its record to
+// the one slot its sender may take, never to this machine's player, and a
+// body cut anywhere changes nothing and is marked for dropping.
+TEST(MultiplayerMessages, PlayerDataFromAPeerBindsOnlyWhereAllowed)
+{
+    CreateWorldObject();
+    for (const char* name : {"Host", "Guest", "Third"}) {
+        CPlayer* player = new CPlayer();
+        GetWorld()->AddPlayer(player);
+        player->SetName(name);
+    }
+    GetWorld()->LocalPlayerIndex = 0;
+
+    // A body naming the world's player at index, after a header without
+    // time stamp.
+    const auto bodyNaming = [](uint32_t index) {
+        CPlayerMPData sent;
+        sent.SetPlayerName("Mallory");
+        sent.SetServicePlayerID(7002);
+        CPlayer* own = new CPlayer();
+        own->SetPlayerIndex(int32_t(index));
+        sent.SetPlayer(own, true);
+        COrvanePlayerDataHeader header(&sent);
+        CBitStream stream;
+        header.Write(stream, MP_MSG_PLAYER_DATA, false);
+        return Bytes(stream);
+    };
+    struct SCase
+    {
+        const char* name;
+        uint32_t index;
+        int32_t bindable;
+        bool accepted;
+        const char* boundName;   // the name of the player bound afterwards; null: none
+    };
+    const SCase cases[] = {
+        {"this machine's player", 0, COrvanePlayerDataHeader::BIND_ANY_WORLD_PLAYER, false, nullptr},
+        {"another slot than the sender's", 2, 1, false, nullptr},
+        {"no world player allowed", 1, COrvanePlayerDataHeader::BIND_NO_WORLD_PLAYER, false, nullptr},
+        {"the sender's slot", 1, 1, true, "Mallory"},
+        {"an index no world player has", 0xFFFFFFFFu, 1, true, "Mallory"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ByteList bytes = bodyNaming(c.index);
+        CBitStream in(bytes.data(), uint32_t(bytes.size()));
+        COrvanePlayerDataHeader read;
+        read.SetBindableWorldPlayer(c.bindable);
+        ASSERT_TRUE(read.Read(in));
+        CPlayerMPData remote;
+        CTestLog log;
+        read.ReadInto(in, &remote);
+        EXPECT_EQ(read.IsBodyAccepted(), c.accepted);
+        EXPECT_EQ(log.Count("WARNING: COrvanePlayerDataHeader"), c.accepted ? 0u : 1u);
+        if (c.boundName) {
+            ASSERT_NE(remote.GetPlayer(), nullptr);
+            EXPECT_STREQ(remote.GetPlayer()->GetName(), c.boundName);
+        } else {
+            EXPECT_EQ(remote.GetPlayer(), nullptr);
+        }
+    }
+    EXPECT_STREQ(GetWorld()->GetPlayer(0)->GetName(), "Host");
+    EXPECT_STREQ(GetWorld()->GetPlayer(2)->GetName(), "Third");
+
+    // Cut anywhere in the body, or with a name longer than what came: a
+    // known record keeps what it had.
+    const ByteList good = bodyNaming(1);
+    const size_t bodyStart = 1 + 4 + 4 + 4 + 4;
+    ByteList longName = good;
+    longName[bodyStart + 4 + 4 + 3] = 0x7F;   // the name's byte length
+    std::vector<ByteList> damaged = {longName};
+    for (size_t length = bodyStart; length < good.size(); length += 5) {
+        damaged.emplace_back(good.begin(), good.begin() + long(length));
+    }
+    for (ByteList& bytes : damaged) {
+        SCOPED_TRACE(bytes.size());
+        CBitStream in(bytes.data(), uint32_t(bytes.size()));
+        COrvanePlayerDataHeader read;
+        read.SetBindableWorldPlayer(1);
+        ASSERT_TRUE(read.Read(in));
+        CPlayerMPData known;
+        known.SetPlayerName("Known");
+        read.ReadInto(in, &known);
+        EXPECT_FALSE(read.IsBodyAccepted());
+        EXPECT_EQ(known.GetPlayer(), nullptr);
+        if (bytes.size() < good.size() - 24) {
+            EXPECT_EQ(known.GetPlayerName(), "Known");
+        }
+    }
+    DestroyWorldObject();
 }

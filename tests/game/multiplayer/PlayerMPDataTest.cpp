@@ -95,6 +95,11 @@ TEST(PlayerMPData, ArchiveAndWireFormsRoundTrip)
     ASSERT_EQ(LoadFromBytes(loaded, bytes), 1);
     ExpectSameFields(loaded, record);
     EXPECT_EQ(loaded.GetSovereignName(), "Queen Maren");
+    // A damaged record loads nothing.
+    CPlayerMPData untouched;
+    untouched.SetPlayerName("Known");
+    EXPECT_EQ(LoadFromBytes(untouched, std::vector<uint8_t>(bytes.begin(), bytes.end() - 2)), 0);
+    EXPECT_EQ(untouched.GetPlayerName(), "Known");
 
     CBitStream stream;
     record.Write(stream);
@@ -103,12 +108,16 @@ TEST(PlayerMPData, ArchiveAndWireFormsRoundTrip)
     ExpectSameFields(read, record);
     EXPECT_EQ(read.GetAvatarImageFile(), "aldis.png");
 
-    // Cut inside the avatar text: refused, the fields before it kept.
+    // Cut inside the avatar text: refused, and a known record keeps every
+    // field it had.
     CBitStream cut(stream.GetData(), 4 + 13 + 20 + 6);
-    CPlayerMPData partial;
-    EXPECT_EQ(partial.Read(cut), 0);
-    EXPECT_EQ(partial.GetPlayerName(), "Aldis");
-    EXPECT_EQ(partial.GetAvatarImageFile(), "");
+    CPlayerMPData known;
+    known.SetPlayerName("Known");
+    known.SetServicePlayerID(5);
+    EXPECT_EQ(known.Read(cut), 0);
+    EXPECT_EQ(known.GetPlayerName(), "Known");
+    EXPECT_EQ(known.GetServicePlayerID(), 5u);
+    EXPECT_EQ(known.GetAvatarImageFile(), "");
 }
 
 TEST(PlayerMPData, ConnectionStateAndNextGame)
