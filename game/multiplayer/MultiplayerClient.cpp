@@ -431,6 +431,11 @@ int CMultiplayerClient::Login()
         loggedIn = QLNIsLoggedIn() != 0 ? 1 : 0;
     }
     m_LoggedIn = loggedIn;
+    // The service's callback sets the user up too, but on its own thread
+    // and later: a caller that goes on at once finds the record ready.
+    if (loggedIn != 0) {
+        SetUpLocalUser();
+    }
     NoteStateChange();
     return loggedIn;
 }
@@ -1181,6 +1186,6 @@ int32_t CMultiplayerClient::OnQuickMatchButton(const char* /*control*/, uint32_t
     return 0;
 }
 
-void CMultiplayerClient::OnMatchmakingResponse()
+void CMultiplayerClient::OnMatchmakingResponse(uint32_t /*playersInQueue*/)
 {
 }

@@ -142,7 +142,9 @@ public:
     // lobby (connected), the game list, or the quick-match screen.
     int ShowMultiplayerScreen(int setUp);
     // Resets every per-game state; keepScreen 0 also sets the local user
-    // up again and re-enables the quick-match controls.
+    // up again and re-enables the quick-match controls. It joins the
+    // game-update thread, which takes the service lock: call it (and
+    // QuitGame) without holding the service lock.
     void LeaveGame(int keepScreen);
 
     // Command line "USERNAME"/"PASSWORD" (the password is never logged).
@@ -276,7 +278,7 @@ public:
     static void OnLobbyChatMessage(const char* channel, const char* user, const char* text);
     static void OnLobbyChatUserList(const char* channel, uint32_t count, SQLNChatUser* list);
     static int32_t OnQuickMatchButton(const char* control, uint32_t event);
-    static void OnMatchmakingResponse();
+    static void OnMatchmakingResponse(uint32_t playersInQueue);
 
     // ===================================================================
     // Packets and sending (MultiplayerClientPackets.cpp,

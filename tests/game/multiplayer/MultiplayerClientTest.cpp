@@ -10,7 +10,10 @@
 #include "game/multiplayer/MultiplayerTrace.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "tests/engine/Core/TestLog.h"
+#include "platform/online/OnlineService.h"
 #include "tests/platform/os/ScratchFolder.h"
+#include "tools/onlineservice/ServiceServer.h"
+#include "tools/onlineservice/ServiceState.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,32 @@ private:
     std::atomic<int> m_Logins{0};
     std::atomic<int> m_OtherCalls{0};
     std::thread m_Thread;
+};
+
+// The project's own service, in process on port 0, with two users.
+class CLocalService
+{
+public:
+    explicit CLocalService(const std::string& key) : m_Server(m_State)
+    {
+        std::string error;
+        m_State.LoadAccounts("{\"users\":[{\"user\":\"ann\",\"password\":\"ann-pass\",\"playerId\":5,"
+                             "\"nick\":\"Ann\"},{\"user\":\"bo\",\"password\":\"bo-pass\",\"playerId\":6,"
+                             "\"nick\":\"Bo\"}],\"games\":[],\"matchmaking\":[]}",
+                             &error);
+        EXPECT_TRUE(error.empty()) << error;
+        m_State.SetKey(key);
+        m_Started = m_Server.Start(0);
+    }
+    ~CLocalService() { m_Server.Stop(); }
+
+    bool IsStarted() const { return m_Started; }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(m_Server.GetPort()); }
+
+private:
+    CServiceState m_State;
+    COnlineServiceServer m_Server;
+    bool m_Started = false;
 };
 
 std::mutex g_TraceLock;
@@ -287,10 +316,11 @@ TEST_F(MultiplayerClientTest, AutoLoginLogsInOnlyWithNameAndPasswordAndTheKeyNev
         EXPECT_EQ(service.Logins(), 1);
         EXPECT_EQ(client.IsLoggedIn(), 1);
         EXPECT_EQ(client.GetState(), EMPClientState::LOGGED_IN);
-        ASSERT_NE(client.GetLocalRecord(), nullptr) << "the log-in callback sets the local user up";
+        // The log-in callback (the service's thread) sets the local user up,
+        // then flags the title screen.
+        EXPECT_TRUE(WaitFor([&] { return client.TakeTitleScreenRefresh() == 1; }));
         EXPECT_EQ(client.GetLocalServiceId(), 5u);
         EXPECT_EQ(client.GetUserNick(), "ann");
-        EXPECT_EQ(client.TakeTitleScreenRefresh(), 1);
     }
     {
         // Auto-login off: the credentials wait for the front end.
@@ -419,13 +449,60 @@ TEST_F(MultiplayerClientTest, PopupKind15StartsMultiplayerThroughTheClient)
     }
 }
 
-TEST_F(MultiplayerClientTest, ALogInDialogResultOf0ReturnsToTheTitleScreen)
+TEST_F(MultiplayerClientTest, TheLogInDialogEndsAtTheTitleScreenOrTheMultiplayerScreen)
 {
+    CLocalService service("k-dialog");
+    ASSERT_TRUE(service.IsStarted());
+    UseService(service.Address(), "k-dialog");
+    {
+        QLNTestResetOverlays();
+        QLNTestSetOverlayLoginResult(0);
+        CMultiplayerClient client;
+        client.StartMultiplayer();
+        ASSERT_TRUE(WaitFor([&] { return QLNTestIsOverlayShown("LoginDialog") == 0 && m_Manager.GetQueueLength() > 0; }));
+        client.Shutdown();
+        RunQueuedGameThreadRequests();
+        EXPECT_EQ(client.IsLoggedIn(), 0);
+        EXPECT_EQ(QueuedPopups(), (std::vector<int32_t>{3})) << "a cancelled dialog returns to the title screen";
+    }
+    while (m_Manager.GetQueueLength() > 0) {
+        m_Manager.RemoveRequestAt(0);
+    }
+    {
+        QLNTestResetOverlays();
+        QLNTestSetOverlayLoginCredentials("bo", "bo-pass");
+        CMultiplayerClient client;
+        client.StartMultiplayer();
+        ASSERT_TRUE(WaitFor([&] { return client.IsLoggedIn() != 0 && m_Manager.GetQueueLength() > 0; }));
+        client.Shutdown();
+        RunQueuedGameThreadRequests();
+        EXPECT_EQ(client.GetLocalServiceId(), 0u) << "the record goes with the shutdown";
+        // Without definitions the local record names no usable sovereign:
+        // the multiplayer screen starts at the sovereign choice.
+        EXPECT_EQ(QueuedPopups(), (std::vector<int32_t>{6}));
+    }
+    QLNTestResetOverlays();
+}
+
+TEST_F(MultiplayerClientTest, LoginTakesTheCommandLineCredentialsAndSetsTheLocalUserUp)
+{
+    CLocalService service("k-login");
+    ASSERT_TRUE(service.IsStarted());
+    UseService(service.Address(), "k-login");
     CMultiplayerClient client;
     client.Initialize();
-    client.OnLoginDialogResult(0, 0);
-    EXPECT_EQ(client.IsLoggedIn(), 0);
-    EXPECT_EQ(QueuedPopups(), (std::vector<int32_t>{3}));
+    EXPECT_EQ(client.Login(), 0) << "no credentials";
+    client.SetLoginCredentials("ann", "wrong");
+    CTestLog log;
+    EXPECT_EQ(client.Login(), 0);
+    // The service's callback reports the refusal on its own thread.
+    EXPECT_TRUE(WaitFor([&] { return log.Count("Error logging in:") == 1u; })) << log.Read();
+    client.SetLoginCredentials("ann", "ann-pass");
+    EXPECT_EQ(client.Login(), 1);
+    EXPECT_EQ(client.GetState(), EMPClientState::LOGGED_IN);
+    EXPECT_EQ(client.GetLocalServiceId(), 5u);
+    EXPECT_EQ(client.GetUserNick(), "Ann");
+    EXPECT_EQ(log.Read().find("ann-pass"), std::string::npos);
 }
 
 TEST_F(MultiplayerClientTest, TheServerAddressParsesOrStaysUnassigned)
