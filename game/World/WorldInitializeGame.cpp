@@ -132,7 +132,7 @@ void CreateNetworkedHumanPlayers(CWorld& world, const std::vector<CResourceQuant
         return;
     }
     CNetworkedHumanCollector collector;
-    client->ForEachPlayer(collector);
+    client->ForEachPlayer(&collector);
     std::sort(collector.humans.begin(), collector.humans.end(), [](const SNetworkedHuman& a, const SNetworkedHuman& b) {
         return a.host != b.host ? a.host : a.serviceId < b.serviceId;
     });
