@@ -40,12 +40,22 @@ public:
     // The faction's internal name.
     const std::string& GetFaction() const { return m_Faction; }
 
+    // What a multiplayer game keeps with a seated computer player: its team
+    // (the ally number), a further value the service carries with it (the
+    // champion) and the game player index the client binds it to.
+    int32_t GetTeamValue() const { return m_KeptValues[0]; }
+    void SetTeamValue(int32_t value) { m_KeptValues[0] = value; }
+    int32_t GetFurtherValue() const { return m_KeptValues[1]; }
+    void SetFurtherValue(int32_t value) { m_KeptValues[1] = value; }
+    int32_t GetPlayerIndex() const { return m_KeptValues[2]; }
+    void SetPlayerIndex(int32_t index) { m_KeptValues[2] = index; }
+
 private:
     std::string m_DisplayName = "AIPlayer";
     int32_t m_ID = 0;
     int32_t m_Level = 0;
     std::string m_Faction;
-    // Kept for the multiplayer game.
+    // Kept for the multiplayer game: team, further value, player index.
     int32_t m_KeptValues[3] = {0, 0, 0};
     std::string m_KeptText;
 };

@@ -141,6 +141,8 @@
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/TileDesigns/TileDesignPathWaypoint.h"
 #include "game/Triggers/CampaignBookPage.h"
+#include "game/multiplayer/MultiplayerMapData.h"
+#include "game/multiplayer/MultiplayerMapDefList.h"
 #include "game/Triggers/CampaignChapterDef.h"
 #include "game/Triggers/CampaignDefList.h"
 #include "game/Triggers/StoryEntry.h"
@@ -281,6 +283,8 @@ void RegisterAIDefClasses()
 void RegisterBuiltDataDefClasses()
 {
     RegisterDataDefTypeList(COrvaneDefs::TAG, std::make_unique<COrvaneDefsTypeList>());
+    // The map manager keeps the multiplayer maps' records.
+    RegisterDataDefTypeList(CMultiplayerMapData::TAG, CreateMultiplayerMapDefList());
     RegisterDataDefClass(CGameObjectCreationParams::TAG, &NewGameObjectCreationParams);
     RegisterMapDataDefClasses();
     RegisterCutSceneDefClasses();

@@ -9,6 +9,7 @@
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/GenericDataDef.h"
 #include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerMapData.h"
 
 #include <atomic>
 #include <charconv>
@@ -18,6 +19,9 @@ namespace
 {
 // The type id of "EnvironmentType", the only owner of named parts.
 constexpr int32_t ENVIRONMENT_TYPE_ID = 28;
+// The map manager names and numbers its records itself: a "MultiplayerMap"
+// element names a map that a map file may have registered already.
+constexpr int32_t MULTIPLAYER_MAP_TYPE_ID = CMultiplayerMapData::TYPE_ID;
 
 struct SRegistry
 {
@@ -185,8 +189,8 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     // definition the kind refuses must not use up a number.
     bool fresh = false;
     CDataDefObject* definition = ObtainDefinition(row, tag, name, parent, fresh);
-    if (definition == nullptr) {
-        return nullptr;
+    if (definition == nullptr || typeID == MULTIPLAYER_MAP_TYPE_ID) {
+        return definition;
     }
     const int32_t sequence = registry.counters[typeID].fetch_add(1);
     // An unknown definition was stamped in the unknown list's lock, where

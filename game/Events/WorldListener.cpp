@@ -14,6 +14,7 @@
 #include "game/Events/WorldIntRecords.h"
 #include "game/Events/WorldListRecords.h"
 #include "game/Events/WorldNamedRecords.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -418,6 +419,9 @@ void CWorldListener::OnGameInitializationComplete(CWorld& /*world*/, CEvent& /*e
 void CWorldListener::OnEndOfGame(CWorld& world, CEvent& event)
 {
     const auto* record = dynamic_cast<const CEventData_EndOfGame*>(event.GetPayload());
+    // Only an online game is reported: the client exists in every run, and
+    // a game played alone has nothing to post and no online game to leave.
+    CMultiplayerClient* client = GetGameContext().IsMultiplayer() ? GetMultiplayerClient() : nullptr;
     if (record != nullptr && !GetGameContext().IsHost()) {
         // The host has its players' results already: it computed them.
         for (const SEndOfGameEntry& entry : record->GetEntries()) {
@@ -430,12 +434,15 @@ void CWorldListener::OnEndOfGame(CWorld& world, CEvent& event)
             if (entry.player == world.LocalPlayerIndex) {
                 world.GameEndState = entry.victoryCode;
             }
+            if (client != nullptr) {
+                client->UpdateGameResultProperties(player);
+            }
         }
     }
     world.ShowGameOver();
-    // The result of each player above and the finished game reported to
-    // the online service.
-    // Waits for: CMultiplayerClient
+    if (client != nullptr) {
+        client->PostCompletedGame();
+    }
 }
 
 // ---- CWorld ----

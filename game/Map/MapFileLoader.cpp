@@ -7,6 +7,8 @@
 #include "engine/Data/XMLTextCoding.h"
 #include "game/Map/MapFolders.h"
 #include "game/Map/MapSaver.h"
+#include "game/World/IGameContext.h"
+#include "game/multiplayer/MapManager.h"
 
 #include <pugixml.hpp>
 
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -120,14 +123,9 @@ pugi::xml_node FindNestedElement(const pugi::xml_node& node)
 // nesting (a unit type, say) is refused before it could replace the game's
 // data. True when the shape is a map file's; a file that cannot be parsed
 // at all passes here and is judged by what the reader makes of it.
-bool HasMapFileShape(const std::string& path)
+bool HasMapFileShape(std::string_view bytes, const std::string& path)
 {
-    std::unique_ptr<char[]> bytes;
-    size_t length = 0;
-    if (FAILED(ReadWholeFile(path.c_str(), bytes, length))) {
-        return true;
-    }
-    std::string text = DecodeXMLFileBytes(std::string_view(bytes.get(), length));
+    std::string text = DecodeXMLFileBytes(bytes);
     pugi::xml_document document;
     ParseDefinitionXML(document, text);
     const pugi::xml_node root = document.document_element();
@@ -159,13 +157,30 @@ bool HasMapFileShape(const std::string& path)
     return true;
 }
 
-// Reads one file through the definition reader: the first definition it
+// The whole file; false when it cannot be read (the reader logged why).
+bool ReadFileText(const std::string& path, std::string& text)
+{
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (FAILED(ReadWholeFile(path.c_str(), bytes, length))) {
+        return false;
+    }
+    text.assign(bytes.get(), length);
+    return true;
+}
+
+// Reads one document through the definition reader: the first definition it
 // made, with one reference for the caller. made tells whether the reader
-// made any definition at all.
-CDataDefObject* ReadFirstDefinition(const std::string& path, bool& made)
+// made any definition at all. path names the document in the log and in
+// the definitions.
+CDataDefObject* ReadFirstDefinition(std::string_view bytes, const std::string& path, bool& made)
 {
     std::vector<CDataDefObject*> definitions;
-    GenericLoadXMLFile(path.c_str(), nullptr, &definitions, 0);
+    if (bytes.empty()) {
+        EchoDebugMessage("ERROR: LoadMapFile: map file '%s' is empty", path.c_str());
+    } else {
+        GenericLoadXMLBuffer(bytes.data(), bytes.size(), path.c_str(), nullptr, &definitions, 0);
+    }
     made = !definitions.empty();
     CDataDefObject* first = made ? definitions.front() : nullptr;
     for (size_t i = 1; i < definitions.size(); ++i) {
@@ -175,56 +190,10 @@ CDataDefObject* ReadFirstDefinition(const std::string& path, bool& made)
     }
     return first;
 }
-} // namespace
-
-CMapSaver* LoadMapFile(const char* pathOrName, int tactical, const CDataDefObject* campaign)
+// The map image of the reader's first definition, when it is a usable one;
+// else null, released and logged.
+CMapSaver* CheckMapImage(CDataDefObject* first, bool made, const std::string& mapPath)
 {
-    return LoadMapFileFrom(pathOrName, tactical, campaign, GetMapFolders());
-}
-
-CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefObject* campaign,
-                           const SMapFolders& folders)
-{
-    // In a multiplayer game the map comes from the multiplayer client's map
-    // list, so that every player reads the same bytes; every other game reads
-    // it from the map folders.
-    // Waits for: CMultiplayerClient
-    if (pathOrName == nullptr || *pathOrName == '\0') {
-        return nullptr;
-    }
-    const std::string argument = WithForwardSlashes(pathOrName);
-    const std::string baseName = std::filesystem::path(argument).stem().string();
-
-    // A path may come from a saved game or a peer: it is used only when it
-    // names a file inside the folders maps live in.
-    std::string mapPath = FindExistingFile(argument);
-    if (!mapPath.empty() && !IsInsideFolder(mapPath, folders.dataFolder) &&
-        !IsInsideFolder(mapPath, folders.userFolder) && !IsInsideFolder(mapPath, folders.modsFolder)) {
-        EchoDebugMessage("WARNING: LoadMapFile: '%s' lies outside the map folders; looked up by its name '%s'",
-                         pathOrName, baseName.c_str());
-        mapPath.clear();
-    }
-    if (mapPath.empty() && !baseName.empty()) {
-        mapPath = FindMapByName(baseName, tactical, campaign, folders);
-    }
-    if (mapPath.empty()) {
-        return nullptr;
-    }
-
-    if (!HasMapFileShape(mapPath)) {
-        return nullptr;
-    }
-    bool made = false;
-    CDataDefObject* first = ReadFirstDefinition(mapPath, made);
-    if (!made && tactical != 0 && !folders.dataFolder.empty()) {
-        // A tactical map that read as nothing: try the ordinary map of that name.
-        const std::string fallback = FindExistingFile(std::filesystem::path(folders.dataFolder) / "Maps" /
-                                                      (baseName + ".xml"));
-        if (!fallback.empty() && HasMapFileShape(fallback)) {
-            mapPath = fallback;
-            first = ReadFirstDefinition(mapPath, made);
-        }
-    }
     if (first == nullptr) {
         if (made) {
             EchoDebugMessage("WARNING: LoadMapFile: '%s' gave no map", mapPath.c_str());
@@ -254,13 +223,14 @@ CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefO
         EchoDebugMessage("WARNING: LoadMapFile: map file '%s' gives %d of its %zu tiles; the rest are empty",
                          mapPath.c_str(), image->GetTilesWritten(), tileCount);
     }
-    if (tactical != 0) {
-        image->SetTactical(1);
-    }
+    return image;
+}
+
+// The end of a load once the trigger data is read into the image.
+CMapSaver* FinishMapImage(CMapSaver* image, const std::string& mapPath, const std::string& triggerPath)
+{
     // A trigger file that is there but unreadable makes the map another
     // scenario than the one its author made: it is refused like a damaged map.
-    const std::string triggerPath = GetMapTriggerFilePath(mapPath);
-    image->ReadTriggerFile(triggerPath.c_str());
     if (image->GetReadErrorCount() > 0) {
         EchoDebugMessage("ERROR: LoadMapFile: map '%s' is refused: its trigger file '%s' cannot be read",
                          mapPath.c_str(), triggerPath.c_str());
@@ -269,6 +239,100 @@ CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefO
     }
     image->OnEndLoadData();
     return image;
+}
+
+// A networked game plays the maps of the map manager's list, so that every
+// player reads the same bytes; null when the list has no such map.
+CMapSaver* LoadNetworkMap(const std::string& baseName)
+{
+    MapManager* maps = GetMapManager();
+    if (maps == nullptr) {
+        EchoDebugMessage("ERROR: LoadMapFile: no map manager to load the networked game's map '%s' from",
+                         baseName.c_str());
+        return nullptr;
+    }
+    return maps->LoadMapDefinitions(baseName.c_str());
+}
+} // namespace
+
+CMapSaver* LoadMapFile(const char* pathOrName, int tactical, const CDataDefObject* campaign)
+{
+    return LoadMapFileFrom(pathOrName, tactical, campaign, GetMapFolders());
+}
+
+CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefObject* campaign,
+                           const SMapFolders& folders)
+{
+    if (pathOrName == nullptr || *pathOrName == '\0') {
+        return nullptr;
+    }
+    const std::string argument = WithForwardSlashes(pathOrName);
+    const std::string baseName = std::filesystem::path(argument).stem().string();
+    if (GetGameContext().IsMultiplayer()) {
+        return LoadNetworkMap(baseName);
+    }
+
+    // A path may come from a saved game or a peer: it is used only when it
+    // names a file inside the folders maps live in.
+    std::string mapPath = FindExistingFile(argument);
+    if (!mapPath.empty() && !IsInsideFolder(mapPath, folders.dataFolder) &&
+        !IsInsideFolder(mapPath, folders.userFolder) && !IsInsideFolder(mapPath, folders.modsFolder)) {
+        EchoDebugMessage("WARNING: LoadMapFile: '%s' lies outside the map folders; looked up by its name '%s'",
+                         pathOrName, baseName.c_str());
+        mapPath.clear();
+    }
+    if (mapPath.empty() && !baseName.empty()) {
+        mapPath = FindMapByName(baseName, tactical, campaign, folders);
+    }
+    if (mapPath.empty()) {
+        return nullptr;
+    }
+
+    std::string text;
+    if (!ReadFileText(mapPath, text) || !HasMapFileShape(text, mapPath)) {
+        return nullptr;
+    }
+    bool made = false;
+    CDataDefObject* first = ReadFirstDefinition(text, mapPath, made);
+    if (!made && tactical != 0 && !folders.dataFolder.empty()) {
+        // A tactical map that read as nothing: try the ordinary map of that name.
+        const std::string fallback = FindExistingFile(std::filesystem::path(folders.dataFolder) / "Maps" /
+                                                      (baseName + ".xml"));
+        if (!fallback.empty() && ReadFileText(fallback, text) && HasMapFileShape(text, fallback)) {
+            mapPath = fallback;
+            first = ReadFirstDefinition(text, mapPath, made);
+        }
+    }
+    CMapSaver* image = CheckMapImage(first, made, mapPath);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    if (tactical != 0) {
+        image->SetTactical(1);
+    }
+    const std::string triggerPath = GetMapTriggerFilePath(mapPath);
+    image->ReadTriggerFile(triggerPath.c_str());
+    return FinishMapImage(image, mapPath, triggerPath);
+}
+
+CMapSaver* ReadMapDocument(std::string_view mapBytes, const std::string& mapPath, const std::string_view* triggerBytes,
+                           const std::string& triggerPath, int tactical)
+{
+    if (!HasMapFileShape(mapBytes, mapPath)) {
+        return nullptr;
+    }
+    bool made = false;
+    CMapSaver* image = CheckMapImage(ReadFirstDefinition(mapBytes, mapPath, made), made, mapPath);
+    if (image == nullptr) {
+        return nullptr;
+    }
+    if (tactical != 0) {
+        image->SetTactical(1);
+    }
+    if (triggerBytes != nullptr) {
+        image->ReadTriggerBytes(*triggerBytes, triggerPath.c_str());
+    }
+    return FinishMapImage(image, mapPath, triggerPath);
 }
 
 std::string GetMapTriggerFilePath(const std::string& mapPath)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CDataDefObject;
 class CMapSaver;
@@ -18,6 +19,10 @@ struct SMapFolders;
 //   user folder: "Maps/TacticalMaps/<name>.xml" (tactical), else
 //                "Maps/<name>.xml" (not for campaign maps).
 //
+// In a networked game the map is the map manager's of that base name
+// (MapManager::LoadMapDefinitions), which every player reads from the same
+// multiplayer map archive; the folders are not searched.
+//
 // Threads: the caller's thread; the image returned belongs to the caller.
 
 // The image with one reference for the caller, who releases it; null when no
@@ -29,6 +34,13 @@ CMapSaver* LoadMapFile(const char* pathOrName, int tactical, const CDataDefObjec
 // The same with the folders given (GetMapFolders() by default).
 CMapSaver* LoadMapFileFrom(const char* pathOrName, int tactical, const CDataDefObject* campaign,
                            const SMapFolders& folders);
+
+// A map document whose bytes are at hand (an archive's entry) made an image
+// as LoadMapFile makes one of a file: the same checks, the trigger document
+// (null: none) read into it, tactical maps marked, the end-of-load step run.
+// The paths name the documents in the log and in the definitions.
+CMapSaver* ReadMapDocument(std::string_view mapBytes, const std::string& mapPath, const std::string_view* triggerBytes,
+                           const std::string& triggerPath, int tactical);
 
 // The trigger file beside a map file: its base name followed by
 // "_TriggerData", same folder and extension ("Maps/Islands.xml" gives

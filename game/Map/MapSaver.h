@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CMapData;
@@ -82,6 +83,9 @@ public:
     // "ERROR: " and counted as a read error, since a map without the
     // triggers it was made with plays another scenario than its author's.
     int ReadTriggerFile(const char* path);
+    // The same for a trigger document whose bytes are at hand (an archive's
+    // entry); path names it in the log. Empty bytes do not parse.
+    int ReadTriggerBytes(std::string_view bytes, const char* path);
     // Nonzero when the map file broke a rule that makes the image unusable
     // (tile data before the dimensions, runs past the end or negative,
     // sizes out of range, a trigger file that cannot be read). Each was

@@ -344,7 +344,15 @@ int CMapSaver::ReadTriggerFile(const char* path)
         ReportReadError();
         return 0;
     }
-    std::string text = DecodeXMLFileBytes(std::string_view(bytes.get(), length));
+    return ReadTriggerBytes(std::string_view(bytes.get(), length), path);
+}
+
+int CMapSaver::ReadTriggerBytes(std::string_view bytes, const char* path)
+{
+    if (path == nullptr) {
+        path = "";
+    }
+    std::string text = DecodeXMLFileBytes(bytes);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = ParseDefinitionXML(document, text);
     if (!parsed) {

@@ -4,9 +4,9 @@
 #include <string>
 
 // Where a map saved by the map editor is entered in the game's list of maps.
-// The list belongs to the multiplayer client, which installs its registrar
-// here; without one, a saved map is simply not listed until the next scan of
-// the map folders.
+// The list belongs to the map manager, which installs its registrar here
+// while it exists; without one, a saved map is simply not listed until the
+// next scan of the map folders.
 //
 // Threads: install before the map editor runs; called on the main thread.
 

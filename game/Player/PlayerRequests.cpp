@@ -7,6 +7,7 @@
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/IGameContext.h"
 
 #include <cmath>
@@ -47,14 +48,22 @@ bool IsMultiplayerHost()
 bool MayRequestForPlayer(const CPlayer& player)
 {
     if (IsMultiplayerHost() && !player.IsAI()) {
-        // Only a disconnected human's turn would be ended by the host; no
-        // connection can be lost while no multiplayer session exists.
+        // A human's requests are its own machine's (RequestNewTurn makes the
+        // one exception for a lost player).
         return false;
     }
     if (IsMultiplayerGame() && player.IsAI() && !GetGameContext().IsHost()) {
         return false;
     }
     return true;
+}
+
+// The host ends a human's turn only once that player's connection is lost
+// (its units moved on as well, or the turn would wait for them for ever); a
+// connected human ends its own.
+bool IsLostHumanOnHost(const CPlayer& player)
+{
+    return IsMultiplayerHost() && !player.IsAI() && IsPlayerDisconnected(&player);
 }
 
 int32_t GetObjectIdOrNone(const CBasicGameObject* object)
@@ -183,7 +192,7 @@ int32_t CPlayer::RequestAutoMoveUnits()
     if (m_TurnEnded != 0 || m_UnitsAutoMoved != 0 || m_IsDead != 0) {
         return 0;
     }
-    if (!MayRequestForPlayer(*this)) {
+    if (!IsLostHumanOnHost(*this) && !MayRequestForPlayer(*this)) {
         return 0;
     }
     PostToPlayerListener(*this, "Event_PlayerRequestAutoMoveUnits", nullptr);
@@ -193,7 +202,7 @@ int32_t CPlayer::RequestAutoMoveUnits()
 
 int32_t CPlayer::RequestNewTurn()
 {
-    if (!MayRequestForPlayer(*this)) {
+    if (!IsLostHumanOnHost(*this) && !MayRequestForPlayer(*this)) {
         return 0;
     }
     if (m_UnitsAutoMoved == 0) {

@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Map/MapSettings.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/OrvaneShell.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -21,6 +22,12 @@ void SetGameStarted()
 {
     ResetGameUpdateFrameCounter();
     GetShellGameContext().SetWorldRunning(1);
+    // The other players learn that this one's world exists.
+    if (GetShellGameContext().IsMultiplayer()) {
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            client->SendGameLoaded(1);
+        }
+    }
     const CMapSettings* settings = GetShellGameContext().GetMapSettings();
     const CWorld* world = GetWorld();
     if (world != nullptr && world->MapSettings != nullptr) {

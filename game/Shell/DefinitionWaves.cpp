@@ -12,6 +12,7 @@
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/multiplayer/MapManager.h"
 
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -49,6 +50,18 @@ std::string Under(const std::string& folder, const char* name)
     }
     const char last = folder.back();
     return (last == '/' || last == '\\') ? folder + name : folder + "/" + name;
+}
+
+// The install folder that holds the data folder "<install>/Data/", with a
+// separator at its end.
+std::string GetInstallFolderOf(const std::string& dataFolder)
+{
+    std::filesystem::path data = std::filesystem::path(dataFolder).lexically_normal();
+    if (!data.has_filename()) {
+        data = data.parent_path();
+    }
+    const std::string install = data.parent_path().string();
+    return install.empty() ? std::string("./") : install + "/";
 }
 } // namespace
 
@@ -272,6 +285,11 @@ int CDefinitionWaves::SetMapDirectories()
     if (!m_Folders.mods.empty()) {
         addFolder(modsMaps, false, true, false);
         addFolder(Under(modsMaps, "Tactical"), true, true, false);
+    }
+    // Networked games read their maps from the install's archive, the same
+    // bytes on every machine; read once, at start.
+    if (maps != nullptr && !maps->HasArchive() && !m_Folders.data.empty()) {
+        maps->ReadArchiveFile(GetInstallFolderOf(m_Folders.data) + "MultiplayerMaps.zip");
     }
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");

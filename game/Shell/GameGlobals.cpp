@@ -17,10 +17,10 @@
 #include "game/Shell/PlayerSettings.h"
 #include "game/Shell/KeyCommandPass.h"
 #include "game/Shell/IGameStartScreens.h"
-#include "game/Shell/IRandomMapSource.h"
 #include "game/World/GameText.h"
 #include "game/World/SaveWriteHold.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MapManager.h"
 
 #include <new>
 
@@ -247,12 +247,14 @@ bool AreGameDataLoadersDone()
 
 std::string GetAnyRandomMapName()
 {
-    return GetRandomMapSource()->PickAnyRandomMapName();
+    MapManager* maps = GetMapManager();
+    return maps != nullptr ? maps->GetAnyMapName() : std::string();
 }
 
 std::string GetRandomMapName(const char* mapType, const char* mapStyle)
 {
-    return GetRandomMapSource()->PickRandomMapName(mapType, mapStyle);
+    MapManager* maps = GetMapManager();
+    return maps != nullptr ? maps->GetRandomMapName(mapType, mapStyle, false) : std::string();
 }
 
 void InitializeWorld()

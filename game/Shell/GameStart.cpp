@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/PathParts.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
@@ -25,12 +26,13 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/IGameStartScreens.h"
-#include "game/Shell/IRandomMapSource.h"
 #include "game/Shell/LoadedGameSettings.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
+#include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerMapData.h"
 
 #include <string>
 
@@ -56,6 +58,22 @@ const CDataDefObject* GetMapCampaign()
     return context.IsCampaign() ? context.GetCampaign() : nullptr;
 }
 
+// Whether the map manager offers the map (by its base name) for online games.
+bool IsUsableNetworkMap(const std::string& mapName)
+{
+    MapManager* maps = GetMapManager();
+    if (maps == nullptr || mapName.empty()) {
+        return false;
+    }
+    const std::string baseName = SplitPath(mapName).name;
+    CMultiplayerMapData* map = maps->FindMap(baseName.c_str());
+    const bool usable = map != nullptr && map->IsMultiplayer();
+    if (map != nullptr) {
+        map->Release();
+    }
+    return usable;
+}
+
 // The name of a map chosen for the game; empty when none could be chosen.
 std::string PickRandomMap(const CMapSettings& settings)
 {
@@ -76,7 +94,7 @@ SmartPtr<CMapSaver> LoadMapOfSettings(CMapSettings& settings)
     SmartPtr<CMapSaver> image;
     bool chooseHere = false;
     if (GetGameContext().IsMultiplayer() && !settings.GetMapFileName().empty()) {
-        if (!GetRandomMapSource()->IsUsableNetworkMap(settings.GetMapFileName().c_str())) {
+        if (!IsUsableNetworkMap(settings.GetMapFileName())) {
             // Every machine must have the map: forget it and pick one the
             // network list offers.
             settings.SetMapFile("", 1);

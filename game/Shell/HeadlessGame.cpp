@@ -38,6 +38,7 @@
 #include "game/Triggers/TriggerManager.h"
 #include "game/World/FramePacing.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MapManager.h"
 
 #include <string>
 #include <vector>
@@ -220,6 +221,8 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
         GetStringTableManager().Clear();
         return 0;
     }
+    // The maps a game can be set up on, as the game's start registers them.
+    RegisterInstallMaps(installFolder);
     if (FinishLoadingAllDefinitions() == 0) {
         DebugMessage("WARNING: the end-of-load steps of the definitions reported a failure");
     }

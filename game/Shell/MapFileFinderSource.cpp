@@ -1,9 +1,7 @@
 #include "game/Shell/MapFileFinderSource.h"
 
 #include "platform/os/AsciiText.h"
-#include "platform/os/CrtRandom.h"
 #include "platform/os/FileSearch.h"
-#include "engine/Core/DebugLog.h"
 #include "engine/Core/PathParts.h"
 #include "game/Map/MapFolders.h"
 
@@ -50,32 +48,6 @@ void AddMapsOfFolder(const std::string& folder, std::vector<std::string>& names)
     }
 }
 } // namespace
-
-std::string CMapFileFinderSource::PickRandomMapName(const char* /*mapType*/, const char* /*mapStyle*/)
-{
-    // Only the map manager's list knows the maps' types and styles.
-    DebugMessage("WARNING: GetRandomMapName couldn't find the multiplayer map manager to pick a seed map from "
-                 "map data");
-    return std::string();
-}
-
-std::string CMapFileFinderSource::PickAnyRandomMapName()
-{
-    const std::vector<std::string> names = ListMapNames();
-    if (names.empty()) {
-        return std::string();
-    }
-    return names[size_t(platform::CrtRand()) % names.size()];
-}
-
-bool CMapFileFinderSource::IsUsableNetworkMap(const char* mapName)
-{
-    if (mapName == nullptr || mapName[0] == '\0') {
-        return false;
-    }
-    // A path or a name with its extension counts by its base name, as the finder reads it.
-    return HasMapName(ListMapNames(), SplitPath(mapName).name);
-}
 
 std::vector<std::string> CMapFileFinderSource::ListMapNames()
 {

@@ -20,6 +20,7 @@
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
 #include "game/Map/MapTileInfo.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/Objects/MobileObject.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -200,6 +201,13 @@ CPlayer* CWorld::CreatePlayerObject(const char* factionName, int32_t kind, const
         WildCreaturesPlayerIndex = index;
     } else if (kind == CPlayer::CONTROLLER_WILDLANDS) {
         WildlandsPlayerIndex = index;
+    }
+    // An online game's players take their colours and multiplayer records;
+    // a game played alone keeps its own (the client exists in every run).
+    if (GetGameContext().IsMultiplayer()) {
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            client->BindPlayer(player);
+        }
     }
     return player;
 }

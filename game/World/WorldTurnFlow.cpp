@@ -22,6 +22,7 @@
 #include "game/Player/Player.h"
 #include "game/Triggers/GameTrigger.h"
 #include "game/Triggers/TriggerManager.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
@@ -302,9 +303,11 @@ void CWorld::RequestNewTurnForPlayers()
             if (player->WantsToEndTurn() != 0) {
                 player->RequestNewTurn();
             }
+        } else if (networkedHost && IsPlayerDisconnected(player)) {
+            // Nobody but the host ends a lost player's turn: another guest
+            // would be ending a turn that is not its own.
+            player->RequestNewTurn();
         }
-        // Waits for: CMultiplayerClient (another human player's turn is
-        // requested here once the client no longer lists it as connected)
     }
 }
 

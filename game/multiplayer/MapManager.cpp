@@ -4,23 +4,59 @@
 #include "platform/os/CrtRandom.h"
 #include "platform/os/FileSearch.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/FileFunctions.h"
 #include "engine/Core/PathParts.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZipReader.h"
 #include "engine/Data/DataDefObject.h"
+#include "game/Map/MapFileLoader.h"
+#include "game/Map/MapSaver.h"
+#include "game/Map/SavedMapRegistrar.h"
 #include "game/World/IGameContext.h"
 #include "game/multiplayer/MapFileName.h"
 #include "game/multiplayer/MultiplayerMapData.h"
 
+#include <filesystem>
 #include <memory>
 #include <numeric>
+#include <string_view>
+#include <system_error>
 
 namespace
 {
+const char* const MULTIPLAYER_MAP_ARCHIVE = "MultiplayerMaps.zip";
+
 std::unique_ptr<MapManager> g_MapManager;
 
 bool EqualsOrUnset(const char* wanted, const std::string& value)
 {
     return wanted == nullptr || wanted[0] == '\0' || platform::EqualsNoCase(value, wanted);
+}
+
+// A map the map editor has just written joins the list as a folder's map
+// would, keyed by its file's base name as the next start's registration of
+// the user's map folder keys it.
+void RegisterSavedMapWithManager(const SSavedMapEntry& entry)
+{
+    MapManager* maps = GetMapManager();
+    const std::string name = SplitPath(entry.filePath).name;
+    if (maps == nullptr || name.empty()) {
+        return;
+    }
+    int existed = 0;
+    SmartPtr<CMultiplayerMapData> map;
+    map.Attach(maps->FindOrAddMap(name.c_str(), &existed));
+    if (!map) {
+        return;
+    }
+    map->SetFilePath(entry.filePath);
+    map->SetThumbnailPath(entry.thumbnailPath);
+    map->SetUserMade(true);
+    map->SetTactical(entry.tactical != 0);
+    if (existed == 0) {
+        ApplyMapFileName(*map, name);
+    }
 }
 
 // The classic shuffle over the game's generator, so a seed picks the same map on every machine.
@@ -38,10 +74,12 @@ MapManager::MapManager() = default;
 MapManager::~MapManager()
 {
     ReleaseMaps();
+    ReleaseAll(m_SetAside);
 }
 
 uint32_t MapManager::RegisterMapFiles(const std::string& folder, bool tactical, bool userMade, bool campaign)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     std::vector<platform::SFileSearchEntry> entries;
     platform::FindNamesInFolder(folder, "*.xml", entries);
     const std::string folderPrefix =
@@ -89,6 +127,7 @@ uint32_t MapManager::RegisterMapFiles(const std::string& folder, bool tactical, 
 
 CMultiplayerMapData* MapManager::FindOrAddMap(const char* name, int* existed)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (existed != nullptr) {
         *existed = 0;
     }
@@ -115,6 +154,7 @@ CMultiplayerMapData* MapManager::FindOrAddMap(const char* name, int* existed)
 
 CMultiplayerMapData* MapManager::FindMap(const char* name)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (name == nullptr || m_Maps.empty()) {
         return nullptr;
     }
@@ -130,6 +170,7 @@ CMultiplayerMapData* MapManager::FindMap(const char* name)
 
 CMultiplayerMapData* MapManager::FindMapByID(int32_t id)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (CMultiplayerMapData* map : m_Maps) {
         if (map->GetMapID() == id) {
             map->AddRef();
@@ -142,6 +183,7 @@ CMultiplayerMapData* MapManager::FindMapByID(int32_t id)
 uint32_t MapManager::CollectMaps(std::vector<CMultiplayerMapData*>& out, bool includeTactical,
                                  bool includeMultiplayer, bool includeSeed, bool includeCampaign)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     const bool networked = GetGameContext().IsMultiplayer();
     uint32_t count = 0;
     for (CMultiplayerMapData* map : m_Maps) {
@@ -162,12 +204,15 @@ uint32_t MapManager::CollectMaps(std::vector<CMultiplayerMapData*>& out, bool in
 
 bool MapManager::IsEligible(const CMultiplayerMapData& map) const
 {
-    return !map.IsTactical() && (!GetGameContext().IsMultiplayer() || map.IsMultiplayer());
+    // A campaign's chapter is no world to start a game on: the map loader
+    // would not even look for it outside its campaign.
+    return !map.IsTactical() && !map.IsCampaign() && (!GetGameContext().IsMultiplayer() || map.IsMultiplayer());
 }
 
 CMultiplayerMapData* MapManager::FindMatchingMap(const char* mapType, const char* mapStyle, bool seedOnly,
                                                  uint32_t minimumPlayers)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (m_Maps.empty()) {
         return nullptr;
     }
@@ -196,6 +241,7 @@ CMultiplayerMapData* MapManager::FindMatchingMap(const char* mapType, const char
 CMultiplayerMapData* MapManager::GetMatchingMap(const char* mapType, const char* mapStyle, bool seedOnly,
                                                 uint32_t minimumPlayers)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     CMultiplayerMapData* map = FindMatchingMap(mapType, mapStyle, seedOnly, minimumPlayers);
     if (map != nullptr) {
         map->AddRef();
@@ -216,6 +262,7 @@ std::string MapManager::GetAnyMapName()
 
 std::string MapManager::GetRandomMapName(const char* mapType, const char* mapStyle, bool seedOnly)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (mapType == nullptr || mapStyle == nullptr) {
         DebugMessage("WARNING: GetRandomMapName given invalid arguments for map type and style, picking a random "
                      "map");
@@ -240,19 +287,112 @@ std::string MapManager::GetRandomMapName(const char* mapType, const char* mapSty
 
 CMapSaver* MapManager::LoadMapDefinitions(const char* name)
 {
-    CMultiplayerMapData* map = FindMap(name);
-    if (map == nullptr) {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    CMultiplayerMapData* found = name != nullptr && name[0] != '\0' ? FindMap(name) : nullptr;
+    if (found == nullptr) {
         DebugMessage("ERROR: MapManager has no map named %s", name != nullptr ? name : "(null)");
         return nullptr;
     }
-    // Waits for: CMapSaver (the world map object the map's document is parsed into)
-    DebugMessage("ERROR: MapManager cannot load the document of map %s yet", map->GetInternalName());
-    map->Release();
-    return nullptr;
+    SmartPtr<CMultiplayerMapData> map;
+    map.Attach(found);
+    if (GetGameContext().IsMultiplayer()) {
+        return LoadMapFromArchive(*map, name);
+    }
+    return LoadMapFromDisk(*map);
+}
+
+CMapSaver* MapManager::LoadMapFromArchive(const CMultiplayerMapData& map, const char* name)
+{
+    if (m_Archive.empty()) {
+        DebugMessage("ERROR: MapManager has no multiplayer map archive to load map %s from", name);
+        return nullptr;
+    }
+    CZipReader archive;
+    if (!archive.OpenMemory(MULTIPLAYER_MAP_ARCHIVE, m_Archive.data(), m_Archive.size())) {
+        DebugMessage("ERROR: MapManager cannot open %s to load map %s", MULTIPLAYER_MAP_ARCHIVE, name);
+        return nullptr;
+    }
+    const std::string entry = std::string(map.IsTactical() ? "Maps/TacticalMaps/" : "Maps/") + name + ".xml";
+    // Every player must play the same map: another map is never taken in
+    // place of a missing one.
+    if (FAILED(archive.LocateEntry(entry.c_str()))) {
+        DebugMessage("ERROR: MapManager: %s has no entry %s; map %s is not loaded", MULTIPLAYER_MAP_ARCHIVE,
+                     entry.c_str(), name);
+        return nullptr;
+    }
+    const std::string& filePath = map.GetFilePath().empty() ? entry : map.GetFilePath();
+    const uint8_t* bytes = archive.ReadCurrentEntry();
+    if (bytes == nullptr) {
+        DebugMessage("GenericLoadXMLFromZipFile Error loading file %s", filePath.c_str());
+        return nullptr;
+    }
+    const std::string_view document(reinterpret_cast<const char*>(bytes), archive.GetCurrentEntrySize());
+    const std::string triggerEntry = GetMapTriggerFilePath(entry);
+    std::string_view trigger;
+    bool hasTrigger = false;
+    if (SUCCEEDED(archive.LocateEntry(triggerEntry.c_str()))) {
+        const uint8_t* triggerBytes = archive.ReadCurrentEntry();
+        hasTrigger = true;
+        if (triggerBytes != nullptr) {
+            trigger = std::string_view(reinterpret_cast<const char*>(triggerBytes), archive.GetCurrentEntrySize());
+        }
+    }
+    CMapSaver* image = ReadMapDocument(document, filePath, hasTrigger ? &trigger : nullptr,
+                                       GetMapTriggerFilePath(filePath), map.IsTactical() ? 1 : 0);
+    if (image == nullptr) {
+        DebugMessage("GenericLoadXMLFromZipFile Error loading file %s", filePath.c_str());
+    }
+    return image;
+}
+
+CMapSaver* MapManager::LoadMapFromDisk(const CMultiplayerMapData& map)
+{
+    const std::string& path = map.GetFilePath();
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    if (path.empty() || FAILED(ReadWholeFile(path.c_str(), bytes, length))) {
+        DebugMessage("GenericLoadXMLFile Error loading file %s", path.c_str());
+        return nullptr;
+    }
+    // A trigger file that is there but cannot be read counts as broken data.
+    const std::string triggerPath = GetMapTriggerFilePath(path);
+    std::unique_ptr<char[]> triggerBytes;
+    size_t triggerLength = 0;
+    std::string_view trigger;
+    bool hasTrigger = false;
+    std::error_code error;
+    if (std::filesystem::exists(triggerPath, error)) {
+        hasTrigger = true;
+        if (SUCCEEDED(ReadWholeFile(triggerPath.c_str(), triggerBytes, triggerLength))) {
+            trigger = std::string_view(triggerBytes.get(), triggerLength);
+        }
+    }
+    CMapSaver* image = ReadMapDocument(std::string_view(bytes.get(), length), path, hasTrigger ? &trigger : nullptr,
+                                       triggerPath, map.IsTactical() ? 1 : 0);
+    if (image == nullptr) {
+        DebugMessage("GenericLoadXMLFile Error loading file %s", path.c_str());
+    }
+    return image;
+}
+
+int MapManager::ReadArchiveFile(const std::string& path)
+{
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error) ||
+        FAILED(ReadWholeFile(path.c_str(), bytes, length)) || length == 0) {
+        DebugMessage("MapManager found no multiplayer map archive at %s: networked games cannot load maps",
+                     path.c_str());
+        return 0;
+    }
+    SetArchiveBytes(bytes.get(), length);
+    return 1;
 }
 
 void MapManager::OnDefinitionsLoaded()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (CMultiplayerMapData* map : m_Maps) {
         map->OnEndLoadData();
     }
@@ -260,6 +400,7 @@ void MapManager::OnDefinitionsLoaded()
 
 void MapManager::ResetMaps()
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     for (CMultiplayerMapData* map : m_Maps) {
         map->ClearData();
     }
@@ -267,15 +408,66 @@ void MapManager::ResetMaps()
 
 void MapManager::ReleaseMaps()
 {
-    for (CMultiplayerMapData* map : m_Maps) {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_Maps);
+}
+
+void MapManager::ReleaseAll(std::vector<CMultiplayerMapData*>& maps)
+{
+    for (CMultiplayerMapData* map : maps) {
         map->SetKeepAlive(0);
         map->Release();
     }
-    m_Maps.clear();
+    maps.clear();
+}
+
+void MapManager::BeginReplace()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_SetAside);
+    m_SetAside.swap(m_Maps);
+}
+
+void MapManager::CommitReplace()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_SetAside);
+}
+
+void MapManager::RollbackReplace()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    ReleaseAll(m_Maps);
+    m_Maps.swap(m_SetAside);
+}
+
+std::vector<CMultiplayerMapData*> MapManager::GetMaps() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Maps;
+}
+
+size_t MapManager::GetMapCount() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_Maps.size();
+}
+
+bool MapManager::HasArchive() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return !m_Archive.empty();
+}
+
+bool MapManager::HasNewMapFiles() const
+{
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    return m_NewMapFiles;
 }
 
 int MapManager::SaveMaps(CSaveArchive* archive)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (archive == nullptr) {
         return 0;
     }
@@ -290,6 +482,7 @@ int MapManager::SaveMaps(CSaveArchive* archive)
 
 int MapManager::LoadMaps(CSaveArchive* archive)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (archive == nullptr) {
         return 0;
     }
@@ -318,6 +511,7 @@ int MapManager::LoadMaps(CSaveArchive* archive)
 
 void MapManager::SetArchiveBytes(const void* bytes, size_t length)
 {
+    std::lock_guard<std::recursive_mutex> hold(m_Lock);
     if (bytes == nullptr || length == 0) {
         m_Archive.clear();
         return;
@@ -330,6 +524,7 @@ MapManager* CreateMapManager()
 {
     if (!g_MapManager) {
         g_MapManager = std::make_unique<MapManager>();
+        SetSavedMapRegistrar(&RegisterSavedMapWithManager);
     }
     return g_MapManager.get();
 }
@@ -341,7 +536,23 @@ MapManager* GetMapManager()
 
 void DestroyMapManager()
 {
+    SetSavedMapRegistrar(nullptr);
     g_MapManager.reset();
+}
+
+void RegisterInstallMaps(const std::string& installFolder)
+{
+    MapManager* maps = GetMapManager();
+    if (maps == nullptr || installFolder.empty()) {
+        return;
+    }
+    const std::string data = installFolder + "/Data/Maps";
+    maps->RegisterMapFiles(data, false, false, false);
+    maps->RegisterMapFiles(data + "/TacticalMaps", true, false, false);
+    maps->RegisterMapFiles(data + "/Campaigns", false, false, true);
+    if (!maps->HasArchive()) {
+        maps->ReadArchiveFile(installFolder + "/" + MULTIPLAYER_MAP_ARCHIVE);
+    }
 }
 
 void ApplyMapFileName(CMultiplayerMapData& map, const std::string& baseName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ class CSaveArchive;
 //
 // Every pointer handed out carries a reference for the caller.
 //
-// Threads: registration and definitions on the loading thread while the
-// game thread waits for it; everything else on the game thread.
+// Threads: definitions fill it from several loading threads at once, so
+// every member takes the manager's lock; the records handed out are read on
+// the game thread once loading is over.
 class MapManager
 {
 public:
@@ -59,9 +61,13 @@ public:
     // arguments are missing or nothing matches.
     std::string GetRandomMapName(const char* mapType, const char* mapStyle, bool seedOnly);
 
-    // The map's document (and its trigger data) as a world map object; null
-    // with an "ERROR: " line when the map is unknown, its entry or file is
-    // missing or does not parse.
+    // The map's document (and its trigger data) as a world map object. In a
+    // networked game from the multiplayer map archive's entry
+    // "Maps/NAME.xml" ("Maps/TacticalMaps/NAME.xml" for a tactical map),
+    // otherwise from the map's file; the trigger data is the document named
+    // with "_TriggerData" beside it, when there is one. Null with a log line
+    // when the map is unknown, there is no archive, its entry or file is
+    // missing (no other map is taken instead) or it does not load.
     CMapSaver* LoadMapDefinitions(const char* name);
 
     // Every map's end of load, once all definitions are loaded.
@@ -70,20 +76,38 @@ public:
     void ResetMaps();
     void ReleaseMaps();
     // Serialized definition image: an int32 count, then the maps in order.
+    // LoadMaps replaces the list; on a short image it fails with an
+    // "ERROR: " line, the maps read so far listed.
     int SaveMaps(CSaveArchive* archive);
     int LoadMaps(CSaveArchive* archive);
+    // A load of the definition image as a transaction: Begin sets the maps
+    // aside and leaves the list empty, Commit releases those set aside,
+    // Rollback releases what was loaded and puts them back.
+    void BeginReplace();
+    void CommitReplace();
+    void RollbackReplace();
+    // The maps in order, borrowed: valid while the list does not change.
+    std::vector<CMultiplayerMapData*> GetMaps() const;
 
     // Copies the bytes of "MultiplayerMaps.zip"; an empty buffer drops them.
     void SetArchiveBytes(const void* bytes, size_t length);
-    bool HasArchive() const { return !m_Archive.empty(); }
+    // The archive's bytes from the file; 0 with a log line when it is
+    // missing, empty or unreadable (the bytes held so far stay).
+    int ReadArchiveFile(const std::string& path);
+    bool HasArchive() const;
     // Set when a folder registration met a map file new to the manager.
-    bool HasNewMapFiles() const { return m_NewMapFiles; }
-    size_t GetMapCount() const { return m_Maps.size(); }
+    bool HasNewMapFiles() const;
+    size_t GetMapCount() const;
 
 private:
     bool IsEligible(const CMultiplayerMapData& map) const;
+    CMapSaver* LoadMapFromArchive(const CMultiplayerMapData& map, const char* name);
+    CMapSaver* LoadMapFromDisk(const CMultiplayerMapData& map);
+    static void ReleaseAll(std::vector<CMultiplayerMapData*>& maps);
 
+    mutable std::recursive_mutex m_Lock;
     std::vector<CMultiplayerMapData*> m_Maps;   // one reference each, in order of registration
+    std::vector<CMultiplayerMapData*> m_SetAside;   // during a replace: the maps before it
     std::vector<uint8_t> m_Archive;             // "MultiplayerMaps.zip", empty until given
     bool m_NewMapFiles = false;
     int32_t m_NextSequenceNumber = 0;           // creation numbers of the maps made here
@@ -96,6 +120,12 @@ MapManager* CreateMapManager();
 MapManager* GetMapManager();
 // At shutdown.
 void DestroyMapManager();
+
+// The install's map folders ("Data/Maps", "Data/Maps/TacticalMaps",
+// "Data/Maps/Campaigns") and its "MultiplayerMaps.zip" (once), as the game's
+// start registers them, for programs without the game's start (headless
+// games). Nothing without a manager.
+void RegisterInstallMaps(const std::string& installFolder);
 
 // Fields derived from a new map file's name (MapFileName.h) go on the map.
 void ApplyMapFileName(CMultiplayerMapData& map, const std::string& baseName);

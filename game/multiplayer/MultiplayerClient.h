@@ -399,6 +399,11 @@ public:
 
 private:
     // Games and players helpers (mpgames adds its own here).
+    // A player property on the service for the service id (0: the user);
+    // call under the service lock.
+    int UpdatePlayerProperty(uint32_t serviceId, const char* name, int32_t value);
+    // A faction the player made: it travels with its file.
+    static bool IsUserMadeFaction(const CFactionConfig* faction);
 
     // ===================================================================
     // Fields (declaration order of the Parts)

@@ -21,6 +21,7 @@ int32_t ParseDecimal(const char* value)
 CMultiplayerMapData::CMultiplayerMapData()
 {
     SetTagName(TAG);
+    SetTypeID(TYPE_ID);
 }
 
 CMultiplayerMapData::~CMultiplayerMapData() = default;
@@ -148,6 +149,7 @@ void CMultiplayerMapData::ClearData()
     m_SeedMap = 0;
     m_SupportedPlayers = 0;
     m_Description.clear();
+    m_Multiplayer = 0;
 }
 
 int32_t CMultiplayerMapData::GetSupportedPlayers() const

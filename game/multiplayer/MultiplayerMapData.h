@@ -17,6 +17,7 @@ class CMultiplayerMapData : public CDataDefObject
 {
 public:
     static constexpr const char* TAG = "MultiplayerMap";
+    static constexpr int32_t TYPE_ID = 110;
 
     CMultiplayerMapData();
     ~CMultiplayerMapData() override;
@@ -64,8 +65,10 @@ public:
     bool IsCampaign() const { return m_Campaign != 0; }
     void SetCampaign(bool campaign) { m_Campaign = campaign ? 1 : 0; }
     bool IsWorldMap() const { return m_WorldMap != 0; }
-    // Set only by the serialized definition image.
+    // Offered for online games: set by the serialized definition image and
+    // by a "MultiplayerMap" definition naming the map.
     bool IsMultiplayer() const { return m_Multiplayer != 0; }
+    void SetMultiplayer(bool multiplayer) { m_Multiplayer = multiplayer ? 1 : 0; }
     bool IsUserMade() const { return m_UserMade != 0; }
     void SetUserMade(bool userMade) { m_UserMade = userMade ? 1 : 0; }
     const std::string& GetThumbnailPath() const { return m_ThumbnailPath; }

@@ -5,7 +5,9 @@
 # must be made by one of them. artgen gui does the same for the layout packs
 # of data/Screens (beside data/Gfx), artgen movies for the clips of
 # data/Movies and artgen moviefixtures for the movie tests' broken clips;
-# artgen sound makes the sounds of data's sound folders.
+# artgen sound makes the sounds of data's sound folders, artgen
+# multiplayermaps the map archive of online games (data/MultiplayerMaps.zip,
+# from the map files of data/Data/Maps) and the maps' thumbnails.
 #   artgen_test.sh <artgen> <data/Gfx>
 set -u
 artgen="$1"
@@ -76,4 +78,15 @@ while IFS= read -r -d '' kept; do
     [ -f "$work/sound/$name" ] || fail "data/$name is made by no artgen command: add it or remove it"
 done < <(find "$install/Sfx" "$install/Music" "$install/Event Music" "$install/Layered Music" "$install/Ambient SFX" \
     -type f \( -iname '*.wav' -o -iname '*.mp3' \) -print0 | sort -z)
+"$artgen" multiplayermaps --out "$work/mpmaps" >"$work/run-mpmaps.txt" 2>&1 || fail "artgen multiplayermaps failed"
+while IFS= read -r -d '' made; do
+    name="${made#"$work/mpmaps/"}"
+    [ -f "$install/$name" ] || fail "data/$name is missing (run: artgen multiplayermaps --out data)"
+    cmp -s "$made" "$install/$name" || fail "data/$name differs from what artgen multiplayermaps makes (run: artgen multiplayermaps --out data)"
+    count=$((count + 1))
+done < <(find "$work/mpmaps" -type f -print0 | sort -z)
+while IFS= read -r -d '' kept; do
+    name="${kept#"$install/"}"
+    [ -f "$work/mpmaps/$name" ] || fail "data/$name is made by no artgen command: add it or remove it"
+done < <(find "$install" -maxdepth 1 -type f -iname '*.zip' -print0; find "$install/Data/Maps" -type f -iname '*Thumb.png' -print0)
 echo "PASS: $count files"

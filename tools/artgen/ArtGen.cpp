@@ -46,6 +46,9 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
      "the broken clips the movie tests refuse (artgen moviefixtures --out tests/platform/video/data)"},
     {"sound", &RunArtGenSound, "sound",
      "the sample sounds of data's Sfx, Music, Event Music, Layered Music and Ambient SFX (artgen sound --out data)"},
+    // Its sources are the map files of the source tree's data folder.
+    {"multiplayermaps", &RunArtGenMultiplayerMaps, "../../data/Data/Maps",
+     "the archive of the online games' maps and their thumbnails (artgen multiplayermaps --out data)"},
 };
 
 void PrintUsage(FILE* stream)

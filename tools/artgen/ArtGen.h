@@ -55,3 +55,9 @@ int RunArtGenMovieFixtures(const SArtGenFolders& folders);
 // sound: the sample sounds of the install folder, one pure tone a file
 // (artgen sound --out data).
 int RunArtGenSound(const SArtGenFolders& folders);
+
+// multiplayermaps: the install folder's "MultiplayerMaps.zip", the map files
+// of online games under "Maps/" as data/Data/Maps has them, and their
+// thumbnails ("NAMEThumb.png") both in the archive and in Data/Maps
+// (artgen multiplayermaps --out data).
+int RunArtGenMultiplayerMaps(const SArtGenFolders& folders);

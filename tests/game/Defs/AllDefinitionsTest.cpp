@@ -31,7 +31,7 @@ using AllDefinitions = CDefinitionsTest;
 const char* const SAMPLE_XML =
     "<?xml version='1.0' encoding='ISO-8859-1'?>"
     "<Defs>"
-    "<MultiplayerMap InternalName='Improvement_Meadow' Flavour='green'>"
+    "<AnimationPack InternalName='Improvement_Meadow' Flavour='green'>"
     "  <Category>Land</Category>"
     "  <TerrainName>Meadow</TerrainName>"
     "  <TerrainName>Lea</TerrainName>"
@@ -39,7 +39,7 @@ const char* const SAMPLE_XML =
     "    <Texture>meadow.dds</Texture></TerrainTypeEnvData>"
     "  <GameModifier><Attribute>Food</Attribute><Value>1</Value></GameModifier>"
     "  <TerrainMovementNote Lang='en'>Soft ground</TerrainMovementNote>"
-    "</MultiplayerMap>"
+    "</AnimationPack>"
     "<EnvironmentType InternalName='GrasslandEnvironment'>"
     "  <EnvironmentDecal InternalName='Decal_Daisies'><Texture>daisies.dds</Texture></EnvironmentDecal>"
     "</EnvironmentType>"
@@ -80,7 +80,7 @@ TEST_F(AllDefinitions, SavedAndLoadedIntoAnEmptySystemGiveTheSameDefinitions)
     const std::vector<std::string> before = DescribeAllDefinitions();
     const std::vector<uint8_t> stream = CaptureAllDefinitions();
     ASSERT_EQ(before.size(), 8u);   // the empty TechDef made none
-    const CGenericDataDef* meadow = FindGeneric("MultiplayerMap", "Improvement_Meadow");
+    const CGenericDataDef* meadow = FindGeneric("AnimationPack", "Improvement_Meadow");
     ASSERT_NE(meadow, nullptr);
     const std::string described = DescribeDefinition(*meadow);
     for (const char* part : {"{InternalName=Improvement_Meadow;Flavour=green;Category=Land;TerrainName=Meadow;"
@@ -120,7 +120,7 @@ TEST_F(AllDefinitions, ReadAgainAfterAnUnloadTheyNumberAsAtAFreshStart)
     // definitions as the first did.
     const auto numbers = [] {
         std::vector<int32_t> found;
-        for (const char* tag : {"TechDef", "MultiplayerMap", "FlavorText"}) {
+        for (const char* tag : {"TechDef", "AnimationPack", "FlavorText"}) {
             for (const CDataDefObject* definition : ListOf(tag)) {
                 found.push_back(definition->GetSequenceNumber());
             }

@@ -141,7 +141,7 @@ TEST_F(DataDefTypeRegistry, FactoryRefusesWhatCannotBeADefinition)
 
 TEST_F(DataDefTypeRegistry, NamesNamelessDefinitionsAfterTagAndSequenceNumber)
 {
-    SHeld parent(CreateDataDefByTag("MultiplayerMap", "Quest_Cellar", nullptr));
+    SHeld parent(CreateDataDefByTag("AnimationPack", "Quest_Cellar", nullptr));
     SHeld first(CreateDataDefByTag("Room", "Room_Named", parent.definition));
     SHeld second(CreateDataDefByTag("Room", nullptr, parent.definition));
     SHeld third(CreateDataDefByTag("Room", "", parent.definition));

@@ -29,8 +29,8 @@ std::string MakeFile(int group, int file)
     for (int i = 0; i < TECHS_PER_FILE; ++i) {
         text += "<TechDef InternalName='Tech_" + id + "_" + std::to_string(i) + "'><Cost>1</Cost></TechDef>";
     }
-    text += "<MultiplayerMap InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
-            "</MultiplayerMap>";
+    text += "<AnimationPack InternalName='Quest_" + id + "'><Room><Size>1</Size></Room><Room><Size>2</Size></Room>"
+            "</AnimationPack>";
     text += "<Note InternalName='Note_" + id + "'><Text>x</Text></Note>";
     return text + "</Defs>";
 }
@@ -73,7 +73,7 @@ TEST_F(DefinitionFolderLoader, FourLoadingThreadsGiveUniqueSequenceNumbers)
 
         // Rooms named from their counter must not share a name either.
         std::set<std::string> rooms;
-        for (CDataDefObject* quest : ListOf("MultiplayerMap")) {
+        for (CDataDefObject* quest : ListOf("AnimationPack")) {
             for (const CGenericDataDef::SEntry& entry : dynamic_cast<CGenericDataDef*>(quest)->GetEntries()) {
                 if (entry.child != nullptr) {
                     rooms.insert(entry.child->GetInternalName());
@@ -96,11 +96,11 @@ TEST_F(DefinitionFolderLoader, ALongListIsSharedOutAndEachFileReadOnce)
         char name[32];
         std::snprintf(name, sizeof(name), "Long/File%02d.xml", file);
         if (file % 13 == 3) {
-            broken.push_back(folder.Write(name, "<Defs><MultiplayerMap InternalName='Cut"));
+            broken.push_back(folder.Write(name, "<Defs><AnimationPack InternalName='Cut"));
             continue;
         }
-        folder.Write(name, "<Defs><MultiplayerMap InternalName='Map_" + std::to_string(file) +
-                               "'><A>1</A></MultiplayerMap></Defs>");
+        folder.Write(name, "<Defs><AnimationPack InternalName='Map_" + std::to_string(file) +
+                               "'><A>1</A></AnimationPack></Defs>");
     }
     CTestLog log;
     CDefinitionFolderLoader loader;
@@ -112,7 +112,7 @@ TEST_F(DefinitionFolderLoader, ALongListIsSharedOutAndEachFileReadOnce)
     ASSERT_EQ(loader.LoadAll(true), uint32_t(broken.size()));
     EXPECT_EQ(loader.GetFilesRead(), uint32_t(FILES - int(broken.size())));
     EXPECT_EQ(loader.GetFailedFiles(), broken);
-    EXPECT_EQ(CountOf("MultiplayerMap"), size_t(FILES) - broken.size());
+    EXPECT_EQ(CountOf("AnimationPack"), size_t(FILES) - broken.size());
     EXPECT_EQ(log.Count("ERROR: XML parse error"), broken.size());
 }
 
@@ -181,8 +181,8 @@ TEST_F(DefinitionFolderLoader, OrderedFilesAmongSharedOnesKeepTheirListOrder)
             }
         } else {
             for (int i = 0; i < 20; ++i) {
-                text += "<MultiplayerMap InternalName='Map_" + std::to_string(file) + "_" + std::to_string(i) +
-                        "'><A>1</A></MultiplayerMap>";
+                text += "<AnimationPack InternalName='Map_" + std::to_string(file) + "_" + std::to_string(i) +
+                        "'><A>1</A></AnimationPack>";
             }
         }
         folder.Write(name, text + "</Defs>");
@@ -200,7 +200,7 @@ TEST_F(DefinitionFolderLoader, OrderedFilesAmongSharedOnesKeepTheirListOrder)
         }
         ASSERT_EQ(loader.LoadAll(true), 0u);
         EXPECT_EQ(loader.GetFilesRead(), uint32_t(FILES));
-        EXPECT_EQ(CountOf("MultiplayerMap"), size_t(FILES - FILES / 3) * 20);
+        EXPECT_EQ(CountOf("AnimationPack"), size_t(FILES - FILES / 3) * 20);
         std::vector<CDataDefObject*> techs = ListOf("TechDef");
         std::sort(techs.begin(), techs.end(), [](const CDataDefObject* a, const CDataDefObject* b) {
             return a->GetSequenceNumber() < b->GetSequenceNumber();
@@ -217,18 +217,18 @@ TEST_F(DefinitionFolderLoader, AFileNameFoundAgainInALaterFolderIsPassedOver)
 {
     CScratchFolder folder;
     folder.Write("First/Units.xml",
-                 "<Defs><MultiplayerMap InternalName='Unit_First'><A>1</A></MultiplayerMap></Defs>");
+                 "<Defs><AnimationPack InternalName='Unit_First'><A>1</A></AnimationPack></Defs>");
     folder.Write("Second/units.xml",
-                 "<Defs><MultiplayerMap InternalName='Unit_Second'><A>1</A></MultiplayerMap></Defs>");
+                 "<Defs><AnimationPack InternalName='Unit_Second'><A>1</A></AnimationPack></Defs>");
     folder.Write("Second/Other.xml",
-                 "<Defs><MultiplayerMap InternalName='Unit_Other'><A>1</A></MultiplayerMap></Defs>");
+                 "<Defs><AnimationPack InternalName='Unit_Other'><A>1</A></AnimationPack></Defs>");
     CDefinitionFolderLoader loader;
     loader.AddGroup({{folder.File("First")}, {folder.File("Second")}});
     EXPECT_EQ(loader.LoadAll(false), 0u);
     EXPECT_EQ(loader.GetFilesRead(), 2u);
-    EXPECT_NE(FindGeneric("MultiplayerMap", "Unit_First"), nullptr);
-    EXPECT_EQ(FindGeneric("MultiplayerMap", "Unit_Second"), nullptr);
-    EXPECT_NE(FindGeneric("MultiplayerMap", "Unit_Other"), nullptr);
+    EXPECT_NE(FindGeneric("AnimationPack", "Unit_First"), nullptr);
+    EXPECT_EQ(FindGeneric("AnimationPack", "Unit_Second"), nullptr);
+    EXPECT_NE(FindGeneric("AnimationPack", "Unit_Other"), nullptr);
 }
 
 TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitions)
@@ -236,11 +236,11 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
     // Each broken file names a definition loaded before, refills it, makes a
     // new one and an unknown one, all before its fault: none of that may stay.
     const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Defs>"
-                             "<MultiplayerMap InternalName='Unit_Old'><A>2</A></MultiplayerMap>"
-                             "<MultiplayerMap InternalName='Unit_Caf\xE9'><A>1</A></MultiplayerMap>"
+                             "<AnimationPack InternalName='Unit_Old'><A>2</A></AnimationPack>"
+                             "<AnimationPack InternalName='Unit_Caf\xE9'><A>1</A></AnimationPack>"
                              "<Note InternalName='Note_Broken'><Text>x</Text></Note>";
-    const std::string cut = head + "<MultiplayerMap Intern";
-    const std::string leftOpen = head + "<MultiplayerMap InternalName='Unit_Open'><A>1</A></Defs>";
+    const std::string cut = head + "<AnimationPack Intern";
+    const std::string leftOpen = head + "<AnimationPack InternalName='Unit_Open'><A>1</A></Defs>";
     struct SCase { const char* name; std::string text; size_t faultAt; const char* description; };
     // The offsets count the file's bytes, in which the Latin-1 character is one.
     const SCase cases[] = {
@@ -251,11 +251,11 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetDefinitions();
-        ReadXml("<Defs><MultiplayerMap InternalName='Unit_Old'><A>1</A></MultiplayerMap></Defs>");
+        ReadXml("<Defs><AnimationPack InternalName='Unit_Old'><A>1</A></AnimationPack></Defs>");
         CScratchFolder folder;
         const std::string broken = folder.Write("Part/Broken.xml", c.text);
-        folder.Write("Part/Good.xml", "<Defs><MultiplayerMap InternalName='Unit_Good'><A>1</A>"
-                                      "</MultiplayerMap><Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
+        folder.Write("Part/Good.xml", "<Defs><AnimationPack InternalName='Unit_Good'><A>1</A>"
+                                      "</AnimationPack><Note InternalName='Note_Good'><Text>x</Text></Note></Defs>");
         CTestLog log;
         CDefinitionFolderLoader loader;
         loader.AddGroup({{folder.File("Part")}});
@@ -269,10 +269,10 @@ TEST_F(DefinitionFolderLoader, AFileThatDoesNotParseWholeGivesNoneOfItsDefinitio
         EXPECT_EQ(log.Count(line), 1u) << log.Read();
         EXPECT_EQ(log.Count("ERROR: "), 1u) << log.Read();
 
-        EXPECT_NE(FindGeneric("MultiplayerMap", "Unit_Good"), nullptr);
-        EXPECT_EQ(CountOf("MultiplayerMap"), 2u);
-        ASSERT_NE(FindGeneric("MultiplayerMap", "Unit_Old"), nullptr);
-        EXPECT_STREQ(FindGeneric("MultiplayerMap", "Unit_Old")->FindFieldValue("A"), "1");
+        EXPECT_NE(FindGeneric("AnimationPack", "Unit_Good"), nullptr);
+        EXPECT_EQ(CountOf("AnimationPack"), 2u);
+        ASSERT_NE(FindGeneric("AnimationPack", "Unit_Old"), nullptr);
+        EXPECT_STREQ(FindGeneric("AnimationPack", "Unit_Old")->FindFieldValue("A"), "1");
         EXPECT_EQ(GetUnknownDataDefObjectCount(), 1u);
     }
 }

@@ -11,6 +11,7 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/multiplayer/MapManager.h"
 #include "tests/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,10 @@ protected:
         // The one type without a destroy pass besides the global record.
         if (IDataDefTypeList* wildlands = GetDataDefTypeListByTag("WildlandsType")) {
             wildlands->DestroyPass();
+        }
+        // The map manager keeps its records over an unload, as in a run.
+        if (MapManager* maps = GetMapManager()) {
+            maps->ReleaseMaps();
         }
         ReleaseGlobalDefs();
         SetDataDefCreationCounters({});

@@ -15,19 +15,19 @@ using GenericDataDef = CDefinitionsTest;
 // escaping in XML.
 const char* const QUEST_XML =
     "<Quests>"
-    "<MultiplayerMap InternalName='Quest_Cave' Level='3'>"
+    "<AnimationPack InternalName='Quest_Cave' Level='3'>"
     "  <Title>The &lt;Old&gt; Cave &amp; Co</Title>"
     "  <Room InternalName='Room_Entry'><Size>4</Size>"
     "    <Treasure><Gold>5</Gold><Gold>6</Gold></Treasure></Room>"
     "  <Note InternalName='Note_Cave'><Text>damp</Text></Note>"
     "  <Reward Kind='gold'>10</Reward>"
-    "</MultiplayerMap>"
+    "</AnimationPack>"
     "</Quests>";
 
 CGenericDataDef* FindQuest()
 {
     std::vector<CDataDefObject*> quests;
-    GetDataDefTypeListByTag("MultiplayerMap")->CollectDefinitions(quests);
+    GetDataDefTypeListByTag("AnimationPack")->CollectDefinitions(quests);
     return quests.size() == 1 ? dynamic_cast<CGenericDataDef*>(quests[0]) : nullptr;
 }
 } // namespace
@@ -38,7 +38,7 @@ TEST_F(GenericDataDef, KeepsEveryFieldAndChildInOrder)
     CGenericDataDef* quest = FindQuest();
     ASSERT_NE(quest, nullptr);
     EXPECT_EQ(DescribeDefinition(*quest, false),
-              "MultiplayerMap|110|0|Quest_Cave|" + std::to_string(HashDefName("Quest_Cave")) +
+              "AnimationPack|60|0|Quest_Cave|" + std::to_string(HashDefName("Quest_Cave")) +
                   "|{InternalName=Quest_Cave;Level=3;Title=The <Old> Cave & Co;"
                   "Room|66|0|Room_Entry|" + std::to_string(HashDefName("Room_Entry")) +
                   "|{InternalName=Room_Entry;Size=4;"

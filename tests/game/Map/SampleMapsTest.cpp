@@ -174,6 +174,10 @@ TEST_F(SampleMapsTest, SampleMapsSurviveAWriteAndAReadUnchanged)
         {"City_Test", 0, "Maps/City_Test.xml"},
         {"T_Generic_01", 1, "Maps/TacticalMaps/T_Generic_01.xml"},
         {"Tactical_Woodland_Clearing", 1, "Maps/TacticalMaps/Tactical_Woodland_Clearing.xml"},
+        // The maps of online games (also in the multiplayer map archive).
+        {"custom-Skirmish-Two Rivers", 0, "Maps/custom-Skirmish-Two Rivers.xml"},
+        {"seed-small-Vale", 0, "Maps/seed-small-Vale.xml"},
+        {"T_Ford_01", 1, "Maps/TacticalMaps/T_Ford_01.xml"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);

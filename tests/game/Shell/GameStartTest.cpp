@@ -358,8 +358,6 @@ TEST_F(GameStartTest, MapChosenAtRandomFromTheMapFilesWhenTheSettingsNameNone)
     EXPECT_NE(std::find(names.begin(), names.end(), "Highmoor_Vale"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "Highmoor_Vale_TriggerData"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "Player_Made_TriggerData"), names.end());
-    EXPECT_TRUE(GetRandomMapSource()->IsUsableNetworkMap("tiny_test"));
-    EXPECT_FALSE(GetRandomMapSource()->IsUsableNetworkMap("No_Such_Map"));
 
     CTestLog log;
     SHeadlessGameSetup setup;
@@ -494,9 +492,11 @@ TEST_F(GameStartTest, NetworkedGameOnAMapNotEveryoneHasPicksAnother)
     const int started = StartNewGame();
     SetGameContext(nullptr);
     ASSERT_EQ(started, 1);
-    // The unusable name was forgotten and a map of the finder's taken instead.
-    const std::vector<std::string> names = CMapFileFinderSource::ListMapNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), mapSettings->GetMapFileName()), names.end());
+    // The unusable name was forgotten and one of the maps offered for
+    // online games taken instead.
+    const std::vector<std::string> online = {"custom-Skirmish-Two Rivers", "seed-small-Vale"};
+    EXPECT_NE(std::find(online.begin(), online.end(), mapSettings->GetMapFileName()), online.end())
+        << mapSettings->GetMapFileName();
     EXPECT_NE(GetWorld()->MapData, nullptr);
 }
 

@@ -107,6 +107,7 @@ TEST_F(EnglishStringTablesTest, KeysTheCodeBuildsFromNumbersAreAllThere)
         {"General", "Season", 0, 3},          {"General", "Direction", 0, 8},
         {"General", "RelationsText", 0, 11},  {"General", "RecruitingTech", 3, 5},
         {"QuestText", "QuestingTech", 2, 5},  {"CityStatsSubwindow", "CityLevel", 0, 5},
+        {"MultiplayerClient", "League", 1, 5},
     };
     for (const SKeySet& set : sets) {
         for (int n = set.first; n <= set.last; ++n) {
@@ -150,6 +151,13 @@ TEST_F(EnglishStringTablesTest, FixedKeyListsOfTheCodeAreAllThere)
           "Recruit", "AttackUnit", "BuildOnResource", "Info", "LaySiege", "Fortify", "Propose", "Guard", "PassTurn",
           "EquipmentWnd", "CancelSpellChanneling", "CastSpell", "UpgradeWeaponry", "UpgradeArmor", "UpgradeGroup",
           "Rename", "Disband"}},
+        // The map descriptions, status texts and message boxes of online games.
+        {"MultiplayerClient",
+         {"MapTypeLabel", "SupportedPlayersLabel", "DefaultPlayersLabel", "NotSpecified", "Error", "Alert",
+          "GameCancelled", "ConnectionAttemptFailed", "LocalPlayerKicked", "ServerUnavailable", "IncompatibleVersion",
+          "FailedToLoadSave", "DefaultMultiplayerStatus", "QuickMatchConnectionSucceeded", "NoAvailableServers",
+          "OnlyPlayerInQueue", "PlayerList", "TurnTimerDisabled", "AutoLoginPromptTitle", "AutoLoginPromptMsg",
+          "Unranked"}},
     };
     for (const auto& [table, keys] : lists) {
         for (const char* key : keys) {
@@ -199,6 +207,11 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         const char* key;
         const char* kinds;
     } cases[] = {
+        {"MultiplayerClient", "StartTurn", "i"},
+        {"MultiplayerClient", "TurnTimerTimeToWait", "i"},
+        {"MultiplayerClient", "AvailableServersFormatString", "i"},
+        {"MultiplayerClient", "PlayersInQueueFormatString", "i"},
+        {"MultiplayerClient", "AttemptingToConnectToServer", "ss"},
         {"BattleReport", "ReflectDamageLine", "sis"},
         {"BattleReport", "CounterAttackLine", "ssi"},
         {"BattleReport", "CounterAttackMissLine", "ss"},

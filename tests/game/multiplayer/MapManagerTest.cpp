@@ -5,13 +5,25 @@
 #include "tests/game/World/TestTextTables.h"
 #include "tests/game/World/WorldTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
+#include "tests/TestPaths.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/Core/ZipWriter.h"
+#include "game/Defs/DataDefTypeRegistry.h"
+#include "game/Map/MapDataDefClasses.h"
+#include "game/Map/MapFileLoader.h"
+#include "game/Map/MapSaver.h"
+#include "game/Map/SavedMapRegistrar.h"
 #include "game/multiplayer/MapFileName.h"
 #include "game/multiplayer/MultiplayerMapData.h"
 #include "platform/os/CrtRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,7 +49,7 @@ void AddMap(MapManager& manager, const char* name, const char* mapType, bool see
 }
 
 // The manager's image with every map's multiplayer flag (the last int32 of
-// each map) set as asked, read back: the only road by which maps get it.
+// each map) set as asked, read back, as a definition image gives it.
 void MarkMultiplayer(MapManager& manager, const std::set<std::string>& names)
 {
     std::vector<uint8_t> bytes;
@@ -66,6 +78,47 @@ void MarkMultiplayer(MapManager& manager, const std::set<std::string>& names)
     ASSERT_TRUE(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
     ASSERT_EQ(manager.LoadMaps(&archive), 1);
 }
+
+std::string ReadInstallFile(const std::string& name)
+{
+    std::ifstream in(std::string(GetTestDataDir()) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char* const TRIGGER_DATA = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n"
+                                 "<OrvaneMapTriggerData><GameTriggerStartTurn InternalName=\"Trigger_Turns\">"
+                                 "<PlayerID>0</PlayerID><Active>1</Active><TurnNumber>2</TurnNumber>"
+                                 "</GameTriggerStartTurn></OrvaneMapTriggerData>\n";
+
+// The definition reader makes map images of "OrvaneMap" documents; the
+// manager under test is the test's own, the game context a networked or a
+// standard game's.
+class MapManagerLoadTest : public testing::Test
+{
+protected:
+    MapManagerLoadTest()
+    {
+        RegisterMapDataDefClasses();
+        RegisterDataDefTypes();
+        SetGameContext(&m_Context);
+    }
+    ~MapManagerLoadTest() override { SetGameContext(nullptr); }
+
+    void Networked(bool networked)
+    {
+        m_Context.m_GameType = networked ? IGameContext::GAME_NETWORKED : IGameContext::GAME_STANDARD;
+    }
+
+    SmartPtr<CMapSaver> Load(MapManager& manager, const char* name)
+    {
+        SmartPtr<CMapSaver> image;
+        image.Attach(manager.LoadMapDefinitions(name));
+        return image;
+    }
+
+    CTestGameContext m_Context;
+    CScratchFolder m_Scratch;
+};
 } // namespace
 
 TEST(MapFileNameTest, OnlySeedAndCustomNamesSayAnything)
@@ -359,4 +412,157 @@ TEST(MapManagerTest, TheEndOfLoadNamesTheMapAndDescribesIt)
     EXPECT_TRUE(written->GetDescription().empty());
     EXPECT_EQ(written->GetDisplayName(), "Ridge");
     Drop(written);
+}
+
+TEST_F(MapManagerLoadTest, ANetworkedGameReadsItsMapsFromTheArchiveInMemoryAndTakesNoOther)
+{
+    const std::string zipPath = m_Scratch.File("MultiplayerMaps.zip");
+    {
+        CZipWriter zip(zipPath.c_str());
+        const std::string forest = ReadInstallFile("Data/Maps/Tiny_Test.xml");
+        const std::string field = ReadInstallFile("Data/Maps/TacticalMaps/T_Generic_01.xml");
+        const std::string broken = "<OrvaneMap><MapTileWidth>8</MapTileWidth>";
+        ASSERT_EQ(zip.AddData(forest.data(), forest.size(), nullptr, "Maps/Forest.xml"), 1);
+        ASSERT_EQ(zip.AddData(TRIGGER_DATA, std::strlen(TRIGGER_DATA), nullptr, "Maps/Forest_TriggerData.xml"), 1);
+        ASSERT_EQ(zip.AddData(field.data(), field.size(), nullptr, "Maps/TacticalMaps/Field.xml"), 1);
+        ASSERT_EQ(zip.AddData(broken.data(), broken.size(), nullptr, "Maps/Broken.xml"), 1);
+        ASSERT_EQ(zip.Close(), 1);
+    }
+    MapManager manager;
+    AddMap(manager, "Forest", "SmallMaps", false);
+    AddMap(manager, "Field", "", false, true);
+    AddMap(manager, "Broken", "SmallMaps", false);
+    AddMap(manager, "Missing", "SmallMaps", false);
+    Networked(true);
+    {
+        CTestLog log;
+        EXPECT_FALSE(Load(manager, "Forest"));
+        EXPECT_EQ(log.Count("ERROR: MapManager has no multiplayer map archive to load map Forest from"), 1u);
+    }
+    ASSERT_EQ(manager.ReadArchiveFile(zipPath), 1);
+    ASSERT_TRUE(manager.HasArchive());
+
+    CTestLog log;
+    SmartPtr<CMapSaver> forest = Load(manager, "forest");
+    ASSERT_TRUE(forest);
+    EXPECT_EQ(forest->GetTilesWritten(), 64);
+    EXPECT_EQ(forest->IsTactical(), 0);
+    ASSERT_EQ(forest->GetTriggers().size(), 1u) << "the trigger data entry beside the map's";
+    EXPECT_STREQ(forest->GetTriggers()[0]->GetInternalName(), "Trigger_Turns");
+    SmartPtr<CMapSaver> field = Load(manager, "Field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->IsTactical(), 1);
+    EXPECT_EQ(field->GetAttackerStarts().size(), 10u);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+
+    // A missing entry is not replaced by another map, which the other
+    // players would not be playing.
+    EXPECT_FALSE(Load(manager, "Missing"));
+    EXPECT_EQ(log.Count("ERROR: MapManager: MultiplayerMaps.zip has no entry Maps/Missing.xml; map Missing is not "
+                        "loaded"),
+              1u);
+    EXPECT_FALSE(Load(manager, "Broken"));
+    EXPECT_EQ(log.Count("GenericLoadXMLFromZipFile Error loading file Maps/Broken.xml"), 1u);
+
+    // Bytes that are no archive load nothing.
+    manager.SetArchiveBytes("not a zip", 9);
+    EXPECT_FALSE(Load(manager, "Forest"));
+    EXPECT_EQ(log.Count("ERROR: MapManager cannot open MultiplayerMaps.zip to load map Forest"), 1u);
+    EXPECT_EQ(manager.ReadArchiveFile(m_Scratch.File("none.zip")), 0);
+    EXPECT_TRUE(manager.HasArchive()) << "a failed read keeps the bytes held";
+}
+
+TEST_F(MapManagerLoadTest, OtherGamesReadTheMapFileAndItsTriggerFile)
+{
+    m_Scratch.Write("Maps/Forest.xml", ReadInstallFile("Data/Maps/Tiny_Test.xml"));
+    m_Scratch.Write("Maps/Forest_TriggerData.xml", TRIGGER_DATA);
+    m_Scratch.Write("Maps/Cut.xml", "<OrvaneMap><MapTileWidth>8");
+    MapManager manager;
+    ASSERT_EQ(manager.RegisterMapFiles(m_Scratch.File("Maps"), false, false, false), 2u);
+    Networked(false);
+
+    CTestLog log;
+    SmartPtr<CMapSaver> forest = Load(manager, "Forest");
+    ASSERT_TRUE(forest);
+    EXPECT_EQ(forest->GetTilesWritten(), 64);
+    EXPECT_EQ(forest->GetTriggers().size(), 1u);
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+
+    EXPECT_FALSE(Load(manager, "Cut"));
+    EXPECT_EQ(log.Count("GenericLoadXMLFile Error loading file " + m_Scratch.File("Maps/Cut.xml")), 1u);
+    std::remove(m_Scratch.File("Maps/Forest.xml").c_str());
+    EXPECT_FALSE(Load(manager, "Forest"));
+    EXPECT_EQ(log.Count("GenericLoadXMLFile Error loading file " + m_Scratch.File("Maps/Forest.xml")), 1u);
+}
+
+// The shipped archive holds the maps of online games as the map folders
+// have them, and the map loader of a networked game reads them from it only.
+TEST_F(MapManagerLoadTest, TheShippedArchiveHoldsTheOnlineMapsOfTheMapFolders)
+{
+    const std::string install = GetTestDataDir();
+    MapManager* maps = CreateMapManager();
+    maps->ReleaseMaps();
+    maps->RegisterMapFiles(install + "/Data/Maps", false, false, false);
+    maps->RegisterMapFiles(install + "/Data/Maps/TacticalMaps", true, false, false);
+    ASSERT_EQ(maps->ReadArchiveFile(install + "/MultiplayerMaps.zip"), 1);
+
+    struct SCase
+    {
+        const char* name;
+        int tactical;
+        size_t triggers;
+    };
+    const SCase cases[] = {
+        {"custom-Skirmish-Two Rivers", 0, 0},
+        {"seed-small-Vale", 0, 1},
+        {"T_Ford_01", 1, 0},
+    };
+    CTestLog log;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Networked(false);
+        SmartPtr<CMapSaver> fromDisk;
+        fromDisk.Attach(LoadMapFile(c.name, c.tactical, nullptr));
+        ASSERT_TRUE(fromDisk);
+        Networked(true);
+        SmartPtr<CMapSaver> fromArchive;
+        fromArchive.Attach(LoadMapFile(c.name, c.tactical, nullptr));
+        ASSERT_TRUE(fromArchive);
+        EXPECT_EQ(fromArchive->GetTiles(), fromDisk->GetTiles());
+        EXPECT_EQ(fromArchive->GetStartLocations(), fromDisk->GetStartLocations());
+        EXPECT_EQ(fromArchive->GetTriggers().size(), c.triggers);
+        EXPECT_EQ(fromArchive->IsTactical(), c.tactical);
+    }
+    EXPECT_EQ(log.Count("ERROR: "), 0u);
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+    // A map of the folders that the archive lacks is not played online.
+    EXPECT_EQ(LoadMapFile("Tiny_Test", 0, nullptr), nullptr);
+    EXPECT_EQ(log.Count("ERROR: MapManager: MultiplayerMaps.zip has no entry Maps/Tiny_Test.xml"), 1u);
+    maps->ReleaseMaps();
+    maps->SetArchiveBytes(nullptr, 0);
+}
+
+// A map the map editor saves joins the list as the next start would find it.
+TEST(MapManagerTest, AMapTheEditorSavesIsListedAtOnce)
+{
+    MapManager* maps = CreateMapManager();
+    maps->ReleaseMaps();
+    SSavedMapEntry entry;
+    entry.displayName = "My Map";
+    entry.filePath = "/user/Maps/TacticalMaps/custom-Arena-My Map.xml";
+    entry.thumbnailPath = "/user/Maps/TacticalMaps/custom-Arena-My MapThumb.png";
+    entry.tactical = 1;
+    RegisterSavedMap(entry);
+    CMultiplayerMapData* map = maps->FindMap("CUSTOM-arena-my map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetFilePath(), entry.filePath);
+    EXPECT_EQ(map->GetThumbnailPath(), entry.thumbnailPath);
+    EXPECT_TRUE(map->IsUserMade());
+    EXPECT_TRUE(map->IsTactical());
+    EXPECT_FALSE(map->IsWorldMap());
+    EXPECT_EQ(map->GetMapType(), "Arena");
+    EXPECT_EQ(map->GetDisplayName(), "My Map");
+    Drop(map);
+    maps->ReleaseMaps();
 }
