@@ -40,6 +40,35 @@ int32_t FindRecordlessRow(uint32_t typeID)
     return -1;
 }
 
+using TransportSend = HRESULT (IGameEventTransport::*)(uint32_t, const uint8_t*, uint32_t);
+
+// Serializes the event and hands its bytes to the transport's send. 1 when
+// handed over (S_FALSE, nobody to send to, included).
+int SendSerialized(IGameEventTransport& transport, TransportSend send, uint32_t targetID, const CEvent& event)
+{
+    // A record built under a name missing from the table travels as an
+    // event without record, as its index says.
+    CEventData* record = event.GetPayload();
+    const CEvent sent = record != nullptr && record->GetRecordIndex() == CEventData::NO_RECORD
+                            ? CEvent(event.GetTypeID(), event.GetResult(), nullptr)
+                            : event;
+    uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    if (!sent.Serialize(&bytes, &length)) {
+        EchoDebugMessage("ERROR: CGameEventCenter: event %08X not sent, its record would not serialize",
+                         event.GetTypeID());
+        return 0;
+    }
+    const HRESULT hr = (transport.*send)(targetID, bytes, length);
+    sent.FreeSerialized(bytes);
+    if (FAILED(hr)) {
+        EchoDebugMessage("ERROR: CGameEventCenter: event %08X not sent, the transport refused it (0x%08X)",
+                         event.GetTypeID(), uint32_t(hr));
+        return 0;
+    }
+    return 1;
+}
+
 bool IsKnownStatus(int32_t status)
 {
     return status == CEvent::RESULT_SUCCEEDED || status == CEvent::RESULT_FAILED ||
@@ -87,6 +116,16 @@ void CGameEventCenter::PostTo(uint32_t targetID, const CEvent& event)
         delete event.GetPayload();
         return;
     }
+}
+
+void CGameEventCenter::Dispatch(CEventListener* listener, CEvent& event)
+{
+    CEventCenter::Dispatch(listener, event);
+    // An event that reached no listener changed nothing to replay.
+    if (listener == nullptr || m_Mode.load() != GAME_EVENTS_LOCAL || m_Forwarding.load() == 0) {
+        return;
+    }
+    ForwardEventToPlayers(listener->GetListenerID(), event);
 }
 
 int32_t CGameEventCenter::FindEventIndex(const char* name)
@@ -200,27 +239,16 @@ int CGameEventCenter::SendEventToHost(uint32_t targetID, const CEvent& event)
                          event.GetTypeID());
         return 0;
     }
-    // A record built under a name missing from the table travels as an
-    // event without record, as its index says.
-    CEventData* record = event.GetPayload();
-    const CEvent sent = record != nullptr && record->GetRecordIndex() == CEventData::NO_RECORD
-                            ? CEvent(event.GetTypeID(), event.GetResult(), nullptr)
-                            : event;
-    uint8_t* bytes = nullptr;
-    uint32_t length = 0;
-    if (!sent.Serialize(&bytes, &length)) {
-        EchoDebugMessage("ERROR: CGameEventCenter: event %08X not sent, its record would not serialize",
-                         event.GetTypeID());
+    return SendSerialized(*transport, &IGameEventTransport::SendEventToHost, targetID, event);
+}
+
+int CGameEventCenter::ForwardEventToPlayers(uint32_t targetID, const CEvent& event)
+{
+    IGameEventTransport* transport = m_Transport.load();
+    if (transport == nullptr) {
         return 0;
     }
-    const HRESULT hr = transport->SendEventToHost(targetID, bytes, length);
-    sent.FreeSerialized(bytes);
-    if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: CGameEventCenter: event %08X not sent, the transport refused it (0x%08X)",
-                         event.GetTypeID(), uint32_t(hr));
-        return 0;
-    }
-    return 1;
+    return SendSerialized(*transport, &IGameEventTransport::ForwardEventToPlayers, targetID, event);
 }
 
 CGameEventCenter* GetGameEventCenter()

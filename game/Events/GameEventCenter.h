@@ -45,6 +45,11 @@ public:
     // Queues, sends to the host, or drops (target INVALID_LISTENER_ID, no
     // game), after the mode; the record is the centre's either way.
     void PostTo(uint32_t targetID, const CEvent& event) override;
+    // The engine centre's dispatch; then, on the host of a networked game
+    // (GAME_EVENTS_LOCAL with a transport) while forwarding is on, the event
+    // as its listener left it, outcome and record, goes to the other
+    // players, so their games replay what the host decided.
+    void Dispatch(CEventListener* listener, CEvent& event) override;
 
     // The row of a name, or -1 (null, empty or unknown name).
     static int32_t FindEventIndex(const char* name);
@@ -63,8 +68,9 @@ public:
     int ReceiveNetworkEvent(int32_t senderPlayer, uint32_t targetID, const uint8_t* bytes, uint32_t length);
 
     // The transport is borrowed and must outlive the centre or be replaced
-    // first; it is needed in GAME_EVENTS_CLIENT only. Game thread, while no
-    // other thread posts.
+    // first; GAME_EVENTS_CLIENT sends through it, and GAME_EVENTS_LOCAL with
+    // one is the host of a networked game, which forwards through it. Game
+    // thread, while no other thread posts.
     void SetMode(EGameEventMode mode, IGameEventTransport* transport);
     EGameEventMode GetMode() const { return m_Mode.load(); }
 
@@ -82,6 +88,8 @@ public:
 private:
     // Serializes and hands the event to the transport. 1 when sent.
     int SendEventToHost(uint32_t targetID, const CEvent& event);
+    // The same to the other players, for the host's forwarding.
+    int ForwardEventToPlayers(uint32_t targetID, const CEvent& event);
 
     std::atomic<EGameEventMode> m_Mode{GAME_EVENTS_NO_GAME};
     std::atomic<IGameEventTransport*> m_Transport{nullptr};   // borrowed

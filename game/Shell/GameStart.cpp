@@ -2,6 +2,7 @@
 
 #include "engine/BasicGameObject.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/Event.h"
 #include "engine/Core/PathParts.h"
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SaveArchive.h"
@@ -32,6 +33,7 @@
 #include "game/World/World.h"
 #include "game/World/WorldGeometry.h"
 #include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/multiplayer/MultiplayerMapData.h"
 
 #include <string>
@@ -143,16 +145,42 @@ SMapSize GetMapSize(const CMapSaver* image, const CWorld& world, const CMapSetti
 }
 
 // The game's events are applied here from now on, unless this machine is a
-// client of a networked game, whose events the multiplayer set-up sends to
-// the host. The world's reset made a new event centre, which drops posts
-// until a game is declared.
+// client of a networked game: its events go to the host through the
+// multiplayer client and come back as the host applied them. The host's
+// client carries what the host applied on to the others once the game's
+// initialisation is complete. The world's reset made a new event centre,
+// which drops posts until a game is declared.
 void EnableLocalGameEvents()
 {
     CGameEventCenter* centre = GetGameEventCenter();
-    const IGameContext& context = GetGameContext();
-    if (centre != nullptr && (!context.IsMultiplayer() || context.IsHost())) {
-        centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
+    if (centre == nullptr) {
+        return;
     }
+    const IGameContext& context = GetGameContext();
+    if (!context.IsMultiplayer()) {
+        centre->SetMode(GAME_EVENTS_LOCAL, nullptr);
+        return;
+    }
+    CMultiplayerClient* client = GetMultiplayerClient();
+    if (context.IsHost()) {
+        centre->SetMode(GAME_EVENTS_LOCAL, client);
+    } else if (client != nullptr) {
+        centre->SetMode(GAME_EVENTS_CLIENT, client);
+    }
+}
+
+// The last step on the host of a networked game: the world hears that the
+// game's initialisation is complete, and every event applied after it goes
+// on to the other players. Their own worlds were made from the same
+// settings, so what came before is theirs already.
+void AnnounceGameInitializationComplete(const CWorld& world)
+{
+    CGameEventCenter* centre = GetGameEventCenter();
+    const IGameContext& context = GetGameContext();
+    if (centre == nullptr || !context.IsMultiplayer() || !context.IsHost()) {
+        return;
+    }
+    centre->PostTo(uint32_t(world.GetListenerID()), CEvent("Event_GameInitializationComplete", nullptr));
 }
 
 // Step 9: the first-turn message of a game that is not a campaign.
@@ -275,6 +303,7 @@ int StartNewGame()
     screens.AdvanceLoadingScreen(1);
     // A loaded game draws on from the saved state, whatever its set-up drew.
     world->ResumeLoadedRandomState();
+    AnnounceGameInitializationComplete(*world);
     return 1;
 }
 

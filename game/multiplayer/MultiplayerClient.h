@@ -34,6 +34,7 @@ class CThreadUpdateGame;
 class CThreadWaitingForHostTokenHelper;
 class CUnitType;
 class IMultiplayerPlayerDataFunctorHelper;
+struct SMPAddAIPlayerBody;
 struct SQLNAchievement;
 struct SQLNChatUser;
 
@@ -293,7 +294,10 @@ public:
     // IGameEventTransport: a non-host's event to the host (SendEvent), and
     // the host's applied event to every remote player.
     HRESULT SendEventToHost(uint32_t targetID, const uint8_t* bytes, uint32_t length) override;
-    HRESULT ForwardEventToPlayers(uint32_t targetID, const uint8_t* bytes, uint32_t length);
+    // IGameEventTransport: on the host, an event it applied, to every
+    // connected remote player as SEND_EVENT with them as recipients.
+    // S_FALSE when none is connected.
+    HRESULT ForwardEventToPlayers(uint32_t targetID, const uint8_t* bytes, uint32_t length) override;
 
     int SendEvent(uint32_t target, const uint8_t* bytes, uint32_t length);
     int SendLocalPlayerData();
@@ -316,13 +320,15 @@ public:
     void OnChatMessage(Packet* packet);
     void AddServer(const SystemAddress& address);
     void RemoveServer(const SystemAddress& address);
-    int OnAddAIPlayer(const uint8_t* bytes, uint32_t length);
+    int OnAddAIPlayer(const SMPAddAIPlayerBody& body);
     void SetPendingSavedGame(const uint8_t* bytes, uint32_t length);
     int RequestSaveGameUpload();
     int SaveFailedGameOnService();
     // The turn's remaining time the main game screen shows, in whole
     // seconds; 0 when none is shown.
     int32_t GetTurnSecondsLeft() const { return m_TurnSecondsLeft.load(); }
+    // The client's own list of game servers that answered (AddServer).
+    size_t GetServerListCount() const;
 
 private:
     // Lifecycle helpers.
@@ -351,11 +357,33 @@ private:
     void OnVersionPong(Packet* packet);
     void OnHostTokenReply(Packet* packet);
     void OnEndTurnTimeout(uint32_t milliseconds);
-    // The one send path: writes the header (its WriteBody included) for the
-    // identifier, then the body's bytes when given, and sends it to the
-    // server address with the message's transport; traces it. 1 when the
-    // engine took it; 0 without an engine (traced all the same).
-    int SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
+    // The one send path: the header (its recipients, build number, game id)
+    // and the body already in the stream; traces the message. 1 when the
+    // engine took it.
+    int SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,
+                        const std::vector<uint32_t>& recipients);
+    // The service ids of the connected remote players (players lock).
+    std::vector<uint32_t> GetConnectedRemoteIds() const;
+    // A player-data message (129, 130, kind 1) read into the remote record
+    // of its player, created when missing; answerNewcomer sends the avatar
+    // and, on the host, the game data to that player. 0 when the message
+    // was cut short or is not another player's own record.
+    int ReadPlayerDataMessage(Packet* packet, int answerNewcomer, int withFaction);
+    // Whether the stamped sender of a message only the host sends is the
+    // host (on the host: itself); 0 with an "ERROR: " line naming what.
+    int IsFromHost(const COrvaneGameMsgHeader& header, const char* what) const;
+    // Quick match, host: every computer player of the service's game data.
+    void SendQuickMatchComputerPlayers();
+    // A received game event (SEND_EVENT) checked against its stamped sender
+    // and handed to the event centre on the game thread.
+    void OnGameEvent(COrvaneGameMsgHeader& header);
+    void OnNewUnitType(COrvaneGameMsgHeader& header);
+    void OnAvatarImage(COrvaneGameMsgHeader& header);
+    void OnGameDataXML(COrvaneGameMsgHeader& header);
+    void OnPlayerDataXML(COrvaneGameMsgHeader& header);
+    // A peer's faction file for the record of serviceId, read on the game
+    // thread; the record takes the faction named factionName when it loads.
+    void ApplyPeerFaction(uint32_t serviceId, const std::string& factionName, std::vector<uint8_t> file);
 
 public:
     // ===================================================================
@@ -477,6 +505,7 @@ private:
     std::atomic<int32_t> m_UnitDesignsDirty{0};
     std::atomic<int32_t> m_TurnSecondsLeft{0};
     std::atomic<int32_t> m_StartControlEnabled{0};
+    mutable std::mutex m_ServerListLock;   // guards m_ServerList
 };
 
 // The process-wide client: the first one constructed; null before it and

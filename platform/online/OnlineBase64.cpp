@@ -68,8 +68,8 @@ bool DecodeOnlineBase64(const std::string& text, std::vector<uint8_t>* bytes)
                 return false;
             }
         }
-        const uint32_t group = uint32_t(values[0]) << 18 | uint32_t(values[1]) << 12 | uint32_t(values[2]) << 6 |
-                               uint32_t(values[3]);
+        const uint32_t group = uint32_t(values[0]) << 18 | uint32_t(values[1]) << 12 |
+                               uint32_t(values[2]) << 6 | uint32_t(values[3]);
         bytes->push_back(uint8_t(group >> 16));
         if (padding < 2) {
             bytes->push_back(uint8_t(group >> 8));

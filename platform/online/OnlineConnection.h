@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -15,10 +16,13 @@
 // blocking request/reply for the calls, a reader thread that takes every
 // line, and an event thread that hands pushed events to a handler in order.
 // The handler runs apart from the reader so that it may itself make calls
-// (their replies still arrive). Internal to platform/online.
+// (their replies still arrive). Only services on this machine are reached.
+// Internal to platform/online.
 //
-// Threads: Request from any thread (each waits for its own reply); the event
-// handler runs on the event thread; Close joins both threads.
+// Threads: Request from any thread but the reader (each waits for its own
+// reply); the handler runs on the event thread; Open and Close from one
+// thread at a time (the session serialises them), Close joins both threads.
+// Locks: m_SendLock before m_Lock.
 class COnlineConnection
 {
 public:
@@ -29,11 +33,12 @@ public:
 
     ~COnlineConnection();
 
-    // "host:port" of a loopback or named host; false (with an "ERROR: " line)
-    // when the address does not parse or nothing listens there.
+    // "host:port" of this machine; false (with an "ERROR: " line) when the
+    // address does not parse, is not a loopback address or nothing listens.
     bool Open(const std::string& address, EventHandler onEvent);
     void Close();
     bool IsOpen() const;
+    bool IsEventThread() const;
 
     // Sends the request with a fresh id and waits for its reply. False when
     // the connection is closed, the line would be too long, or no reply came
@@ -48,16 +53,17 @@ private:
 
     mutable std::mutex m_Lock;
     std::condition_variable m_ReplyArrived;
-    std::map<uint32_t, Json::Value> m_Replies;
+    std::set<uint32_t> m_Waiting;                // ids of requests still waiting
+    std::map<uint32_t, Json::Value> m_Replies;   // only for waiting ids
     uint32_t m_NextId = 1;
     int m_Socket = -1;
-    bool m_Closing = false;
+    bool m_Closing = false;                      // no further request is sent
+    bool m_Stopping = false;                     // Close runs: queued events are dropped
+    bool m_ReaderDone = false;                   // no event follows the queued ones
     std::mutex m_SendLock;
     std::thread m_Reader;
     std::thread m_EventThread;
     std::condition_variable m_EventArrived;
-    std::deque<Json::Value> m_Events;   // guarded by m_Lock
-    bool m_ReaderDone = false;          // no event follows the queued ones
-    bool m_Stopping = false;            // Close runs: queued events are dropped
+    std::deque<Json::Value> m_Events;
     EventHandler m_OnEvent;
 };

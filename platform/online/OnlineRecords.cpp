@@ -25,18 +25,17 @@ void FreeSavedGameTexts(SQLNSavedGameData& data)
     FreeText(data.name);
     FreeText(data.firstText);
     FreeText(data.secondText);
-    for (uint32_t i = 0; i < data.attachmentCount; ++i)
-    {
+    for (uint32_t i = 0; i < data.attachmentCount; ++i) {
         FreeText(data.attachments[i].sourceName);
         FreeText(data.attachments[i].fileName);
         delete[] data.attachments[i].bytes;   // handed out by QLNLoadGameExA only
     }
     delete[] data.attachments;
-    for (uint32_t i = 0; i < data.playerCount; ++i)
+    for (uint32_t i = 0; i < data.playerCount; ++i) {
         FreeText(data.players[i].name);
+    }
     delete[] data.players;
-    if (data.game)
-    {
+    if (data.game) {
         FreeGameTexts(*data.game);
         delete data.game;
     }
@@ -45,16 +44,18 @@ void FreeSavedGameTexts(SQLNSavedGameData& data)
 
 void QLNFreeResponseDataExA(SQLNResponseData* response)
 {
-    if (!response)
+    if (!response) {
         return;
+    }
     FreeText(response->message);
     delete response;
 }
 
 void QLNFreeGameDataExA(SQLNGameData* data)
 {
-    if (!data)
+    if (!data) {
         return;
+    }
     FreeGameTexts(*data);
     delete data;
 }
@@ -64,35 +65,41 @@ void QLNFreeGameDataExA(SQLNGameData* data)
 void QLNFreeGameDataListExA(SQLNGameData* list, uint32_t count, int32_t freeTexts)
 {
     (void)freeTexts;
-    if (!list)
+    if (!list) {
         return;
-    for (uint32_t i = 0; i < count; ++i)
+    }
+    for (uint32_t i = 0; i < count; ++i) {
         FreeGameTexts(list[i]);
+    }
     delete[] list;
 }
 
 void QLNFreePlayerDataExA(SQLNPlayerData* data)
 {
-    if (!data)
+    if (!data) {
         return;
+    }
     FreeText(data->name);
     delete data;
 }
 
 void QLNFreePlayerDataListExA(SQLNPlayerData* list, uint32_t count)
 {
-    if (!list)
+    if (!list) {
         return;
-    for (uint32_t i = 0; i < count; ++i)
+    }
+    for (uint32_t i = 0; i < count; ++i) {
         FreeText(list[i].name);
+    }
     delete[] list;
 }
 
 void QLNFreeSavedGameDataExA(SQLNSavedGameData* data, int32_t freeTexts)
 {
     (void)freeTexts;
-    if (!data)
+    if (!data) {
         return;
+    }
     FreeSavedGameTexts(*data);
     delete data;
 }
@@ -100,29 +107,35 @@ void QLNFreeSavedGameDataExA(SQLNSavedGameData* data, int32_t freeTexts)
 void QLNFreeSavedGameDataListExA(SQLNSavedGameData* list, uint32_t count, int32_t freeTexts)
 {
     (void)freeTexts;
-    if (!list)
+    if (!list) {
         return;
-    for (uint32_t i = 0; i < count; ++i)
+    }
+    for (uint32_t i = 0; i < count; ++i) {
         FreeSavedGameTexts(list[i]);
+    }
     delete[] list;
 }
 
 void QLNFreeIRCUserListA(SQLNChatUser* list, uint32_t count)
 {
-    if (!list)
+    if (!list) {
         return;
-    for (uint32_t i = 0; i < count; ++i)
+    }
+    for (uint32_t i = 0; i < count; ++i) {
         FreeText(list[i].nick);
+    }
     delete[] list;
 }
 
 void QLNFreeAchievementsListExA(SQLNAchievement* list, uint32_t count, int32_t freeTexts)
 {
     (void)freeTexts;
-    if (!list)
+    if (!list) {
         return;
-    for (uint32_t i = 0; i < count; ++i)
+    }
+    for (uint32_t i = 0; i < count; ++i) {
         FreeText(list[i].name);
+    }
     delete[] list;
 }
 

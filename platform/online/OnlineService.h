@@ -5,16 +5,23 @@
 #include "platform/online/OnlineTypes.h"
 
 // The online-service library: log-in, online games and their players, chat,
-// saved games, achievements and downloads, served over loopback by
-// tools/onlineservice (wire form in PROTOCOL.md).
+// saved games, achievements, downloads and crash uploads, served on this
+// machine by tools/onlineservice (wire form in PROTOCOL.md); an address of
+// another machine is refused (the key and passwords travel in clear text).
 //
 // Every call answers non-zero for success and 0 for failure. Without a
 // service address or key (Prefs "Online"/"ServiceAddress", "ServiceKey") the
-// library is offline: no socket is opened and every call answers 0.
+// library is offline: no socket is opened and every call answers 0. A lost
+// connection logs the user out (the log-in callback hears 0).
 // What the library hands out goes back through the free function of its kind.
+// Log lines go through OnlineLog.h's sink.
 //
-// Threads: any thread; calls are serialised inside the library. Callbacks run
-// on the library's reader thread, which QLNUninitializeClient joins.
+// Threads: calls from any thread, each waiting for its own reply;
+// QLNInitializeClientExA and QLNUninitializeClient are serialised. The
+// service's callbacks (game data, matchmaking, chat, a lost log-in) run on the
+// library's event thread, in order, and may call the library; the log-in
+// callback of QLNClientLoginA runs on the calling thread. QLNUninitializeClient
+// joins the library's threads.
 
 // Start and end
 int32_t QLNSetOnLoginCallback(QLNLoginCallback callback);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/online/OnlineBase64.h"
+#include "platform/online/OnlineLog.h"
 #include "platform/online/OnlineService.h"
 #include "platform/online/OnlineSession.h"
 
@@ -33,27 +34,33 @@ std::string& SharedFolder()
 void OnServiceEvent(const Json::Value& event)
 {
     SServiceSession& session = OnlineSession();
-    const std::string name = event["event"].asString();
+    const std::string name = OnlineText(event, "event");
     QLNGameDataUpdatedCallback onGameData = nullptr;
     QLNMatchmakingResponseCallback onMatchmaking = nullptr;
     QLNLoginCallback onLogin = nullptr;
     {
         std::lock_guard<std::mutex> guard(session.lock);
-        if (name == "Matchmaking")
-            session.lastResponses[QLN_RESPONSE_MATCHMAKING] = {event["code"].asUInt(), event["message"].asString()};
+        if (name == "Login" && OnlineInt(event, "result") == 0) {
+            session.loggedIn = false;   // the service hung up or logged the user out
+        }
+        if (name == "Matchmaking") {
+            session.lastResponses[QLN_RESPONSE_MATCHMAKING] = {OnlineUInt(event, "code"),
+                                                               OnlineText(event, "message")};
+        }
         onGameData = session.onGameDataUpdated;
         onMatchmaking = session.onMatchmaking;
         onLogin = session.onLogin;
     }
     // Callbacks run outside the session lock: they call back into the library.
-    if (name == "GameDataUpdated" && onGameData)
-        onGameData(event["kind"].asUInt());
-    else if (name == "Matchmaking" && onMatchmaking)
-        onMatchmaking(event["players"].asUInt());
-    else if (name == "Login" && onLogin)
-        onLogin(event["result"].asInt());
-    else if (name == "Chat" || name == "ChatUsers")
+    if (name == "GameDataUpdated" && onGameData) {
+        onGameData(OnlineUInt(event, "kind"));
+    } else if (name == "Matchmaking" && onMatchmaking) {
+        onMatchmaking(OnlineUInt(event, "players"));
+    } else if (name == "Login" && onLogin) {
+        onLogin(OnlineInt(event, "result"));
+    } else if (name == "Chat" || name == "ChatUsers") {
         HandleOnlineChatEvent(event);
+    }
 }
 
 // The avatar named by the account, written below the shared folder under
@@ -62,16 +69,18 @@ std::string FetchAvatar(const std::string& source)
 {
     const std::string baseName = std::filesystem::path(source).filename().string();
     if (source.empty() || SharedFolder().empty() || baseName != source || baseName.size() < 5 ||
-        baseName.compare(baseName.size() - 4, 4, ".png") != 0)
+        baseName.compare(baseName.size() - 4, 4, ".png") != 0) {
         return std::string();
+    }
     Json::Value request;
     request["source"] = source;
     request["kind"] = 5;
     Json::Value reply;
     std::vector<uint8_t> bytes;
     if (!CallOnlineService("Download", std::move(request), &reply) ||
-        !DecodeOnlineBase64(reply["bytes"].asString(), &bytes))
+        !DecodeOnlineBase64(OnlineText(reply, "bytes"), &bytes)) {
         return std::string();
+    }
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::path(SharedFolder()) / "Avatars";
     std::filesystem::create_directories(folder, error);
@@ -85,21 +94,95 @@ void TakeLogin(const Json::Value& reply, bool ok)
 {
     SServiceSession& session = OnlineSession();
     std::string avatar;
-    if (ok)
-    {
+    if (ok) {
         Json::Value request;
         request["playerId"] = 0;
         Json::Value player;
-        if (CallOnlineService("GetPlayer", std::move(request), &player))
-            avatar = FetchAvatar(player["player"]["avatar"].asString());
+        if (CallOnlineService("GetPlayer", std::move(request), &player)) {
+            avatar = FetchAvatar(OnlineText(player["player"], "avatar"));
+        }
     }
     std::lock_guard<std::mutex> guard(session.lock);
     session.loggedIn = ok;
-    session.userId = ok ? reply["playerId"].asUInt() : 0;
-    session.nick = ok ? reply["nick"].asString() : "";
+    session.userId = ok ? OnlineUInt(reply, "playerId") : 0;
+    session.nick = ok ? OnlineText(reply, "nick") : "";
     session.avatarFile = avatar;
 }
+
+int32_t UninitializeLocked()
+{
+    SServiceSession& session = OnlineSession();
+    session.connection.Close();   // joins the reader and the event thread
+    ResetOnlineOverlays();
+    std::lock_guard<std::mutex> guard(session.lock);
+    const bool wasInitialised = session.initialised;
+    session.initialised = false;
+    session.loggedIn = false;
+    session.userId = 0;
+    session.nick.clear();
+    session.avatarFile.clear();
+    session.lastResponses.clear();
+    session.chatChannel.clear();
+    session.chatStarted = false;
+    return wasInitialised ? 1 : 0;
+}
+
+// From a callback the lifecycle lock may be held by a thread that waits for
+// this very thread: there it is only tried, never waited for.
+bool TakeLifecycle(std::unique_lock<std::mutex>& lifecycle)
+{
+    if (OnlineSession().connection.IsEventThread()) {
+        return lifecycle.try_lock();
+    }
+    lifecycle.lock();
+    return true;
+}
 } // namespace
+
+uint32_t OnlineUInt(const Json::Value& object, const char* name)
+{
+    if (!object.isObject() || !object.isMember(name)) {
+        return 0;
+    }
+    const Json::Value& value = object[name];
+    if (!value.isUInt()) {
+        OnlineLog("WARNING: online service sent \"%s\" of another type; taken as 0", name);
+        return 0;
+    }
+    return value.asUInt();
+}
+
+int32_t OnlineInt(const Json::Value& object, const char* name)
+{
+    if (!object.isObject() || !object.isMember(name)) {
+        return 0;
+    }
+    const Json::Value& value = object[name];
+    if (!value.isInt()) {
+        OnlineLog("WARNING: online service sent \"%s\" of another type; taken as 0", name);
+        return 0;
+    }
+    return value.asInt();
+}
+
+std::string OnlineText(const Json::Value& object, const char* name)
+{
+    if (!object.isObject() || !object.isMember(name)) {
+        return std::string();
+    }
+    return OnlineTextOf(object[name]);
+}
+
+std::string OnlineTextOf(const Json::Value& value)
+{
+    if (!value.isString()) {
+        if (!value.isNull()) {
+            OnlineLog("WARNING: online service sent a text of another type; taken as empty");
+        }
+        return std::string();
+    }
+    return value.asString();
+}
 
 SServiceSession& OnlineSession()
 {
@@ -119,8 +202,9 @@ Json::Value OnlineGameToJson(const SQLNGameData& data, bool withPassword)
 {
     Json::Value game;
     game["name"] = TextOrEmpty(data.gameName);
-    if (withPassword)
+    if (withPassword) {
         game["password"] = TextOrEmpty(data.password);
+    }
     game["mapName"] = TextOrEmpty(data.mapName);
     game["mapId"] = data.mapId;
     game["version"] = TextOrEmpty(data.versionText);
@@ -141,22 +225,22 @@ Json::Value OnlineGameToJson(const SQLNGameData& data, bool withPassword)
 void OnlineGameFromJson(const Json::Value& game, SQLNGameData* data)
 {
     *data = SQLNGameData();
-    data->gameName = CopyOnlineText(game["name"].asString());
-    data->mapName = CopyOnlineText(game["mapName"].asString());
-    data->versionText = CopyOnlineText(game["version"].asString());
-    data->serverHost = CopyOnlineText(game["serverHost"].asString());
-    data->mapId = game["mapId"].asUInt();
-    data->creatorId = game["creatorId"].asUInt();
-    data->maxPlayers = game["maxPlayers"].asUInt();
-    data->currentPlayers = game["currentPlayers"].asUInt();
-    data->listValue = game["listValue"].asUInt();
-    data->gameId = game["gameId"].asUInt();
-    data->hasPassword = game["hasPassword"].asUInt();
-    data->teamId = game["teamId"].asUInt();
-    data->entityId = game["entityId"].asUInt();
-    data->serverPort = game["serverPort"].asUInt();
-    data->state = game["state"].asUInt();
-    data->openFlag = game["started"].asUInt() != 0 ? 0 : 1;
+    data->gameName = CopyOnlineText(OnlineText(game, "name"));
+    data->mapName = CopyOnlineText(OnlineText(game, "mapName"));
+    data->versionText = CopyOnlineText(OnlineText(game, "version"));
+    data->serverHost = CopyOnlineText(OnlineText(game, "serverHost"));
+    data->mapId = OnlineUInt(game, "mapId");
+    data->creatorId = OnlineUInt(game, "creatorId");
+    data->maxPlayers = OnlineUInt(game, "maxPlayers");
+    data->currentPlayers = OnlineUInt(game, "currentPlayers");
+    data->listValue = OnlineUInt(game, "listValue");
+    data->gameId = OnlineUInt(game, "gameId");
+    data->hasPassword = OnlineUInt(game, "hasPassword");
+    data->teamId = OnlineUInt(game, "teamId");
+    data->entityId = OnlineUInt(game, "entityId");
+    data->serverPort = OnlineUInt(game, "serverPort");
+    data->state = OnlineUInt(game, "state");
+    data->openFlag = OnlineUInt(game, "started") != 0 ? 0 : 1;
 }
 
 Json::Value OnlinePlayerToJson(const SQLNPlayerData& data)
@@ -175,29 +259,35 @@ Json::Value OnlinePlayerToJson(const SQLNPlayerData& data)
 void OnlinePlayerFromJson(const Json::Value& player, SQLNPlayerData* data)
 {
     *data = SQLNPlayerData();
-    data->name = CopyOnlineText(player["name"].asString());
-    data->playerId = player["playerId"].asUInt();
-    data->teamId = player["teamId"].asUInt();
-    data->factionId = player["factionId"].asUInt();
-    data->league = player["league"].asUInt();
-    data->allyId = player["allyId"].asUInt();
-    data->champion = player["champion"].asUInt();
-    data->rank = player["rank"].asUInt();
-    data->reserved = player["ai"].asUInt() != 0 ? -1 : 0;
+    data->name = CopyOnlineText(OnlineText(player, "name"));
+    data->playerId = OnlineUInt(player, "playerId");
+    data->teamId = OnlineUInt(player, "teamId");
+    data->factionId = OnlineUInt(player, "factionId");
+    data->league = OnlineUInt(player, "league");
+    data->allyId = OnlineUInt(player, "allyId");
+    data->champion = OnlineUInt(player, "champion");
+    data->rank = OnlineUInt(player, "rank");
+    data->reserved = OnlineUInt(player, "ai") != 0 ? -1 : 0;
 }
 
 bool CallOnlineService(const char* callName, Json::Value request, Json::Value* reply, uint32_t responseKind)
 {
     SServiceSession& session = OnlineSession();
     request["call"] = callName;
-    if (!session.connection.Request(std::move(request), reply))
+    if (!session.connection.Request(std::move(request), reply)) {
+        // No reply is a response too: an earlier one of the kind must not
+        // stand for this call.
+        if (responseKind != 0) {
+            std::lock_guard<std::mutex> guard(session.lock);
+            session.lastResponses[responseKind] = {1, "No reply from the online service."};
+        }
         return false;
-    if (responseKind != 0)
-    {
-        std::lock_guard<std::mutex> guard(session.lock);
-        session.lastResponses[responseKind] = {(*reply)["code"].asUInt(), (*reply)["message"].asString()};
     }
-    return (*reply)["ok"].asInt() != 0;
+    if (responseKind != 0) {
+        std::lock_guard<std::mutex> guard(session.lock);
+        session.lastResponses[responseKind] = {OnlineUInt(*reply, "code"), OnlineText(*reply, "message")};
+    }
+    return OnlineInt(*reply, "ok") != 0;
 }
 
 int32_t QLNSetOnLoginCallback(QLNLoginCallback callback)
@@ -231,27 +321,32 @@ int32_t QLNSetQuickMatchOverlayCallbackA(QLNOverlayCallback callback)
 int32_t QLNInitializeClientExA(const char* appName, const char* appKey, const SQLNInitializeData* data)
 {
     SServiceSession& session = OnlineSession();
-    if (!data || data->size != sizeof(SQLNInitializeData))
-    {
-        std::fprintf(stderr, "ERROR: online service initialisation record is missing or of another size\n");
+    std::unique_lock<std::mutex> lifecycle(session.lifecycle, std::defer_lock);
+    if (!TakeLifecycle(lifecycle)) {
+        OnlineLog("ERROR: online library started from a callback while it is being stopped");
+        return 0;
+    }
+    if (!data || data->size != sizeof(SQLNInitializeData)) {
+        OnlineLog("ERROR: online service initialisation record is missing or of another size");
         return 0;
     }
     const std::string address = data->serviceAddress ? data->serviceAddress : "";
     const std::string key = appKey ? appKey : "";
-    if (address.empty() || key.empty())
+    if (address.empty() || key.empty()) {
         return 0;   // offline: no address or no key in the settings
-    QLNUninitializeClient();
-    if (!session.connection.Open(address, OnServiceEvent))
+        UninitializeLocked();
+    }
+    if (!session.connection.Open(address, OnServiceEvent)) {
         return 0;
+    }
     Json::Value hello;
     hello["app"] = appName ? appName : "";
     hello["key"] = key;
     hello["version"] = data->clientVersion;
     hello["build"] = data->buildNumber;
     Json::Value reply;
-    if (!CallOnlineService("Hello", std::move(hello), &reply))
-    {
-        std::fprintf(stderr, "ERROR: online service refused this client (%s)\n", reply["message"].asString().c_str());
+    if (!CallOnlineService("Hello", std::move(hello), &reply)) {
+        OnlineLog("ERROR: online service refused this client (%s)", OnlineText(reply, "message").c_str());
         session.connection.Close();
         return 0;
     }
@@ -264,26 +359,20 @@ int32_t QLNInitializeClientExA(const char* appName, const char* appKey, const SQ
 int32_t QLNUninitializeClient()
 {
     SServiceSession& session = OnlineSession();
-    session.connection.Close();   // joins the reader and the event thread
-    ResetOnlineOverlays();
-    std::lock_guard<std::mutex> guard(session.lock);
-    const bool wasInitialised = session.initialised;
-    session.initialised = false;
-    session.loggedIn = false;
-    session.userId = 0;
-    session.nick.clear();
-    session.avatarFile.clear();
-    session.lastResponses.clear();
-    session.chatChannel.clear();
-    session.chatStarted = false;
-    return wasInitialised ? 1 : 0;
+    std::unique_lock<std::mutex> lifecycle(session.lifecycle, std::defer_lock);
+    if (!TakeLifecycle(lifecycle)) {
+        OnlineLog("WARNING: online library stopped from a callback while it is being stopped");
+        return 0;
+    }
+    return UninitializeLocked();
 }
 
 int32_t QLNClientLoginA(const char* user, const char* password)
 {
     SServiceSession& session = OnlineSession();
-    if (!user || !password)
+    if (!user || !password) {
         return 0;
+    }
     Json::Value request;
     request["user"] = user;
     request["password"] = password;
@@ -295,8 +384,9 @@ int32_t QLNClientLoginA(const char* user, const char* password)
         std::lock_guard<std::mutex> guard(session.lock);
         onLogin = session.onLogin;
     }
-    if (onLogin && reply.isObject())
+    if (onLogin && reply.isObject()) {
         onLogin(ok ? 1 : 0);
+    }
     return ok ? 1 : 0;
 }
 
@@ -304,14 +394,20 @@ int32_t QLNClientAutoLogin(int32_t showDialogOnFailure)
 {
     (void)showDialogOnFailure;   // the headless dialog is opened by the caller (QLNShowOverlayLoginDialog)
     Json::Value reply;
-    const bool ok = CallOnlineService("AutoLogin", Json::Value(Json::objectValue), &reply, QLN_RESPONSE_LOGIN);
-    if (ok)
+    const bool ok =
+        CallOnlineService("AutoLogin", Json::Value(Json::objectValue), &reply, QLN_RESPONSE_LOGIN);
+    if (ok) {
         TakeLogin(reply, true);
+    }
     return ok ? 1 : 0;
 }
 
+// Only while the service still answers: a dropped connection logs out.
 int32_t QLNIsLoggedIn()
 {
+    if (!OnlineSession().connection.IsOpen()) {
+        return 0;
+    }
     std::lock_guard<std::mutex> guard(OnlineSession().lock);
     return OnlineSession().loggedIn ? 1 : 0;
 }
@@ -325,20 +421,23 @@ uint32_t QLNGetUserPlayerID()
 char* QLNGetUserNickA()
 {
     std::lock_guard<std::mutex> guard(OnlineSession().lock);
-    if (!OnlineSession().loggedIn)
+    if (!OnlineSession().loggedIn) {
         return nullptr;
+    }
     return CopyOnlineText(OnlineSession().nick);
 }
 
 SQLNPlayerData* QLNGetUserPlayerDataExA()
 {
-    if (!QLNIsLoggedIn())
+    if (!QLNIsLoggedIn()) {
         return nullptr;
+    }
     Json::Value request;
     request["playerId"] = 0;
     Json::Value reply;
-    if (!CallOnlineService("GetPlayer", std::move(request), &reply) || !reply["player"].isObject())
+    if (!CallOnlineService("GetPlayer", std::move(request), &reply) || !reply["player"].isObject()) {
         return nullptr;
+    }
     auto* player = new SQLNPlayerData;
     OnlinePlayerFromJson(reply["player"], player);
     return player;
@@ -356,8 +455,9 @@ const char* QLNGetUserAvatarImageFilenameA()
 // The bytes are the library's: freed with QLNFreeStringA.
 int32_t QLNGetUserAvatarImage(uint8_t** bytes, uint32_t* length)
 {
-    if (!bytes || !length)
+    if (!bytes || !length) {
         return 0;
+    }
     *bytes = nullptr;
     *length = 0;
     std::string path;
@@ -366,8 +466,9 @@ int32_t QLNGetUserAvatarImage(uint8_t** bytes, uint32_t* length)
         path = OnlineSession().avatarFile;
     }
     std::ifstream file(path, std::ios::binary);
-    if (path.empty() || !file)
+    if (path.empty() || !file) {
         return 0;
+    }
     const std::vector<char> content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     char* copy = new char[content.size() + 1];
     std::memcpy(copy, content.data(), content.size());
@@ -384,13 +485,15 @@ int32_t QLNVerifyInternetConnected()
 
 int32_t QLNGetLastResponseDataExA(uint32_t kind, SQLNResponseData** response)
 {
-    if (!response)
+    if (!response) {
         return 0;
+    }
     *response = nullptr;
     std::lock_guard<std::mutex> guard(OnlineSession().lock);
     auto found = OnlineSession().lastResponses.find(kind);
-    if (found == OnlineSession().lastResponses.end())
+    if (found == OnlineSession().lastResponses.end()) {
         return 0;
+    }
     auto* data = new SQLNResponseData;
     data->code = found->second.first;
     data->message = CopyOnlineText(found->second.second);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/online/OnlineBase64.h"
+#include "platform/online/OnlineLog.h"
 #include "platform/online/OnlineService.h"
 #include "platform/online/OnlineSession.h"
 
@@ -31,27 +32,24 @@ bool IsPlainFileName(const std::string& name)
 void SavedGameFromJson(const Json::Value& entry, bool withBytes, SQLNSavedGameData* data)
 {
     *data = SQLNSavedGameData();
-    data->gameId = entry["gameId"].asUInt();
-    data->name = CopyOnlineText(entry["name"].asString());
-    data->firstText = CopyOnlineText(entry["first"].asString());
-    data->secondText = CopyOnlineText(entry["second"].asString());
+    data->gameId = OnlineUInt(entry, "gameId");
+    data->name = CopyOnlineText(OnlineText(entry, "name"));
+    data->firstText = CopyOnlineText(OnlineText(entry, "first"));
+    data->secondText = CopyOnlineText(OnlineText(entry, "second"));
     const Json::Value& attachments = entry["attachments"];
-    if (attachments.isArray() && !attachments.empty())
-    {
+    if (attachments.isArray() && !attachments.empty()) {
         data->attachments = new SQLNSaveAttachment[attachments.size()];
         data->attachmentCount = attachments.size();
-        for (Json::ArrayIndex index = 0; index < attachments.size(); ++index)
-        {
+        for (Json::ArrayIndex index = 0; index < attachments.size(); ++index) {
             const Json::Value& from = attachments[index];
             SQLNSaveAttachment& to = data->attachments[index];
-            to.kind = from["kind"].asUInt();
-            to.sourceName = CopyOnlineText(from["source"].asString());
-            to.fileName = CopyOnlineText(from["file"].asString());
-            to.length = from["length"].asUInt();
-            to.value = from["value"].asUInt();
+            to.kind = OnlineUInt(from, "kind");
+            to.sourceName = CopyOnlineText(OnlineText(from, "source"));
+            to.fileName = CopyOnlineText(OnlineText(from, "file"));
+            to.length = OnlineUInt(from, "length");
+            to.value = OnlineUInt(from, "value");
             std::vector<uint8_t> bytes;
-            if (withBytes && DecodeOnlineBase64(from["bytes"].asString(), &bytes) && !bytes.empty())
-            {
+            if (withBytes && DecodeOnlineBase64(OnlineText(from, "bytes"), &bytes) && !bytes.empty()) {
                 auto* copy = new uint8_t[bytes.size()];
                 std::memcpy(copy, bytes.data(), bytes.size());
                 to.bytes = copy;
@@ -60,15 +58,14 @@ void SavedGameFromJson(const Json::Value& entry, bool withBytes, SQLNSavedGameDa
         }
     }
     const Json::Value& players = entry["players"];
-    if (players.isArray() && !players.empty())
-    {
+    if (players.isArray() && !players.empty()) {
         data->players = new SQLNPlayerData[players.size()];
         data->playerCount = players.size();
-        for (Json::ArrayIndex index = 0; index < players.size(); ++index)
+        for (Json::ArrayIndex index = 0; index < players.size(); ++index) {
             OnlinePlayerFromJson(players[index], &data->players[index]);
+        }
     }
-    if (entry["game"].isObject())
-    {
+    if (entry["game"].isObject()) {
         data->game = new SQLNGameData;
         OnlineGameFromJson(entry["game"], data->game);
     }
@@ -85,15 +82,17 @@ int32_t ChatCall(const char* callName, const std::string& channel)
 
 int32_t QLNLoadGameExA(uint32_t gameId, SQLNSavedGameData** data)
 {
-    if (!data)
+    if (!data) {
         return 0;
+    }
     *data = nullptr;
     Json::Value request;
     request["gameId"] = gameId;
     Json::Value reply;
     if (!CallOnlineService("LoadGame", std::move(request), &reply, QLN_RESPONSE_LOAD_GAME) ||
-        !reply["save"].isObject())
+        !reply["save"].isObject()) {
         return 0;
+    }
     auto* save = new SQLNSavedGameData;
     SavedGameFromJson(reply["save"], true, save);
     *data = save;
@@ -103,8 +102,9 @@ int32_t QLNLoadGameExA(uint32_t gameId, SQLNSavedGameData** data)
 int32_t QLNGetSaveGameListExA(const SQLNSaveListRequest* request, SQLNSavedGameData** list, uint32_t* count,
                               int32_t* morePages)
 {
-    if (!request || request->size != sizeof(SQLNSaveListRequest) || !list || !count || !morePages)
+    if (!request || request->size != sizeof(SQLNSaveListRequest) || !list || !count || !morePages) {
         return 0;
+    }
     *list = nullptr;
     *count = 0;
     *morePages = 0;
@@ -112,15 +112,18 @@ int32_t QLNGetSaveGameListExA(const SQLNSaveListRequest* request, SQLNSavedGameD
     call["page"] = request->page;
     call["pageSize"] = request->pageSize;
     Json::Value reply;
-    if (!CallOnlineService("ListSavedGames", std::move(call), &reply) || !reply["saves"].isArray())
+    if (!CallOnlineService("ListSavedGames", std::move(call), &reply) || !reply["saves"].isArray()) {
         return 0;
+    }
     const Json::Value& saves = reply["saves"];
-    *morePages = reply["more"].asInt() != 0 ? 1 : 0;
-    if (saves.empty())
+    *morePages = OnlineInt(reply, "more") != 0 ? 1 : 0;
+    if (saves.empty()) {
         return 1;
+    }
     *list = new SQLNSavedGameData[saves.size()];
-    for (Json::ArrayIndex index = 0; index < saves.size(); ++index)
+    for (Json::ArrayIndex index = 0; index < saves.size(); ++index) {
         SavedGameFromJson(saves[index], false, &(*list)[index]);
+    }
     *count = saves.size();
     return 1;
 }
@@ -133,18 +136,19 @@ uint32_t QLNGetLibraryMaxPageSize()
 int32_t QLNSaveGameWithOptionsExA(const SQLNSaveNames* names, const SQLNSaveAttachment* attachments,
                                   uint32_t attachmentCount)
 {
-    if (!names || names->size != sizeof(SQLNSaveNames) || (!attachments && attachmentCount != 0))
+    if (!names || names->size != sizeof(SQLNSaveNames) || (!attachments && attachmentCount != 0)) {
         return 0;
+    }
     Json::Value request;
     request["first"] = names->firstText ? names->firstText : "";
     request["second"] = names->secondText ? names->secondText : "";
     request["value"] = names->value;
     request["attachments"] = Json::Value(Json::arrayValue);
-    for (uint32_t index = 0; index < attachmentCount; ++index)
-    {
+    for (uint32_t index = 0; index < attachmentCount; ++index) {
         const SQLNSaveAttachment& from = attachments[index];
-        if (from.size != sizeof(SQLNSaveAttachment) || (!from.bytes && from.length != 0))
+        if (from.size != sizeof(SQLNSaveAttachment) || (!from.bytes && from.length != 0)) {
             return 0;
+        }
         Json::Value to;
         to["kind"] = from.kind;
         to["file"] = from.fileName ? from.fileName : "";
@@ -181,8 +185,9 @@ int32_t QLNInitializeMultiChannelIRCA(uint32_t flags, const char* channel, const
 int32_t QLNSwitchIRCChannelA(const char* channel, uint32_t flags)
 {
     (void)flags;
-    if (!channel)
+    if (!channel) {
         return 0;
+    }
     SServiceSession& session = OnlineSession();
     bool started = false;
     {
@@ -220,8 +225,9 @@ int32_t QLNStopIRC()
 int32_t QLNSendIRCMessageToChannelA(const char* text, const char* channel, uint32_t flags)
 {
     (void)flags;
-    if (!text || !channel)
+    if (!text || !channel) {
         return 0;
+    }
     Json::Value request;
     request["channel"] = channel;
     request["text"] = text;
@@ -234,8 +240,9 @@ int32_t QLNSetIRCUserInfoA(const char* name, uint32_t a, uint32_t b, uint32_t c)
     (void)a;
     (void)b;
     (void)c;
-    if (!name)
+    if (!name) {
         return 0;
+    }
     Json::Value request;
     request["name"] = name;
     Json::Value reply;
@@ -256,52 +263,57 @@ void HandleOnlineChatEvent(const Json::Value& event)
         onUserList = session.onChatUserList;
         logPath = session.chatLogPath;
     }
-    const std::string channel = event["channel"].asString();
-    if (event["event"].asString() == "Chat")
-    {
-        const std::string user = event["user"].asString();
-        const std::string text = event["text"].asString();
-        if (!logPath.empty())
-        {
+    const std::string channel = OnlineText(event, "channel");
+    if (OnlineText(event, "event") == "Chat") {
+        const std::string user = OnlineText(event, "user");
+        const std::string text = OnlineText(event, "text");
+        if (!logPath.empty()) {
             std::ofstream log(logPath, std::ios::app);
             log << channel << " <" << user << "> " << text << "\n";
         }
-        if (onMessage)
+        if (onMessage) {
             onMessage(channel.c_str(), user.c_str(), text.c_str());
+        }
         return;
     }
     const Json::Value& users = event["users"];
-    if (!users.isArray())
+    if (!users.isArray()) {
         return;
+    }
     SQLNChatUser* list = users.empty() ? nullptr : new SQLNChatUser[users.size()];
-    for (Json::ArrayIndex index = 0; index < users.size(); ++index)
-        list[index].nick = CopyOnlineText(users[index].asString());
-    if (onUserList)
+    for (Json::ArrayIndex index = 0; index < users.size(); ++index) {
+        list[index].nick = CopyOnlineText(OnlineTextOf(users[index]));
+    }
+    if (onUserList) {
         onUserList(channel.c_str(), users.size(), list);
-    else
+    } else {
         QLNFreeIRCUserListA(list, users.size());
+    }
 }
 
 int32_t QLNGetPlayerAchievementsByIDExA(SQLNAchievement** list, uint32_t* count, uint32_t playerId)
 {
-    if (!list || !count)
+    if (!list || !count) {
         return 0;
+    }
     *list = nullptr;
     *count = 0;
     Json::Value request;
     request["playerId"] = playerId;
     Json::Value reply;
-    if (!CallOnlineService("ListAchievements", std::move(request), &reply) || !reply["achievements"].isArray())
+    if (!CallOnlineService("ListAchievements", std::move(request), &reply) ||
+        !reply["achievements"].isArray()) {
         return 0;
+    }
     const Json::Value& achievements = reply["achievements"];
-    if (achievements.empty())
+    if (achievements.empty()) {
         return 1;
+    }
     *list = new SQLNAchievement[achievements.size()];
-    for (Json::ArrayIndex index = 0; index < achievements.size(); ++index)
-    {
-        (*list)[index].achievementId = achievements[index]["achievementId"].asUInt();
-        (*list)[index].name = CopyOnlineText(achievements[index]["name"].asString());
-        (*list)[index].posted = achievements[index]["posted"].asUInt();
+    for (Json::ArrayIndex index = 0; index < achievements.size(); ++index) {
+        (*list)[index].achievementId = OnlineUInt(achievements[index], "achievementId");
+        (*list)[index].name = CopyOnlineText(OnlineText(achievements[index], "name"));
+        (*list)[index].posted = OnlineUInt(achievements[index], "posted");
     }
     *count = achievements.size();
     return 1;
@@ -311,13 +323,15 @@ int32_t QLNPostAchievementsDialogExA(SQLNAchievement* entry, uint32_t a, uint32_
 {
     (void)a;
     (void)b;
-    if (!entry || entry->size != sizeof(SQLNAchievement))
+    if (!entry || entry->size != sizeof(SQLNAchievement)) {
         return 0;
+    }
     Json::Value request;
     request["achievementId"] = entry->achievementId;
     Json::Value reply;
-    if (!CallOnlineService("PostAchievement", std::move(request), &reply))
+    if (!CallOnlineService("PostAchievement", std::move(request), &reply)) {
         return 0;
+    }
     entry->posted = 1;
     return 1;
 }
@@ -326,13 +340,13 @@ int32_t QLNRequestFileDownloadExA(const SQLNDownloadRequest* request, uint32_t a
 {
     (void)a;
     (void)b;
-    if (!request || request->size != sizeof(SQLNDownloadRequest) || !request->sourceName || !request->targetFolder ||
-        !request->fileName)
+    if (!request || request->size != sizeof(SQLNDownloadRequest) || !request->sourceName ||
+        !request->targetFolder || !request->fileName) {
         return 0;
+    }
     const std::string fileName = request->fileName;
-    if (!IsPlainFileName(fileName))
-    {
-        std::fprintf(stderr, "ERROR: online download refused: \"%s\" is not a plain file name\n", fileName.c_str());
+    if (!IsPlainFileName(fileName)) {
+        OnlineLog("ERROR: online download refused: \"%s\" is not a plain file name", fileName.c_str());
         return 0;
     }
     Json::Value call;
@@ -342,14 +356,14 @@ int32_t QLNRequestFileDownloadExA(const SQLNDownloadRequest* request, uint32_t a
     Json::Value reply;
     std::vector<uint8_t> bytes;
     if (!CallOnlineService("Download", std::move(call), &reply) ||
-        !DecodeOnlineBase64(reply["bytes"].asString(), &bytes))
+        !DecodeOnlineBase64(OnlineText(reply, "bytes"), &bytes)) {
         return 0;
+    }
     const std::filesystem::path path = std::filesystem::path(request->targetFolder) / fileName;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file)
-    {
-        std::fprintf(stderr, "ERROR: online download cannot write %s\n", path.string().c_str());
+    if (!file) {
+        OnlineLog("ERROR: online download cannot write %s", path.string().c_str());
         return 0;
     }
     return 1;
@@ -357,8 +371,10 @@ int32_t QLNRequestFileDownloadExA(const SQLNDownloadRequest* request, uint32_t a
 
 int32_t QLNUploadCrashReportExA(const SQLNCrashReport* report)
 {
-    if (!report || report->size != sizeof(SQLNCrashReport) || (!report->dumpBytes && report->dumpLength != 0))
+    if (!report || report->size != sizeof(SQLNCrashReport) ||
+        (!report->dumpBytes && report->dumpLength != 0)) {
         return 0;
+    }
     Json::Value request;
     request["clientVersion"] = report->clientVersion;
     request["location"] = report->location ? report->location : "";

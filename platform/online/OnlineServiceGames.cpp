@@ -20,16 +20,18 @@ int32_t SimpleCall(const char* callName, Json::Value request = Json::Value(Json:
 char* XmlCall(const char* callName, Json::Value request)
 {
     Json::Value reply;
-    if (!CallOnlineService(callName, std::move(request), &reply) || !reply["xml"].isString())
+    if (!CallOnlineService(callName, std::move(request), &reply) || !reply["xml"].isString()) {
         return nullptr;
-    return CopyOnlineText(reply["xml"].asString());
+    }
+    return CopyOnlineText(OnlineText(reply, "xml"));
 }
 } // namespace
 
 int32_t QLNCreateGameExA(const SQLNGameData* data)
 {
-    if (!data || data->size != sizeof(SQLNGameData))
+    if (!data || data->size != sizeof(SQLNGameData)) {
         return 0;
+    }
     Json::Value request;
     request["game"] = OnlineGameToJson(*data, true);
     return SimpleCall("CreateGame", std::move(request), QLN_RESPONSE_CREATE_GAME);
@@ -37,12 +39,14 @@ int32_t QLNCreateGameExA(const SQLNGameData* data)
 
 int32_t QLNJoinGameExA(const SQLNJoinGameData* data)
 {
-    if (!data || data->size != sizeof(SQLNJoinGameData))
+    if (!data || data->size != sizeof(SQLNJoinGameData)) {
         return 0;
+    }
     Json::Value request;
     request["gameId"] = data->gameId;
-    if (data->password)
+    if (data->password) {
         request["password"] = data->password;
+    }
     request["entityId"] = data->entityId;
     request["teamId"] = data->teamId;
     request["champion"] = data->champion;
@@ -51,33 +55,39 @@ int32_t QLNJoinGameExA(const SQLNJoinGameData* data)
 
 int32_t QLNGetAvailableGamesListFilteredExA(SQLNGameData** list, uint32_t* count, int32_t openOnly)
 {
-    if (!list || !count)
+    if (!list || !count) {
         return 0;
+    }
     *list = nullptr;
     *count = 0;
     Json::Value request;
     request["openOnly"] = openOnly ? 1 : 0;
     Json::Value reply;
-    if (!CallOnlineService("ListGames", std::move(request), &reply) || !reply["games"].isArray())
+    if (!CallOnlineService("ListGames", std::move(request), &reply) || !reply["games"].isArray()) {
         return 0;
+    }
     const Json::Value& games = reply["games"];
-    if (games.empty())
+    if (games.empty()) {
         return 1;
+    }
     *list = new SQLNGameData[games.size()];
-    for (Json::ArrayIndex index = 0; index < games.size(); ++index)
+    for (Json::ArrayIndex index = 0; index < games.size(); ++index) {
         OnlineGameFromJson(games[index], &(*list)[index]);
+    }
     *count = games.size();
     return 1;
 }
 
 int32_t QLNGetGameDataExA(SQLNGameData** data)
 {
-    if (!data)
+    if (!data) {
         return 0;
+    }
     *data = nullptr;
     Json::Value reply;
-    if (!CallOnlineService("GetGame", Json::Value(Json::objectValue), &reply) || !reply["game"].isObject())
+    if (!CallOnlineService("GetGame", Json::Value(Json::objectValue), &reply) || !reply["game"].isObject()) {
         return 0;
+    }
     auto* game = new SQLNGameData;
     OnlineGameFromJson(reply["game"], game);
     *data = game;
@@ -86,8 +96,9 @@ int32_t QLNGetGameDataExA(SQLNGameData** data)
 
 int32_t QLNUpdateGameDataExA(const SQLNGameData* data)
 {
-    if (!data || data->size != sizeof(SQLNGameData))
+    if (!data || data->size != sizeof(SQLNGameData)) {
         return 0;
+    }
     Json::Value request;
     request["game"] = OnlineGameToJson(*data, false);
     return SimpleCall("UpdateGameData", std::move(request));
@@ -105,9 +116,10 @@ int32_t QLNUpdateGameExA(uint32_t a, uint32_t b, uint32_t c)
 uint32_t QLNGetUpdateFrequencyInSeconds()
 {
     Json::Value reply;
-    if (!CallOnlineService("UpdateFrequency", Json::Value(Json::objectValue), &reply))
+    if (!CallOnlineService("UpdateFrequency", Json::Value(Json::objectValue), &reply)) {
         return 0;
-    return reply["seconds"].asUInt();
+    }
+    return OnlineUInt(reply, "seconds");
 }
 
 int32_t QLNStartGame()
@@ -142,9 +154,10 @@ int32_t QLNReplaceHost()
 int32_t QLNIsHostPlayer()
 {
     Json::Value reply;
-    if (!CallOnlineService("IsHost", Json::Value(Json::objectValue), &reply))
+    if (!CallOnlineService("IsHost", Json::Value(Json::objectValue), &reply)) {
         return 0;
-    return reply["host"].asInt() != 0 ? 1 : 0;
+    }
+    return OnlineInt(reply, "host") != 0 ? 1 : 0;
 }
 
 int32_t QLNKickPlayer(uint32_t playerId, uint32_t reason)
@@ -157,8 +170,9 @@ int32_t QLNKickPlayer(uint32_t playerId, uint32_t reason)
 
 int32_t QLNQuickStartGameExA(const SQLNQuickStartData* data)
 {
-    if (!data || data->size != sizeof(SQLNQuickStartData))
+    if (!data || data->size != sizeof(SQLNQuickStartData)) {
         return 0;
+    }
     Json::Value request;
     request["entityId"] = data->entityId;
     request["teamId"] = data->teamId;
@@ -179,8 +193,9 @@ int32_t QLNOnMatchReady()
 
 int32_t QLNUpdateGameDataIntPropertyA(const char* name, int32_t value)
 {
-    if (!name)
+    if (!name) {
         return 0;
+    }
     Json::Value request;
     request["name"] = name;
     request["int"] = value;
@@ -189,8 +204,9 @@ int32_t QLNUpdateGameDataIntPropertyA(const char* name, int32_t value)
 
 int32_t QLNUpdateGameDataStringPropertyA(const char* name, const char* value)
 {
-    if (!name || !value)
+    if (!name || !value) {
         return 0;
+    }
     Json::Value request;
     request["name"] = name;
     request["text"] = value;
@@ -199,8 +215,9 @@ int32_t QLNUpdateGameDataStringPropertyA(const char* name, const char* value)
 
 int32_t QLNUpdatePlayerDataIntPropertyA(uint32_t playerId, const char* name, int32_t value)
 {
-    if (!name)
+    if (!name) {
         return 0;
+    }
     Json::Value request;
     request["playerId"] = playerId;
     request["name"] = name;
@@ -224,8 +241,9 @@ char* QLNGetPlayerDataAsXMLA(uint32_t playerId)
 
 int32_t QLNUpdateGameDataFromXMLA(const char* xml)
 {
-    if (!xml)
+    if (!xml) {
         return 0;
+    }
     Json::Value request;
     request["xml"] = xml;
     return SimpleCall("UpdateGameFromXml", std::move(request));
@@ -233,8 +251,9 @@ int32_t QLNUpdateGameDataFromXMLA(const char* xml)
 
 int32_t QLNUpdatePlayerDataFromXMLA(uint32_t playerId, const char* xml)
 {
-    if (!xml)
+    if (!xml) {
         return 0;
+    }
     Json::Value request;
     request["playerId"] = playerId;
     request["xml"] = xml;
@@ -246,8 +265,9 @@ SQLNPlayerData* QLNGetPlayerDataExA(uint32_t playerId)
     Json::Value request;
     request["playerId"] = playerId;
     Json::Value reply;
-    if (!CallOnlineService("GetPlayer", std::move(request), &reply) || !reply["player"].isObject())
+    if (!CallOnlineService("GetPlayer", std::move(request), &reply) || !reply["player"].isObject()) {
         return nullptr;
+    }
     auto* player = new SQLNPlayerData;
     OnlinePlayerFromJson(reply["player"], player);
     return player;
@@ -255,19 +275,24 @@ SQLNPlayerData* QLNGetPlayerDataExA(uint32_t playerId)
 
 int32_t QLNGetPlayerDataListExA(SQLNPlayerData** list, uint32_t* count)
 {
-    if (!list || !count)
+    if (!list || !count) {
         return 0;
+    }
     *list = nullptr;
     *count = 0;
     Json::Value reply;
-    if (!CallOnlineService("ListPlayers", Json::Value(Json::objectValue), &reply) || !reply["players"].isArray())
+    if (!CallOnlineService("ListPlayers", Json::Value(Json::objectValue), &reply) ||
+        !reply["players"].isArray()) {
         return 0;
+    }
     const Json::Value& players = reply["players"];
-    if (players.empty())
+    if (players.empty()) {
         return 1;
+    }
     *list = new SQLNPlayerData[players.size()];
-    for (Json::ArrayIndex index = 0; index < players.size(); ++index)
+    for (Json::ArrayIndex index = 0; index < players.size(); ++index) {
         OnlinePlayerFromJson(players[index], &(*list)[index]);
+    }
     *count = players.size();
     return 1;
 }
@@ -290,8 +315,9 @@ int32_t QLNRemovePlayerDataByID(uint32_t playerId, int32_t notify)
 
 int32_t QLNAddAIPlayerExA(const SQLNPlayerData* data)
 {
-    if (!data || data->size != sizeof(SQLNPlayerData))
+    if (!data || data->size != sizeof(SQLNPlayerData)) {
         return 0;
+    }
     Json::Value request;
     request["player"] = OnlinePlayerToJson(*data);
     return SimpleCall("AddAIPlayer", std::move(request));
@@ -299,8 +325,9 @@ int32_t QLNAddAIPlayerExA(const SQLNPlayerData* data)
 
 int32_t QLNRemoveAIPlayerA(const char* displayName)
 {
-    if (!displayName)
+    if (!displayName) {
         return 0;
+    }
     Json::Value request;
     request["name"] = displayName;
     return SimpleCall("RemoveAIPlayer", std::move(request));

@@ -18,6 +18,9 @@
 // without holding it (their replies come on the reader thread).
 struct SServiceSession
 {
+    // Serialises QLNInitializeClientExA and QLNUninitializeClient; never held
+    // while a callback runs.
+    std::mutex lifecycle;
     std::mutex lock;
     COnlineConnection connection;
     bool initialised = false;
@@ -43,6 +46,14 @@ SServiceSession& OnlineSession();
 // Sends one call; keeps the reply's code and message for responseKind (0:
 // none). True when the service answered ok.
 bool CallOnlineService(const char* callName, Json::Value request, Json::Value* reply, uint32_t responseKind = 0);
+
+// Fields of what the service sent, checked before they are converted: a
+// missing field gives 0 or "", one of another type the same with a
+// "WARNING: " line (the service is outside input; nothing it sends throws).
+uint32_t OnlineUInt(const Json::Value& object, const char* name);
+int32_t OnlineInt(const Json::Value& object, const char* name);
+std::string OnlineText(const Json::Value& object, const char* name);
+std::string OnlineTextOf(const Json::Value& value);
 
 // A text the library hands out (freed with QLNFreeStringA or the record's
 // free function).

@@ -31,7 +31,7 @@ struct SOverlays
 {
     std::mutex lock;
     EDialogState loginDialog = EDialogState::CLOSED;
-    bool loginArmed = false;          // the next dialog ends by itself
+    bool loginArmed = false;   // the next dialog ends by itself
     int32_t loginResult = 0;
     std::string loginUser;
     std::string loginPassword;
@@ -60,8 +60,9 @@ bool IsInitialised()
 
 int32_t ShowScreen(const char* screen, int32_t show)
 {
-    if (!IsInitialised())
+    if (!IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().shown[screen] = show != 0;
     return 1;
@@ -70,8 +71,9 @@ int32_t ShowScreen(const char* screen, int32_t show)
 
 int32_t QLNShowOverlayLoginDialog()
 {
-    if (!IsInitialised())
+    if (!IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().loginDialog = EDialogState::PENDING;
     return 1;
@@ -79,16 +81,18 @@ int32_t QLNShowOverlayLoginDialog()
 
 int32_t QLNGetOverlayLoginDialogResult(int32_t* result)
 {
-    if (!result)
+    if (!result) {
         return 0;
+    }
     std::string user;
     std::string password;
     int32_t armedResult = 0;
     {
         std::lock_guard<std::mutex> guard(Overlays().lock);
         SOverlays& overlays = Overlays();
-        if (overlays.loginDialog != EDialogState::PENDING || !overlays.loginArmed)
+        if (overlays.loginDialog != EDialogState::PENDING || !overlays.loginArmed) {
             return 0;
+        }
         overlays.loginDialog = EDialogState::CLOSED;
         overlays.loginArmed = false;
         user = overlays.loginUser;
@@ -97,12 +101,13 @@ int32_t QLNGetOverlayLoginDialogResult(int32_t* result)
     }
     // A dialog answered with credentials logs in with them; one answered
     // with a bare success tries the connection's saved log-in; 0 cancels.
-    if (!user.empty())
+    if (!user.empty()) {
         *result = QLNClientLoginA(user.c_str(), password.c_str());
-    else if (armedResult != 0)
+    } else if (armedResult != 0) {
         *result = QLNClientAutoLogin(0);
-    else
+    } else {
         *result = 0;
+    }
     return 1;
 }
 
@@ -110,8 +115,9 @@ int32_t QLNInitializeQuickMatchScreen(uint32_t width, uint32_t height)
 {
     (void)width;
     (void)height;
-    if (!IsInitialised())
+    if (!IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().quickMatchReady = true;
     return 1;
@@ -121,16 +127,18 @@ int32_t QLNShowQuickMatchScreen(int32_t show)
 {
     {
         std::lock_guard<std::mutex> guard(Overlays().lock);
-        if (!Overlays().quickMatchReady)
+        if (!Overlays().quickMatchReady) {
             return 0;
+        }
     }
     return ShowScreen("QuickMatchScreen", show);
 }
 
 int32_t QLNSetOverlayControlTextA(const char* screen, const char* control, const char* text)
 {
-    if (!screen || !control || !text || !IsInitialised())
+    if (!screen || !control || !text || !IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().controls[screen][control].text = text;
     return 1;
@@ -138,8 +146,9 @@ int32_t QLNSetOverlayControlTextA(const char* screen, const char* control, const
 
 int32_t QLNEnableOverlayControlA(const char* screen, const char* control, int32_t enable)
 {
-    if (!screen || !control || !IsInitialised())
+    if (!screen || !control || !IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().controls[screen][control].enabled = enable != 0 ? 1 : 0;
     return 1;
@@ -147,8 +156,9 @@ int32_t QLNEnableOverlayControlA(const char* screen, const char* control, int32_
 
 int32_t QLNSetOverlayControlStateA(const char* screen, const char* control, int32_t state)
 {
-    if (!screen || !control || !IsInitialised())
+    if (!screen || !control || !IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().controls[screen][control].state = state;
     return 1;
@@ -157,8 +167,9 @@ int32_t QLNSetOverlayControlStateA(const char* screen, const char* control, int3
 int32_t QLNUnhideMessageBoxA(const char* text, int32_t flag)
 {
     (void)flag;
-    if (!text || !IsInitialised())
+    if (!text || !IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     Overlays().messageBox = text;
     return 1;
@@ -176,8 +187,9 @@ int32_t QLNShowAchievementsScreen(int32_t show)
 
 int32_t QLNRequestVersionInfoRefresh()
 {
-    if (!IsInitialised())
+    if (!IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     ++Overlays().versionRefreshes;
     return 1;
@@ -188,23 +200,27 @@ int32_t QLNRequestVersionInfoRefresh()
 int32_t QLNIsAppUpdateRequiredDialog(int32_t flags)
 {
     (void)flags;
-    if (!IsInitialised())
+    if (!IsInitialised()) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
-    if (!Overlays().updateRequired)
+    if (!Overlays().updateRequired) {
         return 0;
+    }
     Overlays().updateDialog = EDialogState::PENDING;
     return 1;
 }
 
 int32_t QLNGetUpdateDialogResult(int32_t* result)
 {
-    if (!result)
+    if (!result) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     SOverlays& overlays = Overlays();
-    if (overlays.updateDialog != EDialogState::PENDING || !overlays.updateArmed)
+    if (overlays.updateDialog != EDialogState::PENDING || !overlays.updateArmed) {
         return 0;
+    }
     overlays.updateDialog = EDialogState::CLOSED;
     overlays.updateArmed = false;
     *result = overlays.updateResult;
@@ -244,14 +260,17 @@ void QLNTestSetUpdateDialogResult(int32_t result)
 
 int32_t QLNTestIsOverlayShown(const char* screen)
 {
-    if (!screen)
+    if (!screen) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     const std::string name = screen;
-    if (name == "LoginDialog")
+    if (name == "LoginDialog") {
         return Overlays().loginDialog == EDialogState::PENDING ? 1 : 0;
-    if (name == "UpdateDialog")
+    }
+    if (name == "UpdateDialog") {
         return Overlays().updateDialog == EDialogState::PENDING ? 1 : 0;
+    }
     auto found = Overlays().shown.find(name);
     return found != Overlays().shown.end() && found->second ? 1 : 0;
 }
@@ -259,23 +278,26 @@ int32_t QLNTestIsOverlayShown(const char* screen)
 int32_t QLNTestGetOverlayControl(const char* screen, const char* control, char* text, uint32_t textSize,
                                  int32_t* enabled, int32_t* state)
 {
-    if (!screen || !control)
+    if (!screen || !control) {
         return 0;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     auto found = Overlays().controls.find(screen);
-    if (found == Overlays().controls.end() || found->second.count(control) == 0)
+    if (found == Overlays().controls.end() || found->second.count(control) == 0) {
         return 0;
+    }
     const SOverlayControl& entry = found->second.at(control);
-    if (text && textSize > 0)
-    {
+    if (text && textSize > 0) {
         const size_t length = std::min<size_t>(entry.text.size(), textSize - 1);
         entry.text.copy(text, length);
         text[length] = '\0';
     }
-    if (enabled)
+    if (enabled) {
         *enabled = entry.enabled;
-    if (state)
+    }
+    if (state) {
         *state = entry.state;
+    }
     return 1;
 }
 
@@ -286,8 +308,9 @@ int32_t QLNTestPressOverlayControl(const char* control)
         std::lock_guard<std::mutex> guard(OnlineSession().lock);
         callback = OnlineSession().onOverlay;
     }
-    if (!callback || !control)
+    if (!callback || !control) {
         return 0;
+    }
     return callback(control, QLN_OVERLAY_EVENT_PRESS);
 }
 
@@ -299,8 +322,9 @@ uint32_t QLNTestGetVersionRefreshCount()
 
 void QLNTestGetMessageBox(char* text, uint32_t textSize)
 {
-    if (!text || textSize == 0)
+    if (!text || textSize == 0) {
         return;
+    }
     std::lock_guard<std::mutex> guard(Overlays().lock);
     const size_t length = std::min<size_t>(Overlays().messageBox.size(), textSize - 1);
     Overlays().messageBox.copy(text, length);

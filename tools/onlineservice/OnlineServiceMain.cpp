@@ -156,7 +156,8 @@ int main(int argc, char** argv)
     std::string text;
     std::string error;
     if (!ReadWholeFile(options.accountsFile, &text)) {
-        std::fprintf(stderr, "ERROR: onlineservice: cannot read the accounts file %s\n", options.accountsFile.c_str());
+        std::fprintf(stderr, "ERROR: onlineservice: cannot read the accounts file %s\n",
+                     options.accountsFile.c_str());
         return EXIT_USAGE;
     }
     if (!state.LoadAccounts(text, &error)) {
@@ -191,7 +192,8 @@ int main(int argc, char** argv)
         return EXIT_USAGE;
     }
     if (!options.portFile.empty() && !WritePortFile(options.portFile, server.GetPort())) {
-        std::fprintf(stderr, "ERROR: onlineservice: cannot write the port file %s\n", options.portFile.c_str());
+        std::fprintf(stderr, "ERROR: onlineservice: cannot write the port file %s\n",
+                     options.portFile.c_str());
         return EXIT_USAGE;
     }
     std::printf("listening 127.0.0.1:%u\n", unsigned(server.GetPort()));

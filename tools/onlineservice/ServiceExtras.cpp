@@ -29,12 +29,18 @@ Json::Value ExtraReply(uint32_t id, bool ok, uint32_t code, const std::string& m
 
 uint32_t ExtraUInt(const Json::Value& request, const char* name, uint32_t fallback = 0)
 {
+    if (!request.isObject()) {
+        return fallback;
+    }
     const Json::Value& value = request[name];
     return value.isUInt() ? value.asUInt() : fallback;
 }
 
 std::string ExtraText(const Json::Value& request, const char* name)
 {
+    if (!request.isObject()) {
+        return std::string();
+    }
     const Json::Value& value = request[name];
     return value.isString() ? value.asString() : std::string();
 }
@@ -193,8 +199,9 @@ Json::Value CServiceState::OnListSavedGames(SSession& session, uint32_t id, cons
     const uint32_t pageSize = std::clamp(ExtraUInt(request, "pageSize", MAX_SAVES_PAGE), 1u, MAX_SAVES_PAGE);
     std::vector<const SSavedGame*> own;
     for (const auto& [gameId, save] : m_SavedGames) {
-        const bool played = std::any_of(save.players.begin(), save.players.end(),
-                                        [user](const SPlayer& player) { return !player.ai && player.playerId == user; });
+        const bool played =
+            std::any_of(save.players.begin(), save.players.end(),
+                        [user](const SPlayer& player) { return !player.ai && player.playerId == user; });
         if (save.ownerId == user || played) {
             own.push_back(&save);
         }
@@ -370,8 +377,8 @@ Json::Value CServiceState::OnUploadCrash(SSession& session, uint32_t id, const J
     }
     const std::string base = m_UploadFolder + "/crash-" + std::to_string(++m_UploadCount);
     Json::Value report;
-    for (const char* name : {"location", "exception", "system", "version", "nestedLocation", "nestedException",
-                             "reporter"}) {
+    for (const char* name :
+         {"location", "exception", "system", "version", "nestedLocation", "nestedException", "reporter"}) {
         report[name] = ExtraText(request, name);
     }
     report["clientVersion"] = ExtraUInt(request, "clientVersion");

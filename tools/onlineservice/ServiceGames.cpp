@@ -31,12 +31,18 @@ Json::Value GameReply(uint32_t id, bool ok, uint32_t code, const std::string& me
 
 uint32_t RequestUInt(const Json::Value& request, const char* name, uint32_t fallback = 0)
 {
+    if (!request.isObject()) {
+        return fallback;
+    }
     const Json::Value& value = request[name];
     return value.isUInt() ? value.asUInt() : fallback;
 }
 
 std::string RequestText(const Json::Value& request, const char* name)
 {
+    if (!request.isObject()) {
+        return std::string();
+    }
     const Json::Value& value = request[name];
     return value.isString() ? value.asString() : std::string();
 }
@@ -79,9 +85,8 @@ bool IsPropertyName(const std::string& name)
     if (name.empty() || name.size() > 64 || !std::isalpha(static_cast<unsigned char>(name[0]))) {
         return false;
     }
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 uint32_t PlayersForMode(uint32_t mode)
@@ -314,9 +319,10 @@ void CServiceState::LeaveCurrentGame(SSession& session, std::vector<SPush>* push
         return;
     }
     const uint32_t user = UserIdOf(session);
-    game->players.erase(std::remove_if(game->players.begin(), game->players.end(),
-                                       [user](const SPlayer& player) { return !player.ai && player.playerId == user; }),
-                        game->players.end());
+    game->players.erase(
+        std::remove_if(game->players.begin(), game->players.end(),
+                       [user](const SPlayer& player) { return !player.ai && player.playerId == user; }),
+        game->players.end());
     if (game->hostId == user) {
         game->hostId = 0;   // until the game server names another and it calls ReplaceHost
     }
@@ -615,9 +621,10 @@ Json::Value CServiceState::OnKickPlayer(SSession& session, uint32_t id, const Js
             other.gameId = 0;
         }
     }
-    game->players.erase(std::remove_if(game->players.begin(), game->players.end(),
-                                       [target](const SPlayer& player) { return !player.ai && player.playerId == target; }),
-                        game->players.end());
+    game->players.erase(
+        std::remove_if(game->players.begin(), game->players.end(),
+                       [target](const SPlayer& player) { return !player.ai && player.playerId == target; }),
+        game->players.end());
     LogLine("kick %u from game %u\n", target, game->gameId);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
     return GameReply(id, true, CODE_OK, "");
@@ -634,8 +641,8 @@ Json::Value CServiceState::OnSetGameProperty(SSession& session, uint32_t id, con
     if (!IsPropertyName(name)) {
         return GameReply(id, false, CODE_BAD_REQUEST, "Not a property name.");
     }
-    const std::string value = request["int"].isInt64() ? std::to_string(request["int"].asInt64())
-                                                       : RequestText(request, "text");
+    const std::string value =
+        request["int"].isInt64() ? std::to_string(request["int"].asInt64()) : RequestText(request, "text");
     SetGameProperty(*game, name, value);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
     return GameReply(id, true, CODE_OK, "");
@@ -861,7 +868,8 @@ Json::Value CServiceState::OnAddAIPlayer(SSession& session, uint32_t id, const J
         return GameReply(id, false, CODE_BAD_REQUEST, "A computer player needs a name.");
     }
     auto same = std::find_if(game->players.begin(), game->players.end(), [&player](const SPlayer& other) {
-        return other.ai && (other.name == player.name || (player.playerId != 0 && other.playerId == player.playerId));
+        return other.ai &&
+               (other.name == player.name || (player.playerId != 0 && other.playerId == player.playerId));
     });
     if (same != game->players.end()) {
         *same = player;

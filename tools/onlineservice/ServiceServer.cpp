@@ -24,8 +24,7 @@ std::string ServiceLine(const Json::Value& value)
 } // namespace
 
 COnlineServiceServer::COnlineServiceServer(CServiceState& state) : m_State(state)
-{
-}
+{}
 
 COnlineServiceServer::~COnlineServiceServer()
 {
@@ -47,7 +46,8 @@ bool COnlineServiceServer::Start(uint16_t port)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(port);
     socklen_t length = sizeof(address);
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(listener, 16) != 0 ||
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+        listen(listener, 16) != 0 ||
         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         std::fprintf(stderr, "ERROR: onlineservice: cannot listen on 127.0.0.1:%u\n", unsigned(port));
         close(listener);
@@ -137,13 +137,15 @@ void COnlineServiceServer::ReadLoop(std::shared_ptr<SConnection> connection)
         }
         pending.append(buffer, size_t(count));
         size_t start = 0;
-        for (size_t end = pending.find('\n'); end != std::string::npos && !close; end = pending.find('\n', start)) {
+        for (size_t end = pending.find('\n'); end != std::string::npos && !close;
+             end = pending.find('\n', start)) {
             HandleLine(*connection, pending.substr(start, end - start), &close);
             start = end + 1;
         }
         pending.erase(0, start);
         if (pending.size() >= MAX_LINE_BYTES) {
-            std::fprintf(stderr, "ERROR: onlineservice: a client sent a line longer than %zu bytes; closing\n",
+            std::fprintf(stderr,
+                         "ERROR: onlineservice: a client sent a line longer than %zu bytes; closing\n",
                          MAX_LINE_BYTES);
             break;
         }

@@ -37,12 +37,18 @@ bool ReadAccountsText(const std::string& text, Json::Value* root, std::string* e
 
 uint32_t UIntField(const Json::Value& object, const char* name, uint32_t fallback = 0)
 {
+    if (!object.isObject()) {
+        return fallback;
+    }
     const Json::Value& value = object[name];
     return value.isUInt() ? value.asUInt() : fallback;
 }
 
 std::string TextField(const Json::Value& object, const char* name)
 {
+    if (!object.isObject()) {
+        return std::string();
+    }
     const Json::Value& value = object[name];
     return value.isString() ? value.asString() : std::string();
 }
@@ -51,6 +57,18 @@ std::string TextField(const Json::Value& object, const char* name)
 CServiceState::CServiceState() = default;
 
 bool CServiceState::LoadAccounts(const std::string& text, std::string* error)
+{
+    // The file is outside input: a value of an unexpected type anywhere is a
+    // refusal, not an exception.
+    try {
+        return LoadAccountsChecked(text, error);
+    } catch (const Json::Exception& exception) {
+        *error = std::string("a value of an unexpected type: ") + exception.what();
+        return false;
+    }
+}
+
+bool CServiceState::LoadAccountsChecked(const std::string& text, std::string* error)
 {
     Json::Value root;
     if (!ReadAccountsText(text, &root, error)) {
@@ -221,7 +239,17 @@ Json::Value CServiceState::Handle(uint32_t sessionId, const Json::Value& request
         *close = true;
         return MakeReply(id, false, CODE_BAD_REQUEST, "no session");
     }
-    SSession& session = found->second;
+    try {
+        return HandleChecked(found->second, call, id, request, pushes, close);
+    } catch (const Json::Exception&) {
+        // A request with a field of an unexpected type: refused, the service goes on.
+        return MakeReply(id, false, CODE_BAD_REQUEST, "A field of the request has an unexpected type.");
+    }
+}
+
+Json::Value CServiceState::HandleChecked(SSession& session, const std::string& call, uint32_t id,
+                                         const Json::Value& request, std::vector<SPush>* pushes, bool* close)
+{
     if (call == "Hello") {
         // The key is compared, never echoed or logged.
         const std::string key = request["key"].isString() ? request["key"].asString() : std::string();

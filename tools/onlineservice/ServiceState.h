@@ -159,6 +159,10 @@ private:
         std::string chatName;
     };
 
+    bool LoadAccountsChecked(const std::string& text, std::string* error);
+    Json::Value HandleChecked(SSession& session, const std::string& call, uint32_t id, const Json::Value& request,
+                              std::vector<SPush>* pushes, bool* close);
+
     using Handler = Json::Value (CServiceState::*)(SSession&, uint32_t, const Json::Value&, std::vector<SPush>*);
 
     Json::Value OnLogin(SSession& session, uint32_t id, const Json::Value& request, std::vector<SPush>* pushes);

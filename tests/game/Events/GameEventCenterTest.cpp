@@ -64,6 +64,7 @@ struct SDelivery
     int32_t sender;
     bool hasRecord;
     std::string label;
+    int32_t statusOnArrival;
 };
 
 class CRecordingListener : public CEventListener
@@ -77,7 +78,7 @@ public:
 
     void OnEvent(CEvent& event) override
     {
-        SDelivery delivery{event.GetTypeID(), COrvaneEventData::LOCAL_SENDER, false, ""};
+        SDelivery delivery{event.GetTypeID(), COrvaneEventData::LOCAL_SENDER, false, "", event.GetResult()};
         if (const auto* record = dynamic_cast<const COrvaneEventData*>(event.GetPayload())) {
             delivery.sender = record->GetSenderPlayer();
         }
@@ -111,8 +112,22 @@ public:
         return m_Host.ReceiveNetworkEvent(m_ClientPlayer, targetID, bytes, length) ? S_OK : E_FAIL;
     }
 
+    // The host's road back: what it applied reaches the client as coming
+    // from the host's player.
+    HRESULT ForwardEventToPlayers(uint32_t targetID, const uint8_t* bytes, uint32_t length) override
+    {
+        ++m_Forwarded;
+        if (m_Client == nullptr) {
+            return S_FALSE;
+        }
+        return m_Client->ReceiveNetworkEvent(HOST_PLAYER, targetID, bytes, length) ? S_OK : E_FAIL;
+    }
+
+    static constexpr int32_t HOST_PLAYER = 0;
     int m_Sent = 0;
+    int m_Forwarded = 0;
     std::vector<uint8_t> m_LastBytes;
+    CGameEventCenter* m_Client = nullptr;
 
 private:
     CGameEventCenter& m_Host;
@@ -202,6 +217,38 @@ TEST_F(GameEventCenterTest, ClientEventIsAppliedOnceOnTheHostWithItsSender)
 
     // Header of the record-less event: type id, status 2, index -1.
     EXPECT_EQ(m_Loopback.m_LastBytes, Le32({HashFNV1("Event_PlayerDoneMoving"), 2u, 0xFFFFFFFFu}));
+}
+
+TEST_F(GameEventCenterTest, HostForwardsWhatItAppliedOnceForwardingIsOn)
+{
+    m_Host.SetMode(GAME_EVENTS_LOCAL, &m_Loopback);
+    m_Loopback.m_Client = &m_Client;
+
+    // Before the game's initialisation is complete nothing goes on.
+    m_Client.PostTo(m_UnitListenerID, MakeDestinationEvent("early"));
+    m_Host.ProcessQueue();
+    EXPECT_EQ(m_Loopback.m_Forwarded, 0);
+
+    m_Host.SetForwarding(1);
+    m_Client.PostTo(m_UnitListenerID, MakeDestinationEvent("bridge"));
+    m_Host.PostTo(INVALID_LISTENER_ID, MakeDestinationEvent("nobody"));
+    m_Host.ProcessQueue();
+    EXPECT_EQ(m_Loopback.m_Forwarded, 1);
+
+    // The client replays the host's copy, outcome included, as the host's.
+    m_Client.ProcessQueue();
+    ASSERT_EQ(m_ClientDeliveries.size(), 1u);
+    EXPECT_EQ(m_ClientDeliveries[0].label, "bridge");
+    EXPECT_EQ(m_ClientDeliveries[0].sender, CLoopbackTransport::HOST_PLAYER);
+    EXPECT_EQ(m_HostDeliveries[1].statusOnArrival, CEvent::RESULT_PENDING);
+    EXPECT_EQ(m_ClientDeliveries[0].statusOnArrival, CEvent::RESULT_SUCCEEDED);
+    ASSERT_EQ(m_HostDeliveries.size(), 2u);
+    EXPECT_EQ(m_HostDeliveries[1].sender, 2);
+
+    // A client's own centre never forwards, whatever its flag.
+    m_Client.SetForwarding(1);
+    m_Client.ProcessQueue();
+    EXPECT_EQ(m_Loopback.m_Forwarded, 1);
 }
 
 TEST_F(GameEventCenterTest, PostsThatReachNobodyQueueAndSendNothing)

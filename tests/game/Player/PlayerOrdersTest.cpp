@@ -96,6 +96,8 @@ public:
         }
         return S_OK;
     }
+    // These tests play no host: nothing goes on to other players.
+    HRESULT ForwardEventToPlayers(uint32_t, const uint8_t*, uint32_t) override { return S_FALSE; }
 
     std::vector<std::string> m_Sent;
     CGameEventCenter* m_Host = nullptr;

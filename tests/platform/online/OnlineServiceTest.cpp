@@ -7,8 +7,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <chrono>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +22,7 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include "platform/online/OnlineLog.h"
 #include "platform/online/OnlineService.h"
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
@@ -37,6 +44,8 @@ const char* const ACCOUNTS = R"({
     { "gameId": 1, "name": "Locked Rivers", "password": "rivers", "mapName": "custom-Skirmish-Two Rivers",
       "maxPlayers": 2, "creatorId": 6 }
   ],
+  "achievements": [ { "playerId": 5, "list": [ { "id": 11, "name": "FirstCity" }, { "id": 12, "name": "FirstWin" } ] } ],
+  "downloads": [ { "source": "banner.png", "bytes": "iVBORw==" } ],
   "matchmaking": [
     { "code": 57, "message": "<ResponseMessage>Waiting</ResponseMessage><NumberOfOpenServers>1</NumberOfOpenServers>" },
     { "code": 0, "message": "<ResponseMessage>Found</ResponseMessage><NumberOfOpenServers>1</NumberOfOpenServers>" }
@@ -128,6 +137,67 @@ private:
     int m_Socket = -1;
     uint32_t m_NextId = 0;
     std::string m_Pending;
+};
+
+// A service that answers each request with the next scripted lines ("ID"
+// replaced by the request's id), whatever the request: for replies and
+// events the real service never sends.
+class CScriptedService
+{
+public:
+    explicit CScriptedService(std::vector<std::string> script) : m_Script(std::move(script))
+    {
+        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_Port = ntohs(address.sin_port);
+        listen(m_Listener, 1);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~CScriptedService()
+    {
+        shutdown(m_Listener, SHUT_RDWR);
+        close(m_Listener);
+        m_Thread.join();
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+
+private:
+    void Serve()
+    {
+        const int sock = accept(m_Listener, nullptr, nullptr);
+        if (sock < 0) {
+            return;
+        }
+        std::string pending;
+        char buffer[4096];
+        size_t next = 0;
+        ssize_t count = 0;
+        while ((count = recv(sock, buffer, sizeof(buffer), 0)) > 0) {
+            pending.append(buffer, size_t(count));
+            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+                const size_t idAt = pending.find("\"id\":") + 5;
+                const std::string id = pending.substr(idAt, pending.find_first_of(",}", idAt) - idAt);
+                pending.erase(0, end + 1);
+                std::string lines = next < m_Script.size() ? m_Script[next++] : "{\"id\":ID,\"ok\":0}";
+                for (size_t at = lines.find("ID"); at != std::string::npos; at = lines.find("ID", at)) {
+                    lines.replace(at, 2, id);
+                }
+                lines += "\n";
+                send(sock, lines.data(), lines.size(), MSG_NOSIGNAL);
+            }
+        }
+        close(sock);
+    }
+
+    std::vector<std::string> m_Script;
+    int m_Listener = -1;
+    uint16_t m_Port = 0;
+    std::thread m_Thread;
 };
 
 class OnlineServiceTest : public testing::Test
@@ -237,6 +307,13 @@ TEST_F(OnlineServiceTest, WithoutAddressOrKeyTheLibraryStaysOfflineAndConnectsNo
     data.serviceAddress = watched.c_str();
     EXPECT_EQ(QLNInitializeClientExA("QLN_ORVANE", "", &data), 0);
     EXPECT_EQ(QLNInitializeClientExA("QLN_ORVANE", nullptr, &data), 0);
+    // Keys and passwords go in clear text: another machine is never reached.
+    data.serviceAddress = "192.0.2.7:4000";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(QLNInitializeClientExA("QLN_ORVANE", TEST_KEY, &data), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "ERROR: online service address 192.0.2.7:4000 is not on this machine"),
+              std::string::npos);
     EXPECT_EQ(QLNClientLoginA("ann", "ann-pass"), 0);
     EXPECT_EQ(QLNIsLoggedIn(), 0);
     EXPECT_EQ(QLNShowOverlayLoginDialog(), 0);
@@ -384,11 +461,11 @@ TEST_F(OnlineServiceTest, PropertiesAndPlayersComeBackInTheGameXml)
     ASSERT_NE(xml, nullptr);
     const std::string text = xml;
     QLNFreeStringA(xml);
-    for (const char* part : {"<GameInfo><GameID>", "<MapName>custom-Skirmish-Two Rivers</MapName>",
-                             "<MaxPlayers>3</MaxPlayers>", "<VictoryCondition>1</VictoryCondition>",
-                             "<PlayerID>5</PlayerID><PlayerName>Ann</PlayerName>", "<AllyID>1</AllyID>",
-                             "<PlayerID>6</PlayerID><PlayerName>Bo</PlayerName><TeamID>2</TeamID>",
-                             "<EntityID>12</EntityID>", "<Score>40</Score>", "<AIPlayer>0</AIPlayer>"}) {
+    for (const char* part :
+         {"<GameInfo><GameID>", "<MapName>custom-Skirmish-Two Rivers</MapName>", "<MaxPlayers>3</MaxPlayers>",
+          "<VictoryCondition>1</VictoryCondition>", "<PlayerID>5</PlayerID><PlayerName>Ann</PlayerName>",
+          "<AllyID>1</AllyID>", "<PlayerID>6</PlayerID><PlayerName>Bo</PlayerName><TeamID>2</TeamID>",
+          "<EntityID>12</EntityID>", "<Score>40</Score>", "<AIPlayer>0</AIPlayer>"}) {
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     }
     EXPECT_EQ(text.find("pw"), std::string::npos);
@@ -489,9 +566,10 @@ TEST_F(OnlineServiceTest, MatchmakingAnswers57ThenMatchesAndTellsTheHostInItsCal
     EXPECT_EQ(response->code, 0u);
     const std::string message = response->message;
     QLNFreeResponseDataExA(response);
-    for (const char* part : {"<ResponseMessage>Found</ResponseMessage>", "<PlayerName>Ann</PlayerName>",
-                             "<PlayerName>Bo</PlayerName>",
-                             "<GameInfo><Server><Address>127.0.0.1</Address><Port>4100</Port></Server></GameInfo>"}) {
+    for (const char* part :
+         {"<ResponseMessage>Found</ResponseMessage>", "<PlayerName>Ann</PlayerName>",
+          "<PlayerName>Bo</PlayerName>",
+          "<GameInfo><Server><Address>127.0.0.1</Address><Port>4100</Port></Server></GameInfo>"}) {
         EXPECT_NE(message.find(part), std::string::npos) << part;
     }
     SQLNPlayerData* self = QLNGetPlayerDataExA(0);
@@ -523,4 +601,353 @@ TEST_F(OnlineServiceTest, LinesOverTheCapAreRefusedOnBothSides)
     Json::Value line;
     EXPECT_FALSE(bo.ReadLine(&line));   // the service hung up
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+}
+
+TEST_F(OnlineServiceTest, ALostServiceLogsOutAndLeavesNoStaleResponse)
+{
+    g_LoginResult = -1;
+    QLNSetOnLoginCallback([](int32_t result) { g_LoginResult = result; });
+    LogInAnn();
+    SQLNJoinGameData join;
+    join.gameId = 1;
+    join.password = "rivers";
+    ASSERT_EQ(QLNJoinGameExA(&join), 1);
+    ASSERT_EQ(ResponseCode(QLN_RESPONSE_JOIN_GAME), 0u);
+    g_LoginResult = -1;
+
+    m_Server.Stop();
+    EXPECT_TRUE(WaitFor([] { return g_LoginResult == 0; }));
+    EXPECT_EQ(QLNIsLoggedIn(), 0);
+    EXPECT_EQ(QLNJoinGameExA(&join), 0);
+    SQLNResponseData* response = nullptr;
+    ASSERT_EQ(QLNGetLastResponseDataExA(QLN_RESPONSE_JOIN_GAME, &response), 1);
+    EXPECT_EQ(response->code, 1u);   // not the earlier join's 0
+    EXPECT_STREQ(response->message, "No reply from the online service.");
+    QLNFreeResponseDataExA(response);
+}
+
+std::atomic<int> g_Warnings{0};
+std::atomic<int> g_GameDataCalls{0};
+std::atomic<int> g_UserListCalls{0};
+
+TEST_F(OnlineServiceTest, FieldsOfAnotherTypeFromTheServiceAreWarnedAboutAndNeverThrow)
+{
+    CScriptedService service({
+        R"({"id":ID,"ok":1})",                          // Hello
+        R"({"id":ID,"ok":"1","code":"7"})",             // Login: ok as a text is no success
+        R"({"id":ID,"ok":1,"playerId":"5","nick":7})"   // Login
+        "\n{\"id\":999,\"ok\":1}"                       // a reply nobody waits for
+        "\n{\"event\":{\"x\":1}}"                       // an event not named by a text
+        "\n{\"event\":\"GameDataUpdated\",\"kind\":\"a\"}"
+        "\n{\"event\":\"Matchmaking\",\"code\":-1,\"message\":[1],\"players\":\"x\"}"
+        "\n{\"event\":\"ChatUsers\",\"channel\":\"#c\",\"users\":[1,{}]}",
+        R"({"id":ID,"ok":1,"player":"not an object"})",   // GetPlayer after the log-in
+        R"({"id":ID,"ok":1,"game":{"name":5,"serverPort":"x","gameId":-3,"started":[]}})",   // GetGame
+        R"({"id":ID,"ok":1,"games":[3,{"name":"A"}]})",                                      // ListGames
+    });
+    g_Warnings = 0;
+    g_GameDataCalls = 0;
+    g_UserListCalls = 0;
+    SetOnlineLogSink([](const char* line) {
+        if (std::string(line).rfind("WARNING: ", 0) == 0) {
+            ++g_Warnings;
+        }
+    });
+    QLNSetOnGameDataUpdatedCallback([](uint32_t kind) { g_GameDataCalls += kind == 0 ? 1 : 100; });
+    QLNInitializeMultiChannelIRCA(0, "#c", "", nullptr, [](const char*, uint32_t count, SQLNChatUser* list) {
+        g_UserListCalls += count == 2 && list[0].nick[0] == '\0' ? 1 : 100;
+        QLNFreeIRCUserListA(list, count);
+    });
+    SQLNInitializeData data;
+    const std::string address = service.Address();
+    data.serviceAddress = address.c_str();
+    ASSERT_EQ(QLNInitializeClientExA("QLN_ORVANE", TEST_KEY, &data), 1);
+    EXPECT_EQ(QLNClientLoginA("ann", "ann-pass"), 0);
+    EXPECT_EQ(ResponseCode(QLN_RESPONSE_LOGIN), 0u);
+    EXPECT_EQ(QLNClientLoginA("ann", "ann-pass"), 1);
+    EXPECT_EQ(QLNGetUserPlayerID(), 0u);
+    SQLNGameData* game = nullptr;
+    ASSERT_EQ(QLNGetGameDataExA(&game), 1);
+    EXPECT_STREQ(game->gameName, "");
+    EXPECT_EQ(game->serverPort, 0u);
+    EXPECT_EQ(game->gameId, 0u);
+    QLNFreeGameDataExA(game);
+    SQLNGameData* list = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(QLNGetAvailableGamesListFilteredExA(&list, &count, 1), 1);
+    ASSERT_EQ(count, 2u);
+    EXPECT_STREQ(list[1].gameName, "A");
+    QLNFreeGameDataListExA(list, count, 0);
+    EXPECT_TRUE(WaitFor([] { return g_GameDataCalls == 1 && g_UserListCalls == 1; }));
+    QLNUninitializeClient();
+    SetOnlineLogSink(nullptr);
+    EXPECT_GE(g_Warnings, 10);
+}
+
+namespace
+{
+std::string ReadFileText(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct SScratchFolder
+{
+    SScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "online-test-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~SScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::filesystem::path path;
+};
+
+std::vector<std::string> g_ChatLines;
+std::vector<uint32_t> g_ChatUserCounts;
+std::mutex g_ChatLock;
+} // namespace
+
+TEST_F(OnlineServiceTest, ChatLinesReachEveryMemberOfTheChannelAndTheLog)
+{
+    SScratchFolder folder;
+    const std::string logPath = (folder.path / "chat.txt").string();
+    {
+        std::lock_guard<std::mutex> hold(g_ChatLock);
+        g_ChatLines.clear();
+        g_ChatUserCounts.clear();
+    }
+    LogInAnn();
+    ASSERT_EQ(QLNInitializeMultiChannelIRCA(
+                  0, "#orvane", logPath.c_str(),
+                  [](const char* channel, const char* user, const char* text) {
+                      std::lock_guard<std::mutex> hold(g_ChatLock);
+                      g_ChatLines.push_back(std::string(channel) + " " + user + ": " + text);
+                  },
+                  [](const char*, uint32_t count, SQLNChatUser* list) {
+                      std::lock_guard<std::mutex> hold(g_ChatLock);
+                      g_ChatUserCounts.push_back(count);
+                      QLNFreeIRCUserListA(list, count);
+                  }),
+              1);
+    ASSERT_EQ(QLNSwitchIRCChannelA("#orvane_lobby", 0), 1);
+    ASSERT_EQ(QLNStartIRC(), 1);
+    CRawClient bo(m_Server.GetPort());
+    bo.LogIn("bo", "bo-pass");
+    Json::Value join;
+    join["channel"] = "#orvane_lobby";
+    ASSERT_EQ(bo.Call("ChatJoin", join)["ok"].asInt(), 1);
+    Json::Value line = join;
+    line["text"] = "hi all";
+    ASSERT_EQ(bo.Call("ChatSend", line)["ok"].asInt(), 1);
+    EXPECT_EQ(QLNSendIRCMessageToChannelA("hello Bo", "#orvane_lobby", 1), 1);
+    EXPECT_EQ(QLNSendIRCMessageToChannelA("elsewhere", "#other", 1), 0);   // not joined there
+    ASSERT_TRUE(WaitFor([] {
+        std::lock_guard<std::mutex> hold(g_ChatLock);
+        return g_ChatLines.size() == 2;
+    }));
+    {
+        std::lock_guard<std::mutex> hold(g_ChatLock);
+        EXPECT_EQ(g_ChatLines[0], "#orvane_lobby Bo: hi all");
+        EXPECT_EQ(g_ChatLines[1], "#orvane_lobby Ann: hello Bo");   // the sender hears its own line
+        ASSERT_GE(g_ChatUserCounts.size(), 2u);
+        EXPECT_EQ(g_ChatUserCounts.front(), 1u);
+        EXPECT_EQ(g_ChatUserCounts.back(), 2u);
+    }
+    EXPECT_NE(ReadFileText(logPath).find("#orvane_lobby <Bo> hi all"), std::string::npos);
+    Json::Value pushed;
+    while (bo.ReadLine(&pushed) && pushed["text"].asString() != "hello Bo") {
+    }
+    EXPECT_EQ(pushed["user"].asString(), "Ann");
+    EXPECT_EQ(QLNStopIRC(), 1);
+    ASSERT_TRUE(bo.ReadLine(&pushed));
+    EXPECT_EQ(pushed["event"].asString(), "ChatUsers");
+    EXPECT_EQ(pushed["users"].size(), 1u);   // bo alone once ann left
+}
+
+TEST_F(OnlineServiceTest, SavedGamesListLoadAsAResumedGameAndDeleteOnlyTheirOwn)
+{
+    LogInAnn();
+    CRawClient bo(m_Server.GetPort());
+    HostAnnsGame(bo);
+    const uint8_t saveBytes[] = {'S', 'A', 'V', 0, 1, 2, 250};
+    SQLNSaveAttachment attachments[2];
+    attachments[0].kind = 2;
+    attachments[0].fileName = "2.Orvsav";
+    attachments[0].bytes = saveBytes;
+    attachments[0].length = sizeof(saveBytes);
+    attachments[0].value = 1;
+    attachments[1].kind = 5;
+    attachments[1].fileName = "2.png";
+    SQLNSaveNames names;
+    names.firstText = "Turn 12";
+    names.secondText = "Vale";
+    ASSERT_EQ(QLNSaveGameWithOptionsExA(&names, attachments, 2), 1);
+
+    SQLNSaveListRequest request;
+    request.pageSize = QLNGetLibraryMaxPageSize();
+    SQLNSavedGameData* list = nullptr;
+    uint32_t count = 0;
+    int32_t more = 1;
+    ASSERT_EQ(QLNGetSaveGameListExA(&request, &list, &count, &more), 1);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(more, 0);
+    EXPECT_EQ(list[0].gameId, m_GameId);
+    EXPECT_STREQ(list[0].firstText, "Turn 12");
+    ASSERT_EQ(list[0].attachmentCount, 2u);
+    EXPECT_EQ(list[0].attachments[0].length, sizeof(saveBytes));
+    EXPECT_EQ(list[0].attachments[0].bytes, nullptr);   // lists name the files only
+    QLNFreeSavedGameDataListExA(list, count, 1);
+    EXPECT_EQ(QLNQuitGame(), 1);
+
+    SQLNSavedGameData* save = nullptr;
+    ASSERT_EQ(QLNLoadGameExA(m_GameId, &save), 1);
+    EXPECT_EQ(ResponseCode(QLN_RESPONSE_LOAD_GAME), 0u);
+    ASSERT_EQ(save->attachmentCount, 2u);
+    ASSERT_EQ(save->attachments[0].length, sizeof(saveBytes));
+    EXPECT_EQ(std::memcmp(save->attachments[0].bytes, saveBytes, sizeof(saveBytes)), 0);
+    ASSERT_EQ(save->playerCount, 2u);
+    EXPECT_EQ(save->players[1].factionId, 12u);
+    ASSERT_NE(save->game, nullptr);
+    EXPECT_EQ(save->game->state, 2u);
+    const uint32_t resumed = save->game->gameId;
+    QLNFreeSavedGameDataExA(save, 1);
+    EXPECT_EQ(QLNIsHostPlayer(), 1);
+    // Bo's seat waits for him with his saved faction.
+    Json::Value rejoin;
+    rejoin["gameId"] = resumed;
+    rejoin["entityId"] = 6;
+    ASSERT_EQ(bo.Call("JoinGame", rejoin)["ok"].asInt(), 1);
+    Json::Value self;
+    self["playerId"] = 0;
+    EXPECT_EQ(bo.Call("GetPlayer", self)["player"]["factionId"].asUInt(), 12u);
+
+    Json::Value remove;
+    remove["gameId"] = m_GameId;
+    EXPECT_EQ(bo.Call("DeleteSavedGame", remove)["ok"].asInt(), 0);
+    EXPECT_EQ(QLNDeleteSaveGame(m_GameId), 1);
+    EXPECT_EQ(QLNLoadGameExA(m_GameId, &save), 0);
+    EXPECT_EQ(save, nullptr);
+}
+
+TEST_F(OnlineServiceTest, AchievementsDownloadsAndCrashUploads)
+{
+    SScratchFolder folder;
+    m_State.SetUploadFolder(folder.path.string());
+    LogInAnn();
+    SQLNAchievement* list = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(QLNGetPlayerAchievementsByIDExA(&list, &count, 5), 1);
+    ASSERT_EQ(count, 2u);
+    EXPECT_STREQ(list[1].name, "FirstWin");
+    EXPECT_EQ(list[1].posted, 0u);
+    EXPECT_EQ(QLNPostAchievementsDialogExA(&list[1], 1, 4), 1);
+    EXPECT_EQ(list[1].posted, 1u);
+    QLNFreeAchievementsListExA(list, count, 1);
+    ASSERT_EQ(QLNGetPlayerAchievementsByIDExA(&list, &count, 5), 1);
+    EXPECT_EQ(list[1].posted, 1u);
+    QLNFreeAchievementsListExA(list, count, 1);
+    ASSERT_EQ(QLNGetPlayerAchievementsByIDExA(&list, &count, 6), 1);
+    EXPECT_EQ(count, 0u);
+
+    SQLNDownloadRequest download;
+    download.sourceName = "banner.png";
+    const std::string target = folder.path.string();
+    download.targetFolder = target.c_str();
+    download.fileName = "banner.png";
+    ASSERT_EQ(QLNRequestFileDownloadExA(&download, 0, 0), 1);
+    EXPECT_EQ(ReadFileText(folder.path / "banner.png"), std::string("\x89PNG", 4));
+    testing::internal::CaptureStderr();
+    download.fileName = "../x.png";
+    EXPECT_EQ(QLNRequestFileDownloadExA(&download, 0, 0), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.path.parent_path() / "x.png"));
+    download.fileName = "other.png";
+    download.sourceName = "missing.png";
+    EXPECT_EQ(QLNRequestFileDownloadExA(&download, 0, 0), 0);
+
+    SQLNCrashReport report;
+    report.location = "Unhandled exception at 'game' + 0x10";
+    std::strcpy(report.exceptionName, "ACCESS_VIOLATION");
+    std::strcpy(report.versionText, "1.00");
+    const uint8_t dump[] = {0xde, 0xad, 0xbe, 0xef};
+    report.dumpBytes = dump;
+    report.dumpLength = sizeof(dump);
+    ASSERT_EQ(QLNUploadCrashReportExA(&report), 1);
+    EXPECT_EQ(ReadFileText(folder.path / "crash-1.dmp"), std::string("\xde\xad\xbe\xef", 4));
+    const std::string text = ReadFileText(folder.path / "crash-1.json");
+    EXPECT_NE(text.find("ACCESS_VIOLATION"), std::string::npos);
+    EXPECT_NE(text.find("\"userId\" : 5"), std::string::npos);
+}
+
+std::atomic<int> g_OverlayPresses{0};
+
+TEST_F(OnlineServiceTest, HeadlessScreensFollowTheirHooks)
+{
+    QLNTestResetOverlays();
+    ASSERT_EQ(Initialize(TEST_KEY), 1);
+    int32_t result = -1;
+    ASSERT_EQ(QLNShowOverlayLoginDialog(), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("LoginDialog"), 1);
+    EXPECT_EQ(QLNGetOverlayLoginDialogResult(&result), 0);   // nobody answers: pending
+    QLNTestSetOverlayLoginResult(0);
+    ASSERT_EQ(QLNGetOverlayLoginDialogResult(&result), 1);
+    EXPECT_EQ(result, 0);   // cancelled
+    EXPECT_EQ(QLNIsLoggedIn(), 0);
+    QLNTestSetOverlayLoginCredentials("ann", "ann-pass");
+    ASSERT_EQ(QLNShowOverlayLoginDialog(), 1);
+    ASSERT_EQ(QLNGetOverlayLoginDialogResult(&result), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(QLNIsLoggedIn(), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("LoginDialog"), 0);
+
+    EXPECT_EQ(QLNIsAppUpdateRequiredDialog(0), 0);   // no update by default
+    QLNTestSetUpdateRequired(1);
+    ASSERT_EQ(QLNIsAppUpdateRequiredDialog(0), 1);
+    EXPECT_EQ(QLNGetUpdateDialogResult(&result), 0);
+    QLNTestSetUpdateDialogResult(1);
+    ASSERT_EQ(QLNGetUpdateDialogResult(&result), 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(QLNRequestVersionInfoRefresh(), 1);
+    EXPECT_EQ(QLNTestGetVersionRefreshCount(), 1u);
+
+    g_OverlayPresses = 0;
+    QLNSetQuickMatchOverlayCallbackA([](const char* control, uint32_t event) {
+        g_OverlayPresses += std::string(control) == "1v1Btn" && event == QLN_OVERLAY_EVENT_PRESS ? 1 : 100;
+        return int32_t(0);
+    });
+    EXPECT_EQ(QLNShowQuickMatchScreen(1), 0);   // not set up yet
+    ASSERT_EQ(QLNInitializeQuickMatchScreen(1024, 768), 1);
+    ASSERT_EQ(QLNShowQuickMatchScreen(1), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("QuickMatchScreen"), 1);
+    EXPECT_EQ(QLNSetOverlayControlTextA("QuickMatchScreen", "Option1Text", "Corwen"), 1);
+    EXPECT_EQ(QLNEnableOverlayControlA("QuickMatchScreen", "1v1Btn", 0), 1);
+    EXPECT_EQ(QLNSetOverlayControlStateA("QuickMatchScreen", "2v2Btn", 2), 1);
+    char text[16] = {};
+    int32_t enabled = -1;
+    int32_t state = -1;
+    ASSERT_EQ(
+        QLNTestGetOverlayControl("QuickMatchScreen", "Option1Text", text, sizeof(text), &enabled, &state), 1);
+    EXPECT_STREQ(text, "Corwen");
+    ASSERT_EQ(QLNTestGetOverlayControl("QuickMatchScreen", "1v1Btn", nullptr, 0, &enabled, nullptr), 1);
+    EXPECT_EQ(enabled, 0);
+    ASSERT_EQ(QLNTestGetOverlayControl("QuickMatchScreen", "2v2Btn", nullptr, 0, nullptr, &state), 1);
+    EXPECT_EQ(state, 2);
+    EXPECT_EQ(QLNTestGetOverlayControl("QuickMatchScreen", "Nothing", nullptr, 0, nullptr, nullptr), 0);
+    QLNTestPressOverlayControl("1v1Btn");
+    EXPECT_EQ(g_OverlayPresses, 1);
+    EXPECT_EQ(QLNShowGameModsScreen(1), 1);
+    EXPECT_EQ(QLNTestIsOverlayShown("GameModsScreen"), 1);
+
+    QLNUninitializeClient();   // the screens close with the library
+    EXPECT_EQ(QLNTestIsOverlayShown("QuickMatchScreen"), 0);
+    EXPECT_EQ(QLNShowAchievementsScreen(1), 0);
+    QLNSetQuickMatchOverlayCallbackA(nullptr);
+    QLNTestResetOverlays();
 }
