@@ -22,6 +22,8 @@
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
+#include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerMapData.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/MultiplayerTrace.h"
@@ -330,6 +332,20 @@ bool CShellMultiplayer::PrepareGame(const std::string& map, std::string& errorOu
 
 bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
 {
+    MapManager* maps = GetMapManager();
+    CMultiplayerMapData* known = maps != nullptr ? maps->FindMap(map.c_str()) : nullptr;
+    if (known == nullptr) {
+        std::string names;
+        for (CMultiplayerMapData* other : maps != nullptr ? maps->GetMaps() : std::vector<CMultiplayerMapData*>()) {
+            names += " '" + std::string(other->GetInternalName()) + "'";
+        }
+        errorOut = "the map manager has no map '" + map + "' (it has" + (names.empty() ? " none" : names) + ")";
+        return false;
+    }
+    // The lobby's player count control: as many places as the map has
+    // (a map that names none takes two).
+    const int32_t places = known->GetSupportedPlayers() > 1 ? known->GetSupportedPlayers() : 2;
+    known->Release();
     if (!PrepareGame(map, errorOut)) {
         return false;
     }
@@ -342,6 +358,10 @@ bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
         errorOut = "the game on " + map + " was not created";
         return false;
     }
+    for (int32_t more = 1; more < places; ++more) {
+        client->ChangeMaxPlayers(1);
+    }
+    std::printf("game for %d players\n", int(client->GetMaxPlayers()));
     m_WaitState = "lobby";
     return true;
 }
