@@ -28,12 +28,20 @@
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/MultiplayerTrace.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
 namespace
 {
 std::mutex s_TraceLock;
+// The client's connection handling is over once it asked the others for
+// their data (MP_MSG_JOIN_GAME_REQUEST, its last message on connecting): a
+// ready flag set before it would be reset.
+std::atomic<bool> s_JoinRequestSent{false};
+// How long a started game may wait for its world settings.
+constexpr std::chrono::seconds WORLD_SETTINGS_WAIT{10};
 
 std::string IdList(const std::vector<uint32_t>* ids)
 {
@@ -81,6 +89,9 @@ void PrintTraceLine(const SMPTraceLine& line)
     std::string text;
     switch (line.direction) {
     case SMPTraceLine::TRACE_SEND:
+        if (line.messageId == MP_MSG_JOIN_GAME_REQUEST) {
+            s_JoinRequestSent = true;
+        }
         text = "mp: send " + MessageName(line.messageId, line.extendedId) + " to " + IdList(line.recipients);
         break;
     case SMPTraceLine::TRACE_RECEIVE:
@@ -252,7 +263,7 @@ bool CShellMultiplayer::IsWaitOver(std::string& errorOut)
         return true;
     }
     const std::string state = StateName();
-    if (state == m_WaitState) {
+    if (state == m_WaitState && (state != "lobby" || s_JoinRequestSent.load())) {
         std::printf("state %s\n", state.c_str());
         m_WaitState.clear();
         m_WaitLeftLogin = false;
@@ -350,6 +361,7 @@ bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
         return false;
     }
     GetShellGameContext().SetGameName(map.c_str());
+    s_JoinRequestSent = false;
     CMultiplayerClient* client = GetMultiplayerClient();
     // The custom games' list, not the quick match; the creator hosts.
     client->OpenCustomGameList();
@@ -396,6 +408,7 @@ bool CShellMultiplayer::Join(const std::vector<std::string>& words, std::string&
         // errorOut set
     } else {
         GetShellGameContext().SetGamePassword(password.c_str());
+        s_JoinRequestSent = false;
         joined = client->JoinGame(chosen) != 0;
         GetShellGameContext().SetGamePassword("");
         if (!joined) {
@@ -443,6 +456,16 @@ bool CShellMultiplayer::Update(std::string& errorOut)
     const CMultiplayerClient* client = GetMultiplayerClient();
     if (m_WorldBegun || client == nullptr || client->GetState() != EMPClientState::STARTED) {
         return true;
+    }
+    // The world settings that came before the start are applied on the game
+    // thread: they may still be queued in the pass that sees the start.
+    if (GetShellGameContext().GetMapFileName().empty()) {
+        if (m_StartedWithoutMap == std::chrono::steady_clock::time_point()) {
+            m_StartedWithoutMap = std::chrono::steady_clock::now();
+        }
+        if (std::chrono::steady_clock::now() - m_StartedWithoutMap < WORLD_SETTINGS_WAIT) {
+            return true;
+        }
     }
     m_WorldBegun = true;
     return BeginWorld(errorOut);
