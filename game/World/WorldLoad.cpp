@@ -12,6 +12,7 @@
 #include "game/Defs/AllDefinitions.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapSettings.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldProp.h"
@@ -269,14 +270,22 @@ int ReadHeaderSections(CSaveArchive* archive, int32_t version, uint32_t mapWidth
     loaded.gameType = archive->ReadInt32();
     if (loaded.gameType == IGameContext::GAME_NETWORKED) {
         EnterSection(archive, loaded, "network players");
-        const int32_t count = archive->ReadInt32();
-        if (count < 0) {
-            return Refuse(archive, "negative count of network player records");
-        }
-        // The entries run until the first absent one; this build has no
-        // network player record to read.
-        if (count > 0 && archive->ReadInt32() != 0) {
-            return Refuse(archive, "network player records cannot be read");
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            // The players' records are the client's: it binds them by their
+            // service ids.
+            if (client->ReadPlayersFromArchive(archive) == 0) {
+                return Refuse(archive, "network player records damaged");
+            }
+        } else {
+            const int32_t count = archive->ReadInt32();
+            if (count < 0) {
+                return Refuse(archive, "negative count of network player records");
+            }
+            // Without a client nobody could take a record: only an empty
+            // list (or one whose first entry is absent) reads.
+            if (count > 0 && archive->ReadInt32() != 0) {
+                return Refuse(archive, "network player records cannot be read");
+            }
         }
     } else if (loaded.gameType == IGameContext::GAME_CAMPAIGN) {
         EnterSection(archive, loaded, "campaign");

@@ -10,6 +10,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ZipReader.h"
 #include "engine/Data/DataDefObject.h"
+#include "engine/ResourceManager.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapSaver.h"
 #include "game/Map/SavedMapRegistrar.h"
@@ -84,8 +85,15 @@ uint32_t MapManager::RegisterMapFiles(const std::string& folder, bool tactical, 
     platform::FindNamesInFolder(folder, "*.xml", entries);
     const std::string folderPrefix =
         folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
-    // The folder's "*.png" thumbnails are not yet added to the resource manager's file map: this runs
-    // on the loading thread, and the map of CResourceManager has no lock for that yet.
+    // The thumbnails beside the maps are drawn by their file names (the resource manager locks its
+    // file index itself).
+    std::vector<platform::SFileSearchEntry> pictures;
+    platform::FindNamesInFolder(folder, "*.png", pictures);
+    for (const platform::SFileSearchEntry& picture : pictures) {
+        if (!picture.isDirectory && !picture.isHidden) {
+            AddResourceFile((folderPrefix + picture.name).c_str());
+        }
+    }
     uint32_t count = 0;
     for (const platform::SFileSearchEntry& entry : entries) {
         if (entry.isDirectory || entry.isHidden) {
@@ -486,26 +494,29 @@ int MapManager::LoadMaps(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    const int32_t count = archive->ReadInt32();
-    if (archive->HasError() || count < 0) {
-        DebugMessage("ERROR: MapManager found a bad map count %ld in the definition image", long(count));
+    // A map takes the base's fields, six texts and six numbers at least.
+    const uint32_t count = archive->ReadCount(12 * sizeof(int32_t));
+    if (archive->HasError()) {
+        DebugMessage("ERROR: MapManager found a bad map count in the definition image");
         return 0;
     }
-    ReleaseMaps();
-    for (int32_t i = 0; i < count; ++i) {
+    // Swapped in only when whole: a broken image never leaves half a list.
+    std::vector<CMultiplayerMapData*> loaded;
+    for (uint32_t i = 0; i < count; ++i) {
         auto* map = new CMultiplayerMapData();
         map->SetKeepAlive(1);
         map->AddRef();
-        if (map->Load(archive) == 0) {
-            DebugMessage("ERROR: MapManager could not read map %ld of %ld from the definition image", long(i),
-                         long(count));
-            map->SetKeepAlive(0);
-            map->Release();
+        loaded.push_back(map);
+        if (map->Load(archive) == 0 || archive->HasError()) {
+            DebugMessage("ERROR: MapManager could not read map %lu of %lu from the definition image",
+                         static_cast<unsigned long>(i), static_cast<unsigned long>(count));
+            ReleaseAll(loaded);
             return 0;
         }
-        m_Maps.push_back(map);
     }
-    m_NextSequenceNumber = count;
+    m_Maps.swap(loaded);
+    ReleaseAll(loaded);
+    m_NextSequenceNumber = int32_t(count);
     return 1;
 }
 

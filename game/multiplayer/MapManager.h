@@ -20,8 +20,10 @@ class CSaveArchive;
 // Every pointer handed out carries a reference for the caller.
 //
 // Threads: definitions fill it from several loading threads at once, so
-// every member takes the manager's lock; the records handed out are read on
-// the game thread once loading is over.
+// every member takes the manager's lock (m_Lock guards every member); the
+// records handed out are read on the game thread once loading is over. The
+// lock is re-entrant: the records' end-of-load steps and the definition
+// reader run under it and may call back into the manager.
 class MapManager
 {
 public:
@@ -76,8 +78,8 @@ public:
     void ResetMaps();
     void ReleaseMaps();
     // Serialized definition image: an int32 count, then the maps in order.
-    // LoadMaps replaces the list; on a short image it fails with an
-    // "ERROR: " line, the maps read so far listed.
+    // LoadMaps replaces the list once the image is read whole; on a short
+    // image it fails with an "ERROR: " line and the list stays as it was.
     int SaveMaps(CSaveArchive* archive);
     int LoadMaps(CSaveArchive* archive);
     // A load of the definition image as a transaction: Begin sets the maps

@@ -362,6 +362,9 @@ private:
     // engine took it.
     int SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,
                         const std::vector<uint32_t>& recipients);
+    // The same from a header not yet written: the header (its body
+    // included) for the identifier, then the body's bytes when given.
+    int SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId, const CBitStream* body);
     // The service ids of the connected remote players (players lock).
     std::vector<uint32_t> GetConnectedRemoteIds() const;
     // A player-data message (129, 130, kind 1) read into the remote record
@@ -424,6 +427,11 @@ public:
     // refuses.
     void AddComputerPlayer(CAIPlayerData* player);
     int RemoveAIPlayer(uint32_t id, int notify);
+    // The game's order of its human players, the same on every machine:
+    // the host first, then the others by service id ascending; the local
+    // record and the connected remote records get firstIndex, firstIndex + 1,
+    // ... (disconnected ones -1). Returns how many got an index.
+    int32_t AssignPlayerIndexes(int32_t firstIndex);
 
 private:
     // Games and players helpers (mpgames adds its own here).

@@ -516,7 +516,7 @@ void CMultiplayerClient::OnConnected(Packet* packet)
                 if (host != 0 && loadingSavedGame == 0) {
                     m_LocalRecord->SetAllyID(1);
                     CRecursiveLockGuard service(m_ServiceLock);
-                    QLNUpdatePlayerDataIntPropertyA("AllyID", 1);
+                    QLNUpdatePlayerDataIntPropertyA(0, "AllyID", 1);
                 }
             }
         }

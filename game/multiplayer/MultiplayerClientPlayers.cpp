@@ -385,6 +385,48 @@ void CMultiplayerClient::ForEachPlayer(IMultiplayerPlayerDataFunctorHelper* func
     std::for_each(m_ComputerPlayers.begin(), m_ComputerPlayers.end(), CAIPlayerDataForEach(functor));
 }
 
+int32_t CMultiplayerClient::AssignPlayerIndexes(int32_t firstIndex)
+{
+    struct SSeat
+    {
+        bool host;
+        uint32_t serviceId;
+    };
+    std::vector<SSeat> seats;
+    {
+        CRecursiveLockGuard hold(m_RecordLock);
+        if (m_LocalRecord != nullptr) {
+            seats.push_back({m_LocalRecord->IsHost(), m_LocalRecord->GetServicePlayerID()});
+        }
+    }
+    {
+        CRecursiveLockGuard hold(m_PlayersLock);
+        for (CPlayerMPData* remote : m_RemotePlayers) {
+            if (remote == nullptr) {
+                continue;
+            }
+            if (remote->IsConnected()) {
+                seats.push_back({remote->IsHost(), remote->GetServicePlayerID()});
+            } else {
+                remote->SetPlayerIndex(-1);
+            }
+        }
+    }
+    std::sort(seats.begin(), seats.end(), [](const SSeat& a, const SSeat& b) {
+        if (a.host != b.host) {
+            return a.host;
+        }
+        return a.serviceId < b.serviceId;
+    });
+    int32_t assigned = 0;
+    for (const SSeat& seat : seats) {
+        if (SetPlayerIndex(seat.serviceId, firstIndex + assigned) != 0) {
+            ++assigned;
+        }
+    }
+    return assigned;
+}
+
 int CMultiplayerClient::ReadPlayersFromArchive(CSaveArchive* archive)
 {
     if (archive == nullptr) {

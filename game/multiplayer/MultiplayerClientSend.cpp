@@ -334,10 +334,7 @@ int CMultiplayerClient::HasOpposingTeams()
             if (computer == nullptr) {
                 continue;
             }
-            // A computer player's slot keeps no ally of its own yet: it
-            // counts as ally 0.
-            // Waits for: CAIPlayerData ally id
-            if (localAlly != 0) {
+            if (computer->GetTeamValue() != localAlly) {
                 return 1;
             }
             ++others;
@@ -397,6 +394,17 @@ int CMultiplayerClient::SendGameMessage(const CBitStream& stream, uint8_t messag
         return 0;
     }
     return 1;
+}
+
+int CMultiplayerClient::SendGameMessage(COrvaneGameMsgHeader& header, uint8_t messageId, int32_t extendedId,
+                                        const CBitStream* body)
+{
+    CBitStream stream;
+    header.Write(stream, messageId, true, extendedId);
+    if (body != nullptr) {
+        stream.Write(*body);
+    }
+    return SendGameMessage(stream, messageId, extendedId, header.GetRecipients());
 }
 
 std::vector<uint32_t> CMultiplayerClient::GetConnectedRemoteIds() const

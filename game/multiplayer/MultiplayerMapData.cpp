@@ -63,7 +63,7 @@ int CMultiplayerMapData::Save(CSaveArchive* archive)
     archive->WriteInt32(m_Tactical);
     archive->WriteInt32(m_WorldMap);
     archive->WriteInt32(m_Multiplayer);
-    return 1;
+    return archive->HasError() ? 0 : 1;
 }
 
 CDataDefObject* CMultiplayerMapData::FindChild(const char* /*tag*/, const char* /*name*/)

@@ -124,9 +124,12 @@ bool COnlineConnection::Open(const std::string& address, EventHandler onEvent)
         m_Waiting.clear();
         m_Replies.clear();
         m_OnEvent = std::move(onEvent);
+        ++m_Generation;
+        m_InHandler = false;
     }
+    const uint32_t generation = m_Generation;
     m_Reader = std::thread([this] { ReadLoop(); });
-    m_EventThread = std::thread([this] { EventLoop(); });
+    m_EventThread = std::thread([this, generation] { EventLoop(generation); });
     return true;
 }
 
@@ -150,7 +153,22 @@ void COnlineConnection::Close()
         // returns; the next Open or the destructor deals with it.
         OnlineLog("WARNING: online connection closed from its own event handler; joined later");
     } else if (m_EventThread.joinable()) {
-        m_EventThread.join();
+        bool handlerDone = false;
+        {
+            std::unique_lock<std::mutex> guard(m_Lock);
+            handlerDone = m_HandlerDone.wait_for(guard, std::chrono::milliseconds(HANDLER_WAIT_MS),
+                                                 [this] { return !m_InHandler; });
+            ++m_Generation;   // a thread left behind takes no further event
+        }
+        if (handlerDone) {
+            m_EventThread.join();
+        } else {
+            // Most likely the callback waits for a lock the closing thread
+            // holds: joining would never end.
+            OnlineLog("WARNING: an online callback still runs after %u ms; its thread is left to end by itself",
+                      HANDLER_WAIT_MS);
+            m_EventThread.detach();
+        }
     }
     // The send lock keeps a sender from writing into a descriptor closed
     // (and perhaps reused) under it.
@@ -280,26 +298,34 @@ void COnlineConnection::ReadLoop()
     m_EventArrived.notify_all();
 }
 
-void COnlineConnection::EventLoop()
+void COnlineConnection::EventLoop(uint32_t generation)
 {
     for (;;) {
         Json::Value event;
         EventHandler handler;
         {
             std::unique_lock<std::mutex> guard(m_Lock);
-            m_EventArrived.wait(guard, [this] { return !m_Events.empty() || m_ReaderDone || m_Stopping; });
+            m_EventArrived.wait(guard, [&] {
+                return !m_Events.empty() || m_ReaderDone || m_Stopping || m_Generation != generation;
+            });
             // Once Close runs, queued events are dropped: their callbacks
             // would run into a library that is going away. Events that came
             // before the service hung up are still handed on.
-            if (m_Stopping || m_Events.empty()) {
+            if (m_Stopping || m_Generation != generation || m_Events.empty()) {
                 return;
             }
             event = std::move(m_Events.front());
             m_Events.pop_front();
             handler = m_OnEvent;
+            m_InHandler = true;
         }
         if (handler) {
             handler(event);
+        }
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Generation == generation) {
+            m_InHandler = false;
+            m_HandlerDone.notify_all();
         }
     }
 }

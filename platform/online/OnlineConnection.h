@@ -21,13 +21,17 @@
 //
 // Threads: Request from any thread but the reader (each waits for its own
 // reply); the handler runs on the event thread; Open and Close from one
-// thread at a time (the session serialises them), Close joins both threads.
+// thread at a time (the session serialises them), Close joins both threads;
+// a callback still running after HANDLER_WAIT_MS (blocked on a lock the
+// closing thread holds) is left to end by itself, its thread detached.
 // Locks: m_SendLock before m_Lock.
 class COnlineConnection
 {
 public:
     static constexpr size_t MAX_LINE_BYTES = 65536;
     static constexpr uint32_t REPLY_WAIT_MS = 5000;
+    // How long Close waits for a callback that is still running.
+    static constexpr uint32_t HANDLER_WAIT_MS = 2000;
 
     using EventHandler = std::function<void(const Json::Value& event)>;
 
@@ -47,7 +51,7 @@ public:
 
 private:
     void ReadLoop();
-    void EventLoop();
+    void EventLoop(uint32_t generation);
     void HandleLine(const std::string& line);
     bool SendLine(const std::string& line);
 
@@ -64,6 +68,9 @@ private:
     std::thread m_Reader;
     std::thread m_EventThread;
     std::condition_variable m_EventArrived;
+    std::condition_variable m_HandlerDone;
     std::deque<Json::Value> m_Events;
+    uint32_t m_Generation = 0;                   // of the event thread that may take events
+    bool m_InHandler = false;
     EventHandler m_OnEvent;
 };

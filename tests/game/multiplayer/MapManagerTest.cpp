@@ -276,18 +276,29 @@ TEST(MapManagerTest, TheImageCarriesEveryMapAndTheMultiplayerFlag)
     EXPECT_FALSE(ridge->IsWorldMap());
     Drop(ridge);
 
-    // A short image fails without a crash.
-    CSaveArchive shortImage("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
-    shortImage.WriteInt32(3);
+    // An image cut inside its second map, and one whose count passes its
+    // bytes, fail without a crash and leave the list as it was.
+    CSaveArchive whole("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    ASSERT_EQ(manager.SaveMaps(&whole), 1);
     const uint8_t* data = nullptr;
     size_t length = 0;
-    ASSERT_EQ(shortImage.GetBuffer(&data, &length), 1);
-    const std::vector<uint8_t> bytes(data, data + length);
-    CSaveArchive reader("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
-    ASSERT_TRUE(reader.OpenFromMemory(bytes.data(), bytes.size(), 0, 1));
+    ASSERT_EQ(whole.GetBuffer(&data, &length), 1);
+    const std::vector<uint8_t> cut(data, data + length - 8);
+    CSaveArchive hostileImage("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 1);
+    hostileImage.WriteInt32(1000000);
+    ASSERT_EQ(hostileImage.GetBuffer(&data, &length), 1);
+    const std::vector<uint8_t> hostile(data, data + length);
     CTestLog log;
-    EXPECT_EQ(manager.LoadMaps(&reader), 0);
-    EXPECT_NE(log.Read().find("ERROR: "), std::string::npos);
+    for (const std::vector<uint8_t>* bytes : {&cut, &hostile}) {
+        CSaveArchive reader("test archive", TEST_ARCHIVE_VERSION, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_TRUE(reader.OpenFromMemory(bytes->data(), bytes->size(), 0, 1));
+        EXPECT_EQ(manager.LoadMaps(&reader), 0);
+        EXPECT_EQ(manager.GetMapCount(), 2u);
+    }
+    EXPECT_EQ(log.Count("ERROR: MapManager"), 2u);
+    Drop(manager.FindMap("Forest"));
+    EXPECT_NE(manager.FindMapByID(7), nullptr);
+    Drop(manager.FindMapByID(7));
 }
 
 TEST(MapManagerTest, ANetworkedGameCollectsOnlyMultiplayerMaps)

@@ -22,6 +22,8 @@
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameContext.h"
+#include "game/World/IGameContext.h"
 #include "tests/engine/Core/ArchiveBytes.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tools/onlineservice/ServiceServer.h"
@@ -76,6 +78,21 @@ public:
     std::vector<std::string> visited;
 };
 
+// The first record the walk meets: the local one.
+class CFindLocalRecordFirst : public IMultiplayerPlayerDataFunctorHelper
+{
+public:
+    void OnAIPlayerData(CAIPlayerData*) override {}
+    void OnPlayerData(CPlayerMPData* player) override
+    {
+        if (record == nullptr) {
+            record = player;
+        }
+    }
+
+    CPlayerMPData* record = nullptr;
+};
+
 CAIPlayerData* MakeComputerPlayer(const char* name, const char* id)
 {
     auto* computer = new CAIPlayerData();
@@ -121,6 +138,57 @@ TEST(MultiplayerClientPlayers, SavedPlayersAreBoundByServiceIdAndIndex)
     EXPECT_EQ(client.IsPlayerConnected(&seatedComputer), 1);
     EXPECT_EQ(client.IsPlayerConnected(&nobody), 0);
     EXPECT_EQ(client.IsPlayerConnected(nullptr), 0);
+}
+
+TEST(MultiplayerClientPlayers, TheHostEndsOnlyALostPlayersTurn)
+{
+    CGameContext& context = GetShellGameContext();
+    context.SetGameType(IGameContext::GAME_NETWORKED);
+    context.SetMultiplayerHost(true);
+    CMultiplayerClient client;
+    ASSERT_EQ(ReadPlayers(client, SavePlayers({{11, "Ann"}, {12, "Bo"}})), 1);
+    client.SetPlayerIndex(11, 1);
+    client.SetPlayerIndex(12, 2);
+    CPlayerMPData* lost = client.FindRemoteRecord(12);
+    ASSERT_NE(lost, nullptr);
+    lost->SetConnected(false, 1);
+
+    // The connected human's turn is its own machine's to end; the lost
+    // one's units move on and its turn ends on the host.
+    CPlayer connected;
+    connected.SetPlayerIndex(1);
+    CPlayer gone;
+    gone.SetPlayerIndex(2);
+    EXPECT_FALSE(IsPlayerDisconnected(&connected));
+    EXPECT_TRUE(IsPlayerDisconnected(&gone));
+    EXPECT_EQ(connected.RequestNewTurn(), 0);
+    EXPECT_EQ(connected.AreUnitsAutoMoved(), 0);
+    EXPECT_EQ(gone.RequestNewTurn(), 1);
+    EXPECT_EQ(gone.AreUnitsAutoMoved(), 1);
+
+    context.SetMultiplayerHost(false);
+    context.SetGameType(IGameContext::GAME_STANDARD);
+}
+
+TEST(MultiplayerClientPlayers, EveryMachineOrdersThePlayersAlike)
+{
+    // A guest's view: itself (30), the host (40) and two others, one of
+    // them gone. Host first, then by service id.
+    CMultiplayerClient client;
+    client.SetUpLocalUser();
+    CFindLocalRecordFirst local;
+    client.ForEachPlayer(&local);
+    ASSERT_NE(local.record, nullptr);
+    local.record->SetServicePlayerID(30);
+    ASSERT_EQ(ReadPlayers(client, SavePlayers({{50, "Cy"}, {40, "Host"}, {20, "Gone"}})), 1);
+    client.FindRemoteRecord(40)->SetHost(true);
+    client.FindRemoteRecord(20)->SetConnected(false, 1);
+
+    EXPECT_EQ(client.AssignPlayerIndexes(1), 3);
+    EXPECT_EQ(client.GetServiceIdByPlayerIndex(1), 40u);
+    EXPECT_EQ(client.GetServiceIdByPlayerIndex(2), 30u);
+    EXPECT_EQ(client.GetServiceIdByPlayerIndex(3), 50u);
+    EXPECT_EQ(client.FindRemoteRecord(20)->GetPlayerIndex(), -1);
 }
 
 TEST(MultiplayerClientPlayers, DamagedSavedPlayersAreRefused)
@@ -469,23 +537,6 @@ TEST_F(MultiplayerClientGamesTest, ResultsGoToTheServiceByOutcome)
     }
 }
 
-namespace
-{
-// The first record the walk meets: the local one.
-class CFindLocalRecord : public IMultiplayerPlayerDataFunctorHelper
-{
-public:
-    void OnAIPlayerData(CAIPlayerData*) override {}
-    void OnPlayerData(CPlayerMPData* player) override
-    {
-        if (record == nullptr) {
-            record = player;
-        }
-    }
-
-    CPlayerMPData* record = nullptr;
-};
-} // namespace
 
 TEST_F(MultiplayerClientGamesTest, JoiningAResumedGameTakesTheSeatKeptOnTheService)
 {
@@ -501,7 +552,7 @@ TEST_F(MultiplayerClientGamesTest, JoiningAResumedGameTakesTheSeatKeptOnTheServi
 
     ASSERT_EQ(m_Client->JoinGame(Entry(7, 0, true).Get()), 1);
     EXPECT_EQ(m_Client->IsLoadingSavedGame(), 1);
-    CFindLocalRecord local;
+    CFindLocalRecordFirst local;
     m_Client->ForEachPlayer(&local);
     ASSERT_NE(local.record, nullptr);
     EXPECT_EQ(local.record->GetFactionName(), "Faction_Vesh");

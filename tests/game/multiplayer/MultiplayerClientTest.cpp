@@ -218,6 +218,10 @@ protected:
         return kinds;
     }
 
+    // A popup from a worker thread is queued at once, or waits in the game
+    // thread's queue when an earlier test of the process recorded one.
+    bool PopupsWaiting() const { return m_Manager.GetQueueLength() > 0 || GetQueuedGameThreadRequestCount() > 0; }
+
     std::vector<std::string> TracedStates() const
     {
         std::lock_guard<std::mutex> hold(g_TraceLock);
@@ -459,7 +463,7 @@ TEST_F(MultiplayerClientTest, TheLogInDialogEndsAtTheTitleScreenOrTheMultiplayer
         QLNTestSetOverlayLoginResult(0);
         CMultiplayerClient client;
         client.StartMultiplayer();
-        ASSERT_TRUE(WaitFor([&] { return QLNTestIsOverlayShown("LoginDialog") == 0 && m_Manager.GetQueueLength() > 0; }));
+        ASSERT_TRUE(WaitFor([&] { return QLNTestIsOverlayShown("LoginDialog") == 0 && PopupsWaiting(); }));
         client.Shutdown();
         RunQueuedGameThreadRequests();
         EXPECT_EQ(client.IsLoggedIn(), 0);
@@ -473,7 +477,7 @@ TEST_F(MultiplayerClientTest, TheLogInDialogEndsAtTheTitleScreenOrTheMultiplayer
         QLNTestSetOverlayLoginCredentials("bo", "bo-pass");
         CMultiplayerClient client;
         client.StartMultiplayer();
-        ASSERT_TRUE(WaitFor([&] { return client.IsLoggedIn() != 0 && m_Manager.GetQueueLength() > 0; }));
+        ASSERT_TRUE(WaitFor([&] { return client.IsLoggedIn() != 0 && PopupsWaiting(); }));
         client.Shutdown();
         RunQueuedGameThreadRequests();
         EXPECT_EQ(client.GetLocalServiceId(), 0u) << "the record goes with the shutdown";

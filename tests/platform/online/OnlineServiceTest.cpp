@@ -951,3 +951,39 @@ TEST_F(OnlineServiceTest, HeadlessScreensFollowTheirHooks)
     QLNSetQuickMatchOverlayCallbackA(nullptr);
     QLNTestResetOverlays();
 }
+
+namespace
+{
+std::mutex g_ClientLock;   // stands for a lock of the game's client
+std::atomic<int> g_CallbackState{0};   // 1 inside, 2 done
+} // namespace
+
+// A callback waiting for a lock that the stopping thread holds would make
+// the join wait for ever: the library waits a while, then leaves it.
+TEST_F(OnlineServiceTest, StoppingWhileACallbackWaitsForTheCallersLockEnds)
+{
+    g_CallbackState = 0;
+    QLNSetOnGameDataUpdatedCallback([](uint32_t) {
+        g_CallbackState = 1;
+        std::lock_guard<std::mutex> hold(g_ClientLock);
+        g_CallbackState = 2;
+    });
+    LogInAnn();
+    CRawClient bo(m_Server.GetPort());
+    std::unique_lock<std::mutex> held(g_ClientLock);
+    HostAnnsGame(bo);   // bo's join tells ann's library the game changed
+    ASSERT_TRUE(WaitFor([] { return g_CallbackState == 1; }));
+    SetOnlineLogSink([](const char* line) {
+        if (std::string(line).find("still runs") != std::string::npos) {
+            g_CallbackState = 3;
+        }
+    });
+    EXPECT_EQ(QLNUninitializeClient(), 1);
+    SetOnlineLogSink(nullptr);
+    EXPECT_EQ(g_CallbackState, 3);   // warned, not stuck
+    held.unlock();
+    EXPECT_TRUE(WaitFor([] { return g_CallbackState == 2; }));
+    QLNSetOnGameDataUpdatedCallback(nullptr);
+    LogInAnn();   // a new connection, a new event thread
+    EXPECT_EQ(QLNIsLoggedIn(), 1);
+}
