@@ -7,8 +7,10 @@
 # (mp_join.txt) joins; both reach the lobby and the game starts. The guest's
 # orders (found, train, design) travel to the host as events; after five
 # turns both print the same digest. The guest is then killed: the host hears
-# of the lost player and its turn ends without it.
-#   mp_game_test.sh <onlineservice> <gameserver> <shellplay> <data> <tests>
+# of the lost player and its turn ends without it. The part "start" stops
+# after the guest's first order: the guest is killed there and the host
+# hears of the lost player.
+#   mp_game_test.sh <onlineservice> <gameserver> <shellplay> <data> <tests> [full|start]
 set -u
 if [ -z "${DISPLAY:-}" ] && [ -z "${MP_GAME_TEST_UNDER_XVFB:-}" ]; then
     export MP_GAME_TEST_UNDER_XVFB=1
@@ -19,6 +21,7 @@ server="$2"
 shellplay="$3"
 data="$4"
 tests="$5"
+part="${6:-full}"
 source "$(dirname "$0")/tool_test_common.sh"
 source "$(dirname "$0")/proc_common.sh"
 export SUNDERMOOR_HEADLESS=1
@@ -72,11 +75,24 @@ wait_line host "game started" 180
 wait_line guest "game started" 180
 
 # The guest's orders went to the host as events through the game server.
-for order in "found: posted" "train: posted" "design Ridgeguard"; do
+wait_line guest "found: posted" 120
+grep -qF "mp: send ORVANE_MP_MSG_SEND_EVENT to []" "$work/guest.txt" || fail "the guest sent no event"
+wait_line host "mp: recv ORVANE_MP_MSG_SEND_EVENT from 6 to []" 60
+wait_line guest "mp: recv ORVANE_MP_MSG_SEND_EVENT from 5 to [6]" 60
+if [ "$part" = start ]; then
+    # No notice: the game server's time-out tells of the killed guest.
+    kill_proc guest KILL
+    wait_line server "lost player 6" 20
+    wait_line host "mp: recv MP_MSG_PLAYER_LOST_CONNECTION from 6" 20
+    kill_proc host TERM
+    kill_proc service TERM
+    kill_proc server TERM
+    echo "MultiplayerGameStart: code 38, host token, lobby, start, the guest's events both ways and a lost guest checked"
+    exit 0
+fi
+for order in "train: posted" "design Ridgeguard"; do
     wait_line guest "$order" 300
 done
-grep -qF "mp: send ORVANE_MP_MSG_SEND_EVENT to []" "$work/guest.txt" || fail "the guest sent no event"
-grep -qF "mp: recv ORVANE_MP_MSG_SEND_EVENT" "$work/host.txt" || fail "the host took no event"
 
 # Five turns on, the same state on both sides.
 wait_line guest "turn 6 began" 600

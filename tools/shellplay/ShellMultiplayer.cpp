@@ -22,17 +22,26 @@
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
+#include "game/multiplayer/MapManager.h"
+#include "game/multiplayer/MultiplayerMapData.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/MultiplayerTrace.h"
-#include "platform/online/OnlineService.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
 namespace
 {
 std::mutex s_TraceLock;
+// The client's connection handling is over once it asked the others for
+// their data (MP_MSG_JOIN_GAME_REQUEST, its last message on connecting): a
+// ready flag set before it would be reset.
+std::atomic<bool> s_JoinRequestSent{false};
+// How long a started game may wait for its world settings.
+constexpr std::chrono::seconds WORLD_SETTINGS_WAIT{10};
 
 std::string IdList(const std::vector<uint32_t>* ids)
 {
@@ -80,6 +89,9 @@ void PrintTraceLine(const SMPTraceLine& line)
     std::string text;
     switch (line.direction) {
     case SMPTraceLine::TRACE_SEND:
+        if (line.messageId == MP_MSG_JOIN_GAME_REQUEST) {
+            s_JoinRequestSent = true;
+        }
         text = "mp: send " + MessageName(line.messageId, line.extendedId) + " to " + IdList(line.recipients);
         break;
     case SMPTraceLine::TRACE_RECEIVE:
@@ -251,7 +263,7 @@ bool CShellMultiplayer::IsWaitOver(std::string& errorOut)
         return true;
     }
     const std::string state = StateName();
-    if (state == m_WaitState) {
+    if (state == m_WaitState && (state != "lobby" || s_JoinRequestSent.load())) {
         std::printf("state %s\n", state.c_str());
         m_WaitState.clear();
         m_WaitLeftLogin = false;
@@ -279,11 +291,10 @@ bool CShellMultiplayer::Login(const std::vector<std::string>& words, std::string
     }
     if (words.size() == 2) {
         client->SetLoginCredentials(words[0], words[1]);
-        // The overlay's log-in: the service calls the client back.
-        if (QLNClientLoginA(words[0].c_str(), words[1].c_str()) == 0) {
-            errorOut = "the online service refused the log-in of " + words[0];
-            return false;
-        }
+    }
+    if (client->Login() == 0) {
+        errorOut = "the online service did not log the user in";
+        return false;
     }
     m_WaitState = "logged-in";
     return true;
@@ -332,14 +343,37 @@ bool CShellMultiplayer::PrepareGame(const std::string& map, std::string& errorOu
 
 bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
 {
+    MapManager* maps = GetMapManager();
+    CMultiplayerMapData* known = maps != nullptr ? maps->FindMap(map.c_str()) : nullptr;
+    if (known == nullptr) {
+        std::string names;
+        for (CMultiplayerMapData* other : maps != nullptr ? maps->GetMaps() : std::vector<CMultiplayerMapData*>()) {
+            names += " '" + std::string(other->GetInternalName()) + "'";
+        }
+        errorOut = "the map manager has no map '" + map + "' (it has" + (names.empty() ? " none" : names) + ")";
+        return false;
+    }
+    // The lobby's player count control: as many places as the map has
+    // (a map that names none takes two).
+    const int32_t places = known->GetSupportedPlayers() > 1 ? known->GetSupportedPlayers() : 2;
+    known->Release();
     if (!PrepareGame(map, errorOut)) {
         return false;
     }
     GetShellGameContext().SetGameName(map.c_str());
-    if (GetMultiplayerClient()->CreateGame() == 0) {
+    s_JoinRequestSent = false;
+    CMultiplayerClient* client = GetMultiplayerClient();
+    // The custom games' list, not the quick match; the creator hosts.
+    client->OpenCustomGameList();
+    client->BecomeHost();
+    if (client->CreateGame() == 0) {
         errorOut = "the game on " + map + " was not created";
         return false;
     }
+    for (int32_t more = 1; more < places; ++more) {
+        client->ChangeMaxPlayers(1);
+    }
+    std::printf("game for %d players\n", int(client->GetMaxPlayers()));
     m_WaitState = "lobby";
     return true;
 }
@@ -347,6 +381,7 @@ bool CShellMultiplayer::Create(const std::string& map, std::string& errorOut)
 bool CShellMultiplayer::Join(const std::vector<std::string>& words, std::string& errorOut)
 {
     CMultiplayerClient* client = GetMultiplayerClient();
+    client->OpenCustomGameList();
     std::vector<CAvailableGameMsgData*> games;
     client->RefreshGameList(games);
     // The whole line names the game, or all but its last word with the
@@ -373,6 +408,7 @@ bool CShellMultiplayer::Join(const std::vector<std::string>& words, std::string&
         // errorOut set
     } else {
         GetShellGameContext().SetGamePassword(password.c_str());
+        s_JoinRequestSent = false;
         joined = client->JoinGame(chosen) != 0;
         GetShellGameContext().SetGamePassword("");
         if (!joined) {
@@ -420,6 +456,16 @@ bool CShellMultiplayer::Update(std::string& errorOut)
     const CMultiplayerClient* client = GetMultiplayerClient();
     if (m_WorldBegun || client == nullptr || client->GetState() != EMPClientState::STARTED) {
         return true;
+    }
+    // The world settings that came before the start are applied on the game
+    // thread: they may still be queued in the pass that sees the start.
+    if (GetShellGameContext().GetMapFileName().empty()) {
+        if (m_StartedWithoutMap == std::chrono::steady_clock::time_point()) {
+            m_StartedWithoutMap = std::chrono::steady_clock::now();
+        }
+        if (std::chrono::steady_clock::now() - m_StartedWithoutMap < WORLD_SETTINGS_WAIT) {
+            return true;
+        }
     }
     m_WorldBegun = true;
     return BeginWorld(errorOut);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -81,4 +82,5 @@ private:
     bool m_WaitLeftLogin = false; // the wait saw a state past logged-in
     bool m_PendingStart = false;  // "start" waits for the start control
     bool m_WorldBegun = false;
+    std::chrono::steady_clock::time_point m_StartedWithoutMap{};   // the start seen before the map
 };

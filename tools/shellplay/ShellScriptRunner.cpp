@@ -26,6 +26,7 @@
 #include "game/Battle/QuickBattle.h"
 #include "game/Map/MapSettings.h"
 #include "game/OrvanePopupManager.h"
+#include "game/OrvaneShell.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
@@ -253,12 +254,17 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
             PrintLine("the quick battles ended");
         }
         break;
-    case EWait::ClientReady:
-        over = m_WaitFrames >= 2 && CShellMultiplayer::IsClientReady();
+    case EWait::ClientReady: {
+        // Every definition loaded, as a world start waits for them: the
+        // game-data wave's end-of-load pass replaces the map records too.
+        COrvaneShell* orvane = dynamic_cast<COrvaneShell*>(&shell);
+        over = m_WaitFrames >= 2 && CShellMultiplayer::IsClientReady() && orvane != nullptr &&
+               orvane->IsDataReady() != 0 && orvane->WaitForCoreXMLData() != 0;
         if (over) {
             PrintLine("multiplayer client ready");
         }
         break;
+    }
     case EWait::Online: {
         std::string error;
         over = m_Online->IsWaitOver(error);
