@@ -377,7 +377,8 @@ const char* const GAMES_ACCOUNTS = R"({
                    { "playerId": 6, "name": "Bo", "factionId": 12, "champion": 41, "allyId": 2, "teamId": 2 } ] },
     { "gameId": 8, "name": "Locked", "mapName": "Vale", "mapId": 1, "maxPlayers": 2, "creatorId": 5,
       "password": "rivers" },
-    { "gameId": 9, "name": "Full", "mapName": "Vale", "mapId": 1, "maxPlayers": 1, "creatorId": 5 }
+    { "gameId": 9, "name": "Full", "mapName": "Vale", "mapId": 1, "maxPlayers": 2, "creatorId": 5,
+      "players": [ { "playerId": 5, "name": "Ann" }, { "playerId": 9, "name": "Cy" } ] }
   ]
 })";
 
