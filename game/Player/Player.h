@@ -149,6 +149,8 @@ public:
     // relinked.
     virtual void OnGameLoaded();
     virtual bool IsAI() const { return false; }
+    // 1 for the player of this machine's seat.
+    bool IsLocalPlayer() const;
     virtual int32_t UpdateAI() { return 0; }
     // A computer player waiting for its units' moves before its turn ends
     // checks them here once a frame: 1 while the wait holds the turn open.
@@ -1427,7 +1429,6 @@ private:
     void AddQuantityPair(CResourceType* type, float amount, int32_t capped, float cap);
     // 1 for the players whose "Mana" is always 9999.
     int32_t HasUnlimitedMana() const;
-    bool IsLocalPlayer() const;
     // A champion sovereign drawn at a personal scale other than 1 goes back
     // to its type's scale and redraws: the sovereign is drawn at its type's
     // size whenever the player's cities change and when it takes office.

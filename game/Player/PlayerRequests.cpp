@@ -47,9 +47,10 @@ bool IsMultiplayerHost()
 // computer player the host's: 1 when this machine may make them.
 bool MayRequestForPlayer(const CPlayer& player)
 {
-    if (IsMultiplayerHost() && !player.IsAI()) {
+    if (IsMultiplayerHost() && !player.IsAI() && !player.IsLocalPlayer()) {
         // A human's requests are its own machine's (RequestNewTurn makes the
-        // one exception for a lost player).
+        // one exception for a lost player). The host's own player is its
+        // own: refused here, the host could never end a turn.
         return false;
     }
     if (IsMultiplayerGame() && player.IsAI() && !GetGameContext().IsHost()) {

@@ -304,6 +304,12 @@ int StartNewGame()
     // A loaded game draws on from the saved state, whatever its set-up drew.
     world->ResumeLoadedRandomState();
     AnnounceGameInitializationComplete(*world);
+    // The other players' events waited for this world; they apply now.
+    if (GetGameContext().IsMultiplayer()) {
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            client->SetGameReady(1);
+        }
+    }
     return 1;
 }
 

@@ -496,6 +496,7 @@ void CMultiplayerClient::LeaveGame(int keepScreen)
 {
     // 1.
     SetLocalHost(0);
+    SetGameReady(0);
     delete[] m_PendingSavedGame;
     m_PendingSavedGame = nullptr;
     m_PendingSavedGameLength = 0;

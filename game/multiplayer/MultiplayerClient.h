@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -381,6 +382,9 @@ private:
     // A received game event (SEND_EVENT) checked against its stamped sender
     // and handed to the event centre on the game thread.
     void OnGameEvent(COrvaneGameMsgHeader& header);
+    // Queues a received game event for the game thread, which applies it
+    // once this machine's world is ready (SetGameReady).
+    void HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length);
     void OnNewUnitType(COrvaneGameMsgHeader& header);
     void OnAvatarImage(COrvaneGameMsgHeader& header);
     void OnGameDataXML(COrvaneGameMsgHeader& header);
@@ -433,6 +437,14 @@ public:
     // record and the connected remote records get firstIndex, firstIndex + 1,
     // ... (disconnected ones -1). Returns how many got an index.
     int32_t AssignPlayerIndexes(int32_t firstIndex);
+    // This machine's world of the game is made (1) or gone (0, which drops
+    // the game events still waiting). Received game events wait until it is
+    // ready; ApplyHeldGameEvents (game thread) applies them in the order
+    // they came and returns how many were applied.
+    void SetGameReady(int ready);
+    int IsGameReady() const { return m_GameReady.load(); }
+    size_t ApplyHeldGameEvents();
+    size_t GetHeldGameEventCount() const;
 
 private:
     // Games and players helpers (mpgames adds its own here).
@@ -507,6 +519,17 @@ private:
     // Guards the server host text, port and address.
     mutable std::mutex m_ServerLock;
     std::atomic<int32_t> m_WaitingForHostToken{0};
+    // Received game events waiting for this machine's world (HoldGameEvent).
+    struct SHeldGameEvent
+    {
+        uint32_t sender = 0;   // the service id the game server stamped
+        uint32_t target = 0;
+        std::vector<uint8_t> bytes;
+    };
+    static constexpr size_t MAX_HELD_GAME_EVENTS = 4096;
+    mutable std::mutex m_HeldEventsLock;
+    std::deque<SHeldGameEvent> m_HeldEvents;   // guarded by m_HeldEventsLock
+    std::atomic<int> m_GameReady{0};
     uint32_t m_HostTokenWaitMs = HOST_TOKEN_WAIT_MS;
     SystemAddress m_HostTokenAddress = UNASSIGNED_SYSTEM_ADDRESS;   // where the token was asked
     std::atomic<int32_t> m_State{int32_t(EMPClientState::CONSTRUCTED)};   // last traced

@@ -395,6 +395,13 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         if (remotes == 0 || !stream.Read(milliseconds)) {
             return 1;
         }
+        // The turn clock is the game server's own (no sender stamped): a
+        // player's copy could end everybody's turn.
+        if (header.GetReserved() != 0) {
+            EchoDebugMessage("ERROR: CMultiplayerClient: a turn time-out from player %u ignored: only the game "
+                             "server counts the turn", header.GetReserved());
+            return 1;
+        }
         OnEndTurnTimeout(milliseconds);
         return 1;
     }
@@ -406,7 +413,7 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     case ORVANE_MP_MSG_GAME_PLAYER_ID: {
         uint32_t serviceId = 0;
         int32_t index = -1;
-        if (stream.Read(serviceId) && stream.Read(index)) {
+        if (stream.Read(serviceId) && stream.Read(index) && IsFromHost(header, "game player id") != 0) {
             SetPlayerIndex(serviceId, index);
         }
         return 1;
@@ -914,38 +921,103 @@ void CMultiplayerClient::OnGameEvent(COrvaneGameMsgHeader& header)
     }
     std::unique_ptr<uint8_t[]> owned(bytes);
     const uint32_t sender = header.GetReserved();
-    const int host = IsLocalHost();
-    int32_t senderPlayer = -1;
-    bool accepted = false;
+    if (IsLocalHost() == 0) {
+        // Anyone but the host speaks for nobody's game here.
+        bool fromHost = false;
+        CRecursiveLockGuard hold(m_PlayersLock);
+        for (const CPlayerMPData* record : m_RemotePlayers) {
+            fromHost = fromHost || (record->IsHost() && record->GetServicePlayerID() == sender);
+        }
+        if (!fromHost) {
+            EchoDebugMessage("ERROR: CMultiplayerClient: a game event from player %u dropped: only the host's "
+                             "events are applied here", sender);
+            return;
+        }
+    }
+    HoldGameEvent(sender, target, owned.get(), length);
+}
+
+void CMultiplayerClient::HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length)
+{
     {
         CRecursiveLockGuard hold(m_PlayersLock);
-        if (host != 0) {
-            // The host applies a player's order as that player's, so its
-            // listeners can check that the player orders only its own.
-            senderPlayer = GetPlayerIndexOf(m_RemotePlayers, sender);
-            accepted = senderPlayer >= 0;
-        } else {
-            // Anyone but the host speaks for nobody's game here.
-            for (const CPlayerMPData* record : m_RemotePlayers) {
-                if (record->IsHost() && record->GetServicePlayerID() == sender) {
-                    senderPlayer = record->GetPlayerIndex();
-                    accepted = senderPlayer >= 0;
-                }
-            }
+        if (FindRemoteRecord(sender) == nullptr) {
+            EchoDebugMessage("ERROR: CMultiplayerClient: a game event from player %u dropped: no player of this "
+                             "game", sender);
+            return;
         }
     }
-    if (!accepted) {
-        EchoDebugMessage("ERROR: CMultiplayerClient: a game event from player %u dropped: %s", sender,
-                         host != 0 ? "no game player of this game is that player's"
-                                            : "only the host's events are applied here");
-        return;
+    {
+        std::lock_guard<std::mutex> hold(m_HeldEventsLock);
+        if (m_HeldEvents.size() >= MAX_HELD_GAME_EVENTS) {
+            EchoDebugMessage("ERROR: CMultiplayerClient: a game event from player %u dropped: %zu wait already",
+                             sender, m_HeldEvents.size());
+            return;
+        }
+        m_HeldEvents.push_back({sender, target, std::vector<uint8_t>(bytes, bytes + length)});
     }
-    auto held = std::make_shared<std::vector<uint8_t>>(owned.get(), owned.get() + length);
-    RunOnGameThread([senderPlayer, target, held]() {
-        if (CGameEventCenter* centre = GetGameEventCenter()) {
-            centre->ReceiveNetworkEvent(senderPlayer, target, held->data(), uint32_t(held->size()));
+    // Looked up when it runs: the task may outlive this client.
+    RunOnGameThread([]() {
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            client->ApplyHeldGameEvents();
         }
     });
+}
+
+void CMultiplayerClient::SetGameReady(int ready)
+{
+    m_GameReady = ready != 0 ? 1 : 0;
+    if (ready == 0) {
+        std::lock_guard<std::mutex> hold(m_HeldEventsLock);
+        m_HeldEvents.clear();
+        return;
+    }
+    ApplyHeldGameEvents();
+}
+
+size_t CMultiplayerClient::GetHeldGameEventCount() const
+{
+    std::lock_guard<std::mutex> hold(m_HeldEventsLock);
+    return m_HeldEvents.size();
+}
+
+size_t CMultiplayerClient::ApplyHeldGameEvents()
+{
+    // The events wait for this machine's world: one that arrives while it is
+    // still being made would find no game player to act for, and the host's
+    // may come before a slower machine has made its own.
+    if (m_GameReady.load() == 0) {
+        return 0;
+    }
+    size_t applied = 0;
+    for (;;) {
+        SHeldGameEvent event;
+        {
+            std::lock_guard<std::mutex> hold(m_HeldEventsLock);
+            if (m_HeldEvents.empty()) {
+                return applied;
+            }
+            event = std::move(m_HeldEvents.front());
+            m_HeldEvents.pop_front();
+        }
+        // The host applies a player's order as that player's, so its
+        // listeners can check that the player orders only its own; the
+        // others apply the host's as the host's (checked on arrival).
+        int32_t senderPlayer = -1;
+        {
+            CRecursiveLockGuard hold(m_PlayersLock);
+            senderPlayer = GetPlayerIndexOf(m_RemotePlayers, event.sender);
+        }
+        CGameEventCenter* centre = GetGameEventCenter();
+        if (senderPlayer < 0 || centre == nullptr) {
+            EchoDebugMessage("ERROR: CMultiplayerClient: a game event from player %u dropped: no game player of this "
+                             "game is that player's", event.sender);
+            continue;
+        }
+
+        centre->ReceiveNetworkEvent(senderPlayer, event.target, event.bytes.data(), uint32_t(event.bytes.size()));
+        ++applied;
+    }
 }
 
 void CMultiplayerClient::OnNewUnitType(COrvaneGameMsgHeader& header)

@@ -462,6 +462,14 @@ bool CShellScriptRunner::PrintDigest(bool again)
     }
     m_Digests.emplace(report.turn, report);
     PrintLine("digest %08x", report.digest);
+    // Part by part, so two machines whose digests differ show where.
+    std::string parts;
+    for (const STurnReport::SPart& part : report.parts) {
+        char word[96];
+        std::snprintf(word, sizeof(word), "%s%s %08x", parts.empty() ? "" : ", ", part.name.c_str(), part.digest);
+        parts += word;
+    }
+    PrintLine("parts: %s", parts.c_str());
     return true;
 }
 

@@ -318,7 +318,8 @@ TEST_F(PlayerOrdersTest, TheBusyCountComesBackAsTheFramesLeftIt)
 // action and its request arrive as events from the client's player. The
 // host walks the player's standing orders, marks it done moving and, once
 // the request comes, the turn requested. A client sending the same request
-// for another player's turn is refused.
+// for another player's turn is refused. The host's own player ends its
+// turn as on any machine.
 TEST_F(PlayerOrdersTest, HostEndsRemoteTurnOnlyAtItsOwnersRequest)
 {
     m_Context.m_GameType = IGameContext::GAME_NETWORKED;
@@ -330,6 +331,7 @@ TEST_F(PlayerOrdersTest, HostEndsRemoteTurnOnlyAtItsOwnersRequest)
     remote.RebuildUnitOrderLists();
     ASSERT_EQ(remote.GetStandingOrdersCount(), 1u);
     EXPECT_EQ(remote.RequestAutoMoveUnits(), 0) << "a human's end-turn action is his client's";
+    EXPECT_EQ(m_World->GetPlayer(0)->RequestAutoMoveUnits(), 1) << "the host's own player ends its own turn";
 
     CRecordingTransport fromClient;
     fromClient.m_Host = GetGameEventCenter();

@@ -469,16 +469,46 @@ TEST_F(MultiplayerClientPacketsTest, EndTurnTimeoutShowsWholeSecondsAndZeroEndsT
         EXPECT_EQ(m_Client.GetTurnSecondsLeft(), test.seconds) << test.ms << " ms";
     }
     EXPECT_EQ(shell.m_Ended, 0);
+    // A player's copy, stamped with its id, is not the server's clock.
+    {
+        CTestLog log;
+        EXPECT_EQ(Handle(Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_END_TURN_TIMEOUT, HOST_ID,
+                                 [](CBitStream& s) { s.Write(uint32_t(0)); })),
+                  1);
+        EXPECT_EQ(shell.m_Ended, 0);
+        EXPECT_EQ(m_Client.GetTurnSecondsLeft(), 60);
+        EXPECT_EQ(log.Count("ERROR: "), 1u);
+    }
     EXPECT_EQ(timeout(0), 1);
     EXPECT_EQ(shell.m_Ended, 1);
     EXPECT_EQ(m_Client.GetTurnSecondsLeft(), 0);
     SetGameEndShell(nullptr);
 }
 
+TEST_F(MultiplayerClientPacketsTest, OnlyTheHostNamesTheGamePlayers)
+{
+    CTestLog log;
+    Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
+    Handle(PlayerData(GUEST_ID, GUEST_ID, false, 2, 2));
+    auto playerId = [](uint32_t sender, uint32_t serviceId, int32_t index) {
+        return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_PLAYER_ID, sender, [=](CBitStream& s) {
+            s.Write(serviceId);
+            s.Write(index);
+        });
+    };
+    const int32_t before = m_Client.FindRemoteRecord(GUEST_ID)->GetPlayerIndex();
+    EXPECT_EQ(Handle(playerId(GUEST_ID, GUEST_ID, 0)), 1);
+    EXPECT_EQ(m_Client.FindRemoteRecord(GUEST_ID)->GetPlayerIndex(), before) << "a guest names nobody's player";
+    EXPECT_EQ(log.Count("ERROR: "), 1u);
+    EXPECT_EQ(Handle(playerId(HOST_ID, GUEST_ID, 3)), 1);
+    EXPECT_EQ(m_Client.FindRemoteRecord(GUEST_ID)->GetPlayerIndex(), 3);
+}
+
 TEST_F(MultiplayerClientPacketsTest, GuestsApplyOnlyTheHostsEventsAsTheHostsPlayer)
 {
     CTestLog log;
     CEventCentreScope centre;
+    m_Client.SetGameReady(1);
     Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
     Handle(PlayerData(GUEST_ID, GUEST_ID, false, 2, 2));
     auto event = [&centre](uint32_t sender) {
@@ -513,6 +543,22 @@ TEST_F(MultiplayerClientPacketsTest, TheHostAppliesOrdersAsTheStampedSendersPlay
         });
     };
     const std::vector<uint8_t> order = RecordlessEvent("Event_PlayerDoneMoving");
+    const std::vector<uint8_t> other = RecordlessEvent("Event_PlayerRequestAutoMoveUnits");
+    // Orders that come while this machine's world is being made wait for it,
+    // in the order they came; a world that goes drops what still waits.
+    EXPECT_EQ(Handle(event(GUEST_ID, order)), 1);
+    EXPECT_EQ(m_Client.GetHeldGameEventCount(), 1u);
+    m_Client.SetGameReady(0);
+    EXPECT_EQ(m_Client.GetHeldGameEventCount(), 0u);
+    EXPECT_EQ(Handle(event(GUEST_ID, other)), 1);
+    EXPECT_EQ(Handle(event(GUEST_ID, order)), 1);
+    EXPECT_TRUE(centre.Deliver().empty());
+    m_Client.SetGameReady(1);
+    ASSERT_EQ(centre.Deliver().size(), 2u);
+    EXPECT_EQ(centre.m_Deliveries[0].typeID, HashFNV1("Event_PlayerRequestAutoMoveUnits"));
+    EXPECT_EQ(centre.m_Deliveries[1].typeID, HashFNV1("Event_PlayerDoneMoving"));
+    centre.m_Deliveries.clear();
+
     EXPECT_EQ(Handle(event(GUEST_ID, order)), 1);
     EXPECT_EQ(Handle(event(40, order)), 1) << "a player without a game player orders nothing";
     EXPECT_EQ(Handle(event(99, order)), 1) << "nor does a stranger";
