@@ -12,9 +12,20 @@
 
 namespace
 {
-std::mutex g_LogLock;                    // guards the file writes of the switched functions and the name
+// Made once and never destroyed: objects destroyed at exit (the sound
+// system's, say) still log, after this file's own statics would be gone; a
+// destroyed name made them write to a file named by freed memory.
+std::mutex& LogLock()   // guards the file writes of the switched functions and the name
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+std::string& LogFileName()
+{
+    static std::string* name = new std::string("debug.err");
+    return *name;
+}
 std::atomic<bool> g_LogEnabled{false};   // off until the shell names its log; read without the lock
-std::string g_LogFile = "debug.err";
 
 std::string VFormat(const char* format, va_list args)
 {
@@ -56,11 +67,11 @@ std::string VFormatWide(const wchar_t* format, va_list args)
 // One switched line: prefix, text, ending; nothing while logging is off.
 void WriteSwitched(const char* prefix, const std::string& text, const char* ending)
 {
-    std::lock_guard<std::mutex> hold(g_LogLock);
-    if (!g_LogEnabled || g_LogFile.empty()) {
+    std::lock_guard<std::mutex> hold(LogLock());
+    if (!g_LogEnabled || LogFileName().empty()) {
         return;
     }
-    FILE* file = std::fopen(g_LogFile.c_str(), "a");
+    FILE* file = std::fopen(LogFileName().c_str(), "a");
     if (!file) {
         return;
     }
@@ -81,8 +92,8 @@ void WriteUnswitched(const char* format, const char* sourcePath, unsigned long l
 {
     std::string name;
     {
-        std::lock_guard<std::mutex> hold(g_LogLock);
-        name = g_LogFile;
+        std::lock_guard<std::mutex> hold(LogLock());
+        name = LogFileName();
     }
     if (name.empty()) {
         return;
@@ -130,11 +141,11 @@ void EchoDebugMessage(const wchar_t* format, ...) { SWITCHED_WIDE("Debug Message
 
 void WriteDebugMessageAlways(const std::string& text)
 {
-    std::lock_guard<std::mutex> hold(g_LogLock);
-    if (g_LogFile.empty()) {
+    std::lock_guard<std::mutex> hold(LogLock());
+    if (LogFileName().empty()) {
         return;
     }
-    FILE* file = std::fopen(g_LogFile.c_str(), "a");
+    FILE* file = std::fopen(LogFileName().c_str(), "a");
     if (!file) {
         return;
     }
@@ -154,7 +165,7 @@ void _RunMark(const char* sourcePath, unsigned long line)
 
 void SetDebugLogFile(const char* path)
 {
-    std::lock_guard<std::mutex> hold(g_LogLock);
+    std::lock_guard<std::mutex> hold(LogLock());
     if (!path) {
         // Switched off; the name stays so that assertions still reach the last log.
         g_LogEnabled = false;
@@ -168,12 +179,12 @@ void SetDebugLogFile(const char* path)
             name = (cwd / name).string();
         }
     }
-    g_LogFile = name;
+    LogFileName() = name;
     g_LogEnabled = true;
 }
 
 std::string GetDebugLogFile()
 {
-    std::lock_guard<std::mutex> hold(g_LogLock);
-    return g_LogFile;
+    std::lock_guard<std::mutex> hold(LogLock());
+    return LogFileName();
 }
