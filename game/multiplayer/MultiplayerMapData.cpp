@@ -2,6 +2,7 @@
 
 #include "platform/os/AsciiText.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/GUI/StringTableManager.h"
 #include "game/Map/MapType.h"
 #include "game/World/GameText.h"
@@ -122,11 +123,13 @@ void CMultiplayerMapData::ComposeDescription()
     if (!text.empty()) {
         text += "\n";
     }
-    const CMapType* mapType = FindMapTypeByName(m_MapType.c_str());
+    // The find adds a reference.
+    SmartPtr<CMapType> mapType;
+    mapType.Attach(FindMapTypeByName(m_MapType.c_str()));
     if (m_SupportedPlayers != 0) {
         text += std::string(GetGameTextOrKey(TEXT_TABLE, "SupportedPlayersLabel")) + " " +
                 std::to_string(static_cast<unsigned long>(uint32_t(m_SupportedPlayers)));
-    } else if (mapType != nullptr) {
+    } else if (mapType) {
         text += std::string(GetGameTextOrKey(TEXT_TABLE, "DefaultPlayersLabel")) + " " +
                 std::to_string(static_cast<unsigned long>(uint32_t(mapType->GetDefaultSupportedPlayers())));
     } else {
@@ -157,8 +160,9 @@ int32_t CMultiplayerMapData::GetSupportedPlayers() const
     if (m_SupportedPlayers != 0) {
         return m_SupportedPlayers;
     }
-    const CMapType* mapType = FindMapTypeByName(m_MapType.c_str());
-    return mapType != nullptr ? mapType->GetMaxSupportedPlayers() : -1;
+    SmartPtr<CMapType> mapType;
+    mapType.Attach(FindMapTypeByName(m_MapType.c_str()));
+    return mapType ? mapType->GetMaxSupportedPlayers() : -1;
 }
 
 void CMultiplayerMapData::SetTactical(bool tactical)

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Multiplayer/BitStreamFields.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
@@ -47,7 +48,8 @@ void COrvanePlayerDataHeader::WriteBody(CBitStream& stream)
     stream.Write(uint32_t(player->GetPlayerIndex()));
     // A user-made faction travels under its own internal name: the
     // definition keeps no separate custom name.
-    const CFactionConfig* faction = player->GetFaction();
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(player->GetFaction());   // the getter adds a reference
     const char* factionName = faction ? faction->GetInternalName() : player->GetFactionInternalName();
     WriteText(stream, factionName ? factionName : "", 0);
     WriteText(stream, m_Record->GetSovereignName());
@@ -122,11 +124,14 @@ void COrvanePlayerDataHeader::ReadBody(CBitStream& stream)
         }
     }
     m_FactionName = factionName;
-    const CFactionConfig* current = m_Record->GetPlayer()->GetFaction();
+    SmartPtr<CFactionConfig> current;
+    current.Attach(m_Record->GetPlayer()->GetFaction());
     if (!m_FactionName.empty() &&
         (!current || strcasecmp(current->GetInternalName(), m_FactionName.c_str()) != 0)) {
-        if (const CFactionConfig* faction = FindFactionByName(m_FactionName.c_str())) {
-            m_Record->SetFaction(faction);
+        SmartPtr<CFactionConfig> faction;
+        faction.Attach(FindFactionByName(m_FactionName.c_str()));
+        if (faction) {
+            m_Record->SetFaction(faction.Get());
         }
     }
     if (!sovereign.empty()) {

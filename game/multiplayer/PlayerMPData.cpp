@@ -80,6 +80,7 @@ void CPlayerMPData::PrepareForNextGame()
     SetPlayer(nullptr, false);
     if (CFactionConfig* faction = FindFactionByName(m_FactionName.c_str())) {
         SetFaction(faction);
+        faction->Release();   // the find's reference
     }
 }
 

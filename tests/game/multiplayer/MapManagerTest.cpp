@@ -297,8 +297,9 @@ TEST(MapManagerTest, TheImageCarriesEveryMapAndTheMultiplayerFlag)
     }
     EXPECT_EQ(log.Count("ERROR: MapManager"), 2u);
     Drop(manager.FindMap("Forest"));
-    EXPECT_NE(manager.FindMapByID(7), nullptr);
-    Drop(manager.FindMapByID(7));
+    CMultiplayerMapData* kept = manager.FindMapByID(7);
+    EXPECT_NE(kept, nullptr);
+    Drop(kept);
 }
 
 TEST(MapManagerTest, ANetworkedGameCollectsOnlyMultiplayerMaps)

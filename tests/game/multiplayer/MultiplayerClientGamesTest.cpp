@@ -99,6 +99,7 @@ public:
 CAIPlayerData* MakeComputerPlayer(const char* name, const char* id)
 {
     auto* computer = new CAIPlayerData();
+    computer->SetKeepAlive(0);   // the test's own: gone at the last release
     computer->SetField("DisplayName", name);
     computer->SetField("ID", id);
     return computer;
