@@ -1,6 +1,7 @@
 #include "game/Shell/Achievements.h"
 
 #include "game/Player/Player.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -55,6 +56,9 @@ void AwardAchievement(const CPlayer* player, int32_t achievementId)
     if (!CanAwardAchievementTo(player)) {
         return;
     }
-    (void)achievementId;
-    // Waits for: CMultiplayerClient
+    // The service records it; the client answers 0 while it keeps no
+    // achievements of its own.
+    if (CMultiplayerClient* client = GetMultiplayerClient()) {
+        client->UnlockAchievement(uint32_t(achievementId));
+    }
 }
