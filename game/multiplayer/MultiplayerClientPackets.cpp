@@ -317,6 +317,9 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     switch (kind) {
     case ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS:
         if (IsLocalHost() == 0) {
+            if (IsFromHost(header, "world settings") == 0) {
+                return 1;
+            }
             auto held = std::make_shared<SHeldPacket>(*packet);
             RunOnGameThread([this, held]() {
                 COrvaneWorldSetupMsg message(held->View());
@@ -331,6 +334,9 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         OnPlayerData(packet, 1);
         return 1;
     case ORVANE_MP_MSG_CHOOSE_NEW_FACTION: {
+        if (IsFromHost(header, "choose-a-faction") == 0) {
+            return 1;
+        }
         std::string text;
         ReadText(stream, text);
         QueuePopup(POPUP_SOVEREIGN_CHOICE);
@@ -341,6 +347,9 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         return 1;
     }
     case ORVANE_MP_MSG_SAVE_GAME_DATA: {
+        if (IsFromHost(header, "saved game") == 0) {
+            return 1;
+        }
         uint8_t* bytes = nullptr;
         uint32_t length = 0;
         if (ReadBlob(stream, &bytes, &length) == 0) {
@@ -352,7 +361,11 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         return 1;
     }
     case ORVANE_MP_MSG_ADD_AI_PLAYER: {
+        // The lobby's computer players are the host's to seat.
         if (stream.GetNumberOfUnreadBits() == 0) {
+            return 1;
+        }
+        if (IsLocalHost() == 0 && IsFromHost(header, "computer player") == 0) {
             return 1;
         }
         SMPAddAIPlayerBody body;
@@ -365,7 +378,7 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     }
     case ORVANE_MP_MSG_REMOVE_AI_PLAYER: {
         uint32_t id = 0;
-        if (!stream.Read(id)) {
+        if (!stream.Read(id) || (IsLocalHost() == 0 && IsFromHost(header, "computer player removal") == 0)) {
             return 1;
         }
         RemoveAIPlayer(id, 0);
@@ -1090,7 +1103,7 @@ void CMultiplayerClient::OnAvatarImage(COrvaneGameMsgHeader& header)
 
 void CMultiplayerClient::OnGameDataXML(COrvaneGameMsgHeader& header)
 {
-    if (IsLocalHost() != 0) {
+    if (IsLocalHost() != 0 || IsFromHost(header, "game data") == 0) {
         return;
     }
     std::string xml;

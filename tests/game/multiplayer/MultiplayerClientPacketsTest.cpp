@@ -485,6 +485,31 @@ TEST_F(MultiplayerClientPacketsTest, EndTurnTimeoutShowsWholeSecondsAndZeroEndsT
     SetGameEndShell(nullptr);
 }
 
+TEST_F(MultiplayerClientPacketsTest, AGuestTakesTheLobbysSettingsOnlyFromTheHost)
+{
+    Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
+    Handle(PlayerData(GUEST_ID, GUEST_ID, false, 2, 2));
+    const int32_t kinds[] = {ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS, ORVANE_MP_MSG_CHOOSE_NEW_FACTION,
+                             ORVANE_MP_MSG_SAVE_GAME_DATA,        ORVANE_MP_MSG_ADD_AI_PLAYER,
+                             ORVANE_MP_MSG_REMOVE_AI_PLAYER,      ORVANE_MP_MSG_QLN_GAME_DATA};
+    auto countRefusals = [](const std::string& text) {
+        size_t count = 0;
+        for (size_t at = text.find("who is not the host"); at != std::string::npos;
+             at = text.find("who is not the host", at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    for (int32_t kind : kinds) {
+        SCOPED_TRACE(kind);
+        for (uint32_t sender : {GUEST_ID, HOST_ID}) {
+            CTestLog log;
+            EXPECT_EQ(Handle(Message(MP_MSG_EXTENDED, kind, sender, [](CBitStream& s) { s.Write(uint32_t(0)); })), 1);
+            EXPECT_EQ(countRefusals(log.Read()), sender == HOST_ID ? 0u : 1u);
+        }
+    }
+}
+
 TEST_F(MultiplayerClientPacketsTest, OnlyTheHostNamesTheGamePlayers)
 {
     CTestLog log;
