@@ -659,6 +659,9 @@ void CMultiplayerClient::SetAutoLogin(int value, int tryNow)
 
 void CMultiplayerClient::SetUpLocalUser()
 {
+    // The service lock before the record's: the log-in holds the service
+    // lock when the library's callback sets the user up.
+    CRecursiveLockGuard serviceFirst(m_ServiceLock);
     CRecursiveLockGuard hold(m_RecordLock);
     // 1.
     if (m_LocalRecord == nullptr) {

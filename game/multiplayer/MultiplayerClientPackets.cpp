@@ -521,8 +521,9 @@ void CMultiplayerClient::OnConnected(Packet* packet)
     }
     // 3.
     SendWorldSettings();
-    // 4.
+    // 4. The service lock before the record's, as everywhere both are held.
     {
+        CRecursiveLockGuard service(m_ServiceLock);
         CRecursiveLockGuard hold(m_RecordLock);
         if (m_LocalRecord != nullptr) {
             SystemAddress external = UNASSIGNED_SYSTEM_ADDRESS;
@@ -535,7 +536,6 @@ void CMultiplayerClient::OnConnected(Packet* packet)
                 m_LocalRecord->SetReady(0);
                 if (host != 0 && loadingSavedGame == 0) {
                     m_LocalRecord->SetAllyID(1);
-                    CRecursiveLockGuard service(m_ServiceLock);
                     QLNUpdatePlayerDataIntPropertyA(0, "AllyID", 1);
                 }
             }
