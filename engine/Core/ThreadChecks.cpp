@@ -26,6 +26,11 @@ bool IsGameThread()
     return g_GameThread.load() == GetCurrentThreadId();
 }
 
+void ForgetGameThread()
+{
+    g_GameThread = INVALID_THREAD_ID;
+}
+
 bool HasGameThread()
 {
     return g_GameThread.load() != INVALID_THREAD_ID;

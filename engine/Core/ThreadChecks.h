@@ -14,6 +14,9 @@ void RecordGraphicsThread();
 bool IsGameThread();
 // Whether a game thread has been recorded (tools and tests may run without).
 bool HasGameThread();
+// Forgets the recorded game thread: for tests that play the game thread for
+// a while, as the program's does, and then run on without one.
+void ForgetGameThread();
 bool IsGraphicsThread();
 
 // Log a warning naming the caller's file and line when the calling thread

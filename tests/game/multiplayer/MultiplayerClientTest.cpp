@@ -467,12 +467,29 @@ TEST_F(MultiplayerClientTest, TheLogInDialogEndsAtTheTitleScreenOrTheMultiplayer
     CLocalService service("k-dialog");
     ASSERT_TRUE(service.IsStarted());
     UseService(service.Address(), "k-dialog");
+    // This thread plays the game thread: the log-in thread's work queues for
+    // it, as in the program, and runs while the test waits.
+    struct SGameThreadScope
+    {
+        SGameThreadScope() { RecordGameThread(); }
+        ~SGameThreadScope()
+        {
+            RunQueuedGameThreadRequests();
+            ForgetGameThread();
+        }
+    } gameThread;
+    auto pumped = [](const std::function<bool()>& done) {
+        return [done]() {
+            RunQueuedGameThreadRequests();
+            return done();
+        };
+    };
     {
         QLNTestResetOverlays();
         QLNTestSetOverlayLoginResult(0);
         CMultiplayerClient client;
         client.StartMultiplayer();
-        ASSERT_TRUE(WaitFor([&] { return QLNTestIsOverlayShown("LoginDialog") == 0 && PopupsWaiting(); }));
+        ASSERT_TRUE(WaitFor(pumped([&] { return QLNTestIsOverlayShown("LoginDialog") == 0 && PopupsWaiting(); })));
         client.Shutdown();
         RunQueuedGameThreadRequests();
         EXPECT_EQ(client.IsLoggedIn(), 0);
@@ -486,7 +503,7 @@ TEST_F(MultiplayerClientTest, TheLogInDialogEndsAtTheTitleScreenOrTheMultiplayer
         QLNTestSetOverlayLoginCredentials("bo", "bo-pass");
         CMultiplayerClient client;
         client.StartMultiplayer();
-        ASSERT_TRUE(WaitFor([&] { return client.IsLoggedIn() != 0 && PopupsWaiting(); }));
+        ASSERT_TRUE(WaitFor(pumped([&] { return client.IsLoggedIn() != 0 && PopupsWaiting(); })));
         client.Shutdown();
         RunQueuedGameThreadRequests();
         EXPECT_EQ(client.GetLocalServiceId(), 0u) << "the record goes with the shutdown";
