@@ -385,6 +385,9 @@ private:
     // Queues a received game event for the game thread, which applies it
     // once this machine's world is ready (SetGameReady).
     void HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length);
+    // 1 when the service names the player as the game's host, or names no
+    // host at all (no game on the service, or no service).
+    int IsServiceHost(uint32_t serviceId);
     void OnNewUnitType(COrvaneGameMsgHeader& header);
     void OnAvatarImage(COrvaneGameMsgHeader& header);
     void OnGameDataXML(COrvaneGameMsgHeader& header);

@@ -664,6 +664,7 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
     }
     std::string factionName;
     const int host = IsLocalHost();
+    bool claimsHost = false;
     {
         CRecursiveLockGuard hold(m_PlayersLock);
         CPlayerMPData* record = FindRemoteRecord(serviceId);
@@ -680,11 +681,22 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
         COrvanePlayerDataHeader header;
         header.ReadInto(stream, record);
         factionName = header.GetFactionName();
+        claimsHost = record->IsHost();
         if (answerNewcomer != 0) {
             SendAvatarImage(serviceId);
             if (host != 0) {
                 SendGameDataXML(&serviceId);
             }
+        }
+    }
+    // A record says itself whether its player hosts: the service, which
+    // made the host, has the last word.
+    if (claimsHost && IsServiceHost(serviceId) == 0) {
+        EchoDebugMessage("ERROR: CMultiplayerClient: player %u claims to host the game, the service names another; "
+                         "not taken as host", serviceId);
+        CRecursiveLockGuard hold(m_PlayersLock);
+        if (CPlayerMPData* record = FindRemoteRecord(serviceId)) {
+            record->SetHost(false);
         }
     }
     if (withFaction == 0) {
@@ -986,6 +998,21 @@ void CMultiplayerClient::SetGameReady(int ready)
         return;
     }
     ApplyHeldGameEvents();
+}
+
+int CMultiplayerClient::IsServiceHost(uint32_t serviceId)
+{
+    uint32_t hostId = 0;
+    {
+        CRecursiveLockGuard hold(m_ServiceLock);
+        SQLNGameData* game = nullptr;
+        if (QLNGetGameDataExA(&game) != 0 && game != nullptr) {
+            hostId = game->hostId;
+            QLNFreeGameDataExA(game);
+        }
+    }
+    // Without the service's word (no game on it, or no service) the record's stands.
+    return hostId == 0 || hostId == serviceId ? 1 : 0;
 }
 
 size_t CMultiplayerClient::GetHeldGameEventCount() const

@@ -231,6 +231,7 @@ void OnlineGameFromJson(const Json::Value& game, SQLNGameData* data)
     data->serverHost = CopyOnlineText(OnlineText(game, "serverHost"));
     data->mapId = OnlineUInt(game, "mapId");
     data->creatorId = OnlineUInt(game, "creatorId");
+    data->hostId = OnlineUInt(game, "hostId");
     data->maxPlayers = OnlineUInt(game, "maxPlayers");
     data->currentPlayers = OnlineUInt(game, "currentPlayers");
     data->listValue = OnlineUInt(game, "listValue");

@@ -51,6 +51,7 @@ struct SQLNGameData
     const char* serverHost = nullptr;
     uint32_t serverPort = 0;
     uint32_t state = 0;                  // 2: resumed from a saved game
+    uint32_t hostId = 0;                 // the player the service has as host; 0 when it names none
 };
 
 // A player of an online game (also a computer player for QLNAddAIPlayerExA).

@@ -22,11 +22,13 @@
 #include "engine/Multiplayer/MPMessageIds.h"
 #include "game/multiplayer/MultiplayerPlayerFunctors.h"
 #include "game/multiplayer/MultiplayerTrace.h"
+#include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
 #include "game/World/IGameContext.h"
 #include "tests/engine/Core/ArchiveBytes.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/Player/PlayerTestDefinitions.h"
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
@@ -559,6 +561,35 @@ TEST_F(MultiplayerClientGamesTest, AFailedJoinReturnsToTheGameListWithTheService
     EXPECT_EQ(popups[0].kind, 14);
     EXPECT_EQ(popups[1].kind, 61);
     EXPECT_FALSE(popups[1].text.empty());
+}
+
+TEST_F(MultiplayerClientGamesTest, OnlyThePlayerTheServiceNamesIsTakenAsHost)
+{
+    // Game 21 is Ann's (5); Cy (9) plays in it too.
+    ASSERT_EQ(m_Client->JoinGame(Entry(21, 0, false).Get()), 1);
+    auto claimHost = [this](uint32_t serviceId) {
+        CPlayerMPData record;
+        record.SetServicePlayerID(serviceId);
+        record.SetPlayerName("player" + std::to_string(serviceId));
+        record.SetHost(true);
+        CBitStream stream;
+        COrvanePlayerDataHeader header(&record);
+        header.SetReserved(serviceId);   // the game server's stamp
+        header.Write(stream, MP_MSG_PLAYER_DATA, true, -1);
+        std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+        Packet packet;
+        packet.length = uint32_t(bytes.size());
+        packet.bitSize = packet.length * 8;
+        packet.data = bytes.data();
+        m_Client->HandlePacket(&packet);
+        packet.data = nullptr;
+        const CPlayerMPData* seen = m_Client->FindRemoteRecord(serviceId);
+        return seen != nullptr && seen->IsHost();
+    };
+    CTestLog log;
+    EXPECT_FALSE(claimHost(9)) << "a guest's word on itself is not the service's";
+    EXPECT_EQ(log.Count("ERROR: "), 1u);
+    EXPECT_TRUE(claimHost(5));
 }
 
 TEST_F(MultiplayerClientGamesTest, TheListCarriesThePasswordFlagButNoPassword)
