@@ -650,7 +650,7 @@ int CMultiplayerClient::ReadPlayerDataMessage(Packet* packet, int answerNewcomer
                          peek.GetReserved(), serviceId);
         return 0;
     }
-    // Once a world exists its players are bound to the records by the
+    // While a world runs its players are bound to the records by the
     // world; a record never picks another game player for itself.
     if (GetWorld() != nullptr) {
         CRecursiveLockGuard hold(m_PlayersLock);
@@ -852,7 +852,7 @@ void CMultiplayerClient::OnStartGame(Packet* /*packet*/)
         QLNStartGame();
     }
     // The game context's own started mark comes with the world's start;
-    // the loading screen hides once it exists.
+    // the loading screen hides then.
     // Waits for: CLoadingWnd
     NoteStateChange();
 }
@@ -920,7 +920,7 @@ void CMultiplayerClient::OnEndTurnTimeout(uint32_t milliseconds)
         if (milliseconds == 0) {
             m_TurnSecondsLeft = 0;
             // As the end-turn button does; the main game window's own
-            // button follows once it exists.
+            // button follows.
             // Waits for: CMainGameWnd
             GetGameEndShell().EndLocalTurnFromMainWindow();
             return;

@@ -259,7 +259,7 @@ int CMultiplayerClient::SetPlayerReady(uint32_t serviceId, int32_t value)
 
 void CMultiplayerClient::UpdateStartButton()
 {
-    // The lobby's start control follows the flag once it exists.
+    // The lobby's start control follows the flag.
     // Waits for: CGameLobbyWnd
     m_StartControlEnabled = AreAllPlayersReady() != 0 && HasOpposingTeams() != 0 ? 1 : 0;
 }

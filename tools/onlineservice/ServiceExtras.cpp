@@ -1,4 +1,5 @@
 #include "tools/onlineservice/ServiceState.h"
+#include "tools/onlineservice/ServiceJson.h"
 
 #include "platform/online/OnlineBase64.h"
 
@@ -16,34 +17,6 @@ namespace
 {
 constexpr uint32_t MAX_CHAT_TEXT = 512;
 constexpr uint32_t MAX_SAVES_PAGE = 20;
-
-Json::Value ExtraReply(uint32_t id, bool ok, uint32_t code, const std::string& message)
-{
-    Json::Value reply;
-    reply["id"] = id;
-    reply["ok"] = ok ? 1 : 0;
-    reply["code"] = code;
-    reply["message"] = message;
-    return reply;
-}
-
-uint32_t ExtraUInt(const Json::Value& request, const char* name, uint32_t fallback = 0)
-{
-    if (!request.isObject()) {
-        return fallback;
-    }
-    const Json::Value& value = request[name];
-    return value.isUInt() ? value.asUInt() : fallback;
-}
-
-std::string ExtraText(const Json::Value& request, const char* name)
-{
-    if (!request.isObject()) {
-        return std::string();
-    }
-    const Json::Value& value = request[name];
-    return value.isString() ? value.asString() : std::string();
-}
 
 // Channels are "#" and a short plain name.
 bool IsChannelName(const std::string& channel)
@@ -80,9 +53,9 @@ void CServiceState::PushChatUsers(const std::string& channel, std::vector<SPush>
 Json::Value CServiceState::OnChatJoin(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
-    const std::string channel = ExtraText(request, "channel");
+    const std::string channel = JsonText(request, "channel");
     if (!IsChannelName(channel)) {
-        return ExtraReply(id, false, CODE_BAD_REQUEST, "Not a channel name.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "Not a channel name.");
     }
     // One channel at a time: joining switches.
     const std::set<std::string> left = session.channels;
@@ -94,7 +67,7 @@ Json::Value CServiceState::OnChatJoin(SSession& session, uint32_t id, const Json
     }
     session.channels.insert(channel);
     PushChatUsers(channel, pushes);
-    return ExtraReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnChatLeave(SSession& session, uint32_t id, const Json::Value& request,
@@ -105,19 +78,19 @@ Json::Value CServiceState::OnChatLeave(SSession& session, uint32_t id, const Jso
     for (const std::string& channel : left) {
         PushChatUsers(channel, pushes);
     }
-    return ExtraReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnChatSend(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
-    const std::string channel = ExtraText(request, "channel");
-    const std::string text = ExtraText(request, "text");
+    const std::string channel = JsonText(request, "channel");
+    const std::string text = JsonText(request, "text");
     if (session.channels.count(channel) == 0) {
-        return ExtraReply(id, false, CODE_NOT_FOUND, "Not in that channel.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "Not in that channel.");
     }
     if (text.empty() || text.size() > MAX_CHAT_TEXT) {
-        return ExtraReply(id, false, CODE_BAD_REQUEST, "Empty or too long a line.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "Empty or too long a line.");
     }
     // Every member hears the line, the sender too: the chat view shows only
     // what comes back from the channel.
@@ -133,21 +106,21 @@ Json::Value CServiceState::OnChatSend(SSession& session, uint32_t id, const Json
             pushes->push_back(push);
         }
     }
-    return ExtraReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnChatName(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
-    const std::string name = ExtraText(request, "name");
+    const std::string name = JsonText(request, "name");
     if (name.size() > 64 || name.find_first_of("\r\n") != std::string::npos) {
-        return ExtraReply(id, false, CODE_BAD_REQUEST, "Not a chat name.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "Not a chat name.");
     }
     session.chatName = name;
     for (const std::string& channel : session.channels) {
         PushChatUsers(channel, pushes);
     }
-    return ExtraReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnSaveGame(SSession& session, uint32_t id, const Json::Value& request,
@@ -155,13 +128,13 @@ Json::Value CServiceState::OnSaveGame(SSession& session, uint32_t id, const Json
 {
     const Json::Value& attachments = request["attachments"];
     if (!attachments.isArray()) {
-        return ExtraReply(id, false, CODE_BAD_REQUEST, "SaveGame without attachments.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "SaveGame without attachments.");
     }
     SSavedGame save;
     save.ownerId = UserIdOf(session);
-    save.first = ExtraText(request, "first");
-    save.second = ExtraText(request, "second");
-    save.value = ExtraUInt(request, "value");
+    save.first = JsonText(request, "first");
+    save.second = JsonText(request, "second");
+    save.value = JsonUInt(request, "value");
     const SGame* game = GameOf(session);
     // The online game's id names its save: saving again replaces it.
     save.gameId = game ? game->gameId : m_NextSavedGameId++;
@@ -172,20 +145,20 @@ Json::Value CServiceState::OnSaveGame(SSession& session, uint32_t id, const Json
     save.attachments = Json::Value(Json::arrayValue);
     for (const Json::Value& attachment : attachments) {
         std::vector<uint8_t> bytes;
-        if (!DecodeOnlineBase64(ExtraText(attachment, "bytes"), &bytes)) {
-            return ExtraReply(id, false, CODE_BAD_REQUEST, "An attachment's bytes are not base64.");
+        if (!DecodeOnlineBase64(JsonText(attachment, "bytes"), &bytes)) {
+            return ServiceReply(id, false, CODE_BAD_REQUEST, "An attachment's bytes are not base64.");
         }
         Json::Value kept;
-        kept["kind"] = ExtraUInt(attachment, "kind");
-        kept["file"] = ExtraText(attachment, "file");
-        kept["source"] = std::to_string(save.gameId) + "/" + ExtraText(attachment, "file");
-        kept["value"] = ExtraUInt(attachment, "value");
+        kept["kind"] = JsonUInt(attachment, "kind");
+        kept["file"] = JsonText(attachment, "file");
+        kept["source"] = std::to_string(save.gameId) + "/" + JsonText(attachment, "file");
+        kept["value"] = JsonUInt(attachment, "value");
         kept["length"] = uint32_t(bytes.size());
-        kept["bytes"] = ExtraText(attachment, "bytes");
+        kept["bytes"] = JsonText(attachment, "bytes");
         save.attachments.append(kept);
     }
     LogLine("save game %u by %u\n", save.gameId, save.ownerId);
-    Json::Value reply = ExtraReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["gameId"] = save.gameId;
     m_SavedGames[save.gameId] = std::move(save);
     return reply;
@@ -195,8 +168,8 @@ Json::Value CServiceState::OnListSavedGames(SSession& session, uint32_t id, cons
                                             std::vector<SPush>* pushes)
 {
     const uint32_t user = UserIdOf(session);
-    const uint32_t page = std::max(ExtraUInt(request, "page", 1), 1u);
-    const uint32_t pageSize = std::clamp(ExtraUInt(request, "pageSize", MAX_SAVES_PAGE), 1u, MAX_SAVES_PAGE);
+    const uint32_t page = std::max(JsonUInt(request, "page", 1), 1u);
+    const uint32_t pageSize = std::clamp(JsonUInt(request, "pageSize", MAX_SAVES_PAGE), 1u, MAX_SAVES_PAGE);
     std::vector<const SSavedGame*> own;
     for (const auto& [gameId, save] : m_SavedGames) {
         const bool played =
@@ -222,7 +195,7 @@ Json::Value CServiceState::OnListSavedGames(SSession& session, uint32_t id, cons
         }
         saves.append(entry);
     }
-    Json::Value reply = ExtraReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["saves"] = saves;
     reply["more"] = first + pageSize < own.size() ? 1 : 0;
     reply["pageSize"] = pageSize;
@@ -232,11 +205,11 @@ Json::Value CServiceState::OnListSavedGames(SSession& session, uint32_t id, cons
 Json::Value CServiceState::OnLoadGame(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
-    const uint32_t gameId = ExtraUInt(request, "gameId");
+    const uint32_t gameId = JsonUInt(request, "gameId");
     auto found = m_SavedGames.find(gameId);
     const uint32_t user = UserIdOf(session);
     if (found == m_SavedGames.end()) {
-        return ExtraReply(id, false, CODE_NOT_FOUND, "No such saved game.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such saved game.");
     }
     const SSavedGame& save = found->second;
     RemoveFromQueue(session.id);
@@ -276,7 +249,7 @@ Json::Value CServiceState::OnLoadGame(SSession& session, uint32_t id, const Json
     data["game"] = GameToJson(game);
     LogLine("load game %u as game %u by %u\n", save.gameId, game.gameId, user);
     m_Games[game.gameId] = std::move(game);
-    Json::Value reply = ExtraReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["save"] = data;
     return reply;
 }
@@ -284,18 +257,18 @@ Json::Value CServiceState::OnLoadGame(SSession& session, uint32_t id, const Json
 Json::Value CServiceState::OnDeleteSavedGame(SSession& session, uint32_t id, const Json::Value& request,
                                              std::vector<SPush>* pushes)
 {
-    auto found = m_SavedGames.find(ExtraUInt(request, "gameId"));
+    auto found = m_SavedGames.find(JsonUInt(request, "gameId"));
     if (found == m_SavedGames.end() || found->second.ownerId != UserIdOf(session)) {
-        return ExtraReply(id, false, CODE_NOT_FOUND, "No such saved game of this user.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such saved game of this user.");
     }
     m_SavedGames.erase(found);
-    return ExtraReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnListAchievements(SSession& session, uint32_t id, const Json::Value& request,
                                               std::vector<SPush>* pushes)
 {
-    uint32_t playerId = ExtraUInt(request, "playerId");
+    uint32_t playerId = JsonUInt(request, "playerId");
     if (playerId == 0) {
         playerId = UserIdOf(session);
     }
@@ -304,13 +277,13 @@ Json::Value CServiceState::OnListAchievements(SSession& session, uint32_t id, co
     if (found != m_Achievements.end() && found->second.isArray()) {
         for (const Json::Value& entry : found->second) {
             Json::Value achievement;
-            achievement["achievementId"] = ExtraUInt(entry, "id");
-            achievement["name"] = ExtraText(entry, "name");
-            achievement["posted"] = ExtraUInt(entry, "posted");
+            achievement["achievementId"] = JsonUInt(entry, "id");
+            achievement["name"] = JsonText(entry, "name");
+            achievement["posted"] = JsonUInt(entry, "posted");
             list.append(achievement);
         }
     }
-    Json::Value reply = ExtraReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["achievements"] = list;
     return reply;
 }
@@ -319,24 +292,24 @@ Json::Value CServiceState::OnPostAchievement(SSession& session, uint32_t id, con
                                              std::vector<SPush>* pushes)
 {
     const uint32_t user = UserIdOf(session);
-    const uint32_t achievementId = ExtraUInt(request, "achievementId");
+    const uint32_t achievementId = JsonUInt(request, "achievementId");
     auto found = m_Achievements.find(user);
     if (found != m_Achievements.end() && found->second.isArray()) {
         for (Json::Value& entry : found->second) {
-            if (ExtraUInt(entry, "id") == achievementId) {
+            if (JsonUInt(entry, "id") == achievementId) {
                 entry["posted"] = 1;
                 LogLine("achievement %u posted by %u\n", achievementId, user);
-                return ExtraReply(id, true, CODE_OK, "");
+                return ServiceReply(id, true, CODE_OK, "");
             }
         }
     }
-    return ExtraReply(id, false, CODE_NOT_FOUND, "No such achievement of this user.");
+    return ServiceReply(id, false, CODE_NOT_FOUND, "No such achievement of this user.");
 }
 
 Json::Value CServiceState::OnDownload(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
-    const std::string source = ExtraText(request, "source");
+    const std::string source = JsonText(request, "source");
     std::string bytes;
     auto found = m_Downloads.find(source);
     if (found != m_Downloads.end()) {
@@ -345,16 +318,16 @@ Json::Value CServiceState::OnDownload(SSession& session, uint32_t id, const Json
         // A saved game's attachment ("GAMEID/FILE").
         for (const auto& [gameId, save] : m_SavedGames) {
             for (const Json::Value& attachment : save.attachments) {
-                if (ExtraText(attachment, "source") == source) {
-                    bytes = ExtraText(attachment, "bytes");
+                if (JsonText(attachment, "source") == source) {
+                    bytes = JsonText(attachment, "bytes");
                 }
             }
         }
     }
     if (bytes.empty()) {
-        return ExtraReply(id, false, CODE_NOT_FOUND, "No such file.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such file.");
     }
-    Json::Value reply = ExtraReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["bytes"] = bytes;
     return reply;
 }
@@ -363,15 +336,15 @@ Json::Value CServiceState::OnUploadCrash(SSession& session, uint32_t id, const J
                                          std::vector<SPush>* pushes)
 {
     std::vector<uint8_t> dump;
-    if (!DecodeOnlineBase64(ExtraText(request, "dump"), &dump)) {
-        return ExtraReply(id, false, CODE_BAD_REQUEST, "The dump is not base64.");
+    if (!DecodeOnlineBase64(JsonText(request, "dump"), &dump)) {
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "The dump is not base64.");
     }
     if (m_UploadFolder.empty()) {
         const char* temp = std::getenv("TMPDIR");
         std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/onlineservice-crashes-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             std::fprintf(stderr, "ERROR: onlineservice: cannot make a folder for crash uploads\n");
-            return ExtraReply(id, false, CODE_BAD_REQUEST, "The service cannot store uploads.");
+            return ServiceReply(id, false, CODE_BAD_REQUEST, "The service cannot store uploads.");
         }
         m_UploadFolder = pattern;
     }
@@ -379,9 +352,9 @@ Json::Value CServiceState::OnUploadCrash(SSession& session, uint32_t id, const J
     Json::Value report;
     for (const char* name :
          {"location", "exception", "system", "version", "nestedLocation", "nestedException", "reporter"}) {
-        report[name] = ExtraText(request, name);
+        report[name] = JsonText(request, name);
     }
-    report["clientVersion"] = ExtraUInt(request, "clientVersion");
+    report["clientVersion"] = JsonUInt(request, "clientVersion");
     report["userId"] = UserIdOf(session);
     report["dumpLength"] = uint32_t(dump.size());
     std::ofstream text(base + ".json");
@@ -391,8 +364,8 @@ Json::Value CServiceState::OnUploadCrash(SSession& session, uint32_t id, const J
     bytes.write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
     if (!text || !bytes) {
         std::fprintf(stderr, "ERROR: onlineservice: cannot write crash upload %s\n", base.c_str());
-        return ExtraReply(id, false, CODE_BAD_REQUEST, "The service cannot store uploads.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "The service cannot store uploads.");
     }
     LogLine("crash upload %s\n", base.c_str());
-    return ExtraReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }

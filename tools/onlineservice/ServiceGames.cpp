@@ -1,4 +1,5 @@
 #include "tools/onlineservice/ServiceState.h"
+#include "tools/onlineservice/ServiceJson.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,34 +19,6 @@ constexpr uint32_t GAME_CHANGED_KIND = 1;
 constexpr uint32_t MATCH_READY_KIND = 14;
 constexpr uint32_t MAX_GAME_PLAYERS = 16;
 constexpr uint32_t UPDATE_FREQUENCY_SECONDS = 10;
-
-Json::Value GameReply(uint32_t id, bool ok, uint32_t code, const std::string& message)
-{
-    Json::Value reply;
-    reply["id"] = id;
-    reply["ok"] = ok ? 1 : 0;
-    reply["code"] = code;
-    reply["message"] = message;
-    return reply;
-}
-
-uint32_t RequestUInt(const Json::Value& request, const char* name, uint32_t fallback = 0)
-{
-    if (!request.isObject()) {
-        return fallback;
-    }
-    const Json::Value& value = request[name];
-    return value.isUInt() ? value.asUInt() : fallback;
-}
-
-std::string RequestText(const Json::Value& request, const char* name)
-{
-    if (!request.isObject()) {
-        return std::string();
-    }
-    const Json::Value& value = request[name];
-    return value.isString() ? value.asString() : std::string();
-}
 
 // Decimal text to a number; false for anything else (signs, spaces, overflow).
 bool ParseDecimal(const std::string& text, uint32_t* value)
@@ -112,7 +85,6 @@ uint32_t PlayersForMode(uint32_t mode)
         return 0;
     }
 }
-
 } // namespace
 
 CServiceState::SGame* CServiceState::GameOf(const SSession& session)
@@ -365,15 +337,15 @@ Json::Value CServiceState::OnCreateGame(SSession& session, uint32_t id, const Js
 {
     const Json::Value& data = request["game"];
     if (!data.isObject()) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "CreateGame without a game");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "CreateGame without a game");
     }
-    const std::string name = RequestText(data, "name");
+    const std::string name = JsonText(data, "name");
     if (name.empty()) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "Game name missing.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "Game name missing.");
     }
     for (const auto& [gameId, other] : m_Games) {
         if (other.name == name && !other.completed && gameId != session.gameId) {
-            return GameReply(id, false, CODE_BAD_REQUEST, "A game of that name exists.");
+            return ServiceReply(id, false, CODE_BAD_REQUEST, "A game of that name exists.");
         }
     }
     RemoveFromQueue(session.id);
@@ -382,17 +354,17 @@ Json::Value CServiceState::OnCreateGame(SSession& session, uint32_t id, const Js
     SGame game;
     game.gameId = m_NextGameId++;
     game.name = name;
-    game.password = RequestText(data, "password");
-    game.mapName = RequestText(data, "mapName");
-    game.mapId = RequestUInt(data, "mapId");
-    game.version = RequestText(data, "version");
+    game.password = JsonText(data, "password");
+    game.mapName = JsonText(data, "mapName");
+    game.mapId = JsonUInt(data, "mapId");
+    game.version = JsonText(data, "version");
     game.creatorId = account->playerId;
     game.hostId = account->playerId;
-    game.maxPlayers = std::clamp(RequestUInt(data, "maxPlayers", 1), 1u, MAX_GAME_PLAYERS);
-    game.listValue = RequestUInt(data, "listValue", 1);
-    game.teamId = RequestUInt(data, "teamId");
-    game.entityId = RequestUInt(data, "entityId");
-    game.state = RequestUInt(data, "state");
+    game.maxPlayers = std::clamp(JsonUInt(data, "maxPlayers", 1), 1u, MAX_GAME_PLAYERS);
+    game.listValue = JsonUInt(data, "listValue", 1);
+    game.teamId = JsonUInt(data, "teamId");
+    game.entityId = JsonUInt(data, "entityId");
+    game.state = JsonUInt(data, "state");
     game.serverHost = m_ServerHost;
     game.serverPort = m_ServerPort;
     SPlayer creator;
@@ -405,7 +377,7 @@ Json::Value CServiceState::OnCreateGame(SSession& session, uint32_t id, const Js
     game.players.push_back(creator);
     session.gameId = game.gameId;
     LogLine("create game %u \"%s\" by %u\n", game.gameId, game.name.c_str(), account->playerId);
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["game"] = GameToJson(game);
     m_Games[game.gameId] = std::move(game);
     return reply;
@@ -414,23 +386,23 @@ Json::Value CServiceState::OnCreateGame(SSession& session, uint32_t id, const Js
 Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
-    const uint32_t gameId = RequestUInt(request, "gameId");
+    const uint32_t gameId = JsonUInt(request, "gameId");
     const uint32_t user = UserIdOf(session);
     auto found = m_Games.find(gameId);
     if (found == m_Games.end() || found->second.completed) {
         LogLine("join game %u by %u refused: code 39\n", gameId, user);
-        return GameReply(id, false, CODE_NO_SUCH_GAME, "The game no longer exists.");
+        return ServiceReply(id, false, CODE_NO_SUCH_GAME, "The game no longer exists.");
     }
     SGame& game = found->second;
     // The typed password is checked here; lists never carry the game's.
-    if (!game.password.empty() && RequestText(request, "password") != game.password) {
+    if (!game.password.empty() && JsonText(request, "password") != game.password) {
         LogLine("join game %u by %u refused: code 38\n", gameId, user);
-        return GameReply(id, false, CODE_WRONG_GAME_PASSWORD, "Wrong password.");
+        return ServiceReply(id, false, CODE_WRONG_GAME_PASSWORD, "Wrong password.");
     }
     SPlayer* seat = FindPlayer(game, user);
     if (!seat && (game.started || game.players.size() >= AdmissionLimit(game.maxPlayers))) {
         LogLine("join game %u by %u refused: code 40\n", gameId, user);
-        return GameReply(id, false, CODE_GAME_FULL, "The game is full.");
+        return ServiceReply(id, false, CODE_GAME_FULL, "The game is full.");
     }
     if (session.gameId != gameId) {
         RemoveFromQueue(session.id);
@@ -443,9 +415,9 @@ Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json
         SPlayer player;
         player.playerId = user;
         player.name = account->nick;
-        player.teamId = RequestUInt(request, "teamId");
-        player.factionId = RequestUInt(request, "entityId");
-        player.champion = RequestUInt(request, "champion");
+        player.teamId = JsonUInt(request, "teamId");
+        player.factionId = JsonUInt(request, "entityId");
+        player.champion = JsonUInt(request, "champion");
         player.league = account->league;
         player.rank = account->rank;
         game.players.push_back(player);
@@ -455,7 +427,7 @@ Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json
     session.gameId = gameId;
     LogLine("join game %u by %u\n", gameId, user);
     PushGameChanged(game, GAME_CHANGED_KIND, session.id, pushes);
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["game"] = GameToJson(game);
     return reply;
 }
@@ -463,7 +435,7 @@ Json::Value CServiceState::OnJoinGame(SSession& session, uint32_t id, const Json
 Json::Value CServiceState::OnListGames(SSession& session, uint32_t id, const Json::Value& request,
                                        std::vector<SPush>* pushes)
 {
-    const bool openOnly = RequestUInt(request, "openOnly") != 0;
+    const bool openOnly = JsonUInt(request, "openOnly") != 0;
     Json::Value games(Json::arrayValue);
     for (const auto& [gameId, game] : m_Games) {
         if (game.completed || (openOnly && (game.started || game.quickMatch))) {
@@ -471,7 +443,7 @@ Json::Value CServiceState::OnListGames(SSession& session, uint32_t id, const Jso
         }
         games.append(GameToJson(game));
     }
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["games"] = games;
     return reply;
 }
@@ -481,9 +453,9 @@ Json::Value CServiceState::OnGetGame(SSession& session, uint32_t id, const Json:
 {
     const SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["game"] = GameToJson(*game);
     return reply;
 }
@@ -493,24 +465,24 @@ Json::Value CServiceState::OnUpdateGameData(SSession& session, uint32_t id, cons
 {
     SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host changes the game.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host changes the game.");
     }
     const Json::Value& data = request["game"];
     if (!data.isObject()) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "UpdateGameData without a game");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "UpdateGameData without a game");
     }
     if (data["maxPlayers"].isUInt()) {
         SetGameProperty(*game, "MaxPlayers", std::to_string(data["maxPlayers"].asUInt()));
     }
-    if (!RequestText(data, "name").empty()) {
-        game->name = RequestText(data, "name");
+    if (!JsonText(data, "name").empty()) {
+        game->name = JsonText(data, "name");
     }
-    if (!RequestText(data, "mapName").empty()) {
-        game->mapName = RequestText(data, "mapName");
-        game->mapId = RequestUInt(data, "mapId", game->mapId);
+    if (!JsonText(data, "mapName").empty()) {
+        game->mapName = JsonText(data, "mapName");
+        game->mapId = JsonUInt(data, "mapId", game->mapId);
     }
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["game"] = GameToJson(*game);
     return reply;
 }
@@ -520,15 +492,15 @@ Json::Value CServiceState::OnUpdateGame(SSession& session, uint32_t id, const Js
 {
     const SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host updates the game.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host updates the game.");
     }
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnUpdateFrequency(SSession& session, uint32_t id, const Json::Value& request,
                                              std::vector<SPush>* pushes)
 {
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["seconds"] = UPDATE_FREQUENCY_SECONDS;
     return reply;
 }
@@ -538,24 +510,24 @@ Json::Value CServiceState::OnStartGame(SSession& session, uint32_t id, const Jso
 {
     SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     if (!game->started) {
         game->started = true;
         LogLine("start game %u\n", game->gameId);
     }
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnQuitGame(SSession& session, uint32_t id, const Json::Value& request,
                                       std::vector<SPush>* pushes)
 {
     if (!GameOf(session)) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     LogLine("quit game %u by %u\n", session.gameId, UserIdOf(session));
     LeaveCurrentGame(session, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnCancelGame(SSession& session, uint32_t id, const Json::Value& request,
@@ -563,11 +535,11 @@ Json::Value CServiceState::OnCancelGame(SSession& session, uint32_t id, const Js
 {
     SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game) || game->started) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host cancels a game before it starts.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host cancels a game before it starts.");
     }
     LogLine("cancel game %u by %u\n", game->gameId, UserIdOf(session));
     EndGame(game->gameId, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnPostCompletedGame(SSession& session, uint32_t id, const Json::Value& request,
@@ -575,11 +547,11 @@ Json::Value CServiceState::OnPostCompletedGame(SSession& session, uint32_t id, c
 {
     SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host posts the result.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host posts the result.");
     }
     game->completed = true;
     LogLine("completed game %u\n", game->gameId);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnReplaceHost(SSession& session, uint32_t id, const Json::Value& request,
@@ -590,19 +562,19 @@ Json::Value CServiceState::OnReplaceHost(SSession& session, uint32_t id, const J
     SGame* game = GameOf(session);
     const uint32_t user = UserIdOf(session);
     if (!game || !FindPlayer(*game, user)) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     game->hostId = user;
     LogLine("host of game %u is now %u\n", game->gameId, user);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnIsHost(SSession& session, uint32_t id, const Json::Value& request,
                                     std::vector<SPush>* pushes)
 {
     const SGame* game = GameOf(session);
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["host"] = game && IsHostOf(session, *game) ? 1 : 0;
     return reply;
 }
@@ -612,18 +584,18 @@ Json::Value CServiceState::OnKickPlayer(SSession& session, uint32_t id, const Js
 {
     SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
-    const uint32_t target = RequestUInt(request, "playerId");
+    const uint32_t target = JsonUInt(request, "playerId");
     const bool present = FindPlayer(*game, target) != nullptr;
     // The others' clients hear of the kick from the game server and report
     // it too: for them the player is already gone, which is success.
     if (!IsHostOf(session, *game)) {
-        return present ? GameReply(id, false, CODE_NOT_HOST, "Only the host kicks players.")
-                       : GameReply(id, true, CODE_OK, "");
+        return present ? ServiceReply(id, false, CODE_NOT_HOST, "Only the host kicks players.")
+                       : ServiceReply(id, true, CODE_OK, "");
     }
     if (target == UserIdOf(session) || !present) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such player to kick.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such player to kick.");
     }
     for (auto& [sessionId, other] : m_Sessions) {
         if (other.gameId == game->gameId && UserIdOf(other) == target) {
@@ -636,7 +608,7 @@ Json::Value CServiceState::OnKickPlayer(SSession& session, uint32_t id, const Js
         game->players.end());
     LogLine("kick %u from game %u\n", target, game->gameId);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnSetGameProperty(SSession& session, uint32_t id, const Json::Value& request,
@@ -644,17 +616,17 @@ Json::Value CServiceState::OnSetGameProperty(SSession& session, uint32_t id, con
 {
     SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
-    const std::string name = RequestText(request, "name");
+    const std::string name = JsonText(request, "name");
     if (!IsPropertyName(name)) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "Not a property name.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "Not a property name.");
     }
     const std::string value =
-        request["int"].isInt64() ? std::to_string(request["int"].asInt64()) : RequestText(request, "text");
+        request["int"].isInt64() ? std::to_string(request["int"].asInt64()) : JsonText(request, "text");
     SetGameProperty(*game, name, value);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnSetPlayerProperty(SSession& session, uint32_t id, const Json::Value& request,
@@ -662,37 +634,37 @@ Json::Value CServiceState::OnSetPlayerProperty(SSession& session, uint32_t id, c
 {
     SGame* game = GameOf(session);
     const uint32_t user = UserIdOf(session);
-    const uint32_t playerId = RequestUInt(request, "playerId") != 0 ? RequestUInt(request, "playerId") : user;
+    const uint32_t playerId = JsonUInt(request, "playerId") != 0 ? JsonUInt(request, "playerId") : user;
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     // Players write their own record; the host writes anyone's (the end of
     // game results of every player).
     if (playerId != user && !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host writes other players' properties.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host writes other players' properties.");
     }
     SPlayer* player = const_cast<SPlayer*>(FindAnyPlayer(*game, playerId));
     if (!player) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such player.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such player.");
     }
-    const std::string name = RequestText(request, "name");
+    const std::string name = JsonText(request, "name");
     if (!IsPropertyName(name) || !request["int"].isInt64()) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "Not a property name and number.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "Not a property name and number.");
     }
     SetPlayerProperty(*player, name, std::to_string(request["int"].asInt64()));
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnGetGameXml(SSession& session, uint32_t id, const Json::Value& request,
                                         std::vector<SPush>* pushes)
 {
-    const uint32_t gameId = RequestUInt(request, "gameId");
+    const uint32_t gameId = JsonUInt(request, "gameId");
     auto found = m_Games.find(gameId != 0 ? gameId : session.gameId);
     if (found == m_Games.end()) {
-        return GameReply(id, false, CODE_NO_SUCH_GAME, "No such game.");
+        return ServiceReply(id, false, CODE_NO_SUCH_GAME, "No such game.");
     }
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["xml"] = GameXml(found->second);
     return reply;
 }
@@ -701,15 +673,15 @@ Json::Value CServiceState::OnGetPlayerXml(SSession& session, uint32_t id, const 
                                           std::vector<SPush>* pushes)
 {
     const SGame* game = GameOf(session);
-    uint32_t playerId = RequestUInt(request, "playerId");
+    uint32_t playerId = JsonUInt(request, "playerId");
     if (playerId == 0) {
         playerId = UserIdOf(session);
     }
     const SPlayer* player = game ? FindAnyPlayer(*game, playerId) : nullptr;
     if (!player) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such player.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such player.");
     }
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["xml"] = PlayerXml(*player);
     return reply;
 }
@@ -719,12 +691,12 @@ Json::Value CServiceState::OnUpdateGameFromXml(SSession& session, uint32_t id, c
 {
     SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     pugi::xml_document document;
-    const std::string xml = RequestText(request, "xml");
+    const std::string xml = JsonText(request, "xml");
     if (!document.load_buffer(xml.data(), xml.size())) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "The game data is not XML.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "The game data is not XML.");
     }
     pugi::xml_node info = document.child("Game").child("GameInfo");
     if (!info) {
@@ -740,7 +712,7 @@ Json::Value CServiceState::OnUpdateGameFromXml(SSession& session, uint32_t id, c
         }
         PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
     }
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnUpdatePlayerFromXml(SSession& session, uint32_t id, const Json::Value& request,
@@ -748,14 +720,14 @@ Json::Value CServiceState::OnUpdatePlayerFromXml(SSession& session, uint32_t id,
 {
     SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     pugi::xml_document document;
-    const std::string xml = RequestText(request, "xml");
+    const std::string xml = JsonText(request, "xml");
     if (!document.load_buffer(xml.data(), xml.size())) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "The player data is not XML.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "The player data is not XML.");
     }
-    const uint32_t playerId = RequestUInt(request, "playerId");
+    const uint32_t playerId = JsonUInt(request, "playerId");
     // A player's record changes only by its own client.
     SPlayer* player = playerId == UserIdOf(session) ? FindPlayer(*game, playerId) : nullptr;
     if (player) {
@@ -765,26 +737,26 @@ Json::Value CServiceState::OnUpdatePlayerFromXml(SSession& session, uint32_t id,
             }
         }
     }
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnGetPlayer(SSession& session, uint32_t id, const Json::Value& request,
                                        std::vector<SPush>* pushes)
 {
     const uint32_t user = UserIdOf(session);
-    uint32_t playerId = RequestUInt(request, "playerId");
+    uint32_t playerId = JsonUInt(request, "playerId");
     if (playerId == 0) {
         playerId = user;
     }
     const SGame* game = GameOf(session);
     const SPlayer* player = game ? FindAnyPlayer(*game, playerId) : nullptr;
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     if (player) {
         reply["player"] = PlayerToJson(*player);
         return reply;
     }
     if (playerId != user) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such player.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such player.");
     }
     // The user outside a game: its account.
     const SAccount* account = AccountOf(session);
@@ -803,13 +775,13 @@ Json::Value CServiceState::OnListPlayers(SSession& session, uint32_t id, const J
 {
     const SGame* game = GameOf(session);
     if (!game) {
-        return GameReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
+        return ServiceReply(id, false, CODE_NOT_IN_GAME, "Not in a game.");
     }
     Json::Value players(Json::arrayValue);
     for (const SPlayer& player : game->players) {
         players.append(PlayerToJson(player));
     }
-    Json::Value reply = GameReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["players"] = players;
     return reply;
 }
@@ -818,12 +790,12 @@ Json::Value CServiceState::OnSetPlayerConnected(SSession& session, uint32_t id, 
                                                 std::vector<SPush>* pushes)
 {
     SGame* game = GameOf(session);
-    SPlayer* player = game ? FindPlayer(*game, RequestUInt(request, "playerId")) : nullptr;
+    SPlayer* player = game ? FindPlayer(*game, JsonUInt(request, "playerId")) : nullptr;
     if (!player) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such player.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such player.");
     }
-    player->connected = RequestUInt(request, "connected") != 0;
-    return GameReply(id, true, CODE_OK, "");
+    player->connected = JsonUInt(request, "connected") != 0;
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnRemovePlayer(SSession& session, uint32_t id, const Json::Value& request,
@@ -832,10 +804,10 @@ Json::Value CServiceState::OnRemovePlayer(SSession& session, uint32_t id, const 
     // Any player of the game reports one that left (its connection is gone)
     // or a computer player the host dropped.
     SGame* game = GameOf(session);
-    const uint32_t target = RequestUInt(request, "playerId");
+    const uint32_t target = JsonUInt(request, "playerId");
     const SPlayer* player = game ? FindAnyPlayer(*game, target) : nullptr;
     if (!player) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such player.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such player.");
     }
     const bool human = !player->ai;
     if (human) {
@@ -849,10 +821,10 @@ Json::Value CServiceState::OnRemovePlayer(SSession& session, uint32_t id, const 
         }
     }
     game->players.erase(game->players.begin() + (player - game->players.data()));
-    if (RequestUInt(request, "notify") != 0) {
+    if (JsonUInt(request, "notify") != 0) {
         PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
     }
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnAddAIPlayer(SSession& session, uint32_t id, const Json::Value& request,
@@ -860,21 +832,21 @@ Json::Value CServiceState::OnAddAIPlayer(SSession& session, uint32_t id, const J
 {
     SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host adds computer players.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host adds computer players.");
     }
     const Json::Value& data = request["player"];
     SPlayer player;
-    player.playerId = RequestUInt(data, "playerId");
-    player.name = RequestText(data, "name");
-    player.teamId = RequestUInt(data, "teamId");
-    player.factionId = RequestUInt(data, "factionId");
-    player.league = RequestUInt(data, "league");
-    player.allyId = RequestUInt(data, "allyId");
-    player.champion = RequestUInt(data, "champion");
+    player.playerId = JsonUInt(data, "playerId");
+    player.name = JsonText(data, "name");
+    player.teamId = JsonUInt(data, "teamId");
+    player.factionId = JsonUInt(data, "factionId");
+    player.league = JsonUInt(data, "league");
+    player.allyId = JsonUInt(data, "allyId");
+    player.champion = JsonUInt(data, "champion");
     player.ai = true;
     player.connected = true;
     if (player.name.empty()) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "A computer player needs a name.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "A computer player needs a name.");
     }
     auto same = std::find_if(game->players.begin(), game->players.end(), [&player](const SPlayer& other) {
         return other.ai &&
@@ -883,12 +855,12 @@ Json::Value CServiceState::OnAddAIPlayer(SSession& session, uint32_t id, const J
     if (same != game->players.end()) {
         *same = player;
     } else if (game->players.size() >= AdmissionLimit(game->maxPlayers)) {
-        return GameReply(id, false, CODE_GAME_FULL, "The game is full.");
+        return ServiceReply(id, false, CODE_GAME_FULL, "The game is full.");
     } else {
         game->players.push_back(player);
     }
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnRemoveAIPlayer(SSession& session, uint32_t id, const Json::Value& request,
@@ -896,17 +868,17 @@ Json::Value CServiceState::OnRemoveAIPlayer(SSession& session, uint32_t id, cons
 {
     SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host removes computer players.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host removes computer players.");
     }
-    const std::string name = RequestText(request, "name");
+    const std::string name = JsonText(request, "name");
     auto found = std::find_if(game->players.begin(), game->players.end(),
                               [&name](const SPlayer& player) { return player.ai && player.name == name; });
     if (found == game->players.end()) {
-        return GameReply(id, false, CODE_NOT_FOUND, "No such computer player.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "No such computer player.");
     }
     game->players.erase(found);
     PushGameChanged(*game, GAME_CHANGED_KIND, session.id, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 void CServiceState::RemoveFromQueue(uint32_t sessionId)
@@ -1018,22 +990,22 @@ void CServiceState::FormMatches(uint32_t mode, std::vector<SPush>* pushes)
 Json::Value CServiceState::OnQuickStart(SSession& session, uint32_t id, const Json::Value& request,
                                         std::vector<SPush>* pushes)
 {
-    const uint32_t mode = RequestUInt(request, "mode");
+    const uint32_t mode = JsonUInt(request, "mode");
     if (PlayersForMode(mode) == 0) {
-        return GameReply(id, false, CODE_BAD_REQUEST, "No such match mode.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "No such match mode.");
     }
     RemoveFromQueue(session.id);
     LeaveCurrentGame(session, pushes);
     SQueued entry;
     entry.session = session.id;
-    entry.entityId = RequestUInt(request, "entityId");
-    entry.teamId = RequestUInt(request, "teamId");
-    entry.champion = RequestUInt(request, "champion");
+    entry.entityId = JsonUInt(request, "entityId");
+    entry.teamId = JsonUInt(request, "teamId");
+    entry.champion = JsonUInt(request, "champion");
     m_Queues[mode].push_back(entry);
     session.queueMode = mode;
     LogLine("queue %u for mode %u\n", UserIdOf(session), mode);
     FormMatches(mode, pushes);
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnExitQueue(SSession& session, uint32_t id, const Json::Value& request,
@@ -1041,11 +1013,11 @@ Json::Value CServiceState::OnExitQueue(SSession& session, uint32_t id, const Jso
 {
     const uint32_t mode = session.queueMode;
     if (mode == 0) {
-        return GameReply(id, false, CODE_NOT_FOUND, "Not in the queue.");
+        return ServiceReply(id, false, CODE_NOT_FOUND, "Not in the queue.");
     }
     RemoveFromQueue(session.id);
     FormMatches(mode, pushes);   // tells the others the queue shrank
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 Json::Value CServiceState::OnMatchReady(SSession& session, uint32_t id, const Json::Value& request,
@@ -1053,7 +1025,7 @@ Json::Value CServiceState::OnMatchReady(SSession& session, uint32_t id, const Js
 {
     const SGame* game = GameOf(session);
     if (!game || !IsHostOf(session, *game)) {
-        return GameReply(id, false, CODE_NOT_HOST, "Only the host readies the match.");
+        return ServiceReply(id, false, CODE_NOT_HOST, "Only the host readies the match.");
     }
-    return GameReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }

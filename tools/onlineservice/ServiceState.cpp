@@ -1,4 +1,5 @@
 #include "tools/onlineservice/ServiceState.h"
+#include "tools/onlineservice/ServiceJson.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -34,24 +35,6 @@ bool ReadAccountsText(const std::string& text, Json::Value* root, std::string* e
     }
     return true;
 }
-
-uint32_t UIntField(const Json::Value& object, const char* name, uint32_t fallback = 0)
-{
-    if (!object.isObject()) {
-        return fallback;
-    }
-    const Json::Value& value = object[name];
-    return value.isUInt() ? value.asUInt() : fallback;
-}
-
-std::string TextField(const Json::Value& object, const char* name)
-{
-    if (!object.isObject()) {
-        return std::string();
-    }
-    const Json::Value& value = object[name];
-    return value.isString() ? value.asString() : std::string();
-}
 } // namespace
 
 CServiceState::CServiceState() = default;
@@ -77,13 +60,13 @@ bool CServiceState::LoadAccountsChecked(const std::string& text, std::string* er
     std::vector<SAccount> accounts;
     for (const Json::Value& entry : root["users"]) {
         SAccount account;
-        account.user = TextField(entry, "user");
-        account.password = TextField(entry, "password");
-        account.nick = TextField(entry, "nick");
-        account.playerId = UIntField(entry, "playerId");
-        account.league = UIntField(entry, "league");
-        account.rank = UIntField(entry, "rank");
-        account.avatar = TextField(entry, "avatar");
+        account.user = JsonText(entry, "user");
+        account.password = JsonText(entry, "password");
+        account.nick = JsonText(entry, "nick");
+        account.playerId = JsonUInt(entry, "playerId");
+        account.league = JsonUInt(entry, "league");
+        account.rank = JsonUInt(entry, "rank");
+        account.avatar = JsonText(entry, "avatar");
         if (account.user.empty() || account.playerId == 0) {
             *error = "a user without \"user\" or \"playerId\"";
             return false;
@@ -97,27 +80,27 @@ bool CServiceState::LoadAccountsChecked(const std::string& text, std::string* er
     m_Accounts.swap(accounts);
     for (const Json::Value& entry : root["games"]) {
         SGame game;
-        game.gameId = UIntField(entry, "gameId", m_NextGameId);
-        game.name = TextField(entry, "name");
-        game.password = TextField(entry, "password");
-        game.mapName = TextField(entry, "mapName");
-        game.mapId = UIntField(entry, "mapId");
-        game.version = TextField(entry, "version");
-        game.creatorId = UIntField(entry, "creatorId");
+        game.gameId = JsonUInt(entry, "gameId", m_NextGameId);
+        game.name = JsonText(entry, "name");
+        game.password = JsonText(entry, "password");
+        game.mapName = JsonText(entry, "mapName");
+        game.mapId = JsonUInt(entry, "mapId");
+        game.version = JsonText(entry, "version");
+        game.creatorId = JsonUInt(entry, "creatorId");
         game.hostId = game.creatorId;
-        game.maxPlayers = UIntField(entry, "maxPlayers", 2);
-        game.state = UIntField(entry, "state");
+        game.maxPlayers = JsonUInt(entry, "maxPlayers", 2);
+        game.state = JsonUInt(entry, "state");
         game.serverHost = m_ServerHost;
         game.serverPort = m_ServerPort;
         for (const Json::Value& seat : entry["players"]) {
             SPlayer player;
-            player.playerId = UIntField(seat, "playerId");
-            player.name = TextField(seat, "name");
-            player.teamId = UIntField(seat, "teamId");
-            player.factionId = UIntField(seat, "factionId");
-            player.allyId = UIntField(seat, "allyId");
-            player.champion = UIntField(seat, "champion");
-            player.ai = UIntField(seat, "ai") != 0;
+            player.playerId = JsonUInt(seat, "playerId");
+            player.name = JsonText(seat, "name");
+            player.teamId = JsonUInt(seat, "teamId");
+            player.factionId = JsonUInt(seat, "factionId");
+            player.allyId = JsonUInt(seat, "allyId");
+            player.champion = JsonUInt(seat, "champion");
+            player.ai = JsonUInt(seat, "ai") != 0;
             game.players.push_back(player);
         }
         if (game.players.empty() && game.creatorId != 0) {
@@ -134,13 +117,13 @@ bool CServiceState::LoadAccountsChecked(const std::string& text, std::string* er
         m_Games[game.gameId] = game;
     }
     for (const Json::Value& entry : root["matchmaking"]) {
-        m_MatchmakingTexts[UIntField(entry, "code")] = TextField(entry, "message");
+        m_MatchmakingTexts[JsonUInt(entry, "code")] = JsonText(entry, "message");
     }
     for (const Json::Value& entry : root["achievements"]) {
-        m_Achievements[UIntField(entry, "playerId")] = entry["list"];
+        m_Achievements[JsonUInt(entry, "playerId")] = entry["list"];
     }
     for (const Json::Value& entry : root["downloads"]) {
-        m_Downloads[TextField(entry, "source")] = TextField(entry, "bytes");
+        m_Downloads[JsonText(entry, "source")] = JsonText(entry, "bytes");
     }
     return true;
 }
@@ -331,8 +314,8 @@ const std::map<std::string, CServiceState::Handler>& CServiceState::Handlers()
 Json::Value CServiceState::OnLogin(SSession& session, uint32_t id, const Json::Value& request,
                                    std::vector<SPush>* pushes)
 {
-    const std::string user = TextField(request, "user");
-    const std::string password = TextField(request, "password");
+    const std::string user = JsonText(request, "user");
+    const std::string password = JsonText(request, "password");
     for (size_t index = 0; index < m_Accounts.size(); ++index) {
         const SAccount& account = m_Accounts[index];
         if (account.user == user && account.password == password) {
