@@ -1354,6 +1354,11 @@ void COrvaneShell::RunFrame()
     // Popups and processes asked for on other threads join before the
     // processes run.
     RunQueuedGameThreadRequests();
+    // Game events and a turn state of the host wait for a frame with the
+    // world made (a turn state waits out the making of a world).
+    if (CMultiplayerClient* client = GetMultiplayerClient()) {
+        client->ApplyHeldGameEvents();
+    }
     float elapsed = 0.0f;
     uint32_t elapsedMs = 0;
     if (TakeAccumulatedTime(m_FrameTimeAccumulator, elapsed, elapsedMs)) {

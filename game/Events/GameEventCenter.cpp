@@ -11,8 +11,10 @@
 #include "game/Events/IGameEventTransport.h"
 #include "game/Events/OrvaneEventData.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -40,6 +42,25 @@ int32_t FindRecordlessRow(uint32_t typeID)
     return -1;
 }
 
+// The kind word a listener writes for an event it used up (the listeners'
+// OUTCOME_CONSUMED).
+constexpr int32_t EVENT_KIND_CONSUMED = 3;
+
+// The registered name of a type id, for the log; the id in hex for one
+// the table does not know.
+std::string NameOfEventType(uint32_t typeID)
+{
+    for (int32_t i = 0; i < EVENT_REGISTRATION_COUNT; ++i) {
+        const SEventRegistration* row = GetEventRegistration(i);
+        if (HashFNV1(row->name) == typeID) {
+            return row->name;
+        }
+    }
+    char text[16];
+    std::snprintf(text, sizeof(text), "%08X", typeID);
+    return text;
+}
+
 using TransportSend = HRESULT (IGameEventTransport::*)(uint32_t, const uint8_t*, uint32_t);
 
 // Serializes the event and hands its bytes to the transport's send. 1 when
@@ -47,23 +68,24 @@ using TransportSend = HRESULT (IGameEventTransport::*)(uint32_t, const uint8_t*,
 int SendSerialized(IGameEventTransport& transport, TransportSend send, uint32_t targetID, const CEvent& event)
 {
     // A record built under a name missing from the table travels as an
-    // event without record, as its index says.
+    // event without record, as its index says; so does the sender-only
+    // record a received record-less event carries when the host passes it on.
     CEventData* record = event.GetPayload();
-    const CEvent sent = record != nullptr && record->GetRecordIndex() == CEventData::NO_RECORD
-                            ? CEvent(event.GetTypeID(), event.GetResult(), nullptr)
-                            : event;
+    const bool recordless = record != nullptr && (record->GetRecordIndex() == CEventData::NO_RECORD ||
+                                                  FindRecordlessRow(event.GetTypeID()) >= 0);
+    const CEvent sent = recordless ? CEvent(event.GetTypeID(), event.GetResult(), nullptr) : event;
     uint8_t* bytes = nullptr;
     uint32_t length = 0;
     if (!sent.Serialize(&bytes, &length)) {
-        EchoDebugMessage("ERROR: CGameEventCenter: event %08X not sent, its record would not serialize",
-                         event.GetTypeID());
+        EchoDebugMessage("ERROR: CGameEventCenter: event %s not sent, its record would not serialize",
+                         NameOfEventType(event.GetTypeID()).c_str());
         return 0;
     }
     const HRESULT hr = (transport.*send)(targetID, bytes, length);
     sent.FreeSerialized(bytes);
     if (FAILED(hr)) {
-        EchoDebugMessage("ERROR: CGameEventCenter: event %08X not sent, the transport refused it (0x%08X)",
-                         event.GetTypeID(), uint32_t(hr));
+        EchoDebugMessage("ERROR: CGameEventCenter: event %s not sent, the transport refused it (0x%08X)",
+                         NameOfEventType(event.GetTypeID()).c_str(), uint32_t(hr));
         return 0;
     }
     return 1;
@@ -121,8 +143,10 @@ void CGameEventCenter::PostTo(uint32_t targetID, const CEvent& event)
 void CGameEventCenter::Dispatch(CEventListener* listener, CEvent& event)
 {
     CEventCenter::Dispatch(listener, event);
-    // An event that reached no listener changed nothing to replay.
-    if (listener == nullptr || m_Mode.load() != GAME_EVENTS_LOCAL || m_Forwarding.load() == 0) {
+    // An event that reached no listener changed nothing to replay; one its
+    // handler marked consumed (kind 3) is not to be passed on.
+    if (listener == nullptr || m_Mode.load() != GAME_EVENTS_LOCAL || m_Forwarding.load() == 0 ||
+        event.GetResult() == EVENT_KIND_CONSUMED) {
         return;
     }
     ForwardEventToPlayers(listener->GetListenerID(), event);

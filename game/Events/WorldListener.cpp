@@ -19,6 +19,7 @@
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/World/IGameContext.h"
+#include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "game/World/WorldEventSenderFilter.h"
 
@@ -398,14 +399,29 @@ void CWorldListener::OnTurnZero(CWorld& world, CEvent& /*event*/)
     world.OnTurnZero();
 }
 
+// In a networked game only the host ends and starts turns: the others take
+// the host's state of the new turn (ITurnFlowServices::ShareTurnState), and
+// running the turn steps themselves would draw their own numbers.
+static bool IsTurnTakenFromHost()
+{
+    const IGameContext& context = GetGameContext();
+    return context.IsMultiplayer() && !context.IsHost();
+}
+
 void CWorldListener::OnEndTurn(CWorld& world, CEvent& /*event*/)
 {
+    if (IsTurnTakenFromHost()) {
+        return;
+    }
     world.EndTurn();
     NotifyPlayerQuests(world, 11, nullptr);
 }
 
 void CWorldListener::OnStartTurn(CWorld& world, CEvent& /*event*/)
 {
+    if (IsTurnTakenFromHost()) {
+        return;
+    }
     world.StartTurnForPlayers();
 }
 
@@ -413,6 +429,12 @@ void CWorldListener::OnGameInitializationComplete(CWorld& /*world*/, CEvent& /*e
 {
     if (CGameEventCenter* center = GetGameEventCenter()) {
         center->SetForwarding(1);
+    }
+    // What the first turn's set-up made is in place: the other players
+    // start from it.
+    const IGameContext& context = GetGameContext();
+    if (context.IsMultiplayer() && context.IsHost()) {
+        GetTurnFlowServices().ShareTurnState();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/Shell/CreateWorldProcess.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Map/MapSettings.h"
@@ -13,6 +14,8 @@
 #include "game/Shell/RootWindows.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/World/World.h"
+
+#include <vector>
 
 namespace
 {
@@ -141,6 +144,24 @@ int StartCreateWorldProcess()
     // Held here so that a process no manager took is deleted.
     SmartPtr<CProcess> process(new CCreateWorldProcess());
     return shell != nullptr ? shell->AddProcess(process.Get()) : 0;
+}
+
+bool IsCreateWorldProcessRunning()
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    CProcessManager* processes = shell != nullptr ? shell->GetProcessManager() : nullptr;
+    if (processes == nullptr) {
+        return false;
+    }
+    // Other processes of the start-up type (a wait, a camera shake) do not count.
+    std::vector<SmartPtr<CProcess>> found;
+    processes->FindProcessesOfType(CCreateWorldProcess::START_UP_PROCESS_TYPE, found, 1, 0);
+    for (const SmartPtr<CProcess>& process : found) {
+        if (dynamic_cast<const CCreateWorldProcess*>(process.Get()) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool IsLoadingScreenShown()

@@ -63,6 +63,10 @@ private:
 // game read and waiting, the world stops running until it is rebuilt. 1
 // when added; 0 without a shell or its process manager.
 int StartCreateWorldProcess();
+// Whether a world-creation process is among the shell's processes (one
+// building a world, or one that built it and waits for the game to be
+// ready). False without a shell.
+bool IsCreateWorldProcessRunning();
 // Whether both the definitions the game needs are loaded: the shell's
 // loaders finished or the definitions came from the image. Without the
 // game's shell (the developer programs and tests) the caller loaded them

@@ -5,6 +5,7 @@
 #include "game/Shell/SceneGraphicsCleanups.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
+#include "game/multiplayer/MultiplayerClient.h"
 
 namespace
 {
@@ -21,6 +22,12 @@ public:
     // The world drew the number, so that a replay draws the same.
     void OnTurnEnding(int32_t clickNumber) override { PlayButton4ClickSoundNumber(clickNumber); }
     void RunEndOfTurnCleanups() override { RunSceneGraphicsTurnCleanup(); }
+    void ShareTurnState() override
+    {
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            client->SendTurnState();
+        }
+    }
 };
 
 CGameTurnFlowServices g_TurnFlowServices;

@@ -41,6 +41,10 @@ public:
     // fired its turn triggers: in a networked game the chat line and a
     // refresh of the main game window.
     virtual void OnTurnStarted(uint32_t turn, bool networked) { (void)turn; (void)networked; }
+    // The host of a networked game has set up a turn (the first, once the
+    // game's initialisation is complete, and each that starts): the other
+    // players take its state as theirs.
+    virtual void ShareTurnState() {}
 };
 
 // Borrowed: the caller keeps it alive until it puts null back, which

@@ -618,6 +618,15 @@ int CWorld::LoadGameWorld(CSaveArchive* archive)
     LastAutosaveTurn = loaded.lastAutosaveTurn;
     TutorialPhase = loaded.tutorialPhase;
     LocalPlayerIndex = loaded.localPlayerIndex;
+    if (loaded.gameType == IGameContext::GAME_NETWORKED) {
+        // The saved index is the saving machine's player; this machine's is
+        // the one its multiplayer record names.
+        if (CMultiplayerClient* client = GetMultiplayerClient()) {
+            for (CPlayer* player : Players) {
+                client->BindPlayer(player);
+            }
+        }
+    }
     PlayTimeMinutes = loaded.playMinutes;
     PlayTimeHours = loaded.playHours;
     NPCSpawnRating = loaded.spawnRatings[0];

@@ -276,6 +276,9 @@ int32_t CWorld::StartTurnForPlayers()
     if (AutoTurn != 0 && EndTurnPosted.load() == 0) {
         GetGameEndShell().EndLocalTurnFromMainWindow();
     }
+    if (networked && GetGameContext().IsHost()) {
+        GetTurnFlowServices().ShareTurnState();
+    }
     return 1;
 }
 

@@ -497,6 +497,8 @@ void CMultiplayerClient::LeaveGame(int keepScreen)
     // 1.
     SetLocalHost(0);
     SetGameReady(0);
+    m_TakingTurnState = 0;
+    m_TurnStatesTaken = 0;
     delete[] m_PendingSavedGame;
     m_PendingSavedGame = nullptr;
     m_PendingSavedGameLength = 0;

@@ -383,8 +383,20 @@ private:
     // and handed to the event centre on the game thread.
     void OnGameEvent(COrvaneGameMsgHeader& header);
     // Queues a received game event for the game thread, which applies it
-    // once this machine's world is ready (SetGameReady).
-    void HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length);
+    // once this machine's world is ready (SetGameReady). A turn state
+    // (turnState true) waits in the same queue, so it is taken after the
+    // events sent before it and before those sent after.
+    void HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length,
+                       bool turnState = false);
+    // A received turn state (ORVANE_MP_MSG_TURN_STATE) checked and held.
+    void OnTurnState(COrvaneGameMsgHeader& header);
+    // Game thread: writes the host's saved game into this machine's saves
+    // folder and starts loading it; the events after it wait for the loaded
+    // world. 1 when the load began.
+    int TakeTurnState(const std::vector<uint8_t>& bytes);
+    // Game thread, once the loaded world is made: the turn state is this
+    // machine's game.
+    void FinishTurnState();
     // 1 when the service names the player as the game's host, or names no
     // host at all (no game on the service, or no service).
     int IsServiceHost(uint32_t serviceId);
@@ -448,6 +460,31 @@ public:
     int IsGameReady() const { return m_GameReady.load(); }
     size_t ApplyHeldGameEvents();
     size_t GetHeldGameEventCount() const;
+
+    // ===================================================================
+    // The host's state of each turn (MultiplayerClientTurnState.cpp)
+    // ===================================================================
+    // Only the host runs the turn steps, the computer players and every
+    // decision that draws a random number; the others would drift apart
+    // from it turn by turn. So when a turn starts (and once the game's
+    // first turn is set up) the host saves its game and sends it
+    // (ORVANE_MP_MSG_TURN_STATE); every other player loads it in place of
+    // its own, in the order of the events around it, and plays the turn on
+    // the host's state. Game thread.
+    //
+    // Host: saves the running game into "Multiplayer/HostTurn" of the saves
+    // folder and sends it to the connected players. 1 when sent.
+    int SendTurnState();
+    // Not the host: 1 once the host's state of a turn has been taken and no
+    // other is being loaded, which is when this player's game is the
+    // host's and may be played; the host: 1.
+    int IsPlayingHostState() const;
+    // Turn states taken so far (not the host).
+    uint32_t GetTurnStatesTaken() const { return m_TurnStatesTaken.load(); }
+    // 1 while a turn state of the host is being loaded: the loaded game's
+    // network player records are the host's copies, which the live records
+    // of this machine do not take.
+    int IsTakingTurnState() const { return m_TakingTurnState.load(); }
 
 private:
     // Games and players helpers (mpgames adds its own here).
@@ -528,8 +565,12 @@ private:
         uint32_t sender = 0;   // the service id the game server stamped
         uint32_t target = 0;
         std::vector<uint8_t> bytes;
+        bool turnState = false;   // the bytes are a saved game of the host
     };
     static constexpr size_t MAX_HELD_GAME_EVENTS = 4096;
+    std::atomic<int> m_TakingTurnState{0};
+    std::atomic<uint32_t> m_TurnStatesTaken{0};
+    int32_t m_TurnBeforeTurnState = 0;   // game thread
     mutable std::mutex m_HeldEventsLock;
     std::deque<SHeldGameEvent> m_HeldEvents;   // guarded by m_HeldEventsLock
     std::atomic<int> m_GameReady{0};

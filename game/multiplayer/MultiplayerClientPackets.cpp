@@ -15,6 +15,7 @@
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
+#include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -388,6 +389,9 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     }
     case ORVANE_MP_MSG_SEND_EVENT:
         OnGameEvent(header);
+        return 1;
+    case ORVANE_MP_MSG_TURN_STATE:
+        OnTurnState(header);
         return 1;
     case ORVANE_MP_MSG_QLN_GAME_DATA:
         OnGameDataXML(header);
@@ -962,7 +966,8 @@ void CMultiplayerClient::OnGameEvent(COrvaneGameMsgHeader& header)
     HoldGameEvent(sender, target, owned.get(), length);
 }
 
-void CMultiplayerClient::HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length)
+void CMultiplayerClient::HoldGameEvent(uint32_t sender, uint32_t target, const uint8_t* bytes, uint32_t length,
+                                       bool turnState)
 {
     {
         CRecursiveLockGuard hold(m_PlayersLock);
@@ -979,7 +984,7 @@ void CMultiplayerClient::HoldGameEvent(uint32_t sender, uint32_t target, const u
                              sender, m_HeldEvents.size());
             return;
         }
-        m_HeldEvents.push_back({sender, target, std::vector<uint8_t>(bytes, bytes + length)});
+        m_HeldEvents.push_back({sender, target, std::vector<uint8_t>(bytes, bytes + length), turnState});
     }
     // Looked up when it runs: the task may outlive this client.
     RunOnGameThread([]() {
@@ -996,6 +1001,9 @@ void CMultiplayerClient::SetGameReady(int ready)
         std::lock_guard<std::mutex> hold(m_HeldEventsLock);
         m_HeldEvents.clear();
         return;
+    }
+    if (m_TakingTurnState.load() != 0) {
+        FinishTurnState();
     }
     ApplyHeldGameEvents();
 }
@@ -1037,8 +1045,22 @@ size_t CMultiplayerClient::ApplyHeldGameEvents()
             if (m_HeldEvents.empty()) {
                 return applied;
             }
+            // A turn state replaces the world: never while one is being made
+            // (this may run inside the making's last step); the shell's
+            // frame asks again.
+            if (m_HeldEvents.front().turnState && IsCreateWorldProcessRunning()) {
+                return applied;
+            }
             event = std::move(m_HeldEvents.front());
             m_HeldEvents.pop_front();
+        }
+        if (event.turnState) {
+            // The events behind it wait for the loaded world, which is
+            // ready when its making ends (SetGameReady).
+            if (TakeTurnState(event.bytes) != 0) {
+                return applied;
+            }
+            continue;
         }
         // The host applies a player's order as that player's, so its
         // listeners can check that the player orders only its own; the

@@ -442,6 +442,15 @@ int CMultiplayerClient::ReadPlayersFromArchive(CSaveArchive* archive)
         }
         int read = 0;
         bool known = false;
+        if (m_TakingTurnState.load() != 0) {
+            // The host's copies: who is connected, ready or host is this
+            // machine's to know, so the live records stay as they are.
+            CPlayerMPData scratch;
+            if (scratch.Load(archive) == 0) {
+                break;
+            }
+            continue;
+        }
         {
             CRecursiveLockGuard hold(m_RecordLock);
             if (m_LocalRecord != nullptr && m_LocalRecord->GetServicePlayerID() == id) {

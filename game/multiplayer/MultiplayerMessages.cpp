@@ -39,6 +39,7 @@ const char* const KIND_NAMES[ORVANE_MP_MSG_KIND_COUNT] = {
     "ORVANE_MP_MSG_UNLOCK_ACHIEVEMENT",
     "ORVANE_MP_MSG_FAILED_TO_LOAD_GAME",
     "ORVANE_MP_MSG_UPLOAD_SAVE_GAME",
+    "ORVANE_MP_MSG_TURN_STATE",
 };
 
 } // namespace
@@ -87,6 +88,7 @@ int GetMPMessageTransport(uint8_t messageId, int32_t extendedId, SMPMessageTrans
             channel = 3;
             break;
         case ORVANE_MP_MSG_SEND_EVENT:
+        case ORVANE_MP_MSG_TURN_STATE:
             channel = 4;
             break;
         case ORVANE_MP_MSG_SAVE_GAME_DATA:

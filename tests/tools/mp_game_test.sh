@@ -98,8 +98,9 @@ done
 wait_line guest "turn 6 began" 600
 wait_line host "turn 6 began" 60
 sleep 1
-host_digest="$(grep "^digest " "$work/host.txt" | tail -n 1)"
-guest_digest="$(grep "^digest " "$work/guest.txt" | tail -n 1)"
+# Each line is "turn N: digest xxxxxxxx".
+host_digest="$(grep -o "digest [0-9a-f]*$" "$work/host.txt" | tail -n 1)"
+guest_digest="$(grep -o "digest [0-9a-f]*$" "$work/guest.txt" | tail -n 1)"
 [ -n "$host_digest" ] && [ "$host_digest" = "$guest_digest" ] ||
     fail "the digests differ after five turns: host '$host_digest', guest '$guest_digest'"
 

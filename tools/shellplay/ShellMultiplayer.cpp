@@ -546,8 +546,8 @@ bool CShellMultiplayer::Design(const std::string& name, std::string& errorOut)
         errorOut = "the local player may use no unit type to design from";
         return false;
     }
-    SmartPtr<CUnitType> design;
-    design.Attach(new CUnitType(base.Get()));
+    // A new object starts at count 0: the holder takes the first reference.
+    SmartPtr<CUnitType> design(new CUnitType(base.Get()));
     design->SetKeepAlive(0);
     design->SetInternalName(name.c_str(), 1);
     if (ShareNewUnitType(design.Get()) == 0) {

@@ -38,6 +38,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/SaveGameFileManager.h"
+#include "game/multiplayer/MultiplayerClient.h"
 #include "game/World/World.h"
 
 #include <algorithm>
@@ -66,6 +67,9 @@ const char* SaveSubFolder()
 // (a wait, a camera shake) do not count.
 bool IsWorldCreationRunning(const CBasicGameShell& shell)
 {
+    if (IsCreateWorldProcessRunning()) {
+        return true;
+    }
     const CProcessManager* processes = shell.GetProcessManager();
     if (processes == nullptr) {
         return false;
@@ -74,8 +78,7 @@ bool IsWorldCreationRunning(const CBasicGameShell& shell)
     const_cast<CProcessManager*>(processes)->FindProcessesOfType(CCreateWorldProcess::START_UP_PROCESS_TYPE, found,
                                                                  1, 0);
     for (const SmartPtr<CProcess>& process : found) {
-        if (dynamic_cast<const CCreateWorldProcess*>(process.Get()) != nullptr ||
-            dynamic_cast<const CBeginCampaignProcess*>(process.Get()) != nullptr) {
+        if (dynamic_cast<const CBeginCampaignProcess*>(process.Get()) != nullptr) {
             return true;
         }
     }
@@ -116,8 +119,13 @@ private:
 bool IsGamePlaying(const CBasicGameShell& shell)
 {
     const CWorld* world = GetWorld();
+    // A guest of a networked game plays on the host's state of the turn,
+    // not on the world it made itself.
+    const CMultiplayerClient* client = GetMultiplayerClient();
+    const bool hostState = !GetShellGameContext().IsMultiplayer() || client == nullptr ||
+                           client->IsPlayingHostState() != 0;
     return world != nullptr && GetShellGameContext().IsWorldRunning() && world->IsGameRunning != 0 &&
-           world->MapData != nullptr && IsGameLoaded() != 0 && !IsWorldCreationRunning(shell);
+           world->MapData != nullptr && IsGameLoaded() != 0 && !IsWorldCreationRunning(shell) && hostState;
 }
 } // namespace
 
@@ -220,9 +228,12 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         over = world->GetStartedTurnCount() != m_WaitStartedTurns && IsGamePlaying(shell);
         if (!over) {
             // The end-turn button asks until the turn ends: the first asks
-            // send the units on their way.
+            // send the units on their way. Only the turn being ended: the
+            // next may have begun while the game is not yet playable (a
+            // guest loading the host's state of it).
             CPlayer* local = world->GetLocalPlayer();
-            if (local != nullptr && local->IsTurnEnded() == 0 && local->IsDead() == 0) {
+            if (local != nullptr && local->IsTurnEnded() == 0 && local->IsDead() == 0 &&
+                world->GetStartedTurnCount() == m_WaitStartedTurns) {
                 local->RequestNewTurn();
             }
         } else {

@@ -87,7 +87,12 @@ public:
             delivery.label = record->m_Label;
         }
         m_Deliveries.push_back(delivery);
-        event.MarkSucceeded();
+        // A handler that used the event up says so with kind 3.
+        if (delivery.label == "consumed") {
+            event = CEvent(event.GetTypeID(), 3, event.GetPayload());
+        } else {
+            event.MarkSucceeded();
+        }
     }
 
 private:
@@ -245,10 +250,25 @@ TEST_F(GameEventCenterTest, HostForwardsWhatItAppliedOnceForwardingIsOn)
     ASSERT_EQ(m_HostDeliveries.size(), 2u);
     EXPECT_EQ(m_HostDeliveries[1].sender, 2);
 
+    // A client's record-less event reaches the host with a record of its
+    // sender alone; passed on, it travels record-less again.
+    m_Client.PostTo(m_UnitListenerID, CEvent("Event_PlayerDoneMoving", nullptr));
+    m_Host.ProcessQueue();
+    EXPECT_EQ(m_Loopback.m_Forwarded, 2);
+    m_Client.ProcessQueue();
+    ASSERT_EQ(m_ClientDeliveries.size(), 2u);
+    EXPECT_EQ(m_ClientDeliveries[1].typeID, HashFNV1("Event_PlayerDoneMoving"));
+    EXPECT_EQ(m_ClientDeliveries[1].sender, CLoopbackTransport::HOST_PLAYER);
+
+    // An event its handler used up is not passed on.
+    m_Host.PostTo(m_UnitListenerID, MakeDestinationEvent("consumed"));
+    m_Host.ProcessQueue();
+    EXPECT_EQ(m_Loopback.m_Forwarded, 2);
+
     // A client's own centre never forwards, whatever its flag.
     m_Client.SetForwarding(1);
     m_Client.ProcessQueue();
-    EXPECT_EQ(m_Loopback.m_Forwarded, 1);
+    EXPECT_EQ(m_Loopback.m_Forwarded, 2);
 }
 
 TEST_F(GameEventCenterTest, PostsThatReachNobodyQueueAndSendNothing)

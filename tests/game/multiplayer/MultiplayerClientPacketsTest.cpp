@@ -245,7 +245,7 @@ TEST_F(MultiplayerClientPacketsTest, DispatchesByTheIdentifierAndLeavesTheRestTo
         {"game loaded is only sent", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, HOST_ID), 0},
         {"quick start is only sent", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_QUICK_START, HOST_ID), 0},
         {"change sovereign is never handled", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_SOVEREIGN, HOST_ID), 0},
-        {"kind 20 is no kind", Message(MP_MSG_EXTENDED, 20, HOST_ID), 0},
+        {"kind 21 is no kind", Message(MP_MSG_EXTENDED, 21, HOST_ID), 0},
         {"choose new sovereign is ignored", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHOOSE_NEW_SOVEREIGN, HOST_ID), 1},
         {"an extended message without its id", {MP_MSG_EXTENDED, 0, 0}, 0},
     };
@@ -552,6 +552,63 @@ TEST_F(MultiplayerClientPacketsTest, GuestsApplyOnlyTheHostsEventsAsTheHostsPlay
     ASSERT_EQ(centre.Deliver().size(), 1u);
     EXPECT_EQ(centre.m_Deliveries[0].typeID, HashFNV1("Event_PlayerDoneMoving"));
     EXPECT_EQ(centre.m_Deliveries[0].sender, 0) << "the host's game player";
+}
+
+TEST_F(MultiplayerClientPacketsTest, AGuestTakesTheHostsTurnStateInTheOrderOfTheEventsAroundIt)
+{
+    CTestLog log;
+    CEventCentreScope centre;
+    m_Client.SetGameReady(1);
+    Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
+    Handle(PlayerData(GUEST_ID, GUEST_ID, false, 2, 2));
+    auto event = [&centre](const char* name) {
+        return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, HOST_ID, [&centre, name](CBitStream& s) {
+            s.Write(centre.m_ListenerID);
+            const std::vector<uint8_t> bytes = RecordlessEvent(name);
+            WriteBlob(s, bytes.data(), uint32_t(bytes.size()));
+        });
+    };
+    auto turnState = [](uint32_t sender, std::vector<uint8_t> bytes) {
+        return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_TURN_STATE, sender, [&bytes](CBitStream& s) {
+            s.Write(int32_t(4));
+            WriteBlob(s, bytes.data(), uint32_t(bytes.size()));
+        });
+    };
+    const std::vector<uint8_t> save(2000, 7);
+
+    // Only the host's state is taken, and only whole; none of these waits.
+    EXPECT_EQ(Handle(turnState(GUEST_ID, save)), 1);
+    EXPECT_EQ(Handle(turnState(HOST_ID, {})), 1);
+    std::vector<uint8_t> cut = turnState(HOST_ID, save);
+    cut.resize(cut.size() - 10);
+    EXPECT_EQ(Handle(cut), 1);
+    EXPECT_EQ(m_Client.GetHeldGameEventCount(), 0u);
+
+    // While this machine's world is made, the state waits in line with the
+    // events: those before it first, those after it behind it.
+    m_Client.SetGameReady(0);
+    EXPECT_EQ(Handle(event("Event_PlayerRequestAutoMoveUnits")), 1);
+    EXPECT_EQ(Handle(turnState(HOST_ID, save)), 1);
+    EXPECT_EQ(Handle(event("Event_PlayerDoneMoving")), 1);
+    EXPECT_EQ(m_Client.GetHeldGameEventCount(), 3u);
+    EXPECT_EQ(m_Client.IsPlayingHostState(), 0) << "a guest plays only on a state of the host";
+    log.Read();
+    // No saves folder here: the state cannot load, said aloud, and the game
+    // goes on with its own world and the events after the state.
+    m_Client.SetGameReady(1);
+    EXPECT_NE(log.Read().find("ERROR: CMultiplayerClient: the host's turn state has nowhere to load"),
+              std::string::npos);
+    ASSERT_EQ(centre.Deliver().size(), 2u);
+    EXPECT_EQ(centre.m_Deliveries[0].typeID, HashFNV1("Event_PlayerRequestAutoMoveUnits"));
+    EXPECT_EQ(centre.m_Deliveries[1].typeID, HashFNV1("Event_PlayerDoneMoving"));
+    EXPECT_EQ(m_Client.IsGameReady(), 1);
+    EXPECT_EQ(m_Client.GetTurnStatesTaken(), 0u);
+
+    // The host makes its own.
+    m_Client.SetLocalHost(1);
+    EXPECT_EQ(Handle(turnState(HOST_ID, save)), 1);
+    EXPECT_EQ(m_Client.GetHeldGameEventCount(), 0u);
+    EXPECT_EQ(m_Client.IsPlayingHostState(), 1);
 }
 
 TEST_F(MultiplayerClientPacketsTest, TheHostAppliesOrdersAsTheStampedSendersPlayerAndPassesThemOn)

@@ -208,7 +208,7 @@ TEST(MultiplayerMessages, ShortPacketsAreRefusedOrReadAsFarAsTheyGo)
     EXPECT_EQ(empty.GetText(), "");
 }
 
-TEST(MultiplayerMessages, KindNamesCoverZeroToNineteen)
+TEST(MultiplayerMessages, KindNamesCoverZeroToTwenty)
 {
     std::string name;
     GetMPMessageKindName(13, name);
@@ -218,7 +218,9 @@ TEST(MultiplayerMessages, KindNamesCoverZeroToNineteen)
     GetMPMessageKindName(19, name);
     EXPECT_EQ(name, "ORVANE_MP_MSG_UPLOAD_SAVE_GAME");
     GetMPMessageKindName(20, name);
-    EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (20)");
+    EXPECT_EQ(name, "ORVANE_MP_MSG_TURN_STATE");
+    GetMPMessageKindName(21, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (21)");
     GetMPMessageKindName(0xFFFFFFFFu, name);
     EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (4294967295)");
 }
@@ -239,6 +241,7 @@ TEST(MultiplayerMessages, TransportTableGivesChannelAndPriority)
         {MP_MSG_EXTENDED, ORVANE_MP_MSG_FAILED_TO_LOAD_GAME, 2, HIGH_PRIORITY},
         {MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_NEW_UNIT_TYPE, 3, HIGH_PRIORITY},
         {MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, 4, HIGH_PRIORITY},
+        {MP_MSG_EXTENDED, ORVANE_MP_MSG_TURN_STATE, 4, HIGH_PRIORITY},
         {MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_GAME_DATA, 5, HIGH_PRIORITY},
         {MP_MSG_EXTENDED, ORVANE_MP_MSG_QLN_PLAYER_AVATAR_IMAGE, 5, MEDIUM_PRIORITY},
     };
@@ -253,7 +256,7 @@ TEST(MultiplayerMessages, TransportTableGivesChannelAndPriority)
     SMPMessageTransport untouched{LOW_PRIORITY, UNRELIABLE, 9};
     EXPECT_EQ(GetMPMessageTransport(MP_MSG_VERSION_PONG, -1, untouched), 0);
     EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_SOVEREIGN, untouched), 0);
-    EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, 20, untouched), 0);
+    EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, 21, untouched), 0);
     EXPECT_EQ(untouched.channel, 9);
 }
 
