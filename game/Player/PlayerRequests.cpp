@@ -67,6 +67,14 @@ bool IsLostHumanOnHost(const CPlayer& player)
     return IsMultiplayerHost() && !player.IsAI() && IsPlayerDisconnected(&player);
 }
 
+// A networked guest's resources change only by what the host decided and
+// passed on, whose notices the host posted already: the guest's own would
+// reach the host's triggers a second time.
+bool IsDecidingMachine()
+{
+    return !IsMultiplayerGame() || GetGameContext().IsHost();
+}
+
 int32_t GetObjectIdOrNone(const CBasicGameObject* object)
 {
     return object != nullptr ? object->GetObjectID() : -1;
@@ -117,7 +125,7 @@ int CPlayer::RequestResourceLevelChanged(const char* resourceName, float newAmou
     // A NaN compares unequal to everything, itself included: such an amount
     // is a change the listeners must hear of, not one to drop.
     const bool changed = std::isnan(newAmount) || std::isnan(oldAmount) || newAmount != oldAmount;
-    if (!changed) {
+    if (!changed || !IsDecidingMachine()) {
         return 0;
     }
     auto* record = new (std::nothrow) CEventData_PlayerResourceLevelChanged(m_PlayerIndex);
@@ -129,6 +137,9 @@ int CPlayer::RequestResourceLevelChanged(const char* resourceName, float newAmou
 
 int CPlayer::RequestResourceLevelsChanged(const std::map<std::string, std::pair<float, float>>& levels)
 {
+    if (!IsDecidingMachine()) {
+        return 0;
+    }
     auto* record = new (std::nothrow) CEventData_PlayerResourceLevelChanged(m_PlayerIndex);
     if (record != nullptr) {
         for (const auto& [name, amounts] : levels) {

@@ -295,7 +295,7 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         return 0;
     }
     const int64_t extended = CMultiplayerEngine::GetCustomMessageId(packet);
-    if (extended < 0 || extended >= ORVANE_MP_MSG_KIND_COUNT) {
+    if ((extended < 0 || extended >= ORVANE_MP_MSG_KIND_COUNT) && extended != ORVANE_MP_MSG_TURN_STATE) {
         return 0;
     }
     const int32_t kind = int32_t(extended);

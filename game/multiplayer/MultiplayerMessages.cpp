@@ -39,7 +39,6 @@ const char* const KIND_NAMES[ORVANE_MP_MSG_KIND_COUNT] = {
     "ORVANE_MP_MSG_UNLOCK_ACHIEVEMENT",
     "ORVANE_MP_MSG_FAILED_TO_LOAD_GAME",
     "ORVANE_MP_MSG_UPLOAD_SAVE_GAME",
-    "ORVANE_MP_MSG_TURN_STATE",
 };
 
 } // namespace
@@ -48,6 +47,10 @@ void GetMPMessageKindName(uint32_t extendedId, std::string& nameOut)
 {
     if (extendedId < uint32_t(ORVANE_MP_MSG_KIND_COUNT)) {
         nameOut = KIND_NAMES[extendedId];
+        return;
+    }
+    if (extendedId == uint32_t(ORVANE_MP_MSG_TURN_STATE)) {
+        nameOut = "ORVANE_MP_MSG_TURN_STATE";
         return;
     }
     char text[48];

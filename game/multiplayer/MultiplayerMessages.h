@@ -49,17 +49,17 @@ enum EOrvaneMPMessageKind : int32_t
     ORVANE_MP_MSG_UNLOCK_ACHIEVEMENT = 17,
     ORVANE_MP_MSG_FAILED_TO_LOAD_GAME = 18,
     ORVANE_MP_MSG_UPLOAD_SAVE_GAME = 19,
-    // The host's game as a turn starts, which the other players take as
-    // theirs (MultiplayerClientTurnState.cpp): channel 4, behind the events
-    // that came before it.
-    ORVANE_MP_MSG_TURN_STATE = 20,
-    ORVANE_MP_MSG_KIND_COUNT = 21
+    ORVANE_MP_MSG_KIND_COUNT = 20,
+    // Ours, apart from the kinds above: the host's game as a turn starts,
+    // which the other players take as theirs (MultiplayerClientTurnState.cpp),
+    // on channel 4 behind the events that came before it.
+    ORVANE_MP_MSG_TURN_STATE = 64
 };
 
 // The network library's time-stamp marker that may lead a message.
 constexpr uint8_t MP_MSG_TIMESTAMP_MARKER = 25;
 
-// Writes the kind's name ("ORVANE_MP_MSG_...") for ids 0 to 20, otherwise
+// Writes the kind's name ("ORVANE_MP_MSG_...") for ids 0 to 19 and 64, otherwise
 // "ORVANE_MP_MSG_UNKNOWN (id)". Fits the engine's MPExtendedMessageNamer.
 void GetMPMessageKindName(uint32_t extendedId, std::string& nameOut);
 

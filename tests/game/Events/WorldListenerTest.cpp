@@ -222,10 +222,13 @@ TEST_F(WorldListenerTest, AClientReplaysTheHostsEventsWithoutJudgingThem)
     m_Context.m_GameType = IGameContext::GAME_NETWORKED;
     m_Context.m_Host = false;
     m_World->EndTurnPosted = 1;
+    const uint32_t started = m_World->GetStartedTurnCount();
     COrvaneEventData fromHost("Event_StartTurn");
     fromHost.SetSenderPlayer(1);
     EXPECT_FALSE(Deliver("Event_StartTurn", &fromHost).HasFailed());
-    EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
+    // A client's turns begin with the host's state of them, not by its own steps.
+    EXPECT_EQ(m_World->EndTurnPosted.load(), 1);
+    EXPECT_EQ(m_World->GetStartedTurnCount(), started);
 }
 
 TEST_F(WorldListenerTest, EndTurnAndStartTurnRunTheWorldsTurn)

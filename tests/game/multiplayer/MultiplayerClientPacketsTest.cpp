@@ -245,7 +245,7 @@ TEST_F(MultiplayerClientPacketsTest, DispatchesByTheIdentifierAndLeavesTheRestTo
         {"game loaded is only sent", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_GAME_LOADED, HOST_ID), 0},
         {"quick start is only sent", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_QUICK_START, HOST_ID), 0},
         {"change sovereign is never handled", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_SOVEREIGN, HOST_ID), 0},
-        {"kind 21 is no kind", Message(MP_MSG_EXTENDED, 21, HOST_ID), 0},
+        {"kind 20 is no kind", Message(MP_MSG_EXTENDED, 20, HOST_ID), 0},
         {"choose new sovereign is ignored", Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHOOSE_NEW_SOVEREIGN, HOST_ID), 1},
         {"an extended message without its id", {MP_MSG_EXTENDED, 0, 0}, 0},
     };

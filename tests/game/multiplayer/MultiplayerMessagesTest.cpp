@@ -208,7 +208,7 @@ TEST(MultiplayerMessages, ShortPacketsAreRefusedOrReadAsFarAsTheyGo)
     EXPECT_EQ(empty.GetText(), "");
 }
 
-TEST(MultiplayerMessages, KindNamesCoverZeroToTwenty)
+TEST(MultiplayerMessages, KindNamesCoverZeroToNineteenAndTheTurnState)
 {
     std::string name;
     GetMPMessageKindName(13, name);
@@ -218,9 +218,9 @@ TEST(MultiplayerMessages, KindNamesCoverZeroToTwenty)
     GetMPMessageKindName(19, name);
     EXPECT_EQ(name, "ORVANE_MP_MSG_UPLOAD_SAVE_GAME");
     GetMPMessageKindName(20, name);
+    EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (20)");
+    GetMPMessageKindName(64, name);
     EXPECT_EQ(name, "ORVANE_MP_MSG_TURN_STATE");
-    GetMPMessageKindName(21, name);
-    EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (21)");
     GetMPMessageKindName(0xFFFFFFFFu, name);
     EXPECT_EQ(name, "ORVANE_MP_MSG_UNKNOWN (4294967295)");
 }
@@ -256,7 +256,7 @@ TEST(MultiplayerMessages, TransportTableGivesChannelAndPriority)
     SMPMessageTransport untouched{LOW_PRIORITY, UNRELIABLE, 9};
     EXPECT_EQ(GetMPMessageTransport(MP_MSG_VERSION_PONG, -1, untouched), 0);
     EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, ORVANE_MP_MSG_CHANGE_SOVEREIGN, untouched), 0);
-    EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, 21, untouched), 0);
+    EXPECT_EQ(GetMPMessageTransport(MP_MSG_EXTENDED, 20, untouched), 0);
     EXPECT_EQ(untouched.channel, 9);
 }
 
