@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -571,6 +572,7 @@ private:
     std::atomic<int> m_TakingTurnState{0};
     std::atomic<uint32_t> m_TurnStatesTaken{0};
     int32_t m_TurnBeforeTurnState = 0;   // game thread
+    std::chrono::steady_clock::time_point m_TurnStateStart;   // game thread, for the log
     mutable std::mutex m_HeldEventsLock;
     std::deque<SHeldGameEvent> m_HeldEvents;   // guarded by m_HeldEventsLock
     std::atomic<int> m_GameReady{0};

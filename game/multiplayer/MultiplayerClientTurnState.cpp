@@ -9,6 +9,7 @@
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "platform/net/BitStream.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,7 @@ int CMultiplayerClient::TakeTurnState(const std::vector<uint8_t>& bytes)
         return 0;
     }
     m_TurnBeforeTurnState = world->TurnNumber;
+    m_TurnStateStart = std::chrono::steady_clock::now();
     m_TakingTurnState = 1;
     m_GameReady = 0;
     if (manager->LoadGame(path.c_str()) == 0) {
@@ -172,7 +174,10 @@ void CMultiplayerClient::FinishTurnState()
     if (world->TurnNumber > m_TurnBeforeTurnState) {
         ++world->StartedTurnCount;
     }
-    EchoDebugMessage("Multiplayer client: playing the host's state of turn %d", int(world->TurnNumber));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                            m_TurnStateStart);
+    EchoDebugMessage("Multiplayer client: playing the host's state of turn %d (loaded in %lld ms)",
+                     int(world->TurnNumber), static_cast<long long>(took.count()));
 }
 
 int CMultiplayerClient::IsPlayingHostState() const
