@@ -401,6 +401,9 @@ private:
     // 1 when the service names the player as the game's host, or names no
     // host at all (no game on the service, or no service).
     int IsServiceHost(uint32_t serviceId);
+    // The host the service names for the current game; 0 for none (no game
+    // on the service, or no service). Takes the service lock.
+    uint32_t GetServiceHostId() const;
     void OnNewUnitType(COrvaneGameMsgHeader& header);
     void OnAvatarImage(COrvaneGameMsgHeader& header);
     void OnGameDataXML(COrvaneGameMsgHeader& header);

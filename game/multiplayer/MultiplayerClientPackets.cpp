@@ -466,11 +466,18 @@ int CMultiplayerClient::IsFromHost(const COrvaneGameMsgHeader& header, const cha
         // The game server hands the host's own start back to it.
         fromHost = sender != 0 && sender == GetLocalServiceId() ? 1 : 0;
     } else {
-        CRecursiveLockGuard hold(m_PlayersLock);
-        for (const CPlayerMPData* record : m_RemotePlayers) {
-            if (record->IsHost() && record->GetServicePlayerID() == sender) {
-                fromHost = 1;
+        {
+            CRecursiveLockGuard hold(m_PlayersLock);
+            for (const CPlayerMPData* record : m_RemotePlayers) {
+                if (record->IsHost() && record->GetServicePlayerID() == sender) {
+                    fromHost = 1;
+                }
             }
+        }
+        // The host's first answer to a newcomer (its game data) comes before
+        // its player record: the service's word on who hosts stands for it.
+        if (fromHost == 0 && sender != 0 && GetServiceHostId() == sender) {
+            fromHost = 1;
         }
     }
     if (fromHost == 0) {
@@ -1008,17 +1015,21 @@ void CMultiplayerClient::SetGameReady(int ready)
     ApplyHeldGameEvents();
 }
 
-int CMultiplayerClient::IsServiceHost(uint32_t serviceId)
+uint32_t CMultiplayerClient::GetServiceHostId() const
 {
     uint32_t hostId = 0;
-    {
-        CRecursiveLockGuard hold(m_ServiceLock);
-        SQLNGameData* game = nullptr;
-        if (QLNGetGameDataExA(&game) != 0 && game != nullptr) {
-            hostId = game->hostId;
-            QLNFreeGameDataExA(game);
-        }
+    CRecursiveLockGuard hold(m_ServiceLock);
+    SQLNGameData* game = nullptr;
+    if (QLNGetGameDataExA(&game) != 0 && game != nullptr) {
+        hostId = game->hostId;
+        QLNFreeGameDataExA(game);
     }
+    return hostId;
+}
+
+int CMultiplayerClient::IsServiceHost(uint32_t serviceId)
+{
+    const uint32_t hostId = GetServiceHostId();
     // Without the service's word (no game on it, or no service) the record's stands.
     return hostId == 0 || hostId == serviceId ? 1 : 0;
 }

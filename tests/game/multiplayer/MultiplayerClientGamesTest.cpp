@@ -586,6 +586,29 @@ TEST_F(MultiplayerClientGamesTest, OnlyThePlayerTheServiceNamesIsTakenAsHost)
         const CPlayerMPData* seen = m_Client->FindRemoteRecord(serviceId);
         return seen != nullptr && seen->IsHost();
     };
+    // Before any record says who hosts, a message only the host sends is
+    // taken from the player the service names (the host's first answer to a
+    // newcomer comes before its record), and from nobody else.
+    auto hostOnlyMessage = [this](uint32_t serviceId) {
+        CBitStream stream;
+        COrvaneGameMsgHeader header;
+        header.SetReserved(serviceId);
+        header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_CHOOSE_NEW_FACTION);
+        std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+        Packet packet;
+        packet.length = uint32_t(bytes.size());
+        packet.bitSize = packet.length * 8;
+        packet.data = bytes.data();
+        m_Client->HandlePacket(&packet);
+        packet.data = nullptr;
+    };
+    {
+        CTestLog early;
+        hostOnlyMessage(5);
+        EXPECT_EQ(early.Count("who is not the host"), 0u);
+        hostOnlyMessage(9);
+        EXPECT_EQ(early.Count("who is not the host"), 1u);
+    }
     CTestLog log;
     EXPECT_FALSE(claimHost(9)) << "a guest's word on itself is not the service's";
     EXPECT_EQ(log.Count("ERROR: "), 1u);
