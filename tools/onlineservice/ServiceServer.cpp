@@ -89,20 +89,39 @@ void COnlineServiceServer::Stop()
             connection->reader.join();
         }
     }
-    std::lock_guard<std::mutex> hold(m_Lock);
-    for (auto& connection : m_Ended) {
+    // Joined outside the lock: an ended reader still sends its session's
+    // last pushes, which take the lock.
+    std::vector<std::shared_ptr<SConnection>> ended;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        ended.swap(m_Ended);
+        m_Connections.clear();
+    }
+    JoinReaders(ended);
+}
+
+void COnlineServiceServer::JoinReaders(std::vector<std::shared_ptr<SConnection>>& connections)
+{
+    for (auto& connection : connections) {
         if (connection->reader.joinable()) {
             connection->reader.join();
         }
     }
-    m_Ended.clear();
-    m_Connections.clear();
+    connections.clear();
 }
 
 void COnlineServiceServer::AcceptLoop()
 {
     for (;;) {
         const int sock = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        // The readers of connections that ended meanwhile, joined outside
+        // the lock (an ended reader's last pushes take it).
+        std::vector<std::shared_ptr<SConnection>> ended;
+        {
+            std::lock_guard<std::mutex> hold(m_Lock);
+            ended.swap(m_Ended);
+        }
+        JoinReaders(ended);
         std::lock_guard<std::mutex> hold(m_Lock);
         if (sock < 0 || m_Stopping) {
             if (sock >= 0) {
@@ -110,13 +129,6 @@ void COnlineServiceServer::AcceptLoop()
             }
             return;
         }
-        // Join the readers of connections that ended meanwhile.
-        for (auto& ended : m_Ended) {
-            if (ended->reader.joinable()) {
-                ended->reader.join();
-            }
-        }
-        m_Ended.clear();
         auto connection = std::make_shared<SConnection>();
         connection->socket = sock;
         connection->session = m_State.OpenSession();

@@ -41,6 +41,8 @@ private:
     };
 
     void AcceptLoop();
+    // Joins the readers and empties the list; call without m_Lock.
+    static void JoinReaders(std::vector<std::shared_ptr<SConnection>>& connections);
     void ReadLoop(std::shared_ptr<SConnection> connection);
     void HandleLine(SConnection& connection, const std::string& line, bool* close);
     void SendTo(uint32_t session, const std::string& line);
