@@ -404,8 +404,7 @@ void CWorldListener::OnTurnZero(CWorld& world, CEvent& /*event*/)
 // running the turn steps themselves would draw their own numbers.
 static bool IsTurnTakenFromHost()
 {
-    const IGameContext& context = GetGameContext();
-    return context.IsMultiplayer() && !context.IsHost();
+    return CWorld::PassesHostGuard() == 0;
 }
 
 void CWorldListener::OnEndTurn(CWorld& world, CEvent& /*event*/)
@@ -432,8 +431,7 @@ void CWorldListener::OnGameInitializationComplete(CWorld& /*world*/, CEvent& /*e
     }
     // What the first turn's set-up made is in place: the other players
     // start from it.
-    const IGameContext& context = GetGameContext();
-    if (context.IsMultiplayer() && context.IsHost()) {
+    if (GetGameContext().IsMultiplayer() && GetGameContext().IsHost()) {
         GetTurnFlowServices().ShareTurnState();
     }
 }

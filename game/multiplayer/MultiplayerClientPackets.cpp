@@ -1048,18 +1048,15 @@ size_t CMultiplayerClient::ApplyHeldGameEvents()
     if (m_GameReady.load() == 0) {
         return 0;
     }
+    // A turn state replaces the world: never while one is being made (this
+    // may run inside the making's last step); the shell's frame asks again.
+    const bool worldBeingMade = IsCreateWorldProcessRunning();
     size_t applied = 0;
     for (;;) {
         SHeldGameEvent event;
         {
             std::lock_guard<std::mutex> hold(m_HeldEventsLock);
-            if (m_HeldEvents.empty()) {
-                return applied;
-            }
-            // A turn state replaces the world: never while one is being made
-            // (this may run inside the making's last step); the shell's
-            // frame asks again.
-            if (m_HeldEvents.front().turnState && IsCreateWorldProcessRunning()) {
+            if (m_HeldEvents.empty() || (m_HeldEvents.front().turnState && worldBeingMade)) {
                 return applied;
             }
             event = std::move(m_HeldEvents.front());

@@ -567,7 +567,16 @@ TEST_F(MultiplayerClientGamesTest, OnlyThePlayerTheServiceNamesIsTakenAsHost)
 {
     // Game 21 is Ann's (5); Cy (9) plays in it too.
     ASSERT_EQ(m_Client->JoinGame(Entry(21, 0, false).Get()), 1);
-    auto claimHost = [this](uint32_t serviceId) {
+    auto handle = [this](const CBitStream& stream) {
+        std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
+        Packet packet;
+        packet.length = uint32_t(bytes.size());
+        packet.bitSize = packet.length * 8;
+        packet.data = bytes.data();
+        m_Client->HandlePacket(&packet);
+        packet.data = nullptr;
+    };
+    auto claimHost = [this, &handle](uint32_t serviceId) {
         CPlayerMPData record;
         record.SetServicePlayerID(serviceId);
         record.SetPlayerName("player" + std::to_string(serviceId));
@@ -576,31 +585,19 @@ TEST_F(MultiplayerClientGamesTest, OnlyThePlayerTheServiceNamesIsTakenAsHost)
         COrvanePlayerDataHeader header(&record);
         header.SetReserved(serviceId);   // the game server's stamp
         header.Write(stream, MP_MSG_PLAYER_DATA, true, -1);
-        std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-        Packet packet;
-        packet.length = uint32_t(bytes.size());
-        packet.bitSize = packet.length * 8;
-        packet.data = bytes.data();
-        m_Client->HandlePacket(&packet);
-        packet.data = nullptr;
+        handle(stream);
         const CPlayerMPData* seen = m_Client->FindRemoteRecord(serviceId);
         return seen != nullptr && seen->IsHost();
     };
     // Before any record says who hosts, a message only the host sends is
     // taken from the player the service names (the host's first answer to a
     // newcomer comes before its record), and from nobody else.
-    auto hostOnlyMessage = [this](uint32_t serviceId) {
+    auto hostOnlyMessage = [&handle](uint32_t serviceId) {
         CBitStream stream;
         COrvaneGameMsgHeader header;
         header.SetReserved(serviceId);
         header.Write(stream, MP_MSG_EXTENDED, true, ORVANE_MP_MSG_CHOOSE_NEW_FACTION);
-        std::vector<uint8_t> bytes(stream.GetData(), stream.GetData() + stream.GetNumberOfBytesUsed());
-        Packet packet;
-        packet.length = uint32_t(bytes.size());
-        packet.bitSize = packet.length * 8;
-        packet.data = bytes.data();
-        m_Client->HandlePacket(&packet);
-        packet.data = nullptr;
+        handle(stream);
     };
     {
         CTestLog early;

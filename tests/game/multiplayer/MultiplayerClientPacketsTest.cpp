@@ -106,6 +106,16 @@ std::vector<uint8_t> RecordlessEvent(const char* name)
     return bytes;
 }
 
+// A SEND_EVENT message carrying that record-less event for the listener.
+std::vector<uint8_t> RecordlessEventMessage(uint32_t sender, uint32_t listenerID, const char* name)
+{
+    return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, sender, [listenerID, name](CBitStream& s) {
+        s.Write(listenerID);
+        const std::vector<uint8_t> bytes = RecordlessEvent(name);
+        WriteBlob(s, bytes.data(), uint32_t(bytes.size()));
+    });
+}
+
 SystemAddress AddressOf(const char* dotted, uint16_t port)
 {
     SystemAddress address;
@@ -537,11 +547,7 @@ TEST_F(MultiplayerClientPacketsTest, GuestsApplyOnlyTheHostsEventsAsTheHostsPlay
     Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
     Handle(PlayerData(GUEST_ID, GUEST_ID, false, 2, 2));
     auto event = [&centre](uint32_t sender) {
-        return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, sender, [&centre](CBitStream& s) {
-            s.Write(centre.m_ListenerID);
-            const std::vector<uint8_t> bytes = RecordlessEvent("Event_PlayerDoneMoving");
-            WriteBlob(s, bytes.data(), uint32_t(bytes.size()));
-        });
+        return RecordlessEventMessage(sender, centre.m_ListenerID, "Event_PlayerDoneMoving");
     };
     EXPECT_EQ(Handle(event(GUEST_ID)), 1);
     EXPECT_EQ(Handle(event(0)), 1);
@@ -561,13 +567,7 @@ TEST_F(MultiplayerClientPacketsTest, AGuestTakesTheHostsTurnStateInTheOrderOfThe
     m_Client.SetGameReady(1);
     Handle(PlayerData(HOST_ID, HOST_ID, true, 0, 1));
     Handle(PlayerData(GUEST_ID, GUEST_ID, false, 2, 2));
-    auto event = [&centre](const char* name) {
-        return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_SEND_EVENT, HOST_ID, [&centre, name](CBitStream& s) {
-            s.Write(centre.m_ListenerID);
-            const std::vector<uint8_t> bytes = RecordlessEvent(name);
-            WriteBlob(s, bytes.data(), uint32_t(bytes.size()));
-        });
-    };
+    auto event = [&centre](const char* name) { return RecordlessEventMessage(HOST_ID, centre.m_ListenerID, name); };
     auto turnState = [](uint32_t sender, std::vector<uint8_t> bytes) {
         return Message(MP_MSG_EXTENDED, ORVANE_MP_MSG_TURN_STATE, sender, [&bytes](CBitStream& s) {
             s.Write(int32_t(4));
