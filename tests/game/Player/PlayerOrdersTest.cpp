@@ -391,19 +391,24 @@ TEST_F(PlayerOrdersTest, UnitsStoppingAfterTheTurnWaitForTheNext)
 }
 
 // A resource level change is posted only when the amounts differ; a NaN on
-// either side is a change.
+// either side is a change. A networked guest posts none: its resources change
+// by the host's decisions, whose notices the host posted.
 TEST_F(PlayerOrdersTest, ResourceLevelChangePostedOnlyForAChange)
 {
-    struct SCase { const char* name; float newAmount; float oldAmount; int posted; };
+    struct SCase { const char* name; float newAmount; float oldAmount; int32_t gameType; bool host; int posted; };
     const SCase cases[] = {
-        {"equal", 5.0f, 5.0f, 0},
-        {"changed", 6.0f, 5.0f, 1},
-        {"new NaN", std::nanf(""), 5.0f, 1},
-        {"both NaN", std::nanf(""), std::nanf(""), 1},
+        {"equal", 5.0f, 5.0f, IGameContext::GAME_STANDARD, false, 0},
+        {"changed", 6.0f, 5.0f, IGameContext::GAME_STANDARD, false, 1},
+        {"new NaN", std::nanf(""), 5.0f, IGameContext::GAME_STANDARD, false, 1},
+        {"both NaN", std::nanf(""), std::nanf(""), IGameContext::GAME_STANDARD, false, 1},
+        {"networked host", 6.0f, 5.0f, IGameContext::GAME_NETWORKED, true, 1},
+        {"networked guest", 6.0f, 5.0f, IGameContext::GAME_NETWORKED, false, 0},
     };
     CPlayer& player = *m_World->GetPlayer(0);
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        m_Context.m_GameType = c.gameType;
+        m_Context.m_Host = c.host;
         CRecordingTransport transport;
         GetGameEventCenter()->SetMode(GAME_EVENTS_CLIENT, &transport);
         EXPECT_EQ(player.RequestResourceLevelChanged("Gold", c.newAmount, c.oldAmount), c.posted);
