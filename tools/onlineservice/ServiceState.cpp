@@ -12,16 +12,6 @@
 
 namespace
 {
-Json::Value MakeReply(uint32_t id, bool ok, uint32_t code, const std::string& message)
-{
-    Json::Value reply;
-    reply["id"] = id;
-    reply["ok"] = ok ? 1 : 0;
-    reply["code"] = code;
-    reply["message"] = message;
-    return reply;
-}
-
 bool ReadAccountsText(const std::string& text, Json::Value* root, std::string* error)
 {
     Json::CharReaderBuilder builder;
@@ -220,13 +210,13 @@ Json::Value CServiceState::Handle(uint32_t sessionId, const Json::Value& request
     auto found = m_Sessions.find(sessionId);
     if (found == m_Sessions.end()) {
         *close = true;
-        return MakeReply(id, false, CODE_BAD_REQUEST, "no session");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "no session");
     }
     try {
         return HandleChecked(found->second, call, id, request, pushes, close);
     } catch (const Json::Exception&) {
         // A request with a field of an unexpected type: refused, the service goes on.
-        return MakeReply(id, false, CODE_BAD_REQUEST, "A field of the request has an unexpected type.");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "A field of the request has an unexpected type.");
     }
 }
 
@@ -238,22 +228,22 @@ Json::Value CServiceState::HandleChecked(SSession& session, const std::string& c
         const std::string key = request["key"].isString() ? request["key"].asString() : std::string();
         if (m_Key.empty() || key != m_Key) {
             *close = true;
-            return MakeReply(id, false, CODE_BAD_REQUEST, "this client's key is not the service's");
+            return ServiceReply(id, false, CODE_BAD_REQUEST, "this client's key is not the service's");
         }
         session.greeted = true;
-        return MakeReply(id, true, CODE_OK, "");
+        return ServiceReply(id, true, CODE_OK, "");
     }
     if (!session.greeted) {
         *close = true;
-        return MakeReply(id, false, CODE_BAD_REQUEST, "the first call must be Hello");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "the first call must be Hello");
     }
     const auto& handlers = Handlers();
     auto handler = handlers.find(call);
     if (handler == handlers.end()) {
-        return MakeReply(id, false, CODE_BAD_REQUEST, "unknown call");
+        return ServiceReply(id, false, CODE_BAD_REQUEST, "unknown call");
     }
     if (call != "Login" && call != "AutoLogin" && !AccountOf(session)) {
-        return MakeReply(id, false, CODE_NOT_LOGGED_IN, "not logged in");
+        return ServiceReply(id, false, CODE_NOT_LOGGED_IN, "not logged in");
     }
     Json::Value reply = (this->*(handler->second))(session, id, request, pushes);
     reply["id"] = id;
@@ -322,7 +312,7 @@ Json::Value CServiceState::OnLogin(SSession& session, uint32_t id, const Json::V
             session.account = int32_t(index);
             session.lastAccount = int32_t(index);
             LogLine("login %s (%u)\n", account.user.c_str(), account.playerId);
-            Json::Value reply = MakeReply(id, true, CODE_OK, "");
+            Json::Value reply = ServiceReply(id, true, CODE_OK, "");
             reply["playerId"] = account.playerId;
             reply["nick"] = account.nick;
             return reply;
@@ -330,7 +320,7 @@ Json::Value CServiceState::OnLogin(SSession& session, uint32_t id, const Json::V
     }
     session.account = -1;
     LogLine("login refused: code %u\n", uint32_t(CODE_BAD_LOGIN));
-    return MakeReply(id, false, CODE_BAD_LOGIN, "Unknown user name or wrong password.");
+    return ServiceReply(id, false, CODE_BAD_LOGIN, "Unknown user name or wrong password.");
 }
 
 Json::Value CServiceState::OnAutoLogin(SSession& session, uint32_t id, const Json::Value& request,
@@ -339,11 +329,11 @@ Json::Value CServiceState::OnAutoLogin(SSession& session, uint32_t id, const Jso
     // Only the user this connection logged in before: nothing is remembered
     // across connections, so a fresh client has no automatic log-in.
     if (session.lastAccount < 0) {
-        return MakeReply(id, false, CODE_BAD_LOGIN, "No saved log-in.");
+        return ServiceReply(id, false, CODE_BAD_LOGIN, "No saved log-in.");
     }
     session.account = session.lastAccount;
     const SAccount& account = m_Accounts[size_t(session.account)];
-    Json::Value reply = MakeReply(id, true, CODE_OK, "");
+    Json::Value reply = ServiceReply(id, true, CODE_OK, "");
     reply["playerId"] = account.playerId;
     reply["nick"] = account.nick;
     return reply;
@@ -355,7 +345,7 @@ Json::Value CServiceState::OnLogout(SSession& session, uint32_t id, const Json::
     RemoveFromQueue(session.id);
     LeaveCurrentGame(session, pushes);
     session.account = -1;
-    return MakeReply(id, true, CODE_OK, "");
+    return ServiceReply(id, true, CODE_OK, "");
 }
 
 const CServiceState::SAccount* CServiceState::AccountOf(const SSession& session) const
