@@ -1045,7 +1045,7 @@ size_t CMultiplayerClient::ApplyHeldGameEvents()
     // The events wait for this machine's world: one that arrives while it is
     // still being made would find no game player to act for, and the host's
     // may come before a slower machine has made its own.
-    if (m_GameReady.load() == 0) {
+    if (m_GameReady.load() == 0 || GetHeldGameEventCount() == 0) {
         return 0;
     }
     // A turn state replaces the world: never while one is being made (this
