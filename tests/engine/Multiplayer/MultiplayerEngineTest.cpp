@@ -36,6 +36,18 @@ struct SEngineTestServer
         EXPECT_EQ(engine.Startup(&settings), 1);
         port = engine.GetPeer() != nullptr ? engine.GetPeer()->GetInternalID(0).port : 0;
     }
+    // A client hears it is accepted before the server hears the client's
+    // confirmation; until then the server sends it nothing.
+    bool WaitIncoming(size_t count)
+    {
+        return WaitUntil([&] {
+            size_t seen = 0;
+            for (const SHandedPacket& packet : helper.Packets()) {
+                seen += packet.bytes[0] == ID_NEW_INCOMING_CONNECTION ? 1 : 0;
+            }
+            return seen >= count;
+        });
+    }
 };
 
 // A client (mode 2) connected to the server's port.
@@ -315,6 +327,7 @@ TEST(MultiplayerEngine, ServerRelaysClientToClientMessages)
     SEngineTestClient second(server.port);
     ASSERT_TRUE(first.WaitConnected());
     ASSERT_TRUE(second.WaitConnected());
+    ASSERT_TRUE(server.WaitIncoming(2));
     const SystemAddress secondAddress = second.engine.GetOwnLocalAddress();
 
     auto relayMessage = [&](const std::string& target, int32_t body1Length, int32_t inner) {
@@ -442,6 +455,7 @@ TEST(MultiplayerEngine, EngineWithPacketLogWritesItsFile)
         client.EnableReceiveThread(1);
         ASSERT_EQ(client.StartAsClient("127.0.0.1", server.port), 1);
         ASSERT_TRUE(WaitUntil([&] { return helper.Find(ID_CONNECTION_REQUEST_ACCEPTED); }));
+        ASSERT_TRUE(server.WaitIncoming(1));
         // A message from the server, so that the log has one delivered.
         CBitStream stream;
         stream.Write(uint8_t(160));
