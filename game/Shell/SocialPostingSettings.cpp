@@ -45,6 +45,21 @@ bool IsHostName(const std::string& text)
     return true;
 }
 
+// The file holds the application's secret: the user alone may read it.
+void KeepToUser(const std::string& path, bool warn)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::perms mode = fs::status(path, error).permissions();
+    if (error || (mode & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none) {
+        return;
+    }
+    if (warn) {
+        DebugMessage("WARNING: %s could be read by others; it is now readable by its owner alone", path.c_str());
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, error);
+}
+
 std::string ReadChecked(const std::string& path, const char* key, bool (*valid)(const std::string&))
 {
     const std::string value = platform::IniReadString(path, SECTION, key, "");
@@ -62,17 +77,21 @@ SSocialPostingSettings LoadSocialPostingSettings(const std::string& path)
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         // Empty keys to fill in: the deployment's values never ship in the program.
-        for (const char* key : {"Host", "ApplicationId", "Secret"}) {
+        for (const char* key : {"Host", "ApplicationId", "Secret", "GraphHost", "DialogHost"}) {
             platform::IniWriteString(path, SECTION, key, "");
         }
+        KeepToUser(path, false);
         return SSocialPostingSettings{};
     }
+    KeepToUser(path, true);
     SSocialPostingSettings settings;
     settings.host = ReadChecked(path, "Host", &IsHostName);
     settings.applicationId =
         ReadChecked(path, "ApplicationId", [](const std::string& text) { return IsDigits(text, APPLICATION_ID_DIGITS, false); });
     settings.secret =
         ReadChecked(path, "Secret", [](const std::string& text) { return IsDigits(text, SECRET_DIGITS, true); });
+    settings.graphHost = ReadChecked(path, "GraphHost", &IsHostName);
+    settings.dialogHost = ReadChecked(path, "DialogHost", &IsHostName);
     if (!settings.IsComplete()) {
         return SSocialPostingSettings{};
     }

@@ -14,7 +14,11 @@ TEST(SocialPostingSettings, AMissingFileIsMadeWithEmptyKeysAndPostingStaysOff)
     const std::string path = folder.Path() + "/SocialPosting.ini";
     EXPECT_FALSE(LoadSocialPostingSettings(path).IsComplete());
     ASSERT_TRUE(std::filesystem::exists(path));
-    for (const char* key : {"Host", "ApplicationId", "Secret"}) {
+    // It will hold the secret: the user's alone from the start.
+    const auto mode = std::filesystem::status(path).permissions();
+    EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    for (const char* key : {"Host", "ApplicationId", "Secret", "GraphHost", "DialogHost"}) {
         bool found = false;
         EXPECT_EQ(platform::IniReadString(path, "SocialPosting", key, "absent", &found), "") << key;
         EXPECT_TRUE(found) << key;
@@ -32,6 +36,7 @@ TEST(SocialPostingSettings, OnlyCompleteWellFormedSettingsTurnPostingOn)
         std::string id;
         std::string secret;
         bool complete;
+        std::string graphHost = "graph.example.org";
     };
     const SCase cases[] = {
         {"all three", "social.example.org", id, secret, true},
@@ -42,6 +47,8 @@ TEST(SocialPostingSettings, OnlyCompleteWellFormedSettingsTurnPostingOn)
         {"a secret that is not hex", "social.example.org", id, std::string(32, 'g'), false},
         {"a host with a path", "social.example.org/evil", id, secret, false},
         {"a host that is a scheme", "https://social.example.org", id, secret, false},
+        {"no Graph host", "social.example.org", id, secret, false, ""},
+        {"a Graph host with a query", "social.example.org", id, secret, false, "graph.example.org?x=1"},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -50,11 +57,14 @@ TEST(SocialPostingSettings, OnlyCompleteWellFormedSettingsTurnPostingOn)
         platform::IniWriteString(path, "SocialPosting", "Host", c.host);
         platform::IniWriteString(path, "SocialPosting", "ApplicationId", c.id);
         platform::IniWriteString(path, "SocialPosting", "Secret", c.secret);
+        platform::IniWriteString(path, "SocialPosting", "GraphHost", c.graphHost);
+        platform::IniWriteString(path, "SocialPosting", "DialogHost", "www.example.org");
         const SSocialPostingSettings settings = LoadSocialPostingSettings(path);
         EXPECT_EQ(settings.IsComplete(), c.complete);
         if (c.complete) {
             EXPECT_EQ(settings.GetGuidAddress(), "https://" + c.host + "/fbauth/getguid.aspx");
             EXPECT_EQ(settings.secret, c.secret);
+            EXPECT_EQ(settings.GetGraphAddress(), "https://" + c.graphHost);
         } else {
             // All or nothing: no half-set connection.
             EXPECT_TRUE(settings.host.empty() && settings.applicationId.empty() && settings.secret.empty());
