@@ -242,7 +242,8 @@ Json::Value CServiceState::HandleChecked(SSession& session, const std::string& c
     if (handler == handlers.end()) {
         return ServiceReply(id, false, CODE_BAD_REQUEST, "unknown call");
     }
-    if (call != "Login" && call != "AutoLogin" && !AccountOf(session)) {
+    // A crash report comes at the start after the crash, before any log-in.
+    if (call != "Login" && call != "AutoLogin" && call != "UploadCrash" && !AccountOf(session)) {
         return ServiceReply(id, false, CODE_NOT_LOGGED_IN, "not logged in");
     }
     Json::Value reply = (this->*(handler->second))(session, id, request, pushes);
