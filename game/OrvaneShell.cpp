@@ -86,6 +86,7 @@
 #include "game/Shell/ShellMovieClock.h"
 #include "game/Shell/ShellPresentation.h"
 #include "game/Shell/ShellSound.h"
+#include "game/Shell/ShellSocialPosting.h"
 #include "game/Shell/SocialPostingSettings.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/Shell/WorldTint.h"
@@ -96,6 +97,7 @@
 #include "game/hud/HUDManager.h"
 #include "game/hud/PedestrianManager.h"
 #include "game/hud/PedestrianMotionPaths.h"
+#include "game/platform/FacebookService.h"
 #include "game/platform/MusicLayerGroupManager.h"
 
 #include <algorithm>
@@ -386,11 +388,9 @@ void COrvaneShell::InitializeSocialPosting()
     const SSocialPostingSettings settings = LoadSocialPostingSettings(GetMyGamesDirectory() + "/SocialPosting.ini");
     if (!settings.IsComplete()) {
         DebugMessage("Social posting is off: no settings in %s/SocialPosting.ini", GetMyGamesDirectory().c_str());
-        return;
     }
-    // Waits for: CFacebookConnection
-    DebugMessage("Social posting settings read for %s; there is no connection to hand them to",
-                 settings.host.c_str());
+    // Made either way: without settings it stays signed out and sends nothing.
+    StartShellSocialPosting(settings, GetMyGamesDirectory());
 }
 
 void COrvaneShell::LogVersion()
@@ -1370,7 +1370,11 @@ void COrvaneShell::RunFrame()
     if (COrvanePopupManager* popups = GetOrvanePopupManager()) {
         popups->Update();
     }
-    // Waits for: CFacebookConnection
+    // The social connection advances by the frame's time; the answers of its
+    // web requests are taken here, never waited for.
+    if (CFacebookService* social = GetFacebookService()) {
+        social->Update(frameTime);
+    }
 
     // The world-creation process builds a world once the game-data wave
     // has loaded the tile designs and world data it is built on.
@@ -1431,6 +1435,8 @@ void COrvaneShell::GameUninitialize()
         drawManager->StopGraphicsThread();
         drawManager->ReleasePointLightEffects();
     }
+    // A web request still running is ended, its answer dropped.
+    StopShellSocialPosting();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
     RemoveShellPresentation();

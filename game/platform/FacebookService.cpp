@@ -153,12 +153,14 @@ bool CFacebookService::IsConfigured() const
 
 void CFacebookService::Update(float elapsedSeconds)
 {
-    m_Worker.RunCompletions();
-    m_Browser.Reap();
     if (m_FirstUpdate) {
         m_FirstUpdate = false;
         m_PreviousState = m_State;
     }
+    // The answers of the requests are applied first, so a sign-in that
+    // finished since the last frame is reported in this one.
+    m_Worker.RunCompletions();
+    m_Browser.Reap();
     const int32_t seen = m_State;
     switch (seen) {
     case FACEBOOK_AUTHORIZING:
