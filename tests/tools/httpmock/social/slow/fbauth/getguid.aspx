@@ -1,0 +1,4 @@
+200
+Delay-Ms: 2000
+
+install-11
