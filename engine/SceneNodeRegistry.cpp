@@ -1,88 +1,271 @@
 #include "engine/SceneNodeRegistry.h"
 
+#include "engine/Batching/ISceneNodeBatch.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/RecursiveLock.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/SceneNode.h"
+#include "engine/SceneNodeKindNames.h"
 
-#include <algorithm>
-#include <mutex>
+#include <atomic>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace
 {
-struct SRegistry
+// The file the graphics-thread warning names.
+constexpr const char* SCENE_NODE_REGISTRY_FILE = "SceneNodes\\SceneNodeUtil";
+
+struct SSceneNodeRegistryState
 {
-    std::mutex lock;
-    std::vector<CSceneNode*> nodes;   // one reference each
+    std::atomic<CRecursiveLock*> nodeLock{nullptr};    // owned; null outside Initialize .. Shutdown
+    std::atomic<CRecursiveLock*> batchLock{nullptr};   // owned; likewise
+    std::vector<CSceneNode*> nodes;                    // one reference each, in registration order
+    // Byte-wise key order, as the walks visit them; one reference each.
+    std::map<std::string, ISceneNodeBatch*> batches;
 };
 
-SRegistry& GetRegistry()
+SSceneNodeRegistryState& GetRegistryState()
 {
-    static SRegistry registry;
-    return registry;
+    static SSceneNodeRegistryState state;
+    return state;
 }
 
-// A copy with a reference on each node, so the walk calls the nodes with
-// the lock free (a node's Restore may register new nodes).
-std::vector<CSceneNode*> HoldAll()
+void CheckRegistryThread(long line)
 {
-    SRegistry& registry = GetRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    for (CSceneNode* node : registry.nodes) {
+    CheckGraphicsThread(SCENE_NODE_REGISTRY_FILE, line);
+}
+
+// A copy of the list with a reference on each node.
+std::vector<CSceneNode*> HoldRegisteredNodes()
+{
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.nodeLock.load());
+    for (CSceneNode* node : state.nodes) {
         node->AddRef();
     }
-    return registry.nodes;
+    return state.nodes;
 }
 
-void ReleaseAll(std::vector<CSceneNode*>& nodes)
+// A copy of the map's batches, in key order, with a reference on each.
+std::vector<std::pair<std::string, ISceneNodeBatch*>> HoldRegisteredBatches()
+{
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.batchLock.load());
+    std::vector<std::pair<std::string, ISceneNodeBatch*>> held;
+    held.reserve(state.batches.size());
+    for (const auto& [key, batch] : state.batches) {
+        if (batch != nullptr) {
+            batch->AddRef();
+            held.emplace_back(key, batch);
+        }
+    }
+    return held;
+}
+
+void ReleaseHeldNodes(std::vector<CSceneNode*>& nodes)
 {
     for (CSceneNode* node : nodes) {
         node->Release();
     }
     nodes.clear();
 }
+
+void ReleaseHeldBatches(std::vector<std::pair<std::string, ISceneNodeBatch*>>& batches)
+{
+    for (auto& entry : batches) {
+        entry.second->Release();
+    }
+    batches.clear();
+}
+
+// The registry's reference goes with keep-alive off, so the last one deletes.
+void DropRegistryReference(ICoreUnknown* object)
+{
+    object->SetKeepAlive(0);
+    object->Release();
+}
+
+void StoreBatchLocked(SSceneNodeRegistryState& state, const std::string& key, ISceneNodeBatch* batch)
+{
+    batch->SetKeepAlive(1);
+    batch->AddRef();
+    state.batches[key] = batch;
+}
 } // namespace
+
+void InitializeSceneNodeRegistry()
+{
+    SSceneNodeRegistryState& state = GetRegistryState();
+    if (state.nodeLock.load() == nullptr) {
+        state.nodeLock = new CRecursiveLock();
+    }
+    if (state.batchLock.load() == nullptr) {
+        state.batchLock = new CRecursiveLock();
+    }
+}
+
+void ShutdownSceneNodeRegistry()
+{
+    ReleaseAllSceneNodes();
+    ReleaseAllSceneNodeBatches();
+    SSceneNodeRegistryState& state = GetRegistryState();
+    delete state.nodeLock.exchange(nullptr);
+    delete state.batchLock.exchange(nullptr);
+}
 
 void RegisterSceneNode(CSceneNode* node)
 {
     if (node == nullptr) {
         return;
     }
-    SRegistry& registry = GetRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    if (std::find(registry.nodes.begin(), registry.nodes.end(), node) != registry.nodes.end()) {
+    node->SetKeepAlive(1);
+    node->SetName(GetSceneNodeTypeName(node));
+    node->AddRef();
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.nodeLock.load());
+    state.nodes.push_back(node);
+}
+
+void RegisterSceneNodeBatch(const char* key, ISceneNodeBatch* batch)
+{
+    if (key == nullptr || batch == nullptr) {
         return;
     }
-    node->AddRef();
-    registry.nodes.push_back(node);
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.batchLock.load());
+    StoreBatchLocked(state, key, batch);
+}
+
+ISceneNodeBatch* FindSceneNodeBatch(const char* key)
+{
+    if (key == nullptr) {
+        return nullptr;
+    }
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.batchLock.load());
+    const auto found = state.batches.find(key);
+    if (found == state.batches.end() || found->second == nullptr) {
+        return nullptr;
+    }
+    // Under the lock: a collection on another thread cannot drop it between
+    // the look-up and this reference.
+    found->second->AddRef();
+    return found->second;
+}
+
+ISceneNodeBatch* EnterSceneNodeBatch(const char* key, ISceneNodeBatch* batch)
+{
+    if (key == nullptr || batch == nullptr) {
+        return nullptr;
+    }
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.batchLock.load());
+    const auto found = state.batches.find(key);
+    // Two threads that missed the same key both made a batch: the first one
+    // entered is the one every caller shares.
+    ISceneNodeBatch* winner = batch;
+    if (found != state.batches.end() && found->second != nullptr) {
+        winner = found->second;
+    } else {
+        StoreBatchLocked(state, key, batch);
+    }
+    winner->AddRef();
+    return winner;
+}
+
+void InvalidateSceneNodes()
+{
+    CheckRegistryThread(__LINE__);
+    std::vector<CSceneNode*> nodes = HoldRegisteredNodes();
+    for (CSceneNode* node : nodes) {
+        if (FAILED(node->Invalidate())) {
+            EchoDebugMessage("InvalidateSceneNodes FAILED to finish because at least one scene node failed to "
+                             "invalidate");
+            break;
+        }
+    }
+    ReleaseHeldNodes(nodes);
+}
+
+void RestoreSceneNodes()
+{
+    CheckRegistryThread(__LINE__);
+    std::vector<CSceneNode*> nodes = HoldRegisteredNodes();
+    for (CSceneNode* node : nodes) {
+        if (FAILED(node->Restore())) {
+            EchoDebugMessage("RestoreSceneNodes FAILED to finish because at least one scene node failed to restore");
+            break;
+        }
+    }
+    ReleaseHeldNodes(nodes);
+    std::vector<std::pair<std::string, ISceneNodeBatch*>> batches = HoldRegisteredBatches();
+    for (auto& entry : batches) {
+        if (FAILED(entry.second->Restore())) {
+            EchoDebugMessage("RestoreSceneNodes FAILED to finish because at least one scene node batch failed to "
+                             "restore");
+            break;
+        }
+    }
+    ReleaseHeldBatches(batches);
 }
 
 size_t CollectUnusedSceneNodes(int force)
 {
-    std::vector<CSceneNode*> unused;
+    CheckRegistryThread(__LINE__);
+    SSceneNodeRegistryState& state = GetRegistryState();
+    std::vector<CSceneNode*> unusedNodes;
     {
-        SRegistry& registry = GetRegistry();
-        std::lock_guard<std::mutex> hold(registry.lock);
-        const auto kept = std::stable_partition(registry.nodes.begin(), registry.nodes.end(),
-            [force](const CSceneNode* node) { return force == 0 && node->GetRefCount() > 1; });
-        unused.assign(kept, registry.nodes.end());
-        registry.nodes.erase(kept, registry.nodes.end());
+        CRecursiveLockGuard hold(state.nodeLock.load());
+        std::vector<CSceneNode*> kept;
+        kept.reserve(state.nodes.size());
+        for (CSceneNode* node : state.nodes) {
+            if (force == 0 && node->GetRefCount() > 1) {
+                kept.push_back(node);
+            } else {
+                unusedNodes.push_back(node);
+            }
+        }
+        state.nodes.swap(kept);
     }
-    // Released outside the lock: a node's destructor releases its children,
-    // which may be registered too.
-    for (CSceneNode* node : unused) {
+    // Released with the lock free: a node's destructor releases its
+    // children, which may be registered too. A node listed twice drops both
+    // references here.
+    for (CSceneNode* node : unusedNodes) {
         node->ReleaseResources();
     }
-    const size_t count = unused.size();
-    ReleaseAll(unused);
-    return count;
+    for (CSceneNode* node : unusedNodes) {
+        DropRegistryReference(node);
+    }
+
+    std::vector<ISceneNodeBatch*> unusedBatches;
+    {
+        CRecursiveLockGuard hold(state.batchLock.load());
+        for (auto entry = state.batches.begin(); entry != state.batches.end();) {
+            ISceneNodeBatch* batch = entry->second;
+            if (batch != nullptr && batch->GetRefCount() <= 1) {
+                unusedBatches.push_back(batch);
+                entry = state.batches.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+    }
+    for (ISceneNodeBatch* batch : unusedBatches) {
+        DropRegistryReference(batch);
+    }
+    return unusedNodes.size();
 }
 
-size_t ReleaseSceneNodeRegistry()
+size_t ReleaseAllSceneNodes()
 {
     std::vector<CSceneNode*> nodes;
     {
-        SRegistry& registry = GetRegistry();
-        std::lock_guard<std::mutex> hold(registry.lock);
-        nodes.swap(registry.nodes);
+        SSceneNodeRegistryState& state = GetRegistryState();
+        CRecursiveLockGuard hold(state.nodeLock.load());
+        nodes.swap(state.nodes);
     }
     // Every node off its parent first: a parent released before its child
     // would otherwise take the child down while the walk still holds it.
@@ -92,32 +275,63 @@ size_t ReleaseSceneNodeRegistry()
         }
         node->ReleaseResources();
     }
-    const size_t count = nodes.size();
-    ReleaseAll(nodes);
-    return count;
+    for (CSceneNode* node : nodes) {
+        DropRegistryReference(node);
+    }
+    return nodes.size();
 }
 
-void InvalidateSceneNodes()
+void ReleaseAllSceneNodeBatches()
 {
-    std::vector<CSceneNode*> nodes = HoldAll();
-    for (CSceneNode* node : nodes) {
-        node->Invalidate();
+    std::map<std::string, ISceneNodeBatch*> batches;
+    {
+        SSceneNodeRegistryState& state = GetRegistryState();
+        CRecursiveLockGuard hold(state.batchLock.load());
+        batches.swap(state.batches);
     }
-    ReleaseAll(nodes);
+    for (auto& entry : batches) {
+        if (entry.second != nullptr) {
+            DropRegistryReference(entry.second);
+        }
+    }
 }
 
-void RestoreSceneNodes()
+size_t ReleaseSceneNodeRegistry()
 {
-    std::vector<CSceneNode*> nodes = HoldAll();
+    const size_t released = ReleaseAllSceneNodes();
+    ReleaseAllSceneNodeBatches();
+    return released;
+}
+
+void DumpSceneNodes()
+{
+    CheckRegistryThread(__LINE__);
+    std::vector<CSceneNode*> nodes = HoldRegisteredNodes();
     for (CSceneNode* node : nodes) {
-        node->Restore();
+        // Less the walk's own reference.
+        EchoDebugMessage("SceneNode: %s   Type: %s    Refs: %ld", node->GetName(), GetSceneNodeTypeName(node),
+                         long(node->GetRefCount() - 1));
     }
-    ReleaseAll(nodes);
+    ReleaseHeldNodes(nodes);
+    std::vector<std::pair<std::string, ISceneNodeBatch*>> batches = HoldRegisteredBatches();
+    for (auto& [key, batch] : batches) {
+        EchoDebugMessage("Batch ID: %ld  Name: %s Type: %s    Refs: %ld   Next Batch Count: %ld", long(batch->GetID()),
+                         key.c_str(), GetSceneNodeBatchTypeName(batch), long(batch->GetRefCount() - 1),
+                         long(batch->GetOverflowCount()));
+    }
+    ReleaseHeldBatches(batches);
 }
 
 size_t GetRegisteredSceneNodeCount()
 {
-    SRegistry& registry = GetRegistry();
-    std::lock_guard<std::mutex> hold(registry.lock);
-    return registry.nodes.size();
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.nodeLock.load());
+    return state.nodes.size();
+}
+
+size_t GetRegisteredSceneNodeBatchCount()
+{
+    SSceneNodeRegistryState& state = GetRegistryState();
+    CRecursiveLockGuard hold(state.batchLock.load());
+    return state.batches.size();
 }

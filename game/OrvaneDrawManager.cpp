@@ -46,13 +46,6 @@ void EmptyDrawNodePools()
     ReleaseDXSASNodePoolChunks();
     ReleaseMapDrawManagerNodePools();
 }
-
-// The live scene nodes let go of their device objects while the device is
-// still there.
-void ShutdownSceneNodeRegistry()
-{
-    ReleaseSceneNodeRegistry();
-}
 } // namespace
 
 // Binds the point-light records once their effects have loaded: the
@@ -97,10 +90,11 @@ COrvaneDrawManager::COrvaneDrawManager()
         m_FrameTicks->UseEvent(0);
         m_FrameTicks->SetTickRate(COrvaneFrameLimiter::FALLBACK_TICKS_PER_SECOND);
     }
-    // After the engine's own: the pools first, then the scene nodes.
+    // After the engine's own: the pools first, then the scene nodes, which
+    // let go of their device objects while the device is still there.
     AddShutdownCallback(EmptyDrawNodePools);
     AddShutdownCallback(ShutdownSceneNodeRegistry);
-    // The registry of live scene nodes is made on its first use.
+    InitializeSceneNodeRegistry();
 }
 
 COrvaneDrawManager::~COrvaneDrawManager()

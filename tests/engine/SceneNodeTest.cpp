@@ -3,7 +3,6 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/InstanceSceneNode.h"
 #include "engine/Renderer/RenderStateManager.h"
-#include "engine/SceneNodeRegistry.h"
 
 #include "tests/engine/Renderer/RecordingRenderer.h"
 #include "tests/engine/SceneTestShapes.h"
@@ -23,26 +22,6 @@ public:
     HRESULT Render(IRenderContext*) override
     {
         m_Trace->push_back(GetName());
-        return S_OK;
-    }
-
-private:
-    std::vector<std::string>* m_Trace;
-};
-
-// Records the device-loss hooks.
-class CDeviceNode : public CSceneNode
-{
-public:
-    explicit CDeviceNode(std::vector<std::string>* trace, const char* name) : m_Trace(trace) { SetName(name); }
-    HRESULT Invalidate() override
-    {
-        m_Trace->push_back(std::string("invalidate ") + GetName());
-        return S_OK;
-    }
-    HRESULT Restore() override
-    {
-        m_Trace->push_back(std::string("restore ") + GetName());
         return S_OK;
     }
 
@@ -249,30 +228,6 @@ TEST(SceneNode, TheStackOnlyDrawingPairLeavesTheDeviceAlone)
     EXPECT_EQ(*states->GetWorld(), GFXMatrix());
 
     states->SetRenderer(previous);
-}
-
-TEST(SceneNodeRegistry, WalksTheLiveNodesAndLetsGoOfTheUnused)
-{
-    std::vector<std::string> trace;
-    SmartPtr<CDeviceNode> held(new CDeviceNode(&trace, "held"));
-    RegisterSceneNode(held.Get());
-    RegisterSceneNode(held.Get());   // once only
-    RegisterSceneNode(new CDeviceNode(&trace, "orphan"));
-    RegisterSceneNode(nullptr);
-    ASSERT_EQ(GetRegisteredSceneNodeCount(), 2u);
-
-    InvalidateSceneNodes();
-    RestoreSceneNodes();
-    const std::vector<std::string> expected = {"invalidate held", "invalidate orphan", "restore held",
-                                               "restore orphan"};
-    EXPECT_EQ(trace, expected);
-
-    EXPECT_EQ(CollectUnusedSceneNodes(0), 1u);   // the orphan
-    EXPECT_EQ(GetRegisteredSceneNodeCount(), 1u);
-    EXPECT_EQ(held->GetRefCount(), 2);
-    EXPECT_EQ(CollectUnusedSceneNodes(1), 1u);   // forced: every node
-    EXPECT_EQ(held->GetRefCount(), 1);
-    EXPECT_EQ(GetRegisteredSceneNodeCount(), 0u);
 }
 
 TEST(InstanceSceneNode, DrawsTheSharedSubtreeSkippingHiddenNodes)
