@@ -132,7 +132,7 @@ int32_t CTacticalUnit::DetachCastSpellGfxFromBone(int32_t troop, const char* bon
         const CSectorMapper* mapper = GetSectorMapper();
         if (mapper != nullptr) {
             const SMapPosition centre = mapper->GetTilePosition(x, y, true);
-            to = SVector3(centre.x, centre.y, GetTerrainHeight(centre.x, centre.y));
+            to = SVector3{centre.x, centre.y, GetTerrainHeight(centre.x, centre.y)};
             aimed = true;
         }
     }

@@ -20,7 +20,7 @@
 namespace
 {
 // The number of units a city takes without a constants record.
-constexpr int32_t DEFAULT_MAX_STATIONED = SOrvaneRuleValues{}.MaxStationedUnitCount;
+const int32_t DEFAULT_MAX_STATIONED = SOrvaneRuleValues{}.MaxStationedUnitCount;
 
 bool IsLoneCaravan(const CUnit& unit)
 {

@@ -234,7 +234,7 @@ void CUnit::RequestBuildImprovement(const CDataDefObject* improvementType)
         return;
     }
     PostGenericCommand("BuildImprovement", OrderName(improvementType), -1,
-                       SVector3(float(GetTileX()), float(GetTileY()), 0.0f), 1, 0);
+                       SVector3{float(GetTileX()), float(GetTileY()), 0.0f}, 1, 0);
 }
 
 void CUnit::RequestUpgradeEquipment(int32_t kind)
