@@ -1,3 +1,4 @@
+#include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefinitionImage.h"
 #include "tests/fuzz/FuzzScratchFiles.h"
@@ -12,8 +13,9 @@
 // check beside them). The first byte says what the rest is: even, the
 // stream of the "Save.tmp" entry, which the target wraps in the ZIP file;
 // odd, the whole file. Only the definition types are registered: the image
-// is what the game reads in place of the definition files, and every
-// image read in full replaces what the one before it left.
+// is what the game reads in place of the definition files, into empty
+// lists as at the game's start; what an input's image left is unloaded
+// after it, so every input reads alone.
 
 namespace
 {
@@ -44,5 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (written) {
         LoadDefinitionImage(GetImageFolder());
     }
+    UnloadAllDefinitions();
     return 0;
 }
