@@ -1,0 +1,179 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/SceneNode.h"
+#include "game/SceneNodes/ITerrainGraphic.h"
+
+#include <cstdint>
+
+class CFogOfWarMap;
+class CMapData;
+class CSectorMapper;
+class CTerrainLODManager;
+class CTextureWrapper;
+class IRenderContext;
+
+// The ground of one sector of the world map or of a battle map: the node
+// that owns what the sector needs to draw its terrain (its level-of-detail
+// buffers, its fog-of-war map, and the geometry, textures and maps the
+// draw tasks make for it) and reacts every frame to the map model's change
+// marks of its sector and to the local player's sight.
+//
+// Sector (i, j) has its origin at (i x sector width, 0, j x sector depth);
+// the node works in coordinates local to that corner. A sector has
+// tiles x (vertices per tile - 1) + 1 vertices a side (2 in basic mode).
+//
+// Made by CreateTerrainGraphic. Counted from 0; the neighbours, the cliff
+// graphic, the map data and the owned parts are held with one reference
+// each; the scene is borrowed. Threads: set up, updated and asked on the
+// game thread; its device work runs in draw tasks holding a reference.
+class CTerrainGraphic : public CSceneNode, public ITerrainGraphic
+{
+public:
+    CTerrainGraphic();
+    ~CTerrainGraphic() override;
+
+    // 5 gives the ITerrainGraphic face; the rest as the scene node.
+    bool QueryInterface(uint32_t interfaceId, void** out) override;
+    int32_t AddRef() override { return CSceneNode::AddRef(); }
+    int32_t Release() override { return CSceneNode::Release(); }
+    int32_t GetRefCount() const override { return CSceneNode::GetRefCount(); }
+    void SetKeepAlive(int32_t keepAlive) override { CSceneNode::SetKeepAlive(keepAlive); }
+
+    // The map data is held; mapper is the sector mapper of the map (borrowed:
+    // the world keeps it). 0, or 1 (nothing kept but the released old map)
+    // without a mapper or map data. Also sets the process-wide water level
+    // and tile rates.
+    int32_t SetMapData(CMapData* mapData, CSectorMapper* mapper, int32_t sectorX, int32_t sectorZ,
+                       float waterLevel, float tileRateX, float tileRateZ);
+    // S_OK at once when already initialised, E_FAIL without a draw manager,
+    // else SetUpSector's result.
+    HRESULT Initialize(IRenderContext* scene) override;
+    // 0, or 1 without map data or mapper (nothing done).
+    int32_t SetUpSector(IRenderContext* scene);
+    // Reacts to the map model's change marks and the player's sight.
+    HRESULT Update(float seconds) override;
+    HRESULT Restore() override;
+    // Lets go of the cliff graphic, the neighbours and the map data.
+    void ReleaseResources() override;
+
+    virtual int32_t UpdateRivers(int32_t flag);
+    virtual int32_t IsFogOfWarDisabled() const { return m_FogOfWarDisabled; }
+
+    // An index above 7 is ignored.
+    void SetNeighbour(uint32_t index, ITerrainGraphic* terrain) override;
+    // With a reference for the caller; null above 7.
+    ITerrainGraphic* GetNeighbour(uint32_t index) const;
+    void ReleaseNeighbours();
+    // Stored negated as the process-wide light direction; null ignored.
+    static void SetLightDirection(const float direction[3]);
+    static void SetLightDiffuse(const float colour[4]);
+    static void SetLightAmbient(const float colour[4]);
+    static const float* GetLightDirection();
+    static const float* GetLightDiffuse();
+    static const float* GetLightAmbient();
+    // Null ignored. The packed forms are ARGB.
+    void SetRimLightColor0(const float colour[4]);
+    void SetRimLightColor0(uint32_t argb);
+    void SetRimLightColor0(float r, float g, float b, float a);
+    void SetRimLightColor1(const float colour[4]);
+    void SetRimLightColor1(uint32_t argb);
+    void SetRimLightColor1(float r, float g, float b, float a);
+    const float* GetRimLightColor0() const { return m_RimLightColor0; }
+    const float* GetRimLightColor1() const { return m_RimLightColor1; }
+    // The origin through the node's world matrix.
+    void GetPosition(float out[3]) const;
+    int32_t GetVertexCountX() const { return m_VerticesX; }
+    int32_t GetVertexCountZ() const { return m_VerticesZ; }
+    static void GetFogTextureSectorScale(float out[2]);
+    void GetFogTextureStart(float out[2]) const;
+    // Asks the road graphic to regenerate its pieces; 0.
+    int32_t RebuildRoads(int32_t flag);
+    // The sector shows without fog of war from the next update.
+    void DisableFogOfWar() { m_FogOfWarDisabled = 1; }
+    // Held with a reference; null allowed.
+    void SetCliffGraphic(CSceneNode* cliff);
+    // With a reference for the caller, or null.
+    CSceneNode* GetCliffGraphic() const;
+
+    // With a reference for the caller, or null without a fog-of-war map.
+    CTextureWrapper* GetFogOfWarTexture() const;
+    // The fog-of-war map's, else this node's: 0 unexplored, 1 mixed, 2 visible.
+    int32_t GetFogState() const;
+    // 0 without a fog-of-war map.
+    float GetFogCoordScalar() const;
+    float GetFogCoordOffset() const;
+    // Borrowed, null before the set-up.
+    CTerrainLODManager* GetLODManager() const { return m_LODManager.Get(); }
+    CFogOfWarMap* GetFogOfWarMap() const { return m_FogOfWarMap.Get(); }
+    const float* GetBoundsMin() const { return m_BoundsMin; }
+    const float* GetBoundsMax() const { return m_BoundsMax; }
+    int32_t IsSetUpDone() const { return m_SetUpDone; }
+    // Marks the sector's other graphics read and clear.
+    int32_t m_CliffRebuildMark = 0;
+    int32_t m_ChasmEdgeRebuildMark = 0;
+    int32_t m_CliffFogChangedMark = 0;
+    int32_t m_ChasmEdgeFogChangedMark = 0;
+    int32_t m_WaterRefreshMark = 1;
+
+private:
+    int32_t RebuildSector(int32_t flag);
+    void TakeFogTexture(CTextureWrapper* texture);
+
+    int32_t m_TilesPerSectorX = 0;
+    int32_t m_TilesPerSectorZ = 0;
+    int32_t m_TileWidth = 0;
+    int32_t m_TileDepth = 0;
+    float m_BoundsMin[3] = {};
+    float m_BoundsMax[3] = {};
+    int32_t m_VertexCount = 0;
+    int32_t m_TriangleCount = 0;
+    int32_t m_IndexCount = 0;
+    float m_VertexSpacingX = 0.0f;
+    float m_VertexSpacingZ = 0.0f;
+    int32_t m_SectorX = 0;
+    int32_t m_SectorZ = 0;
+    int32_t m_FirstVertexColumn = 0;
+    int32_t m_FirstVertexRow = 0;
+    int32_t m_VerticesX = 0;
+    int32_t m_VerticesZ = 0;
+    int32_t m_MapVertexColumns = 0;
+    int32_t m_MapVertexRows = 0;
+    float m_HalfExtents[3] = {};
+    float m_Centre[3] = {};
+
+    SmartPtr<CMapData> m_MapData;
+    CSectorMapper* m_Mapper = nullptr;      // borrowed; the fog-of-war map reads this slot
+    ITerrainGraphic* m_Neighbours[8] = {};  // one reference each
+    CSceneNode* m_CliffGraphic = nullptr;   // one reference
+    SmartPtr<CTerrainLODManager> m_LODManager;
+    SmartPtr<CFogOfWarMap> m_FogOfWarMap;
+    IRenderContext* m_Scene = nullptr;      // borrowed
+    SmartPtr<CTextureWrapper> m_FogTexture;
+    SmartPtr<CTextureWrapper> m_NextFogTexture;
+
+    uint32_t m_InstanceNumber;
+    int32_t m_SetUpDone = 0;
+    int32_t m_FogOfWarDisabled = 0;
+    int32_t m_RebuiltThisFrame = 0;
+    int32_t m_FogState = 0;
+    int32_t m_FogFadeActive = 0;
+    float m_FogFadeTime = 0.0f;
+    float m_FogFadeLength = 0.4f;
+    int32_t m_NextFogTextureWaiting = 0;
+    int32_t m_AnimationActive = 0;
+    int32_t m_HeightFade = 0;
+    int32_t m_TextureFade = 0;
+    float m_RimLightColor0[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_RimLightColor1[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_FogTextureStart[2] = {};
+    float m_FogTextureScale[2] = {};
+    float m_FogLayerOffsets[3][2] = {};
+    float m_FogLayerScales[3] = {};
+};
+
+// The process-wide values the other world graphics read.
+float GetTerrainTileRateX();
+float GetTerrainTileRateZ();
+float GetTerrainWaterLevel();
+int32_t IsTerrainNormalMappingEnabled();
