@@ -22,8 +22,8 @@ class ISceneNodeBatch;
 //
 // Threads: any thread that initialises graphics; see the registry.
 
-// Whatever the flag: a batch found under the key keeps the flag it was
-// made with.
+// The unmanaged-texture flag is part of the key: a batch drawing a texture
+// the program renders is never shared with one loading a file of that name.
 ISceneNodeBatch* FindOrCreateBillboardBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
                                             const char* textureName, const char* effectName,
                                             int32_t unmanagedTexture);

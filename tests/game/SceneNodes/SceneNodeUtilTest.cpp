@@ -128,3 +128,25 @@ TEST_F(SceneNodeUtilTest, AQuadBatchFoundIsHandedBackToTheSceneThatDroppedIt)
     CollectUnusedSceneNodes(0);
     EXPECT_EQ(GetRegisteredSceneNodeBatchCount(), 0u);
 }
+
+TEST_F(SceneNodeUtilTest, ModelBatchesOfEqualColoursAreShared)
+{
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    SmartPtr<ISceneNodeBatch> first;
+    first.Attach(FindOrCreateModelBatch(scene.get(), 12, 16, "tree.hkb", "batch.fxo", nullptr, red, 1,
+                                        KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, 1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetID(), 12);
+    SmartPtr<ISceneNodeBatch> again;
+    again.Attach(FindOrCreateModelBatch(scene.get(), 12, 16, "tree.hkb", "batch.fxo", nullptr, red, 1,
+                                        KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, 1));
+    EXPECT_EQ(again.Get(), first.Get());
+    SmartPtr<ISceneNodeBatch> white;
+    white.Attach(FindOrCreateModelBatch(scene.get(), 12, 16, "tree.hkb", "batch.fxo", nullptr, nullptr, 1,
+                                        KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, 1));
+    EXPECT_NE(white.Get(), first.Get());
+    EXPECT_EQ(GetRegisteredSceneNodeBatchCount(), 2u);
+    EXPECT_EQ(FindOrCreateModelBatch(nullptr, 12, 16, "tree.hkb", "batch.fxo", nullptr, red, 1, KEY_TEST_WHITE,
+                                     KEY_TEST_WHITE, KEY_TEST_WHITE, KEY_TEST_WHITE, 1),
+              nullptr);
+}
