@@ -3,6 +3,7 @@
 #include "platform/online/OnlineService.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/RecursiveLock.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/FactionConfig.h"
@@ -18,6 +19,7 @@
 #include "game/multiplayer/PlayerMPData.h"
 #include "engine/GUI/MessageData.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MultiplayerPrompts.h"
 #include "game/Shell/GameContext.h"
 
 #include <algorithm>
@@ -259,10 +261,8 @@ int CMultiplayerClient::JoinGame(CAvailableGameMsgData* entry)
         } else {
             LeaveGame(0);
             QueuePopup(GAMES_POPUP_GAME_LIST, nullptr);
-            // Waits for: CJoinGamePrompt (the box that offers the entry again)
-            auto* box = new CMessageData();
-            box->SetMessageText(response->message);
-            QueuePopup(GAMES_POPUP_MESSAGE_BOX, box);
+            SmartPtr<CJoinGamePrompt> box(new CJoinGamePrompt(response->message, entry));
+            QueuePopup(GAMES_POPUP_MESSAGE_BOX, box.Get());
         }
         CRecursiveLockGuard hold(m_ServiceLock);
         QLNFreeResponseDataExA(response);
