@@ -174,9 +174,10 @@ GFXMatrix Translation(float x, float y, float z)
 template <typename T>
 T* AddNode(CSceneNode* parent, T* node, const char* name, uint32_t& count)
 {
-    node->SetName(name);
     parent->AddChild(node);
+    // Named after registering: the registry names every node after its kind.
     RegisterSceneNode(node);
+    node->SetName(name);
     ++count;
     return node;
 }
@@ -306,8 +307,8 @@ bool BuildDrawCheckScene(const std::string& install, int32_t width, int32_t heig
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
     CViewNode* root = new CViewNode(MakeCheckViewMatrix(CAMERA), MakeCheckProjectionMatrix(CAMERA, aspect));
     root->AddRef();
-    root->SetName("View");
     RegisterSceneNode(root);
+    root->SetName("View");
     scene.root = root;
     scene.nodeCount = 1;
     if (!AddBoxes(root, scene)) {
