@@ -28,14 +28,14 @@ CTerrainGraphic* CreateTerrainGraphic(IScene* scene, CMapData* mapData, CSectorM
     SDefVector3 direction;
     GetDefaultWorldTerrainLightDir(direction);
     const float towards[3] = {direction.x, direction.y, direction.z};
-    CTerrainGraphic::SetLightDirection(towards);
+    terrain->SetLightDirection(towards);
     SDefColor colour;
     GetDefaultWorldTerrainLightDiffuse(colour);
     const float diffuse[4] = {colour.r, colour.g, colour.b, colour.a};
-    CTerrainGraphic::SetLightDiffuse(diffuse);
+    terrain->SetLightDiffuse(diffuse);
     GetDefaultWorldTerrainLightAmbient(colour);
     const float ambient[4] = {colour.r, colour.g, colour.b, colour.a};
-    CTerrainGraphic::SetLightAmbient(ambient);
+    terrain->SetLightAmbient(ambient);
     colour = GetDefaultWorldTerrainRimLightColor0();
     terrain->SetRimLightColor0(colour.r, colour.g, colour.b, colour.a);
     colour = GetDefaultWorldTerrainRimLightColor1();

@@ -466,7 +466,7 @@ void CTerrainGraphic::GetPosition(float out[3]) const
     out[2] = world.m[14];
 }
 
-void CTerrainGraphic::GetFogTextureSectorScale(float out[2])
+void CTerrainGraphic::GetFogTextureSectorScale(float out[2]) const
 {
     out[0] = TerrainShared().fogTextureSectorScale[0];
     out[1] = TerrainShared().fogTextureSectorScale[1];

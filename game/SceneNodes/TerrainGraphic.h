@@ -60,41 +60,34 @@ public:
     virtual int32_t UpdateRivers(int32_t flag);
     virtual int32_t IsFogOfWarDisabled() const { return m_FogOfWarDisabled; }
 
-    // An index above 7 is ignored.
     void SetNeighbour(uint32_t index, ITerrainGraphic* terrain) override;
-    // With a reference for the caller; null above 7.
-    ITerrainGraphic* GetNeighbour(uint32_t index) const;
-    void ReleaseNeighbours();
-    // Stored negated as the process-wide light direction; null ignored.
-    static void SetLightDirection(const float direction[3]);
-    static void SetLightDiffuse(const float colour[4]);
-    static void SetLightAmbient(const float colour[4]);
+    ITerrainGraphic* GetNeighbour(uint32_t index) const override;
+    void ReleaseNeighbours() override;
+    void SetLightDirection(const float direction[3]) override;
+    void SetLightDiffuse(const float colour[4]) override;
+    void SetLightAmbient(const float colour[4]) override;
+    // The light every sector shares.
     static const float* GetLightDirection();
     static const float* GetLightDiffuse();
     static const float* GetLightAmbient();
-    // Null ignored. The packed forms are ARGB.
-    void SetRimLightColor0(const float colour[4]);
-    void SetRimLightColor0(uint32_t argb);
-    void SetRimLightColor0(float r, float g, float b, float a);
-    void SetRimLightColor1(const float colour[4]);
-    void SetRimLightColor1(uint32_t argb);
-    void SetRimLightColor1(float r, float g, float b, float a);
+    void SetRimLightColor0(const float colour[4]) override;
+    void SetRimLightColor0(uint32_t argb) override;
+    void SetRimLightColor0(float r, float g, float b, float a) override;
+    void SetRimLightColor1(const float colour[4]) override;
+    void SetRimLightColor1(uint32_t argb) override;
+    void SetRimLightColor1(float r, float g, float b, float a) override;
     const float* GetRimLightColor0() const { return m_RimLightColor0; }
     const float* GetRimLightColor1() const { return m_RimLightColor1; }
     // The origin through the node's world matrix.
-    void GetPosition(float out[3]) const;
-    int32_t GetVertexCountX() const { return m_VerticesX; }
-    int32_t GetVertexCountZ() const { return m_VerticesZ; }
-    static void GetFogTextureSectorScale(float out[2]);
-    void GetFogTextureStart(float out[2]) const;
-    // Asks the road graphic to regenerate its pieces; 0.
-    int32_t RebuildRoads(int32_t flag);
-    // The sector shows without fog of war from the next update.
-    void DisableFogOfWar() { m_FogOfWarDisabled = 1; }
-    // Held with a reference; null allowed.
-    void SetCliffGraphic(CSceneNode* cliff);
-    // With a reference for the caller, or null.
-    CSceneNode* GetCliffGraphic() const;
+    void GetPosition(float out[3]) const override;
+    int32_t GetVertexCountX() const override { return m_VerticesX; }
+    int32_t GetVertexCountZ() const override { return m_VerticesZ; }
+    void GetFogTextureSectorScale(float out[2]) const override;
+    void GetFogTextureStart(float out[2]) const override;
+    int32_t RebuildRoads(int32_t flag) override;
+    void DisableFogOfWar() override { m_FogOfWarDisabled = 1; }
+    void SetCliffGraphic(CSceneNode* cliff) override;
+    CSceneNode* GetCliffGraphic() const override;
 
     // With a reference for the caller, or null without a fog-of-war map.
     CTextureWrapper* GetFogOfWarTexture() const;

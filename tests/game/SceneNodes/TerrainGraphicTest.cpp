@@ -171,9 +171,9 @@ TEST(TerrainGraphic, PackedRimColoursAreARGB)
     EXPECT_FLOAT_EQ(colour[2], 51.0f / 255.0f);
     EXPECT_FLOAT_EQ(colour[3], 128.0f / 255.0f);
     const float direction[3] = {0.0f, -1.0f, 0.5f};
-    CTerrainGraphic::SetLightDirection(direction);
+    terrain->SetLightDirection(direction);
     EXPECT_FLOAT_EQ(CTerrainGraphic::GetLightDirection()[1], 1.0f);
     EXPECT_FLOAT_EQ(CTerrainGraphic::GetLightDirection()[2], -0.5f);
-    CTerrainGraphic::SetLightDirection(nullptr);
+    terrain->SetLightDirection(nullptr);
     EXPECT_FLOAT_EQ(CTerrainGraphic::GetLightDirection()[1], 1.0f);
 }

@@ -72,6 +72,27 @@ public:
             m_Neighbours[index] = terrain;
         }
     }
+    // The rest of the terrain's face: what the map graphic set-up never asks.
+    ITerrainGraphic* GetNeighbour(uint32_t) const override { return nullptr; }
+    void ReleaseNeighbours() override {}
+    void SetLightDirection(const float*) override {}
+    void SetLightDiffuse(const float*) override {}
+    void SetLightAmbient(const float*) override {}
+    void SetRimLightColor0(const float*) override {}
+    void SetRimLightColor0(uint32_t) override {}
+    void SetRimLightColor0(float, float, float, float) override {}
+    void SetRimLightColor1(const float*) override {}
+    void SetRimLightColor1(uint32_t) override {}
+    void SetRimLightColor1(float, float, float, float) override {}
+    void GetPosition(float out[3]) const override { out[0] = out[1] = out[2] = 0.0f; }
+    int32_t GetVertexCountX() const override { return 0; }
+    int32_t GetVertexCountZ() const override { return 0; }
+    void GetFogTextureSectorScale(float out[2]) const override { out[0] = out[1] = 0.0f; }
+    void GetFogTextureStart(float out[2]) const override { out[0] = out[1] = 0.0f; }
+    int32_t RebuildRoads(int32_t) override { return 0; }
+    void DisableFogOfWar() override {}
+    void SetCliffGraphic(CSceneNode*) override {}
+    CSceneNode* GetCliffGraphic() const override { return nullptr; }
 
     std::string m_Kind;
     int32_t m_Column;
