@@ -57,7 +57,9 @@
 #include "game/DrawNodeOptions.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/MessageBoxWnd.h"
+#include "game/Screens/PostToFacebookWnd.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/FlavorTextManager.h"
@@ -1127,6 +1129,12 @@ void COrvaneShell::GameInitialize()
     InitializeMusicLayerGroupManager();
     DebugMessage("InitializeMultiplayerClient");
     InitializeMultiplayerClient();
+    // The social posting windows (popup kinds 82 and 83), hidden until a
+    // screenshot is offered; the root's tree deletes them.
+    if (m_RootWindow) {
+        new PostToFacebookWnd(m_RootWindow);
+        new FacebookPopupWnd(m_RootWindow);
+    }
     // The shared message box, found by the popups of kind 61; the root's
     // tree deletes it.
     if (m_RootWindow) {

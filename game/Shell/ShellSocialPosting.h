@@ -2,6 +2,7 @@
 
 #include <string>
 
+class PostToFacebookWnd;
 struct SSocialPostingSettings;
 enum class ESocialResult;
 
@@ -13,3 +14,8 @@ void StartShellSocialPosting(const SSocialPostingSettings& settings, const std::
 void StopShellSocialPosting();
 // Main thread, from the service's Update.
 void OnShellSocialResult(ESocialResult result);
+// The post window's Post without a sign-in: signs in (the browser only when
+// no stored token will do), opens the sign-in popup and makes the window the
+// popup's waiting window, which shows again when the popup closes. Signed in
+// already, or with no service to sign in to, the window shows again at once.
+void PostOrSignIn(PostToFacebookWnd* window);

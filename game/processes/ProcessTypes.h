@@ -22,6 +22,8 @@ constexpr uint32_t TACTICAL_CAST = 210;
 constexpr uint32_t TACTICAL_BATTLE = 211;
 constexpr uint32_t SOCIAL_POPUP = 1001;
 constexpr uint32_t SOCIAL_SNAPSHOT = 1002;
+// The upload's result on its way to the post window.
+constexpr uint32_t SOCIAL_POST = 2000;
 } // namespace ProcessType
 
 // Killed, chains and composites searched, when a tactical battle ends.

@@ -3,6 +3,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Screens/FacebookPopupWnd.h"
+#include "game/Screens/PostToFacebookWnd.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/processes/ProcessTypes.h"
 
@@ -20,7 +22,9 @@ UpdateFacebookPopupProcess::UpdateFacebookPopupProcess(int32_t signedIn)
 
 void UpdateFacebookPopupProcess::OnInitialize()
 {
-    // Waits for: FacebookPopupWnd (dismissed when it exists)
+    if (FacebookPopupWnd* popup = GetFacebookPopupWnd()) {
+        popup->Dismiss();
+    }
     Kill();
 }
 
@@ -42,9 +46,15 @@ FacebookSnapshotPopupProcess::~FacebookSnapshotPopupProcess()
 
 void FacebookSnapshotPopupProcess::OnInitialize()
 {
-    // Waits for: PostToFacebookWnd (takes the text before its popup opens)
+    PostToFacebookWnd* window = GetPostToFacebookWnd();
+    // The text is the snapshot's file, which the upload sends.
+    if (window != nullptr) {
+        window->SetImagePath(m_PostText);
+    }
     GetGameStartScreens().QueuePopup(POPUP_POST_TO_SOCIAL);
-    // Waits for: PostToFacebookWnd (takes the snapshot)
+    if (window != nullptr) {
+        window->SetSnapshot(m_Snapshot);
+    }
     Kill();
 }
 

@@ -12,6 +12,7 @@
 #include "game/processes/SocialPopupProcesses.h"
 #include "game/processes/StartUpTileEditorProcess.h"
 #include "game/processes/UIRefillFactionPowerWndProcess.h"
+#include "game/processes/UpdatePostToFacebookProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ TEST(ProcessConventionsTest, NamesTypesAndOneUpdateLives)
          true},
         {[] { return new FacebookSnapshotPopupProcess(nullptr, nullptr); }, "FacebookSnapshotPopupProcess",
          ProcessType::SOCIAL_SNAPSHOT, true},
+        {[] { return new UpdatePostToFacebookProcess(4); }, "UpdatePostToFacebookProcess", ProcessType::SOCIAL_POST,
+         true},
     };
     for (const SProcessRow& row : rows) {
         SCOPED_TRACE(row.name);
