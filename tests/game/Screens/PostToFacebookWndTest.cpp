@@ -8,6 +8,7 @@
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
@@ -73,6 +74,9 @@ protected:
         MWin::ClearKeyboardFocus();
         m_Root.DeleteAllChildren();
         RunDeferredDeletion(1);
+        // The draw manager's frame collects the picture's geometry buffers
+        // in the game; no frame is drawn here.
+        CollectTexturePainterBuffers();
         ClearLayoutCache();
         ClearLayoutFileIndex();
     }
