@@ -37,6 +37,9 @@ public:
     virtual void SetRimLightColor1(const float colour[4]) = 0;
     virtual void SetRimLightColor1(uint32_t argb) = 0;
     virtual void SetRimLightColor1(float r, float g, float b, float a) = 0;
+    // The sector's level of detail for an eye (world units), worked out
+    // once a frame; the sector stitches its sides to coarser neighbours.
+    virtual int32_t UpdateLevelOfDetail(const float eye[3]) = 0;
     // The sector's origin in world units.
     virtual void GetPosition(float out[3]) const = 0;
     // Vertices along the sector's sides.

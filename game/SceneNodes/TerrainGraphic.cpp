@@ -2,14 +2,18 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
+#include "engine/Renderer/Handles/InputLayoutWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
 #include "engine/SectorMapper.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Map/MapData.h"
 #include "game/OrvaneShell.h"
 #include "game/SceneNodes/FogOfWarMap.h"
+#include "game/SceneNodes/TerrainLODIndices.h"
 #include "game/SceneNodes/TerrainLODManager.h"
+#include "game/SceneNodes/TerrainNormalmap.h"
 #include "game/Shell/WorldLighting.h"
 
 #include <algorithm>
@@ -32,6 +36,7 @@ struct STerrainSharedValues
     float lightDirection[3] = {0.5f, -0.5f, 0.0f};
     float lightDiffuse[4] = {0.75f, 0.75f, 0.75f, 1.0f};
     float lightAmbient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    std::atomic<int32_t> renderPass{0};
 };
 
 STerrainSharedValues& TerrainShared()
@@ -67,6 +72,13 @@ CTerrainGraphic::~CTerrainGraphic()
     m_FogTexture = SmartPtr<CTextureWrapper>();
     m_NextFogTexture = SmartPtr<CTextureWrapper>();
     m_LODManager = SmartPtr<CTerrainLODManager>();
+    m_Normalmap = SmartPtr<CTerrainNormalmap>();
+    m_NextNormalTexture = SmartPtr<CTextureWrapper>();
+    m_NormalTexture = SmartPtr<CTextureWrapper>();
+    m_SectionVertexBuffer = SmartPtr<CVertexBufferWrapper>();
+    m_InputLayout = SmartPtr<CInputLayoutWrapper>();
+    m_LocalVertexBuffer = SmartPtr<CVertexBufferWrapper>();
+    ForgetFilledLocalBuffers();
     ReleaseResources();
 }
 
@@ -89,6 +101,14 @@ int32_t CTerrainGraphic::SetMapData(CMapData* mapData, CSectorMapper* mapper, in
     }
     m_Mapper = mapper;
     if (mapData == nullptr) {
+        return 1;
+    }
+    const int64_t sideX = int64_t(mapper->GetSectorWidth()) * (int64_t(mapData->GetTileVertsX()) - 1) + 1;
+    const int64_t sideZ = int64_t(mapper->GetSectorHeight()) * (int64_t(mapData->GetTileVertsY()) - 1) + 1;
+    if (!IsBasicMode() && sideX * sideZ > int64_t(MAX_TERRAIN_LOD_GRID_VERTICES)) {
+        EchoDebugMessage("ERROR: CTerrainGraphic::SetMapData - sector %ld-%ld of %lld x %lld vertices cannot be "
+                         "drawn with 16-bit indices",
+                         long(sectorX), long(sectorZ), static_cast<long long>(sideX), static_cast<long long>(sideZ));
         return 1;
     }
     m_MapData = SmartPtr<CMapData>(mapData);
@@ -181,10 +201,20 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
             m_FogOfWarMap = SmartPtr<CFogOfWarMap>();
         }
     }
+    CreateLocalVertexBuffer();
     // Waits for: CRoadGraphic
-    // Waits for: CTerrainNormalmap
+    m_Normalmap = SmartPtr<CTerrainNormalmap>();
+    if (!IsBasicMode()) {
+        m_Normalmap = SmartPtr<CTerrainNormalmap>(new (std::nothrow) CTerrainNormalmap());
+        if (m_Normalmap) {
+            m_Normalmap->Initialize(m_SectorX, m_SectorZ, m_FirstVertexColumn, m_FirstVertexRow, m_MapVertexColumns,
+                                    m_MapVertexRows, m_VerticesX, m_VerticesZ, 0, shared.tileRateX, 1);
+        }
+    }
     // Waits for: CTerrainCalcTexturesTask
-    // Waits for: CTerrainCreateSectionVBTask
+    if (!m_SectionVertexBuffer) {
+        QueueCreateSectionVertexBuffer();
+    }
     // Waits for: CTerrainCreateFogMorphVBTask
     // Waits for: CCreatePassableTerrainMapTask
     // Waits for: CTerrainEnvironmentMapTask
@@ -217,6 +247,7 @@ HRESULT CTerrainGraphic::Update(float seconds)
         return S_OK;
     }
     m_RebuiltThisFrame = 0;
+    m_LODComputed = 0;
     if (!m_FogTexture && m_FogOfWarMap) {
         m_FogTexture.Attach(m_FogOfWarMap->GetTexture(1));
     }
@@ -290,6 +321,8 @@ HRESULT CTerrainGraphic::Update(float seconds)
         m_MapData->RefreshSection(sx, sz, 1);
         // Waits for: CTerrainCalcTexturesTask
         // Waits for: CTerrainEnvironmentMapTask
+        // The normal fade starts from the current map.
+        m_NextNormalTexture = m_NormalTexture;
         m_CliffRebuildMark = 1;
         m_ChasmEdgeRebuildMark = 1;
         m_MapData->ClearEnvironmentSectionChanged(sx, sz);
@@ -300,7 +333,7 @@ HRESULT CTerrainGraphic::Update(float seconds)
 int32_t CTerrainGraphic::RebuildSector(int32_t flag)
 {
     // Waits for: CTerrainCalcTexturesTask
-    // Waits for: CTerrainCreateSectionVBTask
+    QueueCreateSectionVertexBuffer();
     // Waits for: CCreatePassableTerrainMapTask
     // Waits for: CTerrainEnvironmentMapTask
     m_CliffRebuildMark = 1;
@@ -324,7 +357,13 @@ void CTerrainGraphic::TakeFogTexture(CTextureWrapper* texture)
 
 HRESULT CTerrainGraphic::Restore()
 {
-    // Waits for: CTerrainCreateSectionVBTask
+    m_SectionReady = 0;
+    // A buffer that cannot be refilled now is refilled at the next rebuild;
+    // the other nodes' restore goes on.
+    CreateSectionVertexBuffer();
+    // Waits for: CTerrainCreateFogMorphVBTask
+    // Waits for: CTerrainEnvironmentMapTask
+    // Waits for: CCreatePassableTerrainMapTask
     return S_OK;
 }
 
@@ -334,6 +373,7 @@ void CTerrainGraphic::ReleaseResources()
     // Waits for: CRoadGraphic
     ReleaseNeighbours();
     m_MapData = SmartPtr<CMapData>();
+    std::vector<float>().swap(m_PreviousHeights);
 }
 
 int32_t CTerrainGraphic::UpdateRivers(int32_t /*flag*/)
@@ -542,4 +582,36 @@ float GetTerrainWaterLevel()
 int32_t IsTerrainNormalMappingEnabled()
 {
     return TerrainShared().normalMappingEnabled;
+}
+
+int32_t GetTerrainRenderPass()
+{
+    return TerrainShared().renderPass.load();
+}
+
+void SelectTerrainRenderPass1(int32_t value)
+{
+    TerrainShared().renderPass = value != 0 ? 1 : 0;
+    // Waits for: CWaterGraphic
+}
+
+void SelectTerrainRenderPass2(int32_t value)
+{
+    TerrainShared().renderPass = value != 0 ? 2 : 0;
+    // Waits for: CWaterGraphic
+}
+
+void SelectTerrainRenderPass4(int32_t flag)
+{
+    TerrainShared().renderPass = flag != 0 ? 4 : 0;
+}
+
+void SelectTerrainRenderPass5(int32_t flag)
+{
+    TerrainShared().renderPass = flag != 0 ? 5 : 0;
+}
+
+void SelectTerrainRenderPass6(int32_t flag)
+{
+    TerrainShared().renderPass = flag != 0 ? 6 : 0;
 }

@@ -5,13 +5,19 @@
 #include "game/SceneNodes/ITerrainGraphic.h"
 
 #include <cstdint>
+#include <vector>
 
 class CFogOfWarMap;
+class CInputLayoutWrapper;
 class CMapData;
 class CSectorMapper;
 class CTerrainLODManager;
+class CTerrainNormalmap;
 class CTextureWrapper;
+class CVertexBufferWrapper;
+class IGFXEffectTechnique;
 class IRenderContext;
+struct STerrainLODIndexBuffer;
 
 // The ground of one sector of the world map or of a battle map: the node
 // that owns what the sector needs to draw its terrain (its level-of-detail
@@ -76,6 +82,10 @@ public:
     void SetRimLightColor1(const float colour[4]) override;
     void SetRimLightColor1(uint32_t argb) override;
     void SetRimLightColor1(float r, float g, float b, float a) override;
+    // Once a frame (later calls answer the same): the level of detail by
+    // the eye's distance (world units) and the morph towards the next
+    // coarser one. Returns the level.
+    int32_t UpdateLevelOfDetail(const float eye[3]) override;
     const float* GetRimLightColor0() const { return m_RimLightColor0; }
     const float* GetRimLightColor1() const { return m_RimLightColor1; }
     // The origin through the node's world matrix.
@@ -102,6 +112,53 @@ public:
     const float* GetBoundsMin() const { return m_BoundsMin; }
     const float* GetBoundsMax() const { return m_BoundsMax; }
     int32_t IsSetUpDone() const { return m_SetUpDone; }
+
+    // The sector's geometry (TerrainGraphicGeometry.cpp). Stream 0, the
+    // local positions and tiling coordinates, is shared by every sector of
+    // one size and tile rate and uploaded once; stream 1 carries this
+    // sector's heights, normals and level-of-detail data.
+    //
+    // S_OK; E_FAIL without the resource manager.
+    HRESULT CreateLocalVertexBuffer();
+    // Graphics thread. Fills stream 1 and the normal map and sets the
+    // bounds. 0; 1 without map data or mapper; a failed fill's result (the
+    // old contents stand and the task tries again).
+    int32_t CreateSectionVertexBuffer();
+    // Graphics thread. The lock's result; E_FAIL while the buffer is
+    // missing or not yet made on the device.
+    HRESULT FillSectionVertexBuffer(int32_t firstFill);
+    // The coarsest level whose grid holds the vertex; 0 without levels.
+    float GetVertexLevel(int32_t column, int32_t row) const;
+    // The height the vertex takes once it has morphed into the next
+    // coarser level: the mean of the two coarse neighbours it lies between.
+    // 0 without map data or levels, or for the coarsest level.
+    float GetMorphTargetHeight(int32_t column, int32_t row, int32_t vertexLevel) const;
+    // Which sides are stitched to coarser neighbours (bit 0 x = N - 1,
+    // bit 1 x = 0, bit 2 z = N - 1, bit 3 z = 0), after this sector's own
+    // level is known. Returns the mask.
+    int32_t UpdateEdgeMask(const float eye[3]);
+    // The index buffers a draw sets, in order: the centre of the edge mask,
+    // then the edge strips of the sides +x, -x, -z, +z. Borrowed from the
+    // LOD manager; empty when its level is missing.
+    void GetGeometryBuffers(std::vector<const STerrainLODIndexBuffer*>& out) const;
+    // Draws those buffers once per pass of the technique, which the caller
+    // has begun; buffers not made on the device yet are skipped. S_OK;
+    // E_FAIL without the streams or the layout.
+    HRESULT DrawGeometry(IGFXEffectTechnique* technique);
+    int32_t GetLevelOfDetail() const { return m_CurrentLOD; }
+    float GetMorphValue() const { return m_MorphValue; }
+    int32_t GetEdgeMask() const { return m_EdgeMask; }
+    int32_t IsSectionReady() const { return m_SectionReady; }
+    float GetMinHeight() const { return m_MinHeight; }
+    float GetMaxHeight() const { return m_MaxHeight; }
+    // Borrowed, null in basic mode or before the set-up.
+    CTerrainNormalmap* GetNormalmap() const { return m_Normalmap.Get(); }
+    CVertexBufferWrapper* GetLocalVertexBuffer() const { return m_LocalVertexBuffer.Get(); }
+    CVertexBufferWrapper* GetSectionVertexBuffer() const { return m_SectionVertexBuffer.Get(); }
+    // With a reference for the caller, or null.
+    CTextureWrapper* GetNormalTexture() const;
+    CTextureWrapper* GetNextNormalTexture() const;
+    int32_t IsSwapPending() const { return m_SwapPending; }
     // Marks the sector's other graphics read and clear.
     int32_t m_CliffRebuildMark = 0;
     int32_t m_ChasmEdgeRebuildMark = 0;
@@ -112,6 +169,13 @@ public:
 private:
     int32_t RebuildSector(int32_t flag);
     void TakeFogTexture(CTextureWrapper* texture);
+    void TakeNormalTexture(CTextureWrapper* texture);
+    void QueueCreateSectionVertexBuffer();
+    // Every sector's shared local buffer is uploaded again from now on.
+    static void ForgetFilledLocalBuffers();
+    void SetSectorBoundingBox();
+    // The drawn height of sector vertex (column, row), clamped to the sector.
+    float GetSectorVertexHeight(int32_t column, int32_t row) const;
 
     int32_t m_TilesPerSectorX = 0;
     int32_t m_TilesPerSectorZ = 0;
@@ -144,11 +208,28 @@ private:
     IRenderContext* m_Scene = nullptr;      // borrowed
     SmartPtr<CTextureWrapper> m_FogTexture;
     SmartPtr<CTextureWrapper> m_NextFogTexture;
+    SmartPtr<CTerrainNormalmap> m_Normalmap;
+    SmartPtr<CTextureWrapper> m_NormalTexture;
+    SmartPtr<CTextureWrapper> m_NextNormalTexture;
+    SmartPtr<CInputLayoutWrapper> m_InputLayout;
+    SmartPtr<CVertexBufferWrapper> m_LocalVertexBuffer;
+    SmartPtr<CVertexBufferWrapper> m_SectionVertexBuffer;
+    std::vector<float> m_PreviousHeights;   // one a vertex, the heights of the last fill
 
     uint32_t m_InstanceNumber;
     int32_t m_SetUpDone = 0;
     int32_t m_FogOfWarDisabled = 0;
     int32_t m_RebuiltThisFrame = 0;
+    int32_t m_SectionFirstFill = 0;   // set until the new section buffer was filled once
+    int32_t m_SectionReady = 0;
+    int32_t m_SwapPending = 0;
+    int32_t m_LODComputed = 0;
+    int32_t m_CurrentLOD = 0;
+    float m_MorphValue = 0.0f;
+    int32_t m_EdgeMask = 0;
+    int32_t m_EdgeDifference[4] = {};   // by side, as the mask's bits: levels coarser
+    float m_MinHeight = 0.0f;
+    float m_MaxHeight = 0.0f;
     int32_t m_FogState = 0;
     int32_t m_FogFadeActive = 0;
     float m_FogFadeTime = 0.0f;
@@ -170,3 +251,12 @@ float GetTerrainTileRateX();
 float GetTerrainTileRateZ();
 float GetTerrainWaterLevel();
 int32_t IsTerrainNormalMappingEnabled();
+// 0 the normal ground, 1 cloth-map land, 2 cloth-map diffuse, 4 normals,
+// 5 depth, 6 outline.
+int32_t GetTerrainRenderPass();
+// Each selects its pass when the value is nonzero, else pass 0.
+void SelectTerrainRenderPass1(int32_t value);
+void SelectTerrainRenderPass2(int32_t value);
+void SelectTerrainRenderPass4(int32_t flag);
+void SelectTerrainRenderPass5(int32_t flag);
+void SelectTerrainRenderPass6(int32_t flag);

@@ -84,6 +84,7 @@ public:
     void SetRimLightColor1(const float*) override {}
     void SetRimLightColor1(uint32_t) override {}
     void SetRimLightColor1(float, float, float, float) override {}
+    int32_t UpdateLevelOfDetail(const float*) override { return 0; }
     void GetPosition(float out[3]) const override { out[0] = out[1] = out[2] = 0.0f; }
     int32_t GetVertexCountX() const override { return 0; }
     int32_t GetVertexCountZ() const override { return 0; }
