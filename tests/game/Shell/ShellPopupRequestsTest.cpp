@@ -24,7 +24,7 @@
 
 namespace
 {
-uint32_t ReadStoppedClock()
+uint32_t ReadPopupStoppedClock()
 {
     return 0;
 }
@@ -36,7 +36,7 @@ class ShellPopupRequestsTest : public ::testing::Test
 protected:
     ShellPopupRequestsTest() : m_Manager(&m_Root)
     {
-        platform::SetMovieClock(&ReadStoppedClock);
+        platform::SetMovieClock(&ReadPopupStoppedClock);
         InitVideoSystem(nullptr);
         AddMovieFolder((std::filesystem::path(GetTestDataDir()) / "Movies" / "*.mkv").string().c_str());
         m_Root.SetSize(1920, 1080);
