@@ -321,8 +321,11 @@ HRESULT CTerrainGraphic::Update(float seconds)
         m_MapData->RefreshSection(sx, sz, 1);
         // Waits for: CTerrainCalcTexturesTask
         // Waits for: CTerrainEnvironmentMapTask
-        // The normal fade starts from the current map.
-        m_NextNormalTexture = m_NormalTexture;
+        {
+            // The normal fade starts from the current map.
+            std::lock_guard<std::mutex> hold(m_NormalTextureLock);
+            m_NextNormalTexture = m_NormalTexture;
+        }
         m_CliffRebuildMark = 1;
         m_ChasmEdgeRebuildMark = 1;
         m_MapData->ClearEnvironmentSectionChanged(sx, sz);

@@ -4,7 +4,9 @@
 #include "engine/SceneNode.h"
 #include "game/SceneNodes/ITerrainGraphic.h"
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class CFogOfWarMap;
@@ -32,7 +34,10 @@ struct STerrainLODIndexBuffer;
 // Made by CreateTerrainGraphic. Counted from 0; the neighbours, the cliff
 // graphic, the map data and the owned parts are held with one reference
 // each; the scene is borrowed. Threads: set up, updated and asked on the
-// game thread; its device work runs in draw tasks holding a reference.
+// game thread; its device work runs in draw tasks holding a reference, and
+// the level of detail is chosen where it is drawn. m_NormalTextureLock
+// guards the normal-map texture pair and the swap-pending flag, which the
+// section task writes and the game thread's update reads.
 class CTerrainGraphic : public CSceneNode, public ITerrainGraphic
 {
 public:
@@ -148,7 +153,7 @@ public:
     int32_t GetLevelOfDetail() const { return m_CurrentLOD; }
     float GetMorphValue() const { return m_MorphValue; }
     int32_t GetEdgeMask() const { return m_EdgeMask; }
-    int32_t IsSectionReady() const { return m_SectionReady; }
+    int32_t IsSectionReady() const { return m_SectionReady.load(); }
     float GetMinHeight() const { return m_MinHeight; }
     float GetMaxHeight() const { return m_MaxHeight; }
     // Borrowed, null in basic mode or before the set-up.
@@ -158,7 +163,7 @@ public:
     // With a reference for the caller, or null.
     CTextureWrapper* GetNormalTexture() const;
     CTextureWrapper* GetNextNormalTexture() const;
-    int32_t IsSwapPending() const { return m_SwapPending; }
+    int32_t IsSwapPending() const;
     // Marks the sector's other graphics read and clear.
     int32_t m_CliffRebuildMark = 0;
     int32_t m_ChasmEdgeRebuildMark = 0;
@@ -209,8 +214,9 @@ private:
     SmartPtr<CTextureWrapper> m_FogTexture;
     SmartPtr<CTextureWrapper> m_NextFogTexture;
     SmartPtr<CTerrainNormalmap> m_Normalmap;
-    SmartPtr<CTextureWrapper> m_NormalTexture;
-    SmartPtr<CTextureWrapper> m_NextNormalTexture;
+    mutable std::mutex m_NormalTextureLock;
+    SmartPtr<CTextureWrapper> m_NormalTexture;       // guarded by m_NormalTextureLock
+    SmartPtr<CTextureWrapper> m_NextNormalTexture;   // guarded by m_NormalTextureLock
     SmartPtr<CInputLayoutWrapper> m_InputLayout;
     SmartPtr<CVertexBufferWrapper> m_LocalVertexBuffer;
     SmartPtr<CVertexBufferWrapper> m_SectionVertexBuffer;
@@ -221,9 +227,9 @@ private:
     int32_t m_FogOfWarDisabled = 0;
     int32_t m_RebuiltThisFrame = 0;
     int32_t m_SectionFirstFill = 0;   // set until the new section buffer was filled once
-    int32_t m_SectionReady = 0;
-    int32_t m_SwapPending = 0;
-    int32_t m_LODComputed = 0;
+    std::atomic<int32_t> m_SectionReady{0};
+    int32_t m_SwapPending = 0;   // guarded by m_NormalTextureLock
+    std::atomic<int32_t> m_LODComputed{0};
     int32_t m_CurrentLOD = 0;
     float m_MorphValue = 0.0f;
     int32_t m_EdgeMask = 0;

@@ -3,6 +3,7 @@
 #include "engine/BoundingBox.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/StringUtils.h"
+#include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/GFXInputLayout.h"
 #include "engine/Renderer/GFXResourceTypes.h"
@@ -141,7 +142,8 @@ HRESULT CTerrainGraphic::CreateLocalVertexBuffer()
     std::vector<float> vertices(size_t(m_VertexCount) * 4);
     const float stepU = rateX / float(m_VerticesX - 1);
     const float stepV = rateZ / float(m_VerticesZ - 1);
-    // Summed step by step, as the neighbouring sectors' seams were matched.
+    // Summed step by step along the row and down the columns, not
+    // multiplied: the ground tiling was laid out with these sums.
     float v = 0.0f;
     size_t at = 0;
     for (int32_t r = 0; r < m_VerticesZ; ++r, v += stepV) {
@@ -204,6 +206,7 @@ int32_t CTerrainGraphic::CreateSectionVertexBuffer()
 void CTerrainGraphic::TakeNormalTexture(CTextureWrapper* texture)
 {
     // The render fades from the current normals to the next ones.
+    std::lock_guard<std::mutex> hold(m_NormalTextureLock);
     if (!m_NormalTexture) {
         m_NormalTexture.Attach(texture);
         return;
@@ -241,6 +244,7 @@ void CTerrainGraphic::SetSectorBoundingBox()
 
 HRESULT CTerrainGraphic::FillSectionVertexBuffer(int32_t firstFill)
 {
+    GFX_THREAD_ONLY();
     if (!m_SectionVertexBuffer || !m_SectionVertexBuffer->IsLoaded()) {
         return E_FAIL;
     }
@@ -362,7 +366,7 @@ float CTerrainGraphic::GetMorphTargetHeight(int32_t column, int32_t row, int32_t
 
 int32_t CTerrainGraphic::UpdateLevelOfDetail(const float eye[3])
 {
-    if (m_LODComputed != 0) {
+    if (m_LODComputed.load() != 0) {
         return m_CurrentLOD;
     }
     const int32_t levels = m_LODManager ? int32_t(m_LODManager->GetLevelCount()) : 0;
@@ -480,6 +484,7 @@ HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique)
 
 CTextureWrapper* CTerrainGraphic::GetNormalTexture() const
 {
+    std::lock_guard<std::mutex> hold(m_NormalTextureLock);
     if (m_NormalTexture) {
         m_NormalTexture->AddRef();
     }
@@ -488,10 +493,17 @@ CTextureWrapper* CTerrainGraphic::GetNormalTexture() const
 
 CTextureWrapper* CTerrainGraphic::GetNextNormalTexture() const
 {
+    std::lock_guard<std::mutex> hold(m_NormalTextureLock);
     if (m_NextNormalTexture) {
         m_NextNormalTexture->AddRef();
     }
     return m_NextNormalTexture.Get();
+}
+
+int32_t CTerrainGraphic::IsSwapPending() const
+{
+    std::lock_guard<std::mutex> hold(m_NormalTextureLock);
+    return m_SwapPending;
 }
 
 void CTerrainGraphic::QueueCreateSectionVertexBuffer()

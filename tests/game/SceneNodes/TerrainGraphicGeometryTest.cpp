@@ -11,6 +11,7 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/Map/MapData.h"
 #include "game/Map/MapDataRecords.h"
+#include "game/OrvaneShell.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainCreateSectionVBTask.h"
 #include "game/SceneNodes/TerrainLODManager.h"
@@ -372,6 +373,28 @@ TEST_F(TerrainGeometryTest, AOneSectorMapIsEdgeOnEverySideAndDrawsItsCentreAlone
     terrain->GetGeometryBuffers(buffers);
     ASSERT_EQ(buffers.size(), 1u);
     EXPECT_EQ(buffers[0], &terrain->GetLODManager()->GetLevel(2)->centreBuffers[0]);
+}
+
+TEST_F(TerrainGeometryTest, BasicModeSectorsAreFlatQuadsAtTheWaterLevel)
+{
+    MakeMap(1, 1);
+    SetProductHeights();
+    CreateGameShell();
+    ASSERT_NE(GetOrvaneShell(), nullptr);
+    std::unique_ptr<COrvaneShell> shell(GetOrvaneShell());
+    shell->ParseCommandLine("-BASIC");
+    SmartPtr<CTerrainGraphic> terrain = Make(0, 0);
+    EXPECT_EQ(terrain->GetVertexCountX(), 2);
+    EXPECT_EQ(terrain->GetNormalmap(), nullptr);
+    std::vector<SReadSectionVertex> vertices = ReadBuffer<SReadSectionVertex>(terrain->GetSectionVertexBuffer());
+    ASSERT_EQ(vertices.size(), 4u);
+    for (const SReadSectionVertex& vertex : vertices) {
+        EXPECT_FLOAT_EQ(vertex.height, 30.0f);
+        EXPECT_FLOAT_EQ(vertex.morphTargetHeight, 30.0f);
+        EXPECT_FLOAT_EQ(vertex.normal[1], 1.0f);
+    }
+    EXPECT_FLOAT_EQ(terrain->GetMinHeight(), 30.0f);
+    EXPECT_FLOAT_EQ(terrain->GetMaxHeight(), 30.0f);
 }
 
 TEST_F(TerrainGeometryTest, GridsPastSixteenBitIndicesAreRefused)
