@@ -28,7 +28,8 @@
 class COnlineConnection
 {
 public:
-    static constexpr size_t MAX_LINE_BYTES = 65536;
+    // A saved game travels in one line, base64: a few megabytes.
+    static constexpr size_t MAX_LINE_BYTES = 16u * 1024u * 1024u;
     static constexpr uint32_t REPLY_WAIT_MS = 5000;
     // How long Close waits for a callback that is still running.
     static constexpr uint32_t HANDLER_WAIT_MS = 2000;

@@ -7,6 +7,7 @@
 
 #include "engine/Multiplayer/MPMessageIds.h"
 #include "engine/Multiplayer/MultiplayerEngine.h"
+#include "game/multiplayer/MessageFields.h"
 #include "game/multiplayer/MultiplayerMessages.h"
 #include "game/multiplayer/PlayerMPData.h"
 #include "platform/net/BitStream.h"
@@ -251,8 +252,9 @@ void CGameServerRouter::Route(SConnection& sender, COrvaneGameMsgHeader& header,
             targets.push_back(host);
         }
     } else if (extendedId == ORVANE_MP_MSG_FAILED_TO_LOAD_GAME) {
-        // The host keeps the game: it saves it on the service.
-        SConnection* host = FindPlayer(sender.gameId, game.hostId);
+        // The host keeps the game: it saves it on the service, its own
+        // request included.
+        SConnection* host = fromHost ? &sender : FindPlayer(sender.gameId, game.hostId);
         if (host != nullptr) {
             targets.push_back(host);
         }
@@ -275,6 +277,9 @@ void CGameServerRouter::Route(SConnection& sender, COrvaneGameMsgHeader& header,
     CBitStream& in = header.GetStream();
     const uint32_t bodyStart = in.GetReadOffset() / 8;
     const uint32_t bodyLength = in.GetNumberOfBytesUsed() - bodyStart;
+    if (fromHost && extendedId == ORVANE_MP_MSG_TURN_STATE) {
+        KeepTurnState(game, in, in.GetReadOffset());
+    }
     if (fromHost && extendedId == ORVANE_MP_MSG_CHANGE_WORLD_SETTINGS) {
         game.worldSettings.assign(in.GetData() + bodyStart, in.GetData() + bodyStart + bodyLength);
         game.worldBuild = header.GetBuildNumber();
@@ -295,7 +300,10 @@ void CGameServerRouter::Route(SConnection& sender, COrvaneGameMsgHeader& header,
     out.SetReserved(sender.serviceId);
     CBitStream message;
     out.Write(message, messageId, timeStamped, extendedId);
-    if (bodyLength > 0) {
+    if (extendedId == ORVANE_MP_MSG_FAILED_TO_LOAD_GAME && bodyLength == 0) {
+        // A save request: the host gets the game's save data with it.
+        AddSaveData(message, sender, game);
+    } else if (bodyLength > 0) {
         message.Write(in.GetData() + bodyStart, bodyLength);
     }
     SMPMessageTransport transport{HIGH_PRIORITY, RELIABLE_ORDERED, SERVER_CHANNEL};
@@ -441,6 +449,37 @@ void CGameServerRouter::SendWorldSettings(const SConnection& to, const SGame& ga
     message.Write(game.worldSettings.data(), uint32_t(game.worldSettings.size()));
     Deliver({const_cast<SConnection*>(&to)}, message, SERVER_CHANNEL);
     Print("world settings of game %u to %u", to.gameId, to.serviceId);
+}
+
+void CGameServerRouter::KeepTurnState(SGame& game, CBitStream& body, uint32_t bodyStart)
+{
+    int32_t turn = 0;
+    std::vector<uint8_t> state;
+    const bool read = body.Read(turn) && ReadWholeBlob(body, state) && !state.empty();
+    body.SetReadOffset(bodyStart);
+    if (!read) {
+        Print("WARNING: the host's turn state is cut short: not kept");
+        return;
+    }
+    game.savedTurn = turn;
+    game.savedState.swap(state);
+}
+
+void CGameServerRouter::AddSaveData(CBitStream& message, const SConnection& asking, const SGame& game)
+{
+    if (game.savedState.empty()) {
+        Print("WARNING: player %u asked to save game %u, which has no turn state yet: sent without save data",
+              asking.serviceId, asking.gameId);
+        return;
+    }
+    SMPFailedToLoadGameBody body;
+    body.title = "Game " + std::to_string(asking.gameId);
+    body.description = "Turn " + std::to_string(game.savedTurn);
+    body.saveBytes = game.savedState;
+    body.turn = uint32_t(game.savedTurn);
+    WriteFailedToLoadGameBody(message, body);
+    Print("save data of game %u (turn %d, %zu bytes) for player %u's request", asking.gameId, int(game.savedTurn),
+          game.savedState.size(), asking.serviceId);
 }
 
 void CGameServerRouter::Tick(uint64_t nowMs)

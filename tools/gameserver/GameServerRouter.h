@@ -34,6 +34,9 @@ struct SGameServerSettings
 //     every other player of the game, except ORVANE_MP_MSG_SEND_EVENT and
 //     ORVANE_MP_MSG_FAILED_TO_LOAD_GAME (to the game's host alone) and the
 //     host's MP_MSG_START_GAME (to every player, the host included);
+//   - hands a player's ORVANE_MP_MSG_FAILED_TO_LOAD_GAME without a body
+//     (the in-game save on the service) to the host, the host's own back to
+//     it, with the host's last ORVANE_MP_MSG_TURN_STATE as the save data;
 //   - grants host tokens (132 -> 133), answers version pings (122 -> 123),
 //     hands a newcomer the host's world settings as 108, tells the others
 //     when a player quits (118) or is lost (131), asks another player to
@@ -86,6 +89,8 @@ private:
         bool started = false;
         uint64_t turnStartMs = 0;
         uint64_t lastCountMs = 0;
+        std::vector<uint8_t> savedState;      // the host's last turn state: a saved game
+        int32_t savedTurn = 0;
     };
 
     void OnMessage(SConnection& connection, const uint8_t* bytes, uint32_t length);
@@ -96,6 +101,12 @@ private:
     void AnswerVersionPing(const Packet& packet);
     void GrantHostToken(const Packet& packet);
     void SendWorldSettings(const SConnection& to, const SGame& game);
+    // The host's last turn state, kept to answer a save request.
+    void KeepTurnState(SGame& game, CBitStream& body, uint32_t bodyStart);
+    // A player's ORVANE_MP_MSG_FAILED_TO_LOAD_GAME without a body asks to
+    // save the game on the service: the host gets it with the game's name,
+    // the turn and the host's last turn state as its body.
+    void AddSaveData(CBitStream& message, const SConnection& asking, const SGame& game);
     void CountTurn(uint32_t gameId, SGame& game, uint64_t nowMs);
 
     SConnection* FindPlayer(uint32_t gameId, uint32_t serviceId);

@@ -20,7 +20,8 @@ class CServiceState;
 class COnlineServiceServer
 {
 public:
-    static constexpr size_t MAX_LINE_BYTES = 65536;
+    // A saved game travels in one line, base64: a few megabytes.
+    static constexpr size_t MAX_LINE_BYTES = 16u * 1024u * 1024u;
 
     explicit COnlineServiceServer(CServiceState& state);
     ~COnlineServiceServer();
