@@ -30,6 +30,11 @@ public:
 
     // Appends the id and a copy of the text; a null text adds neither.
     void AddPlayer(uint32_t servicePlayerId, const char* playerData);
+    void ClearPlayers()
+    {
+        m_PlayerIDs.clear();
+        m_PlayerData.clear();
+    }
 
     void SetSavedGameID(uint32_t id) { m_SavedGameID = id; }
     void SetTitleText(const std::string& text) { m_TitleText = text; }

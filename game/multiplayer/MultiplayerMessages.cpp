@@ -394,6 +394,9 @@ void WriteAddAIPlayerBody(CBitStream& stream, const SMPAddAIPlayerBody& body)
     stream.Write(body.allyId);
     stream.Write(body.entityId);
     stream.Write(body.championId);
+    if (!body.record.empty()) {
+        WriteBlob(stream, body.record.data(), uint32_t(body.record.size()));
+    }
 }
 
 int ReadAddAIPlayerBody(CBitStream& stream, SMPAddAIPlayerBody& body)
@@ -403,7 +406,10 @@ int ReadAddAIPlayerBody(CBitStream& stream, SMPAddAIPlayerBody& body)
         !stream.Read(read.championId)) {
         return 0;
     }
-    body = read;
+    if (stream.GetNumberOfUnreadBits() != 0 && !ReadWholeBlob(stream, read.record)) {
+        return 0;
+    }
+    body = std::move(read);
     return 1;
 }
 

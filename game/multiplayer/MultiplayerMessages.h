@@ -268,17 +268,19 @@ private:
 };
 
 // Kind 4 (ORVANE_MP_MSG_ADD_AI_PLAYER), after a plain header: one layout
-// for sender and receiver, four uint32 in this order.
+// for sender and receiver, four uint32 in this order, then the computer
+// player as an "AIPlayer" archive (a blob; absent or empty: none).
 struct SMPAddAIPlayerBody
 {
     uint32_t servicePlayerId = 0;
     uint32_t allyId = 0;
     uint32_t entityId = 0;
     uint32_t championId = 0;
+    std::vector<uint8_t> record;
 };
 void WriteAddAIPlayerBody(CBitStream& stream, const SMPAddAIPlayerBody& body);
-// 1 when all four were read; 0 when the message is cut short (body left as
-// it was).
+// 1 when all four were read (and the record, when one follows); 0 when the
+// message is cut short (body left as it was).
 int ReadAddAIPlayerBody(CBitStream& stream, SMPAddAIPlayerBody& body);
 
 // Kind 18 (ORVANE_MP_MSG_FAILED_TO_LOAD_GAME), after a plain header: one

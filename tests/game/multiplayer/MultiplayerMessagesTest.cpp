@@ -438,9 +438,24 @@ TEST_F(WorldSetupTest, DamagedBodiesLeaveTheContextAlone)
 TEST(MultiplayerMessages, AddComputerPlayerAndFailedLoadBodiesHaveOneLayout)
 {
     CBitStream aiStream;
-    WriteAddAIPlayerBody(aiStream, {0x01020304u, 2, 6, 17});
+    WriteAddAIPlayerBody(aiStream, {0x01020304u, 2, 6, 17, {}});
     const ByteList ai = Bytes(aiStream);
     EXPECT_EQ(ai, (ByteList{1, 2, 3, 4, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0, 17}));
+    // The computer player's record follows as a blob.
+    CBitStream withRecordStream;
+    WriteAddAIPlayerBody(withRecordStream, {1, 2, 6, 17, {0xAB, 0xCD}});
+    const ByteList withRecord = Bytes(withRecordStream);
+    EXPECT_EQ(withRecord, (ByteList{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 6, 0, 0, 0, 17, 0, 0, 0, 2, 0xAB, 0xCD}));
+    SMPAddAIPlayerBody recordRead;
+    CBitStream withRecordIn(withRecord.data(), uint32_t(withRecord.size()));
+    ASSERT_EQ(ReadAddAIPlayerBody(withRecordIn, recordRead), 1);
+    EXPECT_EQ(recordRead.record, (std::vector<uint8_t>{0xAB, 0xCD}));
+    // A record claiming more bytes than came is refused.
+    ByteList cutRecord(withRecord.begin(), withRecord.end() - 1);
+    CBitStream cutRecordIn(cutRecord.data(), uint32_t(cutRecord.size()));
+    SMPAddAIPlayerBody cutRead;
+    EXPECT_EQ(ReadAddAIPlayerBody(cutRecordIn, cutRead), 0);
+    EXPECT_TRUE(cutRead.record.empty());
 
     SMPFailedToLoadGameBody saved;
     saved.title = "ab";
