@@ -87,6 +87,16 @@ bool MarkTerrainLocalBufferFilled(const std::string& name)
     return !filled.names.insert(name).second;
 }
 
+// The whole part of a tile rate for a buffer name; a rate from a bad map
+// (negative, not a number, huge) must not be converted unchecked.
+unsigned long WholeTerrainTileRate(float rate)
+{
+    if (!(rate >= 0.0f)) {
+        return 0;
+    }
+    return rate < 1.0e9f ? static_cast<unsigned long>(rate) : 1000000000ul;
+}
+
 // The sides in the order their edge strips are drawn: +x, -x, -z, +z.
 constexpr int32_t TERRAIN_EDGE_DRAW_ORDER[4] = {0, 1, 3, 2};
 // The neighbour across each side: +x, -x, +z, -z.
@@ -126,7 +136,7 @@ HRESULT CTerrainGraphic::CreateLocalVertexBuffer()
     const float rateZ = GetTerrainTileRateZ();
     std::string name;
     FormatString(name, "%s_%lu_%lu_%lu", "TerrainLocalVertBuffer", static_cast<unsigned long>(m_VertexCount),
-                 static_cast<unsigned long>(rateX), static_cast<unsigned long>(rateZ));
+                 WholeTerrainTileRate(rateX), WholeTerrainTileRate(rateZ));
     const uint32_t bytes = uint32_t(m_VertexCount) * TERRAIN_LOCAL_VERTEX_BYTES;
     if (!m_LocalVertexBuffer) {
         m_LocalVertexBuffer.Attach(resources.Get()->GetVertexBuffer(name.c_str(), bytes, GFXBUFFERACCESS_STATIC, 0,
@@ -389,7 +399,9 @@ int32_t CTerrainGraphic::UpdateLevelOfDetail(const float eye[3])
         const float dz = eye[2] - m_Centre[2];
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
         const float band = TERRAIN_LOD_DISTANCE / float(levels - 2);
-        const int32_t level = std::min(int32_t(std::floor(distance / band)), levels - 2);
+        const float bands = distance / band;
+        // An eye at no real distance (not a number) takes the last band.
+        const int32_t level = bands < float(levels - 2) ? int32_t(std::floor(bands)) : levels - 2;
         m_CurrentLOD = level;
         if (level < levels - 2) {
             m_MorphValue = (distance - band * float(level)) / (band * float(level + 1) - band * float(level));

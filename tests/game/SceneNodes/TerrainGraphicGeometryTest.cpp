@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -241,6 +242,7 @@ TEST_F(TerrainGeometryTest, LevelOfDetailFollowsTheEyesDistanceInBands)
         {"band 1 begins", 8000.0f, 1, 0.0f},
         {"20000 away", 20000.0f, 2, 0.5f},
         {"past the last band", 50000.0f, 5, 0.0f},
+        {"an eye at no real distance", std::nanf(""), 5, 0.0f},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
