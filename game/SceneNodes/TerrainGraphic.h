@@ -53,8 +53,9 @@ public:
 
     // The map data is held; mapper is the sector mapper of the map (borrowed:
     // the world keeps it). 0, or 1 (nothing kept but the released old map)
-    // without a mapper or map data. Also sets the process-wide water level
-    // and tile rates.
+    // without a mapper or map data, or ("ERROR: ") for a sector of more
+    // vertices than 16-bit indices reach. Also sets the process-wide water
+    // level and tile rates.
     int32_t SetMapData(CMapData* mapData, CSectorMapper* mapper, int32_t sectorX, int32_t sectorZ,
                        float waterLevel, float tileRateX, float tileRateZ);
     // S_OK at once when already initialised, E_FAIL without a draw manager,
