@@ -57,8 +57,12 @@
 #include "game/DrawNodeOptions.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
+#include "game/Screens/GameLobbyWnd.h"
 #include "game/Screens/MessageBoxWnd.h"
+#include "game/Screens/MultiplayerGameListWnd.h"
+#include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Defs/AllDefinitions.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -1139,6 +1143,14 @@ void COrvaneShell::GameInitialize()
     // tree deletes it.
     if (m_RootWindow) {
         new CMessageBoxWnd(m_RootWindow);
+        // The online game's lobby (popup kind 13) and its chat dialog, kept
+        // hidden until the client asks for them.
+        new CGameLobbyWnd(m_RootWindow);
+        new CChatDialogWnd(m_RootWindow);
+        // The custom game list (popup kind 14) and the password dialog
+        // (kind 16), hidden until the client or the list asks for them.
+        new CMultiplayerGameListWnd(m_RootWindow);
+        new CPasswordDialogWnd(m_RootWindow);
     }
     // Flavour texts load into it.
     CreateFlavorTextManager();

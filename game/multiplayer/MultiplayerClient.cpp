@@ -8,6 +8,7 @@
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadId.h"
+#include "engine/Services/CrashReporter.h"
 #include "engine/Data/PropertyBucket.h"
 #include "engine/GUI/MessageData.h"
 #include "engine/Multiplayer/MPMessageIds.h"
@@ -21,6 +22,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Screens/MultiplayerPrompts.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameThreadRequests.h"
@@ -184,6 +186,10 @@ CMultiplayerClient::~CMultiplayerClient()
     }
     delete[] m_PendingSavedGame;
     m_PendingSavedGame = nullptr;
+    // A list fetched by a client that was never started.
+    QLNFreeAchievementsListExA(m_Achievements, m_AchievementCount, 1);
+    m_Achievements = nullptr;
+    m_AchievementCount = 0;
     m_Password.clear();
 }
 
@@ -258,9 +264,14 @@ int CMultiplayerClient::Initialize()
     // 7. The chat log.
     m_ChatLogPath = JoinFolder(sharedFolder, "SundermoorChat.txt");
 
-    // 8. The crash upload is the service features' (OnUnhandledException):
-    // until it is built no report hook is set, and the reporter keeps its
-    // archives for a later hook.
+    // 8. The crash upload: the reporter hands over the archives it made at
+    // this start (of the last run's crash), which go up at once.
+    if (m_CrashReporter == nullptr && shell != nullptr) {
+        m_CrashReporter = shell->GetCrashReporter();
+    }
+    if (m_CrashReporter != nullptr) {
+        m_CrashReporter->SetReportHook(&CMultiplayerClient::OnCrashReport);
+    }
 
     // 9. The automatic log-in.
     if (m_AutoLogin.load() != 0) {
@@ -304,6 +315,9 @@ void CMultiplayerClient::Shutdown()
         return;
     }
     m_UserNick.clear();
+    if (m_CrashReporter != nullptr) {
+        m_CrashReporter->SetReportHook(nullptr);
+    }
     if (m_Engine != nullptr) {
         m_Engine->Shutdown(1);
     }
@@ -486,7 +500,7 @@ int CMultiplayerClient::ShowMultiplayerScreen(int setUp)
     }
     // Waits for: CTitleWnd (shown first whenever it exists and is hidden)
     if (m_QuickMatch.load() != 0) {
-        return ShowQuickMatchScreen(setUp);
+        return ShowQuickMatchScreen(1);
     }
     QueuePopup(IsConnectedToGameServer() != 0 ? POPUP_GAME_LOBBY : POPUP_GAME_LIST);
     return 1;
@@ -512,6 +526,7 @@ void CMultiplayerClient::LeaveGame(int keepScreen)
         m_SavedGameBeingLoaded = nullptr;
     }
     m_LoadingSavedGame = 0;
+    m_InQuickMatchQueue = 0;
 
     // 2.
     if (m_Engine != nullptr) {
@@ -657,78 +672,7 @@ void CMultiplayerClient::SetAutoLogin(int value, int tryNow)
     }
 }
 
-// --- The local user ---------------------------------------------------------------------------
-
-void CMultiplayerClient::SetUpLocalUser()
-{
-    // The service lock before the record's: the log-in holds the service
-    // lock when the library's callback sets the user up.
-    CRecursiveLockGuard serviceFirst(m_ServiceLock);
-    CRecursiveLockGuard hold(m_RecordLock);
-    // 1.
-    if (m_LocalRecord == nullptr) {
-        m_LocalRecord = new CPlayerMPData;
-        m_LocalRecord->SetLocal(true);
-        m_LocalRecord->SetBuildNumber(GAME_BUILD_NUMBER);
-    }
-    // 2.
-    {
-        CRecursiveLockGuard service(m_ServiceLock);
-        m_LocalRecord->SetServicePlayerID(QLNGetUserPlayerID());
-    }
-    // 3. Only once the definitions are there.
-    if (GetFactionCount() > 0) {
-        CUnitType* sovereign = FindUnitTypeByName(m_LocalRecord->GetSovereignName().c_str());
-        std::string sovereignName = m_LocalRecord->GetSovereignName();
-        if (sovereign == nullptr) {
-            CPrefs* prefs = GetPrefs();
-            sovereignName =
-                prefs != nullptr ? prefs->GetString("RaceSetup", "LastSovereign", "Sovereign_Corwen") : "Sovereign_Corwen";
-            sovereign = FindUnitTypeByName(sovereignName.c_str());
-            if (sovereign == nullptr) {
-                DebugMessage("MULTIPLAYER WARNING: Cannot find a sovereign for initializing the local player, invalid "
-                             "sovereign internal name %s",
-                             sovereignName.c_str());
-            }
-        }
-        ChooseSovereign(sovereignName.c_str());
-        CFactionConfig* faction = FindFactionByName(m_LocalRecord->GetFactionName().c_str());
-        if (faction == nullptr && sovereign != nullptr) {
-            faction = FindFactionByName(sovereign->GetFactionToLead().c_str());
-            if (faction == nullptr) {
-                DebugMessage("MULTIPLAYER WARNING: Sovereign %s has invalid faction to lead %s, picking a random "
-                             "faction",
-                             sovereignName.c_str(), sovereign->GetFactionToLead().c_str());
-            }
-        }
-        if (faction == nullptr) {
-            faction = GetRandomMajorFaction();
-        }
-        SetLocalFaction(faction);
-        if (faction != nullptr) {
-            faction->Release();
-        }
-        if (sovereign != nullptr) {
-            sovereign->Release();
-        }
-    }
-    // 4. The service's view of the user. The league and rank badges are the
-    // sign-in screens' (issue 71) and are not kept here.
-    CRecursiveLockGuard service(m_ServiceLock);
-    if (char* nick = QLNGetUserNickA()) {
-        m_UserNick = nick;
-        QLNFreeStringA(nick);
-    }
-    if (SQLNPlayerData* user = QLNGetUserPlayerDataExA()) {
-        const char* name = user->name != nullptr ? user->name : "";
-        QLNSetIRCUserInfoA(name, 0, 0, 0);
-        m_LocalRecord->SetPlayerName(name);
-        m_LocalRecord->SetServicePlayerID(user->playerId);
-        const char* avatar = QLNGetUserAvatarImageFilenameA();
-        m_LocalRecord->SetAvatarImageFile(avatar != nullptr ? avatar : "");
-        QLNFreePlayerDataExA(user);
-    }
-}
+// --- Records ----------------------------------------------------------------------------------
 
 CPlayerMPData* CMultiplayerClient::FindRemoteRecord(uint32_t serviceId) const
 {
@@ -814,8 +758,9 @@ EMPClientState CMultiplayerClient::GetState() const
     if (IsAssigned(GetServerAddress())) {
         return EMPClientState::CONNECTING;
     }
-    // The quick-match queue (QuickStartGame) is not built: "queue" is never
-    // entered yet.
+    if (m_InQuickMatchQueue.load() != 0) {
+        return EMPClientState::QUEUE;
+    }
     return m_LoggedIn.load() != 0 ? EMPClientState::LOGGED_IN : EMPClientState::LOGGED_OUT;
 }
 
@@ -928,7 +873,8 @@ void CMultiplayerClient::OnHostTokenTimeout()
         }
         client->QuitGame(0);
         client->QueuePopup(POPUP_GAME_LIST);
-        // Waits for: CCannotGetHostToken
+        SmartPtr<CCannotGetHostToken> box(new CCannotGetHostToken());
+        client->QueuePopup(POPUP_MESSAGE_BOX, box.Get());
         client->ShowMultiplayerScreen(0);
     });
 }
@@ -1203,53 +1149,4 @@ int CMultiplayerClient::ShowAchievementsScreen()
     }
     CRecursiveLockGuard hold(m_OverlayLock);
     return QLNShowAchievementsScreen(1) != 0 ? 1 : 0;
-}
-
-// --- Later Parts' operations (quick match, service features): not built --------------------------
-
-int CMultiplayerClient::ShowQuickMatchScreen(int /*setUp*/)
-{
-    return 0;
-}
-
-int CMultiplayerClient::JoinMatchedGame()
-{
-    return 0;
-}
-
-int CMultiplayerClient::OnHostedGameReady()
-{
-    return 0;
-}
-
-int CMultiplayerClient::CheckForUpdate()
-{
-    return 0;
-}
-
-int CMultiplayerClient::UnlockAchievement(uint32_t /*achievementId*/)
-{
-    return 0;
-}
-
-int CMultiplayerClient::SetQuickMatchStatus(const char* /*key*/)
-{
-    return 0;
-}
-
-void CMultiplayerClient::OnLobbyChatMessage(const char* /*channel*/, const char* /*user*/, const char* /*text*/)
-{
-}
-
-void CMultiplayerClient::OnLobbyChatUserList(const char* /*channel*/, uint32_t /*count*/, SQLNChatUser* /*list*/)
-{
-}
-
-int32_t CMultiplayerClient::OnQuickMatchButton(const char* /*control*/, uint32_t /*event*/)
-{
-    return 0;
-}
-
-void CMultiplayerClient::OnMatchmakingResponse(uint32_t /*playersInQueue*/)
-{
 }

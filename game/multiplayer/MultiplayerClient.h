@@ -17,9 +17,11 @@
 
 class CAIPlayerData;
 class CAvailableGameMsgData;
+class CCrashReporter;
 class CBitStream;
 class CFactionConfig;
 class CMessageData;
+class CMultiplayerMapData;
 class CMPSaveGameMsgData;
 class CMultiplayerEngine;
 class COrvaneGameMsgHeader;
@@ -37,7 +39,9 @@ class CThreadWaitingForHostTokenHelper;
 class CUnitType;
 class IMultiplayerPlayerDataFunctorHelper;
 struct SMPAddAIPlayerBody;
+struct SVersionPongInfo;
 struct SQLNAchievement;
+struct SCrashRecord;
 struct SQLNChatUser;
 
 // Where the client stands, derived from its flags (see GetState); the names
@@ -52,6 +56,14 @@ enum class EMPClientState : int32_t
     LOBBY,             // "lobby": connected, the game not started
     TOKEN,             // "token": the host waits for its host token
     STARTED            // "started"
+};
+
+// A line of the service's lobby chat channel, held for the game list.
+struct SLobbyChatLine
+{
+    std::string channel;
+    std::string user;
+    std::string text;
 };
 
 // One player colour of "MultiplayerColors.xml"; 0 where the file gave none.
@@ -260,16 +272,8 @@ public:
     // The entry of the "MultiplayerClient" string table, or the key itself.
     static const char* GetClientText(const char* key);
 
-    // Later Parts' operations that the lifecycle calls; they answer failure
-    // (or do nothing) until built.
     int ShowModsScreen();
     int ShowAchievementsScreen();
-    int ShowQuickMatchScreen(int setUp);
-    int JoinMatchedGame();
-    int OnHostedGameReady();
-    int CheckForUpdate();
-    int UnlockAchievement(uint32_t achievementId);
-    int SetQuickMatchStatus(const char* key);
     // Overlay calls under the overlay lock.
     int SetOverlayControlText(const char* screen, const char* control, const char* text);
     int EnableQuickMatchUpdates(int32_t state);
@@ -279,10 +283,114 @@ public:
     // The game list's step before the player creates a game: this player is
     // host; the server-list refresh stops.
     void BecomeHost();
+
+    // ===================================================================
+    // Quick match and the game-server list (MultiplayerClientQuickMatch.cpp)
+    // ===================================================================
+
+    // Quick match := 1; the quick-match screen shown.
+    int OpenQuickMatch();
+    // The service's quick-match screen shown (1) or hidden (0); the first
+    // showing sets the status to "DefaultMultiplayerStatus", every showing
+    // names the local sovereign ("Option1Text") and faction ("Option2Text").
+    int ShowQuickMatchScreen(int show);
+    // The screen's callback (the service's event thread): acts only on a
+    // press (event 8) of "1v1Btn", "2v2Btn", "CustomGameBtn", "Option1Btn",
+    // "FindMatchBtn" or "CancelBtn". Always 0.
+    static int32_t OnQuickMatchButton(const char* control, uint32_t event);
+    // Joins the service's queue in the current match mode; the mode buttons
+    // are disabled while queued. 0 when the service refused ("FindMatchBtn"
+    // enabled again).
+    int QuickStartGame();
+    // The service's matchmaking callback: the status text from its last
+    // response of kind 14 (BuildMatchmakingText); a code 0 answer naming a
+    // server becomes the server address.
+    static void OnMatchmakingResponse(uint32_t playersInQueue);
+    // The status text of a matchmaking answer (code, its XML, the players
+    // in the queue); for code 0 the server it names, when it names one.
+    static std::string BuildMatchmakingText(uint32_t code, const char* xml, uint32_t playersInQueue,
+                                            std::string* serverHostOut, uint32_t* serverPortOut);
+    // "QuickMatchStatus" := the "MultiplayerClient" text of the key.
+    int SetQuickMatchStatus(const char* key);
+    // Matchmaking made a game: a player who is not host connects to its
+    // server; the host sets it up (map, online map settings) and asks its
+    // host token. Game thread.
+    int JoinMatchedGame();
+    int OnHostedGameReady();
+    // The settings an online game's world is generated with, on the game
+    // context's map settings, for the map. 0 without a map or settings.
+    int ApplyOnlineMapSettings(CMultiplayerMapData* map);
+    int IsInQuickMatchQueue() const { return m_InQuickMatchQueue.load(); }
+
+    // The background refresh of the game-server list: started anew (the
+    // engine started as a client when it is not), stopped, or asked to
+    // refresh on its next pass.
+    void StartServerListRefresh();
+    void StopServerListRefresh();
+    void RefreshServerListNow();
+    int IsServerListRefreshing();
+    // Copies of the refreshed servers, each with one reference for the
+    // caller; empty while no refresh runs.
+    std::vector<CServerData*> CopyRefreshedServers();
+    // Pings every available server of the list with the query text.
+    void PingServers(const std::vector<CServerData*>& list, const char* text);
+    // A game server's version answer (engine thread) for the refresh.
+    void UpdateRefreshedServer(const SystemAddress& sender, const SVersionPongInfo& info, bool available);
+
+    // ===================================================================
+    // Chat and the service's user-level features (MultiplayerClientChat.cpp,
+    // MultiplayerClientServices.cpp, MultiplayerClientCrashUpload.cpp)
+    // ===================================================================
+
+    // The lobby channel "#orvane_lobby": the game list switches to it when
+    // it is shown and leaves it when it is hidden. 1 when the service took it.
+    int SwitchLobbyChannel();
+    int LeaveLobbyChannel();
+    int IsInLobbyChannel() const { return m_InLobbyChannel.load(); }
+    // The service library's chat callbacks (its event thread). A lobby line
+    // is kept for the game list only while the game list is shown (it is in
+    // the lobby channel) and the text is not empty; the user list is handed
+    // back at once (it is not shown).
     static void OnLobbyChatMessage(const char* channel, const char* user, const char* text);
     static void OnLobbyChatUserList(const char* channel, uint32_t count, SQLNChatUser* list);
-    static int32_t OnQuickMatchButton(const char* control, uint32_t event);
-    static void OnMatchmakingResponse(uint32_t playersInQueue);
+    static void FreeChatUserList(uint32_t count, SQLNChatUser* list);
+    // Game thread: what came since the last call, oldest first, under the
+    // chat lock. TakeChatLines: the game server's lines (MP_MSG_LOBBY_CHAT_MSG
+    // 111 or MP_MSG_GAME_CHAT 112, text) for the chat windows;
+    // TakeLobbyChatLines: the lobby channel's, for the game list's chat view.
+    // At most MAX_HELD_CHAT_LINES of each wait; older ones give way.
+    std::vector<std::pair<uint32_t, std::string>> TakeChatLines();
+    std::vector<SLobbyChatLine> TakeLobbyChatLines();
+    static constexpr size_t MAX_HELD_CHAT_LINES = 256;
+
+    // The title screen's question, once per user: when auto-login is off and
+    // the user's registry value "AutoLoginPrompt" is missing or 0, queues the
+    // CAutoLoginPrompt box (popup kind 61) and writes the value 1. 1 when
+    // the box was queued.
+    int ShowAutoLoginPrompt();
+    // 0 without an internet connection (the service not reached). Otherwise
+    // the update-check thread (made on first use) is woken unless a check is
+    // pending or the update state is set; 1.
+    int CheckForUpdate();
+    // The update-check thread found no update: the next check may wake it.
+    void OnUpdateCheckIdle() { m_UpdateCheckPending = 0; }
+    int IsUpdateCheckPending() const { return m_UpdateCheckPending.load(); }
+    // Only logged in: shows the service's dialog for the user's achievement
+    // of that id, at most once per cached list (fetched on first use and
+    // again for another user). 1 when the dialog was posted.
+    int UnlockAchievement(uint32_t achievementId);
+
+    // The crash reporter whose report hook Initialize sets (borrowed; it
+    // outlives the client). Null, the default, is the shell's.
+    void SetCrashReporter(CCrashReporter* reporter) { m_CrashReporter = reporter; }
+    // The report hook (main thread, at the start after a crash): uploads the
+    // archive the reporter made through the process-wide client.
+    static void OnCrashReport(const SCrashRecord& exception, const char* archivePath, const char* timeText);
+    // Fills the service's crash record (location from the dump's faulting
+    // instruction, empty in no module; the exception's name; the system,
+    // version and reporter texts) and uploads the archive at dumpPath whole.
+    // 1 when the service took it; an archive that cannot be read is not sent.
+    int OnUnhandledException(const SCrashRecord& exception, const char* dumpPath, const char* text);
 
     // ===================================================================
     // Packets and sending (MultiplayerClientPackets.cpp,
@@ -320,13 +428,50 @@ public:
     // Chat (27.110), server list (27.112), computer players and saved games
     // (27.113) as the packet handlers call them.
     int SendLobbyChatMessage(const std::string& text);
+    // The road of a chat line: 0 the service's lobby channel (no game
+    // server connected), MP_MSG_LOBBY_CHAT_MSG in the lobby, MP_MSG_GAME_CHAT
+    // once the game started.
+    static uint8_t GetChatMessageId(int connected, int started);
     void OnChatMessage(Packet* packet);
     void AddServer(const SystemAddress& address);
     void RemoveServer(const SystemAddress& address);
+    // The body's "AIPlayer" record seated (an id already listed replaces
+    // its entry, first removed from the service). 0 when the record does
+    // not read.
     int OnAddAIPlayer(const SMPAddAIPlayerBody& body);
+    // The "AIPlayer" record of the definition with the body's id, its team
+    // (ally) and champion set, into body.record. 0 for an unknown id.
+    int MakeAIPlayerRecord(SMPAddAIPlayerBody& body) const;
     void SetPendingSavedGame(const uint8_t* bytes, uint32_t length);
+    int HasPendingSavedGame() const { return m_PendingSavedGameSet; }
+    // The in-game save of an online game: a screenshot to
+    // GetSaveScreenshotPath, then message 18 without a body; the game
+    // server answers with the game's texts and save data.
     int RequestSaveGameUpload();
-    int SaveFailedGameOnService();
+    // "<user folder>/screenshots/<online game id>.png".
+    std::string GetSaveScreenshotPath() const;
+    // A received message 18: the save data and the screenshot saved on the
+    // service as "%lu.Orvsav" (kind 2) and "%lu.png" (kind 5). 1 when the
+    // service took them.
+    int SaveFailedGameOnService(COrvaneGameMsgHeader& header);
+    // Games this client saved on the service so far. Any thread.
+    uint32_t GetServiceSaveCount() const { return m_ServiceSaveCount.load(); }
+
+    // Saved games on the service (MultiplayerClientSavedGames.cpp); the
+    // screens' calls, game thread.
+    // Lists every page (stopping at the first that fails, keeping what was
+    // listed) and downloads their images; the number listed.
+    int32_t RefreshSavedGameList();
+    // Borrowed; valid until the next refresh.
+    const std::vector<CMPSaveGameMsgData*>& GetSavedGames() const { return m_SavedGames; }
+    // The service's result; the entry leaves the list.
+    int DeleteSavedGame(CMPSaveGameMsgData* entry);
+    // This player hosts the saved game: its online game, map and players;
+    // the save data goes to GetLoadedSavedGamePath. 0 (the game left, the
+    // service's message shown) on failure.
+    int LoadSavedGame(CMPSaveGameMsgData* entry);
+    // Where LoadSavedGame wrote the save data; empty when none.
+    const std::string& GetLoadedSavedGamePath() const { return m_LoadedSavedGamePath; }
     // The turn's remaining time the main game screen shows, in whole
     // seconds; 0 when none is shown.
     int32_t GetTurnSecondsLeft() const { return m_TurnSecondsLeft.load(); }
@@ -588,12 +733,22 @@ private:
     std::atomic<int32_t> m_UnitDesignsDirty{0};
     std::atomic<int32_t> m_TurnSecondsLeft{0};
     std::atomic<int32_t> m_StartControlEnabled{0};
+    std::atomic<int32_t> m_InQuickMatchQueue{0};
+    std::string m_LoadedSavedGamePath;   // game thread
+    std::atomic<uint32_t> m_ServiceSaveCount{0};
+    std::atomic<int32_t> m_InLobbyChannel{0};
+    std::vector<SLobbyChatLine> m_LobbyChatLines;   // chat lock
+    CCrashReporter* m_CrashReporter = nullptr;      // borrowed; null: the shell's
     mutable std::mutex m_ServerListLock;   // guards m_ServerList
 };
 
 // The process-wide client: the first one constructed; null before it and
 // after it is deleted.
 CMultiplayerClient* GetMultiplayerClient();
+
+// The allegiance rule of the service's match identity: Kingdom 1 and 6,
+// Empire 2 and 12, none 0 and 0; a faction's own "EntityID" wins.
+void GetFactionMatchIdentity(const CFactionConfig* faction, int32_t& team, int32_t& entity);
 
 // The world's question: a client exists and the player is not connected.
 bool IsPlayerDisconnected(const CPlayer* player);

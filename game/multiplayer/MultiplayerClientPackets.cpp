@@ -15,6 +15,7 @@
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MultiplayerPrompts.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -56,6 +57,7 @@ constexpr int32_t POPUP_SOVEREIGN_CHOICE = 6;
 constexpr int32_t POPUP_LOBBY = 13;
 constexpr int32_t POPUP_MULTIPLAYER_GAME_LIST = 14;
 constexpr int32_t POPUP_MULTIPLAYER_START = 15;
+constexpr int32_t POPUP_MULTIPLAYER_MESSAGE_BOX = 61;
 
 // The player-left reasons of the table.
 constexpr int32_t LEFT_CONNECTION_LOST = 1;
@@ -448,7 +450,7 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         return 1;
     }
     case ORVANE_MP_MSG_FAILED_TO_LOAD_GAME:
-        SaveFailedGameOnService();
+        SaveFailedGameOnService(header);
         return 1;
     case ORVANE_MP_MSG_UPLOAD_SAVE_GAME:
         // Waits for: CFailedToLoadMPSave
@@ -495,6 +497,10 @@ void CMultiplayerClient::OnChatMessage(Packet* packet)
     }
     CRecursiveLockGuard hold(m_ChatLock);
     m_ChatLines.emplace_back(uint32_t(header.GetMessageId()), header.GetText());
+    // Peers may send faster than a chat window takes them.
+    while (m_ChatLines.size() > MAX_HELD_CHAT_LINES) {
+        m_ChatLines.pop_front();
+    }
 }
 
 void CMultiplayerClient::OnConnected(Packet* packet)
@@ -843,9 +849,8 @@ void CMultiplayerClient::OnIncompatibleVersion(Packet* packet)
     }
     QuitGame(0);
     RemoveServer(packet->systemAddress);
-    // The server-list thread's entry for the address becomes unavailable
-    // once that thread keeps entries.
-    // Waits for: CThreadRefreshServerList
+    // The refreshed list keeps the server, shown as one that cannot be joined.
+    UpdateRefreshedServer(packet->systemAddress, SVersionPongInfo(), false);
 }
 
 void CMultiplayerClient::OnGameCancelled(Packet* /*packet*/)
@@ -878,9 +883,7 @@ void CMultiplayerClient::OnVersionPong(Packet* packet)
     EchoDebugMessage("Multiplayer: game server %s answered: game %u, \"%s\", %d of %d players",
                      packet->systemAddress.ToString().c_str(), info.gameID, info.name.c_str(), info.currentPlayers,
                      info.maxPlayers);
-    // The server-list thread's entry takes these values once that thread
-    // keeps entries.
-    // Waits for: CThreadRefreshServerList
+    UpdateRefreshedServer(packet->systemAddress, info, true);
     AddServer(packet->systemAddress);
 }
 
@@ -910,7 +913,8 @@ void CMultiplayerClient::OnHostTokenReply(Packet* packet)
         } else {
             QuitGame(0);
             QueuePopup(POPUP_MULTIPLAYER_GAME_LIST);
-            // Waits for: CCannotGetHostToken
+            SmartPtr<CCannotGetHostToken> box(new CCannotGetHostToken());
+            QueuePopup(POPUP_MULTIPLAYER_MESSAGE_BOX, box.Get());
         }
         NoteStateChange();
         return;
@@ -1176,7 +1180,12 @@ void CMultiplayerClient::OnGameDataXML(COrvaneGameMsgHeader& header)
         EchoDebugMessage("WARNING: CMultiplayerClient: the host's game data does not parse");
         return;
     }
-    const pugi::xml_node info = document.child("GameInfo");
+    // The service writes the game's data under "Game"; a bare "GameInfo"
+    // is taken too.
+    pugi::xml_node info = document.child("Game").child("GameInfo");
+    if (!info) {
+        info = document.child("GameInfo");
+    }
     if (info) {
         const pugi::xml_node maxPlayers = info.child("MaxPlayers");
         if (maxPlayers) {
@@ -1248,14 +1257,6 @@ void CMultiplayerClient::RemoveServer(const SystemAddress& address)
     }
 }
 
-int CMultiplayerClient::OnAddAIPlayer(const SMPAddAIPlayerBody& /*body*/)
-{
-    // Computer players of an online game are seated from the lobby's
-    // computer-player slots, not built yet: the message changes nothing.
-    // Waits for: CGameLobbyWnd
-    return 0;
-}
-
 void CMultiplayerClient::SetPendingSavedGame(const uint8_t* bytes, uint32_t length)
 {
     if (m_PendingSavedGameSet != 0) {
@@ -1269,11 +1270,4 @@ void CMultiplayerClient::SetPendingSavedGame(const uint8_t* bytes, uint32_t leng
     }
     ShowMultiplayerScreen(0);
     QueuePopup(POPUP_LOADING_SCREEN);
-}
-
-int CMultiplayerClient::SaveFailedGameOnService()
-{
-    // TODO: a game the host failed to load is saved on the service with the
-    // service's saved games; until then the message changes nothing.
-    return 0;
 }

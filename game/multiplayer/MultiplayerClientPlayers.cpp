@@ -60,8 +60,8 @@ std::vector<uint8_t> ReadFactionFile(const char* path)
     return bytes;
 }
 
-// The allegiance rule of the service's match identity: Kingdom 1 and 6,
-// Empire 2 and 12, none 0 and 0; a faction's own "EntityID" wins.
+} // namespace
+
 void GetFactionMatchIdentity(const CFactionConfig* faction, int32_t& team, int32_t& entity)
 {
     team = 0;
@@ -80,7 +80,6 @@ void GetFactionMatchIdentity(const CFactionConfig* faction, int32_t& team, int32
         entity = faction->GetEntityID();
     }
 }
-} // namespace
 
 int CMultiplayerClient::SetAllyID(int32_t ally)
 {

@@ -220,10 +220,18 @@ int CMultiplayerClient::SendAddAIPlayer(uint32_t id, int32_t ally, int32_t entit
     body.allyId = uint32_t(ally);
     body.entityId = uint32_t(entity);
     body.championId = uint32_t(champion);
+    // The game server passes messages on as they come, so the record every
+    // player seats travels with the four values.
+    if (MakeAIPlayerRecord(body) == 0) {
+        return 0;
+    }
     CBitStream stream;
     WriteHeader(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_AI_PLAYER, {});
     WriteAddAIPlayerBody(stream, body);
-    return SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_AI_PLAYER, {});
+    const int sent = SendGameMessage(stream, MP_MSG_EXTENDED, ORVANE_MP_MSG_ADD_AI_PLAYER, {});
+    // The server hands no message back to its sender: the host seats its own.
+    OnAddAIPlayer(body);
+    return sent;
 }
 
 int CMultiplayerClient::SetPlayerReady(uint32_t serviceId, int32_t value)
@@ -259,8 +267,7 @@ int CMultiplayerClient::SetPlayerReady(uint32_t serviceId, int32_t value)
 
 void CMultiplayerClient::UpdateStartButton()
 {
-    // The lobby's start control follows the flag.
-    // Waits for: CGameLobbyWnd
+    // The lobby's start control follows the flag (its timer update reads it).
     m_StartControlEnabled = AreAllPlayersReady() != 0 && HasOpposingTeams() != 0 ? 1 : 0;
 }
 
@@ -343,25 +350,28 @@ int CMultiplayerClient::HasOpposingTeams()
     return localAlly == 0 && others > 0 ? 1 : 0;
 }
 
+uint8_t CMultiplayerClient::GetChatMessageId(int connected, int started)
+{
+    if (connected == 0) {
+        return 0;
+    }
+    // Not the game context's in-progress flag: the set-up raises it before
+    // the lobby, whose lines would then go as the game's.
+    return started != 0 ? MP_MSG_GAME_CHAT : MP_MSG_LOBBY_CHAT_MSG;
+}
+
 int CMultiplayerClient::SendLobbyChatMessage(const std::string& text)
 {
-    if (m_Engine == nullptr || m_Engine->IsConnectedToHost(0) == 0) {
+    const int connected = m_Engine != nullptr && m_Engine->IsConnectedToHost(0) != 0 ? 1 : 0;
+    const uint8_t messageId = GetChatMessageId(connected, IsGameStarted());
+    if (messageId == 0) {
         CRecursiveLockGuard hold(m_ServiceLock);
         return QLNSendIRCMessageToChannelA(text.c_str(), "#orvane_lobby", 1) != 0 ? 1 : 0;
     }
-    const uint8_t messageId = GetShellGameContext().IsGameInProgress() ? MP_MSG_GAME_CHAT : MP_MSG_LOBBY_CHAT_MSG;
     CBitStream stream;
     COrvaneChatMsgHeader header(text);
     header.Write(stream, messageId, true, -1);
     return SendGameMessage(stream, messageId, -1, {});
-}
-
-int CMultiplayerClient::RequestSaveGameUpload()
-{
-    // TODO: the in-game save of an online game (a screenshot, then
-    // message 18 for the game server) comes with the service's saved games;
-    // until then nothing is sent.
-    return 0;
 }
 
 int CMultiplayerClient::SendGameMessage(const CBitStream& stream, uint8_t messageId, int32_t extendedId,

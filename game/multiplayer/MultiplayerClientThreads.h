@@ -10,6 +10,8 @@
 
 class CMultiplayerClient;
 class CServerData;
+struct SVersionPongInfo;
+struct SystemAddress;
 
 // The multiplayer client's worker threads. Each is made suspended with a
 // pause of CMultiplayerClient::WORKER_PAUSE_MS between runs and started with
@@ -34,16 +36,24 @@ private:
     int32_t m_FollowUp;
 };
 
-// The update check's thread; runs only when its wait event is set.
+// The update check's thread (ThreadUpdateCheckHelper.cpp); runs only while
+// its wait event is set (CMultiplayerClient::CheckForUpdate sets it). A run
+// asks whether the program must be updated and, when the service shows its
+// update dialog, polls the answer: 1 closes the game's window, any other
+// switches the quick-match screen's update control on and ends the thread.
+// It calls the service library without the client's service lock.
 class CThreadUpdateCheckHelper : public CThreadHelper
 {
 public:
     explicit CThreadUpdateCheckHelper(CMultiplayerClient* client);
     ~CThreadUpdateCheckHelper() override;
 
-    // The update check itself is a later Part's: until it is built a run
-    // ends the thread.
     int Run(uint32_t elapsedMs) override;
+
+    // The first run after the program's start asks for no version refresh
+    // (the service read the versions at its initialisation); tests start
+    // a new program's state with this.
+    static void ResetFirstRunForTests();
 
 private:
     CMultiplayerClient* m_Client;
@@ -71,28 +81,55 @@ private:
     std::atomic<uint32_t> m_AccumulatedMs{0};
 };
 
-// The game-server list's refresh and pings (the game list screen's).
+// The game-server list behind the custom game list (ThreadRefreshServerList.cpp):
+// every REFRESH_INTERVAL_MS the open games from the service become its
+// servers, and every PING_INTERVAL_MS (at once after each refresh) the
+// available ones are pinged; the game servers' version answers come back
+// through UpdateServer. The first pass refreshes. Each new list and each
+// answered server go to the game list window (MultiplayerGameListGlue.h).
+//
+// Threads: Run on its own thread, UpdateServer on the engine thread,
+// RefreshNow and CopyServers on any; m_Lock guards m_Servers. Lock order:
+// m_Lock, then the client's service lock or the game list glue's lock.
 class CThreadRefreshServerList : public CThreadHelper
 {
 public:
     static constexpr uint32_t REFRESH_INTERVAL_MS = 30000;
     static constexpr uint32_t PING_INTERVAL_MS = 3000;
+    // The query of every ping: the game servers answer with their game id.
+    static constexpr const char* PING_QUERY = "?GameID";
 
     explicit CThreadRefreshServerList(CMultiplayerClient* client);
+    // Releases the servers; the owner has stopped the thread.
     ~CThreadRefreshServerList() override;
 
-    // The refresh and the pings are a later Part's: until they are built a
-    // run ends the thread.
     int Run(uint32_t elapsedMs) override;
+    // The service's open games become the list, unless the thread is being
+    // stopped.
+    void Refresh();
+    // A version answer (or an incompatibility, available 0) from a game
+    // server: its entry (by address, else by the answer's game id, else a
+    // new one) takes the answer and its ping time ends.
+    void UpdateServer(const SystemAddress& sender, const SVersionPongInfo& info, bool available);
+    // The next pass refreshes.
+    void RefreshNow();
+    // Copies of the servers, each with one reference for the caller.
+    std::vector<CServerData*> CopyServers() const;
 
-    std::mutex& GetLock() { return m_Lock; }
+    // Passes that refreshed and passes that pinged so far.
+    uint32_t GetRefreshCount() const { return m_RefreshCount.load(); }
+    uint32_t GetPingPassCount() const { return m_PingPassCount.load(); }
 
 private:
+    void ReleaseServers();
+
     CMultiplayerClient* m_Client;
-    std::mutex m_Lock;
+    mutable std::mutex m_Lock;
     std::vector<CServerData*> m_Servers;   // referenced; m_Lock
-    uint32_t m_RefreshAccumulatedMs = REFRESH_INTERVAL_MS;
-    uint32_t m_PingAccumulatedMs = PING_INTERVAL_MS;
+    std::atomic<uint32_t> m_RefreshAccumulatedMs{REFRESH_INTERVAL_MS};
+    std::atomic<uint32_t> m_PingAccumulatedMs{PING_INTERVAL_MS};
+    std::atomic<uint32_t> m_RefreshCount{0};
+    std::atomic<uint32_t> m_PingPassCount{0};
 };
 
 // The host's wait for its host token: at the limit the client's
@@ -110,19 +147,29 @@ private:
     CMultiplayerClient* m_Client;
 };
 
-// Downloads of the saved games' images, one pair a run.
+// Downloads from the service into one folder, one (source, file name) pair
+// a run (ThreadDownloadFileHelper.cpp); the saved games' images use it.
+// Fill it with AddFile before Resume; the thread alone touches it after.
 class CThreadDownloadFileHelper : public CThreadHelper
 {
 public:
+    // Files of kind 5 are images (".png").
+    static constexpr uint32_t IMAGE_FILE_KIND = 5;
+
     CThreadDownloadFileHelper(CMultiplayerClient* client, const std::string& folder, uint32_t kind,
                               uint32_t parameter);
     ~CThreadDownloadFileHelper() override;
 
-    // Neither may be empty; a file already in the folder is skipped.
-    void AddFile(const std::string& source, const std::string& fileName);
-    // One download a run; after the last, images (kind 5) are registered
-    // with the resource manager. Returns 0 once none is left.
+    // 1 when the pair was queued. 0 (skipped) when either text is empty or
+    // the file is already in the folder; 0 with an "ERROR: " line when the
+    // name is not a plain file name (for images: not ending in ".png") or
+    // the folder is outside the user folder.
+    int AddFile(const std::string& source, const std::string& fileName);
+    // One download a run; a downloaded image that is not a PNG of at most
+    // MAX_PEER_AVATAR_BYTES is removed again. After the last, images are
+    // registered with the resource manager. Returns 0 once none is left.
     int Run(uint32_t elapsedMs) override;
+    size_t GetQueuedCount() const { return m_Sources.size(); }
 
 private:
     CMultiplayerClient* m_Client;

@@ -1,4 +1,5 @@
 #include "ShellMultiplayer.h"
+#include "ShellLobby.h"
 #include "ShellScript.h"
 #include "../autoplay/ScriptOrders.h"
 
@@ -189,7 +190,8 @@ bool CShellMultiplayer::IsOnlineCommand(const std::string& name)
             return true;
         }
     }
-    return false;
+    return CShellLobby::IsLobbyCommand(name) || CShellGameList::IsGameListCommand(name) ||
+           CShellOnlineGames::IsOnlineGamesCommand(name);
 }
 
 CShellMultiplayer::CShellMultiplayer(uint32_t seed) : m_Seed(seed)
@@ -249,12 +251,33 @@ bool CShellMultiplayer::Run(const SScriptCommand& command, std::string& errorOut
     if (name == "design") {
         return Design(command.words[0], errorOut);
     }
+    if (CShellLobby::IsLobbyCommand(name)) {
+        return m_Lobby.Run(command, errorOut);
+    }
+    if (CShellGameList::IsGameListCommand(name)) {
+        return m_GameList.Run(command, errorOut);
+    }
+    if (CShellOnlineGames::IsOnlineGamesCommand(name)) {
+        return m_OnlineGames.Run(command, m_SavedGameToLoad, errorOut);
+    }
     errorOut = "unknown online command " + name;
     return false;
 }
 
 bool CShellMultiplayer::IsWaitOver(std::string& errorOut)
 {
+    if (!m_Lobby.IsWaitOver(errorOut)) {
+        return false;
+    }
+    if (!m_GameList.IsWaitOver(errorOut)) {
+        return false;
+    }
+    if (!m_OnlineGames.IsWaitOver(errorOut)) {
+        return false;
+    }
+    if (!errorOut.empty()) {
+        return true;
+    }
     if (m_WaitState.empty()) {
         return true;
     }
@@ -280,6 +303,13 @@ bool CShellMultiplayer::IsWaitOver(std::string& errorOut)
         return true;
     }
     return false;
+}
+
+std::string CShellMultiplayer::TakeSavedGameToLoad()
+{
+    std::string path;
+    path.swap(m_SavedGameToLoad);
+    return path;
 }
 
 bool CShellMultiplayer::Login(const std::vector<std::string>& words, std::string& errorOut)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ShellGameList.h"
+#include "ShellLobby.h"
+#include "ShellOnlineGames.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -30,6 +34,11 @@ struct SScriptCommand;
 //   design NAME             a new unit design NAME, copied from the first
 //                           unit type the local player may use, made known
 //                           to every player as the design window does
+//   lobby, chat, waitchat   on the lobby and chat windows (ShellLobby.h)
+//   list, password          on the game list and the password dialog
+//                           (ShellGameList.h)
+//   addai, quickmatch,      computer players, quick match and games saved
+//   savegame, loadgame      on the service (ShellOnlineGames.h)
 //
 // Once the client's state is "started" the game's world is built as the
 // front end would build it: a networked game on the lobby's map and
@@ -61,6 +70,8 @@ public:
     // errorOut when it could not be built.
     bool Update(std::string& errorOut);
     bool HasBegunWorld() const { return m_WorldBegun; }
+    // After "loadgame": the save data to load, taken once (empty: none).
+    std::string TakeSavedGameToLoad();
 
 private:
     bool Login(const std::vector<std::string>& words, std::string& errorOut);
@@ -78,7 +89,11 @@ private:
     bool BeginWorld(std::string& errorOut);
 
     uint32_t m_Seed;
+    CShellLobby m_Lobby;
+    CShellGameList m_GameList;
+    CShellOnlineGames m_OnlineGames;
     std::string m_WaitState;      // empty: no wait
+    std::string m_SavedGameToLoad;
     bool m_WaitLeftLogin = false; // the wait saw a state past logged-in
     bool m_PendingStart = false;  // "start" waits for the start control
     bool m_WorldBegun = false;

@@ -25,6 +25,12 @@ const SCommandShape COMMANDS[] = {
     {"login", 0, 2},        {"create", 1, 8},     {"join", 1, 9},       {"ready", 0, 0},
     {"start", 0, 0},        {"wait", 1, 1},       {"found", 0, 0},      {"train", 1, 1},
     {"design", 1, 1},
+    // The lobby and chat windows (ShellLobby.h).
+    {"lobby", 1, 2},        {"chat", 1, 32},      {"waitchat", 1, 32},
+    // The game list and the password dialog (ShellGameList.h).
+    {"list", 0, 1},         {"password", 1, 10},
+    // Quick match, computer players, saved games on the service (ShellOnlineGames.h).
+    {"addai", 1, 2},        {"quickmatch", 0, 1}, {"savegame", 0, 0},   {"loadgame", 0, 8},
 };
 
 const SCommandShape* FindShape(const std::string& name)

@@ -312,8 +312,15 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     const std::string& name = command.name;
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     CWorld* world = GetWorld();
-    if (CShellMultiplayer::IsOnlineCommand(name)) {
-        return RunOnlineCommand(command);
+    // Outside a game an online script's picture is the shown screen.
+    const bool screenPicture = name == "screenshot" && m_Online && !m_Online->HasBegunWorld();
+    if ((CShellMultiplayer::IsOnlineCommand(name) && name != "screenshot") || screenPicture) {
+        if (!RunOnlineCommand(command)) {
+            return false;
+        }
+        // "loadgame": the client hosts the saved game; its world loads here.
+        const std::string saved = m_Online ? m_Online->TakeSavedGameToLoad() : std::string();
+        return saved.empty() || LoadPath(shell, saved, "the online saved game");
     }
     if (world == nullptr && name != "quit") {
         Fail("line %d: %s without a game", command.line, name.c_str());
@@ -446,6 +453,16 @@ bool CShellScriptRunner::LoadNamed(CBasicGameShell& shell, const char* name)
     std::string path;
     if (manager->MakeSavePath(SaveSubFolder(), name, path) == 0) {
         Fail("the saved game '%s' cannot be named", name);
+        return false;
+    }
+    return LoadPath(shell, path, name);
+}
+
+bool CShellScriptRunner::LoadPath(CBasicGameShell& shell, const std::string& path, const char* name)
+{
+    CSaveGameFileManager* manager = GetSaveGameFileManager();
+    if (manager == nullptr) {
+        Fail("there is no saved-game manager");
         return false;
     }
     // Printed before the load empties the world (and its turn).

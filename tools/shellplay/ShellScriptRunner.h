@@ -82,6 +82,8 @@ private:
 
     bool SaveNamed(const char* name, bool quick);
     bool LoadNamed(CBasicGameShell& shell, const char* name);
+    // The saved game at path; name for the log lines.
+    bool LoadPath(CBasicGameShell& shell, const std::string& path, const char* name);
     bool PrintDigest(bool again);
     // Compares report with the first digest of its turn; what names the
     // state in the printed line ("" or " as loaded").

@@ -28,6 +28,8 @@ protected:
     explicit TerrainGraphicTest(int32_t sectorsAcross = 2) : scene(CreateScene())
     {
         InitializeSceneNodeRegistry();
+        // Earlier suites of the same process may leave nodes registered.
+        registeredBefore = GetRegisteredSceneNodeCount();
         CreateWorldObject();
         GetWorld()->LocalPlayerIndex = 0;
         mapper.Initialize(100, 100, 16, 16, sectorsAcross, 1);
@@ -48,6 +50,7 @@ protected:
         return terrain;
     }
 
+    size_t registeredBefore = 0;
     std::unique_ptr<CScene> scene;
     CSectorMapper mapper;
     SmartPtr<CMapData> map;
@@ -68,7 +71,7 @@ TEST_F(TerrainGraphicTest, CreatedSectorsAreSetUpAndRegistered)
     EXPECT_STREQ(terrain->GetName(), "Terrain Graphic");
     // The caller's and the registry's.
     EXPECT_EQ(terrain->GetRefCount(), 2);
-    EXPECT_EQ(GetRegisteredSceneNodeCount(), 1u);
+    EXPECT_EQ(GetRegisteredSceneNodeCount() - registeredBefore, 1u);
     EXPECT_EQ(terrain->GetVertexCountX(), 65);
     EXPECT_EQ(terrain->GetVertexCountZ(), 65);
     ASSERT_NE(terrain->GetLODManager(), nullptr);
@@ -97,7 +100,7 @@ TEST_F(TerrainGraphicTest, MissingArgumentsAreRefused)
     EXPECT_EQ(CreateTerrainGraphic(scene.get(), nullptr, &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0), nullptr);
     EXPECT_EQ(CreateTerrainGraphic(scene.get(), map.Get(), nullptr, 0, 0, 30.0f, 4.0f, 4.0f, 0), nullptr);
     EXPECT_EQ(log.Count("WARNING: CreateTerrainGraphic - invalid parameters"), 3u);
-    EXPECT_EQ(GetRegisteredSceneNodeCount(), 0u);
+    EXPECT_EQ(GetRegisteredSceneNodeCount() - registeredBefore, 0u);
     SmartPtr<CTerrainGraphic> bare(new CTerrainGraphic());
     EXPECT_EQ(bare->SetMapData(map.Get(), nullptr, 0, 0, 30.0f, 4.0f, 4.0f), 1);
     EXPECT_EQ(bare->SetMapData(nullptr, &mapper, 0, 0, 30.0f, 4.0f, 4.0f), 1);

@@ -9,7 +9,9 @@
 #include "engine/GUI/StringTableManager.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "engine/GUI/MWinMessages.h"
 #include "game/Screens/MessageBoxWnd.h"
+#include "game/Screens/MultiplayerGameListWnd.h"
 #include "game/Screens/MultiplayerPrompts.h"
 #include "game/Shell/GameContext.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
@@ -37,7 +39,8 @@ const char* const PASSWORD_ACCOUNTS = R"({
 
 // The local online service in process with bo logged in, the client, the
 // install's layouts and strings, and the game's popup manager over a plain
-// root holding the dialog: the dialog and the client's prompts.
+// root holding the dialog: the dialog, the client's prompts and the game
+// list's road to the service.
 class PasswordDialogWndTest : public ::testing::Test
 {
 protected:
@@ -209,4 +212,27 @@ TEST_F(PasswordDialogWndTest, OnlyYesToTheAutoLoginPromptTurnsAutoLoginOn)
         EXPECT_EQ(GetPrefs()->GetInt("GameOptions", "AutoLogin", 0), c.autoLogin);
     }
     SetPrefs(nullptr);
+}
+
+TEST_F(PasswordDialogWndTest, TheGameListTalksInTheLobbyChannelOnlyWhileShown)
+{
+    auto* list = new CMultiplayerGameListWnd(&m_Root);
+    QueueGamePopup(14, nullptr, false);
+    m_Popups.Update();
+    m_Popups.Update();
+    ASSERT_FALSE(list->IsHidden(false));
+    EXPECT_EQ(m_Client->IsInLobbyChannel(), 1);
+    const MWin* log = list->GetControl(CMultiplayerGameListWnd::CONTROL_CHAT_LOG);
+    ASSERT_NE(log, nullptr);
+    // The service's reader thread hands the line to the client; the list
+    // takes it on its next tick.
+    CMultiplayerClient::OnLobbyChatMessage("#orvane_lobby", "Ann", "Ann: hello\r");
+    list->HandleMessage(list, MakeMWinMessage(MWIN_TICK, 0), 10, 0);
+    EXPECT_EQ(std::string(log->GetText()), "Ann: hello\n");
+
+    list->Hide(true);
+    EXPECT_EQ(m_Client->IsInLobbyChannel(), 0);
+    EXPECT_EQ(std::string(log->GetText()), "");
+    CMultiplayerClient::OnLobbyChatMessage("#orvane_lobby", "Ann", "Ann: too late");
+    EXPECT_TRUE(m_Client->TakeLobbyChatLines().empty());
 }

@@ -590,7 +590,8 @@ TEST_F(OnlineServiceTest, MatchmakingAnswers57ThenMatchesAndTellsTheHostInItsCal
 TEST_F(OnlineServiceTest, LinesOverTheCapAreRefusedOnBothSides)
 {
     LogInAnn();
-    const std::string huge(70000, 'x');
+    // Past the cap both sides keep (a saved game's line is a few megabytes).
+    const std::string huge(16u * 1024u * 1024u + 1000u, 'x');
     testing::internal::CaptureStderr();
     EXPECT_EQ(QLNUpdateGameDataStringPropertyA("Notes", huge.c_str()), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);

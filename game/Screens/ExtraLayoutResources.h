@@ -1,0 +1,19 @@
+#pragma once
+
+// A second layout a window loads beside its own (the rows or lines it
+// makes later): its records parsed into the layout cache and its texture
+// pack queued with the draw manager, as an edit-field window does for its
+// own layout. Main thread.
+
+#include <string>
+
+// Once per call; nothing more for a name that does not resolve.
+void QueueExtraLayout(const char* layoutName);
+// True once the pack's textures are loaded, and at once without a draw
+// manager: nothing would ever load them then.
+bool IsExtraLayoutReady(const char* layoutName);
+
+// A picture's name as the resource index knows it: the name itself when
+// indexed with its folders, else its file name alone (the index files
+// every picture of the graphics folders under its name too).
+std::string FindPictureName(const std::string& name);
