@@ -479,6 +479,9 @@ int CWorld::LoadGameQuickData(CSaveArchive* archive)
         return true;
     };
     EchoDebugMessage("LOAD GAME: Loading XML Data (start)");
+    if (CMultiplayerClient* client = GetMultiplayerClient()) {
+        client->DropPlaceholderPlayers();
+    }
     if (!LoadAllDefinitionsConfirmed(archive, checkMapSections)) {
         IsLoadingGame = 0;
         EchoDebugMessage("ERROR: CWorld::LoadGameQuickData: the saved game's %s section is cut short or damaged",

@@ -585,6 +585,10 @@ public:
     int32_t FindFreeTeamNumber();
 
     void BindPlayer(CPlayer* player);
+    // Before a saved game's definitions replace the running ones: the
+    // records' players of their own (which hold definitions) are deleted;
+    // the load binds the records to the loaded world's players.
+    void DropPlaceholderPlayers();
     int IsPlayerConnected(const CPlayer* player) const;
     uint32_t GetServiceIdByPlayerIndex(int32_t index) const;
     int SetPlayerIndex(uint32_t serviceId, int32_t index);

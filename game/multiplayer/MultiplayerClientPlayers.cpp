@@ -285,6 +285,22 @@ void CMultiplayerClient::BindPlayer(CPlayer* player)
     // A computer player's slot holds no game player: its index names it.
 }
 
+void CMultiplayerClient::DropPlaceholderPlayers()
+{
+    {
+        CRecursiveLockGuard hold(m_RecordLock);
+        if (m_LocalRecord != nullptr) {
+            m_LocalRecord->DropOwnedPlayer();
+        }
+    }
+    CRecursiveLockGuard hold(m_PlayersLock);
+    for (CPlayerMPData* remote : m_RemotePlayers) {
+        if (remote != nullptr) {
+            remote->DropOwnedPlayer();
+        }
+    }
+}
+
 int CMultiplayerClient::IsPlayerConnected(const CPlayer* player) const
 {
     if (player == nullptr) {

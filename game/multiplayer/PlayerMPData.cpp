@@ -32,6 +32,16 @@ void CPlayerMPData::SetPlayer(CPlayer* player, bool owns)
     }
 }
 
+void CPlayerMPData::DropOwnedPlayer()
+{
+    if (!m_OwnsPlayer) {
+        return;
+    }
+    delete m_Player;
+    m_Player = nullptr;
+    m_OwnsPlayer = 0;
+}
+
 void CPlayerMPData::SetFaction(const CFactionConfig* faction)
 {
     // A record without a player, or with one of its own, gets a fresh

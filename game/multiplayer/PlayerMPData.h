@@ -42,6 +42,10 @@ public:
     // Deletes a player the record owned and binds player; the index and
     // the player's name follow it, -1 without a player.
     void SetPlayer(CPlayer* player, bool owns);
+    // Deletes a player of the record's own, keeping the index. Such a
+    // player holds definitions (its faction, its walls), so it must go
+    // before a saved game's definitions replace the running ones.
+    void DropOwnedPlayer();
     // The faction choice and its team rule: team 1 for allegiance 0, 2 for
     // allegiance 1, else 0. Null clears the choice.
     void SetFaction(const CFactionConfig* faction);

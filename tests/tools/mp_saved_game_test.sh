@@ -54,7 +54,8 @@ loaded_digest="$(grep -o "digest [0-9a-f]*$" "$work/host.txt" | tail -n 1)"
     fail "the loaded game's digest '$loaded_digest' differs from the saved one '$saved_digest'"
 # The loader hosts the resumed game: its players hear of the saved game.
 wait_line host "mp: send ORVANE_MP_MSG_SAVE_GAME_DATA to []" 30
-kill_proc host TERM
+# The loader quits by itself: a clean shutdown after the load.
+wait_exit host 60
 
 play ann mp_quick_ann.txt
 # The lone player's status: the service's code 57 answer as the client
