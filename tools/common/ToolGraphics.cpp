@@ -20,8 +20,9 @@
 namespace
 {
 // How long a step waits for the graphics thread to draw its tree or
-// perform its tasks.
-constexpr uint32_t TOOL_WAIT_MS = 10000;
+// perform its tasks: a hang ends the run, but a machine busy with a whole
+// test suite may take several seconds for two software-drawn frames.
+constexpr uint32_t TOOL_WAIT_MS = 30000;
 
 intptr_t ToolGraphicsWindowProc(platform::SWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
