@@ -1,10 +1,15 @@
 #include "game/Screens/MessageBoxWnd.h"
 
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/MessageData.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/MessageBoxData.h"
+#include "game/platform/SoundSystem.h"
 #include "game/World/World.h"
 
 namespace
@@ -12,6 +17,24 @@ namespace
 constexpr const char* CLASS_NAME = "CMessageBoxWnd";
 constexpr int32_t POPUP_KIND = 61;
 constexpr uint32_t PICTURE_LAYERS = 2;
+
+// The result of the box's Enter side (accept) or Esc side for a style; -1
+// for a style this window does not answer.
+int32_t MessageBoxStyleResult(int32_t style, bool accept)
+{
+    switch (style) {
+    case MESSAGE_BOX_STYLE_OK:
+        return accept ? MESSAGE_BOX_RESULT_OK : MESSAGE_BOX_RESULT_CANCEL;
+    case MESSAGE_BOX_STYLE_YES_NO:
+        return accept ? MESSAGE_BOX_RESULT_YES : MESSAGE_BOX_RESULT_NO;
+    case MESSAGE_BOX_STYLE_ACCEPT_CANCEL:
+        return accept ? MESSAGE_BOX_RESULT_ACCEPT : MESSAGE_BOX_RESULT_CANCEL;
+    case MESSAGE_BOX_STYLE_TWO_CUSTOM:
+        return accept ? MESSAGE_BOX_RESULT_CUSTOM2 : MESSAGE_BOX_RESULT_CUSTOM1;
+    default:
+        return -1;
+    }
+}
 } // namespace
 
 CMessageBoxWnd::CMessageBoxWnd(MWin* parent) : classEditFieldWin(parent)
@@ -38,6 +61,10 @@ void CMessageBoxWnd::Initialize()
     SetControlName("MessageBox_Message_Title", CONTROL_MESSAGE);
     SetControlName("MessageBox_Cancel_Button", CONTROL_CANCEL);
     SetControlName("MessageBox_OK_Button", CONTROL_OK);
+    SetControlName("MessageBox_Message_Checkbox", CONTROL_CHECKBOX);
+    SetControlName("MessageBox_Checkbox_Title", CONTROL_CHECKBOX_TITLE);
+    SetControlName("MessageBox_Diologe_Madallion", CONTROL_MEDALLION);
+    SetControlName("MessageBox_Help_Button", CONTROL_HELP);
     if (!HasLayout()) {
         LoadCachedLayout(GetLayoutPath().c_str(), this);
     }
@@ -62,6 +89,14 @@ int CMessageBoxWnd::PollResources()
 void CMessageBoxWnd::Show()
 {
     classEditFieldWin::Show();
+    if (!m_PendingShowSound.empty()) {
+        if (CSoundSystem* sound = GetSoundSystem()) {
+            sound->Play(m_PendingShowSound.c_str(), 1, 1);
+        }
+        m_PendingShowSound.clear();
+    }
+    // Waits for: CMainMapViewWindow
+    // (a record's tile other than -1, -1 centres the world map on it.)
     const CWorld* world = GetWorld();
     if (world != nullptr && world->IsAutoTurnEnabled() != 0 && !IsHidden(false)) {
         OnAccept(this, 0, 0);
@@ -83,14 +118,116 @@ void CMessageBoxWnd::SetMessageData(CMessageData* data)
     }
     Initialize();
     StoreMessageData(data);
-    // Waits for: CMessageBoxData
-    // (its styles choose Yes/No, Accept/Cancel or two texts of its own; a
-    // plain record is answered with OK.)
-    HideControl(CONTROL_CANCEL, true, false);
-    SetButtonText(CONTROL_OK, GetString("OKBtn", 0, 0));
-    HideControl(CONTROL_OK, false, false);
+    const CMessageBoxData* box = dynamic_cast<const CMessageBoxData*>(data);
+    m_PendingShowSound = box != nullptr ? box->GetShowSound() : std::string();
+    if (box != nullptr && !box->GetSound().empty()) {
+        if (CSoundSystem* sound = GetSoundSystem()) {
+            sound->Play(box->GetSound().c_str(), 1, 0);
+        }
+    }
+    ShowButtons(box != nullptr ? box->GetStyle() : MESSAGE_BOX_STYLE_OK, box);
+    ShowCheckbox(box);
     SetStaticText(CONTROL_TITLE, data->GetTitle().c_str());
     SetFormattedText(CONTROL_MESSAGE, data->GetMessageText().c_str());
+    ShowPicture(data);
+}
+
+int CMessageBoxWnd::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    Answer(true);
+    return 1;
+}
+
+int CMessageBoxWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    Answer(false);
+    return 1;
+}
+
+int CMessageBoxWnd::OnResult3(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    const CMessageBoxData* box = dynamic_cast<const CMessageBoxData*>(GetMessageData());
+    if (box != nullptr && box->GetStyle() == MESSAGE_BOX_STYLE_YES_NO && !IsHidden(false)) {
+        Answer(true);
+    }
+    return 1;
+}
+
+int CMessageBoxWnd::OnResult4(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
+{
+    const CMessageBoxData* box = dynamic_cast<const CMessageBoxData*>(GetMessageData());
+    if (box != nullptr && box->GetStyle() == MESSAGE_BOX_STYLE_YES_NO && !IsHidden(false)) {
+        Answer(false);
+    }
+    return 1;
+}
+
+void CMessageBoxWnd::ReleaseResources()
+{
+    StoreMessageData(nullptr);
+    m_PendingShowSound.clear();
+    classEditFieldWin::ReleaseResources();
+}
+
+void CMessageBoxWnd::ToggleCheckbox()
+{
+    m_CheckboxState = m_CheckboxState != 0 ? 0 : 1;
+    SetControlSelected(CONTROL_CHECKBOX, m_CheckboxState != 0);
+    SetControlHoverImage(CONTROL_CHECKBOX, false);
+}
+
+void CMessageBoxWnd::ShowButtons(int32_t style, const CMessageBoxData* box)
+{
+    const char* cancelText = nullptr;
+    const char* acceptText = nullptr;
+    switch (style) {
+    case MESSAGE_BOX_STYLE_OK:
+        acceptText = GetString("OKBtn", 0, 0);
+        break;
+    case MESSAGE_BOX_STYLE_YES_NO:
+        cancelText = GetString("NoBtn", 0, 0);
+        acceptText = GetString("YesBtn", 0, 0);
+        break;
+    case MESSAGE_BOX_STYLE_ACCEPT_CANCEL:
+        cancelText = GetString("CancelBtn", 0, 0);
+        acceptText = GetString("AcceptBtn", 0, 0);
+        break;
+    case MESSAGE_BOX_STYLE_TWO_CUSTOM:
+        cancelText = box->GetButton1Text().c_str();
+        acceptText = box->GetButton2Text().c_str();
+        break;
+    default:
+        EchoDebugMessage("WARNING: CMessageBoxWnd: style %d has no buttons here, the last ones stay", style);
+        return;
+    }
+    if (cancelText != nullptr) {
+        SetButtonText(CONTROL_CANCEL, cancelText);
+    }
+    HideControl(CONTROL_CANCEL, cancelText == nullptr, false);
+    SetButtonText(CONTROL_OK, acceptText);
+    HideControl(CONTROL_OK, false, false);
+}
+
+void CMessageBoxWnd::ShowCheckbox(const CMessageBoxData* box)
+{
+    m_CheckboxState = box != nullptr ? box->GetCheckboxState() : 0;
+    SetControlSelected(CONTROL_CHECKBOX, m_CheckboxState != 0);
+    SetControlHoverImage(CONTROL_CHECKBOX, false);
+    const bool hasCheckbox = box != nullptr && !box->GetCheckboxTitle().empty();
+    if (hasCheckbox) {
+        SetStaticText(CONTROL_CHECKBOX_TITLE, box->GetCheckboxTitle().c_str());
+    }
+    HideControl(CONTROL_CHECKBOX, !hasCheckbox, false);
+    HideControl(CONTROL_CHECKBOX_TITLE, !hasCheckbox, false);
+}
+
+void CMessageBoxWnd::ShowPicture(const CMessageData* data)
+{
+    // Waits for: CItemTypeInfoCard
+    // (a record's medallion object, item or item type takes the picture's
+    // place before its file name.)
+    HideControl(CONTROL_HELP, true, false);
+    HideControl(CONTROL_MEDALLION, true, false);
     ClearMultilayerPictureFrameLayers(CONTROL_PICTURE);
     if (data->GetPicture().empty()) {
         HideControl(CONTROL_PICTURE, true, false);
@@ -101,25 +238,19 @@ void CMessageBoxWnd::SetMessageData(CMessageData* data)
     SetMultilayerPictureFrame(CONTROL_PICTURE, 1, data->GetPicture().c_str(), 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
 }
 
-int CMessageBoxWnd::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
-{
-    Answer(RESULT_OK);
-    return 1;
-}
-
-int CMessageBoxWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
-{
-    Answer(RESULT_CANCEL);
-    return 1;
-}
-
-void CMessageBoxWnd::Answer(int32_t result)
+void CMessageBoxWnd::Answer(bool accept)
 {
     if (CMessageData* data = GetMessageData()) {
         // The requester may queue the next box from its answer.
-        data->AddRef();
-        data->OnResult(this, result);
-        data->Release();
+        SmartPtr<CMessageData> hold(data);
+        if (CMessageBoxData* box = dynamic_cast<CMessageBoxData*>(data)) {
+            const int32_t result = MessageBoxStyleResult(box->GetStyle(), accept);
+            if (result >= 0) {
+                box->OnMessageBoxResult(nullptr, m_CheckboxState, result);
+            }
+        } else {
+            data->OnResult(this, accept ? RESULT_OK : RESULT_CANCEL);
+        }
     }
     // The next box of the queue opens in this window at once; without one
     // the window hides and the popup ends with the next update.
@@ -131,13 +262,20 @@ void CMessageBoxWnd::Answer(int32_t result)
 
 intptr_t CMessageBoxWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
 {
-    if (GetMWinCode(message) == MWIN_BUTTON_CLICKED) {
+    const uint32_t code = GetMWinCode(message);
+    if (code == MWIN_BUTTON_CLICKED) {
         const uint32_t control = message & 0xFFFF;
         if (control == CONTROL_CANCEL) {
             OnCancel(this, 0, 0);
         } else if (control == CONTROL_OK) {
             OnAccept(this, 0, 0);
+        } else if (control == CONTROL_CHECKBOX) {
+            ToggleCheckbox();
         }
+        return 1;
+    }
+    if (code == EntryField::MSG_ENTER) {
+        OnAccept(this, 0, 0);
         return 1;
     }
     return classEditFieldWin::HandleMessage(window, message, param, data);

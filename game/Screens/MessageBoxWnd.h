@@ -3,14 +3,19 @@
 #include "engine/GUI/EditFieldWin.h"
 
 #include <cstdint>
+#include <string>
 
+class CMessageBoxData;
 class CMessageData;
 
 // The shared message box (popup kind 61, "MessageBoxWnd"): a title, the
-// message, a picture and an OK button. Made hidden under the root window by
-// the shell's initialisation and registered as the kind's window. The
-// answer goes to the message data (OnResult); the next queued box then
-// shows in the same window, or the window hides and the popup ends.
+// message, a picture, an optional checkbox and one or two buttons. Made
+// hidden under the root window by the shell's initialisation and registered
+// as the kind's window. A CMessageBoxData's style chooses the buttons (OK,
+// Yes/No, Accept/Cancel, two texts of its own) and the answer goes to its
+// OnMessageBoxResult; any other record is shown as an OK box and answered
+// through OnResult. The next queued box then shows in the same window, or
+// the window hides and the popup ends.
 //
 // Threads: main thread.
 class CMessageBoxWnd : public classEditFieldWin
@@ -22,8 +27,12 @@ public:
     static constexpr uint32_t CONTROL_MESSAGE = 3;
     static constexpr uint32_t CONTROL_CANCEL = 4;
     static constexpr uint32_t CONTROL_OK = 5;
+    static constexpr uint32_t CONTROL_CHECKBOX = 6;
+    static constexpr uint32_t CONTROL_CHECKBOX_TITLE = 7;
+    static constexpr uint32_t CONTROL_MEDALLION = 8;
+    static constexpr uint32_t CONTROL_HELP = 9;
 
-    // The answers reported to the message data.
+    // The answers of a plain OK box (MessageBoxResult values).
     static constexpr int32_t RESULT_OK = 0;
     static constexpr int32_t RESULT_CANCEL = 3;
 
@@ -36,17 +45,38 @@ public:
     // The controls are made the first time the popup manager asks, once
     // the layout is there.
     int PollResources() override;
-    // While auto-turn runs the box answers OK as it shows.
+    // Plays the record's show sound once; while auto-turn runs the box
+    // answers as Enter would as it shows.
     void Show() override;
     void Hide(bool notifyParent = false) override;
-    // Title, text and picture of the data; a null one is ignored.
+    // Buttons, checkbox, title, text and picture of the data; a null one is
+    // ignored. A style this window does not handle keeps the buttons the
+    // previous record left.
     void SetMessageData(CMessageData* data) override;
+    // Enter and the second button: OK, Yes, Accept or the second text.
     int OnAccept(MWin* sender, int32_t command, int32_t phase) override;
+    // Esc and the first button: Cancel, No, Cancel or the first text.
     int OnCancel(MWin* sender, int32_t command, int32_t phase) override;
+    // The keys Y and N answer a Yes/No box and are ignored by the others:
+    // hiding a box without an answer would leave its requester waiting.
+    int OnResult3(MWin* sender, int32_t command, int32_t phase) override;
+    int OnResult4(MWin* sender, int32_t command, int32_t phase) override;
+    void ReleaseResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
+    void ToggleCheckbox();
+    int32_t GetCheckboxState() const { return m_CheckboxState; }
+
 private:
-    void Answer(int32_t result);
+    void ShowButtons(int32_t style, const CMessageBoxData* box);
+    void ShowCheckbox(const CMessageBoxData* box);
+    void ShowPicture(const CMessageData* data);
+    // accept: the Enter side of the button pair. Reports the style's result
+    // (none for a style this window does not handle), then moves on.
+    void Answer(bool accept);
+
+    int32_t m_CheckboxState = 0;
+    std::string m_PendingShowSound;   // played by the next Show
 };
 
 // The one box; null before the shell made it and once it is deleted.

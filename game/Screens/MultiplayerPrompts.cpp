@@ -1,7 +1,6 @@
 #include "game/Screens/MultiplayerPrompts.h"
 
 #include "engine/Core/Prefs.h"
-#include "game/Screens/MessageBoxWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/World/GameText.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
@@ -30,14 +29,14 @@ CJoinGamePrompt::~CJoinGamePrompt()
     }
 }
 
-void CJoinGamePrompt::OnResult(MWin* /*window*/, int32_t result)
+void CJoinGamePrompt::OnMessageBoxResult(const char* text, int32_t /*checkboxState*/, int32_t result)
 {
-    Answer(nullptr, result);
+    Answer(text, result);
 }
 
 int CJoinGamePrompt::Answer(const char* text, int32_t result)
 {
-    if (result == CMessageBoxWnd::RESULT_CANCEL || text == nullptr || text[0] == '\0' || m_Game == nullptr) {
+    if (result == MESSAGE_BOX_RESULT_CANCEL || text == nullptr || text[0] == '\0' || m_Game == nullptr) {
         return 0;
     }
     CMultiplayerClient* client = GetMultiplayerClient();
@@ -62,9 +61,9 @@ CAutoLoginPrompt::CAutoLoginPrompt()
     SetWaitForResult(1);
 }
 
-void CAutoLoginPrompt::OnResult(MWin* /*window*/, int32_t result)
+void CAutoLoginPrompt::OnMessageBoxResult(const char* /*text*/, int32_t /*checkboxState*/, int32_t result)
 {
-    if (result != RESULT_YES) {
+    if (result != MESSAGE_BOX_RESULT_YES) {
         return;
     }
     if (CMultiplayerClient* client = GetMultiplayerClient()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/GUI/MessageData.h"
+#include "game/Screens/MessageBoxData.h"
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ class CAvailableGameMsgData;
 // The message boxes the multiplayer client queues (popup kind 61). Each
 // takes its texts from the string tables when made and acts on the box's
 // answer; the box (CMessageBoxWnd) reports the pressed button through
-// OnResult.
+// OnMessageBoxResult.
 //
 // Ownership: reference-counted as every message record (made with new, the
 // popup queue holds them).
@@ -18,18 +18,18 @@ class CAvailableGameMsgData;
 
 // A join that the service refused for another reason than the password:
 // its message is the service's answer. An answer with a typed text takes it
-// as the game's password and joins the held game again.
-class CJoinGamePrompt : public CMessageData
+// as the game's password and joins the held game again; the message box has
+// no text entry, so its answers join nothing.
+class CJoinGamePrompt : public CMessageBoxData
 {
 public:
     // A null game is allowed; the answer then joins nothing.
     CJoinGamePrompt(const char* text, CAvailableGameMsgData* game);
     ~CJoinGamePrompt() override;
 
-    // The message box has no text entry: an answer without text.
-    void OnResult(MWin* window, int32_t result) override;
+    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
     // text: what the player typed, null for none; result: the box's answer
-    // (CMessageBoxWnd::RESULT_CANCEL for a cancelled box). 1 when it joined.
+    // (MESSAGE_BOX_RESULT_CANCEL for a cancelled box). 1 when it joined.
     int Answer(const char* text, int32_t result);
 
     CAvailableGameMsgData* GetGame() const { return m_Game; }
@@ -39,7 +39,7 @@ private:
 };
 
 // No host token came from the game server: a notice only.
-class CCannotGetHostToken : public CMessageData
+class CCannotGetHostToken : public CMessageBoxData
 {
 public:
     CCannotGetHostToken();
@@ -48,13 +48,11 @@ public:
 // The title screen's question whether the player signs in automatically
 // from now on; it waits for the answer. Yes turns the client's auto-login
 // on (tried at once) and writes "AutoLogin" = 1 in the section
-// "GameOptions" of the preferences.
-class CAutoLoginPrompt : public CMessageData
+// "GameOptions" of the preferences; No leaves both alone.
+class CAutoLoginPrompt : public CMessageBoxData
 {
 public:
-    static constexpr int32_t RESULT_YES = 1;
-
     CAutoLoginPrompt();
 
-    void OnResult(MWin* window, int32_t result) override;
+    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
 };

@@ -17,6 +17,7 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MessageBoxData.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
@@ -55,7 +56,7 @@ void CShellPresentation::ShowMessageBox(const char* title, const char* text, con
     if (text == nullptr || text[0] == '\0') {
         return;
     }
-    SmartPtr<CMessageData> message(new CMessageData());
+    SmartPtr<CMessageBoxData> message(new CMessageBoxData());
     message->SetTitle(title);
     message->SetMessageText(text);
     message->SetPicture(picture);

@@ -8,6 +8,7 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Screens/MessageBoxData.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CampaignStart.h"
 #include "game/Shell/CarriedPlayer.h"
@@ -34,7 +35,7 @@ public:
     void QueueMessageBox(int32_t popupId, const char* stringTable, const char* titleString, const char* textString,
                          const char* picture) override
     {
-        SmartPtr<CMessageData> message(new CMessageData());
+        SmartPtr<CMessageBoxData> message(new CMessageBoxData());
         message->SetTitle(classEditFieldWin::GetTableString(stringTable, titleString, 0, 0));
         message->SetMessageText(classEditFieldWin::GetTableString(stringTable, textString, 0, 0));
         message->SetPicture(picture);

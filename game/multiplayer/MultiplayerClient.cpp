@@ -22,6 +22,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Screens/MessageBoxData.h"
 #include "game/Screens/MultiplayerPrompts.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -1051,7 +1052,7 @@ void CMultiplayerClient::QueuePopup(int32_t kind, CMessageData* data)
 
 void CMultiplayerClient::QueueMessageBox(const char* titleKey, const char* textKey)
 {
-    SmartPtr<CMessageData> data(new CMessageData);
+    SmartPtr<CMessageBoxData> data(new CMessageBoxData);
     data->SetTitle(GetClientText(titleKey));
     data->SetMessageText(textKey != nullptr ? GetClientText(textKey) : nullptr);
     QueueGamePopup(POPUP_MESSAGE_BOX, data.Get(), false);
@@ -1059,7 +1060,7 @@ void CMultiplayerClient::QueueMessageBox(const char* titleKey, const char* textK
 
 void CMultiplayerClient::QueueMessageBoxText(const char* titleKey, const std::string& text)
 {
-    SmartPtr<CMessageData> data(new CMessageData);
+    SmartPtr<CMessageBoxData> data(new CMessageBoxData);
     data->SetTitle(GetClientText(titleKey));
     data->SetMessageText(text.c_str());
     QueueGamePopup(POPUP_MESSAGE_BOX, data.Get(), false);

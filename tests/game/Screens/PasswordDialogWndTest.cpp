@@ -61,6 +61,7 @@ protected:
         ScanLayoutFolder((folder + "/Screens").c_str(), 0);
         GetStringTableManager().LoadFile((folder + "/Data/English/PasswordDialogWnd.str").c_str());
         GetStringTableManager().LoadFile((folder + "/Data/English/MultiplayerGameListWnd.str").c_str());
+        GetStringTableManager().LoadFile((folder + "/Data/English/MessageBoxWnd.str").c_str());
         m_Root.SetSize(1024, 768);
         SetOrvanePopupManager(&m_Popups);
         CGameContext& context = GetShellGameContext();
@@ -198,7 +199,7 @@ TEST_F(PasswordDialogWndTest, OnlyYesToTheAutoLoginPromptTurnsAutoLoginOn)
     const SCase cases[] = {
         {"OK of the plain box", CMessageBoxWnd::RESULT_OK, 0},
         {"cancelled", CMessageBoxWnd::RESULT_CANCEL, 0},
-        {"yes", CAutoLoginPrompt::RESULT_YES, 1},
+        {"yes", MESSAGE_BOX_RESULT_YES, 1},
     };
     CScratchFolder folder;
     for (const SCase& c : cases) {
@@ -207,11 +208,88 @@ TEST_F(PasswordDialogWndTest, OnlyYesToTheAutoLoginPromptTurnsAutoLoginOn)
         m_Client->SetAutoLogin(0, 0);
         SmartPtr<CAutoLoginPrompt> prompt(new CAutoLoginPrompt());
         EXPECT_EQ(prompt->GetWaitForResult(), 1);
-        prompt->OnResult(nullptr, c.result);
+        prompt->OnMessageBoxResult(nullptr, 0, c.result);
         EXPECT_EQ(m_Client->GetAutoLogin(), c.autoLogin);
         EXPECT_EQ(GetPrefs()->GetInt("GameOptions", "AutoLogin", 0), c.autoLogin);
     }
     SetPrefs(nullptr);
+}
+
+TEST_F(PasswordDialogWndTest, TheAutoLoginPromptIsAQuestionOfTheMessageBox)
+{
+    enum EAnswer
+    {
+        YES_BUTTON,
+        NO_BUTTON,
+        KEY_Y,
+        ESCAPE
+    };
+    struct SCase
+    {
+        const char* name;
+        EAnswer answer;
+        int32_t autoLogin;
+    };
+    const SCase cases[] = {
+        {"Yes", YES_BUTTON, 1},
+        {"No", NO_BUTTON, 0},
+        {"the key Y", KEY_Y, 1},
+        {"Esc", ESCAPE, 0},
+    };
+    auto* box = new CMessageBoxWnd(&m_Root);
+    CScratchFolder folder;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case its own preferences: a Yes before would be read back.
+        SetPrefs(std::make_unique<CPrefs>(folder.File(std::string(c.name) + ".ini"), 0));
+        m_Client->SetAutoLogin(0, 0);
+        SmartPtr<CAutoLoginPrompt> prompt(new CAutoLoginPrompt());
+        QueueGamePopup(61, prompt.Get(), false);
+        m_Popups.Update();
+        ASSERT_FALSE(box->IsHidden(false)) << "the layout is the install's";
+        EXPECT_STREQ(box->GetControl(CMessageBoxWnd::CONTROL_OK)->GetText(), "Yes");
+        EXPECT_STREQ(box->GetControl(CMessageBoxWnd::CONTROL_CANCEL)->GetText(), "No");
+        EXPECT_FALSE(box->IsControlHidden(CMessageBoxWnd::CONTROL_CANCEL));
+        switch (c.answer) {
+        case YES_BUTTON:
+            box->HandleMessage(box, MakeMWinMessage(MWIN_BUTTON_CLICKED, CMessageBoxWnd::CONTROL_OK), 0, 0);
+            break;
+        case NO_BUTTON:
+            box->HandleMessage(box, MakeMWinMessage(MWIN_BUTTON_CLICKED, CMessageBoxWnd::CONTROL_CANCEL), 0, 0);
+            break;
+        case KEY_Y:
+            box->OnResult3(box, 0, 0);
+            break;
+        case ESCAPE:
+            box->OnCancel(box, 0, 0);
+            break;
+        }
+        EXPECT_TRUE(box->IsHidden(false));
+        EXPECT_EQ(m_Client->GetAutoLogin(), c.autoLogin);
+        EXPECT_EQ(GetPrefs()->GetInt("GameOptions", "AutoLogin", 0), c.autoLogin);
+        m_Popups.Update();
+        EXPECT_EQ(m_Popups.GetQueueLength(), 0u);
+    }
+    SetPrefs(nullptr);
+}
+
+TEST_F(PasswordDialogWndTest, TheJoinPromptJoinsAgainOnlyFromAnAnswerWithText)
+{
+    auto* box = new CMessageBoxWnd(&m_Root);
+    SmartPtr<CJoinGamePrompt> prompt(new CJoinGamePrompt("The game is full.", LockedGame().Get()));
+    QueueGamePopup(61, prompt.Get(), false);
+    m_Popups.Update();
+    ASSERT_FALSE(box->IsHidden(false));
+    EXPECT_STREQ(box->GetStaticText(CMessageBoxWnd::CONTROL_TITLE), "Online Game");
+    EXPECT_TRUE(box->IsControlHidden(CMessageBoxWnd::CONTROL_CANCEL)) << "a notice: OK only";
+    box->OnAccept(box, 0, 0);
+    EXPECT_TRUE(box->IsHidden(false));
+    EXPECT_EQ(GetShellGameContext().GetMultiplayerGameNumber(), 0) << "the box has no text to join with";
+    EXPECT_EQ(GetShellGameContext().GetGamePassword(), "");
+
+    prompt->OnMessageBoxResult("rivers", 0, MESSAGE_BOX_RESULT_OK);
+    EXPECT_EQ(GetShellGameContext().GetGamePassword(), "rivers");
+    EXPECT_EQ(GetShellGameContext().GetMultiplayerGameNumber(), 8) << "joined on the service again";
 }
 
 TEST_F(PasswordDialogWndTest, TheGameListTalksInTheLobbyChannelOnlyWhileShown)
