@@ -54,6 +54,22 @@ format X8R8G8B8
 paint stars 3 FFFFFFFF'
 refused short-colour "2: 'FFF' is not a colour AARRGGBB" 'output Bad.png
 paint solid FFF'
+# over keeps the alpha below: a pixel grid over a clear ground (or over
+# nothing) would come out invisible, as the lobby's icons once did.
+refused over-clear-ground "8: over keeps the alpha below, and all below is clear: paint it without over" 'output Bad.png
+kind 2d
+size 2 2
+format A8R8G8B8
+paint solid 00000000
+key . 00000000
+key O FFFFFFFF
+paint pixels 2 2 over
+.O
+O.'
+refused over-nothing "4: over keeps the alpha below, and all below is clear: paint it without over" 'output Bad.png
+size 4 4
+format A8R8G8B8
+paint solid FF102030 over'
 refused outside "1: output '../Bad.png' leaves the output folder" 'output ../Bad.png'
 refused unknown-file "1: output 'Bad.gif' is not .png, .tga, .bmp or .dds" 'output Bad.gif'
 refused png-with-mips "5: png holds one picture: kind 2d, levels 1, no DXT1" 'output Bad.png

@@ -229,6 +229,22 @@ bool ParsePaint(CSourceReader& reader, const std::vector<std::string>& words, co
     return true;
 }
 
+// An over layer keeps the alpha below it, so on texels that are still all
+// clear (the start, clear solids, other over layers) it paints nothing and
+// the picture comes out invisible. Layers of another cube face do not count.
+bool IsClearBelow(const std::vector<SArtLayer>& layers, int32_t face)
+{
+    for (const SArtLayer& below : layers) {
+        if (below.over || (below.face != -1 && face != -1 && below.face != face)) {
+            continue;
+        }
+        if (below.pattern != EArtPattern::Solid || (below.colours[0] >> 24) != 0 || below.mix != 256) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The rules that span lines: what the file format can hold, and the mip
 // chain's sizes.
 bool CheckWhole(STextureSource& source, bool levelsFull, CSourceReader& reader, std::string& error)
@@ -349,6 +365,11 @@ bool ReadTextureSource(const std::string& path, STextureSource& source, std::str
             }
             keys[words[1][0]] = colour;
         } else if (keyword == "paint") {
+            // Refused at its own line, before a pixel grid is read.
+            if (words.back() == "over" && IsClearBelow(source.layers, face)) {
+                return reader.Fail("over keeps the alpha below, and all below is clear: paint it without over",
+                                   error);
+            }
             SArtLayer layer;
             if (!ParsePaint(reader, words, keys, face, layer, error)) {
                 return false;

@@ -22,7 +22,9 @@
 //                                      one layer over the layers before it,
 //                                      at M/256 (default 256: it covers
 //                                      them); over: at each texel's alpha,
-//                                      keeping the alpha below
+//                                      keeping the alpha below (refused
+//                                      while all below is clear: it would
+//                                      paint nothing)
 //
 // Patterns (colours are AARRGGBB in hexadecimal, sizes in texels):
 //   solid C
