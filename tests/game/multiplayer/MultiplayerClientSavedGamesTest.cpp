@@ -17,6 +17,7 @@
 #include "platform/net/NetTypes.h"
 #include "platform/online/OnlineService.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/platform/online/LoopbackLineService.h"
 #include "tests/platform/os/ScratchFolder.h"
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
@@ -105,60 +106,19 @@ std::vector<std::string> SgComputerNames(CMultiplayerClient& client)
 class CSgPagingService
 {
 public:
-    CSgPagingService()
-    {
-        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
-        listen(m_Listener, 4);
-        m_Thread = std::thread([this] { Serve(); });
-    }
-    ~CSgPagingService()
-    {
-        shutdown(m_Listener, SHUT_RDWR);
-        close(m_Listener);
-        m_Thread.join();
-    }
+    CSgPagingService() : m_Service([this](const std::string& line) { return Answer(line); }) {}
 
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+    std::string Address() const { return m_Service.Address(); }
     int PagesAsked() const { return m_PagesAsked.load(); }
     int LaterPagesAsked() const { return m_LaterPagesAsked.load(); }
 
 private:
-    void Serve()
-    {
-        for (;;) {
-            const int sock = accept(m_Listener, nullptr, nullptr);
-            if (sock < 0) {
-                return;
-            }
-            std::string pending;
-            char buffer[4096];
-            ssize_t count = 0;
-            while ((count = recv(sock, buffer, sizeof(buffer), 0)) > 0) {
-                pending.append(buffer, size_t(count));
-                for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                    const std::string reply = Answer(pending.substr(0, end));
-                    pending.erase(0, end + 1);
-                    send(sock, reply.data(), reply.size(), MSG_NOSIGNAL);
-                }
-            }
-            close(sock);
-        }
-    }
-
     std::string Answer(const std::string& line)
     {
-        const size_t idAt = line.find("\"id\":");
-        if (idAt == std::string::npos) {
+        const std::string id = CLoopbackLineService::RequestId(line);
+        if (id.empty()) {
             return "";
         }
-        const std::string id = line.substr(idAt + 5, line.find_first_of(",}", idAt) - idAt - 5);
         const std::string head = "{\"id\":" + id + ",\"code\":0,\"message\":\"\",";
         if (line.find("\"call\":\"Hello\"") != std::string::npos) {
             return head + "\"ok\":1}\n";
@@ -185,11 +145,9 @@ private:
         return "{\"id\":" + id + ",\"ok\":0,\"code\":1,\"message\":\"refused\"}\n";
     }
 
-    int m_Listener = -1;
-    uint16_t m_Port = 0;
     std::atomic<int> m_PagesAsked{0};
     std::atomic<int> m_LaterPagesAsked{0};
-    std::thread m_Thread;
+    CLoopbackLineService m_Service;   // last: its thread calls Answer
 };
 
 // A user folder of the test's own, a saves folder in it, the popups queued.

@@ -12,6 +12,7 @@
 #include "game/multiplayer/PlayerMPData.h"
 #include "tests/engine/Core/TestLog.h"
 #include "platform/online/OnlineService.h"
+#include "tests/platform/online/LoopbackLineService.h"
 #include "tests/platform/os/ScratchFolder.h"
 #include "tools/onlineservice/ServiceServer.h"
 #include "tools/onlineservice/ServiceState.h"
@@ -41,61 +42,22 @@ namespace
 class CFakeService
 {
 public:
-    explicit CFakeService(std::string key) : m_Key(std::move(key))
+    explicit CFakeService(std::string key)
+        : m_Key(std::move(key)), m_Service([this](const std::string& line) { return Answer(line); })
     {
-        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
-        listen(m_Listener, 4);
-        m_Thread = std::thread([this] { Serve(); });
     }
 
-    ~CFakeService()
-    {
-        shutdown(m_Listener, SHUT_RDWR);
-        close(m_Listener);
-        m_Thread.join();
-    }
-
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+    std::string Address() const { return m_Service.Address(); }
     int Logins() const { return m_Logins.load(); }
     int OtherCalls() const { return m_OtherCalls.load(); }
 
 private:
-    void Serve()
-    {
-        for (;;) {
-            const int sock = accept(m_Listener, nullptr, nullptr);
-            if (sock < 0) {
-                return;
-            }
-            std::string pending;
-            char buffer[1024];
-            ssize_t count = 0;
-            while ((count = recv(sock, buffer, sizeof(buffer), 0)) > 0) {
-                pending.append(buffer, static_cast<size_t>(count));
-                for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                    const std::string reply = Answer(pending.substr(0, end));
-                    pending.erase(0, end + 1);
-                    send(sock, reply.data(), reply.size(), MSG_NOSIGNAL);
-                }
-            }
-            close(sock);
-        }
-    }
-
     std::string Answer(const std::string& line)
     {
-        const size_t idAt = line.find("\"id\":");
-        if (idAt == std::string::npos) {
+        const std::string id = CLoopbackLineService::RequestId(line);
+        if (id.empty()) {
             return "";
         }
-        const std::string id = line.substr(idAt + 5, line.find_first_of(",}", idAt) - idAt - 5);
         bool ok = false;
         std::string extra;
         if (line.find("\"call\":\"Hello\"") != std::string::npos) {
@@ -112,11 +74,9 @@ private:
     }
 
     std::string m_Key;
-    int m_Listener = -1;
-    uint16_t m_Port = 0;
     std::atomic<int> m_Logins{0};
     std::atomic<int> m_OtherCalls{0};
-    std::thread m_Thread;
+    CLoopbackLineService m_Service;   // last: its thread calls Answer
 };
 
 // The project's own service, in process on port 0, with two users.

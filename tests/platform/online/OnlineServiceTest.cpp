@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/online/LoopbackLineService.h"
+
 #include <json/reader.h>
 #include <json/writer.h>
 
@@ -145,59 +147,27 @@ private:
 class CScriptedService
 {
 public:
-    explicit CScriptedService(std::vector<std::string> script) : m_Script(std::move(script))
+    explicit CScriptedService(std::vector<std::string> script)
+        : m_Script(std::move(script)),
+          m_Service([this](const std::string& line) { return Answer(line); }, true)
     {
-        m_Listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_Listener, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-        socklen_t length = sizeof(address);
-        getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length);
-        m_Port = ntohs(address.sin_port);
-        listen(m_Listener, 1);
-        m_Thread = std::thread([this] { Serve(); });
     }
-    ~CScriptedService()
-    {
-        shutdown(m_Listener, SHUT_RDWR);
-        close(m_Listener);
-        m_Thread.join();
-    }
-    std::string Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+    std::string Address() const { return m_Service.Address(); }
 
 private:
-    void Serve()
+    std::string Answer(const std::string& line)
     {
-        const int sock = accept(m_Listener, nullptr, nullptr);
-        if (sock < 0) {
-            return;
+        const std::string id = CLoopbackLineService::RequestId(line);
+        std::string lines = m_Next < m_Script.size() ? m_Script[m_Next++] : "{\"id\":ID,\"ok\":0}";
+        for (size_t at = lines.find("ID"); at != std::string::npos; at = lines.find("ID", at)) {
+            lines.replace(at, 2, id);
         }
-        std::string pending;
-        char buffer[4096];
-        size_t next = 0;
-        ssize_t count = 0;
-        while ((count = recv(sock, buffer, sizeof(buffer), 0)) > 0) {
-            pending.append(buffer, size_t(count));
-            for (size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
-                const size_t idAt = pending.find("\"id\":") + 5;
-                const std::string id = pending.substr(idAt, pending.find_first_of(",}", idAt) - idAt);
-                pending.erase(0, end + 1);
-                std::string lines = next < m_Script.size() ? m_Script[next++] : "{\"id\":ID,\"ok\":0}";
-                for (size_t at = lines.find("ID"); at != std::string::npos; at = lines.find("ID", at)) {
-                    lines.replace(at, 2, id);
-                }
-                lines += "\n";
-                send(sock, lines.data(), lines.size(), MSG_NOSIGNAL);
-            }
-        }
-        close(sock);
+        return lines + "\n";
     }
 
     std::vector<std::string> m_Script;
-    int m_Listener = -1;
-    uint16_t m_Port = 0;
-    std::thread m_Thread;
+    size_t m_Next = 0;
+    CLoopbackLineService m_Service;   // last: its thread calls Answer
 };
 
 class OnlineServiceTest : public testing::Test
