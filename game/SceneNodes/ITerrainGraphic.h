@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CSceneNode;
+class CTextureWrapper;
 
 // The face a terrain graphic answers for IID_TERRAIN_GRAPHIC (5,
 // game/GameInterfaceIds.h), through which the sector's other graphics and
@@ -55,4 +56,12 @@ public:
     virtual void SetCliffGraphic(CSceneNode* cliff) = 0;
     // With a reference for the caller, or null.
     virtual CSceneNode* GetCliffGraphic() const = 0;
+    // The ground texture that covers most of the middle of the sector's
+    // tile (column, row), with a reference for the caller, or null.
+    virtual CTextureWrapper* GetTileGroundTexture(int32_t column, int32_t row) const = 0;
+    // Where a ray (world units) meets the map's ground: 1 with the point
+    // written to out (when given), 0 when it misses.
+    virtual int32_t IntersectRay(const float origin[3], const float direction[3], float out[3]) const = 0;
+    // 1 when a point in the sector's own coordinates lies on its roads.
+    virtual int32_t IsPointOnRoad(const float position[3]) const = 0;
 };

@@ -15,6 +15,7 @@ class CMapData;
 class CSectorMapper;
 class CTerrainLODManager;
 class CTerrainNormalmap;
+class CTerrainTextureSet;
 class CTextureWrapper;
 class CVertexBufferWrapper;
 class IGFXEffectTechnique;
@@ -165,6 +166,58 @@ public:
     CTextureWrapper* GetNormalTexture() const;
     CTextureWrapper* GetNextNormalTexture() const;
     int32_t IsSwapPending() const;
+    // --- Ground textures (TerrainGraphicTextures.cpp) ---
+    // Main thread: appends the newly used terrain texture indices of the
+    // sector (and its one-vertex rim) to the sector texture list.
+    void CollectSectorTextures();
+    // Graphics thread: the blend maps and the next texture set.
+    int32_t CalcTextures();
+    // The next normal-map texture and the next texture set become current.
+    void SwapPendingTextures();
+    // With a reference for the caller, or null.
+    CTextureWrapper* GetTileGroundTexture(int32_t column, int32_t row) const override;
+    // With a reference for the caller, or null.
+    CTerrainTextureSet* GetTextureSet() const;
+    CTerrainTextureSet* GetNextTextureSet() const;
+    int32_t GetSectorTextureCount() const;
+    float GetBlendCoordScale() const { return m_BlendCoordScale; }
+    float GetBlendCoordOffset() const { return m_BlendCoordOffset; }
+
+    // --- Fog of war and fog morph (TerrainGraphicFog.cpp) ---
+    int32_t CreateFogOfWarMap();
+    int32_t CreateFogMorphVertexBuffer();
+    int32_t UpdateFogMorph();
+    // 0 at the start of a fade, 1 at its end.
+    float GetFogFadeValue() const;
+    void GetFogLayerOffsets(float first[2], float second[2], float third[2]) const;
+    CVertexBufferWrapper* GetFogMorphVertexBuffer() const { return m_FogMorphVertexBuffer.Get(); }
+    // The next set-up builds the distance table again.
+    static void ResetTerrainFogDistanceTable();
+
+    // --- Passable and environment maps (TerrainGraphicMaps.cpp) ---
+    int32_t CreatePassableMap();
+    HRESULT FillPassableMap();
+    int32_t CreateEnvironmentMap();
+    HRESULT FillEnvironmentMap();
+    // Borrowed, null when absent.
+    CTextureWrapper* GetPassableMap() const { return m_PassableMap.Get(); }
+    CTextureWrapper* GetEnvironmentMap() const { return m_EnvironmentMap.Get(); }
+    int32_t GetPassableBytesPerTexel() const { return m_PassableBytesPerTexel; }
+    const float* GetEnvironmentMapScale() const { return m_EnvironmentMapScale; }
+    const float* GetEnvironmentMapOffset() const { return m_EnvironmentMapOffset; }
+
+    // --- Effect set-up (TerrainGraphicEffect.cpp) and rendering
+    // (TerrainGraphicRender.cpp) ---
+    int32_t LoadEffect();
+    int32_t LoadTextures();
+    int32_t BindEffect();
+    HRESULT Render(IRenderContext* scene) override;
+
+    // --- Picking (TerrainGraphicPick.cpp) ---
+    int32_t IntersectRay(const float origin[3], const float direction[3], float out[3]) const override;
+    int32_t IsPointOnRoad(const float position[3]) const override;
+    int32_t IsCellBackFacing(const float a[3], const float b[3], const float c[3], const float d[3]) const;
+
     // Marks the sector's other graphics read and clear.
     int32_t m_CliffRebuildMark = 0;
     int32_t m_ChasmEdgeRebuildMark = 0;
@@ -182,6 +235,25 @@ private:
     void SetSectorBoundingBox();
     // The drawn height of sector vertex (column, row), clamped to the sector.
     float GetSectorVertexHeight(int32_t column, int32_t row) const;
+
+    // Ground textures (TerrainGraphicTextures.cpp).
+    SmartPtr<CTerrainTextureSet> m_TextureSet;
+    SmartPtr<CTerrainTextureSet> m_NextTextureSet;
+    float m_BlendCoordScale = 0.0f;
+    float m_BlendCoordOffset = 0.0f;
+
+    // Fog of war and fog morph (TerrainGraphicFog.cpp).
+    SmartPtr<CVertexBufferWrapper> m_FogMorphVertexBuffer;
+
+    // Passable and environment maps (TerrainGraphicMaps.cpp).
+    SmartPtr<CTextureWrapper> m_PassableMap;
+    SmartPtr<CTextureWrapper> m_EnvironmentMap;
+    int32_t m_PassableBytesPerTexel = 1;
+    float m_EnvironmentMapScale[2] = {};
+    float m_EnvironmentMapOffset[2] = {};
+
+    // Effect and rendering (TerrainGraphicEffect.cpp, TerrainGraphicRender.cpp).
+    int32_t m_TechniqueBindingNeeded = 1;
 
     int32_t m_TilesPerSectorX = 0;
     int32_t m_TilesPerSectorZ = 0;

@@ -94,6 +94,9 @@ public:
     void DisableFogOfWar() override {}
     void SetCliffGraphic(CSceneNode*) override {}
     CSceneNode* GetCliffGraphic() const override { return nullptr; }
+    CTextureWrapper* GetTileGroundTexture(int32_t, int32_t) const override { return nullptr; }
+    int32_t IntersectRay(const float*, const float*, float*) const override { return 0; }
+    int32_t IsPointOnRoad(const float*) const override { return 0; }
 
     std::string m_Kind;
     int32_t m_Column;
