@@ -61,7 +61,7 @@ void CCoreRandomMT::Seed(uint32_t seed)
     Reload();
 }
 
-uint32_t CCoreRandomMT::MakeTimeSeed()
+uint32_t CCoreRandomMT::MakeSeed()
 {
     const uint64_t calendar = uint64_t(int64_t(std::time(nullptr)));
     const uint32_t processor = uint32_t(std::clock());
@@ -71,7 +71,7 @@ uint32_t CCoreRandomMT::MakeTimeSeed()
     return seed;
 }
 
-uint32_t CCoreRandomMT::Next32()
+uint32_t CCoreRandomMT::RandomUInt()
 {
     if (!m_Seeded) {
         Seed(DEFAULT_SEED);
@@ -86,34 +86,34 @@ uint32_t CCoreRandomMT::Next32()
 uint32_t CCoreRandomMT::RandomBelow(uint32_t n)
 {
     if (n == 0) {
-        return Next32();
+        return RandomUInt();
     }
     uint32_t mask = 0;
     for (uint32_t rest = n - 1; rest != 0; rest >>= 1) {
         mask = (mask << 1) | 1u;
     }
-    uint32_t value = Next32() & mask;
+    uint32_t value = RandomUInt() & mask;
     while (value >= n) {
-        value = Next32() & mask;
+        value = RandomUInt() & mask;
     }
     return value;
 }
 
-int32_t CCoreRandomMT::RandomRange(int32_t lo, int32_t hi)
+int32_t CCoreRandomMT::RandomIntRange(int32_t low, int32_t high)
 {
-    if (hi < lo) {
+    if (high < low) {
         return 0;
     }
     // The span of the whole int32 range wraps to 0, which draws a full word.
-    const uint32_t span = uint32_t(int64_t(hi) - int64_t(lo) + 1);
-    return int32_t(uint32_t(lo) + RandomBelow(span));
+    const uint32_t span = uint32_t(int64_t(high) - int64_t(low) + 1);
+    return int32_t(uint32_t(low) + RandomBelow(span));
 }
 
 bool CCoreRandomMT::RandomBool()
 {
     std::lock_guard<std::mutex> hold(g_SharedLock);
     if (g_BoolBitsLeft == 0) {
-        g_BoolBits = Next32();
+        g_BoolBits = RandomUInt();
         g_BoolBitsLeft = 32;
     }
     const bool bit = (g_BoolBits & 1u) != 0;
@@ -122,22 +122,22 @@ bool CCoreRandomMT::RandomBool()
     return bit;
 }
 
-double CCoreRandomMT::Unit()
+double CCoreRandomMT::RandomUnit()
 {
-    return (double(Next32()) + 1.0) * UNIT_SCALE;
+    return (double(RandomUInt()) + 1.0) * UNIT_SCALE;
 }
 
-double CCoreRandomMT::RandomDoubleBelow(double x)
+double CCoreRandomMT::RandomFloatScaled(double x)
 {
-    return x <= 0.0 ? 0.0 : Unit() * x;
+    return x <= 0.0 ? 0.0 : RandomUnit() * x;
 }
 
-double CCoreRandomMT::RandomDoubleBetween(double a, double b)
+double CCoreRandomMT::RandomFloatRange(double low, double high)
 {
-    return a >= b ? 0.0 : a + Unit() * (b - a);
+    return low >= high ? 0.0 : low + RandomUnit() * (high - low);
 }
 
-double CCoreRandomMT::RandomNormal(double mean, double deviation)
+double CCoreRandomMT::RandomGaussian(double mean, double deviation)
 {
     std::lock_guard<std::mutex> hold(g_SharedLock);
     if (g_HasSpareNormal) {
@@ -148,8 +148,8 @@ double CCoreRandomMT::RandomNormal(double mean, double deviation)
     double v = 0.0;
     double s = 0.0;
     do {
-        u = RandomDoubleBetween(-1.0, 1.0);
-        v = RandomDoubleBetween(-1.0, 1.0);
+        u = RandomFloatRange(-1.0, 1.0);
+        v = RandomFloatRange(-1.0, 1.0);
         s = v * v + u * u;
     } while (s >= 1.0 || s < 1e-14);
     const double factor = std::sqrt(-2.0 * std::log(s) / s);
