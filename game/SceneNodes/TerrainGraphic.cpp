@@ -218,6 +218,7 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
     // Waits for: CTerrainCreateFogMorphVBTask
     // Waits for: CCreatePassableTerrainMapTask
     // Waits for: CTerrainEnvironmentMapTask
+    FillNeighbourDirections(m_TileWidth, m_TileDepth);
 
     m_FogTextureStart[0] = FractionOf(shared.fogTextureSectorScale[0] * float(m_SectorX));
     m_FogTextureStart[1] = FractionOf(shared.fogTextureSectorScale[1] * float(m_SectorZ));

@@ -216,7 +216,12 @@ public:
     // --- Picking (TerrainGraphicPick.cpp) ---
     int32_t IntersectRay(const float origin[3], const float direction[3], float out[3]) const override;
     int32_t IsPointOnRoad(const float position[3]) const override;
+    // 1 when the scene's camera sees the cell A B C D (A B along x, A C
+    // along z) from below its plane; 0 without a camera.
     int32_t IsCellBackFacing(const float a[3], const float b[3], const float c[3], const float d[3]) const;
+    // The directions towards a tile's eight neighbours, which every sector
+    // shares, for a tile of this size (world units).
+    static void FillNeighbourDirections(int32_t tileWidth, int32_t tileDepth);
 
     // Marks the sector's other graphics read and clear.
     int32_t m_CliffRebuildMark = 0;
