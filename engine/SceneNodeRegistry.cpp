@@ -335,3 +335,21 @@ size_t GetRegisteredSceneNodeBatchCount()
     CRecursiveLockGuard hold(state.batchLock.load());
     return state.batches.size();
 }
+
+void VisitRegisteredSceneNodes(SceneNodeVisitor visit, SceneNodeBatchVisitor visitBatch, void* context)
+{
+    std::vector<CSceneNode*> nodes = HoldRegisteredNodes();
+    for (CSceneNode* node : nodes) {
+        if (visit != nullptr) {
+            visit(node, context);
+        }
+    }
+    ReleaseHeldNodes(nodes);
+    std::vector<std::pair<std::string, ISceneNodeBatch*>> batches = HoldRegisteredBatches();
+    for (auto& [key, batch] : batches) {
+        if (visitBatch != nullptr) {
+            visitBatch(key.c_str(), batch, context);
+        }
+    }
+    ReleaseHeldBatches(batches);
+}

@@ -76,3 +76,11 @@ void DumpSceneNodes();
 
 size_t GetRegisteredSceneNodeCount();
 size_t GetRegisteredSceneNodeBatchCount();
+
+// Calls visit for every registered node in registration order (a node
+// registered twice comes twice), then visitBatch for every batch in key
+// order, on a counted copy taken under the lock: the calls run with the
+// lock free. Either callback may be null. Any thread.
+using SceneNodeVisitor = void (*)(CSceneNode* node, void* context);
+using SceneNodeBatchVisitor = void (*)(const char* key, ISceneNodeBatch* batch, void* context);
+void VisitRegisteredSceneNodes(SceneNodeVisitor visit, SceneNodeBatchVisitor visitBatch, void* context);

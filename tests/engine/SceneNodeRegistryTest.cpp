@@ -219,6 +219,35 @@ TEST_F(SceneNodeRegistryTest, DumpWritesALineANodeAndABatch)
               1u);
 }
 
+TEST_F(SceneNodeRegistryTest, VisitWalksNodesInRegistrationOrderThenBatchesByKey)
+{
+    SmartPtr<CRegistryKindNode> water(new CRegistryKindNode(nullptr, "water", {7}));
+    SmartPtr<CRegistryKindNode> terrain(new CRegistryKindNode(nullptr, "terrain", {5}));
+    RegisterSceneNode(water.Get());
+    RegisterSceneNode(terrain.Get());
+    RegisterSceneNode(water.Get());
+    SmartPtr<CRegistryKindBatch> second(new CRegistryKindBatch(nullptr, "second"));
+    SmartPtr<CRegistryKindBatch> first(new CRegistryKindBatch(nullptr, "first"));
+    RegisterSceneNodeBatch("b key", second.Get());
+    RegisterSceneNodeBatch("a key", first.Get());
+    std::vector<std::string> seen;
+    VisitRegisteredSceneNodes(
+        [](CSceneNode* node, void* context) {
+            static_cast<std::vector<std::string>*>(context)->push_back(node->GetName());
+        },
+        [](const char* key, ISceneNodeBatch*, void* context) {
+            static_cast<std::vector<std::string>*>(context)->push_back(key);
+        },
+        &seen);
+    const std::vector<std::string> expected = {"Water Graphic", "Terrain Graphic", "Water Graphic", "a key",
+                                               "b key"};
+    EXPECT_EQ(seen, expected);
+    // The walk's own references are gone again; a null callback skips its half.
+    EXPECT_EQ(water->GetRefCount(), 3);
+    VisitRegisteredSceneNodes(nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetRegisteredSceneNodeCount(), 3u);
+}
+
 TEST(SceneNodeKindNames, TheFirstNodeRowAndTheLastBatchRowName)
 {
     struct SCase { const char* name; std::set<uint32_t> ids; const char* kind; };
