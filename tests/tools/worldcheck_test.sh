@@ -1,0 +1,113 @@
+#!/bin/bash
+# worldcheck draws the world map of a game on Graphics_Test (player 0 the
+# local human, seed 1) through the map graphic initialisation and the
+# world map's draw node. Six pictures match their references by pngcompare
+# at its defaults: the oblique and the top view, the cloth-map land pass,
+# basic mode, no fog of war and nothing explored. Drawn on the graphics
+# thread, under shader model 2 and across a device lost before frame 2,
+# the oblique view matches the oblique reference too. A pick at the
+# window's centre finds the camera's target tile. Good runs log no ERROR
+# line; an unknown map and bad option values are refused with an "ERROR: "
+# line and exit code 2. With SUNDERMOOR_RECORD_PNG=1 the six pictures
+# become the references.
+# Usage: worldcheck_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
+set -u
+worldcheck=$1
+compare=$2
+data=$3
+references=$4
+source "$(dirname "$0")/../program/program_test_common.sh"
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+size=640x480
+centre=320,240
+
+# run NAME OPTIONS...: in the background, its output in $work/NAME.txt.
+run() {
+    local name=$1
+    shift
+    "$worldcheck" --install "$data" --user "$work/$name" --map Graphics_Test --players 2 --seed 1 --size $size \
+        --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
+}
+
+# judge NAME PID: the run ended well, logged no ERROR line and saved its picture.
+judge() {
+    local name=$1
+    wait "$2"
+    local status=$?
+    if [ "$status" -ne 0 ]; then
+        cat "$work/$name.txt"
+        fail "$name: worldcheck exited with $status"
+        return 1
+    fi
+    grep -E "ERROR: |GFX-THREAD WARNING|has leaked" "$work/$name.txt" && fail "$name: a good run complained"
+    [ -s "$work/$name/terrain.png" ] || fail "$name: no picture"
+    return 0
+}
+
+# Three runs at a time: each starts a game and draws in software.
+declare -A pids
+wave() {
+    for entry in "$@"; do
+        local name=${entry%%:*}
+        local options=${entry#*:}
+        [ "$options" = "$entry" ] && options=""
+        # shellcheck disable=SC2086
+        run "$name" $options
+        pids[$name]=$!
+    done
+    for entry in "$@"; do
+        local name=${entry%%:*}
+        judge "$name" "${pids[$name]}"
+    done
+}
+wave "oblique:--view oblique --pick $centre --report" "top:--view top" "pass1:--pass 1"
+wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none"
+wave "thread:--gfxthread" "model2:--shader-model 2" "lost:--lose-device-at 2"
+
+# The pick at the centre meets the ground on the tile the camera looks at.
+target=$(sed -n 's/.*target tile \([0-9]*,[0-9]*\)$/\1/p' "$work/oblique.txt")
+picked=$(sed -n "s/^pick $centre: tile \([0-9]*,[0-9]*\) .*/\1/p" "$work/oblique.txt")
+[ -n "$target" ] && [ "$picked" = "$target" ] || fail "oblique: the centre picked '$picked', not the target tile '$target'"
+grep -q "^sector 0-0: level " "$work/oblique.txt" || fail "oblique: the report has no line for sector 0-0"
+grep -q "^registry: [0-9]* scene nodes: .*Terrain Graphic [1-9]" "$work/oblique.txt" ||
+    fail "oblique: the report counts no registered terrain graphic"
+grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+grep -q "device lost before frame 2" "$work/lost.txt" || fail "lost: the device was not lost"
+
+pictures="oblique top pass1 basic nofog unexplored"
+if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+    mkdir -p "$references"
+    for name in $pictures; do
+        cp "$work/$name/terrain.png" "$references/$name.png"
+    done
+    echo "recorded the pictures in $references: look at every one before committing"
+fi
+for name in $pictures thread:oblique model2:oblique lost:oblique; do
+    picture=${name%%:*}
+    reference=${name#*:}
+    [ -f "$work/$picture/terrain.png" ] || continue
+    "$compare" "$work/$picture/terrain.png" "$references/$reference.png" >"$work/compare.txt" 2>&1 ||
+        { cat "$work/compare.txt"; fail "$picture: the picture differs from the reference $reference.png"; }
+done
+
+# Bad input: refused before or instead of drawing, never a crash.
+refuse() {
+    local what=$1
+    shift
+    "$worldcheck" --install "$data" --user "$work/bad" "$@" >"$work/bad.txt" 2>&1
+    local status=$?
+    [ "$status" -eq 2 ] || { cat "$work/bad.txt"; fail "$what: exit code $status, not 2"; }
+    grep -q "ERROR: " "$work/bad.txt" || fail "$what: no ERROR line"
+}
+refuse "unknown map" --map No_Such_Map --size $size
+refuse "unknown view" --view sideways
+refuse "pass 3" --pass 3
+refuse "size 0x0" --size 0x0
+refuse "camera of five numbers" --camera 1,2,3,4,5
+refuse "pick outside the window" --size $size --pick 640,10
+refuse "unknown option" --fast
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))

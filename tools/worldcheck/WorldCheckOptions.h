@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The camera presets, all looking at the local player's start tile: from
+// straight above, from the world map view's usual slant, and from low over
+// the ground, where the sectors' levels of detail fall away with distance.
+enum class EWorldCheckView
+{
+    TOP,
+    OBLIQUE,
+    LOW,
+};
+
+// What the local player's fog of war shows: what turn zero's sight
+// explored, every tile visible, or nothing explored.
+enum class EWorldCheckExplore
+{
+    START,
+    ALL,
+    NONE,
+};
+
+// What a worldcheck run is asked for.
+struct SWorldCheckOptions
+{
+    std::string installFolder;   // empty: the built-in data folder
+    std::string userFolder;      // empty: the player's
+    std::string mapName = "Graphics_Test";
+    int32_t players = 2;         // the local human (player 0) and computer players
+    uint32_t seed = 1;
+    EWorldCheckView view = EWorldCheckView::OBLIQUE;
+    bool cameraGiven = false;    // --camera: eye and target below replace the view
+    float eye[3] = {};
+    float target[3] = {};
+    int32_t width = 1024;
+    int32_t height = 768;
+    std::string pngPath;         // empty: nothing saved
+    uint32_t frames = 3;
+    int32_t terrainPass = 0;     // the terrain render pass selector's value
+    bool basic = false;          // "BASIC"
+    bool noFog = false;          // "NOFOG"
+    EWorldCheckExplore explore = EWorldCheckExplore::START;
+    bool grid = false;           // the "DrawGrid" display preference
+    int32_t shaderModel = 3;
+    bool graphicsThread = false; // "GFXTHREAD"
+    uint32_t loseDeviceAt = 0;   // 0: never
+    bool pick = false;
+    int32_t pickX = 0;           // window pixels
+    int32_t pickY = 0;
+    bool report = false;
+};
+
+// What ParseWorldCheckOptions found.
+enum class EWorldCheckParse
+{
+    RUN,
+    HELP,
+    BAD,   // an "ERROR: worldcheck: " line went to standard error
+};
+
+// The command line into options, every value checked: an unknown option,
+// a missing or malformed value, a value out of range or options that
+// contradict each other are BAD, and options keeps what was read so far.
+EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorldCheckOptions& options);
+
+void PrintWorldCheckUsage();

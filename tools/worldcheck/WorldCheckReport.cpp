@@ -1,0 +1,88 @@
+#include "tools/worldcheck/WorldCheckReport.h"
+
+#include "engine/SceneNode.h"
+#include "engine/SceneNodeKindNames.h"
+#include "engine/SceneNodeRegistry.h"
+#include "game/SceneNodes/TerrainGraphic.h"
+#include "tools/worldcheck/WorldCheckMap.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Kinds in the order they were first met, with their counts.
+using WorldCheckKindCounts = std::vector<std::pair<std::string, size_t>>;
+
+struct SWorldCheckRegistryCounts
+{
+    WorldCheckKindCounts nodes;
+    WorldCheckKindCounts batches;
+};
+
+void CountWorldCheckKind(WorldCheckKindCounts& counts, const char* kind)
+{
+    for (auto& [name, count] : counts) {
+        if (name == kind) {
+            ++count;
+            return;
+        }
+    }
+    counts.emplace_back(kind, 1);
+}
+
+void PrintWorldCheckKinds(const char* what, const WorldCheckKindCounts& counts)
+{
+    size_t total = 0;
+    for (const auto& [name, count] : counts) {
+        total += count;
+    }
+    std::printf("registry: %zu %s", total, what);
+    const char* separator = ": ";
+    for (const auto& [name, count] : counts) {
+        std::printf("%s%s %zu", separator, name.c_str(), count);
+        separator = ", ";
+    }
+    std::printf("\n");
+}
+
+void PrintWorldCheckSector(const CTerrainGraphic& terrain, int32_t column, int32_t row)
+{
+    std::vector<const STerrainLODIndexBuffer*> buffers;
+    terrain.GetGeometryBuffers(buffers);
+    std::printf("sector %d-%d: level %d, morph %.3f, edge mask %d, fog state %d, textures %d, buffers %zu",
+                column, row, terrain.GetLevelOfDetail(), double(terrain.GetMorphValue()), terrain.GetEdgeMask(),
+                terrain.GetFogState(), terrain.GetSectorTextureCount(), buffers.size());
+    // Waits for: CTerrainTextureSet (the set's blend maps)
+    // Waits for: CTerrainEffect (the passes of the sector's technique, and its draws: buffers x passes)
+    std::printf("\n");
+}
+} // namespace
+
+void PrintWorldCheckReport(const CWorldCheckMap& map)
+{
+    for (int32_t row = 0; row < map.GetRows(); ++row) {
+        for (int32_t column = 0; column < map.GetColumns(); ++column) {
+            const auto* terrain = dynamic_cast<const CTerrainGraphic*>(map.GetGraphic(0, column, row));
+            if (terrain == nullptr) {
+                std::printf("sector %d-%d: no terrain graphic\n", column, row);
+                continue;
+            }
+            PrintWorldCheckSector(*terrain, column, row);
+        }
+    }
+    SWorldCheckRegistryCounts counts;
+    VisitRegisteredSceneNodes(
+        [](CSceneNode* node, void* context) {
+            CountWorldCheckKind(static_cast<SWorldCheckRegistryCounts*>(context)->nodes, GetSceneNodeTypeName(node));
+        },
+        [](const char* /*key*/, ISceneNodeBatch* batch, void* context) {
+            CountWorldCheckKind(static_cast<SWorldCheckRegistryCounts*>(context)->batches,
+                                GetSceneNodeBatchTypeName(batch));
+        },
+        &counts);
+    PrintWorldCheckKinds("scene nodes", counts.nodes);
+    PrintWorldCheckKinds("batches", counts.batches);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class CWorldCheckMap;
+
+// --report: after the frames, a line per terrain sector (its level of
+// detail, morph, edge mask, fog state, ground textures, geometry buffers
+// and the draws they take) and the registered scene nodes and batches
+// counted by kind, on standard output.
+void PrintWorldCheckReport(const CWorldCheckMap& map);

@@ -1,0 +1,474 @@
+#include "tools/worldcheck/WorldCheckRun.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/PrefsOptionTable.h"
+#include "engine/Core/ThreadChecks.h"
+#include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
+#include "engine/ICamera.h"
+#include "engine/Renderer/GFXCaps.h"
+#include "engine/Scene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "game/DrawNodeRenderModes.h"
+#include "game/MainMapDrawManagerNode.h"
+#include "game/OrvaneShell.h"
+#include "game/SceneNodes/TerrainGraphic.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/Shell/OrvaneShellRestoreResourcesTask.h"
+#include "platform/gfx/GfxCaps.h"
+#include "platform/gfx/GfxResult.h"
+#include "platform/gfx/IGfxDevice.h"
+#include "platform/os/Clock.h"
+#include "tools/common/LoseDeviceTask.h"
+#include "tools/common/ToolGraphics.h"
+#include "tools/common/ToolOutput.h"
+#include "tools/gamedraw/GameDrawManagerStart.h"
+#include "tools/worldcheck/WorldCheckCamera.h"
+#include "tools/worldcheck/WorldCheckExplore.h"
+#include "tools/worldcheck/WorldCheckMap.h"
+#include "tools/worldcheck/WorldCheckOptions.h"
+#include "tools/worldcheck/WorldCheckPick.h"
+#include "tools/worldcheck/WorldCheckReport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace
+{
+// A game frame's step: every run walks the same frames.
+constexpr float WORLD_CHECK_FRAME_SECONDS = 1.0f / 30.0f;
+// The warm-up draws until no draw task waits and every terrain has
+// finished its set-up: at least the first count of frames (so that the
+// fog's first fade has run out), at most the second.
+constexpr uint32_t WORLD_CHECK_WARM_UP_MIN = 15;
+constexpr uint32_t WORLD_CHECK_WARM_UP_MAX = 240;
+// The restore of a lost device: validation passes of a millisecond at most,
+// and after how many passes of a lost device the switch back is simulated.
+constexpr uint32_t WORLD_CHECK_MAX_VALIDATE_PASSES = 5000;
+constexpr uint32_t WORLD_CHECK_LOSS_PASSES = 3;
+constexpr uint32_t WORLD_CHECK_RELEASE_WAIT_MS = 10000;
+// A frame the limiter holds back is tried again: a few tries suffice.
+constexpr uint32_t WORLD_CHECK_PACING_TRIES = 100;
+// The "DrawGrid" display preference's number in the shell's option table.
+constexpr int32_t WORLD_CHECK_DRAW_GRID_OPTION = 1;
+// Beneath the game's ground: the sky blue of the map views' distance fog.
+constexpr float WORLD_CHECK_CLEAR[3] = {0.684f, 0.816f, 1.0f};
+
+class CWorldCheckRun
+{
+public:
+    explicit CWorldCheckRun(const SWorldCheckOptions& options) : m_Options(options) {}
+
+    int Run();
+
+private:
+    void StartShell();
+    bool StartGraphics();
+    void ApplyShaderModel();
+    bool ApplyGridPreference();
+    int StartWorld();
+    bool BuildMap();
+    void SelectTerrainPass();
+    bool WarmUp();
+    bool DrawGameFrame(uint32_t frame);
+    bool DrawFrame();
+    bool RestoreLostDevice();
+    void PrintFrameLine(const char* what, uint32_t frame);
+    bool Save();
+    bool Pick();
+    void Shutdown();
+
+    const SWorldCheckOptions& m_Options;
+    std::unique_ptr<CBasicGameShell> m_Shell;
+    SToolOutput m_Output;
+    SToolGraphics m_Graphics;
+    bool m_DefinitionsLoaded = false;
+    bool m_GameStarted = false;
+    std::unique_ptr<CScene> m_Scene;
+    CWorldCheckMap m_Map;
+    SWorldCheckCameraPose m_Pose;
+    bool m_TerrainsFinished = false;
+    size_t m_TerrainListed = 0;   // terrain sectors the last fill listed
+    uint32_t m_LastAdded = 0;
+};
+
+void CWorldCheckRun::StartShell()
+{
+    // The game shell holds the switches the graphics read ("BASIC",
+    // "NOFOG"), as the game's command line sets them.
+    m_Shell.reset(CreateGameShell());
+    if (!m_Shell) {
+        return;
+    }
+    std::string line = "-W";
+    line += m_Options.basic ? " -BASIC" : "";
+    line += m_Options.noFog ? " -NOFOG" : "";
+    line += m_Options.graphicsThread ? " -GFXTHREAD" : "";
+    m_Shell->ParseCommandLine(line.c_str());
+}
+
+bool CWorldCheckRun::StartGraphics()
+{
+    m_Graphics.tool = "worldcheck";
+    m_Graphics.startDrawManager = &StartOrvaneDrawManager;
+    if (!StartToolGraphics(m_Output.installFolder, m_Options.width, m_Options.height, m_Options.graphicsThread,
+                           m_Graphics)) {
+        return false;
+    }
+    ApplyShaderModel();
+    // The shell's game initialisation: the three shared point-lit effects.
+    m_Graphics.drawManager->LoadPointLightEffects();
+    std::printf("worldcheck: back buffer %dx%d, graphics thread %s, shader model %d\n", m_Graphics.width,
+                m_Graphics.height, m_Graphics.drawManager->IsGraphicsThreadRunning() ? "on" : "off",
+                m_Options.shaderModel);
+    return true;
+}
+
+void CWorldCheckRun::ApplyShaderModel()
+{
+    if (m_Options.shaderModel >= 3) {
+        return;
+    }
+    // The display device reports model 3. What the draw manager read from
+    // it at its start is what every graphic asks, so lowering it there,
+    // before any graphic loads its effect, shows what a model-2 card draws.
+    auto& caps = const_cast<GFXCaps&>(m_Graphics.drawManager->GetDeviceCaps());
+    caps.vertexShaderVersion = platform::D3DVS_VERSION(2, 0);
+    caps.pixelShaderVersion = platform::D3DPS_VERSION(2, 0);
+}
+
+bool CWorldCheckRun::ApplyGridPreference()
+{
+    // The shell's preferences, as its start reads them from the user folder:
+    // the numbered display options the graphics read among them.
+    if (COrvaneShell* shell = GetOrvaneShell()) {
+        shell->LoadPreferences();
+    }
+    CPrefsOptionTable* options = GetPrefsOptionTable();
+    if (options == nullptr) {
+        EchoDebugMessage("ERROR: worldcheck: no display preferences to set DrawGrid in");
+        return false;
+    }
+    // For this run only: the user's file keeps its value.
+    if ((options->GetBoolOption(WORLD_CHECK_DRAW_GRID_OPTION) != 0) != m_Options.grid) {
+        options->ToggleBoolOption(WORLD_CHECK_DRAW_GRID_OPTION, false);
+    }
+    return true;
+}
+
+int CWorldCheckRun::StartWorld()
+{
+    if (LoadHeadlessDefinitions(m_Output.installFolder) == 0) {
+        EchoDebugMessage("ERROR: worldcheck: the definitions of %s could not be read", m_Output.installFolder.c_str());
+        return WORLD_CHECK_BAD_INPUT;
+    }
+    m_DefinitionsLoaded = true;
+    SHeadlessGameSetup setup;
+    setup.mapName = m_Options.mapName;
+    setup.computerPlayers = m_Options.players;
+    setup.seed = m_Options.seed;
+    setup.humanFirstPlayer = true;
+    if (StartHeadlessGame(setup) == 0) {
+        EchoDebugMessage("ERROR: worldcheck: no game could be started on the map %s", m_Options.mapName.c_str());
+        return WORLD_CHECK_BAD_INPUT;
+    }
+    m_GameStarted = true;
+    return ApplyWorldCheckExplore(m_Options.explore) ? WORLD_CHECK_DRAWN : WORLD_CHECK_FAILED;
+}
+
+bool CWorldCheckRun::BuildMap()
+{
+    m_Scene.reset(CreateScene());
+    if (!m_Scene) {
+        EchoDebugMessage("ERROR: worldcheck: the scene could not be made");
+        return false;
+    }
+    m_Scene->SetClearColor(WORLD_CHECK_CLEAR[0], WORLD_CHECK_CLEAR[1], WORLD_CHECK_CLEAR[2], 1.0f);
+    if (!PlaceWorldCheckCamera(m_Options, m_Graphics.width, m_Graphics.height, *m_Scene->GetCamera(), m_Pose) ||
+        !m_Map.Build(m_Scene.get())) {
+        return false;
+    }
+    std::printf("worldcheck: map %s, %dx%d sectors: %u terrain, %u water, %u cliff, %u chasm-edge, "
+                "%u zone-of-control graphics\n",
+                m_Options.mapName.c_str(), m_Map.GetColumns(), m_Map.GetRows(), m_Map.CountGraphics(0),
+                m_Map.CountGraphics(1), m_Map.CountGraphics(2), m_Map.CountGraphics(3), m_Map.CountGraphics(4));
+    std::printf("worldcheck: camera at (%.1f, %.1f, %.1f) looking at (%.1f, %.1f, %.1f), target tile %d,%d\n",
+                double(m_Pose.eye[0]), double(m_Pose.eye[1]), double(m_Pose.eye[2]), double(m_Pose.target[0]),
+                double(m_Pose.target[1]), double(m_Pose.target[2]), m_Pose.targetTileX, m_Pose.targetTileY);
+    return true;
+}
+
+void CWorldCheckRun::SelectTerrainPass()
+{
+    switch (m_Options.terrainPass) {
+    case 1:
+        SelectTerrainRenderPass1(1);
+        break;
+    case 2:
+        SelectTerrainRenderPass2(1);
+        break;
+    case 4:
+        SelectTerrainRenderPass4(1);
+        break;
+    case 5:
+        SelectTerrainRenderPass5(1);
+        break;
+    case 6:
+        SelectTerrainRenderPass6(1);
+        break;
+    default:
+        SelectTerrainRenderPass1(0);
+        break;
+    }
+}
+
+bool CWorldCheckRun::DrawFrame()
+{
+    // The world map view's tree: its draw node from the pool under the
+    // root, filled from the scene as the view's fill callback fills it
+    // before each draw.
+    CDrawManagerNode* root = TakeNode();
+    CMainMapDrawManagerNode* view = CreateMainMapDrawManagerNode(nullptr, nullptr, RENDER_MODE_SCENE);
+    if (root == nullptr || view == nullptr) {
+        EchoDebugMessage("ERROR: worldcheck: no draw node for the frame");
+        return false;
+    }
+    view->SetName("WorldCheck_MainMapDMNode");
+    view->SetScene(m_Scene.get());
+    view->SetRenderContext(m_Scene.get());
+    m_Scene->SetFlags(IScene::FLAG_CLEAR);
+    FillMainMapDrawManagerNode(view, m_Scene.get(), nullptr);
+    m_TerrainListed = view->GetLists().terrain.size();
+    root->AddChild(view);
+    CDrawManager* drawManager = m_Graphics.drawManager;
+    const uint32_t before = drawManager->GetFramesRendered();
+    if (!DrawToolFrame(m_Graphics, root)) {
+        return false;
+    }
+    // The frame limiter may hold a frame back on this thread: it is drawn
+    // once due, as the game's next frame would draw it.
+    for (uint32_t tries = 0; !drawManager->IsGraphicsThreadRunning() && drawManager->GetFramesRendered() == before &&
+                             !drawManager->IsDeviceLost();
+         ++tries) {
+        if (tries == WORLD_CHECK_PACING_TRIES) {
+            EchoDebugMessage("ERROR: worldcheck: the frame limiter let no frame through in %u tries",
+                             WORLD_CHECK_PACING_TRIES);
+            return false;
+        }
+        drawManager->RenderFrame();
+    }
+    return true;
+}
+
+void CWorldCheckRun::PrintFrameLine(const char* what, uint32_t frame)
+{
+    CDrawManager* drawManager = m_Graphics.drawManager;
+    const uint32_t added = drawManager->GetTasksAdded();
+    std::printf("%s %u: tasks queued %u, waiting %u; terrain sectors listed %zu; draw calls %u\n", what, frame,
+                added - m_LastAdded, drawManager->GetTasksWaiting(), m_TerrainListed,
+                drawManager->GetLastFrameDrawCalls());
+    m_LastAdded = added;
+}
+
+bool CWorldCheckRun::WarmUp()
+{
+    for (uint32_t draw = 1; draw <= WORLD_CHECK_WARM_UP_MAX; ++draw) {
+        m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
+        // As the world map view's finishing process, once a frame.
+        m_TerrainsFinished = m_TerrainsFinished || m_Map.FinishTerrains(m_Scene.get());
+        if (!DrawFrame()) {
+            return false;
+        }
+        PrintFrameLine("warm-up", draw);
+        if (draw >= WORLD_CHECK_WARM_UP_MIN && m_TerrainsFinished && m_Graphics.drawManager->GetTasksWaiting() == 0) {
+            std::printf("worldcheck: no draw task left after %u warm-up frames\n", draw);
+            return true;
+        }
+    }
+    EchoDebugMessage("ERROR: worldcheck: %s after %u warm-up frames",
+                     m_TerrainsFinished ? "draw tasks still waiting" : "terrain set-ups unfinished",
+                     WORLD_CHECK_WARM_UP_MAX);
+    return false;
+}
+
+bool CWorldCheckRun::RestoreLostDevice()
+{
+    CDrawManager* drawManager = m_Graphics.drawManager;
+    // The graphics thread, when it runs, lets go of the device's objects
+    // and then of the device: this thread stands in for it only then.
+    for (uint32_t waited = 0; !drawManager->IsLostDeviceReleased(); ++waited) {
+        if (waited > WORLD_CHECK_RELEASE_WAIT_MS) {
+            EchoDebugMessage("ERROR: worldcheck: the graphics thread never let go of the lost device");
+            return false;
+        }
+        platform::SleepMs(1);
+    }
+    uint32_t stillLost = 0;
+    for (uint32_t pass = 1; pass <= WORLD_CHECK_MAX_VALIDATE_PASSES; ++pass) {
+        // The shell's restore: this thread takes over the graphics thread's
+        // identity while it validates the device.
+        RecordGraphicsThread();
+        if (SUCCEEDED(drawManager->ValidateDevice())) {
+            std::printf("worldcheck: device restored after %u validation passes\n", pass);
+            const platform::SRect window{0, 0, m_Graphics.width, m_Graphics.height};
+            return QueueShellRestoreResourcesTask(window, false) != 0 && WaitForToolTasks(m_Graphics);
+        }
+        platform::IGfxDevice* device = drawManager->GetD3DDevice();
+        if (device != nullptr && device->TestCooperativeLevel() == platform::D3DERR_DEVICELOST &&
+            ++stillLost == WORLD_CHECK_LOSS_PASSES) {
+            // The switch back to the game: the device waits for its reset.
+            device->SimulateDeviceLoss(false);
+        }
+        PumpToolWindowMessages();
+        platform::SleepMs(1);
+    }
+    EchoDebugMessage("ERROR: worldcheck: the device was not restored after %u passes",
+                     WORLD_CHECK_MAX_VALIDATE_PASSES);
+    return false;
+}
+
+bool CWorldCheckRun::DrawGameFrame(uint32_t frame)
+{
+    if (frame == m_Options.loseDeviceAt) {
+        // Lost before the frame: its present finds the device gone.
+        if (!QueueDeviceLoss() || !DrawFrame()) {
+            return false;
+        }
+        if (!m_Graphics.drawManager->IsDeviceLost()) {
+            EchoDebugMessage("ERROR: worldcheck: the device was not lost before frame %u", frame);
+            return false;
+        }
+        std::printf("worldcheck: device lost before frame %u\n", frame);
+        if (!RestoreLostDevice()) {
+            return false;
+        }
+        // The restored graphics make their device objects again: the frame
+        // waits for them, as the warm-up did.
+        for (uint32_t draw = 0; m_Graphics.drawManager->GetTasksWaiting() != 0; ++draw) {
+            if (draw == WORLD_CHECK_WARM_UP_MAX || !DrawFrame()) {
+                EchoDebugMessage("ERROR: worldcheck: draw tasks still waiting after the restore");
+                return false;
+            }
+        }
+    }
+    m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
+    if (!DrawFrame()) {
+        return false;
+    }
+    PrintFrameLine("frame", frame);
+    return true;
+}
+
+bool CWorldCheckRun::Save()
+{
+    if (m_Options.pngPath.empty()) {
+        return true;
+    }
+    const std::string path = m_Output.pngPrefix + ".png";
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (!SaveToolScreenShot(m_Graphics, path)) {
+        return false;
+    }
+    std::printf("worldcheck: wrote %s\n", path.c_str());
+    return true;
+}
+
+bool CWorldCheckRun::Pick()
+{
+    if (!m_Options.pick) {
+        return true;
+    }
+    SWorldCheckPick pick;
+    if (!PickWorldCheckTile(m_Map, *m_Scene->GetCamera(), m_Options.pickX, m_Options.pickY, pick)) {
+        return false;
+    }
+    if (!pick.hit) {
+        std::printf("pick %d,%d: no ground\n", m_Options.pickX, m_Options.pickY);
+        return true;
+    }
+    std::printf("pick %d,%d: tile %d,%d at (%.1f, %.1f, %.1f), %s\n", m_Options.pickX, m_Options.pickY, pick.tileX,
+                pick.tileY, double(pick.point[0]), double(pick.point[1]), double(pick.point[2]),
+                pick.onRoad ? "on a road" : "off the roads");
+    return true;
+}
+
+void CWorldCheckRun::Shutdown()
+{
+    // As the map view closing: the next tree has no view.
+    if (m_Graphics.drawManager != nullptr && m_Graphics.drawManager->IsDeviceReady()) {
+        if (CDrawManagerNode* empty = TakeNode()) {
+            DrawToolFrame(m_Graphics, empty);
+        }
+    }
+    // The thread draws the scene: it stops before the scene goes.
+    StopToolGraphicsThread(m_Graphics);
+    if (m_Graphics.drawManager != nullptr) {
+        m_Graphics.drawManager->ReleasePointLightEffects();
+    }
+    m_Map.Release();
+    m_Scene.reset();
+    if (m_Graphics.drawManager != nullptr) {
+        CollectUnusedSceneNodes(1);
+    }
+    ShutdownToolGraphics(m_Graphics);
+    if (m_GameStarted) {
+        EndHeadlessGame();
+    }
+    if (m_DefinitionsLoaded) {
+        UnloadHeadlessDefinitions();
+    }
+    SelectTerrainRenderPass1(0);
+    m_Shell.reset();
+}
+
+int CWorldCheckRun::Run()
+{
+    m_Output.installFolder = m_Options.installFolder;
+    if (!m_Options.pngPath.empty()) {
+        // DIR/name.png: the log is DIR/name.log.
+        std::filesystem::path prefix(m_Options.pngPath);
+        prefix.replace_extension();
+        m_Output.pngPrefix = prefix.string();
+    }
+    if (!PrepareToolOutput("worldcheck", {}, m_Output)) {
+        return WORLD_CHECK_BAD_INPUT;
+    }
+    RecordGraphicsThread();
+    StartShell();
+    int result = WORLD_CHECK_FAILED;
+    if (ApplyGridPreference() && StartGraphics()) {
+        result = StartWorld();
+    }
+    bool ok = result == WORLD_CHECK_DRAWN && BuildMap();
+    if (ok) {
+        SelectTerrainPass();
+        ok = WarmUp();
+    }
+    for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
+        ok = DrawGameFrame(frame);
+    }
+    ok = ok && Save() && Pick();
+    if (ok && m_Options.report) {
+        PrintWorldCheckReport(m_Map);
+    }
+    if (result == WORLD_CHECK_DRAWN && !ok) {
+        result = WORLD_CHECK_FAILED;
+    }
+    Shutdown();
+    FinishToolOutput(m_Output);
+    if (result != WORLD_CHECK_DRAWN) {
+        std::fprintf(stderr, "ERROR: worldcheck: the run did not finish (the log: %s)\n", m_Output.logFile.c_str());
+    }
+    return result;
+}
+} // namespace
+
+int RunWorldCheck(const SWorldCheckOptions& options)
+{
+    CWorldCheckRun run(options);
+    return run.Run();
+}
