@@ -41,7 +41,12 @@ judge() {
         fail "$name: worldcheck exited with $status"
         return 1
     fi
-    grep -E "ERROR: |GFX-THREAD WARNING|has leaked" "$work/$name.txt" && fail "$name: a good run complained"
+    # A frame drawn on the device just lost fails its buffer maps (logged)
+    # before its present reports the loss.
+    local lost="^$"
+    [ "$name" = lost ] && lost="Unable to map a vertex buffer"
+    grep -E "ERROR: |GFX-THREAD WARNING|has leaked" "$work/$name.txt" | grep -v "$lost" &&
+        fail "$name: a good run complained"
     [ -s "$work/$name/terrain.png" ] || fail "$name: no picture"
     return 0
 }

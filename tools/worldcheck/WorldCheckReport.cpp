@@ -1,9 +1,11 @@
 #include "tools/worldcheck/WorldCheckReport.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "engine/SceneNodeKindNames.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/TerrainTextureSet.h"
 #include "tools/worldcheck/WorldCheckMap.h"
 
 #include <cstdio>
@@ -52,11 +54,16 @@ void PrintWorldCheckSector(const CTerrainGraphic& terrain, int32_t column, int32
 {
     std::vector<const STerrainLODIndexBuffer*> buffers;
     terrain.GetGeometryBuffers(buffers);
-    std::printf("sector %d-%d: level %d, morph %.3f, edge mask %d, fog state %d, textures %d, buffers %zu",
+    SmartPtr<CTerrainTextureSet> set;
+    set.Attach(terrain.GetTextureSet());
+    std::printf("sector %d-%d: level %d, morph %.3f, edge mask %d, fog state %d, textures %d, blend maps %d, "
+                "buffers %zu",
                 column, row, terrain.GetLevelOfDetail(), double(terrain.GetMorphValue()), terrain.GetEdgeMask(),
-                terrain.GetFogState(), terrain.GetSectorTextureCount(), buffers.size());
-    // Waits for: CTerrainTextureSet (the set's blend maps)
-    // Waits for: CTerrainEffect (the passes of the sector's technique, and its draws: buffers x passes)
+                terrain.GetFogState(), terrain.GetSectorTextureCount(), set ? set->GetBlendTextureCount() : 0,
+                buffers.size());
+    // TODO: the passes of the sector's technique and its draws (buffers x
+    // passes) once the terrain's render keeps them; the frame's draw calls
+    // stand in until then.
     std::printf("\n");
 }
 } // namespace

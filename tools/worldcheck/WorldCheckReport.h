@@ -3,7 +3,7 @@
 class CWorldCheckMap;
 
 // --report: after the frames, a line per terrain sector (its level of
-// detail, morph, edge mask, fog state, ground textures, geometry buffers
+// detail, morph, edge mask, fog state, ground textures, blend maps, geometry buffers
 // and the draws they take) and the registered scene nodes and batches
 // counted by kind, on standard output.
 void PrintWorldCheckReport(const CWorldCheckMap& map);

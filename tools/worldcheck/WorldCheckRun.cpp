@@ -314,7 +314,7 @@ bool CWorldCheckRun::RestoreLostDevice()
         if (SUCCEEDED(drawManager->ValidateDevice())) {
             std::printf("worldcheck: device restored after %u validation passes\n", pass);
             const platform::SRect window{0, 0, m_Graphics.width, m_Graphics.height};
-            return QueueShellRestoreResourcesTask(window, false) != 0 && WaitForToolTasks(m_Graphics);
+            return QueueShellRestoreResourcesTask(window, false) != 0;
         }
         platform::IGfxDevice* device = drawManager->GetD3DDevice();
         if (device != nullptr && device->TestCooperativeLevel() == platform::D3DERR_DEVICELOST &&
