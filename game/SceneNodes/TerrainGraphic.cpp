@@ -14,6 +14,7 @@
 #include "game/SceneNodes/TerrainLODIndices.h"
 #include "game/SceneNodes/TerrainLODManager.h"
 #include "game/SceneNodes/TerrainNormalmap.h"
+#include "game/SceneNodes/TerrainTextureSet.h"
 #include "game/Shell/WorldLighting.h"
 
 #include <algorithm>
