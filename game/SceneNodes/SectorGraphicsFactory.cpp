@@ -1,47 +1,72 @@
 #include "game/SceneNodes/SectorGraphicsFactory.h"
 
+#include "engine/IScene.h"
+#include "engine/SceneNode.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/TerrainGraphic.h"
+
 namespace
 {
-// Makes nothing; as it never made a graphic, it has none to finish.
-class CNullSectorGraphicsFactory : public ISectorGraphicsFactory
+// The game's own graphics: the terrain is real, the graphics over it are
+// not made yet.
+class CGameSectorGraphicsFactory : public ISectorGraphicsFactory
 {
 public:
-    CSceneNode* CreateTerrainGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t, float, float,
-                                     float, int32_t) override
+    CSceneNode* CreateTerrainGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                     int32_t row, float waterLevel, float tileRateX, float tileRateZ,
+                                     int32_t flag) override
     {
-        return nullptr;
+        return ::CreateTerrainGraphic(scene, mapData, mapper, column, row, waterLevel, tileRateX, tileRateZ, flag);
     }
     CSceneNode* CreateWaterGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t, CSceneNode*,
                                    float) override
     {
+        // Waits for: CWaterGraphic
         return nullptr;
     }
     CSceneNode* CreateCliffGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t, CSceneNode*) override
     {
+        // Waits for: CCliffGraphic
         return nullptr;
     }
     CSceneNode* CreateChasmEdgeGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t,
                                        CSceneNode*) override
     {
+        // Waits for: CChasmEdgeGraphic
         return nullptr;
     }
     CSceneNode* CreateZOCGraphic(IScene*, int32_t, int32_t, const float[2], const float[2], float,
                                  CSceneNode*) override
     {
+        // Waits for: CZOCGraphic
         return nullptr;
     }
+    // The terrain draws a battle map's ground as it draws the world's: the
+    // battle's draw node chooses its passes, so there is nothing to mark.
     void MarkTacticalTerrain(CSceneNode*) override {}
-    HRESULT FinishTerrainInit(CSceneNode*, IScene*) override { return E_NOTIMPL; }
-    HRESULT FinishGenerateRoads(ICoreUnknown*) override { return E_NOTIMPL; }
+    // The terrain sets itself up in full when it is made; one whose set-up
+    // could not run then (no draw manager yet) runs it now.
+    HRESULT FinishTerrainInit(CSceneNode* terrain, IScene* scene) override
+    {
+        if (terrain == nullptr) {
+            return E_INVALIDARG;
+        }
+        return terrain->IsInitialized() ? S_OK : terrain->Initialize(scene);
+    }
+    HRESULT FinishGenerateRoads(ICoreUnknown*) override
+    {
+        // Waits for: CRoadGraphic
+        return E_NOTIMPL;
+    }
 };
 
-CNullSectorGraphicsFactory s_NullFactory;
+CGameSectorGraphicsFactory s_GameFactory;
 ISectorGraphicsFactory* s_Factory = nullptr;
 } // namespace
 
 ISectorGraphicsFactory& GetSectorGraphicsFactory()
 {
-    return s_Factory != nullptr ? *s_Factory : s_NullFactory;
+    return s_Factory != nullptr ? *s_Factory : s_GameFactory;
 }
 
 void SetSectorGraphicsFactory(ISectorGraphicsFactory* factory)

@@ -17,10 +17,11 @@ class IScene;
 // its own interface id (game/GameInterfaceIds.h), the terrain id 5 with its
 // ITerrainGraphic.
 //
-// The graphics themselves are not built yet. Until they are, the map
-// graphic set-up reaches them only through the installed factory, and the
-// default one makes nothing: every sector is left without ground graphics
-// and the set-up's grids hold nulls. Tests and benches install a double.
+// The map graphic set-up reaches the graphics only through the installed
+// factory. The game's own (the default) makes the real terrain; the water,
+// cliff, chasm-edge and zone-of-control graphics are not built yet, so it
+// makes none of them and the set-up's grids hold nulls for them. Tests and
+// benches install a double.
 //
 // Threads: the thread that builds the map's graphics (the game thread,
 // from the shell's processes).
@@ -56,7 +57,7 @@ public:
     virtual HRESULT FinishGenerateRoads(ICoreUnknown* roads) = 0;
 };
 
-// The installed factory, else the default that makes nothing: never null.
+// The installed factory, else the game's own: never null.
 ISectorGraphicsFactory& GetSectorGraphicsFactory();
 // Borrowed: the installer keeps it alive until it installs null, which puts
 // the default back.
