@@ -7,6 +7,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/World/World.h"
 #include "game/hud/HUDManager.h"
 
 COrvaneShellRestoreResourcesTask::COrvaneShellRestoreResourcesTask(const platform::SRect& windowRect,
@@ -30,8 +31,11 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     if (m_FullScreen && shell != nullptr && shell->GetRootWindow() != nullptr) {
         platform::ClipCursor(&m_WindowRect);
     }
-    // Waits for: CTerrainGraphic
-    // (the world's graphics refresh with flag 1, when a world exists.)
+    // The map's terrain graphics are built again from the map, when a
+    // world is loaded.
+    if (CWorld* world = GetWorld()) {
+        world->RebuildMapGraphicsData(1);
+    }
     // The effect buffers' contents went with the device: the pools are made
     // again and the running effects' particles start over.
     if (IEffectRenderer* effects = GetEffectRenderer()) {

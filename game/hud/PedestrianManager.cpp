@@ -6,6 +6,7 @@
 #include "engine/IScene.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Player/Player.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignPath.h"
 #include "game/World/World.h"
@@ -41,7 +42,19 @@ SPedestrianManagerList& GetPedestrianManagerList()
     return *list;
 }
 
-std::atomic<TPedestrianGroundQuery> s_GroundQuery{nullptr};
+// The world map's ground, which the figures' instance stands on; none
+// without a world map.
+bool AnswerPedestrianMapGround(float x, float z, float* height)
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr || world->PeekMapData() == nullptr) {
+        return false;
+    }
+    *height = GetMapHeightAtPosition(x, z, 0);
+    return true;
+}
+
+std::atomic<TPedestrianGroundQuery> s_GroundQuery{&AnswerPedestrianMapGround};
 } // namespace
 
 CPedestrianManager::~CPedestrianManager()
@@ -301,5 +314,5 @@ size_t GetPedestrianManagerCount()
 
 void SetPedestrianGroundQuery(TPedestrianGroundQuery query)
 {
-    s_GroundQuery.store(query);
+    s_GroundQuery.store(query != nullptr ? query : &AnswerPedestrianMapGround);
 }

@@ -115,6 +115,7 @@ size_t GetPedestrianManagerCount();
 // Where the ground lies under a world point (x, z on the ground plane):
 // true with the height, false where the query knows no ground.
 using TPedestrianGroundQuery = bool (*)(float x, float z, float* height);
-// Without a query (and after null) the figures stand on a flat ground at
-// their instance's base height. Waits for: CTerrainGraphic (it answers).
+// Without a query of its own (and after null) a figure stands on the world
+// map's ground (GetMapHeightAtPosition, kind 0), and without a world map on
+// a flat ground at its instance's base height.
 void SetPedestrianGroundQuery(TPedestrianGroundQuery query);

@@ -27,7 +27,6 @@ void CFinishTerrainInitProcess::OnUpdate(uint32_t elapsedMs)
         Kill();
         return;
     }
-    // Waits for: CTerrainGraphic
     if (SUCCEEDED(GetSectorGraphicsFactory().FinishTerrainInit(m_Terrain, m_Scene))) {
         Kill();
     }
