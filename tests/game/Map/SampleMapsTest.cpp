@@ -172,6 +172,7 @@ TEST_F(SampleMapsTest, SampleMapsSurviveAWriteAndAReadUnchanged)
         {"Tiny_Test", 0, "Maps/Tiny_Test.xml"},
         {"Ashen_Ford", 0, "Maps/Ashen_Ford.xml"},
         {"City_Test", 0, "Maps/City_Test.xml"},
+        {"Graphics_Test", 0, "Maps/Graphics_Test.xml"},
         {"T_Generic_01", 1, "Maps/TacticalMaps/T_Generic_01.xml"},
         {"Tactical_Woodland_Clearing", 1, "Maps/TacticalMaps/Tactical_Woodland_Clearing.xml"},
         // The maps of online games (also in the multiplayer map archive).
