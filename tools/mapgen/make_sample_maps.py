@@ -414,6 +414,47 @@ def city_test():
     w.save(os.path.join(OUT, "City_Test.xml"))
 
 
+def graphics_test():
+    """32 x 32 in 2 x 2 sectors for the world graphics: sea, shallows and
+    strand down the west; in the north-east sector woods and highlands either
+    side of an environment change (dead from column 24), a ring of bluffs
+    across the change with marsh inside and a river on its west side; a rift
+    with its rim; a diagonal road over the sectors' corner and a lone road
+    tile; two starts either side of a sector edge. The north-west sector's
+    vertices blend 4 terrain textures and the north-east one's 10: the tiles
+    within two of each sector keep to its textures."""
+    width = height = 32
+    tiles = []
+    for y in range(height):
+        for x in range(width):
+            environment = DEAD if x >= 24 else GRASSLAND
+            road = 1 if (10 <= x < 22 and x == y) or (x, y) == (26, 27) else 0
+            if x <= 3:
+                t = SEA
+            elif x == 4:
+                t = SHALLOWS
+            elif x == 5:
+                t = STRAND
+            elif y == 2 and x in (20, 21, 28, 29):
+                t = WOOD
+            elif y in (12, 13) and x in (19, 20, 28, 29):
+                t = HIGH
+            elif 21 <= x <= 27 and 4 <= y <= 10:
+                t = BLUFF if x in (21, 27) or y in (4, 10) else MARSH
+            elif 7 <= x <= 11 and 22 <= y <= 26:
+                t = RIFTEDGE if x in (7, 11) or y in (22, 26) else RIFT
+            else:
+                t = GRASS
+            tiles.append(tile(t, environment, road))
+
+    w = MapWriter("OrvaneMap")
+    header(w, "Graphics Test", width, height, (2, 2), (16, 16), randomize=0)
+    section(w, "ASSIGNED STARTING LOCATIONS", "StartLoc", ["13,8,0", "18,8,1"])
+    terrain_section(w, tiles)
+    section(w, "RIVER DATA", "RiverTileData", ["21,6,0,0,0,1,2", "21,7,0,2,0,1,0", "21,8,0,2,0,0,1"])
+    w.save(os.path.join(OUT, "Graphics_Test.xml"))
+
+
 # A battle puts each unit on a start tile of its side and leaves out a unit
 # that finds none free, so every battle map gives each side ten start tiles
 # off its blocked tiles: more than the largest army a player may gather.
@@ -824,6 +865,7 @@ if __name__ == "__main__":
     tiny_test()
     ashen_ford()
     city_test()
+    graphics_test()
     tactical_generic()
     tactical_ridge()
     tactical_fortified()
