@@ -215,6 +215,11 @@ public:
     // its own height and clears the target's terrain references.
     void CopyTileFrom(uint32_t x, uint32_t y, const CMapTileInfo* source);
 
+    // How strongly the terrain's cloth-map view tints the ground with the
+    // tiles' environment colours: 0 not at all, 1 fully; readers use at
+    // most 1.
+    void SetEnvironmentColorStrength(float strength) { m_EnvironmentColorStrength = strength; }
+    float GetEnvironmentColorStrength() const { return m_EnvironmentColorStrength; }
     // Environment tints: four floats per environment code 0 to 2.
     void SetEnvironmentTint(int32_t environment, const float tint[4]);
     const float* GetEnvironmentTint(int32_t environment) const;
@@ -239,6 +244,11 @@ public:
 
     // Movement kinds: 0 land, 1 water, 2 air, 3 chasm units.
     int32_t IsTilePassable(uint32_t x, uint32_t y, int32_t movementKind) const;
+    // Whether land units may stand at the world point (x, z): 0 on an empty
+    // map, outside it, on Water, Mountain, Cliff, Chasm and ChasmEdge tiles
+    // and on blocked tiles; 1 elsewhere, a tile without terrain type
+    // included (MapDataPassablePoints.cpp).
+    int32_t IsPointPassable(float x, float z) const;
     int32_t IsTileSuitableForStartingLocation(uint32_t x, uint32_t y) const;
     int32_t TerrainAllowsCategory(uint32_t x, uint32_t y, int32_t category) const;
     // 0 for a null type.
@@ -848,6 +858,7 @@ private:
     std::vector<STerrainLayerRecord> m_EnvironmentLayers;
     std::vector<STerrainLayerRecord> m_SubTerrainLayers;
     float m_EnvironmentThresholds[NUM_ENVIRONMENTS] = {};   // the snow levels
+    float m_EnvironmentColorStrength = 1.0f;
     // Both kernel sets, expanded per vertex of a tile; built on first use.
     bool m_BlendKernelsBuilt = false;
     std::vector<std::array<float, 9>> m_SharedBlendKernels;

@@ -437,6 +437,11 @@ void CFogOfWarMap::SetNoL8Option(int32_t noL8)
     g_FogNoL8Option = noL8;
 }
 
+int32_t CFogOfWarMap::GetNoL8Option()
+{
+    return g_FogNoL8Option.load();
+}
+
 int32_t CFogOfWarMap::GetL8Available()
 {
     return g_FogL8Available.load();

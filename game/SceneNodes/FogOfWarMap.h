@@ -92,6 +92,7 @@ public:
     // default (the "NOL8WATER" option sets it too); clear, the device is
     // asked whether it takes L8.
     static void SetNoL8Option(int32_t noL8);
+    static int32_t GetNoL8Option();
     // 1 until a texture had to be made A8R8G8B8.
     static int32_t GetL8Available();
 

@@ -15,6 +15,7 @@
 #include "game/SceneNodes/TerrainLODManager.h"
 #include "game/SceneNodes/TerrainNormalmap.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
+#include "game/SceneNodes/TerrainTextureSet.h"
 #include "game/Shell/WorldLighting.h"
 
 #include <algorithm>
@@ -65,6 +66,7 @@ void UnpackTerrainColour(uint32_t argb, float out[4])
 CTerrainGraphic::CTerrainGraphic() : m_InstanceNumber(g_TerrainGraphicInstances++)
 {
     SetName("Terrain");
+    std::fill(m_TerrainIndexMap, m_TerrainIndexMap + MAX_TERRAIN_TEXTURES, -1);
 }
 
 CTerrainGraphic::~CTerrainGraphic()
@@ -76,6 +78,15 @@ CTerrainGraphic::~CTerrainGraphic()
     m_Normalmap = SmartPtr<CTerrainNormalmap>();
     m_NextNormalTexture = SmartPtr<CTextureWrapper>();
     m_NormalTexture = SmartPtr<CTextureWrapper>();
+    m_TextureSet = SmartPtr<CTerrainTextureSet>();
+    m_NextTextureSet = SmartPtr<CTerrainTextureSet>();
+    {
+        std::lock_guard<std::mutex> hold(m_TextureLock);
+        m_SectorTextures.clear();
+    }
+    m_PassableMap = SmartPtr<CTextureWrapper>();
+    m_EnvironmentMap = SmartPtr<CTextureWrapper>();
+    m_FogMorphVertexBuffer = SmartPtr<CVertexBufferWrapper>();
     m_SectionVertexBuffer = SmartPtr<CVertexBufferWrapper>();
     m_InputLayout = SmartPtr<CInputLayoutWrapper>();
     m_LocalVertexBuffer = SmartPtr<CVertexBufferWrapper>();
@@ -181,28 +192,16 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
     m_Centre[0] = m_BoundsMin[0] + m_HalfExtents[0];
     m_Centre[2] = m_BoundsMin[2] + m_HalfExtents[2];
 
+    if (!IsBasicMode()) {
+        TakeFogDistanceTable();
+    }
     m_LODManager = SmartPtr<CTerrainLODManager>(new (std::nothrow) CTerrainLODManager());
     if (m_LODManager) {
         m_LODManager->Initialize("TerrainGraphicSector", uint32_t(m_VerticesX), uint32_t(m_VerticesZ));
     }
 
-    // "NOFOG": the sector shows as seen, and no map is made.
-    m_FogOfWarMap = SmartPtr<CFogOfWarMap>();
-    if (IsFogDisabled()) {
-        shared.fogOfWarEnabled = 0;
-        m_FogState = 2;
-    } else {
-        m_FogOfWarMap = SmartPtr<CFogOfWarMap>(new (std::nothrow) CFogOfWarMap());
-        // The map's size in tiles: the fog grid's cells past it keep 0.
-        if (m_FogOfWarMap &&
-            FAILED(m_FogOfWarMap->Initialize(&m_Mapper, m_SectorX, m_SectorZ, int32_t(m_MapData->GetTileVertsX()),
-                                             int32_t(m_MapData->GetTileVertsY()), m_Mapper->GetMapWidth(),
-                                             m_Mapper->GetMapHeight(), m_TilesPerSectorX, m_TilesPerSectorZ,
-                                             m_TileWidth, m_TileDepth, shared.tileRateX, 0))) {
-            m_FogOfWarMap = SmartPtr<CFogOfWarMap>();
-        }
-    }
     CreateLocalVertexBuffer();
+    CreateFogOfWarMap();
     // Waits for: CRoadGraphic
     m_Normalmap = SmartPtr<CTerrainNormalmap>();
     if (!IsBasicMode()) {
@@ -212,13 +211,22 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
                                     m_MapVertexRows, m_VerticesX, m_VerticesZ, 0, shared.tileRateX, 1);
         }
     }
-    // Waits for: CTerrainCalcTexturesTask
+    CollectSectorTextures();
+    if (!IsBasicMode()) {
+        QueueCalcTextures();
+    }
     if (!m_SectionVertexBuffer) {
         QueueCreateSectionVertexBuffer();
     }
-    // Waits for: CTerrainCreateFogMorphVBTask
-    // Waits for: CCreatePassableTerrainMapTask
-    // Waits for: CTerrainEnvironmentMapTask
+    if (!m_FogMorphVertexBuffer) {
+        QueueCreateFogMorphVertexBuffer();
+    }
+    if (!m_PassableMap) {
+        QueueCreatePassableMap();
+    }
+    if (!m_EnvironmentMap) {
+        QueueCreateEnvironmentMap();
+    }
     FillNeighbourDirections(m_TileWidth, m_TileDepth);
 
     m_FogTextureStart[0] = FractionOf(shared.fogTextureSectorScale[0] * float(m_SectorX));
@@ -237,6 +245,9 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
     SetRimLightColor1(rim1.r, rim1.g, rim1.b, rim1.a);
 
     m_MapData->ClearTerrainSectionChanged(uint32_t(m_SectorX), uint32_t(m_SectorZ));
+    // The textures were just collected from fresh weights: a terrain-type
+    // mark left standing would make the first update build them twice.
+    m_MapData->ClearEnvironmentSectionChanged(uint32_t(m_SectorX), uint32_t(m_SectorZ));
     CSceneNode::Initialize(scene);
     m_SetUpDone = 1;
     Update(0.0f);
@@ -292,7 +303,9 @@ HRESULT CTerrainGraphic::Update(float seconds)
             TakeFogTexture(m_FogOfWarMap->GetTexture(1));
             m_CliffFogChangedMark = 1;
             m_ChasmEdgeFogChangedMark = 1;
-            // Waits for: CTerrainUpdateFogMorphTask
+            if (!IsBasicMode()) {
+                QueueUpdateFogMorph();
+            }
         }
     }
 
@@ -321,8 +334,11 @@ HRESULT CTerrainGraphic::Update(float seconds)
         m_TextureFade = 1;
         // Only the weights: the heights stand.
         m_MapData->RefreshSection(sx, sz, 1);
-        // Waits for: CTerrainCalcTexturesTask
-        // Waits for: CTerrainEnvironmentMapTask
+        CollectSectorTextures();
+        if (!IsBasicMode()) {
+            QueueCalcTextures();
+        }
+        QueueCreateEnvironmentMap();
         {
             // The normal fade starts from the current map.
             std::lock_guard<std::mutex> hold(m_NormalTextureLock);
@@ -337,10 +353,13 @@ HRESULT CTerrainGraphic::Update(float seconds)
 
 int32_t CTerrainGraphic::RebuildSector(int32_t flag)
 {
-    // Waits for: CTerrainCalcTexturesTask
+    CollectSectorTextures();
+    if (!IsBasicMode()) {
+        QueueCalcTextures();
+    }
     QueueCreateSectionVertexBuffer();
-    // Waits for: CCreatePassableTerrainMapTask
-    // Waits for: CTerrainEnvironmentMapTask
+    QueueCreatePassableMap();
+    QueueCreateEnvironmentMap();
     m_CliffRebuildMark = 1;
     m_ChasmEdgeRebuildMark = 1;
     RebuildRoads(flag);
@@ -366,9 +385,9 @@ HRESULT CTerrainGraphic::Restore()
     // A buffer that cannot be refilled now is refilled at the next rebuild;
     // the other nodes' restore goes on.
     CreateSectionVertexBuffer();
-    // Waits for: CTerrainCreateFogMorphVBTask
-    // Waits for: CTerrainEnvironmentMapTask
-    // Waits for: CCreatePassableTerrainMapTask
+    UpdateFogMorph();
+    FillEnvironmentMap();
+    FillPassableMap();
     return S_OK;
 }
 
@@ -587,6 +606,11 @@ float GetTerrainWaterLevel()
 int32_t IsTerrainNormalMappingEnabled()
 {
     return TerrainShared().normalMappingEnabled;
+}
+
+void CTerrainGraphic::SetFogOfWarEnabled(int32_t enabled)
+{
+    TerrainShared().fogOfWarEnabled = enabled;
 }
 
 int32_t GetTerrainRenderPass()

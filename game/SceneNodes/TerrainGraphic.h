@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class CFogOfWarMap;
@@ -20,6 +22,9 @@ class CTextureWrapper;
 class CVertexBufferWrapper;
 class IGFXEffectTechnique;
 class IRenderContext;
+struct STerrainEffectResources;
+struct STerrainFogDistanceTable;
+struct STerrainTechniqueRecord;
 struct STerrainLODIndexBuffer;
 
 // The ground of one sector of the world map or of a battle map: the node
@@ -37,8 +42,11 @@ struct STerrainLODIndexBuffer;
 // each; the scene is borrowed. Threads: set up, updated and asked on the
 // game thread; its device work runs in draw tasks holding a reference, and
 // the level of detail is chosen where it is drawn. m_NormalTextureLock
-// guards the normal-map texture pair and the swap-pending flag, which the
-// section task writes and the game thread's update reads.
+// guards the normal-map texture pair, the texture set pair and the
+// swap-pending flag, which the section and texture tasks write and the game
+// thread's update reads. m_TextureLock guards the sector texture list and
+// the terrain-index map, which the game thread's collection grows and the
+// texture task reads; the two locks are never held together.
 class CTerrainGraphic : public CSceneNode, public ITerrainGraphic
 {
 public:
@@ -152,6 +160,10 @@ public:
     // has begun; buffers not made on the device yet are skipped. S_OK;
     // E_FAIL without the streams or the layout.
     HRESULT DrawGeometry(IGFXEffectTechnique* technique);
+    // The same without the passes marked in skip (one entry a pass; the
+    // passes past its end are drawn), in TerrainGraphicRender.cpp. E_FAIL
+    // also without the fog-morph stream.
+    HRESULT DrawGeometry(IGFXEffectTechnique* technique, const std::vector<uint8_t>& skip);
     int32_t GetLevelOfDetail() const { return m_CurrentLOD; }
     float GetMorphValue() const { return m_MorphValue; }
     int32_t GetEdgeMask() const { return m_EdgeMask; }
@@ -168,33 +180,61 @@ public:
     int32_t IsSwapPending() const;
     // --- Ground textures (TerrainGraphicTextures.cpp) ---
     // Main thread: appends the newly used terrain texture indices of the
-    // sector (and its one-vertex rim) to the sector texture list.
+    // sector (and its one-vertex rim) to the sector texture list. Nothing
+    // in basic mode or without vertex records or texture names.
     void CollectSectorTextures();
-    // Graphics thread: the blend maps and the next texture set.
+    // Graphics thread: the blend maps (one texel a sector vertex) and the
+    // next texture set, current at once when there is none. 0 (also in
+    // basic mode), 1 without vertex records, else S_OK or the failure of a
+    // lock or unlock: that blend map is left out of the set, and the task
+    // tries the whole calculation again.
     int32_t CalcTextures();
     // The next normal-map texture and the next texture set become current.
     void SwapPendingTextures();
-    // With a reference for the caller, or null.
+    // The ground texture that weighs most at the middle of the tile (column,
+    // row of the sector), with a reference for the caller; null in basic
+    // mode, outside the map or before its texture is loaded.
     CTextureWrapper* GetTileGroundTexture(int32_t column, int32_t row) const override;
     // With a reference for the caller, or null.
     CTerrainTextureSet* GetTextureSet() const;
     CTerrainTextureSet* GetNextTextureSet() const;
+    // Entries of the sector texture list.
     int32_t GetSectorTextureCount() const;
     float GetBlendCoordScale() const { return m_BlendCoordScale; }
     float GetBlendCoordOffset() const { return m_BlendCoordOffset; }
 
     // --- Fog of war and fog morph (TerrainGraphicFog.cpp) ---
+    // 1 with the sector's fog-of-war map made (or, with "NOFOG", none made
+    // and the sector shown as seen); 0 without map data or mapper.
     int32_t CreateFogOfWarMap();
+    // Graphics thread. Makes the fog-morph stream (one float a vertex) when
+    // there is none and zeroes it: the lock's result, E_FAIL without it.
     int32_t CreateFogMorphVertexBuffer();
+    // Graphics thread. Each vertex's weight from the fog-of-war map's tile
+    // states: 1 on or near explored ground, falling to 0 between 1.5 and
+    // 2.5 tiles from it. The lock's result; 0 without a fog-of-war map
+    // (nothing changed); E_FAIL while the stream is missing or not made on
+    // the device, or without map data. The second form reads a copy of the
+    // states (grid width x height bytes) taken on the game thread.
     int32_t UpdateFogMorph();
+    int32_t UpdateFogMorph(const std::vector<uint8_t>& tileStates);
     // 0 at the start of a fade, 1 at its end.
     float GetFogFadeValue() const;
     void GetFogLayerOffsets(float first[2], float second[2], float third[2]) const;
     CVertexBufferWrapper* GetFogMorphVertexBuffer() const { return m_FogMorphVertexBuffer.Get(); }
+    // Borrowed, null before the set-up and in basic mode.
+    const STerrainFogDistanceTable* GetFogDistanceTable() const { return m_FogDistances.get(); }
     // The next set-up builds the distance table again.
     static void ResetTerrainFogDistanceTable();
 
     // --- Passable and environment maps (TerrainGraphicMaps.cpp) ---
+    // Graphics thread, all four. The passable map marks on 128 x 128 texels
+    // over the sector where units can go (every byte 255, else 0); the
+    // environment map holds the tint of every tile of the sector and of a
+    // one-tile rim. Create: the fill's result, or 1 when no texture could
+    // be had (the sector draws without the map). Fill: the lock, unlock or
+    // filter result; E_FAIL without a texture made on the device (or, for
+    // the environment map, without the mapper).
     int32_t CreatePassableMap();
     HRESULT FillPassableMap();
     int32_t CreateEnvironmentMap();
@@ -208,10 +248,26 @@ public:
 
     // --- Effect set-up (TerrainGraphicEffect.cpp) and rendering
     // (TerrainGraphicRender.cpp) ---
+    // The effect file by the device's shader versions, when none is held:
+    // 1 with an effect held, 0 without the resource manager.
     int32_t LoadEffect();
+    // The fixed textures (the height maps not in basic mode, the mount
+    // normal only with normal mapping): 1; a missing file leaves its
+    // texture null.
     int32_t LoadTextures();
+    // Rendering thread. The 14 techniques and every parameter: 1, or 0
+    // while the effect does not exist on the device.
     int32_t BindEffect();
+    // The record's pass kinds from its technique's pass names, in pass
+    // order; empty for a null technique.
+    static void ClassifyTechniquePasses(STerrainTechniqueRecord& record);
+    // Rendering thread. 1 without map data, mapper or scene; 0 when the
+    // pass draws nothing (basic mode outside the cloth-map layers); E_FAIL
+    // while the effect is missing or not made on the device; else the
+    // last effect or draw call's result.
     HRESULT Render(IRenderContext* scene) override;
+    // Borrowed, null before LoadEffect or LoadTextures.
+    const STerrainEffectResources* GetEffectResources() const { return m_EffectResources.get(); }
 
     // --- Picking (TerrainGraphicPick.cpp) ---
     int32_t IntersectRay(const float origin[3], const float direction[3], float out[3]) const override;
@@ -235,6 +291,16 @@ private:
     void TakeFogTexture(CTextureWrapper* texture);
     void TakeNormalTexture(CTextureWrapper* texture);
     void QueueCreateSectionVertexBuffer();
+    // Queue the draw tasks of the textures, the fog morph and the maps.
+    void QueueCalcTextures();
+    void QueueCreateFogMorphVertexBuffer();
+    void QueueUpdateFogMorph();
+    void QueueCreatePassableMap();
+    void QueueCreateEnvironmentMap();
+    // Makes the distance table of this map's vertices per tile current.
+    void TakeFogDistanceTable();
+    // The process-wide switch "NOFOG" clears.
+    static void SetFogOfWarEnabled(int32_t enabled);
     // Every sector's shared local buffer is uploaded again from now on.
     static void ForgetFilledLocalBuffers();
     void SetSectorBoundingBox();
@@ -242,13 +308,32 @@ private:
     float GetSectorVertexHeight(int32_t column, int32_t row) const;
 
     // Ground textures (TerrainGraphicTextures.cpp).
-    SmartPtr<CTerrainTextureSet> m_TextureSet;
-    SmartPtr<CTerrainTextureSet> m_NextTextureSet;
+    // One ground texture the sector uses; entries are only appended.
+    struct SSectorTextureEntry
+    {
+        uint8_t terrainTextureIndex = 0;   // 0..29, into the map's texture names
+        uint8_t channel = 0;               // of its blend map: 0 red, 1 green, 2 blue
+        uint8_t blendMap = 0;
+        std::string fileName;
+        SmartPtr<CTextureWrapper> texture;   // the one the last calculation loaded
+    };
+    static constexpr int32_t MAX_TERRAIN_TEXTURES = 30;
+    mutable std::mutex m_TextureLock;
+    std::vector<SSectorTextureEntry> m_SectorTextures;   // guarded by m_TextureLock
+    // Terrain texture index to entry, -1 without one; guarded by m_TextureLock.
+    int32_t m_TerrainIndexMap[MAX_TERRAIN_TEXTURES];
+    SmartPtr<CTerrainTextureSet> m_TextureSet;       // guarded by m_NormalTextureLock
+    SmartPtr<CTerrainTextureSet> m_NextTextureSet;   // guarded by m_NormalTextureLock
     float m_BlendCoordScale = 0.0f;
     float m_BlendCoordOffset = 0.0f;
 
     // Fog of war and fog morph (TerrainGraphicFog.cpp).
     SmartPtr<CVertexBufferWrapper> m_FogMorphVertexBuffer;
+    std::shared_ptr<const STerrainFogDistanceTable> m_FogDistances;
+    int32_t m_FogGridWidth = 0;   // of the fog-of-war map, in tiles
+    int32_t m_FogGridHeight = 0;
+    int32_t m_FogMarginX = 0;
+    int32_t m_FogMarginY = 0;
 
     // Passable and environment maps (TerrainGraphicMaps.cpp).
     SmartPtr<CTextureWrapper> m_PassableMap;
@@ -259,6 +344,12 @@ private:
 
     // Effect and rendering (TerrainGraphicEffect.cpp, TerrainGraphicRender.cpp).
     int32_t m_TechniqueBindingNeeded = 1;
+    std::shared_ptr<STerrainEffectResources> m_EffectResources;
+    // The pass set-up's helpers; each answers the technique record to draw
+    // with, or -1 for none.
+    int32_t SetUpClothMapPass(int32_t selector, int32_t fogState, int32_t& gridOn);
+    int32_t SetUpGroundPass(int32_t fogState, float spell, int32_t& gridOn, int32_t& oneTexturePass,
+                            uint8_t allowed[2][5]);
 
     int32_t m_TilesPerSectorX = 0;
     int32_t m_TilesPerSectorZ = 0;
@@ -335,6 +426,9 @@ float GetTerrainTileRateX();
 float GetTerrainTileRateZ();
 float GetTerrainWaterLevel();
 int32_t IsTerrainNormalMappingEnabled();
+// The fog texture fade's ease in and out (seconds): 0 at its start, 1 from
+// its end on.
+float GetTerrainFogFadeValue(float fadeTime, float fadeLength);
 // 0 the normal ground, 1 cloth-map land, 2 cloth-map diffuse, 4 normals,
 // 5 depth, 6 outline.
 int32_t GetTerrainRenderPass();

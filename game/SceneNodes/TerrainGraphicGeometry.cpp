@@ -39,6 +39,7 @@ namespace
 {
 constexpr uint32_t TERRAIN_LOCAL_VERTEX_BYTES = 16;
 constexpr uint32_t TERRAIN_SECTION_VERTEX_BYTES = 28;
+constexpr uint32_t TERRAIN_FOG_MORPH_STREAM_BYTES = 4;
 // The distance over which every level but the coarsest is used, in world units.
 constexpr float TERRAIN_LOD_DISTANCE = 40000.0f;
 
@@ -454,7 +455,8 @@ HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique)
     if (drawManager != nullptr) {
         renderer.Attach(drawManager->GetRenderer());
     }
-    if (!renderer || technique == nullptr || !m_InputLayout || !m_LocalVertexBuffer || !m_SectionVertexBuffer) {
+    if (!renderer || technique == nullptr || !m_InputLayout || !m_LocalVertexBuffer || !m_SectionVertexBuffer ||
+        !m_FogMorphVertexBuffer) {
         return E_FAIL;
     }
     SmartPtr<IGFXInputLayout> layout;
@@ -463,14 +465,17 @@ HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique)
     local.Attach(m_LocalVertexBuffer->GetBuffer());
     SmartPtr<IGFXBuffer> section;
     section.Attach(m_SectionVertexBuffer->GetBuffer());
-    if (!layout || !local || !section) {
+    SmartPtr<IGFXBuffer> fogMorph;
+    fogMorph.Attach(m_FogMorphVertexBuffer->GetBuffer());
+    // The layout reads all three streams: none may be left unbound.
+    if (!layout || !local || !section || !fogMorph) {
         return E_FAIL;
     }
     renderer->SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLELIST);
     renderer->SetInputLayout(layout.Get());
     renderer->SetVertexBuffer(0, local.Get(), 0, TERRAIN_LOCAL_VERTEX_BYTES);
     renderer->SetVertexBuffer(1, section.Get(), 0, TERRAIN_SECTION_VERTEX_BYTES);
-    // Waits for: CTerrainCreateFogMorphVBTask
+    renderer->SetVertexBuffer(2, fogMorph.Get(), 0, TERRAIN_FOG_MORPH_STREAM_BYTES);
     std::vector<const STerrainLODIndexBuffer*> buffers;
     GetGeometryBuffers(buffers);
     for (const STerrainLODIndexBuffer* entry : buffers) {
