@@ -191,6 +191,7 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
     m_HalfExtents[2] = sizeZ / 2.0f;
     m_Centre[0] = m_BoundsMin[0] + m_HalfExtents[0];
     m_Centre[2] = m_BoundsMin[2] + m_HalfExtents[2];
+    LoadTextures();
 
     if (!IsBasicMode()) {
         TakeFogDistanceTable();
@@ -200,6 +201,7 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
         m_LODManager->Initialize("TerrainGraphicSector", uint32_t(m_VerticesX), uint32_t(m_VerticesZ));
     }
 
+    LoadEffect();
     CreateLocalVertexBuffer();
     CreateFogOfWarMap();
     // Waits for: CRoadGraphic
