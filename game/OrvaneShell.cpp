@@ -60,6 +60,8 @@
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
+#include "game/Screens/MessageBox3ButtonWnd.h"
+#include "game/Screens/MessageBoxNameWnd.h"
 #include "game/Screens/MessageBoxWnd.h"
 #include "game/Screens/MultiplayerGameListWnd.h"
 #include "game/Screens/PasswordDialogWnd.h"
@@ -1139,10 +1141,13 @@ void COrvaneShell::GameInitialize()
         new PostToFacebookWnd(m_RootWindow);
         new FacebookPopupWnd(m_RootWindow);
     }
-    // The shared message box, found by the popups of kind 61; the root's
-    // tree deletes it.
+    // The shared message box, found by the popups of kind 61, the
+    // three-button box (62) and the name box (63); the root's tree deletes
+    // them.
     if (m_RootWindow) {
         new CMessageBoxWnd(m_RootWindow);
+        new CMessageBox3ButtonWnd(m_RootWindow);
+        new CMessageBoxNameWnd(m_RootWindow);
         // The online game's lobby (popup kind 13) and its chat dialog, kept
         // hidden until the client asks for them.
         new CGameLobbyWnd(m_RootWindow);

@@ -8,6 +8,8 @@
 #include "engine/GUI/MessageData.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/MedallionBox.h"
+#include "game/Screens/MessageBoxControls.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/platform/SoundSystem.h"
 #include "game/World/World.h"
@@ -17,6 +19,9 @@ namespace
 constexpr const char* CLASS_NAME = "CMessageBoxWnd";
 constexpr int32_t POPUP_KIND = 61;
 constexpr uint32_t PICTURE_LAYERS = 2;
+constexpr SMessageBoxControls MESSAGE_BOX_CONTROLS = {
+    CMessageBoxWnd::CONTROL_PICTURE, CMessageBoxWnd::CONTROL_MEDALLION, CMessageBoxWnd::CONTROL_HELP,
+    CMessageBoxWnd::CONTROL_CHECKBOX, CMessageBoxWnd::CONTROL_CHECKBOX_TITLE};
 
 // The result of the box's Enter side (accept) or Esc side for a style; -1
 // for a style this window does not answer.
@@ -68,12 +73,16 @@ void CMessageBoxWnd::Initialize()
     if (!HasLayout()) {
         LoadCachedLayout(GetLayoutPath().c_str(), this);
     }
+    CMedallionBox::RegisterUserType();
     SetControlsReady(true);
     CreateControlsFromLayout();
     RouteButtonMessagesToSelf();
     SetButtonText(CONTROL_CANCEL, GetString("CancelBtn", 0, 0));
     SetButtonText(CONTROL_OK, GetString("OKBtn", 0, 0));
     SetMultilayerPictureFrameNumLayers(CONTROL_PICTURE, PICTURE_LAYERS);
+    if (auto* medallion = dynamic_cast<CMedallionBox*>(GetControl(CONTROL_MEDALLION))) {
+        medallion->Initialize();
+    }
     UseDefaultKeyMap(1);
     classEditFieldWin::Initialize();
 }
@@ -120,16 +129,12 @@ void CMessageBoxWnd::SetMessageData(CMessageData* data)
     StoreMessageData(data);
     const CMessageBoxData* box = dynamic_cast<const CMessageBoxData*>(data);
     m_PendingShowSound = box != nullptr ? box->GetShowSound() : std::string();
-    if (box != nullptr && !box->GetSound().empty()) {
-        if (CSoundSystem* sound = GetSoundSystem()) {
-            sound->Play(box->GetSound().c_str(), 1, 0);
-        }
-    }
+    PlayMessageBoxSoundCue(box);
     ShowButtons(box != nullptr ? box->GetStyle() : MESSAGE_BOX_STYLE_OK, box);
-    ShowCheckbox(box);
+    m_CheckboxState = ShowMessageBoxCheckbox(*this, MESSAGE_BOX_CONTROLS, box);
     SetStaticText(CONTROL_TITLE, data->GetTitle().c_str());
     SetFormattedText(CONTROL_MESSAGE, data->GetMessageText().c_str());
-    ShowPicture(data);
+    ShowMessageBoxPicture(*this, MESSAGE_BOX_CONTROLS, data, box);
 }
 
 int CMessageBoxWnd::OnAccept(MWin* /*sender*/, int32_t /*command*/, int32_t /*phase*/)
@@ -172,8 +177,7 @@ void CMessageBoxWnd::ReleaseResources()
 void CMessageBoxWnd::ToggleCheckbox()
 {
     m_CheckboxState = m_CheckboxState != 0 ? 0 : 1;
-    SetControlSelected(CONTROL_CHECKBOX, m_CheckboxState != 0);
-    SetControlHoverImage(CONTROL_CHECKBOX, false);
+    SetMessageBoxCheckboxLook(*this, MESSAGE_BOX_CONTROLS, m_CheckboxState);
 }
 
 void CMessageBoxWnd::ShowButtons(int32_t style, const CMessageBoxData* box)
@@ -206,36 +210,6 @@ void CMessageBoxWnd::ShowButtons(int32_t style, const CMessageBoxData* box)
     HideControl(CONTROL_CANCEL, cancelText == nullptr, false);
     SetButtonText(CONTROL_OK, acceptText);
     HideControl(CONTROL_OK, false, false);
-}
-
-void CMessageBoxWnd::ShowCheckbox(const CMessageBoxData* box)
-{
-    m_CheckboxState = box != nullptr ? box->GetCheckboxState() : 0;
-    SetControlSelected(CONTROL_CHECKBOX, m_CheckboxState != 0);
-    SetControlHoverImage(CONTROL_CHECKBOX, false);
-    const bool hasCheckbox = box != nullptr && !box->GetCheckboxTitle().empty();
-    if (hasCheckbox) {
-        SetStaticText(CONTROL_CHECKBOX_TITLE, box->GetCheckboxTitle().c_str());
-    }
-    HideControl(CONTROL_CHECKBOX, !hasCheckbox, false);
-    HideControl(CONTROL_CHECKBOX_TITLE, !hasCheckbox, false);
-}
-
-void CMessageBoxWnd::ShowPicture(const CMessageData* data)
-{
-    // Waits for: CItemTypeInfoCard
-    // (a record's medallion object, item or item type takes the picture's
-    // place before its file name.)
-    HideControl(CONTROL_HELP, true, false);
-    HideControl(CONTROL_MEDALLION, true, false);
-    ClearMultilayerPictureFrameLayers(CONTROL_PICTURE);
-    if (data->GetPicture().empty()) {
-        HideControl(CONTROL_PICTURE, true, false);
-        return;
-    }
-    HideControl(CONTROL_PICTURE, false, false);
-    SetMultilayerPictureFrame(CONTROL_PICTURE, 0, "", 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
-    SetMultilayerPictureFrame(CONTROL_PICTURE, 1, data->GetPicture().c_str(), 1.0f, 1.0f, 1.0f, 1.0f, nullptr);
 }
 
 void CMessageBoxWnd::Answer(bool accept)

@@ -69,8 +69,6 @@ public:
 
 private:
     void ShowButtons(int32_t style, const CMessageBoxData* box);
-    void ShowCheckbox(const CMessageBoxData* box);
-    void ShowPicture(const CMessageData* data);
     // accept: the Enter side of the button pair. Reports the style's result
     // (none for a style this window does not handle), then moves on.
     void Answer(bool accept);

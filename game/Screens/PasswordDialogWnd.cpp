@@ -4,6 +4,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/HeldPayloadResources.h"
 #include "game/Shell/GameContext.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
 #include "game/multiplayer/MultiplayerClient.h"
@@ -115,6 +116,11 @@ int CPasswordDialogWnd::OnCancel(MWin* /*sender*/, int32_t /*command*/, int32_t 
         OnButton(CONTROL_CANCEL);
     }
     return 1;
+}
+
+void CPasswordDialogWnd::ReleaseResources()
+{
+    ReleaseHeldPayloadResources(*this, m_Game);
 }
 
 intptr_t CPasswordDialogWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)

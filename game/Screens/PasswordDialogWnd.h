@@ -47,6 +47,9 @@ public:
     // Enter is the first button, Escape the second while it shows.
     int OnAccept(MWin* sender, int32_t command, int32_t phase) override;
     int OnCancel(MWin* sender, int32_t command, int32_t phase) override;
+    // The game's record goes with the window's resources, as the name box's
+    // request does.
+    void ReleaseResources() override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 
     // Button 1 (done or continue) and button 2 (cancel).
