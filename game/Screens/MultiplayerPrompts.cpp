@@ -20,6 +20,8 @@ CJoinGamePrompt::CJoinGamePrompt(const char* text, CAvailableGameMsgData* game) 
     }
     SetTitle(GetGameText(PROMPT_GAME_LIST_TABLE, "MultiplayerPromptTitle"));
     SetMessageText(text);
+    SetStyle(MESSAGE_BOX_STYLE_ACCEPT_CANCEL);
+    SetEntryPrivate(true);
 }
 
 CJoinGamePrompt::~CJoinGamePrompt()
@@ -29,7 +31,7 @@ CJoinGamePrompt::~CJoinGamePrompt()
     }
 }
 
-void CJoinGamePrompt::OnMessageBoxResult(const char* text, int32_t /*checkboxState*/, int32_t result)
+void CJoinGamePrompt::OnResult(const char* text, int32_t result)
 {
     Answer(text, result);
 }

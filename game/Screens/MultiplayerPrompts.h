@@ -1,33 +1,37 @@
 #pragma once
 
 #include "game/Screens/MessageBoxData.h"
+#include "game/Screens/MessageBoxNameData.h"
 
 #include <cstdint>
 
 class CAvailableGameMsgData;
 
-// The message boxes the multiplayer client queues (popup kind 61). Each
-// takes its texts from the string tables when made and acts on the box's
-// answer; the box (CMessageBoxWnd) reports the pressed button through
-// OnMessageBoxResult.
+// The message boxes the multiplayer client queues. Each takes its texts
+// from the string tables when made and acts on the box's answer: the
+// message box (popup kind 61, CMessageBoxWnd) reports the pressed button
+// through OnMessageBoxResult, the name box (kind 63, CMessageBoxNameWnd)
+// the typed text and the button through OnResult.
 //
 // Ownership: reference-counted as every message record (made with new, the
 // popup queue holds them).
 //
 // Threads: made on any thread (the client's); answered on the main thread.
 
-// A join that the service refused for another reason than the password:
-// its message is the service's answer. An answer with a typed text takes it
-// as the game's password and joins the held game again; the message box has
-// no text entry, so its answers join nothing.
-class CJoinGamePrompt : public CMessageBoxData
+// A join that the service refused for another reason than the password: a
+// name box (popup kind 63) whose message is the service's answer and whose
+// entry takes a password, shown as stars. Accept with a typed text takes it
+// as the game's password and joins the held game again; Cancel, or Accept
+// with nothing typed, joins nothing.
+class CJoinGamePrompt : public CMessageBoxNameData
 {
 public:
     // A null game is allowed; the answer then joins nothing.
     CJoinGamePrompt(const char* text, CAvailableGameMsgData* game);
     ~CJoinGamePrompt() override;
 
-    void OnMessageBoxResult(const char* text, int32_t checkboxState, int32_t result) override;
+    using CMessageBoxNameData::OnResult;
+    void OnResult(const char* text, int32_t result) override;
     // text: what the player typed, null for none; result: the box's answer
     // (MESSAGE_BOX_RESULT_CANCEL for a cancelled box). 1 when it joined.
     int Answer(const char* text, int32_t result);

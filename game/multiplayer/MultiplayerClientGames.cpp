@@ -33,7 +33,7 @@ const char* const GAMES_DEFAULT_VERSION_TEXT = "1.00";
 constexpr int32_t GAMES_POPUP_START_MULTIPLAYER = 15;
 constexpr int32_t GAMES_POPUP_GAME_LIST = 14;
 constexpr int32_t GAMES_POPUP_PASSWORD_DIALOG = 16;
-constexpr int32_t GAMES_POPUP_MESSAGE_BOX = 61;
+constexpr int32_t GAMES_POPUP_NAME_BOX = 63;
 
 // The game context's map as the map manager knows it, with a reference for
 // the caller: the name as it stands first, then the file's base name (a map
@@ -262,7 +262,7 @@ int CMultiplayerClient::JoinGame(CAvailableGameMsgData* entry)
             LeaveGame(0);
             QueuePopup(GAMES_POPUP_GAME_LIST, nullptr);
             SmartPtr<CJoinGamePrompt> box(new CJoinGamePrompt(response->message, entry));
-            QueuePopup(GAMES_POPUP_MESSAGE_BOX, box.Get());
+            QueuePopup(GAMES_POPUP_NAME_BOX, box.Get());
         }
         CRecursiveLockGuard hold(m_ServiceLock);
         QLNFreeResponseDataExA(response);

@@ -10,6 +10,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "engine/GUI/MWinMessages.h"
+#include "game/Screens/MessageBoxNameWnd.h"
 #include "game/Screens/MessageBoxWnd.h"
 #include "game/Screens/MultiplayerGameListWnd.h"
 #include "game/Screens/MultiplayerPrompts.h"
@@ -174,9 +175,10 @@ TEST_F(PasswordDialogWndTest, TheJoinPromptJoinsOnlyWithATypedText)
         int joined;
     };
     const SCase cases[] = {
-        {"the message box: no text", nullptr, CMessageBoxWnd::RESULT_OK, 0},
-        {"cancelled", "rivers", CMessageBoxWnd::RESULT_CANCEL, 0},
-        {"typed", "rivers", CMessageBoxWnd::RESULT_OK, 1},
+        {"no text", nullptr, MESSAGE_BOX_RESULT_ACCEPT, 0},
+        {"nothing typed", "", MESSAGE_BOX_RESULT_ACCEPT, 0},
+        {"cancelled", "rivers", MESSAGE_BOX_RESULT_CANCEL, 0},
+        {"typed", "rivers", MESSAGE_BOX_RESULT_ACCEPT, 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,23 +275,33 @@ TEST_F(PasswordDialogWndTest, TheAutoLoginPromptIsAQuestionOfTheMessageBox)
     SetPrefs(nullptr);
 }
 
-TEST_F(PasswordDialogWndTest, TheJoinPromptJoinsAgainOnlyFromAnAnswerWithText)
+TEST_F(PasswordDialogWndTest, TheJoinPromptsPasswordTypedIntoTheNameBoxReachesTheJoin)
 {
-    auto* box = new CMessageBoxWnd(&m_Root);
-    SmartPtr<CJoinGamePrompt> prompt(new CJoinGamePrompt("The game is full.", LockedGame().Get()));
-    QueueGamePopup(61, prompt.Get(), false);
-    m_Popups.Update();
-    ASSERT_FALSE(box->IsHidden(false));
-    EXPECT_STREQ(box->GetStaticText(CMessageBoxWnd::CONTROL_TITLE), "Online Game");
-    EXPECT_TRUE(box->IsControlHidden(CMessageBoxWnd::CONTROL_CANCEL)) << "a notice: OK only";
-    box->OnAccept(box, 0, 0);
-    EXPECT_TRUE(box->IsHidden(false));
-    EXPECT_EQ(GetShellGameContext().GetMultiplayerGameNumber(), 0) << "the box has no text to join with";
-    EXPECT_EQ(GetShellGameContext().GetGamePassword(), "");
-
-    prompt->OnMessageBoxResult("rivers", 0, MESSAGE_BOX_RESULT_OK);
-    EXPECT_EQ(GetShellGameContext().GetGamePassword(), "rivers");
-    EXPECT_EQ(GetShellGameContext().GetMultiplayerGameNumber(), 8) << "joined on the service again";
+    auto* box = new CMessageBoxNameWnd(&m_Root);
+    // Cancel first: nothing joins and the typed text is not kept.
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "cancelled");
+        SmartPtr<CJoinGamePrompt> prompt(new CJoinGamePrompt("The game is full.", LockedGame().Get()));
+        QueueGamePopup(63, prompt.Get(), false);
+        m_Popups.Update();
+        ASSERT_FALSE(box->IsHidden(false)) << "the layout is the install's";
+        EXPECT_STREQ(box->GetStaticText(CMessageBoxNameWnd::CONTROL_TITLE), "Online Game");
+        EXPECT_STREQ(box->GetControl(CMessageBoxNameWnd::CONTROL_OK)->GetText(), "Accept");
+        EXPECT_FALSE(box->IsControlHidden(CMessageBoxNameWnd::CONTROL_CANCEL));
+        EXPECT_STREQ(box->GetEntryFieldText(CMessageBoxNameWnd::CONTROL_VALUE), "");
+        box->SetEntryField(CMessageBoxNameWnd::CONTROL_VALUE, "rivers", 0);
+        if (accept) {
+            box->HandleMessage(box, MakeMWinMessage(MWIN_BUTTON_CLICKED, CMessageBoxNameWnd::CONTROL_OK), 0, 0);
+        } else {
+            box->OnCancel(box, 0, 0);
+        }
+        EXPECT_TRUE(box->IsHidden(false));
+        EXPECT_EQ(GetShellGameContext().GetGamePassword(), accept ? "rivers" : "");
+        EXPECT_EQ(GetShellGameContext().GetMultiplayerGameNumber(), accept ? 8 : 0)
+            << "joined on the service with the typed password";
+        m_Popups.Update();
+        EXPECT_EQ(m_Popups.GetQueueLength(), 0u);
+    }
 }
 
 TEST_F(PasswordDialogWndTest, TheGameListTalksInTheLobbyChannelOnlyWhileShown)
