@@ -203,6 +203,9 @@ public:
     void SetQuickMatch(int on) { m_QuickMatch = on != 0 ? 1 : 0; }
     int32_t GetMatchMode() const { return m_MatchMode.load(); }
     int IsLoadingSavedGame() const { return m_LoadingSavedGame.load(); }
+    // The game joined last (borrowed); null before a join and once left.
+    // Game thread only.
+    CAvailableGameMsgData* GetCurrentGameEntry() const { return m_CurrentGameEntry; }
     const std::string& GetUserNick() const { return m_UserNick; }
     // Copies under m_ServerLock: the engine thread rewrites them on a connection.
     std::string GetServerHost() const;

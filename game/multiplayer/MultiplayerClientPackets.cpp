@@ -16,6 +16,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
 #include "game/Screens/MultiplayerPrompts.h"
+#include "game/Screens/NetworkPlayMessageBoxes.h"
 #include "game/Shell/CreateWorldProcess.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -343,7 +344,10 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
         std::string text;
         ReadText(stream, text);
         QueuePopup(POPUP_SOVEREIGN_CHOICE);
-        // Waits for: CQuickMatchFactionConflictData
+        {
+            SmartPtr<CQuickMatchFactionConflictData> box(new CQuickMatchFactionConflictData());
+            QueuePopup(POPUP_MULTIPLAYER_MESSAGE_BOX, box.Get());
+        }
         SetPlayerReady(GetLocalServiceId(), 0);
         ShowMultiplayerScreen(0);
         MarkLobbyPlayerListForRefresh();
@@ -452,9 +456,11 @@ int CMultiplayerClient::HandleExtendedMessage(Packet* packet)
     case ORVANE_MP_MSG_FAILED_TO_LOAD_GAME:
         SaveFailedGameOnService(header);
         return 1;
-    case ORVANE_MP_MSG_UPLOAD_SAVE_GAME:
-        // Waits for: CFailedToLoadMPSave
+    case ORVANE_MP_MSG_UPLOAD_SAVE_GAME: {
+        SmartPtr<CFailedToLoadMPSave> box(new CFailedToLoadMPSave());
+        QueuePopup(POPUP_MULTIPLAYER_MESSAGE_BOX, box.Get());
         return 1;
+    }
     default:
         return 0;
     }
@@ -803,7 +809,8 @@ void CMultiplayerClient::OnPlayerLeft(Packet* packet, int32_t reason)
                 CRecursiveLockGuard hold(m_ServiceLock);
                 QLNSetPlayerIsConnected(serviceId, 0);
             }
-            // Waits for: CPlayerDisconnected
+            SmartPtr<CPlayerDisconnected> box(new CPlayerDisconnected(name.c_str()));
+            QueuePopup(POPUP_MULTIPLAYER_MESSAGE_BOX, box.Get());
         } else {
             {
                 CRecursiveLockGuard hold(m_ServiceLock);
@@ -837,7 +844,10 @@ void CMultiplayerClient::OnConnectionAttemptFailed(Packet* /*packet*/)
 void CMultiplayerClient::OnConnectionLost(Packet* /*packet*/)
 {
     QuitGame(0);
-    // Waits for: CConnectionLostOrReconnecting
+    {
+        SmartPtr<CConnectionLostOrReconnecting> box(new CConnectionLostOrReconnecting());
+        QueuePopup(POPUP_MULTIPLAYER_MESSAGE_BOX, box.Get());
+    }
     QueuePopup(POPUP_MULTIPLAYER_START);
     NoteStateChange();
 }
