@@ -14,6 +14,8 @@ namespace
 constexpr const char* GAME_LIST_ENTRY_LAYOUT = "screens/MultiplayerGameListEntryWnd.zudedo";
 constexpr const char* GAME_LIST_ENTRY_SIZE_CONTROL = "Multiplayer_Game_List_Entry_Back";
 constexpr const char* GAME_LIST_ENTRY_TABLE = "MultiplayerGameListWnd";
+constexpr const char* GAME_LIST_ENTRY_LOCKED_ICON = "Gfx\\screens\\Lock_Icon_Locked.png";
+constexpr const char* GAME_LIST_ENTRY_UNLOCKED_ICON = "Gfx\\screens\\Lock_Icon_Unlocked.png";
 
 std::string FormatGameListPlayers(uint32_t current, uint32_t maximum)
 {
@@ -67,6 +69,10 @@ void CMultiplayerGameListEntryWnd::SetServer(CServerData* server)
     }
     if (const CAvailableGameMsgData* game = server->GetGame()) {
         SetStaticText(CONTROL_NAME, game->GetGameName().c_str());
+        // Only whether the game asks for a password: the list never knows it.
+        SetPictureFrame(CONTROL_PRIVATE_IMAGE,
+                        game->GetPasswordFlag() != 0 ? GAME_LIST_ENTRY_LOCKED_ICON : GAME_LIST_ENTRY_UNLOCKED_ICON,
+                        false);
         SetStaticText(CONTROL_PLAYERS, FormatGameListPlayers(game->GetCurrentPlayers(), game->GetMaxPlayers()).c_str());
         SetStaticText(CONTROL_SIZE, GetMapSizeText(game->GetMapName()).c_str());
     } else {

@@ -31,7 +31,9 @@ public:
     ~CMultiplayerGameListEntryWnd() override;
 
     // Null empties the row. The texts are taken now; a later change of the
-    // record shows with the next fill.
+    // record shows with the next fill. A game's row shows the locked
+    // picture when the game asks for a password, else the unlocked one; a
+    // server without a game shows none.
     void SetServer(CServerData* server);
     // Borrowed; null when the row is empty.
     CServerData* GetServer() const { return m_Server; }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinDeletionList.h"
@@ -165,15 +166,20 @@ TEST_F(MultiplayerGameListWndTest, ARowShowsTheGameTheMapSizeAndThePing)
         const char* players;
         const char* size;
         const char* ping;
+        const char* lock;   // the picture file's name, "" for none
     };
     SmartPtr<CServerData> bare(new CServerData("10.0.0.7", 6200, ""));
     bare->SetCurrentPlayers(3);
     bare->SetMaxPlayers(4);
+    SmartPtr<CServerData> locked = Server(4, "Delta", "Vale", 12);
+    locked->GetGame()->SetPassword(1, nullptr);
     const SCase cases[] = {
-        {"registered map", Server(1, "Alpha", "Vale", 40), "Alpha", "1/2", "Small", "40"},
-        {"map not registered", Server(2, "Beta", "Nowhere", 7), "Beta", "1/2", "Random Map", "7"},
-        {"no answer yet", Server(3, "Gamma", "Vale", -1), "Gamma", "1/2", "Small", ""},
-        {"no game: host and port", bare, "10.0.0.7:6200", "3/4", "", ""},
+        {"registered map", Server(1, "Alpha", "Vale", 40), "Alpha", "1/2", "Small", "40", "Lock_Icon_Unlocked.png"},
+        {"map not registered", Server(2, "Beta", "Nowhere", 7), "Beta", "1/2", "Random Map", "7",
+         "Lock_Icon_Unlocked.png"},
+        {"no answer yet", Server(3, "Gamma", "Vale", -1), "Gamma", "1/2", "Small", "", "Lock_Icon_Unlocked.png"},
+        {"password asked", locked, "Delta", "1/2", "Small", "12", "Lock_Icon_Locked.png"},
+        {"no game: host and port", bare, "10.0.0.7:6200", "3/4", "", "", ""},
     };
     CMultiplayerGameListEntryWnd row(m_List->GetGameList());
     for (const SCase& c : cases) {
@@ -183,6 +189,15 @@ TEST_F(MultiplayerGameListWndTest, ARowShowsTheGameTheMapSizeAndThePing)
         EXPECT_STREQ(row.GetStaticText(CMultiplayerGameListEntryWnd::CONTROL_PLAYERS), c.players);
         EXPECT_STREQ(row.GetStaticText(CMultiplayerGameListEntryWnd::CONTROL_SIZE), c.size);
         EXPECT_STREQ(row.GetStaticText(CMultiplayerGameListEntryWnd::CONTROL_PING), c.ping);
+        const auto* lock =
+            dynamic_cast<const classEFFrame*>(row.GetControl(CMultiplayerGameListEntryWnd::CONTROL_PRIVATE_IMAGE));
+        ASSERT_NE(lock, nullptr);
+        const std::string file = lock->GetPictureFile();
+        if (c.lock[0] == '\0') {
+            EXPECT_EQ(file, "");
+        } else {
+            EXPECT_NE(file.find(c.lock), std::string::npos) << file;
+        }
     }
     row.SetServer(nullptr);
     EXPECT_EQ(row.GetServer(), nullptr);
