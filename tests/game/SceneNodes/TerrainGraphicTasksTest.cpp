@@ -1,0 +1,130 @@
+#include "game/SceneNodes/TerrainGraphic.h"
+
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/IGFXTexture.h"
+#include "engine/Scene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "engine/SectorMapper.h"
+#include "game/Map/MapData.h"
+#include "game/SceneNodes/CreatePassableTerrainMapTask.h"
+#include "game/SceneNodes/TerrainCalcTexturesTask.h"
+#include "game/SceneNodes/TerrainCreateFogMorphVBTask.h"
+#include "game/SceneNodes/TerrainEnvironmentMapTask.h"
+#include "game/SceneNodes/TerrainTextureSet.h"
+#include "game/SceneNodes/TerrainUpdateFogMorphTask.h"
+#include "game/World/World.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// Tells when it is gone.
+class CWatchedTerrainGraphic : public CTerrainGraphic
+{
+public:
+    explicit CWatchedTerrainGraphic(bool* destroyed) : m_Destroyed(destroyed) {}
+    ~CWatchedTerrainGraphic() override { *m_Destroyed = true; }
+
+private:
+    bool* m_Destroyed;
+};
+
+class TerrainTasksTest : public SceneNodeGraphicsTest
+{
+protected:
+    TerrainTasksTest() : scene(CreateScene())
+    {
+        InitializeSceneNodeRegistry();
+        CreateWorldObject();
+        GetWorld()->LocalPlayerIndex = 0;
+        mapper.Initialize(100, 100, 16, 16, 1, 1);
+        map = SmartPtr<CMapData>(new CMapData());
+        map->Initialize(16, 16, 5, 5, 100.0f, 100.0f, 16, 16, 1600.0f, 1600.0f);
+        map->FindOrAddTextureLayer("Ground0.png");
+    }
+    ~TerrainTasksTest() override
+    {
+        drawManager.ReleaseAllTasks();
+        drawManager.SetGraphicsThreadEnabled(false);
+        ShutdownSceneNodeRegistry();
+        map = SmartPtr<CMapData>();
+        DestroyWorldObject();
+    }
+
+    // Set up without the scene's registry, so that only its holders count.
+    SmartPtr<CTerrainGraphic> SetUp(CTerrainGraphic* terrain)
+    {
+        SmartPtr<CTerrainGraphic> held(terrain);
+        EXPECT_EQ(held->SetMapData(map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f), 0);
+        EXPECT_EQ(held->Initialize(scene.get()), S_OK);
+        return held;
+    }
+
+    std::unique_ptr<CScene> scene;
+    CSectorMapper mapper;
+    SmartPtr<CMapData> map;
+};
+} // namespace
+
+TEST_F(TerrainTasksTest, ATaskWithoutTerrainCompletes)
+{
+    SmartPtr<CDrawManagerTask> tasks[] = {
+        SmartPtr<CDrawManagerTask>(new CTerrainCreateFogMorphVBTask(nullptr)),
+        SmartPtr<CDrawManagerTask>(new CTerrainCalcTexturesTask(nullptr)),
+        SmartPtr<CDrawManagerTask>(new CCreatePassableTerrainMapTask(nullptr)),
+        SmartPtr<CDrawManagerTask>(new CTerrainEnvironmentMapTask(nullptr)),
+        SmartPtr<CDrawManagerTask>(new CTerrainUpdateFogMorphTask(nullptr)),
+    };
+    for (const SmartPtr<CDrawManagerTask>& task : tasks) {
+        SCOPED_TRACE(task->GetTaskName());
+        EXPECT_TRUE(task->PerformTask());
+    }
+}
+
+TEST_F(TerrainTasksTest, AFailedLockKeepsTheTaskUntilItSucceeds)
+{
+    SmartPtr<CTerrainGraphic> terrain = SetUp(new CTerrainGraphic());
+    ASSERT_NE(terrain->GetPassableMap(), nullptr);
+    // The map is had again by its name: holding its lock makes the fill fail.
+    SmartPtr<IGFXTexture> held;
+    held.Attach(terrain->GetPassableMap()->GetTexture());
+    GFXLockedRect locked;
+    ASSERT_EQ(held->LockRect(GFXLOCK_WRITE, 0, &locked, nullptr), S_OK);
+    CTestLog log;
+    SmartPtr<CCreatePassableTerrainMapTask> task(new CCreatePassableTerrainMapTask(terrain.Get()));
+    drawManager.AddTask(task.Get());
+    EXPECT_FALSE(task->IsCompleted());
+    EXPECT_EQ(drawManager.GetTasksWaiting(), 1u);
+    drawManager.RunTaskPass();
+    EXPECT_FALSE(task->IsCompleted());
+    EXPECT_EQ(log.Count("WARNING: TerrainCreatePassableTerrainMapTask"), 1u);
+    held->UnlockRect(0);
+    drawManager.RunTaskPass();
+    EXPECT_TRUE(task->IsCompleted());
+    EXPECT_EQ(drawManager.GetTasksWaiting(), 0u);
+}
+
+TEST_F(TerrainTasksTest, AReleasedTerrainLivesUntilItsQueuedTasksRan)
+{
+    drawManager.SetGraphicsThreadEnabled(true);
+    bool destroyed = false;
+    CTerrainGraphic* terrain = nullptr;
+    {
+        SmartPtr<CTerrainGraphic> held = SetUp(new CWatchedTerrainGraphic(&destroyed));
+        terrain = held.Get();
+        EXPECT_GT(drawManager.GetTasksWaiting(), 0u);
+        EXPECT_EQ(held->GetTextureSet(), nullptr);
+    }
+    // Only the queued tasks hold it now.
+    EXPECT_FALSE(destroyed);
+    EXPECT_GT(terrain->GetRefCount(), 0);
+    drawManager.RunTaskPass();
+    EXPECT_EQ(drawManager.GetTasksWaiting(), 0u);
+    EXPECT_TRUE(destroyed);
+}
