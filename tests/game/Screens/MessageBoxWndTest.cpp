@@ -10,6 +10,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/World/World.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 
@@ -248,4 +249,80 @@ TEST_F(MessageBoxWndTest, AStyleOfTheThreeButtonWindowKeepsTheLastButtonsAndAnsw
     box->OnAccept(box, 0, 0);
     EXPECT_TRUE(misplaced->m_Results.empty());
     EXPECT_TRUE(box->IsHidden(false)) << "the box still closes";
+}
+
+TEST_F(MessageBoxWndTest, AutomaticTurnsAnswerEachStyleAsEnterWould)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t style;
+        int32_t result;
+    };
+    const SCase cases[] = {
+        {"OK", MESSAGE_BOX_STYLE_OK, MESSAGE_BOX_RESULT_OK},
+        {"Yes/No", MESSAGE_BOX_STYLE_YES_NO, MESSAGE_BOX_RESULT_YES},
+        {"Accept/Cancel", MESSAGE_BOX_STYLE_ACCEPT_CANCEL, MESSAGE_BOX_RESULT_ACCEPT},
+        {"two texts", MESSAGE_BOX_STYLE_TWO_CUSTOM, MESSAGE_BOX_RESULT_CUSTOM2},
+    };
+    CMessageBoxWnd* box = new CMessageBoxWnd(&m_Root);
+    CreateWorldObject();
+    ASSERT_NE(GetWorld(), nullptr);
+    GetWorld()->AutoTurn = 1;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CAnsweredBox> record(new CAnsweredBox());
+        record->SetStyle(c.style);
+        QueueGamePopup(61, record.Get(), false);
+        m_Manager.Update();
+        EXPECT_EQ(record->m_Results, std::vector<int32_t>{c.result});
+        EXPECT_TRUE(box->IsHidden(false));
+        m_Manager.Update();
+        EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+    }
+    DestroyWorldObject();
+}
+
+TEST_F(MessageBoxWndTest, TheCheckboxAndTheMedallionShowOnlyWhenTheRecordHasThem)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* checkboxTitle;
+        bool medallionObject;
+        const char* picture;
+        bool checkboxShown;
+        bool medallionShown;
+        bool pictureShown;
+    };
+    const SCase cases[] = {
+        {"a picture", "", false, "Gfx/Icons/Anti_Icon.png", false, false, true},
+        {"a checkbox", "Disband the army too", false, "", true, false, false},
+        {"the medallion before the picture", "", true, "Gfx/Icons/Anti_Icon.png", false, true, false},
+    };
+    CTestLog log;
+    CMessageBoxWnd* box = new CMessageBoxWnd(&m_Root);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CAnsweredBox> record(new CAnsweredBox());
+        record->SetCheckboxTitle(c.checkboxTitle);
+        record->SetPicture(c.picture);
+        if (c.medallionObject) {
+            record->SetUnit(new CAnsweredBox());
+        }
+        QueueGamePopup(61, record.Get(), false);
+        m_Manager.Update();
+        ASSERT_FALSE(box->IsHidden(false));
+        EXPECT_EQ(!box->IsControlHidden(CMessageBoxWnd::CONTROL_CHECKBOX), c.checkboxShown);
+        EXPECT_EQ(!box->IsControlHidden(CMessageBoxWnd::CONTROL_CHECKBOX_TITLE), c.checkboxShown);
+        if (c.checkboxShown) {
+            EXPECT_STREQ(box->GetStaticText(CMessageBoxWnd::CONTROL_CHECKBOX_TITLE), c.checkboxTitle);
+        }
+        EXPECT_EQ(!box->IsControlHidden(CMessageBoxWnd::CONTROL_MEDALLION), c.medallionShown);
+        EXPECT_EQ(!box->IsControlHidden(CMessageBoxWnd::CONTROL_PICTURE), c.pictureShown);
+        EXPECT_TRUE(box->IsControlHidden(CMessageBoxWnd::CONTROL_HELP)) << "no item card to help with";
+        box->OnAccept(box, 0, 0);
+        m_Manager.Update();
+    }
+    EXPECT_EQ(log.Count("WARNING"), 0u) << "every control the box sets is in its layout\n" << log.Read();
 }

@@ -1,0 +1,160 @@
+#include "game/Screens/MessageBox3ButtonWnd.h"
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/EntryField.h"
+#include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/LayoutFileIndex.h"
+#include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MWinMessages.h"
+#include "engine/GUI/StringTableManager.h"
+#include "game/OrvanePopupManager.h"
+#include "game/PopupWindows.h"
+#include "game/Screens/MessageBoxData.h"
+#include "game/World/World.h"
+#include "tests/TestPaths.h"
+#include "tests/engine/Core/TestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A box record that keeps its answers.
+class CThreeButtonAnswers : public CMessageBoxData
+{
+public:
+    void OnMessageBoxResult(const char* /*text*/, int32_t /*checkboxState*/, int32_t result) override
+    {
+        m_Results.push_back(result);
+    }
+    std::vector<int32_t> m_Results;
+};
+
+// The install's layout and tables of the box, the game's popup manager over
+// a plain root holding the box.
+class MessageBox3ButtonWndTest : public ::testing::Test
+{
+protected:
+    MessageBox3ButtonWndTest() : m_Manager(&m_Root)
+    {
+        const std::string folder = GetTestDataDir();
+        ScanLayoutFolder((folder + "/Screens").c_str(), 0);
+        GetStringTableManager().LoadFile((folder + "/Data/English/General.str").c_str());
+        GetStringTableManager().LoadFile((folder + "/Data/English/MessageBox3ButtonWnd.str").c_str());
+        SetOrvanePopupManager(&m_Manager);
+        m_Box = new CMessageBox3ButtonWnd(&m_Root);
+    }
+    ~MessageBox3ButtonWndTest() override
+    {
+        if (GetWorld() != nullptr) {
+            DestroyWorldObject();
+        }
+        SetOrvanePopupManager(nullptr);
+        ClearPopupWindows();
+        m_Root.DeleteAllChildren();
+        RunDeferredDeletion(1);
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
+    }
+
+    SmartPtr<CThreeButtonAnswers> Open(int32_t style)
+    {
+        SmartPtr<CThreeButtonAnswers> record(new CThreeButtonAnswers());
+        record->SetTitle("Leaving");
+        record->SetStyle(style);
+        record->SetButton1Text("Stay");
+        record->SetButton2Text("Trade");
+        record->SetButton3Text("Pocket");
+        QueueGamePopup(62, record.Get(), false);
+        m_Manager.Update();
+        return record;
+    }
+
+    const char* ButtonText(uint32_t control) const { return m_Box->GetControl(control)->GetText(); }
+
+    MWin m_Root;
+    COrvanePopupManager m_Manager;
+    CMessageBox3ButtonWnd* m_Box = nullptr;   // the root's tree deletes it
+};
+} // namespace
+
+TEST_F(MessageBox3ButtonWndTest, EachButtonReportsItsStylesResult)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t style;
+        const char* texts[3];
+        std::vector<int32_t> results[3];   // by button
+    };
+    const SCase cases[] = {
+        {"Cancel/Forfeit/Leave",
+         MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE,
+         {"Cancel", "Forfeit", "Leave"},
+         {{}, {MESSAGE_BOX_RESULT_FORFEIT}, {MESSAGE_BOX_RESULT_LEAVE}}},
+        {"three texts",
+         MESSAGE_BOX_STYLE_THREE_CUSTOM,
+         {"Stay", "Trade", "Pocket"},
+         {{MESSAGE_BOX_RESULT_CUSTOM1}, {MESSAGE_BOX_RESULT_CUSTOM2}, {MESSAGE_BOX_RESULT_CUSTOM3}}},
+    };
+    CTestLog log;
+    const uint32_t controls[3] = {CMessageBox3ButtonWnd::CONTROL_BUTTON_1, CMessageBox3ButtonWnd::CONTROL_BUTTON_2,
+                                  CMessageBox3ButtonWnd::CONTROL_BUTTON_3};
+    for (const SCase& c : cases) {
+        for (int button = 0; button < 3; ++button) {
+            SCOPED_TRACE(std::string(c.name) + ", button " + std::to_string(button + 1));
+            SmartPtr<CThreeButtonAnswers> record = Open(c.style);
+            ASSERT_FALSE(m_Box->IsHidden(false)) << "the layout is the install's";
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_FALSE(m_Box->IsControlHidden(controls[i]));
+                EXPECT_STREQ(ButtonText(controls[i]), c.texts[i]);
+            }
+            m_Box->HandleMessage(m_Box, MakeMWinMessage(MWIN_BUTTON_CLICKED, controls[button]), 0, 0);
+            EXPECT_EQ(record->m_Results, c.results[button]);
+            EXPECT_TRUE(m_Box->IsHidden(false)) << "every button closes the box, Cancel too";
+            m_Manager.Update();
+            EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+        }
+    }
+    EXPECT_EQ(log.Count("WARNING"), 0u) << "every control the box sets is in its layout\n" << log.Read();
+}
+
+TEST_F(MessageBox3ButtonWndTest, EnterEscYAndNDoNothing)
+{
+    SmartPtr<CThreeButtonAnswers> record = Open(MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE);
+    ASSERT_FALSE(m_Box->IsHidden(false));
+    m_Box->OnAccept(m_Box, 0, 0);
+    m_Box->OnCancel(m_Box, 0, 0);
+    m_Box->OnResult3(m_Box, 0, 0);
+    m_Box->OnResult4(m_Box, 0, 0);
+    m_Box->HandleMessage(m_Box, MakeMWinMessage(EntryField::MSG_ENTER, 0), 0, 0);
+    EXPECT_TRUE(record->m_Results.empty());
+    EXPECT_FALSE(m_Box->IsHidden(false)) << "only a button answers";
+}
+
+TEST_F(MessageBox3ButtonWndTest, AutomaticTurnsAnswerAsTheThirdButton)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t style;
+        int32_t result;
+    };
+    const SCase cases[] = {
+        {"Cancel/Forfeit/Leave", MESSAGE_BOX_STYLE_CANCEL_FORFEIT_LEAVE, MESSAGE_BOX_RESULT_LEAVE},
+        {"three texts", MESSAGE_BOX_STYLE_THREE_CUSTOM, MESSAGE_BOX_RESULT_CUSTOM3},
+    };
+    CreateWorldObject();
+    ASSERT_NE(GetWorld(), nullptr);
+    GetWorld()->AutoTurn = 1;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CThreeButtonAnswers> record = Open(c.style);
+        EXPECT_EQ(record->m_Results, std::vector<int32_t>{c.result});
+        EXPECT_TRUE(m_Box->IsHidden(false));
+        m_Manager.Update();
+        EXPECT_EQ(m_Manager.GetQueueLength(), 0u);
+    }
+}
