@@ -36,6 +36,9 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
      "the particle strip, colour gradient and beam textures of data/Gfx/Effects (artgen effects --out data/Gfx)"},
     {"gui", &RunArtGenGfx, "gui",
      "the sample layout packs of data/Screens and their images (artgen gui --out data/Screens)"},
+    // Its sources are the terrain and environment definitions of the data folder.
+    {"terrain", &RunArtGenTerrain, "../../data/Data",
+     "the ground textures the terrain types name and the terrain's fixed textures (artgen terrain --out data/Gfx)"},
     {"anim", &RunArtGenAnim, "anim", "the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx)"},
     {"animfixtures", &RunArtGenAnimFixtures, "anim",
      "the damaged animation files the tests refuse (artgen animfixtures --out tests/engine/Animation/Fixtures)"},

@@ -39,6 +39,13 @@ int RunArtGenHud(const SArtGenFolders& folders);
 // ("gfx/gamedraw/Ground_*.hkb") under gfxFolder.
 int RunArtGenHudModels(const std::string& gfxFolder);
 
+// terrain: the ground textures the terrain and environment definitions of
+// the data folder name ("terrain/ground/NAME.png" for each), and the fixed
+// textures the terrain draws with: its detail normals, the fog's two cloud
+// maps, the grid cell and the three cloth-map parchments (artgen terrain
+// --out data/Gfx).
+int RunArtGenTerrain(const SArtGenFolders& folders);
+
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
 int RunArtGenAnim(const SArtGenFolders& folders);
 // animfixtures: the damaged animation files the tests refuse: one cut short,

@@ -1,0 +1,301 @@
+// artgen terrain: the ground textures the terrain types name and the fixed
+// textures the terrain draws with, painted from value noise so that each
+// tiles and the same names give the same bytes everywhere.
+#include "tools/artgen/ArtGen.h"
+
+#include "tools/artgen/PngEncoder.h"
+#include "tools/artgen/TexturePaint.h"
+#include "tools/artgen/TextureSource.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Tiles need a side that every noise cell divides.
+constexpr uint32_t TERRAIN_ART_SIDE = 64;
+
+// A ground's look: two colours the coarse noise runs between, and the
+// shade the finer noise lays over it.
+struct STerrainArtMaterial
+{
+    const char* keyword;   // found in the texture's name
+    uint32_t low;
+    uint32_t high;
+    uint32_t detail;
+    uint32_t cell;         // of the coarse noise, in texels
+};
+
+// The first keyword the name holds picks the material; turf stands for
+// every green ground not listed.
+const STerrainArtMaterial TERRAIN_ART_MATERIALS[] = {
+    {"snowcap", 0xFFD8DEE6, 0xFFF6F8FB, 0xFFB8C4D2, 16},
+    {"riftedge", 0xFF4A4038, 0xFF6E6254, 0xFF2E2822, 8},
+    {"rift", 0xFF2E2824, 0xFF4C4238, 0xFF1A1614, 8},
+    {"mountainrange", 0xFF6A655E, 0xFF9A948A, 0xFF4A4640, 8},
+    {"bluff", 0xFF6E6454, 0xFF948A76, 0xFF4E463A, 8},
+    {"highlands", 0xFF5E6A3E, 0xFF86886A, 0xFF46502E, 16},
+    {"hills", 0xFF5A7236, 0xFF7E8A52, 0xFF3E5226, 16},
+    {"marsh", 0xFF3E4A2C, 0xFF5E6640, 0xFF2A3420, 8},
+    {"swamp", 0xFF37442A, 0xFF56603A, 0xFF26301C, 8},
+    {"beach", 0xFFC8B482, 0xFFE2D2A4, 0xFFA8966A, 16},
+    {"strand", 0xFFBEAA7A, 0xFFDACA9C, 0xFF9E8C62, 16},
+    {"tideflat", 0xFF8A7E62, 0xFFA89C7C, 0xFF6C6248, 16},
+    {"shallows", 0xFFA89A72, 0xFFC4B68E, 0xFF8A7C58, 16},
+    {"submerged", 0xFF6E6650, 0xFF8C8266, 0xFF544C3A, 16},
+    {"sea", 0xFF5E5846, 0xFF7A725A, 0xFF464236, 16},
+    {"river", 0xFF6A6650, 0xFF888268, 0xFF4E4A3A, 8},
+    {"woodland", 0xFF3E5A26, 0xFF5A7434, 0xFF2A4018, 8},
+    {"forest", 0xFF34501F, 0xFF4E6A2C, 0xFF223614, 8},
+    {"township", 0xFF6A7248, 0xFF8C8A66, 0xFF544E3C, 8},
+    {"city", 0xFF6E6A56, 0xFF908A72, 0xFF56503E, 8},
+    {"pasture", 0xFF5E8A34, 0xFF7EA24A, 0xFF467024, 16},
+    {"", 0xFF527C30, 0xFF729844, 0xFF3C6022, 16},
+};
+
+uint32_t MixArtChannel(uint32_t a, uint32_t b, uint32_t t256)
+{
+    return (a * (256 - t256) + b * t256) / 256;
+}
+
+// The colour moved t256/256 of the way towards the other one.
+uint32_t MixArtColour(uint32_t colour, uint32_t towards, uint32_t t256)
+{
+    uint32_t out = 0xFF000000u;
+    for (uint32_t shift = 0; shift < 24; shift += 8) {
+        out |= MixArtChannel((colour >> shift) & 0xFF, (towards >> shift) & 0xFF, t256) << shift;
+    }
+    return out;
+}
+
+uint32_t GreyOfArtColour(uint32_t colour)
+{
+    const uint32_t grey = (77 * ((colour >> 16) & 0xFF) + 150 * ((colour >> 8) & 0xFF) + 29 * (colour & 0xFF)) / 256;
+    return 0xFF000000u | (grey << 16) | (grey << 8) | grey;
+}
+
+// The environment in the name changes the ground's colour: dry ground
+// turns towards ochre, ash towards grey; green stays.
+uint32_t TintForArtEnvironment(const std::string& name, uint32_t colour)
+{
+    if (name.find("sand_dry") != std::string::npos || name.find("mud_dry") != std::string::npos ||
+        name.find("barren") != std::string::npos) {
+        return MixArtColour(colour, 0xFFB09058, 110);
+    }
+    if (name.find("ash_grey") != std::string::npos || name.find("mud_grey") != std::string::npos ||
+        name.find("dead") != std::string::npos) {
+        return MixArtColour(GreyOfArtColour(colour), 0xFF5A5854, 60);
+    }
+    return colour;
+}
+
+uint32_t HashArtName(const std::string& name)
+{
+    uint32_t hash = 2166136261u;
+    for (const char c : name) {
+        hash = (hash ^ uint8_t(c)) * 16777619u;
+    }
+    return hash & 0x7FFFFFFFu;
+}
+
+SArtLayer MakeArtNoise(uint32_t seed, uint32_t cell, uint32_t low, uint32_t high, uint32_t mix)
+{
+    SArtLayer layer;
+    layer.pattern = EArtPattern::Noise;
+    layer.numbers[0] = int64_t(seed);
+    layer.numbers[1] = int64_t(cell);
+    layer.colours[0] = low;
+    layer.colours[1] = high;
+    layer.mix = mix;
+    return layer;
+}
+
+STextureSource MakeArtSource(const std::string& output, const char* format)
+{
+    STextureSource source;
+    source.path = "artgen terrain";
+    source.output = output;
+    source.fileFormat = "png";
+    source.width = TERRAIN_ART_SIDE;
+    source.height = TERRAIN_ART_SIDE;
+    source.format = format;
+    return source;
+}
+
+bool WriteTerrainArt(const SArtGenFolders& folders, const std::string& output, const SArtLevel& level,
+                     const char* format)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!EncodeArtPng(level, format, bytes, error)) {
+        std::fprintf(stderr, "ERROR: artgen terrain: %s: %s\n", output.c_str(), error.c_str());
+        return false;
+    }
+    const fs::path path = fs::path(folders.out) / output;
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file.flush()) {
+        std::fprintf(stderr, "ERROR: artgen terrain: %s cannot be written\n", path.string().c_str());
+        return false;
+    }
+    std::printf("%s (%zu bytes)\n", output.c_str(), bytes.size());
+    return true;
+}
+
+bool PaintAndWriteTerrainArt(const SArtGenFolders& folders, const STextureSource& source)
+{
+    const ArtFaces faces = PaintTexture(source);
+    return WriteTerrainArt(folders, source.output, faces[0][0], source.format.c_str());
+}
+
+// A ground texture for the name: coarse patches, finer grain, speckle.
+bool MakeGroundArt(const SArtGenFolders& folders, const std::string& name)
+{
+    const STerrainArtMaterial* material = &TERRAIN_ART_MATERIALS[0];
+    for (const STerrainArtMaterial& entry : TERRAIN_ART_MATERIALS) {
+        material = &entry;
+        if (name.find(entry.keyword) != std::string::npos) {
+            break;
+        }
+    }
+    const uint32_t seed = HashArtName(name);
+    const uint32_t low = TintForArtEnvironment(name, material->low);
+    const uint32_t high = TintForArtEnvironment(name, material->high);
+    const uint32_t detail = TintForArtEnvironment(name, material->detail);
+    STextureSource source = MakeArtSource("terrain/ground/" + name + ".png", "X8R8G8B8");
+    source.layers.push_back(MakeArtNoise(seed, material->cell, low, high, 256));
+    source.layers.push_back(MakeArtNoise(seed + 1, material->cell / 2, detail, high, 96));
+    source.layers.push_back(MakeArtNoise(seed + 2, 4, detail, low, 64));
+    return PaintAndWriteTerrainArt(folders, source);
+}
+
+// The base names (no folder, no extension) of every terrain and snowcap
+// texture the definitions name.
+bool ReadGroundNames(const std::string& dataFolder, std::set<std::string>& names)
+{
+    struct SNamedTexture
+    {
+        const char* file;
+        const char* element;
+    };
+    const SNamedTexture lists[] = {{"TerrainTypes.xml", "Texture"}, {"EnvironmentTypes.xml", "SnowcapTexture"}};
+    for (const SNamedTexture& list : lists) {
+        pugi::xml_document document;
+        const fs::path path = fs::path(dataFolder) / list.file;
+        if (!document.load_file(path.string().c_str())) {
+            std::fprintf(stderr, "ERROR: artgen terrain: %s cannot be read\n", path.string().c_str());
+            return false;
+        }
+        for (const pugi::xpath_node& found : document.select_nodes((std::string("//") + list.element).c_str())) {
+            const std::string stem = fs::path(found.node().text().as_string()).stem().string();
+            if (!stem.empty() && stem.find_first_of("/\\.") == std::string::npos) {
+                names.insert(stem);
+            }
+        }
+    }
+    return true;
+}
+
+// A bumpy height field's normals, x and z across the texture and y out of
+// it, each from -1..1 to 0..255 in red, green and blue.
+bool MakeNormalArt(const SArtGenFolders& folders)
+{
+    STextureSource heights = MakeArtSource("terrain/MountNormalTest.png", "X8R8G8B8");
+    heights.layers.push_back(MakeArtNoise(4711, 16, 0xFF000000, 0xFFFFFFFF, 256));
+    heights.layers.push_back(MakeArtNoise(4712, 4, 0xFF000000, 0xFFFFFFFF, 80));
+    const ArtFaces faces = PaintTexture(heights);
+    const SArtLevel& field = faces[0][0];
+    SArtLevel normals = field;
+    const int32_t side = int32_t(TERRAIN_ART_SIDE);
+    auto height = [&](int32_t x, int32_t y) {
+        return float(field.texels[size_t(((y + side) % side) * side + (x + side) % side)] & 0xFF) / 255.0f;
+    };
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const float dx = (height(x + 1, y) - height(x - 1, y)) * 2.0f;
+            const float dz = (height(x, y + 1) - height(x, y - 1)) * 2.0f;
+            const float length = std::sqrt(dx * dx + dz * dz + 1.0f);
+            auto encode = [](float v) { return uint32_t(std::lround((v * 0.5f + 0.5f) * 255.0f)) & 0xFF; };
+            normals.texels[size_t(y * side + x)] = 0xFF000000u | (encode(-dx / length) << 16) |
+                                                   (encode(-dz / length) << 8) | encode(1.0f / length);
+        }
+    }
+    return WriteTerrainArt(folders, heights.output, normals, "X8R8G8B8");
+}
+
+bool MakeFixedArt(const SArtGenFolders& folders)
+{
+    bool ok = MakeNormalArt(folders);
+    // The fog's drifting clouds: soft grey noise, one layer per channel.
+    for (uint32_t map = 1; map <= 2; ++map) {
+        STextureSource clouds = MakeArtSource("terrain/heightmap000" + std::to_string(map) + ".png", "X8R8G8B8");
+        clouds.layers.push_back(MakeArtNoise(900 + map, 32, 0xFF202020, 0xFFE0E0E0, 256));
+        clouds.layers.push_back(MakeArtNoise(910 + map, 8, 0xFF000000, 0xFFFFFFFF, 72));
+        ok = PaintAndWriteTerrainArt(folders, clouds) && ok;
+    }
+    struct SParchment
+    {
+        const char* output;
+        uint32_t low;
+        uint32_t high;
+    };
+    const SParchment parchments[] = {
+        {"Map_Parchment_Tile.png", 0xFFC9B48A, 0xFFE6D6B0},
+        {"Map_Parchment_Tile_Fog.png", 0xFF8A7E6A, 0xFFA89C86},
+        {"Map_Parchment_Tile_Water.png", 0xFF8EA2A0, 0xFFAEBEB6},
+    };
+    uint32_t seed = 300;
+    for (const SParchment& parchment : parchments) {
+        STextureSource source = MakeArtSource(parchment.output, "X8R8G8B8");
+        source.layers.push_back(MakeArtNoise(++seed, 32, parchment.low, parchment.high, 256));
+        source.layers.push_back(MakeArtNoise(++seed, 4, parchment.low, parchment.high, 60));
+        ok = PaintAndWriteTerrainArt(folders, source) && ok;
+    }
+    // One tile's cell: a thin light frame on a clear ground.
+    STextureSource grid = MakeArtSource("terrain/Grid0001.png", "A8R8G8B8");
+    grid.layers.push_back(SArtLayer{});
+    grid.layers.back().colours[0] = 0x00FFFFFF;
+    ArtFaces faces = PaintTexture(grid);
+    SArtLevel& cell = faces[0][0];
+    for (uint32_t y = 0; y < TERRAIN_ART_SIDE; ++y) {
+        for (uint32_t x = 0; x < TERRAIN_ART_SIDE; ++x) {
+            const uint32_t edge = std::min(std::min(x, TERRAIN_ART_SIDE - 1 - x), std::min(y, TERRAIN_ART_SIDE - 1 - y));
+            if (edge < 2) {
+                cell.texels[size_t(y) * TERRAIN_ART_SIDE + x] = (edge == 0 ? 0xC0000000u : 0x70000000u) | 0xF0F0E0u;
+            }
+        }
+    }
+    return WriteTerrainArt(folders, grid.output, cell, "A8R8G8B8") && ok;
+}
+} // namespace
+
+int RunArtGenTerrain(const SArtGenFolders& folders)
+{
+    std::set<std::string> names;
+    if (!ReadGroundNames(folders.sources, names)) {
+        return 1;
+    }
+    if (names.empty()) {
+        std::fprintf(stderr, "ERROR: artgen terrain: the definitions in %s name no ground texture\n",
+                     folders.sources.c_str());
+        return 1;
+    }
+    bool ok = MakeFixedArt(folders);
+    for (const std::string& name : names) {
+        ok = MakeGroundArt(folders, name) && ok;
+    }
+    return ok ? 0 : 1;
+}
