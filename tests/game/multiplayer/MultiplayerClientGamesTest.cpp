@@ -559,7 +559,7 @@ TEST_F(MultiplayerClientGamesTest, AFailedJoinReturnsToTheGameListWithTheService
     const std::vector<SQueuedPopup> popups = QueuedPopups();
     ASSERT_EQ(popups.size(), 2u);
     EXPECT_EQ(popups[0].kind, 14);
-    EXPECT_EQ(popups[1].kind, 61);
+    EXPECT_EQ(popups[1].kind, 63) << "the join prompt is a name box: it takes a password";
     EXPECT_FALSE(popups[1].text.empty());
 }
 
