@@ -13,6 +13,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/IGroundCoverGraphic.h"
+#include "game/SceneNodes/TerrainGraphic.h"
 
 namespace
 {
@@ -291,6 +292,28 @@ void DrawListTwice(IScene* scene, const DrawNodeItemList& items, bool twice)
         DrawItem(scene, *it, RENDER_MODE_UNCHANGED);
         if (twice) {
             DrawItem(scene, *it, RENDER_MODE_UNCHANGED);
+        }
+    }
+}
+
+void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode, bool twice)
+{
+    SelectTerrainRenderPass1(0);
+    SelectTerrainRenderPass2(0);
+    if (mode == RENDER_MODE_MAP_AND_ICONS) {
+        SelectTerrainRenderPass2(1);
+    } else if (mode == RENDER_MODE_TERRAIN_EDGEDETECT) {
+        SelectTerrainRenderPass1(1);
+    }
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (*it == nullptr) {
+            continue;
+        }
+        DrawItem(scene, *it, RENDER_MODE_UNCHANGED);
+        if (twice) {
+            SelectTerrainRenderPass6(1);
+            DrawItem(scene, *it, RENDER_MODE_UNCHANGED);
+            SelectTerrainRenderPass6(0);
         }
     }
 }

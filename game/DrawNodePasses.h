@@ -112,6 +112,11 @@ void DrawListWithOutlines(IScene* scene, const DrawNodeItemList& items, int32_t 
 // draw of terrain, cliffs and chasm edges that gives the outline pass its
 // edges).
 void DrawListTwice(IScene* scene, const DrawNodeItemList& items, bool twice);
+// The terrain list: the terrain's render pass selected for the mode (the
+// cloth map's diffuse layer in mode 1, its land layer in mode 2, the ground
+// otherwise), each item drawn and, when twice is set, drawn again in the
+// terrain's outline pass, after which the ground's pass is selected again.
+void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode, bool twice);
 // The scene's render pass and the item's become 3 for one draw; the
 // scene's goes back to 0.
 void OutlineDraw(IScene* scene, CSceneNode* item);

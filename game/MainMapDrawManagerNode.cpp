@@ -106,10 +106,7 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
     Passes::BeginPasses(scene, this, EDrawNodeKind::MAIN_MAP, m);
 
     if (Passes::IsModeIn(m, {0, 1, 2})) {
-        // Waits for: CTerrainGraphic (variant words 0, then variant 2 in
-        // mode 1, 1 in mode 2, 0 otherwise; variant 6 for the second draw
-        // and back to 0)
-        Passes::DrawListTwice(scene, m_Lists.terrain, sceneOutlines);
+        Passes::DrawTerrainList(scene, m_Lists.terrain, m, sceneOutlines);
         Passes::DrawListTwice(scene, m_Lists.cliffs, sceneOutlines);
     }
     if (m == RENDER_MODE_SCENE && m_ClothMapShown == 0) {

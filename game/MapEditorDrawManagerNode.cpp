@@ -110,9 +110,7 @@ HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
     Passes::BeginPasses(scene, this, EDrawNodeKind::MAP_EDITOR, m);
 
     if (Passes::IsModeIn(m, {0, 1, 2})) {
-        // Waits for: CTerrainGraphic (variant words 0, then variant 2 in
-        // mode 1, 1 in mode 2, 0 otherwise; variant 6 for the second draw)
-        Passes::DrawListTwice(scene, m_Lists.terrain, sceneMode);
+        Passes::DrawTerrainList(scene, m_Lists.terrain, m, sceneMode);
         Passes::DrawListTwice(scene, m_Lists.cliffs, sceneMode);
     }
     if (Passes::IsModeIn(m, {0, 2, 4})) {

@@ -86,9 +86,7 @@ HRESULT CTacticalMapDrawManagerNode::RenderPasses(IScene* scene)
 
     if (m == RENDER_MODE_SCENE) {
         Passes::DrawList(scene, m_Lists.underlays, RENDER_MODE_UNCHANGED);
-        // Waits for: CTerrainGraphic (variant 0 for the first draws, variant
-        // 6 for the second and back to 0)
-        Passes::DrawListTwice(scene, m_Lists.terrain, outlines);
+        Passes::DrawTerrainList(scene, m_Lists.terrain, m, outlines);
         Passes::DrawListTwice(scene, m_Lists.cliffs, outlines);
         Passes::DrawListTwice(scene, m_Lists.chasmEdges, outlines);
         // Waits for: CDecalGraphicBatchManager (its draw with flag 0)

@@ -6,11 +6,14 @@
 #include "game/GameInterfaceIds.h"
 #include "game/MainMapDrawManagerNode.h"
 #include "game/MapEditorDrawManagerNode.h"
+#include "game/SceneNodes/TerrainGraphic.h"
 #include "game/TacticalMapDrawManagerNode.h"
 #include "game/TileEditorDrawManagerNode.h"
 #include "tests/game/DrawNodeTestScene.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace drawnodetest;
 
@@ -114,4 +117,50 @@ TEST(DrawNodePasses, TheLastPassDoesNotClearWhatTheOthersDrew)
     node->RenderPasses(&s.scene);
     // Put back after the frame's start.
     EXPECT_EQ(s.scene.GetFlags(), IScene::FLAG_CLEAR | IScene::FLAG_NO_GRIDS);
+}
+
+namespace
+{
+// Notes the terrain's render pass selector at each of its draws.
+class CTerrainPassProbe : public CSceneNode
+{
+public:
+    HRESULT Render(IRenderContext* /*context*/) override
+    {
+        seen.push_back(GetTerrainRenderPass());
+        return S_OK;
+    }
+
+    std::vector<int32_t> seen;
+};
+} // namespace
+
+TEST(DrawNodePasses, TheTerrainListSelectsTheTerrainsPassForTheMode)
+{
+    struct SCase {
+        const char* name;
+        int32_t mode;
+        bool twice;
+        std::vector<int32_t> seen;
+        int32_t after;
+    };
+    const SCase cases[] = {
+        {"ground, then its outline draw", 0, true, {0, 6}, 0},
+        {"ground without outlines", 0, false, {0}, 0},
+        {"cloth map: its diffuse layer", 1, false, {2}, 2},
+        {"edge detection: the land layer", 2, false, {1}, 1},
+        {"text and units: the ground", 4, false, {0}, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A selector left over from elsewhere must not reach the draws.
+        SelectTerrainRenderPass4(1);
+        SDrawNodeScene s;
+        SmartPtr<CTerrainPassProbe> probe(new CTerrainPassProbe());
+        const DrawNodeItemList items = {probe.Get()};
+        DrawNodePasses::DrawTerrainList(&s.scene, items, c.mode, c.twice);
+        EXPECT_EQ(probe->seen, c.seen);
+        EXPECT_EQ(GetTerrainRenderPass(), c.after);
+    }
+    SelectTerrainRenderPass1(0);
 }
