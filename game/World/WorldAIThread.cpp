@@ -24,6 +24,7 @@
 #include "game/Objects/QuestLocation.h"
 #include "game/Objects/WorldProp.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/TerrainFogDistanceTable.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -330,7 +331,8 @@ void CWorld::StartAIThread()
     // The screens and graphics start the game afresh here.
     MWin::ClearKeyboardFocus();
     // Waits for: CPortraitGenerator (its hidden scene window is made)
-    // Waits for: CTerrainGraphic (its graphics flag is cleared)
+    // The new map's terrain builds its fog distances afresh.
+    ResetTerrainFogDistanceTable();
     // Waits for: CMainGameWnd (the main game window resets)
     // Waits for: CTileDesignGraphic (every tile design's graphic resets)
     // The game's draw manager holds no scene object of its own: none to reset here.

@@ -13,6 +13,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/TerrainFogDistanceTable.h"
 #include "game/World/ITurnFlowServices.h"
 #include "tests/engine/Core/TestLog.h"
 
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -297,6 +299,16 @@ TEST_F(TurnFlowTest, StartTurnForPlayersClearsTheTurnFlags)
     EXPECT_EQ(m_World->EndTurnPosted.load(), 0);
     EXPECT_EQ(m_World->WorldReady.load(), 1);
     EXPECT_EQ(m_World->GetStartedTurnCount(), started + 1);
+}
+
+TEST_F(TurnFlowTest, ANewGameBuildsTheTerrainsFogDistancesAfresh)
+{
+    // Held, so the next table cannot take the old one's place in memory.
+    const std::shared_ptr<const STerrainFogDistanceTable> before = GetTerrainFogDistanceTable(5, 5);
+    EXPECT_EQ(GetTerrainFogDistanceTable(5, 5), before);
+    m_World->StartAIThread();
+    m_World->StopAIThread();
+    EXPECT_NE(GetTerrainFogDistanceTable(5, 5), before);
 }
 
 TEST_F(TurnFlowTest, ComputerPlayerThreadStartsAndStopsWithoutLeftovers)
