@@ -7,6 +7,7 @@
 #include <vector>
 
 class CEffectWrapper;
+class CTerrainTextureSet;
 class CTextureWrapper;
 
 // What the terrain draws with once its effect exists on the device: the 14
@@ -68,6 +69,28 @@ struct STerrainPassCounts
 // texturesPerPass: each count what is left for the pass, at most its share.
 STerrainPassCounts GetTerrainPassCounts(int32_t pass, int32_t blendMapCount, int32_t textureCount,
                                         int32_t blendMapsPerPass, int32_t texturesPerPass);
+
+struct STerrainEffectParameters;
+
+// Writes a texture set into the effect: the current set (fade false) into
+// the texture passes' counts, blend textures 1..10 and ground textures
+// 1..30, the next one into the fade passes' and 11..20, 31..60. Shader
+// model 3 takes 3 blend maps and 9 textures a pass over 4 passes, model 2
+// 2 and 6 over 5. Pass 1 is always written; a later pass only when
+// textures are left for it, else it keeps its earlier values. allowed[p]
+// is 1 for each pass p + 1 written (to be drawn). A null set counts
+// nothing.
+void WriteTerrainTextureLayers(STerrainEffectParameters& p, const CTerrainTextureSet* set, bool fade,
+                               bool shaderModel3, uint8_t allowed[TERRAIN_TEXTURE_PASSES]);
+
+// The skip list of a technique's passes (1: not drawn), from their kinds:
+// texture pass 1, fade pass 1 and other passes always drawn; the later
+// texture and fade passes when allowed ([0] the texture passes, [1] the
+// fade passes, by pass - 1); the fog-of-war pass unless the fog state is 2;
+// the grid pass only in fog state 2 with the grid on; the distance-fog
+// pass unless one texture pass drew it.
+std::vector<uint8_t> MakeTerrainSkipList(const std::vector<int32_t>& kinds, int32_t fogState, int32_t gridOn,
+                                         int32_t oneTexturePass, const uint8_t allowed[2][TERRAIN_TEXTURE_PASSES]);
 
 // One technique and the kind of each of its passes, in pass order.
 struct STerrainTechniqueRecord

@@ -6,6 +6,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
 #include "engine/Renderer/GFXCaps.h"
+#include "engine/Renderer/GFXEffectTypes.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/IGFXEffect.h"
@@ -164,7 +165,11 @@ void CTerrainGraphic::ClassifyTechniquePasses(STerrainTechniqueRecord& record)
     const uint32_t passes = technique->GetPassCount();
     record.passKinds.reserve(passes);
     for (uint32_t index = 0; index < passes; ++index) {
+        // The component's own name is made up ("technique - Pass #n"): the
+        // file's pass name is in its description.
         IGFXEffectPass* pass = technique->GetPass(index, false);
-        record.passKinds.push_back(GetTerrainPassKind(pass != nullptr ? pass->GetName() : nullptr));
+        GFXPassDesc desc;
+        const bool described = pass != nullptr && SUCCEEDED(pass->GetDesc(&desc));
+        record.passKinds.push_back(GetTerrainPassKind(described ? desc.name.c_str() : nullptr));
     }
 }

@@ -99,13 +99,6 @@ void SetTerrainFloats(const SmartPtr<IGFXEffectParameter>& parameter, const floa
     }
 }
 
-void SetTerrainInt(const SmartPtr<IGFXEffectParameter>& parameter, int32_t value)
-{
-    if (parameter) {
-        parameter->SetInt(value);
-    }
-}
-
 void SetTerrainBool(const SmartPtr<IGFXEffectParameter>& parameter, bool value)
 {
     if (parameter) {
@@ -142,65 +135,6 @@ void MoveTerrainColour(const float colour[4], const SDefColor& target, float amo
     for (int32_t i = 0; i < 4; ++i) {
         out[i] = colour[i] + amount * (to[i] - colour[i]);
     }
-}
-
-// Writes one layer of a texture set (the current one, or the next one for
-// a fade) into the effect: the counts of each pass and its textures.
-// allowed[p] says whether pass p + 1 is to be drawn.
-void WriteTerrainTextureLayers(STerrainEffectParameters& p, const CTerrainTextureSet* set, bool fade,
-                               bool shaderModel3, uint8_t allowed[TERRAIN_TEXTURE_PASSES])
-{
-    const int32_t blendPerPass = shaderModel3 ? 3 : 2;
-    const int32_t texturesPerPass = shaderModel3 ? 9 : 6;
-    const int32_t passes = shaderModel3 ? 4 : 5;
-    const int32_t blendCount = set != nullptr ? set->GetBlendTextureCount() : 0;
-    const int32_t textureCount = set != nullptr ? set->GetGroundTextureCount() : 0;
-    auto& counts = fade ? p.fadePassCounts : p.texturePassCounts;
-    std::fill(allowed, allowed + TERRAIN_TEXTURE_PASSES, uint8_t(0));
-    for (int32_t pass = 1; pass <= passes; ++pass) {
-        // Pass 1 always; a later one only with textures left for it, else
-        // it keeps its earlier values and is not drawn.
-        if (pass > 1 && textureCount <= (pass - 1) * texturesPerPass) {
-            continue;
-        }
-        const STerrainPassCounts share =
-            GetTerrainPassCounts(pass, blendCount, textureCount, blendPerPass, texturesPerPass);
-        SetTerrainInt(counts[pass - 1][0], share.blendMaps);
-        SetTerrainInt(counts[pass - 1][1], share.textures);
-        allowed[pass - 1] = 1;
-    }
-    const int32_t blendBase = fade ? CTerrainTextureSet::MAX_BLEND_TEXTURES : 0;
-    const int32_t groundBase = fade ? CTerrainTextureSet::MAX_GROUND_TEXTURES : 0;
-    for (int32_t i = 0; i < std::min(blendCount, int32_t(CTerrainTextureSet::MAX_BLEND_TEXTURES)); ++i) {
-        BindTerrainTexture(p.blendTextures[blendBase + i], set->GetBlendTexture(i, 0));
-    }
-    for (int32_t i = 0; i < std::min(textureCount, int32_t(CTerrainTextureSet::MAX_GROUND_TEXTURES)); ++i) {
-        BindTerrainTexture(p.groundTextures[groundBase + i], set->GetGroundTexture(i, 0));
-    }
-}
-
-// The skip list of a technique's passes: 1 for a pass not to draw.
-std::vector<uint8_t> MakeTerrainSkipList(const std::vector<int32_t>& kinds, int32_t fogState, int32_t gridOn,
-                                         int32_t oneTexturePass, const uint8_t allowed[2][TERRAIN_TEXTURE_PASSES])
-{
-    std::vector<uint8_t> skip;
-    skip.reserve(kinds.size());
-    for (const int32_t kind : kinds) {
-        bool draw = true;
-        if (kind > TERRAIN_PASS_TEXTURE1 && kind < TERRAIN_PASS_FADE_TEXTURE1) {
-            draw = allowed[0][kind - TERRAIN_PASS_TEXTURE1] != 0;
-        } else if (kind > TERRAIN_PASS_FADE_TEXTURE1 && kind < TERRAIN_PASS_FOG_OF_WAR) {
-            draw = allowed[1][kind - TERRAIN_PASS_FADE_TEXTURE1] != 0;
-        } else if (kind == TERRAIN_PASS_FOG_OF_WAR) {
-            draw = fogState != 2;
-        } else if (kind == TERRAIN_PASS_GRID) {
-            draw = fogState == 2 && gridOn != 0;
-        } else if (kind == TERRAIN_PASS_DISTANCE_FOG) {
-            draw = oneTexturePass == 0;
-        }
-        skip.push_back(draw ? 0 : 1);
-    }
-    return skip;
 }
 
 ICamera* GetTerrainRenderCamera(IRenderContext* scene)
