@@ -763,8 +763,9 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
         effect->Release();
         ++effects;
     }
-    // The two samples, the three point-lit effects and the skinned characters'.
-    EXPECT_EQ(effects, 6u);
+    // The two samples, the three point-lit effects, the skinned characters'
+    // and the terrain's for shader model 2.
+    EXPECT_EQ(effects, 7u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
@@ -812,6 +813,7 @@ TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
 
 TEST_F(GFXEffectTest, AnotherThreadThanTheGraphicsThreadIsWarnedAndServed)
 {
+    const CGraphicsThreadFaultsAllowed allowed;
     ASSERT_EQ(LoadSample("SampleTextured.fx"), S_OK);
     IGFXEffectParameter* matrix = static_cast<CGFXEffect9*>(m_Effect)->GetParameterBySemantic("WORLDVIEWPROJECTION");
     ASSERT_NE(matrix, nullptr);
