@@ -26,6 +26,9 @@ std::string ShardFilter(int shardCount, int shardIndex)
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // A graphics-thread function called from another thread stops the test
+    // program instead of passing with a log line nobody reads.
+    setenv("SUNDERMOOR_GRAPHICS_THREAD_FAULTS", "fatal", 0);
     const char* shards = std::getenv("SUNDERMOOR_TEST_SHARDS");
     const char* shard = std::getenv("SUNDERMOOR_TEST_SHARD");
     if (shards != nullptr && shard != nullptr && GTEST_FLAG_GET(filter) == "*") {

@@ -24,5 +24,26 @@ bool IsGraphicsThread();
 void CheckGameThread(const char* file, long line);
 void CheckGraphicsThread(const char* file, long line);
 
+// Whether a graphics-thread fault also stops the program after its line,
+// so that it cannot pass unseen: on in debug builds, and in programs whose
+// environment holds SUNDERMOOR_GRAPHICS_THREAD_FAULTS=fatal at start (the
+// test programs' main sets it). Off elsewhere: the line is all.
+void SetGraphicsThreadFaultsFatal(bool fatal);
+bool AreGraphicsThreadFaultsFatal();
+
+// For a scope that makes graphics-thread faults on purpose (the tests of
+// the warning line): only the line, then the setting as it was.
+class CGraphicsThreadFaultsAllowed
+{
+public:
+    CGraphicsThreadFaultsAllowed() : m_Was(AreGraphicsThreadFaultsFatal()) { SetGraphicsThreadFaultsFatal(false); }
+    ~CGraphicsThreadFaultsAllowed() { SetGraphicsThreadFaultsFatal(m_Was); }
+    CGraphicsThreadFaultsAllowed(const CGraphicsThreadFaultsAllowed&) = delete;
+    CGraphicsThreadFaultsAllowed& operator=(const CGraphicsThreadFaultsAllowed&) = delete;
+
+private:
+    bool m_Was;
+};
+
 #define GAME_THREAD_ONLY() CheckGameThread(__FILE__, __LINE__)
 #define GFX_THREAD_ONLY() CheckGraphicsThread(__FILE__, __LINE__)

@@ -8,6 +8,7 @@
 
 TEST(ThreadChecks, OnlyAnotherThreadThanTheRecordedOneIsWarned)
 {
+    const CGraphicsThreadFaultsAllowed allowed;
     CTestLog log;
     RecordGameThread();
     RecordGraphicsThread();
@@ -29,4 +30,21 @@ TEST(ThreadChecks, OnlyAnotherThreadThanTheRecordedOneIsWarned)
     EXPECT_NE(text.find("GFX-THREAD WARNING: Function marked as gfx thread only is being used in a different "
                         "thread in file: Draw.cpp  line: 34."),
               std::string::npos);
+}
+
+TEST(ThreadChecks, AGraphicsThreadFaultStopsATestProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(AreGraphicsThreadFaultsFatal());
+    EXPECT_DEATH(
+        {
+            RecordGraphicsThread();
+            std::thread([] { CheckGraphicsThread("Draw.cpp", 34); }).join();
+        },
+        "");
+    {
+        const CGraphicsThreadFaultsAllowed allowed;
+        EXPECT_FALSE(AreGraphicsThreadFaultsFatal());
+    }
+    EXPECT_TRUE(AreGraphicsThreadFaultsFatal());
 }

@@ -522,7 +522,11 @@ TEST_F(MWinNodeTest, WithTheGraphicsThreadWindowsChangeWhileTheirNodesAreDrawn)
     ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
     // Added while the thread draws: the tiles are left to it.
     painter->AddState("Button.png", 1, 0xFFFFFFFFu);
-    LoadStateTexture(*painter, 1);
+    {
+        // The test makes the state's texture itself, on this thread.
+        const CGraphicsThreadFaultsAllowed allowed;
+        LoadStateTexture(*painter, 1);
+    }
     for (int frame = 0; frame < 40; ++frame) {
         label->SetText(std::to_string(frame).c_str());
         label->SetNodeDirty();

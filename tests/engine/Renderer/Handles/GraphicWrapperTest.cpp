@@ -224,6 +224,7 @@ TEST_F(HandlesTest, HeldDefaultPoolObjectMakesTheResetFailAndTheProgramQuit)
 
 TEST_F(HandlesTest, CreationOffTheGraphicsThreadWarnsAndGoesOn)
 {
+    const CGraphicsThreadFaultsAllowed allowed;
     std::thread([] { RecordGraphicsThread(); }).join();
     CTestLog log;
     SmartPtr<CVertexBufferWrapper> handle;
