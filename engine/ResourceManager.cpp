@@ -1221,7 +1221,22 @@ void AddResourceFile(const char* path)
 const char* FindResourceFilePath(const char* name)
 {
     CResourceManager* manager = CResourceManager::GetGlobal();
-    return manager != nullptr ? manager->FindPath(name) : name;
+    if (manager != nullptr) {
+        return manager->FindPath(name);
+    }
+    // Without the index a name is taken as it is, but only as a name below
+    // the working folder: one from a file must not climb out of it.
+    if (name == nullptr || name[0] == '/' || name[0] == '\\' || (name[0] != '\0' && name[1] == ':')) {
+        return nullptr;
+    }
+    for (const char* at = name; *at != '\0'; ++at) {
+        const bool partStart = at == name || at[-1] == '/' || at[-1] == '\\';
+        const bool dots = at[0] == '.' && at[1] == '.' && (at[2] == '\0' || at[2] == '/' || at[2] == '\\');
+        if (partStart && dots) {
+            return nullptr;
+        }
+    }
+    return name;
 }
 
 HRESULT InvalidateResources()

@@ -280,7 +280,8 @@ HRESULT AddResourceFilePath(const char* folder, const char* pattern);
 // mod's Gfx): images, models, effects and animations. E_FAIL without a cache.
 HRESULT AddGraphicsResourceFolder(const char* folder);
 void AddResourceFile(const char* path);
-// The indexed path; null when unknown; the name itself without a cache.
+// The indexed path; null when unknown. Without a cache the name itself,
+// unless it is absolute or climbs out of its folder ("..": null).
 const char* FindResourceFilePath(const char* name);
 // S_OK without a cache.
 HRESULT InvalidateResources();

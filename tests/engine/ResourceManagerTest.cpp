@@ -388,6 +388,26 @@ TEST_F(ResourceManagerTest, TheGlobalCacheOutlivesItsGuardsAndReportsALeak)
     global->Release();
 }
 
+TEST_F(ResourceManagerTest, WithoutTheCacheANameNeverClimbsOutOfItsFolder)
+{
+    ASSERT_EQ(CResourceManager::GetGlobal(), nullptr);
+    struct SCase { const char* name; bool kept; };
+    const SCase cases[] = {
+        {"Gfx/terrain/Grid0001.png", true},  {"gfx\\Map_Parchment_Tile.png", true}, {"..hidden.png", true},
+        {"../outside.png", false},           {"Gfx/../../outside.png", false},      {"Gfx\\..\\..\\x.png", false},
+        {"/etc/passwd", false},              {"C:\\Windows\\x.png", false},       {"Gfx/..", false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const char* found = FindResourceFilePath(c.name);
+        EXPECT_EQ(found != nullptr, c.kept);
+        if (c.kept) {
+            EXPECT_STREQ(found, c.name);
+        }
+    }
+    EXPECT_EQ(FindResourceFilePath(nullptr), nullptr);
+}
+
 TEST_F(ResourceManagerTest, EverySixtiethFrameDropsWhatOnlyTheGlobalCacheHolds)
 {
     ASSERT_EQ(CResourceManager::CreateGlobal(), S_OK);
