@@ -298,3 +298,21 @@ void GenerateRandomMap(CMapData* map, CSectorMapper* mapper, CMapSettings* setti
         report->totalMilliseconds = MapGenDriverMilliseconds(platform::GetPerformanceCounter() - start);
     }
 }
+
+void FinishAppliedMapTerrain(CMapData* map, CSectorMapper* mapper)
+{
+    if (map == nullptr || mapper == nullptr || !map->HasTiles()) {
+        return;
+    }
+    CMapGenerator generator;
+    generator.SetMap(map);
+    generator.SetSectorMapper(mapper);
+    generator.SetDimensions(int32_t(map->GetWidth()), int32_t(map->GetHeight()), int32_t(map->GetTileVertsX()),
+                            int32_t(map->GetTileVertsY()), map->GetTileWidth(), map->GetTileDepth(),
+                            int32_t(map->GetTilesPerSectionX()), int32_t(map->GetTilesPerSectionY()));
+    const uint32_t randomState = platform::CrtRandState();
+    generator.RegisterEnvironmentArt();
+    generator.CalculateVertexHeights();
+    platform::CrtSrand(randomState);
+    map->MarkAllDirty(0);
+}

@@ -389,3 +389,12 @@ private:
 // locations; a battle map asks for none and passes tactical 1.
 void GenerateRandomMap(CMapData* map, CSectorMapper* mapper, CMapSettings* settings, int32_t requestedStartLocations,
                        CMapSaver* image, int32_t keepExistingMap, int32_t tactical);
+// A map read from a file holds its tiles but none of what the generator
+// derives from them for drawing: the texture layers of the environments and
+// terrain types, and the vertex heights and blend lists of every tile. This
+// is the generator's last pass over such a grid (it clears and places
+// nothing). The pass draws its shades from the thread's C random numbers
+// and puts the stream back where it was: how a map looks must not move the
+// game's numbers, so a game on a map file or continued from a save plays on
+// as it would have.
+void FinishAppliedMapTerrain(CMapData* map, CSectorMapper* mapper);

@@ -16,6 +16,7 @@
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Triggers/TriggerManager.h"
 #include "game/Map/MapData.h"
+#include "game/MapGen/MapGenerator.h"
 #include "game/Map/MapFileLoader.h"
 #include "game/Map/MapImageApply.h"
 #include "game/Map/MapSaver.h"
@@ -151,8 +152,10 @@ void CWorld::InitializeWorld(CMapSettings* settings, CWorldRecord* mapDefinition
         if (!loadedMap) {
             BuildWorldMap(mapper, image.Get(), settings, GetOpponentCountForStart() + 1);
         } else {
-            // A saved game keeps no forests or mountains: the terrain makes
-            // them again (its river pieces come with the saved game).
+            // A saved game keeps no vertex heights, blend lists or texture
+            // layers, nor forests or mountains: the terrain makes them
+            // again (its river pieces come with the saved game).
+            FinishAppliedMapTerrain(MapData, mapper);
             RebuildTerrainObjects(-1, -1, -1, -1);
         }
         // No reading of the map definition's own flags exists yet: the
@@ -260,6 +263,9 @@ int32_t CWorld::BuildWorldMap(CSectorMapper* mapper, CMapSaver* image, CMapSetti
         EchoDebugMessage("ERROR: InitializeWorld: the settings name no map file and no map could be generated");
         ReleaseMapData();
         return 0;
+    }
+    if (image != nullptr) {
+        FinishAppliedMapTerrain(map, mapper);
     }
     AnalyseMapGrid(*map, *mapper);
     // The map's terrain and rivers make their forests, mountains and river

@@ -11,9 +11,11 @@
 #include "game/Map/MapSaver.h"
 #include "game/Map/MapDataDefClasses.h"
 #include "game/Map/MapSettings.h"
+#include "game/MapGen/MapGenerator.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/World/IWorldStartServices.h"
+#include "platform/os/CrtRandom.h"
 #include "../../engine/Core/TestLog.h"
 #include "../Map/MapTestTerrain.h"
 #include "WorldTestSupport.h"
@@ -110,6 +112,31 @@ TEST_F(WorldInitializeTest, SampleMapGivesMapperStartTilesAndInitialisedWorld)
     EXPECT_NE(m_World->LandTerrain, nullptr);
     EXPECT_EQ(m_World->SwampTerrainType, nullptr);
     EXPECT_EQ(m_Services.effectSets, (std::vector<std::string>{"MainMapEffectSet"}));
+}
+
+// A map file brings its tiles only: the terrain graphics need the texture
+// layers and every vertex's height and blend list, which the world derives
+// once the tiles are in, without moving the game's random numbers.
+TEST_F(WorldInitializeTest, MapFileGetsTheTerrainsDrawingData)
+{
+    CTestLog log;
+    m_Settings->SetMapFile("Tiny_Test", 0);
+    m_World->InitializeWorld(m_Settings.Get(), nullptr);
+    CMapData* map = m_World->MapData;
+    ASSERT_NE(map, nullptr);
+    size_t blended = 0;
+    for (uint32_t vy = 0; vy < map->GetVertexRows(); ++vy) {
+        for (uint32_t vx = 0; vx < map->GetVertexColumns(); ++vx) {
+            blended += map->GetVertex(vx, vy)->m_BlendCount > 0 ? 1 : 0;
+        }
+    }
+    // The test terrain gives most tiles a texture; before the pass none had a list.
+    EXPECT_GT(blended, size_t(map->GetVertexRows()) * map->GetVertexColumns() / 2);
+
+    platform::CrtSrand(77);
+    const uint32_t before = platform::CrtRandState();
+    FinishAppliedMapTerrain(map, GetWorldSectorMapper());
+    EXPECT_EQ(platform::CrtRandState(), before);
 }
 
 TEST_F(WorldInitializeTest, MapImageHandedOverAsDefinitionIsNotReadAgain)
