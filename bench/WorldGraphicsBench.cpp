@@ -1,7 +1,8 @@
 // The world map's terrain on generated maps of 64 x 64, 128 x 80 and
-// 256 x 160 tiles (a continents map of seed 1, two players, the local
-// human first), drawn on the recording null device through the game's draw
-// manager started as the shell starts it. For each map, one row of a table:
+// 192 x 128 tiles, the largest map grid the game accepts (a continents map
+// of seed 1, two players, the local human first), drawn on the recording
+// null device through the game's draw manager started as the shell starts
+// it. For each map, one row of a table:
 //
 // - set-up: the map graphic initialisation's one update, then the draw
 //   tasks it queued until none waits (ms), and the heap's peak above what
@@ -62,7 +63,7 @@ struct SWorldBenchMap
     int32_t sectorsAcross;
     int32_t sectorsDown;
 };
-constexpr SWorldBenchMap WORLD_BENCH_MAPS[] = {{4, 4}, {8, 5}, {16, 10}};
+constexpr SWorldBenchMap WORLD_BENCH_MAPS[] = {{4, 4}, {8, 5}, {12, 8}};
 
 struct SWorldBenchRow
 {

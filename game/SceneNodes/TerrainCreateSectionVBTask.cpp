@@ -2,11 +2,11 @@
 
 #include "game/SceneNodes/TerrainGraphic.h"
 
-CTerrainCreateSectionVBTask::CTerrainCreateSectionVBTask(CTerrainGraphic* terrain) : m_Terrain(terrain) {}
+CTerrainCreateSectionVBTask::CTerrainCreateSectionVBTask(CTerrainGraphic* terrain) : CTerrainGraphicTask(terrain) {}
 
 CTerrainCreateSectionVBTask::~CTerrainCreateSectionVBTask() = default;
 
-bool CTerrainCreateSectionVBTask::PerformTask()
+int32_t CTerrainCreateSectionVBTask::PerformOnTerrain(CTerrainGraphic& terrain)
 {
-    return !m_Terrain || m_Terrain->CreateSectionVertexBuffer() >= 0;
+    return terrain.CreateSectionVertexBuffer();
 }
