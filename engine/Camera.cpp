@@ -477,8 +477,9 @@ HRESULT CCamera::Update(float seconds)
         AdvanceMotionPath(seconds);
         eye = s.freePosition;
         target = GFXVec3Add(s.freePosition, s.freeDirection);
-        // Looking along the up axis leaves no roll to take from it.
-        if (std::fabs(GFXVec3Dot(s.freeDirection, up)) > VERTICAL_UP_DOT) {
+        // Looking along the up axis leaves no roll to take from it. The
+        // direction may be of any length (eye to target).
+        if (std::fabs(GFXVec3Dot(GFXVec3Normalize(s.freeDirection), up)) > VERTICAL_UP_DOT) {
             up = CAMERA_Z_UP;
         }
     }

@@ -249,6 +249,29 @@ TEST(Camera, LeavingFreeModeOrbitsOnFromTheFreeView)
     EXPECT_NEAR(camera.GetYaw(), 1.0f, 1e-4f);
 }
 
+TEST(Camera, FreePoseOfAnyLengthLooksAtItsEndWithTheSameUp)
+{
+    // The eye-to-target way as the direction: the target is its end, and the
+    // view keeps the up the unit direction gives; only a view along the up
+    // axis takes the other one.
+    struct SCase { const char* name; GFXVector3 direction; GFXVector3 up; };
+    const SCase cases[] = {
+        {"oblique", {0.0f, -1800.0f, 1260.0f}, {0.0f, 1.0f, 0.0f}},
+        {"straight down", {0.0f, -2400.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCamera camera;
+        camera.SetYUp(true);
+        camera.SetFreeMode(true);
+        const GFXVector3 eye{1350.0f, 1850.0f, -410.0f};
+        camera.SetFreePose(eye, c.direction);
+        ExpectCameraNear(CameraTargetOf(camera), GFXVec3Add(eye, c.direction));
+        GFXVector3 up;
+        ExpectCameraNear(*camera.GetUp(&up), c.up);
+    }
+}
+
 TEST(Camera, FliesAlongAPathAndStopsAtItsEnd)
 {
     for (int32_t straight : {0, 1}) {

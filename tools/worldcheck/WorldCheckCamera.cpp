@@ -99,12 +99,12 @@ bool PlaceWorldCheckCamera(const SWorldCheckOptions& options, int32_t width, int
                           WORLD_CHECK_FAR_PLANE);
     camera.SetMinHeight(-WORLD_CHECK_FAR_PLANE);
     camera.SetFreeMode(true);
-    GFXVector3 direction{pose.target[0] - pose.eye[0], pose.target[1] - pose.eye[1], pose.target[2] - pose.eye[2]};
-    const float length =
-        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    direction.x /= length;
-    direction.y /= length;
-    direction.z /= length;
+    // The whole way from the eye to the target, not a unit direction: the
+    // free camera's target is the eye plus its direction, and the terrain's
+    // distance fog scales its planes by the eye's distance to the target
+    // (a target one unit ahead fogs the whole ground).
+    const GFXVector3 direction{pose.target[0] - pose.eye[0], pose.target[1] - pose.eye[1],
+                               pose.target[2] - pose.eye[2]};
     camera.SetFreePose(GFXVector3{pose.eye[0], pose.eye[1], pose.eye[2]}, direction);
     camera.Update(0.0f);
     return true;
