@@ -19,6 +19,8 @@
 #include "game/SceneNodes/TerrainTextureSet.h"
 #include "game/World/World.h"
 #include "platform/gfx/GfxCaps.h"
+#include "platform/gfx/GfxRenderStates.h"
+#include "platform/gfx/NullGfxDevice.h"
 #include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
@@ -285,6 +287,34 @@ TEST_F(TerrainLayerTest, TheFifthFadePassHasCountsOfItsOwn)
     EXPECT_EQ(ReadCount(parameters.fadePassCounts[3][1]), 6);
     EXPECT_EQ(ReadCount(parameters.texturePassCounts[4][1]), 6);
     EXPECT_EQ(allowed[4], 1);
+}
+
+TEST_F(TerrainLayerTest, TheOutlineRenderLaysDownDepthAndLeavesTheGroundsColour)
+{
+    // Every sector is drawn a second time in it over the ground just drawn:
+    // a colour written there would cover the whole map.
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    for (bool shaderModel3 : {true, false}) {
+        SCOPED_TRACE(shaderModel3 ? "model 3" : "model 2");
+        Bind(shaderModel3);
+        SmartPtr<IGFXEffectTechnique> outline;
+        outline.Attach(effect->GetTechniqueByName("HWBatching20_OutlineRender"));
+        ASSERT_TRUE(outline);
+        ASSERT_TRUE(SUCCEEDED(outline->Begin(0)));
+        IGFXEffectPass* pass = outline->GetPass(0, false);
+        ASSERT_NE(pass, nullptr);
+        ASSERT_TRUE(SUCCEEDED(pass->BeginPass()));
+        uint32_t colourWrites = 0xF;
+        uint32_t depthWrites = 0;
+        device->GetRenderState(platform::D3DRS_COLORWRITEENABLE, &colourWrites);
+        device->GetRenderState(platform::D3DRS_ZWRITEENABLE, &depthWrites);
+        EXPECT_EQ(colourWrites, 0u);
+        EXPECT_EQ(depthWrites, 1u);
+        pass->EndPass();
+        outline->End();
+        device->GetRenderState(platform::D3DRS_COLORWRITEENABLE, &colourWrites);
+        EXPECT_EQ(colourWrites, 0xFu);
+    }
 }
 
 TEST_F(TerrainRenderTest, ShaderModelTwoPixelsLoadTheSmallerEffectWithoutRimLights)
