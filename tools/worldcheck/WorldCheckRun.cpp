@@ -100,6 +100,9 @@ void CWorldCheckRun::StartShell()
     // The game shell holds the switches the graphics read ("BASIC",
     // "NOFOG"), as the game's command line sets them.
     m_Shell.reset(CreateGameShell());
+    // The shell's construction points the debug log at the game's own file
+    // in the user folder: this run's lines belong in the run's log.
+    SetDebugLogFile(m_Output.logFile.c_str());
     if (!m_Shell) {
         return;
     }
