@@ -57,6 +57,23 @@ constexpr int32_t WORLD_CHECK_DRAW_GRID_OPTION = 1;
 // Beneath the game's ground: the sky blue of the map views' distance fog.
 constexpr float WORLD_CHECK_CLEAR[3] = {0.684f, 0.816f, 1.0f};
 
+// The map view's mode that draws the terrain in the render pass asked for:
+// its draw node selects the terrain's pass by its mode before every terrain
+// list, the cloth map's land layer in the edge-detect mode and its diffuse
+// layer in the map-and-icons mode, and the ground in every other mode, so a
+// pass selected beforehand does not last into the draw.
+int32_t GetWorldCheckViewMode(int32_t terrainPass)
+{
+    switch (terrainPass) {
+    case 1:
+        return RENDER_MODE_TERRAIN_EDGEDETECT;
+    case 2:
+        return RENDER_MODE_MAP_AND_ICONS;
+    default:
+        return RENDER_MODE_SCENE;
+    }
+}
+
 class CWorldCheckRun
 {
 public:
@@ -234,7 +251,8 @@ bool CWorldCheckRun::DrawFrame()
     // root, filled from the scene as the view's fill callback fills it
     // before each draw.
     CDrawManagerNode* root = TakeNode();
-    CMainMapDrawManagerNode* view = CreateMainMapDrawManagerNode(nullptr, nullptr, RENDER_MODE_SCENE);
+    CMainMapDrawManagerNode* view =
+        CreateMainMapDrawManagerNode(nullptr, nullptr, GetWorldCheckViewMode(m_Options.terrainPass));
     if (root == nullptr || view == nullptr) {
         EchoDebugMessage("ERROR: worldcheck: no draw node for the frame");
         return false;
