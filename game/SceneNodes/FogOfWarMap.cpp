@@ -200,7 +200,11 @@ HRESULT CFogOfWarMap::CreateTextures()
         if (locked.bits != nullptr && locked.pitch > 0) {
             std::memset(locked.bits, FogTexelByte(LEVEL_UNEXPLORED), size_t(locked.pitch) * size_t(m_TextureHeight));
         }
-        m_SectorFogState = 0;
+        // The sector's fog state stays what the last scan found (0 before
+        // any): with the graphics thread this task runs after the terrain's
+        // set-up has scanned, and the refresh that scan queued, run after
+        // this task, draws its states into the new texture. Set back to 0
+        // here, the sector drew unexplored until its tiles changed again.
         if (SUCCEEDED(device->UnlockRect(0))) {
             FilterFogTexture(m_Texture.Get());
         }

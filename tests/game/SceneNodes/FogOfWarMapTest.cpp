@@ -246,6 +246,19 @@ TEST_F(FogOfWarMapTest, RevealedGroundIsVisibleSaveTheBlackBorderAndTilesPastThe
     EXPECT_EQ(StateOfTile(*last, 2, 2, 11, 13), 0);
 }
 
+TEST_F(FogOfWarMapTest, TexturesMadeAfterTheFirstScanKeepItsFogState)
+{
+    // With the graphics thread the textures' task runs after the terrain's
+    // set-up has scanned its tiles.
+    mapper.GetVisibilityGrid()->SetRevealAll(true);
+    SmartPtr<CFogOfWarMap> map = MakeMap(1, 1);
+    int32_t fogState = -1;
+    map->UpdateVisibility(&fogState, nullptr, 0);
+    ASSERT_EQ(fogState, 2);
+    EXPECT_EQ(map->CreateTextures(), S_OK);
+    EXPECT_EQ(map->GetSectorFogState(), 2);
+}
+
 TEST_F(FogOfWarMapTest, MapsOfOtherVerticesPerTileKeepTheirOwnSamples)
 {
     SmartPtr<CFogOfWarMap> fine = MakeMap(1, 1, 5);
