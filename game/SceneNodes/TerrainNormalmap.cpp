@@ -149,9 +149,9 @@ HRESULT CTerrainNormalmap::Fill(const CMapData* mapData)
     if (FAILED(hr)) {
         return hr;
     }
-    if (CDrawManager* drawManager = GetDrawManager()) {
-        drawManager->FilterTexture(m_Texture.Get(), 1, FILTER_FLAGS);
-    }
+    // No mip filter: the texture has its one level only, so there is no
+    // level to filter from level 1 or to make below it (asking for it
+    // logs an error for every sector each time its normals are filled).
     GFXSurfaceDesc desc;
     if (SUCCEEDED(device->GetLevelDesc(0, &desc)) && desc.width > 0) {
         const float width = float(desc.width);

@@ -22,9 +22,6 @@ class CTextureWrapper;
 class CTerrainNormalmap : public CCoreRefCount
 {
 public:
-    // Box filter, mirrored in u and v.
-    static constexpr uint32_t FILTER_FLAGS = 0x70;
-
     CTerrainNormalmap();
     ~CTerrainNormalmap() override;
     CTerrainNormalmap(const CTerrainNormalmap&) = delete;
