@@ -220,7 +220,7 @@ HRESULT CFogOfWarMap::CreateTextures()
 
 int32_t CFogOfWarMap::UpdateVisibility(int32_t* fogState, int32_t* refreshQueued, int32_t force)
 {
-    m_Changed = force != 0 ? 1 : 0;
+    m_Changed = force != 0 || m_RefreshWanted.exchange(0) != 0 ? 1 : 0;
     m_RefreshQueued = 0;
     if (refreshQueued != nullptr) {
         *refreshQueued = 0;

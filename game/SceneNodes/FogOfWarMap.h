@@ -71,6 +71,11 @@ public:
     // states (grid width x height bytes) into the current one. S_OK when
     // there is no texture or it is not loaded; a failed lock's result.
     HRESULT RefreshTexture(const std::vector<uint8_t>& states, bool swapTextures);
+    // Any thread. A device reset leaves the textures blank: the next
+    // UpdateVisibility queues a refresh of the tile states even when none
+    // changed.
+    void RequestRefresh() { m_RefreshWanted = 1; }
+    bool IsRefreshWanted() const { return m_RefreshWanted.load() != 0; }
 
     // With a reference for the caller when addRef is set, else borrowed.
     CTextureWrapper* GetTexture(int32_t addRef) const;
@@ -114,6 +119,7 @@ private:
     float m_RateDivisor = 8.0f;
     uint32_t m_InstanceNumber;
     std::atomic<int32_t> m_SectorFogState{0};
+    std::atomic<int32_t> m_RefreshWanted{0};
     std::vector<uint8_t> m_TileStates;   // grid width x height, row by row
     int32_t m_Changed = 1;
     int32_t m_GridWidth = 0;

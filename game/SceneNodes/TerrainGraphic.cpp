@@ -292,8 +292,9 @@ HRESULT CTerrainGraphic::Update(float seconds)
     const int32_t changed = sectorChanged != 0 || (m_AnimationActive != 0 && wasAnimating == 0) ? 1 : 0;
     CTileVisibilityGrid* grid = m_Mapper != nullptr ? m_Mapper->GetVisibilityGrid() : nullptr;
     if (TerrainShared().fogOfWarEnabled != 0 && grid != nullptr && m_FogOfWarMap &&
-        (grid->IsSectorFogDirty(m_SectorX, m_SectorZ) || changed != 0)) {
+        (grid->IsSectorFogDirty(m_SectorX, m_SectorZ) || changed != 0 || m_FogOfWarMap->IsRefreshWanted())) {
         int32_t textureChanged = 0;
+        const bool afterReset = m_FogOfWarMap->IsRefreshWanted();
         m_FogOfWarMap->UpdateVisibility(&m_FogState, &textureChanged, changed);
         grid->ClearSectorFogDirty(m_SectorX, m_SectorZ);
         if (m_FogOfWarDisabled != 0) {
@@ -303,6 +304,12 @@ HRESULT CTerrainGraphic::Update(float seconds)
         }
         if (textureChanged != 0) {
             TakeFogTexture(m_FogOfWarMap->GetTexture(1));
+            if (afterReset) {
+                // The picture a fade would start from was left blank by the
+                // reset: the redrawn one is shown at once, not faded in.
+                m_FogTexture = m_NextFogTexture;
+                m_NextFogTextureWaiting = 0;
+            }
             m_CliffFogChangedMark = 1;
             m_ChasmEdgeFogChangedMark = 1;
             if (!IsBasicMode()) {
@@ -390,6 +397,11 @@ HRESULT CTerrainGraphic::Restore()
     UpdateFogMorph();
     FillEnvironmentMap();
     FillPassableMap();
+    // The reset left the fog-of-war textures blank, which draws the sector
+    // unexplored: the next update draws its tile states again.
+    if (m_FogOfWarMap) {
+        m_FogOfWarMap->RequestRefresh();
+    }
     return S_OK;
 }
 

@@ -259,6 +259,25 @@ TEST_F(FogOfWarMapTest, TexturesMadeAfterTheFirstScanKeepItsFogState)
     EXPECT_EQ(map->GetSectorFogState(), 2);
 }
 
+TEST_F(FogOfWarMapTest, ARequestedRefreshRedrawsUnchangedStatesOnce)
+{
+    // A device reset left the textures blank while no tile changed.
+    mapper.GetVisibilityGrid()->SetRevealAll(true);
+    SmartPtr<CFogOfWarMap> map = MakeMap(1, 1);
+    int32_t queued = -1;
+    map->UpdateVisibility(nullptr, &queued, 0);
+    ASSERT_EQ(queued, 1);
+    map->UpdateVisibility(nullptr, &queued, 0);
+    EXPECT_EQ(queued, 0);
+    map->RequestRefresh();
+    EXPECT_TRUE(map->IsRefreshWanted());
+    map->UpdateVisibility(nullptr, &queued, 0);
+    EXPECT_EQ(queued, 1);
+    EXPECT_FALSE(map->IsRefreshWanted());
+    map->UpdateVisibility(nullptr, &queued, 0);
+    EXPECT_EQ(queued, 0);
+}
+
 TEST_F(FogOfWarMapTest, MapsOfOtherVerticesPerTileKeepTheirOwnSamples)
 {
     SmartPtr<CFogOfWarMap> fine = MakeMap(1, 1, 5);
