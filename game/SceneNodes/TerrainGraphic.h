@@ -266,6 +266,10 @@ public:
     // while the effect is missing or not made on the device; else the
     // last effect or draw call's result.
     HRESULT Render(IRenderContext* scene) override;
+    // What the last draw of the normal ground (pass selector 0) did: the
+    // technique record (-1 before one), the technique's passes, those not
+    // skipped, and the draw calls made.
+    void GetLastGroundDraw(int32_t* technique, int32_t* passes, int32_t* passesDrawn, int32_t* draws) const;
     // Borrowed, null before LoadEffect or LoadTextures.
     const STerrainEffectResources* GetEffectResources() const { return m_EffectResources.get(); }
 
@@ -344,6 +348,12 @@ private:
 
     // Effect and rendering (TerrainGraphicEffect.cpp, TerrainGraphicRender.cpp).
     int32_t m_TechniqueBindingNeeded = 1;
+    // Written where the sector is drawn, read by developer reports.
+    std::atomic<int32_t> m_LastGroundTechnique{-1};
+    std::atomic<int32_t> m_LastGroundPasses{0};
+    std::atomic<int32_t> m_LastGroundPassesDrawn{0};
+    std::atomic<int32_t> m_LastGroundDraws{0};
+    int32_t m_DrawCallsCounted = 0;   // DrawGeometry's draw calls since the render began
     std::shared_ptr<STerrainEffectResources> m_EffectResources;
     // The pass set-up's helpers; each answers the technique record to draw
     // with, or -1 for none.

@@ -358,7 +358,18 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
             MakeTerrainSkipList(held.techniques[record].passKinds, fogState, gridOn, oneTexturePass, allowed);
         result = technique->Begin(0);
         if (SUCCEEDED(result)) {
+            m_DrawCallsCounted = 0;
             result = DrawGeometry(technique, skip);
+            if (selector == 0) {
+                int32_t drawn = 0;
+                for (uint32_t pass = 0; pass < technique->GetPassCount(); ++pass) {
+                    drawn += pass < skip.size() && skip[pass] != 0 ? 0 : 1;
+                }
+                m_LastGroundTechnique = record;
+                m_LastGroundPasses = int32_t(technique->GetPassCount());
+                m_LastGroundPassesDrawn = drawn;
+                m_LastGroundDraws = m_DrawCallsCounted;
+            }
             if (selector != 2 && m_CliffGraphic != nullptr) {
                 // Waits for: CCliffGraphic (its cliff tops with this technique and skip list)
             }
@@ -525,8 +536,26 @@ HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique, const std:
                 continue;
             }
             result = renderer->DrawIndexed(0, 0, uint32_t(m_VertexCount), uint32_t(entry->triangleCount));
+            ++m_DrawCallsCounted;
             effectPass->EndPass();
         }
     }
     return result;
+}
+
+void CTerrainGraphic::GetLastGroundDraw(int32_t* technique, int32_t* passes, int32_t* passesDrawn,
+                                        int32_t* draws) const
+{
+    if (technique != nullptr) {
+        *technique = m_LastGroundTechnique.load();
+    }
+    if (passes != nullptr) {
+        *passes = m_LastGroundPasses.load();
+    }
+    if (passesDrawn != nullptr) {
+        *passesDrawn = m_LastGroundPassesDrawn.load();
+    }
+    if (draws != nullptr) {
+        *draws = m_LastGroundDraws.load();
+    }
 }

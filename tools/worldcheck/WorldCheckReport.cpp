@@ -4,6 +4,7 @@
 #include "engine/SceneNode.h"
 #include "engine/SceneNodeKindNames.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
 #include "tools/worldcheck/WorldCheckMap.h"
@@ -61,10 +62,16 @@ void PrintWorldCheckSector(const CTerrainGraphic& terrain, int32_t column, int32
                 column, row, terrain.GetLevelOfDetail(), double(terrain.GetMorphValue()), terrain.GetEdgeMask(),
                 terrain.GetFogState(), terrain.GetSectorTextureCount(), set ? set->GetBlendTextureCount() : 0,
                 buffers.size());
-    // TODO: the passes of the sector's technique and its draws (buffers x
-    // passes) once the terrain's render keeps them; the frame's draw calls
-    // stand in until then.
-    std::printf("\n");
+    // The last normal ground draw: its technique, passes drawn of the
+    // technique's, and draw calls (geometry buffers x passes drawn).
+    int32_t technique = -1;
+    int32_t passes = 0;
+    int32_t passesDrawn = 0;
+    int32_t draws = 0;
+    terrain.GetLastGroundDraw(&technique, &passes, &passesDrawn, &draws);
+    const char* name = technique >= 0 ? GetTerrainTechniqueName(technique) : nullptr;
+    std::printf(", technique %s, passes %d of %d, draws %d\n", name != nullptr ? name : "none", passesDrawn, passes,
+                draws);
 }
 } // namespace
 
