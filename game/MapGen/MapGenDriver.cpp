@@ -314,5 +314,8 @@ void FinishAppliedMapTerrain(CMapData* map, CSectorMapper* mapper)
     generator.RegisterEnvironmentArt();
     generator.CalculateVertexHeights();
     platform::CrtSrand(randomState);
-    map->MarkAllDirty(0);
+    // The graphics rebuild every section; the tiles' heights are done, and
+    // marking them changed would have the frame's update draw them again
+    // from the game's random numbers.
+    map->MarkAllDirty(1);
 }

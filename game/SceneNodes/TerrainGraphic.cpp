@@ -263,16 +263,19 @@ HRESULT CTerrainGraphic::Update(float seconds)
     }
     m_RebuiltThisFrame = 0;
     m_LODComputed = 0;
-    if (!m_FogTexture && m_FogOfWarMap) {
-        m_FogTexture.Attach(m_FogOfWarMap->GetTexture(1));
-    }
-    if (m_FogFadeActive != 0) {
-        m_FogFadeTime += std::min(seconds, 0.1f);
-        if (m_FogFadeTime > m_FogFadeLength) {
-            m_FogFadeActive = 0;
-            if (m_NextFogTextureWaiting != 0) {
-                m_FogTexture = m_NextFogTexture;
-                m_NextFogTextureWaiting = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_FogTextureLock);
+        if (!m_FogTexture && m_FogOfWarMap) {
+            m_FogTexture.Attach(m_FogOfWarMap->GetTexture(1));
+        }
+        if (m_FogFadeActive != 0) {
+            m_FogFadeTime += std::min(seconds, 0.1f);
+            if (m_FogFadeTime > m_FogFadeLength) {
+                m_FogFadeActive = 0;
+                if (m_NextFogTextureWaiting != 0) {
+                    m_FogTexture = m_NextFogTexture;
+                    m_NextFogTextureWaiting = 0;
+                }
             }
         }
     }
@@ -307,6 +310,7 @@ HRESULT CTerrainGraphic::Update(float seconds)
             if (afterReset) {
                 // The picture a fade would start from was left blank by the
                 // reset: the redrawn one is shown at once, not faded in.
+                std::lock_guard<std::mutex> hold(m_FogTextureLock);
                 m_FogTexture = m_NextFogTexture;
                 m_NextFogTextureWaiting = 0;
             }
@@ -380,6 +384,7 @@ int32_t CTerrainGraphic::RebuildSector(int32_t flag)
 void CTerrainGraphic::TakeFogTexture(CTextureWrapper* texture)
 {
     // The render fades from the current picture to the next one.
+    std::lock_guard<std::mutex> hold(m_FogTextureLock);
     m_NextFogTexture.Attach(texture);
     if (!m_FogTexture) {
         m_FogTexture = m_NextFogTexture;

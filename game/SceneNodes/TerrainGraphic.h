@@ -390,6 +390,11 @@ private:
     SmartPtr<CTerrainLODManager> m_LODManager;
     SmartPtr<CFogOfWarMap> m_FogOfWarMap;
     IRenderContext* m_Scene = nullptr;      // borrowed
+    // Guards the fog texture pair and its fade (the fields from
+    // m_FogTexture to m_NextFogTextureWaiting): the game thread's update
+    // takes new textures and advances the fade, the render starts the fade
+    // and binds the pair, on the graphics thread when one runs.
+    mutable std::mutex m_FogTextureLock;
     SmartPtr<CTextureWrapper> m_FogTexture;
     SmartPtr<CTextureWrapper> m_NextFogTexture;
     SmartPtr<CTerrainNormalmap> m_Normalmap;

@@ -197,6 +197,7 @@ int32_t CTerrainGraphic::UpdateFogMorph(const std::vector<uint8_t>& tileStates)
 
 float CTerrainGraphic::GetFogFadeValue() const
 {
+    std::lock_guard<std::mutex> hold(m_FogTextureLock);
     return GetTerrainFogFadeValue(m_FogFadeTime, m_FogFadeLength);
 }
 

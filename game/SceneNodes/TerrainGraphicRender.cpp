@@ -161,10 +161,22 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
     }
     CPrefsOptionTable* options = GetPrefsOptionTable();
     int32_t gridOn = options != nullptr ? options->GetBoolOption(TERRAIN_OPTION_DRAW_GRID) : 0;
-    // Started once: restarted every frame the fade would never end.
-    if (m_NextFogTextureWaiting != 0 && m_FogFadeActive == 0) {
-        m_FogFadeActive = 1;
-        m_FogFadeTime = 0.0f;
+    // The fog pair as the update left it. The fade is started once:
+    // restarted every frame it would never end.
+    SmartPtr<CTextureWrapper> fogTexture;
+    SmartPtr<CTextureWrapper> nextFogTexture;
+    bool fogFading = false;
+    float fogFadeValue = 0.0f;
+    {
+        std::lock_guard<std::mutex> hold(m_FogTextureLock);
+        if (m_NextFogTextureWaiting != 0 && m_FogFadeActive == 0) {
+            m_FogFadeActive = 1;
+            m_FogFadeTime = 0.0f;
+        }
+        fogTexture = m_FogTexture;
+        nextFogTexture = m_NextFogTexture;
+        fogFading = m_FogFadeActive != 0 && m_NextFogTexture;
+        fogFadeValue = GetTerrainFogFadeValue(m_FogFadeTime, m_FogFadeLength);
     }
 
     ICamera* camera = GetTerrainRenderCamera(scene);
@@ -250,13 +262,13 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
 
     if (IsFogDisabled() == 0) {
         if (m_FogOfWarMap) {
-            BindTerrainTexture(p.fogOfWarMap1, m_FogTexture.Get());
+            BindTerrainTexture(p.fogOfWarMap1, fogTexture.Get());
         }
         BindTerrainTextureIfAny(p.fogOfWarTexture1, held.heightMap1.Get());
         BindTerrainTextureIfAny(p.fogOfWarTexture2, held.heightMap2.Get());
-        if (m_FogFadeActive != 0 && m_NextFogTexture) {
-            BindTerrainTexture(p.fogOfWarMap2, m_NextFogTexture.Get());
-            SetTerrainFloat(p.fogOfWarFadeValue, GetFogFadeValue());
+        if (fogFading) {
+            BindTerrainTexture(p.fogOfWarMap2, nextFogTexture.Get());
+            SetTerrainFloat(p.fogOfWarFadeValue, fogFadeValue);
             SetTerrainBool(p.fogOfWarFading, true);
         } else {
             SetTerrainBool(p.fogOfWarFading, false);
