@@ -1,5 +1,5 @@
 // The terrain's effect and fixed textures: which effect file the device
-// takes, and the techniques, pass kinds and parameters bound once it exists.
+// takes, and the techniques, pass kinds and parameters bound when the device has made it.
 #include "game/SceneNodes/TerrainGraphic.h"
 
 #include "engine/Core/DebugLog.h"

@@ -17,7 +17,7 @@ bool CTerrainGraphicTask::PerformTask()
     if (result >= 0) {
         return true;
     }
-    // Retried every pass until the resource exists: one line, not one a frame.
+    // Retried every pass while the resource is missing: one line, not one a frame.
     if (!m_FailureLogged) {
         m_FailureLogged = true;
         EchoDebugMessage("WARNING: %s - '%s' failed (0x%08lx), tried again at every task pass", GetTaskName(),
