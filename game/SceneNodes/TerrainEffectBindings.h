@@ -10,7 +10,7 @@ class CEffectWrapper;
 class CTerrainTextureSet;
 class CTextureWrapper;
 
-// What the terrain draws with once its effect exists on the device: the 14
+// What the terrain draws with when the device has made its effect: the 14
 // techniques with the kind of each of their passes, and a handle for every
 // parameter the render writes. The effect is shared by every sector, so the
 // handles of each sector name the same parameters.

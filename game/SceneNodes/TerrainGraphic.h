@@ -157,12 +157,11 @@ public:
     // LOD manager; empty when its level is missing.
     void GetGeometryBuffers(std::vector<const STerrainLODIndexBuffer*>& out) const;
     // Draws those buffers once per pass of the technique, which the caller
-    // has begun; buffers not made on the device yet are skipped. S_OK;
-    // E_FAIL without the streams or the layout.
+    // has begun; buffers not made on the device yet are skipped, and so are
+    // the passes marked in skip (one entry a pass; passes past its end are
+    // drawn). The last draw's result, S_OK without one; E_FAIL without the
+    // three streams or the layout.
     HRESULT DrawGeometry(IGFXEffectTechnique* technique);
-    // The same without the passes marked in skip (one entry a pass; the
-    // passes past its end are drawn), in TerrainGraphicRender.cpp. E_FAIL
-    // also without the fog-morph stream.
     HRESULT DrawGeometry(IGFXEffectTechnique* technique, const std::vector<uint8_t>& skip);
     int32_t GetLevelOfDetail() const { return m_CurrentLOD; }
     float GetMorphValue() const { return m_MorphValue; }

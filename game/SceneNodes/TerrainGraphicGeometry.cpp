@@ -450,6 +450,11 @@ void CTerrainGraphic::GetGeometryBuffers(std::vector<const STerrainLODIndexBuffe
 
 HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique)
 {
+    return DrawGeometry(technique, {});
+}
+
+HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique, const std::vector<uint8_t>& skip)
+{
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<IRenderer> renderer;
     if (drawManager != nullptr) {
@@ -478,6 +483,7 @@ HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique)
     renderer->SetVertexBuffer(2, fogMorph.Get(), 0, TERRAIN_FOG_MORPH_STREAM_BYTES);
     std::vector<const STerrainLODIndexBuffer*> buffers;
     GetGeometryBuffers(buffers);
+    HRESULT result = S_OK;
     for (const STerrainLODIndexBuffer* entry : buffers) {
         if (!entry->buffer || !entry->buffer->IsLoaded()) {
             continue;
@@ -489,14 +495,19 @@ HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique)
         }
         renderer->SetIndexBuffer(indices.Get());
         for (uint32_t pass = 0; pass < technique->GetPassCount(); ++pass) {
-            IGFXEffectPass* effectPass = technique->GetPass(pass, false);
-            if (effectPass != nullptr && SUCCEEDED(effectPass->BeginPass())) {
-                renderer->DrawIndexed(0, 0, uint32_t(m_VertexCount), uint32_t(entry->triangleCount));
-                effectPass->EndPass();
+            if (pass < skip.size() && skip[pass] != 0) {
+                continue;
             }
+            IGFXEffectPass* effectPass = technique->GetPass(pass, false);
+            if (effectPass == nullptr || FAILED(effectPass->BeginPass())) {
+                continue;
+            }
+            result = renderer->DrawIndexed(0, 0, uint32_t(m_VertexCount), uint32_t(entry->triangleCount));
+            ++m_DrawCallsCounted;
+            effectPass->EndPass();
         }
     }
-    return S_OK;
+    return result;
 }
 
 CTextureWrapper* CTerrainGraphic::GetNormalTexture() const

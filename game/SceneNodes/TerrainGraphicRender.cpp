@@ -38,9 +38,6 @@
 
 namespace
 {
-constexpr uint32_t TERRAIN_RENDER_LOCAL_STRIDE = 16;
-constexpr uint32_t TERRAIN_RENDER_SECTION_STRIDE = 28;
-constexpr uint32_t TERRAIN_RENDER_FOG_MORPH_STRIDE = 4;
 constexpr int32_t TERRAIN_OPTION_DRAW_GRID = 1;
 constexpr int32_t TERRAIN_OPTION_CLOTH_FOG_BRIGHTNESS = 21;
 constexpr int32_t TERRAIN_DEFAULT_CLOTH_FOG_BRIGHTNESS = 20;
@@ -497,62 +494,6 @@ int32_t CTerrainGraphic::SetUpGroundPass(int32_t fogState, float spell, int32_t&
         return TERRAIN_TECHNIQUE_TEXTURE_NORMAL_ANIMATION_FADE;
     }
     return TERRAIN_TECHNIQUE_TEXTURE_NORMAL;
-}
-
-HRESULT CTerrainGraphic::DrawGeometry(IGFXEffectTechnique* technique, const std::vector<uint8_t>& skip)
-{
-    CDrawManager* drawManager = GetDrawManager();
-    SmartPtr<IRenderer> renderer;
-    if (drawManager != nullptr) {
-        renderer.Attach(drawManager->GetRenderer());
-    }
-    if (!renderer || technique == nullptr || !m_InputLayout || !m_LocalVertexBuffer || !m_SectionVertexBuffer ||
-        !m_FogMorphVertexBuffer) {
-        return E_FAIL;
-    }
-    SmartPtr<IGFXInputLayout> layout;
-    layout.Attach(m_InputLayout->GetLayout());
-    SmartPtr<IGFXBuffer> local;
-    local.Attach(m_LocalVertexBuffer->GetBuffer());
-    SmartPtr<IGFXBuffer> section;
-    section.Attach(m_SectionVertexBuffer->GetBuffer());
-    SmartPtr<IGFXBuffer> fogMorph;
-    fogMorph.Attach(m_FogMorphVertexBuffer->GetBuffer());
-    if (!layout || !local || !section || !fogMorph) {
-        return E_FAIL;
-    }
-    renderer->SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLELIST);
-    renderer->SetInputLayout(layout.Get());
-    renderer->SetVertexBuffer(0, local.Get(), 0, TERRAIN_RENDER_LOCAL_STRIDE);
-    renderer->SetVertexBuffer(1, section.Get(), 0, TERRAIN_RENDER_SECTION_STRIDE);
-    renderer->SetVertexBuffer(2, fogMorph.Get(), 0, TERRAIN_RENDER_FOG_MORPH_STRIDE);
-    std::vector<const STerrainLODIndexBuffer*> buffers;
-    GetGeometryBuffers(buffers);
-    HRESULT result = S_OK;
-    for (const STerrainLODIndexBuffer* entry : buffers) {
-        if (!entry->buffer || !entry->buffer->IsLoaded()) {
-            continue;
-        }
-        SmartPtr<IGFXBuffer> indices;
-        indices.Attach(entry->buffer->GetBuffer());
-        if (!indices) {
-            continue;
-        }
-        renderer->SetIndexBuffer(indices.Get());
-        for (uint32_t pass = 0; pass < technique->GetPassCount(); ++pass) {
-            if (pass < skip.size() && skip[pass] != 0) {
-                continue;
-            }
-            IGFXEffectPass* effectPass = technique->GetPass(pass, false);
-            if (effectPass == nullptr || FAILED(effectPass->BeginPass())) {
-                continue;
-            }
-            result = renderer->DrawIndexed(0, 0, uint32_t(m_VertexCount), uint32_t(entry->triangleCount));
-            ++m_DrawCallsCounted;
-            effectPass->EndPass();
-        }
-    }
-    return result;
 }
 
 void CTerrainGraphic::GetLastGroundDraw(int32_t* technique, int32_t* passes, int32_t* passesDrawn,
