@@ -1,5 +1,7 @@
 #include "tools/httpmock/HttpMockServer.h"
 
+#include "tools/httpmock/HttpMockTls.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -152,18 +154,6 @@ std::vector<std::string> FindFormParts(const std::string& contentType, const std
     return names;
 }
 
-bool SendAll(int socket, const std::string& bytes)
-{
-    size_t sent = 0;
-    while (sent < bytes.size()) {
-        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0) {
-            return false;
-        }
-        sent += size_t(n);
-    }
-    return true;
-}
 } // namespace
 
 CHttpMockServer::CHttpMockServer(std::string answerFolder) : m_Folder(std::move(answerFolder)) {}
@@ -269,13 +259,18 @@ void CHttpMockServer::AcceptLoop()
 
 void CHttpMockServer::ServeConnection(int socket)
 {
-    std::string pending;
-    while (ServeRequest(socket, pending)) {
+    CHttpMockStream stream(socket, m_Tls != nullptr ? m_Tls->GetContext() : nullptr);
+    if (!stream.Accept()) {
+        RecordLine("TLS handshake failed");
+    } else {
+        std::string pending;
+        while (ServeRequest(stream, pending)) {
+        }
     }
     ::shutdown(socket, SHUT_RDWR);
 }
 
-bool CHttpMockServer::ServeRequest(int socket, std::string& pending)
+bool CHttpMockServer::ServeRequest(CHttpMockStream& stream, std::string& pending)
 {
     char buffer[16384];
     size_t headEnd = pending.find("\r\n\r\n");
@@ -283,7 +278,7 @@ bool CHttpMockServer::ServeRequest(int socket, std::string& pending)
         if (pending.size() > MAX_HEAD_BYTES) {
             return false;
         }
-        const ssize_t n = ::recv(socket, buffer, sizeof(buffer), 0);
+        const ssize_t n = stream.Receive(buffer, sizeof(buffer));
         if (n <= 0) {
             return false;
         }
@@ -324,12 +319,12 @@ bool CHttpMockServer::ServeRequest(int socket, std::string& pending)
     }
     pending.erase(0, headEnd + 4);
     if (chunked || contentLength < 0 || uint64_t(contentLength) > MAX_BODY_BYTES) {
-        SendAll(socket, chunked ? "HTTP/1.1 411 Length Required\r\nContent-Length: 0\r\n\r\n"
+        stream.SendAll(chunked ? "HTTP/1.1 411 Length Required\r\nContent-Length: 0\r\n\r\n"
                                 : "HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\n\r\n");
         return false;
     }
     while (pending.size() < uint64_t(contentLength)) {
-        const ssize_t n = ::recv(socket, buffer, sizeof(buffer), 0);
+        const ssize_t n = stream.Receive(buffer, sizeof(buffer));
         if (n <= 0) {
             return false;
         }
@@ -371,7 +366,7 @@ bool CHttpMockServer::ServeRequest(int socket, std::string& pending)
     const int64_t length = answer.declaredLength >= 0 ? answer.declaredLength : int64_t(answer.body.size());
     std::string reply = "HTTP/1.1 " + std::to_string(answer.status) + " " + ReasonOf(answer.status) + "\r\n" +
                         answer.headers + "Content-Length: " + std::to_string(length) + "\r\n\r\n" + answer.body;
-    if (!SendAll(socket, reply)) {
+    if (!stream.SendAll(reply)) {
         return false;
     }
     return keepAlive && answer.declaredLength < 0;
@@ -379,21 +374,28 @@ bool CHttpMockServer::ServeRequest(int socket, std::string& pending)
 
 void CHttpMockServer::Record(const SHttpMockRequest& request)
 {
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Requests.push_back(request);
+    }
+    std::string line = request.method + " " + request.path + (request.query.empty() ? "" : "?" + request.query) +
+                       " bytes=" + std::to_string(request.body.size());
+    if (!request.formParts.empty()) {
+        line += " parts=";
+        for (size_t i = 0; i < request.formParts.size(); ++i) {
+            line += (i > 0 ? "," : "") + request.formParts[i];
+        }
+    }
+    RecordLine(line);
+}
+
+void CHttpMockServer::RecordLine(const std::string& line)
+{
     std::lock_guard<std::mutex> hold(m_Lock);
-    m_Requests.push_back(request);
     if (m_LogFile.empty()) {
         return;
     }
-    std::ofstream log(m_LogFile, std::ios::app);
-    log << request.method << " " << request.path << (request.query.empty() ? "" : "?" + request.query)
-        << " bytes=" << request.body.size();
-    if (!request.formParts.empty()) {
-        log << " parts=";
-        for (size_t i = 0; i < request.formParts.size(); ++i) {
-            log << (i > 0 ? "," : "") << request.formParts[i];
-        }
-    }
-    log << "\n";
+    std::ofstream(m_LogFile, std::ios::app) << line << "\n";
 }
 
 bool CHttpMockServer::Delay(uint32_t delayMs)

@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+class CHttpMockStream;
+class CHttpMockTls;
+
 // One request as the mock saw it.
 struct SHttpMockRequest
 {
@@ -34,6 +37,10 @@ struct SHttpMockRequest
 // Paths holding anything but letters, digits and "._-/" or a ".." are refused
 // with 400: nothing outside the folder is read.
 //
+// With TLS set, every connection is a TLS one; a handshake the client gives
+// up on is written to the log file as "TLS handshake failed" and no request
+// is served on it.
+//
 // Threads: Start and Stop on one thread; an accepting thread and one thread
 // per connection, all joined by Stop. m_Lock guards the records, the counts
 // and the connection list.
@@ -53,6 +60,10 @@ public:
     void SetDelayOverrideMs(int32_t delayMs) { m_DelayOverrideMs = delayMs; }
     // Each request is also written to this file as one line (empty: none).
     void SetLogFile(const std::string& path) { m_LogFile = path; }
+    // Borrowed, kept alive by the caller until Stop; null serves plain HTTP.
+    // Before Start. A TLS write to a client gone raises SIGPIPE: the process
+    // ignores it.
+    void SetTls(const CHttpMockTls* tls) { m_Tls = tls; }
 
     std::vector<SHttpMockRequest> GetRequests() const;
     uint32_t GetConnectionCount() const;
@@ -67,14 +78,16 @@ private:
     void AcceptLoop();
     void ServeConnection(int socket);
     // False when the connection is to be closed.
-    bool ServeRequest(int socket, std::string& pending);
+    bool ServeRequest(CHttpMockStream& stream, std::string& pending);
     void Record(const SHttpMockRequest& request);
+    void RecordLine(const std::string& line);
     // Waits, ending early when the server stops; false then.
     bool Delay(uint32_t delayMs);
 
     std::string m_Folder;
     int32_t m_DelayOverrideMs = -1;
     std::string m_LogFile;
+    const CHttpMockTls* m_Tls = nullptr;
     int m_Listener = -1;
     uint16_t m_Port = 0;
     std::thread m_Acceptor;
