@@ -6,6 +6,9 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/processes/SocialPopupProcesses.h"
 
+#include <filesystem>
+#include <system_error>
+
 FacebookSnapshotPopupTask::FacebookSnapshotPopupTask(CTextureWrapper* texture, const char* fileName)
     : m_Texture(texture), m_FileName(fileName != nullptr ? fileName : "")
 {
@@ -23,6 +26,14 @@ FacebookSnapshotPopupTask::~FacebookSnapshotPopupTask()
 
 bool FacebookSnapshotPopupTask::PerformTask()
 {
+    // A drawing that found nothing to draw saved no file: offering it would
+    // only let the player post a picture that the upload cannot send.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(m_FileName, error)) {
+        DebugMessage("WARNING: FacebookSnapshotPopupTask: the snapshot %s was not saved; nothing is offered",
+                     m_FileName.c_str());
+        return true;
+    }
     // The post window is offered the snapshot's file as the text to post.
     CBasicGameShell* shell = GetBasicGameShell();
     SmartPtr<CProcess> process(new FacebookSnapshotPopupProcess(m_Texture, m_FileName.c_str()));

@@ -8,7 +8,8 @@ class CTextureWrapper;
 
 // Hands a snapshot, once its texture is drawn, to the process that offers
 // it for posting. Queued right behind the render task that draws the
-// texture, so it runs once the picture is there; it always completes.
+// texture, so it runs once the picture is there; it always completes. A
+// snapshot whose file was not saved is not offered (a "WARNING: " line).
 //
 // Threads: made on the main thread; performed by the draw-task pass.
 class FacebookSnapshotPopupTask : public CDrawManagerTask
