@@ -21,6 +21,8 @@ const SCommandShape COMMANDS[] = {
     {"digest-again", 0, 0}, {"digest-loaded", 0, 0}, {"losedevice", 0, 0}, {"mappng", 1, 1},
     {"screenshot", 1, 1},   {"quit", 0, 0},       {"processes", 0, 0}, {"popup", 1, 2},
     {"battle", 2, 2},       {"waitbattles", 0, 0},
+    // Social posting (ShellSocialSnapshot.h).
+    {"socialsnapshot", 1, 1}, {"socialpost", 0, 0},
     // Online (ShellMultiplayer.h); map and game names may hold spaces.
     {"login", 0, 2},        {"create", 1, 8},     {"join", 1, 9},       {"ready", 0, 0},
     {"start", 0, 0},        {"wait", 1, 1},       {"found", 0, 0},      {"train", 1, 1},

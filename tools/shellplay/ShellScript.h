@@ -29,6 +29,9 @@
 //                          "ai1.2" (its second), or a unit id
 //   waitbattles            waits until no quick battle is acted out and every
 //                          battle's end is announced
+//   socialsnapshot WINDOW | socialpost
+//                          the shell's snapshot of a window offered to the
+//                          post window, and its Post (ShellSocialSnapshot.h)
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design

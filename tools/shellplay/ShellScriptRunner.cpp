@@ -291,6 +291,19 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::Social: {
+        std::string line;
+        std::string error;
+        over = m_Social.IsWaitOver(line, error);
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        if (over) {
+            PrintLine("%s", line.c_str());
+        }
+        break;
+    }
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -321,6 +334,15 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         // "loadgame": the client hosts the saved game; its world loads here.
         const std::string saved = m_Online ? m_Online->TakeSavedGameToLoad() : std::string();
         return saved.empty() || LoadPath(shell, saved, "the online saved game");
+    }
+    if (CShellSocialSnapshot::IsSocialCommand(name)) {
+        std::string error;
+        if (!m_Social.Run(name, word, error)) {
+            Fail("line %d: %s", command.line, error.c_str());
+            return false;
+        }
+        Wait(EWait::Social);
+        return true;
     }
     if (world == nullptr && name != "quit") {
         Fail("line %d: %s without a game", command.line, name.c_str());

@@ -2,6 +2,7 @@
 
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
+#include "ShellSocialSnapshot.h"
 #include "../autoplay/TurnReport.h"
 
 #include <chrono>
@@ -57,6 +58,7 @@ private:
         Battles,     // no quick battle acted out, every end announced
         ClientReady, // an online script: the multiplayer client initialised
         Online,      // the online command's wait (ShellMultiplayer.h)
+        Social,      // the social-posting command's wait (ShellSocialSnapshot.h)
     };
 
     // What the cheat commands change, taken before and after one.
@@ -118,5 +120,6 @@ private:
     int32_t m_CheatCommand = 0;
     SCheatState m_CheatBefore;
     CShellProcessWatch m_ProcessWatch;
+    CShellSocialSnapshot m_Social;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
 };
