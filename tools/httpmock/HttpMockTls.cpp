@@ -77,7 +77,7 @@ bool CHttpMockTls::Load(const std::string& certificateFile, const std::string& k
     return true;
 }
 
-CHttpMockStream::CHttpMockStream(int socket, SSL_CTX* tls) : m_Socket(socket)
+CHttpMockStream::CHttpMockStream(int socket, SSL_CTX* tls) : m_Socket(socket), m_Secure(tls != nullptr)
 {
     if (tls != nullptr) {
         m_Ssl = SSL_new(tls);
@@ -94,10 +94,10 @@ CHttpMockStream::~CHttpMockStream()
 
 bool CHttpMockStream::Accept()
 {
-    if (m_Ssl == nullptr) {
+    if (!m_Secure) {
         return true;
     }
-    if (SSL_accept(m_Ssl) != 1) {
+    if (m_Ssl == nullptr || SSL_accept(m_Ssl) != 1) {
         // The refusal is the client's to report; the mock only says it happened.
         std::fprintf(stderr, "httpmock: TLS handshake failed: %s\n", TakeTlsErrorText().c_str());
         return false;
@@ -141,7 +141,7 @@ bool CHttpMockTls::Load(const std::string&, const std::string&, const std::strin
     return false;
 }
 
-CHttpMockStream::CHttpMockStream(int socket, SSL_CTX*) : m_Socket(socket) {}
+CHttpMockStream::CHttpMockStream(int socket, SSL_CTX*) : m_Socket(socket), m_Secure(false) {}
 
 CHttpMockStream::~CHttpMockStream() = default;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <sys/types.h>
 
@@ -55,9 +54,10 @@ public:
     // Bytes read, 0 at the end of the stream, negative on an error.
     ssize_t Receive(char* buffer, size_t size);
     bool SendAll(const std::string& bytes);
-    bool IsSecure() const { return m_Ssl != nullptr; }
+    bool IsSecure() const { return m_Secure; }
 
 private:
     int m_Socket;
+    bool m_Secure;           // asked for TLS: without its SSL object the stream refuses
     SSL* m_Ssl = nullptr;
 };
