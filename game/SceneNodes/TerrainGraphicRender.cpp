@@ -152,8 +152,12 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
         return 1;
     }
     const int32_t selector = GetTerrainRenderPass();
-    // A basic sector is a flat quad that only the cloth map shows.
-    if (IsBasicMode() && selector != 1 && selector != 2) {
+    // A basic sector is a flat quad without ground textures or blend maps:
+    // its ground is the cloth map's diffuse layer, which the ground pass
+    // draws too (else the basic world map would show nothing but in the
+    // cloth map). Its normals, depth and outline draw nothing.
+    const int32_t pass = IsBasicMode() && selector == 0 ? 2 : selector;
+    if (IsBasicMode() && pass != 1 && pass != 2) {
         return 0;
     }
     CPrefsOptionTable* options = GetPrefsOptionTable();
@@ -309,8 +313,8 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
     int32_t oneTexturePass = 0;
     uint8_t allowed[2][TERRAIN_TEXTURE_PASSES] = {};
     int32_t record = -1;
-    if (selector == 1 || selector == 2) {
-        record = SetUpClothMapPass(selector, fogState, gridOn);
+    if (pass == 1 || pass == 2) {
+        record = SetUpClothMapPass(pass, fogState, gridOn);
     } else if (selector == 4 || selector == 5 || selector == 6) {
         gridOn = 0;
         const float level = float(m_CurrentLOD);
@@ -398,6 +402,11 @@ int32_t CTerrainGraphic::SetUpClothMapPass(int32_t selector, int32_t fogState, i
     STerrainEffectParameters& p = held.parameters;
     // Waits for: CWaterGraphic (the sector's water texture into blend texture 1 and the techniques with water)
     const bool water = false;
+    // The shared effect keeps the level and morph the last sector wrote:
+    // the cloth map's own (the coarsest, fully morphed) lay it flat at the
+    // water level.
+    SetTerrainFloat(p.currentLOD, float(m_CurrentLOD));
+    SetTerrainFloat(p.morphValue, m_MorphValue);
     if (selector == 1) {
         gridOn = 0;
         if (water) {

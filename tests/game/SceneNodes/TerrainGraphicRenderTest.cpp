@@ -184,6 +184,19 @@ protected:
     SmartPtr<IGFXEffect> effect;
     STerrainEffectParameters parameters;
 };
+// The terrain render pass selector set to pass (0, 1, 2, 4, 5 or 6).
+void SelectRenderTestTerrainPass(int32_t pass)
+{
+    SelectTerrainRenderPass1(0);
+    switch (pass) {
+    case 1: SelectTerrainRenderPass1(1); break;
+    case 2: SelectTerrainRenderPass2(1); break;
+    case 4: SelectTerrainRenderPass4(1); break;
+    case 5: SelectTerrainRenderPass5(1); break;
+    case 6: SelectTerrainRenderPass6(1); break;
+    default: break;
+    }
+}
 } // namespace
 
 TEST(TerrainEffectBindings, PassesAreKindedByTheirNames)
@@ -382,7 +395,7 @@ TEST_F(TerrainRenderTest, AnIdleSectorShowsItsFinishedAnimation)
     EXPECT_FLOAT_EQ(ReadFloat("waterLevel"), 30.0f);
 }
 
-TEST_F(TerrainRenderTest, BasicSectorsDrawOnlyTheClothMapAndLoadNoFogClouds)
+TEST_F(TerrainRenderTest, BasicSectorsDrawTheClothMapAsTheirGroundAndLoadNoFogClouds)
 {
     CreateGameShell();
     ASSERT_NE(GetOrvaneShell(), nullptr);
@@ -398,13 +411,47 @@ TEST_F(TerrainRenderTest, BasicSectorsDrawOnlyTheClothMapAndLoadNoFogClouds)
     EXPECT_TRUE(held->parchmentTile);
     EXPECT_TRUE(held->grid);
 
+    // Without ground textures its ground pass draws the cloth map's diffuse
+    // layer: the basic world map is not left empty. The normals, depth and
+    // outline renders draw nothing.
+    struct SCase { const char* name; int32_t pass; uint32_t draws; };
+    const SCase cases[] = {
+        {"ground", 0, 1},  {"cloth land", 1, 1}, {"cloth diffuse", 2, 1},
+        {"normals", 4, 0}, {"depth", 5, 0},      {"outline", 6, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectRenderTestTerrainPass(c.pass);
+        uint32_t draws = 0;
+        EXPECT_TRUE(SUCCEEDED(RenderCountingDraws(draws)));
+        EXPECT_EQ(draws, c.draws);
+        if (c.pass == 0) {
+            int32_t technique = -1;
+            terrain->GetLastGroundDraw(&technique, nullptr, nullptr, nullptr);
+            EXPECT_EQ(technique, TERRAIN_TECHNIQUE_CLOTH_DIFFUSE_NO_WATER_NO_FOG);
+        }
+    }
+}
+
+TEST_F(TerrainRenderTest, TheClothMapLiesFlatWhateverTheGroundLeftInTheEffect)
+{
+    MakeTerrain();
     uint32_t draws = 0;
-    SelectTerrainRenderPass1(0);
-    EXPECT_EQ(RenderCountingDraws(draws), 0);
-    EXPECT_EQ(draws, 0u);
-    SelectTerrainRenderPass1(1);
-    EXPECT_TRUE(SUCCEEDED(RenderCountingDraws(draws)));
-    EXPECT_EQ(draws, 1u);
+    ASSERT_TRUE(SUCCEEDED(RenderCountingDraws(draws)));
+    // The shared effect as another sector's ground draw left it.
+    Parameter("currentLOD")->SetFloat(0.0f);
+    Parameter("morphValue")->SetFloat(0.25f);
+    for (int32_t pass : {1, 2}) {
+        SCOPED_TRACE(pass);
+        terrain->Update(0.0f);
+        SelectRenderTestTerrainPass(pass);
+        ASSERT_TRUE(SUCCEEDED(RenderCountingDraws(draws)));
+        EXPECT_EQ(draws, 1u);
+        // The coarsest of a 65 x 65 sector's seven levels, fully morphed:
+        // every corner at the water level.
+        EXPECT_FLOAT_EQ(ReadFloat("currentLOD"), 6.0f);
+        EXPECT_FLOAT_EQ(ReadFloat("morphValue"), 1.0f);
+    }
 }
 
 TEST_F(TerrainRenderTest, WithoutItsEffectFileTheSectorFailsToDrawAndSaysSo)
