@@ -296,11 +296,19 @@ void DrawListTwice(IScene* scene, const DrawNodeItemList& items, bool twice)
     }
 }
 
-void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode, bool twice)
+void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode, bool twice, int32_t ownLayer)
 {
     SelectTerrainRenderPass1(0);
     SelectTerrainRenderPass2(0);
-    if (mode == RENDER_MODE_MAP_AND_ICONS) {
+    // No mode names the normals or the depth: the node asked for one draws
+    // it in place of the mode's pass, without the outline draw over it.
+    if (ownLayer == TERRAIN_LAYER_NORMALS) {
+        SelectTerrainRenderPass4(1);
+        twice = false;
+    } else if (ownLayer == TERRAIN_LAYER_DEPTH) {
+        SelectTerrainRenderPass5(1);
+        twice = false;
+    } else if (mode == RENDER_MODE_MAP_AND_ICONS) {
         SelectTerrainRenderPass2(1);
     } else if (mode == RENDER_MODE_TERRAIN_EDGEDETECT) {
         SelectTerrainRenderPass1(1);

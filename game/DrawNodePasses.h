@@ -53,6 +53,13 @@ protected:
     ~IDrawNodeClassifier() = default;
 };
 
+// The terrain's own layers a map node can be asked to draw its terrain
+// and cliff lists in: the normals and the depth renders, which no render
+// mode names (their terrain render pass numbers).
+constexpr int32_t TERRAIN_LAYER_NONE = 0;
+constexpr int32_t TERRAIN_LAYER_NORMALS = 4;
+constexpr int32_t TERRAIN_LAYER_DEPTH = 5;
+
 namespace DrawNodePasses
 {
 // Whether the mode is one of those listed (the passes' "m = 0, 1 or 4").
@@ -116,7 +123,11 @@ void DrawListTwice(IScene* scene, const DrawNodeItemList& items, bool twice);
 // cloth map's diffuse layer in mode 1, its land layer in mode 2, the ground
 // otherwise), each item drawn and, when twice is set, drawn again in the
 // terrain's outline pass, after which the ground's pass is selected again.
-void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode, bool twice);
+// With ownLayer TERRAIN_LAYER_NORMALS or TERRAIN_LAYER_DEPTH that render is
+// selected instead, for every mode, each item drawn once; it stays selected
+// for the cliff list drawn next.
+void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode, bool twice,
+                     int32_t ownLayer = TERRAIN_LAYER_NONE);
 // The scene's render pass and the item's become 3 for one draw; the
 // scene's goes back to 0.
 void OutlineDraw(IScene* scene, CSceneNode* item);

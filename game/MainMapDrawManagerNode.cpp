@@ -68,6 +68,7 @@ void CMainMapDrawManagerNode::OnReleaseToPool()
     CMapDrawManagerNode::OnReleaseToPool();
     ClearLists();
     m_ClothMapShown = 0;
+    m_TerrainLayer = TERRAIN_LAYER_NONE;
 }
 
 void CMainMapDrawManagerNode::SetRenderMode(int32_t mode)
@@ -106,8 +107,9 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
     Passes::BeginPasses(scene, this, EDrawNodeKind::MAIN_MAP, m);
 
     if (Passes::IsModeIn(m, {0, 1, 2})) {
-        Passes::DrawTerrainList(scene, m_Lists.terrain, m, sceneOutlines);
-        Passes::DrawListTwice(scene, m_Lists.cliffs, sceneOutlines);
+        const bool ownLayer = m_TerrainLayer == TERRAIN_LAYER_NORMALS || m_TerrainLayer == TERRAIN_LAYER_DEPTH;
+        Passes::DrawTerrainList(scene, m_Lists.terrain, m, sceneOutlines, m_TerrainLayer);
+        Passes::DrawListTwice(scene, m_Lists.cliffs, sceneOutlines && !ownLayer);
     }
     if (m == RENDER_MODE_SCENE && m_ClothMapShown == 0) {
         Passes::DrawListTwice(scene, m_Lists.chasmEdges, sceneOutlines);

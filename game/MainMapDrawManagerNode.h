@@ -50,6 +50,13 @@ public:
     void SetClothMapShown(int shown) { m_ClothMapShown = shown; }
     int IsClothMapShown() const { return m_ClothMapShown; }
 
+    // A view that wants the terrain's normals or depth (TERRAIN_LAYER_NORMALS,
+    // TERRAIN_LAYER_DEPTH) has the terrain and cliff lists drawn in that
+    // render; TERRAIN_LAYER_NONE (the default, and any other value) draws
+    // them as the mode says.
+    void SetTerrainLayer(int32_t layer) { m_TerrainLayer = layer; }
+    int32_t GetTerrainLayer() const { return m_TerrainLayer; }
+
     SLists& GetLists() { return m_Lists; }
     const SLists& GetLists() const { return m_Lists; }
     // Empties every list and the base list; their storage is kept.
@@ -58,6 +65,7 @@ public:
 private:
     SLists m_Lists;
     int m_ClothMapShown = 0;
+    int32_t m_TerrainLayer = TERRAIN_LAYER_NONE;
 };
 
 // The pool of these nodes, chunks of 50, made with the program.

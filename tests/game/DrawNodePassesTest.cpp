@@ -141,15 +141,21 @@ TEST(DrawNodePasses, TheTerrainListSelectsTheTerrainsPassForTheMode)
         const char* name;
         int32_t mode;
         bool twice;
+        int32_t ownLayer;
         std::vector<int32_t> seen;
         int32_t after;
     };
     const SCase cases[] = {
-        {"ground, then its outline draw", 0, true, {0, 6}, 0},
-        {"ground without outlines", 0, false, {0}, 0},
-        {"cloth map: its diffuse layer", 1, false, {2}, 2},
-        {"edge detection: the land layer", 2, false, {1}, 1},
-        {"text and units: the ground", 4, false, {0}, 0},
+        {"ground, then its outline draw", 0, true, TERRAIN_LAYER_NONE, {0, 6}, 0},
+        {"ground without outlines", 0, false, TERRAIN_LAYER_NONE, {0}, 0},
+        {"cloth map: its diffuse layer", 1, false, TERRAIN_LAYER_NONE, {2}, 2},
+        {"edge detection: the land layer", 2, false, TERRAIN_LAYER_NONE, {1}, 1},
+        {"text and units: the ground", 4, false, TERRAIN_LAYER_NONE, {0}, 0},
+        // Asked for by the node, a normals or depth render replaces the
+        // mode's pass and is not covered by an outline draw.
+        {"normals asked for, outlines on", 0, true, TERRAIN_LAYER_NORMALS, {4}, 4},
+        {"depth asked for in the cloth map", 1, false, TERRAIN_LAYER_DEPTH, {5}, 5},
+        {"any other layer: the mode's pass", 0, true, 6, {0, 6}, 0},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +164,7 @@ TEST(DrawNodePasses, TheTerrainListSelectsTheTerrainsPassForTheMode)
         SDrawNodeScene s;
         SmartPtr<CTerrainPassProbe> probe(new CTerrainPassProbe());
         const DrawNodeItemList items = {probe.Get()};
-        DrawNodePasses::DrawTerrainList(&s.scene, items, c.mode, c.twice);
+        DrawNodePasses::DrawTerrainList(&s.scene, items, c.mode, c.twice, c.ownLayer);
         EXPECT_EQ(probe->seen, c.seen);
         EXPECT_EQ(GetTerrainRenderPass(), c.after);
     }

@@ -1,19 +1,20 @@
 #!/bin/bash
 # worldcheck draws the world map of a game on Graphics_Test (player 0 the
 # local human, seed 1) through the map graphic initialisation and the
-# world map's draw node. Three pictures match their references by
+# world map's draw node. Eight pictures match their references by
 # pngcompare at its defaults: the oblique and the top view (the ground the
-# start's sight explored, the rest unexplored) and the whole ground without
-# fog of war. Under shader model 2 and across a device lost before frame 2
-# the oblique view matches the oblique reference too. The cloth-map land
-# pass, basic mode and nothing explored are drawn and must run cleanly;
-# their pictures are not compared yet (the cloth-map layers show no
-# explored ground, basic mode draws only in the cloth-map passes). The
+# start's sight explored, the rest unexplored), the whole ground without
+# fog of war, the cloth map's land layer (the explored land white) and its
+# diffuse layer (the explored parchment amid the fogged one), basic mode's
+# ground (that diffuse layer again), and the terrain's normals and depth
+# renders, which the draw node is asked for. Under shader model 2 and
+# across a device lost before frame 2 the oblique view matches the oblique
+# reference too. Nothing explored is drawn and must run cleanly. The
 # graphics thread is not run here: there two terrain tasks can stay
 # waiting for ever (seen under the sanitizers), a fault still open. A pick at the window's centre finds the camera's
 # target tile. Good runs log no ERROR line; an unknown map and bad option
 # values are refused with an "ERROR: " line and exit code 2. With
-# SUNDERMOOR_RECORD_PNG=1 the three pictures become the references.
+# SUNDERMOOR_RECORD_PNG=1 the eight pictures become the references.
 # Usage: worldcheck_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
 set -u
 worldcheck=$1
@@ -73,7 +74,8 @@ wave() {
 }
 wave "oblique:--view oblique --pick $centre --report" "top:--view top" "pass1:--pass 1"
 wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none"
-wave "model2:--shader-model 2" "lost:--lose-device-at 2"
+wave "model2:--shader-model 2" "lost:--lose-device-at 2" "pass2:--pass 2"
+wave "pass4:--pass 4" "pass5:--pass 5"
 
 # The pick at the centre meets the ground on the tile the camera looks at.
 target=$(sed -n 's/.*target tile \([0-9]*,[0-9]*\)$/\1/p' "$work/oblique.txt")
@@ -84,7 +86,7 @@ grep -q "^registry: [0-9]* scene nodes: .*Terrain Graphic [1-9]" "$work/oblique.
     fail "oblique: the report counts no registered terrain graphic"
 grep -q "device lost before frame 2" "$work/lost.txt" || fail "lost: the device was not lost"
 
-pictures="oblique top nofog"
+pictures="oblique top nofog pass1 pass2 basic pass4 pass5"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     mkdir -p "$references"
     for name in $pictures; do

@@ -258,6 +258,9 @@ bool CWorldCheckRun::DrawFrame()
         return false;
     }
     view->SetName("WorldCheck_MainMapDMNode");
+    // No mode draws the terrain's normals or depth: the node is asked for them.
+    const int32_t pass = m_Options.terrainPass;
+    view->SetTerrainLayer(pass == TERRAIN_LAYER_NORMALS || pass == TERRAIN_LAYER_DEPTH ? pass : TERRAIN_LAYER_NONE);
     view->SetScene(m_Scene.get());
     view->SetRenderContext(m_Scene.get());
     m_Scene->SetFlags(IScene::FLAG_CLEAR);
