@@ -2,7 +2,9 @@
 # artgen's command line (--help 0, a bad command line 2) and broken texture
 # sources: each is refused with an "ERROR: " line naming its file and line,
 # its file is not written, and the good source beside it still is (exit 1).
-# A grey (L8) TGA and PNG are made and read back.
+# A grey (L8) TGA and PNG are made and read back. artgen crests makes the
+# pictures the crest and faction definitions name, and refuses a faction
+# colour that does not read and a picture name outside the output folder.
 #   artgen_errors_test.sh <artgen>
 set -u
 artgen="$1"
@@ -150,4 +152,46 @@ done
 expect 0 grey gfx --sources "$work/src" --out "$work/out"
 grep -qF "Grey.png: 2d 8x2 L8, 1 level," "$work/grey.txt" || fail "no line for the grey PNG"
 [ -f "$work/out/Grey.tga" ] && [ -f "$work/out/Grey.png" ] || fail "the grey files were not written"
+# Crests: the definitions of $work/data/Data (artgen finds them two folders
+# above its sources, as it finds data/Data from tools/artgen).
+# crests NAME STATUS FACTION_COLOUR SMALL_NAME: writes the two definition
+# files and runs artgen crests.
+crests() {
+    local name="$1" status="$2" colour="$3" small="$4"
+    rm -rf "$work/data" "$work/out"
+    mkdir -p "$work/data/Data" "$work/tools/artgen"
+    cat >"$work/data/Data/LogoTypes.xml" <<CRESTS
+<LogoTypes>
+	<LogoType InternalName="Crest_A"><MainLogo>gfx/crests/Crest_A.png</MainLogo>
+		<RippedLogo>gfx\\crests\\Crest_A_Ripped.png</RippedLogo><CrestLayout>9</CrestLayout></LogoType>
+	<LogoType InternalName="Crest_B"><MainLogo>gfx/crests/Crest_B.png</MainLogo></LogoType>
+</LogoTypes>
+CRESTS
+    cat >"$work/data/Data/Factions.xml" <<FACTIONS
+<RaceConfigs>
+	<RaceConfig InternalName="Faction_A"><FactionColor>$colour</FactionColor>
+		<PreferredLogoType>Crest_A</PreferredLogoType><RandomTexture_Crest>$small</RandomTexture_Crest></RaceConfig>
+</RaceConfigs>
+FACTIONS
+    expect "$status" "$name" crests --sources "$work/tools/artgen" --out "$work/out/Gfx"
+}
+crests crests-good 0 "40, 96, 200" gfx/crests/Crest_A_Small.png
+for file in Crest_A Crest_A_Ripped Crest_B Crest_A_Small; do
+    [ -s "$work/out/Gfx/gfx/crests/$file.png" ] || fail "crests-good: $file.png was not written"
+done
+cmp -s "$work/out/Gfx/gfx/crests/Crest_A.png" "$work/out/Gfx/gfx/crests/Crest_B.png" &&
+    fail "crests-good: the faction's crest and the crest no faction prefers look the same"
+crests crests-bad-colour 1 "40, 96" gfx/crests/Crest_A_Small.png
+grep -qF "ERROR: artgen crests: faction Faction_A: FactionColor '40, 96' is not three numbers 0..255" \
+    "$work/crests-bad-colour.txt" || fail "crests-bad-colour: no ERROR line for the colour"
+[ -f "$work/out/Gfx/gfx/crests/Crest_B.png" ] && [ ! -e "$work/out/Gfx/gfx/crests/Crest_A.png" ] ||
+    fail "crests-bad-colour: the faction's crest was written or the other crest not"
+crests crests-outside 1 "40, 96, 200" ../../escaped.png
+grep -qF "ERROR: artgen crests: faction Faction_A names the picture '../../escaped.png', not a relative .png path" \
+    "$work/crests-outside.txt" || fail "crests-outside: no ERROR line for the name"
+[ ! -e "$work/escaped.png" ] && [ ! -e "$work/out/escaped.png" ] || fail "crests-outside: a picture was written outside"
+rm -f "$work/data/Data/LogoTypes.xml"
+expect 1 crests-no-definitions crests --sources "$work/tools/artgen" --out "$work/out/Gfx"
+grep -q "^ERROR: artgen crests: .*LogoTypes.xml cannot be read" "$work/crests-no-definitions.txt" ||
+    fail "crests-no-definitions: no ERROR line for the missing file"
 echo "PASS"

@@ -46,6 +46,12 @@ int RunArtGenHudModels(const std::string& gfxFolder);
 // --out data/Gfx).
 int RunArtGenTerrain(const SArtGenFolders& folders);
 
+// crests: the crest pictures the crest and faction definitions of the data
+// folder name: each crest's main and torn pictures and each faction's small
+// crest, shields in the colours of the faction that prefers the crest
+// (artgen crests --out data/Gfx).
+int RunArtGenCrests(const SArtGenFolders& folders);
+
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
 int RunArtGenAnim(const SArtGenFolders& folders);
 // animfixtures: the damaged animation files the tests refuse: one cut short,
@@ -64,7 +70,7 @@ int RunArtGenMovieFixtures(const SArtGenFolders& folders);
 int RunArtGenSound(const SArtGenFolders& folders);
 
 // multiplayermaps: the install folder's "MultiplayerMaps.zip", the map files
-// of online games under "Maps/" as data/Data/Maps has them, and their
-// thumbnails ("NAMEThumb.png") both in the archive and in Data/Maps
-// (artgen multiplayermaps --out data).
+// of online games under "Maps/" as data/Data/Maps has them with their
+// thumbnails, and a thumbnail ("NAMEThumb.png") beside every map of
+// Data/Maps and its subfolders (artgen multiplayermaps --out data).
 int RunArtGenMultiplayerMaps(const SArtGenFolders& folders);
