@@ -8,11 +8,13 @@
 // Texture blending: each vertex mixes the texture layers of its own tile and
 // the eight tiles around it, each fading with the distance from that tile's
 // centre, and takes the environment's high-ground (snowcap) layer above the
-// snow level. Only layers 0..29 take part.
+// snow level. Every layer the map lists takes part (255 means none): the
+// list holds the ground textures of all the definitions, and each terrain
+// sector draws the up to 30 that its own ground uses.
 
 namespace
 {
-constexpr int32_t BLEND_LAYER_COUNT = 30;
+constexpr int32_t BLEND_LAYER_COUNT = 255;
 // Beyond this distance (in tile half-widths) a tile gives a vertex nothing.
 constexpr float BLEND_REACH = 2.75f;
 

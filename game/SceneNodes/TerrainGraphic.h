@@ -320,9 +320,14 @@ private:
         std::string fileName;
         SmartPtr<CTextureWrapper> texture;   // the one the last calculation loaded
     };
-    static constexpr int32_t MAX_TERRAIN_TEXTURES = 30;
+    // Every layer the map can name (a byte, 255 meaning none): the map's
+    // list holds the ground textures of all the definitions, far more than
+    // the 30 one sector's texture set draws, and a sector takes whichever
+    // of them its ground uses.
+    static constexpr int32_t MAX_TERRAIN_TEXTURES = 255;
     mutable std::mutex m_TextureLock;
-    std::vector<SSectorTextureEntry> m_SectorTextures;   // guarded by m_TextureLock
+    // At most CTerrainTextureSet::MAX_GROUND_TEXTURES; guarded by m_TextureLock.
+    std::vector<SSectorTextureEntry> m_SectorTextures;
     // Terrain texture index to entry, -1 without one; guarded by m_TextureLock.
     int32_t m_TerrainIndexMap[MAX_TERRAIN_TEXTURES];
     SmartPtr<CTerrainTextureSet> m_TextureSet;       // guarded by m_NormalTextureLock

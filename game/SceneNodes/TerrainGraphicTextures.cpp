@@ -109,6 +109,16 @@ void CTerrainGraphic::CollectSectorTextures()
             continue;
         }
         const size_t n = m_SectorTextures.size();
+        // The set draws 30 ground textures: a sector's ground meeting more
+        // draws the first 30 and leaves the weights of the others out.
+        if (n >= size_t(CTerrainTextureSet::MAX_GROUND_TEXTURES)) {
+            const char* skipped = m_MapData->GetTextureLayerName(t);
+            EchoDebugMessage("WARNING: CTerrainGraphic::CollectSectorTextures - sector %ld-%ld: more than %ld "
+                             "ground textures, '%s' (terrain texture index %ld) is left out",
+                             long(m_SectorX), long(m_SectorZ), long(CTerrainTextureSet::MAX_GROUND_TEXTURES),
+                             skipped != nullptr ? skipped : "", long(t));
+            continue;
+        }
         SSectorTextureEntry entry;
         entry.terrainTextureIndex = uint8_t(t);
         entry.channel = uint8_t(n % 3);

@@ -73,12 +73,21 @@ TEST(MapDataBlending, HighGroundTakesTheSnowLayer)
     EXPECT_EQ(mixed[1].first, 2);
     EXPECT_GT(mixed[1].second, 0);
 
-    // A high-ground layer past the blended ones leaves the vertex without layers.
-    for (int i = 0; i < 30; ++i) {
+    // A high-ground layer far down a long list still blends; one the list
+    // had no room for (255, none) leaves the vertex without layers.
+    for (int i = 0; i < 40; ++i) {
         map.FindOrAddTextureLayer(("Extra" + std::to_string(i)).c_str());
     }
     map.SetEnvironmentHighLayer(0, "Glacier");
-    ASSERT_GE(map.GetEnvironmentHighLayer(0), 30);
+    const int glacier = map.GetEnvironmentHighLayer(0);
+    ASSERT_GE(glacier, 40);
+    map.CalculateVertexBlend(3, 3);
+    EXPECT_EQ(PairsOf(map, 3, 3), (std::vector<std::pair<int, int>>{{glacier, 255}}));
+    for (int i = 40; i < 255; ++i) {
+        map.FindOrAddTextureLayer(("Extra" + std::to_string(i)).c_str());
+    }
+    map.SetEnvironmentHighLayer(0, "Moraine");
+    ASSERT_EQ(map.GetEnvironmentHighLayer(0), 255);
     map.CalculateVertexBlend(3, 3);
     EXPECT_TRUE(PairsOf(map, 3, 3).empty());
     // Outside the vertex grid nothing happens.

@@ -192,12 +192,12 @@ TEST_F(TerrainTexturesTest, BadIndicesAreSkippedAndSumsClampedInsteadOfWrapping)
     map->FindOrAddTextureLayer("Ground1.png");
     SmartPtr<CTerrainGraphic> terrain = Make();
     CTestLog log;
-    // Index 31 is no terrain texture; index 5 has no name; index 0 twice
+    // Index 255 is no terrain texture; index 5 has no name; index 0 twice
     // over sums to 2.
-    SetWeights({{{0, 0}, {0, 200, 31, 255, 5, 55}}, {{1, 0}, {0, 255, 0, 255}}, {{2, 0}, {5, 255}}});
+    SetWeights({{{0, 0}, {0, 200, 255, 255, 5, 55}}, {{1, 0}, {0, 255, 0, 255}}, {{2, 0}, {5, 255}}});
     terrain->CollectSectorTextures();
     EXPECT_EQ(terrain->GetSectorTextureCount(), 1);
-    EXPECT_EQ(log.Count("index 31 is not below 30"), 1u);
+    EXPECT_EQ(log.Count("index 255 is not below 255"), 1u);
     EXPECT_EQ(log.Count("index 5 has no name"), 1u);
     ASSERT_EQ(terrain->CalcTextures(), 0);
     terrain->SwapPendingTextures();
@@ -210,6 +210,50 @@ TEST_F(TerrainTexturesTest, BadIndicesAreSkippedAndSumsClampedInsteadOfWrapping)
     EXPECT_EQ(texels[0].r, 200);
     EXPECT_EQ(texels[1].r, 255);
     EXPECT_EQ(texels[2].r, 0);
+}
+
+TEST_F(TerrainTexturesTest, LayersFarDownTheMapsListDrawAndASectorKeepsThirty)
+{
+    // The definitions name far more ground textures than a set holds: the
+    // sector takes the ones its ground meets, wherever the map lists them.
+    for (int i = 0; i < 45; ++i) {
+        map->FindOrAddTextureLayer(("Ground" + std::to_string(i) + ".png").c_str());
+    }
+    // The set-up's collection meets the map's own ground, layer 0: entry 0.
+    SmartPtr<CTerrainGraphic> terrain = Make();
+    ASSERT_EQ(terrain->GetSectorTextureCount(), 1);
+    // Layers 14 to 44 on vertices 0 to 30 of the first row: 31 more.
+    std::vector<std::pair<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>>> weights;
+    for (uint32_t i = 0; i <= 30; ++i) {
+        weights.push_back({{i, 0}, {uint8_t(14 + i), 255}});
+    }
+    SetWeights(weights);
+    CTestLog log;
+    terrain->CollectSectorTextures();
+    EXPECT_EQ(terrain->GetSectorTextureCount(), 30);
+    EXPECT_EQ(log.Count("more than 30 ground textures, 'Ground43.png' (terrain texture index 43) is left out"), 1u);
+    EXPECT_EQ(log.Count("more than 30 ground textures, 'Ground44.png' (terrain texture index 44) is left out"), 1u);
+    ASSERT_EQ(terrain->CalcTextures(), 0);
+    terrain->SwapPendingTextures();
+    SmartPtr<CTerrainTextureSet> set;
+    set.Attach(terrain->GetTextureSet());
+    ASSERT_TRUE(set);
+    ASSERT_EQ(set->GetBlendTextureCount(), 10);
+    // Layer 40 is entry 27, red of the tenth blend map; layer 42 entry 29,
+    // its blue. The layers left out weigh nothing anywhere.
+    const std::vector<SBlendTexel> last = ReadBlendTexels(set->GetBlendTexture(9, 0));
+    ASSERT_GE(last.size(), 31u);
+    EXPECT_EQ(last[26].r, 255);
+    EXPECT_EQ(last[26].b, 0);
+    EXPECT_EQ(last[28].b, 255);
+    for (uint32_t column : {29u, 30u}) {
+        SCOPED_TRACE(column);
+        for (int32_t b = 0; b < 10; ++b) {
+            const std::vector<SBlendTexel> texels = ReadBlendTexels(set->GetBlendTexture(b, 0));
+            ASSERT_GE(texels.size(), 31u);
+            EXPECT_EQ(texels[column].r + texels[column].g + texels[column].b, 0);
+        }
+    }
 }
 
 TEST_F(TerrainTexturesTest, TheTileAnswersItsHeaviestTextureOnceLoaded)
