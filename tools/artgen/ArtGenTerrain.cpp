@@ -25,6 +25,10 @@ namespace
 {
 // Tiles need a side that every noise cell divides.
 constexpr uint32_t TERRAIN_ART_SIDE = 64;
+// A ground texture spans four map tiles (the terrain's tile rate): at this
+// side a texel is about a pixel of the world map at 640 x 480, so its grain
+// stays sharp where a 64-texel side drew every tile magnified and soft.
+constexpr uint32_t TERRAIN_GROUND_ART_SIDE = 128;
 
 // A ground's look: two colours the coarse noise runs between, and the
 // shade the finer noise lays over it.
@@ -161,7 +165,8 @@ bool PaintAndWriteTerrainArt(const SArtGenFolders& folders, const STextureSource
     return WriteTerrainArt(folders, source.output, faces[0][0], source.format.c_str());
 }
 
-// A ground texture for the name: coarse patches, finer grain, speckle.
+// A ground texture for the name: coarse patches, finer patches, grain and
+// speckle.
 bool MakeGroundArt(const SArtGenFolders& folders, const std::string& name)
 {
     const STerrainArtMaterial* material = &TERRAIN_ART_MATERIALS[0];
@@ -176,9 +181,17 @@ bool MakeGroundArt(const SArtGenFolders& folders, const std::string& name)
     const uint32_t high = TintForArtEnvironment(name, material->high);
     const uint32_t detail = TintForArtEnvironment(name, material->detail);
     STextureSource source = MakeArtSource("terrain/ground/" + name + ".png", "X8R8G8B8");
-    source.layers.push_back(MakeArtNoise(seed, material->cell, low, high, 256));
-    source.layers.push_back(MakeArtNoise(seed + 1, material->cell / 2, detail, high, 96));
-    source.layers.push_back(MakeArtNoise(seed + 2, 4, detail, low, 64));
+    source.width = TERRAIN_GROUND_ART_SIDE;
+    source.height = TERRAIN_GROUND_ART_SIDE;
+    // The cells in texels of the larger side: patches keep their size on
+    // the ground, and a grain two texels wide and a speckle of single
+    // texels give it the fine detail.
+    const uint32_t scale = TERRAIN_GROUND_ART_SIDE / TERRAIN_ART_SIDE;
+    source.layers.push_back(MakeArtNoise(seed, material->cell * scale, low, high, 256));
+    source.layers.push_back(MakeArtNoise(seed + 1, material->cell / 2 * scale, detail, high, 96));
+    source.layers.push_back(MakeArtNoise(seed + 2, 4 * scale, detail, low, 64));
+    source.layers.push_back(MakeArtNoise(seed + 3, 2, detail, high, 80));
+    source.layers.push_back(MakeArtNoise(seed + 4, 1, detail, high, 40));
     return PaintAndWriteTerrainArt(folders, source);
 }
 
