@@ -30,6 +30,7 @@
 #include "game/World/IGameEndShell.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/BatchWorkerThread.h"
+#include "game/World/BatchWorkers.h"
 #include "game/World/FramePacing.h"
 #include "game/World/PlayerFrameUpdate.h"
 #include "game/World/SaveWriteHold.h"
@@ -97,6 +98,9 @@ thread_local bool t_HasDecisionShare = false;
 // Whether this thread is a worker of a batch, which may read the world's
 // stat improvement snapshot.
 thread_local bool t_BatchWorker = false;
+// The computer-player thread's long-lived workers, which its batches run on;
+// null on every other thread.
+thread_local CBatchWorkers* t_AIThreadBatchWorkers = nullptr;
 
 // Called while no worker runs and the game thread is between two delivery
 // passes, before the batch's workers start: their start orders the copy
@@ -147,6 +151,9 @@ uint32_t ComputerPlayerTurnProc(void* argument)
     task->player->TakeTurn();
     // A turn that did not wait for its units' moves lets go here.
     task->world->ReleaseDecisionShare();
+    // The worker runs the next batch's task too: it leaves no mark of this one.
+    PowerRatingHold::EnterSpanOnThisThread(0);
+    t_DecisionWorker = false;
     return 0;
 }
 
@@ -154,6 +161,8 @@ uint32_t PlayerTurnStepsProc(void* argument)
 {
     SWorkerTask* task = static_cast<SWorkerTask*>(argument);
     t_BatchWorker = task->onWorker;
+    t_DecisionWorker = false;
+    t_HasDecisionShare = false;
     platform::CrtSrand(task->seed);
     RunPlayerTurnSteps(*task->player, task->turn);
     return 0;
@@ -239,9 +248,15 @@ int32_t RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thr
         // lock.
         TakeStatImprovementSnapshot(world);
     }
+    CBatchWorkers* const kept = t_AIThreadBatchWorkers;
     for (size_t index = 0; index < tasks.size(); ++index) {
         SWorkerTask& task = tasks[index];
         if (task.player == nullptr) {
+            continue;
+        }
+        // The player slot's long-lived worker where it can take the task, else
+        // a thread of the task's own.
+        if (kept != nullptr && kept->Start(int32_t(index), procedure, &task)) {
             continue;
         }
         // A worker that cannot be made leaves its entry empty, and its share
@@ -259,6 +274,9 @@ int32_t RunBatch(CWorld& world, CThread* aiThread, bool computerPlayersOnly, Thr
             worker.reset();
         }
     }
+    if (kept != nullptr) {
+        kept->WaitForAll();
+    }
     return 1;
 }
 
@@ -267,6 +285,10 @@ uint32_t AIThreadProc(void* argument)
     CWorld* world = static_cast<CWorld*>(argument);
     // Stored before the thread was let run.
     CThread* thread = world->AIThread;
+    // Ended with the thread, at the end of its game: what the workers keep
+    // for themselves of the definitions never outlives them.
+    CBatchWorkers batchWorkers;
+    t_AIThreadBatchWorkers = &batchWorkers;
     for (;;) {
         if (thread->isStopEventSignaled(0) != 0) {
             return 0;
