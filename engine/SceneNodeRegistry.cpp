@@ -8,6 +8,7 @@
 #include "engine/SceneNodeKindNames.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,8 +24,12 @@ struct SSceneNodeRegistryState
     std::atomic<CRecursiveLock*> nodeLock{nullptr};    // owned; null outside Initialize .. Shutdown
     std::atomic<CRecursiveLock*> batchLock{nullptr};   // owned; likewise
     std::vector<CSceneNode*> nodes;                    // one reference each, in registration order
+    std::vector<uint64_t> nodeMarks;                   // beside nodes: each entry's registration mark
     // Byte-wise key order, as the walks visit them; one reference each.
     std::map<std::string, ISceneNodeBatch*> batches;
+    std::map<std::string, uint64_t> batchMarks;        // beside batches: each entry's mark
+    // The mark the next registration gets; counts up from 0, never reused.
+    std::atomic<uint64_t> nextMark{0};
 };
 
 SSceneNodeRegistryState& GetRegistryState()
@@ -93,6 +98,13 @@ void StoreBatchLocked(SSceneNodeRegistryState& state, const std::string& key, IS
     batch->SetKeepAlive(1);
     batch->AddRef();
     state.batches[key] = batch;
+    state.batchMarks[key] = state.nextMark++;
+}
+
+// Whether the entry of mark was registered before the walk's mark.
+bool IsRegisteredBeforeMark(uint64_t entryMark, uint64_t walkMark)
+{
+    return entryMark < walkMark;
 }
 } // namespace
 
@@ -127,6 +139,12 @@ void RegisterSceneNode(CSceneNode* node)
     SSceneNodeRegistryState& state = GetRegistryState();
     CRecursiveLockGuard hold(state.nodeLock.load());
     state.nodes.push_back(node);
+    state.nodeMarks.push_back(state.nextMark++);
+}
+
+uint64_t GetSceneNodeRegistrationMark()
+{
+    return GetRegistryState().nextMark.load();
 }
 
 void RegisterSceneNodeBatch(const char* key, ISceneNodeBatch* batch)
@@ -212,7 +230,7 @@ void RestoreSceneNodes()
     ReleaseHeldBatches(batches);
 }
 
-size_t CollectUnusedSceneNodes(int force)
+size_t CollectUnusedSceneNodes(int force, uint64_t mark)
 {
     CheckRegistryThread(__LINE__);
     SSceneNodeRegistryState& state = GetRegistryState();
@@ -220,15 +238,21 @@ size_t CollectUnusedSceneNodes(int force)
     {
         CRecursiveLockGuard hold(state.nodeLock.load());
         std::vector<CSceneNode*> kept;
+        std::vector<uint64_t> keptMarks;
         kept.reserve(state.nodes.size());
-        for (CSceneNode* node : state.nodes) {
-            if (force == 0 && node->GetRefCount() > 1) {
+        keptMarks.reserve(state.nodes.size());
+        for (size_t i = 0; i < state.nodes.size(); ++i) {
+            CSceneNode* node = state.nodes[i];
+            const bool reached = IsRegisteredBeforeMark(state.nodeMarks[i], mark);
+            if (!reached || (force == 0 && node->GetRefCount() > 1)) {
                 kept.push_back(node);
+                keptMarks.push_back(state.nodeMarks[i]);
             } else {
                 unusedNodes.push_back(node);
             }
         }
         state.nodes.swap(kept);
+        state.nodeMarks.swap(keptMarks);
     }
     // Released with the lock free: a node's destructor releases its
     // children, which may be registered too. A node listed twice drops both
@@ -245,8 +269,10 @@ size_t CollectUnusedSceneNodes(int force)
         CRecursiveLockGuard hold(state.batchLock.load());
         for (auto entry = state.batches.begin(); entry != state.batches.end();) {
             ISceneNodeBatch* batch = entry->second;
-            if (batch != nullptr && batch->GetRefCount() <= 1) {
+            if (batch != nullptr && batch->GetRefCount() <= 1 &&
+                IsRegisteredBeforeMark(state.batchMarks[entry->first], mark)) {
                 unusedBatches.push_back(batch);
+                state.batchMarks.erase(entry->first);
                 entry = state.batches.erase(entry);
             } else {
                 ++entry;
@@ -259,13 +285,24 @@ size_t CollectUnusedSceneNodes(int force)
     return unusedNodes.size();
 }
 
-size_t ReleaseAllSceneNodes()
+size_t ReleaseAllSceneNodes(uint64_t mark)
 {
     std::vector<CSceneNode*> nodes;
     {
         SSceneNodeRegistryState& state = GetRegistryState();
         CRecursiveLockGuard hold(state.nodeLock.load());
-        nodes.swap(state.nodes);
+        std::vector<CSceneNode*> kept;
+        std::vector<uint64_t> keptMarks;
+        for (size_t i = 0; i < state.nodes.size(); ++i) {
+            if (IsRegisteredBeforeMark(state.nodeMarks[i], mark)) {
+                nodes.push_back(state.nodes[i]);
+            } else {
+                kept.push_back(state.nodes[i]);
+                keptMarks.push_back(state.nodeMarks[i]);
+            }
+        }
+        state.nodes.swap(kept);
+        state.nodeMarks.swap(keptMarks);
     }
     // Every node off its parent first: a parent released before its child
     // would otherwise take the child down while the walk still holds it.
@@ -281,13 +318,21 @@ size_t ReleaseAllSceneNodes()
     return nodes.size();
 }
 
-void ReleaseAllSceneNodeBatches()
+void ReleaseAllSceneNodeBatches(uint64_t mark)
 {
     std::map<std::string, ISceneNodeBatch*> batches;
     {
         SSceneNodeRegistryState& state = GetRegistryState();
         CRecursiveLockGuard hold(state.batchLock.load());
-        batches.swap(state.batches);
+        for (auto entry = state.batches.begin(); entry != state.batches.end();) {
+            if (IsRegisteredBeforeMark(state.batchMarks[entry->first], mark)) {
+                batches.insert(*entry);
+                state.batchMarks.erase(entry->first);
+                entry = state.batches.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
     }
     for (auto& entry : batches) {
         if (entry.second != nullptr) {
@@ -296,10 +341,10 @@ void ReleaseAllSceneNodeBatches()
     }
 }
 
-size_t ReleaseSceneNodeRegistry()
+size_t ReleaseSceneNodeRegistry(uint64_t mark)
 {
-    const size_t released = ReleaseAllSceneNodes();
-    ReleaseAllSceneNodeBatches();
+    const size_t released = ReleaseAllSceneNodes(mark);
+    ReleaseAllSceneNodeBatches(mark);
     return released;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 class CSceneNode;
 class ISceneNodeBatch;
@@ -35,6 +36,12 @@ void ShutdownSceneNodeRegistry();
 // for the registry, then appended. A node registered twice is in the list
 // twice with two references. Null is ignored.
 void RegisterSceneNode(CSceneNode* node);
+// Where the registrations stand now: a walk given this mark reaches only
+// the nodes and batches registered before it. A walk queued for another
+// thread takes the mark when it is asked for, so that the graphics a next
+// game registers before the walk runs are not taken for the old game's.
+// Any thread.
+uint64_t GetSceneNodeRegistrationMark();
 // Keep-alive set and a reference for the map, then entered under key: an
 // earlier batch under that key is replaced without being released. Null
 // key or batch: nothing.
@@ -61,16 +68,19 @@ void RestoreSceneNodes();
 // (every node when forced, whoever else holds it: those live on,
 // unregistered) after their ReleaseResources, and of the batches only the
 // map still holds (force does not reach batches). Returns the nodes let go.
-size_t CollectUnusedSceneNodes(int force);
+// Only what was registered before mark (by default everything).
+size_t CollectUnusedSceneNodes(int force, uint64_t mark = UINT64_MAX);
 // Every node off its parent and its resources released, then the
 // registry's references dropped and the list emptied; nodes held elsewhere
-// live on, detached. Returns the entries let go.
-size_t ReleaseAllSceneNodes();
-// Every batch's map reference dropped and the map emptied.
-void ReleaseAllSceneNodeBatches();
+// live on, detached. Returns the entries let go. Those registered at or
+// after mark stay registered.
+size_t ReleaseAllSceneNodes(uint64_t mark = UINT64_MAX);
+// Every batch's map reference dropped and the map emptied, but for the
+// batches entered at or after mark.
+void ReleaseAllSceneNodeBatches(uint64_t mark = UINT64_MAX);
 // ReleaseAllSceneNodes then ReleaseAllSceneNodeBatches; the world's unload
 // calls it. Returns the node entries let go.
-size_t ReleaseSceneNodeRegistry();
+size_t ReleaseSceneNodeRegistry(uint64_t mark = UINT64_MAX);
 // Graphics thread. One log line a node, then one a batch.
 void DumpSceneNodes();
 

@@ -10,17 +10,17 @@
 
 namespace
 {
-void RunWalk(CSceneNodeRegistryTask::EWalk walk)
+void RunWalk(CSceneNodeRegistryTask::EWalk walk, uint64_t mark)
 {
     switch (walk) {
     case CSceneNodeRegistryTask::WALK_COLLECT_UNUSED:
-        CollectUnusedSceneNodes(0);
+        CollectUnusedSceneNodes(0, mark);
         break;
     case CSceneNodeRegistryTask::WALK_COLLECT_ALL:
-        CollectUnusedSceneNodes(1);
+        CollectUnusedSceneNodes(1, mark);
         break;
     case CSceneNodeRegistryTask::WALK_RELEASE_ALL:
-        ReleaseSceneNodeRegistry();
+        ReleaseSceneNodeRegistry(mark);
         break;
     }
 }
@@ -28,7 +28,7 @@ void RunWalk(CSceneNodeRegistryTask::EWalk walk)
 
 bool CSceneNodeRegistryTask::PerformTask()
 {
-    RunWalk(m_Walk);
+    RunWalk(m_Walk, m_Mark);
     return true;
 }
 
@@ -38,10 +38,11 @@ void CSceneNodeRegistryTask::Request(EWalk walk)
     // Without the graphics thread AddTask would perform it at once as well;
     // doing it here spares the task.
     if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled() || IsGraphicsThread()) {
-        RunWalk(walk);
+        RunWalk(walk, UINT64_MAX);
         return;
     }
-    SmartPtr<CSceneNodeRegistryTask> task(new (std::nothrow) CSceneNodeRegistryTask(walk));
+    SmartPtr<CSceneNodeRegistryTask> task(new (std::nothrow)
+                                              CSceneNodeRegistryTask(walk, GetSceneNodeRegistrationMark()));
     if (!task) {
         EchoDebugMessage("ERROR: SceneNodeRegistryTask: no memory, the scene nodes stay registered");
         return;

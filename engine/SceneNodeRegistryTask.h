@@ -2,11 +2,15 @@
 
 #include "engine/DrawManagerTask.h"
 
+#include <cstdint>
+
 // The registry's walks that let go of nodes, wherever the game asks for
 // them: a node's release frees its device resources, which belong to the
 // thread that draws. On that thread (or without a draw manager) the walk
 // runs at once; from any other thread it is queued as this task for the
-// task pass of the graphics thread.
+// task pass of the graphics thread. A queued walk reaches only what was
+// registered when it was asked for: the world's clear asks for it before
+// the next game's map registers its graphics, and the pass may run after.
 //
 // Threads: built on any thread; performed where the draw tasks run.
 class CSceneNodeRegistryTask : public CDrawManagerTask
@@ -19,7 +23,8 @@ public:
         WALK_RELEASE_ALL,      // ReleaseSceneNodeRegistry
     };
 
-    explicit CSceneNodeRegistryTask(EWalk walk) : m_Walk(walk) {}
+    // mark as GetSceneNodeRegistrationMark gave it (by default everything).
+    explicit CSceneNodeRegistryTask(EWalk walk, uint64_t mark = UINT64_MAX) : m_Walk(walk), m_Mark(mark) {}
 
     const char* GetTaskName() const override { return "SceneNodeRegistryTask"; }
     // Always done.
@@ -30,4 +35,5 @@ public:
 
 private:
     EWalk m_Walk;
+    uint64_t m_Mark;
 };

@@ -211,10 +211,11 @@ public:
     int32_t CreateFogMorphVertexBuffer();
     // Graphics thread. Each vertex's weight from the fog-of-war map's tile
     // states: 1 on or near explored ground, falling to 0 between 1.5 and
-    // 2.5 tiles from it. The lock's result; 0 without a fog-of-war map
-    // (nothing changed); E_FAIL while the stream is missing or not made on
-    // the device, or without map data. The second form reads a copy of the
-    // states (grid width x height bytes) taken on the game thread.
+    // 2.5 tiles from it. The lock's result; 0 without a fog-of-war map or
+    // map data (nothing changed: a sector that let go of its map data never
+    // has it back); E_FAIL while the stream is missing or not made on the
+    // device. The second form reads a copy of the states (grid width x
+    // height bytes) taken on the game thread.
     int32_t UpdateFogMorph();
     int32_t UpdateFogMorph(const std::vector<uint8_t>& tileStates);
     // 0 at the start of a fade, 1 at its end.

@@ -121,10 +121,13 @@ int32_t CTerrainGraphic::UpdateFogMorph()
 int32_t CTerrainGraphic::UpdateFogMorph(const std::vector<uint8_t>& tileStates)
 {
     GFX_THREAD_ONLY();
-    if (!m_FogMorphVertexBuffer || !m_FogMorphVertexBuffer->IsLoaded() || !m_MapData) {
+    if (!m_FogMorphVertexBuffer || !m_FogMorphVertexBuffer->IsLoaded()) {
         return E_FAIL;
     }
-    if (!m_FogOfWarMap) {
+    // The stream is made only for a sector with map data: without it now,
+    // the sector let go of its resources and draws nothing any more. A
+    // failure here would keep the task queued for ever.
+    if (!m_MapData || !m_FogOfWarMap) {
         return 0;
     }
     SmartPtr<IGFXBuffer> buffer;

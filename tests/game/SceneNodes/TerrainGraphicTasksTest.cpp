@@ -1,11 +1,13 @@
 #include "game/SceneNodes/TerrainGraphic.h"
 
+#include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/SceneNodeRegistryTask.h"
 #include "engine/SectorMapper.h"
 #include "game/Map/MapData.h"
 #include "game/SceneNodes/CreatePassableTerrainMapTask.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -33,6 +36,21 @@ public:
 
 private:
     bool* m_Destroyed;
+};
+
+// Counts the times it let go of its resources.
+class CReleaseCountingTerrainGraphic : public CTerrainGraphic
+{
+public:
+    explicit CReleaseCountingTerrainGraphic(int* released) : m_Released(released) {}
+    void ReleaseResources() override
+    {
+        ++*m_Released;
+        CTerrainGraphic::ReleaseResources();
+    }
+
+private:
+    int* m_Released;
 };
 
 class TerrainTasksTest : public SceneNodeGraphicsTest
@@ -127,4 +145,47 @@ TEST_F(TerrainTasksTest, AReleasedTerrainLivesUntilItsQueuedTasksRan)
     drawManager.RunTaskPass();
     EXPECT_EQ(drawManager.GetTasksWaiting(), 0u);
     EXPECT_TRUE(destroyed);
+}
+
+TEST_F(TerrainTasksTest, AWalkQueuedByTheWorldsClearSparesTheNextMapsSectors)
+{
+    // The clear asks for the walk while another thread draws; the next
+    // map's sector is set up and registered before that thread's task pass.
+    mapper.GetVisibilityGrid()->SetRevealAll(true);
+    drawManager.SetGraphicsThreadEnabled(true);
+    const CSceneNodeRegistryTask::EWalk walks[] = {CSceneNodeRegistryTask::WALK_COLLECT_ALL,
+                                                   CSceneNodeRegistryTask::WALK_RELEASE_ALL};
+    for (CSceneNodeRegistryTask::EWalk walk : walks) {
+        SCOPED_TRACE(int(walk));
+        int oldReleased = 0;
+        int newReleased = 0;
+        {
+            SmartPtr<CTerrainGraphic> old(new CReleaseCountingTerrainGraphic(&oldReleased));
+            RegisterSceneNode(old.Get());
+        }
+        std::thread([]() { RecordGraphicsThread(); }).join();
+        CSceneNodeRegistryTask::Request(walk);
+        RecordGraphicsThread();
+        SmartPtr<CTerrainGraphic> sector = SetUp(new CReleaseCountingTerrainGraphic(&newReleased));
+        RegisterSceneNode(sector.Get());
+        ASSERT_GT(drawManager.GetTasksWaiting(), 1u);
+
+        drawManager.RunTaskPass();
+        EXPECT_EQ(oldReleased, 1);
+        EXPECT_EQ(newReleased, 0);
+        EXPECT_EQ(GetRegisteredSceneNodeCount(), 1u);
+        // Its fog-morph refill found the map data it needs and is done.
+        EXPECT_EQ(drawManager.GetTasksWaiting(), 0u);
+        ReleaseSceneNodeRegistry();
+    }
+}
+
+TEST_F(TerrainTasksTest, AFogMorphRefillOfAReleasedSectorIsDone)
+{
+    SmartPtr<CTerrainGraphic> terrain = SetUp(new CTerrainGraphic());
+    ASSERT_NE(terrain->GetFogMorphVertexBuffer(), nullptr);
+    terrain->ReleaseResources();
+    // Its map data never comes back: retried, the task would wait for ever.
+    SmartPtr<CTerrainUpdateFogMorphTask> task(new CTerrainUpdateFogMorphTask(terrain.Get()));
+    EXPECT_TRUE(task->PerformTask());
 }
