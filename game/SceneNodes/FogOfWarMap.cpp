@@ -220,7 +220,9 @@ HRESULT CFogOfWarMap::CreateTextures()
 
 int32_t CFogOfWarMap::UpdateVisibility(int32_t* fogState, int32_t* refreshQueued, int32_t force)
 {
-    m_Changed = force != 0 || m_RefreshWanted.exchange(0) != 0 ? 1 : 0;
+    const bool resetRedraw = m_RefreshWanted.exchange(0) != 0;
+    m_ResetRedrawQueued = resetRedraw ? 1 : m_ResetRedrawQueued;
+    m_Changed = force != 0 || resetRedraw ? 1 : 0;
     m_RefreshQueued = 0;
     if (refreshQueued != nullptr) {
         *refreshQueued = 0;
@@ -390,8 +392,24 @@ HRESULT CFogOfWarMap::RefreshTexture(const std::vector<uint8_t>& states, bool sw
     hr = device->UnlockRect(0);
     if (SUCCEEDED(hr)) {
         FilterFogTexture(texture.Get());
+        m_RefreshFinished.store(1, std::memory_order_release);
     }
     return hr;
+}
+
+int32_t CFogOfWarMap::TakeFinishedRefresh(int32_t* afterReset)
+{
+    if (afterReset != nullptr) {
+        *afterReset = 0;
+    }
+    if (m_RefreshFinished.exchange(0, std::memory_order_acq_rel) == 0) {
+        return 0;
+    }
+    if (afterReset != nullptr) {
+        *afterReset = m_ResetRedrawQueued;
+    }
+    m_ResetRedrawQueued = 0;
+    return 1;
 }
 
 CTextureWrapper* CFogOfWarMap::GetTexture(int32_t addRef) const

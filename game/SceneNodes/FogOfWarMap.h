@@ -29,7 +29,9 @@ struct SFogOfWarSampleTable;
 // updates the scene; CreateTextures and RefreshTexture in draw tasks (the
 // graphics thread when one runs). m_TextureLock guards the two textures,
 // the texture size, rate and offset; the tile states belong to the
-// updating thread (the refresh reads the task's copy).
+// updating thread (the refresh reads the task's copy). A refresh that has
+// drawn its picture says so through an atomic word the updating thread
+// takes (TakeFinishedRefresh).
 class CFogOfWarMap : public CCoreRefCount
 {
 public:
@@ -76,6 +78,14 @@ public:
     // changed.
     void RequestRefresh() { m_RefreshWanted = 1; }
     bool IsRefreshWanted() const { return m_RefreshWanted.load() != 0; }
+    // The thread that updates the scene: 1 once a queued refresh has drawn
+    // its picture into the current texture since the last call, else 0.
+    // The current texture is the one to show only then: with the graphics
+    // thread, a texture taken when the refresh was queued is the one before
+    // its swap, which still holds the older picture (or, after a device
+    // reset, none). afterReset (may be null) is set to 1 when that refresh
+    // was asked for by RequestRefresh, whose picture is shown at once.
+    int32_t TakeFinishedRefresh(int32_t* afterReset);
 
     // With a reference for the caller when addRef is set, else borrowed.
     CTextureWrapper* GetTexture(int32_t addRef) const;
@@ -120,6 +130,9 @@ private:
     uint32_t m_InstanceNumber;
     std::atomic<int32_t> m_SectorFogState{0};
     std::atomic<int32_t> m_RefreshWanted{0};
+    // Set by a refresh that wrote its picture, cleared by TakeFinishedRefresh.
+    std::atomic<int32_t> m_RefreshFinished{0};
+    int32_t m_ResetRedrawQueued = 0;   // a refresh RequestRefresh asked for is queued and not taken
     std::vector<uint8_t> m_TileStates;   // grid width x height, row by row
     int32_t m_Changed = 1;
     int32_t m_GridWidth = 0;

@@ -297,7 +297,6 @@ HRESULT CTerrainGraphic::Update(float seconds)
     if (TerrainShared().fogOfWarEnabled != 0 && grid != nullptr && m_FogOfWarMap &&
         (grid->IsSectorFogDirty(m_SectorX, m_SectorZ) || changed != 0 || m_FogOfWarMap->IsRefreshWanted())) {
         int32_t textureChanged = 0;
-        const bool afterReset = m_FogOfWarMap->IsRefreshWanted();
         m_FogOfWarMap->UpdateVisibility(&m_FogState, &textureChanged, changed);
         grid->ClearSectorFogDirty(m_SectorX, m_SectorZ);
         if (m_FogOfWarDisabled != 0) {
@@ -306,19 +305,25 @@ HRESULT CTerrainGraphic::Update(float seconds)
             grid->MarkSectorsViewDirtyAround(m_SectorX, m_SectorZ);
         }
         if (textureChanged != 0) {
-            TakeFogTexture(m_FogOfWarMap->GetTexture(1));
-            if (afterReset) {
-                // The picture a fade would start from was left blank by the
-                // reset: the redrawn one is shown at once, not faded in.
-                std::lock_guard<std::mutex> hold(m_FogTextureLock);
-                m_FogTexture = m_NextFogTexture;
-                m_NextFogTextureWaiting = 0;
-            }
             m_CliffFogChangedMark = 1;
             m_ChasmEdgeFogChangedMark = 1;
             if (!IsBasicMode()) {
                 QueueUpdateFogMorph();
             }
+        }
+    }
+    // The new picture is shown once the queued refresh has drawn it: with
+    // the graphics thread that is a frame or more after the scan, and the
+    // map's current texture before then is the older picture.
+    int32_t redrawnAfterReset = 0;
+    if (m_FogOfWarMap && m_FogOfWarMap->TakeFinishedRefresh(&redrawnAfterReset) != 0) {
+        TakeFogTexture(m_FogOfWarMap->GetTexture(1));
+        if (redrawnAfterReset != 0) {
+            // The picture a fade would start from was left blank by the
+            // reset: the redrawn one is shown at once, not faded in.
+            std::lock_guard<std::mutex> hold(m_FogTextureLock);
+            m_FogTexture = m_NextFogTexture;
+            m_NextFogTextureWaiting = 0;
         }
     }
 

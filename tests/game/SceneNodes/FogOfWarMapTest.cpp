@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -335,6 +336,41 @@ TEST_F(FogOfWarMapTest, ARetriedRefreshSwapsTheTexturesOnce)
     EXPECT_EQ(map->GetPreviousTexture(0), first);
     const std::vector<uint8_t> texels = ReadFogTexels(*map);
     EXPECT_EQ(std::count(texels.begin(), texels.end(), 255), 32 * 32);
+}
+
+TEST_F(FogOfWarMapTest, TheNewPictureIsTakenOnceItsQueuedRefreshDrewIt)
+{
+    // Another thread draws: the refresh waits in the queue for its pass.
+    drawManager.SetGraphicsThreadEnabled(true);
+    SmartPtr<CFogOfWarMap> map = MakeMap(1, 1);
+    drawManager.RunTaskPass();
+    mapper.GetVisibilityGrid()->SetRevealAll(true);
+    int32_t queued = 0;
+    map->UpdateVisibility(nullptr, &queued, 0);
+    ASSERT_EQ(queued, 1);
+    int32_t afterReset = -1;
+    // Taken now, the current texture would be the blank one before the swap.
+    EXPECT_EQ(map->TakeFinishedRefresh(&afterReset), 0);
+    drawManager.RunTaskPass();
+    EXPECT_EQ(map->TakeFinishedRefresh(&afterReset), 1);
+    EXPECT_EQ(afterReset, 0);
+    const std::vector<uint8_t> texels = ReadFogTexels(*map);
+    EXPECT_EQ(std::count(texels.begin(), texels.end(), 255), 32 * 32);
+    EXPECT_EQ(map->TakeFinishedRefresh(nullptr), 0);
+
+    // The redraw a device reset asks for is told apart, for one take.
+    map->RequestRefresh();
+    map->UpdateVisibility(nullptr, &queued, 0);
+    ASSERT_EQ(queued, 1);
+    EXPECT_EQ(map->TakeFinishedRefresh(&afterReset), 0);
+    drawManager.RunTaskPass();
+    EXPECT_EQ(map->TakeFinishedRefresh(&afterReset), 1);
+    EXPECT_EQ(afterReset, 1);
+    map->UpdateVisibility(nullptr, &queued, 1);
+    drawManager.RunTaskPass();
+    EXPECT_EQ(map->TakeFinishedRefresh(&afterReset), 1);
+    EXPECT_EQ(afterReset, 0);
+    drawManager.SetGraphicsThreadEnabled(false);
 }
 
 TEST_F(FogOfWarMapTest, NothingToCoverIsRefused)
