@@ -10,11 +10,12 @@
 # renders, which the draw node is asked for. Under shader model 2 and
 # across a device lost before frame 2 the oblique view matches the oblique
 # reference too. Nothing explored is drawn and must run cleanly. The
-# graphics thread is not run here: there two terrain tasks can stay
-# waiting for ever (seen under the sanitizers), a fault still open. A pick at the window's centre finds the camera's
-# target tile. Good runs log no ERROR line; an unknown map and bad option
-# values are refused with an "ERROR: " line and exit code 2. With
-# SUNDERMOOR_RECORD_PNG=1 the eight pictures become the references.
+# graphics thread draws the oblique view as the oblique reference shows it,
+# and so it does across a device lost before frame 2. A pick at the
+# window's centre finds the camera's target tile. Good runs log no ERROR
+# line; an unknown map and bad option values are refused with an "ERROR: "
+# line and exit code 2. With SUNDERMOOR_RECORD_PNG=1 the eight pictures
+# become the references.
 # Usage: worldcheck_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
 set -u
 worldcheck=$1
@@ -76,6 +77,7 @@ wave "oblique:--view oblique --pick $centre --report" "top:--view top" "pass1:--
 wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none"
 wave "model2:--shader-model 2" "lost:--lose-device-at 2" "pass2:--pass 2"
 wave "pass4:--pass 4" "pass5:--pass 5"
+wave "thread:--gfxthread" "threadlost:--gfxthread --lose-device-at 2"
 
 # The pick at the centre meets the ground on the tile the camera looks at.
 target=$(sed -n 's/.*target tile \([0-9]*,[0-9]*\)$/\1/p' "$work/oblique.txt")
@@ -85,6 +87,9 @@ grep -q "^sector 0-0: level " "$work/oblique.txt" || fail "oblique: the report h
 grep -q "^registry: [0-9]* scene nodes: .*Terrain Graphic [1-9]" "$work/oblique.txt" ||
     fail "oblique: the report counts no registered terrain graphic"
 grep -q "device lost before frame 2" "$work/lost.txt" || fail "lost: the device was not lost"
+grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+grep -q "graphics thread on" "$work/threadlost.txt" || fail "threadlost: not drawn on the graphics thread"
+grep -q "device lost before frame 2" "$work/threadlost.txt" || fail "threadlost: the device was not lost"
 
 pictures="oblique top nofog pass1 pass2 basic pass4 pass5"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
@@ -94,7 +99,7 @@ if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     done
     echo "recorded the pictures in $references: look at every one before committing"
 fi
-for name in $pictures model2:oblique lost:oblique; do
+for name in $pictures model2:oblique lost:oblique thread:oblique threadlost:oblique; do
     picture=${name%%:*}
     reference=${name#*:}
     [ -f "$work/$picture/terrain.png" ] || continue
