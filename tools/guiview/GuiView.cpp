@@ -57,7 +57,8 @@ void PrintUsage()
                  "  --popups             after the script, popups 7, 9, 7 queued and each closed with Enter\n"
                  "  --gfx-thread         the program draws on its graphics thread (-GFXTHREAD)\n"
                  "  --user DIR           the program's user folder (default: a temporary one)\n"
-                 "  --time-step MS       every frame lasts MS milliseconds of the program's time (default: real time)\n"
+                 "  --time-step MS       every frame lasts MS milliseconds of the program's time and is drawn, however\n"
+                 "                       soon it comes (default: real time, frames paced to the display)\n"
                  "  --render-to-texture WINDOW --save PATH\n"
                  "                       after the script, WINDOW drawn into a texture with its texts (PATH)\n"
                  "                       and without (PATH's STEM_notext.png), then PATH loaded by its name\n");

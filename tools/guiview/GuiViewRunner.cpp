@@ -1,5 +1,6 @@
 #include "tools/guiview/GuiViewRunner.h"
 
+#include "tools/guiview/GuiViewFrameLimiter.h"
 #include "tools/guiview/GuiViewGallery.h"
 #include "tools/guiview/GuiViewPopups.h"
 #include "tools/guiview/GuiViewScreen.h"
@@ -14,6 +15,7 @@
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/ScreenShotTask.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/OrvaneDrawManager.h"
 #include "game/OrvaneShell.h"
 #include "platform/window/InputEvents.h"
 #include "platform/window/Window.h"
@@ -23,6 +25,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace
@@ -119,6 +122,7 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         // movies run on the fixed step from their start.
         if (m_Options.timeStepMs > 0) {
             shell.SetFixedFrameTime(float(m_Options.timeStepMs) / 1000.0f);
+            DrawEveryFrame();
         }
         const COrvaneShell* game = dynamic_cast<const COrvaneShell*>(&shell);
         if (game == nullptr || !game->IsDataReady()) {
@@ -337,6 +341,24 @@ bool CGuiViewRunner::ContinueStep(CBasicGameShell& shell)
     // The frame after it draws what it changed.
     m_WaitFrames = 2;
     return true;
+}
+
+void CGuiViewRunner::DrawEveryFrame()
+{
+    if (m_EveryFrameDrawn) {
+        return;
+    }
+    auto* drawManager = dynamic_cast<COrvaneDrawManager*>(GetDrawManager());
+    if (drawManager == nullptr) {
+        return;
+    }
+    m_EveryFrameDrawn = true;
+    // The graphics thread draws with the limiter it holds, which cannot be
+    // swapped under it; there the waits count the frames drawn instead.
+    if (drawManager->IsGraphicsThreadEnabled()) {
+        return;
+    }
+    drawManager->SetFrameLimiter(std::make_unique<CGuiViewFrameLimiter>());
 }
 
 bool CGuiViewRunner::IsWaitOver()

@@ -77,6 +77,9 @@ private:
     // waits for a frame drawn); false while it holds the script, or when it
     // failed (the run then ends).
     bool ContinueStep(CBasicGameShell& shell);
+    // On a fixed time step every frame is drawn; tried on each pass until
+    // the draw manager is there.
+    void DrawEveryFrame();
     bool IsWaitOver();
     bool IsDrawnAfterPasses();
     bool IsSplashPictureLoaded(CBasicGameShell& shell);
@@ -124,6 +127,7 @@ private:
     bool m_Finished = false;
     bool m_SplashLoaded = false;
     bool m_SplashTaken = false;
+    bool m_EveryFrameDrawn = false;
 };
 
 // The one runner of the program while it plays (null before and after).
