@@ -14,7 +14,7 @@ artgen="$1"
 gfx="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-for command in gfx scene effects anim terrain crests; do
+for command in gfx scene effects anim terrain crests pieces; do
     "$artgen" "$command" --out "$work/gfx" >"$work/run-$command.txt" 2>&1 || fail "artgen $command failed"
 done
 # artgen hud writes into an install folder: its Gfx/ files join the others

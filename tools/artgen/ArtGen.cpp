@@ -42,6 +42,9 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
     // Its sources are the crest and faction definitions of the data folder.
     {"crests", &RunArtGenCrests, "../../data/Data",
      "the crests' main, torn and small pictures the definitions name (artgen crests --out data/Gfx)"},
+    // Its sources are the road level definitions of the data folder.
+    {"pieces", &RunArtGenPieces, "../../data/Data",
+     "the terrain's piece models and the road levels' textures (artgen pieces --out data/Gfx)"},
     {"anim", &RunArtGenAnim, "anim", "the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx)"},
     {"animfixtures", &RunArtGenAnimFixtures, "anim",
      "the damaged animation files the tests refuse (artgen animfixtures --out tests/engine/Animation/Fixtures)"},

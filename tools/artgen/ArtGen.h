@@ -52,6 +52,12 @@ int RunArtGenTerrain(const SArtGenFolders& folders);
 // (artgen crests --out data/Gfx).
 int RunArtGenCrests(const SArtGenFolders& folders);
 
+// pieces: the piece models the terrain graphics lay over the tiles
+// ("gfx/hkb/roads/R1_*.hkb", one a road piece kind) and the ground textures
+// the road level definitions of the data folder name ("terrain/roads/NAME.png")
+// (artgen pieces --out data/Gfx).
+int RunArtGenPieces(const SArtGenFolders& folders);
+
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
 int RunArtGenAnim(const SArtGenFolders& folders);
 // animfixtures: the damaged animation files the tests refuse: one cut short,
