@@ -240,17 +240,22 @@ void CRenderMWinTextureTask::Prepare()
     if (m_State == EState::Prepared) {
         return;
     }
+    // The painters are asked after an update of the tree the drawing walks:
+    // a window not drawn before makes its controls, and starts loading their
+    // images, in its first node update. Asked before it, a window whose
+    // images load on the graphics thread was drawn with none of them. The
+    // update is also where the painters take the tiles built for them.
+    window->UpdateNodeTree(nullptr, true);
     if (window->HasPendingPainterWork()) {
         // An image that never becomes ready (a pack that cannot be opened)
         // would hold the task, and a window that tasks share, for ever: past
         // the bound the window is drawn without it.
         if (m_PainterWaits < MAX_PAINTER_WAITS) {
-            ++m_PainterWaits;
-            // The painters build their tiles as the window's nodes are updated.
-            window->UpdateNodeTree(nullptr, true);
+            m_PreparedSinceWait = true;
             return;
         }
-        if (m_PainterWaits++ == MAX_PAINTER_WAITS) {
+        if (!m_PainterWarned) {
+            m_PainterWarned = true;
             DebugMessage("WARNING: CRenderMWinTextureTask: images of the window %s are still not ready; %s is drawn "
                          "without them", window->GetName().c_str(), m_TextureName.c_str());
         }
@@ -358,7 +363,18 @@ bool CRenderMWinTextureTask::PerformTask()
     }
     {
         std::lock_guard<std::mutex> hold(m_Lock);
-        if (m_State == EState::Waiting || (m_State == EState::Prepared && !Render())) {
+        if (m_State == EState::Waiting) {
+            // The images load in the task passes and reach the window's nodes
+            // in its preparations: a wait counts once both have run, so a
+            // graphics thread busy for seconds (compiling its shaders) does
+            // not spend the bound in the main thread's frames meanwhile.
+            if (m_PreparedSinceWait) {
+                m_PreparedSinceWait = false;
+                ++m_PainterWaits;
+            }
+            return false;
+        }
+        if (m_State == EState::Prepared && !Render()) {
             return false;
         }
     }

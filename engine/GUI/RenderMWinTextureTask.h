@@ -22,11 +22,12 @@ class MWin;
 // name) and sized like the window; the cache keeps it, so a later task for
 // the same window draws into the same texture.
 //
-// The task waits while an image of the window's subtree is still loading,
-// or while the texture or its surfaces are not made yet: each task pass
-// performs it again until it has drawn, or found nothing to draw (a window
-// deleted or closing, a texture that cannot be made, no screen-space
-// effect). Then it completes (IsCompleted).
+// The task waits while an image of the window's subtree is still loading
+// (asked once the window's nodes are updated, where a window not drawn
+// before makes its controls), or while the texture or its surfaces are not
+// made yet: each task pass performs it again until it has drawn, or found
+// nothing to draw (a window deleted or closing, a texture that cannot be
+// made, no screen-space effect). Then it completes (IsCompleted).
 //
 // Threads: the window is only ever touched on the main thread. The task
 // keeps a handle to it (reading null once the window is deleted) and does
@@ -147,8 +148,11 @@ private:
     int32_t m_Top = 0;
     bool m_Rendered = false;                   // guarded by m_Lock
     bool m_Registered = false;                 // main thread
-    // Preparations spent waiting for the window's images (some ten seconds
-    // of frames at most). Main thread.
+    // Task passes spent waiting for the window's images, each counted only
+    // after a preparation that found them not ready (some ten seconds of
+    // frames at most).
     static constexpr uint32_t MAX_PAINTER_WAITS = 600;
-    uint32_t m_PainterWaits = 0;
+    uint32_t m_PainterWaits = 0;               // guarded by m_Lock
+    bool m_PreparedSinceWait = false;          // guarded by m_Lock
+    bool m_PainterWarned = false;              // main thread
 };

@@ -7,14 +7,17 @@
 # the post window is offered it, and its Post uploads that very file: the
 # mock receives a multipart "image" at least as large as the PNG.
 # With SUNDERMOOR_RECORD_PNG=1 the picture drawn becomes the reference.
+# Another script (shellplay_social_gfxthread.txt: the same with -GFXTHREAD)
+# must draw the same picture; only the default script's run records it.
 # Exits 77 (skipped) without openssl or a mock built with TLS.
-# Usage: shellplay_social_test.sh SHELLPLAY HTTPMOCK PNGCOMPARE DATA SOURCE_TESTS
+# Usage: shellplay_social_test.sh SHELLPLAY HTTPMOCK PNGCOMPARE DATA SOURCE_TESTS [SCRIPT]
 set -u
 shellplay=$1
 httpmock=$2
 compare=$3
 data=$4
 tests=$5
+script=${6:-$tests/tools/shellplay_social.txt}
 reference=$tests/tools/reference/shellplay/social_snapshot.png
 source "$(dirname "$0")/../program/program_test_common.sh"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
@@ -54,7 +57,7 @@ printf '[FacebookSettings]\nFacebookUid=install-7\nFacebookUserAccessToken=store
 chmod 600 "$user/SocialPosting.ini" "$user/SocialPostingState.ini"
 export SUNDERMOOR_TEST_CA_FILE="$work/mock.crt"
 
-"$shellplay" "$tests/tools/shellplay_social.txt" --install "$data" --user "$user" --seed 3 > "$work/out.txt" 2>&1
+"$shellplay" "$script" --install "$data" --user "$user" --seed 3 > "$work/out.txt" 2>&1
 status=$?
 grep -v "^ALSA\|^AL lib" "$work/out.txt"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
@@ -71,7 +74,8 @@ bytes=$(echo "$upload" | sed -n 's/.* bytes=\([0-9]*\) .*/\1/p')
 kill "$mock" 2>/dev/null
 wait "$mock" 2>/dev/null
 
-if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
+# Only the main-thread run records: the other is held to its picture.
+if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ] && [ "$script" = "$tests/tools/shellplay_social.txt" ]; then
     mkdir -p "$(dirname "$reference")"
     cp "$shot" "$reference"
     echo "recorded $reference: look at it before committing"

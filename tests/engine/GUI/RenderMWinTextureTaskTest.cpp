@@ -8,14 +8,18 @@
 #include "engine/GUI/MWinNode.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/Handles/RenderTargetSurfaceWrapper.h"
+#include "engine/Renderer/Handles/TexturePainterBuffer.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/IGFXSurface.h"
 #include "tests/engine/GUI/GuiDrawFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -38,6 +42,9 @@ struct STextureProbe
     float textY = 0.0f;
     int built = 0;
     std::thread::id builtOn;
+    // The image of the window's node was there when drawn: its texture
+    // loaded and its tiles built.
+    bool imageReady = false;
 };
 
 class CTextureProbeNode : public CMWinNode
@@ -65,6 +72,9 @@ public:
             m_Probe.targetHeight = desc.height;
             target->Release();
         }
+        const SMWinNodeState& image = GetDrawnState();
+        m_Probe.imageReady = image.texture && image.texture->IsLoaded() && image.tileStrip &&
+                             image.tileStrip->GetVertexCount() > 0;
         return CMWinNode::Render(context);
     }
 
@@ -90,6 +100,89 @@ protected:
 
 private:
     STextureProbe& m_Probe;
+};
+
+// A window with one image of the test pack. A screen makes its controls,
+// and with them their images, in its first node update (Initialize); so
+// does this window when asked to.
+class CImageProbeWindow : public CTextureProbeWindow
+{
+public:
+    CImageProbeWindow(MWin* parent, STextureProbe& probe, bool imageAtFirstDraw)
+        : CTextureProbeWindow(parent, probe), m_ImageAtFirstDraw(imageAtFirstDraw)
+    {
+    }
+
+    void Initialize() override
+    {
+        if (m_ImageAtFirstDraw && GetPainter() == nullptr) {
+            MakeImage();
+        }
+        CTextureProbeWindow::Initialize();
+    }
+
+    void MakeImage()
+    {
+        SmartPtr<CTexturePainter> painter(new CTexturePainter());
+        painter->SetName(GetName().c_str());
+        painter->SetImageFile(TEXTURE_TASK_PACK);
+        SetPainter(painter.Get());
+        RecalculateRects();
+        painter->AddState("Panel.png", 1, 0xFFFFFFFFu);
+    }
+
+private:
+    bool m_ImageAtFirstDraw;
+};
+
+// Holds the graphics thread inside a task pass until opened, as a thread
+// busy compiling its shaders for seconds: no task pass runs meanwhile.
+class CGraphicsThreadGateTask : public CDrawManagerTask
+{
+public:
+    CGraphicsThreadGateTask() : m_Opened(m_Open.get_future().share()) {}
+
+    bool PerformTask() override
+    {
+        m_Entered.set_value();
+        m_Opened.wait();
+        return true;
+    }
+
+    bool WaitUntilEntered()
+    {
+        return m_Entered.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    }
+
+    void Open()
+    {
+        if (!m_IsOpen.exchange(true)) {
+            m_Open.set_value();
+        }
+    }
+
+private:
+    std::promise<void> m_Entered;
+    std::promise<void> m_Open;
+    std::shared_future<void> m_Opened;
+    std::atomic<bool> m_IsOpen{false};
+};
+
+// Tells when the task pass that performs it has performed everything
+// queued before it.
+class CTaskPassMarkTask : public CDrawManagerTask
+{
+public:
+    std::future<void> GetPerformed() { return m_Performed.get_future(); }
+
+    bool PerformTask() override
+    {
+        m_Performed.set_value();
+        return true;
+    }
+
+private:
+    std::promise<void> m_Performed;
 };
 
 // The draw manager over the null device with no scene begun: the task
@@ -126,6 +219,18 @@ protected:
         task->SetRenderTexts(renderTexts);
         drawManager.AddTask(task.Get());
         return task;
+    }
+
+    // One frame of the shell with the graphics thread: the windows' half,
+    // then a task pass of the graphics thread, waited for. False when the
+    // pass did not come.
+    bool RunThreadedFrame()
+    {
+        CRenderMWinTextureTask::PrepareWindowTextures();
+        SmartPtr<CTaskPassMarkTask> mark(new CTaskPassMarkTask());
+        std::future<void> performed = mark->GetPerformed();
+        drawManager.AddTask(mark.Get());
+        return performed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
     }
 
     MWin anchor;
@@ -372,6 +477,69 @@ TEST_F(RenderMWinTextureTaskTest, ASavedTextureIsFoundByItsFileName)
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->IsLoaded());
     std::filesystem::remove_all(folder);
+}
+
+// With the graphics thread the window's images load in the task passes
+// while the main thread prepares the window every frame, unthrottled: the
+// window is drawn once they are there, also when it makes them only at its
+// first draw, however many frames pass while the graphics thread is busy.
+TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadTheWindowIsDrawnWithItsImages)
+{
+    struct SCase { const char* name; bool imageAtFirstDraw; int busyFrames; };
+    const SCase cases[] = {
+        {"images made at the window's first draw", true, 1},
+        {"frames while the graphics thread is busy", false, 1000},
+    };
+    // Made while the device is still this thread's.
+    SmartPtr<CTextureWrapper> blank = MakeTexture();
+    SmartPtr<IGFXTexture> object;
+    object.Attach(blank->GetTexture());
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        STextureProbe cardProbe;
+        auto* card = new CImageProbeWindow(&anchor, cardProbe, c.imageAtFirstDraw);
+        card->SetName("Card");
+        card->SetPosition(10, 10);
+        card->SetSize(48, 20);
+        SmartPtr<CGraphicsThreadGateTask> gate(new CGraphicsThreadGateTask());
+        drawManager.AddTask(gate.Get());
+        EXPECT_TRUE(gate->WaitUntilEntered());
+        SmartPtr<CRenderMWinTextureTask> task(new CRenderMWinTextureTask(card, nullptr, 1));
+        drawManager.AddTask(task.Get());
+        // The image's tiles are asked for after the task: the pass that
+        // builds them draws the window first.
+        if (c.imageAtFirstDraw) {
+            EXPECT_EQ(card->GetPainter(), nullptr);
+        } else {
+            card->MakeImage();
+        }
+        for (int frame = 0; frame < c.busyFrames; ++frame) {
+            CRenderMWinTextureTask::PrepareWindowTextures();
+        }
+        // The image's texture is there for the thread's next pass (the pack
+        // is no file to load it from).
+        SmartPtr<CTextureWrapper> image;
+        if (CTexturePainter* painter = card->GetPainter()) {
+            image.Attach(painter->GetStateTexture(1));
+        }
+        EXPECT_TRUE(image);
+        if (image) {
+            image->SetTexture(object.Get());
+            image->SetImageSize(64, 64);
+        }
+        gate->Open();
+        for (int frame = 0; frame < 20 && !task->IsCompleted(); ++frame) {
+            ASSERT_TRUE(RunThreadedFrame());
+        }
+        EXPECT_TRUE(task->HasRendered());
+        EXPECT_EQ(cardProbe.drawn, 1);
+        EXPECT_TRUE(cardProbe.imageReady);
+        delete card;
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
 }
 
 TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadTheWindowIsOnlyTouchedOnTheMainThread)
