@@ -2,6 +2,8 @@
 
 #include "engine/IScene.h"
 #include "engine/SceneNode.h"
+#include "game/SceneNodes/ChasmEdgeGraphic.h"
+#include "game/SceneNodes/CliffGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 
@@ -24,16 +26,16 @@ public:
         // Waits for: CWaterGraphic
         return nullptr;
     }
-    CSceneNode* CreateCliffGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t, CSceneNode*) override
+    CSceneNode* CreateCliffGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                   int32_t row, CSceneNode* terrain) override
     {
-        // Waits for: CCliffGraphic
-        return nullptr;
+        return ::CreateCliffGraphic(scene, mapData, mapper, column, row, dynamic_cast<CTerrainGraphic*>(terrain));
     }
-    CSceneNode* CreateChasmEdgeGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t,
-                                       CSceneNode*) override
+    CSceneNode* CreateChasmEdgeGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                       int32_t row, CSceneNode* terrain) override
     {
-        // Waits for: CChasmEdgeGraphic
-        return nullptr;
+        return ::CreateChasmEdgeGraphic(scene, mapData, mapper, column, row,
+                                        dynamic_cast<CTerrainGraphic*>(terrain));
     }
     CSceneNode* CreateZOCGraphic(IScene*, int32_t, int32_t, const float[2], const float[2], float,
                                  CSceneNode*) override

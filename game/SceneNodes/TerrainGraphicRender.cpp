@@ -22,6 +22,7 @@
 #include "engine/SectorMapper.h"
 #include "game/Map/MapData.h"
 #include "game/OrvaneShell.h"
+#include "game/SceneNodes/CliffGraphic.h"
 #include "game/SceneNodes/FogOfWarMap.h"
 #include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainLODIndices.h"
@@ -359,6 +360,10 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
     }
     SetTerrainFloat(p.waterLevel, GetTerrainWaterLevel());
 
+    // The cliff tops are drawn with the ground, in the ground's streams.
+    CCliffGraphic* cliffs = dynamic_cast<CCliffGraphic*>(m_CliffGraphic);
+    IScene* sceneGraph = dynamic_cast<IScene*>(scene);
+    const int32_t renderPass = sceneGraph != nullptr ? sceneGraph->GetRenderPass() : 0;
     HRESULT result = S_OK;
     IGFXEffectTechnique* technique =
         record >= 0 && record < TERRAIN_TECHNIQUE_COUNT ? held.techniques[record].technique.Get() : nullptr;
@@ -383,13 +388,17 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
                 m_LastGroundPassesDrawn = drawn;
                 m_LastGroundDraws = m_DrawCallsCounted;
             }
-            if (selector != 2 && m_CliffGraphic != nullptr) {
-                // Waits for: CCliffGraphic (its cliff tops with this technique and skip list)
+            if (selector != 2 && renderPass != 2 && cliffs != nullptr) {
+                cliffs->DrawCliffTops(technique, skip);
             }
             technique->End();
         }
     }
-    // Waits for: CCliffGraphic (the cliff tops' outline in scene pass 2, their cloth-map diffuse layer)
+    if (renderPass == 2 && cliffs != nullptr) {
+        cliffs->DrawCliffTopsOutline();
+    } else if (selector == 2 && cliffs != nullptr) {
+        cliffs->DrawCliffTopsClothDiffuse();
+    }
     if (selector != 1 && selector != 4 && selector != 5 && fogState != 0) {
         // Waits for: CRoadGraphic (DrawRoads with the scene, the selector and the fog state)
     }

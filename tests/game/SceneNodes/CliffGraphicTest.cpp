@@ -1,0 +1,302 @@
+#include "game/SceneNodes/CliffGraphic.h"
+
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Scene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "engine/SectorMapper.h"
+#include "engine/TileVisibilityGrid.h"
+#include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Map/MapData.h"
+#include "game/SceneNodes/ChasmEdgeGraphic.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/TerrainGraphic.h"
+#include "game/Shell/AlwaysRefresh.h"
+#include "game/Terrain/TerrainElementMesh.h"
+#include "game/World/World.h"
+#include "platform/os/CrtRandom.h"
+#include "tests/engine/Core/TestLog.h"
+#include "tests/game/Map/MapTestTerrain.h"
+#include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr float CLIFF_TEST_PI = 3.14159265358979f;
+
+// A piece of n vertices (a fan of triangles) for the shared mesh tables.
+TerrainElementMeshData MakeCliffTestMesh(uint32_t vertices)
+{
+    TerrainElementMeshData mesh;
+    for (uint32_t v = 0; v < vertices; ++v) {
+        SMeshVertex vertex;
+        vertex.x = float(v % 2);
+        vertex.z = float(v / 2);
+        vertex.ny = 1.0f;
+        mesh.vertices.push_back(vertex);
+    }
+    for (uint32_t v = 2; v < vertices; ++v) {
+        mesh.indices.insert(mesh.indices.end(), {0, uint16_t(v - 1), uint16_t(v)});
+        ++mesh.triangleCount;
+    }
+    return mesh;
+}
+
+// The turn about y a placement matrix holds.
+float GetCliffTestTurn(const float* m)
+{
+    const float turn = std::atan2(-m[2], m[0]);
+    return turn < -0.001f ? turn + 2.0f * CLIFF_TEST_PI : turn;
+}
+
+// One world-map sector of 16 x 16 tiles of 100 units, all land, with the
+// shared piece meshes made in memory: 4 vertices a side, 3 a top.
+class CliffGraphicTest : public SceneNodeGraphicsTest
+{
+protected:
+    CliffGraphicTest() : scene(CreateScene())
+    {
+        terrainTypes.AddOnePerCategory();
+        terrainTypes.Finish();
+        InitializeSceneNodeRegistry();
+        CreateWorldObject();
+        GetWorld()->LocalPlayerIndex = 0;
+        mapper.Initialize(100, 100, 16, 16, 1, 1);
+        map = SmartPtr<CMapData>(new CMapData());
+        map->Initialize(16, 16, 5, 5, 100.0f, 100.0f, 16, 16, 1600.0f, 1600.0f);
+        for (uint32_t y = 0; y < 16; ++y) {
+            for (uint32_t x = 0; x < 16; ++x) {
+                map->SetTileTerrainCategory(x, y, TERRAIN_CATEGORY_LAND);
+            }
+        }
+        CCliffGraphic::SetCliffPieceMeshes(std::vector<TerrainElementMeshData>(24, MakeCliffTestMesh(3)),
+                                           std::vector<TerrainElementMeshData>(24, MakeCliffTestMesh(4)));
+        SetAlwaysRefreshFlag(0);
+    }
+    ~CliffGraphicTest() override
+    {
+        SetAlwaysRefreshFlag(1);
+        cliff = SmartPtr<CCliffGraphic>();
+        ShutdownSceneNodeRegistry();
+        CCliffGraphic::ResetCliffPieceMeshes();
+        CCliffGraphic::ReleaseEffectHandles();
+        CChasmEdgeGraphic::ResetChasmEdgePieceMeshes();
+        CChasmEdgeGraphic::ReleaseEffectHandles();
+        map = SmartPtr<CMapData>();
+        DestroyWorldObject();
+    }
+
+    void SetCliff(uint32_t x, uint32_t y, int32_t environment)
+    {
+        map->SetTileTerrainCategory(x, y, TERRAIN_CATEGORY_CLIFF);
+        map->SetTileEnvironment(x, y, environment);
+    }
+
+    // The graphic, built: its set-up's geometry task runs at once.
+    void MakeCliff()
+    {
+        cliff.Attach(CreateCliffGraphic(scene.get(), map.Get(), &mapper, 0, 0, nullptr));
+        ASSERT_NE(cliff.Get(), nullptr);
+    }
+
+    CScopedTerrainTypes terrainTypes;
+    std::unique_ptr<CScene> scene;
+    CSectorMapper mapper;
+    SmartPtr<CMapData> map;
+    SmartPtr<CCliffGraphic> cliff;
+};
+} // namespace
+
+TEST_F(CliffGraphicTest, PlacesTransitionsRiversAndEndPieces)
+{
+    // A straight edge open to (x, y-1): the barren tile's left neighbour is a
+    // grassland cliff, so its face blends into it.
+    SetCliff(4, 5, 2);
+    SetCliff(5, 5, 0);
+    SetCliff(6, 5, 0);
+    for (uint32_t y = 6; y < 8; ++y) {
+        for (uint32_t x = 3; x < 8; ++x) {
+            SetCliff(x, y, 0);
+        }
+    }
+    // A river on a straight edge of one environment.
+    SetCliff(9, 10, 0);
+    SetCliff(10, 10, 0);
+    SetCliff(11, 10, 0);
+    map->SetTileRiver(10, 10, 1, 1);
+    // A cliff whose only cliff neighbour is (x+1, y), of another environment.
+    SetCliff(2, 13, 0);
+    SetCliff(3, 13, 1);
+    MakeCliff();
+
+    const auto& transitions = cliff->GetTransitionPlacements();
+    const SCliffTransitionPlacement* edge = nullptr;
+    for (const auto& list : transitions) {
+        for (const SCliffTransitionPlacement& t : list) {
+            if (t.tileX == 5 && t.tileY == 5) {
+                edge = &t;
+            }
+        }
+    }
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->transitionKind, 0);
+    EXPECT_EQ(edge->environmentA, 0);
+    EXPECT_EQ(edge->environmentB, 0);
+    EXPECT_EQ(edge->neighbourEnvironment, 2);
+    EXPECT_FLOAT_EQ(edge->x, 550.0f);
+    EXPECT_FLOAT_EQ(edge->y, 55.5f);
+
+    const auto& placements = cliff->GetPlacements();
+    ASSERT_EQ(placements.size(), 24u);
+    ASSERT_EQ(placements[23].size(), 1u);
+    EXPECT_FLOAT_EQ(placements[23][0].x, 1050.0f);
+    const SCliffPiecePlacement* end = nullptr;
+    for (const SCliffPiecePlacement& p : placements[22]) {
+        end = p.x == 250.0f && p.z == 1350.0f ? &p : end;
+    }
+    ASSERT_NE(end, nullptr);
+    const SCliffPiecePlacement& right = *end;
+    EXPECT_EQ(right.environment, 1);
+    EXPECT_NEAR(GetCliffTestTurn(right.matrix), 3.0f * CLIFF_TEST_PI / 2.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(right.matrix[12], 250.0f);
+}
+
+TEST_F(CliffGraphicTest, RebuildsTheSameVariantsWithoutMovingTheGameSequence)
+{
+    for (uint32_t x = 1; x < 15; ++x) {
+        SetCliff(x, 8, 0);
+        SetCliff(x, 9, 0);
+    }
+    platform::CrtSrand(77);
+    const int expected = platform::CrtRand();
+    platform::CrtSrand(77);
+    MakeCliff();
+    const auto first = cliff->GetPlacements();
+    ASSERT_EQ(cliff->UpdateCliffGeometry(1), S_OK);
+    EXPECT_EQ(platform::CrtRand(), expected);
+    size_t sides = 0;
+    for (size_t k = 0; k < 24; ++k) {
+        ASSERT_EQ(cliff->GetPlacements()[k].size(), first[k].size());
+        sides += k < 7 ? first[k].size() : 0;
+    }
+    EXPECT_EQ(sides, 24u);   // both long faces but their four end tiles
+}
+
+TEST_F(CliffGraphicTest, SidesTopsAndTransitionsGetTheirOwnBuffers)
+{
+    SetCliff(4, 5, 2);
+    SetCliff(5, 5, 0);
+    SetCliff(6, 5, 0);
+    SetCliff(7, 5, 0);
+    MakeCliff();
+    // The transition of (5, 5) into the grassland cliff, and three barren
+    // pieces: (6, 5) and both ends, the grassland end taking the environment
+    // of the cliff it ends.
+    const STerrainPieceGeometry& barren = cliff->GetSideGeometry(0);
+    EXPECT_GT(barren.vertexCount, 0u);
+    EXPECT_TRUE(barren.vertexBuffer);
+    EXPECT_EQ(barren.vertexCount, 3u * 4u);
+    EXPECT_EQ(cliff->GetSideGeometry(1).vertexCount, 0u);
+    EXPECT_EQ(cliff->GetSideGeometry(2).vertexCount, 0u);
+    ASSERT_EQ(cliff->GetTransitionTiles().size(), 1u);
+    const SCliffTransitionTile& tile = cliff->GetTransitionTiles().front();
+    EXPECT_EQ(tile.geometry.vertexCount, 4u);
+    ASSERT_TRUE(tile.geometry.vertexBuffer);
+    EXPECT_NE(tile.geometry.vertexBuffer.Get(), barren.vertexBuffer.Get());
+    EXPECT_FLOAT_EQ(tile.tileStart[0], 500.0f);
+    EXPECT_FLOAT_EQ(tile.tileStart[2], 500.0f);
+    // Every piece, plain and transition, carries a top.
+    EXPECT_EQ(cliff->GetTopVertexCount(), 4u * 3u);
+}
+
+TEST_F(CliffGraphicTest, UpdateQueuesOnlyWhenAskedOrAlwaysRefreshing)
+{
+    SmartPtr<CTerrainGraphic> terrain;
+    terrain.Attach(CreateTerrainGraphic(scene.get(), map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0));
+    ASSERT_NE(terrain.Get(), nullptr);
+    cliff.Attach(CreateCliffGraphic(scene.get(), map.Get(), &mapper, 0, 0, terrain.Get()));
+    ASSERT_NE(cliff.Get(), nullptr);
+    SmartPtr<CSceneNode> held;
+    held.Attach(terrain->GetCliffGraphic());
+    EXPECT_EQ(held.Get(), static_cast<CSceneNode*>(cliff.Get()));
+    SetCliff(5, 5, 0);
+    SetCliff(6, 5, 0);
+    terrain->m_CliffRebuildMark = 0;
+    terrain->m_CliffFogChangedMark = 0;
+    cliff->Update(0.1f);
+    EXPECT_EQ(cliff->GetPlacements()[22].size() + cliff->GetPlacements()[21].size(), 0u);
+    terrain->m_CliffRebuildMark = 1;
+    cliff->Update(0.1f);
+    EXPECT_EQ(terrain->m_CliffRebuildMark, 0);
+    EXPECT_EQ(cliff->GetPlacements()[22].size() + cliff->GetPlacements()[21].size(), 2u);
+    cliff->ReleaseResources();
+    terrain->ReleaseResources();
+}
+
+TEST_F(CliffGraphicTest, FactoryRefusesMissingArguments)
+{
+    CTestLog log;
+    EXPECT_EQ(CreateCliffGraphic(nullptr, map.Get(), &mapper, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(CreateChasmEdgeGraphic(scene.get(), nullptr, &mapper, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(log.Count("WARNING: CreateCliffGraphic - invalid parameters"), 1u);
+    EXPECT_EQ(log.Count("WARNING: CreateChasmEdgeGraphic - invalid parameters"), 1u);
+}
+
+TEST(TerrainPieceGeometry, GrowsInStepsAndSplitsPast16BitIndices)
+{
+    EXPECT_EQ(GetTerrainPieceCapacity(2000, 2000), 2000u);
+    EXPECT_EQ(GetTerrainPieceCapacity(2001, 2000), 4000u);
+    EXPECT_EQ(GetTerrainPieceCapacity(10, 4000), 4000u);
+
+    const TerrainElementMeshData big = MakeCliffTestMesh(40000);
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    STerrainPieceArrays arrays;
+    AppendTerrainPiece(arrays, big, identity, 1.0f, true);
+    AppendTerrainPiece(arrays, big, identity, 0.0f, true);
+    ASSERT_EQ(arrays.draws.size(), 2u);
+    EXPECT_EQ(arrays.draws[1].baseVertex, 40000);
+    EXPECT_EQ(arrays.draws[1].firstIndex, uint32_t(big.indices.size()));
+    // The second piece's indices count from its own draw's base.
+    EXPECT_EQ(arrays.indices[big.indices.size() + 2], big.indices[2]);
+    EXPECT_EQ(arrays.fogMorph[40000], 0.0f);
+    EXPECT_EQ(arrays.vertexCount, 80000u);
+}
+
+TEST_F(CliffGraphicTest, ChasmRimSideTurnsAndMorphsOutOfTheFogBesideExploredLand)
+{
+    CChasmEdgeGraphic::SetChasmEdgePieceMeshes(std::vector<TerrainElementMeshData>(8, MakeCliffTestMesh(4)));
+    for (uint32_t x = 9; x < 14; ++x) {
+        map->SetTileTerrainCategory(x, 8, TERRAIN_CATEGORY_CHASM_EDGE);
+        map->SetTileEnvironment(x, 8, 1);
+    }
+    ASSERT_TRUE(mapper.GetVisibilityGrid()->AddSightSource(7, 8, 1.0f, 0, 1));
+    SmartPtr<CChasmEdgeGraphic> chasm;
+    chasm.Attach(CreateChasmEdgeGraphic(scene.get(), map.Get(), &mapper, 0, 0, nullptr));
+    ASSERT_NE(chasm.Get(), nullptr);
+    const auto& placements = chasm->GetPlacements();
+    ASSERT_EQ(placements.size(), 8u);
+    size_t sides = 0;
+    for (size_t k = 0; k < 4; ++k) {
+        for (const SChasmEdgePiecePlacement& p : placements[k]) {
+            ++sides;
+            EXPECT_EQ(p.environment, 1);
+            EXPECT_FLOAT_EQ(p.y, 55.0f);
+            EXPECT_NEAR(GetCliffTestTurn(p.matrix), CLIFF_TEST_PI / 2.0f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(sides, 3u);
+    EXPECT_EQ(chasm->GetGeometry(1).vertexCount, 5u * 4u);
+    EXPECT_EQ(chasm->GetGeometry(0).vertexCount, 0u);
+    ASSERT_EQ(chasm->IsChasmSectorExplored(), 1);
+    SChasmEdgePiecePlacement near;
+    near.x = 1050.0f;   // tile 10: explored land two tiles west
+    near.z = 850.0f;
+    SChasmEdgePiecePlacement far = near;
+    far.x = 1350.0f;    // tile 13: nothing explored within two tiles
+    EXPECT_EQ(chasm->GetChasmPieceFogMorph(near), 1.0f);
+    EXPECT_EQ(chasm->GetChasmPieceFogMorph(far), 0.0f);
+}
