@@ -58,7 +58,6 @@ CMapData::CMapData() = default;
 CMapData::~CMapData()
 {
     Clear();
-    ReleaseTerritoryBorderNodes();
 }
 
 bool CMapData::AreSizesAcceptable(uint32_t width, uint32_t height, uint32_t vertsX, uint32_t vertsY,
@@ -181,8 +180,7 @@ void CMapData::Clear()
     // generated after a clear must not inherit the last one's.
     m_Decals.clear();
     m_PeakEffects.clear();
-    m_TerritoryOutlines.clear();
-    ReleaseTerritoryBorderNodes();
+    ForgetTerritoryBorders();
     m_VertexDataReady = 0;
     for (std::vector<uint8_t>* map : {&m_TerrainSections, &m_RoadSections, &m_ThirdSections, &m_WaterSections,
                                       &m_EnvironmentSections, &m_ChangedTiles, &m_BorderSections, &m_SectionBytes}) {

@@ -684,9 +684,12 @@ public:
 
     // Marks the border flags of the map sections under the changed sectors,
     // then rebuilds the closed outlines of every listed player from source
-    // (oriented, corners cut, closed, densified) and puts them in the scene
-    // as path lines in the player's colour. Sector indices that fall outside
-    // the map are passed over. 0 (nothing done) for a null source, else 1.
+    // (oriented, corners cut, closed, densified), which the zone-of-control
+    // graphics draw. A rebuild whose players or colours differ from the
+    // last one's also sets the map-wide mark: a player gone or recoloured
+    // changes sectors no changed tile lies in. Sector indices that fall
+    // outside the map are passed over. 0 (nothing done) for a null source,
+    // else 1.
     int32_t RebuildTerritoryOutlines(const CTerritoryGrid* source, const STerritoryBorderRequest& request);
     // The player's outlines, an empty list when the player has none; null
     // for an index that cannot name a player.
@@ -697,6 +700,13 @@ public:
     // graphics; 0 outside the section grid.
     int32_t IsBorderSectionChanged(uint32_t sx, uint32_t sy) const;
     void ClearBorderSectionChanged(uint32_t sx, uint32_t sy);
+    // The map-wide border mark, for every section at once. Setting it
+    // clears the picked-up note; once a graphic has noted that it picked
+    // the mark up, the map's next update clears the mark, so every sector's
+    // graphic sees it in the same frame.
+    int32_t IsBorderChangedEverywhere() const { return m_BorderChangedEverywhere; }
+    void SetBorderChangedEverywhere();
+    void SetBorderRebuildPickedUp(int32_t value) { m_BorderRebuildPickedUp = value; }
 
     // ---- River starts and cuts, road masks, barriers, starting points ----
     // (MapDataRiverCuts.cpp, MapDataRoadMasks.cpp, MapDataBarriers.cpp)
@@ -890,11 +900,15 @@ private:
     // Game modifiers placed on single tiles, by key y * width + x.
     std::map<int32_t, STileModifierEntry> m_TileModifiers;
 
-    // Territory borders: the outlines per player index and the scene's
-    // path-line nodes drawing them (one reference each).
+    // Territory borders: the outlines per player index, the players (and
+    // colours) of the last rebuild, and the map-wide mark with its note.
     std::map<int32_t, std::vector<STerritoryOutline>> m_TerritoryOutlines;
-    std::vector<CSceneNode*> m_TerritoryBorderNodes;
-    void ReleaseTerritoryBorderNodes();
+    std::vector<STerritoryBorderPlayer> m_TerritoryBorderPlayers;
+    int32_t m_BorderChangedEverywhere = 0;
+    int32_t m_BorderRebuildPickedUp = 0;
+    // The map's update: the mark picked up goes.
+    void SettleBorderChangedEverywhere();
+    void ForgetTerritoryBorders();
 
     // ---- Road masks (MapDataRoadMasks.cpp) ----
     // The tile's mask from its road neighbours and each neighbour's bit

@@ -1,22 +1,15 @@
-// The map data's territory borders: section flags, outlines per player and
-// the path lines that draw them.
+// The map data's territory borders: section flags, the map-wide mark and
+// the outlines per player that the zone-of-control graphics draw.
 #include "game/Map/MapData.h"
 
-#include "engine/ISceneSink.h"
 #include "engine/TerritoryGrid.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
 // Player slots an outline may belong to.
 constexpr int32_t MAX_OUTLINE_PLAYERS = 32;
-// Borders float a little above the ground so the terrain does not cut them.
-constexpr float BORDER_LIFT = 5.0f;
-constexpr float BORDER_VERTICAL_SCALE = 1.0f;
-const char* const BORDER_LINE_TEXTURE = "Gfx//TerritoryBorder.png";
-const char* const BORDER_LINE_EFFECT = "Gfx//fx//fxo//pathline_batch.fxo";
 
 // Ends the closed polyline on its first point unless it already does.
 void CloseOutline(CPolyline& polyline)
@@ -29,6 +22,20 @@ void CloseOutline(CPolyline& polyline)
     if (last.x != first.x || last.y != first.y) {
         polyline.push_back(first);
     }
+}
+
+bool AreSameTerritoryBorderPlayers(const std::vector<STerritoryBorderPlayer>& a,
+                                   const std::vector<STerritoryBorderPlayer>& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].index != b[i].index || a[i].colour != b[i].colour) {
+            return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -67,10 +74,7 @@ int32_t CMapData::RebuildTerritoryOutlines(const CTerritoryGrid* source, const S
     }
 
     m_TerritoryOutlines.clear();
-    ReleaseTerritoryBorderNodes();
-    ISceneSink& sink = GetSceneSink();
     std::vector<CPolyline> polylines;
-    std::vector<float> linePoints;
     for (const STerritoryBorderPlayer& player : request.players) {
         if (player.index < 0 || player.index >= MAX_OUTLINE_PLAYERS ||
             source->BuildOwnerOutline(player.index, polylines) == 0 || polylines.empty()) {
@@ -83,29 +87,11 @@ int32_t CMapData::RebuildTerritoryOutlines(const CTerritoryGrid* source, const S
             CloseOutline(polyline);
             outlines.emplace_back();
             DensifyTerritoryOutline(polyline, outlines.back());
-
-            char name[48];
-            std::snprintf(name, sizeof(name), "TerritoryBorder %d-%zu", int(player.index), outlines.size() - 1);
-            SSceneNodeRequest nodeRequest;
-            nodeRequest.kind = SCENE_NODE_PATH_LINE;
-            nodeRequest.name = name;
-            nodeRequest.resource = BORDER_LINE_TEXTURE;
-            nodeRequest.effect = BORDER_LINE_EFFECT;
-            CSceneNode* node = sink.CreateNode(nodeRequest);
-            if (node == nullptr) {
-                continue;
-            }
-            linePoints.clear();
-            for (const SPolylinePoint& point : outlines.back().points) {
-                linePoints.push_back(point.x);
-                linePoints.push_back(GetTerrainHeightAt(point.x, point.y, 0) + BORDER_LIFT);
-                linePoints.push_back(point.y);
-            }
-            sink.AttachNode(nullptr, node);
-            sink.SetPathLine(node, linePoints.data(), int32_t(linePoints.size() / 3), player.colour,
-                             BORDER_VERTICAL_SCALE);
-            m_TerritoryBorderNodes.push_back(node);
         }
+    }
+    if (!AreSameTerritoryBorderPlayers(request.players, m_TerritoryBorderPlayers)) {
+        m_TerritoryBorderPlayers = request.players;
+        SetBorderChangedEverywhere();
     }
     return 1;
 }
@@ -138,11 +124,24 @@ void CMapData::ClearBorderSectionChanged(uint32_t sx, uint32_t sy)
     }
 }
 
-void CMapData::ReleaseTerritoryBorderNodes()
+void CMapData::SetBorderChangedEverywhere()
 {
-    ISceneSink& sink = GetSceneSink();
-    for (CSceneNode* node : m_TerritoryBorderNodes) {
-        sink.ReleaseNode(node);
+    m_BorderChangedEverywhere = 1;
+    m_BorderRebuildPickedUp = 0;
+}
+
+void CMapData::SettleBorderChangedEverywhere()
+{
+    if (m_BorderRebuildPickedUp != 0) {
+        m_BorderChangedEverywhere = 0;
+        m_BorderRebuildPickedUp = 0;
     }
-    m_TerritoryBorderNodes.clear();
+}
+
+void CMapData::ForgetTerritoryBorders()
+{
+    m_TerritoryOutlines.clear();
+    m_TerritoryBorderPlayers.clear();
+    m_BorderChangedEverywhere = 0;
+    m_BorderRebuildPickedUp = 0;
 }

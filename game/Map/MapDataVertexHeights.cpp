@@ -523,6 +523,7 @@ void CMapData::Update(float seconds)
         m_ChangePending = 0;
     }
     UpdateRivers();
+    SettleBorderChangedEverywhere();
     AdvanceSectionTimers(seconds);
     if (m_DisplayAcknowledged != 0) {
         m_DisplayValue = 0;

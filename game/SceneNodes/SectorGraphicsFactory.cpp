@@ -6,6 +6,7 @@
 #include "game/SceneNodes/CliffGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/ZOCGraphic.h"
 
 namespace
 {
@@ -37,11 +38,10 @@ public:
         return ::CreateChasmEdgeGraphic(scene, mapData, mapper, column, row,
                                         dynamic_cast<CTerrainGraphic*>(terrain));
     }
-    CSceneNode* CreateZOCGraphic(IScene*, int32_t, int32_t, const float[2], const float[2], float,
-                                 CSceneNode*) override
+    CSceneNode* CreateZOCGraphic(IScene* scene, int32_t column, int32_t row, const float lower[2],
+                                 const float upper[2], float height, CSceneNode* terrain) override
     {
-        // Waits for: CZOCGraphic
-        return nullptr;
+        return ::CreateZOCGraphic(scene, column, row, lower, upper, height, terrain);
     }
     // The terrain draws a battle map's ground as it draws the world's: the
     // battle's draw node chooses its passes, so there is nothing to mark.

@@ -39,6 +39,7 @@ class CImprovementType;
 class CGoodieHut;
 class CGoodieHutType;
 class CMapData;
+struct STerritoryOutline;
 class CMapObjectPlacementDef;
 class CMapSettings;
 class CMobileGameObject;
@@ -1696,8 +1697,17 @@ public:
     void SetMapGraphicsFlag(int32_t value);
     int32_t GetNumMapClouds() const;
     // Waits for: CCloudGraphic (GetMapCloud, a cloud record by index)
-    // Waits for: CZOCGraphic (GetPlayerZOCData, a player's zone-of-control
-    // border record)
+    // The zone-of-control graphics' view of the map's territory borders
+    // (WorldZOC.cpp): a sector's change mark (0 outside the sector grid or
+    // without a map), the map-wide mark and the note that a graphic picked
+    // it up (the map's next update then clears it), and a player's borders,
+    // borrowed until the next territory rebuild: null without a map or for
+    // an index outside the player list.
+    int32_t IsSectorZOCChanged(int32_t sectorX, int32_t sectorY) const;
+    void ClearSectorZOCChanged(int32_t sectorX, int32_t sectorY);
+    int32_t IsZOCChangedEverywhere() const;
+    void SetZOCRebuildPickedUp(int32_t value);
+    const std::vector<STerritoryOutline>* GetZOCBorders(int32_t player);
     // The world map without a reference; null without one.
     CMapData* PeekMapData() const { return MapData; }
     // Of the tactical map: the type with a reference (null off the map),

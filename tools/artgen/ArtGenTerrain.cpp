@@ -293,6 +293,39 @@ bool MakeFixedArt(const SArtGenFolders& folders)
     }
     return WriteTerrainArt(folders, grid.output, cell, "A8R8G8B8") && ok;
 }
+
+// The zone-of-control borders' two textures, white for the player's colour
+// to tint: the line (u along the border, v across its band) opaque in its
+// middle and soft at both edges, and the haze (v 0 at its top, 1 at the
+// border) clear at the top and thickening towards the ground in slow
+// waves along the border.
+bool MakeZocArt(const SArtGenFolders& folders)
+{
+    STextureSource line = MakeArtSource("terrain/ZocLine.png", "A8R8G8B8");
+    line.layers.push_back(SArtLayer{});
+    ArtFaces lineFaces = PaintTexture(line);
+    SArtLevel& lineLevel = lineFaces[0][0];
+    STextureSource haze = MakeArtSource("terrain/ZocHaze.png", "A8R8G8B8");
+    haze.layers.push_back(SArtLayer{});
+    ArtFaces hazeFaces = PaintTexture(haze);
+    SArtLevel& hazeLevel = hazeFaces[0][0];
+    const float side = float(TERRAIN_ART_SIDE);
+    for (uint32_t y = 0; y < TERRAIN_ART_SIDE; ++y) {
+        const float v = (float(y) + 0.5f) / side;
+        const float across = std::fabs(2.0f * v - 1.0f);
+        const float lineAlpha = across < 0.6f ? 1.0f : std::max(0.0f, 1.0f - (across - 0.6f) / 0.4f);
+        for (uint32_t x = 0; x < TERRAIN_ART_SIDE; ++x) {
+            const float u = (float(x) + 0.5f) / side;
+            const size_t at = size_t(y) * TERRAIN_ART_SIDE + x;
+            lineLevel.texels[at] = (uint32_t(std::lround(lineAlpha * 255.0f)) << 24) | 0xFFFFFFu;
+            const float wave = 0.8f + 0.2f * std::sin(u * 2.0f * 3.14159265f * 2.0f);
+            const float hazeAlpha = std::min(1.0f, v * v * 0.6f * wave);
+            hazeLevel.texels[at] = (uint32_t(std::lround(hazeAlpha * 255.0f)) << 24) | 0xFFFFFFu;
+        }
+    }
+    const bool ok = WriteTerrainArt(folders, line.output, lineLevel, "A8R8G8B8");
+    return WriteTerrainArt(folders, haze.output, hazeLevel, "A8R8G8B8") && ok;
+}
 } // namespace
 
 int RunArtGenTerrain(const SArtGenFolders& folders)
@@ -307,6 +340,7 @@ int RunArtGenTerrain(const SArtGenFolders& folders)
         return 1;
     }
     bool ok = MakeFixedArt(folders);
+    ok = MakeZocArt(folders) && ok;
     for (const std::string& name : names) {
         ok = MakeGroundArt(folders, name) && ok;
     }

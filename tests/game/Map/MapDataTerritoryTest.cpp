@@ -94,16 +94,44 @@ TEST_F(MapDataTerritoryTest, OutlinesOfEachPlayerAreClosedAndDrawn)
     EXPECT_GE(outlines[0].minX, 200.0f);
     EXPECT_LE(outlines[0].maxX, 400.0f);
 
-    // One path line per outline; a rebuild lets the old ones go.
-    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 2);
-    EXPECT_EQ(m_Sink.m_Sink.m_Calls[0], "Create PATH_LINE TerritoryBorder 1-0|Gfx//TerritoryBorder.png|"
-                                         "Gfx//fx//fxo//pathline_batch.fxo|1");
+    // The zone-of-control graphics draw the outlines: the map puts no node
+    // in the scene.
+    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 0);
+    EXPECT_TRUE(m_Sink.m_Sink.m_Calls.empty());
     ClaimTiles(m_Territory, 1, {CGridPoint(7, 7)});   // player 3 loses its tile
     m_Territory.RebuildBorderEdges();
     map.RebuildTerritoryOutlines(&m_Territory, Request({}, {1, 3}));
     EXPECT_EQ(map.GetTerritoryOutlines(1)->size(), 2u);
     EXPECT_TRUE(map.GetTerritoryOutlines(3)->empty());
-    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 2);
+    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 0);
+}
+
+TEST_F(MapDataTerritoryTest, ChangedPlayersMarkTheWholeMapUntilARebuildPicksItUp)
+{
+    CMapData& map = m_Grid.Map();
+    struct SStep
+    {
+        const char* name;
+        std::vector<int32_t> players;
+        int32_t everywhere;
+    };
+    const SStep steps[] = {
+        {"first players", {1, 2}, 1},
+        {"the same again", {1, 2}, 0},
+        {"one gone", {1}, 1},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        map.RebuildTerritoryOutlines(&m_Territory, Request({}, step.players));
+        EXPECT_EQ(map.IsBorderChangedEverywhere(), step.everywhere);
+        // Kept until a graphic notes it picked the mark up, then cleared
+        // by the map's next update.
+        map.Update(0.1f);
+        EXPECT_EQ(map.IsBorderChangedEverywhere(), step.everywhere);
+        map.SetBorderRebuildPickedUp(1);
+        map.Update(0.1f);
+        EXPECT_EQ(map.IsBorderChangedEverywhere(), 0);
+    }
 }
 
 TEST_F(MapDataTerritoryTest, SectorIndicesMarkTheSectionsUnderThemAndNothingPast)

@@ -139,8 +139,13 @@ TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
     EXPECT_EQ(m_Effects.m_Calls[0].rfind("StartEffect Fx_Greening|", 0), 0u);
     // The founder's border is drawn; the map sections around are marked.
     ASSERT_EQ(m_World->MapData->GetTerritoryOutlines(TERRITORY_FOUNDER)->size(), 1u);
-    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
     EXPECT_EQ(m_World->MapData->IsBorderSectionChanged(5, 5), 1);
+    // The zone-of-control graphics see the same through the world.
+    EXPECT_EQ(m_World->IsSectorZOCChanged(5, 5), 1);
+    EXPECT_EQ(m_World->IsZOCChangedEverywhere(), 1);
+    ASSERT_NE(m_World->GetZOCBorders(TERRITORY_FOUNDER), nullptr);
+    EXPECT_EQ(m_World->GetZOCBorders(TERRITORY_FOUNDER)->size(), 1u);
+    EXPECT_EQ(m_World->GetZOCBorders(m_World->GetNumPlayers()), nullptr);
     EXPECT_EQ(m_World->UpdateTerritoryOwnership(), 0);   // applied once
 
     // A rival's city next door takes the tiles where it is stronger.
@@ -156,7 +161,9 @@ TEST_F(WorldTerritoryTest, TerritoryFollowsACityFoundedAndRazed)
     EXPECT_EQ(m_World->CountTerritoryTiles(TERRITORY_FOUNDER), 0);
     EXPECT_EQ(m_World->GetTileOwner(4, 5), -1);
     EXPECT_TRUE(m_World->MapData->GetTerritoryOutlines(TERRITORY_FOUNDER)->empty());
-    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 1);
+    EXPECT_EQ(m_World->GetZOCBorders(TERRITORY_RIVAL)->size(), 1u);
+    // The borders reach the scene only through the zone-of-control graphics.
+    EXPECT_EQ(m_Sink.m_Sink.GetLiveNodeCount(), 0);
 }
 
 TEST_F(WorldTerritoryTest, WildlandsKeepTheirLandAndTheFirstTurnRebuildsFromEverySource)
