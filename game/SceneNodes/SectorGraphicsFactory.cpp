@@ -6,6 +6,7 @@
 #include "game/SceneNodes/CliffGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/WaterGraphic.h"
 #include "game/SceneNodes/ZOCGraphic.h"
 
 namespace
@@ -21,11 +22,11 @@ public:
     {
         return ::CreateTerrainGraphic(scene, mapData, mapper, column, row, waterLevel, tileRateX, tileRateZ, flag);
     }
-    CSceneNode* CreateWaterGraphic(IScene*, CMapData*, CSectorMapper*, int32_t, int32_t, CSceneNode*,
-                                   float) override
+    CSceneNode* CreateWaterGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                   int32_t row, CSceneNode* terrain, float waterLevel) override
     {
-        // Waits for: CWaterGraphic
-        return nullptr;
+        return ::CreateWaterGraphic(scene, mapData, mapper, column, row, dynamic_cast<CTerrainGraphic*>(terrain),
+                                    waterLevel);
     }
     CSceneNode* CreateCliffGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                    int32_t row, CSceneNode* terrain) override

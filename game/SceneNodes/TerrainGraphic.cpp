@@ -15,7 +15,7 @@
 #include "game/SceneNodes/TerrainLODManager.h"
 #include "game/SceneNodes/TerrainNormalmap.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
-#include "game/SceneNodes/TerrainTextureSet.h"
+#include "game/SceneNodes/WaterGraphic.h"
 #include "game/Shell/WorldLighting.h"
 
 #include <algorithm>
@@ -91,6 +91,7 @@ CTerrainGraphic::~CTerrainGraphic()
     m_InputLayout = SmartPtr<CInputLayoutWrapper>();
     m_LocalVertexBuffer = SmartPtr<CVertexBufferWrapper>();
     ForgetFilledLocalBuffers();
+    m_WaterTexture = SmartPtr<CTextureWrapper>();
     ReleaseResources();
 }
 
@@ -566,6 +567,17 @@ void CTerrainGraphic::GetFogTextureStart(float out[2]) const
     out[1] = m_FogTextureStart[1];
 }
 
+void CTerrainGraphic::GetFogTextureScale(float out[2]) const
+{
+    out[0] = m_FogTextureScale[0];
+    out[1] = m_FogTextureScale[1];
+}
+
+void CTerrainGraphic::SetWaterTexture(CTextureWrapper* texture)
+{
+    m_WaterTexture.Attach(texture);
+}
+
 int32_t CTerrainGraphic::RebuildRoads(int32_t /*flag*/)
 {
     // Waits for: CRoadGraphic
@@ -645,13 +657,13 @@ int32_t GetTerrainRenderPass()
 void SelectTerrainRenderPass1(int32_t value)
 {
     TerrainShared().renderPass = value != 0 ? 1 : 0;
-    // Waits for: CWaterGraphic
+    SetClothMapWaterMode(value);
 }
 
 void SelectTerrainRenderPass2(int32_t value)
 {
     TerrainShared().renderPass = value != 0 ? 2 : 0;
-    // Waits for: CWaterGraphic
+    SetHiddenWaterMode(value);
 }
 
 void SelectTerrainRenderPass4(int32_t flag)

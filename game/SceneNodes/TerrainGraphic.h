@@ -109,6 +109,14 @@ public:
     int32_t GetVertexCountZ() const override { return m_VerticesZ; }
     void GetFogTextureSectorScale(float out[2]) const override;
     void GetFogTextureStart(float out[2]) const override;
+    // The fog-of-war texture's scale the ground binds as "vFOWTexScale".
+    void GetFogTextureScale(float out[2]) const;
+    const float* GetFogLayerScales() const { return m_FogLayerScales; }
+    // The sector's water transparency map, from its water graphic (which
+    // has added the reference this node takes over); null for none.
+    void SetWaterTexture(CTextureWrapper* texture);
+    // Borrowed, null without one.
+    CTextureWrapper* GetWaterTexture() const { return m_WaterTexture.Get(); }
     int32_t RebuildRoads(int32_t flag) override;
     void DisableFogOfWar() override { m_FogOfWarDisabled = 1; }
     void SetCliffGraphic(CSceneNode* cliff) override;
@@ -439,6 +447,7 @@ private:
     float m_FogTextureScale[2] = {};
     float m_FogLayerOffsets[3][2] = {};
     float m_FogLayerScales[3] = {};
+    SmartPtr<CTextureWrapper> m_WaterTexture;
 };
 
 // The process-wide values the other world graphics read.

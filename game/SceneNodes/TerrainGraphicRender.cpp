@@ -409,8 +409,13 @@ int32_t CTerrainGraphic::SetUpClothMapPass(int32_t selector, int32_t fogState, i
 {
     STerrainEffectResources& held = *m_EffectResources;
     STerrainEffectParameters& p = held.parameters;
-    // Waits for: CWaterGraphic (the sector's water texture into blend texture 1 and the techniques with water)
-    const bool water = false;
+    // The water graphic's transparency map tells the flat cloth plane where
+    // the water lies (red, first row on the far side).
+    CTextureWrapper* waterTexture = GetWaterTexture();
+    const bool water = waterTexture != nullptr && waterTexture->IsLoaded();
+    if (water) {
+        BindTerrainTexture(p.blendTextures[0], waterTexture);
+    }
     // The shared effect keeps the level and morph the last sector wrote:
     // the cloth map's own (the coarsest, fully morphed) lay it flat at the
     // water level.

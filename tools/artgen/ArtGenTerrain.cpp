@@ -3,7 +3,11 @@
 // tiles and the same names give the same bytes everywhere.
 #include "tools/artgen/ArtGen.h"
 
+#include "engine/Renderer/Image/Image.h"
+#include "engine/Renderer/Image/ImageFile.h"
+
 #include "tools/artgen/PngEncoder.h"
+#include "tools/artgen/TextureImage.h"
 #include "tools/artgen/TexturePaint.h"
 #include "tools/artgen/TextureSource.h"
 
@@ -326,6 +330,119 @@ bool MakeZocArt(const SArtGenFolders& folders)
     const bool ok = WriteTerrainArt(folders, line.output, lineLevel, "A8R8G8B8");
     return WriteTerrainArt(folders, haze.output, hazeLevel, "A8R8G8B8") && ok;
 }
+// A ripple field's normals, as the mount normal's, but gentler: the
+// water's drifting detail. Two fields, so the two layers never line up.
+bool MakeWaterNormalArt(const SArtGenFolders& folders, uint32_t number, uint32_t seed)
+{
+    STextureSource heights = MakeArtSource("terrain/water_normal000" + std::to_string(number) + ".png", "X8R8G8B8");
+    heights.layers.push_back(MakeArtNoise(seed, 16, 0xFF000000, 0xFFFFFFFF, 256));
+    heights.layers.push_back(MakeArtNoise(seed + 1, 8, 0xFF000000, 0xFFFFFFFF, 96));
+    const ArtFaces faces = PaintTexture(heights);
+    const SArtLevel& field = faces[0][0];
+    SArtLevel normals = field;
+    const int32_t side = int32_t(TERRAIN_ART_SIDE);
+    auto height = [&](int32_t x, int32_t y) {
+        return float(field.texels[size_t(((y + side) % side) * side + (x + side) % side)] & 0xFF) / 255.0f;
+    };
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const float dx = height(x + 1, y) - height(x - 1, y);
+            const float dz = height(x, y + 1) - height(x, y - 1);
+            const float length = std::sqrt(dx * dx + dz * dz + 1.0f);
+            auto encode = [](float v) { return uint32_t(std::lround((v * 0.5f + 0.5f) * 255.0f)) & 0xFF; };
+            normals.texels[size_t(y * side + x)] = 0xFF000000u | (encode(-dx / length) << 16) |
+                                                   (encode(-dz / length) << 8) | encode(1.0f / length);
+        }
+    }
+    return WriteTerrainArt(folders, heights.output, normals, "X8R8G8B8");
+}
+
+// The sky the water mirrors: a cube, pale at the horizon and blue above,
+// uncompressed (the engine's DDS reader takes A8R8G8B8 cubes as they are).
+bool MakeSkyReflectionArt(const SArtGenFolders& folders)
+{
+    STextureSource sky;
+    sky.path = "artgen terrain";
+    sky.output = "terrain/Sky_Reflection.dds";
+    sky.fileFormat = "dds";
+    sky.kind = EArtKind::Cube;
+    sky.width = 32;
+    sky.height = 32;
+    sky.format = "A8R8G8B8";
+    // Faces +X -X +Z -Z run from the zenith's blue at the top row to the
+    // horizon's haze at the bottom; +Y is the zenith, -Y the haze below.
+    for (int32_t face : {0, 1, 4, 5}) {
+        SArtLayer gradient;
+        gradient.pattern = EArtPattern::Gradient;
+        gradient.face = face;
+        gradient.numbers[0] = 1;
+        gradient.colours[0] = 0xFF5E8CC8;
+        gradient.colours[1] = 0xFFC8DCEE;
+        sky.layers.push_back(gradient);
+    }
+    SArtLayer zenith;
+    zenith.face = 2;
+    zenith.colours[0] = 0xFF5282C0;
+    sky.layers.push_back(zenith);
+    SArtLayer below;
+    below.face = 3;
+    below.colours[0] = 0xFFC8DCEE;
+    sky.layers.push_back(below);
+    SArtLayer clouds = MakeArtNoise(4801, 8, 0x00FFFFFF, 0x60FFFFFF, 256);
+    clouds.face = 2;
+    clouds.over = true;
+    sky.layers.push_back(clouds);
+    const ArtFaces faces = PaintTexture(sky);
+    CImage image;
+    std::string error;
+    std::vector<uint8_t> bytes;
+    if (!BuildArtImage(faces, sky, image, error) ||
+        FAILED(WriteImageToMemory(image, IMAGE_FILE_DDS, sky.output.c_str(), bytes))) {
+        std::fprintf(stderr, "ERROR: artgen terrain: %s: %s\n", sky.output.c_str(),
+                     error.empty() ? "the engine's DDS writer refused the cube" : error.c_str());
+        return false;
+    }
+    const fs::path path = fs::path(folders.out) / sky.output;
+    std::error_code code;
+    fs::create_directories(path.parent_path(), code);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file.flush()) {
+        std::fprintf(stderr, "ERROR: artgen terrain: %s cannot be written\n", path.string().c_str());
+        return false;
+    }
+    std::printf("%s (%zu bytes)\n", sky.output.c_str(), bytes.size());
+    return true;
+}
+
+// The shoreline's waves: white crests in alpha across v (0 out at sea, 1
+// at the coast), broken up along u so the foam never looks ruled.
+bool MakeShoreWavesArt(const SArtGenFolders& folders)
+{
+    STextureSource waves = MakeArtSource("terrain/TEMPWaves01.png", "A8R8G8B8");
+    waves.layers.push_back(MakeArtNoise(4901, 16, 0x40FFFFFF, 0xFFFFFFFF, 256));
+    ArtFaces faces = PaintTexture(waves);
+    SArtLevel& level = faces[0][0];
+    for (uint32_t y = 0; y < TERRAIN_ART_SIDE; ++y) {
+        // One crest a little towards the coast, soft on both sides.
+        const float v = (float(y) + 0.5f) / float(TERRAIN_ART_SIDE);
+        const float crest = std::max(0.0f, 1.0f - std::fabs(v - 0.6f) * 4.0f);
+        for (uint32_t x = 0; x < TERRAIN_ART_SIDE; ++x) {
+            uint32_t& texel = level.texels[size_t(y) * TERRAIN_ART_SIDE + x];
+            const uint32_t alpha = uint32_t(float(texel >> 24) * crest) & 0xFF;
+            texel = (alpha << 24) | 0xFFFFFFu;
+        }
+    }
+    return WriteTerrainArt(folders, waves.output, level, "A8R8G8B8");
+}
+
+bool MakeWaterArt(const SArtGenFolders& folders)
+{
+    bool ok = MakeWaterNormalArt(folders, 1, 4601);
+    ok = MakeWaterNormalArt(folders, 2, 4701) && ok;
+    ok = MakeSkyReflectionArt(folders) && ok;
+    return MakeShoreWavesArt(folders) && ok;
+}
 } // namespace
 
 int RunArtGenTerrain(const SArtGenFolders& folders)
@@ -340,6 +457,7 @@ int RunArtGenTerrain(const SArtGenFolders& folders)
         return 1;
     }
     bool ok = MakeFixedArt(folders);
+    ok = MakeWaterArt(folders) && ok;
     ok = MakeZocArt(folders) && ok;
     for (const std::string& name : names) {
         ok = MakeGroundArt(folders, name) && ok;

@@ -13,6 +13,7 @@
 #include "game/MainMapDrawManagerNode.h"
 #include "game/OrvaneShell.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/WaterGraphic.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "platform/gfx/GfxCaps.h"
@@ -301,6 +302,8 @@ bool CWorldCheckRun::WarmUp()
 {
     for (uint32_t draw = 1; draw <= WORLD_CHECK_WARM_UP_MAX; ++draw) {
         m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
+        // As the map view's per-frame update.
+        AdvanceWaterAnimation(WORLD_CHECK_FRAME_SECONDS);
         // As the world map view's finishing process, once a frame.
         m_TerrainsFinished = m_TerrainsFinished || m_Map.FinishTerrains(m_Scene.get());
         if (!DrawFrame()) {
@@ -379,6 +382,7 @@ bool CWorldCheckRun::DrawGameFrame(uint32_t frame)
         }
     }
     m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
+    AdvanceWaterAnimation(WORLD_CHECK_FRAME_SECONDS);
     if (!DrawFrame()) {
         return false;
     }
