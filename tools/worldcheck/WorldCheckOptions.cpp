@@ -17,6 +17,8 @@ constexpr int64_t WORLD_CHECK_MIN_SIDE = 16;
 constexpr int64_t WORLD_CHECK_MAX_SIDE = 8192;
 // The world keeps room for the minor players past the ones asked for.
 constexpr int64_t WORLD_CHECK_MAX_PLAYERS = 8;
+// Turns a run may play before it draws.
+constexpr int64_t WORLD_CHECK_MAX_TURNS = 100;
 
 // Numbers separated by one separator character, each read whole in the C
 // locale; false for an empty item, trailing text or a value that is not
@@ -135,6 +137,9 @@ EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorl
         } else if (std::strcmp(option, "--seed") == 0) {
             good = ParseToolNumber(value, 0, 0xFFFFFFFFll, number);
             options.seed = uint32_t(number);
+        } else if (std::strcmp(option, "--turns") == 0) {
+            good = ParseToolNumber(value, 0, WORLD_CHECK_MAX_TURNS, number);
+            options.turns = int32_t(number);
         } else if (std::strcmp(option, "--frames") == 0) {
             good = ParseToolNumber(value, 1, WORLD_CHECK_MAX_FRAMES, number);
             options.frames = uint32_t(number);
@@ -202,7 +207,7 @@ EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorl
 void PrintWorldCheckUsage()
 {
     std::fprintf(stderr,
-                 "usage: worldcheck [--install DIR] [--user DIR] [--map NAME] [--players N] [--seed N]\n"
+                 "usage: worldcheck [--install DIR] [--user DIR] [--map NAME] [--players N] [--seed N] [--turns N]\n"
                  "                  [--view top|oblique|low | --camera X,Y,Z,TX,TY,TZ] [--size WxH] [--png FILE]\n"
                  "                  [--frames N] [--pass 0|1|2|4|5|6] [--basic] [--nofog] [--explore start|all|none]\n"
                  "                  [--grid] [--shader-model 2|3] [--gfxthread] [--lose-device-at N]\n"
@@ -210,6 +215,7 @@ void PrintWorldCheckUsage()
                  "  --map NAME           the map as the game finds it (default Graphics_Test)\n"
                  "  --players N          players, the local human player 0 among them (default 2)\n"
                  "  --seed N             the game's random seed (default 1)\n"
+                 "  --turns N            turns played after turn zero, as autoplay plays them (default 0)\n"
                  "  --view               the camera over the local player's start tile (default oblique)\n"
                  "  --camera             the eye and the point it looks at, in world units\n"
                  "  --size WxH           the window's client area (default 1024x768)\n"

@@ -30,6 +30,7 @@ struct SWorldCheckOptions
     std::string mapName = "Graphics_Test";
     int32_t players = 2;         // the local human (player 0) and computer players
     uint32_t seed = 1;
+    int32_t turns = 0;           // turns played after turn zero, as autoplay plays them
     EWorldCheckView view = EWorldCheckView::OBLIQUE;
     bool cameraGiven = false;    // --camera: eye and target below replace the view
     float eye[3] = {};

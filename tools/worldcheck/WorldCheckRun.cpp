@@ -12,14 +12,17 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
 #include "game/OrvaneShell.h"
+#include "game/Player/Player.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/WaterGraphic.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
+#include "game/World/World.h"
 #include "platform/gfx/GfxCaps.h"
 #include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/Clock.h"
+#include "platform/os/CrtRandom.h"
 #include "tools/common/LoseDeviceTask.h"
 #include "tools/common/ToolGraphics.h"
 #include "tools/common/ToolOutput.h"
@@ -41,6 +44,35 @@ namespace
 {
 // A game frame's step: every run walks the same frames.
 constexpr float WORLD_CHECK_FRAME_SECONDS = 1.0f / 30.0f;
+// A turn's frames at most, as autoplay allows them.
+constexpr uint32_t WORLD_CHECK_FRAMES_PER_TURN = 50000;
+
+// Plays the turns as autoplay does, so the players' land (and with it their
+// borders) grows before the ground is drawn: each turn seeded from the
+// game's seed, the local human's turn ended as its end-turn button ends it,
+// and the game's frames run until the next turn starts. False (logged) when
+// a turn did not end.
+bool PlayWorldCheckTurns(int32_t turns, uint32_t seed)
+{
+    CWorld* world = GetWorld();
+    if (turns <= 0 || world == nullptr) {
+        return true;
+    }
+    const int32_t last = world->TurnNumber + turns;
+    while (world->TurnNumber < last && !IsHeadlessGameOver()) {
+        platform::CrtSrand(seed * 2654435761u + uint32_t(world->TurnNumber));
+        CPlayer* local = world->GetLocalPlayer();
+        if (local != nullptr && local->IsHuman() != 0 && local->IsDead() == 0) {
+            local->RequestNewTurn();
+        }
+        if (RunHeadlessTurn(WORLD_CHECK_FRAMES_PER_TURN) == 0) {
+            EchoDebugMessage("ERROR: worldcheck: turn %d did not end", int(world->TurnNumber));
+            return false;
+        }
+    }
+    std::printf("worldcheck: played to turn %d\n", int(world->TurnNumber));
+    return true;
+}
 // The warm-up draws until no draw task waits and every terrain has
 // finished its set-up: at least the first count of frames (so that the
 // fog's first fade has run out), at most the second.
@@ -197,6 +229,9 @@ int CWorldCheckRun::StartWorld()
         return WORLD_CHECK_BAD_INPUT;
     }
     m_GameStarted = true;
+    if (!PlayWorldCheckTurns(m_Options.turns, m_Options.seed)) {
+        return WORLD_CHECK_FAILED;
+    }
     return ApplyWorldCheckExplore(m_Options.explore) ? WORLD_CHECK_DRAWN : WORLD_CHECK_FAILED;
 }
 
