@@ -4,6 +4,7 @@
 #include "engine/SceneNode.h"
 #include "game/SceneNodes/ChasmEdgeGraphic.h"
 #include "game/SceneNodes/CliffGraphic.h"
+#include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/WaterGraphic.h"
@@ -56,10 +57,10 @@ public:
         }
         return terrain->IsInitialized() ? S_OK : terrain->Initialize(scene);
     }
-    HRESULT FinishGenerateRoads(ICoreUnknown*) override
+    HRESULT FinishGenerateRoads(ICoreUnknown* roads) override
     {
-        // Waits for: CRoadGraphic
-        return E_NOTIMPL;
+        auto* graphic = dynamic_cast<CRoadGraphic*>(roads);
+        return graphic != nullptr ? graphic->UpdateRoadPieces() : E_INVALIDARG;
     }
 };
 

@@ -11,6 +11,7 @@
 #include "game/Map/MapData.h"
 #include "game/OrvaneShell.h"
 #include "game/SceneNodes/FogOfWarMap.h"
+#include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/TerrainLODIndices.h"
 #include "game/SceneNodes/TerrainLODManager.h"
 #include "game/SceneNodes/TerrainNormalmap.h"
@@ -205,7 +206,13 @@ int32_t CTerrainGraphic::SetUpSector(IRenderContext* scene)
     LoadEffect();
     CreateLocalVertexBuffer();
     CreateFogOfWarMap();
-    // Waits for: CRoadGraphic
+    m_RoadGraphic = SmartPtr<CRoadGraphic>(new (std::nothrow) CRoadGraphic());
+    if (m_RoadGraphic) {
+        m_RoadGraphic->SetMapData(m_MapData.Get(), m_TilesPerSectorX, m_TilesPerSectorZ, int32_t(m_TileWidth),
+                                  int32_t(m_TileDepth), m_SectorX, m_SectorZ);
+        m_RoadGraphic->Initialize(scene);
+        m_RoadGraphic->GenerateRoads();
+    }
     m_Normalmap = SmartPtr<CTerrainNormalmap>();
     if (!IsBasicMode()) {
         m_Normalmap = SmartPtr<CTerrainNormalmap>(new (std::nothrow) CTerrainNormalmap());
@@ -419,7 +426,7 @@ HRESULT CTerrainGraphic::Restore()
 void CTerrainGraphic::ReleaseResources()
 {
     SetCliffGraphic(nullptr);
-    // Waits for: CRoadGraphic
+    m_RoadGraphic = SmartPtr<CRoadGraphic>();
     ReleaseNeighbours();
     m_MapData = SmartPtr<CMapData>();
     std::vector<float>().swap(m_PreviousHeights);
@@ -580,7 +587,9 @@ void CTerrainGraphic::SetWaterTexture(CTextureWrapper* texture)
 
 int32_t CTerrainGraphic::RebuildRoads(int32_t /*flag*/)
 {
-    // Waits for: CRoadGraphic
+    if (m_RoadGraphic) {
+        m_RoadGraphic->GenerateRoads();
+    }
     return 0;
 }
 

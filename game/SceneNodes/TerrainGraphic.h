@@ -14,6 +14,7 @@
 class CFogOfWarMap;
 class CInputLayoutWrapper;
 class CMapData;
+class CRoadGraphic;
 class CSectorMapper;
 class CTerrainLODManager;
 class CTerrainNormalmap;
@@ -132,6 +133,8 @@ public:
     // Borrowed, null before the set-up.
     CTerrainLODManager* GetLODManager() const { return m_LODManager.Get(); }
     CFogOfWarMap* GetFogOfWarMap() const { return m_FogOfWarMap.Get(); }
+    // Borrowed; null before the set-up made one.
+    CRoadGraphic* GetRoadGraphic() const { return m_RoadGraphic.Get(); }
     const float* GetBoundsMin() const { return m_BoundsMin; }
     const float* GetBoundsMax() const { return m_BoundsMax; }
     int32_t IsSetUpDone() const { return m_SetUpDone; }
@@ -401,6 +404,7 @@ private:
     ITerrainGraphic* m_Neighbours[8] = {};  // one reference each
     CSceneNode* m_CliffGraphic = nullptr;   // one reference
     SmartPtr<CTerrainLODManager> m_LODManager;
+    SmartPtr<CRoadGraphic> m_RoadGraphic;
     SmartPtr<CFogOfWarMap> m_FogOfWarMap;
     IRenderContext* m_Scene = nullptr;      // borrowed
     // Guards the fog texture pair and its fade (the fields from

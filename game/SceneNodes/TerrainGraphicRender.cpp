@@ -24,6 +24,7 @@
 #include "game/OrvaneShell.h"
 #include "game/SceneNodes/CliffGraphic.h"
 #include "game/SceneNodes/FogOfWarMap.h"
+#include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainLODIndices.h"
 #include "game/SceneNodes/TerrainNormalmap.h"
@@ -400,7 +401,9 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
         cliffs->DrawCliffTopsClothDiffuse();
     }
     if (selector != 1 && selector != 4 && selector != 5 && fogState != 0) {
-        // Waits for: CRoadGraphic (DrawRoads with the scene, the selector and the fog state)
+        if (m_RoadGraphic) {
+            m_RoadGraphic->DrawRoads(m_Scene, selector, fogState);
+        }
     }
     return result;
 }

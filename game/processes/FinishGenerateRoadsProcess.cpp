@@ -27,7 +27,6 @@ void CFinishGenerateRoadsProcess::OnUpdate(uint32_t elapsedMs)
         Kill();
         return;
     }
-    // Waits for: CRoadGraphic
     if (SUCCEEDED(GetSectorGraphicsFactory().FinishGenerateRoads(m_Roads))) {
         Kill();
     }
