@@ -1,7 +1,8 @@
 #!/bin/bash
 # worldcheck draws the world map of a game on Graphics_Test (player 0 the
 # local human, seed 1) through the map graphic initialisation and the
-# world map's draw node. Eight pictures match their references by
+# world map's draw node, its ground without the water, which the
+# references predate. Eight pictures match their references by
 # pngcompare at its defaults: the oblique and the top view (the ground the
 # start's sight explored, the rest unexplored), the whole ground without
 # fog of war, the cloth map's land layer (the explored land white) and its
@@ -34,7 +35,7 @@ run() {
     local name=$1
     shift
     "$worldcheck" --install "$data" --user "$work/$name" --map Graphics_Test --players 2 --seed 1 --size $size \
-        --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
+        --hide water --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
 }
 
 # judge NAME PID: the run ended well, logged no ERROR line and saved its picture.
@@ -123,6 +124,8 @@ refuse "size 0x0" --size 0x0
 refuse "camera of five numbers" --camera 1,2,3,4,5
 refuse "pick outside the window" --size $size --pick 640,10
 refuse "unknown option" --fast
+refuse "unknown kind to hide" --hide lava
+refuse "camera height 0" --camera-height 0
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

@@ -89,6 +89,13 @@ bool PlaceWorldCheckCamera(const SWorldCheckOptions& options, int32_t width, int
         pose.eye[0] = pose.target[0];
         pose.eye[1] = pose.target[1] + preset.distance * std::sin(pitch);
         pose.eye[2] = pose.target[2] - preset.distance * std::cos(pitch);
+        // Raised or lowered along the view's slant, so the view keeps its
+        // direction and only the height (the water's zoom) changes.
+        if (options.cameraHeight > 0.0f && preset.distance * std::sin(pitch) > 0.0f) {
+            const float scale = (options.cameraHeight - pose.target[1]) / (preset.distance * std::sin(pitch));
+            pose.eye[1] = pose.target[1] + (pose.eye[1] - pose.target[1]) * scale;
+            pose.eye[2] = pose.target[2] + (pose.eye[2] - pose.target[2]) * scale;
+        }
     }
     pose.targetTileX = GetWorldCheckTile(pose.target[0], tileWidth);
     pose.targetTileY = GetWorldCheckTile(pose.target[2], tileDepth);

@@ -2,6 +2,7 @@
 
 #include "tools/common/ToolArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -76,6 +77,28 @@ int32_t FindWorldCheckName(const char* value, const std::vector<const char*>& na
         }
     }
     return -1;
+}
+
+// The comma-separated kinds of ground graphic to leave out; false for an
+// empty item or a kind not known.
+bool ParseWorldCheckHidden(const char* text, uint32_t& hidden)
+{
+    if (text == nullptr || text[0] == '\0') {
+        return false;
+    }
+    const std::string list = text;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        const int32_t kind = FindWorldCheckName(item.c_str(), {"water", "roads", "zoc", "cliffs", "chasms"});
+        if (kind < 0) {
+            return false;
+        }
+        hidden |= 1u << uint32_t(kind);
+        start = comma + 1;
+    }
+    return true;
 }
 
 EWorldCheckParse RefuseWorldCheckOption(const char* option, const char* value)
@@ -168,6 +191,12 @@ EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorl
         } else if (std::strcmp(option, "--pick") == 0) {
             good = ParseWorldCheckPair(value, ',', 0, WORLD_CHECK_MAX_SIDE, options.pickX, options.pickY);
             options.pick = true;
+        } else if (std::strcmp(option, "--hide") == 0) {
+            good = ParseWorldCheckHidden(value, options.hidden);
+        } else if (std::strcmp(option, "--camera-height") == 0) {
+            float height = 0.0f;
+            good = ParseWorldCheckFloats(value, ',', 1, &height) && height > 0.0f;
+            options.cameraHeight = height;
         } else if (std::strcmp(option, "--camera") == 0) {
             float numbers[6] = {};
             good = ParseWorldCheckFloats(value, ',', 6, numbers);
@@ -208,7 +237,8 @@ void PrintWorldCheckUsage()
 {
     std::fprintf(stderr,
                  "usage: worldcheck [--install DIR] [--user DIR] [--map NAME] [--players N] [--seed N] [--turns N]\n"
-                 "                  [--view top|oblique|low | --camera X,Y,Z,TX,TY,TZ] [--size WxH] [--png FILE]\n"
+                 "                  [--view top|oblique|low | --camera X,Y,Z,TX,TY,TZ] [--camera-height H] [--size WxH] [--png FILE]\n"
+                 "                  [--hide water,roads,zoc,cliffs,chasms]\n"
                  "                  [--frames N] [--pass 0|1|2|4|5|6] [--basic] [--nofog] [--explore start|all|none]\n"
                  "                  [--grid] [--shader-model 2|3] [--gfxthread] [--lose-device-at N]\n"
                  "                  [--pick X,Y] [--report]\n"
@@ -218,6 +248,8 @@ void PrintWorldCheckUsage()
                  "  --turns N            turns played after turn zero, as autoplay plays them (default 0)\n"
                  "  --view               the camera over the local player's start tile (default oblique)\n"
                  "  --camera             the eye and the point it looks at, in world units\n"
+                 "  --camera-height H    the view's eye at world height H over its target\n"
+                 "  --hide LIST          leave out water,roads,zoc,cliffs,chasms (comma-separated)\n"
                  "  --size WxH           the window's client area (default 1024x768)\n"
                  "  --png FILE           the last frame as a PNG; the log beside it\n"
                  "  --frames N           frames of 1/30 s after the warm-up (default 3)\n"

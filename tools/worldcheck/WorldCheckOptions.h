@@ -22,6 +22,16 @@ enum class EWorldCheckExplore
     NONE,
 };
 
+// The ground graphics --hide leaves out of the picture, as bits.
+enum EWorldCheckHide : uint32_t
+{
+    WORLD_CHECK_HIDE_WATER = 1u << 0,
+    WORLD_CHECK_HIDE_ROADS = 1u << 1,
+    WORLD_CHECK_HIDE_ZOC = 1u << 2,
+    WORLD_CHECK_HIDE_CLIFFS = 1u << 3,
+    WORLD_CHECK_HIDE_CHASMS = 1u << 4,
+};
+
 // What a worldcheck run is asked for.
 struct SWorldCheckOptions
 {
@@ -51,6 +61,8 @@ struct SWorldCheckOptions
     int32_t pickX = 0;           // window pixels
     int32_t pickY = 0;
     bool report = false;
+    uint32_t hidden = 0;         // EWorldCheckHide bits
+    float cameraHeight = 0.0f;   // above 0: the view's eye at this world height
 };
 
 // What ParseWorldCheckOptions found.

@@ -8,11 +8,13 @@
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Scene.h"
+#include "engine/SceneNode.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/WaterGraphic.h"
 #include "game/Shell/HeadlessGame.h"
@@ -107,6 +109,56 @@ int32_t GetWorldCheckViewMode(int32_t terrainPass)
     }
 }
 
+// The game's own sector graphics but for the kinds --hide leaves out,
+// which it makes none of, as the set-up's grids allow.
+class CWorldCheckHidingFactory : public ISectorGraphicsFactory
+{
+public:
+    // base is borrowed: the game's own factory lives for the program.
+    CWorldCheckHidingFactory(ISectorGraphicsFactory& base, uint32_t hidden) : m_Base(base), m_Hidden(hidden) {}
+
+    CSceneNode* CreateTerrainGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                     int32_t row, float waterLevel, float tileRateX, float tileRateZ,
+                                     int32_t flag) override
+    {
+        return m_Base.CreateTerrainGraphic(scene, mapData, mapper, column, row, waterLevel, tileRateX, tileRateZ,
+                                           flag);
+    }
+    CSceneNode* CreateWaterGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                   int32_t row, CSceneNode* terrain, float waterLevel) override
+    {
+        if ((m_Hidden & WORLD_CHECK_HIDE_WATER) != 0) {
+            return nullptr;
+        }
+        return m_Base.CreateWaterGraphic(scene, mapData, mapper, column, row, terrain, waterLevel);
+    }
+    CSceneNode* CreateCliffGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                   int32_t row, CSceneNode* terrain) override
+    {
+        return m_Base.CreateCliffGraphic(scene, mapData, mapper, column, row, terrain);
+    }
+    CSceneNode* CreateChasmEdgeGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
+                                       int32_t row, CSceneNode* terrain) override
+    {
+        return m_Base.CreateChasmEdgeGraphic(scene, mapData, mapper, column, row, terrain);
+    }
+    CSceneNode* CreateZOCGraphic(IScene* scene, int32_t column, int32_t row, const float lower[2],
+                                 const float upper[2], float height, CSceneNode* terrain) override
+    {
+        return m_Base.CreateZOCGraphic(scene, column, row, lower, upper, height, terrain);
+    }
+    void MarkTacticalTerrain(CSceneNode* terrain) override { m_Base.MarkTacticalTerrain(terrain); }
+    HRESULT FinishTerrainInit(CSceneNode* terrain, IScene* scene) override
+    {
+        return m_Base.FinishTerrainInit(terrain, scene);
+    }
+    HRESULT FinishGenerateRoads(ICoreUnknown* roads) override { return m_Base.FinishGenerateRoads(roads); }
+
+private:
+    ISectorGraphicsFactory& m_Base;
+    uint32_t m_Hidden;
+};
+
 class CWorldCheckRun
 {
 public:
@@ -121,6 +173,9 @@ private:
     bool ApplyGridPreference();
     int StartWorld();
     bool BuildMap();
+    // Takes the map's graphics of one grid (2 cliffs, 3 chasm edges) out of
+    // the scene.
+    void HideWorldCheckGraphics(int32_t grid);
     void SelectTerrainPass();
     bool WarmUp();
     bool DrawGameFrame(uint32_t frame);
@@ -138,6 +193,7 @@ private:
     bool m_DefinitionsLoaded = false;
     bool m_GameStarted = false;
     std::unique_ptr<CScene> m_Scene;
+    std::unique_ptr<CWorldCheckHidingFactory> m_HidingFactory;   // installed while the map lives
     CWorldCheckMap m_Map;
     SWorldCheckCameraPose m_Pose;
     bool m_TerrainsFinished = false;
@@ -237,6 +293,10 @@ int CWorldCheckRun::StartWorld()
 
 bool CWorldCheckRun::BuildMap()
 {
+    // The hidden kinds are never made, so nothing of them (the water's
+    // transparency map the terrain's cloth map reads) reaches the picture.
+    m_HidingFactory = std::make_unique<CWorldCheckHidingFactory>(GetSectorGraphicsFactory(), m_Options.hidden);
+    SetSectorGraphicsFactory(m_HidingFactory.get());
     m_Scene.reset(CreateScene());
     if (!m_Scene) {
         EchoDebugMessage("ERROR: worldcheck: the scene could not be made");
@@ -255,6 +315,20 @@ bool CWorldCheckRun::BuildMap()
                 double(m_Pose.eye[0]), double(m_Pose.eye[1]), double(m_Pose.eye[2]), double(m_Pose.target[0]),
                 double(m_Pose.target[1]), double(m_Pose.target[2]), m_Pose.targetTileX, m_Pose.targetTileY);
     return true;
+}
+
+void CWorldCheckRun::HideWorldCheckGraphics(int32_t grid)
+{
+    // Out of the scene, the graphic is neither updated nor drawn; the map
+    // still holds it and lets it go with the others.
+    for (int32_t column = 0; column < m_Map.GetColumns(); ++column) {
+        for (int32_t row = 0; row < m_Map.GetRows(); ++row) {
+            CSceneNode* node = m_Map.GetGraphic(grid, column, row);
+            if (node != nullptr && node->GetParent() != nullptr) {
+                node->GetParent()->RemoveChild(node);
+            }
+        }
+    }
 }
 
 void CWorldCheckRun::SelectTerrainPass()
@@ -474,6 +548,8 @@ void CWorldCheckRun::Shutdown()
     }
     m_Map.Release();
     m_Scene.reset();
+    SetSectorGraphicsFactory(nullptr);
+    m_HidingFactory.reset();
     if (m_Graphics.drawManager != nullptr) {
         CollectUnusedSceneNodes(1);
     }
