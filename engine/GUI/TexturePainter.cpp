@@ -23,7 +23,7 @@ namespace
 {
 // The tile update borrows the painter's states and lock: it holds the
 // painter until it has run, so a window closed meanwhile cannot free them
-// under it.
+// under it. It tells the painter once it is over, completed or dropped.
 class CPainterTilesUpdateTask : public CUpdateTextureTilesTask
 {
 public:
@@ -33,8 +33,25 @@ public:
     {
     }
 
+    ~CPainterTilesUpdateTask() override { TellPainterOver(); }
+
+    void OnComplete() override
+    {
+        CUpdateTextureTilesTask::OnComplete();
+        TellPainterOver();
+    }
+
 private:
+    void TellPainterOver()
+    {
+        if (!m_Told && m_Painter) {
+            m_Told = true;
+            m_Painter->FinishTileUpdate();
+        }
+    }
+
     SmartPtr<CTexturePainter> m_Painter;
+    bool m_Told = false;
 };
 
 float ByteToChannel(uint32_t value)
@@ -499,6 +516,9 @@ HRESULT CTexturePainter::UpdateNodeTextures(CMWinNode* node)
             task->SetClipRect(m_UseSubRect ? m_SubRect : nullptr);
             m_SubRectDirty = 0;
         }
+        // Counted before it is added: without the graphics thread it runs,
+        // and tells it is over, at once.
+        m_TileUpdatesPending.fetch_add(1);
         if (CDrawManager* drawManager = GetDrawManager()) {
             drawManager->AddTask(task);
         }
@@ -523,8 +543,11 @@ int CTexturePainter::NeedsUpdate()
     if (!HasAnyState()) {
         return 0;
     }
+    // A move, colour or clip handed to a tile update is not drawn until the
+    // update has run: a window texture drawn before it showed the tiles as
+    // they were, the last object's colours in a shared window.
     if (m_ColorDirty != 0 || m_AlphaDirty != 0 || m_Moved != 0 || m_SubRectDirty != 0 || m_TilesRequested != 0 ||
-        m_GeometryChanged != 0) {
+        m_GeometryChanged != 0 || m_TileUpdatesPending.load() != 0) {
         return 1;
     }
     SmartPtr<CTextureStateData> data;
@@ -541,6 +564,11 @@ int CTexturePainter::NeedsUpdate()
         return 1;
     }
     return 0;
+}
+
+void CTexturePainter::FinishTileUpdate()
+{
+    m_TileUpdatesPending.fetch_sub(1);
 }
 
 void CTexturePainter::Clear()

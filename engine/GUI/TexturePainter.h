@@ -5,6 +5,7 @@
 #include "engine/TextureStateData.h"
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -41,7 +42,8 @@ struct SLayoutRecord;
 // main thread hands it to the window's node. While the
 // graphics thread runs, geometry is never built on the main thread: it is
 // left to a CCreateTextureTilesTask, so the state data's tiles are written
-// on one thread only.
+// on one thread only. The count of tile updates still queued is an atomic:
+// raised on the main thread, lowered where the updates run.
 class CTexturePainter : public CCoreRefCount
 {
 public:
@@ -145,8 +147,12 @@ public:
     // dirty and asks again next frame.
     HRESULT UpdateNodeTextures(CMWinNode* node);
     // 1 while something is still to be done for the screen: a dirty flag,
-    // tiles awaited, a texture not loaded, or tiles not complete.
+    // tiles awaited, a tile update queued and not run yet, a texture not
+    // loaded, or tiles not complete.
     int NeedsUpdate();
+    // Called once by each tile update the painter queued, when it has run
+    // or was dropped. Any thread.
+    void FinishTileUpdate();
     // The states, buffers and dirty flags go.
     void Clear();
     // Clear, and every setting back to the start.
@@ -204,6 +210,7 @@ private:
     uint32_t m_TilesRequested = 0;                      // set while m_RequestedStates holds any
     std::set<uint32_t> m_RequestedStates;               // states whose tiles task is queued
     uint32_t m_GeometryChanged = 0;
+    std::atomic<uint32_t> m_TileUpdatesPending{0};      // queued tile updates not over yet
     int32_t m_MoveX = 0;
     int32_t m_MoveY = 0;
     float m_SubRect[4] = {};   // left u, right u, top v, bottom v

@@ -45,6 +45,7 @@ struct STextureProbe
     // The image of the window's node was there when drawn: its texture
     // loaded and its tiles built.
     bool imageReady = false;
+    float imageRed = -1.0f;   // of the image's first tile vertex
 };
 
 class CTextureProbeNode : public CMWinNode
@@ -75,6 +76,9 @@ public:
         const SMWinNodeState& image = GetDrawnState();
         m_Probe.imageReady = image.texture && image.texture->IsLoaded() && image.tileStrip &&
                              image.tileStrip->GetVertexCount() > 0;
+        if (m_Probe.imageReady && !image.tileStrip->GetStrip()->vertices.empty()) {
+            m_Probe.imageRed = image.tileStrip->GetStrip()->vertices[0].r;
+        }
         return CMWinNode::Render(context);
     }
 
@@ -540,6 +544,43 @@ TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadTheWindowIsDrawnWithItsIm
     }
     drawManager.StopGraphicsThread();
     RecordGraphicsThread();
+}
+
+// A shared window filled with the next object's data is recoloured by a
+// tile update the graphics thread runs later: the window is drawn once that
+// has run, in the new colour, not in the last object's.
+TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadARecolouredWindowIsDrawnInItsNewColour)
+{
+    STextureProbe cardProbe;
+    auto* card = new CImageProbeWindow(&anchor, cardProbe, false);
+    card->SetName("Card");
+    card->SetPosition(10, 10);
+    card->SetSize(48, 20);
+    card->MakeImage();
+    SmartPtr<CTextureWrapper> blank = MakeTexture();
+    SmartPtr<IGFXTexture> object;
+    object.Attach(blank->GetTexture());
+    SmartPtr<CTextureWrapper> image;
+    image.Attach(card->GetPainter()->GetStateTexture(1));
+    ASSERT_TRUE(image);
+    image->SetTexture(object.Get());
+    image->SetImageSize(64, 64);
+    drawManager.RunTaskPass();
+    card->GetPainter()->SetTint(0xFF00FF00u, false);
+
+    RecordGraphicsThread();
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    SmartPtr<CRenderMWinTextureTask> task(new CRenderMWinTextureTask(card, nullptr, 1));
+    drawManager.AddTask(task.Get());
+    for (int frame = 0; frame < 20 && !task->IsCompleted(); ++frame) {
+        ASSERT_TRUE(RunThreadedFrame());
+    }
+    drawManager.StopGraphicsThread();
+    RecordGraphicsThread();
+    EXPECT_TRUE(task->HasRendered());
+    EXPECT_TRUE(cardProbe.imageReady);
+    EXPECT_FLOAT_EQ(cardProbe.imageRed, 0.0f);
+    delete card;
 }
 
 TEST_F(RenderMWinTextureTaskTest, WithTheGraphicsThreadTheWindowIsOnlyTouchedOnTheMainThread)
