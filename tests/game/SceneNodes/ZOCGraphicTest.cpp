@@ -1,11 +1,22 @@
 #include "game/SceneNodes/ZOCGraphic.h"
 
+#include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/IGFXEffect.h"
+#include "engine/ResourceManager.h"
+#include "engine/Scene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "engine/SectorMapper.h"
 #include "engine/TerritoryGrid.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/Map/MapData.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/ZOCUpdateZOCGeometryTask.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/World/World.h"
+#include "platform/gfx/NullGfxDevice.h"
+#include "tests/TestPaths.h"
 #include "tests/game/Map/MapTestGrid.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
@@ -13,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace
@@ -320,5 +333,78 @@ TEST_F(ZOCGraphicTest, UpdateQueuesOneRebuildPerFlaggedSector)
     EXPECT_EQ(world->IsZOCChangedEverywhere(), 0);
     sectors.clear();
     DestroyWorldObject();
+}
+TEST_F(ZOCGraphicTest, DrawsInTheGroundAndClothMapPassesOnly)
+{
+    // The install's effects and textures, a one-sector terrain in sight.
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(GetTestDataDir());
+    SetResourceBaseDirectory(nullptr);
+    AddResourceFilePath("Gfx", "*.fxo");
+    AddResourceFilePath("Gfx", "*.png");
+    InitializeSceneNodeRegistry();
+    CreateWorldObject();
+    std::unique_ptr<IScene> scene(CreateScene());
+    CSectorMapper mapper;
+    mapper.Initialize(100, 100, 16, 16, 1, 1);
+    mapper.GetVisibilityGrid()->SetRevealAll(true);
+    SmartPtr<CMapData> map(new CMapData());
+    map->Initialize(16, 16, 5, 5, 100.0f, 100.0f, 16, 16, 1600.0f, 1600.0f);
+    SmartPtr<CTerrainGraphic> terrain;
+    terrain.Attach(CreateTerrainGraphic(scene.get(), map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0));
+    ASSERT_NE(terrain.Get(), nullptr);
+
+    const float lower[2] = {0.0f, 0.0f};
+    const float upper[2] = {1600.0f, 1600.0f};
+    // Without a terrain graphic there is nothing to draw with.
+    SmartPtr<CZOCGraphic> bare;
+    bare.Attach(CreateZOCGraphic(scene.get(), 0, 0, lower, upper, 0.0f, nullptr));
+    ASSERT_NE(bare.Get(), nullptr);
+    EXPECT_EQ(bare->Render(scene.get()), E_FAIL);
+
+    SmartPtr<CZOCGraphic> zoc;
+    zoc.Attach(CreateZOCGraphic(scene.get(), 0, 0, lower, upper, 0.0f, terrain.Get()));
+    ASSERT_NE(zoc.Get(), nullptr);
+    zoc->Update(0.0f);
+    zoc->RebuildGeometry(OnePlayerWith({MakeSquareBorder(400.0f, 400.0f, 400.0f, 25.0f)}));
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    device->BeginScene();
+    auto drawsOfRender = [&](HRESULT expected) {
+        device->ResetCallRecords();
+        EXPECT_EQ(zoc->Render(scene.get()), expected);
+        return device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count;
+    };
+    // One player: its line and its haze.
+    EXPECT_EQ(drawsOfRender(S_OK), 2u);
+    // Normals, depth and outline layers draw no borders.
+    SelectTerrainRenderPass4(1);
+    EXPECT_EQ(drawsOfRender(0), 0u);
+    SelectTerrainRenderPass4(0);
+    // The cloth map lies at the water level: the borders one unit above it.
+    SelectTerrainRenderPass2(1);
+    EXPECT_EQ(drawsOfRender(S_OK), 2u);
+    SelectTerrainRenderPass2(0);
+    device->EndScene();
+    CResourceManagerRef resources;
+    SmartPtr<CEffectWrapper> effect;
+    effect.Attach(resources.Get()->GetEffect("gfx/fx/fxo/ZOC_shaders.fxo", false, false));
+    ASSERT_TRUE(effect);
+    SmartPtr<IGFXEffect> effectObject;
+    effectObject.Attach(effect->GetEffectObject());
+    ASSERT_TRUE(effectObject);
+    SmartPtr<IGFXEffectParameter> level;
+    level.Attach(effectObject->GetParameterByName("fWaterLevel"));
+    ASSERT_TRUE(level);
+    float value = 0.0f;
+    level->GetFloat(&value);
+    EXPECT_FLOAT_EQ(value, GetTerrainWaterLevel() + 1.0f);
+
+    zoc = SmartPtr<CZOCGraphic>();
+    bare = SmartPtr<CZOCGraphic>();
+    terrain = SmartPtr<CTerrainGraphic>();
+    ShutdownSceneNodeRegistry();
+    map = SmartPtr<CMapData>();
+    DestroyWorldObject();
+    std::filesystem::current_path(previousFolder);
 }
 } // namespace
