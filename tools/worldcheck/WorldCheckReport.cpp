@@ -7,6 +7,7 @@
 #include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
+#include "game/SceneNodes/WaterGraphic.h"
 #include "tools/worldcheck/WorldCheckMap.h"
 
 #include <cstdio>
@@ -85,6 +86,14 @@ void PrintWorldCheckReport(const CWorldCheckMap& map)
                 continue;
             }
             PrintWorldCheckSector(*terrain, column, row);
+            if (const auto* water = dynamic_cast<const CWaterGraphic*>(map.GetGraphic(1, column, row))) {
+                const char* technique = water->GetLastTechniqueName();
+                std::printf("sector %d-%d water: has water %d, on map edge %d, transparency map %d, technique %s, "
+                            "shoreline chains %zu, vertices %d, triangles %d\n",
+                            column, row, water->HasWater(), water->IsOnMapEdge(), water->HasTransparencyMap(),
+                            technique[0] != '\0' ? technique : "none", water->GetShoreChains().size(),
+                            water->GetShoreVertexCount(), water->GetShoreTriangleCount());
+            }
         }
     }
     SWorldCheckRegistryCounts counts;
