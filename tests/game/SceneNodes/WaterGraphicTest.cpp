@@ -12,6 +12,7 @@
 #include "game/Map/MapDataRecords.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/Shell/AlwaysRefresh.h"
 #include "game/World/World.h"
 #include "tests/game/Map/MapTestTerrain.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
@@ -429,6 +430,29 @@ TEST_F(WaterGraphicTest, StraightCoastRunsUAtFiveThousandthsPerUnit)
     EXPECT_FLOAT_EQ(innerRow.front().fade, 0.0f);
     EXPECT_FLOAT_EQ(innerRow[1].fade, 1.0f);
     EXPECT_FLOAT_EQ(innerRow.back().fade, 0.0f);
+}
+
+TEST_F(WaterGraphicTest, TilesChangedRebuildFromTheWatersOwnMarkOnly)
+{
+    MakeMap(3, 3, 100.0f);
+    FillCategory(0);
+    Make(1, 1);
+    SetAlwaysRefreshFlag(0);
+    terrain->Update(0.0f);
+    ASSERT_EQ(water->HasWater(), 0);
+    // The ground sinks under the water: only the water's mark tells it.
+    SetHeights(0.0f);
+    map->MarkSectionChanged(24, 24, 0, 1, 0, 0);
+    map->ClearTerrainSectionChanged(1, 1);
+    water->Update(0.0f);
+    EXPECT_EQ(water->HasWater(), 1);
+    EXPECT_EQ(map->IsWaterSectionChanged(1, 1), 0);
+    // The ground's mark is the ground's: the water leaves it set.
+    map->MarkSectionChanged(24, 24, 0, 0, 0, 0);
+    const int32_t groundMark = map->IsTerrainSectionChanged(1, 1);
+    water->Update(0.0f);
+    EXPECT_EQ(map->IsTerrainSectionChanged(1, 1), groundMark);
+    SetAlwaysRefreshFlag(1);
 }
 
 TEST_F(WaterGraphicTest, FactoryRefusesMissingParameters)
