@@ -154,7 +154,7 @@ HRESULT CRoadGraphic::Initialize(IRenderContext* scene)
     }
     if (!m_InputLayout) {
         m_InputLayout.Attach(
-            resources->GetInputLayout("TerrainElementVertexInputLayout", ROAD_INPUT_ELEMENTS, -1, true, false));
+            resources->GetInputLayout("TerrainElementVertexInputLayout", ROAD_INPUT_ELEMENTS, -1, true, true));
     }
     LoadPieceModels();
     LoadEffectAndTextures();
@@ -227,7 +227,7 @@ void CRoadGraphic::LoadEffectAndTextures()
         CRoadLevelDef* def = FindRoadLevelDef(level);
         if (def != nullptr) {
             if (!def->GetTexture().empty()) {
-                texture.Attach(resources->GetTexture(def->GetTexture().c_str(), true, false, true, -1));
+                texture.Attach(resources->GetTexture(def->GetTexture().c_str(), true, true, true, -1));
                 if (!texture) {
                     EchoDebugMessage("WARNING: CRoadGraphic: road level %u texture '%s' not found, drawn white",
                                      unsigned(level), def->GetTexture().c_str());
@@ -242,6 +242,7 @@ void CRoadGraphic::LoadEffectAndTextures()
 HRESULT CRoadGraphic::GenerateRoads()
 {
     SRoadSharedPieces& shared = RoadSharedPieces();
+    m_PiecesLaid = false;
     LoadPieceModels();
     SmartPtr<CExtractRoadMeshDataTask> extraction;
     if (shared.modelsLoaded && !shared.meshesExtracted && !shared.extractionQueued) {
@@ -301,6 +302,7 @@ HRESULT CRoadGraphic::UpdateRoadPieces()
         list.clear();
     }
     m_PlacementCount = 0;
+    m_PiecesLaid = true;
     if (!m_MapData) {
         return S_OK;
     }

@@ -153,6 +153,8 @@ public:
 
     const PieceLists& GetPieceLists() const { return m_PieceLists; }
     int32_t GetPlacementCount() const { return m_PlacementCount; }
+    // Whether an UpdateRoadPieces has laid the pieces since the last GenerateRoads.
+    bool ArePiecesLaid() const { return m_PiecesLaid; }
     const std::vector<SRoadLevelGeometry>& GetLevelGeometry() const { return m_LevelGeometry; }
     size_t GetLevelTextureCount() const { return m_LevelTextures.size(); }
 
@@ -205,6 +207,7 @@ private:
     uint32_t m_InstanceNumber = 0;
     SmartPtr<CInputLayoutWrapper> m_InputLayout;
     int32_t m_PlacementCount = 0;
+    bool m_PiecesLaid = false;
     PieceLists m_PieceLists;
     SmartPtr<CEffectWrapper> m_Effect;
     // Looked up again only when the effect object changes (a reload).

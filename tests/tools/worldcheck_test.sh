@@ -1,8 +1,8 @@
 #!/bin/bash
 # worldcheck draws the world map of a game on Graphics_Test (player 0 the
 # local human, seed 1) through the map graphic initialisation and the
-# world map's draw node, its ground without the water, which the
-# references predate. Eight pictures match their references by
+# world map's draw node, its ground without the water and the roads,
+# which the references predate. Eight pictures match their references by
 # pngcompare at its defaults: the oblique and the top view (the ground the
 # start's sight explored, the rest unexplored), the whole ground without
 # fog of war, the cloth map's land layer (the explored land white) and its
@@ -35,7 +35,7 @@ run() {
     local name=$1
     shift
     "$worldcheck" --install "$data" --user "$work/$name" --map Graphics_Test --players 2 --seed 1 --size $size \
-        --hide water --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
+        --hide water,roads --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
 }
 
 # judge NAME PID: the run ended well, logged no ERROR line and saved its picture.

@@ -8,7 +8,9 @@
 #include "game/Map/MapData.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/SectorGraphicsFactory.h"
+#include "game/SceneNodes/TerrainGraphic.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
 #include "game/processes/MapGraphicInitData.h"
@@ -84,7 +86,13 @@ bool CWorldCheckMap::FinishTerrains(IScene* scene)
             if (terrain == nullptr || finished != 0) {
                 continue;
             }
-            if (SUCCEEDED(factory.FinishTerrainInit(terrain, scene))) {
+            // The road pieces wait for the meshes the graphics thread extracts;
+            // the game's process lays them, here the frame loop does.
+            const bool terrainDone = SUCCEEDED(factory.FinishTerrainInit(terrain, scene));
+            CRoadGraphic* roads = static_cast<CTerrainGraphic*>(terrain)->GetRoadGraphic();
+            const bool roadsLaid =
+                roads == nullptr || roads->ArePiecesLaid() || SUCCEEDED(factory.FinishGenerateRoads(roads));
+            if (terrainDone && roadsLaid) {
                 finished = 1;
             } else {
                 all = false;
