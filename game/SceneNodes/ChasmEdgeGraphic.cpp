@@ -44,6 +44,8 @@
 namespace
 {
 std::atomic<uint32_t> g_ChasmEdgeInstanceCounter{0};
+// The graphics alive: the last one to go lets go of the shared effect handles.
+std::atomic<int32_t> g_ChasmEdgeLiveGraphics{0};
 std::atomic<int32_t> g_ChasmEdgePieceFilesRequested{0};
 constexpr int32_t CHASM_EDGE_CATEGORY = 9;
 // Rim pieces stand this high over the sector's origin, in world units.
@@ -225,6 +227,7 @@ int32_t GetChasmPieceKind(const STerrainPieceChoice& choice, int32_t variant, in
 
 CChasmEdgeGraphic::CChasmEdgeGraphic() : m_InstanceNumber(g_ChasmEdgeInstanceCounter.fetch_add(1))
 {
+    g_ChasmEdgeLiveGraphics.fetch_add(1);
     SetName("ChasmEdge");
     m_Basic = IsBasicMode() ? 1 : 0;
     m_PieceKindCount = m_Basic != 0 ? 5 : 8;
@@ -236,7 +239,12 @@ CChasmEdgeGraphic::CChasmEdgeGraphic() : m_InstanceNumber(g_ChasmEdgeInstanceCou
     SetDeferredRender(true);
 }
 
-CChasmEdgeGraphic::~CChasmEdgeGraphic() = default;
+CChasmEdgeGraphic::~CChasmEdgeGraphic()
+{
+    if (g_ChasmEdgeLiveGraphics.fetch_sub(1) == 1) {
+        ReleaseEffectHandles();
+    }
+}
 
 bool CChasmEdgeGraphic::QueryInterface(uint32_t interfaceId, void** out)
 {

@@ -36,6 +36,8 @@
 namespace
 {
 std::atomic<uint32_t> g_CliffInstanceCounter{0};
+// The graphics alive: the last one to go lets go of the shared effect handles.
+std::atomic<int32_t> g_CliffLiveGraphics{0};
 std::atomic<int32_t> g_CliffPieceFilesRequested{0};
 constexpr int32_t CLIFF_OPTION_DRAW_GRID = 1;
 
@@ -165,6 +167,7 @@ void BindCliffTexture(int32_t parameter, CTextureWrapper* texture)
 
 CCliffGraphic::CCliffGraphic() : m_InstanceNumber(g_CliffInstanceCounter.fetch_add(1))
 {
+    g_CliffLiveGraphics.fetch_add(1);
     SetName("Cliff");
     m_Basic = IsBasicMode() ? 1 : 0;
     m_PieceKindCount = m_Basic != 0 ? 6 : 24;
@@ -197,6 +200,9 @@ CCliffGraphic::~CCliffGraphic()
     m_PieceFiles.clear();
     ReleaseTopBuffers();
     m_Terrain.Reset();
+    if (g_CliffLiveGraphics.fetch_sub(1) == 1) {
+        ReleaseEffectHandles();
+    }
 }
 
 bool CCliffGraphic::QueryInterface(uint32_t interfaceId, void** out)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 
 namespace
 {
@@ -20,12 +21,27 @@ using platform::anim::CAnimMeshSection;
 using platform::anim::CAnimVertexBuffer;
 using platform::anim::SAnimVertexDeclaration;
 
+// The material ID of a piece section by its material's name. A process that
+// has not registered the material channels (a tool without the shell) still
+// knows the standard names, so its cliff sections are found.
 int32_t GetHKBPieceSectionMaterialId(IMeshSection& section, const CAnimMeshSection& kit)
 {
-    if (const CMeshMaterial* material = section.GetMaterial()) {
-        return material->GetMaterialID();
+    if (kit.material != nullptr) {
+        if (GetMaxMaterialID() > 0) {
+            return GetMaterialID(kit.material->name.c_str());
+        }
+        static const char* const standard[] = {"FACTION", "SKIN", "HAIR", "CLOTHING1", "CLOTHING2", "METAL",
+                                               "PRIMARY", "SECONDARY", "ROOF", "TERRAINBLEND", "TERRAINONLY",
+                                               "TRANS", "SCROLLTRANSMASK", "EYES", "CREST", "WATER", "CLIFFTOP",
+                                               "CLIFFSIDE"};
+        for (int32_t id = 0; id < int32_t(sizeof(standard) / sizeof(standard[0])); ++id) {
+            if (strcasecmp(kit.material->name.c_str(), standard[id]) == 0) {
+                return id;
+            }
+        }
     }
-    return kit.material != nullptr ? GetMaterialID(kit.material->name.c_str()) : -1;
+    const CMeshMaterial* material = section.GetMaterial();
+    return material != nullptr ? material->GetMaterialID() : -1;
 }
 
 // The section's index i, or -1 past its index list.

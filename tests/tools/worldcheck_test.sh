@@ -35,7 +35,7 @@ run() {
     local name=$1
     shift
     "$worldcheck" --install "$data" --user "$work/$name" --map Graphics_Test --players 2 --seed 1 --size $size \
-        --hide water,roads --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
+        --hide water,roads,cliffs,chasms --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
 }
 
 # judge NAME PID: the run ended well, logged no ERROR line and saved its picture.

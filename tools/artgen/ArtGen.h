@@ -57,6 +57,8 @@ int RunArtGenCrests(const SArtGenFolders& folders);
 // the road level definitions of the data folder name ("terrain/roads/NAME.png")
 // (artgen pieces --out data/Gfx).
 int RunArtGenPieces(const SArtGenFolders& folders);
+// The cliff and chasm-edge piece models of artgen pieces; false when one was not written.
+bool WriteCliffAndChasmPieces(const SArtGenFolders& folders);
 
 // anim: the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx).
 int RunArtGenAnim(const SArtGenFolders& folders);

@@ -364,6 +364,7 @@ bool WriteRoadTexture(const SArtGenFolders& folders, const std::string& name)
 int RunArtGenPieces(const SArtGenFolders& folders)
 {
     bool ok = WriteRoadPieces(folders);
+    ok = WriteCliffAndChasmPieces(folders) && ok;
     std::set<std::string> roadTextures;
     if (!ReadRoadTextureNames(folders.sources, roadTextures)) {
         return 1;

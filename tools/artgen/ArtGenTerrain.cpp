@@ -443,6 +443,65 @@ bool MakeWaterArt(const SArtGenFolders& folders)
     ok = MakeSkyReflectionArt(folders) && ok;
     return MakeShoreWavesArt(folders) && ok;
 }
+// The cliff graphic's twelve transition masks, each a ramp from the named
+// first side (white: the neighbour's cliff) to the second (black: the
+// tile's own), and the rock textures the environments name for their
+// cliffs and chasm rims.
+bool MakeCliffArt(const SArtGenFolders& folders)
+{
+    struct SCliffMask
+    {
+        const char* name;
+        float fromU;   // the side the ramp starts at, as a direction on the texture
+        float fromV;
+    };
+    const SCliffMask masks[] = {
+        {"EastWest", 1.0f, 0.0f},   {"SouthNorth", 0.0f, 1.0f},  {"WestEast", -1.0f, 0.0f},
+        {"NorthSouth", 0.0f, -1.0f}, {"EastSouth", 1.0f, 1.0f},  {"SouthWest", -1.0f, 1.0f},
+        {"WestNorth", -1.0f, -1.0f}, {"NorthEast", 1.0f, -1.0f}, {"SouthEast", 1.0f, 1.0f},
+        {"WestSouth", -1.0f, 1.0f},  {"NorthWest", -1.0f, -1.0f}, {"EastNorth", 1.0f, -1.0f},
+    };
+    bool ok = true;
+    const float side = float(TERRAIN_ART_SIDE);
+    for (const SCliffMask& mask : masks) {
+        STextureSource source = MakeArtSource(std::string("terrain/cliff_transition_") + mask.name + ".png",
+                                              "X8R8G8B8");
+        source.layers.push_back(SArtLayer{});
+        ArtFaces faces = PaintTexture(source);
+        SArtLevel& level = faces[0][0];
+        const float length = std::sqrt(mask.fromU * mask.fromU + mask.fromV * mask.fromV);
+        for (uint32_t y = 0; y < TERRAIN_ART_SIDE; ++y) {
+            for (uint32_t x = 0; x < TERRAIN_ART_SIDE; ++x) {
+                const float u = 2.0f * (float(x) + 0.5f) / side - 1.0f;
+                const float v = 2.0f * (float(y) + 0.5f) / side - 1.0f;
+                const float along = (u * mask.fromU + v * mask.fromV) / length;
+                const float weight = std::clamp(0.5f + 0.5f * along, 0.0f, 1.0f);
+                const uint32_t grey = uint32_t(std::lround(weight * 255.0f));
+                level.texels[size_t(y) * TERRAIN_ART_SIDE + x] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+            }
+        }
+        ok = WriteTerrainArt(folders, source.output, level, "X8R8G8B8") && ok;
+    }
+    struct SCliffRock
+    {
+        const char* name;
+        uint32_t low;
+        uint32_t high;
+    };
+    const SCliffRock rocks[] = {
+        {"cliff_barren", 0xFF6E5E4Cu, 0xFFA89276u},    {"cliff_dead", 0xFF4C4650u, 0xFF7C7480u},
+        {"cliff_green", 0xFF5A6448u, 0xFF8E9A70u},     {"chasmedge_barren", 0xFF4A3E32u, 0xFF7A6A56u},
+        {"chasmedge_dead", 0xFF34303Au, 0xFF5C5662u},  {"chasmedge_green", 0xFF3E4834u, 0xFF68744Eu},
+    };
+    for (const SCliffRock& rock : rocks) {
+        STextureSource source = MakeArtSource(std::string("terrain/cliffs/") + rock.name + ".png", "X8R8G8B8");
+        const uint32_t seed = HashArtName(rock.name);
+        source.layers.push_back(MakeArtNoise(seed, 16, rock.low, rock.high, 256));
+        source.layers.push_back(MakeArtNoise(seed + 1, 4, rock.low, rock.high, 96));
+        ok = PaintAndWriteTerrainArt(folders, source) && ok;
+    }
+    return ok;
+}
 } // namespace
 
 int RunArtGenTerrain(const SArtGenFolders& folders)
@@ -459,6 +518,7 @@ int RunArtGenTerrain(const SArtGenFolders& folders)
     bool ok = MakeFixedArt(folders);
     ok = MakeWaterArt(folders) && ok;
     ok = MakeZocArt(folders) && ok;
+    ok = MakeCliffArt(folders) && ok;
     for (const std::string& name : names) {
         ok = MakeGroundArt(folders, name) && ok;
     }

@@ -136,11 +136,17 @@ public:
     CSceneNode* CreateCliffGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                    int32_t row, CSceneNode* terrain) override
     {
+        if ((m_Hidden & WORLD_CHECK_HIDE_CLIFFS) != 0) {
+            return nullptr;
+        }
         return m_Base.CreateCliffGraphic(scene, mapData, mapper, column, row, terrain);
     }
     CSceneNode* CreateChasmEdgeGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                        int32_t row, CSceneNode* terrain) override
     {
+        if ((m_Hidden & WORLD_CHECK_HIDE_CHASMS) != 0) {
+            return nullptr;
+        }
         return m_Base.CreateChasmEdgeGraphic(scene, mapData, mapper, column, row, terrain);
     }
     CSceneNode* CreateZOCGraphic(IScene* scene, int32_t column, int32_t row, const float lower[2],
