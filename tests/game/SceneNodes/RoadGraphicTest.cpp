@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "game/Defs/RoadLevelDef.h"
 #include "game/Map/MapData.h"
+#include "game/SceneNodes/RoadUpdateRoadGeometryTask.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
@@ -288,5 +289,16 @@ TEST_F(RoadGeometryTest, ASectorWithoutRoadsQueuesNothingAndDrawsNothing)
     EXPECT_EQ(roads->UpdateRoadPieces(), S_OK);
     EXPECT_EQ(roads->GetPlacementCount(), 0);
     EXPECT_EQ(drawManager.GetTasksAdded(), tasks);
+}
+TEST_F(RoadGeometryTest, TheGeometryTaskBuildsFromTheListsItWasQueuedWith)
+{
+    MakeRoads({});
+    UseRoundCentreMesh(4);
+    SmartPtr<CRoadUpdateRoadGeometryTask> task(new CRoadUpdateRoadGeometryTask(roads.Get(), RoundCentres(3, 1)));
+    // A rebuild on the game thread meanwhile empties the graphic's own lists.
+    EXPECT_EQ(roads->UpdateRoadPieces(), S_OK);
+    EXPECT_EQ(roads->GetPlacementCount(), 0);
+    EXPECT_TRUE(task->PerformTask());
+    EXPECT_EQ(roads->GetLevelGeometry()[1].vertexCount, 12u);
 }
 } // namespace
