@@ -801,10 +801,17 @@ HRESULT CWaterGraphic::Update(float seconds)
             m_WaveAlphas[k] = (std::cos(2.0f * (phase - WATER_PI)) + 1.0f) * 0.5f;
         }
     }
-    if (m_TransparencyMap && m_TransparencyHandedOn == 0 && m_Terrain) {
-        m_TransparencyMap->AddRef();
-        m_Terrain->SetWaterTexture(m_TransparencyMap.Get());
-        m_TransparencyHandedOn = 1;
+    SmartPtr<CTextureWrapper> handOn;
+    {
+        std::lock_guard<std::mutex> hold(m_SharedLock);
+        if (m_TransparencyMap && m_TransparencyHandedOn == 0 && m_Terrain) {
+            handOn = m_TransparencyMap;
+            m_TransparencyHandedOn = 1;
+        }
+    }
+    if (handOn) {
+        handOn->AddRef();
+        m_Terrain->SetWaterTexture(handOn.Get());
     }
     const bool always = GetAlwaysRefreshFlag() != 0;
     m_FogPollTimer += seconds;
@@ -891,8 +898,11 @@ int32_t CWaterGraphic::GenerateTransparencyMap()
     if (minimum > WaterShared().waterLevel) {
         m_HasWater = 0;
         m_HasTransparencyMap = 0;
-        m_TransparencyMap = SmartPtr<CTextureWrapper>();
-        m_TransparencyHandedOn = 0;
+        {
+            std::lock_guard<std::mutex> hold(m_SharedLock);
+            m_TransparencyMap = SmartPtr<CTextureWrapper>();
+            m_TransparencyHandedOn = 0;
+        }
         if (m_Terrain) {
             m_Terrain->SetWaterTexture(nullptr);
         }
@@ -979,6 +989,7 @@ HRESULT CWaterGraphic::GenerateTransparencyMapTexture(const float* /*heights*/, 
     if (CDrawManager* drawManager = GetDrawManager()) {
         drawManager->FilterTexture(texture.Get(), WATER_MAP_FILTER_SOURCE, WATER_MAP_FILTER);
     }
+    std::lock_guard<std::mutex> hold(m_SharedLock);
     m_TransparencyMap = texture;
     m_TransparencyHandedOn = 0;
     return hr;
@@ -1207,9 +1218,12 @@ void CWaterGraphic::BuildShoreline()
         }
     }
     m_ShoreChains = chains;
-    m_ShoreVertexCount = 0;
-    m_ShoreTriangleCount = 0;
-    m_ShoreIndexCount = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_SharedLock);
+        m_ShoreVertexCount = 0;
+        m_ShoreTriangleCount = 0;
+        m_ShoreIndexCount = 0;
+    }
     if (vertices.empty()) {
         return;
     }
@@ -1230,11 +1244,13 @@ void CWaterGraphic::BuildShoreline()
     AppendUniqueSuffix(ibName);
     const uint32_t vertexBytes = uint32_t(vertices.size()) * WATER_SHORE_STRIDE;
     const uint32_t indexBytes = uint32_t(indices.size()) * 2;
-    m_ShoreVertexBuffer.Attach(
+    SmartPtr<CVertexBufferWrapper> vertexBuffer;
+    vertexBuffer.Attach(
         resources.Get()->GetVertexBuffer(vbName.c_str(), vertexBytes, GFXBUFFERACCESS_STATIC, 0, true, true));
-    m_ShoreIndexBuffer.Attach(
+    SmartPtr<CIndexBufferWrapper> indexBuffer;
+    indexBuffer.Attach(
         resources.Get()->GetIndexBuffer(ibName.c_str(), indexBytes, false, GFXBUFFERACCESS_STATIC, 0, true, true));
-    if (!m_ShoreVertexBuffer || !m_ShoreIndexBuffer) {
+    if (!vertexBuffer || !indexBuffer) {
         return;
     }
     std::vector<float> packed;
@@ -1244,15 +1260,18 @@ void CWaterGraphic::BuildShoreline()
                                      vertex.fade});
     }
     SmartPtr<CUpdateVertexBufferTask> vertexUpload(new (std::nothrow) CUpdateVertexBufferTask(
-        packed.data(), vertexBytes, nullptr, uint32_t(vertices.size()), m_ShoreVertexBuffer.Get(), 0, 0));
+        packed.data(), vertexBytes, nullptr, uint32_t(vertices.size()), vertexBuffer.Get(), 0, 0));
     SmartPtr<CUpdateIndexBufferTask> indexUpload(new (std::nothrow) CUpdateIndexBufferTask(
-        indices.data(), indexBytes, nullptr, uint32_t(indices.size()), m_ShoreIndexBuffer.Get(), 0, 0));
+        indices.data(), indexBytes, nullptr, uint32_t(indices.size()), indexBuffer.Get(), 0, 0));
     if (vertexUpload) {
         drawManager->AddTask(vertexUpload.Get());
     }
     if (indexUpload) {
         drawManager->AddTask(indexUpload.Get());
     }
+    std::lock_guard<std::mutex> hold(m_SharedLock);
+    m_ShoreVertexBuffer = vertexBuffer;
+    m_ShoreIndexBuffer = indexBuffer;
     m_ShoreVertexCount = int32_t(vertices.size());
     m_ShoreTriangleCount = triangles;
     m_ShoreIndexCount = int32_t(indices.size());
@@ -1367,9 +1386,22 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
         SetWaterFloats(WP_FOW_SCALE, m_FogTextureScale, 2);
     }
     SetWaterFloat(WP_TRANSPARENCY, 1.0f);
-    const bool withMap = m_HasTransparencyMap != 0 && m_TransparencyMap;
+    SmartPtr<CTextureWrapper> transparencyMap;
+    SmartPtr<CVertexBufferWrapper> shoreVertices;
+    SmartPtr<CIndexBufferWrapper> shoreIndices;
+    int32_t shoreVertexCount = 0;
+    int32_t shoreTriangleCount = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_SharedLock);
+        transparencyMap = m_TransparencyMap;
+        shoreVertices = m_ShoreVertexBuffer;
+        shoreIndices = m_ShoreIndexBuffer;
+        shoreVertexCount = m_ShoreVertexCount;
+        shoreTriangleCount = m_ShoreTriangleCount;
+    }
+    const bool withMap = m_HasTransparencyMap != 0 && transparencyMap;
     if (withMap) {
-        BindWaterTexture(WP_TRANSPARENCY_MAP, m_TransparencyMap.Get());
+        BindWaterTexture(WP_TRANSPARENCY_MAP, transparencyMap.Get());
         SetWaterFloat(WP_SHORE_TRANS, shared.shoreLevel);
     }
     CRenderStateManager* states = GetRenderStateManager();
@@ -1421,14 +1453,14 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
             drawTechnique(shared.techniques[choice].Get(), [&]() { return renderer->Draw(4, 0); });
         }
     }
-    if (renderer && m_ShoreVertexCount > 0 && m_ShoreLayout && m_ShoreLayout->IsLoaded() && m_ShoreVertexBuffer &&
-        m_ShoreVertexBuffer->IsLoaded() && m_ShoreIndexBuffer && m_ShoreIndexBuffer->IsLoaded()) {
+    if (renderer && shoreVertexCount > 0 && m_ShoreLayout && m_ShoreLayout->IsLoaded() && shoreVertices &&
+        shoreVertices->IsLoaded() && shoreIndices && shoreIndices->IsLoaded()) {
         SmartPtr<IGFXInputLayout> layout;
         layout.Attach(m_ShoreLayout->GetLayout());
         SmartPtr<IGFXBuffer> vertices;
-        vertices.Attach(m_ShoreVertexBuffer->GetBuffer());
+        vertices.Attach(shoreVertices->GetBuffer());
         SmartPtr<IGFXBuffer> indices;
-        indices.Attach(m_ShoreIndexBuffer->GetBuffer());
+        indices.Attach(shoreIndices->GetBuffer());
         if (layout && vertices && indices) {
             SetWaterBool(WP_APPLY_FOG, m_FogState != 2);
             BindWaterTexture(WP_SHORELINE_TEXTURE, m_WavesTexture.Get());
@@ -1439,7 +1471,7 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
             renderer->SetVertexBuffer(0, vertices.Get(), 0, WATER_SHORE_STRIDE);
             renderer->SetIndexBuffer(indices.Get());
             drawTechnique(shared.techniques[WATER_TECHNIQUE_SHORELINE].Get(), [&]() {
-                return renderer->DrawIndexed(0, 0, uint32_t(m_ShoreVertexCount), uint32_t(m_ShoreTriangleCount));
+                return renderer->DrawIndexed(0, 0, uint32_t(shoreVertexCount), uint32_t(shoreTriangleCount));
             });
         }
     }

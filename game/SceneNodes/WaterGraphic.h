@@ -5,6 +5,7 @@
 #include "game/SceneNodes/IWaterGraphic.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class CCubeTextureWrapper;
@@ -57,9 +58,13 @@ void JoinWaterShoreChains(std::vector<std::vector<SWaterShoreEdge>>& chains);
 // graphic of the sector are held with one reference each, the sector
 // mapper is borrowed (the world keeps it). Threads: set up and updated on
 // the game thread; the textures and the shoreline upload run in draw tasks
-// holding a reference, the draw where the scene is drawn. The process-wide
-// values (the level, the animation, the modes, the effect handles) are
-// unguarded, as the scene's update and draw never overlap on them.
+// holding a reference, the draw where the scene is drawn. m_SharedLock
+// guards what the two sides hand each other: the transparency map and its
+// handed-on flag (made by a task, handed on by the update) and the
+// shoreline's buffers and counts (made by the update, drawn by the
+// render). The process-wide values (the level, the animation, the modes,
+// the effect handles) are unguarded: the scene's update and draw take
+// turns on them.
 class CWaterGraphic : public CSceneNode, public IWaterGraphic
 {
 public:
@@ -148,6 +153,7 @@ private:
     // The texel's world point lies on the map's outer rim.
     bool IsRimTexel(int32_t row, int32_t column, int32_t width, int32_t height) const;
 
+    mutable std::mutex m_SharedLock;
     int32_t m_Ready = 0;
     SmartPtr<CMapData> m_MapData;
     CSectorMapper* m_Mapper = nullptr;   // borrowed

@@ -8,7 +8,6 @@
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Scene.h"
-#include "engine/SceneNode.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
@@ -180,9 +179,6 @@ private:
     bool ApplyGridPreference();
     int StartWorld();
     bool BuildMap();
-    // Takes the map's graphics of one grid (2 cliffs, 3 chasm edges) out of
-    // the scene.
-    void HideWorldCheckGraphics(int32_t grid);
     void SelectTerrainPass();
     bool WarmUp();
     bool DrawGameFrame(uint32_t frame);
@@ -324,20 +320,6 @@ bool CWorldCheckRun::BuildMap()
                 double(m_Pose.eye[0]), double(m_Pose.eye[1]), double(m_Pose.eye[2]), double(m_Pose.target[0]),
                 double(m_Pose.target[1]), double(m_Pose.target[2]), m_Pose.targetTileX, m_Pose.targetTileY);
     return true;
-}
-
-void CWorldCheckRun::HideWorldCheckGraphics(int32_t grid)
-{
-    // Out of the scene, the graphic is neither updated nor drawn; the map
-    // still holds it and lets it go with the others.
-    for (int32_t column = 0; column < m_Map.GetColumns(); ++column) {
-        for (int32_t row = 0; row < m_Map.GetRows(); ++row) {
-            CSceneNode* node = m_Map.GetGraphic(grid, column, row);
-            if (node != nullptr && node->GetParent() != nullptr) {
-                node->GetParent()->RemoveChild(node);
-            }
-        }
-    }
 }
 
 void CWorldCheckRun::SelectTerrainPass()
