@@ -30,6 +30,7 @@
 #include "game/SceneNodes/ZOCUpdateZOCGeometryTask.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <utility>
@@ -320,6 +321,12 @@ HRESULT CZOCGraphic::Render(IRenderContext* context)
     }
     if (technique == nullptr) {
         return 0;
+    }
+    // A sector without borders leaves the device as it found it.
+    const bool anyLine = std::any_of(m_Players.begin(), m_Players.end(),
+                                     [](const SZOCPlayerBuffers& player) { return player.line.triangleCount > 0; });
+    if (!anyLine) {
+        return S_OK;
     }
 
     BindZOCTexture(handles.diffuseTexture, m_LineTexture.Get());

@@ -8,6 +8,7 @@
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
 #include "game/SceneNodes/WaterGraphic.h"
+#include "game/SceneNodes/ZOCGraphic.h"
 #include "tools/worldcheck/WorldCheckMap.h"
 
 #include <cstdio>
@@ -93,6 +94,22 @@ void PrintWorldCheckReport(const CWorldCheckMap& map)
                             column, row, water->HasWater(), water->IsOnMapEdge(), water->HasTransparencyMap(),
                             technique[0] != '\0' ? technique : "none", water->GetShoreChains().size(),
                             water->GetShoreVertexCount(), water->GetShoreTriangleCount());
+            }
+            if (const auto* zoc = dynamic_cast<const CZOCGraphic*>(map.GetGraphic(4, column, row))) {
+                // After the frames, when no rebuild task is left to touch the records.
+                std::printf("sector %d-%d zone of control:", column, row);
+                const std::vector<SZOCPlayerBuffers>& players = zoc->GetPlayerRecords();
+                bool anyBorder = false;
+                for (size_t player = 0; player < players.size(); ++player) {
+                    if (players[player].line.vertexCount == 0) {
+                        continue;
+                    }
+                    anyBorder = true;
+                    std::printf(" player %zu: line %u vertices, %u triangles; haze %u vertices;", player,
+                                players[player].line.vertexCount, players[player].line.triangleCount,
+                                players[player].haze.vertexCount);
+                }
+                std::printf("%s\n", anyBorder ? "" : " no border");
             }
         }
     }
