@@ -757,7 +757,7 @@ HRESULT CChasmEdgeGraphic::UpdateChasmEdgeGeometry(int32_t fullRebuild)
         record.vertexCount = record.indexCount = record.triangleCount = 0;
         if (m_Basic == 0) {
             SmartPtr<CEnvironmentType> type;
-            type.Attach(GetEnvironmentTypeByIndex(e));
+            type.Attach(FindEnvironmentTypeByCode(e));
             record.diffuseTexture.Attach(type ? LoadChasmTexture(type->GetChasmEdgeModelTexture().c_str()) : nullptr);
         }
         if (!record.indexBuffer) {

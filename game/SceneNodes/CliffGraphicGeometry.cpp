@@ -235,7 +235,7 @@ void CCliffGraphic::ExtractCliffPieceMeshes()
 CTextureWrapper* CCliffGraphic::LoadEnvironmentCliffTexture(int32_t environment)
 {
     SmartPtr<CEnvironmentType> type;
-    type.Attach(GetEnvironmentTypeByIndex(environment));
+    type.Attach(FindEnvironmentTypeByCode(environment));
     if (!type) {
         return nullptr;
     }
