@@ -160,6 +160,7 @@ enum EWaterParameter
     WP_SHORELINE_TEXTURE,
     WP_SHORELINE_OFFSET,
     WP_SHORELINE_ALPHA,
+    WP_WATER_LEVEL,
     WP_COUNT
 };
 
@@ -176,7 +177,7 @@ const char* const WATER_PARAMETER_NAMES[WP_COUNT] = {
     "vFOWTexStart",       "vFOWTexScale",       "fWaterTransparency",    "transparencyMap",
     "fShoreTrans",        "fTransitionScale",   "fTransitionTransparency", "matWorldViewProject",
     "matWorld",           "bApplyFogOfWar",     "shorelineTexture",      "fShorelineOffset",
-    "fShorelineAlpha",
+    "fShorelineAlpha",    "fWaterLevel",
 };
 
 // Shared by every water graphic, as one sea covers the whole map.
@@ -1466,6 +1467,8 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
             BindWaterTexture(WP_SHORELINE_TEXTURE, m_WavesTexture.Get());
             SetWaterFloats(WP_SHORELINE_OFFSET, m_WaveOffsets, 3);
             SetWaterFloats(WP_SHORELINE_ALPHA, m_WaveAlphas, 3);
+            // The band's vertices carry no height: it lies on the water.
+            SetWaterFloat(WP_WATER_LEVEL, shared.waterLevel);
             renderer->SetPrimitiveTopology(GFXTOPOLOGY_TRIANGLELIST);
             renderer->SetInputLayout(layout.Get());
             renderer->SetVertexBuffer(0, vertices.Get(), 0, WATER_SHORE_STRIDE);
