@@ -303,7 +303,8 @@ HRESULT CChasmEdgeGraphic::Initialize(IRenderContext* scene)
     if (resources == nullptr) {
         return E_FAIL;
     }
-    // Waits for: CGameContext::GetGameType (the editors' game type 3 keeps the no-fog techniques)
+    // TODO: the editors' game type (3) should keep the no-fog techniques for the graphic's life; no editor
+    // makes chasm edges yet.
     CBoundingBox box;
     box.InitFromMinMax(GFXVector3{0.0f, 0.0f, 0.0f}, GFXVector3{m_SectorWidth, 0.0f, m_SectorDepth});
     SetLocalBoundingBox(&box);
@@ -365,7 +366,7 @@ HRESULT CChasmEdgeGraphic::Initialize(IRenderContext* scene)
         m_GridTexture.Attach(LoadChasmTexture("gfx/terrain/Grid0001.png"));
     }
     QueueGeometryTask(0);
-    // Waits for: FindTerrainTypeByCategory (the chasm-edge terrain type's own light colours)
+    // TODO: the terrain types carry no light colours of their own yet, so the rims take the world's light.
     Update(0.0f);
     return S_OK;
 }

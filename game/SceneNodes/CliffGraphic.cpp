@@ -425,7 +425,7 @@ HRESULT CCliffGraphic::Render(IRenderContext*)
         SetCliffFloats(CLIFF_P_FOG_OFFSET1, offsets[0], 2);
         SetCliffFloats(CLIFF_P_FOG_OFFSET2, offsets[1], 2);
         SetCliffFloats(CLIFF_P_FOG_OFFSET3, offsets[2], 2);
-        // Waits for: CMapData::GetFogScrollVectors (the three scrolls stay zero)
+        // TODO: the map data keeps no fog scroll vectors yet; the fog layers stand still until it does.
         const float noScroll[2] = {0.0f, 0.0f};
         SetCliffFloats(CLIFF_P_FOG_SCROLL1, noScroll, 2);
         SetCliffFloats(CLIFF_P_FOG_SCROLL2, noScroll, 2);
