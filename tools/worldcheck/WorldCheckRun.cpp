@@ -13,8 +13,8 @@
 #include "game/MainMapDrawManagerNode.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
-#include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/SceneNodes/RoadGraphic.h"
+#include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/WaterGraphic.h"
 #include "game/Shell/HeadlessGame.h"
@@ -310,6 +310,7 @@ bool CWorldCheckRun::BuildMap()
         !m_Map.Build(m_Scene.get())) {
         return false;
     }
+
     // The roads belong to the terrain: they are built and left undrawn.
     CRoadGraphic::SetRoadsHidden((m_Options.hidden & WORLD_CHECK_HIDE_ROADS) != 0);
     std::printf("worldcheck: map %s, %dx%d sectors: %u terrain, %u water, %u cliff, %u chasm-edge, "
