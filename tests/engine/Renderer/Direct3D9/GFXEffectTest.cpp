@@ -763,9 +763,9 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
         effect->Release();
         ++effects;
     }
-    // The two samples, the three point-lit effects, the skinned characters'
-    // and the terrain's for shader model 2.
-    EXPECT_EQ(effects, 7u);
+    // The two samples, the three point-lit effects, the skinned characters',
+    // the terrain's for shader model 2, the water's and the zone of control's.
+    EXPECT_EQ(effects, 9u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
