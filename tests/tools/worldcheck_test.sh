@@ -75,7 +75,7 @@ wave() {
     done
 }
 wave "oblique:--view oblique --pick $centre --report" "top:--view top" "pass1:--pass 1"
-wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none"
+wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none --report"
 wave "model2:--shader-model 2" "lost:--lose-device-at 2" "pass2:--pass 2"
 wave "pass4:--pass 4" "pass5:--pass 5"
 wave "thread:--gfxthread" "threadlost:--gfxthread --lose-device-at 2"
@@ -88,6 +88,11 @@ grep -q "^sector 0-0: level " "$work/oblique.txt" || fail "oblique: the report h
 grep -q "^registry: [0-9]* scene nodes: .*Terrain Graphic [1-9]" "$work/oblique.txt" ||
     fail "oblique: the report counts no registered terrain graphic"
 grep -q "device lost before frame 2" "$work/lost.txt" || fail "lost: the device was not lost"
+# Nothing explored draws black, as a cleared frame would: the report shows
+# that every sector drew its ground, all of it unexplored.
+grep -q "^sector 0-0: level " "$work/unexplored.txt" || fail "unexplored: the report has no line for sector 0-0"
+grep "^sector [0-9]*-[0-9]*: level " "$work/unexplored.txt" | grep -v "fog state 0, .* draws [1-9]" &&
+    fail "unexplored: a sector not drawn, or drawn with explored ground"
 grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
 grep -q "graphics thread on" "$work/threadlost.txt" || fail "threadlost: not drawn on the graphics thread"
 grep -q "device lost before frame 2" "$work/threadlost.txt" || fail "threadlost: the device was not lost"
