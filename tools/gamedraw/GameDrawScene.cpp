@@ -11,6 +11,7 @@
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
+#include "game/hud/PedestrianManager.h"
 
 #include <cmath>
 #include <string>
@@ -209,6 +210,15 @@ bool PlaceDesigns(SGameDrawScene& built)
     return true;
 }
 
+// The scene's ground is its own flat tiles at height 0, not the loaded world
+// map's terrain, which is never drawn here: standing on the map's heights,
+// the designs' pedestrians sank out of sight under the tiles.
+bool AnswerGameDrawGround(float /*x*/, float /*z*/, float* height)
+{
+    *height = 0.0f;
+    return true;
+}
+
 void PointCamera(ICamera& camera, int32_t width, int32_t height)
 {
     camera.SetYUp(true);
@@ -243,6 +253,7 @@ bool BuildGameDrawScene(int32_t width, int32_t height, SGameDrawScene& built)
         return false;
     }
     built.scene->SetClearColor(CLEAR[0], CLEAR[1], CLEAR[2], 1.0f);
+    SetPedestrianGroundQuery(&AnswerGameDrawGround);
     if (!PlaceGround(built) || !PlaceProps(built) || !PlaceDesigns(built)) {
         return false;
     }
@@ -255,4 +266,5 @@ void ReleaseGameDrawScene(SGameDrawScene& built)
     built.models.clear();
     built.designs.clear();
     built.scene.reset();
+    SetPedestrianGroundQuery(nullptr);
 }
