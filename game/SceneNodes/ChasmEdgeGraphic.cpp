@@ -303,8 +303,8 @@ HRESULT CChasmEdgeGraphic::Initialize(IRenderContext* scene)
     if (resources == nullptr) {
         return E_FAIL;
     }
-    // TODO: the editors' game type (3) should keep the no-fog techniques for the graphic's life; no editor
-    // makes chasm edges yet.
+    // The editors' game type (3) is not told apart: the techniques follow the
+    // terrain's fog texture in every game type.
     CBoundingBox box;
     box.InitFromMinMax(GFXVector3{0.0f, 0.0f, 0.0f}, GFXVector3{m_SectorWidth, 0.0f, m_SectorDepth});
     SetLocalBoundingBox(&box);
@@ -366,7 +366,8 @@ HRESULT CChasmEdgeGraphic::Initialize(IRenderContext* scene)
         m_GridTexture.Attach(LoadChasmTexture("gfx/terrain/Grid0001.png"));
     }
     QueueGeometryTask(0);
-    // TODO: the terrain types carry no light colours of their own yet, so the rims take the world's light.
+    // The rims take the world's light: the terrain type definitions hold no
+    // light colours of their own.
     Update(0.0f);
     return S_OK;
 }

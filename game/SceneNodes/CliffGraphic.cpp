@@ -425,11 +425,16 @@ HRESULT CCliffGraphic::Render(IRenderContext*)
         SetCliffFloats(CLIFF_P_FOG_OFFSET1, offsets[0], 2);
         SetCliffFloats(CLIFF_P_FOG_OFFSET2, offsets[1], 2);
         SetCliffFloats(CLIFF_P_FOG_OFFSET3, offsets[2], 2);
-        // TODO: the map data keeps no fog scroll vectors yet; the fog layers stand still until it does.
-        const float noScroll[2] = {0.0f, 0.0f};
-        SetCliffFloats(CLIFF_P_FOG_SCROLL1, noScroll, 2);
-        SetCliffFloats(CLIFF_P_FOG_SCROLL2, noScroll, 2);
-        SetCliffFloats(CLIFF_P_FOG_SCROLL3, noScroll, 2);
+        // The fog layers drift as the terrain's do, by the map's scroll offsets.
+        const int32_t scrolls[3] = {CLIFF_P_FOG_SCROLL1, CLIFF_P_FOG_SCROLL2, CLIFF_P_FOG_SCROLL3};
+        for (int32_t layer = 0; layer < 3; ++layer) {
+            float scroll[2] = {0.0f, 0.0f};
+            if (m_MapData) {
+                scroll[0] = m_MapData->GetScrollOffset(2 * layer);
+                scroll[1] = m_MapData->GetScrollOffset(2 * layer + 1);
+            }
+            SetCliffFloats(scrolls[layer], scroll, 2);
+        }
     }
     float scale[2] = {};
     m_Terrain->GetFogTextureSectorScale(scale);
