@@ -18,10 +18,9 @@ class IScene;
 // ITerrainGraphic.
 //
 // The map graphic set-up reaches the graphics only through the installed
-// factory. The game's own (the default) makes the real terrain and
-// zone-of-control graphics; the water, cliff and chasm-edge graphics are not
-// built yet, so it makes none of them and the set-up's grids hold nulls for
-// them. Tests and benches install a double.
+// factory. The game's own (the default) makes the real terrain, water,
+// cliff, chasm-edge and zone-of-control graphics and the terrain's roads.
+// Tests and benches install a double.
 //
 // Threads: the thread that builds the map's graphics (the game thread,
 // from the shell's processes).
