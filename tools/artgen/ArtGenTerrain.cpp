@@ -500,6 +500,11 @@ bool MakeCliffArt(const SArtGenFolders& folders)
         source.layers.push_back(MakeArtNoise(seed + 1, 4, rock.low, rock.high, 96));
         ok = PaintAndWriteTerrainArt(folders, source) && ok;
     }
+    // The rims' outer tile as the cloth map inks it, and their fallback
+    // where a rim's environment names no rock: dark ink on the parchment.
+    STextureSource outer = MakeArtSource("TacticalIcons/WorldMap_ChasmEdgeTiles_Outer.png", "X8R8G8B8");
+    outer.layers.push_back(MakeArtNoise(HashArtName("chasmedge_outer"), 8, 0xFF3A3028u, 0xFF5E5044u, 256));
+    ok = PaintAndWriteTerrainArt(folders, outer) && ok;
     return ok;
 }
 } // namespace
