@@ -56,16 +56,29 @@ int LoadGlobalDefs(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    COrvaneDefs* defs = GetGlobalDefs();
+    // An image may hold the record more than once, and loading threads read
+    // its blocks side by side: the loads go one at a time, each into the
+    // global record it holds a reference to, so that no other load or
+    // creation frees the record while it is being read into.
+    static std::mutex loads;
+    std::lock_guard<std::mutex> loading(loads);
+    COrvaneDefs* defs = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_GlobalDefsLock);
+        defs = g_GlobalDefs.load();
+        if (defs != nullptr) {
+            defs->AddRef();
+        }
+    }
     if (defs == nullptr) {
         defs = CreateGlobalDefs();
         if (defs == nullptr) {
             return 0;
         }
-        // The global keeps its own reference.
-        defs->Release();
     }
-    return defs->Load(archive);
+    const int loaded = defs->Load(archive);
+    defs->Release();
+    return loaded;
 }
 
 int SaveGlobalDefs(CSaveArchive* archive)
