@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -167,14 +168,49 @@ const SCutSceneColor* CCutSceneObjectTileDesign::GetColor(int32_t index) const
     return index >= 0 && index < COLOR_COUNT ? &m_Colors[index] : nullptr;
 }
 
-HRESULT CCutSceneObjectTileDesign::CreateSceneNode(CCutScene*, CSceneViewWindow* window)
+HRESULT CCutSceneObjectTileDesign::CreateSceneNode(CCutScene* cutScene, CSceneViewWindow* window)
 {
     if (window == nullptr) {
         return E_INVALIDARG;
     }
     DetachSceneNode();
-    // The merged graphic of the design over its terrain texture in the
-    // window's scene, lit by the cut scene's colours and placed by the
-    // world matrix. Waits for: CMergedTileDesignGraphic
-    return E_FAIL;
+    CScene* scene = window->GetScene();
+    CutSceneTileDesignFactory factory = GetCutSceneTileDesignFactory();
+    if (cutScene == nullptr || scene == nullptr || factory == nullptr) {
+        return E_FAIL;
+    }
+    SCutSceneTileDesignRequest request;
+    request.scene = scene;
+    request.designName = GetTileDesignName().c_str();
+    request.terrainTextureName = m_TerrainTextureName.c_str();
+    request.colours = m_Colors;
+    request.colourCount = COLOR_COUNT;
+    request.ambient = cutScene->GetAmbientLight();
+    request.diffuse = cutScene->GetDiffuseLight();
+    request.rim0 = cutScene->GetRimLightColor0();
+    request.rim1 = cutScene->GetRimLightColor1();
+    request.world = GetWorldMatrix();
+    SmartPtr<CSceneNode> node;
+    node.Attach(factory(request));
+    if (!node) {
+        return E_FAIL;
+    }
+    SetSceneNode(node.Get());
+    return S_OK;
+}
+
+namespace
+{
+// Read where cut scenes are built, set once by the game at start.
+std::atomic<CutSceneTileDesignFactory> g_CutSceneTileDesignFactory{nullptr};
+} // namespace
+
+void SetCutSceneTileDesignFactory(CutSceneTileDesignFactory factory)
+{
+    g_CutSceneTileDesignFactory.store(factory);
+}
+
+CutSceneTileDesignFactory GetCutSceneTileDesignFactory()
+{
+    return g_CutSceneTileDesignFactory.load();
 }

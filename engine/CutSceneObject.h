@@ -11,6 +11,7 @@
 #include <string>
 
 class CCutScene;
+class CScene;
 class CSceneNode;
 class CSceneViewWindow;
 
@@ -149,6 +150,25 @@ private:
 
 // A tile design drawn as one merged graphic over a terrain texture, with 18
 // colour entries, placed by the world matrix.
+// What a cut scene asks of the game to show one of its tile designs: the
+// design's graphic in the scene, in the object's colours and the cut
+// scene's light, placed by the world matrix.
+struct SCutSceneTileDesignRequest
+{
+    CScene* scene = nullptr;                 // borrowed
+    const char* designName = "";
+    const char* terrainTextureName = "";
+    const SCutSceneColor* colours = nullptr;   // count of them
+    int32_t colourCount = 0;
+    SCutSceneColor ambient, diffuse, rim0, rim1;
+    GFXMatrix world;
+};
+// Makes the graphic with one reference for the caller, null when it cannot
+// (the maker says why). Installed by the game; null removes it.
+using CutSceneTileDesignFactory = CSceneNode* (*)(const SCutSceneTileDesignRequest& request);
+void SetCutSceneTileDesignFactory(CutSceneTileDesignFactory factory);
+CutSceneTileDesignFactory GetCutSceneTileDesignFactory();
+
 class CCutSceneObjectTileDesign : public CCutSceneObjectStaticModel
 {
 public:
@@ -167,8 +187,8 @@ public:
     // All zeros until set; null outside 0..17.
     const SCutSceneColor* GetColor(int32_t index) const;
 
-    // E_INVALIDARG without a window; E_FAIL: no tile-design graphic can be
-    // made yet.
+    // E_INVALIDARG without a window; E_FAIL without a cut scene, a scene
+    // or a factory, or when the factory made nothing.
     HRESULT CreateSceneNode(CCutScene* cutScene, CSceneViewWindow* window) override;
 
 private:

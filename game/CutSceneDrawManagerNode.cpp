@@ -8,7 +8,8 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/CharacterGraphic.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 
 namespace
 {
@@ -123,7 +124,9 @@ HRESULT CCutSceneDrawManagerNode::RenderPasses(IScene* scene)
         Passes::DrawBaseList(scene, GetExtraNodes(), m);
     }
     Passes::DrawLayer(scene, 0);
-    // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
+    if (m == RENDER_MODE_SCENE) {
+        RenderDecalBatches(scene, 0);
+    }
     Passes::DrawLayer(scene, 1);
     Passes::DrawLayer(scene, 2);
     if (sceneMode) {

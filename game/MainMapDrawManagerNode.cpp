@@ -5,9 +5,11 @@
 #include "game/DrawNodeOptions.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDNodeOrder.h"
 
@@ -115,7 +117,8 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
         Passes::DrawListTwice(scene, m_Lists.chasmEdges, sceneOutlines);
     }
     if (Passes::IsModeIn(m, {0, 1})) {
-        // Waits for: CDecalGraphicBatchManager (its draw with the flag m == 1)
+        // The scene's own decals in its pass, the cloth map's in the map's.
+        RenderDecalBatches(scene, m == RENDER_MODE_MAP_AND_ICONS ? 1 : 0);
         Passes::DrawListWithOutlines(scene, m_Lists.multiCharacters, m, sceneOutlines);
         Passes::DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneOutlines);
     }
@@ -139,9 +142,10 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
     Passes::DrawLayer(scene, 1);
     Passes::DrawLayer(scene, 2);
     if (sceneOutlines) {
-        // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
-        // this draw)
+        // The outlines reach the sections of every layer.
+        SetModelBatchIgnoreRenderLayer(1);
         Passes::DrawLayerOutlines(scene, m);
+        SetModelBatchIgnoreRenderLayer(0);
     }
     // Waits for: CMainMapViewWindow (the world map scene's fade for the
     // view's effects index, and the view's cloth-map flag: the own scene's

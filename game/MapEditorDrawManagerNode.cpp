@@ -6,6 +6,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 
 
 namespace
@@ -116,7 +117,9 @@ HRESULT CMapEditorDrawManagerNode::RenderPasses(IScene* scene)
     if (Passes::IsModeIn(m, {0, 2, 4})) {
         Passes::DrawListTwice(scene, m_Lists.chasmEdges, sceneMode);
     }
-    // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
+    if (m == RENDER_MODE_SCENE) {
+        RenderDecalBatches(scene, 0);
+    }
     if (Passes::IsModeIn(m, {0, 4})) {
         Passes::DrawListWithOutlines(scene, m_Lists.tileDesigns, m, sceneMode);
     }

@@ -15,6 +15,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Graphics/TileDesignCharacters.h"
 #include "game/MapDrawManagerNode.h"
 #include "game/OrvaneFrameLimiter.h"
 
@@ -132,7 +133,8 @@ HRESULT COrvaneDrawManager::Render(bool toTexture)
         return E_FAIL;
     }
     ShowPendingCursor();
-    // Waits for: CMergedTileDesignGraphic (the per-frame marks of its two registries are reset here)
+    // The tile-design characters drawn in this frame are marked afresh.
+    ClearTileDesignCharacterUsage();
     if (!m_FrameLimiter) {
         m_FrameLimiter.reset(new (std::nothrow) COrvaneFrameLimiter());
     }

@@ -55,6 +55,7 @@
 #include "engine/KeyMapManager.h"
 #include "engine/Services/CommandLineParser.h"
 #include "game/DrawNodeOptions.h"
+#include "game/Graphics/TileDesignCharacters.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/ChatDialogWnd.h"
@@ -76,6 +77,8 @@
 #include "game/Map/MapStampList.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/OrvaneDrawManager.h"
+#include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/SceneNodes/OrvaneAnimationNode.h"
 #include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
@@ -97,6 +100,7 @@
 #include "game/Shell/ShellSocialPosting.h"
 #include "game/Shell/SocialPostingSettings.h"
 #include "game/Shell/WindowGameStart.h"
+#include "game/Shell/WorldSceneSink.h"
 #include "game/Shell/WorldTint.h"
 #include "game/Spells/SpellRepository.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -607,6 +611,7 @@ void COrvaneShell::ReadLatePreferences()
     SetEdgeScrollDelay(prefs->GetInt("Display", "EdgeScrollDelay", GetEdgeScrollDelay()));
     m_QuickMove = prefs->GetInt("GameOptions", "QuickMove", 0);
     m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);
+    SetScaleOnZoom(m_ScaleOnZoom != 0);
     m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 0) == 0 ? 1 : 0;
     m_OutlinesOff = prefs->GetInt("Video", "Outlines", 1) == 0 ? 1 : 0;
     SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
@@ -615,6 +620,7 @@ void COrvaneShell::ReadLatePreferences()
     if (platform::IsWow64Process()) {
         m_NoPedestrians = prefs->GetInt("Display", "Pedestrians", 1) == 0 ? 1 : 0;
     }
+    SetPedestriansDisabled(m_NoPedestrians != 0);
     prefs->GetInt("Display", "DisplayHUD", 1);
     SetEdgeScrollEnabled(prefs->GetInt("Display", "EnableEdgeScroll", 1));
 }
@@ -734,6 +740,7 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
     }
     if (noPeople) {
         m_NoPedestrians = 1;
+        SetPedestriansDisabled(true);
     }
     if (noMultisample) {
         m_NoMultisample = 1;
@@ -763,7 +770,10 @@ int COrvaneShell::ParseCommandLine(const char* commandLine)
     m_TestServerPort = testServerPort;
     (void)noL8Water;
     m_AutoLogin = autoLogin ? 1 : 0;
-    (void)skeletons;
+    if (skeletons) {
+        // Models made from now on draw their skeletons and bone axes.
+        COrvaneAnimationNode::SetShowSkeletons(1);
+    }
     (void)debugMemory;
     (void)ignored;
     return 1;
@@ -1462,6 +1472,10 @@ void COrvaneShell::GameUninitialize()
     }
     // A web request still running is ended, its answer dropped.
     StopShellSocialPosting();
+    // The world map view installs the game's scene sink over its scene as it
+    // makes it (Waits for: CMainMapViewWindow); a sink still installed goes
+    // before the game, whose objects then let go of their nodes without it.
+    UninstallWorldSceneSink();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
     RemoveShellPresentation();

@@ -6,6 +6,8 @@
 #include "game/DrawNodeOptions.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDNodeOrder.h"
 
@@ -89,7 +91,7 @@ HRESULT CTacticalMapDrawManagerNode::RenderPasses(IScene* scene)
         Passes::DrawTerrainList(scene, m_Lists.terrain, m, outlines);
         Passes::DrawListTwice(scene, m_Lists.cliffs, outlines);
         Passes::DrawListTwice(scene, m_Lists.chasmEdges, outlines);
-        // Waits for: CDecalGraphicBatchManager (its draw with flag 0)
+        RenderDecalBatches(scene, 0);
     }
     if (m == RENDER_MODE_SCENE || m == RENDER_MODE_RENDER_OUTLINE) {
         Passes::DrawListWithOutlines(scene, m_Lists.otherItems, m, outlines && m == RENDER_MODE_SCENE);
@@ -101,9 +103,10 @@ HRESULT CTacticalMapDrawManagerNode::RenderPasses(IScene* scene)
     // With outlines on, the passes after the scene pass go straight to the
     // effects (which end them); the water belongs to the scene pass alone.
     if (outlines && m == RENDER_MODE_SCENE) {
-        // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
-        // this draw)
+        // The outlines reach the sections of every layer.
+        SetModelBatchIgnoreRenderLayer(1);
         Passes::DrawLayerOutlines(scene, m);
+        SetModelBatchIgnoreRenderLayer(0);
     }
     if (m == RENDER_MODE_SCENE) {
         Passes::DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);

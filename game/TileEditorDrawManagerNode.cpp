@@ -8,6 +8,8 @@
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/SceneNodes/OrvaneModelBatch.h"
 
 namespace
 {
@@ -110,11 +112,14 @@ HRESULT CTileEditorDrawManagerNode::RenderPasses(IScene* scene)
     Passes::DrawLayer(scene, 1);
     Passes::DrawLayer(scene, 2);
     if (sceneOutlines) {
-        // Waits for: COrvaneModelBatch (the unfiltered-draw flag set around
-        // this draw)
+        // The outlines reach the sections of every layer.
+        SetModelBatchIgnoreRenderLayer(1);
         Passes::DrawLayerOutlines(scene, m);
+        SetModelBatchIgnoreRenderLayer(0);
     }
-    // Waits for: CDecalGraphicBatchManager (in mode 0, its draw with flag 0)
+    if (m == RENDER_MODE_SCENE) {
+        RenderDecalBatches(scene, 0);
+    }
     Passes::DrawLayer(scene, 1);
     Passes::DrawLayer(scene, 2);
     if (sceneOutlines) {

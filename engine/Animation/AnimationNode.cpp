@@ -340,6 +340,31 @@ HRESULT CAnimationNode::LoadHKBFile(const char* fileName, int32_t type, int32_t 
     return result;
 }
 
+HRESULT CAnimationNode::LoadFileData(CAnimationHKBFileData* data)
+{
+    if (data == nullptr) {
+        return E_INVALIDARG;
+    }
+    CRecursiveLockGuard hold(m_NodeLock);
+    ReleaseSkeletonArrays();
+    SmartPtr<IAnimationCore> core;
+    if (CDrawManager* drawManager = GetDrawManager(); drawManager != nullptr) {
+        core.Attach(drawManager->GetAnimationCore());
+    }
+    if (!core) {
+        EchoDebugMessage("ERROR: CAnimationNode::Initialize FAILED because animation core is NULL");
+        return E_FAIL;
+    }
+    if (!ValidateFileData(data)) {
+        InitializeSkeletons(core.Get());
+        return E_FAIL;
+    }
+    m_FileData->Append(data, -1, -1, 0, 0, nullptr);
+    InitializeTechniques();
+    InitializeSkeletons(core.Get());
+    return S_OK;
+}
+
 void CAnimationNode::ReleaseResources()
 {
     DetachAllNodes(0, 0);

@@ -249,6 +249,11 @@ public:
     using TAnnotationObserver = void (*)(void* context, CAnimationNode& node, const SAnimationAnnotation& annotation);
     void SetAnnotationObserver(TAnnotationObserver observer, void* context);
 
+    // Adds file data loaded elsewhere (a merged model of the animation
+    // core) to the node's own, checked and bound as LoadHKBFile does with a
+    // file it loads. E_INVALIDARG for null, E_FAIL (logged) when refused.
+    HRESULT LoadFileData(CAnimationHKBFileData* data);
+
     // Pairs every skeleton with every animation binding and rebuilds the
     // skeleton state: what a model that plays all its animations on its
     // skeletons needs after loading.
@@ -265,6 +270,9 @@ public:
     IGFXEffectTechnique* GetSkeletonTechnique() const { return m_SkeletonTechnique.Get(); }
     // Borrowed; null until the effect's parameters were looked up.
     IGFXEffectParameter* GetEffectParameter(EEffectParameter parameter) const;
+    // Borrowed; null before Initialize asked the resource manager for it. A
+    // game node looks its own parameters up in it.
+    CEffectWrapper* GetEffectWrapper() const { return m_Effect.Get(); }
     // Borrowed; null unless made.
     PM::CLineEngine* GetLineEngine() const { return m_LineEngine.get(); }
     void GetLightDirection(float* xyzw) const;
@@ -331,6 +339,8 @@ private:
     SmartPtr<CEffectWrapper> m_Effect;
     SmartPtr<IGFXEffectParameter> m_Parameters[PARAM_COUNT];
     std::vector<SmartPtr<IGFXEffectTechnique>> m_GeometryTechniques;   // one per mesh, null where missing
+    // Set once a mesh without its technique was logged by RenderMesh.
+    std::atomic<bool> m_MissingTechniqueLogged{false};
     SmartPtr<IGFXEffectTechnique> m_SkeletonTechnique;
     std::vector<SmartPtr<IAnimatedSkeleton>> m_AnimatedSkeletons;       // one per skeleton
     std::vector<SmartPtr<IAnimationPose>> m_Poses;                      // one per skeleton

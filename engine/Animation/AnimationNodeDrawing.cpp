@@ -454,6 +454,16 @@ HRESULT CAnimationNode::RenderMesh(uint32_t meshIndex)
     }
     CDrawManager* drawManager = GetDrawManager();
     IGFXEffectTechnique* technique = GetGeometryTechnique(meshIndex);
+    // A game node may begin a technique of its own (the outline pass) even
+    // where the mesh's is missing; without the mesh's technique there is
+    // nothing to commit the section's values to, so the mesh is not drawn.
+    if (technique == nullptr) {
+        if (!m_MissingTechniqueLogged.exchange(true)) {
+            EchoDebugMessage("WARNING: CAnimationNode::RenderMesh: mesh %u of %s has no technique and is not drawn",
+                             meshIndex, m_ModelFileName.c_str());
+        }
+        return E_FAIL;
+    }
     for (uint32_t s = 0; s < mesh->GetSectionCount(); ++s) {
         SmartPtr<IMeshSection> section;
         section.Attach(mesh->GetSection(s));

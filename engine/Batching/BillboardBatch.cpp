@@ -55,6 +55,13 @@ CBillboardBatch::CBillboardBatch() : CInstancedBatch(BillboardKind())
     InitializeInstanceDataArray();
 }
 
+CBillboardBatch::CBillboardBatch(const SBatchKind& kind) : CInstancedBatch(kind) {}
+
+const CInstancedBatch::SBatchKind& CBillboardBatch::GetBillboardKind()
+{
+    return BillboardKind();
+}
+
 CBillboardBatch::~CBillboardBatch() = default;
 
 bool CBillboardBatch::QueryInterface(uint32_t interfaceId, void** out)

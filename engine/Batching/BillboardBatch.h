@@ -52,6 +52,15 @@ public:
     const char* GetIndexBufferName() const override { return "BillboardBatchIndexBuffer"; }
 
 protected:
+    // A derived batch with instance records of its own: its kind (the
+    // billboard's, GetBillboardKind, with its own strides) and no billboard
+    // records; its InitializeInstanceDataArray makes its own records, and
+    // its hooks below read them.
+    explicit CBillboardBatch(const SBatchKind& kind);
+    // What every billboard batch draws with: batch pass 1, the 28-byte
+    // record in both methods, the texture loaded on a task.
+    static const SBatchKind& GetBillboardKind();
+
     CSceneNodeBatch* CreateOverflowBatch() override;
     void QueueInitEffectTask() override;
     void LookUpParameters(IGFXEffect& effect) override;

@@ -831,6 +831,16 @@ void CModelBatch::SetInstanceArrays(uint32_t count)
 
 HRESULT CModelBatch::BeginSection(IScene* /*scene*/, IGFXEffectTechnique* technique, const CMeshMaterial* material)
 {
+    BindSectionTextures(material);
+    IGFXEffectPass* pass = technique != nullptr ? technique->GetPass(0, false) : nullptr;
+    if (pass != nullptr) {
+        pass->BeginPass();
+    }
+    return S_OK;
+}
+
+void CModelBatch::BindSectionTextures(const CMeshMaterial* material)
+{
     if (material != nullptr) {
         if (m_HasDiffuse != 0) {
             SetModelTextureParameter(m_TexDiffuse.Get(),
@@ -845,11 +855,6 @@ HRESULT CModelBatch::BeginSection(IScene* /*scene*/, IGFXEffectTechnique* techni
                                      FirstModelTexture(*material, &CMeshMaterial::GetNormalTexture));
         }
     }
-    IGFXEffectPass* pass = technique != nullptr ? technique->GetPass(0, false) : nullptr;
-    if (pass != nullptr) {
-        pass->BeginPass();
-    }
-    return S_OK;
 }
 
 HRESULT CModelBatch::EndSection(IScene* /*scene*/, IGFXEffectTechnique* technique, const CMeshMaterial* /*material*/)

@@ -148,6 +148,12 @@ public:
     CIndexBufferWrapper* GetReplicatedIndexBuffer(uint32_t section) const;
     // Borrowed; null without one.
     CModelBatch* GetOverflowBatch() const { return static_cast<CModelBatch*>(GetOverflow()); }
+    // The stored lights, four floats each (the direction with w = 1).
+    const float* GetLightAmbientValues() const { return m_LightAmbient; }
+    const float* GetLightDiffuseValues() const { return m_LightDiffuse; }
+    const float* GetLightDirValues() const { return m_LightDir; }
+    const float* GetRimLightDiffuse0Values() const { return m_RimLightDiffuse0; }
+    const float* GetRimLightDiffuse1Values() const { return m_RimLightDiffuse1; }
 
 protected:
     // The subclass's hooks.
@@ -184,6 +190,16 @@ protected:
     uint32_t GetInstanceStride() const;
     // Copies the model, file names, lights and filter onto a new batch.
     void CopySettingsTo(CModelBatch& other) const;
+    // Around each section's draw, once its filter has passed: the base sets
+    // the material's textures and begins (ends) pass 0. A failed begin skips
+    // the section without its end.
+    virtual HRESULT BeginSection(IScene* scene, IGFXEffectTechnique* technique, const CMeshMaterial* material);
+    virtual HRESULT EndSection(IScene* scene, IGFXEffectTechnique* technique, const CMeshMaterial* material);
+    // The material's first diffuse, specular and normal textures into the
+    // effect, each where the model has that kind; nothing for null.
+    void BindSectionTextures(const CMeshMaterial* material);
+    // Borrowed; null before Initialize has asked for the effect.
+    CEffectWrapper* GetEffectWrapper() const { return m_EffectWrapper.Get(); }
 
 private:
     // Every section of every mesh, in draw order, with its mesh and its
@@ -210,8 +226,6 @@ private:
     void QueueUpdateShaderBufferTask();
     HRESULT RenderHardwareMode(IScene* scene);
     HRESULT RenderShaderMode(IScene* scene);
-    HRESULT BeginSection(IScene* scene, IGFXEffectTechnique* technique, const CMeshMaterial* material);
-    HRESULT EndSection(IScene* scene, IGFXEffectTechnique* technique, const CMeshMaterial* material);
     bool IsFiltered(const IMeshSection& section) const;
     void ReleaseEffectObjects();
 

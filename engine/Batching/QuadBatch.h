@@ -35,6 +35,7 @@ public:
     void SetEffectName(const char* name) override;
     void SetSortInstances(int32_t sort) override { m_SortInstances = sort; }
     void SetUseUnmanagedTexture(int32_t unmanaged) { m_UseUnmanagedTexture = unmanaged; }
+    int32_t GetUseUnmanagedTexture() const { return m_UseUnmanagedTexture; }
 
     // Instance index in the current order; null past the count.
     const SQuadInstance* GetInstance(uint32_t index) const;

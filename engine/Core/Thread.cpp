@@ -332,7 +332,15 @@ int CThread::WaitUntil(const std::function<bool()>& ready)
 
 void CThread::Wake()
 {
-    std::lock_guard<std::mutex> hold(m_WakeLock);
+    // Passing through the lock is enough: a waiter between its test and its
+    // sleep holds it, so the change is seen either way. Signalled under the
+    // lock, the woken thread, which often takes the waker's core, found the
+    // lock still held and slept again, and the waker had to wait for a core
+    // before it could let go and wake the next (a batch's later workers
+    // started that much later).
+    {
+        std::lock_guard<std::mutex> hold(m_WakeLock);
+    }
     m_WakeSignal.notify_all();
 }
 

@@ -47,10 +47,47 @@ bool ReadStoredZipEntry(const SZipMemoryImage* image, const char* path, int64_t 
     return read;
 }
 
+// The plain end record without a comment, as every archive we write ends.
+constexpr size_t END_RECORD_BYTES = 22;
+// The zip64 locator, which lies just before the plain end record.
+constexpr size_t ZIP64_LOCATOR_BYTES = 20;
+
+uint32_t ReadLittle32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// true when the image ends with a plain end record without a comment and
+// nothing marks it as zip64: no locator before the record, and no count,
+// size or offset in it at the value that defers to zip64 fields.
+bool EndsWithPlainEndRecord(const SZipMemoryImage& image)
+{
+    if (image.length < END_RECORD_BYTES) {
+        return false;
+    }
+    const uint8_t* record = image.bytes + image.length - END_RECORD_BYTES;
+    const auto word16 = [record](size_t at) { return uint32_t(record[at]) | uint32_t(record[at + 1]) << 8; };
+    if (ReadLittle32(record) != 0x06054b50u || word16(20) != 0) {
+        return false;
+    }
+    if (word16(4) == 0xFFFFu || word16(6) == 0xFFFFu || word16(8) == 0xFFFFu || word16(10) == 0xFFFFu ||
+        ReadLittle32(record + 12) == 0xFFFFFFFFu || ReadLittle32(record + 16) == 0xFFFFFFFFu) {
+        return false;
+    }
+    return image.length < END_RECORD_BYTES + ZIP64_LOCATOR_BYTES ||
+           ReadLittle32(record - ZIP64_LOCATOR_BYTES) != 0x07064b50u;
+}
+
 struct SMemoryStream
 {
     const SZipMemoryImage* image;
     uint64_t position;
+    // Refuses the first seek to the end, which is minizip's look for a zip64
+    // record: it reads up to 64 KiB backwards for a record that
+    // EndsWithPlainEndRecord found absent, which cost more than the rest of
+    // opening a small archive. The look fails and minizip goes on to the
+    // plain record, which it finds at once.
+    bool refuseFirstEndSeek;
 };
 
 voidpf ZCALLBACK OpenMemoryStream(voidpf opaque, const void* /*name*/, int mode)
@@ -58,7 +95,16 @@ voidpf ZCALLBACK OpenMemoryStream(voidpf opaque, const void* /*name*/, int mode)
     if ((mode & ZLIB_FILEFUNC_MODE_WRITE) != 0 || !opaque) {
         return nullptr;
     }
-    return new (std::nothrow) SMemoryStream{static_cast<const SZipMemoryImage*>(opaque), 0};
+    return new (std::nothrow) SMemoryStream{static_cast<const SZipMemoryImage*>(opaque), 0, false};
+}
+
+voidpf ZCALLBACK OpenPlainMemoryStream(voidpf opaque, const void* name, int mode)
+{
+    SMemoryStream* memory = static_cast<SMemoryStream*>(OpenMemoryStream(opaque, name, mode));
+    if (memory) {
+        memory->refuseFirstEndSeek = true;
+    }
+    return memory;
 }
 
 uLong ZCALLBACK ReadMemoryStream(voidpf /*opaque*/, voidpf stream, void* buffer, uLong size)
@@ -97,6 +143,10 @@ long ZCALLBACK SeekMemoryStream(voidpf /*opaque*/, voidpf stream, ZPOS64_T offse
         base = memory->position;
         break;
     case ZLIB_FILEFUNC_SEEK_END:
+        if (memory->refuseFirstEndSeek) {
+            memory->refuseFirstEndSeek = false;
+            return -1;
+        }
         base = length;
         break;
     default:
@@ -132,7 +182,7 @@ unzFile OpenZipArchive(const char* path, const SZipMemoryImage* image, uint64_t*
             return nullptr;
         }
         zlib_filefunc64_def functions = {};
-        functions.zopen64_file = OpenMemoryStream;
+        functions.zopen64_file = EndsWithPlainEndRecord(*image) ? OpenPlainMemoryStream : OpenMemoryStream;
         functions.zread_file = ReadMemoryStream;
         functions.zwrite_file = WriteMemoryStream;
         functions.ztell64_file = TellMemoryStream;
@@ -141,6 +191,12 @@ unzFile OpenZipArchive(const char* path, const SZipMemoryImage* image, uint64_t*
         functions.zerror_file = ErrorMemoryStream;
         functions.opaque = const_cast<SZipMemoryImage*>(image);
         unzFile archive = unzOpen2_64(path ? path : "", &functions);
+        if (!archive && functions.zopen64_file == OpenPlainMemoryStream) {
+            // A minizip that looks for the plain record first would have
+            // been refused that look: opened again the usual way.
+            functions.zopen64_file = OpenMemoryStream;
+            archive = unzOpen2_64(path ? path : "", &functions);
+        }
         if (!archive) {
             DebugMessage("ERROR: ZIP image '%s' of %zu bytes is not a readable ZIP archive.", path ? path : "",
                          image->length);

@@ -5,12 +5,100 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <atomic>
 #include <string>
 
 namespace
 {
 static_assert(CZipReader::MAX_ENTRY_NAME_CHARS == ZIP_ENTRY_NAME_CHARS, "one name limit for every ZIP reader");
+
+#if defined(__x86_64__)
+// The CRC-32 of a definition image is checked on every start, and zlib's
+// tables took several times as long as folding the bytes 64 at a time with
+// carry-less multiplication (bit-reflected, as ZIP's CRC is). The constants
+// are the powers of x, modulo the polynomial, that carry a 128-bit lane over
+// four lanes and over one, and down to 64 bits; then the polynomial and its
+// Barrett quotient for the last reduction to 32 bits.
+alignas(16) constexpr uint64_t CRC_FOLD_BY_FOUR[2] = {0x0154442bd4, 0x01c6e41596};
+alignas(16) constexpr uint64_t CRC_FOLD_BY_ONE[2] = {0x01751997d0, 0x00ccaa009e};
+alignas(16) constexpr uint64_t CRC_FOLD_TO_64[2] = {0x0163cd6124, 0};
+alignas(16) constexpr uint64_t CRC_BARRETT[2] = {0x01db710641, 0x01f7011641};
+
+#define SUNDERMOOR_CRC_FOLDING __attribute__((target("pclmul,sse4.1")))
+
+SUNDERMOOR_CRC_FOLDING inline __m128i LoadLane(const uint8_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// The lane carried forward by the distance k holds, added to the next lane.
+SUNDERMOOR_CRC_FOLDING inline __m128i FoldLane(__m128i lane, __m128i k, __m128i next)
+{
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, k, 0x11), _mm_clmulepi64_si128(lane, k, 0x00)),
+                         next);
+}
+
+// The running (inverted) CRC state after size bytes, size a multiple of 16
+// and at least 64.
+SUNDERMOOR_CRC_FOLDING uint32_t FoldCrc32(const uint8_t* bytes, size_t size, uint32_t state)
+{
+    __m128i x1 = _mm_xor_si128(LoadLane(bytes), _mm_cvtsi32_si128(int(state)));
+    __m128i x2 = LoadLane(bytes + 16);
+    __m128i x3 = LoadLane(bytes + 32);
+    __m128i x4 = LoadLane(bytes + 48);
+    bytes += 64;
+    size -= 64;
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(CRC_FOLD_BY_FOUR));
+    for (; size >= 64; bytes += 64, size -= 64) {
+        x1 = FoldLane(x1, k, LoadLane(bytes));
+        x2 = FoldLane(x2, k, LoadLane(bytes + 16));
+        x3 = FoldLane(x3, k, LoadLane(bytes + 32));
+        x4 = FoldLane(x4, k, LoadLane(bytes + 48));
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(CRC_FOLD_BY_ONE));
+    x1 = FoldLane(x1, k, x2);
+    x1 = FoldLane(x1, k, x3);
+    x1 = FoldLane(x1, k, x4);
+    for (; size >= 16; bytes += 16, size -= 16) {
+        x1 = FoldLane(x1, k, LoadLane(bytes));
+    }
+    // 128 bits to 64, then Barrett's reduction to 32.
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k, 0x10));
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(CRC_FOLD_TO_64));
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x00), _mm_srli_si128(x1, 4));
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(CRC_BARRETT));
+    __m128i reduced = _mm_clmulepi64_si128(_mm_and_si128(x1, low32), k, 0x10);
+    reduced = _mm_clmulepi64_si128(_mm_and_si128(reduced, low32), k, 0x00);
+    return uint32_t(_mm_extract_epi32(_mm_xor_si128(x1, reduced), 1));
+}
+
+bool CanFoldCrc32()
+{
+    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return can;
+}
+#undef SUNDERMOOR_CRC_FOLDING
+#endif
+
+// ZIP's CRC-32 (zlib's crc32) of the bytes.
+uint32_t ComputeZipCrc32(const uint8_t* bytes, size_t size)
+{
+    uint32_t crc = 0;
+#if defined(__x86_64__)
+    if (size >= 64 && CanFoldCrc32()) {
+        const size_t folded = size & ~size_t(15);
+        crc = ~FoldCrc32(bytes, folded, ~crc);
+        bytes += folded;
+        size -= folded;
+    }
+#endif
+    return uint32_t(crc32_z(crc, bytes, size));
+}
 
 // Labels for memory images opened without a name; nothing is made on disk.
 std::string MakeImageLabel()
@@ -192,7 +280,7 @@ bool CZipReader::IsEntryIntact(const uint8_t* bytes, size_t size, uint32_t crc)
     if (bytes == nullptr) {
         return size == 0 && crc == 0;
     }
-    return uint32_t(crc32_z(0, bytes, size)) == crc;
+    return ComputeZipCrc32(bytes, size) == crc;
 }
 
 void CZipReader::Close()

@@ -178,6 +178,29 @@ bool CFontManager::RegisterFontFile(const char* path, std::string& outFamily)
     return true;
 }
 
+bool CFontManager::RegisterFontFileAs(const char* path, const std::string& family)
+{
+    if (path == nullptr || path[0] == 0 || family.empty()) {
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        const auto found = m_FontFiles.find(family);
+        if (found != m_FontFiles.end()) {
+            return found->second == path;
+        }
+    }
+    std::string why;
+    if (platform::AddFontResource(path, nullptr, &why, family) == 0) {
+        EchoDebugMessage("ERROR: CFontManager: font file %s not registered as %s: %s", path, family.c_str(),
+                         why.c_str());
+        return false;
+    }
+    std::lock_guard<std::mutex> hold(m_Lock);
+    m_FontFiles[family] = path;
+    return true;
+}
+
 int32_t CFontManager::RegisterFontFolder(const char* folder, const char* mask)
 {
     std::vector<platform::SFileSearchEntry> entries;

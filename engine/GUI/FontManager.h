@@ -59,6 +59,11 @@ public:
     // True with outFamily the name used, or when the file was registered
     // before; false when it cannot be read or registered.
     bool RegisterFontFile(const char* path, std::string& outFamily);
+    // Registers the file under a family name of the caller's choosing (a
+    // stand-in for a face the system lacks): faces made by that name, and
+    // GetFontFilePath, give this file. False when the file cannot be read
+    // or registered, or the name is empty or already another file's.
+    bool RegisterFontFileAs(const char* path, const std::string& family);
     // Every file of the folder matching the mask ("*.ttf") whose name does
     // not begin with "."; the number registered.
     int32_t RegisterFontFolder(const char* folder, const char* mask);

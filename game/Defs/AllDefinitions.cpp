@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -269,6 +270,14 @@ public:
         // task's chain is known before those it waits for take it up.
         for (size_t i = m_Tasks.size(); i-- > 0;) {
             SBlockTask& task = m_Tasks[i];
+            // A tag without a block is done before the threads start: handed
+            // out, the hundred such tags of the stream cost a lock each after
+            // every block was read, the threads contending for it.
+            if (task.list == nullptr) {
+                task.taken = true;
+                task.done = true;
+                ++m_Taken;
+            }
             task.chainBytes += task.end - task.begin;
             for (size_t earlier : task.waitsFor) {
                 m_Tasks[earlier].chainBytes = std::max(m_Tasks[earlier].chainBytes, task.chainBytes);
@@ -405,10 +414,11 @@ bool MakeBlockTasks(const uint8_t* bytes, size_t size, const std::string& label,
         return false;
     }
     const int32_t version = archive.GetVersion();
+    const SDataDefTypeRow* const rows = GetDataDefTypeRows();
     tasks.assign(offsets.size(), SBlockTask());
     for (size_t i = 0; i < offsets.size(); ++i) {
         const uint32_t end = i + 1 < offsets.size() ? offsets[i + 1] : index.streamEnd;
-        std::string tag;
+        std::string_view tag;
         // The first tag follows the count; each later one ends the block
         // before it, which the reading of that block checks.
         const size_t at = archive.GetPosition();
@@ -418,14 +428,23 @@ bool MakeBlockTasks(const uint8_t* bytes, size_t size, const std::string& label,
                              label.c_str(), i + 1, offsets[i]);
             return false;
         }
-        if (archive.ReadString(tag) == 0 || archive.HasError() || archive.GetPosition() > end) {
+        if (archive.ReadStringView(tag) == 0 || archive.HasError() || archive.GetPosition() > end) {
             EchoDebugMessage("ERROR: LoadAllDefinitions: the stream ends before tag %zu of %u", i + 1, count);
             return false;
         }
         SBlockTask& task = tasks[i];
-        task.row = FindDataDefTypeRow(tag.c_str());
+        // A stream of this program holds the registry's tags in its order:
+        // the row of the same place is compared first, and a look-up by
+        // name (a copy of the text and its hash, for each of the 182 tags)
+        // is left to streams of another registry.
+        if (i < DATADEF_TAG_COUNT && tag == rows[i].tag) {
+            task.row = &rows[i];
+        } else {
+            task.row = FindDataDefTypeRow(std::string(tag).c_str());
+        }
         if (task.row == nullptr) {
-            EchoDebugMessage("ERROR: LoadAllDefinitions: the stream holds the unregistered tag '%s'", tag.c_str());
+            EchoDebugMessage("ERROR: LoadAllDefinitions: the stream holds the unregistered tag '%.*s'",
+                             int(tag.size()), tag.data());
             return false;
         }
         task.begin = uint32_t(archive.GetPosition());

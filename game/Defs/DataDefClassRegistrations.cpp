@@ -69,6 +69,9 @@
 #include "game/Defs/NameGeneratorDefLists.h"
 #include "game/Defs/NameProductionRule.h"
 #include "game/Defs/NameRuleset.h"
+#include "game/Defs/OrvaneAnimation.h"
+#include "game/Defs/OrvaneAnimationPack.h"
+#include "game/Defs/OrvaneAnimationSubPack.h"
 #include "game/Defs/OrvaneDefs.h"
 #include "game/Defs/OrvaneDefsTypeList.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -204,6 +207,16 @@ void RegisterItemDefClasses()
     RegisterDataDefTypeList(CGameItemTypeArtDef::TAG, CreateGameItemTypeArtDefDefList());
     RegisterDataDefClass(CEffectAttachment::TAG, &NewRegisteredChildDef<CEffectAttachment>);
     RegisterDataDefClass(CGfxAttachment::TAG, &NewRegisteredChildDef<CGfxAttachment>);
+}
+
+// The animation packs of unit models, their sub packs (and the entries they
+// make) and the animations.
+void RegisterAnimationDefClasses()
+{
+    RegisterDataDefTypeList(COrvaneAnimationPack::TAG, CreateAnimationPackDefList());
+    RegisterDataDefTypeList(COrvaneAnimationSubPack::TAG, CreateAnimationSubPackDefList());
+    RegisterDataDefTypeList(COrvaneAnimation::TAG, CreateAnimationDefList());
+    RegisterDataDefClass(COrvaneAnimationInSubPack::TAG, &NewRegisteredChildDef<COrvaneAnimationInSubPack>);
 }
 
 // Unit stat and quality types, skin and eye textures, rarity grades and
@@ -355,6 +368,7 @@ void RegisterBuiltDataDefClasses()
     RegisterDataDefClass(CMusicLayer::MAIN_TAG, &NewRegisteredChildDef<CMusicLayer>);
     RegisterDataDefClass(CHistoricalFigureDef::TAG, &CreateHistoricalFigureDef);
     RegisterUnitSideDefClasses();
+    RegisterAnimationDefClasses();
     RegisterUnitGroupingDefClasses();
     // Tutorial lessons keep a list; story entries are made by their campaign.
     RegisterDataDefTypeList(CTutorialDef::TAG, CreateTutorialDefList());

@@ -120,7 +120,7 @@ int CDataDefTypeList::LoadAll(CSaveArchive& archive)
             archive.SetError("CDataDefTypeList::LoadAll: bad definition");
             return 0;
         }
-        RaiseDataDefCreationCounter(m_Row.typeID, definition->GetSequenceNumber() + 1);
+        RaiseDataDefCreationCounterPast(m_Row.typeID, definition->GetSequenceNumber());
         CRecursiveLockGuard hold(m_Lock);
         if (m_Row.kind == DATADEF_KIND_NAME_MAP) {
             const auto earlier = m_Contents.byNameHash.find(definition->GetNameHash());

@@ -83,3 +83,9 @@ void SetDataDefCreationCounters(const std::vector<int32_t>& counters);
 // Raises the type's counter to next when it is lower: definitions read from
 // a stream keep their numbers, and later ones must not repeat them.
 void RaiseDataDefCreationCounter(int32_t typeID, int32_t next);
+// Raises the counter past a number read from a stream, so later
+// definitions never repeat it; the largest number keeps the counter there.
+inline void RaiseDataDefCreationCounterPast(int32_t typeID, int32_t number)
+{
+    RaiseDataDefCreationCounter(typeID, number < INT32_MAX ? number + 1 : INT32_MAX);
+}

@@ -9,8 +9,8 @@ bool AcceptReadDefChild(CSaveArchive* archive, CDataDefObject* child, int loaded
 {
     if (loaded != 0 && !archive->HasError() && child->GetTypeID() == typeID) {
         // Children read from a stream keep their numbers; later ones must
-        // not repeat them.
-        RaiseDataDefCreationCounter(typeID, child->GetSequenceNumber() + 1);
+        // not repeat them (a damaged stream may carry the largest number).
+        RaiseDataDefCreationCounterPast(typeID, child->GetSequenceNumber());
         return true;
     }
     if (loaded != 0 && child->GetTypeID() != typeID) {

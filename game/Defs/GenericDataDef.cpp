@@ -90,7 +90,7 @@ int CGenericDataDef::Load(CSaveArchive* archive)
         }
         const int loaded = child->Load(archive);
         if (loaded != 0) {
-            RaiseDataDefCreationCounter(child->GetTypeID(), child->GetSequenceNumber() + 1);
+            RaiseDataDefCreationCounterPast(child->GetTypeID(), child->GetSequenceNumber());
         }
         child->Release();
         if (loaded == 0) {

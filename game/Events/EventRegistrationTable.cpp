@@ -1,7 +1,7 @@
 #include "game/Events/EventRegistrationTable.h"
 
-#include <map>
-#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
@@ -130,10 +130,15 @@ SEventRegistration g_EventRegistrationTable[EVENT_REGISTRATION_COUNT] = {
 };
 
 // Built once from the table; the names never change, only the factories.
-const std::map<std::string, int32_t>& GetEventIndexByName()
+// Hashed over views of the table's own names: every event centre made
+// registers each record family by name, and every record made looks its row
+// up, so a lookup costs one pass over the name and one comparison, and makes
+// no string.
+const std::unordered_map<std::string_view, int32_t>& GetEventIndexByName()
 {
-    static const std::map<std::string, int32_t> indexByName = [] {
-        std::map<std::string, int32_t> map;
+    static const std::unordered_map<std::string_view, int32_t> indexByName = [] {
+        std::unordered_map<std::string_view, int32_t> map;
+        map.reserve(EVENT_REGISTRATION_COUNT);
         for (int32_t i = 0; i < EVENT_REGISTRATION_COUNT; ++i) {
             map.emplace(g_EventRegistrationTable[i].name, i);
         }
@@ -156,8 +161,8 @@ int32_t FindEventIndexByName(const char* name)
     if (name == nullptr || name[0] == '\0') {
         return -1;
     }
-    const std::map<std::string, int32_t>& indexByName = GetEventIndexByName();
-    const auto found = indexByName.find(name);
+    const std::unordered_map<std::string_view, int32_t>& indexByName = GetEventIndexByName();
+    const auto found = indexByName.find(std::string_view(name));
     return found != indexByName.end() ? found->second : -1;
 }
 

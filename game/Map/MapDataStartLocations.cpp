@@ -127,13 +127,18 @@ int32_t CMapData::TakeRandomStartLocation(int32_t& x, int32_t& y, int32_t markTa
             }
             return nearest;
         };
-        // Stable, so that among equally far candidates the last in list
-        // order wins on every machine.
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [&distanceToTaken](const SStartLocation* a, const SStartLocation* b) {
-                             return distanceToTaken(a) < distanceToTaken(b);
-                         });
-        chosen = candidates.back();
+        // The farthest from every taken one; among equally far candidates
+        // the last in list order wins on every machine. Each distance is
+        // found once: a map of many locations would otherwise spend a sort's
+        // worth of comparisons, each walking the taken ones, on every call.
+        int32_t farthest = INT32_MIN;
+        for (SStartLocation* candidate : candidates) {
+            const int32_t distance = distanceToTaken(candidate);
+            if (distance >= farthest) {
+                farthest = distance;
+                chosen = candidate;
+            }
+        }
     }
     x = chosen->m_X;
     y = chosen->m_Y;

@@ -4,8 +4,10 @@
 #include "platform/os/CrtRandom.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "game/Map/MapData.h"
 #include "game/Map/MapType.h"
 #include "game/Map/MapTypeStyleData.h"
+#include "game/World/WorldGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -373,6 +375,20 @@ int CMapSettings::Load(CSaveArchive* archive)
     if (archive->HasError()) {
         EchoDebugMessage("ERROR: CMapSettings: the map settings of '%s' are damaged; not loaded",
                          archive->GetPath().c_str());
+        return 0;
+    }
+    // A world of that many sectors is sized from the settings before its map
+    // is made: a size beyond the largest map side in whole sectors names no
+    // map and would only take memory (a few bytes of a file asked for
+    // gigabytes).
+    const int32_t mostSectors = SectorsFor(int32_t(CMapData::MAX_SIDE_TILES), WORLD_SECTOR_TILES);
+    if (loaded.m_SectorWidth < 0 || loaded.m_SectorHeight < 0 || loaded.m_SectorWidth > mostSectors ||
+        loaded.m_SectorHeight > mostSectors) {
+        EchoDebugMessage("ERROR: CMapSettings: the map settings of '%s' name a map of %d x %d sectors, outside the "
+                         "largest map of %d x %d; not loaded",
+                         archive->GetPath().c_str(), loaded.m_SectorWidth, loaded.m_SectorHeight, mostSectors,
+                         mostSectors);
+        archive->SetError("map settings of an impossible size");
         return 0;
     }
 

@@ -280,7 +280,7 @@ int LoadAllMapStamps(CSaveArchive& archive)
             stamp->SetKeepAlive(0);
             break;
         }
-        RaiseDataDefCreationCounter(CMapStamp::TYPE_ID, stamp->GetSequenceNumber() + 1);
+        RaiseDataDefCreationCounterPast(CMapStamp::TYPE_ID, stamp->GetSequenceNumber());
         list.Append(stamp.Get());
     }
     if (archive.HasError()) {

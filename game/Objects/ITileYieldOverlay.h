@@ -31,9 +31,14 @@ public:
     // cleared. The HUD manager's total-yield texture here.
     virtual void* GetYieldTexture(const std::string& yieldText);
     // Position in render order (x, height, y); tint red, green, blue, alpha.
+    // By default the marker is the tile's tile-yield billboard of the
+    // cloth-map icons (ClothMapIcons.h), sized from the texture's pixels; a
+    // texture without a size gives none. The billboards reach the screen
+    // with the next tile-yield rebuild.
     virtual void PlaceTileMarker(int32_t x, int32_t y, const float position[3], const float tint[4], void* texture,
-                                 float size) = 0;
-    virtual void RemoveTileMarker(int32_t x, int32_t y) = 0;
+                                 float size);
+    // By default the tile's tile-yield billboard goes.
+    virtual void RemoveTileMarker(int32_t x, int32_t y);
 };
 
 // Null when the overlay does not exist. The caller keeps it alive while installed.

@@ -410,8 +410,10 @@ void CImprovement::UpdateGraphicLook()
 
     if (m_IsCityHub != 0) {
         CCity* city = GetOwnerCity();
-        if (m_IconNode == nullptr || city == nullptr) {
-            // Only a hub is drawn with an icon it cannot do without.
+        // The hub's own icon node is not needed for its cloth-map icon: a
+        // scene that makes no tactical icons still shows the city on the
+        // cloth map.
+        if (city == nullptr) {
             EchoDebugMessage("ERROR (CImprovement): Could not modify improvement graphic scene node because "
                              "improvement's city ID is invalid (improvement: %s)",
                              GetName().c_str());

@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr const char* THREAD_SOURCE = "Objects\\MobileObject";
+constexpr const char* PATH_LINE_THREAD_SOURCE = "Objects\\MobileObject";
 // The ground under the line over the cloth map, and its least height
 // elsewhere.
 constexpr float CLOTH_GROUND_HEIGHT = 0.5f;
@@ -193,7 +193,7 @@ void CMobileGameObject::PlaceDestinationMarker()
 
 void CMobileGameObject::ShowSelectionLook()
 {
-    CheckGameThread(THREAD_SOURCE, __LINE__);
+    CheckGameThread(PATH_LINE_THREAD_SOURCE, __LINE__);
     ISceneSink& sink = GetSceneSink();
     const bool local = IsOwnedByLocalPlayer();
     if (local && HasDestination() && !IsAtDestination()) {
@@ -235,7 +235,7 @@ void CMobileGameObject::ShowSelectionLook()
 
 void CMobileGameObject::HideSelectionLook()
 {
-    CheckGameThread(THREAD_SOURCE, __LINE__);
+    CheckGameThread(PATH_LINE_THREAD_SOURCE, __LINE__);
     if (m_DestinationMarker != nullptr) {
         GetSceneSink().ShowNode(m_DestinationMarker, false);
     }
@@ -245,7 +245,7 @@ void CMobileGameObject::HideSelectionLook()
 
 void CMobileGameObject::SetGraphicPosition(const SVector3& position, const SVector3& rotation)
 {
-    CheckGameThread(THREAD_SOURCE, __LINE__);
+    CheckGameThread(PATH_LINE_THREAD_SOURCE, __LINE__);
     if (IsSelected() && m_DestinationMarker != nullptr && (!HasDestination() || IsAtDestination())) {
         GetSceneSink().ShowNode(m_DestinationMarker, false);
     }
@@ -254,7 +254,7 @@ void CMobileGameObject::SetGraphicPosition(const SVector3& position, const SVect
 
 void CMobileGameObject::RemoveGraphic()
 {
-    CheckGameThread(THREAD_SOURCE, __LINE__);
+    CheckGameThread(PATH_LINE_THREAD_SOURCE, __LINE__);
     ReleasePathLineNodes();
     CSelectableObject::RemoveGraphic();
 }
@@ -267,7 +267,7 @@ void CMobileGameObject::ReleasePathLineNodes()
 
 void CMobileGameObject::TintSelectionCursor()
 {
-    CheckGameThread(THREAD_SOURCE, __LINE__);
+    CheckGameThread(PATH_LINE_THREAD_SOURCE, __LINE__);
     CSelectableObject::TintSelectionCursor();
     if (m_DestinationMarker == nullptr) {
         return;

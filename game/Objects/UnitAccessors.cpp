@@ -446,7 +446,11 @@ int32_t CUnit::GetColorForDisplay(float rgba[4]) const
         }
     }
     const CPlayer* owner = GetOwnerPlayer();
-    if (const CLogoType* crest = owner != nullptr ? owner->GetLogoType() : nullptr) {
+    SmartPtr<CLogoType> crest;
+    if (owner != nullptr) {
+        crest.Attach(owner->GetLogoType());
+    }
+    if (crest) {
         const CLogoType::Color colour = crest->GetSubColor(0);
         std::copy(colour.begin(), colour.end(), rgba);
         return 1;

@@ -27,7 +27,7 @@ constexpr int32_t OBJECT_KIND_IMPROVEMENT = 3;
 // Relation levels up to this one are war (1) and permanent war (2).
 constexpr float RELATION_LEVEL_WAR = 2.0f;
 
-bool IsAtWarLevel(float relation)
+bool ShopIsAtWarLevel(float relation)
 {
     const int32_t level = int32_t(relation);
     return level == 1 || level == 2;
@@ -102,7 +102,7 @@ int32_t CUnit::CanShopHere(std::string* outText, CCity** outCity) const
     const float relation = owner != -1 ? GetOwnerRelationLevelWith(owner) : 0.0f;
     const char* refusal = "CannotShopOutsideRange";
     if (owner != -1) {
-        if (owner != GetOwner() && IsAtWarLevel(relation)) {
+        if (owner != GetOwner() && ShopIsAtWarLevel(relation)) {
             SetShopText(outText, "CannotShopEnemyTerritory");
             return 0;
         }

@@ -154,10 +154,12 @@ void CPlayer::Initialize()
         m_TechManager = new CTechManager();
     }
     m_TechManager->SetPlayer(this);
+    // A new table is all zero already: only a kept one is cleared.
     if (m_History == nullptr) {
         m_History = new CPlayerHistory();
+    } else {
+        m_History->Clear();
     }
-    m_History->Clear();
     // Quests are for single-player games only.
     if (m_QuestManager == nullptr && !GetGameContext().IsMultiplayer()) {
         m_QuestManager = new CQuestManager(m_PlayerIndex);

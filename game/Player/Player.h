@@ -335,6 +335,7 @@ public:
     CFactionConfig* GetFactionConfig() const;
     // The faction has the empire allegiance; false without a faction.
     bool IsEmpire() const;
+    // A reference added, or null.
     CLogoType* GetLogoType() const;
     CUnit* GetSovereign() const;
     CUnit* GetDynastyChampion() const;

@@ -9,6 +9,7 @@
 #include "game/Defs/ResourceType.h"
 #include "game/Defs/ResourceTypeList.h"
 #include "game/Objects/Improvement.h"
+#include "game/Objects/PowerRatingHold.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/PlayerDefinitionLookups.h"
 #include "game/Player/ResourceQuantity.h"
@@ -54,9 +55,19 @@ void CPlayer::DoEndOfTurnResources()
     UpdateUnitsForTurn();
     RunCityTurnSteps();
 
-    RecalculateMilitaryPower();
-    if (CWorld::IsMajorFactionPlayer(this) && m_PowerRatingStale != 0) {
-        RecalculatePowerRating();
+    {
+        // Both totals rate this player's units one after the other, and
+        // neither changes a unit: in a span of their own the second takes
+        // each rating the first worked out instead of computing it from
+        // every stat again (a unit's print still catches a change). The span
+        // is fresh, so no rating kept before the units' turn step is used.
+        const uint32_t outerSpan = PowerRatingHold::GetThreadSpan();
+        PowerRatingHold::EnterSpanOnThisThread(PowerRatingHold::BeginPowerRatingSpan());
+        RecalculateMilitaryPower();
+        if (CWorld::IsMajorFactionPlayer(this) && m_PowerRatingStale != 0) {
+            RecalculatePowerRating();
+        }
+        PowerRatingHold::EnterSpanOnThisThread(outerSpan);
     }
 
     if (m_TechManager != nullptr) {

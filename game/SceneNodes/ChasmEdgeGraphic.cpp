@@ -831,7 +831,8 @@ bool CChasmEdgeUpdateGeometryTask::PerformTask()
 CChasmEdgeGraphic* CreateChasmEdgeGraphic(IRenderContext* scene, CMapData* mapData, CSectorMapper* mapper,
                                           int32_t column, int32_t row, CTerrainGraphic* terrain)
 {
-    if (scene == nullptr || mapData == nullptr || mapper == nullptr) {
+    // A mapper that divides no map gives the sector no tiles to lay out.
+    if (scene == nullptr || mapData == nullptr || mapper == nullptr || !mapper->IsInitialized()) {
         EchoDebugMessage("WARNING: CreateChasmEdgeGraphic - invalid parameters");
         return nullptr;
     }
@@ -843,7 +844,12 @@ CChasmEdgeGraphic* CreateChasmEdgeGraphic(IRenderContext* scene, CMapData* mapDa
     chasm->AddRef();
     chasm->SetSector(mapData, mapper, column, row);
     chasm->SetTerrainGraphic(terrain);
-    chasm->Initialize(scene);
+    // Kept even when its set-up failed: the sector's other graphics link to
+    // it, and it draws nothing until a refresh finds what it needs.
+    if (FAILED(chasm->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateChasmEdgeGraphic - the chasm edge graphic failed to initialize (sector %ld-%ld)",
+                         static_cast<long>(column), static_cast<long>(row));
+    }
     RegisterSceneNode(chasm);
     return chasm;
 }

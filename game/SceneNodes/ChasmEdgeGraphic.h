@@ -158,7 +158,7 @@ private:
 };
 
 // The factory: null (with a "WARNING: " line) without a scene, map data or
-// mapper. The graphic comes with a reference for the caller and is
-// registered.
+// a mapper dividing a map. The graphic comes with a reference for the
+// caller and is registered, even when its Initialize failed (logged).
 CChasmEdgeGraphic* CreateChasmEdgeGraphic(IRenderContext* scene, CMapData* mapData, CSectorMapper* mapper,
                                           int32_t column, int32_t row, CTerrainGraphic* terrain);

@@ -253,6 +253,11 @@ CTextureWrapper* CCliffGraphic::LoadCliffTexture(const char* name)
     return texture;
 }
 
+CTextureWrapper* CCliffGraphic::TextureOrWhite(CTextureWrapper* texture)
+{
+    return texture != nullptr && texture->IsLoaded() ? texture : m_WhiteTexture.Get();
+}
+
 HRESULT CCliffGraphic::Initialize(IRenderContext* scene)
 {
     if (scene == nullptr) {
@@ -525,8 +530,8 @@ HRESULT CCliffGraphic::Render(IRenderContext*)
         if (IsTerrainPieceGeometryDrawable(record) == 0) {
             continue;
         }
-        // A texture that could not be loaded must not draw with the last one bound.
-        BindCliffTexture(CLIFF_P_DIFFUSE, record.diffuseTexture.Get());
+        // A texture that could not be loaded draws white, never with the last one bound.
+        BindCliffTexture(CLIFF_P_DIFFUSE, TextureOrWhite(record.diffuseTexture.Get()));
         drawWith(handles.techniques[sides].Get(), record);
     }
     for (const SCliffTransitionTile& tile : m_TransitionTiles) {
@@ -537,7 +542,8 @@ HRESULT CCliffGraphic::Render(IRenderContext*)
         const float tileWidth = float(m_TileWidth);
         SetCliffFloats(CLIFF_P_TILE_WIDTH, &tileWidth, 1);
         if (pass != 1 && pass != 2) {
-            BindCliffTexture(CLIFF_P_BLEND1, m_TransitionTextures[tile.transitionKind >= 0 && tile.transitionKind < 12 ? tile.transitionKind : 0].Get());
+            const int32_t kind = tile.transitionKind >= 0 && tile.transitionKind < 12 ? tile.transitionKind : 0;
+            BindCliffTexture(CLIFF_P_BLEND1, TextureOrWhite(m_TransitionTextures[kind].Get()));
             BindCliffTexture(CLIFF_P_GROUND1, tile.groundTextures[0].Get());
             BindCliffTexture(CLIFF_P_GROUND2, tile.groundTextures[1].Get());
             BindCliffTexture(CLIFF_P_GROUND3, tile.groundTextures[2].Get());
@@ -687,7 +693,8 @@ bool CCliffUpdateCliffGeometryTask::PerformTask()
 CCliffGraphic* CreateCliffGraphic(IRenderContext* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                   int32_t row, CTerrainGraphic* terrain)
 {
-    if (scene == nullptr || mapData == nullptr || mapper == nullptr) {
+    // A mapper that divides no map gives the sector no tiles to lay out.
+    if (scene == nullptr || mapData == nullptr || mapper == nullptr || !mapper->IsInitialized()) {
         EchoDebugMessage("WARNING: CreateCliffGraphic - invalid parameters");
         return nullptr;
     }
@@ -699,7 +706,12 @@ CCliffGraphic* CreateCliffGraphic(IRenderContext* scene, CMapData* mapData, CSec
     cliff->AddRef();
     cliff->SetSector(mapData, mapper, column, row);
     cliff->SetTerrainGraphic(terrain);
-    cliff->Initialize(scene);
+    // Kept even when its set-up failed: the sector's other graphics link to
+    // it, and it draws nothing until a refresh finds what it needs.
+    if (FAILED(cliff->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateCliffGraphic - the cliff graphic failed to initialize (sector %ld-%ld)",
+                         static_cast<long>(column), static_cast<long>(row));
+    }
     RegisterSceneNode(cliff);
     return cliff;
 }

@@ -4,6 +4,7 @@
 #include "engine/DrawManagerTask.h"
 #include "engine/SceneNode.h"
 #include "game/SceneNodes/TerrainPieceGeometry.h"
+#include "game/SceneNodes/WhiteFallbackTexture.h"
 
 #include <array>
 #include <cstdint>
@@ -181,6 +182,8 @@ private:
     void ReleaseTopBuffers();
     CTextureWrapper* LoadCliffTexture(const char* name);
     CTextureWrapper* LoadEnvironmentCliffTexture(int32_t environment);
+    // The texture when it is there and loaded, else the white fallback.
+    CTextureWrapper* TextureOrWhite(CTextureWrapper* texture);
 
     SmartPtr<CMapData> m_MapData;
     CSectorMapper* m_Mapper = nullptr;   // borrowed
@@ -213,7 +216,8 @@ private:
     SmartPtr<CTextureWrapper> m_ParchmentTexture;
     SmartPtr<CTextureWrapper> m_ParchmentFogTexture;
     SmartPtr<CTextureWrapper> m_GridTexture;
-    SmartPtr<CTextureWrapper> m_WhiteTexture;
+    // Bound where a side's or a transition's texture is missing.
+    CWhiteFallbackTexture m_WhiteTexture{"CliffWhiteFallbackTexture"};
     SmartPtr<CVertexBufferWrapper> m_TopLocalBuffer;
     SmartPtr<CVertexBufferWrapper> m_TopSectorBuffer;
     SmartPtr<CVertexBufferWrapper> m_TopFogMorphBuffer;
@@ -243,7 +247,7 @@ private:
 };
 
 // The factory: null (with a "WARNING: " line) without a scene, map data or
-// mapper. The graphic comes with a reference for the caller and is
-// registered.
+// a mapper dividing a map. The graphic comes with a reference for the
+// caller and is registered, even when its Initialize failed (logged).
 CCliffGraphic* CreateCliffGraphic(IRenderContext* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                   int32_t row, CTerrainGraphic* terrain);

@@ -243,6 +243,7 @@ HRESULT CRoadGraphic::GenerateRoads()
 {
     SRoadSharedPieces& shared = RoadSharedPieces();
     m_PiecesLaid = false;
+    ++m_GenerationCount;
     LoadPieceModels();
     SmartPtr<CExtractRoadMeshDataTask> extraction;
     if (shared.modelsLoaded && !shared.meshesExtracted && !shared.extractionQueued) {
@@ -461,6 +462,9 @@ HRESULT CRoadGraphic::CreateRoadGeometry(const PieceLists& lists)
     if (!m_MapData) {
         return 1;
     }
+    if (&lists != &m_BuiltPieceLists) {
+        m_BuiltPieceLists = lists;
+    }
     HRESULT result = S_OK;
     for (size_t l = 0; l < m_LevelGeometry.size(); ++l) {
         SRoadLevelGeometry& level = m_LevelGeometry[l];
@@ -505,6 +509,24 @@ HRESULT CRoadGraphic::CreateRoadGeometry(const PieceLists& lists)
         }
     }
     return result;
+}
+
+HRESULT CRoadGraphic::RestoreGeometry()
+{
+    GFX_THREAD_ONLY();
+    bool anyPiece = false;
+    for (const std::vector<SRoadPiecePlacement>& list : m_BuiltPieceLists) {
+        anyPiece = anyPiece || !list.empty();
+    }
+    if (!anyPiece || SUCCEEDED(CreateRoadGeometry(m_BuiltPieceLists))) {
+        return S_OK;
+    }
+    SmartPtr<CRoadUpdateRoadGeometryTask> task(new (std::nothrow) CRoadUpdateRoadGeometryTask(this, m_BuiltPieceLists));
+    CDrawManager* drawManager = GetDrawManager();
+    if (task && drawManager != nullptr) {
+        drawManager->AddTask(task.Get());
+    }
+    return S_OK;
 }
 
 HRESULT CRoadGraphic::DrawRoads(IRenderContext*, int32_t pass, int32_t fogState)
@@ -610,26 +632,6 @@ void CRoadGraphic::LookUpEffectHandles(IGFXEffect* effect)
 
 CTextureWrapper* CRoadGraphic::GetWhiteTexture()
 {
-    if (!m_WhiteTexture) {
-        CResourceManagerRef resources;
-        if (resources.Get() == nullptr) {
-            return nullptr;
-        }
-        m_WhiteTexture.Attach(resources.Get()->GetUnmanagedTexture("RoadWhiteFallbackTexture", 4, 4, 1,
-                                                                   GFXFMT_A8R8G8B8, GFXACCESS_MANAGED, true, false));
-    }
-    if (m_WhiteTexture && !m_WhiteTextureFilled) {
-        SmartPtr<IGFXTexture> device;
-        device.Attach(m_WhiteTexture->GetTexture());
-        GFXLockedRect locked;
-        if (device && SUCCEEDED(device->LockRect(GFXLOCK_WRITE, 0, &locked, nullptr))) {
-            for (int32_t row = 0; row < 4 && locked.bits != nullptr; ++row) {
-                std::memset(static_cast<uint8_t*>(locked.bits) + size_t(row) * size_t(locked.pitch), 0xFF, 16);
-            }
-            device->UnlockRect(0);
-            m_WhiteTextureFilled = true;
-        }
-    }
     return m_WhiteTexture.Get();
 }
 

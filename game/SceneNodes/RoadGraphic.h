@@ -3,6 +3,7 @@
 #include "engine/Core/CoreUnknownImpl.h"
 #include "engine/Core/ICoreUnknown.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/SceneNodes/WhiteFallbackTexture.h"
 #include "game/Terrain/TerrainElementMesh.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/os/HResult.h"
@@ -138,6 +139,11 @@ public:
     // locked, so the task runs again.
     HRESULT CreateRoadGeometry(const PieceLists& lists);
     HRESULT CreateRoadGeometry() { return CreateRoadGeometry(m_PieceLists); }
+    // Where draw tasks run, after a device reset: the level buffers are
+    // dynamic, so the reset made them again empty; they are written again
+    // from the lists the last geometry build used. A buffer that cannot be
+    // written now is written by a geometry task queued for it. 0.
+    HRESULT RestoreGeometry();
     // pass 2 is the cloth map's; fogState 2 draws without fog of war. E_FAIL
     // when the layout, effect or map is missing or not on the device yet;
     // 0 when the sector has no road.
@@ -155,6 +161,9 @@ public:
     int32_t GetPlacementCount() const { return m_PlacementCount; }
     // Whether an UpdateRoadPieces has laid the pieces since the last GenerateRoads.
     bool ArePiecesLaid() const { return m_PiecesLaid; }
+    // GenerateRoads calls since the graphic was made: tools tell by it which
+    // sectors a road change rebuilt.
+    uint32_t GetGenerationCount() const { return m_GenerationCount; }
     const std::vector<SRoadLevelGeometry>& GetLevelGeometry() const { return m_LevelGeometry; }
     size_t GetLevelTextureCount() const { return m_LevelTextures.size(); }
 
@@ -190,6 +199,7 @@ private:
     HRESULT CreateLevelBuffers(SRoadLevelGeometry& level);
     HRESULT FillLevelBuffers(SRoadLevelGeometry& level, int32_t levelIndex, const PieceLists& lists);
 
+    uint32_t m_GenerationCount = 0;
     float m_SectorWidth = 0.0f;
     float m_SectorDepth = 0.0f;
     SmartPtr<CMapData> m_MapData;
@@ -209,6 +219,9 @@ private:
     int32_t m_PlacementCount = 0;
     bool m_PiecesLaid = false;
     PieceLists m_PieceLists;
+    // The lists the last CreateRoadGeometry wrote, for the restore; only
+    // where draw tasks run.
+    PieceLists m_BuiltPieceLists;
     SmartPtr<CEffectWrapper> m_Effect;
     // Looked up again only when the effect object changes (a reload).
     const IGFXEffect* m_HandlesEffect = nullptr;
@@ -220,8 +233,7 @@ private:
     SmartPtr<IGFXEffectParameter> m_GroundTexture1;
     SmartPtr<IGFXEffectParameter> m_ClothMapRoadColour;
     // Shared by every road graphic under one name.
-    SmartPtr<CTextureWrapper> m_WhiteTexture;
-    bool m_WhiteTextureFilled = false;
+    CWhiteFallbackTexture m_WhiteTexture{"RoadWhiteFallbackTexture"};
     std::vector<SmartPtr<CTextureWrapper>> m_LevelTextures;
     std::vector<SRoadLevelGeometry> m_LevelGeometry;
     // The variants' generator, seeded per tile: the thread's own stream is

@@ -3,17 +3,37 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/IScene.h"
 #include "engine/SceneNodeRegistry.h"
+#include "engine/SectorMapper.h"
+#include "engine/Core/PrefsOptionTable.h"
 #include "game/Defs/DefValueTypes.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/TileDesigns/TileDesign.h"
 #include "game/Shell/WorldLighting.h"
 
+#include <algorithm>
 #include <new>
+
+namespace
+{
+constexpr int32_t FACTORY_SHADOWS_OPTION = 13;
+// The shadow decal lies this far above the ground decal.
+constexpr float FACTORY_SHADOW_DECAL_RAISE = 0.25f;
+
+bool FactoryShadowsOptionOn()
+{
+    // Without preferences (tools, tests) designs keep their shadows.
+    const CPrefsOptionTable* options = GetPrefsOptionTable();
+    return options == nullptr || options->GetBoolOption(FACTORY_SHADOWS_OPTION) != 0;
+}
+} // namespace
 
 CTerrainGraphic* CreateTerrainGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                       int32_t row, float waterLevel, float tileRateX, float tileRateZ,
                                       int32_t flag)
 {
-    if (scene == nullptr || mapData == nullptr || mapper == nullptr) {
+    // A mapper that divides no map gives the sector no tiles to lay out.
+    if (scene == nullptr || mapData == nullptr || mapper == nullptr || !mapper->IsInitialized()) {
         EchoDebugMessage("WARNING: CreateTerrainGraphic - invalid parameters");
         return nullptr;
     }
@@ -45,7 +65,59 @@ CTerrainGraphic* CreateTerrainGraphic(IScene* scene, CMapData* mapData, CSectorM
     }
     // A sector whose set-up failed is kept all the same: its next update
     // finds what is missing and draws without it.
-    terrain->Initialize(scene);
+    if (FAILED(terrain->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateTerrainGraphic - the terrain failed to initialize (sector %ld-%ld)",
+                         static_cast<long>(column), static_cast<long>(row));
+    }
     RegisterSceneNode(terrain);
     return terrain;
+}
+
+CMergedTileDesignGraphic* CreateMergedTileDesignGraphic(IScene* scene, const char* effectFile, CTileDesign* design,
+                                                        const SDefColor* colours, int32_t colourCount,
+                                                        CTextureWrapper* texture, int32_t mapKind,
+                                                        const SDefColor& ambient, const SDefColor& diffuse,
+                                                        const SDefColor& rim0, const SDefColor& rim1,
+                                                        int32_t decals, int32_t designOption, float decalHeight,
+                                                        int32_t maskFilter)
+{
+    if (scene == nullptr || effectFile == nullptr || design == nullptr || colours == nullptr) {
+        return nullptr;
+    }
+    auto* graphic = new (std::nothrow) CMergedTileDesignGraphic(effectFile);
+    if (graphic == nullptr) {
+        EchoDebugMessage("Failed to allocate memory to create a merged tile design graphic");
+        return nullptr;
+    }
+    graphic->AddRef();
+    RegisterSceneNode(graphic);
+    graphic->SetTileDesign(design);
+    // The design's own colours win; the caller's array is read, never
+    // written, since callers share one array between many designs.
+    const int32_t count = std::clamp<int32_t>(colourCount, 0, CTileDesign::COLOR_SLOT_COUNT);
+    for (int32_t index = 0; index < count; ++index) {
+        float rgba[4] = {colours[index].r, colours[index].g, colours[index].b, colours[index].a};
+        design->GetOverrideColor(index, rgba);
+        graphic->SetMaterialColor(index, rgba);
+    }
+    graphic->SetTerrainTexture(texture);
+    graphic->SetMapKind(mapKind);
+    graphic->SetLightAmbient(ambient.r, ambient.g, ambient.b, ambient.a);
+    graphic->SetLightDiffuse(diffuse.r, diffuse.g, diffuse.b, diffuse.a);
+    graphic->SetRimLightDiffuse0(rim0.r, rim0.g, rim0.b, rim0.a);
+    graphic->SetRimLightDiffuse1(rim1.r, rim1.g, rim1.b, rim1.a);
+    graphic->SetDesignOption(designOption);
+    SDefColor fog;
+    GetDefaultWorldFOWFadeColor(fog);
+    graphic->SetFOWColor(GFXColorValue{fog.r, fog.g, fog.b, fog.a});
+    graphic->SetMaskFilter(maskFilter);
+    graphic->SetGroundDecalEnabled(decals != 0 && !design->GetDecalName().empty() ? 1 : 0, decalHeight);
+    graphic->SetShadowDecal(decals != 0 && FactoryShadowsOptionOn() && !design->GetHighResShadow().empty() ? 1 : 0,
+                            decalHeight + FACTORY_SHADOW_DECAL_RAISE);
+    // A graphic whose set-up failed stays registered and draws what it has.
+    if (FAILED(graphic->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateMergedTileDesignGraphic - the graphic failed to initialize (design %s)",
+                         design->GetInternalName());
+    }
+    return graphic;
 }

@@ -3,9 +3,13 @@
 #include <cstdint>
 
 class CMapData;
+class CMergedTileDesignGraphic;
 class CSectorMapper;
 class CTerrainGraphic;
+class CTextureWrapper;
+class CTileDesign;
 class IScene;
+struct SDefColor;
 
 // The functions through which the game makes its scene graphics: each
 // checks its arguments, builds the graphic, hands it its settings in a
@@ -18,7 +22,28 @@ class IScene;
 // The ground of sector (column, row) of the map mapper divides (borrowed);
 // the map graphic set-up passes a water level of 30 and tile rates of 4 and
 // 4. A non-zero flag shows the sector without fog of war. Scene, map data
-// and mapper are required.
+// and a mapper dividing a map are required. A terrain whose Initialize
+// failed is logged, registered and returned.
 CTerrainGraphic* CreateTerrainGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                       int32_t row, float waterLevel, float tileRateX, float tileRateZ,
                                       int32_t flag);
+
+// The scene-graphic factory's merged graphic of a tile design: made,
+// registered at once (before its set-up), given the design, the colours
+// (each of the first count, at most 18, replaced by the design's own
+// colour of that index where it has one; the caller's array is copied,
+// never written), the texture, the map kind, the four light colours, the
+// world's fog-of-war colour, the two decals (the shadow decal only with
+// the "Shadows" option on, at decalHeight + 0.25) and initialised in the
+// scene, whose failure is logged and kept. One reference for the caller, one
+// for the registry; null without a scene, effect name, design or colours
+// (no message) or when memory runs out (logged). texture may be null.
+//
+// Threads: the thread that owns the scene.
+CMergedTileDesignGraphic* CreateMergedTileDesignGraphic(IScene* scene, const char* effectFile, CTileDesign* design,
+                                                        const SDefColor* colours, int32_t colourCount,
+                                                        CTextureWrapper* texture, int32_t mapKind,
+                                                        const SDefColor& ambient, const SDefColor& diffuse,
+                                                        const SDefColor& rim0, const SDefColor& rim1,
+                                                        int32_t decals, int32_t designOption, float decalHeight,
+                                                        int32_t secondOption);

@@ -1,8 +1,6 @@
 #include "game/SceneNodes/SceneNodeUtil.h"
 
 #include "engine/Batching/BillboardBatch.h"
-#include "engine/Batching/IModelBatch.h"
-#include "engine/Batching/ModelBatch.h"
 #include "engine/Batching/QuadBatch.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
@@ -10,6 +8,12 @@
 #include "engine/IScene.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/Defs/DefValueTypes.h"
+#include "game/SceneNodes/AnimatedLeafBatch.h"
+#include "game/SceneNodes/ForestIconBatch.h"
+#include "game/SceneNodes/OrvaneModelBatch.h"
+#include "game/SceneNodes/PathLineBatch.h"
+#include "game/Shell/WorldLighting.h"
 
 #include <algorithm>
 #include <vector>
@@ -55,6 +59,38 @@ void SetSharedBatchOrder(ISceneNodeBatch& batch, uint32_t batchId, uint32_t sort
 {
     batch.SetID(static_cast<int32_t>(batchId));
     batch.SetRenderPriority(static_cast<int32_t>(sortKey));
+}
+
+// The billboard batches and the batches built on them (path lines) are
+// found and made alike; make is the kind's creation function, function the
+// name the out-of-memory line gives.
+template <typename TBatch>
+ISceneNodeBatch* FindOrCreateBillboardKindBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                                const char* textureName, const char* effectName,
+                                                int32_t unmanagedTexture, TBatch* (*make)(const char*),
+                                                const char* function)
+{
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    const std::string key =
+        FormatBillboardBatchKey(scene, batchId, sortKey, textureName, effectName, unmanagedTexture);
+    if (ISceneNodeBatch* found = FindSceneNodeBatch(key.c_str())) {
+        return found;
+    }
+    SmartPtr<TBatch> made;
+    made.Attach(make(effectName));
+    if (!made) {
+        EchoDebugMessage("WARNING: %s - out of memory", function);
+        return nullptr;
+    }
+    SetSharedBatchOrder(*made, batchId, sortKey);
+    made->SetTextureName(textureName);
+    made->SetUseUnmanagedTexture(unmanagedTexture);
+    made->Initialize(scene);
+    ISceneNodeBatch* batch = EnterMadeSharedBatch(scene, key, made.Get());
+    scene->AddModelBatch(batch);
+    return batch;
 }
 } // namespace
 
@@ -117,13 +153,10 @@ std::string FormatModelBatchKey(const IScene* scene, uint32_t batchId, uint32_t 
 
 std::string FormatAnimatedLeafBatchKey(const IScene* scene, uint32_t batchId, uint32_t sortKey,
                                        const char* textureName, const char* effectName, float animationOffset,
-                                       float animationSpeed, float lodIndex)
+                                       float animationSpeed)
 {
-    // The batch draws only while its level's value is up: leaves of two
-    // levels sharing one would show and hide together.
     std::string tail;
-    FormatString(tail, "_%ldO(%f)S(%f)", static_cast<long>(static_cast<int32_t>(lodIndex)), double(animationOffset),
-                 double(animationSpeed));
+    FormatString(tail, "_O(%f)S(%f)", double(animationOffset), double(animationSpeed));
     return FormatBatchKeyHead(scene, batchId, sortKey, textureName, effectName) + tail;
 }
 
@@ -131,23 +164,41 @@ ISceneNodeBatch* FindOrCreateBillboardBatch(IScene* scene, uint32_t batchId, uin
                                             const char* textureName, const char* effectName,
                                             int32_t unmanagedTexture)
 {
+    return FindOrCreateBillboardKindBatch(scene, batchId, sortKey, textureName, effectName, unmanagedTexture,
+                                          &CreateBillboardBatch, "FindOrCreateBillboardBatch");
+}
+
+ISceneNodeBatch* FindOrCreatePathLineBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                           const char* textureName, const char* effectName,
+                                           int32_t unmanagedTexture)
+{
+    return FindOrCreateBillboardKindBatch(scene, batchId, sortKey, textureName, effectName, unmanagedTexture,
+                                          &CreatePathLineBatch, "FindOrCreatePathLineBatch");
+}
+
+ISceneNodeBatch* FindOrCreateAnimatedLeafBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                               const char* textureName, const char* effectName,
+                                               float animationOffset, float animationSpeed, float lodIndex)
+{
     if (scene == nullptr) {
         return nullptr;
     }
-    const std::string key =
-        FormatBillboardBatchKey(scene, batchId, sortKey, textureName, effectName, unmanagedTexture);
+    const std::string key = FormatAnimatedLeafBatchKey(scene, batchId, sortKey, textureName, effectName,
+                                                       animationOffset, animationSpeed);
     if (ISceneNodeBatch* found = FindSceneNodeBatch(key.c_str())) {
         return found;
     }
-    SmartPtr<CBillboardBatch> made;
-    made.Attach(CreateBillboardBatch(effectName));
+    SmartPtr<CAnimatedLeafBatch> made;
+    made.Attach(CreateAnimatedLeafBatch(effectName, animationOffset, animationSpeed, static_cast<int32_t>(lodIndex)));
     if (!made) {
-        EchoDebugMessage("WARNING: FindOrCreateBillboardBatch - out of memory");
+        EchoDebugMessage("WARNING: FindOrCreateAnimatedLeafBatch - out of memory");
         return nullptr;
     }
     SetSharedBatchOrder(*made, batchId, sortKey);
     made->SetTextureName(textureName);
-    made->SetUseUnmanagedTexture(unmanagedTexture);
+    SDefColor fog;
+    GetDefaultWorldFOWFadeColor(fog);
+    made->SetFOWColor(GFXColorValue{fog.r, fog.g, fog.b, fog.a});
     made->Initialize(scene);
     ISceneNodeBatch* batch = EnterMadeSharedBatch(scene, key, made.Get());
     scene->AddModelBatch(batch);
@@ -178,6 +229,29 @@ ISceneNodeBatch* FindOrCreateQuadBatch(IScene* scene, uint32_t batchId, uint32_t
     return batch;
 }
 
+ISceneNodeBatch* FindOrCreateForestIconBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                             const char* textureName, const char* effectName)
+{
+    if (scene == nullptr) {
+        return nullptr;
+    }
+    const std::string key = FormatBatchKeyHead(scene, batchId, sortKey, textureName, effectName);
+    if (ISceneNodeBatch* found = FindSceneNodeBatch(key.c_str())) {
+        return found;
+    }
+    SmartPtr<CForestIconBatch> made;
+    made.Attach(CreateForestIconBatch(effectName, textureName));
+    if (!made) {
+        EchoDebugMessage("WARNING: FindOrCreateForestIconBatch - out of memory");
+        return nullptr;
+    }
+    SetSharedBatchOrder(*made, batchId, sortKey);
+    made->Initialize(scene);
+    ISceneNodeBatch* batch = EnterMadeSharedBatch(scene, key, made.Get());
+    scene->AddModelBatch(batch);
+    return batch;
+}
+
 ISceneNodeBatch* FindOrCreateModelBatch(IScene* scene, uint32_t batchId, uint32_t sortKey, const char* modelName,
                                         const char* effectName, CTextureWrapper* texture, const float* colours,
                                         uint32_t colourCount, const float ambient[4], const float diffuse[4],
@@ -195,13 +269,22 @@ ISceneNodeBatch* FindOrCreateModelBatch(IScene* scene, uint32_t batchId, uint32_
         }
         return found;
     }
-    SmartPtr<CModelBatch> made;
-    made.Attach(CreateModelBatch(effectName));
+    // A missing array stands for that many opaque whites, as in the key.
+    const uint32_t count = std::min(colourCount, MAX_MODEL_BATCH_COLOURS);
+    std::vector<GFXColorValue> materialColours(count, GFXColorValue{1.0f, 1.0f, 1.0f, 1.0f});
+    for (uint32_t index = 0; colours != nullptr && index < count; ++index) {
+        const float* colour = colours + 4 * index;
+        materialColours[index] = GFXColorValue{colour[0], colour[1], colour[2], colour[3]};
+    }
+    SDefColor fog;
+    GetDefaultWorldFOWFadeColor(fog);
+    SmartPtr<COrvaneModelBatch> made;
+    made.Attach(CreateOrvaneModelBatch(effectName, texture, materialColours.data(), count,
+                                       GFXColorValue{fog.r, fog.g, fog.b, fog.a}));
     if (!made) {
         EchoDebugMessage("WARNING: FindOrCreateModelBatch - out of memory");
         return nullptr;
     }
-    // Waits for: COrvaneModelBatch
     SetSharedBatchOrder(*made, batchId, sortKey);
     made->SetLightAmbient(BatchColourOrWhite(ambient));
     made->SetLightDiffuse(BatchColourOrWhite(diffuse));

@@ -27,14 +27,32 @@ class ISceneNodeBatch;
 ISceneNodeBatch* FindOrCreateBillboardBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
                                             const char* textureName, const char* effectName,
                                             int32_t unmanagedTexture);
+// A path-line batch (PathLineBatch.h) under the billboard's key: the
+// movement path lines ask with id 20, sort key 2, "Gfx//Path_Dot.png" and
+// "Gfx//fx//fxo//pathline_batch.fxo".
+ISceneNodeBatch* FindOrCreatePathLineBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                           const char* textureName, const char* effectName,
+                                           int32_t unmanagedTexture);
+// An animated-leaf batch (AnimatedLeafBatch.h) keyed by the scene, ids,
+// texture, effect, offset and speed; a batch made here takes the level of
+// detail (truncated toward zero) and fogs toward the world's fog-of-war
+// fade colour. The leaf nodes ask with id 7, sort key 13 and level 5.
+ISceneNodeBatch* FindOrCreateAnimatedLeafBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                               const char* textureName, const char* effectName,
+                                               float animationOffset, float animationSpeed, float lodIndex);
 // A batch found is handed to the scene again: the scene ignores one it
 // holds and takes back one it had dropped.
 ISceneNodeBatch* FindOrCreateQuadBatch(IScene* scene, uint32_t batchId, uint32_t sortKey, const char* textureName,
                                        const char* effectName, int32_t quadFlag);
+// A forest-icon batch (ForestIconBatch.h) under the quad's key: the
+// cloth-map icons ask with id 0 and the icon set's draw order as sort key.
+ISceneNodeBatch* FindOrCreateForestIconBatch(IScene* scene, uint32_t batchId, uint32_t sortKey,
+                                             const char* textureName, const char* effectName);
 // colours holds colourCount RGBA quadruples (at most 18 are used); null
 // stands for that many opaque whites. texture may be null. Each light
 // colour is RGBA. With addToScene the batch, found or made, is handed to
-// the scene.
+// the scene. A batch made here is a game model batch (OrvaneModelBatch.h)
+// fogging toward the world's fog-of-war fade colour.
 ISceneNodeBatch* FindOrCreateModelBatch(IScene* scene, uint32_t batchId, uint32_t sortKey, const char* modelName,
                                         const char* effectName, CTextureWrapper* texture, const float* colours,
                                         uint32_t colourCount, const float ambient[4], const float diffuse[4],
@@ -52,11 +70,11 @@ std::string FormatModelBatchKey(const IScene* scene, uint32_t batchId, uint32_t 
                                 const char* effectName, const char* textureName, const float* colours,
                                 uint32_t colourCount, const float ambient[4], const float diffuse[4],
                                 const float rimLight0[4], const float rimLight1[4]);
-// The level of detail is truncated to an integer: leaves of two levels
-// draw through batches of their own.
+// The level of detail is no part of it: it only gates the batch's sway,
+// and the leaves show and hide by their own levels.
 std::string FormatAnimatedLeafBatchKey(const IScene* scene, uint32_t batchId, uint32_t sortKey,
                                        const char* textureName, const char* effectName, float animationOffset,
-                                       float animationSpeed, float lodIndex);
+                                       float animationSpeed);
 
 // A colour channel as a byte: 255 from 1 up, 0 from 0 down, else rounded.
 uint32_t PackColourChannel(float channel);

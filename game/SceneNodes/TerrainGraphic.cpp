@@ -415,6 +415,10 @@ HRESULT CTerrainGraphic::Restore()
     UpdateFogMorph();
     FillEnvironmentMap();
     FillPassableMap();
+    // The roads' buffers are dynamic: the reset made them again empty.
+    if (m_RoadGraphic) {
+        m_RoadGraphic->RestoreGeometry();
+    }
     // The reset left the fog-of-war textures blank, which draws the sector
     // unexplored: the next update draws its tile states again.
     if (m_FogOfWarMap) {

@@ -41,6 +41,7 @@
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/SpellWorldPulse.h"
 #include "game/Shell/WorldLighting.h"
+#include "game/Terrain/PolylineRounding.h"
 
 #include <algorithm>
 #include <atomic>
@@ -58,6 +59,8 @@ constexpr float WATER_WAVE_SPEED = 0.66f;
 constexpr uint32_t WATER_QUAD_BYTES = 112;
 constexpr uint32_t WATER_QUAD_STRIDE = 28;
 constexpr uint32_t WATER_SHORE_STRIDE = 20;
+// The shoreline's corners are rounded by one level: one segment a corner.
+constexpr int WATER_SHORE_SMOOTHING = 1;
 // How far the shoreline band reaches from the coast, in world units.
 constexpr float WATER_SHORE_WIDTH = 50.0f;
 constexpr float WATER_SHORE_U_PER_UNIT = 0.005f;
@@ -1176,16 +1179,14 @@ void CWaterGraphic::BuildShoreline()
         if (nx * dy - ny * dx < 0.0f) {
             std::reverse(points.begin(), points.end());
         }
-        // The band lies over the water: offset away from the land side.
+        // Turned so, the points' right normal faces the land: the band runs
+        // from the anchors, a fifth of a tile out in the water, across the
+        // coast line onto the land, where the ground covers its far side.
         CPolyline outer;
         OffsetOpenPolyline(points, outer, WATER_SHORE_WIDTH);
-        const size_t firstEdge = (nx * dy - ny * dx < 0.0f) ? chain.size() - 1 : 0;
-        const float landX = float(WATER_SHORE_OFFSETS[chain[firstEdge].direction][0]);
-        const float landY = float(WATER_SHORE_OFFSETS[chain[firstEdge].direction][1]);
-        if (!outer.empty() && (outer[0].x - points[0].x) * landX + (outer[0].y - points[0].y) * landY > 0.0f) {
-            outer.clear();
-            OffsetOpenPolyline(points, outer, -WATER_SHORE_WIDTH);
-        }
+        // The tile edges' right angles rounded off, the band's two sides alike.
+        RoundPolylineCorners(points, WATER_SHORE_SMOOTHING);
+        RoundPolylineCorners(outer, WATER_SHORE_SMOOTHING);
         std::vector<float> inner2;
         std::vector<float> outer2;
         for (size_t i = 0; i < points.size() && i < outer.size(); ++i) {
@@ -1490,7 +1491,8 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
 CWaterGraphic* CreateWaterGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                   int32_t row, CTerrainGraphic* terrain, float waterLevel)
 {
-    if (scene == nullptr || mapData == nullptr || mapper == nullptr) {
+    // A mapper that divides no map gives the sector no tiles to lay out.
+    if (scene == nullptr || mapData == nullptr || mapper == nullptr || !mapper->IsInitialized()) {
         EchoDebugMessage("WARNING: CreateWaterGraphic - invalid parameters");
         return nullptr;
     }
@@ -1513,7 +1515,12 @@ CWaterGraphic* CreateWaterGraphic(IScene* scene, CMapData* mapData, CSectorMappe
     const float ambient[4] = {colour.r, colour.g, colour.b, colour.a};
     water->SetLightAmbient(ambient);
     water->SetTerrainGraphic(terrain);
-    water->Initialize(scene);
+    // Kept even when its set-up failed: the sector's other graphics link to
+    // it, and it draws nothing until a refresh finds what it needs.
+    if (FAILED(water->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateWaterGraphic - the water failed to initialize (sector %ld-%ld)",
+                         static_cast<long>(column), static_cast<long>(row));
+    }
     RegisterSceneNode(water);
     return water;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Core/ICoreUnknown.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
-#include "game/SceneNodes/IWaterGraphic.h"
 
 #include <cstdint>
 #include <mutex>
@@ -19,6 +19,24 @@ class CTextureWrapper;
 class CVertexBufferWrapper;
 class IRenderContext;
 class IScene;
+
+// The water of one map sector, interface id 7.
+class IWaterGraphic : public ICoreUnknown
+{
+public:
+    // Recomputes the transparency map and queues its upload: 1, 0 without
+    // map data.
+    virtual int32_t GenerateTransparencyMap() = 0;
+    // Features on single tiles: none are drawn in this game, so 1 and
+    // nothing built.
+    virtual int32_t BuildTileFeatures(CTerrainGraphic* terrain, IRenderContext* context) = 0;
+    // Appends the stored shoreline points (x, y, z each, in world units):
+    // how many were appended.
+    virtual int32_t GetShorelinePoints(std::vector<float>& points) const = 0;
+
+protected:
+    ~IWaterGraphic() = default;
+};
 
 // One side of a water tile that faces land: direction 0 (0, -1), 1
 // (-1, 0), 2 (0, +1), 3 (+1, 0) in tiles.
@@ -137,6 +155,9 @@ public:
     const float* GetQuadVertices() const { return m_QuadVertices; }
     int32_t GetShoreVertexCount() const { return m_ShoreVertexCount; }
     int32_t GetShoreTriangleCount() const { return m_ShoreTriangleCount; }
+    // The last shoreline's vertices: x, z from the sector's minimum corner,
+    // u, v (1 on the anchors, 0 on the band's far edge), fade.
+    const SmartPtr<CVertexBufferWrapper>& GetShoreVertexBuffer() const { return m_ShoreVertexBuffer; }
     // The chains of the last shoreline build.
     const std::vector<std::vector<SWaterShoreEdge>>& GetShoreChains() const { return m_ShoreChains; }
     // The technique name the last Render chose, "" before one.
@@ -213,7 +234,8 @@ private:
 };
 
 // With one reference for the caller, or null with its "WARNING: " line.
-// Scene, map data and mapper are required; terrain may be null.
+// Scene, map data and a mapper dividing a map are required; terrain may be
+// null. A water whose Initialize failed is logged, registered and returned.
 CWaterGraphic* CreateWaterGraphic(IScene* scene, CMapData* mapData, CSectorMapper* mapper, int32_t column,
                                   int32_t row, CTerrainGraphic* terrain, float waterLevel);
 

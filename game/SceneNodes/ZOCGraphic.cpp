@@ -425,7 +425,7 @@ CZOCGraphic* CreateZOCGraphic(IScene* scene, int32_t column, int32_t row, const 
     }
     CZOCGraphic* graphic = new (std::nothrow) CZOCGraphic();
     if (graphic == nullptr) {
-        EchoDebugMessage("WARNING: CreateZOCGraphic - failed to create the zone-of-control graphic");
+        EchoDebugMessage("WARNING: CreateZOCGraphic - failed to create zone of control graphic");
         return nullptr;
     }
     graphic->AddRef();
@@ -436,7 +436,13 @@ CZOCGraphic* CreateZOCGraphic(IScene* scene, int32_t column, int32_t row, const 
     CBoundingBox box;
     box.InitFromMinMax({0.0f, ZOC_BOUNDS_LOW, 0.0f}, {upper[0] - lower[0], ZOC_BOUNDS_HIGH, upper[1] - lower[1]});
     graphic->SetLocalBoundingBox(&box);
-    graphic->Initialize(scene);
+    // Kept even when its set-up failed: it draws no borders but is
+    // collected like the sector's other graphics.
+    if (FAILED(graphic->Initialize(scene))) {
+        EchoDebugMessage("WARNING: CreateZOCGraphic - the zone of control graphic failed to initialize (sector "
+                         "%ld-%ld)",
+                         static_cast<long>(column), static_cast<long>(row));
+    }
     RegisterSceneNode(graphic);
     return graphic;
 }

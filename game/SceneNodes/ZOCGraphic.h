@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Core/ICoreUnknown.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "game/Map/TerritoryOutline.h"
-#include "game/SceneNodes/IZOCGraphic.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,6 +19,13 @@ class CVertexBufferWrapper;
 class IGFXEffectTechnique;
 class IScene;
 struct SZOCEffectHandles;
+
+// The face a zone-of-control graphic answers for IID_ZOC_GRAPHIC (12,
+// game/GameInterfaceIds.h): an identification only, through which the draw
+// nodes tell the borders from the sector's other graphics.
+class IZOCGraphic : public ICoreUnknown
+{
+};
 
 // One vertex of the border lists ("ZOCGraphicVertexInputLayout", 24 bytes):
 // the world position, w (1 as built) and the texture coordinates u along
@@ -214,6 +221,7 @@ private:
 // lower and upper are its rectangle's corners in world x and z; height is
 // kept unread; terrain (may be null) is the sector's terrain graphic. With
 // one reference for the caller, or null with a "WARNING: " line for a null
-// scene or rectangle.
+// scene or rectangle. A graphic whose Initialize failed is logged,
+// registered and returned.
 CZOCGraphic* CreateZOCGraphic(IScene* scene, int32_t column, int32_t row, const float lower[2],
                               const float upper[2], float height, CSceneNode* terrain);

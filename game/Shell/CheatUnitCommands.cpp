@@ -9,6 +9,8 @@
 #include "game/Defs/GameItemTypeRegistry.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/UnitType.h"
+#include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
@@ -204,18 +206,31 @@ int32_t cheat::RefreshUnit(SCheatSubject& subject)
     if (CPlayer* owner = subject.world->GetPlayer(unit.GetOwner())) {
         owner->AdjustResource("Mana", CHEAT_REFRESH_MANA, 0, 0.0f, 1);
     }
-    // The draws are taken even though nothing shows the colour yet, so the
-    // game's random stream stays where a run with the unit's look would be.
+    // Drawn whether or not the unit shows: the game's random stream stays
+    // where it would be with the unit on screen.
     const float red = float(platform::CrtRand() % 255) / 255.0f;
     const float green = float(platform::CrtRand() % 255) / 255.0f;
     const float blue = float(platform::CrtRand() % 255) / 255.0f;
     const float alpha = 128.0f / 255.0f;
-    (void)red;
-    (void)green;
-    (void)blue;
-    (void)alpha;
-    // The colour goes to every figure of the unit's group of character
-    // models. Waits for: CMultiCharacterGraphic
+    // Every figure of the unit's group of character models takes it.
+    void* out = nullptr;
+    SmartPtr<CSceneNode> graphic;
+    graphic.Attach(unit.GetGraphic());
+    if (!graphic || !graphic->QueryInterface(IID_MULTI_CHARACTER_GRAPHIC, &out) || out == nullptr) {
+        return 1;
+    }
+    auto* group = static_cast<IMultiCharacterGraphic*>(out);
+    for (uint32_t index = 0; index < group->GetMemberCount(); ++index) {
+        SmartPtr<CSceneNode> member;
+        member.Attach(group->GetMember(index));
+        void* face = nullptr;
+        if (member && member->QueryInterface(IID_CHARACTER_GRAPHIC, &face) && face != nullptr) {
+            auto* character = static_cast<ICharacterGraphic*>(face);
+            character->SetColor1(red, green, blue, alpha);
+            character->Release();
+        }
+    }
+    group->Release();
     return 1;
 }
 

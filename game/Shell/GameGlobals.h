@@ -94,6 +94,8 @@ std::string GetRandomMapName(const char* mapType, const char* mapStyle);
 void InitializeWorld();
 // Null before InitializeWorld and after DestroySharedArchive. Borrowed.
 CSaveArchive* GetSharedArchive();
+// For shut-down: the worlds that follow one another share the archive, so
+// ending a game keeps it.
 void DestroySharedArchive();
 
 // The game's sector mapper for a map of sectorsAcross x sectorsDown sectors

@@ -138,11 +138,22 @@ CSaveArchive* GetSaveArchive()
     return g_SaveArchive;
 }
 
-void DestroyWorldAndSaveArchive()
+void DestroyWorldForNextGame()
 {
     DestroyWorldObject();
+    g_PendingSavedGame = nullptr;
+}
+
+void DestroyGameArchives()
+{
     g_PendingSavedGame = nullptr;
     delete g_SaveArchive;
     g_SaveArchive = nullptr;
     DestroySharedArchive();
+}
+
+void DestroyWorldAndSaveArchive()
+{
+    DestroyWorldForNextGame();
+    DestroyGameArchives();
 }

@@ -62,7 +62,15 @@ void ClearPendingSavedGame();
 // The archive LoadSavedGame and SaveGameFile share; null before either ran.
 CSaveArchive* GetSaveArchive();
 
-// Deletes the world, the save archive and the shared archive (shutdown).
+// Deletes the world and forgets a saved game waiting to be applied. The
+// save archive and the shared archive stay for the games that follow, as the
+// shell keeps them from game to game: each load and save resets the save
+// archive, and its reads stop at the stream it holds.
+void DestroyWorldForNextGame();
+// Deletes the save archive and the shared archive, once no world is left to
+// use them (a program's end after DestroyWorldForNextGame).
+void DestroyGameArchives();
+// DestroyWorldForNextGame, then DestroyGameArchives (shut-down).
 void DestroyWorldAndSaveArchive();
 
 // The shell's quick-start flag; 0 without a shell.

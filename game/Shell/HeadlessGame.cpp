@@ -147,7 +147,7 @@ void TearDownGame()
 {
     RemoveGameTurnFlowServices();
     GetShellGameContext().SetWorldRunning(0);
-    DestroyWorldAndSaveArchive();
+    DestroyWorldForNextGame();
     // After the world: its computer-player thread autosaves through it.
     if (g_OwnsSaveGameFileManager) {
         RemoveSaveGameFileManager();
@@ -233,6 +233,8 @@ int LoadHeadlessDefinitions(const std::string& installFolder)
 
 void UnloadHeadlessDefinitions()
 {
+    // Kept from game to game, as the shell keeps them until it shuts down.
+    DestroyGameArchives();
     SetHeadlessMapInstallFolder(std::string());
     GetStringTableManager().Clear();
     UninstallGameDefinitionSeams();
@@ -402,7 +404,7 @@ int RestartHeadlessGame(bool threadedTurns)
     const uint32_t seed = uint32_t(settings->GetSeed());
     RestartGame();
     // A new world object, made and seeded as at the first start.
-    DestroyWorldAndSaveArchive();
+    DestroyWorldForNextGame();
     DestroySectorMapper();
     platform::CrtSrand(seed);
     InitializeWorld();

@@ -54,6 +54,8 @@ struct SHeadlessGameSetup
 // 1 when loaded; 0 (with an "ERROR: " line) when files could not be read,
 // and then nothing stays loaded.
 int LoadHeadlessDefinitions(const std::string& installFolder);
+// The definitions go, and with them the save archive and the shared archive
+// the games kept (EndHeadlessGame leaves them to the next game).
 void UnloadHeadlessDefinitions();
 
 // Makes the current game's settings (no human player unless asked for;
@@ -117,7 +119,7 @@ void SetHeadlessTurnLimit(int32_t lastTurn);
 // Whether the world's game has an outcome.
 bool IsHeadlessGameOver();
 
-// Ends the game: the world, the archives, the sector mapper, the current
-// game's settings, the start answers and the game context's game type and
-// campaign. The definitions stay.
+// Ends the game: the world, the sector mapper, the current game's settings,
+// the start answers and the game context's game type and campaign. The
+// definitions and the archives (the save archive, the shared archive) stay.
 void EndHeadlessGame();

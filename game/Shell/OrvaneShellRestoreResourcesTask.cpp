@@ -7,6 +7,8 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/SceneNodes/ClothMapIcons.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
 
@@ -41,14 +43,15 @@ bool COrvaneShellRestoreResourcesTask::PerformTask()
     if (IEffectRenderer* effects = GetEffectRenderer()) {
         effects->Reset();
     }
-    // Waits for: CForestIconBatch
-    // (the cloth-map icon cache is rebuilt, every entry.)
+    // The cloth-map icon batches are refilled, every set: their dynamic
+    // buffers came back blank.
+    RebuildClothMapIconBatches(0);
     // Waits for: PortraitGenerator
     // (RegeneratePortraits: the portrait textures are drawn again.)
     // Every HUD texture is drawn again: their render tasks are queued now.
     CHUDManager::RestoreHUDTextures();
-    // Waits for: CDecalGraphicBatchManager
-    // (the decal batches make their buffers again.)
+    // The decal effect came back without the fog-of-war mask bound.
+    RebindDecalTransparencyMask();
     DebugMessage("COrvaneShellRestoreResourcesTask: the device's resources are back");
     // Completed before the mini-map is asked: its rebuild queues a task of
     // its own that must find this one done.

@@ -1,12 +1,58 @@
 #include "game/Shell/SceneGraphicsCleanups.h"
 
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
+#include "engine/DrawManagerTask.h"
 #include "engine/SceneNodeRegistryTask.h"
+#include "game/Graphics/TileDesignCharacters.h"
+#include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/World/IWorldClearListener.h"
 #include "game/hud/HUDManager.h"
 
+#include <new>
+
 namespace
 {
+// The decal batches, the decals' shared index buffers and the tile designs'
+// cached characters hold textures and device buffers, and the drawing reads
+// them: they are emptied where the frames are drawn.
+void ClearMapGraphicCaches()
+{
+    ClearDecalBatches();
+    ReleaseDecalIndexBuffers();
+    ReleaseTileDesignCharacters();
+}
+
+class CClearDecalBatchesTask : public CDrawManagerTask
+{
+public:
+    const char* GetTaskName() const override { return "ClearDecalBatchesTask"; }
+    bool PerformTask() override
+    {
+        ClearMapGraphicCaches();
+        return true;
+    }
+};
+
+// Without a draw manager nothing draws: the clear runs at once. AddTask
+// performs it at once where no graphics thread runs.
+void RequestDecalBatchesClear()
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        ClearMapGraphicCaches();
+        return;
+    }
+    SmartPtr<CClearDecalBatchesTask> task(new (std::nothrow) CClearDecalBatchesTask());
+    if (!task) {
+        EchoDebugMessage("ERROR: SceneGraphicsCleanups: no memory, the decal batches stay");
+        return;
+    }
+    drawManager->AddTask(task.Get());
+}
+
 class CSceneGraphicsClearListener : public IWorldClearListener
 {
 public:
@@ -17,13 +63,14 @@ public:
         CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_COLLECT_ALL);
     }
 
-    // The next game starts from an empty registry, no lights and no HUD
-    // textures of this one.
+    // The next game starts from an empty registry, no lights, no decal
+    // batches and no HUD textures of this one.
     void OnResetPerGameCaches() override
     {
         if (CDrawManager* drawManager = GetDrawManager()) {
             drawManager->ResetPerGameData();
         }
+        RequestDecalBatchesClear();
         CHUDManager::Uninitialize();
         CSceneNodeRegistryTask::Request(CSceneNodeRegistryTask::WALK_RELEASE_ALL);
     }

@@ -2,8 +2,10 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/CutSceneObject.h"
 #include "engine/GUI/EditFieldWin.h"
 #include "engine/GUI/MessageData.h"
+#include "game/Graphics/CutSceneTileDesignGraphic.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
@@ -66,6 +68,8 @@ void InstallWindowGameStart()
     SetGameStartScreens(&g_WindowStartScreens);
     InstallGameTurnFlowServices();
     InstallSceneGraphicsCleanups();
+    // The cut scenes' tile designs are the game's merged graphics.
+    SetCutSceneTileDesignFactory(&CreateCutSceneTileDesignGraphic);
 }
 
 void RemoveWindowGameStart()
@@ -79,6 +83,7 @@ void RemoveWindowGameStart()
     RemoveGameStartWorldServices();
     UninstallGameDefinitionSeams();
     RemoveSceneGraphicsCleanups();
+    SetCutSceneTileDesignFactory(nullptr);
 }
 
 int RequestCampaignStart(const std::string& scenario)

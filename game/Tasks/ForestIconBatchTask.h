@@ -1,23 +1,25 @@
 #pragma once
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/DrawManagerTask.h"
 
 class CForestIconBatch;
 
-// Builds a forest icon batch's device resources on the drawing thread. It
-// completes once the batch is gone or its build succeeds; a failed build is
-// tried again in every following pass.
+// Runs a forest icon batch's effect set-up on the drawing thread. It holds a
+// reference to the batch until it goes, and completes once the set-up did
+// not fail; a failed set-up (no resource manager yet) is tried again in
+// every following pass.
 //
-// Threads: queued by the batch on the thread that owns it; performed by the
-// draw-task pass.
+// Threads: queued by the batch's Initialize; performed by the draw-task pass.
 class CForestIconBatchTask : public CDrawManagerTask
 {
 public:
     explicit CForestIconBatchTask(CForestIconBatch* batch);
+    ~CForestIconBatchTask() override;
 
     const char* GetTaskName() const override { return "ForestIconBatchTask"; }
     bool PerformTask() override;
 
 private:
-    CForestIconBatch* m_Batch;
+    SmartPtr<CForestIconBatch> m_Batch;
 };

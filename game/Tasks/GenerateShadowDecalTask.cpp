@@ -20,6 +20,8 @@
 #include "engine/TextureFromScene.h"
 #include "game/Defs/DefValueTypes.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/OrvaneModelBatch.h"
 #include "game/Tasks/ShadowDecalPixels.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -35,9 +37,12 @@ const char* const MASK_64_NAME = "/gfx/decals/shadows/ShadowMask64.png";
 const char* const MASK_128_NAME = "/gfx/decals/shadows/ShadowMask128.png";
 const char* const DESIGN_EFFECT = "gfx/fx/OrvaneMergedTileDesign.fxo";
 constexpr int32_t MATERIAL_SLOTS = 18;
+// A map kind GetMapHeightAtPosition answers 0 for.
+constexpr int32_t SHADOW_FLAT_MAP_KIND = -1;
 constexpr float HALF_PI = 1.57079633f;
 // Half of 1.25 x pi/4: the view of 100 units from 200 above.
 constexpr float FIELD_OF_VIEW = 0.4908739f;
+constexpr float SHADOW_CAMERA_HEIGHT = 200.0f;
 constexpr uint32_t TEXTURE_FORMAT = GFXFMT_A8R8G8B8;
 
 // Only the design's last path part, made safe for any file system: a name
@@ -201,9 +206,13 @@ bool CGenerateShadowDecalTask::BuildScene()
     for (SDefColor& colour : black) {
         colour = SDefColor{0.0f, 0.0f, 0.0f, 1.0f};
     }
-    const float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    CMergedTileDesignGraphic* graphic =
-        CreateMergedTileDesignGraphic(DESIGN_EFFECT, m_Design, black, MATERIAL_SLOTS, m_Detail, colour);
+    // Lit by nothing but its black colours; on flat ground (a map kind with
+    // no heights), without decals of its own: the shadow is the design's
+    // silhouette alone.
+    const SDefColor none{0.0f, 0.0f, 0.0f, 1.0f};
+    CMergedTileDesignGraphic* graphic = CreateMergedTileDesignGraphic(
+        scene.get(), DESIGN_EFFECT, m_Design, black, MATERIAL_SLOTS, nullptr, SHADOW_FLAT_MAP_KIND, none, none, none,
+        none, 0, 0, 0.0f, 0);
     if (graphic == nullptr) {
         EchoDebugMessage("WARNING: CGenerateShadowDecalTask FAILED to create tile design graphic instance");
         return false;
@@ -227,9 +236,14 @@ bool CGenerateShadowDecalTask::BuildScene()
     camera->SetPitchRange(-HALF_PI, HALF_PI);
     camera->SetOrthographic(false);
     camera->SetFieldOfView(FIELD_OF_VIEW);
-    // Placed by position and direction, not by an orbit round a target.
+    // Placed by position and direction, not by an orbit round a target. The
+    // direction reaches down to the ground: the models' distance fog begins
+    // at 1.5 times the camera's distance to its target, and a target one
+    // unit ahead of the eye would sink the whole design in the fog, drawn
+    // in the fog's colour (a pale shadow) instead of black.
     camera->SetFreeMode(true);
-    camera->SetFreePose(GFXVector3{0.0f, 200.0f, 0.0f}, GFXVector3{0.0f, -1.0f, 0.0f});
+    camera->SetFreePose(GFXVector3{0.0f, SHADOW_CAMERA_HEIGHT, 0.0f},
+                        GFXVector3{0.0f, -SHADOW_CAMERA_HEIGHT, 0.0f});
     scene->Update(0.0f);
     m_Scene = std::move(scene);
     m_Graphic = graphic;
@@ -277,11 +291,11 @@ bool CGenerateShadowDecalTask::Generate(IRenderer& renderer)
         return true;
     }
     m_Scene->SetRenderPass(0);
-    // Waits for: COrvaneModelBatch
-    // (its unfiltered-draw flag is set around the render, so batched models
-    // draw whatever the scene's mode.)
+    // Batched models cast their shadow whatever layer their sections are in.
+    SetModelBatchIgnoreRenderLayer(1);
     CTextureWrapper* made = nullptr;
     const HRESULT drawn = CreateTextureFromScene(&made, m_Scene.get(), m_Size, m_Size);
+    SetModelBatchIgnoreRenderLayer(0);
     SmartPtr<CTextureWrapper> render;
     render.Attach(made);
     if (render && SUCCEEDED(drawn)) {

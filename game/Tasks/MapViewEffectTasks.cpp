@@ -21,6 +21,12 @@ bool CMapEditorInitDXSASEffectsTask::PerformTask()
     return false;
 }
 
+bool CTileEditorInitDXSASEffectsTask::PerformTask()
+{
+    // Waits for: CTileEditorWnd
+    return false;
+}
+
 bool CMapEditorUpdateClothMapModeTask::PerformTask()
 {
     // Waits for: CMapEditorViewWindow

@@ -42,6 +42,15 @@ public:
     bool PerformTask() override;
 };
 
+// The tile-design editor view's DXSAS post effects (bloom and HDR
+// lighting), queued right after the view makes its graphics.
+class CTileEditorInitDXSASEffectsTask : public CDrawManagerTask
+{
+public:
+    const char* GetTaskName() const override { return "TileEditorInitDXSASEffectsTask"; }
+    bool PerformTask() override;
+};
+
 // The map editor view's cloth-map mode.
 class CMapEditorUpdateClothMapModeTask : public CDrawManagerTask
 {

@@ -4,6 +4,7 @@
 #include "engine/DrawManager.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 
 CRenderInfoCardTextureTask::CRenderInfoCardTextureTask(MWin* window, const char* saveFileName,
                                                        uint32_t screenOffset)
@@ -40,13 +41,14 @@ bool CRenderInfoCardTextureTask::PerformTask()
     // Waits for: CCutSceneViewWindow
     // (a cut-scene window's DXSAS engine is given the same viewport here and
     // its own back afterwards.)
-    // Waits for: CDecalGraphicBatchManager
-    // (its clearing of the per-frame decal lists is turned off while the
-    // card draws, so the map's decals survive into the next frame.)
+    // The card's drawing of the 3D scene must not use up the decals queued
+    // for the map's frame.
+    SetDecalBatchConsume(false);
     // Waits for: CMainMapViewWindow
     // (with option 17 off and the main map view shown, the view swaps in its
     // alternate state while the card draws.)
     const bool done = CRenderMWinTextureTask::PerformTask();
+    SetDecalBatchConsume(true);
     m_HaveCardViewport = false;
     if (haveSaved) {
         drawManager->SetViewport(saved);

@@ -6,7 +6,7 @@
 #include "engine/IScene.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/SceneNodeRegistry.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 
 #include <new>
 
@@ -87,7 +87,7 @@ bool CHUDGraphic::ComputeQuad(IScene* scene, SHUDQuad* out) const
         IMultiCharacterGraphic* group = nullptr;
         if (m_AttachedNode->QueryInterface(IID_MULTI_CHARACTER_GRAPHIC, reinterpret_cast<void**>(&group))) {
             float position[3] = {0.0f, 0.0f, 0.0f};
-            if (group->GetCharacterPosition(0, position) != 0) {
+            if (group->GetMemberOffset(0, position)) {
                 placed.m[12] += position[0];
                 placed.m[13] += position[1];
                 placed.m[14] += position[2];

@@ -5,6 +5,7 @@
 #include "engine/Core/RecursiveLock.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Multiplayer/BitStreamFields.h"
+#include "engine/Multiplayer/MPMessageIds.h"
 #include "game/AI/AIPlayerData.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/UnitType.h"

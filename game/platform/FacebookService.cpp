@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Prefs.h"
+#include "game/platform/WebTransfer.h"
 #include "game/platform/WebUrl.h"
 
 #include <filesystem>

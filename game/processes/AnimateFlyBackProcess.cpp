@@ -3,7 +3,7 @@
 #include "engine/Renderer/GFXMath.h"
 #include "engine/SceneNode.h"
 #include "game/Graphics/CharacterGraphic.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 
 namespace
 {
@@ -27,7 +27,7 @@ CAnimateFlyBackProcess::CAnimateFlyBackProcess(CSceneNode* group, int32_t charac
 {
     SetName("CAnimateFlyBackProcess");
     if (IMultiCharacterGraphic* figures = QueryGroup(group)) {
-        figures->GetCharacterPosition(uint32_t(characterIndex), m_Start);
+        figures->GetMemberOffset(uint32_t(characterIndex), m_Start);
         figures->Release();
     }
 }
@@ -48,9 +48,9 @@ void CAnimateFlyBackProcess::OnUpdate(uint32_t elapsedMs)
         return;
     }
     const uint32_t index = uint32_t(m_CharacterIndex);
-    figures->SetCharacterPosition(index, moved);
+    figures->SetMemberOffset(index, moved);
     // The figure's own model follows on the ground.
-    CSceneNode* character = figures->GetCharacter(index);
+    CSceneNode* character = figures->GetMember(index);
     void* model = nullptr;
     if (character != nullptr && character->QueryInterface(IID_CHARACTER_GRAPHIC, &model)) {
         GFXMatrix local;
@@ -60,6 +60,9 @@ void CAnimateFlyBackProcess::OnUpdate(uint32_t elapsedMs)
         local.m[14] = moved[2];
         character->SetLocalMatrix(&local);
         static_cast<CCharacterGraphic*>(model)->Release();
+    }
+    if (character != nullptr) {
+        character->Release();
     }
     figures->Release();
 }

@@ -9,6 +9,7 @@
 #include "game/GameInterfaceIds.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/SceneNodes/ITerrainGraphic.h"
 #include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/Shell/IGamePresentation.h"
@@ -86,6 +87,9 @@ void CMapGraphicInitializationProcess::OnUpdate(uint32_t elapsedMs)
         Kill();
         return;
     }
+    // The units' shadows and the map's other decals are drawn through the
+    // one decal batch manager; a later map finds it made (E_FAIL, harmless).
+    InitializeDecalGraphicBatchManager();
     mapper->InitSectorNodes();
     PumpShellDuringMapBuild();
     EchoDebugMessage("Creating terrain gfx...");

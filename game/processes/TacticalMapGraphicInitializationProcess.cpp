@@ -6,6 +6,7 @@
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/processes/MapGraphicInitializationProcess.h"
@@ -68,6 +69,9 @@ void CTacticalMapGraphicInitializationProcess::OnUpdate(uint32_t elapsedMs)
         Kill();
         return;
     }
+    // The units' shadows and the map's other decals are drawn through the
+    // one decal batch manager; a later map finds it made (E_FAIL, harmless).
+    InitializeDecalGraphicBatchManager();
     mapper->InitSectorNodes();
     EchoDebugMessage("Creating tactical terrain gfx...");
     const int32_t columns = m_Record->sectorColumns;

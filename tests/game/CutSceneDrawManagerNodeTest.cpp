@@ -5,7 +5,7 @@
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/CharacterGraphic.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "tests/engine/NullDrawManager.h"
 #include "tests/game/DrawNodeTestScene.h"
 

@@ -4,7 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/TacticalMapDrawManagerNode.h"

@@ -77,10 +77,18 @@ stop_program() {
         echo "(the leak report set the exit status; the program's own is not known)" >&2
         return 255
     fi
+    # The leak checker stops every thread with ptrace at exit, and now and then
+    # its own tracer dies while the display library's threads wind down. That
+    # sets the status too, after the program has ended; its log lines judge it.
+    if [ "$code" = "$SANITIZER_EXIT" ] && grep -q "LeakSanitizer has encountered a fatal error" "$out" 2>/dev/null &&
+        ! grep -q "ERROR: AddressSanitizer" "$out"; then
+        echo "(the leak checker failed in itself at exit; this start's leaks went unchecked)" >&2
+        return 255
+    fi
     return $code
 }
 
-# Whether the status is the expected one, or one only a leak report set.
+# Whether the status is the expected one, or one only the leak checker set.
 status_is() {
     [ "$2" = "$1" ] || [ "$2" = 255 ]
 }

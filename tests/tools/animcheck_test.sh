@@ -6,6 +6,8 @@
 #   thread    the same frames on the graphics thread
 #   batch1/2  frame 60 with 100 trees in a model batch, by hardware and by
 #             shader instancing: one reference for both
+#   game1/2   the same trees through the game's model batch and effect, by
+#             either method: the second picture matches the first
 #   badinput  an install that also holds the broken animation fixtures, each
 #             loaded as a model: an ERROR line each, the run goes on to the
 #             idles, frame 120 as the main run's; a camera the cut scene
@@ -96,6 +98,14 @@ batch1=$!
 batch2=$!
 judge batch1 $batch1
 judge batch2 $batch2
+"$animcheck" --install "$data" --frames 60 --png-prefix "$work/game1" --batch 100 --method 1 --game-batch \
+    >"$work/game1.txt" 2>&1 &
+game1=$!
+"$animcheck" --install "$data" --frames 60 --png-prefix "$work/game2" --batch 100 --method 2 --game-batch \
+    >"$work/game2.txt" 2>&1 &
+game2=$!
+judge game1 $game1
+judge game2 $game2
 
 # The events against the animations' own times: the queue line gives when
 # the walk (three loops) ends and the attack starts, the report (the log's
@@ -145,7 +155,7 @@ awk '
 grep -q '"Hit" at [0-9.]* s, bone [0-9]* Hand_R$' "$work/main.events" || fail "main: Hit is not on the right hand"
 [ -f "$work/thread.events" ] && ! cmp -s "$work/thread.events" "$work/main.events" &&
     fail "thread: other events than the main run's"
-for name in batch1 batch2; do
+for name in batch1 batch2 game1 game2; do
     [ -f "$work/$name.events" ] || continue
     awk '$2 <= 60' "$work/main.events" | cmp -s - "$work/$name.events" || fail "$name: other events than the main run's"
 done
@@ -179,6 +189,10 @@ done
 for name in batch1 batch2; do
     [ -f "$work/${name}_60.png" ] && matches "$name" 60 batch_60.png
 done
+if [ -f "$work/game1_60.png" ] && [ -f "$work/game2_60.png" ]; then
+    "$compare" "$work/game2_60.png" "$work/game1_60.png" >"$work/compare.txt" 2>&1 ||
+        { cat "$work/compare.txt"; fail "game2: shader instancing draws other trees than hardware instancing"; }
+fi
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

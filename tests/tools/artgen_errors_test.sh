@@ -3,8 +3,9 @@
 # sources: each is refused with an "ERROR: " line naming its file and line,
 # its file is not written, and the good source beside it still is (exit 1).
 # A grey (L8) TGA and PNG are made and read back. artgen crests makes the
-# pictures the crest and faction definitions name, and refuses a faction
-# colour that does not read and a picture name outside the output folder.
+# pictures the crest and faction definitions name, each crest of its charge
+# table with its own figure, and refuses a faction colour that does not read
+# and a picture name outside the output folder.
 #   artgen_errors_test.sh <artgen>
 set -u
 artgen="$1"
@@ -165,6 +166,8 @@ crests() {
 	<LogoType InternalName="Crest_A"><MainLogo>gfx/crests/Crest_A.png</MainLogo>
 		<RippedLogo>gfx\\crests\\Crest_A_Ripped.png</RippedLogo><CrestLayout>9</CrestLayout></LogoType>
 	<LogoType InternalName="Crest_B"><MainLogo>gfx/crests/Crest_B.png</MainLogo></LogoType>
+	<LogoType InternalName="Crest_Tower"><MainLogo>gfx/crests/Crest_Tower.png</MainLogo></LogoType>
+	<LogoType InternalName="Crest_Skull"><MainLogo>gfx/crests/Crest_Skull.png</MainLogo></LogoType>
 </LogoTypes>
 CRESTS
     cat >"$work/data/Data/Factions.xml" <<FACTIONS
@@ -181,6 +184,13 @@ for file in Crest_A Crest_A_Ripped Crest_B Crest_A_Small; do
 done
 cmp -s "$work/out/Gfx/gfx/crests/Crest_A.png" "$work/out/Gfx/gfx/crests/Crest_B.png" &&
     fail "crests-good: the faction's crest and the crest no faction prefers look the same"
+# Three crests in the same default colours and layout: only their figures
+# (none, a tower, a skull) tell them apart.
+for pair in "Crest_B Crest_Tower" "Crest_B Crest_Skull" "Crest_Tower Crest_Skull"; do
+    read -r first second <<<"$pair"
+    cmp -s "$work/out/Gfx/gfx/crests/$first.png" "$work/out/Gfx/gfx/crests/$second.png" &&
+        fail "crests-good: $first and $second bear the same figure"
+done
 crests crests-bad-colour 1 "40, 96" gfx/crests/Crest_A_Small.png
 grep -qF "ERROR: artgen crests: faction Faction_A: FactionColor '40, 96' is not three numbers 0..255" \
     "$work/crests-bad-colour.txt" || fail "crests-bad-colour: no ERROR line for the colour"

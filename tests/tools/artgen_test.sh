@@ -1,5 +1,5 @@
 #!/bin/bash
-# artgen gfx, scene, effects, anim, terrain, crests and hud regenerate the binary sample art of data/Gfx
+# artgen gfx, scene, effects, anim, terrain, crests, pieces, units and hud regenerate the binary sample art of data/Gfx
 # from their sources into one scratch folder; every file must equal data's
 # copy byte for byte, and every texture or texture-pack file in data/Gfx
 # must be made by one of them. artgen gui does the same for the layout packs
@@ -14,7 +14,7 @@ artgen="$1"
 gfx="$2"
 source "$(dirname "$0")/tool_test_common.sh"
 
-for command in gfx scene effects anim terrain crests pieces; do
+for command in gfx scene effects anim terrain crests pieces units; do
     "$artgen" "$command" --out "$work/gfx" >"$work/run-$command.txt" 2>&1 || fail "artgen $command failed"
 done
 # artgen hud writes into an install folder: its Gfx/ files join the others
@@ -25,8 +25,8 @@ cp -r "$work/hud/Gfx/." "$work/gfx/"
 count=0
 while IFS= read -r -d '' made; do
     name="${made#"$work/gfx/"}"
-    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|effects|anim|terrain|crests --out data/Gfx, artgen hud --out data)"
-    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|effects|anim|terrain|crests --out data/Gfx, artgen hud --out data)"
+    [ -f "$gfx/$name" ] || fail "data/Gfx/$name is missing (run: artgen gfx|scene|effects|anim|terrain|crests|pieces|units --out data/Gfx, artgen hud --out data)"
+    cmp -s "$made" "$gfx/$name" || fail "data/Gfx/$name differs from what its source makes (run: artgen gfx|scene|effects|anim|terrain|crests|pieces|units --out data/Gfx, artgen hud --out data)"
     count=$((count + 1))
 done < <(find "$work/gfx" -type f -print0 | sort -z)
 [ "$count" -gt 0 ] || fail "artgen wrote no file"

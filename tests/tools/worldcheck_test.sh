@@ -30,50 +30,13 @@ fi
 size=640x480
 centre=320,240
 
-# run NAME OPTIONS...: in the background, its output in $work/NAME.txt.
-run() {
-    local name=$1
-    shift
-    "$worldcheck" --install "$data" --user "$work/$name" --map Graphics_Test --players 2 --seed 1 --size $size \
-        --hide water,roads,cliffs,chasms --png "$work/$name/terrain.png" "$@" >"$work/$name.txt" 2>&1 &
-}
+shared_options=(--map Graphics_Test --players 2 --seed 1 --size $size --hide water,roads,cliffs,chasms)
+picture=terrain.png
+source "$(dirname "$0")/worldcheck_test_common.sh"
+# A frame drawn on the device just lost fails its buffer maps (logged)
+# before its present reports the loss.
+allowed_for() { if [ "$1" = lost ]; then echo "Unable to map a vertex buffer"; else echo "^$"; fi; }
 
-# judge NAME PID: the run ended well, logged no ERROR line and saved its picture.
-judge() {
-    local name=$1
-    wait "$2"
-    local status=$?
-    if [ "$status" -ne 0 ]; then
-        cat "$work/$name.txt"
-        fail "$name: worldcheck exited with $status"
-        return 1
-    fi
-    # A frame drawn on the device just lost fails its buffer maps (logged)
-    # before its present reports the loss.
-    local lost="^$"
-    [ "$name" = lost ] && lost="Unable to map a vertex buffer"
-    grep -E "ERROR: |GFX-THREAD WARNING|has leaked" "$work/$name.txt" | grep -v "$lost" &&
-        fail "$name: a good run complained"
-    [ -s "$work/$name/terrain.png" ] || fail "$name: no picture"
-    return 0
-}
-
-# Three runs at a time: each starts a game and draws in software.
-declare -A pids
-wave() {
-    for entry in "$@"; do
-        local name=${entry%%:*}
-        local options=${entry#*:}
-        [ "$options" = "$entry" ] && options=""
-        # shellcheck disable=SC2086
-        run "$name" $options
-        pids[$name]=$!
-    done
-    for entry in "$@"; do
-        local name=${entry%%:*}
-        judge "$name" "${pids[$name]}"
-    done
-}
 wave "oblique:--view oblique --pick $centre --report" "top:--view top" "pass1:--pass 1"
 wave "basic:--basic" "nofog:--nofog" "unexplored:--explore none --report"
 wave "model2:--shader-model 2" "lost:--lose-device-at 2" "pass2:--pass 2"
@@ -97,31 +60,9 @@ grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on th
 grep -q "graphics thread on" "$work/threadlost.txt" || fail "threadlost: not drawn on the graphics thread"
 grep -q "device lost before frame 2" "$work/threadlost.txt" || fail "threadlost: the device was not lost"
 
-pictures="oblique top nofog pass1 pass2 basic pass4 pass5"
-if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
-    mkdir -p "$references"
-    for name in $pictures; do
-        cp "$work/$name/terrain.png" "$references/$name.png"
-    done
-    echo "recorded the pictures in $references: look at every one before committing"
-fi
-for name in $pictures model2:oblique lost:oblique thread:oblique threadlost:oblique; do
-    picture=${name%%:*}
-    reference=${name#*:}
-    [ -f "$work/$picture/terrain.png" ] || continue
-    "$compare" "$work/$picture/terrain.png" "$references/$reference.png" >"$work/compare.txt" 2>&1 ||
-        { cat "$work/compare.txt"; fail "$picture: the picture differs from the reference $reference.png"; }
-done
+compare_pictures "" oblique top nofog pass1 pass2 basic pass4 pass5 model2:oblique lost:oblique thread:oblique \
+    threadlost:oblique
 
-# Bad input: refused before or instead of drawing, never a crash.
-refuse() {
-    local what=$1
-    shift
-    "$worldcheck" --install "$data" --user "$work/bad" "$@" >"$work/bad.txt" 2>&1
-    local status=$?
-    [ "$status" -eq 2 ] || { cat "$work/bad.txt"; fail "$what: exit code $status, not 2"; }
-    grep -q "ERROR: " "$work/bad.txt" || fail "$what: no ERROR line"
-}
 refuse "unknown map" --map No_Such_Map --size $size
 refuse "unknown view" --view sideways
 refuse "pass 3" --pass 3

@@ -22,7 +22,7 @@ void PrintUsage()
 {
     std::fprintf(stderr,
                  "usage: animcheck [--install DIR] [--frames LIST --png-prefix PREFIX] [--report] [--skeleton]\n"
-                 "                 [--normals] [--camera NAME] [--gfxthread] [--batch N [--method 1|2]]\n"
+                 "                 [--normals] [--camera NAME] [--gfxthread] [--batch N [--method 1|2] [--game-batch]]\n"
                  "                 [--characters K] [--cutscene NAME] [--model NAME]...\n"
                  "  --install DIR        the install folder that holds Data/ and Gfx/ (default: the built-in one)\n"
                  "  --frames LIST        frames to save, such as 0,45,90,120; the run ends with the last\n"
@@ -36,6 +36,7 @@ void PrintUsage()
                  "  --gfxthread          draw on the graphics thread, as the game's -GFXTHREAD\n"
                  "  --batch N            N trees drawn through one model batch (default 0)\n"
                  "  --method 1|2         the batch by hardware instancing (1, default) or shader instancing (2)\n"
+                 "  --game-batch         the trees through the game's model batch and its effect\n"
                  "  --characters K       K walkers on the stage, each playing the same queue (default 1)\n"
                  "  --cutscene NAME      the cut-scene definition staged (default WalkerScene)\n"
                  "  --model NAME         one more animation file of the install (a data name such as\n"
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
                 flag = &options.normals;
             } else if (std::strcmp(argument, "--gfxthread") == 0) {
                 flag = &options.graphicsThread;
+            } else if (std::strcmp(argument, "--game-batch") == 0) {
+                flag = &options.gameBatch;
             }
             if (flag != nullptr) {
                 *flag = true;

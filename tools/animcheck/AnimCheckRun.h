@@ -18,6 +18,7 @@ struct SAnimCheckOptions
     bool graphicsThread = false;        // as the game's -GFXTHREAD
     uint32_t batch = 0;                 // trees drawn through one model batch
     int32_t method = 1;                 // 2: the caps switch forcing shader instancing
+    bool gameBatch = false;             // the trees through the game's model batch and effect
     uint32_t characters = 1;            // walkers on the stage
     std::vector<std::string> models;    // data names of more animation files, each a node beside the stage
 };

@@ -220,7 +220,7 @@ bool BuildAnimCheckStage(const SAnimCheckOptions& options, int32_t width, int32_
         return false;
     }
     AddModels(options, stage, scene);
-    return options.batch == 0 || PlantAnimCheckTrees(options.batch, *stage.window, *stage.cutScene, stage.trees);
+    return options.batch == 0 || PlantAnimCheckTrees(options.batch, options.gameBatch, *stage.window, *stage.cutScene, stage.trees);
 }
 
 CScene* GetAnimCheckScene(const SAnimCheckStage& stage)

@@ -8,6 +8,7 @@
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
+#include "game/SceneNodes/OrvaneModelBatch.h"
 #include "platform/os/CrtRandom.h"
 #include "tools/animcheck/AnimCheckModelBatch.h"
 
@@ -17,6 +18,7 @@ namespace
 {
 const char* const TREE_FILE = "Gfx/Models/Tree.hkb";
 const char* const BATCH_EFFECT = "Gfx/fx/fxo/ModelBatch.fxo";
+const char* const GAME_BATCH_EFFECT = "gfx/fx/fxo/OrvaneBatchLighting.fxo";
 // The rows: the first this far behind the walker (along +x, away from the
 // side camera), each row and each tree in it this far from the next, in
 // world units.
@@ -38,10 +40,11 @@ float TreeUnit(platform::CCrtRandomStream& random)
 
 // One tree: drawing it adds the world matrix its pre-render put on the
 // render-state stack to the batch (one reference, which keeps the batch).
+// The game's batch takes it opaque, clear of fog, at its own place.
 class CAnimCheckTree : public CSceneNode
 {
 public:
-    explicit CAnimCheckTree(CAnimCheckModelBatch* batch) : m_Batch(batch)
+    CAnimCheckTree(CModelBatch* batch, bool gameBatch) : m_Batch(batch), m_GameBatch(gameBatch)
     {
         CBoundingBox box;
         box.InitFromMinMax({-TREE_RADIUS, 0.0f, -TREE_RADIUS}, {TREE_RADIUS, TREE_HEIGHT, TREE_RADIUS});
@@ -52,14 +55,22 @@ public:
     {
         CSceneNode::Render(context);
         CRenderStateManager* states = GetRenderStateManager();
-        if (states != nullptr && states->GetWorld() != nullptr) {
-            m_Batch->AddInstance(*states->GetWorld());
+        if (states == nullptr || states->GetWorld() == nullptr) {
+            return S_OK;
+        }
+        const GFXMatrix& world = *states->GetWorld();
+        if (m_GameBatch) {
+            const float at[3] = {world.m[12], world.m[13], world.m[14]};
+            static_cast<COrvaneModelBatch*>(m_Batch.Get())->AddInstance(world, 1.0f, 0.0f, at, 0);
+        } else {
+            static_cast<CAnimCheckModelBatch*>(m_Batch.Get())->AddInstance(world);
         }
         return S_OK;
     }
 
 private:
-    SmartPtr<CAnimCheckModelBatch> m_Batch;
+    SmartPtr<CModelBatch> m_Batch;
+    bool m_GameBatch;
 };
 
 GFXMatrix PlaceTree(uint32_t index, platform::CCrtRandomStream& random)
@@ -83,10 +94,19 @@ GFXMatrix PlaceTree(uint32_t index, platform::CCrtRandomStream& random)
 }
 } // namespace
 
-bool PlantAnimCheckTrees(uint32_t count, CSceneViewWindow& window, const CCutScene& cutScene, SAnimCheckTrees& trees)
+bool PlantAnimCheckTrees(uint32_t count, bool gameBatch, CSceneViewWindow& window, const CCutScene& cutScene,
+                         SAnimCheckTrees& trees)
 {
     CScene* scene = window.GetScene();
-    trees.batch.Attach(CAnimCheckModelBatch::Create(BATCH_EFFECT));
+    if (gameBatch) {
+        trees.batch.Attach(CreateOrvaneModelBatch(GAME_BATCH_EFFECT, nullptr, nullptr, 0,
+                                                  GFXColorValue{0.0f, 0.0f, 0.0f, 1.0f}));
+        // The cut scene draws its batches once, in layer 0: the tree's
+        // sections of the other layers must draw there too.
+        SetModelBatchIgnoreRenderLayer(1);
+    } else {
+        trees.batch.Attach(CAnimCheckModelBatch::Create(BATCH_EFFECT));
+    }
     if (!trees.batch || scene == nullptr) {
         EchoDebugMessage("ERROR: animcheck: the model batch of %s could not be made", TREE_FILE);
         return false;
@@ -105,7 +125,7 @@ bool PlantAnimCheckTrees(uint32_t count, CSceneViewWindow& window, const CCutSce
     trees.batch->SetLightDir(direction.x, direction.y, direction.z);
     platform::CCrtRandomStream random(7);
     for (uint32_t index = 0; index < count; ++index) {
-        SmartPtr<CAnimCheckTree> tree(new CAnimCheckTree(trees.batch.Get()));
+        SmartPtr<CAnimCheckTree> tree(new CAnimCheckTree(trees.batch.Get(), gameBatch));
         tree->SetName(("Tree" + std::to_string(index)).c_str());
         const GFXMatrix placed = PlaceTree(index, random);
         tree->SetLocalMatrix(&placed);

@@ -48,6 +48,8 @@ const SArtGenEntry ARTGEN_COMMANDS[] = {
     {"anim", &RunArtGenAnim, "anim", "the sample animation files of data/Gfx/Models (artgen anim --out data/Gfx)"},
     {"animfixtures", &RunArtGenAnimFixtures, "anim",
      "the damaged animation files the tests refuse (artgen animfixtures --out tests/engine/Animation/Fixtures)"},
+    {"units", &RunArtGenUnits, "units",
+     "the sample units' models, animations, shovel, cloth-map shadow and eyes (artgen units --out data/Gfx)"},
     {"hud", &RunArtGenHud, "hud",
      "the badges' images, masks, backgrounds, layouts and pedestrians of data (artgen hud --out data)"},
     {"movies", &RunArtGenMovies, "movies", "the sample clips of data/Movies (artgen movies --out data/Movies)"},

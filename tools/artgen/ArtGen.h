@@ -66,6 +66,13 @@ int RunArtGenAnim(const SArtGenFolders& folders);
 // one binding a bone the skeleton lacks, one without a root container.
 int RunArtGenAnimFixtures(const SArtGenFolders& folders);
 
+// units: the sample units' models (a humanoid a people of the unit types,
+// the boats' hulls), the animations their packs name, the worker's shovel,
+// and the textures of tools/artgen/units: the cloth map's unit shadow and
+// the eyes of the eye definitions, each in three frames (artgen units --out
+// data/Gfx).
+int RunArtGenUnits(const SArtGenFolders& folders);
+
 // movies: the sample clips of data/Movies (artgen movies --out data/Movies).
 int RunArtGenMovies(const SArtGenFolders& folders);
 // moviefixtures: the broken clips the movie tests refuse: one cut short in

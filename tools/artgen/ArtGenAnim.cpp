@@ -909,6 +909,75 @@ CAnimRootContainer* MakeCampBarrel()
                          {MakeRigidSection(staves, wood), MakeRigidSection(hoops, iron)});
 }
 
+// The sample props' boulder: a squat stone block with a smaller one on it.
+CAnimRootContainer* MakeBoulder()
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* stone =
+        AddRigidMaterial(scene, "Stone", "Gfx\\Props\\Boulder_Stone.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    SRigidGeometry geometry;
+    const float lowerMin[3] = {-0.5f, 0.0f, -0.4f};
+    const float lowerMax[3] = {0.5f, 0.45f, 0.4f};
+    const float upperMin[3] = {-0.3f, 0.45f, -0.25f};
+    const float upperMax[3] = {0.25f, 0.7f, 0.25f};
+    AddRigidBox(geometry, lowerMin, lowerMax);
+    AddRigidBox(geometry, upperMin, upperMax);
+    return MakeRigidFile(scene, "Boulder", "BoulderMesh", {MakeRigidSection(geometry, stone)});
+}
+
+// The tile designs' buildings: boxes in three sections whose materials are
+// named after the material ids the merged designs draw by: the walls in
+// the faction's colour, the roof in its own, a see-through panel.
+struct SBuildingBoxes
+{
+    float body[2][3];
+    float roof[2][3];
+    float panel[2][3];
+};
+
+CAnimRootContainer* MakeBuilding(const char* modelName, const char* meshName, const SBuildingBoxes& boxes)
+{
+    auto* scene = new CAnimScene;
+    CAnimMaterial* faction =
+        AddRigidMaterial(scene, "FACTION", "Gfx\\Props\\Crate_Wood.png", SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f});
+    CAnimMaterial* roof =
+        AddRigidMaterial(scene, "ROOF", "Gfx\\Props\\Crate_Wood.png", SAnimVector4{0.7f, 0.4f, 0.3f, 1.0f});
+    CAnimMaterial* trans =
+        AddRigidMaterial(scene, "TRANS", "Gfx\\Props\\Lantern_Iron.png", SAnimVector4{1.0f, 1.0f, 1.0f, 0.5f});
+    SRigidGeometry body;
+    AddRigidBox(body, boxes.body[0], boxes.body[1]);
+    SRigidGeometry top;
+    AddRigidBox(top, boxes.roof[0], boxes.roof[1]);
+    SRigidGeometry panel;
+    AddRigidBox(panel, boxes.panel[0], boxes.panel[1]);
+    return MakeRigidFile(scene, modelName, meshName,
+                         {MakeRigidSection(body, faction), MakeRigidSection(top, roof), MakeRigidSection(panel, trans)});
+}
+
+CAnimRootContainer* MakeHut()
+{
+    const SBuildingBoxes boxes = {{{-0.5f, 0.0f, -0.4f}, {0.5f, 0.6f, 0.4f}},
+                                  {{-0.6f, 0.6f, -0.5f}, {0.6f, 0.9f, 0.5f}},
+                                  {{-0.15f, 0.2f, -0.42f}, {0.15f, 0.45f, -0.4f}}};
+    return MakeBuilding("Hut", "HutMesh", boxes);
+}
+
+CAnimRootContainer* MakeWall()
+{
+    const SBuildingBoxes boxes = {{{-1.5f, 0.0f, -0.15f}, {1.5f, 0.8f, 0.15f}},
+                                  {{-1.55f, 0.8f, -0.2f}, {1.55f, 0.9f, 0.2f}},
+                                  {{-0.3f, 0.3f, -0.17f}, {0.3f, 0.7f, -0.15f}}};
+    return MakeBuilding("Wall", "WallMesh", boxes);
+}
+
+CAnimRootContainer* MakeKeep()
+{
+    const SBuildingBoxes boxes = {{{-0.6f, 0.0f, -0.6f}, {0.6f, 2.0f, 0.6f}},
+                                  {{-0.7f, 2.0f, -0.7f}, {0.7f, 2.3f, 0.7f}},
+                                  {{-0.2f, 1.2f, -0.62f}, {0.2f, 1.6f, -0.6f}}};
+    return MakeBuilding("Keep", "KeepMesh", boxes);
+}
+
 // The developer map's ground: one map tile (100 x 100 units) of a flat
 // slab, its top at height 0; water lies a little lower; a cliff is a ridge
 // of rock standing across the tile.
@@ -987,7 +1056,8 @@ int RunArtGenAnim(const SArtGenFolders& folders)
     const SModel models[] = {
         {"TestBar.hkb", &MakeTestBar},       {"Walker.hkb", &MakeWalker}, {"WalkerAttack2.hkb", &MakeWalkerAttack2},
         {"Sword.hkb", &MakeSword},           {"Tree.hkb", &MakeTree},     {"Camp_Crate.hkb", &MakeCampCrate},
-        {"Camp_Barrel.hkb", &MakeCampBarrel},
+        {"Camp_Barrel.hkb", &MakeCampBarrel}, {"Hut.hkb", &MakeHut},   {"Wall.hkb", &MakeWall},
+        {"Keep.hkb", &MakeKeep}, {"Boulder.hkb", &MakeBoulder},
     };
     bool ok = true;
     for (const SModel& model : models) {

@@ -5,7 +5,10 @@
 // wear ("RandomTexture_Crest"). A crest is a heater shield in the colours of
 // the faction that prefers it ("PreferredLogoType", "FactionColor"), its
 // ordinary picked by the crest's "CrestLayout"; a crest no faction prefers
-// keeps the crests' default colours, half grey and white. Integer
+// keeps the crests' default colours, half grey and white. A crest named in
+// the charge table below also bears its own figure (a tower, a frog, a
+// skull...), so that crests tell apart at a glance even where two factions'
+// colours are close; the definitions have no tag for a figure. Integer
 // arithmetic only, so the same definitions give the same bytes everywhere.
 
 #include "tools/artgen/ArtGen.h"
@@ -37,17 +40,53 @@ constexpr int32_t CREST_SAMPLES = 4;
 // The crests' default colours: field half grey, ordinary white.
 constexpr uint32_t CREST_DEFAULT_FIELD = 0x808080u;
 constexpr uint32_t CREST_DEFAULT_ORDINARY = 0xFFFFFFu;
-// Metal on colour, colour on metal: gold on a dark field, sable on a light one.
+// Metal on colour, colour on metal: gold (or the charge's own metal) on a
+// dark field, sable on a light one.
 constexpr uint32_t CREST_GOLD = 0xE6C24Au;
+constexpr uint32_t CREST_SILVER = 0xE4E4E0u;
 constexpr uint32_t CREST_SABLE = 0x262626u;
 constexpr uint32_t CREST_LIGHT_FIELD_LUMA = 140;
 constexpr int32_t CREST_LAYOUTS = 5;
+
+// The figures a crest can bear on its field.
+enum class ECrestCharge
+{
+    None,
+    Tower,
+    Frog,
+    Hammer,
+    Flame,
+    Moon,
+    Axe,
+    Skull,
+};
+
+struct SCrestChargeEntry
+{
+    const char* crest;   // the crest's InternalName, matched exactly as the definitions match it
+    ECrestCharge charge;
+    uint32_t metal;      // its colour on a dark field
+};
+
+// One figure per crest, keyed by the crest's name. A crest missing here keeps
+// its ordinary alone.
+constexpr SCrestChargeEntry CREST_CHARGES[] = {
+    {"Crest_Tower", ECrestCharge::Tower, CREST_GOLD},
+    {"Crest_Frog", ECrestCharge::Frog, CREST_GOLD},
+    {"Crest_Hammer", ECrestCharge::Hammer, CREST_GOLD},
+    {"Crest_Flame", ECrestCharge::Flame, CREST_GOLD},
+    {"Crest_Moon", ECrestCharge::Moon, CREST_SILVER},
+    {"Crest_Axe", ECrestCharge::Axe, CREST_SILVER},
+    {"Crest_Skull", ECrestCharge::Skull, CREST_SILVER},
+};
 
 struct SCrestDesign
 {
     uint32_t field = CREST_DEFAULT_FIELD;
     uint32_t ordinary = CREST_DEFAULT_ORDINARY;
     int32_t layout = 0;
+    ECrestCharge charge = ECrestCharge::None;
+    uint32_t metal = CREST_GOLD;
     bool torn = false;
 };
 
@@ -125,6 +164,216 @@ bool IsOnCrestOrdinary(int32_t layout, int64_t u, int64_t v, int64_t unit)
     }
 }
 
+// ---- The charges' shapes, in 64ths of the picture's side like the shield ----
+// Every test takes the sample's position (u, v) and the sample units of one
+// 64th ('unit'), so a figure scales with the picture.
+
+bool IsInCrestBox(int64_t u, int64_t v, int64_t unit, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return u >= left * unit && u <= right * unit && v >= top * unit && v <= bottom * unit;
+}
+
+bool IsInCrestDisc(int64_t u, int64_t v, int64_t unit, int32_t centreX, int32_t centreY, int32_t radius)
+{
+    const int64_t du = u - centreX * unit;
+    const int64_t dv = v - centreY * unit;
+    return du * du + dv * dv <= int64_t(radius) * radius * unit * unit;
+}
+
+bool IsInCrestEllipse(int64_t u, int64_t v, int64_t unit, int32_t centreX, int32_t centreY, int32_t radiusX,
+                      int32_t radiusY)
+{
+    const int64_t du = (u - centreX * unit) * radiusY;
+    const int64_t dv = (v - centreY * unit) * radiusX;
+    const int64_t r = int64_t(radiusX) * radiusY * unit;
+    return du * du + dv * dv <= r * r;
+}
+
+// |du| / halfWidth + |dv| / halfHeight <= 1: a lozenge.
+bool IsInCrestLozenge(int64_t u, int64_t v, int64_t unit, int32_t centreX, int32_t centreY, int32_t halfWidth,
+                      int32_t halfHeight)
+{
+    const int64_t du = u - centreX * unit;
+    const int64_t dv = v - centreY * unit;
+    return (du < 0 ? -du : du) * halfHeight + (dv < 0 ? -dv : dv) * halfWidth <=
+           int64_t(halfWidth) * halfHeight * unit;
+}
+
+// Within 'radius' of the segment between two points: a bar with rounded ends.
+bool IsOnCrestSegment(int64_t u, int64_t v, int64_t unit, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY,
+                      int32_t radius)
+{
+    const int64_t ax = fromX * unit;
+    const int64_t ay = fromY * unit;
+    const int64_t dx = (toX - fromX) * unit;
+    const int64_t dy = (toY - fromY) * unit;
+    const int64_t along = (u - ax) * dx + (v - ay) * dy;
+    const int64_t length2 = dx * dx + dy * dy;
+    const int64_t r2 = int64_t(radius) * radius * unit * unit;
+    if (along <= 0 || length2 == 0) {
+        return (u - ax) * (u - ax) + (v - ay) * (v - ay) <= r2;
+    }
+    if (along >= length2) {
+        return (u - ax - dx) * (u - ax - dx) + (v - ay - dy) * (v - ay - dy) <= r2;
+    }
+    // The distance to the line is cross / length: compare squares, scaled by length2.
+    const int64_t cross = (u - ax) * dy - (v - ay) * dx;
+    return cross * cross <= r2 * length2;
+}
+
+// Inside the triangle of three corners, whichever way round they are given.
+bool IsInCrestTriangle(int64_t u, int64_t v, int64_t unit, const int32_t (&corners)[6])
+{
+    int32_t positive = 0;
+    int32_t negative = 0;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int64_t ax = corners[2 * i] * unit;
+        const int64_t ay = corners[2 * i + 1] * unit;
+        const int64_t bx = corners[(2 * i + 2) % 6] * unit;
+        const int64_t by = corners[(2 * i + 3) % 6] * unit;
+        const int64_t cross = (bx - ax) * (v - ay) - (by - ay) * (u - ax);
+        positive += cross > 0 ? 1 : 0;
+        negative += cross < 0 ? 1 : 0;
+    }
+    return positive == 0 || negative == 0;
+}
+
+// A watchtower: three merlons on a parapet, the tower, its plinth; the
+// arched door and the arrow slit show the field through.
+bool IsOnCrestTower(int64_t u, int64_t v, int64_t unit)
+{
+    const bool door = IsInCrestBox(u, v, unit, 29, 38, 35, 48) || IsInCrestDisc(u, v, unit, 32, 38, 3);
+    const bool slit = IsInCrestBox(u, v, unit, 31, 24, 33, 31);
+    if (door || slit) {
+        return false;
+    }
+    return IsInCrestBox(u, v, unit, 20, 10, 25, 15) || IsInCrestBox(u, v, unit, 29, 10, 35, 15) ||
+           IsInCrestBox(u, v, unit, 39, 10, 44, 15) || IsInCrestBox(u, v, unit, 20, 15, 44, 20) ||
+           IsInCrestBox(u, v, unit, 24, 20, 40, 46) || IsInCrestBox(u, v, unit, 21, 44, 43, 48);
+}
+
+// A frog seen from above: body, head with two bulging eyes, the forelegs
+// reaching forward and the hind legs folded at the knee; the pupils show
+// the field through.
+bool IsOnCrestFrog(int64_t u, int64_t v, int64_t unit)
+{
+    if (IsInCrestDisc(u, v, unit, 26, 15, 2) || IsInCrestDisc(u, v, unit, 38, 15, 2)) {
+        return false;
+    }
+    if (IsInCrestEllipse(u, v, unit, 32, 33, 8, 10) || IsInCrestEllipse(u, v, unit, 32, 22, 8, 6) ||
+        IsInCrestDisc(u, v, unit, 26, 16, 4) || IsInCrestDisc(u, v, unit, 38, 16, 4)) {
+        return true;
+    }
+    // The legs of one side, mirrored for the other.
+    const int64_t du = u - 32 * unit;
+    const int64_t left = 32 * unit - (du < 0 ? -du : du);
+    return IsOnCrestSegment(left, v, unit, 26, 28, 19, 30, 2) || IsOnCrestSegment(left, v, unit, 19, 30, 17, 23, 2) ||
+           IsInCrestDisc(left, v, unit, 17, 22, 3) || IsOnCrestSegment(left, v, unit, 27, 39, 19, 37, 3) ||
+           IsOnCrestSegment(left, v, unit, 19, 37, 24, 46, 3) || IsOnCrestSegment(left, v, unit, 24, 46, 29, 49, 2) ||
+           IsInCrestEllipse(left, v, unit, 29, 49, 3, 2);
+}
+
+// A forge hammer: a broad head with flared faces on an upright haft whose
+// grip is bound near its end.
+bool IsOnCrestHammer(int64_t u, int64_t v, int64_t unit)
+{
+    return IsInCrestBox(u, v, unit, 20, 13, 44, 23) || IsInCrestBox(u, v, unit, 17, 11, 20, 25) ||
+           IsInCrestBox(u, v, unit, 44, 11, 47, 25) || IsInCrestBox(u, v, unit, 30, 23, 34, 50) ||
+           IsInCrestBox(u, v, unit, 29, 41, 35, 44);
+}
+
+// A teardrop: a disc drawn up into a point, for the flame and its tongues.
+bool IsInCrestDrop(int64_t u, int64_t v, int64_t unit, int32_t centreX, int32_t centreY, int32_t radius, int32_t tipX,
+                   int32_t tipY)
+{
+    // The point's two sides meet the disc about where they touch it: a
+    // little above the centre, at nine tenths of the radius out.
+    const int32_t shoulderY = centreY - radius * 2 / 5;
+    const int32_t reach = radius * 9 / 10;
+    const int32_t corners[6] = {tipX, tipY, centreX - reach, shoulderY, centreX + reach, shoulderY};
+    return IsInCrestDisc(u, v, unit, centreX, centreY, radius) || IsInCrestTriangle(u, v, unit, corners);
+}
+
+// A flame: a tall teardrop between two lower tongues leaning out, its heart
+// showing the field through.
+bool IsOnCrestFlame(int64_t u, int64_t v, int64_t unit)
+{
+    if (IsInCrestDrop(u, v, unit, 32, 42, 5, 32, 27)) {
+        return false;
+    }
+    return IsInCrestDrop(u, v, unit, 32, 38, 11, 32, 8) || IsInCrestDrop(u, v, unit, 22, 42, 5, 17, 24) ||
+           IsInCrestDrop(u, v, unit, 42, 42, 5, 47, 24);
+}
+
+// A crescent opening to the upper right and a four-pointed star in its lap.
+bool IsOnCrestMoon(int64_t u, int64_t v, int64_t unit)
+{
+    const bool crescent = IsInCrestDisc(u, v, unit, 29, 32, 16) && !IsInCrestDisc(u, v, unit, 36, 26, 14);
+    const bool star = IsInCrestLozenge(u, v, unit, 40, 22, 2, 8) || IsInCrestLozenge(u, v, unit, 40, 22, 8, 2);
+    return crescent || star;
+}
+
+// A two-bladed axe: the haft with a spike on top, and a blade each side,
+// wider at its curved edge than at the haft.
+bool IsOnCrestAxe(int64_t u, int64_t v, int64_t unit)
+{
+    const int32_t spike[6] = {30, 11, 34, 11, 32, 6};
+    if (IsInCrestBox(u, v, unit, 30, 11, 34, 52) || IsInCrestTriangle(u, v, unit, spike)) {
+        return true;
+    }
+    // One blade's outline against the haft's near side, mirrored for the
+    // other: narrow at the haft, flaring out to an arc round the haft.
+    const int64_t du = u - 32 * unit;
+    const int64_t mirrored = 32 * unit + (du < 0 ? -du : du);
+    if (mirrored < 34 * unit || mirrored > 49 * unit) {
+        return false;
+    }
+    const int32_t upper[6] = {34, 19, 49, 9, 49, 25};
+    const int32_t lower[6] = {34, 31, 49, 41, 49, 25};
+    const bool flare = IsInCrestTriangle(mirrored, v, unit, upper) || IsInCrestTriangle(mirrored, v, unit, lower) ||
+                       IsInCrestBox(mirrored, v, unit, 34, 19, 49, 31);
+    return flare && IsInCrestDisc(mirrored, v, unit, 24, 25, 23);
+}
+
+// A skull: the rounded cranium over a narrower jaw, its sockets, nose and
+// the gaps between its teeth showing the field through.
+bool IsOnCrestSkull(int64_t u, int64_t v, int64_t unit)
+{
+    const int32_t nose[6] = {32, 31, 30, 36, 34, 36};
+    const bool hollow = IsInCrestEllipse(u, v, unit, 27, 27, 4, 5) || IsInCrestEllipse(u, v, unit, 37, 27, 4, 5) ||
+                        IsInCrestTriangle(u, v, unit, nose) || IsInCrestBox(u, v, unit, 24, 39, 40, 40) ||
+                        IsInCrestBox(u, v, unit, 27, 40, 28, 45) || IsInCrestBox(u, v, unit, 31, 40, 33, 45) ||
+                        IsInCrestBox(u, v, unit, 36, 40, 37, 45);
+    if (hollow) {
+        return false;
+    }
+    return IsInCrestEllipse(u, v, unit, 32, 25, 14, 13) || IsInCrestBox(u, v, unit, 24, 30, 40, 38) ||
+           IsInCrestBox(u, v, unit, 25, 38, 39, 45);
+}
+
+bool IsOnCrestCharge(ECrestCharge charge, int64_t u, int64_t v, int64_t unit)
+{
+    switch (charge) {
+    case ECrestCharge::Tower:
+        return IsOnCrestTower(u, v, unit);
+    case ECrestCharge::Frog:
+        return IsOnCrestFrog(u, v, unit);
+    case ECrestCharge::Hammer:
+        return IsOnCrestHammer(u, v, unit);
+    case ECrestCharge::Flame:
+        return IsOnCrestFlame(u, v, unit);
+    case ECrestCharge::Moon:
+        return IsOnCrestMoon(u, v, unit);
+    case ECrestCharge::Axe:
+        return IsOnCrestAxe(u, v, unit);
+    case ECrestCharge::Skull:
+        return IsOnCrestSkull(u, v, unit);
+    case ECrestCharge::None:
+        break;
+    }
+    return false;
+}
+
 // The torn crest: the part right of a jagged line down the shield is gone.
 bool IsTornAwayFromCrest(int64_t u, int64_t v, int64_t unit)
 {
@@ -145,7 +394,13 @@ ECrestPart ClassifyCrestSample(const SCrestDesign& design, int64_t u, int64_t v,
     if (!IsInsideCrestShield(u, v, unit, SHIELD_BORDER * unit)) {
         return ECrestPart::Border;
     }
-    return IsOnCrestOrdinary(design.layout, u, v, unit) ? ECrestPart::Ordinary : ECrestPart::Field;
+    if (design.charge == ECrestCharge::None) {
+        return IsOnCrestOrdinary(design.layout, u, v, unit) ? ECrestPart::Ordinary : ECrestPart::Field;
+    }
+    // A charge stands alone on a plain field in place of the roundel; over
+    // any other ordinary it is counterchanged, so it shows on both tinctures.
+    const bool onOrdinary = design.layout != 0 && IsOnCrestOrdinary(design.layout, u, v, unit);
+    return onOrdinary != IsOnCrestCharge(design.charge, u, v, unit) ? ECrestPart::Ordinary : ECrestPart::Field;
 }
 
 uint32_t ScaleCrestColour(uint32_t rgb, uint32_t t256)
@@ -245,10 +500,25 @@ bool ParseCrestColour(const std::string& text, uint32_t& rgb)
     return true;
 }
 
-uint32_t ContrastCrestOrdinary(uint32_t field)
+uint32_t ContrastCrestOrdinary(uint32_t field, uint32_t metal)
 {
     const uint32_t luma = (299u * ((field >> 16) & 0xFFu) + 587u * ((field >> 8) & 0xFFu) + 114u * (field & 0xFFu)) / 1000u;
-    return luma >= CREST_LIGHT_FIELD_LUMA ? CREST_SABLE : CREST_GOLD;
+    return luma >= CREST_LIGHT_FIELD_LUMA ? CREST_SABLE : metal;
+}
+
+// The crest's figure and its metal from the charge table; none for a crest
+// the table does not name.
+void FindCrestCharge(const std::string& logoName, ECrestCharge& charge, uint32_t& metal)
+{
+    charge = ECrestCharge::None;
+    metal = CREST_GOLD;
+    for (const SCrestChargeEntry& entry : CREST_CHARGES) {
+        if (logoName == entry.crest) {
+            charge = entry.charge;
+            metal = entry.metal;
+            return;
+        }
+    }
 }
 
 // A picture name of the definitions as a path below the output folder:
@@ -340,8 +610,9 @@ bool ReadCrestDefinitions(const SArtGenFolders& folders, std::vector<SCrestLogo>
 }
 
 // A faction's colours: its "FactionColor" on the field, the contrasting
-// metal or sable on the ordinary; the defaults for a faction without a
-// colour. False for a colour that does not read.
+// metal (the design's own) or sable on the ordinary and charge; the
+// defaults for a faction without a colour. False for a colour that does not
+// read.
 bool DesignCrestOfFaction(const SCrestFaction& faction, SCrestDesign& design, const std::string& command)
 {
     design.field = CREST_DEFAULT_FIELD;
@@ -356,7 +627,7 @@ bool DesignCrestOfFaction(const SCrestFaction& faction, SCrestDesign& design, co
         return false;
     }
     design.field = rgb;
-    design.ordinary = ContrastCrestOrdinary(rgb);
+    design.ordinary = ContrastCrestOrdinary(rgb, design.metal);
     return true;
 }
 
@@ -436,6 +707,7 @@ int RunArtGenCrests(const SArtGenFolders& folders)
     for (const SCrestLogo& logo : logos) {
         SCrestDesign design;
         design.layout = logo.layout;
+        FindCrestCharge(logo.name, design.charge, design.metal);
         if (!DesignCrestFor(logo.name, factions, design, folders.command)) {
             result = 1;
             continue;
@@ -453,11 +725,12 @@ int RunArtGenCrests(const SArtGenFolders& folders)
         if (faction.smallCrests.empty()) {
             continue;
         }
-        // The small crest shows the faction's own crest's ordinary.
+        // The small crest shows the faction's own crest's ordinary and charge.
         SCrestDesign design;
         for (const SCrestLogo& logo : logos) {
             if (logo.name == faction.logo) {
                 design.layout = logo.layout;
+                FindCrestCharge(logo.name, design.charge, design.metal);
                 break;
             }
         }

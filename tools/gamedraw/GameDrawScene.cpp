@@ -7,7 +7,9 @@
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Scene.h"
+#include "game/Defs/DefValueTypes.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -20,6 +22,8 @@ namespace
 {
 const char* const MODEL_EFFECT = "Gfx/fx/fxo/AnimationNode.fxo";
 const char* const DESIGN_EFFECT = "gfx/fx/fxo/OrvaneMergedTileDesign.fxo";
+// A map kind GetMapHeightAtPosition answers 0 for.
+constexpr int32_t GAME_DRAW_FLAT_MAP_KIND = -1;
 const char* const GRASS = "gfx/gamedraw/Ground_Grass.hkb";
 const char* const WATER = "gfx/gamedraw/Ground_Water.hkb";
 const char* const CLIFF = "gfx/gamedraw/Ground_Cliff.hkb";
@@ -195,12 +199,21 @@ bool PlaceDesigns(SGameDrawScene& built)
         instance->SetLocalBoundingBox(&tile);
         // The design's objects, one merged graphic under the instance, in
         // the stone grey of an unpainted design.
-        const float grey[4] = {0.62f, 0.6f, 0.56f, 1.0f};
+        SDefColor grey[CTileDesign::COLOR_SLOT_COUNT];
+        for (SDefColor& colour : grey) {
+            colour = SDefColor{0.62f, 0.6f, 0.56f, 1.0f};
+        }
+        const SDefColor ambient{0.4f, 0.4f, 0.4f, 1.0f};
+        const SDefColor diffuse{0.7f, 0.7f, 0.7f, 1.0f};
+        const SDefColor rim{0.0f, 0.0f, 0.0f, 1.0f};
         SmartPtr<CMergedTileDesignGraphic> objects;
-        objects.Attach(CreateMergedTileDesignGraphic(DESIGN_EFFECT, design.Get(), nullptr, 0, 3, grey));
+        // On the scene's flat tiles: a map kind without heights, as the
+        // ground answer above gives the pedestrians.
+        objects.Attach(CreateMergedTileDesignGraphic(built.scene.get(), DESIGN_EFFECT, design.Get(), grey,
+                                                     CTileDesign::COLOR_SLOT_COUNT, nullptr, GAME_DRAW_FLAT_MAP_KIND,
+                                                     ambient, diffuse, rim, rim, 0, 0, 0.0f, 0));
         if (objects) {
             objects->SetName((std::string(placed.name) + "_Objects").c_str());
-            objects->Initialize(built.scene.get());
             instance->AddChild(objects.Get());
         }
         instance->Initialize(built.scene.get());

@@ -417,10 +417,13 @@ def city_test():
 def graphics_test():
     """32 x 32 in 2 x 2 sectors for the world graphics: sea, shallows and
     strand down the west; in the north-east sector woods and highlands either
-    side of an environment change (dead from column 24), a ring of bluffs
-    across the change with marsh inside and a river on its west side; a rift
+    side of an environment change (dead from column 24), a ring of bluffs two
+    tiles thick (so that every wall tile faces one side) across the change with
+    marsh inside and a river on its west side; a rift
     with its rim; a diagonal road over the sectors' corner and a lone road
-    tile; two starts either side of a sector edge. The north-west sector's
+    tile (a map's roads are all of the first road level); a lone sea tile
+    inland in the south-east sector, its shoreline on all four sides; two
+    starts either side of a sector edge. The north-west sector's
     vertices blend 4 terrain textures and the north-east one's 10: the tiles
     within two of each sector keep to its textures."""
     width = height = 32
@@ -435,12 +438,14 @@ def graphics_test():
                 t = SHALLOWS
             elif x == 5:
                 t = STRAND
+            elif (x, y) == (20, 26):
+                t = SEA
             elif y == 2 and x in (20, 21, 28, 29):
                 t = WOOD
             elif y in (12, 13) and x in (19, 20, 28, 29):
                 t = HIGH
             elif 21 <= x <= 27 and 4 <= y <= 10:
-                t = BLUFF if x in (21, 27) or y in (4, 10) else MARSH
+                t = BLUFF if x in (21, 22, 26, 27) or y in (4, 5, 9, 10) else MARSH
             elif 7 <= x <= 11 and 22 <= y <= 26:
                 t = RIFTEDGE if x in (7, 11) or y in (22, 26) else RIFT
             else:

@@ -102,6 +102,23 @@ bool CWorldCheckMap::FinishTerrains(IScene* scene)
     return all;
 }
 
+void CWorldCheckMap::LayGeneratedRoads()
+{
+    ISectorGraphicsFactory& factory = GetSectorGraphicsFactory();
+    for (int32_t column = 0; column < m_Columns; ++column) {
+        for (int32_t row = 0; row < m_Rows; ++row) {
+            CSceneNode* terrain = GetGraphic(0, column, row);
+            if (terrain == nullptr || m_TerrainFinished[size_t(column) * size_t(m_Rows) + size_t(row)] == 0) {
+                continue;
+            }
+            CRoadGraphic* roads = static_cast<CTerrainGraphic*>(terrain)->GetRoadGraphic();
+            if (roads != nullptr && !roads->ArePiecesLaid()) {
+                factory.FinishGenerateRoads(roads);
+            }
+        }
+    }
+}
+
 CSceneNode* CWorldCheckMap::GetGraphic(int32_t grid, int32_t column, int32_t row) const
 {
     if (grid < 0 || grid >= GRID_COUNT || column < 0 || column >= m_Columns || row < 0 || row >= m_Rows) {

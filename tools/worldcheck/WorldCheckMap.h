@@ -32,6 +32,10 @@ public:
     // Tries the second set-up step of every terrain that has not finished.
     // True once every terrain has.
     bool FinishTerrains(IScene* scene);
+    // Lays the road pieces of every finished sector whose roads were
+    // generated again since (a road changed on the map) before the meshes
+    // existed, as the game's process does once they do.
+    void LayGeneratedRoads();
 
     int32_t GetColumns() const { return m_Columns; }
     int32_t GetRows() const { return m_Rows; }

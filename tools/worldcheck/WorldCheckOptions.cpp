@@ -20,6 +20,12 @@ constexpr int64_t WORLD_CHECK_MAX_SIDE = 8192;
 constexpr int64_t WORLD_CHECK_MAX_PLAYERS = 8;
 // Turns a run may play before it draws.
 constexpr int64_t WORLD_CHECK_MAX_TURNS = 100;
+// The largest map side the game accepts, in tiles; the road levels a tile
+// may hold are checked against the definitions once they are read.
+constexpr int64_t WORLD_CHECK_MAX_TILE = 1023;
+constexpr int64_t WORLD_CHECK_MAX_ROAD_LEVEL = 63;
+constexpr int64_t WORLD_CHECK_MAX_ZOOM_STEPS = 1000;
+constexpr int64_t WORLD_CHECK_MAX_OBJECT_ID = 0x7FFFFFFF;
 
 // Numbers separated by one separator character, each read whole in the C
 // locale; false for an empty item, trailing text or a value that is not
@@ -101,6 +107,32 @@ bool ParseWorldCheckHidden(const char* text, uint32_t& hidden)
     return true;
 }
 
+// "X,Y,LEVEL": the tile and the road level --lay-road lays there.
+bool ParseWorldCheckRoad(const char* text, SWorldCheckOptions& options)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    const char* second = std::strchr(text, ',');
+    const char* third = second != nullptr ? std::strchr(second + 1, ',') : nullptr;
+    if (third == nullptr) {
+        return false;
+    }
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t level = 0;
+    if (!ParseToolNumber(std::string(text, second).c_str(), 0, WORLD_CHECK_MAX_TILE, x) ||
+        !ParseToolNumber(std::string(second + 1, third).c_str(), 0, WORLD_CHECK_MAX_TILE, y) ||
+        !ParseToolNumber(third + 1, 0, WORLD_CHECK_MAX_ROAD_LEVEL, level)) {
+        return false;
+    }
+    options.layRoad = true;
+    options.layRoadX = int32_t(x);
+    options.layRoadY = int32_t(y);
+    options.layRoadLevel = int32_t(level);
+    return true;
+}
+
 EWorldCheckParse RefuseWorldCheckOption(const char* option, const char* value)
 {
     if (value == nullptr) {
@@ -141,7 +173,29 @@ EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorl
             options.report = true;
             continue;
         }
+        if (std::strcmp(option, "--events") == 0) {
+            options.events = true;
+            continue;
+        }
         const char* value = at + 1 < argc ? argv[at + 1] : nullptr;
+        const EWorldCheckOverlayParse overlay = ParseWorldCheckOverlayOption(option, value, options.overlays);
+        if (overlay == EWorldCheckOverlayParse::BAD) {
+            return RefuseWorldCheckOption(option, value);
+        }
+        if (overlay != EWorldCheckOverlayParse::NOT_OVERLAY) {
+            at += overlay == EWorldCheckOverlayParse::VALUE ? 1 : 0;
+            continue;
+        }
+        int32_t dressingValues = 0;
+        const EWorldCheckDressingParse dressing = ParseWorldCheckDressingOption(
+            option, value, at + 2 < argc ? argv[at + 2] : nullptr, options.dressing, dressingValues);
+        if (dressing == EWorldCheckDressingParse::BAD) {
+            return RefuseWorldCheckOption(option, value);
+        }
+        if (dressing != EWorldCheckDressingParse::NOT_DRESSING) {
+            at += dressingValues;
+            continue;
+        }
         int64_t number = 0;
         bool good = value != nullptr;
         if (std::strcmp(option, "--install") == 0) {
@@ -193,6 +247,20 @@ EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorl
             options.pick = true;
         } else if (std::strcmp(option, "--hide") == 0) {
             good = ParseWorldCheckHidden(value, options.hidden);
+        } else if (std::strcmp(option, "--always-refresh") == 0) {
+            good = ParseToolNumber(value, 0, 1, number);
+            options.alwaysRefresh = int32_t(number);
+        } else if (std::strcmp(option, "--zoom-sweep") == 0) {
+            good = ParseToolNumber(value, 1, WORLD_CHECK_MAX_ZOOM_STEPS, number);
+            options.zoomSweep = uint32_t(number);
+        } else if (std::strcmp(option, "--fade-unit") == 0) {
+            good = ParseToolNumber(value, 0, WORLD_CHECK_MAX_OBJECT_ID, number);
+            options.fadeUnit = int32_t(number);
+        } else if (std::strcmp(option, "--attack-unit") == 0) {
+            good = ParseToolNumber(value, 0, WORLD_CHECK_MAX_OBJECT_ID, number);
+            options.attackUnit = int32_t(number);
+        } else if (std::strcmp(option, "--lay-road") == 0) {
+            good = ParseWorldCheckRoad(value, options);
         } else if (std::strcmp(option, "--camera-height") == 0) {
             float height = 0.0f;
             good = ParseWorldCheckFloats(value, ',', 1, &height) && height > 0.0f;
@@ -220,6 +288,16 @@ EWorldCheckParse ParseWorldCheckOptions(int argc, const char* const* argv, SWorl
         std::fprintf(stderr, "ERROR: worldcheck: --view and --camera both place the camera: give one\n");
         return EWorldCheckParse::BAD;
     }
+    // The cloth map draws its land or its diffuse layer, the diffuse one
+    // (with the icons) unless the land's pass is asked for.
+    if (options.dressing.clothMap && options.terrainPass != 0 && options.terrainPass != 1 && options.terrainPass != 2) {
+        std::fprintf(stderr, "ERROR: worldcheck: --cloth-map draws terrain pass 1 or 2, not --pass %d\n",
+                     options.terrainPass);
+        return EWorldCheckParse::BAD;
+    }
+    if (options.dressing.clothMap && options.terrainPass == 0) {
+        options.terrainPass = 2;
+    }
     if (options.loseDeviceAt > options.frames) {
         std::fprintf(stderr, "ERROR: worldcheck: --lose-device-at %u lies beyond the last frame %u\n",
                      options.loseDeviceAt, options.frames);
@@ -238,10 +316,16 @@ void PrintWorldCheckUsage()
     std::fprintf(stderr,
                  "usage: worldcheck [--install DIR] [--user DIR] [--map NAME] [--players N] [--seed N] [--turns N]\n"
                  "                  [--view top|oblique|low | --camera X,Y,Z,TX,TY,TZ] [--camera-height H] [--size WxH] [--png FILE]\n"
-                 "                  [--hide water,roads,zoc,cliffs,chasms]\n"
+                 "                  [--hide water,roads,zoc,cliffs,chasms] [--always-refresh 0|1]\n"
+                 "                  [--lay-road X,Y,LEVEL]\n"
                  "                  [--frames N] [--pass 0|1|2|4|5|6] [--basic] [--nofog] [--explore start|all|none]\n"
                  "                  [--grid] [--shader-model 2|3] [--gfxthread] [--lose-device-at N]\n"
                  "                  [--pick X,Y] [--report]\n"
+                 "                  [--zoom-sweep N] [--fade-unit ID] [--attack-unit ID] [--events]\n"
+                 "                  [--highlight X,Y,R] [--highlight-texture FILE] [--highlight-color R,G,B,A]\n"
+                 "                  [--labels] [--label-face FACE] [--label-text TEXT] [--editor-tiles X:Y,...]\n"
+                 "                  [--tile-plate MASK] [--effect NAME] [--family-tree PLAYER] [--rules FILE]\n"
+                 "                  [--cloth-map] [--tile-yields] [--pedestrians] [--lod-sweep] [--path-unit ID X,Y]\n"
                  "  --map NAME           the map as the game finds it (default Graphics_Test)\n"
                  "  --players N          players, the local human player 0 among them (default 2)\n"
                  "  --seed N             the game's random seed (default 1)\n"
@@ -250,6 +334,10 @@ void PrintWorldCheckUsage()
                  "  --camera             the eye and the point it looks at, in world units\n"
                  "  --camera-height H    the view's eye at world height H over its target\n"
                  "  --hide LIST          leave out water,roads,zoc,cliffs,chasms (comma-separated)\n"
+                 "  --always-refresh 0|1 cliffs, chasm edges and water rebuild every update (1, the game's\n"
+                 "                       start value) or only when the map changes (0)\n"
+                 "  --lay-road X,Y,L     lay a road of level L on tile X,Y before the last frames, as the\n"
+                 "                       world lays one, and report the sectors whose roads were rebuilt\n"
                  "  --size WxH           the window's client area (default 1024x768)\n"
                  "  --png FILE           the last frame as a PNG; the log beside it\n"
                  "  --frames N           frames of 1/30 s after the warm-up (default 3)\n"
@@ -257,10 +345,37 @@ void PrintWorldCheckUsage()
                  "                       diffuse, 4 normals, 5 depth, 6 outline\n"
                  "  --basic, --nofog     the game's BASIC and NOFOG switches\n"
                  "  --explore            the local player's sight: turn zero's, every tile, none\n"
-                 "  --grid               the DrawGrid display preference on\n"
+                 "  --grid               the DrawGrid display preference on, and the editor grid over the map\n"
                  "  --shader-model M     the device reports shader model M (default 3)\n"
                  "  --gfxthread          draw on the graphics thread, as the game's -GFXTHREAD\n"
                  "  --lose-device-at N   lose the display device before frame N and restore it\n"
                  "  --pick X,Y           the tile under that window pixel, and whether a road is there\n"
-                 "  --report             per sector and per kind of registered scene node, after the frames\n");
+                 "  --report             per sector and per kind of registered scene node, after the frames\n"
+                 "                       and the dressing: merged objects and children per tile design,\n"
+                 "                       leaf, icon and path-line instances and overflow batches\n"
+                 "  --zoom-sweep N       after the frames, the eye moves toward its target in N steps;\n"
+                 "                       each character's zoom scale at each step\n"
+                 "  --fade-unit ID       the unit goes into the fog as the frames begin; its characters'\n"
+                 "                       fade values each frame\n"
+                 "  --attack-unit ID     the unit attacks once as the frames begin; its attack's times\n"
+                 "  --events             every animation event: frame, unit, node, kind, value\n"
+                 "  --highlight X,Y,R    a map view's disc highlight of radius R round tile X,Y\n"
+                 "  --highlight-texture FILE  its texture (default gfx/TileSelectionTexture.png)\n"
+                 "  --highlight-color C  its tint R,G,B,A, each 0 to 1 (default 1,1,1,0.25)\n"
+                 "  --labels             each city's name as map text over its hub\n"
+                 "  --label-face FACE    the labels' face (default Trajan Pro)\n"
+                 "  --label-text TEXT    one more label, over the camera's target\n"
+                 "  --editor-tiles LIST  the map editor's marks on the tiles X:Y,X:Y,...\n"
+                 "  --tile-plate MASK    the tile editor's plate round the origin, sub-tile mask MASK\n"
+                 "  --effect NAME        the effect sequence looping at the camera's target, drawn through an\n"
+                 "                       effect render node\n"
+                 "  --family-tree PLAYER the player's family tree, laid out round the origin\n"
+                 "  --rules FILE         rule values (<Tag>value</Tag> under OrvaneDefs) over the definitions'\n"
+                 "  --cloth-map          the world map's cloth-map mode: its diffuse layer (terrain pass 2,\n"
+                 "                       or its land with --pass 1) and the cloth-map icons\n"
+                 "  --tile-yields        the tile-yield billboards of the sites a city may be founded on\n"
+                 "  --pedestrians        the tile designs' pedestrians made (the display option on)\n"
+                 "  --lod-sweep          after the frames, each level-of-detail container's level value and\n"
+                 "                       its children's transparency at each step of a zoom from far to near\n"
+                 "  --path-unit ID X,Y   the unit ordered to the tile before the warm-up, its path line shown\n");
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/worldcheck/WorldCheckDressing.h"
+#include "tools/worldcheck/WorldCheckOverlays.h"
+
 #include <cstdint>
 #include <string>
 
@@ -53,7 +56,7 @@ struct SWorldCheckOptions
     bool basic = false;          // "BASIC"
     bool noFog = false;          // "NOFOG"
     EWorldCheckExplore explore = EWorldCheckExplore::START;
-    bool grid = false;           // the "DrawGrid" display preference
+    bool grid = false;           // the "DrawGrid" display preference and the editor grid
     int32_t shaderModel = 3;
     bool graphicsThread = false; // "GFXTHREAD"
     uint32_t loseDeviceAt = 0;   // 0: never
@@ -63,6 +66,17 @@ struct SWorldCheckOptions
     bool report = false;
     uint32_t hidden = 0;         // EWorldCheckHide bits
     float cameraHeight = 0.0f;   // above 0: the view's eye at this world height
+    int32_t alwaysRefresh = -1;  // -1: the game's own start value; else the flag's value
+    bool layRoad = false;        // --lay-road: a road laid before the last frames
+    int32_t layRoadX = 0;        // map tile
+    int32_t layRoadY = 0;
+    int32_t layRoadLevel = 0;
+    uint32_t zoomSweep = 0;      // --zoom-sweep: steps of the zoom after the frames; 0 none
+    int32_t fadeUnit = -1;       // --fade-unit: the unit sent into the fog; -1 none
+    int32_t attackUnit = -1;     // --attack-unit: the unit ordered to attack; -1 none
+    bool events = false;         // --events: every animation event printed
+    SWorldCheckOverlayOptions overlays;
+    SWorldCheckDressingOptions dressing;
 };
 
 // What ParseWorldCheckOptions found.

@@ -4,6 +4,9 @@
 #include "engine/SceneNode.h"
 #include "engine/SceneNodeKindNames.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/SceneNodes/ChasmEdgeGraphic.h"
+#include "game/SceneNodes/CliffGraphic.h"
+#include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
@@ -12,6 +15,7 @@
 #include "tools/worldcheck/WorldCheckMap.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +79,46 @@ void PrintWorldCheckSector(const CTerrainGraphic& terrain, int32_t column, int32
     std::printf(", technique %s, passes %d of %d, draws %d\n", name != nullptr ? name : "none", passesDrawn, passes,
                 draws);
 }
+// Pieces per road level, in level order.
+void PrintWorldCheckRoads(const CRoadGraphic& roads, int32_t column, int32_t row)
+{
+    std::map<int32_t, size_t> perLevel;
+    for (const std::vector<SRoadPiecePlacement>& list : roads.GetPieceLists()) {
+        for (const SRoadPiecePlacement& piece : list) {
+            ++perLevel[piece.level];
+        }
+    }
+    std::printf("sector %d-%d roads: %d pieces", column, row, roads.GetPlacementCount());
+    for (const auto& [level, count] : perLevel) {
+        std::printf(", level %d: %zu", level, count);
+    }
+    std::printf("\n");
+}
+
+template <typename Placements>
+size_t CountWorldCheckPlacements(const Placements& lists)
+{
+    size_t count = 0;
+    for (const auto& list : lists) {
+        count += list.size();
+    }
+    return count;
+}
+
+void PrintWorldCheckCliffs(const CCliffGraphic& cliffs, int32_t column, int32_t row)
+{
+    std::printf("sector %d-%d cliffs: %zu placements, %zu transition placements, %zu transition tiles, "
+                "top %u vertices, draws %d\n",
+                column, row, CountWorldCheckPlacements(cliffs.GetPlacements()),
+                CountWorldCheckPlacements(cliffs.GetTransitionPlacements()), cliffs.GetTransitionTiles().size(),
+                cliffs.GetTopVertexCount(), cliffs.GetLastDrawCount());
+}
+
+void PrintWorldCheckChasmEdges(const CChasmEdgeGraphic& edges, int32_t column, int32_t row)
+{
+    std::printf("sector %d-%d chasm edges: %zu placements, draws %d\n", column, row,
+                CountWorldCheckPlacements(edges.GetPlacements()), edges.GetLastDrawCount());
+}
 } // namespace
 
 void PrintWorldCheckReport(const CWorldCheckMap& map)
@@ -87,6 +131,15 @@ void PrintWorldCheckReport(const CWorldCheckMap& map)
                 continue;
             }
             PrintWorldCheckSector(*terrain, column, row);
+            if (const CRoadGraphic* roads = terrain->GetRoadGraphic()) {
+                PrintWorldCheckRoads(*roads, column, row);
+            }
+            if (const auto* cliffs = dynamic_cast<const CCliffGraphic*>(map.GetGraphic(2, column, row))) {
+                PrintWorldCheckCliffs(*cliffs, column, row);
+            }
+            if (const auto* edges = dynamic_cast<const CChasmEdgeGraphic*>(map.GetGraphic(3, column, row))) {
+                PrintWorldCheckChasmEdges(*edges, column, row);
+            }
             if (const auto* water = dynamic_cast<const CWaterGraphic*>(map.GetGraphic(1, column, row))) {
                 const char* technique = water->GetLastTechniqueName();
                 std::printf("sector %d-%d water: has water %d, on map edge %d, transparency map %d, technique %s, "

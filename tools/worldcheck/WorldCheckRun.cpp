@@ -9,14 +9,17 @@
 #include "engine/Renderer/GFXCaps.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/Defs/RoadLevelDef.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/SectorGraphicsFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/SceneNodes/WaterGraphic.h"
+#include "game/Shell/AlwaysRefresh.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/OrvaneShellRestoreResourcesTask.h"
 #include "game/World/World.h"
@@ -30,17 +33,21 @@
 #include "tools/common/ToolOutput.h"
 #include "tools/gamedraw/GameDrawManagerStart.h"
 #include "tools/worldcheck/WorldCheckCamera.h"
+#include "tools/worldcheck/WorldCheckDressing.h"
 #include "tools/worldcheck/WorldCheckExplore.h"
 #include "tools/worldcheck/WorldCheckMap.h"
 #include "tools/worldcheck/WorldCheckOptions.h"
+#include "tools/worldcheck/WorldCheckOverlays.h"
 #include "tools/worldcheck/WorldCheckPick.h"
 #include "tools/worldcheck/WorldCheckReport.h"
+#include "tools/worldcheck/WorldCheckUnits.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -71,6 +78,8 @@ bool PlayWorldCheckTurns(int32_t turns, uint32_t seed)
             EchoDebugMessage("ERROR: worldcheck: turn %d did not end", int(world->TurnNumber));
             return false;
         }
+        // As the map view at each turn's end: icon sets left empty go.
+        PruneClothMapIconSets();
     }
     std::printf("worldcheck: played to turn %d\n", int(world->TurnNumber));
     return true;
@@ -168,7 +177,11 @@ private:
 class CWorldCheckRun
 {
 public:
-    explicit CWorldCheckRun(const SWorldCheckOptions& options) : m_Options(options) {}
+    explicit CWorldCheckRun(const SWorldCheckOptions& options)
+        : m_Options(options), m_Units(options), m_Overlays(options.overlays, options.grid),
+          m_Dressing(options.dressing)
+    {
+    }
 
     int Run();
 
@@ -180,8 +193,13 @@ private:
     int StartWorld();
     bool BuildMap();
     void SelectTerrainPass();
+    bool DrainFirstTasks();
     bool WarmUp();
+    int CheckRoadToLay();
+    bool LayRoad();
     bool DrawGameFrame(uint32_t frame);
+    // The world's objects, then the scene, one frame on.
+    void UpdateScene();
     bool DrawFrame();
     bool RestoreLostDevice();
     void PrintFrameLine(const char* what, uint32_t frame);
@@ -198,6 +216,10 @@ private:
     std::unique_ptr<CScene> m_Scene;
     std::unique_ptr<CWorldCheckHidingFactory> m_HidingFactory;   // installed while the map lives
     CWorldCheckMap m_Map;
+    CWorldCheckUnits m_Units;   // its sink over m_Scene while the map lives
+    CWorldCheckOverlays m_Overlays;   // in m_Scene while the map lives
+    CWorldCheckDressing m_Dressing;   // over m_Scene while the map lives
+    uint32_t m_FramesUpdated = 0;
     SWorldCheckCameraPose m_Pose;
     bool m_TerrainsFinished = false;
     size_t m_TerrainListed = 0;   // terrain sectors the last fill listed
@@ -273,11 +295,15 @@ bool CWorldCheckRun::ApplyGridPreference()
 
 int CWorldCheckRun::StartWorld()
 {
+    m_Dressing.Prepare();
     if (LoadHeadlessDefinitions(m_Output.installFolder) == 0) {
         EchoDebugMessage("ERROR: worldcheck: the definitions of %s could not be read", m_Output.installFolder.c_str());
         return WORLD_CHECK_BAD_INPUT;
     }
     m_DefinitionsLoaded = true;
+    if (!m_Overlays.ApplyRules()) {
+        return WORLD_CHECK_BAD_INPUT;
+    }
     SHeadlessGameSetup setup;
     setup.mapName = m_Options.mapName;
     setup.computerPlayers = m_Options.players;
@@ -291,6 +317,9 @@ int CWorldCheckRun::StartWorld()
     if (!PlayWorldCheckTurns(m_Options.turns, m_Options.seed)) {
         return WORLD_CHECK_FAILED;
     }
+    if (!m_Units.CheckUnits() || !m_Dressing.CheckPathUnit()) {
+        return WORLD_CHECK_BAD_INPUT;
+    }
     return ApplyWorldCheckExplore(m_Options.explore) ? WORLD_CHECK_DRAWN : WORLD_CHECK_FAILED;
 }
 
@@ -299,6 +328,9 @@ bool CWorldCheckRun::BuildMap()
     // The hidden kinds are never made, so nothing of them (the water's
     // transparency map the terrain's cloth map reads) reaches the picture.
     m_HidingFactory = std::make_unique<CWorldCheckHidingFactory>(GetSectorGraphicsFactory(), m_Options.hidden);
+    if (m_Options.alwaysRefresh >= 0) {
+        SetAlwaysRefreshFlag(m_Options.alwaysRefresh);
+    }
     SetSectorGraphicsFactory(m_HidingFactory.get());
     m_Scene.reset(CreateScene());
     if (!m_Scene) {
@@ -306,8 +338,12 @@ bool CWorldCheckRun::BuildMap()
         return false;
     }
     m_Scene->SetClearColor(WORLD_CHECK_CLEAR[0], WORLD_CHECK_CLEAR[1], WORLD_CHECK_CLEAR[2], 1.0f);
+    // As the world map view does with its scene: the game's objects put
+    // their nodes into it from now on.
+    m_Units.Install(m_Scene.get());
     if (!PlaceWorldCheckCamera(m_Options, m_Graphics.width, m_Graphics.height, *m_Scene->GetCamera(), m_Pose) ||
-        !m_Map.Build(m_Scene.get())) {
+        !m_Map.Build(m_Scene.get()) || !m_Overlays.Build(m_Scene.get(), m_Pose, m_Output.installFolder) ||
+        !m_Dressing.Build(m_Scene.get())) {
         return false;
     }
 
@@ -317,6 +353,7 @@ bool CWorldCheckRun::BuildMap()
                 "%u zone-of-control graphics\n",
                 m_Options.mapName.c_str(), m_Map.GetColumns(), m_Map.GetRows(), m_Map.CountGraphics(0),
                 m_Map.CountGraphics(1), m_Map.CountGraphics(2), m_Map.CountGraphics(3), m_Map.CountGraphics(4));
+    std::printf("worldcheck: always refresh %d\n", GetAlwaysRefreshFlag());
     std::printf("worldcheck: camera at (%.1f, %.1f, %.1f) looking at (%.1f, %.1f, %.1f), target tile %d,%d\n",
                 double(m_Pose.eye[0]), double(m_Pose.eye[1]), double(m_Pose.eye[2]), double(m_Pose.target[0]),
                 double(m_Pose.target[1]), double(m_Pose.target[2]), m_Pose.targetTileX, m_Pose.targetTileY);
@@ -399,14 +436,31 @@ void CWorldCheckRun::PrintFrameLine(const char* what, uint32_t frame)
     m_LastAdded = added;
 }
 
+bool CWorldCheckRun::DrainFirstTasks()
+{
+    // The first update made the objects' graphics and batches: their
+    // effects load before the scene is first drawn, as the map view's
+    // loading screen lets them, so that no batch is drawn still waiting.
+    for (uint32_t draw = 0; m_Graphics.drawManager->GetTasksWaiting() != 0; ++draw) {
+        CDrawManagerNode* empty = TakeNode();
+        if (draw == WORLD_CHECK_WARM_UP_MAX || empty == nullptr || !DrawToolFrame(m_Graphics, empty)) {
+            EchoDebugMessage("ERROR: worldcheck: draw tasks still waiting before the first frame");
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CWorldCheckRun::WarmUp()
 {
     for (uint32_t draw = 1; draw <= WORLD_CHECK_WARM_UP_MAX; ++draw) {
-        m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
-        // As the map view's per-frame update.
-        AdvanceWaterAnimation(WORLD_CHECK_FRAME_SECONDS);
+        UpdateScene();
         // As the world map view's finishing process, once a frame.
         m_TerrainsFinished = m_TerrainsFinished || m_Map.FinishTerrains(m_Scene.get());
+        m_Map.LayGeneratedRoads();
+        if (draw == 1 && !DrainFirstTasks()) {
+            return false;
+        }
         if (!DrawFrame()) {
             return false;
         }
@@ -458,6 +512,84 @@ bool CWorldCheckRun::RestoreLostDevice()
     return false;
 }
 
+int CWorldCheckRun::CheckRoadToLay()
+{
+    if (!m_Options.layRoad) {
+        return WORLD_CHECK_DRAWN;
+    }
+    CWorld* world = GetWorld();
+    if (world == nullptr || m_Options.layRoadX >= world->GetMapWidth() || m_Options.layRoadY >= world->GetMapHeight()) {
+        EchoDebugMessage("ERROR: worldcheck: --lay-road %d,%d lies outside the map", m_Options.layRoadX,
+                         m_Options.layRoadY);
+        return WORLD_CHECK_BAD_INPUT;
+    }
+    if (HasRoadLevel(uint32_t(m_Options.layRoadLevel)) == 0) {
+        EchoDebugMessage("ERROR: worldcheck: --lay-road: no road level %d is defined (the highest is %u)",
+                         m_Options.layRoadLevel, GetMaxRoadLevel());
+        return WORLD_CHECK_BAD_INPUT;
+    }
+    return WORLD_CHECK_DRAWN;
+}
+
+// Each sector's road generations, column by column; 0 without roads.
+std::vector<uint32_t> CountWorldCheckRoadGenerations(const CWorldCheckMap& map)
+{
+    std::vector<uint32_t> counts;
+    for (int32_t column = 0; column < map.GetColumns(); ++column) {
+        for (int32_t row = 0; row < map.GetRows(); ++row) {
+            const auto* terrain = static_cast<const CTerrainGraphic*>(map.GetGraphic(0, column, row));
+            const CRoadGraphic* roads = terrain != nullptr ? terrain->GetRoadGraphic() : nullptr;
+            counts.push_back(roads != nullptr ? roads->GetGenerationCount() : 0);
+        }
+    }
+    return counts;
+}
+
+bool CWorldCheckRun::LayRoad()
+{
+    if (!m_Options.layRoad) {
+        return true;
+    }
+    // As a unit's road order ends: the tile gets its road, then its level;
+    // the map marks the sectors whose roads change, and each terrain's next
+    // update generates them again.
+    CWorld* world = GetWorld();
+    const int32_t x = m_Options.layRoadX;
+    const int32_t y = m_Options.layRoadY;
+    const bool hadRoad = world->GetTileRoadLevel(x, y) >= 0;
+    const std::vector<uint32_t> before = CountWorldCheckRoadGenerations(m_Map);
+    world->SetTileRoad(x, y, 1);
+    world->SetTileRoadLevel(x, y, m_Options.layRoadLevel);
+    std::vector<uint32_t> after = before;
+    for (uint32_t draw = 1; after == before || m_Graphics.drawManager->GetTasksWaiting() != 0; ++draw) {
+        if (draw > WORLD_CHECK_WARM_UP_MAX) {
+            EchoDebugMessage("ERROR: worldcheck: the roads laid on tile %d,%d were not rebuilt after %u frames", x, y,
+                             WORLD_CHECK_WARM_UP_MAX);
+            return false;
+        }
+        UpdateScene();
+        m_Map.LayGeneratedRoads();
+        if (!DrawFrame()) {
+            return false;
+        }
+        PrintFrameLine("road", draw);
+        after = CountWorldCheckRoadGenerations(m_Map);
+    }
+    std::string sectors;
+    size_t rebuilt = 0;
+    for (size_t index = 0; index < after.size(); ++index) {
+        if (after[index] != before[index]) {
+            ++rebuilt;
+            sectors += " " + std::to_string(int32_t(index) / m_Map.GetRows()) + "-" +
+                       std::to_string(int32_t(index) % m_Map.GetRows());
+        }
+    }
+    std::printf("worldcheck: laid a road of level %d on tile %d,%d (%s): roads rebuilt in %zu sectors:%s\n",
+                m_Options.layRoadLevel, x, y, hadRoad ? "it had a road" : "road-free before", rebuilt,
+                sectors.c_str());
+    return true;
+}
+
 bool CWorldCheckRun::DrawGameFrame(uint32_t frame)
 {
     if (frame == m_Options.loseDeviceAt) {
@@ -473,6 +605,7 @@ bool CWorldCheckRun::DrawGameFrame(uint32_t frame)
         if (!RestoreLostDevice()) {
             return false;
         }
+        m_Dressing.Restore(*m_Scene);
         // The restored graphics make their device objects again: the frame
         // waits for them, as the warm-up did.
         for (uint32_t draw = 0; m_Graphics.drawManager->GetTasksWaiting() != 0; ++draw) {
@@ -482,13 +615,25 @@ bool CWorldCheckRun::DrawGameFrame(uint32_t frame)
             }
         }
     }
-    m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
-    AdvanceWaterAnimation(WORLD_CHECK_FRAME_SECONDS);
+    UpdateScene();
+    m_Map.LayGeneratedRoads();
     if (!DrawFrame()) {
         return false;
     }
     PrintFrameLine("frame", frame);
     return true;
+}
+
+void CWorldCheckRun::UpdateScene()
+{
+    // As the map view's frame: its pass over the objects' graphic
+    // requests, the scene's update and the water's animation.
+    m_Units.BeforeUpdate(++m_FramesUpdated);
+    m_Overlays.BeforeUpdate(m_Scene.get(), WORLD_CHECK_FRAME_SECONDS);
+    m_Dressing.BeforeUpdate(WORLD_CHECK_FRAME_SECONDS, *m_Scene);
+    m_Dressing.AfterUpdate();
+    m_Scene->Update(WORLD_CHECK_FRAME_SECONDS);
+    AdvanceWaterAnimation(WORLD_CHECK_FRAME_SECONDS);
 }
 
 bool CWorldCheckRun::Save()
@@ -538,6 +683,9 @@ void CWorldCheckRun::Shutdown()
     if (m_Graphics.drawManager != nullptr) {
         m_Graphics.drawManager->ReleasePointLightEffects();
     }
+    m_Units.Uninstall();
+    m_Overlays.Release();
+    m_Dressing.Release();
     m_Map.Release();
     m_Scene.reset();
     SetSectorGraphicsFactory(nullptr);
@@ -574,17 +722,33 @@ int CWorldCheckRun::Run()
     if (ApplyGridPreference() && StartGraphics()) {
         result = StartWorld();
     }
+    if (result == WORLD_CHECK_DRAWN) {
+        result = CheckRoadToLay();
+    }
+    if (result == WORLD_CHECK_DRAWN && !m_Overlays.CheckTiles()) {
+        result = WORLD_CHECK_BAD_INPUT;
+    }
     bool ok = result == WORLD_CHECK_DRAWN && BuildMap();
     if (ok) {
         SelectTerrainPass();
-        ok = WarmUp();
+        ok = WarmUp() && LayRoad();
+    }
+    if (ok) {
+        m_Units.BeginFrames(m_FramesUpdated + 1);
     }
     for (uint32_t frame = 1; ok && frame <= m_Options.frames; ++frame) {
         ok = DrawGameFrame(frame);
     }
     ok = ok && Save() && Pick();
+    if (ok) {
+        m_Units.PrintCharacters();
+        m_Overlays.PrintSummary();
+        m_Units.SweepZoom(*m_Scene);
+        m_Dressing.SweepLevelsOfDetail(*m_Scene);
+    }
     if (ok && m_Options.report) {
         PrintWorldCheckReport(m_Map);
+        m_Dressing.PrintReport();
     }
     if (result == WORLD_CHECK_DRAWN && !ok) {
         result = WORLD_CHECK_FAILED;

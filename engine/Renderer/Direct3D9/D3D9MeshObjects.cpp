@@ -19,6 +19,7 @@
 #include "engine/Renderer/Mesh/MeshClone.h"
 #include "engine/Renderer/Mesh/MeshIntersect.h"
 #include "engine/Renderer/Mesh/SkinInfo.h"
+#include "engine/Renderer/TextMeshBuilder.h"
 
 #include <cstring>
 #include <vector>
@@ -113,6 +114,69 @@ HRESULT D3D9CreateMesh(uint32_t faceCount, uint32_t vertexCount, uint32_t meshOp
         return result;
     }
     return HandOut(new CGFXMesh9(native.Get()), mesh);
+}
+
+HRESULT D3D9CreateTextMeshObjects(const STextMeshGeometry& geometry, IGFXMesh** mesh, IGFXMeshBuffer** adjacency)
+{
+    if (mesh == nullptr) {
+        return E_INVALIDARG;
+    }
+    *mesh = nullptr;
+    if (adjacency != nullptr) {
+        *adjacency = nullptr;
+    }
+    const uint32_t vertexCount = uint32_t(geometry.vertices.size());
+    const uint32_t faceCount = uint32_t(geometry.indices.size() / 3);
+    if (vertexCount == 0 || faceCount == 0) {
+        return E_INVALIDARG;
+    }
+    static const GFXInputElement elements[] = {
+        MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0),
+        MakeInputElement(GFXDECLUSAGE_NORMAL, 0, GFXDECLTYPE_FLOAT3, 12),
+        GFXInputElementEnd(),
+    };
+    const bool wide = vertexCount > 0xFFFFu;
+    IGFXMesh* raw = nullptr;
+    HRESULT hr = D3D9CreateMesh(faceCount, vertexCount, wide ? GFXMESH_32BIT : 0u, elements, &raw);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    SmartPtr<IGFXMesh> made;
+    made.Attach(raw);
+    void* data = nullptr;
+    if (FAILED(made->LockVertexBuffer(GFXLOCK_WRITE, &data)) || data == nullptr) {
+        return E_FAIL;
+    }
+    std::memcpy(data, geometry.vertices.data(), geometry.vertices.size() * sizeof(STextMeshVertex));
+    made->UnlockVertexBuffer();
+    if (FAILED(made->LockIndexBuffer(GFXLOCK_WRITE, &data)) || data == nullptr) {
+        return E_FAIL;
+    }
+    if (wide) {
+        std::memcpy(data, geometry.indices.data(), geometry.indices.size() * sizeof(uint32_t));
+    } else {
+        auto* narrow = static_cast<uint16_t*>(data);
+        for (size_t i = 0; i < geometry.indices.size(); ++i) {
+            narrow[i] = uint16_t(geometry.indices[i]);
+        }
+    }
+    made->UnlockIndexBuffer();
+    uint32_t* attributes = nullptr;
+    if (SUCCEEDED(made->LockAttributeBuffer(GFXLOCK_WRITE, &attributes)) && attributes != nullptr) {
+        std::memset(attributes, 0, size_t(faceCount) * sizeof(uint32_t));
+        made->UnlockAttributeBuffer();
+    }
+    if (adjacency != nullptr) {
+        SmartPtr<CMeshByteBlock> block(new CMeshByteBlock(size_t(faceCount) * 3 * sizeof(uint32_t)));
+        hr = made->GenerateAdjacency(0.0f, reinterpret_cast<uint32_t*>(block->GetData()));
+        if (FAILED(hr)) {
+            EchoDebugMessage("ERROR: (CD3D9Renderer) Unable to generate the adjacency of a text mesh.");
+            return hr;
+        }
+        HandOut(new CGFXMeshBuffer9(block.Get()), adjacency);
+    }
+    *mesh = made.Detach();
+    return S_OK;
 }
 
 HRESULT D3D9CloneMesh(uint32_t meshOptions, const GFXInputElement* elements, int32_t elementCount,

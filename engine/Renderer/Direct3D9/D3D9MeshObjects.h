@@ -19,6 +19,7 @@ class IGFXSkinInfo;
 class IGFXTransformFrame;
 class IGFXWorkingPalette;
 struct GFXInputElement;
+struct STextMeshGeometry;
 
 // The renderer's mesh and animation operations: they make the mesh, skin,
 // frame, container and animation objects, and build them from .x files.
@@ -48,6 +49,11 @@ HRESULT D3D9CreateTransformFrame(IGFXTransformFrame** frame);
 HRESULT D3D9CreateMeshContainer(IGFXMeshContainer** container);
 // The palette an allocator needs before it makes containers (SetWorkingPalette).
 HRESULT D3D9CreateWorkingPalette(IGFXWorkingPalette** palette);
+
+// A text mesh of the built geometry: position and normal a vertex (24
+// bytes), every face in subset 0, 16-bit indices unless there are more than
+// 65,535 vertices; adjacency (may be null) gets three 32-bit entries a face.
+HRESULT D3D9CreateTextMeshObjects(const STextMeshGeometry& geometry, IGFXMesh** mesh, IGFXMeshBuffer** adjacency);
 
 // The nearest face the ray meets (both sides count). Each out may be null;
 // allHits receives every hit as GFXIntersectInfo records, nearest first.

@@ -3,6 +3,9 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9MeshObjects.h"
+#include "engine/Renderer/TextMeshBuilder.h"
+
+#include <string>
 
 // The renderer's mesh and animation operations. Meshes live in memory and
 // are uploaded when drawn, so these need no device: each checks the calling
@@ -93,8 +96,8 @@ HRESULT CD3D9Renderer::IntersectMeshSubset(IGFXMesh* mesh, uint32_t attributeId,
                                    allHits, hitCount);
 }
 
-HRESULT CD3D9Renderer::CreateTextMesh(const char* fontName, const char* text, float, float, IGFXMesh** mesh,
-                                      IGFXMeshBuffer** adjacency)
+HRESULT CD3D9Renderer::CreateTextMesh(const char* fontName, const char* text, float deviation, float extrusion,
+                                      IGFXMesh** mesh, IGFXMeshBuffer** adjacency)
 {
     GFX_THREAD_ONLY();
     if (mesh != nullptr) {
@@ -103,10 +106,22 @@ HRESULT CD3D9Renderer::CreateTextMesh(const char* fontName, const char* text, fl
     if (adjacency != nullptr) {
         *adjacency = nullptr;
     }
-    // Text meshes need glyph outlines from the font system, which the
-    // renderer does not have: refuse rather than hand out an empty mesh.
-    EchoDebugMessage("ERROR: (CD3D9Renderer) ::CreateTextMesh cannot make a mesh of '%s' in font '%s': "
-                     "this renderer has no glyph outlines.",
-                     text != nullptr ? text : "", fontName != nullptr ? fontName : "");
-    return E_FAIL;
+    const char* face = fontName != nullptr ? fontName : "";
+    if (mesh == nullptr || text == nullptr || text[0] == '\0') {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::CreateTextMesh has no text to make a mesh of in font '%s'.", face);
+        return E_INVALIDARG;
+    }
+    const std::string file = FindTextMeshFontFile(face);
+    if (file.empty()) {
+        EchoDebugMessage("ERROR: (CD3D9Renderer) ::CreateTextMesh cannot make a mesh of '%s': no font file has the "
+                         "face '%s'.",
+                         text, face);
+        return E_FAIL;
+    }
+    STextMeshGeometry geometry;
+    HRESULT hr = BuildTextMeshGeometry(file, text, deviation, extrusion, geometry);
+    if (FAILED(hr)) {
+        return hr;
+    }
+    return D3D9CreateTextMeshObjects(geometry, mesh, adjacency);
 }

@@ -71,6 +71,18 @@ public:
         return S_OK;
     }
 };
+
+// As a game node's outline pass: its own steps succeed whatever technique
+// the mesh has.
+class CNodeTestOwnPassNode : public CNodeTestMissingTechniqueNode
+{
+public:
+    using CNodeTestMissingTechniqueNode::CNodeTestMissingTechniqueNode;
+    HRESULT BeginTechnique(IGFXEffectTechnique* /*technique*/) override { return S_OK; }
+    HRESULT EndTechnique(IGFXEffectTechnique* /*technique*/) override { return S_OK; }
+    HRESULT BeginSectionPass(uint32_t /*mesh*/, const CMeshMaterial* /*material*/) override { return S_OK; }
+    HRESULT EndSectionPass(uint32_t /*mesh*/, const CMeshMaterial* /*material*/) override { return S_OK; }
+};
 } // namespace
 
 // Animation nodes over the recording device and the install's sample models
@@ -323,6 +335,12 @@ TEST_F(AnimationNodeTest, MeshWithoutItsTechniqueIsSkipped)
                         "Gfx\\fx\\fxo\\AnimationNode.fxo"),
               1u);
     EXPECT_EQ(DrawNode(*skipped), 0u);
+
+    // A node whose own steps begin and end passes without the mesh's
+    // technique draws nothing either, and says so once over two frames.
+    SmartPtr<CNodeTestOwnPassNode> ownPass = MakeNode<CNodeTestOwnPassNode>(NODE_TEST_WALKER);
+    EXPECT_EQ(DrawNode(*ownPass) + DrawNode(*ownPass), 0u);
+    EXPECT_EQ(log.Count("WARNING: CAnimationNode::RenderMesh: mesh 0 of Gfx\\Models\\Walker.hkb has no technique"), 1u);
 
     // All three views off: not even the node's own drawing runs.
     drawn->SetDrawGeometry(0);

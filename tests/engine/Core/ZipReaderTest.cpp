@@ -47,6 +47,19 @@ std::string WriteZip(const CScratchFolder& folder, const std::string& name, cons
     return path;
 }
 
+// ZIP's CRC-32 a bit at a time, the slowest and plainest form of it.
+uint32_t ComputeCrcBitwise(const uint8_t* bytes, size_t size)
+{
+    uint32_t crc = ~0u;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
 // Patches a little-endian 32-bit field of the first record with this signature.
 void PatchField(std::string& zip, const char* signature, size_t offset, uint32_t value)
 {
@@ -136,6 +149,62 @@ TEST(ZipReader, ReadsAnArchiveFromMemoryWithoutCopyingIt)
     EXPECT_TRUE(asFile.IsOpen());
 }
 
+// An image's end is read without the long look for a zip64 record only when
+// it ends with a plain end record; an image ending otherwise (a comment after
+// the record, or a zip64 record and locator before it) opens all the same.
+TEST(ZipReader, OpensAnImageWhateverItsEndRecordsAre)
+{
+    CScratchFolder folder;
+    WriteZip(folder, "ends.zip", {{"One.txt", "first"}, {"Two.bin", MakeBinary(5000)}});
+    const std::string plain = folder.Read("ends.zip");
+    ASSERT_GE(plain.size(), 22u);
+    const std::string head = plain.substr(0, plain.size() - 22);
+    const std::string end = plain.substr(plain.size() - 22);
+    ASSERT_EQ(end.compare(0, 4, "PK\x05\x06"), 0);
+    const auto little = [](uint64_t value, size_t bytes) {
+        std::string out;
+        for (size_t i = 0; i < bytes; ++i) {
+            out.push_back(char(value >> (8 * i)));
+        }
+        return out;
+    };
+    const auto field = [&end](size_t at, size_t bytes) {
+        uint64_t value = 0;
+        for (size_t i = 0; i < bytes; ++i) {
+            value |= uint64_t(uint8_t(end[at + i])) << (8 * i);
+        }
+        return value;
+    };
+
+    std::string commented = plain + "made by the test";
+    commented[plain.size() - 2] = char(16);
+
+    // The zip64 end record and its locator go between the central directory
+    // and the plain record, whose fields then defer to them.
+    const uint64_t entries = field(10, 2);
+    std::string zip64 = head;
+    zip64 += std::string("PK\x06\x06") + little(44, 8) + little(45, 2) + little(45, 2) + little(0, 4) +
+             little(0, 4) + little(entries, 8) + little(entries, 8) + little(field(12, 4), 8) +
+             little(field(16, 4), 8);
+    zip64 += std::string("PK\x06\x07") + little(0, 4) + little(head.size(), 8) + little(1, 4);
+    zip64 += std::string("PK\x05\x06") + little(0, 4) + little(0xFFFF, 2) + little(0xFFFF, 2) +
+             little(0xFFFFFFFFu, 4) + little(0xFFFFFFFFu, 4) + little(0, 2);
+
+    struct SCase { const char* name; const std::string& bytes; };
+    const SCase cases[] = {{"plain end record", plain}, {"comment after it", commented}, {"zip64 records", zip64}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZipReader reader("Image", c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(reader.IsOpen());
+        ASSERT_EQ(reader.LocateEntry("Two.bin"), S_OK);
+        const uint8_t* data = reader.ReadCurrentEntry();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 5000), MakeBinary(5000));
+        ASSERT_EQ(reader.LocateEntry("One.txt"), S_OK);
+        EXPECT_STREQ(reinterpret_cast<const char*>(reader.ReadCurrentEntry()), "first");
+    }
+}
+
 TEST(ZipReader, ViewsAStoredEntryOfAnImageWhereItLiesAndChecksItsCrc)
 {
     CScratchFolder folder;
@@ -176,6 +245,36 @@ TEST(ZipReader, ViewsAStoredEntryOfAnImageWhereItLiesAndChecksItsCrc)
     ASSERT_EQ(damaged.LocateEntry("Save.tmp"), S_OK);
     EXPECT_EQ(damaged.ViewCurrentEntry(), nullptr);
     EXPECT_NE(log.Read().find("its CRC does not match"), std::string::npos) << log.Read();
+}
+
+// The check folds the bytes in lanes of 16 and blocks of 64 and leaves the
+// rest to a table: every length around those edges, at every alignment, and
+// a change in each part of the bytes.
+TEST(ZipReader, ChecksTheCrcOfBytesOfAnyLengthAndAlignment)
+{
+    const std::string text = "123456789";
+    EXPECT_TRUE(CZipReader::IsEntryIntact(reinterpret_cast<const uint8_t*>(text.data()), text.size(), 0xCBF43926u));
+    const std::string binary = MakeBinary(70000);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(binary.data());
+    const size_t lengths[] = {0, 1, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 191, 255, 256, 1000, 4103, 65536};
+    for (size_t length : lengths) {
+        for (size_t offset = 0; offset < 4; ++offset) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", offset " + std::to_string(offset));
+            const uint32_t crc = ComputeCrcBitwise(bytes + offset, length);
+            EXPECT_TRUE(CZipReader::IsEntryIntact(bytes + offset, length, crc));
+            EXPECT_FALSE(CZipReader::IsEntryIntact(bytes + offset, length, crc ^ 0x80000000u));
+        }
+    }
+    // One bit changed in the first lane, inside the folded blocks, in the
+    // last lane folded and in the bytes after it.
+    for (size_t at : {size_t(0), size_t(70), size_t(4080), size_t(4098), size_t(4102)}) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        std::string damaged = binary.substr(0, 4103);
+        const uint32_t crc = ComputeCrcBitwise(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size());
+        damaged[at] = char(damaged[at] ^ 0x10);
+        EXPECT_FALSE(
+            CZipReader::IsEntryIntact(reinterpret_cast<const uint8_t*>(damaged.data()), damaged.size(), crc));
+    }
 }
 
 TEST(ZipReader, RefusesDamagedArchivesWithoutCrashing)

@@ -24,7 +24,7 @@
 
 namespace
 {
-using AllDefinitions = CDefinitionsTest;
+using AllDefinitions = CGenericListedDefinitionsTest;
 
 // Fields in attributes and leaves, repeated names, nested and nameless
 // children, an ignored empty element and the global record.

@@ -16,7 +16,7 @@
 
 namespace
 {
-using DataDefTypeRegistry = CDefinitionsTest;
+using DataDefTypeRegistry = CGenericListedDefinitionsTest;
 
 // Releases the caller's reference of a factory result at the end of a scope.
 struct SHeld

@@ -14,7 +14,7 @@
 
 namespace
 {
-using DefinitionFolderLoader = CDefinitionsTest;
+using DefinitionFolderLoader = CGenericListedDefinitionsTest;
 
 constexpr int GROUPS = 4;
 constexpr int FILES_PER_GROUP = 6;

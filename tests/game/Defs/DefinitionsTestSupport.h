@@ -11,6 +11,7 @@
 #include "game/Defs/GenericDataDef.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/IDataDefTypeList.h"
+#include "game/Defs/OrvaneAnimationPack.h"
 #include "game/multiplayer/MapManager.h"
 #include "tests/TestPaths.h"
 
@@ -89,6 +90,29 @@ protected:
 
 private:
     DataDefFactoryFn m_PreviousFactory = nullptr;
+};
+
+// As CDefinitionsTest, with "AnimationPack" given generic definitions in a
+// list of the registry's own for the test, as a listed tag without a class
+// gets: the tests of generic definitions and of what the registry and the
+// loaders do with any listed type use that tag. The pack list is put back
+// afterwards.
+class CGenericListedDefinitionsTest : public CDefinitionsTest
+{
+protected:
+    static constexpr const char* GENERIC_LISTED_TAG = "AnimationPack";
+
+    void SetUp() override
+    {
+        CDefinitionsTest::SetUp();
+        RegisterDataDefClass(GENERIC_LISTED_TAG, &CreateGenericDataDef, &ReleaseGenericDataDefChildren);
+    }
+
+    void TearDown() override
+    {
+        CDefinitionsTest::TearDown();
+        RegisterDataDefTypeList(GENERIC_LISTED_TAG, CreateAnimationPackDefList());
+    }
 };
 
 // A file of the installed data folder, Data/<name>; empty when it cannot be

@@ -8,7 +8,7 @@
 
 namespace
 {
-using GenericDataDef = CDefinitionsTest;
+using GenericDataDef = CGenericListedDefinitionsTest;
 
 // Attributes, repeated leaves, a leaf with an attribute, nested generic
 // children, a nameless grandchild, an unknown child and text that needs

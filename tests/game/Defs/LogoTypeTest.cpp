@@ -5,8 +5,12 @@
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -82,4 +86,47 @@ TEST_F(LogoTypeTest, ImageRoundTripAndHostileTableCount)
     EXPECT_EQ(LoadAllLogoTypes(&reader), 0);
     EXPECT_EQ(log.Count("ERROR: LogoType: the crest block could not be read"), 1u);
     EXPECT_EQ(GetLogoTypeCount(), 1);
+}
+
+// Every tag of the sample crests is one the crest keeps (the loader drops an
+// unknown one silently), and every faction a player can lead names a crest
+// of its own that exists, with a picture in the install folder.
+TEST_F(LogoTypeTest, EverySampleMajorFactionBearsACrestOfItsOwn)
+{
+    const std::string crests = ReadDataFile("LogoTypes.xml");
+    pugi::xml_document crestDocument;
+    ASSERT_TRUE(crestDocument.load_string(crests.c_str()));
+    for (const pugi::xml_node& crest : crestDocument.document_element().children(CLogoType::TAG)) {
+        SmartPtr<CLogoType> probe(new CLogoType());
+        probe->SetKeepAlive(0);   // in no type list: the pointer's release deletes it
+        for (const pugi::xml_node& field : crest.children()) {
+            if (field.type() == pugi::node_element) {
+                EXPECT_EQ(probe->SetField(field.name(), field.child_value()), 1)
+                    << crest.attribute("InternalName").as_string() << ": " << field.name();
+            }
+        }
+    }
+    ReadXml(crests, "LogoTypes.xml");
+
+    pugi::xml_document factionDocument;
+    ASSERT_TRUE(factionDocument.load_string(ReadDataFile("Factions.xml").c_str()));
+    std::set<std::string> taken;
+    size_t majors = 0;
+    for (const pugi::xml_node& faction : factionDocument.document_element().children("RaceConfig")) {
+        if (std::string(faction.child_value("FactionType")) != "Standard") {
+            continue;
+        }
+        ++majors;
+        const std::string name = faction.attribute("InternalName").as_string();
+        const std::string crestName = faction.child_value("PreferredLogoType");
+        SCOPED_TRACE(name + " names " + crestName);
+        EXPECT_TRUE(taken.insert(crestName).second) << "another faction bears the same crest";
+        SmartPtr<CLogoType> crest = Find(crestName.c_str());
+        ASSERT_TRUE(crest);
+        ASSERT_FALSE(crest->GetMainLogo().empty());
+        std::error_code code;
+        const std::filesystem::path picture = std::filesystem::path(GetTestDataDir()) / "Gfx" / crest->GetMainLogo();
+        EXPECT_TRUE(std::filesystem::is_regular_file(picture, code)) << picture.string();
+    }
+    EXPECT_EQ(majors, 8u);
 }

@@ -242,6 +242,37 @@ TEST(MapSettings, PlacementChoicesBeyondSixAreSkipped)
     EXPECT_EQ(untouched->GetWorldName(), "Kept");
 }
 
+// A stored size in sectors is kept up to the largest map (192 tiles a side,
+// 12 sectors of 16); beyond it, or below 0, the record names no map and is
+// refused before a world could be sized from it.
+TEST(MapSettings, SectorSizesBeyondTheLargestMapAreRefused)
+{
+    struct SCase
+    {
+        int32_t across;
+        int32_t down;
+        int result;
+    };
+    const SCase cases[] = {{12, 12, 1}, {0, 0, 1}, {13, 4, 0}, {4, 13, 0}, {262249, 256, 0}, {-1, 4, 0}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.across) + " x " + std::to_string(c.down));
+        SmartPtr<CMapSettings> written = MakeSettings();
+        written->SetSectorSize(c.across, c.down);
+        const std::vector<uint8_t> bytes =
+            SettingsBytes(230, [&](CSaveArchive& archive) { written->Save(&archive); });
+        CTestLog log;
+        CSaveArchive archive("Settings", 230, TEST_ARCHIVE_BUILD, 0);
+        ASSERT_EQ(archive.OpenFromMemory(bytes.data(), bytes.size(), 0, 1), 1);
+        SmartPtr<CMapSettings> read = MakeSettings();
+        read->SetSectorSize(2, 3);
+        EXPECT_EQ(read->Load(&archive), c.result);
+        EXPECT_EQ(archive.HasError(), c.result == 0);
+        EXPECT_EQ(read->GetSectorWidth(), c.result == 1 ? c.across : 2);
+        EXPECT_EQ(read->GetSectorHeight(), c.result == 1 ? c.down : 3);
+        EXPECT_EQ(log.Count("outside the largest map of 12 x 12"), c.result == 1 ? 0u : 1u);
+    }
+}
+
 TEST(MapSettings, MapTypeAndStyleAreFoundByNameOnLoading)
 {
     DeleteAllMapTypes();

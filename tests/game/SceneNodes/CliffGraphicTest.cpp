@@ -1,6 +1,15 @@
 #include "game/SceneNodes/CliffGraphic.h"
 
+#include "engine/DrawManager.h"
+#include "engine/Renderer/GFXCaps.h"
+#include "engine/Renderer/GFXFormats.h"
+#include "engine/Renderer/GFXResourceTypes.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/IGFXEffect.h"
+#include "engine/Renderer/IGFXTexture.h"
+#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
 #include "engine/SectorMapper.h"
@@ -13,7 +22,9 @@
 #include "game/Shell/AlwaysRefresh.h"
 #include "game/Terrain/TerrainElementMesh.h"
 #include "game/World/World.h"
+#include "platform/gfx/NullGfxDevice.h"
 #include "platform/os/CrtRandom.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/Map/MapTestTerrain.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
@@ -21,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -108,6 +120,62 @@ protected:
     CSectorMapper mapper;
     SmartPtr<CMapData> map;
     SmartPtr<CCliffGraphic> cliff;
+};
+
+// The cliffs drawn over a terrain graphic with the install's effects but
+// none of its textures, so every side and transition texture is missing.
+class CliffTextureFallbackTest : public CliffGraphicTest
+{
+protected:
+    CliffTextureFallbackTest() : previousFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(GetTestDataDir());
+        SetResourceBaseDirectory(nullptr);
+        AddResourceFilePath("Gfx", "*.fxo");
+    }
+    ~CliffTextureFallbackTest() override
+    {
+        cliff = SmartPtr<CCliffGraphic>();
+        if (terrain) {
+            terrain->ReleaseResources();
+        }
+        terrain = SmartPtr<CTerrainGraphic>();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    // The cliff effect's parameter of that name.
+    SmartPtr<IGFXEffectParameter> Parameter(const char* name)
+    {
+        const uint32_t vertexShader = drawManager.GetDeviceCaps().vertexShaderVersion & 0xFFFFu;
+        const uint32_t pixelShader = drawManager.GetDeviceCaps().pixelShaderVersion & 0xFFFFu;
+        const bool model3 = vertexShader >= 0x0300 && pixelShader >= 0x0300;
+        CResourceManagerRef resources;
+        SmartPtr<CEffectWrapper> wrapper;
+        wrapper.Attach(resources.Get()->GetEffect(
+            model3 ? "gfx/fx/fxo/terrain_shaders_3_0.fxo" : "gfx/fx/fxo/terrain_shaders.fxo", true, false));
+        SmartPtr<IGFXEffectParameter> parameter;
+        if (wrapper) {
+            SmartPtr<IGFXEffect> effect;
+            effect.Attach(wrapper->GetEffectObject());
+            if (effect) {
+                parameter.Attach(effect->GetParameterByName(name));
+            }
+        }
+        return parameter;
+    }
+
+    static SmartPtr<IGFXTexture> Bound(const SmartPtr<IGFXEffectParameter>& parameter)
+    {
+        SmartPtr<IGFXTexture> bound;
+        IGFXTexture* held = nullptr;
+        if (parameter && SUCCEEDED(parameter->GetTexture(&held))) {
+            bound.Attach(held);
+        }
+        return bound;
+    }
+
+    std::filesystem::path previousFolder;
+    SmartPtr<CTerrainGraphic> terrain;
 };
 } // namespace
 
@@ -299,4 +367,52 @@ TEST_F(CliffGraphicTest, ChasmRimSideTurnsAndMorphsOutOfTheFogBesideExploredLand
     far.x = 1350.0f;    // tile 13: nothing explored within two tiles
     EXPECT_EQ(chasm->GetChasmPieceFogMorph(near), 1.0f);
     EXPECT_EQ(chasm->GetChasmPieceFogMorph(far), 0.0f);
+}
+
+TEST_F(CliffTextureFallbackTest, MissingSideAndTransitionTexturesDrawWhiteNotTheLastBound)
+{
+    CTestLog log;
+    SetCliff(4, 5, 2);
+    SetCliff(5, 5, 0);
+    SetCliff(6, 5, 0);
+    terrain.Attach(CreateTerrainGraphic(scene.get(), map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0));
+    ASSERT_NE(terrain.Get(), nullptr);
+    cliff.Attach(CreateCliffGraphic(scene.get(), map.Get(), &mapper, 0, 0, terrain.Get()));
+    ASSERT_NE(cliff.Get(), nullptr);
+    ASSERT_EQ(cliff->GetTransitionTiles().size(), 1u);
+    ASSERT_GT(log.Count("WARNING: CCliffGraphic - no texture"), 0u);
+
+    // What an earlier draw left bound on both.
+    CResourceManagerRef resources;
+    SmartPtr<CTextureWrapper> earlier;
+    earlier.Attach(resources.Get()->GetUnmanagedTexture("CliffTestEarlierTexture", 4, 4, 1, GFXFMT_A8R8G8B8,
+                                                        GFXACCESS_MANAGED, true, false));
+    ASSERT_TRUE(earlier);
+    SmartPtr<IGFXTexture> earlierDevice;
+    earlierDevice.Attach(earlier->GetTexture());
+    const SmartPtr<IGFXEffectParameter> diffuse = Parameter("CliffDiffuseTexture");
+    const SmartPtr<IGFXEffectParameter> blend = Parameter("BlendTexture1");
+    ASSERT_TRUE(diffuse);
+    ASSERT_TRUE(blend);
+    diffuse->SetTexture(earlierDevice.Get());
+    blend->SetTexture(earlierDevice.Get());
+
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    device->BeginScene();
+    device->ResetCallRecords();
+    EXPECT_EQ(cliff->Render(scene.get()), S_OK);
+    EXPECT_GT(device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count, 0u);
+    device->EndScene();
+
+    SmartPtr<CTextureWrapper> white;
+    white.Attach(resources.Get()->GetUnmanagedTexture("CliffWhiteFallbackTexture", 4, 4, 1, GFXFMT_A8R8G8B8,
+                                                      GFXACCESS_MANAGED, false, false));
+    ASSERT_TRUE(white);
+    SmartPtr<IGFXTexture> whiteDevice;
+    whiteDevice.Attach(white->GetTexture());
+    ASSERT_TRUE(whiteDevice);
+    // The side's texture is left bound after the draw; the transition's mask
+    // is the last one set.
+    EXPECT_EQ(Bound(diffuse).Get(), whiteDevice.Get());
+    EXPECT_EQ(Bound(blend).Get(), whiteDevice.Get());
 }

@@ -1,10 +1,16 @@
 #include "game/SceneNodes/RoadGraphic.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/Renderer/GFXTypes.h"
+#include "engine/Renderer/Handles/IndexBufferWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/IGFXBuffer.h"
+#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "game/Defs/RoadLevelDef.h"
 #include "game/Map/MapData.h"
 #include "game/SceneNodes/RoadUpdateRoadGeometryTask.h"
+#include "game/Terrain/TerrainElementMesh.h"
 #include "platform/os/CrtRandom.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
@@ -302,3 +308,49 @@ TEST_F(RoadGeometryTest, TheGeometryTaskBuildsFromTheListsItWasQueuedWith)
     EXPECT_EQ(roads->GetLevelGeometry()[1].vertexCount, 12u);
 }
 } // namespace
+
+TEST_F(RoadGeometryTest, ADeviceResetWritesTheLevelBuffersAgain)
+{
+    MakeRoads({});
+    UseRoundCentreMesh(4);
+    ASSERT_GE(roads->CreateRoadGeometry(RoundCentres(1, 1)), 0);
+    const SRoadLevelGeometry& level = roads->GetLevelGeometry()[1];
+    ASSERT_TRUE(level.vertexBuffer);
+    ASSERT_TRUE(level.indexBuffer);
+    // The first vertex's x (the piece's, 50) and the second triangle's last index (3).
+    auto firstX = [&level]() {
+        SmartPtr<IGFXBuffer> buffer;
+        buffer.Attach(level.vertexBuffer->GetBuffer());
+        void* data = nullptr;
+        float x = -1.0f;
+        if (buffer && SUCCEEDED(buffer->Map(GFXLOCK_READ, &data)) && data != nullptr) {
+            x = static_cast<const SMeshVertex*>(data)->x;
+            buffer->Unmap();
+        }
+        return x;
+    };
+    auto lastIndex = [&level]() {
+        SmartPtr<IGFXBuffer> buffer;
+        buffer.Attach(level.indexBuffer->GetBuffer());
+        void* data = nullptr;
+        int32_t index = -1;
+        if (buffer && SUCCEEDED(buffer->Map(GFXLOCK_READ, &data)) && data != nullptr) {
+            index = static_cast<const uint16_t*>(data)[5];
+            buffer->Unmap();
+        }
+        return index;
+    };
+    ASSERT_FLOAT_EQ(firstX(), 50.0f);
+    ASSERT_EQ(lastIndex(), 3);
+
+    // The reset makes the dynamic buffers again, empty.
+    ASSERT_EQ(InvalidateResources(), S_OK);
+    ASSERT_EQ(RestoreResources(), S_OK);
+    ASSERT_NE(firstX(), 50.0f);
+    EXPECT_EQ(roads->RestoreGeometry(), S_OK);
+    EXPECT_FLOAT_EQ(firstX(), 50.0f);
+    EXPECT_EQ(lastIndex(), 3);
+    EXPECT_EQ(level.vertexCount, 4u);
+    ASSERT_EQ(level.draws.size(), 1u);
+    EXPECT_EQ(level.draws[0].triangleCount, 2u);
+}

@@ -75,10 +75,10 @@ TEST(SceneNodeUtil, KeysTellApartWhatDrawsDifferently)
 {
     EXPECT_NE(FormatBillboardBatchKey(nullptr, 19, 1, "yields", "billboard.fxo", 0),
               FormatBillboardBatchKey(nullptr, 19, 1, "yields", "billboard.fxo", 1));
-    const std::string leaf = FormatAnimatedLeafBatchKey(nullptr, 7, 13, "leaf.png", "leaf.fxo", 0.5f, 2.0f, 1.9f);
-    EXPECT_EQ(leaf, FormatAnimatedLeafBatchKey(nullptr, 7, 13, "leaf.png", "leaf.fxo", 0.5f, 2.0f, 1.0f));
-    EXPECT_NE(leaf, FormatAnimatedLeafBatchKey(nullptr, 7, 13, "leaf.png", "leaf.fxo", 0.5f, 2.0f, 2.0f));
-    EXPECT_TRUE(BatchKeyEndsWith(leaf, "leaf.png_leaf.fxo_1O(0.500000)S(2.000000)"));
+    // The level of detail is no part of a leaf key; the offset is.
+    const std::string leaf = FormatAnimatedLeafBatchKey(nullptr, 7, 13, "leaf.png", "leaf.fxo", 0.5f, 2.0f);
+    EXPECT_NE(leaf, FormatAnimatedLeafBatchKey(nullptr, 7, 13, "leaf.png", "leaf.fxo", 0.25f, 2.0f));
+    EXPECT_TRUE(BatchKeyEndsWith(leaf, "_7_13_leaf.png_leaf.fxo_O(0.500000)S(2.000000)"));
     EXPECT_EQ(FormatQuadBatchKey(nullptr, 0, 17, nullptr, "quad.fxo"), "(nil)_0_17__quad.fxo");
 }
 

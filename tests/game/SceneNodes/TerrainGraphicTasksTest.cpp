@@ -9,6 +9,7 @@
 #include "engine/SceneNodeRegistry.h"
 #include "engine/SceneNodeRegistryTask.h"
 #include "engine/SectorMapper.h"
+#include "engine/TileVisibilityGrid.h"
 #include "game/Map/MapData.h"
 #include "game/SceneNodes/CreatePassableTerrainMapTask.h"
 #include "game/SceneNodes/TerrainCalcTexturesTask.h"

@@ -4,6 +4,8 @@
 #include "engine/Renderer/GFXResourceTypes.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/Renderer/Handles/VertexBufferWrapper.h"
+#include "engine/Renderer/IGFXBuffer.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/Scene.h"
 #include "engine/SceneNodeRegistry.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -380,7 +383,38 @@ TEST_F(WaterGraphicTest, LoneWaterTileGetsAShorelineOfItsFourSides)
     ASSERT_EQ(water->GetShoreChains().size(), 1u);
     ASSERT_EQ(water->GetShoreChains()[0].size(), 4u);
     EXPECT_GT(water->GetShoreVertexCount(), 0);
-    EXPECT_EQ(water->GetShoreTriangleCount(), 2 * (4 - 1));
+    // Four anchors, the two corners between them rounded into three points
+    // each: eight points a side, two triangles between each pair.
+    EXPECT_EQ(water->GetShoreVertexCount(), 2 * 8);
+    EXPECT_EQ(water->GetShoreTriangleCount(), 2 * (8 - 1));
+
+    // The band reaches from its anchors inside the tile out over the coast
+    // onto the land: every far-edge vertex lies farther from the tile's
+    // centre than its anchor, past the tile's side.
+    ASSERT_TRUE(water->GetShoreVertexBuffer());
+    SmartPtr<IGFXBuffer> buffer;
+    buffer.Attach(water->GetShoreVertexBuffer()->GetBuffer());
+    void* data = nullptr;
+    ASSERT_TRUE(buffer && SUCCEEDED(buffer->Map(GFXLOCK_READ, &data)) && data != nullptr);
+    const auto* vertices = static_cast<const float*>(data);
+    const int32_t count = water->GetShoreVertexCount();
+    ASSERT_EQ(count % 2, 0);
+    float centre[2] = {0.0f, 0.0f};
+    for (int32_t i = 0; i < count; i += 2) {
+        centre[0] += vertices[i * 5] / float(count / 2);
+        centre[1] += vertices[i * 5 + 1] / float(count / 2);
+    }
+    for (int32_t i = 0; i < count; i += 2) {
+        SCOPED_TRACE(i);
+        const float* anchor = vertices + i * 5;
+        const float* far = vertices + (i + 1) * 5;
+        EXPECT_FLOAT_EQ(anchor[3], 1.0f);
+        EXPECT_FLOAT_EQ(far[3], 0.0f);
+        const float anchorDistance = std::hypot(anchor[0] - centre[0], anchor[1] - centre[1]);
+        const float farDistance = std::hypot(far[0] - centre[0], far[1] - centre[1]);
+        EXPECT_GT(farDistance, anchorDistance + 25.0f);
+    }
+    buffer->Unmap();
 }
 
 TEST_F(WaterGraphicTest, SectorWithoutCoastHasNoShoreline)

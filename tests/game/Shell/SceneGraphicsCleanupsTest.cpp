@@ -1,13 +1,23 @@
 #include "game/Shell/SceneGraphicsCleanups.h"
 
+#include "engine/Camera.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/ResourceManager.h"
+#include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/SceneNodeRegistry.h"
+#include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/Shell/GameTurnFlowServices.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/IWorldClearListener.h"
+#include "tests/TestPaths.h"
+#include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 // The game's answers as the program installs them: the turn's end and the
 // world's clear reach the live scene-node registry.
@@ -38,4 +48,60 @@ TEST(SceneGraphicsCleanups, TurnEndsAndTheWorldClearEmptyTheRegistry)
     EXPECT_EQ(GetRegisteredSceneNodeCount(), 1u);
     RemoveGameTurnFlowServices();
     ReleaseSceneNodeRegistry();
+}
+
+namespace
+{
+// The install's decal effect and textures over the null device, for the
+// decal batches a game leaves behind.
+class SceneGraphicsDecalCleanup : public SceneNodeGraphicsTest
+{
+protected:
+    SceneGraphicsDecalCleanup() : previousFolder(std::filesystem::current_path()), scene(CreateScene())
+    {
+        std::filesystem::current_path(GetTestDataDir());
+        SetResourceBaseDirectory(nullptr);
+        AddResourceFilePath("Gfx", "*.fxo");
+        AddResourceFilePath("Gfx", "*.png");
+        InitializeSceneNodeRegistry();
+        auto* camera = new CCamera();
+        camera->SetView({0.0f, 1000.0f, -500.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+        scene->SetActiveCamera(scene->AddCamera(camera));
+        InstallSceneGraphicsCleanups();
+    }
+    ~SceneGraphicsDecalCleanup() override
+    {
+        RemoveSceneGraphicsCleanups();
+        ReleaseDecalGraphicBatchManager();
+        ReleaseDecalIndexBuffers();
+        ShutdownSceneNodeRegistry();
+        std::filesystem::current_path(previousFolder);
+    }
+
+    std::filesystem::path previousFolder;
+    std::unique_ptr<CScene> scene;
+};
+} // namespace
+
+// A new map's decals start from no batch and no shared grid of the last
+// game's; the manager itself lives on for the next map.
+TEST_F(SceneGraphicsDecalCleanup, TheWorldClearEmptiesTheDecalBatches)
+{
+    EXPECT_EQ(InitializeDecalGraphicBatchManager(), S_OK);
+    CDecalGraphicBatchManager* manager = GetDecalGraphicBatchManager();
+    ASSERT_NE(manager, nullptr);
+    SmartPtr<CDecalGraphic> decal(new CDecalGraphic());
+    decal->SetDecalSize(50.0f, 50.0f);
+    decal->SetTextureName("Game/Gfx/Decals/UnitShadow.png");
+    ASSERT_EQ(decal->Initialize(scene.get()), S_OK);
+    ASSERT_GE(manager->FindOrAddBatch("game/gfx/decals/unitshadow.png"), 0);
+    ASSERT_EQ(manager->GetBatchCount(), 1u);
+    ASSERT_GT(GetDecalIndexBufferCount(), 0u);
+
+    NotifyWorldClearListeners(&IWorldClearListener::OnResetPerGameCaches);
+    EXPECT_EQ(GetDecalGraphicBatchManager(), manager);
+    EXPECT_EQ(manager->GetBatchCount(), 0u);
+    EXPECT_EQ(GetDecalIndexBufferCount(), 0u);
+    // The decal keeps its own grid.
+    EXPECT_EQ(decal->Initialize(scene.get()), S_OK);
 }

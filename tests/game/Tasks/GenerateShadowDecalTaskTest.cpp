@@ -1,12 +1,15 @@
 #include "game/Tasks/GenerateShadowDecalTask.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/ICamera.h"
 #include "engine/Renderer/Image/Image.h"
 #include "engine/Renderer/Image/ImageFile.h"
 #include "engine/Renderer/Image/ImageTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "engine/ResourceManager.h"
+#include "engine/Scene.h"
+#include "game/Shell/DistanceFog.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/NullDrawManager.h"
@@ -224,6 +227,35 @@ TEST_F(GenerateShadowDecalTaskTest, ADamagedMaskIsGivenUpAndTheShadowMadeWithout
     EXPECT_EQ(task->GetUsedMask(), 0);
     EXPECT_NE(log.Read().find("WARNING: CGenerateShadowDecalTask: shadow mask /gfx/decals/shadows/ShadowMask128.png"),
               std::string::npos);
+}
+
+// The design's models fade into the distance fog from the camera's distance
+// to its target times the fog's near factor: the whole design, down to its
+// ground, must stand nearer than that, or it is drawn in the fog's colour
+// and its shadow comes out pale.
+TEST_F(GenerateShadowDecalTaskTest, TheDesignSeenFromAboveStandsNearerThanTheDistanceFog)
+{
+    InstallMasks();
+    ResetDistanceFog();
+    SmartPtr<CTileDesign> design = MakeDesign("TD_Fog", 15);
+    SmartPtr<CGenerateShadowDecalTask> task(new CGenerateShadowDecalTask(design.Get(), 128, 0));
+    drawManager.AddTask(task.Get());
+    drawManager.RunTaskPass();
+    ASSERT_NE(task->GetScene(), nullptr);
+    ICamera* camera = task->GetScene()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    GFXVector3 eye;
+    GFXVector3 target;
+    camera->GetEye(&eye);
+    camera->GetTarget(&target);
+    // Straight down onto the design's centre from 200 above its ground.
+    EXPECT_FLOAT_EQ(eye.x, 0.0f);
+    EXPECT_FLOAT_EQ(eye.y, 200.0f);
+    EXPECT_FLOAT_EQ(eye.z, 0.0f);
+    EXPECT_FLOAT_EQ(target.x, 0.0f);
+    EXPECT_FLOAT_EQ(target.z, 0.0f);
+    // The target lies straight below the eye: its distance is the drop.
+    EXPECT_GE((eye.y - target.y) * GetFogNearPlane(), 200.0f);
 }
 
 TEST_F(GenerateShadowDecalTaskTest, WithoutARendererTheTaskWaitsAndSaysSo)

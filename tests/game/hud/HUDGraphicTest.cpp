@@ -5,7 +5,7 @@
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Scene.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/FixedTestCamera.h"
 #include "tests/engine/NullDrawManager.h"
@@ -17,40 +17,18 @@
 
 namespace
 {
-// A group of figures whose first stands where the test says; none with
-// an empty list.
-class CTestFigureGroup : public CSceneNode, public IMultiCharacterGraphic
+// A group of figures standing where the test says; none with an empty
+// list.
+SmartPtr<CSceneNode> MakeFigureGroup(const std::vector<GFXVector3>& figures)
 {
-public:
-    explicit CTestFigureGroup(std::vector<GFXVector3> figures) : m_Figures(std::move(figures)) {}
-
-    bool QueryInterface(uint32_t interfaceId, void** out) override
-    {
-        if (out != nullptr && interfaceId == IID_MULTI_CHARACTER_GRAPHIC) {
-            AddRef();
-            *out = static_cast<IMultiCharacterGraphic*>(this);
-            return true;
-        }
-        return CSceneNode::QueryInterface(interfaceId, out);
+    SmartPtr<CMultiCharacterGraphic> group(new CMultiCharacterGraphic());
+    for (const GFXVector3& at : figures) {
+        SmartPtr<CSceneNode> figure(new CSceneNode());
+        const float offset[3] = {at.x, at.y, at.z};
+        group->AddMember(figure.Get(), offset, 0.0f, -1);
     }
-    int32_t AddRef() override { return CSceneNode::AddRef(); }
-    int32_t Release() override { return CSceneNode::Release(); }
-    int32_t GetRefCount() const override { return CSceneNode::GetRefCount(); }
-    void SetKeepAlive(int32_t keepAlive) override { CSceneNode::SetKeepAlive(keepAlive); }
-    int32_t GetCharacterPosition(uint32_t index, float* out) const override
-    {
-        if (out == nullptr || index >= m_Figures.size()) {
-            return 0;
-        }
-        out[0] = m_Figures[index].x;
-        out[1] = m_Figures[index].y;
-        out[2] = m_Figures[index].z;
-        return 1;
-    }
-
-private:
-    std::vector<GFXVector3> m_Figures;
-};
+    return SmartPtr<CSceneNode>(group.Get());
+}
 
 SmartPtr<CTextureWrapper> MakeTexture(uint32_t width, uint32_t height)
 {
@@ -171,7 +149,7 @@ TEST_F(HUDGraphicTest, AnAttachedGroupCarriesTheQuadToItsFirstFigure)
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SmartPtr<CSceneNode> followed(c.group ? new CTestFigureGroup(c.figures) : new CSceneNode());
+        SmartPtr<CSceneNode> followed = c.group ? MakeFigureGroup(c.figures) : SmartPtr<CSceneNode>(new CSceneNode());
         Place(*followed, 3.0f, 0.0f, 0.0f);
         SmartPtr<CHUDGraphic> quad = MakeQuad(texture.Get());
         Place(*quad, 0.0f, 1.0f, 0.0f);

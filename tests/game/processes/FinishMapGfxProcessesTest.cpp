@@ -5,6 +5,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/processes/FinishGenerateRoadsProcess.h"
 #include "game/processes/FinishTerrainInitProcess.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/processes/MapGraphicInitializationProcess.h"
 #include "game/processes/ProcessTypes.h"
 #include "tests/game/processes/SectorGraphicsDouble.h"
@@ -86,6 +87,8 @@ TEST(FinishMapGfxProcesses, TheWorldMapFinishesOnlyAfterItsLastTerrain)
     // process ran, and succeeded in the next.
     EXPECT_EQ(finishedFrame, terrainsDoneFrame + 1);
     DestroyWorldSectorMapper();
+    // The build made the process's decal batch manager.
+    ReleaseDecalGraphicBatchManager();
 }
 
 TEST(FinishMapGfxProcesses, EachViewIsAskedUntilItFinishesAndAMissingViewEndsAtOnce)

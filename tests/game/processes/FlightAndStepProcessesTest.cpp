@@ -9,7 +9,7 @@
 #include "engine/Core/ProcessManager.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/SceneNode.h"
-#include "game/Graphics/IMultiCharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Objects/Unit.h"
 #include "tests/game/Objects/UnitPtr.h"
 
@@ -31,41 +31,6 @@ public:
     CTimeoutCounter() : CProcess(99) {}
     void OnProcessTimeout(CProcessTimeout*) override { ++m_Told; }
     int32_t m_Told = 0;
-};
-
-// A group of figures that can be moved.
-class CMovableFigures : public CSceneNode, public IMultiCharacterGraphic
-{
-public:
-    bool QueryInterface(uint32_t interfaceId, void** out) override
-    {
-        if (out != nullptr && interfaceId == IID_MULTI_CHARACTER_GRAPHIC) {
-            AddRef();
-            *out = static_cast<IMultiCharacterGraphic*>(this);
-            return true;
-        }
-        return CSceneNode::QueryInterface(interfaceId, out);
-    }
-    int32_t AddRef() override { return CSceneNode::AddRef(); }
-    int32_t Release() override { return CSceneNode::Release(); }
-    int32_t GetRefCount() const override { return CSceneNode::GetRefCount(); }
-    void SetKeepAlive(int32_t keepAlive) override { CSceneNode::SetKeepAlive(keepAlive); }
-    int32_t GetCharacterPosition(uint32_t index, float* out) const override
-    {
-        if (index != 1) {
-            return 0;
-        }
-        out[0] = 100.0f;
-        out[1] = 0.0f;
-        out[2] = 50.0f;
-        return 1;
-    }
-    int32_t SetCharacterPosition(uint32_t index, const float* position) override
-    {
-        m_Moves.push_back({float(index), position[0], position[1], position[2]});
-        return 1;
-    }
-    std::vector<std::vector<float>> m_Moves;
 };
 
 // The translation a node's world matrix carries.
@@ -176,19 +141,30 @@ TEST(ProjectileSceneNodeProcess, ItsTimeOutTellsTheListenerOnceAndHoldsIt)
 TEST(AnimateFlyBackProcess, MovesItsFigureFromWhereItStood)
 {
     CProcessManager processes;
-    SmartPtr<CMovableFigures> figures(new CMovableFigures());
+    // A group of two figures; the second is thrown back.
+    SmartPtr<CMultiCharacterGraphic> figures(new CMultiCharacterGraphic());
+    const float starts[2][3] = {{0.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 50.0f}};
+    for (const float* start : starts) {
+        SmartPtr<CSceneNode> figure(new CSceneNode());
+        figures->AddMember(figure.Get(), start, 0.0f, -1);
+    }
     SmartPtr<CAnimateFlyBackProcess> flyBack(
         new CAnimateFlyBackProcess(figures.Get(), 1, P0, P1, P2, P3, 1.0f, 0, 0));
     EXPECT_FLOAT_EQ(flyBack->GetStartPosition()[0], 100.0f);
     processes.AddProcess(flyBack);
     processes.Update(250);
     const GFXVector3 quarter = PathAt(0.25f, 1.0f);
-    ASSERT_EQ(figures->m_Moves.size(), 1u);
-    EXPECT_EQ(figures->m_Moves[0],
-              (std::vector<float>{1.0f, 100.0f + quarter.x, quarter.y, 50.0f + quarter.z}));
+    const std::vector<float> moved = {100.0f + quarter.x, quarter.y, 50.0f + quarter.z};
+    std::vector<float> offset(3);
+    ASSERT_TRUE(figures->GetMemberOffset(1, offset.data()));
+    EXPECT_EQ(offset, moved);
+    // The finishing update moves nothing more, and the other figure never.
     processes.Update(800);
     EXPECT_TRUE(flyBack->IsDead());
-    EXPECT_EQ(figures->m_Moves.size(), 1u);
+    ASSERT_TRUE(figures->GetMemberOffset(1, offset.data()));
+    EXPECT_EQ(offset, moved);
+    ASSERT_TRUE(figures->GetMemberOffset(0, offset.data()));
+    EXPECT_EQ(offset, (std::vector<float>{0.0f, 0.0f, 0.0f}));
 
     // A node that is no group is left alone; the process runs out its time.
     SmartPtr<CSceneNode> plain(new CSceneNode());

@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/Shell/IGamePresentation.h"
 #include "tests/game/processes/SectorGraphicsDouble.h"
 
@@ -66,7 +67,11 @@ class MapGraphicInitialization : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NE(CreateWorldSectorMapper(100, 16, COLUMNS, ROWS), nullptr); }
-    void TearDown() override { DestroyWorldSectorMapper(); }
+    void TearDown() override
+    {
+        DestroyWorldSectorMapper();
+        ReleaseDecalGraphicBatchManager();
+    }
 
     static CSceneNode* SectorNode(int32_t column, int32_t row)
     {
@@ -92,6 +97,8 @@ TEST_F(MapGraphicInitialization, BuildsEverySectorUnderItsNodeAndPumpsBetweenCli
     EXPECT_EQ(build.shell.m_Pumps, 1 + COLUMNS * ROWS + 1);
     EXPECT_TRUE(build.factory.m_TerrainArgumentsSeen);
     EXPECT_FLOAT_EQ(build.factory.m_ZOCHeightSeen, 57.0f);
+    // The map's decals have their batch manager before any graphic is made.
+    EXPECT_NE(GetDecalGraphicBatchManager(), nullptr);
 
     struct SKind
     {

@@ -3,6 +3,7 @@
 #include "engine/Scene.h"
 #include "engine/SectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/Shell/IGamePresentation.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/game/processes/SectorGraphicsDouble.h"
@@ -61,7 +62,11 @@ protected:
     {
         ASSERT_EQ(CreateTacticalSectorMapper(100, 16, 16 * MAPPER_SECTORS, 16 * MAPPER_SECTORS), S_OK);
     }
-    void TearDown() override { DestroyTacticalSectorMapper(); }
+    void TearDown() override
+    {
+        DestroyTacticalSectorMapper();
+        ReleaseDecalGraphicBatchManager();
+    }
 };
 
 TEST_F(TacticalMapGraphicInitialization, BuildsIntoTheSceneWithoutZonesOfControlOrPumps)
@@ -104,6 +109,7 @@ TEST_F(TacticalMapGraphicInitialization, BuildsIntoTheSceneWithoutZonesOfControl
     EXPECT_EQ(build.presentation.m_TacticalHandBacks, 1);
     EXPECT_EQ(build.presentation.m_HandedTerrainGrid, grids.Grid(GRID_TERRAIN));
     EXPECT_EQ(build.presentation.m_HandedFifth, grids.Grid(GRID_FIFTH));
+    EXPECT_NE(GetDecalGraphicBatchManager(), nullptr);
 }
 
 TEST_F(TacticalMapGraphicInitialization, AGraphicWithoutItsGridColumnIsLetGoAtOnce)

@@ -763,9 +763,14 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
         effect->Release();
         ++effects;
     }
-    // The two samples, the three point-lit effects, the skinned characters',
-    // the terrain's for shader model 2, the water's and the zone of control's.
-    EXPECT_EQ(effects, 9u);
+    // The two samples, the character and game-model effects (skinned, the
+    // animation node's, the batch lighting and its pewter), the terrain's
+    // two, the water's, the zone of control's, the decals', the merged tile
+    // designs', the path lines', the clouds', the leaves', the forest and
+    // tactical icons', the billboards', the family tree's quads, the map
+    // labels' and the editors' two (the tile overlays and the tile
+    // builder's plate).
+    EXPECT_EQ(effects, 22u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)

@@ -142,8 +142,8 @@ TEST_F(HandlesTest, CreateResourceOnALoadedHandle)
 TEST_F(HandlesTest, FailedCreationsAnswerTheirResult)
 {
     // A layout the device refuses (stream 16 is past the last one) and a
-    // text mesh, which the renderer cannot make yet: each handle answers
-    // that failure, not success, and stays unloaded.
+    // text mesh in a face no font file carries: each handle answers that
+    // failure, not success, and stays unloaded.
     const GFXInputElement elements[] = {MakeInputElement(GFXDECLUSAGE_POSITION, 0, GFXDECLTYPE_FLOAT3, 0, 16),
                                         GFXInputElementEnd()};
     SmartPtr<CInputLayoutWrapper> layout(new CInputLayoutWrapper());

@@ -1,0 +1,299 @@
+#include "game/Graphics/TileDesignCharacters.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/Core/Hash.h"
+#include "engine/Core/SmartPtr.h"
+#include "engine/IScene.h"
+#include "engine/SceneNodeRegistry.h"
+#include "game/Defs/Terrain/PropModelType.h"
+#include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/CharacterGraphicFactory.h"
+#include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/Objects/SelectionCursorNode.h"
+#include "game/SceneNodes/LODContainer.h"
+#include "game/TileDesigns/TileDesignObject.h"
+#include "game/World/IGameContext.h"
+#include "platform/os/CrtRandom.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <new>
+
+namespace
+{
+constexpr const char* TILE_CHARACTER_EFFECT = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
+constexpr const char* TILE_CHARACTER_SHADOW = "Game/Gfx/Decals/UnitShadow.png";
+// The level of every levelled character's container in a game, and the
+// level whose value decides whether they animate.
+constexpr int32_t TILE_CHARACTER_GAME_LEVEL = 7;
+constexpr float TILE_CHARACTER_SHOWN_ABOVE = 0.0001f;
+constexpr int32_t TILE_CHARACTER_EDITOR_GAME_TYPE = 4;
+constexpr int32_t TILE_CHARACTER_START_SECONDS = 10;
+
+struct STileCharacterEntry
+{
+    SmartPtr<CLODContainer> node;
+    int32_t drawn = 0;
+};
+
+using TTileCharacterCache = std::map<uint32_t, STileCharacterEntry>;
+
+struct STileCharacterState
+{
+    TTileCharacterCache levelled;
+    TTileCharacterCache everywhere;   // level -1
+    bool pedestriansDisabled = true;
+    // Equal characters start their animation at different times; the draws
+    // come from a stream of their own so that the game's numbers stay put.
+    platform::CCrtRandomStream random{1};
+};
+
+STileCharacterState& TileCharacters()
+{
+    static STileCharacterState state;
+    return state;
+}
+
+STileCharacterEntry* FindTileCharacterEntry(uint32_t hash)
+{
+    STileCharacterState& state = TileCharacters();
+    for (TTileCharacterCache* cache : {&state.levelled, &state.everywhere}) {
+        const auto found = cache->find(hash);
+        if (found != cache->end()) {
+            return &found->second;
+        }
+    }
+    return nullptr;
+}
+
+void AnimateTileCharacters(TTileCharacterCache& cache, float seconds)
+{
+    for (auto& [hash, entry] : cache) {
+        if (!entry.node || entry.drawn == 0) {
+            continue;
+        }
+        // The containers stand in no scene tree (the instances draw them):
+        // they and their characters are updated here.
+        entry.node->Update(seconds);
+        for (int32_t i = 0; i < entry.node->GetChildCount(); ++i) {
+            if (CSceneNode* child = entry.node->GetChild(i)) {
+                child->Update(seconds);
+            }
+        }
+    }
+}
+
+CCharacterGraphic* MakeTileCharacterModel(IScene* scene, const char* modelFile, const char* skeletonFile,
+                                          const CPropModelType& model, const char* animationPack,
+                                          const float (*colours)[4], int32_t mapKind)
+{
+    return CreateCharacterGraphic(scene, modelFile, skeletonFile, model.GetEyeTexture().c_str(), nullptr,
+                                  model.GetLightMap().c_str(), 1.0f, animationPack, TILE_CHARACTER_EFFECT, 0, colours,
+                                  MATERIAL_ID_COUNT, mapKind, 0.0f, 0, 1, 0, nullptr, 1, TILE_CHARACTER_SHADOW, 1,
+                                  nullptr, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0);
+}
+} // namespace
+
+void SetPedestriansDisabled(bool disabled)
+{
+    TileCharacters().pedestriansDisabled = disabled;
+}
+
+bool ArePedestriansDisabled()
+{
+    return TileCharacters().pedestriansDisabled;
+}
+
+CPedestrianInstanceSceneNode::CPedestrianInstanceSceneNode(CSceneNode* source, uint32_t nameHash)
+    : CInstanceSceneNode(source), m_NameHash(nameHash)
+{
+}
+
+HRESULT CPedestrianInstanceSceneNode::Render(IRenderContext* context)
+{
+    MarkTileDesignCharacterUsed(m_NameHash);
+    return CInstanceSceneNode::Render(context);
+}
+
+CPedestrianInstanceSceneNode* CreatePedestrianInstanceSceneNode(CSceneNode* source, uint32_t nameHash)
+{
+    auto* node = new (std::nothrow) CPedestrianInstanceSceneNode(source, nameHash);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    node->AddRef();
+    RegisterSceneNode(node);
+    return node;
+}
+
+void MarkTileDesignCharacterUsed(uint32_t nameHash)
+{
+    if (STileCharacterEntry* entry = FindTileCharacterEntry(nameHash)) {
+        entry->drawn = 1;
+    }
+}
+
+void UpdateTileDesignCharacters(float seconds, const IScene* scene)
+{
+    if (IsClothMapShown()) {
+        return;
+    }
+    STileCharacterState& state = TileCharacters();
+    const int32_t type = GetGameContext().GetGameType();
+    const bool inGame = type >= 0 && type <= 2;
+    if (!inGame || scene == nullptr || scene->GetLODValue(TILE_CHARACTER_GAME_LEVEL) > TILE_CHARACTER_SHOWN_ABOVE) {
+        AnimateTileCharacters(state.levelled, seconds);
+    }
+    AnimateTileCharacters(state.everywhere, seconds);
+}
+
+void ClearTileDesignCharacterUsage()
+{
+    STileCharacterState& state = TileCharacters();
+    for (TTileCharacterCache* cache : {&state.levelled, &state.everywhere}) {
+        for (auto& [hash, entry] : *cache) {
+            entry.drawn = 0;
+        }
+    }
+}
+
+void ReleaseTileDesignCharacters()
+{
+    STileCharacterState& state = TileCharacters();
+    state.levelled.clear();
+    state.everywhere.clear();
+    // A next map starts its characters as the first one did.
+    state.random.Seed(1);
+}
+
+CLODContainer* FindTileDesignCharacter(uint32_t nameHash, bool levelled)
+{
+    TTileCharacterCache& cache = levelled ? TileCharacters().levelled : TileCharacters().everywhere;
+    const auto found = cache.find(nameHash);
+    return found != cache.end() ? found->second.node.Get() : nullptr;
+}
+
+size_t GetTileDesignCharacterCount(bool levelled)
+{
+    return levelled ? TileCharacters().levelled.size() : TileCharacters().everywhere.size();
+}
+
+bool IsTileDesignCharacterMarked(uint32_t nameHash)
+{
+    const STileCharacterEntry* entry = FindTileCharacterEntry(nameHash);
+    return entry != nullptr && entry->drawn != 0;
+}
+
+CSceneNode* CMergedTileDesignGraphic::GetOrCreateTileDesignCharacter(int32_t lodLevel, CTileDesignObject* object,
+                                                                     const CPropModelType* model, IScene* scene,
+                                                                     int32_t /*index*/)
+{
+    if (model == nullptr || object == nullptr || model->GetInternalName()[0] == '\0') {
+        return nullptr;
+    }
+    const uint32_t hash = HashName(model->GetInternalName());
+    STileCharacterState& state = TileCharacters();
+    TTileCharacterCache& cache = lodLevel == -1 ? state.everywhere : state.levelled;
+    CLODContainer* node = nullptr;
+    const auto found = cache.find(hash);
+    if (found != cache.end()) {
+        node = found->second.node.Get();
+    } else {
+        if (state.pedestriansDisabled && lodLevel != -1) {
+            return nullptr;
+        }
+        SmartPtr<CLODContainer> made;
+        made.Attach(CreateTileDesignCharacter(lodLevel, object, model, scene));
+        if (!made) {
+            // Asked again by the next graphic that shows the character.
+            return nullptr;
+        }
+        STileCharacterEntry& entry = cache[hash];
+        entry.node = made;
+        node = made.Get();
+    }
+    CPedestrianInstanceSceneNode* instance = CreatePedestrianInstanceSceneNode(node, hash);
+    if (instance == nullptr) {
+        return nullptr;
+    }
+    m_CharacterInstances.emplace_back(instance);
+    return instance;
+}
+
+CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLevel, CTileDesignObject* /*object*/,
+                                                                   const CPropModelType* model, IScene* scene)
+{
+    if (model == nullptr) {
+        return nullptr;
+    }
+    float colours[MATERIAL_ID_COUNT][4];
+    for (int32_t id = 0; id < MATERIAL_ID_COUNT; ++id) {
+        const float* own = GetMaterialColor(id);
+        std::copy(own, own + 4, colours[id]);
+    }
+    for (int32_t i = 0; i < model->GetNumColorSlots(); ++i) {
+        const SPropSlotColor slot = model->GetColorSlotAt(i);
+        if (slot.slot >= 0 && slot.slot < MATERIAL_ID_COUNT) {
+            std::copy(slot.rgba, slot.rgba + 4, colours[slot.slot]);
+        }
+    }
+    for (int32_t i = 0; i < model->GetNumColorLinks(); ++i) {
+        const SPropColorLink link = model->GetColorLinkAt(i);
+        // From the graphic's own colour, not the working one.
+        if (link.slot >= 0 && link.slot < MATERIAL_ID_COUNT && link.source >= 0 && link.source < MATERIAL_ID_COUNT) {
+            const float* source = GetMaterialColor(link.source);
+            std::copy(source, source + 4, colours[link.slot]);
+        }
+    }
+    int32_t level = lodLevel;
+    if (GetGameContext().GetGameType() != TILE_CHARACTER_EDITOR_GAME_TYPE && lodLevel <= TILE_CHARACTER_GAME_LEVEL) {
+        level = TILE_CHARACTER_GAME_LEVEL;
+    } else if (level == -1) {
+        level = 0;
+    }
+    SmartPtr<CLODContainer> container;
+    container.Attach(CreateLODContainer(scene, level));
+    // Waits for: the prop model's attachment records (effects on bones) for
+    // the character factory: the prop model types carry none yet.
+    SmartPtr<CCharacterGraphic> character;
+    character.Attach(MakeTileCharacterModel(scene, model->GetModel().c_str(), model->GetSkeleton().c_str(), *model,
+                                            model->GetAnimationPath().c_str(), colours, GetMapKind()));
+    if (!character) {
+        return nullptr;
+    }
+    character->SetUseTileMask(1);
+    // Waits for: CTileMaskExclusion (the graphic's mask filter handed to the
+    // character as its exclusion).
+    char name[512];
+    std::snprintf(name, sizeof(name), "TileDesignCharacter_%s_%s", GetName(), model->GetInternalName());
+    character->SetName(name);
+    character->ActivateAnimation(0, 0, 0.0f, true);
+    character->Update(float(TileCharacters().random.Next() % TILE_CHARACTER_START_SECONDS));
+    for (const SPropAttachment& extra : model->GetAttachments()) {
+        SmartPtr<CCharacterGraphic> attachment;
+        attachment.Attach(
+            MakeTileCharacterModel(scene, extra.model.c_str(), "", *model, nullptr, colours, GetMapKind()));
+        if (!attachment) {
+            continue;
+        }
+        std::snprintf(name, sizeof(name), "%s_%s_%s", "ped_attachment", extra.bone.c_str(), extra.model.c_str());
+        attachment->SetName(name);
+        const uint32_t skeletons = character->GetSkeletonCount();
+        for (uint32_t skeleton = 0; skeleton < skeletons; ++skeleton) {
+            if (character->AttachNodeToFrameByName(int32_t(skeleton), extra.bone.c_str(), attachment.Get(), 1, 0, -1,
+                                                   nullptr, 1) != 0) {
+                character->SetBoundsDirty();
+                break;
+            }
+        }
+    }
+    if (!container) {
+        return nullptr;
+    }
+    std::snprintf(name, sizeof(name), "LODContainer_for_%s", character->GetName());
+    container->SetName(name);
+    character->RecalculateBoundingBox();
+    container->AddChild(character.Get());
+    return container.Detach();
+}

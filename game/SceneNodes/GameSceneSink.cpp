@@ -1,0 +1,443 @@
+// The game scene sink: the kinds of node it makes and the operations every
+// node shares. Characters, their animations and their events are in
+// GameSceneSinkCharacters.cpp.
+#include "game/SceneNodes/GameSceneSink.h"
+
+#include "engine/BoundingBox.h"
+#include "engine/Core/DebugLog.h"
+#include "engine/IScene.h"
+#include "engine/Renderer/GFXMath.h"
+#include "engine/SceneNode.h"
+#include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
+#include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/SceneNodes/DecalGraphic.h"
+#include "game/SceneNodes/IFOWColorFadeNode.h"
+#include "game/SceneNodes/IFOWTransparencyFadeNode.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+// A decal's grid: vertices a side, enough to follow the ground under a
+// quarter of a tile.
+constexpr int32_t SINK_DECAL_RESOLUTION = 4;
+// The name part every unit's stack of figures has, on either map.
+constexpr const char* SINK_STACK_NAME_PART = "MultiCharNode_";
+// The tactical map's stacks stand on its own ground.
+constexpr const char* SINK_TACTICAL_STACK_PREFIX = "Tactical";
+constexpr int32_t SINK_WORLD_MAP_KIND = 0;
+constexpr int32_t SINK_TACTICAL_MAP_KIND = 1;
+constexpr int32_t SINK_SCALE_CURVE_FLOATS = 10;
+
+// The face with its reference handed to the caller; null without one.
+ICoreUnknown* QueryFace(CSceneNode* node, uint32_t interfaceId)
+{
+    void* out = nullptr;
+    if (node == nullptr || !node->QueryInterface(interfaceId, &out)) {
+        return nullptr;
+    }
+    return static_cast<ICoreUnknown*>(out);
+}
+} // namespace
+
+CGameSceneSink::CGameSceneSink(IScene* scene) : m_Scene(scene) {}
+
+CGameSceneSink::~CGameSceneSink()
+{
+    // The characters still alive call back into no sink: their events are
+    // dropped by the forwarder once this sink is not the installed one.
+}
+
+bool CGameSceneSink::IsCharacterStackRequest(const SSceneNodeRequest& request)
+{
+    return request.name != nullptr && std::strstr(request.name, SINK_STACK_NAME_PART) != nullptr;
+}
+
+void CGameSceneSink::VisitNodesWithFace(CSceneNode* node, uint32_t interfaceId,
+                                        const std::function<void(ICoreUnknown*)>& visit)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, interfaceId)) {
+        visit(face);
+        face->Release();
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, IID_MULTI_CHARACTER_GRAPHIC)) {
+        auto* stack = static_cast<IMultiCharacterGraphic*>(face);
+        for (uint32_t index = 0; index < stack->GetMemberCount(); ++index) {
+            CSceneNode* member = stack->GetMember(index);
+            VisitNodesWithFace(member, interfaceId, visit);
+            if (member != nullptr) {
+                member->Release();
+            }
+        }
+        face->Release();
+    }
+    for (int32_t index = 0; index < node->GetChildCount(); ++index) {
+        VisitNodesWithFace(node->GetChild(index), interfaceId, visit);
+    }
+}
+
+CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
+{
+    CSceneNode* node = nullptr;
+    switch (request.kind) {
+    case SCENE_NODE_GROUP:
+        node = CreateGroup(request);
+        break;
+    case SCENE_NODE_CHARACTER:
+        node = CreateCharacter(request);
+        break;
+    case SCENE_NODE_DECAL:
+        node = CreateDecal(request);
+        break;
+    // ---- The dressing's kinds (tile designs, path lines; the cloth-map
+    // icons below): the work that builds their graphics makes their nodes
+    // here. ----
+    case SCENE_NODE_TILE_DESIGN:
+        node = CreateTileDesign(request);
+        break;
+    case SCENE_NODE_FAMILY_TREE:
+        node = CreateFamilyTree(request);
+        break;
+    case SCENE_NODE_PATH_LINE:
+        node = CreatePathLine(request);
+        break;
+    // ---- Kinds whose graphics belong to later work. ----
+    case SCENE_NODE_PARTICLES:
+        // Waits for: CParticleEffectNode
+    case SCENE_NODE_TACTICAL_ICON:
+        // Waits for: CTacticalIconGraphic
+    case SCENE_NODE_GROUND_MARKER:
+        // Waits for: CSelectionGraphic
+    case SCENE_NODE_WINDOW_3D:
+        // Waits for: CMWin3DGraphic
+    case SCENE_NODE_HUD_MARKER:
+    default:
+        WarnKindWithoutNode(request.kind);
+        return nullptr;
+    }
+    if (node != nullptr) {
+        // A record left by a node dropped without ReleaseNode belongs to
+        // whatever had this address before.
+        m_Characters.erase(node);
+        m_StackOf.erase(node);
+        if (request.kind != SCENE_NODE_TILE_DESIGN) {
+            ForgetTileDesignNode(node);
+        }
+    }
+    return node;
+}
+
+CSceneNode* CGameSceneSink::CreateGroup(const SSceneNodeRequest& request)
+{
+    if (IsCharacterStackRequest(request) && m_Scene != nullptr) {
+        const bool tactical = std::strncmp(request.name, SINK_TACTICAL_STACK_PREFIX,
+                                           std::strlen(SINK_TACTICAL_STACK_PREFIX)) == 0;
+        CMultiCharacterGraphic* stack =
+            CreateMultiCharacterGraphic(m_Scene, tactical ? SINK_TACTICAL_MAP_KIND : SINK_WORLD_MAP_KIND);
+        if (stack != nullptr) {
+            stack->SetName(request.name);
+        }
+        return stack;
+    }
+    CSceneNode* group = new CSceneNode();
+    group->AddRef();
+    group->SetName(request.name);
+    if (m_Scene != nullptr) {
+        group->Initialize(m_Scene);
+    }
+    return group;
+}
+
+IMultiCharacterGraphic* CGameSceneSink::FindStack(CSceneNode* member, uint32_t& index) const
+{
+    const auto found = m_StackOf.find(member);
+    if (member == nullptr || found == m_StackOf.end()) {
+        return nullptr;
+    }
+    ICoreUnknown* face = QueryFace(found->second, IID_MULTI_CHARACTER_GRAPHIC);
+    if (face == nullptr) {
+        return nullptr;
+    }
+    auto* stack = static_cast<IMultiCharacterGraphic*>(face);
+    for (index = 0; index < stack->GetMemberCount(); ++index) {
+        CSceneNode* node = stack->GetMember(index);
+        if (node != nullptr) {
+            node->Release();
+        }
+        if (node == member) {
+            // The stack outlives the call: its holder placed the member.
+            face->Release();
+            return stack;
+        }
+    }
+    face->Release();
+    return nullptr;
+}
+
+CSceneNode* CGameSceneSink::CreateDecal(const SSceneNodeRequest& request)
+{
+    if (m_Scene == nullptr) {
+        return nullptr;
+    }
+    // No size until SetNodeSize gives one: a decal nobody sizes covers
+    // nothing.
+    CDecalGraphic* decal = CreateDecalGraphic(m_Scene, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, request.resource,
+                                              SINK_DECAL_RESOLUTION, 0.0f, false, false);
+    if (decal != nullptr) {
+        decal->SetName(request.name);
+    }
+    return decal;
+}
+
+void CGameSceneSink::WarnKindWithoutNode(ESceneNodeKind kind)
+{
+    const uint32_t bit = kind >= 0 && kind < 32 ? 1u << uint32_t(kind) : 0u;
+    if ((m_WarnedKinds & bit) != 0) {
+        return;
+    }
+    m_WarnedKinds |= bit;
+    EchoDebugMessage("WARNING: CGameSceneSink: no node is made for kind %s: its graphic class does not exist",
+                     GetSceneNodeKindName(kind));
+}
+
+void CGameSceneSink::AttachNode(CSceneNode* parent, CSceneNode* child)
+{
+    if (child == nullptr) {
+        return;
+    }
+    // A figure joins its stack as a member at the offset of its matrix;
+    // what else hangs on a stack (its shadow, a marker) is a child.
+    ICoreUnknown* stackFace = QueryFace(parent, IID_MULTI_CHARACTER_GRAPHIC);
+    ICoreUnknown* characterFace = stackFace != nullptr ? QueryFace(child, IID_CHARACTER_GRAPHIC) : nullptr;
+    if (characterFace != nullptr) {
+        GFXMatrix local;
+        child->GetLocalMatrix(&local);
+        const float offset[3] = {local.m[12], local.m[13], local.m[14]};
+        static_cast<IMultiCharacterGraphic*>(stackFace)->AddMember(child, offset, 0.0f, -1);
+        m_StackOf[child] = parent;
+        // A character lays its shadow at its anchor's place plus the shadow
+        // offset, at the world's origin without an anchor: the member's
+        // shadow follows its stack, at the member's offset.
+        auto* character = static_cast<ICharacterGraphic*>(characterFace);
+        character->SetAnchorNode(parent);
+        character->SetShadowOffset(offset[0], offset[1], offset[2]);
+        characterFace->Release();
+    } else if (parent != nullptr) {
+        parent->AddChild(child);
+    } else if (m_Scene != nullptr) {
+        m_Scene->AddNode(child);
+    }
+    if (stackFace != nullptr) {
+        stackFace->Release();
+    }
+    PlaceDecal(child);
+}
+
+void CGameSceneSink::PlaceNode(CSceneNode* node, const float* worldMatrix)
+{
+    if (node == nullptr || worldMatrix == nullptr) {
+        return;
+    }
+    // The callers place a node in its parent's space (a figure at its
+    // offset in its unit's group): the node's own SetWorldMatrix is given
+    // the world place that makes, so that what a class does on a move (a
+    // character's shadow follows) happens.
+    GFXMatrix local;
+    std::memcpy(local.m, worldMatrix, sizeof(local.m));
+    GFXMatrix world = local;
+    if (CSceneNode* parent = node->GetParent()) {
+        GFXMatrix parentWorld;
+        parent->GetWorldMatrix(&parentWorld);
+        world = GFXMatrixMultiply(local, parentWorld);
+    }
+    uint32_t index = 0;
+    if (IMultiCharacterGraphic* stack = FindStack(node, index)) {
+        // A member stands where its stack puts it: the offset and the turn
+        // about the vertical axis (row vectors: row 0 is (cos, 0, -sin)).
+        const float offset[3] = {local.m[12], local.m[13], local.m[14]};
+        stack->SetMemberOffset(index, offset);
+        stack->SetMemberRotation(index, std::atan2(-local.m[2], local.m[0]));
+        if (ICoreUnknown* face = QueryFace(node, IID_CHARACTER_GRAPHIC)) {
+            static_cast<ICharacterGraphic*>(face)->SetShadowOffset(offset[0], offset[1], offset[2]);
+            face->Release();
+        }
+        return;
+    }
+    node->SetWorldMatrix(world.m);
+    PlaceDecal(node);
+}
+
+void CGameSceneSink::PlaceDecal(CSceneNode* node)
+{
+    ICoreUnknown* face = QueryFace(node, IID_DECAL_GRAPHIC);
+    if (face == nullptr) {
+        return;
+    }
+    auto* decal = static_cast<IDecalGraphic*>(face);
+    GFXMatrix world;
+    node->GetWorldMatrix(&world);
+    decal->SetDecalTransform(world);
+    decal->RebuildGeometry();
+    face->Release();
+}
+
+void CGameSceneSink::ShowNode(CSceneNode* node, bool shown)
+{
+    if (node != nullptr) {
+        node->SetHidden(!shown);
+    }
+}
+
+void CGameSceneSink::ReleaseNode(CSceneNode* node)
+{
+    if (node == nullptr) {
+        return;
+    }
+    m_Characters.erase(node);
+    uint32_t index = 0;
+    if (IMultiCharacterGraphic* stack = FindStack(node, index)) {
+        stack->RemoveMember(index);
+    }
+    m_StackOf.erase(node);
+    ForgetTileDesignNode(node);
+    if (CSceneNode* parent = node->GetParent()) {
+        parent->RemoveChild(node);
+    }
+    node->Release();
+}
+
+void CGameSceneSink::SetNodeFog(CSceneNode* node, ESceneFogState state)
+{
+    VisitNodesWithFace(node, IID_FOW_COLOR_FADE_NODE, [state](ICoreUnknown* face) {
+        auto* fade = static_cast<IFOWColorFadeNode*>(face);
+        switch (state) {
+        case SCENE_FOG_FOGGED:
+            fade->StartFOWColorFade(FOW_COLOR_FADE_INTO_FOG);
+            break;
+        case SCENE_FOG_CLEAR:
+            fade->StartFOWColorFade(FOW_COLOR_FADE_CLEARING);
+            break;
+        default:
+            // No fog: the node's own colours at once.
+            fade->SetFOWColorFadeValue(0.0f);
+            break;
+        }
+    });
+}
+
+void CGameSceneSink::SetNodeFade(CSceneNode* node, float transparency, ESceneFogState state)
+{
+    VisitNodesWithFace(node, IID_FOW_TRANSPARENCY_FADE_NODE, [transparency, state](ICoreUnknown* face) {
+        auto* fade = static_cast<IFOWTransparencyFadeNode*>(face);
+        fade->SetFOWTransparency(transparency);
+        if (state == SCENE_FOG_FOGGED) {
+            fade->StartFOWTransparencyFade(FOW_TRANSPARENCY_FADE_VANISHING);
+        } else if (state == SCENE_FOG_CLEAR) {
+            fade->StartFOWTransparencyFade(FOW_TRANSPARENCY_FADE_APPEARING);
+        }
+    });
+}
+
+void CGameSceneSink::SetNodeShadows(CSceneNode* node, bool castsShadows)
+{
+    VisitNodesWithFace(node, IID_CHARACTER_GRAPHIC, [castsShadows](ICoreUnknown* face) {
+        static_cast<ICharacterGraphic*>(face)->SetShadowsEnabled(castsShadows ? 1 : 0);
+    });
+}
+
+void CGameSceneSink::SetNodeEffectsShown(CSceneNode* /*node*/, bool /*shown*/)
+{
+    // Waits for: CParticleEffectNode (the effects a node shows are particle
+    // effects on its bones, none of which is made yet)
+}
+
+void CGameSceneSink::SetNodeTexture(CSceneNode* /*node*/, const char* /*texture*/)
+{
+    // Waits for: CTacticalIconGraphic (HUD markers and tactical icons are
+    // the kinds with a texture of their own)
+}
+
+void CGameSceneSink::SetNodeFrame(CSceneNode* /*node*/, int32_t /*column*/, int32_t /*row*/)
+{
+    // Waits for: CTacticalIconGraphic
+}
+
+// ---- The dressing's path lines, cloth-map icons, tile designs and
+// family-tree links are in GameSceneSinkDressing.cpp. ----
+
+
+void CGameSceneSink::AddPathGraphicPoint(CSceneNode* /*graphic*/, const float* /*position*/, float /*timeSeconds*/)
+{
+    // Waits for: CTileDesignPathGraphic
+}
+
+
+// ---- Looks ----
+
+void CGameSceneSink::SetNodeColours(CSceneNode* node, const float* rgba, int32_t count)
+{
+    if (node == nullptr || rgba == nullptr || count <= 0) {
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, IID_ORVANE_ANIMATION_NODE)) {
+        auto* model = static_cast<IOrvaneAnimationNode*>(face);
+        for (int32_t slot = 0; slot < count && slot < MATERIAL_ID_COUNT; ++slot) {
+            model->SetMaterialColor(slot, rgba + 4 * slot);
+        }
+        face->Release();
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, IID_DECAL_GRAPHIC)) {
+        static_cast<IDecalGraphic*>(face)->SetDecalColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        face->Release();
+    }
+}
+
+void CGameSceneSink::SetNodeSize(CSceneNode* node, float width, float height)
+{
+    ICoreUnknown* face = QueryFace(node, IID_DECAL_GRAPHIC);
+    if (face == nullptr) {
+        // Waits for: CMWin3DGraphic (the other kind with a size)
+        SetFamilyTreeSize(node, width, height);
+        return;
+    }
+    auto* decal = static_cast<IDecalGraphic*>(face);
+    decal->SetDecalSize(width, height);
+    decal->RebuildGeometry();
+    face->Release();
+}
+
+
+void CGameSceneSink::RefreshNodeWindowTexture(CSceneNode* /*node*/)
+{
+    // Waits for: CMWin3DGraphic
+}
+
+float CGameSceneSink::GetNodeHeight(CSceneNode* node)
+{
+    if (node == nullptr) {
+        return 0.0f;
+    }
+    CBoundingBox box;
+    node->GetBoundingBox(&box);
+    if (box.IsEmpty()) {
+        return 0.0f;
+    }
+    return box.GetMax().y - box.GetMin().y;
+}
+
+void CGameSceneSink::SetGraphicScaleCurve(const float* points)
+{
+    if (points == nullptr) {
+        return;
+    }
+    static_assert(SINK_SCALE_CURVE_FLOATS == 10);
+    SetGFXScaleCurve(points[0], points[1], points[2], points[3], points[4], points[5], points[6], points[7],
+                     points[8], points[9]);
+}

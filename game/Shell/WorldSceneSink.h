@@ -1,0 +1,21 @@
+#pragma once
+
+class CGameSceneSink;
+class IScene;
+
+// The one game scene sink of the world map: made over the scene the world
+// map view draws when that scene exists, installed as the process's scene
+// sink (engine/ISceneSink.h), and uninstalled and destroyed before the
+// scene goes. From then on the game's objects put their nodes into that
+// scene; before and after, the default sink makes none.
+//
+// Threads: the game thread, while no other thread asks the sink for nodes.
+
+// A sink installed before (over another scene) is uninstalled first. A
+// null scene installs nothing.
+void InstallWorldSceneSink(IScene* scene);
+// Nothing when none is installed. The nodes made keep their owners; their
+// animation events reach nobody from now on.
+void UninstallWorldSceneSink();
+// Borrowed; null while none is installed.
+CGameSceneSink* GetWorldSceneSink();

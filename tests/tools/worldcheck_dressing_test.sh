@@ -1,0 +1,112 @@
+#!/bin/bash
+# worldcheck draws what stands on the tiles of a game on Graphics_Test
+# (player 0 the local human, seed 1, two turns played, every tile
+# explored): the tile designs as merged graphics, the cloth map's icons,
+# the path line of a unit ordered three tiles on, and the clouds. Five
+# pictures match their references by pngcompare at its defaults: the
+# oblique view with the path line, the cloth map with and without its
+# tile-yield billboards, a far view from straight above (the designs'
+# levels of detail fading) and the graphics thread's oblique view. The
+# level-of-detail sweep prints every container's level value and its
+# children's transparency per step (the pedestrians on there, off
+# elsewhere); the report counts the dressing's
+# instances. A data folder with a design's model and an icon atlas missing
+# warns of each and draws the rest. Good runs log no "ERROR: " line; bad
+# values of the options are refused with an "ERROR: " line and exit code
+# 2. With SUNDERMOOR_RECORD_PNG=1 the five pictures become the references.
+# Usage: worldcheck_dressing_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
+set -u
+worldcheck=$1
+compare=$2
+data=$3
+references=$4
+source "$(dirname "$0")/../program/program_test_common.sh"
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+size=640x480
+# The first human unit, on the start tile 13,8, goes to 16,10.
+path=(--path-unit 0 16,10)
+
+shared_options=(--map Graphics_Test --players 2 --seed 1 --turns 2 --size $size --explore all)
+picture=dressing.png
+source "$(dirname "$0")/worldcheck_test_common.sh"
+# The runs draw a copy of the data whose Graphics_Test holds the sample
+# hamlet (an improvement of the player's, drawn from the tile design
+# TD_Hamlet) beside the start tile; the other tests' pictures stay without it.
+cp -r "$data" "$work/hamlet-data"
+sed -i 's|</OrvaneMap>|\t<Improvement>12,9,,Improvement_Hamlet,0,0,-1,-1,1,12,9,15</Improvement>\n</OrvaneMap>|' \
+    "$work/hamlet-data/Data/Maps/Graphics_Test.xml"
+install_for() { if [ "$1" = broken ]; then echo "$work/broken-data"; else echo "$work/hamlet-data"; fi; }
+skip_judging() { [ "$1" = broken ]; }
+# On the graphics thread the path line's batch is made while its node is
+# drawn and is drawn in that frame before its effect has loaded, which the
+# scene logs as a failed render; the next frames draw it.
+allowed_for() { if [ "$1" = thread ]; then echo "Model Batch (ID=20) FAILED to render"; else echo "^$"; fi; }
+
+wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-map --report" \
+    "yields:--view oblique --cloth-map --tile-yields --report"
+wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread"
+
+# The sample hamlet: one merged graphic of its merged props, with its
+# turned wall, tree and walker as children and the tree's leaves swaying.
+grep -qE "^dressing: design TD_Hamlet: 1 graphics, 2 merged objects, [1-9][0-9]* children" "$work/oblique.txt" ||
+    fail "oblique: the hamlet is not one merged graphic with children"
+grep -qE "^dressing: leaf batch .*: [1-9][0-9]* instances" "$work/oblique.txt" || fail "oblique: no leaves"
+# The path line: the unit's path planned, its dots in the shared batch.
+grep -q "^worldcheck: unit 0 ordered to tile 16,10: path planned, [1-9][0-9]* steps" "$work/oblique.txt" ||
+    fail "oblique: unit 0 planned no path to 16,10"
+grep -qE "^dressing: path-line batch .*: [1-9][0-9]* instances" "$work/oblique.txt" ||
+    fail "oblique: the path line drew no dots"
+grep -q "^dressing: path lines of owner 0," "$work/oblique.txt" || fail "oblique: the path line's owner is not unit 0"
+# The clouds: the fixed group at the batch's full count.
+grep -q "^dressing: clouds 32, triangles 64" "$work/oblique.txt" || fail "oblique: no group of 32 clouds"
+# The cloth map's icons: the forests' atlas cells, and the tile yields only
+# when asked for, one per site.
+for run in cloth yields; do
+    grep -qE "^dressing: forest-icon batch .*: [1-9][0-9]* instances" "$work/$run.txt" ||
+        fail "$run: no forest icons on the cloth map"
+done
+grep -q "^dressing: 0 tile-yield icon sets" "$work/cloth.txt" || fail "cloth: tile-yield icons without --tile-yields"
+yields=$(sed -n 's/^dressing: icon set .*TileYield_.*: kind 2, \([0-9]*\) icons, \([0-9]*\) drawn.*/\1 \2/p' \
+    "$work/yields.txt" | head -1)
+read -r placed drawn <<<"${yields:-0 0}"
+[ "$placed" -gt 0 ] && [ "$placed" = "$drawn" ] || fail "yields: tile-yield icons placed $placed, drawn $drawn"
+# The sweep: every step told, far to near, with the hamlet's walker (made
+# with the pedestrians on) in its level-of-detail container of level 7.
+grep -q "^lod: step 6 distance" "$work/far.txt" || fail "far: the level-of-detail sweep did not reach step 6"
+grep -qE "^lod: step 0 container .*Prop_Hamlet_Walker level 7 value [0-9.]+ child transparency" "$work/far.txt" ||
+    fail "far: the sweep told no container of the hamlet's walker"
+grep -qE "^dressing: design TD_Hamlet: .*, [1-9][0-9]* characters" "$work/far.txt" ||
+    fail "far: the hamlet made no character with the pedestrians on"
+grep -qE "^dressing: design TD_Hamlet: .*, 0 characters" "$work/oblique.txt" ||
+    fail "oblique: the hamlet made a pedestrian with the pedestrians off"
+grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+
+# The broken data: the hamlet's keep model and the food yields' icon gone;
+# the model warned of, and the rest drawn: the hamlet's other objects, the
+# forest icons and the other yield icons' sites.
+cp -r "$work/hamlet-data" "$work/broken-data"
+find "$work/broken-data/Gfx" -iname "Keep.hkb" -delete
+find "$work/broken-data/Gfx" -iname "TileYield_Food.png" -delete
+wave "broken:--view oblique --cloth-map --tile-yields --report"
+wait "${pids[broken]}"
+status=$?
+[ "$status" -eq 0 ] || { cat "$work/broken.txt"; fail "broken: worldcheck exited with $status"; }
+grep "WARNING" "$work/broken.txt" | grep -q "Keep.hkb" || fail "broken: no warning names the keep's model"
+grep -q "ERROR: worldcheck" "$work/broken.txt" && fail "broken: the run failed"
+grep -qE "^dressing: design TD_Hamlet: 1 graphics, [1-9][0-9]* merged objects" "$work/broken.txt" ||
+    fail "broken: the hamlet's other objects were not merged"
+grep -qE "^dressing: forest-icon batch .*: [1-9][0-9]* instances" "$work/broken.txt" ||
+    fail "broken: the forest icons were not drawn"
+
+compare_pictures dressing_ oblique cloth yields far thread:oblique
+
+refuse "a path unit without its tile" --size $size --path-unit 0
+refuse "a path tile that is no pair" --size $size --path-unit 0 16
+refuse "a path unit the world lacks" --size $size --path-unit 999999 1,1
+refuse "a path tile off the map" --size $size --path-unit 0 1000,1
+refuse "the cloth map with the depth pass" --size $size --cloth-map --pass 5
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))

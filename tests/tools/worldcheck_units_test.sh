@@ -1,0 +1,124 @@
+#!/bin/bash
+# worldcheck draws the units of a game on Graphics_Test (player 0 the local
+# human, seed 1, two turns played, every tile explored) through the game's
+# scene sink: each unit's stack of characters with its shadow decal and
+# outline. Four pictures match their references by pngcompare at its
+# defaults: the low and the oblique view, the cloth map's land layer
+# (cloth shadows, the first member of each stack only) and the graphics
+# thread's oblique view. A unit ordered to attack reports its animation
+# events at the frames its attack's times give, its dodge window opening
+# where the game animation node puts it (half a second before the hit ends,
+# or just after the playable start when that is too early); a unit sent
+# into the fog fades its colour and transparency to 1 over the fade's time;
+# a zoom sweep changes every character's scale. A data folder with a unit's
+# model, its animation pack and its eye texture missing warns of each and
+# the game goes on. Good runs log no ERROR line; bad values of the options
+# are refused with an "ERROR: " line and exit code 2. With
+# SUNDERMOOR_RECORD_PNG=1 the four pictures become the references; without
+# references (the units' sample art not made yet) the test is skipped.
+# Usage: worldcheck_units_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
+set -u
+worldcheck=$1
+compare=$2
+data=$3
+references=$4
+if [ ! -f "$references/units_low.png" ] && [ "${SUNDERMOOR_RECORD_PNG:-0}" != "1" ]; then
+    echo "SKIP: no units_ references recorded yet"
+    exit 77
+fi
+source "$(dirname "$0")/../program/program_test_common.sh"
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
+fi
+size=640x480
+frame_seconds=0.0333333
+
+shared_options=(--map Graphics_Test --players 2 --seed 1 --turns 2 --size $size --explore all)
+picture=units.png
+source "$(dirname "$0")/worldcheck_test_common.sh"
+install_for() { if [ "$1" = broken ]; then echo "$work/broken-data"; else echo "$data"; fi; }
+skip_judging() { [ "$1" = broken ]; }
+
+wave "low:--view low" "oblique:--view oblique --zoom-sweep 4" "pass1:--view low --pass 1" \
+    "thread:--view oblique --gfxthread"
+
+# The first unit that drew characters: the one ordered about below.
+unit=$(sed -n 's/^unit \([0-9]*\) .* [1-9][0-9]* characters.*/\1/p' "$work/low.txt" | head -1)
+[ -n "$unit" ] || fail "low: no unit drew a character"
+grep -E "^unit [0-9]+ .*, [1-9][0-9]* characters" "$work/low.txt" | grep -q "shadow yes" ||
+    fail "low: no character stands on a shadow decal"
+unit=${unit:-0}
+
+wave "events:--view low --attack-unit $unit --events --frames 90" "fade:--view low --fade-unit $unit --frames 60"
+
+# The attack: its dodge window where the animation's times put it, and the
+# events at the frames those times fall in (the frame the order was given
+# plays the attack's first 1/30 s).
+ordered=$(sed -n "s/^worldcheck: unit $unit ordered to attack at frame \([0-9]*\)$/\1/p" "$work/events.txt")
+times=$(sed -n "s/^worldcheck: attack of unit $unit: duration \(.*\), playable \(.*\), hit off \(.*\), dodge on \(.*\)$/\1 \2 \3 \4/p" \
+    "$work/events.txt")
+if [ -z "$ordered" ] || [ -z "$times" ]; then
+    fail "events: the attack of unit $unit was not ordered, or its times not told"
+else
+    read -r duration playable hit_off dodge_on <<<"$times"
+    awk -v d="$duration" -v p="$playable" -v h="$hit_off" -v t="$dodge_on" 'BEGIN {
+            e = h - 0.5; if (e <= 0.0001) e = d - p + 0.001;
+            exit !(t > e - 0.0005 && t < e + 0.0005) }' ||
+        fail "events: dodge on at $dodge_on, not where duration $duration, playable $playable and hit off $hit_off put it"
+    # kind 4 the dodge window, 0 the hit: each in the frame its time falls in.
+    for entry in "4:$dodge_on" "0:"; do
+        kind=${entry%%:*}
+        at=${entry#*:}
+        frame=$(sed -n "s/^event: frame \([0-9]*\) unit $unit node .* kind $kind value .*/\1/p" "$work/events.txt" | head -1)
+        [ -n "$frame" ] || { fail "events: no event of kind $kind from unit $unit"; continue; }
+        [ -z "$at" ] && continue
+        awk -v f="$frame" -v o="$ordered" -v t="$at" -v s="$frame_seconds" 'BEGIN {
+                k = f - o + 1; w = t / s; exit !(k >= w - 1 && k <= w + 2) }' ||
+            fail "events: kind $kind at frame $frame, the attack ordered at frame $ordered, its time $at s"
+    done
+fi
+
+# The fade: from clear to fogged and gone over the fade's time.
+grep -q "^worldcheck: unit $unit sent into the fog" "$work/fade.txt" || fail "fade: unit $unit was not sent into the fog"
+first=$(grep "^fade: frame [0-9]* unit $unit " "$work/fade.txt" | head -1)
+last=$(grep "^fade: frame [0-9]* unit $unit " "$work/fade.txt" | tail -1)
+echo "$first" | grep -q "fog 0\.0[0-9]* state 1 transparency 0\.0[0-9]* state 2" ||
+    fail "fade: the fades did not start from clear: '$first'"
+echo "$last" | grep -q "fog 1\.0000 state 0 transparency 1\.0000 state 0" ||
+    fail "fade: the fades did not end fogged and gone: '$last'"
+
+# The zoom sweep: a scale per character and step, changing with the zoom.
+grep -q "^zoom: step 4 distance" "$work/oblique.txt" || fail "oblique: the zoom sweep did not reach step 4"
+near=$(sed -n 's/^zoom: step 4 unit [0-9]* node .* scale \(.*\)$/\1/p' "$work/oblique.txt" | head -1)
+far=$(sed -n 's/^zoom: step 1 unit [0-9]* node .* scale \(.*\)$/\1/p' "$work/oblique.txt" | head -1)
+[ -n "$near" ] && [ "$near" != "$far" ] || fail "oblique: the characters' scale did not follow the zoom ($far, $near)"
+grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+
+# The broken data: the unit types' first model, animation pack and eye
+# texture gone; each warned of, and the game draws on.
+cp -r "$data" "$work/broken-data"
+model=$(sed -n 's:.*<ModelPath>\(.*\)</ModelPath>.*:\1:p' "$data/Data/UnitTypes.xml" | head -1 | tr '\\' '/')
+pack=$(sed -n 's:.*<AnimationPack>\(.*\)</AnimationPack>.*:\1:p' "$data/Data/UnitTypes.xml" | head -1)
+eyes=$(sed -n 's:.*<EyeTexture>\(.*\)</EyeTexture>.*:\1:p' "$data/Data/UnitTypes.xml" | head -1 | tr '\\' '/')
+find "$work/broken-data/Gfx" -iname "$(basename "$model")" -delete
+find "$work/broken-data/Gfx" -iname "$(basename "$eyes")" -delete
+grep -rl "InternalName=\"$pack\"" "$work/broken-data/Data" | while read -r file; do
+    sed -i "s/InternalName=\"$pack\"/InternalName=\"${pack}_Gone\"/" "$file"
+done
+wave "broken:--view low"
+wait "${pids[broken]}"
+status=$?
+[ "$status" -eq 0 ] || { cat "$work/broken.txt"; fail "broken: worldcheck exited with $status"; }
+for what in "$(basename "$model")" "Could not find animation pack: $pack" "$(basename "$eyes")"; do
+    grep -E "WARNING|could not load" "$work/broken.txt" | grep -qi "$what" || fail "broken: no warning names $what"
+done
+grep -q "ERROR: worldcheck" "$work/broken.txt" && fail "broken: the run failed"
+
+compare_pictures units_ low oblique pass1 thread:oblique
+
+refuse "zoom sweep 0" --size $size --zoom-sweep 0
+refuse "a unit id that is no number" --size $size --fade-unit first
+refuse "a unit the world lacks" --size $size --attack-unit 999999
+
+[ "$failures" -eq 0 ] && echo "PASS"
+exit $((failures > 0))

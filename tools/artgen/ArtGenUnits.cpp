@@ -1,0 +1,665 @@
+// artgen units: the sample units' art. The models the unit types of the
+// data folder name, one humanoid build for every people (sections of the
+// materials the character effect colours: FACTION, SKIN, HAIR, EYES and
+// CREST) and a hull with a sail for the boats; the animations their
+// animation packs name; the shovel a worker holds; and the textures under
+// tools/artgen/units (the cloth map's shadow, the eyes in their three
+// frames). The figures below are the readable sources of the models.
+
+#include "tools/artgen/ArtGen.h"
+
+#include "platform/anim/AnimAnimation.h"
+#include "platform/anim/AnimBindings.h"
+#include "platform/anim/AnimContainers.h"
+#include "platform/anim/AnimScene.h"
+#include "platform/anim/AnimSkeleton.h"
+#include "platform/anim/HkbFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace
+{
+namespace anim = platform::anim;
+
+constexpr float UNIT_ART_PI = 3.14159265358979f;
+// The humanoid is built about 2.1 units tall and made this much larger:
+// some 85 units, so that at the default unit size option (half size) a unit
+// stands about 0.4 of a 100-unit map tile high and reads as a figure on
+// the map.
+constexpr float UNIT_FIGURE_SCALE = 40.0f;
+constexpr const char* UNIT_SKELETON = "UnitSkeleton";
+// Every part of the figure is textured by the walker's skin but the eyes,
+// which a unit's eye definition replaces.
+constexpr const char* UNIT_SKIN_TEXTURE = "Gfx\\Models\\Walker_Skin.png";
+constexpr const char* UNIT_EYES_TEXTURE = "Gfx\\Units\\Eyes_Hazel.dds";
+
+struct SUnitSkinnedVertex
+{
+    float position[4];
+    float normal[4];
+    float uv[2];
+    uint8_t weights[4];
+    uint8_t indices[4];
+};
+static_assert(sizeof(SUnitSkinnedVertex) == 48, "packed as the declarations say");
+
+struct SUnitRigidVertex
+{
+    float position[4];
+    float normal[4];
+    float uv[2];
+};
+static_assert(sizeof(SUnitRigidVertex) == 40, "packed as the declarations say");
+
+// The humanoid's bones: the walker's build, so the figures pose alike.
+struct SUnitBone
+{
+    const char* name;
+    int16_t parent;
+    float offset[3];   // from the parent, in the reference pose
+    float length[3];   // the box runs from the bone this far
+    float width;
+    bool faction;      // clothed in the faction's colour, else bare skin
+};
+
+const SUnitBone UNIT_BONES[] = {
+    {"Pelvis", -1, {0.0f, 1.0f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.30f, true},
+    {"Spine", 0, {0.0f, 0.25f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.28f, true},
+    {"Chest", 1, {0.0f, 0.25f, 0.0f}, {0.0f, 0.25f, 0.0f}, 0.34f, true},
+    {"Neck", 2, {0.0f, 0.25f, 0.0f}, {0.0f, 0.10f, 0.0f}, 0.10f, false},
+    {"Head", 3, {0.0f, 0.10f, 0.0f}, {0.0f, 0.24f, 0.0f}, 0.22f, false},
+    {"UpperArm_L", 2, {-0.24f, 0.22f, 0.0f}, {0.0f, -0.30f, 0.0f}, 0.09f, true},
+    {"Forearm_L", 5, {0.0f, -0.30f, 0.0f}, {0.0f, -0.26f, 0.0f}, 0.08f, false},
+    {"Hand_L", 6, {0.0f, -0.26f, 0.0f}, {0.0f, -0.12f, 0.0f}, 0.07f, false},
+    {"UpperArm_R", 2, {0.24f, 0.22f, 0.0f}, {0.0f, -0.30f, 0.0f}, 0.09f, true},
+    {"Forearm_R", 8, {0.0f, -0.30f, 0.0f}, {0.0f, -0.26f, 0.0f}, 0.08f, false},
+    {"Hand_R", 9, {0.0f, -0.26f, 0.0f}, {0.0f, -0.12f, 0.0f}, 0.07f, false},
+    {"Thigh_L", 0, {-0.10f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.12f, true},
+    {"Shin_L", 11, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f, false},
+    {"Thigh_R", 0, {0.10f, -0.02f, 0.0f}, {0.0f, -0.46f, 0.0f}, 0.12f, true},
+    {"Shin_R", 13, {0.0f, -0.46f, 0.0f}, {0.0f, -0.50f, 0.0f}, 0.10f, false},
+};
+constexpr uint32_t UNIT_BONE_COUNT = sizeof(UNIT_BONES) / sizeof(UNIT_BONES[0]);
+constexpr uint32_t UNIT_CHEST = 2;
+constexpr uint32_t UNIT_HEAD = 4;
+constexpr uint32_t UNIT_FOREARM_R = 9;
+constexpr uint32_t UNIT_HAND_R = 10;
+constexpr uint32_t UNIT_UPPER_ARM_R = 8;
+
+anim::SQsTransform UnitTranslation(float x, float y, float z)
+{
+    anim::SQsTransform t;
+    t.translation = anim::SAnimVector4{x, y, z, 0.0f};
+    return t;
+}
+
+anim::SAnimQuaternion UnitRotationX(float radians)
+{
+    return anim::SAnimQuaternion{std::sin(radians / 2.0f), 0.0f, 0.0f, std::cos(radians / 2.0f)};
+}
+
+anim::SAnimQuaternion UnitRotationY(float radians)
+{
+    return anim::SAnimQuaternion{0.0f, std::sin(radians / 2.0f), 0.0f, std::cos(radians / 2.0f)};
+}
+
+// The reference pose in model space (rotations all identity), at the
+// figure's built size.
+void UnitBonePosition(uint32_t bone, float out[3])
+{
+    out[0] = out[1] = out[2] = 0.0f;
+    for (int32_t at = int32_t(bone); at >= 0; at = UNIT_BONES[at].parent) {
+        for (int axis = 0; axis < 3; ++axis) {
+            out[axis] += UNIT_BONES[at].offset[axis];
+        }
+    }
+}
+
+// Geometry of one section as it is built, positions at the built size.
+struct SUnitSkinnedGeometry
+{
+    std::vector<SUnitSkinnedVertex> vertices;
+    std::vector<uint16_t> indices;
+};
+
+// The six faces of the eight corners first .. first + 7 (the corners of the
+// start ring, then those of the end ring, each counter-clockwise seen from
+// above), the two ends closed, every triangle wound clockwise seen from
+// outside. A box whose end ring lies below its start ring (an arm or a leg
+// hanging from its bone) is the same box turned inside out, so its triangles
+// are wound the other way round: the outline culls the faces toward the
+// camera by their winding, and an inside-out limb would be covered by it.
+void AddUnitBoxFaces(std::vector<uint16_t>& indices, uint16_t first, bool endBelow)
+{
+    const size_t start = indices.size();
+    for (uint16_t corner = 0; corner < 4; ++corner) {
+        const uint16_t a = uint16_t(first + corner);
+        const uint16_t c = uint16_t(first + (corner + 1) % 4);
+        indices.insert(indices.end(), {a, uint16_t(a + 4), c, c, uint16_t(a + 4), uint16_t(c + 4)});
+    }
+    indices.insert(indices.end(), {first, uint16_t(first + 1), uint16_t(first + 2), first, uint16_t(first + 2),
+                                   uint16_t(first + 3), uint16_t(first + 4), uint16_t(first + 6),
+                                   uint16_t(first + 5), uint16_t(first + 4), uint16_t(first + 7),
+                                   uint16_t(first + 6)});
+    if (endBelow) {
+        for (size_t i = start; i < indices.size(); i += 3) {
+            std::swap(indices[i + 1], indices[i + 2]);
+        }
+    }
+}
+
+// The box of a bone, its first ring shared half and half with the parent.
+void AddUnitBoneBox(SUnitSkinnedGeometry& geometry, uint32_t bone)
+{
+    const SUnitBone& b = UNIT_BONES[bone];
+    float origin[3];
+    UnitBonePosition(bone, origin);
+    const float h = b.width / 2.0f;
+    const uint16_t first = uint16_t(geometry.vertices.size());
+    for (int end = 0; end < 2; ++end) {
+        for (int corner = 0; corner < 4; ++corner) {
+            const float sx = (corner == 1 || corner == 2) ? 1.0f : -1.0f;
+            const float sz = (corner >= 2) ? 1.0f : -1.0f;
+            SUnitSkinnedVertex v{};
+            v.position[0] = origin[0] + sx * h + b.length[0] * float(end);
+            v.position[1] = origin[1] + b.length[1] * float(end);
+            v.position[2] = origin[2] + sz * h + b.length[2] * float(end);
+            v.normal[0] = sx * 0.70710678f;
+            v.normal[2] = sz * 0.70710678f;
+            v.uv[0] = float(corner) / 3.0f;
+            v.uv[1] = float(end);
+            v.indices[0] = uint8_t(bone);
+            v.indices[1] = uint8_t(b.parent >= 0 ? b.parent : int16_t(bone));
+            v.weights[0] = uint8_t(end == 0 && b.parent >= 0 ? 128 : 255);
+            v.weights[1] = uint8_t(255 - v.weights[0]);
+            geometry.vertices.push_back(v);
+        }
+    }
+    AddUnitBoxFaces(geometry.indices, first, b.length[1] < 0.0f);
+}
+
+// A box from min to max (model space, built size) carried by one bone.
+void AddUnitBoxOnBone(SUnitSkinnedGeometry& geometry, uint32_t bone, const float min[3], const float max[3],
+                      float uMin, float uMax)
+{
+    const uint16_t first = uint16_t(geometry.vertices.size());
+    for (int end = 0; end < 2; ++end) {
+        for (int corner = 0; corner < 4; ++corner) {
+            const bool right = corner == 1 || corner == 2;
+            const bool back = corner >= 2;
+            SUnitSkinnedVertex v{};
+            v.position[0] = right ? max[0] : min[0];
+            v.position[1] = end == 1 ? max[1] : min[1];
+            v.position[2] = back ? max[2] : min[2];
+            v.normal[0] = (right ? 1.0f : -1.0f) * 0.70710678f;
+            v.normal[2] = (back ? 1.0f : -1.0f) * 0.70710678f;
+            v.uv[0] = right ? uMax : uMin;
+            v.uv[1] = end == 1 ? 0.0f : 1.0f;
+            v.indices[0] = uint8_t(bone);
+            v.weights[0] = 255;
+            geometry.vertices.push_back(v);
+        }
+    }
+    AddUnitBoxFaces(geometry.indices, first, false);
+}
+
+anim::CAnimVertexBuffer* MakeUnitSkinnedBuffer(const std::vector<SUnitSkinnedVertex>& vertices)
+{
+    auto* buffer = new anim::CAnimVertexBuffer;
+    buffer->numVerts = uint32_t(vertices.size());
+    buffer->stride = sizeof(SUnitSkinnedVertex);
+    buffer->declarations = {
+        {0, anim::ANIM_TYPE_FLOAT4, anim::ANIM_USAGE_POSITION, buffer->stride},
+        {16, anim::ANIM_TYPE_FLOAT4, anim::ANIM_USAGE_NORMAL, buffer->stride},
+        {32, anim::ANIM_TYPE_FLOAT2, anim::ANIM_USAGE_TEXCOORD, buffer->stride},
+        {40, anim::ANIM_TYPE_UBYTE4, anim::ANIM_USAGE_BLENDWEIGHTS, buffer->stride},
+        {44, anim::ANIM_TYPE_UBYTE4, anim::ANIM_USAGE_BLENDINDICES, buffer->stride},
+    };
+    buffer->data.resize(vertices.size() * sizeof(SUnitSkinnedVertex));
+    std::memcpy(buffer->data.data(), vertices.data(), buffer->data.size());
+    return buffer;
+}
+
+anim::CAnimMaterial* AddUnitMaterial(anim::CAnimScene* scene, const char* name, const char* textureFile)
+{
+    auto* texture = new anim::CAnimTextureFile;
+    texture->filename = textureFile;
+    scene->textures.push_back(texture);
+    auto* material = new anim::CAnimMaterial;
+    material->name = name;
+    material->ambientColor = anim::SAnimVector4{0.3f, 0.3f, 0.3f, 1.0f};
+    material->diffuseColor = anim::SAnimVector4{1.0f, 1.0f, 1.0f, 1.0f};
+    material->stages.push_back(anim::SAnimTextureStage{anim::AddAnimReference(texture), 0, 0});
+    scene->materials.push_back(material);
+    return material;
+}
+
+anim::CAnimMeshSection* MakeUnitSkinnedSection(SUnitSkinnedGeometry& geometry, anim::CAnimMaterial* material)
+{
+    for (SUnitSkinnedVertex& v : geometry.vertices) {
+        for (int axis = 0; axis < 3; ++axis) {
+            v.position[axis] *= UNIT_FIGURE_SCALE;
+        }
+    }
+    auto* indices = new anim::CAnimIndexBuffer;
+    indices->indices16 = geometry.indices;
+    indices->length = uint32_t(indices->indices16.size());
+    auto* section = new anim::CAnimMeshSection;
+    section->vertexBuffer = MakeUnitSkinnedBuffer(geometry.vertices);
+    section->indexBuffers.push_back(indices);
+    section->material = anim::AddAnimReference(material);
+    return section;
+}
+
+anim::SQsTransform ScaledUnitTranslation(float x, float y, float z)
+{
+    return UnitTranslation(x * UNIT_FIGURE_SCALE, y * UNIT_FIGURE_SCALE, z * UNIT_FIGURE_SCALE);
+}
+
+// The skeleton at the figure's size, with the right hand's frame under the
+// name held items are attached by.
+anim::CAnimSkeleton* MakeUnitSkeleton()
+{
+    auto* skeleton = new anim::CAnimSkeleton;
+    skeleton->name = UNIT_SKELETON;
+    for (const SUnitBone& bone : UNIT_BONES) {
+        skeleton->bones.push_back(anim::SAnimBone{bone.name, false});
+        skeleton->parentIndices.push_back(bone.parent);
+        skeleton->referencePose.push_back(ScaledUnitTranslation(bone.offset[0], bone.offset[1], bone.offset[2]));
+    }
+    auto* hand = new anim::CAnimLocalFrame;
+    hand->name = "hand_right_Lcf";
+    hand->transform = ScaledUnitTranslation(0.0f, -0.10f, 0.0f);
+    skeleton->localFrames.push_back(anim::SAnimLocalFrameOnBone{hand, int32_t(UNIT_HAND_R)});
+    return skeleton;
+}
+
+// The humanoid: its bones' boxes in skin or the faction's cloth, hair over
+// the head, the eyes on its face (+z is forwards) and the crest on the
+// chest, each a section of its material. No animation of its own: the
+// unit's animation pack brings them.
+anim::CAnimRootContainer* MakeUnitHumanoid(const char* modelName)
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* faction = AddUnitMaterial(scene, "FACTION", UNIT_SKIN_TEXTURE);
+    anim::CAnimMaterial* skin = AddUnitMaterial(scene, "SKIN", UNIT_SKIN_TEXTURE);
+    anim::CAnimMaterial* hair = AddUnitMaterial(scene, "HAIR", UNIT_SKIN_TEXTURE);
+    anim::CAnimMaterial* eyes = AddUnitMaterial(scene, "EYES", UNIT_EYES_TEXTURE);
+    anim::CAnimMaterial* crest = AddUnitMaterial(scene, "CREST", UNIT_SKIN_TEXTURE);
+    SUnitSkinnedGeometry cloth;
+    SUnitSkinnedGeometry bare;
+    for (uint32_t bone = 0; bone < UNIT_BONE_COUNT; ++bone) {
+        AddUnitBoneBox(UNIT_BONES[bone].faction ? cloth : bare, bone);
+    }
+    float head[3];
+    UnitBonePosition(UNIT_HEAD, head);
+    SUnitSkinnedGeometry hairGeometry;
+    const float hairMin[3] = {head[0] - 0.125f, head[1] + 0.16f, head[2] - 0.125f};
+    const float hairMax[3] = {head[0] + 0.125f, head[1] + 0.28f, head[2] + 0.09f};
+    AddUnitBoxOnBone(hairGeometry, UNIT_HEAD, hairMin, hairMax, 0.0f, 1.0f);
+    // One strip across both eyes; the texture's frame is chosen as it blinks.
+    SUnitSkinnedGeometry eyeGeometry;
+    const float eyesMin[3] = {head[0] - 0.08f, head[1] + 0.11f, head[2] + 0.11f};
+    const float eyesMax[3] = {head[0] + 0.08f, head[1] + 0.15f, head[2] + 0.115f};
+    AddUnitBoxOnBone(eyeGeometry, UNIT_HEAD, eyesMin, eyesMax, 0.0f, 1.0f);
+    float chest[3];
+    UnitBonePosition(UNIT_CHEST, chest);
+    SUnitSkinnedGeometry crestGeometry;
+    const float crestMin[3] = {chest[0] - 0.09f, chest[1] + 0.05f, chest[2] + 0.17f};
+    const float crestMax[3] = {chest[0] + 0.09f, chest[1] + 0.21f, chest[2] + 0.18f};
+    AddUnitBoxOnBone(crestGeometry, UNIT_CHEST, crestMin, crestMax, 0.0f, 1.0f);
+
+    auto* mesh = new anim::CAnimMesh;
+    mesh->sections = {MakeUnitSkinnedSection(cloth, faction), MakeUnitSkinnedSection(bare, skin),
+                      MakeUnitSkinnedSection(hairGeometry, hair), MakeUnitSkinnedSection(eyeGeometry, eyes),
+                      MakeUnitSkinnedSection(crestGeometry, crest)};
+    scene->meshes.push_back(mesh);
+    auto* skinBinding = new anim::CAnimSkinBinding;
+    skinBinding->mesh = anim::AddAnimReference(mesh);
+    for (const SUnitBone& bone : UNIT_BONES) {
+        skinBinding->nodeNames.push_back(bone.name);
+    }
+    scene->skinBindings.push_back(skinBinding);
+
+    auto* root = new anim::CAnimNode;
+    root->name = modelName;
+    root->keyFrames.push_back(anim::IdentityAnimMatrix());
+    auto* body = new anim::CAnimNode;
+    body->name = "Body";
+    body->objectKind = anim::ANIM_NODE_OBJECT_SKIN_BINDING;
+    body->object = anim::AddAnimReference(skinBinding);
+    body->keyFrames.push_back(anim::IdentityAnimMatrix());
+    body->parent = root;
+    root->children = {body};
+    scene->rootNode = root;
+
+    auto* container = new anim::CAnimationContainer;
+    anim::CAnimSkeleton* skeleton = MakeUnitSkeleton();
+    container->skeletons.push_back(skeleton);
+    auto* meshBinding = new anim::CAnimMeshBinding;
+    meshBinding->mesh = anim::AddAnimReference(mesh);
+    meshBinding->skeleton = anim::AddAnimReference(skeleton);
+    meshBinding->originalSkeletonName = skeleton->name;
+    std::vector<int16_t> mapping;
+    for (uint32_t bone = 0; bone < UNIT_BONE_COUNT; ++bone) {
+        float position[3];
+        UnitBonePosition(bone, position);
+        meshBinding->boneFromSkinMeshTransforms.push_back(
+            ScaledUnitTranslation(-position[0], -position[1], -position[2]));
+        mapping.push_back(int16_t(bone));
+    }
+    meshBinding->mappings.push_back(mapping);
+    container->skins.push_back(meshBinding);
+
+    auto* file = new anim::CAnimRootContainer;
+    file->scene = scene;
+    file->animationContainer = container;
+    return file;
+}
+
+// frames evenly over the duration; pose(bone, time, transform) turns the
+// bones, whose translations stay the reference offsets.
+template <class TPose>
+anim::CAnimAnimation* MakeUnitAnimation(float duration, uint32_t frames, TPose pose)
+{
+    auto* animation = new anim::CAnimAnimation;
+    animation->duration = duration;
+    animation->numFrames = frames;
+    animation->numTransformTracks = UNIT_BONE_COUNT;
+    for (uint32_t frame = 0; frame < frames; ++frame) {
+        const float time = duration * float(frame) / float(frames - 1);
+        for (uint32_t bone = 0; bone < UNIT_BONE_COUNT; ++bone) {
+            const SUnitBone& b = UNIT_BONES[bone];
+            anim::SQsTransform t = ScaledUnitTranslation(b.offset[0], b.offset[1], b.offset[2]);
+            pose(bone, time, t);
+            animation->transforms.push_back(t);
+        }
+    }
+    for (const SUnitBone& bone : UNIT_BONES) {
+        animation->annotationTracks.push_back(anim::SAnimAnnotationTrack{bone.name, {}});
+    }
+    return animation;
+}
+
+// 2 s of breathing and a slow look round: the idle every unit stands in.
+anim::CAnimAnimation* MakeUnitIdle()
+{
+    return MakeUnitAnimation(2.0f, 21, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        const float phase = UNIT_ART_PI * time;
+        if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationX(0.04f * std::sin(phase));
+        } else if (bone == UNIT_HEAD) {
+            t.rotation = UnitRotationY(0.4f * std::sin(phase));
+        }
+    });
+}
+
+// 1.2 s: the right arm rises, swings down and strikes. The swing opens at
+// 0.3 s and closes at 0.6 s; the hit lands at 0.7 s and is over at 0.75 s.
+anim::CAnimAnimation* MakeUnitAttack()
+{
+    anim::CAnimAnimation* attack = MakeUnitAnimation(1.2f, 25, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        float raise = 0.0f;
+        if (time < 0.4f) {
+            raise = -2.6f * time / 0.4f;
+        } else if (time < 0.7f) {
+            raise = -2.6f + 3.2f * (time - 0.4f) / 0.3f;
+        } else {
+            raise = 0.6f * (1.2f - time) / 0.5f;
+        }
+        if (bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationX(raise);
+        } else if (bone == UNIT_FOREARM_R) {
+            t.rotation = UnitRotationX(0.5f * std::fmin(0.0f, raise));
+        } else if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationY(-0.15f * raise);
+        }
+    });
+    attack->annotationTracks[UNIT_UPPER_ARM_R].annotations = {{0.3f, "hkSwingOn"}, {0.6f, "hkSwingOff"}};
+    attack->annotationTracks[UNIT_HAND_R].annotations = {{0.7f, "hkAttackHitOn"}, {0.75f, "hkAttackHitOff"}};
+    return attack;
+}
+
+// An animation alone in its file, bound to the humanoid's skeleton by name.
+anim::CAnimRootContainer* MakeUnitAnimationFile(anim::CAnimAnimation* (*make)())
+{
+    auto* container = new anim::CAnimationContainer;
+    anim::CAnimAnimation* animation = make();
+    container->animations.push_back(animation);
+    auto* binding = new anim::CAnimBinding;
+    binding->originalSkeletonName = UNIT_SKELETON;
+    binding->animation = anim::AddAnimReference(animation);
+    for (uint32_t bone = 0; bone < UNIT_BONE_COUNT; ++bone) {
+        binding->transformTrackToBoneIndices.push_back(int16_t(bone));
+    }
+    container->bindings.push_back(binding);
+    auto* file = new anim::CAnimRootContainer;
+    file->animationContainer = container;
+    return file;
+}
+
+anim::CAnimRootContainer* MakeUnitIdleFile()
+{
+    return MakeUnitAnimationFile(&MakeUnitIdle);
+}
+
+anim::CAnimRootContainer* MakeUnitAttackFile()
+{
+    return MakeUnitAnimationFile(&MakeUnitAttack);
+}
+
+// An axis-aligned box of a rigid model, each face its own four vertices
+// with the face's normal, wound clockwise seen from outside.
+void AddUnitRigidBox(std::vector<SUnitRigidVertex>& vertices, std::vector<uint16_t>& indices, const float min[3],
+                     const float max[3])
+{
+    struct SFace
+    {
+        int axis;
+        float sign;
+        int u;
+        int v;
+    };
+    const SFace faces[] = {{0, 1.0f, 2, 1}, {0, -1.0f, 2, 1}, {1, 1.0f, 0, 2},
+                           {1, -1.0f, 0, 2}, {2, 1.0f, 0, 1}, {2, -1.0f, 0, 1}};
+    const float corners[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (const SFace& face : faces) {
+        const uint16_t first = uint16_t(vertices.size());
+        for (const auto& corner : corners) {
+            SUnitRigidVertex v{};
+            v.position[face.axis] = face.sign > 0.0f ? max[face.axis] : min[face.axis];
+            v.position[face.u] = corner[0] > 0.0f ? max[face.u] : min[face.u];
+            v.position[face.v] = corner[1] > 0.0f ? max[face.v] : min[face.v];
+            v.normal[face.axis] = face.sign;
+            v.uv[0] = corner[0];
+            v.uv[1] = 1.0f - corner[1];
+            vertices.push_back(v);
+        }
+        const bool rightHanded = (face.u + 1) % 3 == face.v;
+        if ((face.sign > 0.0f) != rightHanded) {
+            indices.insert(indices.end(), {first, uint16_t(first + 2), uint16_t(first + 1), first,
+                                           uint16_t(first + 3), uint16_t(first + 2)});
+        } else {
+            indices.insert(indices.end(), {first, uint16_t(first + 1), uint16_t(first + 2), first,
+                                           uint16_t(first + 2), uint16_t(first + 3)});
+        }
+    }
+}
+
+// The boxes of one rigid section, given as min and max corners in turn.
+anim::CAnimMeshSection* MakeUnitRigidSection(const std::vector<std::vector<float>>& boxes,
+                                             anim::CAnimMaterial* material)
+{
+    std::vector<SUnitRigidVertex> vertices;
+    std::vector<uint16_t> indices;
+    for (const std::vector<float>& box : boxes) {
+        AddUnitRigidBox(vertices, indices, box.data(), box.data() + 3);
+    }
+    auto* buffer = new anim::CAnimVertexBuffer;
+    buffer->numVerts = uint32_t(vertices.size());
+    buffer->stride = sizeof(SUnitRigidVertex);
+    buffer->declarations = {
+        {0, anim::ANIM_TYPE_FLOAT4, anim::ANIM_USAGE_POSITION, buffer->stride},
+        {16, anim::ANIM_TYPE_FLOAT4, anim::ANIM_USAGE_NORMAL, buffer->stride},
+        {32, anim::ANIM_TYPE_FLOAT2, anim::ANIM_USAGE_TEXCOORD, buffer->stride},
+    };
+    buffer->data.resize(vertices.size() * sizeof(SUnitRigidVertex));
+    std::memcpy(buffer->data.data(), vertices.data(), buffer->data.size());
+    auto* indexBuffer = new anim::CAnimIndexBuffer;
+    indexBuffer->indices16 = indices;
+    indexBuffer->length = uint32_t(indices.size());
+    auto* section = new anim::CAnimMeshSection;
+    section->vertexBuffer = buffer;
+    section->indexBuffers.push_back(indexBuffer);
+    section->material = anim::AddAnimReference(material);
+    return section;
+}
+
+// A rigid model's file: a root node of the model's name with one mesh node.
+anim::CAnimRootContainer* MakeUnitRigidFile(anim::CAnimScene* scene, const char* modelName,
+                                            const std::vector<anim::CAnimMeshSection*>& sections)
+{
+    auto* mesh = new anim::CAnimMesh;
+    mesh->sections = sections;
+    scene->meshes.push_back(mesh);
+    auto* root = new anim::CAnimNode;
+    root->name = modelName;
+    root->keyFrames.push_back(anim::IdentityAnimMatrix());
+    auto* meshNode = new anim::CAnimNode;
+    meshNode->name = std::string(modelName) + "Mesh";
+    meshNode->objectKind = anim::ANIM_NODE_OBJECT_MESH;
+    meshNode->object = anim::AddAnimReference(mesh);
+    meshNode->keyFrames.push_back(anim::IdentityAnimMatrix());
+    meshNode->parent = root;
+    root->children = {meshNode};
+    scene->rootNode = root;
+    auto* file = new anim::CAnimRootContainer;
+    file->scene = scene;
+    return file;
+}
+
+// A boat: a hull of length (along z) and beam, its deck at the waterline
+// (y 0) and a sail in the faction's colour on a mast amidships.
+anim::CAnimRootContainer* MakeUnitBoat(const char* modelName, float length, float beam, float mastHeight)
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* hull = AddUnitMaterial(scene, "PRIMARY", "Gfx\\Props\\Crate_Wood.png");
+    anim::CAnimMaterial* sail = AddUnitMaterial(scene, "FACTION", UNIT_SKIN_TEXTURE);
+    const float l = length / 2.0f;
+    const float b = beam / 2.0f;
+    const std::vector<std::vector<float>> hullBoxes = {
+        {-b, -0.25f * beam, -0.8f * l, b, 0.1f * beam, 0.8f * l},
+        {-0.6f * b, -0.2f * beam, 0.8f * l, 0.6f * b, 0.1f * beam, l},
+        {-0.6f * b, -0.2f * beam, -l, 0.6f * b, 0.15f * beam, -0.8f * l},
+        {-0.04f * beam, 0.1f * beam, -0.03f * beam, 0.04f * beam, mastHeight, 0.03f * beam},
+    };
+    const std::vector<std::vector<float>> sailBoxes = {
+        {-0.9f * b, 0.35f * mastHeight, 0.04f * beam, 0.9f * b, 0.95f * mastHeight, 0.06f * beam},
+    };
+    return MakeUnitRigidFile(scene, modelName,
+                             {MakeUnitRigidSection(hullBoxes, hull), MakeUnitRigidSection(sailBoxes, sail)});
+}
+
+anim::CAnimRootContainer* MakeUnitBarge()
+{
+    return MakeUnitBoat("Barge", 60.0f, 24.0f, 30.0f);
+}
+
+anim::CAnimRootContainer* MakeUnitDory()
+{
+    return MakeUnitBoat("Dory", 36.0f, 12.0f, 18.0f);
+}
+
+anim::CAnimRootContainer* MakeUnitGalley()
+{
+    return MakeUnitBoat("Galley", 80.0f, 22.0f, 44.0f);
+}
+
+// The shovel a worker holds: grip at the origin (the hand's frame), the
+// shaft down -y along the arm, the blade at its end.
+anim::CAnimRootContainer* MakeUnitShovel()
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* wood = AddUnitMaterial(scene, "Wood", "Gfx\\Props\\Crate_Wood.png");
+    anim::CAnimMaterial* iron = AddUnitMaterial(scene, "Iron", "Gfx\\Props\\Lantern_Iron.png");
+    const float s = UNIT_FIGURE_SCALE;
+    const std::vector<std::vector<float>> shaft = {
+        {-0.02f * s, -0.9f * s, -0.02f * s, 0.02f * s, 0.1f * s, 0.02f * s},
+    };
+    const std::vector<std::vector<float>> blade = {
+        {-0.09f * s, -1.2f * s, -0.012f * s, 0.09f * s, -0.9f * s, 0.012f * s},
+    };
+    return MakeUnitRigidFile(scene, "Shovel", {MakeUnitRigidSection(shaft, wood), MakeUnitRigidSection(blade, iron)});
+}
+
+bool WriteUnitArtFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "ERROR: artgen: cannot create %s\n", path.string().c_str());
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        std::fprintf(stderr, "ERROR: artgen: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    std::printf("wrote %s (%zu bytes)\n", path.string().c_str(), bytes.size());
+    return true;
+}
+
+// Proves the reader takes what the writer made before the file is kept.
+bool IsUnitArtReadable(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    auto* packfile = new anim::CHkbPackfile;
+    const bool ok = packfile->LoadFromBytes(bytes.data(), bytes.size());
+    if (!ok) {
+        std::fprintf(stderr, "ERROR: artgen: %s is refused by the reader: %s\n", name.c_str(),
+                     packfile->GetError().c_str());
+    }
+    packfile->RemoveReference();
+    return ok;
+}
+
+// The peoples of the sample unit types, each in two builds.
+const char* const UNIT_HUMANOID_MODELS[] = {
+    "Human_Male", "Human_Female", "Fenling_Male", "Fenling_Female",
+    "Stonekin_Male", "Stonekin_Female", "Ashborn_Male", "Ashborn_Female",
+};
+} // namespace
+
+int RunArtGenUnits(const SArtGenFolders& folders)
+{
+    int result = RunArtGenGfx(folders);
+    const std::filesystem::path out(folders.out);
+    bool ok = true;
+    auto keep = [&](const std::filesystem::path& relative, anim::CAnimRootContainer* root) {
+        const std::vector<uint8_t> bytes = anim::EncodeHkb(anim::HKB_CURRENT_VERSION, root);
+        root->RemoveReference();
+        if (!IsUnitArtReadable(relative.string(), bytes)) {
+            ok = false;
+            return;
+        }
+        ok = WriteUnitArtFile(out / relative, bytes) && ok;
+    };
+    for (const char* name : UNIT_HUMANOID_MODELS) {
+        keep(std::filesystem::path("Units") / (std::string(name) + ".hkb"), MakeUnitHumanoid(name));
+    }
+    keep("Units/Barge.hkb", MakeUnitBarge());
+    keep("Units/Dory.hkb", MakeUnitDory());
+    keep("Units/Galley.hkb", MakeUnitGalley());
+    keep("Units/Unit_Idle.hkb", MakeUnitIdleFile());
+    keep("Units/Unit_Attack.hkb", MakeUnitAttackFile());
+    keep("gfx/hkb/Characters/Geometry/Weapons/Shovel.hkb", MakeUnitShovel());
+    return ok ? result : 1;
+}
