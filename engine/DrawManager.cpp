@@ -485,6 +485,11 @@ HRESULT CDrawManager::ValidateDevice()
     const HRESULT hr = ResetLostDevice();
     m_Device->DetachFromCallingThread();
     if (SUCCEEDED(hr)) {
+        // The stand-in ends with the reset: once the flag clears, the
+        // graphics thread draws again, and this thread's frame (the lights,
+        // the cursor, the restore task it queues) must not take it for the
+        // drawing thread in the meantime.
+        RecordGraphicsThreadId(m_GraphicsThread->GetThreadId());
         SetDeviceLost(false);
     }
     return hr;

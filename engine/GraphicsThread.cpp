@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Thread.h"
 #include "engine/Core/ThreadChecks.h"
+#include "engine/Core/ThreadId.h"
 #include "engine/DrawManager.h"
 #include "engine/SceneNodeRegistry.h"
 
@@ -112,6 +113,7 @@ void CGraphicsThread::WaitForResourceRestore(CThread* thread)
 void CGraphicsThread::RunLoop()
 {
     RecordGraphicsThread();
+    m_ThreadId = GetCurrentThreadId();
     m_RecordedEvent.Post();
     while (m_StartEvent.WaitOn(START_WAIT_MS) == 0) {
         GiveupThreadTime();

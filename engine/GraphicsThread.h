@@ -38,6 +38,9 @@ public:
     // Asks the loop to stop after its current step and joins it.
     void Stop();
     bool IsRunning() const;
+    // The loop's thread (a GetCurrentThreadId value) once it has recorded
+    // itself; 0 before.
+    uint32_t GetThreadId() const { return m_ThreadId.load(); }
 
     // Passes the loop has counted (not those paused or lost); a pass whose
     // frame the frame limiter skipped counts.
@@ -63,4 +66,5 @@ private:
     EventSem m_StartEvent;                // "ReadyToStartGfxThread"
     EventSem m_RecordedEvent;             // the loop has recorded itself as the graphics thread
     std::atomic<uint32_t> m_CountedPasses{0};
+    std::atomic<uint32_t> m_ThreadId{0};
 };

@@ -307,8 +307,11 @@ void COrvaneDrawManager::ApplyPointLights()
         m_LightsHanded = true;
     }
     // The effects are the drawing thread's: from another thread the copy
-    // waits for the next frame.
-    if (IsGraphicsThread()) {
+    // waits for the next frame. With the graphics thread running it always
+    // waits: the main thread stands in as the drawing thread while it resets
+    // a lost device, and the graphics thread takes its place back at any
+    // moment, even between this check and the writes.
+    if (!IsGraphicsThreadRunning() && IsGraphicsThread()) {
         WritePendingPointLights();
     }
 }

@@ -41,6 +41,11 @@ void RecordGraphicsThread()
     g_GraphicsThread = GetCurrentThreadId();
 }
 
+void RecordGraphicsThreadId(uint32_t id)
+{
+    g_GraphicsThread = id;
+}
+
 bool IsGameThread()
 {
     return g_GameThread.load() == GetCurrentThreadId();

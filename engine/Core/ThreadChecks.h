@@ -11,6 +11,9 @@
 // Records the calling thread.
 void RecordGameThread();
 void RecordGraphicsThread();
+// Records the given thread (a GetCurrentThreadId value) as the one that
+// draws: a thread standing in for the graphics thread hands the role back.
+void RecordGraphicsThreadId(uint32_t id);
 bool IsGameThread();
 // Whether a game thread has been recorded (tools and tests may run without).
 bool HasGameThread();

@@ -111,6 +111,9 @@ TEST_F(DeviceRestoreTest, WithTheGraphicsThreadTheMainThreadResetsOnceTheThreadL
     EXPECT_EQ(drawManager.GetFramesRendered(), framesAtLoss);   // no frame while lost
     EXPECT_EQ(drawManager.ValidateDevice(), S_OK);
     EXPECT_FALSE(drawManager.IsDeviceLost());
+    // The stand-in ended with the reset: the rest of this thread's frame
+    // must not draw while the thread draws again.
+    EXPECT_FALSE(IsGraphicsThread());
     // The thread takes the device back and draws again.
     ASSERT_TRUE(WaitFor([&] { return drawManager.GetFramesRendered() > framesAtLoss; }));
     EXPECT_FALSE(drawManager.IsLostDeviceReleased());
