@@ -3,8 +3,9 @@
 # human, seed 1, two turns played, every tile explored) through the game's
 # scene sink: each unit's stack of characters with its shadow decal and
 # outline. Four pictures match their references by pngcompare at its
-# defaults: the low and the oblique view, the cloth map's land layer
-# (cloth shadows, the first member of each stack only) and the graphics
+# defaults: the low and the oblique view, the cloth map's pass 1 (its map
+# and icons: the pieces on their soft cloth shadows, the first member of
+# each stack only; the land layer before it draws no unit) and the graphics
 # thread's oblique view. A unit ordered to attack reports its animation
 # events at the frames its attack's times give, its dodge window opening
 # where the game animation node puts it (half a second before the hit ends,
@@ -39,7 +40,7 @@ source "$(dirname "$0")/worldcheck_test_common.sh"
 install_for() { if [ "$1" = broken ]; then echo "$work/broken-data"; else echo "$data"; fi; }
 skip_judging() { [ "$1" = broken ]; }
 
-wave "low:--view low" "oblique:--view oblique --zoom-sweep 4" "pass1:--view low --pass 1" \
+wave "low:--view low" "oblique:--view oblique --zoom-sweep 4" "pass1:--view low --cloth-map" \
     "thread:--view oblique --gfxthread"
 
 # The first unit that drew characters: the one ordered about below.

@@ -112,6 +112,24 @@ uint32_t RingShade(const SArtLayer& layer, const SArtLevel& level, uint32_t x, u
     return uint32_t((phase <= period ? phase : 2 * period - phase) * 255 / period);
 }
 
+// 0 at the disc's centre rising smoothly (no edge to the eye) to 255 at its
+// radius in texels, and 255 beyond it: a soft spot that leaves the
+// texture's border wholly the outer colour.
+uint32_t DiscShade(const SArtLayer& layer, uint32_t x, uint32_t y)
+{
+    // In half texels, as the rings measure.
+    const int64_t dx = 2 * int64_t(x) + 1 - 2 * layer.numbers[0];
+    const int64_t dy = 2 * int64_t(y) + 1 - 2 * layer.numbers[1];
+    const uint64_t radius = IntegerSquareRoot(uint64_t(dx * dx + dy * dy));
+    const uint64_t edge = 2 * uint64_t(layer.numbers[2]);
+    if (radius >= edge) {
+        return 255;
+    }
+    // t^2 (3 - 2t) with t = radius / edge, in 255ths.
+    const uint64_t t = radius * 255 / edge;
+    return uint32_t((t * t * (3 * 255 - 2 * t) + 255 * 255 / 2) / (255 * 255));
+}
+
 void PaintLayer(const SArtLayer& layer, uint32_t face, SArtLevel& level)
 {
     SNoiseLattice noise;
@@ -143,6 +161,9 @@ void PaintLayer(const SArtLayer& layer, uint32_t face, SArtLevel& level)
                 }
                 case EArtPattern::Rings:
                     colour = Blend(layer.colours[0], layer.colours[1], RingShade(layer, level, x, y, z));
+                    break;
+                case EArtPattern::Disc:
+                    colour = Blend(layer.colours[0], layer.colours[1], DiscShade(layer, x, y));
                     break;
                 case EArtPattern::Noise:
                     colour = Blend(layer.colours[0], layer.colours[1], noise.At(x, y, z));

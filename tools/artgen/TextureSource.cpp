@@ -24,6 +24,7 @@ const SPatternSyntax PATTERNS[] = {
     {"solid", EArtPattern::Solid, 0, 1},       {"checker", EArtPattern::Checker, 1, 2},
     {"gradient", EArtPattern::Gradient, 1, 2}, {"rings", EArtPattern::Rings, 3, 2},
     {"noise", EArtPattern::Noise, 2, 2},       {"pixels", EArtPattern::Pixels, 2, 0},
+    {"disc", EArtPattern::Disc, 3, 2},
 };
 
 const char* const FILE_FORMATS[] = {"png", "tga", "bmp", "dds"};
@@ -206,9 +207,10 @@ bool ParsePaint(CSourceReader& reader, const std::vector<std::string>& words, co
             }
             continue;
         }
-        // Ring centres may lie off the texture; cells, periods and grids
-        // are positive and small; seeds are any 32-bit value.
-        const bool centre = syntax->pattern == EArtPattern::Rings && i < 2;
+        // Ring and disc centres may lie off the texture; cells, periods,
+        // radii and grids are positive and small; seeds are any 32-bit value.
+        const bool round = syntax->pattern == EArtPattern::Rings || syntax->pattern == EArtPattern::Disc;
+        const bool centre = round && i < 2;
         const bool seed = syntax->pattern == EArtPattern::Noise && i == 0;
         const int64_t low = centre ? -4096 : seed ? 0 : 1;
         const int64_t high = centre ? 4096 : seed ? 0xFFFFFFFFll : 256;

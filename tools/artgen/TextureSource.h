@@ -59,6 +59,7 @@ enum class EArtPattern
     Checker,
     Gradient,
     Rings,
+    Disc,
     Noise,
     Pixels,
 };
@@ -71,7 +72,7 @@ struct SArtLayer
     int32_t face = -1;                 // -1: every face
     uint32_t mix = 256;                // out of 256
     bool over = false;                 // mixed by the layer's alpha instead
-    int64_t numbers[3] = {0, 0, 0};   // CELL; axis (0 x, 1 y, 2 z); CX CY PERIOD; SEED CELL
+    int64_t numbers[3] = {0, 0, 0};   // CELL; axis (0 x, 1 y, 2 z); CX CY PERIOD; CX CY RADIUS; SEED CELL
     uint32_t colours[2] = {0, 0};
     uint32_t gridWidth = 0;
     uint32_t gridHeight = 0;

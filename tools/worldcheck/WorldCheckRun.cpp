@@ -12,6 +12,7 @@
 #include "game/Defs/RoadLevelDef.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/MainMapDrawManagerNode.h"
+#include "game/Objects/SelectionCursorNode.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ClothMapIcons.h"
@@ -55,6 +56,15 @@ namespace
 constexpr float WORLD_CHECK_FRAME_SECONDS = 1.0f / 30.0f;
 // A turn's frames at most, as autoplay allows them.
 constexpr uint32_t WORLD_CHECK_FRAMES_PER_TURN = 50000;
+
+// The shell's answer to whether the world map shows its cloth map, as the
+// view's mode sets it: --cloth-map for the whole run.
+bool g_WorldCheckClothMapShown = false;
+
+bool IsWorldCheckClothMapShown()
+{
+    return g_WorldCheckClothMapShown;
+}
 
 // Plays the turns as autoplay does, so the players' land (and with it their
 // borders) grows before the ground is drawn: each turn seeded from the
@@ -338,6 +348,10 @@ bool CWorldCheckRun::BuildMap()
         return false;
     }
     m_Scene->SetClearColor(WORLD_CHECK_CLEAR[0], WORLD_CHECK_CLEAR[1], WORLD_CHECK_CLEAR[2], 1.0f);
+    // Before any graphic is made: the stacks, decals and tile designs ask
+    // it as they build and draw (a stack shows its first figure alone).
+    g_WorldCheckClothMapShown = m_Options.dressing.clothMap;
+    SetClothMapShownQuery(&IsWorldCheckClothMapShown);
     // As the world map view does with its scene: the game's objects put
     // their nodes into it from now on.
     m_Units.Install(m_Scene.get());
@@ -397,6 +411,7 @@ bool CWorldCheckRun::DrawFrame()
         return false;
     }
     view->SetName("WorldCheck_MainMapDMNode");
+    view->SetClothMapShown(m_Options.dressing.clothMap ? 1 : 0);
     // No mode draws the terrain's normals or depth: the node is asked for them.
     const int32_t pass = m_Options.terrainPass;
     view->SetTerrainLayer(pass == TERRAIN_LAYER_NORMALS || pass == TERRAIN_LAYER_DEPTH ? pass : TERRAIN_LAYER_NONE);
@@ -690,6 +705,8 @@ void CWorldCheckRun::Shutdown()
     m_Scene.reset();
     SetSectorGraphicsFactory(nullptr);
     m_HidingFactory.reset();
+    SetClothMapShownQuery(nullptr);
+    g_WorldCheckClothMapShown = false;
     if (m_Graphics.drawManager != nullptr) {
         CollectUnusedSceneNodes(1);
     }
