@@ -398,7 +398,12 @@ void CCliffGraphic::LookUpEffectHandles()
     handles.needLookup = 0;
 }
 
-HRESULT CCliffGraphic::Render(IRenderContext*)
+HRESULT CCliffGraphic::Render(IRenderContext* scene)
+{
+    return RenderInPass(scene, GetTerrainRenderPass());
+}
+
+HRESULT CCliffGraphic::RenderInPass(IRenderContext*, int32_t pass)
 {
     m_LastDrawCount = 0;
     if (!m_InputLayout || !m_InputLayout->IsLoaded() || !m_Effect || !m_Effect->IsLoaded() || !m_Terrain) {
@@ -408,7 +413,6 @@ HRESULT CCliffGraphic::Render(IRenderContext*)
     if (handles.needLookup != 0) {
         LookUpEffectHandles();
     }
-    const int32_t pass = GetTerrainRenderPass();
     if (m_Basic != 0 && pass != 1 && pass != 2) {
         return S_OK;
     }

@@ -124,7 +124,11 @@ public:
     // Queues a full rebuild when the terrain asks for one, or every update
     // while the always-refresh flag is set. S_OK.
     HRESULT Update(float seconds) override;
+    // Draws in the terrain's current render pass (RenderInPass).
     HRESULT Render(IRenderContext* scene) override;
+    // Draws as the terrain render pass selector's value asks: 3 and, in
+    // basic mode, every pass but the cloth map's 1 and 2 draw nothing.
+    HRESULT RenderInPass(IRenderContext* scene, int32_t pass);
     void ReleaseResources() override;
 
     HRESULT DrawCliffTops(IGFXEffectTechnique* technique, const std::vector<uint8_t>& passMask) override;

@@ -16,6 +16,7 @@
 #include "engine/TileVisibilityGrid.h"
 #include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Map/MapData.h"
+#include "game/OrvaneShell.h"
 #include "game/SceneNodes/ChasmEdgeGraphic.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/TerrainGraphic.h"
@@ -254,6 +255,56 @@ TEST_F(CliffGraphicTest, RebuildsTheSameVariantsWithoutMovingTheGameSequence)
     EXPECT_EQ(sides, 24u);   // both long faces but their four end tiles
 }
 
+TEST_F(CliffGraphicTest, BasicModeTakesTheSixPieceTableAndNoRandomNumber)
+{
+    struct SCase
+    {
+        const char* name;
+        bool basic;
+        size_t kinds;
+        size_t riverKind;
+    };
+    const SCase cases[] = {
+        {"normal", false, 24, 23},
+        {"basic", true, 6, 5},
+    };
+    // A two-tile-deep strip: 24 straight sides, one of them with a river.
+    for (uint32_t x = 1; x < 15; ++x) {
+        SetCliff(x, 8, 0);
+        SetCliff(x, 9, 0);
+    }
+    map->SetTileRiver(10, 8, 1, 1);
+    CTestLog log;
+    CreateGameShell();
+    std::unique_ptr<COrvaneShell> shell(GetOrvaneShell());
+    ASSERT_TRUE(shell);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.basic) {
+            shell->ParseCommandLine("-BASIC");
+            ASSERT_TRUE(IsBasicMode());
+        }
+        platform::CrtSrand(77);
+        const int expected = platform::CrtRand();
+        platform::CrtSrand(77);
+        MakeCliff();
+        EXPECT_EQ(platform::CrtRand(), expected);
+        const auto& placements = cliff->GetPlacements();
+        ASSERT_EQ(placements.size(), c.kinds);
+        ASSERT_EQ(placements[c.riverKind].size(), 1u);
+        EXPECT_FLOAT_EQ(placements[c.riverKind][0].x, 1050.0f);
+        EXPECT_FLOAT_EQ(placements[c.riverKind][0].z, 850.0f);
+        // Without variants every plain side is the group's single piece.
+        const size_t sideKinds = c.basic ? 1 : 7;
+        size_t sides = 0;
+        for (size_t k = 0; k < sideKinds; ++k) {
+            sides += placements[k].size();
+        }
+        EXPECT_EQ(sides, 23u);
+        cliff = SmartPtr<CCliffGraphic>();
+    }
+}
+
 TEST_F(CliffGraphicTest, SidesTopsAndTransitionsGetTheirOwnBuffers)
 {
     SetCliff(4, 5, 2);
@@ -415,4 +466,35 @@ TEST_F(CliffTextureFallbackTest, MissingSideAndTransitionTexturesDrawWhiteNotThe
     // is the last one set.
     EXPECT_EQ(Bound(diffuse).Get(), whiteDevice.Get());
     EXPECT_EQ(Bound(blend).Get(), whiteDevice.Get());
+}
+
+TEST_F(CliffTextureFallbackTest, PassThreeDrawsNothing)
+{
+    CTestLog log;
+    SetCliff(5, 5, 0);
+    SetCliff(6, 5, 0);
+    terrain.Attach(CreateTerrainGraphic(scene.get(), map.Get(), &mapper, 0, 0, 30.0f, 4.0f, 4.0f, 0));
+    ASSERT_NE(terrain.Get(), nullptr);
+    cliff.Attach(CreateCliffGraphic(scene.get(), map.Get(), &mapper, 0, 0, terrain.Get()));
+    ASSERT_NE(cliff.Get(), nullptr);
+    struct SCase
+    {
+        const char* name;
+        int32_t pass;
+        bool draws;
+    };
+    const SCase cases[] = {
+        {"the ground's pass", 0, true},
+        {"pass 3", 3, false},
+    };
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    device->BeginScene();
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        device->ResetCallRecords();
+        EXPECT_EQ(cliff->RenderInPass(scene.get(), c.pass), S_OK);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count > 0, c.draws);
+        EXPECT_EQ(cliff->GetLastDrawCount() > 0, c.draws);
+    }
+    device->EndScene();
 }
