@@ -1,7 +1,9 @@
 #include "game/Tasks/MapViewEffectTasks.h"
 
-// No map view exists in this build: every task waits, as it would before
-// its view is made.
+#include "game/TileEditorViewEffects.h"
+
+// No map view exists in this build: those tasks wait, as they would before
+// their view is made.
 
 bool CMainMapInitDXSASEffectsTask::PerformTask()
 {
@@ -23,8 +25,15 @@ bool CMapEditorInitDXSASEffectsTask::PerformTask()
 
 bool CTileEditorInitDXSASEffectsTask::PerformTask()
 {
-    // Waits for: CTileEditorWnd
-    return false;
+    // Until an editor is open there is no view to set up: asked again at
+    // the next pass.
+    CTileEditorViewEffects* view = GetTileEditorViewEffects();
+    if (view == nullptr) {
+        return false;
+    }
+    // A failure is logged; the view then draws without post effects.
+    view->InitDXSASEffects();
+    return true;
 }
 
 bool CMapEditorUpdateClothMapModeTask::PerformTask()

@@ -43,7 +43,8 @@ public:
 };
 
 // The tile-design editor view's DXSAS post effects (bloom and HDR
-// lighting), queued right after the view makes its graphics.
+// lighting), queued right after the view makes its graphics; it waits
+// while no editor's view is open (GetTileEditorViewEffects).
 class CTileEditorInitDXSASEffectsTask : public CDrawManagerTask
 {
 public:
