@@ -5,7 +5,9 @@
 # highlight at (12, 14) tinted amber, the city's name as map text and the
 # editor grid; the highlight alone in its own faint white; the map editor's
 # marks seen from above; the tile editor's plate round the origin (the water
-# left out, which would cover it); a looping effect sequence on an empty
+# left out, which would cover it) through its view's bloom and tone map, the
+# same across a lost device, and again from an install without those two
+# effect files, each logged, the plate drawn plain; a looping effect sequence on an empty
 # tile, drawn through an effect render node alone; a player's family tree
 # built with dynasties on from a rules file (its head checked, not yet its
 # picture). The pictures match their
@@ -30,12 +32,19 @@ size=640x480
 shared_options=(--map Graphics_Test --players 2 --seed 1 --turns 1 --size $size --explore all)
 picture=overlays.png
 source "$(dirname "$0")/worldcheck_test_common.sh"
+install_for() { if [ "$1" = plateplain ]; then echo "$work/nopost-data"; else echo "$data"; fi; }
+
+# The tile view's post effects taken away.
+cp -r "$data" "$work/nopost-data"
+rm "$work/nopost-data/Gfx/gfx/fx/fxo/post_bloom.fxo" "$work/nopost-data/Gfx/gfx/fx/fxo/post_hdr.fxo"
 
 wave "overlay:--view oblique --highlight 12,14,2 --highlight-color 1,0.8,0.1,0.8 --labels --grid" \
     "plain:--view oblique --highlight 12,14,2" "marks:--view top --editor-tiles 13:8,14:8,13:9,20:20" \
     "plate:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5"
 wave "effect:--camera 1350,160,1250,1350,55,1550 --effect Fx_BeaconGlow --frames 30" \
-    "noeffect:--view low --camera-height 150 --effect Fx_NoSuchEffect --highlight 13,8,1"
+    "noeffect:--view low --camera-height 150 --effect Fx_NoSuchEffect --highlight 13,8,1" \
+    "plateplain:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5" \
+    "plateloss:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5 --frames 3 --lose-device-at 2"
 
 for run in overlay plain; do
     grep -q "^overlays: highlight at 12,14 radius 2: 21 tiles, 525 vertices$" "$work/$run.txt" ||
@@ -44,6 +53,14 @@ done
 grep -qE "^overlays: [1-9][0-9]* labels, 0 left out$" "$work/overlay.txt" || fail "overlay: no city label drawn"
 grep -q "^overlays: label '.*': mesh built" "$work/overlay.txt" || fail "overlay: a label's mesh was not built"
 grep -q "^overlays: 4 editor tiles$" "$work/marks.txt" || fail "marks: not every editor tile was marked"
+grep -q "^overlays: tile view post effects: BloomEffect, HDRLighting$" "$work/plate.txt" ||
+    fail "plate: the tile view's post effects did not run"
+for file in post_bloom post_hdr; do
+    grep -q "WARNING: InitDXSASEffects failed to load gfx/fx/fxo/$file.fxo" "$work/plateplain.txt" ||
+        fail "plateplain: no line for the missing $file.fxo"
+done
+grep -q "^overlays: tile view post effects: none$" "$work/plateplain.txt" ||
+    fail "plateplain: post effects ran without their files"
 grep -qE "^overlays: effect Fx_BeaconGlow started, [1-9][0-9]* render sets" "$work/effect.txt" ||
     fail "effect: the beacon's effect drew nothing"
 # An effect the definitions lack: its line, and the rest drawn.
@@ -70,7 +87,7 @@ grep -q "^worldcheck: rule EnableDynasties = 1$" "$work/tree.txt" || fail "tree:
 grep -qE "^overlays: family tree of player 0: head .+, half extent [0-9.]+$" "$work/tree.txt" ||
     fail "tree: no family tree was built"
 
-compare_pictures overlays_ plain marks plate effect
+compare_pictures overlays_ plain marks plate plateplain plateloss:plate effect
 # The map text's picture at the wider tolerance.
 compare16="$work/compare16.sh"
 printf '#!/bin/bash\nexec "%s" "$@" --tolerance 16\n' "$compare" >"$compare16"

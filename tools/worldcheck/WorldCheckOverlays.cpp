@@ -467,9 +467,8 @@ void CWorldCheckOverlays::BuildEditorTiles(IScene* scene)
 void CWorldCheckOverlays::BuildTilePlate(IScene* scene)
 {
     // The tile editor's view: its plate round the origin with the sub-tile
-    // mask the editor sets.
-    // Waits for: CTileEditorWnd (the view's DXSAS post effects, bloom and
-    // HDR lighting, that CTileEditorInitDXSASEffectsTask sets up for it)
+    // mask the editor sets, then the view's post effects, set up by the
+    // task the view queues once its graphics are made.
     const float tile = float(GetWorldSectorMapper()->GetTileWidth());
     CTileEditorBaseGraphic* plate = CreateTileEditorBaseGraphic(scene, tile, tile, WORLD_CHECK_PLATE_TEXTURE);
     if (plate == nullptr) {
@@ -478,6 +477,7 @@ void CWorldCheckOverlays::BuildTilePlate(IScene* scene)
     }
     plate->SetSubTileMask(m_Options.tilePlateMask);
     Keep(scene, plate);
+    m_TileView.Open();
 }
 
 void CWorldCheckOverlays::BuildFamilyTree(IScene* scene)
@@ -596,6 +596,7 @@ void CWorldCheckOverlays::PrintSummary() const
         std::printf("overlays: effect %s %s, %u render sets in the last frame\n", m_Options.effect.c_str(),
                     m_EffectHandle != -1 ? "started" : "left out", m_EffectRenderSets);
     }
+    m_TileView.PrintSummary();
 }
 
 void CWorldCheckOverlays::Release()
@@ -624,4 +625,5 @@ void CWorldCheckOverlays::Release()
         DestroyEffectRenderer();
         m_EffectsMade = false;
     }
+    m_TileView.Close();
 }

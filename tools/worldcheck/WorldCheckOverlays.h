@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/Core/SmartPtr.h"
+#include "tools/worldcheck/WorldCheckTileView.h"
 
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CDXSASEngine;
 class CEditorGuidelinesGraphic;
 class CEditorTileGraphic;
 class CFamilyTreeNode;
@@ -87,6 +89,9 @@ public:
     // Before each frame's scene update: the highlight refreshed, the
     // labels' effect handles fetched.
     void BeforeUpdate(IScene* scene, float seconds);
+    // The tile editor view's post effects for the run's draw node; null
+    // without the plate or until they are set up.
+    CDXSASEngine* GetTileViewPostEngine() const { return m_TileView.GetPostEngine(); }
     // A line per overlay made: what it holds.
     void PrintSummary() const;
     // Every overlay out of the scene and let go, before the scene goes.
@@ -117,4 +122,5 @@ private:
     int32_t m_EffectHandle = -1;
     uint32_t m_EffectRenderSets = 0;   // the renderer's last update
     int m_ParticleEffectsOffBefore = 0;   // the draw nodes' option before the effect
+    CWorldCheckTileView m_TileView;   // open with the plate
 };

@@ -404,8 +404,10 @@ bool CWorldCheckRun::DrawFrame()
     // root, filled from the scene as the view's fill callback fills it
     // before each draw.
     CDrawManagerNode* root = TakeNode();
-    CMainMapDrawManagerNode* view =
-        CreateMainMapDrawManagerNode(nullptr, nullptr, GetWorldCheckViewMode(m_Options.terrainPass));
+    // With the tile editor's plate the view stands in for the editor's:
+    // its post effects run over the picture once they are set up.
+    CMainMapDrawManagerNode* view = CreateMainMapDrawManagerNode(nullptr, m_Overlays.GetTileViewPostEngine(),
+                                                                 GetWorldCheckViewMode(m_Options.terrainPass));
     if (root == nullptr || view == nullptr) {
         EchoDebugMessage("ERROR: worldcheck: no draw node for the frame");
         return false;
