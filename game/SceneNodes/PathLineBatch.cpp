@@ -55,12 +55,19 @@ CPathLineBatch::~CPathLineBatch()
 HRESULT CPathLineBatch::InitEffect()
 {
     const HRESULT result = CBillboardBatch::InitEffect();
-    if (SUCCEEDED(result) && !m_CountedAsSetUp) {
-        m_CountedAsSetUp = true;
+    if (SUCCEEDED(result) && !m_CountedAsSetUp.exchange(true)) {
         std::lock_guard<std::mutex> hold(PathLineValuesLock());
         ++PathLineValues().setUpBatches;
     }
     return result;
+}
+
+HRESULT CPathLineBatch::Render(IScene* scene)
+{
+    if (!m_CountedAsSetUp) {
+        return S_OK;
+    }
+    return CBillboardBatch::Render(scene);
 }
 
 CSceneNodeBatch* CPathLineBatch::CreateOverflowBatch()

@@ -3,6 +3,7 @@
 #include "engine/Batching/BillboardBatch.h"
 #include "engine/Core/SmartPtr.h"
 
+#include <atomic>
 #include <cstdint>
 
 class IGFXEffectParameter;
@@ -34,6 +35,10 @@ public:
     // succeeded the batch counts as set up (AdvancePathLineTime then moves
     // the time).
     HRESULT InitEffect() override;
+    // Nothing is drawn, and nothing fails, until the set-up has succeeded:
+    // the path line's node makes its batch while it draws, before the
+    // batch's set-up task has run.
+    HRESULT Render(IScene* scene) override;
 
     // Borrowed, null before the set-up or where the effect lacks them.
     IGFXEffectParameter* GetTimeParameter() const { return m_TimeParameter.Get(); }
@@ -51,7 +56,8 @@ private:
     SmartPtr<IGFXEffectParameter> m_TimeParameter;
     SmartPtr<IGFXEffectParameter> m_TintParameter;
     SmartPtr<IGFXEffectParameter> m_VertScaleParameter;
-    bool m_CountedAsSetUp = false;
+    // Set by the set-up task and read by the draws, on the thread that draws.
+    std::atomic<bool> m_CountedAsSetUp{false};
 };
 
 // A new path-line batch drawing with the named effect, with one reference

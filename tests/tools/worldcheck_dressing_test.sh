@@ -2,18 +2,20 @@
 # worldcheck draws what stands on the tiles of a game on Graphics_Test
 # (player 0 the local human, seed 1, two turns played, every tile
 # explored): the tile designs as merged graphics, the cloth map's icons,
-# the path line of a unit ordered three tiles on, and the clouds. Five
+# the path line of a unit ordered three tiles on, and the clouds. Six
 # pictures match their references by pngcompare at its defaults: the
 # oblique view with the path line, the cloth map with and without its
 # tile-yield billboards, a far view from straight above (the designs'
-# levels of detail fading) and the graphics thread's oblique view. The
+# levels of detail fading) and the graphics thread's oblique view, once
+# as drawn and once after a lost device's restore. The
 # level-of-detail sweep prints every container's level value and its
 # children's transparency per step (the pedestrians on there, off
 # elsewhere); the report counts the dressing's
 # instances. A data folder with a design's model and an icon atlas missing
 # warns of each and draws the rest. Good runs log no "ERROR: " line; bad
 # values of the options are refused with an "ERROR: " line and exit code
-# 2. With SUNDERMOOR_RECORD_PNG=1 the five pictures become the references.
+# 2. With SUNDERMOOR_RECORD_PNG=1 the first five pictures become the
+# references (the restored one is compared with the oblique view's).
 # Usage: worldcheck_dressing_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
 set -u
 worldcheck=$1
@@ -39,14 +41,11 @@ sed -i 's|</OrvaneMap>|\t<Improvement>12,9,,Improvement_Hamlet,0,0,-1,-1,1,12,9,
     "$work/hamlet-data/Data/Maps/Graphics_Test.xml"
 install_for() { if [ "$1" = broken ]; then echo "$work/broken-data"; else echo "$work/hamlet-data"; fi; }
 skip_judging() { [ "$1" = broken ]; }
-# On the graphics thread the path line's batch is made while its node is
-# drawn and is drawn in that frame before its effect has loaded, which the
-# scene logs as a failed render; the next frames draw it.
-allowed_for() { if [ "$1" = thread ]; then echo "Model Batch (ID=20) FAILED to render"; else echo "^$"; fi; }
 
 wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-map --report" \
     "yields:--view oblique --cloth-map --tile-yields --report"
-wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread"
+wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread" \
+    "threadlost:--view oblique ${path[*]} --gfxthread --lose-device-at 2"
 
 # The sample hamlet: one merged graphic of its merged props, with its
 # turned wall, tree and walker as children and the tree's leaves swaying.
@@ -82,6 +81,10 @@ grep -qE "^dressing: design TD_Hamlet: .*, [1-9][0-9]* characters" "$work/far.tx
 grep -qE "^dressing: design TD_Hamlet: .*, 0 characters" "$work/oblique.txt" ||
     fail "oblique: the hamlet made a pedestrian with the pedestrians off"
 grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+# The device lost on the graphics thread and restored: the frame drawn on
+# the lost device fails its writes quietly, and the designs, leaves and
+# path line come back as the oblique view shows them.
+grep -q "^worldcheck: device restored after" "$work/threadlost.txt" || fail "threadlost: the device was not restored"
 
 # The broken data: the hamlet's keep model and the food yields' icon gone;
 # the model warned of, and the rest drawn: the hamlet's other objects, the
@@ -100,7 +103,7 @@ grep -qE "^dressing: design TD_Hamlet: 1 graphics, [1-9][0-9]* merged objects" "
 grep -qE "^dressing: forest-icon batch .*: [1-9][0-9]* instances" "$work/broken.txt" ||
     fail "broken: the forest icons were not drawn"
 
-compare_pictures dressing_ oblique cloth yields far thread:oblique
+compare_pictures dressing_ oblique cloth yields far thread:oblique threadlost:oblique
 
 refuse "a path unit without its tile" --size $size --path-unit 0
 refuse "a path tile that is no pair" --size $size --path-unit 0 16

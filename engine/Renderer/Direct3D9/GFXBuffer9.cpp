@@ -4,6 +4,7 @@
 #include "engine/Core/ThreadChecks.h"
 #include "engine/Renderer/Direct3D9/D3D9RendererUtility.h"
 #include "engine/Renderer/GFXInterfaceIds.h"
+#include "platform/gfx/GfxResult.h"
 #include "platform/gfx/IGfxResources.h"
 
 CGFXBuffer9::CGFXBuffer9(platform::IGfxVertexBuffer* buffer) : m_Type(GFXBUFFER_VERTEX), m_VertexBuffer(buffer)
@@ -60,13 +61,16 @@ uint32_t CGFXBuffer9::GetIndexSize() const
 HRESULT CGFXBuffer9::Map(GFXLOCKTYPE lockType, void** data)
 {
     GFX_THREAD_ONLY();
+    // A device lost since the frame began refuses the locks of its
+    // default-pool buffers: the present reports the loss and the restore
+    // writes them again, so the frame's writes fail without a complaint.
     const uint32_t flags = GetD3DLockFlags(lockType);
     if (m_Type == GFXBUFFER_VERTEX) {
         if (m_VertexBuffer == nullptr) {
             return E_FAIL;
         }
         const HRESULT hr = m_VertexBuffer->Lock(0, 0, data, flags);
-        if (FAILED(hr)) {
+        if (FAILED(hr) && hr != platform::D3DERR_DEVICELOST) {
             EchoDebugMessage("ERROR: (CGFXBuffer9) Unable to map a vertex buffer for reading/writing.");
         }
         return hr;
@@ -75,7 +79,7 @@ HRESULT CGFXBuffer9::Map(GFXLOCKTYPE lockType, void** data)
         return E_FAIL;
     }
     const HRESULT hr = m_IndexBuffer->Lock(0, 0, data, flags);
-    if (FAILED(hr)) {
+    if (FAILED(hr) && hr != platform::D3DERR_DEVICELOST) {
         EchoDebugMessage("ERROR: (CGFXBuffer9) Unable to map an index buffer for reading/writing.");
     }
     return hr;

@@ -130,6 +130,10 @@ TEST_F(PathLineBatchTest, TheTimeRunsOnlyWhileABatchIsSetUpAndReachesTheDraw)
     EXPECT_EQ(waiting->GetTimeParameter(), nullptr);
     AdvancePathLineTime(0.1f);
     EXPECT_FLOAT_EQ(GetPathLineTime(), 0.0f);
+    // Its dots wait for the set-up: not drawn, and no failed render.
+    AddDots(*waiting, 3);
+    EXPECT_EQ(DrawDots(), 0u);
+    EXPECT_EQ(log.Count("FAILED to render"), 0u);
 
     CPathLineBatch* batch = MakeBatch();
     ASSERT_NE(batch->GetTimeParameter(), nullptr);
