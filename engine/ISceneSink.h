@@ -103,6 +103,9 @@ struct SSceneNodeRequest
     const char* overlay = nullptr;
     // A character's animation pack; null for the other kinds.
     const char* animationPack = nullptr;
+    // The texture of a character's ground shadow; null for the one every
+    // figure stands on by default.
+    const char* shadow = nullptr;
 };
 
 // The one way the game model and the definitions put nodes into the 3D

@@ -206,6 +206,10 @@ CSceneNode* CUnit::CreateCharacterNode(const char* name, float scale, const floa
     request.overlay = m_EyeTextureName.c_str();
     request.animationPack = GetCharacterAnimationPack().c_str();
     request.scale = scale;
+    // The unit's shadow is its figures' own, each sized by its figure: the
+    // type's picture, or the default one.
+    request.shadow = !m_UnitType->GetShadowImage().empty() ? m_UnitType->GetShadowImage().c_str()
+                                                           : DEFAULT_SHADOW_DECAL;
     CSceneNode* node = sink.CreateNode(request);
     if (node != nullptr) {
         sink.SetNodeColours(node, &colours[0][0], NODE_COLOUR_TABLE_SIZE);
@@ -333,17 +337,6 @@ int32_t CUnit::CreateMainMapSceneNode()
         sink.PlaceNode(record.character, matrix);
         sink.PlayNodeAnimation(record.rider != nullptr ? record.rider : record.character, record.idleAnimation,
                                random.Next(), 0.0f);
-    }
-
-    const std::string decalName = "UnitShadow_" + GetName();
-    SSceneNodeRequest decal;
-    decal.kind = SCENE_NODE_DECAL;
-    decal.name = decalName.c_str();
-    decal.resource = !m_UnitType->GetShadowImage().empty() ? m_UnitType->GetShadowImage().c_str()
-                                                            : DEFAULT_SHADOW_DECAL;
-    if (CSceneNode* shadow = sink.CreateNode(decal)) {
-        sink.AttachNode(container, shadow);
-        shadow->Release();
     }
 
     if (IsArmy() && !IsTransport()) {

@@ -16,8 +16,8 @@
 namespace
 {
 constexpr const char* SINK_CHARACTER_EFFECT = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
-// The shadow decal every unit's figure stands on, as the game's callers
-// pass it.
+// The shadow decal a figure stands on unless its request names another, as
+// the game's callers pass it.
 constexpr const char* SINK_CHARACTER_SHADOW = "Game/Gfx/Decals/UnitShadow.png";
 // A one-shot eases out over this long into the idle that follows it.
 constexpr float SINK_ONE_SHOT_EASE_OUT = 0.2f;
@@ -70,11 +70,13 @@ CSceneNode* CGameSceneSink::CreateCharacter(const SSceneNodeRequest& request)
     }
     const char* effect = request.effect != nullptr && request.effect[0] != '\0' ? request.effect
                                                                                 : SINK_CHARACTER_EFFECT;
+    const char* shadow = request.shadow != nullptr && request.shadow[0] != '\0' ? request.shadow
+                                                                                : SINK_CHARACTER_SHADOW;
     // The game's callers' arguments: no colours yet (SetNodeColours gives
-    // them), scaling on zoom, the unit shadow, blinking, no spin.
+    // them), scaling on zoom, the shadow, blinking, no spin.
     CCharacterGraphic* character = CreateCharacterGraphic(
         m_Scene, request.resource, nullptr, request.overlay, nullptr, nullptr, request.scale, request.animationPack,
-        effect, 0, nullptr, 0, 0, 0.0f, 1, 1, 0, nullptr, 1, SINK_CHARACTER_SHADOW, -1, nullptr, 0.0f, 0.0f, 0.0f,
+        effect, 0, nullptr, 0, 0, 0.0f, 1, 1, 0, nullptr, 1, shadow, -1, nullptr, 0.0f, 0.0f, 0.0f,
         0.0f, 0.0f, 0.0f, 1.0f, 0);
     if (character == nullptr) {
         return nullptr;

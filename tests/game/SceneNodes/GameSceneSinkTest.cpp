@@ -292,6 +292,18 @@ TEST_F(GameSceneSinkTest, LooksAndSizesReachTheirKinds)
     sink.SetNodeColours(decal.node, &colours[1][0], 1);
     EXPECT_FLOAT_EQ(dynamic_cast<CDecalGraphic*>(decal.node)->GetDecalColor().a, 0.4f);
 
+    // A figure stands on the shadow its request names (a unit type's own),
+    // else on the one every figure has.
+    EXPECT_STREQ(AsCharacter(character.node)->GetShadowTextureName(), "Game/Gfx/Decals/UnitShadow.png");
+    SSceneNodeRequest shadowed;
+    shadowed.kind = SCENE_NODE_CHARACTER;
+    shadowed.name = "Shadowed";
+    shadowed.resource = CRATE;
+    shadowed.shadow = "Gfx/Decals/WolfShadow.png";
+    SSinkNode own{sink, sink.CreateNode(shadowed)};
+    ASSERT_NE(own.node, nullptr);
+    EXPECT_STREQ(AsCharacter(own.node)->GetShadowTextureName(), "Gfx/Decals/WolfShadow.png");
+
     CBoundingBox box;
     character.node->GetBoundingBox(&box);
     ASSERT_FALSE(box.IsEmpty());
