@@ -377,7 +377,7 @@ void CChasmEdgeGraphic::QueueGeometryTask(int32_t fullRebuild)
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CChasmEdgeUpdateGeometryTask> task(new (std::nothrow) CChasmEdgeUpdateGeometryTask(this, fullRebuild));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }
 
@@ -808,7 +808,7 @@ HRESULT CChasmEdgeGraphic::UpdateChasmEdgeGeometry(int32_t fullRebuild)
                                    "TerrainChasmEdgeVertexBuffer_%s_ChasmEdgeGfx_%lu",
                                    "TerrainChasmEdgeFogMorphVertexBuffer_%s_ChasmEdgeGfx_%lu",
                                    "TerrainChasmEdgeIndexBuffer_%s_ChasmEdgeGfx_%lu",
-                                   static_cast<unsigned long>(m_InstanceNumber));
+                                   static_cast<unsigned long>(m_InstanceNumber), m_TasksQueued);
     }
     return S_OK;
 }

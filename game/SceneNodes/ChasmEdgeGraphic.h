@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/SceneNode.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 #include "game/SceneNodes/TerrainPieceGeometry.h"
 
 #include <array>
@@ -102,6 +103,9 @@ public:
     const STerrainPieceGeometry& GetGeometry(int32_t environment) const { return m_Geometry[size_t(environment)]; }
     int32_t GetLastDrawCount() const { return m_LastDrawCount; }
 
+    // Draw tasks queued since the graphic was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     void QueueGeometryTask(int32_t fullRebuild);
     CTextureWrapper* LoadChasmTexture(const char* name);
@@ -124,6 +128,7 @@ private:
     int32_t m_SectorX = 0;
     int32_t m_SectorY = 0;
     uint32_t m_InstanceNumber = 0;
+    CQueuedTaskCount m_TasksQueued;
     SmartPtr<CTerrainGraphic> m_Terrain;
     int32_t m_PieceKindCount = 8;
     int32_t m_Basic = 0;

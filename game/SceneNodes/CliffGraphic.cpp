@@ -342,7 +342,7 @@ void CCliffGraphic::QueueGeometryTask(int32_t fullRebuild)
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CCliffUpdateCliffGeometryTask> task(new (std::nothrow) CCliffUpdateCliffGeometryTask(this, fullRebuild));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }
 

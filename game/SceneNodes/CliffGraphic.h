@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManagerTask.h"
 #include "engine/SceneNode.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 #include "game/SceneNodes/TerrainPieceGeometry.h"
 #include "game/SceneNodes/WhiteFallbackTexture.h"
 
@@ -179,6 +180,9 @@ public:
     int32_t GetLastDrawCount() const { return m_LastDrawCount; }
     int32_t IsNoFog() const { return m_NoFog; }
 
+    // Draw tasks queued since the graphic was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     HRESULT SetTopStreams();
     HRESULT DrawTopPasses(IGFXEffectTechnique* technique, const std::vector<uint8_t>* passMask);
@@ -205,6 +209,7 @@ private:
     int32_t m_SectorX = 0;
     int32_t m_SectorY = 0;
     uint32_t m_InstanceNumber = 0;
+    CQueuedTaskCount m_TasksQueued;
     SmartPtr<CTerrainGraphic> m_Terrain;
     int32_t m_PieceKindCount = 24;
     int32_t m_Basic = 0;

@@ -313,7 +313,7 @@ HRESULT CCliffGraphic::UpdateCliffGeometry(int32_t fullRebuild)
         UploadTerrainPieceGeometry(record, arrays, rewrite, resources, "TerrainCliffSideVertexBuffer_%s_CliffGfx_%lu",
                                    "TerrainCliffSideFogMorphVertexBuffer_%s_CliffGfx_%lu",
                                    "TerrainCliffSideIndexBuffer_%s_CliffGfx_%lu",
-                                   static_cast<unsigned long>(m_InstanceNumber));
+                                   static_cast<unsigned long>(m_InstanceNumber), m_TasksQueued);
     }
     const HRESULT transitions = BuildCliffTransitionTiles();
     BuildCliffTopGeometry();
@@ -368,7 +368,7 @@ HRESULT CCliffGraphic::BuildCliffTransitionTiles()
                                    "TerrainCliffSideVertexBuffer_%s_CliffGfx_%lu",
                                    "TerrainCliffSideFogMorphVertexBuffer_%s_CliffGfx_%lu",
                                    "TerrainCliffSideIndexBuffer_%s_CliffGfx_%lu",
-                                   static_cast<unsigned long>(m_InstanceNumber));
+                                   static_cast<unsigned long>(m_InstanceNumber), m_TasksQueued);
         tile.vertexDataNeedsWriting = 0;
     }
     return S_OK;
@@ -510,8 +510,8 @@ HRESULT CCliffGraphic::BuildCliffTopGeometry()
         return E_FAIL;
     }
     for (SmartPtr<CUpdateVertexBufferTask>& upload : uploads) {
-        drawManager->AddTask(upload.Get());
+        m_TasksQueued.Queue(drawManager, upload.Get());
     }
-    drawManager->AddTask(indexUpload.Get());
+    m_TasksQueued.Queue(drawManager, indexUpload.Get());
     return S_OK;
 }

@@ -53,14 +53,14 @@ uint8_t FogTexelByte(float level)
 
 // Queues the task with the draw manager, which performs it at once when no
 // graphics thread runs; without a draw manager the work waits for none.
-void QueueFogTask(CDrawManagerTask* task)
+void QueueFogTask(CDrawManagerTask* task, CQueuedTaskCount& count)
 {
     SmartPtr<CDrawManagerTask> held(task);
     CDrawManager* drawManager = GetDrawManager();
     if (!held || drawManager == nullptr) {
         return;
     }
-    drawManager->AddTask(held.Get());
+    count.Queue(drawManager, held.Get());
 }
 
 void FilterFogTexture(CTextureWrapper* texture)
@@ -132,7 +132,7 @@ HRESULT CFogOfWarMap::Initialize(CSectorMapper* const* mapper, int32_t sectorX, 
     m_BoundsMax[0] = m_BoundsMin[0] + float(tileSizeX) * float(sectorWidth);
     m_BoundsMax[2] = m_BoundsMin[2] + float(tileSizeZ) * float(sectorHeight);
 
-    QueueFogTask(new (std::nothrow) CTerrainCreateFOWMapTask(this));
+    QueueFogTask(new (std::nothrow) CTerrainCreateFOWMapTask(this), m_TasksQueued);
     return S_OK;
 }
 
@@ -299,7 +299,7 @@ int32_t CFogOfWarMap::UpdateVisibility(int32_t* fogState, int32_t* refreshQueued
 void CFogOfWarMap::QueueRefresh()
 {
     // A copy: the next scan writes the states while the task may still wait.
-    QueueFogTask(new (std::nothrow) CTerrainUpdateFOWMapTask(this, m_TileStates));
+    QueueFogTask(new (std::nothrow) CTerrainUpdateFOWMapTask(this, m_TileStates), m_TasksQueued);
 }
 
 HRESULT CFogOfWarMap::RefreshTexture(const std::vector<uint8_t>& states, bool swapTextures)

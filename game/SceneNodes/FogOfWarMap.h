@@ -2,6 +2,7 @@
 
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 #include "platform/os/HResult.h"
 
 #include <atomic>
@@ -111,6 +112,9 @@ public:
     // 1 until a texture had to be made A8R8G8B8.
     static int32_t GetL8Available();
 
+    // Draw tasks queued since it was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     SmartPtr<CTextureWrapper> MakeTexture(uint32_t format) const;
     uint32_t ChooseFormat() const;
@@ -128,6 +132,7 @@ private:
     int32_t m_MapHeight = 0;
     float m_RateDivisor = 8.0f;
     uint32_t m_InstanceNumber;
+    CQueuedTaskCount m_TasksQueued;
     std::atomic<int32_t> m_SectorFogState{0};
     std::atomic<int32_t> m_RefreshWanted{0};
     // Set by a refresh that wrote its picture, cleared by TakeFinishedRefresh.

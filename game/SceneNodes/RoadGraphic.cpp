@@ -263,7 +263,7 @@ HRESULT CRoadGraphic::GenerateRoads()
     CDrawManager* drawManager = GetDrawManager();
     if (extraction && drawManager != nullptr) {
         shared.extractionQueued = true;
-        drawManager->AddTask(extraction.Get());
+        m_TasksQueued.Queue(drawManager, extraction.Get());
     }
     // Meshes already there (every rebuild after the first, and the first
     // too without a graphics thread) lay the pieces now; else the process
@@ -289,7 +289,7 @@ HRESULT CRoadGraphic::UpdateRoadPieces()
                 SmartPtr<CExtractRoadMeshDataTask> extraction(new (std::nothrow) CExtractRoadMeshDataTask(this));
                 CDrawManager* drawManager = GetDrawManager();
                 if (extraction && drawManager != nullptr) {
-                    drawManager->AddTask(extraction.Get());
+                    m_TasksQueued.Queue(drawManager, extraction.Get());
                 } else {
                     shared.extractionQueued = false;
                 }
@@ -324,7 +324,7 @@ HRESULT CRoadGraphic::UpdateRoadPieces()
                                                        CRoadUpdateRoadGeometryTask(this, m_PieceLists));
         CDrawManager* drawManager = GetDrawManager();
         if (task && drawManager != nullptr) {
-            drawManager->AddTask(task.Get());
+            m_TasksQueued.Queue(drawManager, task.Get());
         }
     }
     return S_OK;
@@ -524,7 +524,7 @@ HRESULT CRoadGraphic::RestoreGeometry()
     SmartPtr<CRoadUpdateRoadGeometryTask> task(new (std::nothrow) CRoadUpdateRoadGeometryTask(this, m_BuiltPieceLists));
     CDrawManager* drawManager = GetDrawManager();
     if (task && drawManager != nullptr) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
     return S_OK;
 }
@@ -548,7 +548,8 @@ HRESULT CRoadGraphic::DrawRoads(IRenderContext*, int32_t pass, int32_t fogState)
         return E_FAIL;
     }
     LookUpEffectHandles(effect.Get());
-    const std::string name = GetRoadTechniqueName(pass, fogState, IsFogDisabled());
+    const char* const techniqueName = GetRoadTechniqueName(pass, fogState, IsFogDisabled());
+    const std::string name = techniqueName;
     IGFXEffectTechnique* technique = name == "DrawRoad"              ? m_DrawRoad.Get()
                                      : name == "DrawRoad_NoFOW"      ? m_DrawRoadNoFOW.Get()
                                      : name == "DrawRoad_Tactical"   ? m_DrawRoadTactical.Get()
@@ -559,6 +560,7 @@ HRESULT CRoadGraphic::DrawRoads(IRenderContext*, int32_t pass, int32_t fogState)
     SmartPtr<IGFXInputLayout> layout;
     layout.Attach(m_InputLayout->GetLayout());
     HRESULT result = S_OK;
+    int32_t draws = 0;
     for (const SRoadLevelGeometry& level : m_LevelGeometry) {
         if (!level.vertexBuffer || !level.indexBuffer || !level.vertexBuffer->IsLoaded() ||
             !level.indexBuffer->IsLoaded() || level.vertexCount == 0 || level.indexCount == 0) {
@@ -607,11 +609,14 @@ HRESULT CRoadGraphic::DrawRoads(IRenderContext*, int32_t pass, int32_t fogState)
             for (const SRoadLevelDraw& draw : level.draws) {
                 result = renderer->DrawIndexed(draw.baseVertex, draw.firstIndex, draw.vertexCount,
                                                draw.triangleCount);
+                ++draws;
             }
             effectPass->EndPass();
         }
         technique->End();
     }
+    m_LastTechnique = techniqueName;
+    m_LastDrawCount = draws;
     return result;
 }
 

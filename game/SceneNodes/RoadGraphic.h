@@ -3,12 +3,14 @@
 #include "engine/Core/CoreUnknownImpl.h"
 #include "engine/Core/ICoreUnknown.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 #include "game/SceneNodes/WhiteFallbackTexture.h"
 #include "game/Terrain/TerrainElementMesh.h"
 #include "platform/os/CrtRandom.h"
 #include "platform/os/HResult.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -180,6 +182,13 @@ public:
     // Tests and tools: this table, one record a piece kind, as if extracted.
     static void SetSharedMeshes(std::vector<TerrainElementMeshData> meshes);
 
+    // Draw tasks queued since the graphic was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+    // The technique and draw calls of the last DrawRoads that had pieces to
+    // draw; null and 0 until one has.
+    const char* GetLastTechniqueName() const { return m_LastTechnique.load(); }
+    int32_t GetLastDrawCount() const { return m_LastDrawCount.load(); }
+
 protected:
     ~CRoadGraphic() override;
 
@@ -215,6 +224,9 @@ private:
     int32_t m_SectorX = 0;
     int32_t m_SectorY = 0;
     uint32_t m_InstanceNumber = 0;
+    CQueuedTaskCount m_TasksQueued;
+    std::atomic<const char*> m_LastTechnique{nullptr};
+    std::atomic<int32_t> m_LastDrawCount{0};
     SmartPtr<CInputLayoutWrapper> m_InputLayout;
     int32_t m_PlacementCount = 0;
     bool m_PiecesLaid = false;

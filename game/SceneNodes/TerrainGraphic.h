@@ -3,6 +3,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "game/SceneNodes/ITerrainGraphic.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 
 #include <atomic>
 #include <cstdint>
@@ -301,6 +302,9 @@ public:
     int32_t m_ChasmEdgeFogChangedMark = 0;
     int32_t m_WaterRefreshMark = 1;
 
+    // Draw tasks queued since the graphic was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     int32_t RebuildSector(int32_t flag);
     void TakeFogTexture(CTextureWrapper* texture);
@@ -424,6 +428,7 @@ private:
     std::vector<float> m_PreviousHeights;   // one a vertex, the heights of the last fill
 
     uint32_t m_InstanceNumber;
+    CQueuedTaskCount m_TasksQueued;
     int32_t m_SetUpDone = 0;
     int32_t m_FogOfWarDisabled = 0;
     int32_t m_RebuiltThisFrame = 0;

@@ -225,7 +225,7 @@ void CTerrainGraphic::QueueCreateFogMorphVertexBuffer()
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CTerrainCreateFogMorphVBTask> task(new (std::nothrow) CTerrainCreateFogMorphVBTask(this));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }
 
@@ -234,7 +234,7 @@ void CTerrainGraphic::QueueUpdateFogMorph()
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CTerrainUpdateFogMorphTask> task(new (std::nothrow) CTerrainUpdateFogMorphTask(this));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }
 

@@ -170,7 +170,7 @@ HRESULT CTerrainGraphic::CreateLocalVertexBuffer()
         SmartPtr<CUpdateVertexBufferTask> upload(new (std::nothrow) CUpdateVertexBufferTask(
             vertices.data(), bytes, nullptr, uint32_t(m_VertexCount), m_LocalVertexBuffer.Get(), 0, 0));
         if (upload) {
-            drawManager->AddTask(upload.Get());
+            m_TasksQueued.Queue(drawManager, upload.Get());
         }
     }
     return S_OK;
@@ -539,6 +539,6 @@ void CTerrainGraphic::QueueCreateSectionVertexBuffer()
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CTerrainCreateSectionVBTask> task(new (std::nothrow) CTerrainCreateSectionVBTask(this));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }

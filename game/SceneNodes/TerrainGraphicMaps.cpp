@@ -238,7 +238,7 @@ void CTerrainGraphic::QueueCreatePassableMap()
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CCreatePassableTerrainMapTask> task(new (std::nothrow) CCreatePassableTerrainMapTask(this));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }
 
@@ -247,6 +247,6 @@ void CTerrainGraphic::QueueCreateEnvironmentMap()
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CTerrainEnvironmentMapTask> task(new (std::nothrow) CTerrainEnvironmentMapTask(this));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }

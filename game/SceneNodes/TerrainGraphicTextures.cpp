@@ -343,6 +343,6 @@ void CTerrainGraphic::QueueCalcTextures()
     CDrawManager* drawManager = GetDrawManager();
     SmartPtr<CTerrainCalcTexturesTask> task(new (std::nothrow) CTerrainCalcTexturesTask(this));
     if (drawManager != nullptr && task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }

@@ -188,6 +188,6 @@ void CTerrainLODManager::FillBuffer(STerrainLODIndexBuffer& entry, std::string n
     SmartPtr<CUpdateIndexBufferTask> upload(new (std::nothrow) CUpdateIndexBufferTask(
         indices.data(), bytes, nullptr, uint32_t(indices.size()), entry.buffer.Get(), 0, 0));
     if (upload) {
-        drawManager->AddTask(upload.Get());
+        m_TasksQueued.Queue(drawManager, upload.Get());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/CoreRefCount.h"
 #include "engine/Core/SmartPtr.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
@@ -73,12 +74,16 @@ public:
     int32_t GetLevelBlockHeight(uint32_t index) const;
     uint32_t GetInstanceNumber() const { return m_InstanceNumber; }
 
+    // Draw tasks queued since it was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     void BuildLevels();
     void FillBuffer(STerrainLODIndexBuffer& entry, std::string name, const std::vector<uint16_t>& indices,
                     uint32_t triangles);
 
     uint32_t m_InstanceNumber;
+    CQueuedTaskCount m_TasksQueued;
     // Set before building when another manager of the name uploaded them.
     int32_t m_Initialized = 0;
     uint32_t m_Width = 0;

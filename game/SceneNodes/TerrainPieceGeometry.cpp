@@ -16,6 +16,7 @@
 #include "engine/ResourceManager.h"
 #include "engine/UpdateIndexBufferTask.h"
 #include "engine/UpdateVertexBufferTask.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 #include "game/Terrain/TerrainElementMesh.h"
 
 #include <new>
@@ -41,7 +42,8 @@ std::string MakeTerrainPieceBufferName(const char* format, const std::string& na
     return text;
 }
 
-void QueueTerrainPieceVertexUpload(const void* bytes, uint32_t length, uint32_t count, CVertexBufferWrapper* buffer)
+void QueueTerrainPieceVertexUpload(const void* bytes, uint32_t length, uint32_t count, CVertexBufferWrapper* buffer,
+                                    CQueuedTaskCount& tasks)
 {
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager == nullptr || buffer == nullptr || length == 0) {
@@ -50,7 +52,7 @@ void QueueTerrainPieceVertexUpload(const void* bytes, uint32_t length, uint32_t 
     SmartPtr<CUpdateVertexBufferTask> task(
         new (std::nothrow) CUpdateVertexBufferTask(bytes, length, nullptr, count, buffer, 0, 0));
     if (task) {
-        drawManager->AddTask(task.Get());
+        tasks.Queue(drawManager, task.Get());
     }
 }
 } // namespace
@@ -112,7 +114,8 @@ uint32_t GetTerrainPieceCapacity(uint32_t count, uint32_t capacity)
 
 HRESULT UploadTerrainPieceGeometry(STerrainPieceGeometry& record, STerrainPieceArrays& arrays, bool rewrite,
                                    CResourceManager* resources, const char* vertexName, const char* fogMorphName,
-                                   const char* indexName, unsigned long instance)
+                                   const char* indexName, unsigned long instance,
+                                   CQueuedTaskCount& tasks)
 {
     if (resources == nullptr) {
         return E_FAIL;
@@ -133,7 +136,7 @@ HRESULT UploadTerrainPieceGeometry(STerrainPieceGeometry& record, STerrainPieceA
             arrays.indices.data(), uint32_t(arrays.indices.size() * 2), nullptr, uint32_t(arrays.indices.size()),
             record.indexBuffer.Get(), 0, 0));
         if (drawManager != nullptr && task) {
-            drawManager->AddTask(task.Get());
+            tasks.Queue(drawManager, task.Get());
         }
     }
     if (record.vertexBufferNeedsCreation != 0) {
@@ -155,10 +158,10 @@ HRESULT UploadTerrainPieceGeometry(STerrainPieceGeometry& record, STerrainPieceA
     }
     if (rewrite) {
         QueueTerrainPieceVertexUpload(arrays.vertices.data(), uint32_t(arrays.vertices.size() * sizeof(float)),
-                                      arrays.vertexCount, record.vertexBuffer.Get());
+                                      arrays.vertexCount, record.vertexBuffer.Get(), tasks);
     }
     QueueTerrainPieceVertexUpload(arrays.fogMorph.data(), uint32_t(arrays.fogMorph.size() * sizeof(float)),
-                                  arrays.vertexCount, record.fogMorphBuffer.Get());
+                                  arrays.vertexCount, record.fogMorphBuffer.Get(), tasks);
     return S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CIndexBufferWrapper;
+class CQueuedTaskCount;
 class CResourceManager;
 class CTextureWrapper;
 class CVertexBufferWrapper;
@@ -88,11 +89,12 @@ uint32_t GetTerrainPieceCapacity(uint32_t count, uint32_t capacity);
 // Makes the buffers the record's flags ask for (names: printf formats with
 // one %s, the environment or tile name, and one %lu, the instance number;
 // each made unique) at the record's capacities, then queues the uploads:
-// vertices and indices with rewrite, the fog morph always. S_OK, or E_FAIL
-// when a buffer could not be had (the record keeps what it had).
+// vertices and indices with rewrite, the fog morph always, counted in the
+// owner's tasks. S_OK, or E_FAIL when a buffer could not be had (the record
+// keeps what it had).
 HRESULT UploadTerrainPieceGeometry(STerrainPieceGeometry& record, STerrainPieceArrays& arrays, bool rewrite,
                                    CResourceManager* resources, const char* vertexName, const char* fogMorphName,
-                                   const char* indexName, unsigned long instance);
+                                   const char* indexName, unsigned long instance, CQueuedTaskCount& tasks);
 
 // 1 when the record's three buffers exist, are made on the device and it
 // has vertices and indices to draw.

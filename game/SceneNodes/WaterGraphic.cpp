@@ -604,7 +604,7 @@ HRESULT CWaterGraphic::Initialize(IRenderContext* context)
     if (drawManager != nullptr) {
         SmartPtr<CWaterGraphicFinishInitTask> task(new (std::nothrow) CWaterGraphicFinishInitTask(this, context));
         if (task) {
-            drawManager->AddTask(task.Get());
+            m_TasksQueued.Queue(drawManager, task.Get());
         }
     }
     return S_OK;
@@ -727,7 +727,7 @@ void CWaterGraphic::FillQuad()
         SmartPtr<CUpdateVertexBufferTask> upload(new (std::nothrow) CUpdateVertexBufferTask(
             bytes, WATER_QUAD_BYTES, nullptr, 4, m_VertexBuffer.Get(), 0, 0));
         if (upload) {
-            drawManager->AddTask(upload.Get());
+            m_TasksQueued.Queue(drawManager, upload.Get());
         }
     }
 }
@@ -768,7 +768,7 @@ void CWaterGraphic::QueueTileColorsTask()
     SmartPtr<CWaterGraphicCreateTileColorsTextureTask> task(new (std::nothrow)
                                                                 CWaterGraphicCreateTileColorsTextureTask(this));
     if (task) {
-        drawManager->AddTask(task.Get());
+        m_TasksQueued.Queue(drawManager, task.Get());
     }
 }
 
@@ -920,7 +920,7 @@ int32_t CWaterGraphic::GenerateTransparencyMap()
                                                                     CWaterGraphicGenerateTransparencyMapTask(
                                                                         this, std::move(alphas), std::move(heights)));
         if (task) {
-            drawManager->AddTask(task.Get());
+            m_TasksQueued.Queue(drawManager, task.Get());
         }
     }
     return 1;
@@ -1266,10 +1266,10 @@ void CWaterGraphic::BuildShoreline()
     SmartPtr<CUpdateIndexBufferTask> indexUpload(new (std::nothrow) CUpdateIndexBufferTask(
         indices.data(), indexBytes, nullptr, uint32_t(indices.size()), indexBuffer.Get(), 0, 0));
     if (vertexUpload) {
-        drawManager->AddTask(vertexUpload.Get());
+        m_TasksQueued.Queue(drawManager, vertexUpload.Get());
     }
     if (indexUpload) {
-        drawManager->AddTask(indexUpload.Get());
+        m_TasksQueued.Queue(drawManager, indexUpload.Get());
     }
     std::lock_guard<std::mutex> hold(m_SharedLock);
     m_ShoreVertexBuffer = vertexBuffer;

@@ -3,6 +3,7 @@
 #include "engine/Core/ICoreUnknown.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 
 #include <cstdint>
 #include <mutex>
@@ -165,6 +166,9 @@ public:
     const float* GetFogTextureStart() const { return m_FogTextureStart; }
     const float* GetFogTextureScale() const { return m_FogTextureScale; }
 
+    // Draw tasks queued since the graphic was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     void LoadEffect();
     HRESULT CreateQuad();
@@ -216,6 +220,7 @@ private:
     float m_FogTextureStart[2] = {};
     float m_FogPollTimer = 0.25f;
     uint32_t m_InstanceNumber;
+    CQueuedTaskCount m_TasksQueued;
     SmartPtr<CTerrainGraphic> m_Terrain;
     SmartPtr<CEffectWrapper> m_Effect;
     SmartPtr<CInputLayoutWrapper> m_InputLayout;

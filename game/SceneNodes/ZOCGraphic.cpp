@@ -237,7 +237,7 @@ HRESULT CZOCGraphic::Update(float seconds)
         SmartPtr<CZOCUpdateZOCGeometryTask> task(new (std::nothrow)
                                                      CZOCUpdateZOCGeometryTask(this, std::move(borders)));
         if (task) {
-            drawManager->AddTask(task.Get());
+            m_TasksQueued.Queue(drawManager, task.Get());
         }
     }
     world->ClearSectorZOCChanged(m_SectorX, m_SectorY);

@@ -4,6 +4,7 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "game/Map/TerritoryOutline.h"
+#include "game/SceneNodes/QueuedTaskCount.h"
 
 #include <atomic>
 #include <cstdint>
@@ -185,6 +186,9 @@ public:
     float GetWaterLevel() const { return m_WaterLevel.load(); }
     float GetElapsedTime() const { return m_ElapsedTime; }
 
+    // Draw tasks queued since the graphic was made (developer reports).
+    uint32_t GetTasksQueued() const { return m_TasksQueued.Get(); }
+
 private:
     // The borders of every player of the world meeting the sector, and the
     // players' colours. Game thread.
@@ -197,6 +201,7 @@ private:
 
     int32_t m_SectorX = 0;
     int32_t m_SectorY = 0;
+    CQueuedTaskCount m_TasksQueued;
     float m_MinX = 0.0f;
     float m_MinZ = 0.0f;
     float m_MaxX = 0.0f;

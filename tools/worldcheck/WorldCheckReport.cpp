@@ -6,9 +6,11 @@
 #include "engine/SceneNodeRegistry.h"
 #include "game/SceneNodes/ChasmEdgeGraphic.h"
 #include "game/SceneNodes/CliffGraphic.h"
+#include "game/SceneNodes/FogOfWarMap.h"
 #include "game/SceneNodes/RoadGraphic.h"
 #include "game/SceneNodes/TerrainEffectBindings.h"
 #include "game/SceneNodes/TerrainGraphic.h"
+#include "game/SceneNodes/TerrainLODManager.h"
 #include "game/SceneNodes/TerrainTextureSet.h"
 #include "game/SceneNodes/WaterGraphic.h"
 #include "game/SceneNodes/ZOCGraphic.h"
@@ -92,7 +94,40 @@ void PrintWorldCheckRoads(const CRoadGraphic& roads, int32_t column, int32_t row
     for (const auto& [level, count] : perLevel) {
         std::printf(", level %d: %zu", level, count);
     }
-    std::printf("\n");
+    const char* technique = roads.GetLastTechniqueName();
+    std::printf("; technique %s, draws %d\n", technique != nullptr ? technique : "none", roads.GetLastDrawCount());
+}
+
+// The draw tasks each of the sector's graphics queued since it was made;
+// the terrain's count takes in its fog-of-war map and level-of-detail manager.
+void PrintWorldCheckSectorTasks(const CWorldCheckMap& map, const CTerrainGraphic& terrain, int32_t column,
+                                int32_t row)
+{
+    uint32_t ground = terrain.GetTasksQueued();
+    if (const CFogOfWarMap* fog = terrain.GetFogOfWarMap()) {
+        ground += fog->GetTasksQueued();
+    }
+    if (const CTerrainLODManager* lod = terrain.GetLODManager()) {
+        ground += lod->GetTasksQueued();
+    }
+    const CRoadGraphic* roads = terrain.GetRoadGraphic();
+    const auto* water = dynamic_cast<const CWaterGraphic*>(map.GetGraphic(1, column, row));
+    const auto* cliffs = dynamic_cast<const CCliffGraphic*>(map.GetGraphic(2, column, row));
+    const auto* edges = dynamic_cast<const CChasmEdgeGraphic*>(map.GetGraphic(3, column, row));
+    const auto* zoc = dynamic_cast<const CZOCGraphic*>(map.GetGraphic(4, column, row));
+    const uint32_t counts[] = {ground,
+                               roads != nullptr ? roads->GetTasksQueued() : 0,
+                               water != nullptr ? water->GetTasksQueued() : 0,
+                               cliffs != nullptr ? cliffs->GetTasksQueued() : 0,
+                               edges != nullptr ? edges->GetTasksQueued() : 0,
+                               zoc != nullptr ? zoc->GetTasksQueued() : 0};
+    uint32_t total = 0;
+    for (uint32_t count : counts) {
+        total += count;
+    }
+    std::printf("sector %d-%d tasks queued: %u; terrain %u, roads %u, water %u, cliffs %u, chasm edges %u, "
+                "zone of control %u\n",
+                column, row, total, counts[0], counts[1], counts[2], counts[3], counts[4], counts[5]);
 }
 
 template <typename Placements>
@@ -164,6 +199,7 @@ void PrintWorldCheckReport(const CWorldCheckMap& map)
                 }
                 std::printf("%s\n", anyBorder ? "" : " no border");
             }
+            PrintWorldCheckSectorTasks(map, *terrain, column, row);
         }
     }
     SWorldCheckRegistryCounts counts;
