@@ -66,6 +66,13 @@ for run in cloth yields; do
     grep -qE "^dressing: forest-icon batch .*: [1-9][0-9]* instances" "$work/$run.txt" ||
         fail "$run: no forest icons on the cloth map"
 done
+# Every forest-icon set is cut from the atlas its terrain type names: the
+# forests' firs and the swamps' reeds.
+grep -qE "^dressing: forest-icon batch .*_0_17__" "$work/cloth.txt" && fail "cloth: forest icons without an atlas"
+for atlas in ForestTiles SwampTiles; do
+    grep -qE "^dressing: forest-icon batch .*WorldMap_${atlas}_1.png.*: [1-9][0-9]* instances" "$work/cloth.txt" ||
+        fail "cloth: no icons cut from WorldMap_${atlas}_1.png"
+done
 grep -q "^dressing: 0 tile-yield icon sets" "$work/cloth.txt" || fail "cloth: tile-yield icons without --tile-yields"
 yields=$(sed -n 's/^dressing: icon set .*TileYield_.*: kind 2, \([0-9]*\) icons, \([0-9]*\) drawn.*/\1 \2/p' \
     "$work/yields.txt" | head -1)

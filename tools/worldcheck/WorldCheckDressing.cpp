@@ -25,6 +25,7 @@
 #include "game/TileDesigns/TileDesign.h"
 #include "game/World/World.h"
 #include "tools/common/ToolArguments.h"
+#include "tools/worldcheck/WorldCheckYieldTextures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,6 +304,10 @@ bool CWorldCheckDressing::Build(IScene* scene)
     }
     SetClothMapShown(m_Options.clothMap ? 1 : 0);
     if (m_Options.tileYields) {
+        const char* const pictures[] = {WORLD_CHECK_YIELD_FOOD, WORLD_CHECK_YIELD_GOLD, WORLD_CHECK_YIELD_MIXED};
+        if (!QueueWorldCheckYieldTextures(pictures, 3)) {
+            return false;
+        }
         m_Overlay = std::make_unique<CWorldCheckYieldOverlay>();
         SetTileYieldOverlay(m_Overlay.get());
     }
