@@ -251,6 +251,11 @@ void CEditorTileGraphic::SetTexture(IRenderContext* context, const char* texture
     CResourceManager* resources = CResourceManager::GetGlobal();
     if (resources != nullptr && !m_TextureName.empty()) {
         m_Texture.Attach(resources->GetTexture(m_TextureName.c_str(), true, true));
+        if (!m_Texture) {
+            // Drawn without it the marks would be dark squares over the tiles.
+            EchoDebugMessage("WARNING: CEditorTileGraphic - no texture %s: the marks are left out",
+                             m_TextureName.c_str());
+        }
     }
     SetDirty(true);
 }
@@ -340,7 +345,7 @@ HRESULT CEditorTileGraphic::Render(IRenderContext* context)
     }
     CRenderStateManager* states = GetRenderStateManager();
     CDrawManager* drawManager = GetDrawManager();
-    if (states != nullptr && drawManager != nullptr && m_ActiveCount > 0) {
+    if (states != nullptr && drawManager != nullptr && m_ActiveCount > 0 && m_Texture) {
         // Marks lie on the ground and must never sink into it.
         states->PushRenderState(GFXRS_ZENABLE, 0);
         if (m_WorldViewProjMatrix) {

@@ -38,7 +38,9 @@ public:
     // The first active record of the tile goes; false when there is none.
     virtual bool RemoveTile(int32_t column, int32_t row) = 0;
     virtual void RemoveAllTiles() = 0;
-    // A null context keeps the texture.
+    // A null context keeps the texture. A name no file answers: "WARNING:
+    // CEditorTileGraphic - no texture %s: the marks are left out", and
+    // nothing is drawn without a texture.
     virtual void SetTexture(IRenderContext* context, const char* textureName) = 0;
 };
 

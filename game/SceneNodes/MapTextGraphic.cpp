@@ -14,6 +14,7 @@
 #include "engine/Renderer/IGFXFont.h"
 #include "engine/Renderer/IGFXMesh.h"
 #include "engine/Renderer/RenderStateManager.h"
+#include "engine/Renderer/TextMeshBuilder.h"
 #include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "platform/font/FontRegistry.h"
@@ -329,7 +330,9 @@ CMapTextGraphic* CreateMapTextGraphic(IScene* scene, const char* face, int32_t h
     if (fonts != nullptr && face != nullptr) {
         RegisterMapTextStandIn(*fonts, face);
     }
-    if (fonts == nullptr ||
+    // A face no font file carries would never get its device font: the
+    // label's task would wait for ever and the label never show.
+    if (fonts == nullptr || FindTextMeshFontFile(face).empty() ||
         FAILED(fonts->AddFont(key, face, height, bold != 0, italic != 0, false, true, false))) {
         EchoDebugMessage("ERROR: (CSceneNodeUtil) Failed to create font for map text graphic.");
         return nullptr;

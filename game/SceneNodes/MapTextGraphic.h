@@ -165,7 +165,8 @@ CMapTextGraphic* CreateTableGraphic(IScene* scene, const char* fontKey, const ch
 // a stand-in (the map labels' own face, "Trajan Pro", is drawn in DejaVu
 // Sans from the system's fonts) has the stand-in's file registered under it
 // first. Null with "ERROR: (CSceneNodeUtil) Failed to create font for map
-// text graphic." when the font cannot be added.
+// text graphic." when the font cannot be added, and when no font file
+// carries the face (nothing is queued that could wait for it).
 CMapTextGraphic* CreateMapTextGraphic(IScene* scene, const char* face, int32_t height, int32_t bold,
                                       int32_t italic, const char* text, float deviation, float extrusion,
                                       float fadeStart);

@@ -190,6 +190,10 @@ void CTileHighlightGraphic::SetTexture(const char* textureName)
     CResourceManager* resources = CResourceManager::GetGlobal();
     if (resources != nullptr && textureName != nullptr && textureName[0] != '\0') {
         texture.Attach(resources->GetTexture(textureName, true, true));
+        if (!texture) {
+            // Drawn without it the overlay would be a dark patch over the tiles.
+            EchoDebugMessage("WARNING: CTileHighlightGraphic - no texture %s: the highlight is left out", textureName);
+        }
     }
     std::lock_guard<std::mutex> hold(m_BuildLock);
     m_Texture = texture;
@@ -521,7 +525,7 @@ HRESULT CTileHighlightGraphic::Render(IRenderContext* /*context*/)
         triangleCount = m_TriangleCount;
     }
     m_WasShown = m_Shown;
-    if (!m_InputLayout || !m_InputLayout->IsLoaded() || !vertexBuffer || !indexBuffer) {
+    if (!m_InputLayout || !m_InputLayout->IsLoaded() || !vertexBuffer || !indexBuffer || !texture) {
         return E_FAIL;
     }
     SmartPtr<IGFXEffect> effect;

@@ -43,6 +43,9 @@ public:
     virtual int32_t SetTileColor(int32_t index, const float* colour) = 0;
     // The colour every tile is given (4 floats).
     virtual void SetColor(const float* colour) = 0;
+    // A name no file answers: "WARNING: CTileHighlightGraphic - no texture
+    // %s: the highlight is left out", and nothing is drawn until a texture
+    // is given.
     virtual void SetTexture(const char* textureName) = 0;
     virtual void SetShown(int32_t shown) = 0;
     // The map kind whose heights the overlay lies on (GetMapHeightAtPosition).
@@ -113,7 +116,8 @@ public:
     // The geometry is built again at the next refresh.
     HRESULT Restore() override;
     // 0 without drawing while hidden, or just shown with a rebuild pending;
-    // E_FAIL without the layout, a buffer or the technique; else the result
+    // E_FAIL without the layout, a buffer, the texture or the technique
+    // (drawing nothing); else the result
     // of the last draw.
     HRESULT Render(IRenderContext* context) override;
 

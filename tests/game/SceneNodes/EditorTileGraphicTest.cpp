@@ -155,4 +155,19 @@ TEST_F(EditorTileGraphicTest, TheFactoryAndTheTextureKeepWhatTheyHave)
     ASSERT_TRUE(graphic->QueryInterface(IID_EDITOR_TILE_GRAPHIC, &face));
     static_cast<IEditorTileGraphic*>(face)->Release();
 }
+
+TEST_F(EditorTileGraphicTest, AMissingTextureIsToldAndTheMarksAreLeftOut)
+{
+    ASSERT_TRUE(Add(2, 3));
+    Frame();
+    EXPECT_EQ(Frame(), 2u);
+    CTestLog log;
+    graphic->SetTexture(scene.get(), "gfx/NoSuchMark.png");
+    EXPECT_EQ(log.Count("WARNING: CEditorTileGraphic - no texture gfx/NoSuchMark.png: the marks are left out"), 1u)
+        << log.Read();
+    EXPECT_EQ(graphic->GetTexture(), nullptr);
+    EXPECT_EQ(Frame(), 0u);
+    graphic->SetTexture(scene.get(), EDITOR_TILE_TEST_TEXTURE);
+    EXPECT_EQ(Frame(), 2u);
+}
 } // namespace

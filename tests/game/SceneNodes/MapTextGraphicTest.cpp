@@ -193,9 +193,16 @@ TEST_F(MapTextGraphicTest, TheFactoryWaitsForTheFontAndBuildsInTheLabelsFace)
         EXPECT_EQ(CreateMapTextGraphic(c.scene, "DejaVu Sans", -24, 0, 0, c.text, 0.0f, 0.0f, 0.0f), nullptr);
         EXPECT_EQ(refusal.Count("CreateTableGraphic - invalid parameters"), 1u) << refusal.Read();
     }
-    CTestLog noFace;
-    EXPECT_EQ(CreateMapTextGraphic(scene.get(), "", -24, 0, 0, "Aldmoor", 0.0f, 0.0f, 0.0f), nullptr);
-    EXPECT_EQ(noFace.Count("ERROR: (CSceneNodeUtil) Failed to create font for map text graphic."), 1u);
+    // No face, or one no font file carries: told, and nothing is left
+    // queued to wait for a font that never comes.
+    for (const char* face : {"", "No Such Face"}) {
+        SCOPED_TRACE(face);
+        CTestLog noFace;
+        const size_t fonts = drawManager.GetFontManager()->GetFontCount();
+        EXPECT_EQ(CreateMapTextGraphic(scene.get(), face, -24, 0, 0, "Aldmoor", 0.0f, 0.0f, 0.0f), nullptr);
+        EXPECT_EQ(noFace.Count("ERROR: (CSceneNodeUtil) Failed to create font for map text graphic."), 1u);
+        EXPECT_EQ(drawManager.GetFontManager()->GetFontCount(), fonts);
+    }
 }
 
 TEST_F(MapTextGraphicTest, TheTaskWaitsForItsFontAndReportsAFailedBuild)

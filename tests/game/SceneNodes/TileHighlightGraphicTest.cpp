@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -288,6 +289,35 @@ TEST_F(TileHighlightGraphicTest, AValidatorIsAskedOnceForAGroupAndCanRefuseThePa
     EXPECT_EQ(highlight->GetTiles(tiles), 0);
     EXPECT_EQ(tiles.size(), 2u);
     EXPECT_EQ(highlight->GetVertexCount(), 0u);
+}
+
+TEST_F(TileHighlightGraphicTest, AMissingTextureIsToldAndTheHighlightLeftOut)
+{
+    CTestLog log;
+    SmartPtr<CTileHighlightGraphic> highlight;
+    highlight.Attach(CreateTileHighlightGraphic(scene.get(), "gfx/NoSuchSelection.png", 0, mapper));
+    ASSERT_TRUE(highlight);
+    EXPECT_EQ(log.Count("WARNING: CTileHighlightGraphic - no texture gfx/NoSuchSelection.png: the highlight is "
+                        "left out"),
+              1u)
+        << log.Read();
+    highlight->SetCenter(8, 8);
+    highlight->SetRadius(1, 1);
+    highlight->SetShown(1);
+    highlight->RefreshHighlight(0.0f, 0);
+    EXPECT_EQ(highlight->GetVertexCount(), 9u * 25u);   // the tiles are still known
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    for (const char* texture : {"gfx/NoSuchSelection.png", "gfx/TileSelectionTexture.png"}) {
+        SCOPED_TRACE(texture);
+        highlight->SetTexture(texture);
+        device->ResetCallRecords();
+        device->BeginScene();
+        const HRESULT drawn = highlight->Render(scene.get());
+        device->EndScene();
+        const bool found = std::string(texture) == "gfx/TileSelectionTexture.png";
+        EXPECT_EQ(drawn, found ? S_OK : E_FAIL);
+        EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count, found ? 1u : 0u);
+    }
 }
 
 TEST_F(TileHighlightGraphicTest, TheFactoryRefusesANullContext)
