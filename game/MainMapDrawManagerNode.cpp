@@ -10,6 +10,7 @@
 #include "game/Graphics/TileDesignGraphicInstance.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/SceneNodes/OrvaneModelBatch.h"
+#include "game/SceneNodes/TileHighlightGraphic.h"
 #include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDNodeOrder.h"
 
@@ -53,6 +54,8 @@ public:
             lists.hudGraphics.push_back(item);
         } else if (Passes::Answers(item, IID_ZOC_GRAPHIC)) {
             lists.zonesOfControl.push_back(item);
+        } else if (Passes::Answers(item, IID_TILE_HIGHLIGHT_GRAPHIC)) {
+            lists.tileHighlights.push_back(item);
         } else {
             Passes::AddToBaseOrOtherList(&m_Node, lists.otherItems, item);
         }
@@ -91,7 +94,7 @@ void CMainMapDrawManagerNode::ClearLists()
     for (DrawNodeItemList* list :
          {&m_Lists.terrain, &m_Lists.cliffs, &m_Lists.chasmEdges, &m_Lists.water, &m_Lists.multiCharacters,
           &m_Lists.tileDesigns, &m_Lists.clouds, &m_Lists.hudGraphics, &m_Lists.tacticalIcons,
-          &m_Lists.zonesOfControl, &m_Lists.otherItems}) {
+          &m_Lists.zonesOfControl, &m_Lists.tileHighlights, &m_Lists.otherItems}) {
         list->clear();
     }
     ClearExtraNodes();
@@ -124,6 +127,13 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
     }
     if (m == RENDER_MODE_SCENE) {
         Passes::DrawList(scene, m_Lists.otherItems, m);
+    }
+    if (Passes::IsModeIn(m, {0, 1})) {
+        // On the cloth map the highlight lies over the sheet the terrain's
+        // diffuse layer, still selected, has just drawn.
+        Passes::DrawList(scene, m_Lists.tileHighlights, m);
+    }
+    if (m == RENDER_MODE_SCENE) {
         Passes::DrawList(scene, m_Lists.water, RENDER_MODE_UNCHANGED);
     }
     if (Passes::IsModeIn(m, {0, 4})) {
