@@ -106,6 +106,9 @@ struct SSceneNodeRequest
     // The texture of a character's ground shadow; null for the one every
     // figure stands on by default.
     const char* shadow = nullptr;
+    // A character's skeleton file, for a model file that holds its skin
+    // alone; null for a model that needs none.
+    const char* skeleton = nullptr;
 };
 
 // The one way the game model and the definitions put nodes into the 3D

@@ -116,6 +116,7 @@ int32_t CTacticalUnit::CreateSceneNode(CDrawContext* /*scene*/)
         request.kind = SCENE_NODE_CHARACTER;
         request.name = troopName;
         request.resource = model.c_str();
+        request.skeleton = type->GetSkeletonPath().c_str();
         request.effect = TROOP_EFFECT_FILE;
         request.animationPack = type->GetAnimationPack().c_str();
         request.scale = scale;

@@ -202,6 +202,7 @@ CSceneNode* CUnit::CreateCharacterNode(const char* name, float scale, const floa
     request.kind = SCENE_NODE_CHARACTER;
     request.name = name;
     request.resource = m_ModelName.c_str();
+    request.skeleton = m_TypeText2.c_str();
     request.effect = CHARACTER_EFFECT;
     request.overlay = m_EyeTextureName.c_str();
     request.animationPack = GetCharacterAnimationPack().c_str();
@@ -591,6 +592,7 @@ void CUnit::CreateSubUnitNodes(CSceneNode* parent, const float (*colours)[4])
         request.kind = SCENE_NODE_CHARACTER;
         request.name = name;
         request.resource = entry->GetModelPath().c_str();
+        request.skeleton = entry->GetSkeletonPath().c_str();
         request.effect = CHARACTER_EFFECT;
         request.overlay = m_EyeTextureName.c_str();
         request.animationPack = entry->GetAnimationPack().c_str();

@@ -75,7 +75,7 @@ CSceneNode* CGameSceneSink::CreateCharacter(const SSceneNodeRequest& request)
     // The game's callers' arguments: no colours yet (SetNodeColours gives
     // them), scaling on zoom, the shadow, blinking, no spin.
     CCharacterGraphic* character = CreateCharacterGraphic(
-        m_Scene, request.resource, nullptr, request.overlay, nullptr, nullptr, request.scale, request.animationPack,
+        m_Scene, request.resource, request.skeleton, request.overlay, nullptr, nullptr, request.scale, request.animationPack,
         effect, 0, nullptr, 0, 0, 0.0f, 1, 1, 0, nullptr, 1, shadow, -1, nullptr, 0.0f, 0.0f, 0.0f,
         0.0f, 0.0f, 0.0f, 1.0f, 0);
     if (character == nullptr) {

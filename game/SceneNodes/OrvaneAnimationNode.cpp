@@ -394,6 +394,18 @@ HRESULT COrvaneAnimationNode::Initialize(IRenderContext* context)
             binding->SetSkeleton(skeleton.Get());
         }
     }
+    // Such a skin's scene named no skeleton to draw it by either: it is
+    // drawn with the palette of the skeleton it was just given.
+    for (uint32_t i = 0; i < file->GetSceneDataNodeCount(); ++i) {
+        SmartPtr<CAnimationSceneDataNode> node;
+        node.Attach(file->GetSceneDataNode(i));
+        if (node && node->GetKind() == ANIMATION_SCENE_NODE_SKINNED_MESH) {
+            auto* skinned = static_cast<CAnimationSceneSkinnedMeshDataNode*>(node.Get());
+            if (skinned->GetSkeletonIndex() < 0) {
+                skinned->SetSkeletonIndex(0);
+            }
+        }
+    }
     return engine;
 }
 

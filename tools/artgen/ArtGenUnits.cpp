@@ -1,10 +1,11 @@
 // artgen units: the sample units' art. The models the unit types of the
 // data folder name, one humanoid build for every people (sections of the
 // materials the character effect colours: FACTION, SKIN, HAIR, EYES and
-// CREST) and a hull with a sail for the boats; the animations their
-// animation packs name; the shovel a worker holds; and the textures under
-// tools/artgen/units (the cloth map's shadow, the eyes in their three
-// frames). The figures below are the readable sources of the models.
+// CREST), the one skeleton they share in a file of its own (a model file
+// holds its skin alone) and a hull with a sail for the boats; the
+// animations their animation packs name; the shovel a worker holds; and the
+// textures under tools/artgen/units (the cloth map's shadow, the eyes in
+// their three frames). The figures below are the readable sources of the models.
 
 #include "tools/artgen/ArtGen.h"
 
@@ -284,7 +285,8 @@ anim::CAnimSkeleton* MakeUnitSkeleton()
 // The humanoid: its bones' boxes in skin or the faction's cloth, hair over
 // the head, the eyes on its face (+z is forwards) and the crest on the
 // chest, each a section of its material. No animation of its own: the
-// unit's animation pack brings them.
+// unit's animation pack brings them; no skeleton either: the unit type's
+// skeleton file brings it.
 anim::CAnimRootContainer* MakeUnitHumanoid(const char* modelName)
 {
     auto* scene = new anim::CAnimScene;
@@ -340,13 +342,12 @@ anim::CAnimRootContainer* MakeUnitHumanoid(const char* modelName)
     root->children = {body};
     scene->rootNode = root;
 
+    // The skin alone: its skeleton is a file of its own, which the model's
+    // node loads beside it and binds the skin to.
     auto* container = new anim::CAnimationContainer;
-    anim::CAnimSkeleton* skeleton = MakeUnitSkeleton();
-    container->skeletons.push_back(skeleton);
     auto* meshBinding = new anim::CAnimMeshBinding;
     meshBinding->mesh = anim::AddAnimReference(mesh);
-    meshBinding->skeleton = anim::AddAnimReference(skeleton);
-    meshBinding->originalSkeletonName = skeleton->name;
+    meshBinding->originalSkeletonName = UNIT_SKELETON;
     std::vector<int16_t> mapping;
     for (uint32_t bone = 0; bone < UNIT_BONE_COUNT; ++bone) {
         float position[3];
@@ -360,6 +361,17 @@ anim::CAnimRootContainer* MakeUnitHumanoid(const char* modelName)
 
     auto* file = new anim::CAnimRootContainer;
     file->scene = scene;
+    file->animationContainer = container;
+    return file;
+}
+
+// The humanoid's skeleton alone, the file every humanoid model names as its
+// skeleton.
+anim::CAnimRootContainer* MakeUnitSkeletonFile()
+{
+    auto* container = new anim::CAnimationContainer;
+    container->skeletons.push_back(MakeUnitSkeleton());
+    auto* file = new anim::CAnimRootContainer;
     file->animationContainer = container;
     return file;
 }
@@ -655,6 +667,7 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     for (const char* name : UNIT_HUMANOID_MODELS) {
         keep(std::filesystem::path("Units") / (std::string(name) + ".hkb"), MakeUnitHumanoid(name));
     }
+    keep("Units/Unit_Skeleton.hkb", MakeUnitSkeletonFile());
     keep("Units/Barge.hkb", MakeUnitBarge());
     keep("Units/Dory.hkb", MakeUnitDory());
     keep("Units/Galley.hkb", MakeUnitGalley());

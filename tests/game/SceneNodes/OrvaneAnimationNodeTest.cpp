@@ -473,6 +473,28 @@ TEST_F(OrvaneAnimationNodeTest, LeftBonesAreMirroredAndTheSkeletonFileIsChecked)
     EXPECT_EQ(missing.Count("WARNING: File " + InFolder("NoSkeleton.hkb") + " does not include skeleton data"), 1u);
 }
 
+TEST_F(OrvaneAnimationNodeTest, ASkinLoadedApartFromItsSkeletonIsDrawnByIt)
+{
+    // The sample humanoid: its skin in the model file, its skeleton in a
+    // file of its own, as every unit type names them.
+    CTestLog log;
+    SmartPtr<COrvaneTestNode> node = MakeNode("Gfx\\Units\\Human_Male.hkb", "Gfx\\Units\\Unit_Skeleton.hkb");
+    EXPECT_EQ(log.Count("WARNING: "), 0u);
+    ASSERT_EQ(node->GetSkeletonCount(), 1u);
+    CAnimationHKBFileData* file = node->GetFileData();
+    uint32_t skins = 0;
+    for (uint32_t i = 0; i < file->GetSceneDataNodeCount(); ++i) {
+        SmartPtr<CAnimationSceneDataNode> data;
+        data.Attach(file->GetSceneDataNode(i));
+        if (data && data->GetKind() == ANIMATION_SCENE_NODE_SKINNED_MESH) {
+            ++skins;
+            // -1 would draw the skin without the skeleton's palette.
+            EXPECT_EQ(static_cast<CAnimationSceneSkinnedMeshDataNode*>(data.Get())->GetSkeletonIndex(), 0);
+        }
+    }
+    EXPECT_EQ(skins, 1u);
+}
+
 TEST_F(OrvaneAnimationNodeTest, MaterialIdsChooseParametersAndPasses)
 {
     SmartPtr<COrvaneTestNode> node = MakeNode(ORVANE_NODE_TEST_BAR, nullptr, "OrvanePasses.fxo");
