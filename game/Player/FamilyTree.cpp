@@ -23,7 +23,7 @@ CFamilyTreeNode* BuildFamilyTree(const CWorld& world, const CDynasty& dynasty, C
         } else {
             node = CreateFamilyTreeNode(member, spouse);
             if (node != nullptr) {
-                node->CreateGraphics(parent);
+                node->CreateGraphics(world, parent);
             }
         }
         if (spouse != nullptr) {

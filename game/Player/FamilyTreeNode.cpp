@@ -99,17 +99,20 @@ void CFamilyTreeNode::SetWindowGraphic(CSceneNode* graphic)
     ReplaceTreeGraphic(m_WindowGraphic, graphic);
 }
 
-void CFamilyTreeNode::CreateGraphics(CSceneNode* parent)
+void CFamilyTreeNode::CreateGraphics(const CWorld& world, CSceneNode* parent)
 {
     if (m_Member == nullptr) {
         return;
     }
     ISceneSink& sink = GetSceneSink();
     const std::string& name = m_Member->GetName();
+    const std::string picture = m_Member->GetMedallionImage(world);
 
     SSceneNodeRequest nodeRequest;
     nodeRequest.kind = SCENE_NODE_FAMILY_TREE;
     nodeRequest.name = name.c_str();
+    // The member's medallion is the node's picture (none leaves it without).
+    nodeRequest.resource = picture.empty() ? nullptr : picture.c_str();
     SetGraphic(sink.CreateNode(nodeRequest));
     sink.SetNodeSize(m_Graphic, m_Width, m_Height);
     PlaceTreeGraphic(m_Graphic, NODE_TURN, 0.0f, 0.0f, 0.0f);

@@ -54,11 +54,12 @@ public:
     void SetGraphic(CSceneNode* graphic);
     void SetWindowGraphic(CSceneNode* graphic);
 
-    // Makes the node graphic (named after the member) and the crest
-    // window's quad ("<member> MWin3DNode") through the scene sink, turned
-    // and hung under parent (the scene's root for null). A sink that makes
-    // no node leaves the node without graphics, which the layout skips.
-    void CreateGraphics(CSceneNode* parent);
+    // Makes the node graphic (named after the member, the member's
+    // medallion its picture) and the crest window's quad ("<member>
+    // MWin3DNode") through the scene sink, turned and hung under parent
+    // (the scene's root for null). A sink that makes no node leaves the
+    // node without graphics, which the layout skips.
+    void CreateGraphics(const CWorld& world, CSceneNode* parent);
     // Hangs the graphics under parent again when the last scene let them go.
     void AddToScene(CSceneNode* parent);
     void RefreshWindowTexture();

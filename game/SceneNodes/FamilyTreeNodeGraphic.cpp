@@ -7,6 +7,7 @@
 #include "engine/Core/SceneMatrix.h"
 #include "engine/IScene.h"
 #include "engine/Renderer/RenderStateManager.h"
+#include "engine/ResourceManager.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/SceneNodes/SceneNodeUtil.h"
 
@@ -27,6 +28,25 @@ constexpr float FAMILY_TREE_DEGREES_TO_RADIANS = 0.017453292f;
 constexpr float FAMILY_TREE_LINE_TURN = 1.57f;
 constexpr float FAMILY_TREE_LINE_DROP = 0.7f;
 constexpr float FAMILY_TREE_LINE_WIDTH = 2.0f;
+
+// The quad face of a batch, or null.
+SmartPtr<IQuadBatch> QuadsOf(ISceneNodeBatch* batch)
+{
+    SmartPtr<IQuadBatch> quads;
+    void* face = nullptr;
+    if (batch != nullptr && batch->QueryInterface(IID_QUAD_BATCH, &face) && face != nullptr) {
+        quads.Attach(static_cast<IQuadBatch*>(face));
+    }
+    return quads;
+}
+
+// Whether the install indexes the file (no resource manager: taken as there).
+bool FamilyTreeFileExists(const std::string& file)
+{
+    CResourceManagerRef guard;
+    const CResourceManager* resources = guard.Get();
+    return resources == nullptr || resources->FindPath(file.c_str()) != nullptr;
+}
 
 bool FamilyTreePictureHasExtension(const std::string& picture)
 {
@@ -86,7 +106,18 @@ HRESULT CFamilyTreeNodeGraphic::Initialize(IRenderContext* context)
     }
     m_LineBatch.Attach(FindOrCreateQuadBatch(m_Scene, FAMILY_TREE_BATCH_ID, FAMILY_TREE_LINE_SORT,
                                              m_LineTexture.c_str(), m_Effect.c_str(), 0));
-    if (!m_Picture.empty()) {
+    // Drawn without their textures the quads would be blank squares: a
+    // file that is not there is told, and its quad left out. A picture
+    // without an extension is a texture made in memory, not a file.
+    m_LineTextureFound = FamilyTreeFileExists(m_LineTexture);
+    if (!m_LineTextureFound) {
+        EchoDebugMessage("WARNING: CFamilyTreeNodeGraphic - no line texture %s: the connector line is left out",
+                         m_LineTexture.c_str());
+    }
+    if (!m_Picture.empty() && FamilyTreePictureHasExtension(m_Picture) && !FamilyTreeFileExists(m_Picture)) {
+        EchoDebugMessage("WARNING: CFamilyTreeNodeGraphic - no picture %s: the node's picture is left out",
+                         m_Picture.c_str());
+    } else if (!m_Picture.empty()) {
         m_PictureBatch.Attach(FindOrCreateQuadBatch(m_Scene, FAMILY_TREE_BATCH_ID, FAMILY_TREE_PICTURE_SORT,
                                                     m_Picture.c_str(), m_Effect.c_str(),
                                                     FamilyTreePictureHasExtension(m_Picture) ? 0 : 1));
@@ -246,22 +277,39 @@ HRESULT CFamilyTreeNodeGraphic::Render(IRenderContext* /*context*/)
 {
     UpdateNodeTransform();
     UpdateConnectorLine();
-    if (!m_LineBatch || std::memcmp(m_LineStart, m_LineEnd, sizeof(m_LineStart)) == 0) {
+    const float* world = nullptr;
+    if (CRenderStateManager* states = GetRenderStateManager()) {
+        world = states->GetWorld()->m;
+    }
+    // The member's picture on the node's quad, where the node stands. No
+    // other graphic shows it until the tree's screen has its crest windows.
+    // Waits for: CMWin3DGraphic
+    if (SmartPtr<IQuadBatch> pictures = QuadsOf(m_PictureBatch.Get())) {
+        float placed[16];
+        std::memcpy(placed, m_NodeMatrix, sizeof(placed));
+        if (world != nullptr) {
+            MultiplyMatrices(placed, m_NodeMatrix, world);
+        }
+        pictures->AddQuad(placed, nullptr, 1.0f);
+    }
+    if (!m_LineTextureFound || std::memcmp(m_LineStart, m_LineEnd, sizeof(m_LineStart)) == 0) {
         return S_OK;
     }
-    void* face = nullptr;
-    if (!m_LineBatch->QueryInterface(IID_QUAD_BATCH, &face) || face == nullptr) {
+    SmartPtr<IQuadBatch> lines = QuadsOf(m_LineBatch.Get());
+    if (!lines) {
         return S_OK;
     }
-    SmartPtr<IQuadBatch> quads;
-    quads.Attach(static_cast<IQuadBatch*>(face));
+    // The line's ends lie in the parent's space (the tree's layout), not in
+    // the node's own turned and moved one.
     float placed[16];
     std::memcpy(placed, m_LineMatrix, sizeof(placed));
-    if (CRenderStateManager* states = GetRenderStateManager()) {
-        MultiplyMatrices(placed, m_LineMatrix, states->GetWorld()->m);
+    if (CSceneNode* parent = GetParent()) {
+        GFXMatrix parentWorld;
+        parent->GetWorldMatrix(&parentWorld);
+        MultiplyMatrices(placed, m_LineMatrix, parentWorld.m);
     }
     // The whole line texture, untinted.
-    quads->AddQuad(placed, nullptr, 1.0f);
+    lines->AddQuad(placed, nullptr, 1.0f);
     return S_OK;
 }
 

@@ -47,7 +47,8 @@ public:
 // ground from a start to an end point, added every frame as a quad to a
 // quad batch shared by all lines ("gfx\Screens\Line.png" through
 // "gfx/fx/fxo/QuadNodeBatch.fxo" unless the creator names others). The
-// member's picture has a quad batch of its own.
+// member's picture has a quad batch of its own, which the node's quad is
+// drawn through.
 //
 // Made by CreateFamilyTreeNodeGraphic. Threads: the view's, and drawing.
 class CFamilyTreeNodeGraphic : public CSceneNode, public IFamilyTreeNodeGraphic
@@ -64,10 +65,15 @@ public:
     void SetKeepAlive(int32_t keepAlive) override { CSceneNode::SetKeepAlive(keepAlive); }
 
     // The unit box, the line batch (and the picture's, when named); E_FAIL
-    // without a scene or a line batch.
+    // without a scene or a line batch. A line texture or picture file the
+    // install lacks: "WARNING: CFamilyTreeNodeGraphic - no line texture %s:
+    // the connector line is left out" or "... - no picture %s: the node's
+    // picture is left out", and that quad is never drawn.
     HRESULT Initialize(IRenderContext* context) override;
-    // The node and line brought up to date; the line's quad added to its
-    // batch when its ends differ. 0.
+    // The node and line brought up to date; the picture's quad (the node
+    // matrix where the node is drawn) added to the picture's batch, and the
+    // line's (its ends in the parent's space) to the line batch when its
+    // ends differ. 0.
     HRESULT Render(IRenderContext* context) override;
 
     void SetFamilyTreeNodeName(const char* name) { m_Name = name != nullptr ? name : ""; }
@@ -139,6 +145,7 @@ private:
     SmartPtr<CSceneNode> m_Linked[2];
     SmartPtr<ISceneNodeBatch> m_LineBatch;
     SmartPtr<ISceneNodeBatch> m_PictureBatch;
+    bool m_LineTextureFound = true;   // else the line is left out
     IScene* m_Scene = nullptr;   // borrowed
     float m_Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_SecondColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};

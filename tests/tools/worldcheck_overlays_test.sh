@@ -3,17 +3,19 @@
 # Graphics_Test (player 0 the local human, seed 1, one turn played so that a
 # city stands, every tile explored): the oblique view with a radius-2 disc
 # highlight at (12, 14) tinted amber, the city's name as map text and the
-# editor grid; the highlight alone in its own faint white; the map editor's
-# marks seen from above; the tile editor's plate round the origin (the water
+# editor grid; the highlight alone in its own faint white; the same amber
+# highlight on the cloth map; the map editor's marks seen from above; the tile editor's plate round the origin (the water
 # left out, which would cover it) through its view's bloom and tone map, the
 # same across a lost device, and again from an install without those two
 # effect files, each logged, the plate drawn plain; a looping effect sequence on an empty
 # tile, drawn through an effect render node alone; a player's family tree
-# built with dynasties on from a rules file (its head checked, not yet its
-# picture). The pictures match their
+# built with dynasties on from a rules file, its head given three children
+# (each member's medallion on its node, the connector lines between). The
+# pictures match their
 # references by pngcompare at its defaults, the one with map text at
 # --tolerance 16 (glyph edges differ between FreeType builds). A radius-2
-# disc holds 21 tiles; an empty label and an effect the definitions lack
+# disc holds 21 tiles; an empty label, a face no font file carries, a
+# highlight texture that is not there and an effect the definitions lack
 # are logged and left out while the rest draws. Good runs log no ERROR
 # line; bad values are refused with an "ERROR: " line and exit code 2. With
 # SUNDERMOOR_RECORD_PNG=1 the pictures become the references.
@@ -40,13 +42,14 @@ rm "$work/nopost-data/Gfx/gfx/fx/fxo/post_bloom.fxo" "$work/nopost-data/Gfx/gfx/
 
 wave "overlay:--view oblique --highlight 12,14,2 --highlight-color 1,0.8,0.1,0.8 --labels --grid" \
     "plain:--view oblique --highlight 12,14,2" "marks:--view top --editor-tiles 13:8,14:8,13:9,20:20" \
-    "plate:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5"
+    "plate:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5" \
+    "cloth:--view oblique --cloth-map --highlight 12,14,2 --highlight-color 1,0.8,0.1,0.8"
 wave "effect:--camera 1350,160,1250,1350,55,1550 --effect Fx_BeaconGlow --frames 30" \
     "noeffect:--view low --camera-height 150 --effect Fx_NoSuchEffect --highlight 13,8,1" \
     "plateplain:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5" \
     "plateloss:--camera 0,500,-700,0,0,0 --hide water --tile-plate 5 --frames 3 --lose-device-at 2"
 
-for run in overlay plain; do
+for run in overlay plain cloth; do
     grep -q "^overlays: highlight at 12,14 radius 2: 21 tiles, 525 vertices$" "$work/$run.txt" ||
         fail "$run: the radius-2 disc is not 21 tiles of 25 vertices"
 done
@@ -77,17 +80,30 @@ grep -q "WARNING: worldcheck: an empty label is left out" "$work/empty.txt" ||
     { cat "$work/empty.txt"; fail "empty: no line for the empty label"; }
 grep -qE "^overlays: [1-9][0-9]* labels, 1 left out$" "$work/empty.txt" || fail "empty: the other labels went too"
 
+# A face no font file carries and a highlight texture that is not there:
+# each told with its line and left out, the run finished.
+"$worldcheck" --install "$data" --user "$work/face" "${shared_options[@]}" --view oblique --labels \
+    --label-face "No Such Face" --highlight 12,14,2 --highlight-texture gfx/NoSuchSelection.png \
+    --png "$work/face/$picture" >"$work/face.txt" 2>&1 || fail "face: worldcheck exited with $?"
+grep -q "ERROR: (CSceneNodeUtil) Failed to create font for map text graphic." "$work/face.txt" ||
+    { cat "$work/face.txt"; fail "face: no line for the missing face"; }
+grep -qE "^overlays: 0 labels, [1-9][0-9]* left out$" "$work/face.txt" || fail "face: a label without its face"
+grep -q "WARNING: CTileHighlightGraphic - no texture gfx/NoSuchSelection.png: the highlight is left out" \
+    "$work/face.txt" || fail "face: no line for the missing highlight texture"
+
 # The family tree of player 0 with dynasties on from turn zero: the rules
-# file's value applied and the tree built from its head.
-"$worldcheck" --install "$data" --user "$work/tree" "${shared_options[@]}" --hide water --camera 0,40,-0.5,0,0,0 \
-    --rules "$(dirname "$0")/worldcheck_dynasty_rules.xml" --family-tree 0 --png "$work/tree/$picture" \
-    >"$work/tree.txt" 2>&1 ||
+# file's value applied, the head wed and given three children, the tree
+# built from its head high over the map and seen from above (the head's
+# medallion over its children's, joined by connector lines).
+"$worldcheck" --install "$data" --user "$work/tree" "${shared_options[@]}" --hide water \
+    --camera 0,355,-10.5,0,300,-10 --rules "$(dirname "$0")/worldcheck_dynasty_rules.xml" --family-tree 0 \
+    --family-children 3 --png "$work/tree/$picture" >"$work/tree.txt" 2>&1 ||
     fail "tree: worldcheck exited with $?"
 grep -q "^worldcheck: rule EnableDynasties = 1$" "$work/tree.txt" || fail "tree: the rules file was not applied"
-grep -qE "^overlays: family tree of player 0: head .+, half extent [0-9.]+$" "$work/tree.txt" ||
-    fail "tree: no family tree was built"
+grep -qE "^overlays: family tree of player 0: head .+, 4 members, half extent [0-9.]+$" "$work/tree.txt" ||
+    { cat "$work/tree.txt"; fail "tree: no family tree of four was built"; }
 
-compare_pictures overlays_ plain marks plate plateplain plateloss:plate effect
+compare_pictures overlays_ plain marks plate plateplain plateloss:plate effect cloth tree
 # The map text's picture at the wider tolerance.
 compare16="$work/compare16.sh"
 printf '#!/bin/bash\nexec "%s" "$@" --tolerance 16\n' "$compare" >"$compare16"
@@ -104,6 +120,7 @@ refuse "a plate mask that is no number" --size $size --tile-plate all
 printf '<OrvaneDefs>\n\t<NoSuchRule>1</NoSuchRule>\n</OrvaneDefs>\n' >"$work/bad_rules.xml"
 refuse "a rule the definitions lack" --size $size --rules "$work/bad_rules.xml"
 refuse "a rules file that is not there" --size $size --rules "$work/no_rules.xml"
+refuse "too many children" --size $size --family-tree 0 --family-children 9
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

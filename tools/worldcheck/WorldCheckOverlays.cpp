@@ -1,5 +1,7 @@
 #include "tools/worldcheck/WorldCheckOverlays.h"
 
+#include "engine/Batching/IQuadBatch.h"
+#include "engine/Batching/ISceneNodeBatch.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerTask.h"
@@ -50,6 +52,11 @@ constexpr int64_t WORLD_CHECK_OVERLAY_MAX_TILE = 1023;
 constexpr int64_t WORLD_CHECK_OVERLAY_MAX_RADIUS = 64;
 // The players a world holds at most (the minor ones included).
 constexpr int64_t WORLD_CHECK_OVERLAY_MAX_PLAYER = 15;
+// The most children --family-children gives the head, and the height the
+// family tree is laid out at, over any ground of the map (the kingdom
+// window draws it in a scene of its own).
+constexpr int64_t WORLD_CHECK_FAMILY_MAX_CHILDREN = 8;
+constexpr float WORLD_CHECK_FAMILY_TREE_LIFT = 300.0f;
 // The map labels as the world map view makes them: the face's height and
 // weight for the font manager, the outline's chordal deviation and the
 // letters' depth (in em), and a fade start at 1, where the label never
@@ -85,6 +92,34 @@ public:
     {
         CreateEffectRenderer(WORLD_CHECK_EFFECT_SHADER_FILE, 0.0f);
         return true;
+    }
+};
+
+// The family tree's quads are batches of their own kind, which the world
+// map's passes never show: the kingdom window's view draws them. This node,
+// drawn among the scene's items before the batches, shows them in the scene
+// pass as that view would.
+constexpr uint32_t WORLD_CHECK_FAMILY_TREE_BATCH = 3;
+
+class CWorldCheckFamilyTreeView : public CSceneNode
+{
+public:
+    HRESULT Render(IRenderContext* context) override
+    {
+        auto* scene = dynamic_cast<IScene*>(context);
+        const int32_t count = scene != nullptr ? scene->GetModelBatchCount() : 0;
+        for (int32_t index = 0; index < count; ++index) {
+            SmartPtr<ISceneNodeBatch> batch;
+            batch.Attach(scene->GetModelBatch(index));
+            void* face = nullptr;
+            if (!batch || batch->GetID() != WORLD_CHECK_FAMILY_TREE_BATCH ||
+                !batch->QueryInterface(IID_QUAD_BATCH, &face) || face == nullptr) {
+                continue;
+            }
+            static_cast<IQuadBatch*>(face)->Release();
+            batch->SetEnabled(1);
+        }
+        return S_OK;
     }
 };
 
@@ -198,6 +233,9 @@ EWorldCheckOverlayParse ParseWorldCheckOverlayOption(const char* option, const c
     } else if (std::strcmp(option, "--family-tree") == 0) {
         good = ParseToolNumber(value, 0, WORLD_CHECK_OVERLAY_MAX_PLAYER, number);
         overlays.familyTreePlayer = int32_t(number);
+    } else if (std::strcmp(option, "--family-children") == 0) {
+        good = ParseToolNumber(value, 0, WORLD_CHECK_FAMILY_MAX_CHILDREN, number);
+        overlays.familyChildren = int32_t(number);
     } else if (std::strcmp(option, "--rules") == 0) {
         good = good && value[0] != '\0';
         // Read once the run has moved into its data folder: made absolute here.
@@ -493,7 +531,34 @@ void CWorldCheckOverlays::BuildFamilyTree(IScene* scene)
                          m_Options.familyTreePlayer);
         return;
     }
-    m_FamilyTree = ::BuildFamilyTree(*world, *dynasty, scene->GetRoot());
+    CDynastyMember* head = dynasty->GetHead();
+    if (m_Options.familyChildren > 0 && head != nullptr) {
+        // As the dynasty's own steps make a family: the head wed, then the
+        // couple's children, born to the mother.
+        dynasty->MarryHeadIfSingle(*world);
+        SmartPtr<CDynastyMember> spouse;
+        spouse.Attach(head->GetSpouse(*world));
+        CDynastyMember* mother = head->IsFemale() != 0 ? head : spouse.Get();
+        for (int32_t child = 0; mother != nullptr && child < m_Options.familyChildren; ++child) {
+            mother->CreateChild(*world, 0, nullptr);
+        }
+    }
+    auto* group = new CSceneNode();
+    group->AddRef();
+    group->SetName("WorldCheck_FamilyTree");
+    group->Initialize(scene);
+    GFXMatrix lift;
+    lift.m[13] = WORLD_CHECK_FAMILY_TREE_LIFT;
+    group->SetLocalMatrix(&lift);
+    Keep(scene, group);
+    auto* view = new CWorldCheckFamilyTreeView();
+    view->AddRef();
+    view->SetName("WorldCheck_FamilyTreeView");
+    view->Initialize(scene);
+    Keep(scene, view);
+    const int32_t before = GetFamilyTreeNodeCount();
+    m_FamilyTree = ::BuildFamilyTree(*world, *dynasty, group);
+    m_FamilyMembers = GetFamilyTreeNodeCount() - before;
     if (m_FamilyTree == nullptr) {
         EchoDebugMessage("WARNING: worldcheck: player %d's dynasty has no head: the family tree is left out",
                          m_Options.familyTreePlayer);
@@ -588,9 +653,10 @@ void CWorldCheckOverlays::PrintSummary() const
         std::printf("overlays: %u editor tiles\n", m_EditorTiles);
     }
     if (m_FamilyTree != nullptr) {
-        std::printf("overlays: family tree of player %d: head %s, half extent %.1f\n", m_Options.familyTreePlayer,
+        std::printf("overlays: family tree of player %d: head %s, %d members, half extent %.1f\n",
+                    m_Options.familyTreePlayer,
                     m_FamilyTree->GetMember() != nullptr ? m_FamilyTree->GetMember()->GetName().c_str() : "none",
-                    double(m_FamilyTree->GetHalfExtent()));
+                    m_FamilyMembers, double(m_FamilyTree->GetHalfExtent()));
     }
     if (!m_Options.effect.empty()) {
         std::printf("overlays: effect %s %s, %u render sets in the last frame\n", m_Options.effect.c_str(),

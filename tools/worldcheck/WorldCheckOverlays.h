@@ -39,6 +39,7 @@ struct SWorldCheckOverlayOptions
     uint32_t tilePlateMask = 0;
     std::string effect;           // --effect NAME: an effect sequence at the camera's target
     int32_t familyTreePlayer = -1;   // --family-tree PLAYER: the player's family tree; -1 none
+    int32_t familyChildren = 0;   // --family-children N: the head married and given N children first
     std::string rulesFile;        // --rules FILE: rule values over the definitions' before the game
 };
 
@@ -62,7 +63,8 @@ EWorldCheckOverlayParse ParseWorldCheckOverlayOption(const char* option, const c
 // (--grid) over the whole map a little above the camera's target, the
 // editor's marks on the tiles' corner heights and the tile editor's plate
 // round the world's origin, a player's family tree as the kingdom window
-// lays it out round the origin, and an effect sequence drawn through an effect
+// lays it out round a point high over the world's origin (the window's own
+// scene stands apart from the map), and an effect sequence drawn through an effect
 // render node, the effect manager and renderer made as the game's start
 // makes them and stepped every frame as its frame does. What cannot be made is left out with its line;
 // the rest is drawn.
@@ -118,6 +120,7 @@ private:
     uint32_t m_LabelsLeftOut = 0;
     uint32_t m_EditorTiles = 0;
     CFamilyTreeNode* m_FamilyTree = nullptr;   // the head's node, one reference
+    int32_t m_FamilyMembers = 0;   // the nodes the tree was built with
     bool m_EffectsMade = false;   // the effect manager and renderer are this run's
     int32_t m_EffectHandle = -1;
     uint32_t m_EffectRenderSets = 0;   // the renderer's last update

@@ -93,8 +93,38 @@ TEST_F(FamilyTreeNodeGraphicTest, OnlyALineWithTwoEndsIsDrawn)
     node->SetConnectorLineEnd(0.0f, 0.0f, 25.0f);
     EXPECT_EQ(node->Render(scene.get()), S_OK);
     EXPECT_EQ(QuadsIn(lines), 1u);
-    // The picture's batch gets nothing from the node.
-    EXPECT_EQ(QuadsIn(node->GetPictureBatch()), 0u);
+    // The picture goes on the node's quad at each draw, line or not.
+    EXPECT_EQ(QuadsIn(node->GetPictureBatch()), 2u);
+    SmartPtr<CFamilyTreeNodeGraphic> bare = Make("");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->GetPictureBatch(), nullptr);
+    EXPECT_EQ(bare->Render(scene.get()), S_OK);
+}
+
+TEST_F(FamilyTreeNodeGraphicTest, AMissingLineTextureOrPictureIsToldAndItsQuadLeftOut)
+{
+    CTestLog log;
+    SmartPtr<CFamilyTreeNodeGraphic> node;
+    node.Attach(CreateFamilyTreeNodeGraphic(scene.get(), "Aldric", "", "gfx/NoSuchLine.png", nullptr,
+                                            "gfx/NoSuchPicture.png", 0, 10.0f, 10.0f));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(log.Count("WARNING: CFamilyTreeNodeGraphic - no line texture gfx/NoSuchLine.png: the connector "
+                        "line is left out"),
+              1u)
+        << log.Read();
+    EXPECT_EQ(log.Count("WARNING: CFamilyTreeNodeGraphic - no picture gfx/NoSuchPicture.png: the node's picture "
+                        "is left out"),
+              1u);
+    EXPECT_EQ(node->GetPictureBatch(), nullptr);
+    node->SetConnectorLineEnd(0.0f, 0.0f, 25.0f);
+    EXPECT_EQ(node->Render(scene.get()), S_OK);
+    EXPECT_EQ(QuadsIn(node->GetLineBatch()), 0u);
+
+    // Files the install has are taken without a word.
+    CTestLog quiet;
+    SmartPtr<CFamilyTreeNodeGraphic> found = Make("Medallions/Medallion_Frame_17.png");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(quiet.Count("WARNING: "), 0u) << quiet.Read();
 }
 
 TEST_F(FamilyTreeNodeGraphicTest, TheNodeQuadAndTheFactorysSetUp)
