@@ -83,6 +83,12 @@ read -r placed drawn <<<"${yields:-0 0}"
 grep -q "^lod: step 6 distance" "$work/far.txt" || fail "far: the level-of-detail sweep did not reach step 6"
 grep -qE "^lod: step 0 container .*Prop_Hamlet_Walker level 7 value [0-9.]+ child transparency" "$work/far.txt" ||
     fail "far: the sweep told no container of the hamlet's walker"
+# From this far the walker's level has faded out; the sweep's nearest step
+# brings it back in.
+grep -qE "^lod: step 0 container .*Prop_Hamlet_Walker level 7 value 0\.0000 " "$work/far.txt" ||
+    fail "far: the walker's level of detail did not fade out far away"
+grep -E "^lod: step 6 container .*Prop_Hamlet_Walker level 7 " "$work/far.txt" |
+    grep -qvE "value 0\.0000 " || fail "far: the walker's level of detail did not fade in near the hamlet"
 grep -qE "^dressing: design TD_Hamlet: .*, [1-9][0-9]* characters" "$work/far.txt" ||
     fail "far: the hamlet made no character with the pedestrians on"
 grep -qE "^dressing: design TD_Hamlet: .*, 0 characters" "$work/oblique.txt" ||

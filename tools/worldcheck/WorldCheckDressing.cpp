@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -137,6 +138,38 @@ float GetWorldCheckZoomFraction(IScene& scene)
     const float fraction =
         (WORLD_CHECK_ZOOM_FARTHEST - distance) / (WORLD_CHECK_ZOOM_FARTHEST - WORLD_CHECK_ZOOM_NEAREST);
     return std::clamp(fraction, 0.0f, 1.0f);
+}
+
+// The scene's level-of-detail calculators as the map view would make them.
+// The tile designs' pedestrians (level 7) show while the eye is nearer than
+// the middle of the stand-in zoom span; the other levels keep a threshold no
+// closeness falls below, so they stay shown as without a calculator. The
+// calculators measure closeness in the camera's own zoom range, so the
+// threshold is that distance put in it. Waits for: CMainMapViewWindow (the
+// view's levels and its camera's zoom range).
+constexpr int32_t WORLD_CHECK_LOD_LEVELS = 8;
+constexpr int32_t WORLD_CHECK_PEDESTRIAN_LOD = 7;
+constexpr float WORLD_CHECK_PEDESTRIAN_FADE_SHARE = 0.5f;
+
+void SetWorldCheckPedestrianThreshold(IScene& scene)
+{
+    const ICamera* camera = scene.GetCamera();
+    if (camera == nullptr || camera->GetZoomMax() <= camera->GetZoomMin()) {
+        return;
+    }
+    const float span = WORLD_CHECK_ZOOM_FARTHEST - WORLD_CHECK_ZOOM_NEAREST;
+    const float fade = WORLD_CHECK_ZOOM_NEAREST + WORLD_CHECK_PEDESTRIAN_FADE_SHARE * span;
+    const float range = camera->GetZoomMax() - camera->GetZoomMin();
+    scene.SetLODThreshold(WORLD_CHECK_PEDESTRIAN_LOD, 1.0f - (fade - camera->GetZoomMin()) / range);
+}
+
+void SetUpWorldCheckLevelsOfDetail(IScene& scene)
+{
+    scene.SetLODCalculatorCount(WORLD_CHECK_LOD_LEVELS);
+    for (int32_t level = 0; level < WORLD_CHECK_LOD_LEVELS; ++level) {
+        scene.SetLODThreshold(level, -std::numeric_limits<float>::max());
+    }
+    SetWorldCheckPedestrianThreshold(scene);
 }
 
 CUnit* FindWorldCheckPathUnit(int32_t id)
@@ -299,6 +332,7 @@ bool CWorldCheckDressing::Build(IScene* scene)
         return false;
     }
     m_IconsStarted = true;
+    SetUpWorldCheckLevelsOfDetail(*scene);
     for (const char* atlas : WORLD_CHECK_ICON_ATLASES) {
         RebuildClothMapIconTexture(atlas);
     }
@@ -369,6 +403,8 @@ void CWorldCheckDressing::BeforeUpdate(float seconds, IScene& scene)
     ClearTileDesignCharacterUsage();
     AdvancePathLineTime(seconds);
     SetPathLineVertScale(CalcPathLineVertScale(GetWorldCheckZoomFraction(scene)));
+    // The camera's range may have changed with its preset.
+    SetWorldCheckPedestrianThreshold(scene);
 }
 
 void CWorldCheckDressing::AfterUpdate()
