@@ -2,10 +2,11 @@
 // data folder name, one humanoid build for every people (sections of the
 // materials the character effect colours: FACTION, SKIN, HAIR, EYES and
 // CREST), the one skeleton they share in a file of its own (a model file
-// holds its skin alone) and a hull with a sail for the boats; the
+// holds its skin alone), a hull with a sail for the boats and a wolf; the
 // animations their animation packs name; the shovel a worker holds; and the
 // textures under tools/artgen/units (the cloth map's shadow, the eyes in
-// their three frames). The figures below are the readable sources of the models.
+// their three frames). The figures below are the readable sources of the
+// models.
 
 #include "tools/artgen/ArtGen.h"
 
@@ -594,6 +595,44 @@ anim::CAnimRootContainer* MakeUnitGalley()
     return MakeUnitBoat("Galley", 80.0f, 22.0f, 44.0f);
 }
 
+// A wolf, some 90 long and 50 high at the ears in world units (the
+// humanoid stands 85): a body on four legs, a head with a snout and ears
+// and a tail, all in fur (the SKIN material its type colours), and a strip
+// of eyes on the face (+z is forwards). Rigid, as the boats: no skeleton,
+// no animation.
+anim::CAnimRootContainer* MakeUnitWolf()
+{
+    auto* scene = new anim::CAnimScene;
+    anim::CAnimMaterial* fur = AddUnitMaterial(scene, "SKIN", UNIT_SKIN_TEXTURE);
+    anim::CAnimMaterial* eyes = AddUnitMaterial(scene, "EYES", UNIT_EYES_TEXTURE);
+    std::vector<std::vector<float>> furBoxes = {
+        {-6.0f, 10.0f, -16.0f, 6.0f, 21.0f, 16.0f},      // body
+        {-5.5f, 0.0f, 10.0f, -2.5f, 10.0f, 14.0f},       // legs: front left, front right
+        {2.5f, 0.0f, 10.0f, 5.5f, 10.0f, 14.0f},
+        {-5.5f, 0.0f, -14.0f, -2.5f, 10.0f, -10.0f},     // hind left, hind right
+        {2.5f, 0.0f, -14.0f, 5.5f, 10.0f, -10.0f},
+        {-5.0f, 17.0f, 15.0f, 5.0f, 27.0f, 24.0f},       // head
+        {-2.5f, 17.5f, 24.0f, 2.5f, 22.0f, 31.0f},       // snout
+        {-4.5f, 27.0f, 17.0f, -2.0f, 31.0f, 19.0f},      // ears
+        {2.0f, 27.0f, 17.0f, 4.5f, 31.0f, 19.0f},
+        {-1.5f, 15.0f, -26.0f, 1.5f, 18.0f, -16.0f},     // tail
+    };
+    std::vector<std::vector<float>> eyeBoxes = {
+        {-4.0f, 23.0f, 24.0f, 4.0f, 25.5f, 24.5f},
+    };
+    // The boxes above, grown to the wolf's size.
+    const float size = 1.6f;
+    for (std::vector<std::vector<float>>* boxes : {&furBoxes, &eyeBoxes}) {
+        for (std::vector<float>& box : *boxes) {
+            for (float& value : box) {
+                value *= size;
+            }
+        }
+    }
+    return MakeUnitRigidFile(scene, "Wolf",
+                             {MakeUnitRigidSection(furBoxes, fur), MakeUnitRigidSection(eyeBoxes, eyes)});
+}
+
 // The shovel a worker holds: grip at the origin (the hand's frame), the
 // shaft down -y along the arm, the blade at its end.
 anim::CAnimRootContainer* MakeUnitShovel()
@@ -671,6 +710,7 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     keep("Units/Barge.hkb", MakeUnitBarge());
     keep("Units/Dory.hkb", MakeUnitDory());
     keep("Units/Galley.hkb", MakeUnitGalley());
+    keep("Units/Wolf.hkb", MakeUnitWolf());
     keep("Units/Unit_Idle.hkb", MakeUnitIdleFile());
     keep("Units/Unit_Attack.hkb", MakeUnitAttackFile());
     keep("gfx/hkb/Characters/Geometry/Weapons/Shovel.hkb", MakeUnitShovel());
