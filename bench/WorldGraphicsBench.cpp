@@ -77,7 +77,15 @@
 // scene sink makes them, their set-up (ms) and the heap's peak above what
 // was in use before (MiB); and the cloth map's icons: 1,000 icons of the
 // forest atlas and the hill atlas set, built once, then all 1,000 given a
-// new colour and the changed sets refilled (ms).
+// new colour and the changed sets refilled (ms). Then the designs stand in
+// the scene with a path line of 120 dots across the map's middle under an
+// oblique view: the zoom swept in over them as the units' sweep does (each
+// step's move and update, and its frame, in ms, with draw calls and the
+// nodes listed), and one frame of the oblique view and one of the cloth map
+// (its icons shown): the frame's draw calls and, for the leaves, the icons
+// and the path lines, the instances their batches hold after the frame and
+// the draw calls they add to it (the frame's less one with those batches
+// switched off).
 //
 // The labels' table: 200 map labels, each its own name in the labels'
 // face under a group node, in a scene of their own: built (ms, from the
@@ -122,6 +130,13 @@
 #include "game/SceneNodes/TileHighlightGraphic.h"
 #include "engine/ISceneSink.h"
 #include "game/SceneNodes/ClothMapIcons.h"
+#include "engine/Batching/BillboardBatch.h"
+#include "engine/Batching/InstancedBatch.h"
+#include "engine/Batching/QuadBatch.h"
+#include "game/SceneNodes/AnimatedLeafBatch.h"
+#include "game/SceneNodes/ForestIconBatch.h"
+#include "game/SceneNodes/PathLineBatch.h"
+#include "game/SceneNodes/PathLineNode.h"
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
 #include "game/Shell/WorldLighting.h"
@@ -765,7 +780,7 @@ bool MakeWorldBenchUnits(SToolGraphics& graphics, CScene& scene, const CMapData&
 // scale reads the camera: its zoom range is set to the sweep's, so that
 // the zoom fraction runs from 0 at the first pose to 1 at the nearest.
 // Each step's move and update, and its frame, timed apart (CPU).
-void SweepWorldBenchZoom(SToolGraphics& graphics, CScene& scene, SWorldBenchRow& row)
+void SweepWorldBenchZoom(SToolGraphics& graphics, CScene& scene, SWorldBenchZoomStep (&steps)[WORLD_BENCH_ZOOM_STEPS])
 {
     ICamera* camera = scene.GetCamera();
     if (camera == nullptr) {
@@ -790,7 +805,7 @@ void SweepWorldBenchZoom(SToolGraphics& graphics, CScene& scene, SWorldBenchRow&
     const float farthest = 1.0f - camera->GetZoomFraction();
     camera->SetZoomRange(nearest, farthest);
     for (uint32_t step = 0; step < WORLD_BENCH_ZOOM_STEPS; ++step) {
-        SWorldBenchZoomStep& out = row.zoomSteps[step];
+        SWorldBenchZoomStep& out = steps[step];
         const float share =
             1.0f - (1.0f - WORLD_BENCH_NEAREST_ZOOM) * float(step + 1) / float(WORLD_BENCH_ZOOM_STEPS);
         const int64_t start = GetWorldBenchCpuNs();
@@ -829,7 +844,7 @@ bool MeasureWorldBenchUnits(SToolGraphics& graphics, CScene& scene, const CMapDa
     if (ok) {
         row.unitsFrameMs = TimeWorldBenchSceneFrames(graphics, scene, row.unitsDrawCalls, row.unitsInstances);
         ok = row.unitsFrameMs >= 0.0;
-        SweepWorldBenchZoom(graphics, scene, row);
+        SweepWorldBenchZoom(graphics, scene, row.zoomSteps);
     }
     for (SmartPtr<CSceneNode>& node : nodes) {
         if (CSceneNode* parent = node->GetParent()) {
@@ -903,6 +918,29 @@ bool TimeWorldBenchHighlight(SToolGraphics& graphics, double& usPerMove, size_t&
     return ok;
 }
 
+// The dressing's batches by what they draw, and one frame's share of them.
+enum EWorldBenchDressingKind
+{
+    WORLD_BENCH_LEAVES,
+    WORLD_BENCH_ICONS,
+    WORLD_BENCH_PATH_LINES,
+    WORLD_BENCH_DRESSING_KINDS
+};
+constexpr const char* WORLD_BENCH_DRESSING_KIND_NAMES[WORLD_BENCH_DRESSING_KINDS] = {"leaves", "icons", "paths"};
+// The views the dressing's frames are drawn in: the oblique view, then the
+// cloth map (its icons shown).
+constexpr uint32_t WORLD_BENCH_DRESSING_VIEWS = 2;
+constexpr const char* WORLD_BENCH_DRESSING_VIEW_NAMES[WORLD_BENCH_DRESSING_VIEWS] = {"oblique", "cloth"};
+// The path line drawn over the designs: dots along the map's middle row.
+constexpr uint32_t WORLD_BENCH_PATH_DOTS = 120;
+constexpr float WORLD_BENCH_PATH_DOT_SPACING = 25.0f;
+
+struct SWorldBenchDressingShare
+{
+    uint32_t instances = 0;
+    uint32_t drawCalls = 0;
+};
+
 struct SWorldBenchDressing
 {
     uint32_t designs = 0;
@@ -911,7 +949,91 @@ struct SWorldBenchDressing
     uint32_t icons = 0;
     double iconBuildMs = 0.0;
     double iconChangeMs = 0.0;
+    SWorldBenchZoomStep zoomSteps[WORLD_BENCH_ZOOM_STEPS] = {};
+    uint32_t viewDrawCalls[WORLD_BENCH_DRESSING_VIEWS] = {};
+    SWorldBenchDressingShare shares[WORLD_BENCH_DRESSING_VIEWS][WORLD_BENCH_DRESSING_KINDS] = {};
 };
+
+// The kind of a dressing batch; the kind count for any other batch.
+int32_t GetWorldBenchDressingKind(ISceneNodeBatch* batch)
+{
+    if (dynamic_cast<CAnimatedLeafBatch*>(batch) != nullptr) {
+        return WORLD_BENCH_LEAVES;
+    }
+    if (dynamic_cast<CPathLineBatch*>(batch) != nullptr) {
+        return WORLD_BENCH_PATH_LINES;
+    }
+    if (dynamic_cast<CForestIconBatch*>(batch) != nullptr || dynamic_cast<CQuadBatch*>(batch) != nullptr) {
+        return WORLD_BENCH_ICONS;
+    }
+    return WORLD_BENCH_DRESSING_KINDS;
+}
+
+// Instances in the batch, a billboard chain's overflow batches with it.
+uint32_t CountWorldBenchInstances(ISceneNodeBatch* batch)
+{
+    uint32_t instances = 0;
+    if (auto* billboards = dynamic_cast<CBillboardBatch*>(batch)) {
+        for (CBillboardBatch* at = billboards; at != nullptr; at = at->GetOverflowBatch()) {
+            instances += at->GetInstanceCount();
+        }
+    } else if (const auto* instanced = dynamic_cast<const CInstancedBatch*>(batch)) {
+        instances += instanced->GetInstanceCount();
+    } else if (const auto* icons = dynamic_cast<const CForestIconBatch*>(batch)) {
+        instances += icons->GetIconCount();
+    }
+    return instances;
+}
+
+// Calls f(batch, kind) for every batch of the scene.
+template <class TCall>
+void ForEachWorldBenchBatch(CScene& scene, TCall call)
+{
+    for (int32_t index = 0; index < scene.GetModelBatchCount(); ++index) {
+        SmartPtr<ISceneNodeBatch> batch;
+        batch.Attach(scene.GetModelBatch(index));
+        if (batch) {
+            call(batch.Get(), GetWorldBenchDressingKind(batch.Get()));
+        }
+    }
+}
+
+// One frame of the view after the scene's update: its draw calls, each
+// kind's instances as the frame left them, and each kind's draw calls (the
+// frame's less a frame drawn with that kind's batches switched off).
+void MeasureWorldBenchDressingView(SToolGraphics& graphics, CScene& scene, uint32_t& drawCalls,
+                                   SWorldBenchDressingShare (&shares)[WORLD_BENCH_DRESSING_KINDS])
+{
+    // The kind switched off after the update, which may switch its batches
+    // on again; -1 none.
+    const auto drawFrame = [&](int32_t off) {
+        scene.Update(WORLD_BENCH_FRAME_SECONDS);
+        RunWorldBenchTasks(*graphics.drawManager);
+        ForEachWorldBenchBatch(scene, [&](ISceneNodeBatch* batch, int32_t kind) {
+            if (kind == off) {
+                batch->SetEnabled(0);
+            }
+        });
+        const uint32_t calls = DrawWorldBenchFrame(graphics, scene);
+        ForEachWorldBenchBatch(scene, [&](ISceneNodeBatch* batch, int32_t kind) {
+            if (kind == off) {
+                batch->SetEnabled(1);
+            }
+        });
+        return calls;
+    };
+    drawFrame(-1);
+    drawCalls = drawFrame(-1);
+    ForEachWorldBenchBatch(scene, [&](ISceneNodeBatch* batch, int32_t kind) {
+        if (kind < WORLD_BENCH_DRESSING_KINDS) {
+            shares[kind].instances += CountWorldBenchInstances(batch);
+        }
+    });
+    for (int32_t kind = 0; kind < WORLD_BENCH_DRESSING_KINDS; ++kind) {
+        const uint32_t without = drawFrame(kind);
+        shares[kind].drawCalls = drawCalls > without ? drawCalls - without : 0;
+    }
+}
 
 // 200 map labels as the world map view makes them, in a scene of their
 // own (no map): each made with its own name in the labels' face under a
@@ -1072,6 +1194,40 @@ bool TimeWorldBenchDressing(SToolGraphics& graphics, SWorldBenchDressing& out)
         out.designPeakMiB = double(g_HeapPeak.load() - heapBefore) / (1024.0 * 1024.0);
         out.designs = uint32_t(placed.size());
     }
+    // The designs in the scene under an oblique view of the map's middle,
+    // with a unit's path line across it; the zoom swept in, then one frame
+    // of the oblique view measured from the first pose.
+    SmartPtr<CPathLineNode> line;
+    if (ok) {
+        for (const SmartPtr<CMergedTileDesignGraphic>& graphic : placed) {
+            scene->AddNode(graphic.Get());
+        }
+        const GFXVector3 target{float(across) * 50.0f, 0.0f, float(down) * 50.0f};
+        const GFXVector3 toTarget{0.0f, -2500.0f, 3500.0f};
+        ICamera* camera = scene->GetCamera();
+        camera->SetYUp(true);
+        camera->SetViewport(0, 0, WORLD_BENCH_WIDTH, WORLD_BENCH_HEIGHT, 1.0f, 20000.0f);
+        camera->SetPerspective(0.785398f, float(WORLD_BENCH_WIDTH) / float(WORLD_BENCH_HEIGHT), 1.0f, 20000.0f);
+        camera->SetFreeMode(true);
+        const GFXVector3 eye{target.x - toTarget.x, target.y - toTarget.y, target.z - toTarget.z};
+        camera->SetFreePose(eye, toTarget);
+        camera->Update(0.0f);
+        line.Attach(new CPathLineNode("Gfx//Path_Dot.png", "Gfx//fx//fxo//pathline_batch.fxo"));
+        line->AddRef();
+        line->Initialize(scene.get());
+        std::vector<float> dots;
+        for (uint32_t dot = 0; dot < WORLD_BENCH_PATH_DOTS; ++dot) {
+            const float offset = (float(dot) - 0.5f * float(WORLD_BENCH_PATH_DOTS)) * WORLD_BENCH_PATH_DOT_SPACING;
+            dots.insert(dots.end(), {target.x + offset, 40.0f, target.z});
+        }
+        line->SetDots(dots.data(), int32_t(WORLD_BENCH_PATH_DOTS), 0xFFFFFFFFu);
+        scene->AddNode(line.Get());
+        RunWorldBenchTasks(*graphics.drawManager);
+        SweepWorldBenchZoom(graphics, *scene, out.zoomSteps);
+        camera->SetFreePose(eye, toTarget);
+        camera->Update(0.0f);
+        MeasureWorldBenchDressingView(graphics, *scene, out.viewDrawCalls[0], out.shares[0]);
+    }
     if (ok && InitializeClothMapIcons(scene.get(), "gfx/fx/fxo/tactical_icon_batch.fxo",
                                       "gfx/fx/fxo/forest_icon_batch.fxo", across, down) == S_OK) {
         SetClothMapShown(1);
@@ -1097,12 +1253,20 @@ bool TimeWorldBenchDressing(SToolGraphics& graphics, SWorldBenchDressing& out)
         ok = RunWorldBenchTasks(*graphics.drawManager) && ok;
         out.iconChangeMs = WorldBenchMs(platform::GetPerformanceCounter() - start);
         out.icons = iconCount;
+        MeasureWorldBenchDressingView(graphics, *scene, out.viewDrawCalls[1], out.shares[1]);
         SetClothMapShown(0);
         ShutdownClothMapIcons();
     } else if (ok) {
         std::fprintf(stderr, "ERROR: WorldGraphicsBench: the cloth map's icons could not be set up\n");
         ok = false;
     }
+    if (line) {
+        scene->GetRoot()->RemoveChild(line.Get());
+    }
+    for (const SmartPtr<CMergedTileDesignGraphic>& graphic : placed) {
+        scene->GetRoot()->RemoveChild(graphic.Get());
+    }
+    line.Reset();
     placed.clear();
     designs.clear();
     scene.reset();
@@ -1330,6 +1494,26 @@ int main()
                 "icons_build_ms", "icons_change_ms");
     std::printf("%-9s %8u %13.2f %11.2f | %6u %14.2f %15.2f\n", "192x128", dressing.designs, dressing.designSetUpMs,
                 dressing.designPeakMiB, dressing.icons, dressing.iconBuildMs, dressing.iconChangeMs);
+    std::printf("\n%-9s %4s %9s %8s %7s %9s %8s %7s %9s\n", "designs", "step", "distance", "fraction", "updated",
+                "update_ms", "draw_ms", "calls", "instances");
+    for (uint32_t step = 0; step < WORLD_BENCH_ZOOM_STEPS; ++step) {
+        const SWorldBenchZoomStep& zoom = dressing.zoomSteps[step];
+        std::printf("%-9u %4u %9.1f %8.4f %7u %9.3f %8.3f %7u %9u\n", dressing.designs, step + 1,
+                    double(zoom.distance), double(zoom.fraction), zoom.updated, zoom.updateMs, zoom.drawMs,
+                    zoom.drawCalls, zoom.instances);
+    }
+    std::printf("\n%-9s %7s", "view", "calls");
+    for (const char* kind : WORLD_BENCH_DRESSING_KIND_NAMES) {
+        std::printf(" %9s_n %7s_c", kind, kind);
+    }
+    std::printf("\n");
+    for (uint32_t view = 0; view < WORLD_BENCH_DRESSING_VIEWS; ++view) {
+        std::printf("%-9s %7u", WORLD_BENCH_DRESSING_VIEW_NAMES[view], dressing.viewDrawCalls[view]);
+        for (const SWorldBenchDressingShare& share : dressing.shares[view]) {
+            std::printf(" %11u %9u", share.instances, share.drawCalls);
+        }
+        std::printf("\n");
+    }
     SWorldBenchLabels labels;
     ok = TimeWorldBenchLabels(graphics, labels) && ok;
     std::printf("\n%-9s %8s %8s %10s %11s %10s\n", "scene", "labels", "meshes", "build_ms", "empty_calls",
