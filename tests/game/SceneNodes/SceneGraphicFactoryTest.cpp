@@ -321,45 +321,180 @@ TEST_F(SceneGraphicFactoryTest, InitializeIsTestedOrIgnoredAsTheRowSays)
     EXPECT_EQ(Registered(), 1u);
 }
 
-TEST_F(SceneGraphicFactoryTest, SetUpOrderWhereItShows)
+namespace
 {
-    IScene* s = scene.get();
-    // Clouds: initialised, then every setter, the count last, which builds
-    // the group from the centre and sizes given before it.
-    SmartPtr<CCloudGraphic> clouds;
-    clouds.Attach(
-        CreateCloudGraphic(s, 8, 10, 5, 20, 10, 500, 250, 700, 0, 0, 0, 0.3f, 0.8f, FACTORY_TEST_TEXTURE));
-    ASSERT_TRUE(clouds);
-    EXPECT_TRUE(clouds->IsInitialized());
-    ASSERT_EQ(clouds->GetCloudRecords().size(), 32u);
-    EXPECT_FLOAT_EQ(clouds->GetCloudRecords()[0].x, 500.0f);
-    EXPECT_FLOAT_EQ(clouds->GetCloudRecords()[31].z, 700.0f);
-    EXPECT_GE(clouds->GetCloudRecords()[31].halfWidth, 10.0f);
-    EXPECT_NE(clouds->GetVertexBuffer(), nullptr);
+// Appends step to a record when its place in the set-up shows.
+void Saw(std::string& record, bool shows, const char* step)
+{
+    if (shows) {
+        record += record.empty() ? step : std::string(" ") + step;
+    }
+}
 
-    // The HUD quad takes its attachment after its Initialize.
-    SmartPtr<CSceneNode> unit(new CSceneNode());
-    SmartPtr<CHUDGraphic> quad;
-    quad.Attach(CreateHUDGraphic(s, nullptr, 0, 2, unit.Get()));
-    ASSERT_TRUE(quad);
-    EXPECT_EQ(quad->GetAttachedNode(), unit.Get());
-
-    // Set-up before Initialize: the batches Initialize finds are keyed by
-    // the names the factory handed over first.
-    SmartPtr<CFamilyTreeNodeGraphic> member;
-    member.Attach(CreateFamilyTreeNodeGraphic(s, "Aldric", "Aldric the Elder", "gfx/Screens/FactoryLine.png",
-                                              nullptr, "", 7, 60, 80));
-    ASSERT_TRUE(member);
-    SmartPtr<CSceneNode> leaf;
-    leaf.Attach(CreateAnimatedLeafNode(s, "gfx/Models/FactoryFrond.png", 1, 1, 0.25f, -1, 0));
-    ASSERT_TRUE(leaf);
+bool KeyHeld(const char* part)
+{
     std::string keys;
     VisitRegisteredSceneNodes(nullptr,
                               [](const char* key, ISceneNodeBatch*, void* context) {
                                   *static_cast<std::string*>(context) += std::string(key) + "\n";
                               },
                               &keys);
-    EXPECT_NE(keys.find("_gfx/Screens/FactoryLine.png_gfx/fx/fxo/QuadNodeBatch.fxo"), std::string::npos) << keys;
-    EXPECT_NE(keys.find("_gfx/Models/FactoryFrond.png_"), std::string::npos) << keys;
-    EXPECT_NE(keys.find("O(0.250000)"), std::string::npos) << keys;
+    return keys.find(part) != std::string::npos;
+}
+} // namespace
+
+// Each row's set-up steps as what the graphic and the registry keep of
+// them show their places: a value Initialize used was given before it, one
+// Initialize's products lack came after it, and the name a node's
+// Initialize passes on tells whether it was registered yet. Stores that
+// nothing reads before the factory returns (the zone of control's, the tile
+// highlight's and the editor tile's set-up, the multi-character mode, the
+// HUD attachment, the map text's values) leave no trace of their place and
+// make no difference to it. That a tested Initialize comes before
+// registration shows in the decal's refusal in
+// InitializeIsTestedOrIgnoredAsTheRowSays.
+TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
+{
+    IScene* s = scene.get();
+    const char* tex = FACTORY_TEST_TEXTURE;
+    SmartPtr<CTerrainGraphic> ground;
+    ground.Attach(CreateTerrainGraphic(s, map.Get(), &mapper, 0, 0, 30, 4, 4, 0));
+    ASSERT_TRUE(ground);
+    const auto box = [](CSceneNode* node, float x, float z) {
+        CBoundingBox local;
+        node->GetLocalBoundingBox(&local);
+        return local.GetMax().x == x && local.GetMax().z == z;
+    };
+    struct SCase
+    {
+        const char* row;
+        const char* order;
+        std::function<std::string()> record;
+    };
+    const SCase cases[] = {
+        {"terrain", "SetMapData Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CTerrainGraphic> terrain;
+             terrain.Attach(CreateTerrainGraphic(s, map.Get(), &mapper, 0, 0, 30, 4, 4, 0));
+             // The sector's level-of-detail manager is made by an Initialize
+             // that finds the map data.
+             Saw(seen, terrain && terrain->GetLODManager() != nullptr, "SetMapData Initialize");
+             return seen;
+         }},
+        {"water", "SetParameters SetTerrainGraphic Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CWaterGraphic> water;
+             water.Attach(CreateWaterGraphic(s, map.Get(), &mapper, 0, 0, ground.Get(), 30));
+             float scale[2] = {};
+             ground->GetFogTextureScale(scale);
+             // Initialize copies the fog mapping of the terrain it was given.
+             Saw(seen, water && scale[0] != 0.0f && water->GetFogTextureScale()[0] == scale[0],
+                 "SetParameters SetTerrainGraphic Initialize");
+             return seen;
+         }},
+        {"cliff", "SetSector SetTerrainGraphic Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CCliffGraphic> cliff;
+             cliff.Attach(CreateCliffGraphic(s, map.Get(), &mapper, 0, 0, ground.Get()));
+             // Initialize sizes the node by the sector it was given.
+             Saw(seen, cliff && box(cliff.Get(), 1600.0f, 1600.0f), "SetSector");
+             Saw(seen, cliff && ground->GetCliffGraphic() == cliff.Get(), "SetTerrainGraphic");
+             Saw(seen, cliff && cliff->IsInitialized(), "Initialize");
+             return seen;
+         }},
+        {"chasm edge", "SetSector Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CChasmEdgeGraphic> edge;
+             edge.Attach(CreateChasmEdgeGraphic(s, map.Get(), &mapper, 0, 0, ground.Get()));
+             Saw(seen, edge && box(edge.Get(), 1600.0f, 1600.0f), "SetSector Initialize");
+             return seen;
+         }},
+        {"tile-editor base", "SetTileWidth SetTileDepth Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CSceneNode> plate;
+             plate.Attach(CreateTileEditorBaseGraphic(s, 100, 60, tex));
+             // Initialize bounds the plate by the tile sizes given before it.
+             Saw(seen, plate && box(plate.Get(), 50.0f, 30.0f), "SetTileWidth SetTileDepth Initialize");
+             return seen;
+         }},
+        {"cloud", "Initialize SetCloudSizeRange SetCloudCenter SetCloudCount",
+         [&] {
+             std::string seen;
+             SmartPtr<CCloudGraphic> clouds;
+             clouds.Attach(CreateCloudGraphic(s, 8, 10, 5, 20, 10, 500, 250, 700, 0, 0, 0, 0.3f, 0.8f, tex));
+             if (!clouds || clouds->GetCloudRecords().empty()) {
+                 return seen;
+             }
+             // The count builds the group's buffer, which only an initialised
+             // group makes, from the sizes and centre given before it.
+             Saw(seen, clouds->GetVertexBuffer() != nullptr, "Initialize");
+             Saw(seen, clouds->GetCloudRecords()[31].halfWidth >= 10.0f, "SetCloudSizeRange");
+             Saw(seen, clouds->GetCloudRecords()[0].x == 500.0f && clouds->GetCloudRecords()[31].z == 700.0f,
+                 "SetCloudCenter");
+             Saw(seen, clouds->GetCloudRecords().size() == 32u, "SetCloudCount");
+             return seen;
+         }},
+        {"merged tile design", "Register SetTileDesign SetGroundDecalEnabled Initialize",
+         [&] {
+             std::string seen;
+             design->SetDecalName(tex);
+             SmartPtr<CMergedTileDesignGraphic> merged;
+             merged.Attach(static_cast<CMergedTileDesignGraphic*>(MakeMerged(s, FACTORY_TEST_EFFECT, design, colours)));
+             design->SetDecalName("");
+             CDecalGraphic* decal = merged ? merged->GetGroundDecal() : nullptr;
+             // Initialize names the design's decal after the graphic, whose
+             // name registration had already made its kind's.
+             Saw(seen,
+                 decal != nullptr && std::string(decal->GetName()) ==
+                                         std::string("MergedTileDesignGraphic_Decal_TerrainDecalGraphic_") + tex,
+                 "Register SetTileDesign SetGroundDecalEnabled Initialize");
+             return seen;
+         }},
+        {"family-tree node", "SetLineTexture Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CSceneNode> member;
+             member.Attach(CreateFamilyTreeNodeGraphic(s, "Aldric", "Aldric the Elder", "gfx/Screens/FactoryLine.png",
+                                                       nullptr, "", 7, 60, 80));
+             // Initialize keys its line batch by the line texture given first.
+             Saw(seen, member && KeyHeld("_gfx/Screens/FactoryLine.png_gfx/fx/fxo/QuadNodeBatch.fxo"),
+                 "SetLineTexture Initialize");
+             return seen;
+         }},
+        {"LOD object", "SetLODObjectModelName Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CSceneNode> object;
+             object.Attach(MakeLODObject(s, FACTORY_TEST_MODEL, FACTORY_TEST_EFFECT));
+             // Initialize looks its model batch up by the model name.
+             Saw(seen, object && KeyHeld(FACTORY_TEST_MODEL), "SetLODObjectModelName Initialize");
+             return seen;
+         }},
+        {"animated leaf", "SetTexture SetAnimationOffset Initialize",
+         [&] {
+             std::string seen;
+             SmartPtr<CSceneNode> leaf;
+             leaf.Attach(CreateAnimatedLeafNode(s, "gfx/Models/FactoryFrond.png", 1, 1, 0.25f, -1, 0));
+             Saw(seen, leaf && KeyHeld("_gfx/Models/FactoryFrond.png_"), "SetTexture");
+             Saw(seen, leaf && KeyHeld("O(0.250000)"), "SetAnimationOffset");
+             Saw(seen, leaf && leaf->IsInitialized(), "Initialize");
+             return seen;
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(c.record(), c.order);
+    }
+
+    // The HUD quad holds the attachment it was given.
+    SmartPtr<CSceneNode> unit(new CSceneNode());
+    SmartPtr<CHUDGraphic> quad;
+    quad.Attach(CreateHUDGraphic(s, nullptr, 0, 2, unit.Get()));
+    ASSERT_TRUE(quad);
+    EXPECT_EQ(quad->GetAttachedNode(), unit.Get());
 }
