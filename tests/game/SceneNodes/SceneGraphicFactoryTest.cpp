@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -497,4 +498,57 @@ TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
     quad.Attach(CreateHUDGraphic(s, nullptr, 0, 2, unit.Get()));
     ASSERT_TRUE(quad);
     EXPECT_EQ(quad->GetAttachedNode(), unit.Get());
+}
+
+TEST_F(SceneGraphicFactoryTest, AMissingEffectFileIsToldAndItsGraphicKeptButDrawsNothing)
+{
+    const std::string missing = "gfx/fx/fxo/FactoryNoSuchEffect.fxo";
+    platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+    ASSERT_NE(device, nullptr);
+    const auto drawsOfAFrame = [&](CSceneNode* node) {
+        scene->RemoveAllNodes();
+        scene->AddNode(node);
+        drawManager.ReleaseAllTasks();
+        device->ResetCallRecords();
+        scene->Update(0.1f);
+        scene->BeginRender();
+        scene->Render();
+        scene->EndRender();
+        return device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count +
+               device->GetCall(platform::NULL_CALL_DRAW_PRIMITIVE).count;
+    };
+    struct SCase
+    {
+        const char* row;
+        std::function<CSceneNode*(const char*)> make;
+        std::vector<std::string> lines;
+    };
+    const SCase cases[] = {
+        {"LOD object",
+         [&](const char* effect) { return MakeLODObject(scene.get(), FACTORY_TEST_MODEL, effect); },
+         {"WARNING: CResourceManager::GetEffect could not find file: " + missing,
+          "InitEffectWrapper: Effect File Failed to Load: " + missing}},
+        {"merged tile design", [&](const char* effect) { return MakeMerged(scene.get(), effect, design, colours); },
+         {"ERROR: CAnimationNode::Initialize FAILED to initialize effect: " + missing,
+          "WARNING: CreateMergedTileDesignGraphic - the graphic failed to initialize (design TD_Factory_Empty)"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.row);
+        CTestLog log;
+        const size_t before = Registered();
+        SmartPtr<CSceneNode> node;
+        node.Attach(c.make(missing.c_str()));
+        ASSERT_TRUE(node);
+        EXPECT_EQ(Registered(), before + 1);
+        for (const std::string& line : c.lines) {
+            EXPECT_EQ(log.Count(line), 1u) << log.Read();
+        }
+        EXPECT_EQ(drawsOfAFrame(node.Get()), 0u);
+    }
+    // The same frame draws the object with the install's effect.
+    SmartPtr<CSceneNode> drawn;
+    drawn.Attach(MakeLODObject(scene.get(), FACTORY_TEST_MODEL, FACTORY_TEST_EFFECT));
+    ASSERT_TRUE(drawn);
+    EXPECT_GT(drawsOfAFrame(drawn.Get()), 0u);
+    scene->RemoveAllNodes();
 }
