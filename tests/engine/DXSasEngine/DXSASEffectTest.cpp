@@ -6,11 +6,14 @@
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IGFXTexture.h"
 #include "tests/engine/Core/TestLog.h"
+#include "tests/TestPaths.h"
 #include "tests/engine/DXSasEngine/DXSASTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -220,5 +223,50 @@ TEST_F(DXSASEffectTest, TextureParametersGetTexturesBoundToThem)
     EXPECT_NE(bound, nullptr);
     if (bound != nullptr) {
         bound->Release();
+    }
+}
+
+TEST_F(DXSASEffectTest, TheInstallsEffectChainsBindEveryTextureAgainBeforeTheDepthTarget)
+{
+    // A lost device takes the targets' textures away; the run after it binds
+    // the effect's textures again in order and stops at the depth target, so
+    // each chain must list every other texture before it.
+    struct SCase
+    {
+        const char* file;
+        std::vector<const char*> textures;
+    };
+    const SCase cases[] = {
+        {"Gfx/fx/fxo/Blur.fxo", {"SceneTexture", "HalfTexture"}},
+        {"Gfx/fx/fxo/Sepia.fxo", {"SceneTexture", "ToneTexture"}},
+        {"Gfx/gfx/fx/fxo/post_bloom.fxo", {"SceneTexture", "BrightTexture", "BlurTexture"}},
+        {"Gfx/gfx/fx/fxo/post_hdr.fxo", {"SceneTexture"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (std::filesystem::path(GetTestDataDir()) / c.file).string();
+        IGFXEffect* made = nullptr;
+        ASSERT_EQ(CreateGFXEffectFromFile(device, &made, path.c_str(), nullptr, 0), S_OK);
+        SmartPtr<CEffectWrapper> wrapper(new CEffectWrapper());
+        wrapper->SetName(path);
+        wrapper->SetEffect(made);
+        made->Release();
+        SmartPtr<CDXSASEffect> effect;
+        effect.Attach(CreateDXSASEffect(wrapper.Get()));
+        SmartPtr<IGFXEffect> object;
+        object.Attach(wrapper->GetEffectObject());
+        ASSERT_EQ(effect->LoadTextures(object.Get(), m_Engine.Get()), 1);
+        for (const char* name : c.textures) {
+            Parameter(wrapper.Get(), name)->SetTexture(nullptr);
+        }
+        effect->BindTextures();
+        for (const char* name : c.textures) {
+            IGFXTexture* bound = nullptr;
+            Parameter(wrapper.Get(), name)->GetTexture(&bound);
+            EXPECT_NE(bound, nullptr) << name;
+            if (bound != nullptr) {
+                bound->Release();
+            }
+        }
     }
 }
