@@ -82,10 +82,10 @@
 // oblique view: the zoom swept in over them as the units' sweep does (each
 // step's move and update, and its frame, in ms, with draw calls and the
 // nodes listed), and one frame of the oblique view and one of the cloth map
-// (its icons shown): the frame's draw calls and, for the leaves, the icons
-// and the path lines, the instances their batches hold after the frame and
-// the draw calls they add to it (the frame's less one with those batches
-// switched off).
+// (the draw node's map-and-icons mode, its icons shown): the frame's draw
+// calls and, for the leaves, the icons and the path lines, the instances
+// their batches hold after the frame and the draw calls they add to it (the
+// frame's less one with those batches held back).
 //
 // The labels' table: 200 map labels, each its own name in the labels'
 // face under a group node, in a scene of their own: built (ms, from the
@@ -131,6 +131,7 @@
 #include "engine/ISceneSink.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "engine/Batching/BillboardBatch.h"
+#include "engine/Batching/IPersistentSceneNodeBatch.h"
 #include "engine/Batching/InstancedBatch.h"
 #include "engine/Batching/QuadBatch.h"
 #include "game/SceneNodes/AnimatedLeafBatch.h"
@@ -403,10 +404,11 @@ bool RunWorldBenchTasks(CDrawManager& drawManager)
 
 // listed, when given, takes the scene's nodes the view's fill listed to
 // draw (its instances).
-uint32_t DrawWorldBenchFrame(SToolGraphics& graphics, CScene& scene, uint32_t* listed = nullptr)
+uint32_t DrawWorldBenchFrame(SToolGraphics& graphics, CScene& scene, uint32_t* listed = nullptr,
+                             int32_t mode = RENDER_MODE_SCENE)
 {
     CDrawManagerNode* root = TakeNode();
-    CMainMapDrawManagerNode* view = CreateMainMapDrawManagerNode(nullptr, nullptr, RENDER_MODE_SCENE);
+    CMainMapDrawManagerNode* view = CreateMainMapDrawManagerNode(nullptr, nullptr, mode);
     if (root == nullptr || view == nullptr) {
         return 0;
     }
@@ -998,28 +1000,46 @@ void ForEachWorldBenchBatch(CScene& scene, TCall call)
     }
 }
 
-// One frame of the view after the scene's update: its draw calls, each
-// kind's instances as the frame left them, and each kind's draw calls (the
-// frame's less a frame drawn with that kind's batches switched off).
-void MeasureWorldBenchDressingView(SToolGraphics& graphics, CScene& scene, uint32_t& drawCalls,
+// Keeps a kind's batches from drawing in the next frame, or lets them draw
+// again. The view's draw node switches batches on and off by its mode, so
+// the billboards (leaves, path lines) are held back by their own switch and
+// the persistent icon batches emptied, to be refilled by the cloth map.
+void HoldWorldBenchDressingKind(CScene& scene, int32_t held, bool hold)
+{
+    ForEachWorldBenchBatch(scene, [&](ISceneNodeBatch* batch, int32_t kind) {
+        if (kind != held) {
+            return;
+        }
+        if (auto* billboards = dynamic_cast<CBillboardBatch*>(batch)) {
+            billboards->SetRenderDisabled(hold ? 1 : 0);
+            return;
+        }
+        void* face = nullptr;
+        if (hold && batch->QueryInterface(IID_PERSISTENT_SCENE_NODE_BATCH, &face) && face != nullptr) {
+            SmartPtr<IPersistentSceneNodeBatch> persistent;
+            persistent.Attach(static_cast<IPersistentSceneNodeBatch*>(face));
+            persistent->SetPersistent(0);
+            batch->ClearInstances();
+        }
+    });
+    if (!hold && held == WORLD_BENCH_ICONS) {
+        RebuildClothMapIconBatches(0);
+    }
+}
+
+// One frame of the view in the draw node's mode after the scene's update:
+// its draw calls, each kind's instances as the frame left them, and each
+// kind's draw calls (the frame's less a frame drawn with that kind held).
+void MeasureWorldBenchDressingView(SToolGraphics& graphics, CScene& scene, int32_t mode, uint32_t& drawCalls,
                                    SWorldBenchDressingShare (&shares)[WORLD_BENCH_DRESSING_KINDS])
 {
-    // The kind switched off after the update, which may switch its batches
-    // on again; -1 none.
-    const auto drawFrame = [&](int32_t off) {
+    // The kind held back in this frame; -1 none.
+    const auto drawFrame = [&](int32_t held) {
         scene.Update(WORLD_BENCH_FRAME_SECONDS);
         RunWorldBenchTasks(*graphics.drawManager);
-        ForEachWorldBenchBatch(scene, [&](ISceneNodeBatch* batch, int32_t kind) {
-            if (kind == off) {
-                batch->SetEnabled(0);
-            }
-        });
-        const uint32_t calls = DrawWorldBenchFrame(graphics, scene);
-        ForEachWorldBenchBatch(scene, [&](ISceneNodeBatch* batch, int32_t kind) {
-            if (kind == off) {
-                batch->SetEnabled(1);
-            }
-        });
+        HoldWorldBenchDressingKind(scene, held, true);
+        const uint32_t calls = DrawWorldBenchFrame(graphics, scene, nullptr, mode);
+        HoldWorldBenchDressingKind(scene, held, false);
         return calls;
     };
     drawFrame(-1);
@@ -1226,7 +1246,7 @@ bool TimeWorldBenchDressing(SToolGraphics& graphics, SWorldBenchDressing& out)
         SweepWorldBenchZoom(graphics, *scene, out.zoomSteps);
         camera->SetFreePose(eye, toTarget);
         camera->Update(0.0f);
-        MeasureWorldBenchDressingView(graphics, *scene, out.viewDrawCalls[0], out.shares[0]);
+        MeasureWorldBenchDressingView(graphics, *scene, RENDER_MODE_SCENE, out.viewDrawCalls[0], out.shares[0]);
     }
     if (ok && InitializeClothMapIcons(scene.get(), "gfx/fx/fxo/tactical_icon_batch.fxo",
                                       "gfx/fx/fxo/forest_icon_batch.fxo", across, down) == S_OK) {
@@ -1253,7 +1273,8 @@ bool TimeWorldBenchDressing(SToolGraphics& graphics, SWorldBenchDressing& out)
         ok = RunWorldBenchTasks(*graphics.drawManager) && ok;
         out.iconChangeMs = WorldBenchMs(platform::GetPerformanceCounter() - start);
         out.icons = iconCount;
-        MeasureWorldBenchDressingView(graphics, *scene, out.viewDrawCalls[1], out.shares[1]);
+        MeasureWorldBenchDressingView(graphics, *scene, RENDER_MODE_MAP_AND_ICONS, out.viewDrawCalls[1],
+                                      out.shares[1]);
         SetClothMapShown(0);
         ShutdownClothMapIcons();
     } else if (ok) {
