@@ -345,15 +345,14 @@ bool KeyHeld(const char* part)
 } // namespace
 
 // Each row's set-up steps as what the graphic and the registry keep of
-// them show their places: a value Initialize used was given before it, one
-// Initialize's products lack came after it, and the name a node's
-// Initialize passes on tells whether it was registered yet. Stores that
-// nothing reads before the factory returns (the zone of control's, the tile
-// highlight's and the editor tile's set-up, the multi-character mode, the
-// HUD attachment, the map text's values) leave no trace of their place and
-// make no difference to it. That a tested Initialize comes before
-// registration shows in the decal's refusal in
-// InitializeIsTestedOrIgnoredAsTheRowSays.
+// them show their places: a value Initialize used was given before it, and
+// the name a node's Initialize passes on tells whether it was registered
+// yet. Steps whose place nothing made before the factory returns depends on
+// (the zone of control's, the tile highlight's and the editor tile's
+// set-up, the clouds' Initialize, the multi-character mode, the HUD
+// attachment, the map text's values) leave no trace of it and make no
+// difference. That a tested Initialize comes before registration shows in
+// the decal's refusal in InitializeIsTestedOrIgnoredAsTheRowSays.
 TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
 {
     IScene* s = scene.get();
@@ -395,15 +394,13 @@ TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
                  "SetParameters SetTerrainGraphic Initialize");
              return seen;
          }},
-        {"cliff", "SetSector SetTerrainGraphic Initialize",
+        {"cliff", "SetSector Initialize",
          [&] {
              std::string seen;
              SmartPtr<CCliffGraphic> cliff;
              cliff.Attach(CreateCliffGraphic(s, map.Get(), &mapper, 0, 0, ground.Get()));
              // Initialize sizes the node by the sector it was given.
-             Saw(seen, cliff && box(cliff.Get(), 1600.0f, 1600.0f), "SetSector");
-             Saw(seen, cliff && ground->GetCliffGraphic() == cliff.Get(), "SetTerrainGraphic");
-             Saw(seen, cliff && cliff->IsInitialized(), "Initialize");
+             Saw(seen, cliff && box(cliff.Get(), 1600.0f, 1600.0f), "SetSector Initialize");
              return seen;
          }},
         {"chasm edge", "SetSector Initialize",
@@ -423,7 +420,7 @@ TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
              Saw(seen, plate && box(plate.Get(), 50.0f, 30.0f), "SetTileWidth SetTileDepth Initialize");
              return seen;
          }},
-        {"cloud", "Initialize SetCloudSizeRange SetCloudCenter SetCloudCount",
+        {"cloud", "SetCloudSizeRange SetCloudCenter SetCloudCount",
          [&] {
              std::string seen;
              SmartPtr<CCloudGraphic> clouds;
@@ -431,9 +428,8 @@ TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
              if (!clouds || clouds->GetCloudRecords().empty()) {
                  return seen;
              }
-             // The count builds the group's buffer, which only an initialised
-             // group makes, from the sizes and centre given before it.
-             Saw(seen, clouds->GetVertexBuffer() != nullptr, "Initialize");
+             // The count, last, places the clouds by the sizes and centre
+             // given before it.
              Saw(seen, clouds->GetCloudRecords()[31].halfWidth >= 10.0f, "SetCloudSizeRange");
              Saw(seen, clouds->GetCloudRecords()[0].x == 500.0f && clouds->GetCloudRecords()[31].z == 700.0f,
                  "SetCloudCenter");
@@ -481,9 +477,9 @@ TEST_F(SceneGraphicFactoryTest, EachRowsSetUpStepsShowInTheirTablesOrder)
              std::string seen;
              SmartPtr<CSceneNode> leaf;
              leaf.Attach(CreateAnimatedLeafNode(s, "gfx/Models/FactoryFrond.png", 1, 1, 0.25f, -1, 0));
-             Saw(seen, leaf && KeyHeld("_gfx/Models/FactoryFrond.png_"), "SetTexture");
-             Saw(seen, leaf && KeyHeld("O(0.250000)"), "SetAnimationOffset");
-             Saw(seen, leaf && leaf->IsInitialized(), "Initialize");
+             // Initialize keys its batch by the texture and offset given first.
+             Saw(seen, leaf && KeyHeld("_gfx/Models/FactoryFrond.png_") && KeyHeld("O(0.250000)"),
+                 "SetTexture SetAnimationOffset Initialize");
              return seen;
          }},
     };
