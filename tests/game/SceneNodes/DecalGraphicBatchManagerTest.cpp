@@ -10,12 +10,16 @@
 #include "game/Shell/SpellWorldPulse.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "tests/TestPaths.h"
+#include "tests/platform/os/ScratchFolder.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -176,6 +180,58 @@ TEST_F(DecalBatchManagerTest, MissingEffectLetsTheQueueGoAndDrawsNothing)
     }
     EXPECT_TRUE(bare->GetBatch(0)->decals.empty());
     EXPECT_EQ(decal->GetRefCount(), references);
+}
+
+TEST_F(DecalBatchManagerTest, MissingTechniqueLetsTheQueueGoAndDrawsNothing)
+{
+    CDecalGraphic* decal = MakeDecal();
+    const int32_t references = decal->GetRefCount();
+    std::ifstream in("Gfx/gfx/fx/fxo/decal.fxo", std::ios::binary);
+    const std::string install((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(install.empty());
+    // The install's effect with one technique renamed away, each in a
+    // folder of its own indexed over the install's: the cache keys effects
+    // by their indexed path, so every copy is loaded afresh. The untouched
+    // copy shows the folder's effect is the one drawn with.
+    struct SCase
+    {
+        const char* name;
+        const char* technique;   // renamed; null keeps the file as it is
+        HRESULT result;
+        uint32_t draws;
+    };
+    const SCase cases[] = {
+        {"untouched copy", nullptr, S_OK, 1},
+        {"no diffuse technique", "\"DecalGraphicDiffuse2_0\"", E_FAIL, 0},
+        {"no cloth-map technique", "\"DecalGraphicDiffuseClothMap2_0\"", E_FAIL, 0},
+    };
+    CScratchFolder scratch;
+    int32_t folder = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = install;
+        if (c.technique != nullptr) {
+            const size_t at = text.find(c.technique);
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, std::string(c.technique).size(), "\"Renamed\"");
+        }
+        AddResourceFile(scratch.Write(std::to_string(folder++) + "/decal.fxo", text).c_str());
+        SmartPtr<CDecalGraphicBatchManager> bare(new CDecalGraphicBatchManager());
+        ASSERT_EQ(bare->LoadDecalEffect(), S_OK);
+        ASSERT_EQ(bare->FindOrAddBatch(BATCH_TEST_TEXTURE), 0);
+        platform::CNullGfxDevice* device = drawManager.m_Made->NullDevice();
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            bare->AddDecal(decal, 0, 0, BATCH_TEST_TEXTURE);
+            device->BeginScene();
+            device->ResetCallRecords();
+            EXPECT_EQ(bare->RenderDecalBatches(scene.get(), 0), c.result);
+            EXPECT_EQ(device->GetCall(platform::NULL_CALL_DRAW_INDEXED_PRIMITIVE).count, c.draws);
+            device->EndScene();
+            EXPECT_TRUE(bare->GetBatch(0)->decals.empty());
+            EXPECT_EQ(decal->GetRefCount(), references);
+        }
+    }
+    AddResourceFilePath("Gfx", "*.fxo");
 }
 
 TEST_F(DecalBatchManagerTest, WithoutAManagerTheFunctionsFailHarmlessly)
