@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace
 {
@@ -47,6 +49,18 @@ std::string ShaderResourceName(const char* base)
 bool IsWrapperLoaded(const CGraphicWrapper* wrapper)
 {
     return wrapper != nullptr && wrapper->IsLoaded();
+}
+
+// Many batches may name one missing file (every icon of a kind): the line
+// is written for the first of them only.
+void WarnMissingTexture(const char* logName, const std::string& name)
+{
+    static std::mutex lock;
+    static std::set<std::string> warned;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (warned.insert(name).second) {
+        EchoDebugMessage("WARNING: %s: texture %s not found; its instances are not drawn", logName, name.c_str());
+    }
 }
 } // namespace
 
@@ -144,7 +158,18 @@ HRESULT CInstancedBatch::InitEffect()
         CreateShaderResources(false);
     }
     m_Texture.Attach(LoadTexture());
+    if (IsTextureMissing()) {
+        WarnMissingTexture(m_Kind.logName, m_TextureName);
+    }
     return S_OK;
+}
+
+bool CInstancedBatch::IsTextureMissing() const
+{
+    // Sampling no texture draws the instances black: a named file that is
+    // not there leaves them out instead. A render target is made by its
+    // owner and may come later, so an unmanaged name is never "missing".
+    return m_UseUnmanagedTexture == 0 && !m_TextureName.empty() && !m_Texture && m_TextureParameter;
 }
 
 bool CInstancedBatch::CreateHardwareResources()
@@ -354,7 +379,9 @@ HRESULT CInstancedBatch::Render(IScene* scene)
         return S_OK;
     }
     HRESULT result = E_FAIL;
-    if (m_CurrentTechnique && IsWrapperLoaded(m_EffectWrapper.Get())) {
+    if (IsTextureMissing()) {
+        result = S_OK;
+    } else if (m_CurrentTechnique && IsWrapperLoaded(m_EffectWrapper.Get())) {
         result = Draw();
     }
     // The chain's result is its own: an overflow batch made this frame is

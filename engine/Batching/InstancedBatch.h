@@ -141,6 +141,8 @@ protected:
     virtual void SetConstantArrays(uint32_t count) = 0;
     // The kind's texture call with the stored name; null where none.
     CTextureWrapper* LoadTexture() const;
+    // A file texture was named but could not be had: nothing is drawn.
+    bool IsTextureMissing() const;
     // The billboard also creates method-2 resources in Initialize.
     virtual void OnInitialize() {}
 

@@ -448,6 +448,38 @@ TEST_F(InstancedBatchTest, BatchWhoseEffectNeverLoadsKeepsItsTaskAndDrawsNothing
     EXPECT_TRUE(1u <= log.Count("ERROR: Model Batch (ID=4294967295) FAILED to render"));
 }
 
+TEST_F(InstancedBatchTest, BatchesNamingAMissingTextureDrawNothingAndWarnOnce)
+{
+    StartScene(BATCH_TEST_SM3);
+    CTestLog log;
+    const char* const missing = "Gfx\\Scene\\NoSuchQuadTexture.png";
+    SmartPtr<CQuadBatch> first;
+    first.Attach(CreateQuadBatch(BATCH_TEST_QUAD_EFFECT, missing, 0));
+    first->Initialize(scene.get());
+    SmartPtr<CQuadBatch> second;
+    second.Attach(CreateQuadBatch(BATCH_TEST_QUAD_EFFECT, missing, 0));
+    second->Initialize(scene.get());
+    drawManager.RunTaskPass();
+
+    float matrix[16];
+    PlaceBatchTestQuad(matrix, 0.0f, 0.0f, 5.0f);
+    ASSERT_EQ(first->AddQuad(matrix, nullptr, 1.0f), 1);
+    ASSERT_EQ(second->AddQuad(matrix, nullptr, 1.0f), 1);
+    first->UpdateBuffers();
+    second->UpdateBuffers();
+    // Left out, not drawn black, and no failure of the batch.
+    EXPECT_EQ(first->Render(scene.get()), S_OK);
+    EXPECT_EQ(DrawBatches(0).indexedDrawCalls, 0u);
+    EXPECT_EQ(log.Count(std::string("WARNING: Quad batch: texture ") + missing + " not found"), 1u);
+
+    // A batch whose file is there still draws beside them.
+    SmartPtr<CQuadBatch> present = MakeQuads();
+    drawManager.RunTaskPass();
+    ASSERT_EQ(present->AddQuad(matrix, nullptr, 1.0f), 1);
+    present->UpdateBuffers();
+    EXPECT_EQ(DrawBatches(0).indexedDrawCalls, 1u);
+}
+
 TEST_F(InstancedBatchTest, HardwareTechniqueThatDoesNotValidateFallsBackToShaderInstancing)
 {
     StartScene(BATCH_TEST_SM3);
