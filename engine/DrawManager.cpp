@@ -617,6 +617,7 @@ void CDrawManager::RollFrameStatistics()
     m_Renderer->EndFrameStatistics();
     const GFXRenderStats& drawn = m_Renderer->GetLastFrameStatistics();
     m_LastFrameDrawCalls = drawn.drawCalls + drawn.indexedDrawCalls + drawn.meshSubsetDraws;
+    m_LastFrameInstancedDrawCalls = drawn.instancedDrawCalls;
 }
 
 void CDrawManager::HandleLostDevice()

@@ -235,6 +235,8 @@ public:
     const GFXRenderStats& GetRenderStats() const;
     // Draw calls of every kind in the last presented frame. Any thread.
     uint32_t GetLastFrameDrawCalls() const { return m_LastFrameDrawCalls.load(); }
+    // Of those, the draws of several instances in one call.
+    uint32_t GetLastFrameInstancedDrawCalls() const { return m_LastFrameInstancedDrawCalls.load(); }
     // Forwards to the renderer (DrawManagerForwards.cpp); E_FAIL without
     // one, the handle forms also for a null or unloaded handle.
     HRESULT SetPrimitiveTopology(uint32_t topology);
@@ -639,6 +641,7 @@ private:
     uint32_t m_MultisampleCount = 0;
     std::atomic<uint32_t> m_FramesRendered{0};
     std::atomic<uint32_t> m_LastFrameDrawCalls{0};
+    std::atomic<uint32_t> m_LastFrameInstancedDrawCalls{0};
     OverlayFunction m_Overlay = nullptr;
     void* m_OverlayContext = nullptr;   // borrowed: the overlay's owner
     std::atomic<uint32_t> m_TasksAdded{0};

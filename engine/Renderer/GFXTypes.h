@@ -158,6 +158,9 @@ struct GFXRenderStats
 {
     uint32_t drawCalls = 0;
     uint32_t indexedDrawCalls = 0;
+    // Of the indexed draws, those that drew several instances in one call
+    // (stream 0's frequency set to indexed data).
+    uint32_t instancedDrawCalls = 0;
     uint32_t meshSubsetDraws = 0;
     uint32_t vertices = 0;
     uint32_t primitives = 0;

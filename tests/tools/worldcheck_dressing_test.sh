@@ -7,7 +7,8 @@
 # oblique view with the path line, the cloth map with and without its
 # tile-yield billboards, a far view from straight above (the designs'
 # levels of detail fading) and the graphics thread's oblique view, once
-# as drawn and once after a lost device's restore. The
+# as drawn and once after a lost device's restore; the oblique view with
+# shader instancing (shader model 2) matches it at a tolerance of 16. The
 # level-of-detail sweep prints every container's level value and its
 # children's transparency per step (the pedestrians on there, off
 # elsewhere); the report counts the dressing's
@@ -45,7 +46,8 @@ skip_judging() { [ "$1" = broken ]; }
 wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-map --report" \
     "yields:--view oblique --cloth-map --tile-yields --report"
 wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread" \
-    "threadlost:--view oblique ${path[*]} --gfxthread --lose-device-at 2"
+    "threadlost:--view oblique ${path[*]} --gfxthread --lose-device-at 2" \
+    "sm2:--view oblique ${path[*]} --shader-model 2"
 
 # The sample hamlet: one merged graphic of its merged props, with its
 # turned wall, tree and walker as children and the tree's leaves swaying.
@@ -94,17 +96,35 @@ grep -qE "^dressing: design TD_Hamlet: .*, [1-9][0-9]* characters" "$work/far.tx
 grep -qE "^dressing: design TD_Hamlet: .*, 0 characters" "$work/oblique.txt" ||
     fail "oblique: the hamlet made a pedestrian with the pedestrians off"
 grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+# The batches draw their instances in hardware-instanced calls; under
+# shader model 2 they fill the effect's instance arrays per call instead,
+# and no call is instanced.
+grep -qE "^frame [0-9]+: .*draw calls [0-9]+, instanced [1-9]" "$work/oblique.txt" ||
+    fail "oblique: no hardware-instanced draw call"
+grep -qE "^frame [0-9]+: .*, instanced [1-9]" "$work/sm2.txt" && fail "sm2: an instanced draw call under shader model 2"
 # The device lost on the graphics thread and restored: the frame drawn on
 # the lost device fails its writes quietly, and the designs, leaves and
 # path line come back as the oblique view shows them.
 grep -q "^worldcheck: device restored after" "$work/threadlost.txt" || fail "threadlost: the device was not restored"
 
-# The broken data: the hamlet's keep model and the food yields' icon gone;
-# the model warned of, and the rest drawn: the hamlet's other objects, the
-# forest icons and the other yield icons' sites.
+# The broken data: the hamlet's keep model and the food yields' icon gone,
+# and the hamlet's design grown to 253 objects by 248 more huts; the model
+# and the size warned of, the first 200 objects merged, and the rest
+# drawn: the hamlet's other objects, the forest icons and the other yield
+# icons' sites.
 cp -r "$work/hamlet-data" "$work/broken-data"
 find "$work/broken-data/Gfx" -iname "Keep.hkb" -delete
 find "$work/broken-data/Gfx" -iname "TileYield_Food.png" -delete
+huts="$work/huts.xml"
+for hut in $(seq 1 248); do
+    printf '\t\t<TileDesignObject InternalName="_hut%d">\n\t\t\t<ObjectType>PropModelType</ObjectType>\n' "$hut"
+    printf '\t\t\t<ObjectDefName>Prop_Hut</ObjectDefName>\n\t\t\t<ObjectLOD>4</ObjectLOD>\n'
+    printf '\t\t\t<Position>%d.000000,0.000000,%d.000000</Position>\n' $((hut % 16 * 4 - 30)) $((hut / 16 * 4 - 30))
+    printf '\t\t\t<Scale>2.0000</Scale>\n\t\t</TileDesignObject>\n'
+done >"$huts"
+design="$work/broken-data/Data/English/Core Tiles/TD_Hamlet.xml"
+awk -v huts="$huts" '/<\/TileDesign>/ { while ((getline line <huts) > 0) print line } { print }' "$design" \
+    >"$work/design.xml" && mv "$work/design.xml" "$design"
 wave "broken:--view oblique --cloth-map --tile-yields --report"
 wait "${pids[broken]}"
 status=$?
@@ -113,10 +133,20 @@ grep "WARNING" "$work/broken.txt" | grep -q "Keep.hkb" || fail "broken: no warni
 grep -q "ERROR: worldcheck" "$work/broken.txt" && fail "broken: the run failed"
 grep -qE "^dressing: design TD_Hamlet: 1 graphics, [1-9][0-9]* merged objects" "$work/broken.txt" ||
     fail "broken: the hamlet's other objects were not merged"
+grep -qF "WARNING: CMergedTileDesignGraphic detected more than 200 objects in tile design: TD_Hamlet.  Only the first 200 will be displayed." \
+    "$work/broken.txt" || fail "broken: no warning for the 253 objects of the hamlet's design"
+merged=$(sed -n 's/^dressing: design TD_Hamlet: 1 graphics, \([0-9]*\) merged objects.*/\1/p' "$work/broken.txt" | head -1)
+[ "${merged:-0}" -gt 2 ] && [ "${merged:-0}" -le 200 ] || fail "broken: the hamlet merged $merged objects, not 3 to 200"
 grep -qE "^dressing: forest-icon batch .*: [1-9][0-9]* instances" "$work/broken.txt" ||
     fail "broken: the forest icons were not drawn"
 
 compare_pictures dressing_ oblique cloth yields far thread:oblique threadlost:oblique
+# Shader instancing against the hardware-instancing picture: the ground's
+# and the water's shader-model-2 techniques shade a few levels apart.
+compare16="$work/compare16.sh"
+printf '#!/bin/bash\nexec "%s" "$@" --tolerance 16\n' "$compare" >"$compare16"
+chmod +x "$compare16"
+compare="$compare16" compare_pictures dressing_ sm2:oblique
 
 refuse "a path unit without its tile" --size $size --path-unit 0
 refuse "a path tile that is no pair" --size $size --path-unit 0 16

@@ -447,9 +447,9 @@ void CWorldCheckRun::PrintFrameLine(const char* what, uint32_t frame)
 {
     CDrawManager* drawManager = m_Graphics.drawManager;
     const uint32_t added = drawManager->GetTasksAdded();
-    std::printf("%s %u: tasks queued %u, waiting %u; terrain sectors listed %zu; draw calls %u\n", what, frame,
-                added - m_LastAdded, drawManager->GetTasksWaiting(), m_TerrainListed,
-                drawManager->GetLastFrameDrawCalls());
+    std::printf("%s %u: tasks queued %u, waiting %u; terrain sectors listed %zu; draw calls %u, instanced %u\n", what,
+                frame, added - m_LastAdded, drawManager->GetTasksWaiting(), m_TerrainListed,
+                drawManager->GetLastFrameDrawCalls(), drawManager->GetLastFrameInstancedDrawCalls());
     m_LastAdded = added;
 }
 

@@ -170,4 +170,6 @@ private:
 
     platform::SWindow* m_Window = nullptr;   // borrowed from the shell
     uint32_t m_PrimitiveTopology = GFXTOPOLOGY_TRIANGLELIST;
+    // Stream 0's last frequency: instanced draws are counted apart.
+    uint32_t m_StreamZeroFrequency = 1;
 };

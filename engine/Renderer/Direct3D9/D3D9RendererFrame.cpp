@@ -837,6 +837,9 @@ HRESULT CD3D9Renderer::DrawIndexed(int32_t baseVertexIndex, uint32_t firstIndex,
     const HRESULT hr = device->DrawIndexedPrimitive(GetD3DPrimitiveType(m_PrimitiveTopology), baseVertexIndex, 0,
                                                     vertexCount, firstIndex, primitiveCount);
     ++m_FrameStats.indexedDrawCalls;
+    if ((m_StreamZeroFrequency & platform::D3DSTREAMSOURCE_INDEXEDDATA) != 0) {
+        ++m_FrameStats.instancedDrawCalls;
+    }
     m_FrameStats.vertices += vertexCount;
     m_FrameStats.primitives += primitiveCount;
     return hr;
@@ -868,7 +871,11 @@ HRESULT CD3D9Renderer::SetStreamSourceFrequency(uint32_t stream, uint32_t value)
     if (!device) {
         return E_FAIL;
     }
-    return device->SetStreamSourceFreq(stream, value);
+    const HRESULT hr = device->SetStreamSourceFreq(stream, value);
+    if (stream == 0 && SUCCEEDED(hr)) {
+        m_StreamZeroFrequency = value;
+    }
+    return hr;
 }
 
 HRESULT CD3D9Renderer::GetStreamSourceFrequency(uint32_t stream, uint32_t* value)
