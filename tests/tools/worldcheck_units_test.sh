@@ -8,15 +8,16 @@
 # each stack only; the land layer before it draws no unit) and the graphics
 # thread's oblique view. A unit ordered to attack reports its animation
 # events at the frames its attack's times give, its dodge window opening
-# where the game animation node puts it (half a second before the hit ends,
-# or just after the playable start when that is too early); a unit sent
-# into the fog fades its colour and transparency to 1 over the fade's time;
-# a zoom sweep changes every character's scale. A data folder with a unit's
-# model, its animation pack and its eye texture missing warns of each and
-# the game goes on. Good runs log no ERROR line; bad values of the options
-# are refused with an "ERROR: " line and exit code 2. With
-# SUNDERMOOR_RECORD_PNG=1 the four pictures become the references; without
-# references (the units' sample art not made yet) the test is skipped.
+# where the game animation node puts it: half a second before the hit ends,
+# or, for the wayfarer's quick jab, just after the playable start when that
+# is too early; a unit sent into the fog fades its colour and transparency
+# to 1 over the fade's time; a zoom sweep changes every character's scale.
+# A data folder with a unit's model, its animation pack and its eye texture
+# missing warns of each and the game goes on. Good runs log no ERROR line;
+# bad values of the options are refused with an "ERROR: " line and exit
+# code 2. With SUNDERMOOR_RECORD_PNG=1 the four pictures become the
+# references; without references (the units' sample art not made yet) the
+# test is skipped.
 # Usage: worldcheck_units_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
 set -u
 worldcheck=$1
@@ -43,41 +44,56 @@ skip_judging() { [ "$1" = broken ]; }
 wave "low:--view low" "oblique:--view oblique --zoom-sweep 4" "pass1:--view low --cloth-map" \
     "thread:--view oblique --gfxthread"
 
-# The first unit that drew characters: the one ordered about below.
+# The first unit that drew characters: the one ordered about below. The
+# wayfarer's pack strikes with a quick jab, whose hit ends too early for a
+# dodge window half a second before it: her attack takes the other branch.
 unit=$(sed -n 's/^unit \([0-9]*\) .* [1-9][0-9]* characters.*/\1/p' "$work/low.txt" | head -1)
 [ -n "$unit" ] || fail "low: no unit drew a character"
 grep -E "^unit [0-9]+ .*, [1-9][0-9]* characters" "$work/low.txt" | grep -q "shadow yes" ||
     fail "low: no character stands on a shadow decal"
 unit=${unit:-0}
+wayfarer=$(sed -n 's/^unit \([0-9]*\) Maelis the Wayfarer: .* [1-9][0-9]* characters.*/\1/p' "$work/low.txt" | head -1)
+[ -n "$wayfarer" ] || fail "low: no wayfarer drew a character"
+wayfarer=${wayfarer:-0}
 
-wave "events:--view low --attack-unit $unit --events --frames 90" "fade:--view low --fade-unit $unit --frames 60"
+wave "events:--view low --attack-unit $unit --events --frames 90" "fade:--view low --fade-unit $unit --frames 60" \
+    "jab:--view low --attack-unit $wayfarer --events --frames 60"
 
-# The attack: its dodge window where the animation's times put it, and the
-# events at the frames those times fall in (the frame the order was given
-# plays the attack's first 1/30 s).
-ordered=$(sed -n "s/^worldcheck: unit $unit ordered to attack at frame \([0-9]*\)$/\1/p" "$work/events.txt")
-times=$(sed -n "s/^worldcheck: attack of unit $unit: duration \(.*\), playable \(.*\), hit off \(.*\), dodge on \(.*\)$/\1 \2 \3 \4/p" \
-    "$work/events.txt")
-if [ -z "$ordered" ] || [ -z "$times" ]; then
-    fail "events: the attack of unit $unit was not ordered, or its times not told"
-else
-    read -r duration playable hit_off dodge_on <<<"$times"
-    awk -v d="$duration" -v p="$playable" -v h="$hit_off" -v t="$dodge_on" 'BEGIN {
-            e = h - 0.5; if (e <= 0.0001) e = d - p + 0.001;
-            exit !(t > e - 0.0005 && t < e + 0.0005) }' ||
-        fail "events: dodge on at $dodge_on, not where duration $duration, playable $playable and hit off $hit_off put it"
+# check_attack RUN UNIT BRANCH: the attack's dodge window where the
+# animation's times put it, half a second before the hit ends (BRANCH hit)
+# or just after the playable start when that is too early (BRANCH start),
+# and the dodge and the hit at the frames their times fall in. The attack
+# plays from its playable start on, the frame the order was given its first
+# 1/30 s.
+check_attack() {
+    local run=$1 id=$2 branch=$3
+    local ordered times duration playable hit_on hit_off dodge_on
+    ordered=$(sed -n "s/^worldcheck: unit $id ordered to attack at frame \([0-9]*\)$/\1/p" "$work/$run.txt")
+    times=$(sed -n "s/^worldcheck: attack of unit $id: duration \(.*\), playable \(.*\), hit on \(.*\), hit off \(.*\), dodge on \(.*\)$/\1 \2 \3 \4 \5/p" \
+        "$work/$run.txt")
+    if [ -z "$ordered" ] || [ -z "$times" ]; then
+        fail "$run: the attack of unit $id was not ordered, or its times not told"
+        return
+    fi
+    read -r duration playable hit_on hit_off dodge_on <<<"$times"
+    awk -v d="$duration" -v p="$playable" -v h="$hit_off" -v t="$dodge_on" -v b="$branch" 'BEGIN {
+            e = h - 0.5; early = e <= 0.0001; if (early) e = d - p + 0.001;
+            exit !(early == (b == "start") && t > e - 0.0005 && t < e + 0.0005) }' ||
+        fail "$run: dodge on at $dodge_on, not on the $branch branch where duration $duration, playable $playable and hit off $hit_off put it"
     # kind 4 the dodge window, 0 the hit: each in the frame its time falls in.
-    for entry in "4:$dodge_on" "0:"; do
+    local entry kind at frame
+    for entry in "4:$dodge_on" "0:$hit_on"; do
         kind=${entry%%:*}
         at=${entry#*:}
-        frame=$(sed -n "s/^event: frame \([0-9]*\) unit $unit node .* kind $kind value .*/\1/p" "$work/events.txt" | head -1)
-        [ -n "$frame" ] || { fail "events: no event of kind $kind from unit $unit"; continue; }
-        [ -z "$at" ] && continue
-        awk -v f="$frame" -v o="$ordered" -v t="$at" -v s="$frame_seconds" 'BEGIN {
-                k = f - o + 1; w = t / s; exit !(k >= w - 1 && k <= w + 2) }' ||
-            fail "events: kind $kind at frame $frame, the attack ordered at frame $ordered, its time $at s"
+        frame=$(sed -n "s/^event: frame \([0-9]*\) unit $id node .* kind $kind value .*/\1/p" "$work/$run.txt" | head -1)
+        [ -n "$frame" ] || { fail "$run: no event of kind $kind from unit $id"; continue; }
+        awk -v f="$frame" -v o="$ordered" -v t="$at" -v d="$duration" -v p="$playable" -v s="$frame_seconds" 'BEGIN {
+                k = f - o + 1; w = (t - (d - p)) / s; exit !(k >= w - 1 && k <= w + 2) }' ||
+            fail "$run: kind $kind at frame $frame, the attack ordered at frame $ordered, its time $at s of $duration s, $playable s playable"
     done
-fi
+}
+check_attack events "$unit" hit
+check_attack jab "$wayfarer" start
 
 # The fade: from clear to fogged and gone over the fade's time.
 grep -q "^worldcheck: unit $unit sent into the fog" "$work/fade.txt" || fail "fade: unit $unit was not sent into the fog"

@@ -440,6 +440,34 @@ anim::CAnimAnimation* MakeUnitAttack()
     return attack;
 }
 
+// 0.8 s: a quick jab. The arm draws back over the first 0.2 s, a lead-in
+// the pack that plays it crops away; the swing opens at 0.2 s and closes at
+// 0.3 s, and the hit lands at 0.3 s and is over at 0.35 s, too early for
+// a dodge window half a second before it.
+anim::CAnimAnimation* MakeUnitQuickAttack()
+{
+    anim::CAnimAnimation* attack = MakeUnitAnimation(0.8f, 17, [](uint32_t bone, float time, anim::SQsTransform& t) {
+        float raise = 0.0f;
+        if (time < 0.2f) {
+            raise = -1.6f * time / 0.2f;
+        } else if (time < 0.3f) {
+            raise = -1.6f + 2.2f * (time - 0.2f) / 0.1f;
+        } else {
+            raise = 0.6f * (0.8f - time) / 0.5f;
+        }
+        if (bone == UNIT_UPPER_ARM_R) {
+            t.rotation = UnitRotationX(raise);
+        } else if (bone == UNIT_FOREARM_R) {
+            t.rotation = UnitRotationX(0.5f * std::fmin(0.0f, raise));
+        } else if (bone == UNIT_CHEST) {
+            t.rotation = UnitRotationY(-0.15f * raise);
+        }
+    });
+    attack->annotationTracks[UNIT_UPPER_ARM_R].annotations = {{0.2f, "hkSwingOn"}, {0.3f, "hkSwingOff"}};
+    attack->annotationTracks[UNIT_HAND_R].annotations = {{0.3f, "hkAttackHitOn"}, {0.35f, "hkAttackHitOff"}};
+    return attack;
+}
+
 // An animation alone in its file, bound to the humanoid's skeleton by name.
 anim::CAnimRootContainer* MakeUnitAnimationFile(anim::CAnimAnimation* (*make)())
 {
@@ -466,6 +494,11 @@ anim::CAnimRootContainer* MakeUnitIdleFile()
 anim::CAnimRootContainer* MakeUnitAttackFile()
 {
     return MakeUnitAnimationFile(&MakeUnitAttack);
+}
+
+anim::CAnimRootContainer* MakeUnitQuickAttackFile()
+{
+    return MakeUnitAnimationFile(&MakeUnitQuickAttack);
 }
 
 // An axis-aligned box of a rigid model, each face its own four vertices
@@ -713,6 +746,7 @@ int RunArtGenUnits(const SArtGenFolders& folders)
     keep("Units/Wolf.hkb", MakeUnitWolf());
     keep("Units/Unit_Idle.hkb", MakeUnitIdleFile());
     keep("Units/Unit_Attack.hkb", MakeUnitAttackFile());
+    keep("Units/Unit_QuickAttack.hkb", MakeUnitQuickAttackFile());
     keep("gfx/hkb/Characters/Geometry/Weapons/Shovel.hkb", MakeUnitShovel());
     return ok ? result : 1;
 }

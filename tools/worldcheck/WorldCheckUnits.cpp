@@ -231,13 +231,16 @@ void CWorldCheckUnits::PrintAttackTimes(CUnit& unit) const
         std::printf("worldcheck: unit %d has no attack animation\n", unit.GetObjectID());
         return;
     }
+    float hitOn = -1.0f;
     float hitOff = -1.0f;
     float dodgeOn = -1.0f;
+    animation->FindAnnotation("hkAttackHitOn", hitOn);
     animation->FindAnnotation("hkAttackHitOff", hitOff);
     animation->FindAnnotation("hkDodgeOn", dodgeOn);
-    std::printf("worldcheck: attack of unit %d: duration %.4f, playable %.4f, hit off %.4f, dodge on %.4f\n",
+    std::printf("worldcheck: attack of unit %d: duration %.4f, playable %.4f, hit on %.4f, hit off %.4f, dodge on "
+                "%.4f\n",
                 unit.GetObjectID(), double(animation->GetDuration()), double(animation->GetPlayableDuration()),
-                double(hitOff), double(dodgeOn));
+                double(hitOn), double(hitOff), double(dodgeOn));
 }
 
 void CWorldCheckUnits::PrintFades(uint32_t frame) const

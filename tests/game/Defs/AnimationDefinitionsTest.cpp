@@ -196,7 +196,7 @@ TEST_F(AnimationDefinitions, TheSamplePacksResolveToInstalledFiles)
     const std::string text = ReadDataFile("AnimationPacks.xml");
     ASSERT_FALSE(text.empty());
     ReadXml(text, "AnimationPacks.xml");
-    for (const char* name : {"Anim_Human", "Anim_Fenling", "Anim_Stonekin", "Anim_Ashborn"}) {
+    for (const char* name : {"Anim_Human", "Anim_Wayfarer", "Anim_Fenling", "Anim_Stonekin", "Anim_Ashborn"}) {
         SCOPED_TRACE(name);
         SmartPtr<COrvaneAnimationPack> pack;
         pack.Attach(FindAnimationPack(name));
