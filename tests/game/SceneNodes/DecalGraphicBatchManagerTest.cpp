@@ -10,8 +10,8 @@
 #include "game/Shell/SpellWorldPulse.h"
 #include "platform/gfx/NullGfxDevice.h"
 #include "tests/TestPaths.h"
-#include "tests/platform/os/ScratchFolder.h"
 #include "tests/game/SceneNodes/SceneNodeGraphicsTest.h"
+#include "tests/platform/os/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
