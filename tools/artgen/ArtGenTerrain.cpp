@@ -507,6 +507,150 @@ bool MakeCliffArt(const SArtGenFolders& folders)
     ok = PaintAndWriteTerrainArt(folders, outer) && ok;
     return ok;
 }
+
+// The cloth map's river pieces: a blue band with inked banks on a clear
+// ground, north at the top. Distances are in picture units (side 1).
+constexpr float RIVER_ICON_HALF_WIDTH = 0.09f;
+constexpr float RIVER_ICON_BANK = 0.035f;
+constexpr float RIVER_ICON_POND_RADIUS = 0.2f;
+constexpr uint32_t RIVER_ICON_WATER = 0xFF5484C4u;
+constexpr uint32_t RIVER_ICON_INK = 0xFF1E2A3Au;
+constexpr uint32_t RIVER_ICON_FOAM = 0xFFE8F0F8u;
+constexpr uint32_t RIVER_ICON_CLIFF = 0xFF3A3028u;
+
+struct SRiverIconPoint
+{
+    float u;
+    float v;
+};
+
+// The middle of a side: 0 north, 1 east, 2 south, 3 west.
+SRiverIconPoint RiverIconSide(int side)
+{
+    const SRiverIconPoint sides[] = {{0.5f, 0.0f}, {1.0f, 0.5f}, {0.5f, 1.0f}, {0.0f, 0.5f}};
+    return sides[side & 3];
+}
+
+float DistanceToRiverSegment(SRiverIconPoint p, SRiverIconPoint a, SRiverIconPoint b)
+{
+    const float du = b.u - a.u;
+    const float dv = b.v - a.v;
+    const float t = std::clamp(((p.u - a.u) * du + (p.v - a.v) * dv) / (du * du + dv * dv), 0.0f, 1.0f);
+    return std::hypot(p.u - (a.u + t * du), p.v - (a.v + t * dv));
+}
+
+// One piece: the band's distance from its middle line at a point, and what
+// a waterfall or pond adds.
+struct SRiverIconPiece
+{
+    std::string name;
+    int kind = 0;        // 0 straight, 1 bend, 2 pond, 3 waterfall
+    int sideA = 0;       // straight and bend: the two sides; pond: its way out
+    int sideB = 2;       // waterfall: the side it falls towards
+    float wiggle = 0.0f; // a numbered variant's sway across the band
+};
+
+float RiverIconBandDistance(const SRiverIconPiece& piece, SRiverIconPoint p)
+{
+    const float centre = 0.5f;
+    switch (piece.kind) {
+    case 0: {
+        // Across the band and along it; the sway is zero at both sides so
+        // that neighbouring pieces meet.
+        const bool northSouth = (piece.sideA & 1) == 0;
+        const float along = northSouth ? p.v : p.u;
+        const float across = northSouth ? p.u : p.v;
+        return std::fabs(across - centre - piece.wiggle * std::sin(6.2831853f * along));
+    }
+    case 1: {
+        // A quarter circle about the corner between the two sides.
+        const SRiverIconPoint a = RiverIconSide(piece.sideA);
+        const SRiverIconPoint b = RiverIconSide(piece.sideB);
+        const float cornerU = std::fabs(a.u - centre) > 0.25f ? a.u : b.u;
+        const float cornerV = std::fabs(a.v - centre) > 0.25f ? a.v : b.v;
+        const float radius = centre + piece.wiggle * std::sin(3.14159265f * 4.0f * (p.u + p.v));
+        return std::fabs(std::hypot(p.u - cornerU, p.v - cornerV) - radius);
+    }
+    case 2: {
+        const SRiverIconPoint middle{centre, centre};
+        const float band = DistanceToRiverSegment(p, middle, RiverIconSide(piece.sideA));
+        const float pond = std::hypot(p.u - centre, p.v - centre) - (RIVER_ICON_POND_RADIUS - RIVER_ICON_HALF_WIDTH);
+        return std::max(0.0f, std::min(band, pond));
+    }
+    default: {
+        // The water comes from the side opposite the fall and stops at
+        // the cliff through the middle.
+        const SRiverIconPoint middle{centre, centre};
+        return DistanceToRiverSegment(p, middle, RiverIconSide(piece.sideB + 2));
+    }
+    }
+}
+
+uint32_t RiverIconTexel(const SRiverIconPiece& piece, SRiverIconPoint p)
+{
+    if (piece.kind == 3) {
+        // The cliff: a dark ledge across the middle, foam falling below it.
+        const SRiverIconPoint fall = RiverIconSide(piece.sideB);
+        const float towards = (p.u - 0.5f) * (fall.u - 0.5f) * 2.0f + (p.v - 0.5f) * (fall.v - 0.5f) * 2.0f;
+        const float across = std::fabs((p.u - 0.5f) * (fall.v - 0.5f) * 2.0f - (p.v - 0.5f) * (fall.u - 0.5f) * 2.0f);
+        if (towards >= 0.0f && towards < 0.06f && across < 0.42f) {
+            return RIVER_ICON_CLIFF;
+        }
+        if (towards >= 0.06f && towards < 0.3f && across < RIVER_ICON_HALF_WIDTH + 0.02f) {
+            return RIVER_ICON_FOAM;
+        }
+    }
+    const float distance = RiverIconBandDistance(piece, p);
+    if (distance <= RIVER_ICON_HALF_WIDTH) {
+        return RIVER_ICON_WATER;
+    }
+    if (distance <= RIVER_ICON_HALF_WIDTH + RIVER_ICON_BANK) {
+        return RIVER_ICON_INK;
+    }
+    return 0u;
+}
+
+std::vector<SRiverIconPiece> ListRiverIconPieces()
+{
+    const char* const sideNames[] = {"N", "E", "S", "W"};
+    std::vector<SRiverIconPiece> pieces;
+    for (int variant = 1; variant <= 4; ++variant) {
+        const float wiggle = 0.012f * float(variant - 1) * ((variant & 1) != 0 ? 1.0f : -1.0f);
+        pieces.push_back({"Straight_NS" + std::to_string(variant), 0, 0, 2, wiggle});
+        pieces.push_back({"Straight_EW" + std::to_string(variant), 0, 1, 3, wiggle});
+        pieces.push_back({"Bend_NE" + std::to_string(variant), 1, 0, 1, wiggle * 0.5f});
+        pieces.push_back({"Bend_SE" + std::to_string(variant), 1, 2, 1, wiggle * 0.5f});
+        pieces.push_back({"Bend_SW" + std::to_string(variant), 1, 2, 3, wiggle * 0.5f});
+        pieces.push_back({"Bend_NW" + std::to_string(variant), 1, 0, 3, wiggle * 0.5f});
+    }
+    for (int side = 0; side < 4; ++side) {
+        pieces.push_back({std::string("Pond_") + sideNames[side], 2, side, 0, 0.0f});
+        pieces.push_back({std::string("CliffWaterfall_") + sideNames[side], 3, 0, side, 0.0f});
+    }
+    return pieces;
+}
+
+// "gfx/TacticalIcons/Rivers/NAME.png" for every piece a river object can name.
+bool MakeRiverIconArt(const SArtGenFolders& folders)
+{
+    bool ok = true;
+    for (const SRiverIconPiece& piece : ListRiverIconPieces()) {
+        SArtLevel level;
+        level.width = TERRAIN_ART_SIDE;
+        level.height = TERRAIN_ART_SIDE;
+        level.depth = 1;
+        level.texels.resize(size_t(TERRAIN_ART_SIDE) * TERRAIN_ART_SIDE);
+        for (uint32_t y = 0; y < TERRAIN_ART_SIDE; ++y) {
+            for (uint32_t x = 0; x < TERRAIN_ART_SIDE; ++x) {
+                const SRiverIconPoint p{(float(x) + 0.5f) / float(TERRAIN_ART_SIDE),
+                                        (float(y) + 0.5f) / float(TERRAIN_ART_SIDE)};
+                level.texels[size_t(y) * TERRAIN_ART_SIDE + x] = RiverIconTexel(piece, p);
+            }
+        }
+        ok = WriteTerrainArt(folders, "gfx/TacticalIcons/Rivers/" + piece.name + ".png", level, "A8R8G8B8") && ok;
+    }
+    return ok;
+}
 } // namespace
 
 int RunArtGenTerrain(const SArtGenFolders& folders)
@@ -524,6 +668,7 @@ int RunArtGenTerrain(const SArtGenFolders& folders)
     ok = MakeWaterArt(folders) && ok;
     ok = MakeZocArt(folders) && ok;
     ok = MakeCliffArt(folders) && ok;
+    ok = MakeRiverIconArt(folders) && ok;
     for (const std::string& name : names) {
         ok = MakeGroundArt(folders, name) && ok;
     }
