@@ -43,7 +43,7 @@ int RunArtGenHudModels(const std::string& gfxFolder);
 // the data folder name ("terrain/ground/NAME.png" for each), and the fixed
 // textures the terrain draws with: its detail normals, the fog's two cloud
 // maps, the grid cell, the three cloth-map parchments and the cloth map's
-// river pieces (artgen terrain --out data/Gfx).
+// river pieces and mountain ranges (artgen terrain --out data/Gfx).
 int RunArtGenTerrain(const SArtGenFolders& folders);
 
 // crests: the crest pictures the crest and faction definitions of the data

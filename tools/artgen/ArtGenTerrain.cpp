@@ -651,6 +651,102 @@ bool MakeRiverIconArt(const SArtGenFolders& folders)
     }
     return ok;
 }
+
+// The cloth map's mountain icons: inked peaks with snow on their tops on a
+// clear ground, one peak for a small range, two for a medium one and three
+// for a large one; each look has its rock colour and each of the four
+// variants moves and sizes the peaks a little.
+constexpr uint32_t MOUNTAIN_ICON_SIDE = 128;
+constexpr uint32_t MOUNTAIN_ICON_INK = 0xFF2E241Au;
+constexpr uint32_t MOUNTAIN_ICON_SNOW = 0xFFF0F0EAu;
+
+struct SMountainIconPeak
+{
+    float u;      // the top's place across the picture
+    float top;    // its height from the picture's top
+    float half;   // half the width of its foot
+};
+
+// The rock at a point of one peak, or 0 outside it; the foot is the
+// picture's lower edge less a margin.
+uint32_t MountainIconPeakTexel(const SMountainIconPeak& peak, float u, float v, uint32_t lit, uint32_t shade)
+{
+    const float foot = 0.9f;
+    if (v < peak.top || v > foot) {
+        return 0u;
+    }
+    const float along = (v - peak.top) / (foot - peak.top);
+    const float reach = peak.half * along;
+    const float across = u - peak.u;
+    if (std::fabs(across) > reach) {
+        return 0u;
+    }
+    const float ink = 0.025f;
+    if (std::fabs(across) > reach - ink || v > foot - ink) {
+        return MOUNTAIN_ICON_INK;
+    }
+    if (along < 0.28f) {
+        return MOUNTAIN_ICON_SNOW;
+    }
+    return across < 0.0f ? lit : shade;
+}
+
+bool MakeMountainIconArt(const SArtGenFolders& folders)
+{
+    struct SMountainLook
+    {
+        const char* name;
+        uint32_t lit;
+        uint32_t shade;
+    };
+    const SMountainLook looks[] = {
+        {"Barren", 0xFFA8957Au, 0xFF7A6A56u},
+        {"Dead", 0xFF8A8290u, 0xFF5E5866u},
+        {"Grassland", 0xFF8E9A70u, 0xFF626E4Cu},
+    };
+    const char* const sizes[] = {"Small", "Med", "Large"};
+    bool ok = true;
+    for (const SMountainLook& look : looks) {
+        for (int size = 0; size < 3; ++size) {
+            for (int variant = 1; variant <= 4; ++variant) {
+                const float shift = 0.03f * float(variant - 1) - 0.045f;
+                std::vector<SMountainIconPeak> peaks;
+                if (size == 0) {
+                    peaks.push_back({0.5f + shift, 0.15f, 0.4f});
+                } else if (size == 1) {
+                    peaks.push_back({0.34f + shift, 0.25f, 0.3f});
+                    peaks.push_back({0.64f - shift, 0.12f, 0.34f});
+                } else {
+                    peaks.push_back({0.24f + shift, 0.3f, 0.22f});
+                    peaks.push_back({0.5f - shift, 0.1f, 0.3f});
+                    peaks.push_back({0.76f + shift, 0.26f, 0.22f});
+                }
+                SArtLevel level;
+                level.width = MOUNTAIN_ICON_SIDE;
+                level.height = MOUNTAIN_ICON_SIDE;
+                level.depth = 1;
+                level.texels.assign(size_t(MOUNTAIN_ICON_SIDE) * MOUNTAIN_ICON_SIDE, 0u);
+                for (uint32_t y = 0; y < MOUNTAIN_ICON_SIDE; ++y) {
+                    for (uint32_t x = 0; x < MOUNTAIN_ICON_SIDE; ++x) {
+                        const float u = (float(x) + 0.5f) / float(MOUNTAIN_ICON_SIDE);
+                        const float v = (float(y) + 0.5f) / float(MOUNTAIN_ICON_SIDE);
+                        // The last peak listed stands in front.
+                        for (const SMountainIconPeak& peak : peaks) {
+                            const uint32_t texel = MountainIconPeakTexel(peak, u, v, look.lit, look.shade);
+                            if (texel != 0u) {
+                                level.texels[size_t(y) * MOUNTAIN_ICON_SIDE + x] = texel;
+                            }
+                        }
+                    }
+                }
+                const std::string name = std::string("gfx/TacticalIcons/WorldMap_") + look.name + "Mountains_" +
+                                         sizes[size] + "_" + std::to_string(variant) + ".png";
+                ok = WriteTerrainArt(folders, name, level, "A8R8G8B8") && ok;
+            }
+        }
+    }
+    return ok;
+}
 } // namespace
 
 int RunArtGenTerrain(const SArtGenFolders& folders)
@@ -669,6 +765,7 @@ int RunArtGenTerrain(const SArtGenFolders& folders)
     ok = MakeZocArt(folders) && ok;
     ok = MakeCliffArt(folders) && ok;
     ok = MakeRiverIconArt(folders) && ok;
+    ok = MakeMountainIconArt(folders) && ok;
     for (const std::string& name : names) {
         ok = MakeGroundArt(folders, name) && ok;
     }
