@@ -768,9 +768,9 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
     // two, the water's, the zone of control's, the decals', the merged tile
     // designs', the path lines', the clouds', the leaves', the forest and
     // tactical icons', the billboards', the family tree's quads, the map
-    // labels' and the editors' two (the tile overlays and the tile
-    // builder's plate).
-    EXPECT_EQ(effects, 22u);
+    // labels', the editors' two (the tile overlays and the tile builder's
+    // plate) and the tile view's two post effects (bloom and tone map).
+    EXPECT_EQ(effects, 24u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)
