@@ -233,8 +233,9 @@ HRESULT CDecalGraphic::Initialize(IRenderContext* context)
     if (!m_Effect) {
         m_Effect.Attach(resources->GetEffect(DECAL_EFFECT_FILE, true, true));
     }
-    CDecalGraphicBatchManager* batches = GetDecalGraphicBatchManager();
-    m_BatchIndex = batches != nullptr ? batches->FindOrAddBatch(m_TextureName.c_str()) : -1;
+    // The batch is looked up where the batches live, at the first Render:
+    // with the graphics thread the batches are drawn and emptied there.
+    m_BatchIndex = DECAL_BATCH_UNRESOLVED;
     RebuildGeometry();
     return CSceneNode::Initialize(context);
 }
@@ -361,6 +362,7 @@ HRESULT CDecalGraphic::Render(IRenderContext* context)
     if (batches == nullptr) {
         return E_FAIL;
     }
+    m_BatchIndex = batches->ResolveBatch(m_BatchIndex, m_TextureName.c_str());
     const int32_t reload = m_TextureReloadPending;
     m_TextureReloadPending = 0;
     return batches->AddDecal(this, m_BatchIndex, reload, m_TextureName.c_str());

@@ -23,6 +23,8 @@ struct SDefColor;
 
 // The interface id a decal answers with its IDecalGraphic.
 constexpr uint32_t IID_DECAL_GRAPHIC = 40;
+// A decal's batch index before its first Render has looked it up.
+constexpr int32_t DECAL_BATCH_UNRESOLVED = -2;
 
 // A textured rectangle lying on the ground (CDecalGraphic): what its owner
 // sets on it and what the decal batches (DecalGraphicBatchManager.h) draw it
@@ -208,6 +210,8 @@ public:
     const std::vector<SDecalVertex>& GetVertices() const { return m_Vertices; }
     // The grid's points averaged, at the decal transform's height.
     const float* GetCentre() const { return m_Centre; }
+    // The decal's batch in the batch manager: DECAL_BATCH_UNRESOLVED until
+    // the first Render, -1 for a texture that cannot be had.
     int32_t GetBatchIndex() const { return m_BatchIndex; }
     float GetAutoScale() const { return m_AutoScale; }
     bool IsGeometryDirty() const { return m_GeometryDirty != 0; }
@@ -250,7 +254,7 @@ private:
     int32_t m_GeometryDirty = 1;
     int32_t m_HeightMapKind = 0;
     int32_t m_TextureReloadPending = 0;
-    int32_t m_BatchIndex = -1;
+    int32_t m_BatchIndex = DECAL_BATCH_UNRESOLVED;
     float m_Centre[3] = {};
     int32_t m_DistanceDepthBias = 1;
     int32_t m_SlopeScaleBiasEnabled = 0;

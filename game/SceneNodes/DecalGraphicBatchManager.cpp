@@ -195,6 +195,18 @@ int32_t CDecalGraphicBatchManager::FindOrAddBatch(const char* textureName)
     return int32_t(m_Batches.size() - 1);
 }
 
+int32_t CDecalGraphicBatchManager::ResolveBatch(int32_t index, const char* textureName)
+{
+    if (index == -1) {
+        return index;
+    }
+    if (index >= 0 && size_t(index) < m_Batches.size() && textureName != nullptr &&
+        m_Batches[size_t(index)].textureName == textureName) {
+        return index;
+    }
+    return FindOrAddBatch(textureName);
+}
+
 HRESULT CDecalGraphicBatchManager::AddDecal(CDecalGraphic* decal, int32_t batchIndex, int32_t reload,
                                             const char* textureName)
 {
@@ -287,6 +299,7 @@ HRESULT CDecalGraphicBatchManager::RenderDecalBatches(IRenderContext* context, i
         !editor && IsClothMapShown() ? handles.clothMap.Get() : handles.diffuse.Get();
 
     for (SDecalBatch& batch : m_Batches) {
+        batch.drawn = 0;
         if (!batch.texture || !batch.texture->IsLoaded()) {
             continue;
         }
@@ -325,6 +338,7 @@ HRESULT CDecalGraphicBatchManager::RenderDecalBatches(IRenderContext* context, i
                 SetDecalFloat(handles.alpha, 1.0f - decal->GetFOWTransparency());
                 decal->SetDecalTechnique(technique);
                 decal->RenderDecal(context);
+                ++batch.drawn;
             }
             if (states != nullptr) {
                 states->PopWorldMatrix(apply);

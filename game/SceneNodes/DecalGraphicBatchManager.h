@@ -21,6 +21,7 @@ struct SDecalBatch
     std::string textureName;   // as the decals give it (lower-case)
     SmartPtr<CTextureWrapper> texture;
     std::vector<CDecalGraphic*> decals;   // one reference each, in order of addition
+    uint32_t drawn = 0;                   // decals the last RenderDecalBatches drew of it
 };
 
 // Draws the decals (DecalGraphic.h) texture by texture after the scene has
@@ -52,6 +53,11 @@ public:
     // The batch of the texture, made on a miss; -1 for a null or empty name
     // or a texture that cannot be had. Names compare byte for byte.
     int32_t FindOrAddBatch(const char* textureName);
+    // The batch a decal looked up as index, while it still holds the
+    // decal's texture; else (DECAL_BATCH_UNRESOLVED, or a batch emptied by
+    // the clear between games, or another texture's) the texture's batch
+    // found or made again. -1 stays -1 (a texture that could not be had).
+    int32_t ResolveBatch(int32_t index, const char* textureName);
     // Queues the decal (one reference) in batch index; index -1 queues
     // nothing. With reload the batch's texture is fetched again by name.
     // S_OK, or E_FAIL for a null decal.

@@ -11,9 +11,10 @@
 # shader instancing (shader model 2) matches it at a tolerance of 16. The
 # level-of-detail sweep prints every container's level value and its
 # children's transparency per step (the pedestrians on there, off
-# elsewhere); the report counts the dressing's
-# instances. A data folder with a design's model and an icon atlas missing
-# warns of each and draws the rest. Good runs log no "ERROR: " line; bad
+# elsewhere); the report counts the dressing's instances, and the
+# graphics thread's run the same ground decals and leaves. A data folder
+# with a design's model and an icon atlas missing warns of each and draws
+# the rest. Good runs log no "ERROR: " line; bad
 # values of the options are refused with an "ERROR: " line and exit code
 # 2. With SUNDERMOOR_RECORD_PNG=1 the first five pictures become the
 # references (the restored one is compared with the oblique view's).
@@ -45,7 +46,7 @@ skip_judging() { [ "$1" = broken ]; }
 
 wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-map --report" \
     "yields:--view oblique --cloth-map --tile-yields --report"
-wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread" \
+wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread --report" \
     "threadlost:--view oblique ${path[*]} --gfxthread --lose-device-at 2" \
     "sm2:--view oblique ${path[*]} --shader-model 2"
 
@@ -96,6 +97,15 @@ grep -qE "^dressing: design TD_Hamlet: .*, [1-9][0-9]* characters" "$work/far.tx
 grep -qE "^dressing: design TD_Hamlet: .*, 0 characters" "$work/oblique.txt" ||
     fail "oblique: the hamlet made a pedestrian with the pedestrians off"
 grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on the graphics thread"
+# The graphics thread draws the same ground decals (the units' and the
+# designs' shadows) and leaves as this thread: its batches were emptied by
+# the world's clear after the designs' decals had looked theirs up.
+for kind in "decal batch" "leaf batch"; do
+    [ "$(grep "^dressing: $kind" "$work/oblique.txt" | sed 's/0x[0-9a-f]*//')" = \
+        "$(grep "^dressing: $kind" "$work/thread.txt" | sed 's/0x[0-9a-f]*//')" ] ||
+        fail "thread: its ${kind}es differ from the oblique view's"
+done
+grep -qE "^dressing: decal batch .*: [1-9][0-9]* drawn" "$work/thread.txt" || fail "thread: no ground decal drawn"
 # The batches draw their instances in hardware-instanced calls; under
 # shader model 2 they fill the effect's instance arrays per call instead,
 # and no call is instanced.

@@ -18,6 +18,7 @@
 #include "game/SceneNodes/AnimatedLeafBatch.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/CloudGraphic.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
 #include "game/SceneNodes/ForestIconBatch.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
 #include "game/SceneNodes/LODContainer.h"
@@ -534,6 +535,14 @@ void CWorldCheckDressing::PrintReport() const
     }
     if (m_Clouds) {
         std::printf("dressing: clouds %u, triangles %u\n", m_Clouds->GetCloudCount(), m_Clouds->GetTriangleCount());
+    }
+    // The ground decals (the units' shadows, the designs' ground and shadow
+    // decals) the last frame drew, by texture.
+    if (const CDecalGraphicBatchManager* decals = GetDecalGraphicBatchManager()) {
+        for (size_t index = 0; index < decals->GetBatchCount(); ++index) {
+            const SDecalBatch* batch = decals->GetBatch(int32_t(index));
+            std::printf("dressing: decal batch %s: %u drawn\n", batch->textureName.c_str(), batch->drawn);
+        }
     }
 }
 

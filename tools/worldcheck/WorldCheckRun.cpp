@@ -766,6 +766,10 @@ int CWorldCheckRun::Run()
         m_Dressing.SweepLevelsOfDetail(*m_Scene);
     }
     if (ok && m_Options.report) {
+        // The graphics thread draws the tree on by itself: stopped, it ends
+        // between two frames, and the report reads the batches of a whole
+        // frame, as it does after this thread's last frame.
+        StopToolGraphicsThread(m_Graphics);
         PrintWorldCheckReport(m_Map);
         m_Dressing.PrintReport();
     }

@@ -89,19 +89,56 @@ protected:
 
 TEST_F(DecalBatchManagerTest, TextureNamesDifferingInCaseShareABatch)
 {
-    const CDecalGraphic* upper = MakeDecal("Game/Gfx/Decals/UnitShadow.png");
-    const CDecalGraphic* lower = MakeDecal("GAME/gfx/decals/unitshadow.PNG");
+    CDecalGraphic* upper = MakeDecal("Game/Gfx/Decals/UnitShadow.png");
+    CDecalGraphic* lower = MakeDecal("GAME/gfx/decals/unitshadow.PNG");
+    // Set up on the scene's thread, they look their batch up where they are
+    // drawn.
+    EXPECT_EQ(upper->GetBatchIndex(), DECAL_BATCH_UNRESOLVED);
+    EXPECT_EQ(manager->GetBatchCount(), 0u);
+    ASSERT_EQ(upper->Render(scene.get()), S_OK);
+    ASSERT_EQ(lower->Render(scene.get()), S_OK);
     EXPECT_EQ(upper->GetBatchIndex(), 0);
     EXPECT_EQ(lower->GetBatchIndex(), 0);
     EXPECT_EQ(manager->GetBatchCount(), 1u);
     // No name, or a texture that cannot be had: no batch, none added.
     EXPECT_EQ(manager->FindOrAddBatch(""), -1);
     EXPECT_EQ(manager->FindOrAddBatch(nullptr), -1);
-    EXPECT_EQ(MakeDecal("Gfx/Decals/NoSuchShadow.png")->GetBatchIndex(), -1);
+    CDecalGraphic* missing = MakeDecal("Gfx/Decals/NoSuchShadow.png");
+    ASSERT_EQ(missing->Render(scene.get()), S_OK);
+    EXPECT_EQ(missing->GetBatchIndex(), -1);
     EXPECT_EQ(manager->GetBatchCount(), 1u);
     // A second manager is refused; the first stays.
     EXPECT_EQ(InitializeDecalGraphicBatchManager(), E_FAIL);
     EXPECT_EQ(GetDecalGraphicBatchManager(), manager);
+}
+
+// The batches emptied after a decal looked its batch up (the world's clear
+// performed on the graphics thread after the next map's decals were made):
+// the decal finds its texture's batch again where it is drawn, and draws,
+// also when another texture took the index it had.
+TEST_F(DecalBatchManagerTest, ADecalFindsItsBatchAgainAfterTheBatchesWereCleared)
+{
+    CDecalGraphic* decal = MakeDecal();
+    ASSERT_EQ(decal->Render(scene.get()), S_OK);
+    ASSERT_EQ(decal->GetBatchIndex(), 0);
+    uint32_t firstDraws = 0;
+    ASSERT_EQ(RenderCountingDraws(0, firstDraws), S_OK);
+    ASSERT_EQ(firstDraws, 1u);
+    for (const char* first : {static_cast<const char*>(nullptr), "gfx/decals/unitclothshadow.png"}) {
+        ASSERT_EQ(ClearDecalBatches(), S_OK);
+        if (first != nullptr) {
+            ASSERT_EQ(manager->FindOrAddBatch(first), 0);
+        }
+        ASSERT_EQ(decal->Render(scene.get()), S_OK);
+        const int32_t index = decal->GetBatchIndex();
+        ASSERT_EQ(index, first != nullptr ? 1 : 0);
+        EXPECT_EQ(manager->GetBatch(index)->textureName, "game/gfx/decals/unitshadow.png");
+        EXPECT_EQ(QueuedIn(index), 1u);
+        uint32_t draws = 0;
+        ASSERT_EQ(RenderCountingDraws(0, draws), S_OK);
+        EXPECT_EQ(draws, 1u);
+        EXPECT_EQ(manager->GetBatch(index)->drawn, 1u);
+    }
 }
 
 TEST_F(DecalBatchManagerTest, DrawingConsumesTheQueueUnlessSwitchedOff)
