@@ -140,6 +140,8 @@ wait "${pids[broken]}"
 status=$?
 [ "$status" -eq 0 ] || { cat "$work/broken.txt"; fail "broken: worldcheck exited with $status"; }
 grep "WARNING" "$work/broken.txt" | grep -q "Keep.hkb" || fail "broken: no warning names the keep's model"
+grep "WARNING" "$work/broken.txt" | grep -q "no picture gfx/TacticalIcons/TileYield_Food.png" ||
+    fail "broken: no warning names the missing food yield icon"
 grep -q "ERROR: worldcheck" "$work/broken.txt" && fail "broken: the run failed"
 grep -qE "^dressing: design TD_Hamlet: 1 graphics, [1-9][0-9]* merged objects" "$work/broken.txt" ||
     fail "broken: the hamlet's other objects were not merged"
