@@ -95,6 +95,9 @@ public:
     virtual void SetShadowsEnabled(int32_t enabled) = 0;
     virtual int32_t GetShadowsEnabled() const = 0;
     virtual void SetShadowOffset(float x, float y, float z) = 0;
+    // The figure's place changed from outside (its stack moved or placed it
+    // anew): its shadows are laid again at the next update.
+    virtual void SetShadowsDirty() = 0;
     virtual void SetShadowRotation(float radians) = 0;
     // Null is taken as empty.
     virtual void SetShadowTextureName(const char* fileName) = 0;
@@ -291,6 +294,7 @@ public:
     void SetShadowsEnabled(int32_t enabled) override { m_ShadowsEnabled = enabled; }
     int32_t GetShadowsEnabled() const override { return m_ShadowsEnabled; }
     void SetShadowOffset(float x, float y, float z) override;
+    void SetShadowsDirty() override { m_ShadowDirty = 1; }
     void SetShadowRotation(float radians) override;
     void SetShadowTextureName(const char* fileName) override;
     const char* GetShadowTextureName() const override { return m_ShadowTexture.c_str(); }

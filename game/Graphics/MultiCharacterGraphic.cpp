@@ -378,6 +378,11 @@ void CMultiCharacterGraphic::BuildMemberMatrix(SMember& member) const
         placed = GFXMatrixMultiply(turn, placed);
     }
     member.matrix = placed;
+    // The figure's shadows are laid from its place in the stack.
+    if (auto* character = QueryMemberFace<ICharacterGraphic>(member.node, IID_CHARACTER_GRAPHIC)) {
+        character->SetShadowsDirty();
+        character->Release();
+    }
 }
 
 void CMultiCharacterGraphic::BuildAllMemberMatrices()

@@ -245,6 +245,13 @@ TEST_F(GameSceneSinkTest, AUnitsStackHoldsItsFiguresAsMembersAtTheirOffsets)
     EXPECT_FLOAT_EQ(shadowWorld.m[12], 310.0f);
     EXPECT_FLOAT_EQ(shadowWorld.m[13], 5.0f);
     EXPECT_FLOAT_EQ(shadowWorld.m[14], 700.0f);
+    // The stack walks on: the shadow follows at the next update.
+    const float walked[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 400, 5, 650, 1};
+    sink.PlaceNode(stack.node, walked);
+    AsCharacter(figure)->Update(0.0f);
+    AsCharacter(figure)->GetShadowDecal()->GetWorldMatrix(&shadowWorld);
+    EXPECT_FLOAT_EQ(shadowWorld.m[12], 410.0f);
+    EXPECT_FLOAT_EQ(shadowWorld.m[14], 650.0f);
     sink.SetNodeFog(stack.node, SCENE_FOG_FOGGED);
     EXPECT_EQ(AsCharacter(figure)->GetFOWColorFadeState(), FOW_COLOR_FADE_INTO_FOG);
 
