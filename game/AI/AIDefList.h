@@ -208,7 +208,7 @@ public:
         }
         std::lock_guard<std::recursive_mutex> hold(m_Lock);
         for (T* def : read) {
-            RaiseDataDefCreationCounter(T::TYPE_ID, def->GetSequenceNumber() + 1);
+            RaiseDataDefCreationCounterPast(T::TYPE_ID, def->GetSequenceNumber());
             Insert(def);
             def->Release();   // the list's reference stands in for the reader's
         }

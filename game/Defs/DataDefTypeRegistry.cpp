@@ -192,7 +192,12 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     if (definition == nullptr || typeID == MULTIPLAYER_MAP_TYPE_ID) {
         return definition;
     }
-    const int32_t sequence = registry.counters[typeID].fetch_add(1);
+    // A counter a stream raised to the largest number stays there: the
+    // numbers never wrap to negative ones.
+    std::atomic<int32_t>& counter = registry.counters[typeID];
+    int32_t sequence = counter.load();
+    while (sequence < INT32_MAX && !counter.compare_exchange_weak(sequence, sequence + 1)) {
+    }
     // An unknown definition was stamped in the unknown list's lock, where
     // other loading threads read its name: written again here, it would
     // race with them.

@@ -59,7 +59,7 @@ CMapStamp* NewNumberedMapStamp(const char* internalName)
     const std::vector<int32_t> counters = GetDataDefCreationCounters();
     const int32_t number = counters[size_t(CMapStamp::TYPE_ID)];
     stamp->SetSequenceNumber(number);
-    RaiseDataDefCreationCounter(CMapStamp::TYPE_ID, number + 1);
+    RaiseDataDefCreationCounterPast(CMapStamp::TYPE_ID, number);
     stamp->SetInternalName(internalName, 1);
     return stamp;
 }

@@ -159,6 +159,25 @@ TEST_F(DataDefTypeRegistry, NamesNamelessDefinitionsAfterTagAndSequenceNumber)
     EXPECT_EQ(quest->GetEntries()[1].child, second.definition);
 }
 
+// A stream may hold the largest number (a damaged save did): the counter
+// raised past it stays at the largest number, and the definitions made
+// after it neither overflow nor wrap to negative numbers.
+TEST_F(DataDefTypeRegistry, ACounterRaisedToTheLargestNumberStaysThere)
+{
+    const int32_t roomType = 66;
+    RaiseDataDefCreationCounterPast(roomType, INT32_MAX - 1);
+    EXPECT_EQ(GetDataDefCreationCounters()[roomType], INT32_MAX);
+    RaiseDataDefCreationCounterPast(roomType, INT32_MAX);
+    EXPECT_EQ(GetDataDefCreationCounters()[roomType], INT32_MAX);
+    SHeld parent(CreateDataDefByTag("AnimationPack", "Quest_Cellar", nullptr));
+    SHeld first(CreateDataDefByTag("Room", "Room_A", parent.definition));
+    SHeld second(CreateDataDefByTag("Room", "Room_B", parent.definition));
+    ASSERT_NE(second.definition, nullptr);
+    EXPECT_EQ(first->GetSequenceNumber(), INT32_MAX);
+    EXPECT_EQ(second->GetSequenceNumber(), INT32_MAX);
+    EXPECT_EQ(GetDataDefCreationCounters()[roomType], INT32_MAX);
+}
+
 TEST_F(DataDefTypeRegistry, UnregisteredAndMiscasedTagsBecomeOneUnknownDefinitionPerName)
 {
     const size_t before = GetUnknownDataDefObjectCount();
