@@ -448,14 +448,17 @@ public:
     void SetPendingSavedGame(const uint8_t* bytes, uint32_t length);
     int HasPendingSavedGame() const { return m_PendingSavedGameSet; }
     // The in-game save of an online game: a screenshot to
-    // GetSaveScreenshotPath, then message 18 without a body; the game
-    // server answers with the game's texts and save data.
+    // GetSaveScreenshotPath, the save's picture chosen (the local player's
+    // crest when it has one, else the screenshot), then message 18 without
+    // a body; the game server answers with the game's texts and save data.
+    // The game thread's.
     int RequestSaveGameUpload();
     // "<user folder>/screenshots/<online game id>.png".
     std::string GetSaveScreenshotPath() const;
-    // A received message 18: the save data and the screenshot saved on the
-    // service as "%lu.Orvsav" (kind 2) and "%lu.png" (kind 5). 1 when the
-    // service took them.
+    // A received message 18: the save data and the picture
+    // RequestSaveGameUpload chose (the screenshot without a request) saved
+    // on the service as "%lu.Orvsav" (kind 2) and "%lu.png" (kind 5). 1
+    // when the service took them.
     int SaveFailedGameOnService(COrvaneGameMsgHeader& header);
     // Games this client saved on the service so far. Any thread.
     uint32_t GetServiceSaveCount() const { return m_ServiceSaveCount.load(); }
@@ -743,6 +746,7 @@ private:
     std::atomic<int32_t> m_InQuickMatchQueue{0};
     std::string m_LoadedSavedGamePath;   // game thread
     std::atomic<uint32_t> m_ServiceSaveCount{0};
+    std::string m_SaveImagePath;   // service lock: the picture of the next save
     std::atomic<int32_t> m_InLobbyChannel{0};
     std::vector<SLobbyChatLine> m_LobbyChatLines;   // chat lock
     CCrashReporter* m_CrashReporter = nullptr;      // borrowed; null: the shell's

@@ -17,8 +17,10 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/Map/MapSettings.h"
+#include "game/Player/Player.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/SaveGameFileManager.h"
+#include "game/World/World.h"
 #include "game/multiplayer/MPSaveGameMsgData.h"
 #include "game/multiplayer/MapManager.h"
 #include "game/multiplayer/MultiplayerClientThreads.h"
@@ -71,6 +73,25 @@ std::string PlainServiceFileName(const char* name)
         return std::string();
     }
     return text;
+}
+
+// The file of the local player's crest as the resource manager indexes it;
+// "" without a game, a crest or its file. The game thread's: it reads the
+// world.
+std::string LocalPlayerCrestFile()
+{
+    CWorld* world = GetWorld();
+    const CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    const char* crest = local != nullptr ? local->GetLogoName() : nullptr;
+    if (crest == nullptr || crest[0] == '\0') {
+        return {};
+    }
+    const char* path = FindResourceFilePath(crest);
+    std::error_code error;
+    if (path == nullptr || !std::filesystem::is_regular_file(path, error)) {
+        return {};
+    }
+    return path;
 }
 
 bool ReadImageFile(const std::string& path, std::vector<uint8_t>& bytes)
@@ -349,6 +370,11 @@ int CMultiplayerClient::RequestSaveGameUpload()
         const uint32_t height = shell != nullptr ? uint32_t(shell->GetDisplayHeight()) : 0;
         CreateDrawManagerScreenShot(path.c_str(), SAVED_SCREENSHOT_FORMAT, false, width, height);
     }
+    const std::string crest = LocalPlayerCrestFile();
+    {
+        CRecursiveLockGuard hold(m_ServiceLock);
+        m_SaveImagePath = crest.empty() ? path : crest;
+    }
     COrvaneGameMsgHeader header;
     return SendGameMessage(header, MP_MSG_EXTENDED, ORVANE_MP_MSG_FAILED_TO_LOAD_GAME, nullptr);
 }
@@ -366,9 +392,15 @@ int CMultiplayerClient::SaveFailedGameOnService(COrvaneGameMsgHeader& header)
     char imageName[32];
     std::snprintf(saveName, sizeof(saveName), "%lu.Orvsav", gameId);
     std::snprintf(imageName, sizeof(imageName), "%lu.png", gameId);
-    // The model knows no crest logo of a player: the image is the screenshot.
+    // Read here, on the engine thread: the picture was chosen on the game
+    // thread with the request.
+    std::string imagePath;
+    {
+        CRecursiveLockGuard hold(m_ServiceLock);
+        imagePath = m_SaveImagePath.empty() ? GetSaveScreenshotPath() : m_SaveImagePath;
+    }
     std::vector<uint8_t> image;
-    if (!ReadImageFile(GetSaveScreenshotPath(), image)) {
+    if (!ReadImageFile(imagePath, image)) {
         image.clear();
     }
     SQLNSaveAttachment attachments[2];

@@ -5,10 +5,11 @@
 # The host (mp_save_host.txt) and the guest (mp_save_join.txt) play to turn
 # 3, where the host saves the game on the service: its client asks the game
 # server (message 18 without a body), which answers with the host's turn
-# state, and the client uploads it as "%lu.Orvsav" with "%lu.png". Both are
-# then stopped; ann logs in again (mp_load.txt), finds the game on page 1 of
-# the saved games, hosts it and loads its world to the digest printed when
-# it was saved. Last, ann and bo ask for a one-against-one quick match: the
+# state, and the client uploads it as "%lu.Orvsav" with "%lu.png", the
+# host's crest (Brightwater's lion). Both are then stopped; ann logs in
+# again (mp_load.txt), finds the game on page 1 of the saved games,
+# downloads its picture, hosts it and loads its world to the digest printed
+# when it was saved. Last, ann and bo ask for a one-against-one quick match: the
 # first waits alone (code 57), the second completes the match and both
 # reach the matched game's lobby, ann as its host.
 #   mp_saved_game_test.sh <onlineservice> <gameserver> <shellplay> <data> <tests>
@@ -52,6 +53,15 @@ wait_line host "turn 3: digest " 60
 loaded_digest="$(grep -o "digest [0-9a-f]*$" "$work/host.txt" | tail -n 1)"
 [ "$loaded_digest" = "$saved_digest" ] ||
     fail "the loaded game's digest '$loaded_digest' differs from the saved one '$saved_digest'"
+# The saved game's picture is the host's crest, as the service lists it.
+picture=""
+for _ in $(seq 1 50); do
+    picture="$(find "$work/host/HALYX/Images" -name "*.png" 2>/dev/null | head -n 1)"
+    [ -n "$picture" ] && [ -s "$picture" ] && break
+    sleep 0.2
+done
+[ -n "$picture" ] || fail "the saved game's picture was not downloaded"
+cmp -s "$picture" "$data/Gfx/gfx/crests/Crest_Lion.png" || fail "the saved game's picture $picture is not the host's crest"
 # The loader hosts the resumed game: its players hear of the saved game.
 wait_line host "mp: send ORVANE_MP_MSG_SAVE_GAME_DATA to []" 30
 # The loader quits by itself: a clean shutdown after the load.
