@@ -111,7 +111,7 @@ void COrvaneDrawManager::Shutdown()
         return;
     }
     m_ShutDown = true;
-    // Waits for: CMedallionBox (its shared "MedallionBoxVertexInputLayout" is released here)
+    // Waits for: CMedallionBoxNode (the medallion boxes' shared "MedallionBoxVertexInputLayout" is released here)
     ReleasePointLightEffects();
     CDrawManager::Uninitialize();
 }
