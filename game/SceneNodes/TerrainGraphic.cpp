@@ -92,7 +92,7 @@ CTerrainGraphic::~CTerrainGraphic()
     m_InputLayout = SmartPtr<CInputLayoutWrapper>();
     m_LocalVertexBuffer = SmartPtr<CVertexBufferWrapper>();
     ForgetFilledLocalBuffers();
-    m_WaterTexture = SmartPtr<CTextureWrapper>();
+    SetWaterTexture(nullptr);
     ReleaseResources();
 }
 
@@ -586,7 +586,18 @@ void CTerrainGraphic::GetFogTextureScale(float out[2]) const
 
 void CTerrainGraphic::SetWaterTexture(CTextureWrapper* texture)
 {
-    m_WaterTexture.Attach(texture);
+    SmartPtr<CTextureWrapper> replaced;
+    {
+        std::lock_guard<std::mutex> hold(m_WaterTextureLock);
+        replaced = m_WaterTexture;
+        m_WaterTexture.Attach(texture);
+    }
+}
+
+SmartPtr<CTextureWrapper> CTerrainGraphic::GetWaterTexture() const
+{
+    std::lock_guard<std::mutex> hold(m_WaterTextureLock);
+    return m_WaterTexture;
 }
 
 int32_t CTerrainGraphic::RebuildRoads(int32_t /*flag*/)

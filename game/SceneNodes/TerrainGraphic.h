@@ -115,10 +115,12 @@ public:
     void GetFogTextureScale(float out[2]) const;
     const float* GetFogLayerScales() const { return m_FogLayerScales; }
     // The sector's water transparency map, from its water graphic (which
-    // has added the reference this node takes over); null for none.
+    // has added the reference this node takes over); null for none. Set on
+    // the game thread while the graphics thread may draw with the last one:
+    // the swap is locked and the drawing holds its own reference.
     void SetWaterTexture(CTextureWrapper* texture);
-    // Borrowed, null without one.
-    CTextureWrapper* GetWaterTexture() const { return m_WaterTexture.Get(); }
+    // With a reference; null without one.
+    SmartPtr<CTextureWrapper> GetWaterTexture() const;
     int32_t RebuildRoads(int32_t flag) override;
     void DisableFogOfWar() override { m_FogOfWarDisabled = 1; }
     void SetCliffGraphic(CSceneNode* cliff) override;
@@ -456,7 +458,8 @@ private:
     float m_FogTextureScale[2] = {};
     float m_FogLayerOffsets[3][2] = {};
     float m_FogLayerScales[3] = {};
-    SmartPtr<CTextureWrapper> m_WaterTexture;
+    mutable std::mutex m_WaterTextureLock;
+    SmartPtr<CTextureWrapper> m_WaterTexture;   // guarded by m_WaterTextureLock
 };
 
 // The process-wide values the other world graphics read.

@@ -414,10 +414,10 @@ int32_t CTerrainGraphic::SetUpClothMapPass(int32_t selector, int32_t fogState, i
     STerrainEffectParameters& p = held.parameters;
     // The water graphic's transparency map tells the flat cloth plane where
     // the water lies (red, first row on the far side).
-    CTextureWrapper* waterTexture = GetWaterTexture();
-    const bool water = waterTexture != nullptr && waterTexture->IsLoaded();
+    const SmartPtr<CTextureWrapper> waterTexture = GetWaterTexture();
+    const bool water = waterTexture && waterTexture->IsLoaded();
     if (water) {
-        BindTerrainTexture(p.blendTextures[0], waterTexture);
+        BindTerrainTexture(p.blendTextures[0], waterTexture.Get());
     }
     // The shared effect keeps the level and morph the last sector wrote:
     // the cloth map's own (the coarsest, fully morphed) lay it flat at the

@@ -222,7 +222,7 @@ TEST_F(WaterGraphicTest, DryInlandSectorHasNoWaterAndDrawsNothing)
     EXPECT_EQ(water->HasWater(), 0);
     EXPECT_EQ(water->IsOnMapEdge(), 0);
     EXPECT_EQ(water->GetTransparencyMap(), nullptr);
-    EXPECT_EQ(terrain->GetWaterTexture(), nullptr);
+    EXPECT_EQ(terrain->GetWaterTexture().Get(), nullptr);
     // Drawn it would need the effect; not drawn it answers 0 at once.
     EXPECT_EQ(water->Render(scene.get()), 0);
     EXPECT_STREQ(water->GetLastTechniqueName(), "");
@@ -279,7 +279,7 @@ TEST_F(WaterGraphicTest, TransparencyAlphasByDepthAndTile)
         FillCategory(c.category);
         Make(1, 1);
         ASSERT_NE(water->GetTransparencyMap(), nullptr);
-        EXPECT_EQ(terrain->GetWaterTexture(), water->GetTransparencyMap());
+        EXPECT_EQ(terrain->GetWaterTexture().Get(), water->GetTransparencyMap());
         uint32_t width = 0;
         uint32_t height = 0;
         uint32_t format = 0;
