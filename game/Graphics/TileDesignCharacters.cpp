@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -35,12 +37,19 @@ struct STileCharacterEntry
 {
     SmartPtr<CLODContainer> node;
     int32_t drawn = 0;
+    uint64_t made = 0;   // the state's count of entries when it was made
 };
 
 using TTileCharacterCache = std::map<uint32_t, STileCharacterEntry>;
 
+// The game thread makes and animates the characters; the drawing marks
+// them and empties the caches between games: one lock over the caches, the
+// switch and the stream, never held while a node is made, updated or let
+// go of.
 struct STileCharacterState
 {
+    std::mutex lock;
+    uint64_t made = 0;
     TTileCharacterCache levelled;
     TTileCharacterCache everywhere;   // level -1
     bool pedestriansDisabled = true;
@@ -55,6 +64,7 @@ STileCharacterState& TileCharacters()
     return state;
 }
 
+// Under the state's lock.
 STileCharacterEntry* FindTileCharacterEntry(uint32_t hash)
 {
     STileCharacterState& state = TileCharacters();
@@ -67,17 +77,25 @@ STileCharacterEntry* FindTileCharacterEntry(uint32_t hash)
     return nullptr;
 }
 
-void AnimateTileCharacters(TTileCharacterCache& cache, float seconds)
+// Under the state's lock: the cache's characters drawn this frame, each
+// with a reference.
+void CollectDrawnTileCharacters(const TTileCharacterCache& cache, std::vector<SmartPtr<CLODContainer>>& out)
 {
-    for (auto& [hash, entry] : cache) {
-        if (!entry.node || entry.drawn == 0) {
-            continue;
+    for (const auto& [hash, entry] : cache) {
+        if (entry.node && entry.drawn != 0) {
+            out.push_back(entry.node);
         }
+    }
+}
+
+void AnimateTileCharacters(const std::vector<SmartPtr<CLODContainer>>& nodes, float seconds)
+{
+    for (const SmartPtr<CLODContainer>& node : nodes) {
         // The containers stand in no scene tree (the instances draw them):
         // they and their characters are updated here.
-        entry.node->Update(seconds);
-        for (int32_t i = 0; i < entry.node->GetChildCount(); ++i) {
-            if (CSceneNode* child = entry.node->GetChild(i)) {
+        node->Update(seconds);
+        for (int32_t i = 0; i < node->GetChildCount(); ++i) {
+            if (CSceneNode* child = node->GetChild(i)) {
                 child->Update(seconds);
             }
         }
@@ -97,12 +115,16 @@ CCharacterGraphic* MakeTileCharacterModel(IScene* scene, const char* modelFile, 
 
 void SetPedestriansDisabled(bool disabled)
 {
-    TileCharacters().pedestriansDisabled = disabled;
+    STileCharacterState& state = TileCharacters();
+    std::lock_guard<std::mutex> hold(state.lock);
+    state.pedestriansDisabled = disabled;
 }
 
 bool ArePedestriansDisabled()
 {
-    return TileCharacters().pedestriansDisabled;
+    STileCharacterState& state = TileCharacters();
+    std::lock_guard<std::mutex> hold(state.lock);
+    return state.pedestriansDisabled;
 }
 
 CPedestrianInstanceSceneNode::CPedestrianInstanceSceneNode(CSceneNode* source, uint32_t nameHash)
@@ -129,6 +151,7 @@ CPedestrianInstanceSceneNode* CreatePedestrianInstanceSceneNode(CSceneNode* sour
 
 void MarkTileDesignCharacterUsed(uint32_t nameHash)
 {
+    std::lock_guard<std::mutex> hold(TileCharacters().lock);
     if (STileCharacterEntry* entry = FindTileCharacterEntry(nameHash)) {
         entry->drawn = 1;
     }
@@ -142,15 +165,23 @@ void UpdateTileDesignCharacters(float seconds, const IScene* scene)
     STileCharacterState& state = TileCharacters();
     const int32_t type = GetGameContext().GetGameType();
     const bool inGame = type >= 0 && type <= 2;
-    if (!inGame || scene == nullptr || scene->GetLODValue(TILE_CHARACTER_GAME_LEVEL) > TILE_CHARACTER_SHOWN_ABOVE) {
-        AnimateTileCharacters(state.levelled, seconds);
+    const bool levelled =
+        !inGame || scene == nullptr || scene->GetLODValue(TILE_CHARACTER_GAME_LEVEL) > TILE_CHARACTER_SHOWN_ABOVE;
+    std::vector<SmartPtr<CLODContainer>> drawn;
+    {
+        std::lock_guard<std::mutex> hold(state.lock);
+        if (levelled) {
+            CollectDrawnTileCharacters(state.levelled, drawn);
+        }
+        CollectDrawnTileCharacters(state.everywhere, drawn);
     }
-    AnimateTileCharacters(state.everywhere, seconds);
+    AnimateTileCharacters(drawn, seconds);
 }
 
 void ClearTileDesignCharacterUsage()
 {
     STileCharacterState& state = TileCharacters();
+    std::lock_guard<std::mutex> hold(state.lock);
     for (TTileCharacterCache* cache : {&state.levelled, &state.everywhere}) {
         for (auto& [hash, entry] : *cache) {
             entry.drawn = 0;
@@ -158,29 +189,61 @@ void ClearTileDesignCharacterUsage()
     }
 }
 
-void ReleaseTileDesignCharacters()
+uint64_t BeginTileDesignCharactersRelease()
 {
     STileCharacterState& state = TileCharacters();
-    state.levelled.clear();
-    state.everywhere.clear();
+    std::lock_guard<std::mutex> hold(state.lock);
     // A next map starts its characters as the first one did.
     state.random.Seed(1);
+    return state.made;
+}
+
+void ReleaseTileDesignCharactersBefore(uint64_t mark)
+{
+    STileCharacterState& state = TileCharacters();
+    std::vector<SmartPtr<CLODContainer>> released;
+    {
+        std::lock_guard<std::mutex> hold(state.lock);
+        for (TTileCharacterCache* cache : {&state.levelled, &state.everywhere}) {
+            for (auto entry = cache->begin(); entry != cache->end();) {
+                if (entry->second.made < mark) {
+                    released.push_back(std::move(entry->second.node));
+                    entry = cache->erase(entry);
+                } else {
+                    ++entry;
+                }
+            }
+        }
+    }
+    // Let go of outside the lock: a character's release reaches its nodes.
+    released.clear();
+}
+
+void ReleaseTileDesignCharacters()
+{
+    BeginTileDesignCharactersRelease();
+    ReleaseTileDesignCharactersBefore(UINT64_MAX);
 }
 
 CLODContainer* FindTileDesignCharacter(uint32_t nameHash, bool levelled)
 {
-    TTileCharacterCache& cache = levelled ? TileCharacters().levelled : TileCharacters().everywhere;
+    STileCharacterState& state = TileCharacters();
+    std::lock_guard<std::mutex> hold(state.lock);
+    TTileCharacterCache& cache = levelled ? state.levelled : state.everywhere;
     const auto found = cache.find(nameHash);
     return found != cache.end() ? found->second.node.Get() : nullptr;
 }
 
 size_t GetTileDesignCharacterCount(bool levelled)
 {
-    return levelled ? TileCharacters().levelled.size() : TileCharacters().everywhere.size();
+    STileCharacterState& state = TileCharacters();
+    std::lock_guard<std::mutex> hold(state.lock);
+    return levelled ? state.levelled.size() : state.everywhere.size();
 }
 
 bool IsTileDesignCharacterMarked(uint32_t nameHash)
 {
+    std::lock_guard<std::mutex> hold(TileCharacters().lock);
     const STileCharacterEntry* entry = FindTileCharacterEntry(nameHash);
     return entry != nullptr && entry->drawn != 0;
 }
@@ -195,25 +258,33 @@ CSceneNode* CMergedTileDesignGraphic::GetOrCreateTileDesignCharacter(int32_t lod
     const uint32_t hash = HashName(model->GetInternalName());
     STileCharacterState& state = TileCharacters();
     TTileCharacterCache& cache = lodLevel == -1 ? state.everywhere : state.levelled;
-    CLODContainer* node = nullptr;
-    const auto found = cache.find(hash);
-    if (found != cache.end()) {
-        node = found->second.node.Get();
-    } else {
-        if (state.pedestriansDisabled && lodLevel != -1) {
+    SmartPtr<CLODContainer> node;
+    {
+        std::lock_guard<std::mutex> hold(state.lock);
+        const auto found = cache.find(hash);
+        if (found != cache.end()) {
+            node = found->second.node;
+        } else if (state.pedestriansDisabled && lodLevel != -1) {
             return nullptr;
         }
+    }
+    if (!node) {
+        // Made outside the lock: the drawing marks characters meanwhile.
         SmartPtr<CLODContainer> made;
         made.Attach(CreateTileDesignCharacter(lodLevel, object, model, scene));
         if (!made) {
             // Asked again by the next graphic that shows the character.
             return nullptr;
         }
+        std::lock_guard<std::mutex> hold(state.lock);
         STileCharacterEntry& entry = cache[hash];
-        entry.node = made;
-        node = made.Get();
+        if (!entry.node) {
+            entry.node = made;
+            entry.made = state.made++;
+        }
+        node = entry.node;
     }
-    CPedestrianInstanceSceneNode* instance = CreatePedestrianInstanceSceneNode(node, hash);
+    CPedestrianInstanceSceneNode* instance = CreatePedestrianInstanceSceneNode(node.Get(), hash);
     if (instance == nullptr) {
         return nullptr;
     }
@@ -269,7 +340,12 @@ CLODContainer* CMergedTileDesignGraphic::CreateTileDesignCharacter(int32_t lodLe
     std::snprintf(name, sizeof(name), "TileDesignCharacter_%s_%s", GetName(), model->GetInternalName());
     character->SetName(name);
     character->ActivateAnimation(0, 0, 0.0f, true);
-    character->Update(float(TileCharacters().random.Next() % TILE_CHARACTER_START_SECONDS));
+    int32_t startSeconds = 0;
+    {
+        std::lock_guard<std::mutex> hold(TileCharacters().lock);
+        startSeconds = int32_t(TileCharacters().random.Next() % TILE_CHARACTER_START_SECONDS);
+    }
+    character->Update(float(startSeconds));
     for (const SPropAttachment& extra : model->GetAttachments()) {
         SmartPtr<CCharacterGraphic> attachment;
         attachment.Attach(

@@ -16,8 +16,9 @@ class IScene;
 // which one of its instances was drawn. The merged tile-design graphics
 // ask for them (CMergedTileDesignGraphic::GetOrCreateTileDesignCharacter).
 //
-// Threads: no lock. Requests, marks, updates and clears all run on the
-// thread that owns the scene and the draw pass.
+// Threads: the game thread asks for and animates the characters, the
+// drawing (the graphics thread when one runs) marks them and empties the
+// caches between games; one lock guards the caches.
 
 // The switch the shell sets at start from the "Pedestrians" option of
 // "Display" (on = pedestrians disabled); disabled until it is set. A
@@ -60,6 +61,12 @@ void UpdateTileDesignCharacters(float seconds, const IScene* scene);
 void ClearTileDesignCharacterUsage();
 // Releases every cached character and empties both caches.
 void ReleaseTileDesignCharacters();
+// The release between games, asked on the game thread and performed where
+// the frames are drawn: Begin starts the next map's characters' stream
+// afresh and gives the mark; the release lets go of the characters made
+// before it, so those the next map made meanwhile stay.
+uint64_t BeginTileDesignCharactersRelease();
+void ReleaseTileDesignCharactersBefore(uint64_t mark);
 
 // For tests and tools: the cached container of the hash (borrowed) in the
 // cache of level -1 (levelled false) or the other; null when none.

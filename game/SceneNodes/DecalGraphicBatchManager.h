@@ -37,8 +37,8 @@ struct SDecalBatch
 // they open and it lives on for the process.
 //
 // Threads: where the scene is drawn (the graphics thread when one runs),
-// except ClearDecalBatches, which the world calls while no frame draws.
-// No lock: adding and drawing come in sequence from the same drawing.
+// the world's ClearDecalBatches too (a draw task between games). No lock:
+// adding, drawing and clearing come in sequence from the same drawing.
 class CDecalGraphicBatchManager : public CCoreRefCount
 {
 public:

@@ -17,35 +17,41 @@ namespace
 {
 // The decal batches, the decals' shared index buffers and the tile designs'
 // cached characters hold textures and device buffers, and the drawing reads
-// them: they are emptied where the frames are drawn.
-void ClearMapGraphicCaches()
+// them: they are emptied where the frames are drawn. The characters the
+// next map made before the clear was performed (mark) stay.
+void ClearMapGraphicCaches(uint64_t characterMark)
 {
     ClearDecalBatches();
     ReleaseDecalIndexBuffers();
-    ReleaseTileDesignCharacters();
+    ReleaseTileDesignCharactersBefore(characterMark);
 }
 
 class CClearDecalBatchesTask : public CDrawManagerTask
 {
 public:
+    explicit CClearDecalBatchesTask(uint64_t characterMark) : m_CharacterMark(characterMark) {}
     const char* GetTaskName() const override { return "ClearDecalBatchesTask"; }
     bool PerformTask() override
     {
-        ClearMapGraphicCaches();
+        ClearMapGraphicCaches(m_CharacterMark);
         return true;
     }
+
+private:
+    uint64_t m_CharacterMark;
 };
 
 // Without a draw manager nothing draws: the clear runs at once. AddTask
 // performs it at once where no graphics thread runs.
 void RequestDecalBatchesClear()
 {
+    const uint64_t characterMark = BeginTileDesignCharactersRelease();
     CDrawManager* drawManager = GetDrawManager();
     if (drawManager == nullptr) {
-        ClearMapGraphicCaches();
+        ClearMapGraphicCaches(characterMark);
         return;
     }
-    SmartPtr<CClearDecalBatchesTask> task(new (std::nothrow) CClearDecalBatchesTask());
+    SmartPtr<CClearDecalBatchesTask> task(new (std::nothrow) CClearDecalBatchesTask(characterMark));
     if (!task) {
         EchoDebugMessage("ERROR: SceneGraphicsCleanups: no memory, the decal batches stay");
         return;

@@ -48,7 +48,8 @@ wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-
     "yields:--view oblique --cloth-map --tile-yields --report"
 wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread --report" \
     "threadlost:--view oblique ${path[*]} --gfxthread --lose-device-at 2" \
-    "sm2:--view oblique ${path[*]} --shader-model 2"
+    "sm2:--view oblique ${path[*]} --shader-model 2" \
+    "farthread:--view top --camera-height 5000 --pedestrians --gfxthread --report"
 
 # The sample hamlet: one merged graphic of its merged props, with its
 # turned wall, tree and walker as children and the tree's leaves swaying.
@@ -106,6 +107,12 @@ for kind in "decal batch" "leaf batch"; do
         fail "thread: its ${kind}es differ from the oblique view's"
 done
 grep -qE "^dressing: decal batch .*: [1-9][0-9]* drawn" "$work/thread.txt" || fail "thread: no ground decal drawn"
+# The hamlet's walker stays cached on the graphics thread too: the clear
+# between games, performed there, spares the characters made after it.
+[ "$(grep "characters cached" "$work/far.txt")" = "$(grep "characters cached" "$work/farthread.txt")" ] ||
+    fail "farthread: the cached characters differ from the far view's"
+grep -qE "characters cached [0-9]+ everywhere and [1-9][0-9]* levelled" "$work/farthread.txt" ||
+    fail "farthread: no levelled character cached"
 # The batches draw their instances in hardware-instanced calls; under
 # shader model 2 they fill the effect's instance arrays per call instead,
 # and no call is instanced.

@@ -310,6 +310,28 @@ TEST_F(MergedTileDesignGraphicTest, OnlyCharactersDrawnThisFrameAreAnimated)
     EXPECT_FLOAT_EQ(fade->GetFOWTransparency(), 0.5f);
 }
 
+// The clear between games is asked on the game thread and performed where
+// the frames are drawn, which with the graphics thread can come after the
+// next map's designs made their characters: those stay cached (and so are
+// animated), the last map's go.
+TEST_F(MergedTileDesignGraphicTest, TheClearBetweenGamesSparesTheNextMapsCharacters)
+{
+    SmartPtr<CMergedTileDesignGraphic> last = MakeGraphic(MakeDesign("Old", {{walker, {}, -1}}));
+    ASSERT_NE(FindTileDesignCharacter(HashName("Test_Walker"), false), nullptr);
+    const uint64_t mark = BeginTileDesignCharactersRelease();
+    last = SmartPtr<CMergedTileDesignGraphic>();
+    // The first map's character is still cached: the next map shares it
+    // until the clear is performed; a release up to the mark lets it go.
+    ReleaseTileDesignCharactersBefore(mark);
+    EXPECT_EQ(FindTileDesignCharacter(HashName("Test_Walker"), false), nullptr);
+    const uint64_t nextMark = BeginTileDesignCharactersRelease();
+    SmartPtr<CMergedTileDesignGraphic> next = MakeGraphic(MakeDesign("New", {{walker, {}, -1}}));
+    ASSERT_NE(FindTileDesignCharacter(HashName("Test_Walker"), false), nullptr);
+    ReleaseTileDesignCharactersBefore(nextMark);
+    EXPECT_NE(FindTileDesignCharacter(HashName("Test_Walker"), false), nullptr);
+    EXPECT_EQ(GetTileDesignCharacterCount(false), 1u);
+}
+
 TEST_F(MergedTileDesignGraphicTest, ALevelledCharacterStandsInLevelSevenInAGameAndKeepsItsLevelInTheEditor)
 {
     struct SCase
