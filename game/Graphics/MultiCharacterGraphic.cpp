@@ -88,7 +88,10 @@ void CMultiCharacterGraphic::AddMember(CSceneNode* node, const float offset[3], 
     member.rotation = rotation;
     member.lodLevel = lodLevel;
     BuildMemberMatrix(member);
-    m_Members.push_back(member);
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        m_Members.push_back(member);
+    }
     if (auto* selectable = QueryMemberFace<CSelectableObjectNode>(node, IID_SELECTABLE_OBJECT_NODE)) {
         selectable->SetSelectableObject(GetSelectableObject());
         selectable->SetSelectableObjectID(GetSelectableObjectID());
@@ -129,7 +132,10 @@ void CMultiCharacterGraphic::RemoveMember(uint32_t index)
         return;
     }
     CSceneNode* node = m_Members[index].node;
-    m_Members.erase(m_Members.begin() + index);
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        m_Members.erase(m_Members.begin() + index);
+    }
     DetachExtras(node);
     node->Release();
     SetBoundsDirty();
@@ -140,8 +146,11 @@ void CMultiCharacterGraphic::SetMemberOffset(uint32_t index, const float offset[
     if (index >= m_Members.size() || offset == nullptr) {
         return;
     }
-    std::copy(offset, offset + 3, m_Members[index].offset);
-    BuildMemberMatrix(m_Members[index]);
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        std::copy(offset, offset + 3, m_Members[index].offset);
+        BuildMemberMatrix(m_Members[index]);
+    }
     SetBoundsDirty();
 }
 
@@ -150,15 +159,19 @@ void CMultiCharacterGraphic::SetMemberRotation(uint32_t index, float radians)
     if (index >= m_Members.size()) {
         return;
     }
+    std::lock_guard<std::mutex> hold(m_MemberLock);
     m_Members[index].rotation = radians;
     BuildMemberMatrix(m_Members[index]);
 }
 
 void CMultiCharacterGraphic::ScaleMemberOffsets(float factor)
 {
-    for (SMember& member : m_Members) {
-        for (float& axis : member.offset) {
-            axis *= factor;
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        for (SMember& member : m_Members) {
+            for (float& axis : member.offset) {
+                axis *= factor;
+            }
         }
     }
     BuildAllMemberMatrices();
@@ -167,10 +180,13 @@ void CMultiCharacterGraphic::ScaleMemberOffsets(float factor)
 
 void CMultiCharacterGraphic::MoveMemberOffsets(float dx, float dy, float dz)
 {
-    for (SMember& member : m_Members) {
-        member.offset[0] += dx;
-        member.offset[1] += dy;
-        member.offset[2] += dz;
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        for (SMember& member : m_Members) {
+            member.offset[0] += dx;
+            member.offset[1] += dy;
+            member.offset[2] += dz;
+        }
     }
     BuildAllMemberMatrices();
     SetBoundsDirty();
@@ -209,7 +225,10 @@ void CMultiCharacterGraphic::RemoveAllMembers(bool release, bool stop)
     // Emptied first: a member's release that reaches back into the group
     // finds no list to walk.
     std::vector<SMember> members;
-    members.swap(m_Members);
+    {
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        members.swap(m_Members);
+    }
     for (SMember& member : members) {
         DetachExtras(member.node);
         if (auto* animated = QueryMemberFace<IAnimationNode>(member.node, IID_ANIMATION_NODE)) {
@@ -251,14 +270,26 @@ HRESULT CMultiCharacterGraphic::Render(IRenderContext* context)
         return E_FAIL;
     }
     const int32_t renderPass = GetRenderPass();
+    // The list as it stands, each member held: the game thread changes the
+    // stack while it is drawn.
+    std::vector<SMember> members;
+    {
+        // Held before the lock is let go: a member taken off the stack
+        // meanwhile is released by the game thread only after that.
+        std::lock_guard<std::mutex> hold(m_MemberLock);
+        members = m_Members;
+        for (const SMember& member : members) {
+            member.node->AddRef();
+        }
+    }
     if (IsClothMapShown()) {
-        if (!m_Members.empty()) {
-            RenderMember(m_Members.front().node, context, renderPass);
+        if (!members.empty()) {
+            RenderMember(members.front().node, context, renderPass);
         }
     } else {
         const bool apply = states->GetRenderer() != nullptr;
         const auto* scene = dynamic_cast<const IScene*>(context);
-        for (const SMember& member : m_Members) {
+        for (const SMember& member : members) {
             if (member.node->IsHidden() || GetMemberLODFactor(member, scene) <= MULTI_CHARACTER_MIN_LOD) {
                 continue;
             }
@@ -266,6 +297,9 @@ HRESULT CMultiCharacterGraphic::Render(IRenderContext* context)
             RenderMember(member.node, context, renderPass);
             states->PopWorldMatrix(apply);
         }
+    }
+    for (const SMember& member : members) {
+        member.node->Release();
     }
     return CSceneNode::Render(context);
 }
@@ -387,6 +421,7 @@ void CMultiCharacterGraphic::BuildMemberMatrix(SMember& member) const
 
 void CMultiCharacterGraphic::BuildAllMemberMatrices()
 {
+    std::lock_guard<std::mutex> hold(m_MemberLock);
     for (SMember& member : m_Members) {
         BuildMemberMatrix(member);
     }

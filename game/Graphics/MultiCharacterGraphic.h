@@ -7,6 +7,7 @@
 #include "platform/os/HResult.h"
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 class IRenderContext;
@@ -66,8 +67,9 @@ protected:
 // Made by CreateMultiCharacterGraphic. Counted from 0; holds one reference
 // on each member. The scene is borrowed: it outlives its nodes.
 // Threads: set up, changed and updated on the thread that owns the scene;
-// drawn where the draw manager renders, the draw tasks keeping the two
-// apart.
+// drawn where the draw manager renders (the graphics thread when one runs):
+// the member list and the members' matrices change under m_MemberLock and
+// Render draws a copy.
 class CMultiCharacterGraphic : public IMultiCharacterGraphic, public CSceneNode, public CSelectableObjectNode
 {
 public:
@@ -153,7 +155,8 @@ private:
     // What a character or marker leaves hanging on its group.
     static void DetachExtras(CSceneNode* node);
 
-    std::vector<SMember> m_Members;
+    mutable std::mutex m_MemberLock;
+    std::vector<SMember> m_Members;   // changed under m_MemberLock
     IScene* m_Scene = nullptr;   // borrowed
     int32_t m_MapKind = 0;
     bool m_ClampBounds = true;

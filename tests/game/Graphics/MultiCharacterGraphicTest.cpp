@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -154,6 +156,35 @@ TEST(MultiCharacterGraphic, OnTheClothMapOnlyTheFirstMemberIsDrawnUpdatedAndPick
             EXPECT_FLOAT_EQ(member.testedFrom[0].x, -x);
         }
     }
+}
+
+// With the graphics thread the game thread changes a stack while it is
+// drawn: members joining moved the list's storage under the drawing, and
+// leaving ones could be let go of mid-draw. The drawing takes the list as
+// it stands, each member held.
+TEST(MultiCharacterGraphic, AStackChangedWhileAnotherThreadDrawsItDrawsWhatItHolds)
+{
+    std::unique_ptr<CScene> scene(CreateScene());
+    SGroupOfFive five;
+    std::atomic<bool> done{false};
+    std::thread drawing([&] {
+        while (!done.load()) {
+            DrawGroup(*five.group, *scene);
+        }
+    });
+    for (int32_t round = 0; round < 200; ++round) {
+        SmartPtr<CRecordingMember> joining(new CRecordingMember());
+        const float offset[3] = {float(round), 0.0f, 0.0f};
+        five.group->AddMember(joining.Get(), offset, 0.0f, -1);
+        five.group->SetMemberRotation(0, 0.01f * float(round));
+        if (round % 2 == 1) {
+            five.group->RemoveMember(five.group->GetMemberCount() - 1);
+        }
+    }
+    done.store(true);
+    drawing.join();
+    EXPECT_EQ(five.group->GetMemberCount(), 105u);
+    EXPECT_GT(five.members[0]->draws, 0);
 }
 
 TEST(MultiCharacterGraphic, FadedOutAndHiddenMembersAreNeitherDrawnNorPicked)
