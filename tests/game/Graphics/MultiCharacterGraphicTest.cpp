@@ -167,12 +167,19 @@ TEST(MultiCharacterGraphic, AStackChangedWhileAnotherThreadDrawsItDrawsWhatItHol
     std::unique_ptr<CScene> scene(CreateScene());
     SGroupOfFive five;
     std::atomic<bool> done{false};
+    std::atomic<int32_t> frames{0};
     std::thread drawing([&] {
         while (!done.load()) {
             DrawGroup(*five.group, *scene);
+            ++frames;
         }
     });
     for (int32_t round = 0; round < 200; ++round) {
+        // Every change lands between or during the other thread's frames.
+        const int32_t seen = frames.load();
+        while (frames.load() == seen) {
+            std::this_thread::yield();
+        }
         SmartPtr<CRecordingMember> joining(new CRecordingMember());
         const float offset[3] = {float(round), 0.0f, 0.0f};
         five.group->AddMember(joining.Get(), offset, 0.0f, -1);
@@ -184,7 +191,7 @@ TEST(MultiCharacterGraphic, AStackChangedWhileAnotherThreadDrawsItDrawsWhatItHol
     done.store(true);
     drawing.join();
     EXPECT_EQ(five.group->GetMemberCount(), 105u);
-    EXPECT_GT(five.members[0]->draws, 0);
+    EXPECT_GE(five.members[0]->draws, 200);
 }
 
 TEST(MultiCharacterGraphic, FadedOutAndHiddenMembersAreNeitherDrawnNorPicked)
