@@ -97,7 +97,8 @@ public:
     }
 
     // False once the service closed the connection or nothing came in 3 s.
-    bool ReadLine(Json::Value* line)
+    // False once the service hangs up or sends nothing for waitMs.
+    bool ReadLine(Json::Value* line, int waitMs = 3000)
     {
         for (;;) {
             const size_t end = m_Pending.find('\n');
@@ -111,7 +112,7 @@ public:
             }
             pollfd waiting{m_Socket, POLLIN, 0};
             char buffer[4096];
-            if (poll(&waiting, 1, 3000) <= 0) {
+            if (poll(&waiting, 1, waitMs) <= 0) {
                 return false;
             }
             const ssize_t count = recv(m_Socket, buffer, sizeof(buffer), 0);
@@ -576,7 +577,9 @@ TEST_F(OnlineServiceTest, LinesOverTheCapAreRefusedOnBothSides)
     testing::internal::CaptureStderr();
     bo.SendRaw(huge);
     Json::Value line;
-    EXPECT_FALSE(bo.ReadLine(&line));   // the service hung up
+    // The hang-up ends the wait: the long limit only keeps a busy machine's
+    // slow read of the line from passing for one.
+    EXPECT_FALSE(bo.ReadLine(&line, 60000));   // the service hung up
     EXPECT_NE(testing::internal::GetCapturedStderr().find("ERROR: "), std::string::npos);
 }
 
