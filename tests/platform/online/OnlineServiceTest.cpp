@@ -96,7 +96,6 @@ public:
         }
     }
 
-    // False once the service closed the connection or nothing came in 3 s.
     // False once the service hangs up or sends nothing for waitMs.
     bool ReadLine(Json::Value* line, int waitMs = 3000)
     {
