@@ -15,17 +15,40 @@
 #include "game/Defs/UnitTypeRegistry.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
 namespace
 {
-bool IsInUserDefinitionFolder(const std::string& sourceFile, const std::string& folder)
+// Answers whether a definition's source file lies in the user's folder.
+// Definitions share a handful of folders, so each folder is compared with
+// the user's (two file-system look-ups) once, not once per definition.
+class CUserFolderTest
 {
-    std::error_code error;
-    const std::filesystem::path parent = std::filesystem::path(sourceFile).parent_path();
-    return !sourceFile.empty() && std::filesystem::equivalent(parent, folder, error);
-}
+public:
+    explicit CUserFolderTest(const std::string& folder) : m_folder(folder) {}
+
+    bool Contains(const std::string& sourceFile)
+    {
+        if (sourceFile.empty()) {
+            return false;
+        }
+        const std::string parent = std::filesystem::path(sourceFile).parent_path().string();
+        const auto known = m_parents.find(parent);
+        if (known != m_parents.end()) {
+            return known->second;
+        }
+        std::error_code error;
+        const bool inside = std::filesystem::equivalent(parent, m_folder, error);
+        m_parents.emplace(parent, inside);
+        return inside;
+    }
+
+private:
+    std::string m_folder;
+    std::map<std::string, bool> m_parents;
+};
 
 // Reads every file of the folder and warns for each definition of the list
 // that was there before and now comes from the folder. count and byIndex
@@ -38,11 +61,12 @@ uint32_t LoadUserDefinitionFolder(const std::string& folder, const char* what, i
     if (!std::filesystem::is_directory(folder, error)) {
         return 0;
     }
+    CUserFolderTest userFolder(folder);
     std::set<T*> builtIn;
     for (int32_t i = 0; i < count(); ++i) {
         SmartPtr<T> definition;
         definition.Attach(byIndex(i));
-        if (definition && !IsInUserDefinitionFolder(definition->GetSourceFile(), folder)) {
+        if (definition && !userFolder.Contains(definition->GetSourceFile())) {
             builtIn.insert(definition.Get());
         }
     }
@@ -53,7 +77,7 @@ uint32_t LoadUserDefinitionFolder(const std::string& folder, const char* what, i
         SmartPtr<T> definition;
         definition.Attach(byIndex(i));
         if (definition && builtIn.count(definition.Get()) != 0 &&
-            IsInUserDefinitionFolder(definition->GetSourceFile(), folder)) {
+            userFolder.Contains(definition->GetSourceFile())) {
             EchoDebugMessage("WARNING: user %s file %s overrides the built-in %s type %s", what,
                              definition->GetSourceFile(), what, definition->GetInternalName());
         }
