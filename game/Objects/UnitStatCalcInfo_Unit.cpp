@@ -71,11 +71,16 @@ int32_t CUnitStatCalcInfo_Unit::GetLoadPercent()
     if (m_Unit == nullptr || s_ComputingLoad) {
         return 0;
     }
+    if (m_LoadKnown) {
+        return m_LoadPercent;
+    }
     s_ComputingLoad = true;
     const float weight = m_Unit->GetUnitStat("UnitStat_CurrentWeight", PeekPreviewItem());
     const float capacity = m_Unit->GetUnitStat("UnitStat_WeightCapacity", PeekPreviewItem());
     s_ComputingLoad = false;
-    return GetWeightPercent(weight, capacity);
+    m_LoadPercent = GetWeightPercent(weight, capacity);
+    m_LoadKnown = true;
+    return m_LoadPercent;
 }
 
 void CUnitStatCalcInfo_Unit::GetEquippedItemTypes(std::vector<CGameItemType*>& out)

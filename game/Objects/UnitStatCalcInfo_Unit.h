@@ -23,7 +23,8 @@ public:
 
     float GetBaseValue(const char* statName) override;
     // Current weight in percent of the capacity, truncated; 0 without a
-    // capacity, and while the load itself is being computed.
+    // capacity, and while the load itself is being computed. Computed once
+    // for the subject: every encumbered stat of a request asks for it.
     int32_t GetLoadPercent() override;
     void GetEquippedItemTypes(std::vector<CGameItemType*>& out) override;
     void GetAccessoryItemTypes(std::vector<CGameItemType*>& out) override;
@@ -62,5 +63,7 @@ public:
 
 private:
     CUnit* m_Unit = nullptr;   // borrowed; read only
+    int32_t m_LoadPercent = 0;
+    bool m_LoadKnown = false;
 };
 } // namespace UnitStatCalcHelpers
