@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Defs/GameDefinitionSeams.h"
+#include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneGameModifier.h"
 #include "game/Defs/Terrain/TerrainType.h"
 #include "game/Defs/Terrain/TerrainTypeList.h"
@@ -209,6 +210,30 @@ TEST_F(UnitStatsTest, StatsByNameAreComputedFromTheStoredBase)
     std::vector<SUnitStatEffect> breakdown;
     EXPECT_FLOAT_EQ(unit->GetStatBreakdown("UnitStat_HitPoints", breakdown), 12.0f);
     EXPECT_EQ(breakdown.size(), 2u);
+}
+
+TEST_F(UnitStatsTest, EncumbranceFollowsTheLoadOfEachRead)
+{
+    ReadXml("<UnitStatTypes>" + Stat("UnitStat_CurrentWeight", "") + Stat("UnitStat_WeightCapacity", "") +
+            Stat("UnitStat_Strength", "") + "</UnitStatTypes>");
+    ReadXml("<OrvaneDefs><EncumbranceEffect InternalName='Heavy'><Range>0.5, 0</Range>"
+            "<StatEffect>UnitStat_Attack, -0.5</StatEffect><StatEffect>UnitStat_Attack_Fire, -0.5</StatEffect>"
+            "</EncumbranceEffect></OrvaneDefs>");
+    ASSERT_NE(GetGlobalDefs(), nullptr);
+    UnitPtr<CUnit> unit = MakeUnit({{"UnitStat_HitPoints", 10.0f},
+                                    {"UnitStat_Attack", 4.0f},
+                                    {"UnitStat_Attack_Fire", 6.0f},
+                                    {"UnitStat_Strength", 10.0f}, // no strength bonus on the attack
+                                    {"UnitStat_CurrentWeight", 30.0f},
+                                    {"UnitStat_WeightCapacity", 10.0f}});
+    // Loaded over half (strength raises the capacity, not past the
+    // weight): both attacks of one combined read lose half.
+    EXPECT_FLOAT_EQ(unit->GetUnitStat("UnitStat_CombinedAttack", nullptr), 5.0f);
+    // The next read weighs the unit again.
+    unit->SetStoredStat("UnitStat_CurrentWeight", 0.0f);
+    EXPECT_FLOAT_EQ(unit->GetUnitStat("UnitStat_CombinedAttack", nullptr), 10.0f);
+    unit->SetStoredStat("UnitStat_CurrentWeight", 30.0f);
+    EXPECT_FLOAT_EQ(unit->GetUnitStat("UnitStat_Attack_Fire", nullptr), 3.0f);
 }
 
 TEST_F(UnitStatsTest, AdjustingAStoredStatRefreshesHitPointsAndTheRating)
