@@ -42,7 +42,8 @@ CDefNameTable<CUnitStatType>& GetUnitStatTypeNameTable()
 // until the next end of load.
 //
 // A thawed copy is not deleted: a thread may still be reading it. It is
-// kept until the stat types themselves are released, when no game runs.
+// kept until the stat types it points at go: the release, or a committed
+// replacement of the definitions, neither of which runs beside a game.
 struct SFrozenUnitStatTypes
 {
     std::unordered_map<int32_t, CUnitStatType*> firstByHash;   // borrowed from the list
@@ -211,6 +212,17 @@ public:
         std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
         ThawUnitStatTypes();
         CRefRegistryDefTypeList<CUnitStatType>::BeginReplace();
+    }
+    // The committed replacement releases the old stat types, so the copies
+    // thawed before it, which point at them, go too: no thread reads a
+    // definition list while it is replaced. Without this, every saved game
+    // loaded in one session kept one more copy.
+    void CommitReplace() override
+    {
+        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        ThawUnitStatTypes();
+        CRefRegistryDefTypeList<CUnitStatType>::CommitReplace();
+        GetThawedUnitStatTypes().clear();
     }
     void RollbackReplace() override
     {

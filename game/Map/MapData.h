@@ -391,6 +391,10 @@ public:
     void CalculateVertexBlend(uint32_t vx, uint32_t vy);
     // CalculateVertexBlend for every vertex of the tile's block.
     void CalculateTileBlend(uint32_t x, uint32_t y);
+    // CalculateTileBlend for the tiles of [x0, x1) x [y0, y1), clipped to the
+    // grid, with each vertex computed once (neighbouring tiles share their
+    // edge vertices) and each tile's layer looked up once.
+    void CalculateAreaBlend(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1);
     // Geometry (unless skipGeometry) and blending of one section with a
     // margin of one tile; nothing outside the section grid.
     void RefreshSection(uint32_t sx, uint32_t sy, int32_t skipGeometry);
@@ -743,6 +747,13 @@ private:
     // The vertex heights of the tile, written into the grid.
     void WriteTileVertexBlock(uint32_t x, uint32_t y, bool hillsNeighbour);
     void BuildBlendKernels();
+    // The texture layer and weight of each tile of a rectangle, which every
+    // vertex within reach of the tile blends in.
+    struct SBlendSources;
+    void FillBlendSources(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, SBlendSources& sources) const;
+    // The blend list of the vertex from the sources, which must hold its
+    // tile's neighbours within the grid.
+    void BlendVertex(uint32_t vx, uint32_t vy, const SBlendSources& sources);
     void AdvanceSectionTimers(float seconds);
     void UpdateIfChangePending()
     {

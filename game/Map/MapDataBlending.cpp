@@ -104,6 +104,34 @@ const std::vector<std::array<float, 9>>& CMapData::GetNeighbourBlendKernels()
     return m_NeighbourBlendKernels;
 }
 
+struct CMapData::SBlendSources
+{
+    uint32_t x0 = 0;
+    uint32_t y0 = 0;
+    uint32_t across = 0;
+    std::vector<int32_t> layers;
+    std::vector<float> weights;
+
+    size_t Index(uint32_t x, uint32_t y) const { return size_t(y - y0) * across + (x - x0); }
+};
+
+void CMapData::FillBlendSources(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1, SBlendSources& sources) const
+{
+    sources.x0 = x0;
+    sources.y0 = y0;
+    sources.across = x1 - x0;
+    const size_t count = size_t(x1 - x0) * (y1 - y0);
+    sources.layers.resize(count);
+    sources.weights.resize(count);
+    for (uint32_t y = y0; y < y1; ++y) {
+        for (uint32_t x = x0; x < x1; ++x) {
+            const size_t index = sources.Index(x, y);
+            sources.layers[index] = GetTileTextureLayer(x, y);
+            sources.weights[index] = GetTileTextureWeight(x, y);
+        }
+    }
+}
+
 void CMapData::CalculateVertexBlend(uint32_t vx, uint32_t vy)
 {
     if (IsBasicMode() || vx >= m_VertexColumns || vy >= m_VertexRows || m_Vertices.empty() ||
@@ -111,6 +139,16 @@ void CMapData::CalculateVertexBlend(uint32_t vx, uint32_t vy)
         return;
     }
     BuildBlendKernels();
+    const uint32_t tx = std::min(vx / (m_TileVertsX - 1), m_Width - 1);
+    const uint32_t ty = std::min(vy / (m_TileVertsY - 1), m_Height - 1);
+    SBlendSources sources;
+    FillBlendSources(tx > 0 ? tx - 1 : 0, std::min(tx + 2, m_Width), ty > 0 ? ty - 1 : 0, std::min(ty + 2, m_Height),
+                     sources);
+    BlendVertex(vx, vy, sources);
+}
+
+void CMapData::BlendVertex(uint32_t vx, uint32_t vy, const SBlendSources& sources)
+{
     const uint32_t stepX = m_TileVertsX - 1;
     const uint32_t stepY = m_TileVertsY - 1;
     uint32_t tx = vx / stepX;
@@ -137,11 +175,27 @@ void CMapData::CalculateVertexBlend(uint32_t vx, uint32_t vy)
     const int32_t highLayer = GetEnvironmentHighLayer(environment);
     const float height = vertex.m_BaseHeight;
 
-    float weights[BLEND_LAYER_COUNT] = {};
+    // At most the nine tiles' layers and the high layer take part: a short
+    // list in place of a slot for every layer.
+    constexpr int32_t MAX_PARTS = 10;
+    int32_t layers[MAX_PARTS];
+    float weights[MAX_PARTS];
+    int32_t parts = 0;
+    const auto weightOf = [&](int32_t layer) -> float& {
+        for (int32_t n = 0; n < parts; ++n) {
+            if (layers[n] == layer) {
+                return weights[n];
+            }
+        }
+        layers[parts] = layer;
+        weights[parts] = 0.0f;
+        return weights[parts++];
+    };
+    const auto isLayer = [](int32_t layer) { return layer >= 0 && layer < BLEND_LAYER_COUNT; };
     float total = 0.0f;
     if (height >= snowLine) {
-        if (highLayer < BLEND_LAYER_COUNT) {
-            weights[highLayer] = 1.0f;
+        if (isLayer(highLayer)) {
+            weightOf(highLayer) = 1.0f;
             total = 1.0f;
         }
     } else {
@@ -151,31 +205,39 @@ void CMapData::CalculateVertexBlend(uint32_t vx, uint32_t vy)
             if (nx < 0 || ny < 0 || nx >= int64_t(m_Width) || ny >= int64_t(m_Height)) {
                 continue;
             }
-            const int32_t layer = GetTileTextureLayer(uint32_t(nx), uint32_t(ny));
+            const size_t source = sources.Index(uint32_t(nx), uint32_t(ny));
+            const int32_t layer = sources.layers[source];
             float w = distances[k] <= BLEND_REACH ? 1.0f - distances[k] / BLEND_REACH : 0.0f;
-            w *= GetTileTextureWeight(uint32_t(nx), uint32_t(ny));
+            w *= sources.weights[source];
             if (k == NUM_DIRECTIONS) {
                 w -= 0.5f * shade * w;
             }
-            if (layer < BLEND_LAYER_COUNT) {
-                weights[layer] += w;
+            if (isLayer(layer)) {
+                weightOf(layer) += w;
                 total += w;
             }
         }
         const float snowFoot = snowLine - 20.0f;
-        if (height >= snowFoot && highLayer < BLEND_LAYER_COUNT) {
+        if (height >= snowFoot && isLayer(highLayer)) {
             const float snow = (height - snowFoot) / 20.0f;
-            weights[highLayer] = snow;
+            weightOf(highLayer) = snow;
             total += snow;
         }
     }
 
+    // By layer, lowest first.
+    for (int32_t n = 1; n < parts; ++n) {
+        for (int32_t m = n; m > 0 && layers[m - 1] > layers[m]; --m) {
+            std::swap(layers[m - 1], layers[m]);
+            std::swap(weights[m - 1], weights[m]);
+        }
+    }
     std::vector<uint8_t> blend;
     if (total > 0.0f) {
-        for (int32_t layer = 0; layer < BLEND_LAYER_COUNT; ++layer) {
-            const float share = weights[layer] / total;
+        for (int32_t n = 0; n < parts; ++n) {
+            const float share = weights[n] / total;
             if (share > 0.0f) {
-                blend.push_back(uint8_t(layer));
+                blend.push_back(uint8_t(layers[n]));
                 blend.push_back(uint8_t(std::min(share, 1.0f) * 255.0f));
             }
         }
@@ -186,16 +248,33 @@ void CMapData::CalculateVertexBlend(uint32_t vx, uint32_t vy)
 
 void CMapData::CalculateTileBlend(uint32_t x, uint32_t y)
 {
-    if (x >= m_Width || y >= m_Height || m_Vertices.empty()) {
+    CalculateAreaBlend(x, x + 1, y, y + 1);
+}
+
+void CMapData::CalculateAreaBlend(uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1)
+{
+    x1 = std::min(x1, m_Width);
+    y1 = std::min(y1, m_Height);
+    if (IsBasicMode() || x0 >= x1 || y0 >= y1 || m_Vertices.empty() || m_VertexDistances.empty()) {
         return;
     }
-    const uint32_t beginX = x * (m_TileVertsX - 1);
-    const uint32_t beginY = y * (m_TileVertsY - 1);
-    const uint32_t endX = std::min(beginX + m_TileVertsX, m_VertexColumns);
-    const uint32_t endY = std::min(beginY + m_TileVertsY, m_VertexRows);
+    BuildBlendKernels();
+    const uint32_t stepX = m_TileVertsX - 1;
+    const uint32_t stepY = m_TileVertsY - 1;
+    // The tiles' vertex blocks overlap on their shared edges: the union is
+    // one block from the first tile's first vertex to the last's last.
+    const uint32_t beginX = x0 * stepX;
+    const uint32_t beginY = y0 * stepY;
+    const uint32_t endX = std::min(x1 * stepX + 1, m_VertexColumns);
+    const uint32_t endY = std::min(y1 * stepY + 1, m_VertexRows);
+    // A vertex on the far edge belongs to the next tile, whose neighbours
+    // reach one tile further.
+    SBlendSources sources;
+    FillBlendSources(x0 > 0 ? x0 - 1 : 0, std::min(x1 + 2, m_Width), y0 > 0 ? y0 - 1 : 0, std::min(y1 + 2, m_Height),
+                     sources);
     for (uint32_t vy = beginY; vy < endY; ++vy) {
         for (uint32_t vx = beginX; vx < endX; ++vx) {
-            CalculateVertexBlend(vx, vy);
+            BlendVertex(vx, vy, sources);
         }
     }
 }

@@ -141,11 +141,5 @@ void CMapData::FinishVertexTerrainArea(uint32_t x0, uint32_t x1, uint32_t y0, ui
     if (IsBasicMode() || m_Vertices.empty()) {
         return;
     }
-    x1 = std::min(x1, m_Width);
-    y1 = std::min(y1, m_Height);
-    for (uint32_t y = y0; y < y1; ++y) {
-        for (uint32_t x = x0; x < x1; ++x) {
-            CalculateTileBlend(x, y);
-        }
-    }
+    CalculateAreaBlend(x0, x1, y0, y1);
 }

@@ -115,9 +115,5 @@ void CMapData::RefreshSection(uint32_t sx, uint32_t sy, int32_t skipGeometry)
         SmoothVertexHeights(x0, x1, y0, y1);
         UpdateVertexNormals(x0, x1, y0, y1);
     }
-    for (uint32_t y = y0; y < y1; ++y) {
-        for (uint32_t x = x0; x < x1; ++x) {
-            CalculateTileBlend(x, y);
-        }
-    }
+    CalculateAreaBlend(x0, x1, y0, y1);
 }

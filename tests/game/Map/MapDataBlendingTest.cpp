@@ -53,6 +53,56 @@ TEST(MapDataBlending, NeighboursFadeWithDistance)
     EXPECT_EQ(corner[0], std::make_pair(0, 255));
 }
 
+TEST(MapDataBlending, AnAreaBlendsEachVertexAsAlone)
+{
+    // Forest patches, snow mixed in on some vertices and alone on others,
+    // five vertices a tile so that tiles share whole edges.
+    CTestGrid grid;
+    grid.Build({"LFLLF", "FLLFL", "LLFLL", "FFLLF"}, 1, 5);
+    CMapData& map = grid.Map();
+    map.SetEnvironmentLayer(0, CScopedTerrainTypes::Get("Land")->GetTerrainIndex(), "Grass", 1.0f);
+    map.SetEnvironmentLayer(0, CScopedTerrainTypes::Get("Forest")->GetTerrainIndex(), "Pine", 0.5f);
+    map.SetEnvironmentHighLayer(0, "Snow");
+    map.SetEnvironmentSnowLevel(0, 10.0f);
+    const uint32_t columns = map.GetVertexColumns();
+    const uint32_t rows = map.GetVertexRows();
+    for (uint32_t vy = 0; vy < rows; ++vy) {
+        for (uint32_t vx = 0; vx < columns; ++vx) {
+            map.GetVertex(vx, vy)->m_BaseHeight = float((vx * 7 + vy * 13) % 31);
+            map.GetVertex(vx, vy)->m_Shade = uint8_t((vx * 40 + vy * 90) % 256);
+        }
+    }
+    std::vector<std::vector<uint8_t>> alone;
+    for (uint32_t vy = 0; vy < rows; ++vy) {
+        for (uint32_t vx = 0; vx < columns; ++vx) {
+            map.CalculateVertexBlend(vx, vy);
+            alone.push_back(map.GetVertex(vx, vy)->m_Blend);
+            map.GetVertex(vx, vy)->m_Blend.clear();
+            map.GetVertex(vx, vy)->m_BlendCount = 0;
+        }
+    }
+    // An inner area reaches its tiles' far edges and no further.
+    map.CalculateAreaBlend(1, 3, 1, 3);
+    for (uint32_t vy = 0; vy < rows; ++vy) {
+        for (uint32_t vx = 0; vx < columns; ++vx) {
+            const bool inside = vx >= 4 && vx <= 12 && vy >= 4 && vy <= 12;
+            EXPECT_EQ(map.GetVertex(vx, vy)->m_Blend, inside ? alone[vy * columns + vx] : std::vector<uint8_t>())
+                << vx << ", " << vy;
+        }
+    }
+    // The whole map, past its end clipped.
+    map.CalculateAreaBlend(0, 99, 0, 99);
+    size_t mixed = 0;
+    for (uint32_t vy = 0; vy < rows; ++vy) {
+        for (uint32_t vx = 0; vx < columns; ++vx) {
+            EXPECT_EQ(map.GetVertex(vx, vy)->m_Blend, alone[vy * columns + vx]) << vx << ", " << vy;
+            mixed += map.GetVertex(vx, vy)->m_BlendCount > 2 ? 1 : 0;
+        }
+    }
+    // The case is not a trivial one: many vertices mix three layers.
+    EXPECT_GT(mixed, 10u);
+}
+
 TEST(MapDataBlending, HighGroundTakesTheSnowLayer)
 {
     CTestGrid grid;
