@@ -60,6 +60,30 @@ void StrikeAndCollect(const SCombatant& a, const SCombatant& d, SDamageResult& r
     total = AddDamage(total, result.damage);
     types.Set(result.resultType);
 }
+
+// The stats a hit roll reads, each read once.
+struct SHitStats
+{
+    float accuracy = 0.0f;
+    float dodge = 0.0f;           // the defender's dodge alone
+    float rangedDodge = 0.0f;     // added against ranged attacks only
+};
+
+SHitStats ReadHitStats(const CUnit* attacker, const CUnit* defender, int32_t ranged)
+{
+    SHitStats stats;
+    stats.dodge = RollStat(defender, "UnitStat_Dodge");
+    if (ranged != 0) {
+        stats.rangedDodge = RollStat(defender, "UnitStat_DodgeAgainstRanged");
+    }
+    stats.accuracy = RollStat(attacker, "UnitStat_Accuracy");
+    return stats;
+}
+
+float HitChanceOf(const SHitStats& stats)
+{
+    return float(ClampHitChance(TruncateToInt32(double(stats.accuracy - (stats.dodge + stats.rangedDodge)))));
+}
 }   // namespace
 
 SCombatant& BuildCombatant(SCombatant& out, CUnit* unit, int32_t openingAttack)
@@ -81,11 +105,7 @@ float CalcHitChance(const CUnit* attacker, const CUnit* defender, int32_t ranged
     if (attacker == nullptr || defender == nullptr) {
         return 0.0f;
     }
-    float dodge = RollStat(defender, "UnitStat_Dodge");
-    if (ranged != 0) {
-        dodge += RollStat(defender, "UnitStat_DodgeAgainstRanged");
-    }
-    return float(ClampHitChance(TruncateToInt32(double(RollStat(attacker, "UnitStat_Accuracy") - dodge))));
+    return HitChanceOf(ReadHitStats(attacker, defender, ranged));
 }
 
 int32_t RollHit(const CUnit* attacker, const CUnit* defender, SDamageResult& result, int32_t ranged)
@@ -98,12 +118,14 @@ int32_t RollHit(const CUnit* attacker, const CUnit* defender, SDamageResult& res
         result.cloakOfFear = 1;
         return 0;
     }
-    const int32_t chance = TruncateToInt32(double(CalcHitChance(attacker, defender, ranged)));
+    // A stat read is a whole calculation over the unit's modifiers: the
+    // chance and the margin share one read of each stat.
+    const SHitStats stats = ReadHitStats(attacker, defender, ranged);
+    const int32_t chance = TruncateToInt32(double(HitChanceOf(stats)));
     if (chance >= TruncateToInt32(double(RandomFloatInRange(0.0f, 100.0f)))) {
         ++result.hitCount;
         // The margin that the critical test reads ignores dodge against ranged.
-        result.hitMargin =
-            TruncateToInt32(double(RollStat(attacker, "UnitStat_Accuracy") - RollStat(defender, "UnitStat_Dodge")));
+        result.hitMargin = TruncateToInt32(double(stats.accuracy - stats.dodge));
         return 1;
     }
     result.resultType = DAMAGE_RESULT_DODGE;
