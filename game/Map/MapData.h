@@ -747,6 +747,9 @@ private:
     // The vertex heights of the tile, written into the grid.
     void WriteTileVertexBlock(uint32_t x, uint32_t y, bool hillsNeighbour);
     void BuildBlendKernels();
+    // The normal from the final heights around the vertex, which must lie
+    // in the grid (CalculateVertexNormal without its cliff and chasm test).
+    std::array<float, 3> NormalFromHeights(uint32_t vx, uint32_t vy) const;
     // The texture layer and weight of each tile of a rectangle, which every
     // vertex within reach of the tile blends in.
     struct SBlendSources;

@@ -1,6 +1,7 @@
 #include "game/Map/MapData.h"
 
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Map/MapTileCategoryWindow.h"
 #include "game/Map/MapTileInfo.h"
 #include "game/OrvaneShell.h"
 #include "game/World/IGameContext.h"
@@ -30,6 +31,20 @@ bool MatchesVertexTest(int32_t which, int32_t category)
     default:
         return false;
     }
+}
+
+// Some tile of the (2 reach + 1)-square around (tx, ty) is a city's.
+template <class Category>
+bool IsNearCityTile(int32_t tx, int32_t ty, int32_t reach, Category category)
+{
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+        for (int32_t dx = -reach; dx <= reach; ++dx) {
+            if (category(tx + dx, ty + dy) == TERRAIN_CATEGORY_CITY) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Truncation toward zero that never overflows: values beyond the int32 range
@@ -159,15 +174,10 @@ int32_t CMapData::IsVertexNearCity(uint32_t vx, uint32_t vy, int32_t around) con
     }
     const int32_t tx = int32_t(vx / (m_TileVertsX - 1));
     const int32_t ty = int32_t(vy / (m_TileVertsY - 1));
-    const int32_t reach = around != 0 ? 1 : 0;
-    for (int32_t dy = -reach; dy <= reach; ++dy) {
-        for (int32_t dx = -reach; dx <= reach; ++dx) {
-            if (GetTileTerrainCategory(tx + dx, ty + dy) == TERRAIN_CATEGORY_CITY) {
-                return 1;
-            }
-        }
-    }
-    return 0;
+    return IsNearCityTile(tx, ty, around != 0 ? 1 : 0,
+                          [this](int32_t x, int32_t y) { return GetTileTerrainCategory(x, y); })
+               ? 1
+               : 0;
 }
 
 int32_t CMapData::IsVertexOnCliff(uint32_t vx, uint32_t vy, int32_t all) const
@@ -239,22 +249,37 @@ void CMapData::SmoothVertexHeights(uint32_t x0, uint32_t x1, uint32_t y0, uint32
     const uint64_t beginY = uint64_t(y0) * stepY;
     const uint64_t endX = std::min<uint64_t>(uint64_t(x1) * stepX + 1, m_VertexColumns);
     const uint64_t endY = std::min<uint64_t>(uint64_t(y1) * stepY + 1, m_VertexRows);
-    const bool basic = IsBasicMode();
+    if (IsBasicMode()) {
+        for (uint64_t vy = beginY; vy < endY; ++vy) {
+            for (uint64_t vx = beginX; vx < endX; ++vx) {
+                SMapVertex& vertex = m_Vertices[size_t(vy) * m_VertexColumns + size_t(vx)];
+                vertex.m_FinalHeight = vertex.m_BaseHeight;
+                vertex.m_Changed = 0;
+            }
+        }
+        return;
+    }
     static const float WEIGHTS[3][3] = {{1.0f, 2.0f, 1.0f}, {2.0f, 4.0f, 2.0f}, {1.0f, 2.0f, 1.0f}};
+    // The vertices' tiles and one more each way: the tests below look there.
+    const CMapTileCategoryWindow tiles(*this, int64_t(x0) - 1, int64_t(x1) + 2, int64_t(y0) - 1, int64_t(y1) + 2);
+    const auto category = [&tiles](int32_t x, int32_t y) { return tiles.GetCategory(x, y); };
+    const auto sharpEdge = [&](uint32_t vx, uint32_t vy) {
+        return AnyTileOfVertex(vx, vy, 1, [&](int32_t x, int32_t y) {
+            const int32_t kind = category(x, y);
+            return MatchesVertexTest(VERTEX_ON_CLIFF, kind) || tiles.HasRiver(x, y) ||
+                   MatchesVertexTest(VERTEX_ON_CHASM, kind);
+        }) != 0;
+    };
+    const auto nearCity = [&](uint64_t vx, uint64_t vy) {
+        return stepX > 0 && stepY > 0 && IsNearCityTile(int32_t(vx / stepX), int32_t(vy / stepY), 1, category);
+    };
     for (uint64_t vy = beginY; vy < endY; ++vy) {
         for (uint64_t vx = beginX; vx < endX; ++vx) {
             SMapVertex& vertex = m_Vertices[size_t(vy) * m_VertexColumns + size_t(vx)];
-            if (basic) {
-                vertex.m_FinalHeight = vertex.m_BaseHeight;
-                vertex.m_Changed = 0;
-                continue;
-            }
             float height = vertex.m_BaseHeight;
-            if (IsVertexNearCity(uint32_t(vx), uint32_t(vy), 1) != 0) {
+            if (nearCity(vx, vy)) {
                 height = std::min(height, LAND_HEIGHT);
-            } else if (vertex.m_Locked != 0 || IsVertexOnCliff(uint32_t(vx), uint32_t(vy), 1) != 0 ||
-                       IsVertexOnRiver(uint32_t(vx), uint32_t(vy)) != 0 ||
-                       IsVertexOnChasm(uint32_t(vx), uint32_t(vy), 1) != 0) {
+            } else if (vertex.m_Locked != 0 || sharpEdge(uint32_t(vx), uint32_t(vy))) {
                 // Pinned, cliff, river and chasm vertices keep their edges sharp.
             } else {
                 float sum = 0.0f;

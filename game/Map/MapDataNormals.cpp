@@ -1,6 +1,7 @@
 #include "game/Map/MapData.h"
 
 #include "game/Defs/Terrain/TerrainCategory.h"
+#include "game/Map/MapTileCategoryWindow.h"
 #include "game/OrvaneShell.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ std::array<float, 3> CMapData::CalculateVertexNormal(uint32_t vx, uint32_t vy) c
     if (IsVertexOnCliff(vx, vy, 1) != 0 || IsVertexOnChasm(vx, vy, 1) != 0) {
         return up;
     }
+    return NormalFromHeights(vx, vy);
+}
+
+std::array<float, 3> CMapData::NormalFromHeights(uint32_t vx, uint32_t vy) const
+{
+    const std::array<float, 3> up = {0.0f, 1.0f, 0.0f};
     const float height = m_Vertices[size_t(vy) * m_VertexColumns + vx].m_FinalHeight;
     float ring[8][3];
     for (int32_t k = 0; k < 8; ++k) {
@@ -67,6 +74,18 @@ void CMapData::UpdateVertexNormals(uint32_t firstX, uint32_t endX, uint32_t firs
     const uint64_t beginY = uint64_t(firstY) * stepY;
     const uint64_t stopX = std::min<uint64_t>(uint64_t(endX) * stepX + 1, m_VertexColumns);
     const uint64_t stopY = std::min<uint64_t>(uint64_t(endY) * stepY + 1, m_VertexRows);
+    // The vertices' tiles and one more each way, as the tests below read.
+    const CMapTileCategoryWindow tiles(*this, int64_t(firstX) - 1, int64_t(endX) + 2, int64_t(firstY) - 1,
+                                       int64_t(endY) + 2);
+    auto water = [&tiles](int32_t x, int32_t y) { return tiles.GetCategory(x, y) == TERRAIN_CATEGORY_WATER; };
+    // Cliff faces and chasm walls are drawn with their own shading.
+    auto upright = [&](uint32_t vx, uint32_t vy) {
+        return AnyTileOfVertex(vx, vy, 1, [&tiles](int32_t x, int32_t y) {
+            const int32_t kind = tiles.GetCategory(x, y);
+            return kind == TERRAIN_CATEGORY_CLIFF || kind == TERRAIN_CATEGORY_CHASM ||
+                   kind == TERRAIN_CATEGORY_CHASM_EDGE;
+        }) != 0;
+    };
     for (uint64_t vy = beginY; vy < stopY; ++vy) {
         for (uint64_t vx = beginX; vx < stopX; ++vx) {
             SMapVertex& vertex = m_Vertices[size_t(vy) * m_VertexColumns + size_t(vx)];
@@ -75,14 +94,12 @@ void CMapData::UpdateVertexNormals(uint32_t firstX, uint32_t endX, uint32_t firs
             }
             const int32_t tx = int32_t(std::min<uint64_t>(vx / stepX, m_Width - 1));
             const int32_t ty = int32_t(std::min<uint64_t>(vy / stepY, m_Height - 1));
-            auto water = [this](int32_t x, int32_t y) {
-                return GetTileTerrainCategory(x, y) == TERRAIN_CATEGORY_WATER;
-            };
             std::array<float, 3> normal = {0.0f, 1.0f, 0.0f};
             // Open water is level whatever its vertices hold.
             if (!(water(tx, ty) && water(tx, ty - 1) && water(tx - 1, ty) && water(tx, ty + 1) &&
-                  water(tx + 1, ty))) {
-                normal = CalculateVertexNormal(uint32_t(vx), uint32_t(vy));
+                  water(tx + 1, ty)) &&
+                !upright(uint32_t(vx), uint32_t(vy))) {
+                normal = NormalFromHeights(uint32_t(vx), uint32_t(vy));
             }
             std::copy(normal.begin(), normal.end(), vertex.m_Normal);
             // A vertex on the rectangle's border is shared with the next
