@@ -24,7 +24,7 @@ enum class EWorkCount : int32_t
                            // nearest-unit searches and AssessThreat among them
     WorldUnitsWalked,      // units those walks went over
     ThreatAssessments,     // the computer opponents' AssessThreat calls
-    ThreatUnitsRead,       // units AssessThreat weighed (the whole world's, each call)
+    ThreatUnitsRead,       // units AssessThreat weighed (those within its radius, each call)
     CitySiteSearches,      // FindBestCitySite calls
     LockWaits,             // a CRecursiveLock found held by another thread
     EndTurnWaitFrames,     // frames in which a computer player's end-of-turn wait found its units

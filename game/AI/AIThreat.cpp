@@ -80,7 +80,7 @@ int32_t CAIOpponent::AssessThreat(int32_t x, int32_t y, int32_t radius, int32_t 
     }
     const int32_t local = world->LocalPlayerIndex;
     std::vector<SThreatSighting> sightings;
-    const std::vector<CUnit*> units = world->HoldUnits();
+    const std::vector<CUnit*> units = world->HoldUnitsWithin(x, y, radius);
     AddWorkCount(EWorkCount::ThreatAssessments);
     AddWorkCount(EWorkCount::ThreatUnitsRead, units.size());
     for (CUnit* unit : units) {

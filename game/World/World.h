@@ -229,6 +229,11 @@ public:
     // The world-map units, a reference each, in list order: taken under the
     // unit lock and walked outside it, so a unit's own locks come after.
     std::vector<CUnit*> HoldUnits() const;
+    // HoldUnits for the units whose tile lies within reach tiles of (x, y)
+    // both ways (the larger of the two differences): only those take a
+    // reference, which a search of one place on many threads at once would
+    // otherwise take, and give back, on every unit of the world.
+    std::vector<CUnit*> HoldUnitsWithin(int32_t x, int32_t y, int32_t reach) const;
     // With a reference for the caller.
     CWorldUnit* FindUnitAtTile(int32_t x, int32_t y) const;
     CWorldUnit* FindUnitAtPosition(const SVector3& position) const;

@@ -466,6 +466,27 @@ std::vector<CUnit*> CWorld::HoldUnits() const
     return held;
 }
 
+std::vector<CUnit*> CWorld::HoldUnitsWithin(int32_t x, int32_t y, int32_t reach) const
+{
+    std::vector<CUnit*> held;
+    const CListReadHold hold(UnitLock);
+    for (CWorldUnit* object : Units) {
+        auto* unit = dynamic_cast<CUnit*>(object);
+        if (unit == nullptr) {
+            continue;
+        }
+        const int64_t across = std::abs(int64_t(unit->GetTileX()) - x);
+        const int64_t down = std::abs(int64_t(unit->GetTileY()) - y);
+        if (std::max(across, down) <= int64_t(reach)) {
+            unit->AddRef();
+            held.push_back(unit);
+        }
+    }
+    AddWorkCount(EWorkCount::WorldUnitWalks);
+    AddWorkCount(EWorkCount::WorldUnitsWalked, Units.size());
+    return held;
+}
+
 CWorldUnit* CWorld::FindUnitAtTile(int32_t x, int32_t y) const
 {
     // Locked, unlike the walk it stands for: the computer players' threads
