@@ -68,6 +68,17 @@ void VisitHeldWorldUnits(const CWorld& world, Visit visit)
         unit->Release();
     }
 }
+
+// The same for the units within reach of (x, y) by SearchTileDistance: a
+// search bounded by a distance holds none of the others.
+template <class Visit>
+void VisitHeldWorldUnitsWithin(const CWorld& world, int32_t x, int32_t y, int32_t reach, Visit visit)
+{
+    for (CUnit* unit : world.HoldUnitsWithin(x, y, reach)) {
+        visit(*unit);
+        unit->Release();
+    }
+}
 } // namespace
 
 CUnit* CAISkeleton::FindEnemyTargetUnit(int32_t x, int32_t y, int32_t divisor, float strengthLimit,
@@ -83,7 +94,7 @@ CUnit* CAISkeleton::FindEnemyTargetUnit(int32_t x, int32_t y, int32_t divisor, f
     // A city's strength divided by 0 would let every city pass or none.
     const float cityDivisor = float(divisor > 0 ? divisor : 1);
     CNearestUnitPick nearest;
-    VisitHeldWorldUnits(*world, [&](CUnit& unit) {
+    VisitHeldWorldUnitsWithin(*world, x, y, maxDistance, [&](CUnit& unit) {
         const int32_t owner = unit.GetOwner();
         if (unit.IsDestroyed() || owner == GetPlayerIndex() || !IsAtWarWith(owner) || IsSearchArmyMember(unit)) {
             return;
