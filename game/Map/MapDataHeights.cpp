@@ -264,10 +264,8 @@ void CMapData::SmoothVertexHeights(uint32_t x0, uint32_t x1, uint32_t y0, uint32
     const CMapTileCategoryWindow tiles(*this, int64_t(x0) - 1, int64_t(x1) + 2, int64_t(y0) - 1, int64_t(y1) + 2);
     const auto category = [&tiles](int32_t x, int32_t y) { return tiles.GetCategory(x, y); };
     const auto sharpEdge = [&](uint32_t vx, uint32_t vy) {
-        return AnyTileOfVertex(vx, vy, 1, [&](int32_t x, int32_t y) {
-            const int32_t kind = category(x, y);
-            return MatchesVertexTest(VERTEX_ON_CLIFF, kind) || tiles.HasRiver(x, y) ||
-                   MatchesVertexTest(VERTEX_ON_CHASM, kind);
+        return AnyTileOfVertex(vx, vy, 1, [&tiles](int32_t x, int32_t y) {
+            return tiles.IsCliffOrChasm(x, y) || tiles.HasRiver(x, y);
         }) != 0;
     };
     const auto nearCity = [&](uint64_t vx, uint64_t vy) {

@@ -80,11 +80,8 @@ void CMapData::UpdateVertexNormals(uint32_t firstX, uint32_t endX, uint32_t firs
     auto water = [&tiles](int32_t x, int32_t y) { return tiles.GetCategory(x, y) == TERRAIN_CATEGORY_WATER; };
     // Cliff faces and chasm walls are drawn with their own shading.
     auto upright = [&](uint32_t vx, uint32_t vy) {
-        return AnyTileOfVertex(vx, vy, 1, [&tiles](int32_t x, int32_t y) {
-            const int32_t kind = tiles.GetCategory(x, y);
-            return kind == TERRAIN_CATEGORY_CLIFF || kind == TERRAIN_CATEGORY_CHASM ||
-                   kind == TERRAIN_CATEGORY_CHASM_EDGE;
-        }) != 0;
+        const auto test = [&tiles](int32_t x, int32_t y) { return tiles.IsCliffOrChasm(x, y); };
+        return AnyTileOfVertex(vx, vy, 1, test) != 0;
     };
     for (uint64_t vy = beginY; vy < stopY; ++vy) {
         for (uint64_t vx = beginX; vx < stopX; ++vx) {

@@ -1,5 +1,6 @@
 #include "game/Map/MapTileCategoryWindow.h"
 
+#include "game/Defs/Terrain/TerrainCategory.h"
 #include "game/Map/MapData.h"
 
 #include <algorithm>
@@ -34,4 +35,11 @@ bool CMapTileCategoryWindow::HasRiver(int32_t x, int32_t y) const
         return m_Rivers[IndexOf(x, y)] != 0;
     }
     return x >= 0 && y >= 0 && m_Map.TileHasRiver(uint32_t(x), uint32_t(y)) != 0;
+}
+
+bool CMapTileCategoryWindow::IsCliffOrChasm(int32_t x, int32_t y) const
+{
+    const int32_t category = GetCategory(x, y);
+    return category == TERRAIN_CATEGORY_CLIFF || category == TERRAIN_CATEGORY_CHASM ||
+           category == TERRAIN_CATEGORY_CHASM_EDGE;
 }

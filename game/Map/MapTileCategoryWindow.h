@@ -18,6 +18,9 @@ public:
 
     int32_t GetCategory(int32_t x, int32_t y) const;
     bool HasRiver(int32_t x, int32_t y) const;
+    // A cliff, a chasm or a chasm's edge: ground whose vertices keep their
+    // sharp edges and stand upright.
+    bool IsCliffOrChasm(int32_t x, int32_t y) const;
 
 private:
     bool Holds(int32_t x, int32_t y) const { return x >= m_X0 && x < m_X1 && y >= m_Y0 && y < m_Y1; }
