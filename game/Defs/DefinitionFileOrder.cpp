@@ -10,25 +10,34 @@
 namespace
 {
 // The element names of the definitions that read another file's
-// definitions while they are made, and of the definitions they read. Found
-// in a comment or a text the file is kept in order all the same: that costs
-// it its freedom of order, never a wrong result.
-constexpr std::string_view ORDERED_TAGS[] = {
-    "OrvaneDefs",        // the constants
-    "ImprovementType",   // reads the constants' zone-of-control defaults
-    "CutScene",          // reads the constants' default lights
-    "TechTree",          // finds techs and categories by name
-    "TechDef",
-    "TechCategory",
-    "ForestType",        // finds its tree types by name
-    "TreeType",
+// definitions while they are made, and of the definitions they read, each
+// with the chain of files it is kept in order on: the definitions that look
+// one another up share a chain, and files on different chains never wait
+// for one another. Found in a comment or a text the file is kept in order
+// all the same: that costs it its freedom of order, never a wrong result.
+struct SOrderedTag
+{
+    std::string_view tag;
+    EDefinitionOrderChain chain;
+};
+constexpr SOrderedTag ORDERED_TAGS[] = {
+    {"OrvaneDefs", EDefinitionOrderChain::CONSTANTS},        // the constants
+    {"ImprovementType", EDefinitionOrderChain::CONSTANTS},   // reads the constants' zone-of-control defaults
+    {"CutScene", EDefinitionOrderChain::CONSTANTS},          // reads the constants' default lights
+    {"TechTree", EDefinitionOrderChain::TECHS},              // finds techs and categories by name
+    {"TechDef", EDefinitionOrderChain::TECHS},
+    {"TechCategory", EDefinitionOrderChain::TECHS},
+    {"ForestType", EDefinitionOrderChain::FORESTS},   // finds its tree types by name
+    {"TreeType", EDefinitionOrderChain::FORESTS},
     // Kinds the sample data spreads over several files of one group: their
     // list order and sequence numbers follow the order the files are read
     // in, and map generation walks the terrain types in list order.
-    "TerrainType",
-    "SpellDef",
-    "DataChecksum",
+    {"TerrainType", EDefinitionOrderChain::TERRAIN},
+    {"SpellDef", EDefinitionOrderChain::SPELLS},
+    {"DataChecksum", EDefinitionOrderChain::CHECKSUMS},
 };
+
+constexpr uint32_t ALL_CHAINS = (1u << uint32_t(EDefinitionOrderChain::COUNT)) - 1;
 
 bool ReadWholeFile(const char* path, std::string& text)
 {
@@ -68,8 +77,8 @@ struct SOrderedTagLengths
     uint32_t byFirstByte[256] = {};
     constexpr SOrderedTagLengths()
     {
-        for (const std::string_view tag : ORDERED_TAGS) {
-            byFirstByte[static_cast<unsigned char>(tag[0])] |= 1u << tag.size();
+        for (const SOrderedTag& ordered : ORDERED_TAGS) {
+            byFirstByte[static_cast<unsigned char>(ordered.tag[0])] |= 1u << ordered.tag.size();
         }
     }
 };
@@ -78,8 +87,8 @@ constexpr SOrderedTagLengths ORDERED_TAG_LENGTHS;
 // The longest ordered tag: no longer name can be one.
 constexpr size_t LONGEST_ORDERED_TAG = [] {
     size_t longest = 0;
-    for (const std::string_view tag : ORDERED_TAGS) {
-        longest = tag.size() > longest ? tag.size() : longest;
+    for (const SOrderedTag& ordered : ORDERED_TAGS) {
+        longest = ordered.tag.size() > longest ? ordered.tag.size() : longest;
     }
     return longest;
 }();
@@ -87,23 +96,29 @@ constexpr size_t LONGEST_ORDERED_TAG = [] {
 static_assert(LONGEST_ORDERED_TAG + 1 < 32);
 } // namespace
 
-bool DefinitionFileKeepsListOrder(const char* path)
+uint32_t DefinitionFileOrderChains(const char* path)
 {
     std::string text;
     if (path == nullptr || !ReadWholeFile(path, text)) {
-        return false;
+        return 0;
     }
-    return DefinitionTextKeepsListOrder(text);
+    return DefinitionTextOrderChains(text);
 }
 
-bool DefinitionTextKeepsListOrder(std::string_view text)
+uint32_t DefinitionTextOrderChains(std::string_view text)
 {
     // One pass over the element openings, the files looked at on the
     // loading threads beside the reads: a name is compared only when no
-    // longer than the longest ordered tag.
+    // longer than the longest ordered tag. The pass ends once the file is
+    // on every chain.
+    uint32_t chains = 0;
     const char* at = text.data();
     const char* const end = at + text.size();
-    while ((at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)))) != nullptr) {
+    while (chains != ALL_CHAINS) {
+        at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at)));
+        if (at == nullptr) {
+            break;
+        }
         const char* const name = ++at;
         if (at == end) {
             break;
@@ -126,11 +141,12 @@ bool DefinitionTextKeepsListOrder(std::string_view text)
             continue;
         }
         const std::string_view tag(name, length);
-        for (const std::string_view ordered : ORDERED_TAGS) {
-            if (tag == ordered) {
-                return true;
+        for (const SOrderedTag& ordered : ORDERED_TAGS) {
+            if (tag == ordered.tag) {
+                chains |= 1u << uint32_t(ordered.chain);
+                break;
             }
         }
     }
-    return false;
+    return chains;
 }

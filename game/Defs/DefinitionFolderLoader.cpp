@@ -42,9 +42,9 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->failed.clear();
         group->done.clear();
         group->taken.clear();
-        group->order.clear();
+        group->chains.clear();
         group->front = 0;
-        group->firstWaiting = 0;
+        group->firstWaiting.fill(0);
         group->untaken = 0;
         group->claimed = false;
         group->listed = false;
@@ -141,7 +141,7 @@ void CDefinitionFolderLoader::ListGroup(SGroup& group)
         group.failed.assign(count, 0);
         group.done.assign(count, 0);
         group.taken.assign(count, 0);
-        group.order.assign(count, EFileOrder::UNKNOWN);
+        group.chains.assign(count, UNKNOWN_CHAINS);
         group.untaken = count;
         group.listed = true;
     }
@@ -183,7 +183,8 @@ void CDefinitionFolderLoader::ReadSharedFiles(SGroup& own)
         std::unique_ptr<char[]> bytes;
         size_t length = 0;
         const bool read = SUCCEEDED(ReadWholeFile(path.c_str(), bytes, length));
-        if (ConfirmTake(take, read && DefinitionTextKeepsListOrder(std::string_view(bytes.get(), length)))) {
+        const uint32_t chains = read ? DefinitionTextOrderChains(std::string_view(bytes.get(), length)) : 0;
+        if (ConfirmTake(take, chains)) {
             ReadTakenFile(take, read ? std::move(bytes) : nullptr, length);
         }
     }
@@ -270,13 +271,30 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, STake& take)
 
 bool CDefinitionFolderLoader::TakeNextInOrder(SGroup& group, STake& take)
 {
-    const size_t first = group.firstWaiting;
-    if (!group.listed || first >= group.files.size() || group.taken[first] != 0 ||
-        group.order[first] != EFileOrder::KEPT) {
+    if (!group.listed) {
         return false;
     }
-    MarkTaken(group, first, take);
-    take.ready = true;
+    for (const size_t first : group.firstWaiting) {
+        if (first < group.files.size() && group.taken[first] == 0 && IsFirstOnItsChains(group, first)) {
+            MarkTaken(group, first, take);
+            take.ready = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CDefinitionFolderLoader::IsFirstOnItsChains(const SGroup& group, size_t index)
+{
+    const uint32_t chains = group.chains[index];
+    if (chains == 0 || chains == UNKNOWN_CHAINS) {
+        return false;
+    }
+    for (size_t chain = 0; chain < group.firstWaiting.size(); ++chain) {
+        if ((chains & (1u << chain)) != 0 && group.firstWaiting[chain] != index) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -288,7 +306,8 @@ bool CDefinitionFolderLoader::TakeFromFront(SGroup& group, STake& take)
     // A file that keeps its order is taken only as its list's first waiting
     // file; every other file not taken is yet to be looked at.
     while (group.front < group.files.size() &&
-           (group.taken[group.front] != 0 || group.order[group.front] == EFileOrder::KEPT)) {
+           (group.taken[group.front] != 0 ||
+            (group.chains[group.front] != 0 && group.chains[group.front] != UNKNOWN_CHAINS))) {
         ++group.front;
     }
     if (group.front >= group.files.size()) {
@@ -309,25 +328,29 @@ void CDefinitionFolderLoader::MarkTaken(SGroup& group, size_t index, STake& take
 
 bool CDefinitionFolderLoader::AdvanceFirstWaiting(SGroup& group)
 {
-    const size_t before = group.firstWaiting;
-    while (group.firstWaiting < group.files.size() &&
-           (group.done[group.firstWaiting] != 0 || group.order[group.firstWaiting] == EFileOrder::FREE)) {
-        ++group.firstWaiting;
+    bool moved = false;
+    for (size_t chain = 0; chain < group.firstWaiting.size(); ++chain) {
+        size_t& first = group.firstWaiting[chain];
+        while (first < group.files.size() &&
+               (group.done[first] != 0 || (group.chains[first] & (1u << chain)) == 0)) {
+            ++first;
+            moved = true;
+        }
     }
-    return group.firstWaiting != before;
+    return moved;
 }
 
-bool CDefinitionFolderLoader::ConfirmTake(const STake& take, bool keepsOrder)
+bool CDefinitionFolderLoader::ConfirmTake(const STake& take, uint32_t chains)
 {
     bool moved = false;
     bool readNow = true;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         SGroup& group = *take.group;
-        group.order[take.index] = keepsOrder ? EFileOrder::KEPT : EFileOrder::FREE;
+        group.chains[take.index] = chains;
         moved = AdvanceFirstWaiting(group);
         // The files before it may have been done while it was looked at.
-        if (keepsOrder && take.index != group.firstWaiting) {
+        if (chains != 0 && !IsFirstOnItsChains(group, take.index)) {
             group.taken[take.index] = 0;
             ++group.untaken;
             readNow = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "game/Defs/DefinitionFileOrder.h"
+
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -27,18 +30,18 @@ struct SDefinitionFolder
 // the lists still being made before it ends): files of one group may then
 // be read on several threads at once, as files of different groups always
 // are. A file whose definitions look up another file's while they are made,
-// or are looked up so (DefinitionFileKeepsListOrder), keeps its order among
-// such files of its list: it is read only once each of them before it is
-// done and every file before it has been looked at, so that each look-up
-// finds what it finds on one thread. Each taken file is looked at as it is
-// read, once; a file that keeps its order and comes too early is left for
-// the thread that is free when the ones before it are done, and such a file
-// that may be read goes before any other, as that chain decides how long
-// the load takes. A file that cannot be read or does not parse whole gives
-// none of its definitions and is logged (by the reader with "ERROR: "; one
-// that vanished here as "LoadXMLData Error loading file %s"); the others are
-// read all the same. The end-of-load steps are the caller's, once LoadAll
-// has returned.
+// or are looked up so, keeps its order among the files of its list on its
+// chains (DefinitionFileOrderChains): it is read only once each of them
+// before it is done and every file before it has been looked at, so that
+// each look-up finds what it finds on one thread; files on other chains do
+// not hold it up. Each taken file is looked at as it is read, once; a file
+// that keeps its order and comes too early is left for the thread that is
+// free when the ones before it are done, and such a file that may be read
+// goes before any other, as the chains decide how long the load takes. A
+// file that cannot be read or does not parse whole gives none of its
+// definitions and is logged (by the reader with "ERROR: "; one that vanished
+// here as "LoadXMLData Error loading file %s"); the others are read all the
+// same. The end-of-load steps are the caller's, once LoadAll has returned.
 //
 // Threads: LoadAll on one thread; it returns when every group is done. The
 // groups' file lists, read states, cursors, counts and failure marks are
@@ -65,13 +68,8 @@ public:
     size_t GetGroupCount() const { return m_Groups.size(); }
 
 private:
-    // Whether a file keeps its place in its list; unknown until looked at.
-    enum class EFileOrder : uint8_t
-    {
-        UNKNOWN,
-        KEPT,
-        FREE,
-    };
+    // A file's order chains before it is looked at: it may be on any.
+    static constexpr uint32_t UNKNOWN_CHAINS = ~0u;
 
     struct SGroup
     {
@@ -81,9 +79,10 @@ private:
         std::vector<uint8_t> failed;         // per file: 1 when it could not be read
         std::vector<uint8_t> done;           // per file: 1 once read (or failed)
         std::vector<uint8_t> taken;          // per file: 1 while a thread holds it, and once done
-        std::vector<EFileOrder> order;       // per file
+        std::vector<uint32_t> chains;        // per file: its order chains, or UNKNOWN_CHAINS
         size_t front = 0;                    // every file before it is taken or keeps its order
-        size_t firstWaiting = 0;             // every file before it is done or known free
+        // Per chain: every file before it is done or known off the chain.
+        std::array<size_t, size_t(EDefinitionOrderChain::COUNT)> firstWaiting{};
         size_t untaken = 0;                  // the files not taken
         bool claimed = false;                // a thread lists it, or has
         bool listed = false;                 // the per-file vectors and cursors are set
@@ -120,13 +119,17 @@ private:
     bool TakeFile(SGroup& own, STake& take);
     // Under m_Lock.
     bool TakeNextInOrder(SGroup& group, STake& take);
+    // Whether the file is first waiting on each of its chains (false for a
+    // file on none, or not looked at).
+    static bool IsFirstOnItsChains(const SGroup& group, size_t index);
     bool TakeFromFront(SGroup& group, STake& take);
     void MarkTaken(SGroup& group, size_t index, STake& take);
-    // Moves the group's first waiting file on; true when it moved.
+    // Moves the group's first waiting files on; true when one moved.
     bool AdvanceFirstWaiting(SGroup& group);
-    // Records the taken file's order; true when it may be read now, false
-    // when it was given back to be read once the files before it are done.
-    bool ConfirmTake(const STake& take, bool keepsOrder);
+    // Records the taken file's order chains; true when it may be read now,
+    // false when it was given back to be read once the files before it on
+    // its chains are done.
+    bool ConfirmTake(const STake& take, uint32_t chains);
     void MarkDone(const STake& take, bool failed);
 
     std::vector<std::unique_ptr<SGroup>> m_Groups;

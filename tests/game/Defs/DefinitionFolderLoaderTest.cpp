@@ -157,27 +157,33 @@ TEST_F(DefinitionFolderLoader, FilesThatLookUpTheConstantsKeepTheirOrderWhenShar
     }
 }
 
-// Techs are numbered as they are made, so their numbers show the order their
-// files were read in. A long list whose every third file holds techs is
-// shared out by threads whose own lists are done at once: the threads that
-// find a tech file before its time take the plain files around it instead,
-// and the techs come out numbered in the list's order all the same, every
-// file read once. Several rounds, since the sharing differs from run to run.
+// Techs and tree types are numbered as they are made, so their numbers
+// show the order their files were read in; the two kinds are kept in order
+// on chains of their own. A long list whose every third file holds techs,
+// and every third tree types, is shared out by threads whose own lists are
+// done at once: the threads that find an ordered file before its time take
+// the plain files around it instead, and each kind comes out numbered in the
+// list's order all the same, every file read once. Several rounds, since the
+// sharing differs from run to run.
 TEST_F(DefinitionFolderLoader, OrderedFilesAmongSharedOnesKeepTheirListOrder)
 {
     constexpr int FILES = 60;
     constexpr int ROUNDS = 8;
+    const char* const orderedKinds[] = {"TechDef", "TreeType"};
     CScratchFolder folder;
-    std::vector<std::string> techsInListOrder;
+    std::vector<std::string> inListOrder[2];
     for (int file = 0; file < FILES; ++file) {
         char name[32];
         std::snprintf(name, sizeof(name), "Long/File%02d.xml", file);
         std::string text = "<Defs>";
-        if (file % 3 == 1) {
+        if (file % 3 != 0) {
+            const int kind = file % 3 - 1;
             for (int i = 0; i < 5; ++i) {
-                const std::string tech = "Tech_" + std::to_string(file) + "_" + std::to_string(i);
-                text += "<TechDef InternalName='" + tech + "'><Cost>1</Cost></TechDef>";
-                techsInListOrder.push_back(tech);
+                const std::string definition = std::string(orderedKinds[kind]) + "_" + std::to_string(file) + "_" +
+                                               std::to_string(i);
+                text += "<" + std::string(orderedKinds[kind]) + " InternalName='" + definition +
+                        "'><DisplayName>x</DisplayName></" + orderedKinds[kind] + ">";
+                inListOrder[kind].push_back(definition);
             }
         } else {
             for (int i = 0; i < 20; ++i) {
@@ -200,16 +206,19 @@ TEST_F(DefinitionFolderLoader, OrderedFilesAmongSharedOnesKeepTheirListOrder)
         }
         ASSERT_EQ(loader.LoadAll(true), 0u);
         EXPECT_EQ(loader.GetFilesRead(), uint32_t(FILES));
-        EXPECT_EQ(CountOf("AnimationPack"), size_t(FILES - FILES / 3) * 20);
-        std::vector<CDataDefObject*> techs = ListOf("TechDef");
-        std::sort(techs.begin(), techs.end(), [](const CDataDefObject* a, const CDataDefObject* b) {
-            return a->GetSequenceNumber() < b->GetSequenceNumber();
-        });
-        std::vector<std::string> byNumber;
-        for (const CDataDefObject* tech : techs) {
-            byNumber.push_back(tech->GetInternalName());
+        EXPECT_EQ(CountOf("AnimationPack"), size_t(FILES / 3) * 20);
+        for (int kind = 0; kind < 2; ++kind) {
+            SCOPED_TRACE(orderedKinds[kind]);
+            std::vector<CDataDefObject*> definitions = ListOf(orderedKinds[kind]);
+            std::sort(definitions.begin(), definitions.end(), [](const CDataDefObject* a, const CDataDefObject* b) {
+                return a->GetSequenceNumber() < b->GetSequenceNumber();
+            });
+            std::vector<std::string> byNumber;
+            for (const CDataDefObject* definition : definitions) {
+                byNumber.push_back(definition->GetInternalName());
+            }
+            ASSERT_EQ(byNumber, inListOrder[kind]);
         }
-        ASSERT_EQ(byNumber, techsInListOrder);
     }
 }
 
