@@ -30,8 +30,8 @@ namespace
 {
 classToolTipWin* g_GenericToolTipWindow = nullptr;   // borrowed: the window tree owns it
 
-constexpr uint32_t QUAD_VERTICES = 4;
-constexpr uint32_t QUAD_BYTES = QUAD_VERTICES * TEXTURE_TILE_VERTEX_BYTES;
+constexpr uint32_t TIP_QUAD_VERTICES = 4;
+constexpr uint32_t QUAD_BYTES = TIP_QUAD_VERTICES * TEXTURE_TILE_VERTEX_BYTES;
 
 CFontManager* GetToolTipFonts()
 {
@@ -62,14 +62,14 @@ void UploadQuad(CVertexBufferWrapper* buffer, float left, float top, float right
     const float g = float((argb >> 8) & 0xFFu) / 255.0f;
     const float b = float(argb & 0xFFu) / 255.0f;
     const float a = float((argb >> 24) & 0xFFu) / 255.0f;
-    std::array<TextureTileVertex, QUAD_VERTICES> quad;
+    std::array<TextureTileVertex, TIP_QUAD_VERTICES> quad;
     SetTextureTileVertex(quad[0], left - 0.5f, bottom - 0.5f, 0.0f, 1.0f, r, g, b, a, 0.0f, 1.0f);
     SetTextureTileVertex(quad[1], left - 0.5f, top - 0.5f, 0.0f, 1.0f, r, g, b, a, 0.0f, 0.0f);
     SetTextureTileVertex(quad[2], right - 0.5f, bottom - 0.5f, 0.0f, 1.0f, r, g, b, a, 1.0f, 1.0f);
     SetTextureTileVertex(quad[3], right - 0.5f, top - 0.5f, 0.0f, 1.0f, r, g, b, a, 1.0f, 0.0f);
     // The task copies the vertices: they are built here, on the main thread.
     SmartPtr<CUpdateVertexBufferTask> task(
-        new CUpdateVertexBufferTask(quad.data(), QUAD_BYTES, nullptr, QUAD_VERTICES, buffer, 0, 0));
+        new CUpdateVertexBufferTask(quad.data(), QUAD_BYTES, nullptr, TIP_QUAD_VERTICES, buffer, 0, 0));
     drawManager->AddTask(task.Get());
 }
 // A language without tips files is no fault: its controls have no tooltips.

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "engine/Data/DataDefObject.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DefChildList.h"
@@ -64,7 +65,7 @@ public:
     // With a reference for the caller; null for a null name or none.
     T* FindByName(const char* name) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         T* found = FindLocked(name);
         if (found != nullptr) {
             found->AddRef();
@@ -80,7 +81,7 @@ public:
             return nullptr;
         }
         const std::string text(name);
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         T* found = FindLocked(text.c_str());
         if (found != nullptr && name != found->GetInternalName()) {
             // The first of that name in any letter case is another spelling:
@@ -107,7 +108,7 @@ public:
         if (name == nullptr || name[0] == '\0') {
             return nullptr;
         }
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         T* def = FindLocked(name);
         if (def == nullptr) {
             def = new (std::nothrow) T();
@@ -127,7 +128,7 @@ public:
     // With a reference for the caller; null outside the list.
     T* GetAt(int32_t index) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (index < 0 || size_t(index) >= m_Defs.size()) {
             return nullptr;
         }
@@ -139,7 +140,7 @@ public:
     template <class Visit>
     void ForEach(Visit visit) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         for (T* def : m_Defs) {
             visit(def);
         }
@@ -148,7 +149,7 @@ public:
     // Every definition's end-of-load step; how many reported a failure.
     int32_t EndLoadAll()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (m_EndLoadThreads > 1) {
             const std::vector<CDataDefObject*> defs(m_Defs.begin(), m_Defs.end());
             return CallOnEndLoadDataInParallel(defs.data(), defs.size(), m_EndLoadThreads);
@@ -172,7 +173,7 @@ public:
 
     int SaveAll(CSaveArchive& archive) override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         archive.WriteInt32(int32_t(m_Defs.size()));
         for (T* def : m_Defs) {
             if (def->Save(&archive) == 0) {
@@ -206,7 +207,7 @@ public:
             Destroy(read);
             return 0;
         }
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         for (T* def : read) {
             RaiseDataDefCreationCounterPast(T::TYPE_ID, def->GetSequenceNumber());
             Insert(def);
@@ -217,7 +218,7 @@ public:
 
     void ClearPass() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         for (T* def : m_Defs) {
             def->ClearData();
         }
@@ -225,7 +226,7 @@ public:
 
     void DestroyPass() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         Destroy(m_Defs);
         m_FirstByHash.clear();
     }
@@ -240,7 +241,7 @@ public:
 
     void BeginReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         Destroy(m_SetAside);
         m_SetAside.swap(m_Defs);
         m_SetAsideFirstByHash.swap(m_FirstByHash);
@@ -249,14 +250,14 @@ public:
 
     void CommitReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         Destroy(m_SetAside);
         m_SetAsideFirstByHash.clear();
     }
 
     void RollbackReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         Destroy(m_Defs);
         m_Defs.swap(m_SetAside);
         m_FirstByHash.swap(m_SetAsideFirstByHash);
@@ -265,13 +266,13 @@ public:
 
     size_t GetCount() const override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         return m_Defs.size();
     }
 
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         out.insert(out.end(), m_Defs.begin(), m_Defs.end());
     }
 
@@ -339,7 +340,7 @@ private:
     const char* m_Label;
     EAIDefListOrder m_Order;
     unsigned m_EndLoadThreads = 1;
-    mutable std::recursive_mutex m_Lock;
+    mutable CSpinningRecursiveMutex m_Lock;
     std::vector<T*> m_Defs;       // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside
     // Creation-order lists: the first definition of each name hash in m_Defs

@@ -43,7 +43,7 @@ struct SOptionTable
 CAbilityBonusOption* FindOptionInTable(int32_t nameHash)
 {
     CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     static SOptionTable table;
     const uint64_t changes = g_OptionChanges.load();
     if (table.listGeneration != list.GetGeneration() || table.bonusCount != list.Items().size() ||
@@ -90,7 +90,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -104,7 +104,7 @@ CAbilityBonus* FindAbilityBonus(const char* name)
 CAbilityBonus* FindOrCreateAbilityBonus(const char* name)
 {
     CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CAbilityBonus* found = FindAbilityBonus(name)) {
             return found;
@@ -157,7 +157,7 @@ void NoteAbilityBonusOptionsChanged()
 int SaveAllAbilityBonuses(CSaveArchive& archive)
 {
     CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
@@ -187,7 +187,7 @@ int LoadAllAbilityBonuses(CSaveArchive& archive)
 void EndLoadAbilityBonuses()
 {
     CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CAbilityBonus* bonus : list.Items()) {
         bonus->OnEndLoadData();
     }
@@ -196,7 +196,7 @@ void EndLoadAbilityBonuses()
 void ResetAbilityBonuses()
 {
     CRefDefList<CAbilityBonus>& list = GetAbilityBonusList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CAbilityBonus* bonus : list.Items()) {
         bonus->Clear();
     }

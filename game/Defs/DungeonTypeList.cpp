@@ -41,7 +41,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -53,7 +53,7 @@ CDungeonType* FindDungeonType(const char* name)
         return nullptr;
     }
     CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CDungeonType* type : list.Items()) {
         if (std::strcmp(type->GetInternalName(), name) == 0) {
             type->AddRef();
@@ -66,7 +66,7 @@ CDungeonType* FindDungeonType(const char* name)
 CDungeonType* FindOrCreateDungeonType(const char* name)
 {
     CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CDungeonType* found = FindDungeonType(name)) {
             found->Clear();
@@ -97,7 +97,7 @@ CDungeonType* GetDungeonTypeByIndex(int32_t index)
 int SaveAllDungeonTypes(CSaveArchive& archive)
 {
     CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive.WriteInt32(int32_t(list.Items().size()));
     for (CDungeonType* type : list.Items()) {
         if (type->Save(&archive) == 0) {
@@ -110,7 +110,7 @@ int SaveAllDungeonTypes(CSaveArchive& archive)
 int LoadAllDungeonTypes(CSaveArchive& archive)
 {
     CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     // A record is far larger; the floor only stops hostile counts.
     const uint32_t count = archive.ReadCount(sizeof(int32_t));
@@ -136,7 +136,7 @@ int LoadAllDungeonTypes(CSaveArchive& archive)
 void ResetDungeonTypes()
 {
     CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CDungeonType* type : list.Items()) {
         type->Clear();
     }

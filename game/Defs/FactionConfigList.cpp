@@ -58,7 +58,7 @@ SFactionLists& GetLists()
     return lists;
 }
 
-std::recursive_mutex& GetLock()
+CSpinningRecursiveMutex& GetLock()
 {
     return GetLists().all.GetLock();
 }
@@ -147,7 +147,7 @@ CFactionConfig* FindLocked(const char* name)
 
 CFactionConfig* GetKindEntry(const FactionList& list, int32_t index)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     if (index < 0 || size_t(index) >= list.size()) {
         return nullptr;
     }
@@ -185,14 +185,14 @@ public:
     }
     void BeginReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        std::lock_guard hold(GetLock());
         ReleaseKindLists();
         GetLists().all.BeginReplace();
     }
     void CommitReplace() override { GetLists().all.CommitReplace(); }
     void RollbackReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        std::lock_guard hold(GetLock());
         ReleaseKindLists();
         GetLists().all.RollbackReplace();
         // The restored factions were finished before: sort them in again.
@@ -203,7 +203,7 @@ public:
     size_t GetCount() const override { return GetLists().all.GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        std::lock_guard hold(GetLock());
         out.insert(out.end(), GetLists().all.Items().begin(), GetLists().all.Items().end());
     }
 };
@@ -214,7 +214,7 @@ CFactionConfig* FindFactionByName(const char* name)
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     CFactionConfig* faction = FindLocked(name);
     if (faction != nullptr) {
         faction->AddRef();
@@ -243,7 +243,7 @@ CFactionConfig* GetFactionByIndex(int32_t index, int32_t preferCustom)
 
 CFactionConfig* FindFactionByEntityID(int32_t entityID)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     for (CFactionConfig* faction : GetLists().all.Items()) {
         if (faction->GetEntityID() == entityID) {
             faction->AddRef();
@@ -260,7 +260,7 @@ int32_t GetFactionCount()
 
 int32_t GetMajorFactionCount()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     return int32_t(GetLists().major.size());
 }
 
@@ -271,7 +271,7 @@ CFactionConfig* GetMajorFactionByIndex(int32_t index)
 
 int32_t GetMinorFactionCount()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     return int32_t(GetLists().minor.size());
 }
 
@@ -282,13 +282,13 @@ CFactionConfig* GetMinorFactionByIndex(int32_t index)
 
 int32_t GetCreatureFactionCount()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     return int32_t(GetLists().creature.size());
 }
 
 CFactionConfig* GetRandomMajorFaction()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     const FactionList& major = GetLists().major;
     if (major.empty()) {
         return nullptr;
@@ -300,7 +300,7 @@ CFactionConfig* GetRandomMajorFaction()
 
 void CollectMinorFactions(std::vector<CFactionConfig*>& list, int32_t count)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     int32_t appended = 0;
     for (CFactionConfig* faction : GetLists().minor) {
         if (appended >= count) {
@@ -363,7 +363,7 @@ CFactionConfig* CreateOrGetFaction(const char* name)
 {
     const bool named = name != nullptr && name[0] != '\0';
     if (named) {
-        std::lock_guard<std::recursive_mutex> hold(GetLock());
+        std::lock_guard hold(GetLock());
         if (CFactionConfig* found = FindLocked(name)) {
             found->PrepareForReload();
             found->AddRef();
@@ -378,7 +378,7 @@ CFactionConfig* CreateOrGetFaction(const char* name)
         return nullptr;
     }
     faction->SetInternalName(name, 0);
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     // Another thread may have listed the name meanwhile: one faction a name.
     if (named) {
         if (CFactionConfig* found = FindLocked(name)) {
@@ -406,7 +406,7 @@ CFactionConfig* CreateFactionCopy(const char* name, const CFactionConfig* source
     if (faction == nullptr) {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     faction->SetInternalName(name, 1);
     faction->SetListIndex(int32_t(GetLists().all.GetCount()));
     GetLists().all.Append(faction);
@@ -420,7 +420,7 @@ void RegisterFaction(CFactionConfig* faction)
     if (faction == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     std::vector<CFactionConfig*>& all = GetLists().all.Items();
     const auto found = std::find_if(all.begin(), all.end(), [faction](const CFactionConfig* listed) {
         return std::strcmp(listed->GetInternalName(), faction->GetInternalName()) == 0;
@@ -455,7 +455,7 @@ void RegisterFaction(CFactionConfig* faction)
 
 void RemoveFaction(CFactionConfig* faction)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     std::vector<CFactionConfig*>& all = GetLists().all.Items();
     const auto found = std::find(all.begin(), all.end(), faction);
     if (found == all.end()) {
@@ -469,7 +469,7 @@ void RemoveFaction(CFactionConfig* faction)
 
 void FinishLoadingFactions()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     // A second run must not list a faction twice in its kind list.
     ReleaseKindLists();
     for (CFactionConfig* faction : GetLists().all.Items()) {
@@ -480,7 +480,7 @@ void FinishLoadingFactions()
 
 void ResetAllFactions()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     for (CFactionConfig* faction : GetLists().all.Items()) {
         faction->ResetToDefaults();
     }
@@ -489,7 +489,7 @@ void ResetAllFactions()
 
 void ClearFactionList()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     ReleaseKindLists();
     GetLists().all.DestroyAll();
 }
@@ -499,7 +499,7 @@ void SaveAllFactions(CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     archive->WriteInt32(int32_t(GetLists().all.Items().size()));
     for (CFactionConfig* faction : GetLists().all.Items()) {
         faction->Save(archive);
@@ -511,7 +511,7 @@ int LoadAllFactions(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetLock());
+    std::lock_guard hold(GetLock());
     const size_t before = GetLists().all.Items().size();
     // A record is far larger; the floor only stops hostile counts.
     const uint32_t count = archive->ReadCount(sizeof(int32_t));

@@ -113,7 +113,7 @@ CFlavorText* CFlavorTextManager::GetFlavorTextFor(const char* topicName, std::st
     const std::string topic = topicName != nullptr ? topicName : "";
     CFlavorText* result = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (!m_Contents.staged.empty()) {
             IndexNewTexts();
         }
@@ -193,14 +193,14 @@ CFlavorText* CFlavorTextManager::NewFlavorText(const char* name)
     text->SetInternalName(name, 0);
     text->AddRef();
     text->AddRef();
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     m_Contents.staged.push_back(text);
     return text;
 }
 
 void CFlavorTextManager::IndexNewTexts()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     std::vector<CFlavorText*> staged;
     staged.swap(m_Contents.staged);
     for (CFlavorText* text : staged) {
@@ -211,7 +211,7 @@ void CFlavorTextManager::IndexNewTexts()
 
 int CFlavorTextManager::SaveAll(CSaveArchive& archive)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     IndexNewTexts();
     archive.WriteInt32(int32_t(m_Contents.topics.size()));
     for (const auto& [topic, texts] : m_Contents.topics) {
@@ -248,7 +248,7 @@ int CFlavorTextManager::LoadAll(CSaveArchive& archive)
         EchoDebugMessage("ERROR: CFlavorTextManager::LoadAll: the flavour texts could not be read");
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     for (auto& [topic, texts] : read) {
         std::vector<CFlavorText*>& slot = m_Contents.topics[topic];
         for (CFlavorText* text : slot) {
@@ -261,7 +261,7 @@ int CFlavorTextManager::LoadAll(CSaveArchive& archive)
 
 void CFlavorTextManager::Clear()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     ReleaseContents(m_Contents);
 }
 
@@ -293,7 +293,7 @@ int32_t CFlavorTextManager::GetVisitCount(const char* topic, const char* speaker
     if (topic == nullptr || speakerKey == nullptr || listenerKey == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     const auto found = m_Visits.find(HashVisitKey(topic, speakerKey, listenerKey));
     return found != m_Visits.end() ? found->second : 0;
 }
@@ -304,13 +304,13 @@ void CFlavorTextManager::CountVisit(const char* topic, const char* speakerKey, c
         speakerKey[0] == '\0' || listenerKey[0] == '\0') {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     ++m_Visits[HashVisitKey(topic, speakerKey, listenerKey)];
 }
 
 void CFlavorTextManager::BeginReplace()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     ReleaseContents(m_SetAside);
     std::swap(m_SetAside.staged, m_Contents.staged);
     std::swap(m_SetAside.topics, m_Contents.topics);
@@ -318,13 +318,13 @@ void CFlavorTextManager::BeginReplace()
 
 void CFlavorTextManager::CommitReplace()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     ReleaseContents(m_SetAside);
 }
 
 void CFlavorTextManager::RollbackReplace()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     ReleaseContents(m_Contents);
     std::swap(m_SetAside.staged, m_Contents.staged);
     std::swap(m_SetAside.topics, m_Contents.topics);
@@ -332,7 +332,7 @@ void CFlavorTextManager::RollbackReplace()
 
 size_t CFlavorTextManager::GetCount() const
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     size_t count = m_Contents.staged.size();
     for (const auto& entry : m_Contents.topics) {
         count += entry.second.size();
@@ -342,7 +342,7 @@ size_t CFlavorTextManager::GetCount() const
 
 void CFlavorTextManager::CollectTexts(std::vector<CDataDefObject*>& out) const
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Lock);
+    std::lock_guard hold(m_Lock);
     out.insert(out.end(), m_Contents.staged.begin(), m_Contents.staged.end());
     for (const auto& entry : m_Contents.topics) {
         out.insert(out.end(), entry.second.begin(), entry.second.end());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Core/SpinningRecursiveMutex.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -103,7 +105,7 @@ private:
     static void ReleaseContents(SContents& contents);
     static uint32_t HashVisitKey(const char* topic, const char* speakerKey, const char* listenerKey);
 
-    mutable std::recursive_mutex m_Lock;
+    mutable CSpinningRecursiveMutex m_Lock;
     SContents m_Contents;
     SContents m_SetAside;
     std::unordered_map<uint32_t, int32_t> m_Visits;   // by HashName of "topic_speaker_listener"

@@ -53,7 +53,7 @@ CGameItemTypeArtDef* FindGameItemTypeArtDef(const char* name)
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemArtDefList().GetLock());
+    std::lock_guard hold(GetItemArtDefList().GetLock());
     CGameItemTypeArtDef* artDef = FindListedItemArtDef(name);
     if (artDef != nullptr) {
         artDef->AddRef();
@@ -67,7 +67,7 @@ CGameItemTypeArtDef* CreateGameItemTypeArtDef(const char* name)
         EchoDebugMessage("WARNING: GameItemTypeArtDef: an element without an internal name is skipped");
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemArtDefList().GetLock());
+    std::lock_guard hold(GetItemArtDefList().GetLock());
     if (CGameItemTypeArtDef* found = FindListedItemArtDef(name)) {
         found->AddRef();
         return found;
@@ -93,7 +93,7 @@ void SaveGameItemTypeArtDefs(CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemArtDefList().GetLock());
+    std::lock_guard hold(GetItemArtDefList().GetLock());
     WriteDefChildren(archive, GetItemArtDefList().Items());
 }
 
@@ -102,7 +102,7 @@ int LoadGameItemTypeArtDefs(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemArtDefList().GetLock());
+    std::lock_guard hold(GetItemArtDefList().GetLock());
     const size_t before = GetItemArtDefList().Items().size();
     const uint32_t count = archive->ReadCount(MIN_DEF_CHILD_RECORD_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -127,7 +127,7 @@ int LoadGameItemTypeArtDefs(CSaveArchive* archive)
 
 void ResetGameItemTypeArtDefs()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemArtDefList().GetLock());
+    std::lock_guard hold(GetItemArtDefList().GetLock());
     for (CGameItemTypeArtDef* artDef : GetItemArtDefList().Items()) {
         artDef->ReleasePacks();
     }

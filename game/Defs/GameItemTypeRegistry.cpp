@@ -27,7 +27,7 @@ CRefDefList<CGameItemType>& GetItemTypeList()
     return list;
 }
 
-std::recursive_mutex& GetItemTypeLock()
+CSpinningRecursiveMutex& GetItemTypeLock()
 {
     return GetItemTypeList().GetLock();
 }
@@ -66,7 +66,7 @@ CGameItemType* HandOutItemType(CGameItemType* type, int32_t countFlag)
 template <class Accept>
 void CollectItemTypes(std::vector<CGameItemType*>& out, Accept accept)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     for (CGameItemType* type : GetItemTypeList().Items()) {
         if (accept(*type)) {
             type->AddRef();
@@ -137,7 +137,7 @@ CGameItemType* CreateGameItemType(const char* name)
     }
     // Looked up and appended under one hold: two loading threads meeting
     // the same name must end with one type.
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     if (CGameItemType* found = FindListedItemType(name)) {
         found->Reset();
         found->AddRef();
@@ -159,13 +159,13 @@ CGameItemType* FindGameItemType(const char* name, int32_t countFlag)
     if (name == nullptr || name[0] == '\0') {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     return HandOutItemType(FindListedItemType(name), countFlag);
 }
 
 CGameItemType* GetGameItemTypeByIndex(int32_t index, int32_t countFlag)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     const std::vector<CGameItemType*>& items = GetItemTypeList().Items();
     if (index < 0 || size_t(index) >= items.size()) {
         return nullptr;
@@ -180,7 +180,7 @@ int32_t GetGameItemTypeCount()
 
 CGameItemType* FindGameItemTypeBySerial(int32_t serial, int32_t countFlag)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     for (CGameItemType* type : GetItemTypeList().Items()) {
         if (type->GetSequenceNumber() == serial) {
             return HandOutItemType(type, countFlag);
@@ -191,7 +191,7 @@ CGameItemType* FindGameItemTypeBySerial(int32_t serial, int32_t countFlag)
 
 CGameItemType* PickRandomGameItemType(const char* rarity)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     // Negative weights take no part: they would let the total reach 0 or
     // less with candidates left, and the draw below divides by it.
     int64_t total = 0;
@@ -245,7 +245,7 @@ void SaveGameItemTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     WriteDefChildren(archive, GetItemTypeList().Items());
 }
 
@@ -254,7 +254,7 @@ int LoadGameItemTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     const size_t before = GetItemTypeList().Items().size();
     const uint32_t count = archive->ReadCount(MIN_DEF_CHILD_RECORD_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -284,7 +284,7 @@ void FinishGameItemTypes()
 
 void ResetGameItemTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     for (CGameItemType* type : GetItemTypeList().Items()) {
         type->Reset();
     }
@@ -292,7 +292,7 @@ void ResetGameItemTypes()
 
 void DestroyGameItemTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     for (CGameItemType* type : GetItemTypeList().Items()) {
         type->Reset();
     }
@@ -301,7 +301,7 @@ void DestroyGameItemTypes()
 
 void RegisterItemTechUnlocks()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetItemTypeLock());
+    std::lock_guard hold(GetItemTypeLock());
     for (CGameItemType* type : GetItemTypeList().Items()) {
         for (int32_t i = 0; i < type->GetPrereqCount(); ++i) {
             SmartPtr<CPrereqType> prereq;

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "game/Defs/DefTextParsing.h"
 #include "game/Defs/GoodieHutType.h"
 #include "game/Defs/IDataDefTypeList.h"
@@ -26,7 +27,7 @@ CRefDefList<CGoodieHutType>& GetGoodieHutList()
 // each; guarded by its own lock, always taken after the list's.
 struct SGoodieHutFiling
 {
-    std::recursive_mutex lock;
+    CSpinningRecursiveMutex lock;
     std::map<int32_t, std::vector<CGoodieHutType*>> byTerrain;
 };
 
@@ -41,7 +42,7 @@ void ReleaseGoodieHutFiling()
     SGoodieHutFiling& filing = GetGoodieHutFiling();
     std::map<int32_t, std::vector<CGoodieHutType*>> held;
     {
-        std::lock_guard<std::recursive_mutex> hold(filing.lock);
+        std::lock_guard hold(filing.lock);
         held.swap(filing.byTerrain);
     }
     for (auto& entry : held) {
@@ -54,7 +55,7 @@ void ReleaseGoodieHutFiling()
 void FileGoodieHutType(CGoodieHutType* type)
 {
     SGoodieHutFiling& filing = GetGoodieHutFiling();
-    std::lock_guard<std::recursive_mutex> hold(filing.lock);
+    std::lock_guard hold(filing.lock);
     const std::vector<int32_t>& preferred = type->GetPreferredTerrainIndexes();
     const bool anyPreferred =
         std::any_of(preferred.begin(), preferred.end(), [](int32_t terrain) { return terrain != -1; });
@@ -129,7 +130,7 @@ template <class Test>
 CGoodieHutType* FindFirstGoodieHutType(Test test)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CGoodieHutType* type : list.Items()) {
         if (test(*type)) {
             type->AddRef();
@@ -167,7 +168,7 @@ public:
         ReleaseGoodieHutFiling();
         GetGoodieHutList().RollbackReplace();
         CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         for (CGoodieHutType* type : list.Items()) {
             FileGoodieHutType(type);
         }
@@ -176,7 +177,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -205,7 +206,7 @@ int32_t GetGoodieHutTypeCount()
 CGoodieHutType* FindOrCreateGoodieHutType(const char* name)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CGoodieHutType* found = FindGoodieHutType(name)) {
             found->ClearChildLists();
@@ -226,7 +227,7 @@ CGoodieHutType* FindOrCreateGoodieHutType(const char* name)
 int SaveAllGoodieHutTypes(CSaveArchive& archive)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive.WriteInt32(int32_t(list.Items().size()));
     for (CGoodieHutType* type : list.Items()) {
         if (type->Save(&archive) == 0) {
@@ -239,7 +240,7 @@ int SaveAllGoodieHutTypes(CSaveArchive& archive)
 int LoadAllGoodieHutTypes(CSaveArchive& archive)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     // A record is far larger; the floor only stops hostile counts.
     const uint32_t count = archive.ReadCount(sizeof(int32_t));
@@ -265,7 +266,7 @@ int LoadAllGoodieHutTypes(CSaveArchive& archive)
 void EndLoadGoodieHutTypes()
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     ReleaseGoodieHutFiling();
     for (CGoodieHutType* type : list.Items()) {
         type->OnEndLoadData();
@@ -276,7 +277,7 @@ void EndLoadGoodieHutTypes()
 void ResetGoodieHutTypes()
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     // Every filed type is also listed, so resetting the list covers both.
     for (CGoodieHutType* type : list.Items()) {
         type->Reset();
@@ -286,7 +287,7 @@ void ResetGoodieHutTypes()
 void DeleteAllGoodieHutTypes()
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     ReleaseGoodieHutFiling();
     list.DestroyAll();
 }
@@ -297,7 +298,7 @@ CGoodieHutType* ChooseGoodieHutType(int32_t spawnRating, int32_t terrainIndex, i
         return ChooseGoodieHutTypeForTerrain(spawnRating, terrainIndex, kind);
     }
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     CGoodieHutRoll roll(spawnRating, kind);
     for (CGoodieHutType* type : list.Items()) {
         roll.Offer(type);
@@ -308,9 +309,9 @@ CGoodieHutType* ChooseGoodieHutType(int32_t spawnRating, int32_t terrainIndex, i
 CGoodieHutType* ChooseGoodieHutTypeForTerrain(int32_t spawnRating, int32_t terrainIndex, int32_t kind)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> holdList(list.GetLock());
+    std::lock_guard holdList(list.GetLock());
     SGoodieHutFiling& filing = GetGoodieHutFiling();
-    std::lock_guard<std::recursive_mutex> holdFiling(filing.lock);
+    std::lock_guard holdFiling(filing.lock);
     CGoodieHutRoll roll(spawnRating, kind);
     for (int32_t key : {terrainIndex, -1}) {
         const auto filed = filing.byTerrain.find(key);
@@ -330,7 +331,7 @@ CGoodieHutType* ChooseGoodieHutTypeForTerrain(int32_t spawnRating, int32_t terra
 CGoodieHutType* ChooseStartingGoodieHutType(int32_t kind, const std::vector<CGoodieHutType*>& used)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     CGoodieHutType* chosen = nullptr;
     uint32_t best = 0;
     for (CGoodieHutType* type : list.Items()) {
@@ -354,7 +355,7 @@ CGoodieHutType* ChooseStartingGoodieHutType(int32_t kind, const std::vector<CGoo
 void CollectGoodieHutTypesOfKind(std::vector<CGoodieHutType*>& out, int32_t kind)
 {
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CGoodieHutType* type : list.Items()) {
         if (type->GetGuardKind() == kind && type->IsAvailableInGame()) {
             type->AddRef();
@@ -369,9 +370,9 @@ int32_t CollectGoodieHutTypesForTerrain(int32_t terrainIndex, std::vector<CGoodi
         return 0;
     }
     CRefDefList<CGoodieHutType>& list = GetGoodieHutList();
-    std::lock_guard<std::recursive_mutex> holdList(list.GetLock());
+    std::lock_guard holdList(list.GetLock());
     SGoodieHutFiling& filing = GetGoodieHutFiling();
-    std::lock_guard<std::recursive_mutex> holdFiling(filing.lock);
+    std::lock_guard holdFiling(filing.lock);
     for (int32_t key : {terrainIndex, -1}) {
         const auto filed = filing.byTerrain.find(key);
         if (filed == filing.byTerrain.end()) {

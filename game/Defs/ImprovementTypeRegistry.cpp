@@ -36,7 +36,7 @@ CDefNameTable<CImprovementType>& GetImprovementTypeNameTable()
     return table;
 }
 
-std::recursive_mutex& GetImprovementTypeLock()
+CSpinningRecursiveMutex& GetImprovementTypeLock()
 {
     return GetImprovementTypeRegistry().GetLock();
 }
@@ -110,7 +110,7 @@ public:
     {
         ClearImprovementTypeTechIndex();
         CRefRegistryDefTypeList<CImprovementType>::RollbackReplace();
-        std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+        std::lock_guard hold(GetImprovementTypeLock());
         for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
             type->LinkTechnologies();
         }
@@ -126,7 +126,7 @@ CImprovementType* FindOrCreateImprovementType(const char* name)
         EchoDebugMessage("WARNING: ImprovementType: an element without an internal name is skipped");
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     // A second element of the same name fills the same type further.
     if (CImprovementType* found = FindImprovementTypeByName(name)) {
         return found;
@@ -155,7 +155,7 @@ CImprovementType* GetImprovementTypeByIndex(int32_t index)
 
 CImprovementType* FindImprovementTypeByName(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     CRefDefList<CImprovementType>& registry = GetImprovementTypeRegistry();
     CImprovementType* found = GetImprovementTypeNameTable().FindName(registry.Items(), registry.GetGeneration(), name);
     if (found != nullptr) {
@@ -169,7 +169,7 @@ CImprovementType* FindImprovementTypeByNameHash(int32_t nameHash)
     if (nameHash == 0) {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     CRefDefList<CImprovementType>& registry = GetImprovementTypeRegistry();
     CImprovementType* found = GetImprovementTypeNameTable().Find(registry.Items(), registry.GetGeneration(), nameHash);
     if (found != nullptr) {
@@ -183,7 +183,7 @@ void SaveImprovementTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     archive->WriteUInt32(uint32_t(GetImprovementTypeRegistry().Items().size()));
     for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         archive->WriteInt32(1);
@@ -196,7 +196,7 @@ int LoadImprovementTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     const size_t before = GetImprovementTypeRegistry().Items().size();
     const uint32_t count = archive->ReadCount(sizeof(int32_t));
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -224,7 +224,7 @@ int LoadImprovementTypes(CSaveArchive* archive)
 
 void EndLoadImprovementTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     // Each type's step adds its links to the types it upgrades to, so they
     // are dropped first: a second end of load then adds nothing.
     for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
@@ -235,7 +235,7 @@ void EndLoadImprovementTypes()
 
 void ResetImprovementTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     ClearImprovementTypeTechIndex();
     for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         type->Reset();
@@ -244,7 +244,7 @@ void ResetImprovementTypes()
 
 void DestroyImprovementTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     ClearImprovementTypeTechIndex();
     GetImprovementTypeRegistry().DestroyAll();
 }
@@ -254,7 +254,7 @@ void AddImprovementTypeTechLink(const CTechData& tech, CImprovementType* type)
     if (type == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     auto& index = GetImprovementTypeTechIndex();
     const auto range = index.equal_range(tech.GetNameHash());
     for (auto entry = range.first; entry != range.second; ++entry) {
@@ -271,7 +271,7 @@ int32_t GetImprovementTypesForTech(const CTechData* tech, std::vector<CImproveme
     if (tech == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     int32_t added = 0;
     const auto range = GetImprovementTypeTechIndex().equal_range(tech->GetNameHash());
     for (auto entry = range.first; entry != range.second; ++entry) {
@@ -286,7 +286,7 @@ void ClearImprovementTypeTechIndex()
 {
     std::multimap<int32_t, CImprovementType*> held;
     {
-        std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+        std::lock_guard hold(GetImprovementTypeLock());
         held.swap(GetImprovementTypeTechIndex());
     }
     for (auto& entry : held) {
@@ -296,7 +296,7 @@ void ClearImprovementTypeTechIndex()
 
 void AttachImprovementTechBonuses()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         for (CTechBonus* bonus : type->GetTechBonuses()) {
             SmartPtr<CTechData> tech;
@@ -310,7 +310,7 @@ void AttachImprovementTechBonuses()
 
 void AttachImprovementPrereqTechBonuses()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetImprovementTypeLock());
+    std::lock_guard hold(GetImprovementTypeLock());
     for (CImprovementType* type : GetImprovementTypeRegistry().Items()) {
         for (const CPrereqType* prereq : type->GetPrereqs()) {
             SmartPtr<CTechData> tech;

@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/ItemModType.h"
 #include "game/Defs/ItemModTypeEntry.h"
@@ -20,7 +21,7 @@ using ItemModTypeMap = std::map<std::string, CItemModType*>;   // one reference 
 
 struct SItemModTypeRegistry
 {
-    std::recursive_mutex lock;
+    CSpinningRecursiveMutex lock;
     ItemModTypeMap types;
     ItemModTypeMap setAside;   // what a replacement set aside
 };
@@ -84,7 +85,7 @@ public:
     void BeginReplace() override
     {
         SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         DropItemModTypes(registry.setAside);
         registry.setAside.swap(registry.types);
     }
@@ -92,14 +93,14 @@ public:
     void CommitReplace() override
     {
         SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         DropItemModTypes(registry.setAside);
     }
 
     void RollbackReplace() override
     {
         SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         DropItemModTypes(registry.types);
         registry.types.swap(registry.setAside);
     }
@@ -109,7 +110,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         for (const auto& entry : registry.types) {
             out.push_back(entry.second);
         }
@@ -131,7 +132,7 @@ CItemModType* CreateItemModType(const char* name)
     type->AddRef();   // the registry's
     type->AddRef();   // the caller's
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     RegisterItemModTypeLocked(registry.types, name, type);
     return type;
 }
@@ -142,7 +143,7 @@ CItemModTypeEntry* CreateItemModEntry(CDataDefObject* parent, const char* name)
         return nullptr;
     }
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     const auto found = registry.types.find(parent->GetInternalName());
     if (found == registry.types.end()) {
         return nullptr;
@@ -164,7 +165,7 @@ CItemModType* FindItemModType(const char* name)
         return nullptr;
     }
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     const auto found = registry.types.find(name);
     if (found == registry.types.end()) {
         return nullptr;
@@ -176,7 +177,7 @@ CItemModType* FindItemModType(const char* name)
 int32_t GetItemModTypeCount()
 {
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     return int32_t(registry.types.size());
 }
 
@@ -186,7 +187,7 @@ void SaveItemModTypes(CSaveArchive* archive)
         return;
     }
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     archive->WriteInt32(int32_t(registry.types.size()));
     for (const auto& [name, type] : registry.types) {
         archive->WriteString(name);
@@ -221,7 +222,7 @@ int LoadItemModTypes(CSaveArchive* archive)
         return 0;
     }
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     for (auto& [name, type] : read) {
         type->AddRef();
         RegisterItemModTypeLocked(registry.types, name, type.Get());
@@ -232,7 +233,7 @@ int LoadItemModTypes(CSaveArchive* archive)
 void ResetItemModTypes()
 {
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     for (const auto& entry : registry.types) {
         entry.second->ClearEntries();
     }
@@ -241,7 +242,7 @@ void ResetItemModTypes()
 void DestroyItemModTypes()
 {
     SItemModTypeRegistry& registry = GetItemModTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     DropItemModTypes(registry.types);
 }
 

@@ -42,7 +42,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CLogoType>& list = GetLogoTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -54,7 +54,7 @@ CLogoType* FindLogoTypeByName(const char* name)
         return nullptr;
     }
     CRefDefList<CLogoType>& list = GetLogoTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CLogoType* logo : list.Items()) {
         if (std::strcmp(logo->GetInternalName(), name) == 0) {
             logo->AddRef();
@@ -77,7 +77,7 @@ CLogoType* GetLogoTypeByIndex(int32_t index)
 CLogoType* CreateOrGetLogoType(const char* name)
 {
     CRefDefList<CLogoType>& list = GetLogoTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (CLogoType* found = FindLogoTypeByName(name)) {
         return found;
     }
@@ -99,7 +99,7 @@ void SaveAllLogoTypes(CSaveArchive* archive)
         return;
     }
     CRefDefList<CLogoType>& list = GetLogoTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CLogoType* logo : list.Items()) {
         logo->Save(archive);
@@ -112,7 +112,7 @@ int LoadAllLogoTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CLogoType>& list = GetLogoTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(MIN_LOGO_TYPE_RECORD_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -138,7 +138,7 @@ int LoadAllLogoTypes(CSaveArchive* archive)
 void ResetAllLogoTypes()
 {
     CRefDefList<CLogoType>& list = GetLogoTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CLogoType* logo : list.Items()) {
         logo->ClearData();
     }

@@ -61,7 +61,7 @@ NameGenerator::CRuleset* CNameGenerator::CreateRuleset(const char* name)
 
 NameGenerator::CRuleset* CNameGenerator::FindRuleset(const char* name) const
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Rulesets.GetLock());
+    std::lock_guard hold(m_Rulesets.GetLock());
     NameGenerator::CRuleset* fallback = nullptr;
     for (NameGenerator::CRuleset* ruleset : m_Rulesets.Items()) {
         if (name != nullptr && platform::EqualsNoCase(ruleset->GetName(), name)) {
@@ -163,7 +163,7 @@ int32_t CNameGenerator::IsNameClean(const std::string& text)
 
 int CNameGenerator::SaveAllRulesets(CSaveArchive& archive)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Rulesets.GetLock());
+    std::lock_guard hold(m_Rulesets.GetLock());
     return WriteDefChildren(&archive, m_Rulesets.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
@@ -200,7 +200,7 @@ void CNameGenerator::EndLoadAllRulesets()
 
 void CNameGenerator::ResetAllRulesets()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Rulesets.GetLock());
+    std::lock_guard hold(m_Rulesets.GetLock());
     for (NameGenerator::CRuleset* ruleset : m_Rulesets.Items()) {
         ruleset->ReleaseRules();
     }

@@ -45,7 +45,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -97,7 +97,7 @@ float GetPlayerAbilityDefaultValue(const char* name)
 void AddPlayerAbilityDefaultValues(std::map<std::string, float>& values)
 {
     CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (const CPlayerAbilityType* type : list.Items()) {
         if (type->GetDefaultValue() != 0.0f) {
             values.emplace(type->GetInternalName(), type->GetDefaultValue());
@@ -108,7 +108,7 @@ void AddPlayerAbilityDefaultValues(std::map<std::string, float>& values)
 CPlayerAbilityType* FindOrCreatePlayerAbilityType(const char* name)
 {
     CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (CPlayerAbilityType* found = FindPlayerAbilityTypeByName(name)) {
         return found;
     }
@@ -132,7 +132,7 @@ int SavePlayerAbilityTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CPlayerAbilityType* type : list.Items()) {
         type->Save(archive);
@@ -146,7 +146,7 @@ int LoadPlayerAbilityTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(MIN_ABILITY_TYPE_RECORD_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -176,7 +176,7 @@ int LoadPlayerAbilityTypes(CSaveArchive* archive)
 void ResetPlayerAbilityTypes()
 {
     CRefDefList<CPlayerAbilityType>& list = GetAbilityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CPlayerAbilityType* type : list.Items()) {
         type->ResetFields();
     }

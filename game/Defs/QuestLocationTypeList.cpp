@@ -41,7 +41,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -53,7 +53,7 @@ CQuestLocationType* FindQuestLocationType(const char* name)
         return nullptr;
     }
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CQuestLocationType* type : list.Items()) {
         if (std::strcmp(type->GetInternalName(), name) == 0) {
             type->AddRef();
@@ -76,7 +76,7 @@ int32_t GetQuestLocationTypeCount()
 int32_t GetQuestLocationTypeIndex(const CQuestLocationType* type)
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (size_t i = 0; type != nullptr && i < list.Items().size(); ++i) {
         if (list.Items()[i] == type) {
             return int32_t(i);
@@ -88,7 +88,7 @@ int32_t GetQuestLocationTypeIndex(const CQuestLocationType* type)
 CQuestLocationType* GetRandomQuestLocationType()
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (list.Items().empty()) {
         return nullptr;
     }
@@ -106,7 +106,7 @@ CQuestLocationType* GetRandomQuestLocationType()
 CQuestLocationType* NewQuestLocationType(const char* name)
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CQuestLocationType* found = FindQuestLocationType(name)) {
             found->ClearChildLists();
@@ -127,7 +127,7 @@ CQuestLocationType* NewQuestLocationType(const char* name)
 int SaveQuestLocationTypes(CSaveArchive& archive)
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive.WriteInt32(int32_t(list.Items().size()));
     for (CQuestLocationType* type : list.Items()) {
         if (type->Save(&archive) == 0) {
@@ -140,7 +140,7 @@ int SaveQuestLocationTypes(CSaveArchive& archive)
 int LoadQuestLocationTypes(CSaveArchive& archive)
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     // A record is far larger; the floor only stops hostile counts.
     const uint32_t count = archive.ReadCount(sizeof(int32_t));
@@ -166,7 +166,7 @@ int LoadQuestLocationTypes(CSaveArchive& archive)
 void ResetQuestLocationTypes()
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CQuestLocationType* type : list.Items()) {
         type->Reset();
     }
@@ -175,7 +175,7 @@ void ResetQuestLocationTypes()
 int32_t FinishLoadingQuestLocationTypes()
 {
     CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     int32_t failed = 0;
     for (CQuestLocationType* type : list.Items()) {
         if (type->OnEndLoadData() == 0) {

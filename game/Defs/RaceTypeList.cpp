@@ -47,7 +47,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CRaceType>& list = GetRaceTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -67,7 +67,7 @@ CRaceType* FindRaceTypeByDisplayName(const char* displayName)
         return nullptr;
     }
     CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CRaceType* race : list.Items()) {
         if (race->GetDisplayName() == displayName) {
             race->AddRef();
@@ -93,7 +93,7 @@ int AddRaceType(CRaceType* race)
         return 0;
     }
     CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (CRaceType* listed = FindRaceTypeByName(race->GetInternalName())) {
         listed->Release();
         return 0;
@@ -105,7 +105,7 @@ int AddRaceType(CRaceType* race)
 CRaceType* CreateOrGetRaceType(const char* name)
 {
     CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (CRaceType* found = FindRaceTypeByName(name)) {
         return found;
     }
@@ -126,7 +126,7 @@ void SaveAllRaceTypes(CSaveArchive* archive)
         return;
     }
     CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CRaceType* race : list.Items()) {
         race->Save(archive);
@@ -139,7 +139,7 @@ int LoadAllRaceTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(MIN_RACE_TYPE_RECORD_BYTES);
     for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -165,7 +165,7 @@ int LoadAllRaceTypes(CSaveArchive* archive)
 void ResetAllRaceTypes()
 {
     CRefDefList<CRaceType>& list = GetRaceTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CRaceType* race : list.Items()) {
         race->ResetToDefaults();
     }

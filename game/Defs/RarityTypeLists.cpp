@@ -40,7 +40,7 @@ T* FindRarityEntryLocked(CRefDefList<T>& list, const char* name)
 template <class T>
 T* FindRarityEntry(CRefDefList<T>& list, const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     T* found = FindRarityEntryLocked(list, name);
     if (found != nullptr) {
         found->AddRef();
@@ -53,7 +53,7 @@ T* CreateRarityEntry(CRefDefList<T>& list, const char* name)
 {
     // Found and appended in one step under the lock: two loading threads
     // reading one name make one entry.
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     T* entry = FindRarityEntryLocked(list, name);
     if (entry == nullptr) {
         entry = new (std::nothrow) T();
@@ -75,7 +75,7 @@ void SaveRarityEntries(CRefDefList<T>& list, CSaveArchive* archive)
     if (archive == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (T* entry : list.Items()) {
         entry->Save(archive);
@@ -88,7 +88,7 @@ int LoadRarityEntries(CRefDefList<T>& list, CSaveArchive* archive, size_t minEnt
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(minEntryBytes);
     if (count > MAX_RARITY_ENTRIES) {
@@ -117,7 +117,7 @@ int LoadRarityEntries(CRefDefList<T>& list, CSaveArchive* archive, size_t minEnt
 template <class T>
 void ResetRarityEntries(CRefDefList<T>& list)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (T* entry : list.Items()) {
         entry->ClearData();
     }

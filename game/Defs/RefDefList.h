@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "game/Defs/DefNameTable.h"
 #include "game/Defs/ParallelEndOfLoad.h"
 
@@ -41,7 +42,7 @@ public:
         Destroy(m_SetAside);
     }
 
-    std::recursive_mutex& GetLock() const { return m_Lock; }
+    CSpinningRecursiveMutex& GetLock() const { return m_Lock; }
     // Changes whenever entries are dropped or swapped wholesale (not on
     // Append), so that an owner's look-up table knows to start again.
     uint64_t GetGeneration() const { return m_Generation; }
@@ -50,14 +51,14 @@ public:
     // After the owner erased, replaced or swapped entries of Items().
     void NoteItemsChanged()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ++m_Generation;
     }
 
     // Takes the list's reference.
     void Append(T* item)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         item->AddRef();
         m_Items.push_back(item);
     }
@@ -65,7 +66,7 @@ public:
     // With a reference for the caller; null out of range.
     T* GetAt(int32_t index) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (index < 0 || size_t(index) >= m_Items.size()) {
             return nullptr;
         }
@@ -76,7 +77,7 @@ public:
     // The first entry of that name hash with a reference added, or null.
     T* FindByNameHash(int32_t nameHash) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         T* found = m_Names.Find(m_Items, m_Generation, nameHash);
         if (found != nullptr) {
             found->AddRef();
@@ -110,7 +111,7 @@ public:
     // FindByExactNameLocked with a reference added.
     T* FindByExactName(const char* name) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         T* found = FindByExactNameLocked(name);
         if (found != nullptr) {
             found->AddRef();
@@ -120,7 +121,7 @@ public:
 
     size_t GetCount() const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         return m_Items.size();
     }
 
@@ -128,7 +129,7 @@ public:
     // the threads SetEndLoadThreads gave; what they return is not looked at.
     void EndLoadAll()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (m_EndLoadThreads > 1) {
             const std::vector<CDataDefObject*> defs(m_Items.begin(), m_Items.end());
             CallOnEndLoadDataInParallel(defs.data(), defs.size(), m_EndLoadThreads);
@@ -148,14 +149,14 @@ public:
 
     void DestroyAll()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ++m_Generation;
         Destroy(m_Items);
     }
 
     void BeginReplace()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ++m_Generation;
         Destroy(m_SetAside);
         m_SetAside.swap(m_Items);
@@ -163,7 +164,7 @@ public:
 
     void CommitReplace()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         // The other lists' old definitions may still hold these until their
         // own commit: a reference left here is no leak, and goes with them.
         Destroy(m_SetAside, false);
@@ -171,7 +172,7 @@ public:
 
     void RollbackReplace()
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ++m_Generation;
         Destroy(m_Items);
         m_Items.swap(m_SetAside);
@@ -180,7 +181,7 @@ public:
     // Drops the entries from position 'from' on: a block that did not read.
     void DestroyFrom(size_t from)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (from >= m_Items.size()) {
             return;
         }
@@ -207,7 +208,7 @@ public:
 
 private:
     const char* m_LeakLabel;
-    mutable std::recursive_mutex m_Lock;
+    mutable CSpinningRecursiveMutex m_Lock;
     unsigned m_EndLoadThreads = 1;
     std::vector<T*> m_Items;      // one reference each
     std::vector<T*> m_SetAside;   // the contents a replacement set aside

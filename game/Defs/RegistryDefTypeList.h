@@ -53,7 +53,7 @@ public:
     size_t GetCount() const override { return m_List.GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         out.insert(out.end(), m_List.Items().begin(), m_List.Items().end());
     }
 

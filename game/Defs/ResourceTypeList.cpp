@@ -73,7 +73,7 @@ void ClearResourceFiling(ResourceTerrainFiling& filing)
 // rebuilt whole, so a second pass files nothing twice.
 void FileResourceTypes(const CRefDefList<CResourceType>& list, ResourceTerrainFiling& filing)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     ClearResourceFiling(filing);
     for (CResourceType* type : list.Items()) {
         // A type that prefers no terrain is never found by terrain.
@@ -87,7 +87,7 @@ void FileResourceTypes(const CRefDefList<CResourceType>& list, ResourceTerrainFi
 template <class Test>
 CResourceType* RollResourceChoice(const CRefDefList<CResourceType>& list, Test takesPart)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     CResourceType* chosen = nullptr;
     uint32_t best = 0;
     for (CResourceType* type : list.Items()) {
@@ -113,7 +113,7 @@ CResourceType* RollResourceChoice(const CRefDefList<CResourceType>& list, Test t
 CResourceType* FindFiledResourceType(const CRefDefList<CResourceType>& list, const ResourceTerrainFiling& filing,
                                      int32_t terrainIndex, const char* type, int32_t roll)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (terrainIndex < 0) {
         return nullptr;
     }
@@ -137,7 +137,7 @@ CResourceType* FindFiledResourceType(const CRefDefList<CResourceType>& list, con
 template <class Test>
 CResourceType* FindFirst(const CRefDefList<CResourceType>& list, Test test)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CResourceType* type : list.Items()) {
         if (test(type)) {
             type->AddRef();
@@ -161,7 +161,7 @@ CResourceType* FindByInternalName(const CRefDefList<CResourceType>& list, const 
     static CDefNameTable<CResourceType> resourceNames;
     static CDefNameTable<CResourceType> shardNames;
     CDefNameTable<CResourceType>& names = &list == &GetResourceList() ? resourceNames : shardNames;
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     CResourceType* found = names.Find(list.Items(), list.GetGeneration(), hash);
     if (found != nullptr && !platform::EqualsNoCase(found->GetInternalName(), name)) {
         // Another name of the same hash must not stand in for this one.
@@ -188,7 +188,7 @@ CResourceType* TakeFoundResourceType(CResourceType* type, int32_t isShard)
 CResourceType* FindOrCreateIn(CRefDefList<CResourceType>& list, const char* name, int32_t isShard)
 {
     {
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         if (CResourceType* found = FindByInternalName(list, name)) {
             return TakeFoundResourceType(found, isShard);
         }
@@ -204,7 +204,7 @@ CResourceType* FindOrCreateIn(CRefDefList<CResourceType>& list, const char* name
     if (isShard != 0) {
         type->SetIsShard(1);
     }
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     // Another thread may have listed the name meanwhile: one type a name.
     if (CResourceType* found = FindByInternalName(list, name)) {
         delete type;
@@ -229,7 +229,7 @@ public:
 
     int SaveAll(CSaveArchive& archive) override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         archive.WriteInt32(int32_t(m_List.Items().size()));
         for (CResourceType* type : m_List.Items()) {
             type->Save(&archive);
@@ -239,7 +239,7 @@ public:
 
     int LoadAll(CSaveArchive& archive) override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         const size_t before = m_List.Items().size();
         // A record is far larger; the floor only stops hostile counts.
         const uint32_t count = archive.ReadCount(sizeof(int32_t));
@@ -264,7 +264,7 @@ public:
 
     void ClearPass() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         for (CResourceType* type : m_List.Items()) {
             type->Reset();
             type->SetIsShard(m_IsShard);
@@ -273,7 +273,7 @@ public:
 
     void DestroyPass() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         ClearResourceFiling(m_Filing);
         m_List.DestroyAll();
     }
@@ -291,14 +291,14 @@ public:
     // The filing goes first: it borrows what the list sets aside.
     void BeginReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         ClearResourceFiling(m_Filing);
         m_List.BeginReplace();
     }
     void CommitReplace() override { m_List.CommitReplace(); }
     void RollbackReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         ClearResourceFiling(m_Filing);
         m_List.RollbackReplace();
         FileResourceTypes(m_List, m_Filing);
@@ -306,7 +306,7 @@ public:
     size_t GetCount() const override { return m_List.GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_List.GetLock());
+        std::lock_guard hold(m_List.GetLock());
         out.insert(out.end(), m_List.Items().begin(), m_List.Items().end());
     }
 
@@ -415,7 +415,7 @@ CResourceType* FindResourceTypeByTypeAndName(const char* type, const char* displ
 int32_t CalcResourcePlacementCounts(uint32_t factor, std::vector<int32_t>& counts, int32_t shards)
 {
     const CRefDefList<CResourceType>& list = shards != 0 ? GetShardList() : GetResourceList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     counts.resize(list.Items().size(), 0);
     int32_t sum = 0;
     for (const CResourceType* type : list.Items()) {
@@ -495,7 +495,7 @@ CResourceType* FindResourceShardTypeByType(const char* type)
 CResourceType* ChooseRandomResourceShardType()
 {
     CRefDefList<CResourceType>& list = GetShardList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (list.Items().empty()) {
         return nullptr;
     }

@@ -145,7 +145,7 @@ CSoundPack* FindOrCreateSoundPack(const char* name)
 {
     // One lock over both steps, so that two loading threads cannot both
     // create a pack of one name.
-    std::lock_guard<std::recursive_mutex> hold(GetSoundPackList().GetLock());
+    std::lock_guard hold(GetSoundPackList().GetLock());
     if (CSoundPack* found = FindSoundPackByName(name)) {
         return found;
     }

@@ -68,7 +68,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CTechData>& list = GetTechDataList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -117,7 +117,7 @@ const char* GetTechDisplayName(const char* name)
 int SaveAllTechData(CSaveArchive& archive)
 {
     CRefDefList<CTechData>& list = GetTechDataList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
@@ -140,7 +140,7 @@ int LoadAllTechData(CSaveArchive& archive)
 void ResetTechData()
 {
     CRefDefList<CTechData>& list = GetTechDataList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CTechData* tech : list.Items()) {
         tech->Reset();
     }
@@ -159,7 +159,7 @@ void EndLoadAllTechData()
 void ClearAllTechBonuses()
 {
     CRefDefList<CTechData>& list = GetTechDataList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CTechData* tech : list.Items()) {
         if (tech == nullptr) {
             break;
@@ -171,7 +171,7 @@ void ClearAllTechBonuses()
 void CreateTechUnlockBonuses()
 {
     CRefDefList<CTechData>& list = GetTechDataList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CTechData* tech : list.Items()) {
         if (tech == nullptr) {
             break;

@@ -39,7 +39,7 @@ T* MakeTechGroupDef()
 template <class T>
 int SaveTechGroupList(CRefDefList<T>& list, CSaveArchive& archive)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
@@ -62,7 +62,7 @@ int LoadTechGroupList(CRefDefList<T>& list, CSaveArchive& archive, const char* w
 template <class T>
 void ResetTechGroupList(CRefDefList<T>& list)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (T* definition : list.Items()) {
         definition->Reset();
     }
@@ -103,7 +103,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CTechCategory>& list = GetTechCategoryList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -130,7 +130,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CTechTree>& list = GetTechTreeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };

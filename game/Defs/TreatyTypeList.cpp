@@ -44,7 +44,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -61,7 +61,7 @@ CTreatyType* FindTreatyTypeByName(const char* name)
 CTreatyType* FindTreatyTypeByKind(int32_t kind)
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CTreatyType* type : list.Items()) {
         if (type->GetKind() == kind) {
             type->AddRef();
@@ -74,7 +74,7 @@ CTreatyType* FindTreatyTypeByKind(int32_t kind)
 CTreatyType* GetOrCreateTreatyType(const char* name)
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CTreatyType* found = FindTreatyTypeByName(name)) {
             return found;
@@ -104,7 +104,7 @@ CTreatyType* GetTreatyTypeByIndex(int32_t index)
 int SaveAllTreatyTypes(CSaveArchive& archive)
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive.WriteInt32(int32_t(list.Items().size()));
     for (CTreatyType* type : list.Items()) {
         if (type->Save(&archive) == 0) {
@@ -117,7 +117,7 @@ int SaveAllTreatyTypes(CSaveArchive& archive)
 int LoadAllTreatyTypes(CSaveArchive& archive)
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     // A record is far larger; the floor only stops hostile counts.
     const uint32_t count = archive.ReadCount(sizeof(int32_t));
@@ -143,7 +143,7 @@ int LoadAllTreatyTypes(CSaveArchive& archive)
 int EndLoadAllTreatyTypes()
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     int result = 1;
     for (CTreatyType* type : list.Items()) {
         result = type->OnEndLoadData() != 0 ? result : 0;
@@ -154,7 +154,7 @@ int EndLoadAllTreatyTypes()
 int LinkTreatyTypesToTechs()
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CTreatyType* type : list.Items()) {
         AddGenericPrereqTechBonuses(type->GetPrereqs(), "Treaty", type->GetInternalName(),
                                     type->GetDisplayName(), type->GetDescription(), type->GetImage());
@@ -165,7 +165,7 @@ int LinkTreatyTypesToTechs()
 void ClearAllTreatyTypes()
 {
     CRefDefList<CTreatyType>& list = GetTreatyTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CTreatyType* type : list.Items()) {
         type->ClearData();
     }

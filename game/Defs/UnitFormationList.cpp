@@ -59,7 +59,7 @@ CUnitFormation* FindUnitFormation(const char* name)
         return nullptr;
     }
     CRefDefList<CUnitFormation>& list = GetUnitFormationList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitFormation* formation : list.Items()) {
         if (std::strcmp(formation->GetInternalName(), name) == 0) {
             formation->AddRef();
@@ -72,7 +72,7 @@ CUnitFormation* FindUnitFormation(const char* name)
 CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t pickRandomly)
 {
     CRefDefList<CUnitFormation>& list = GetUnitFormationList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     CUnitFormation* candidate = nullptr;
     for (CUnitFormation* formation : list.Items()) {
         if (formation == nullptr || formation->GetTroopCount() != troopCount) {
@@ -95,7 +95,7 @@ void SaveUnitFormations(CSaveArchive* archive)
         return;
     }
     CRefDefList<CUnitFormation>& list = GetUnitFormationList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CUnitFormation* formation : list.Items()) {
         formation->Save(archive);
@@ -108,7 +108,7 @@ int LoadUnitFormations(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CUnitFormation>& list = GetUnitFormationList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_FORMATION_MIN_BYTES);
     if (count > MAX_UNIT_FORMATIONS) {
@@ -136,7 +136,7 @@ int LoadUnitFormations(CSaveArchive* archive)
 void ResetUnitFormations()
 {
     CRefDefList<CUnitFormation>& list = GetUnitFormationList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitFormation* formation : list.Items()) {
         formation->Reset();
     }

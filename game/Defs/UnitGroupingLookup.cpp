@@ -28,7 +28,7 @@ template <class Test>
 CUnitGroupingType* FindFirstGroupingType(Test test)
 {
     CRefDefList<CUnitGroupingType>& list = GetUnitGroupingTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitGroupingType* type : list.Items()) {
         if (test(*type)) {
             type->AddRef();
@@ -101,7 +101,7 @@ void SaveUnitGroupingTypes(CSaveArchive* archive)
         return;
     }
     CRefDefList<CUnitGroupingType>& list = GetUnitGroupingTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CUnitGroupingType* type : list.Items()) {
         type->Save(archive);
@@ -114,7 +114,7 @@ int LoadUnitGroupingTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CUnitGroupingType>& list = GetUnitGroupingTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_GROUPING_TYPE_MIN_BYTES);
     if (count > MAX_UNIT_GROUPING_TYPES) {
@@ -142,7 +142,7 @@ int LoadUnitGroupingTypes(CSaveArchive* archive)
 void ResetUnitGroupingTypes()
 {
     CRefDefList<CUnitGroupingType>& list = GetUnitGroupingTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitGroupingType* type : list.Items()) {
         type->Reset();
     }
@@ -156,7 +156,7 @@ void ReleaseUnitGroupingTypes()
 void RegisterGroupingTechBonuses()
 {
     CRefDefList<CUnitGroupingType>& list = GetUnitGroupingTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitGroupingType* type : list.Items()) {
         type->LinkTechBonuses();
     }

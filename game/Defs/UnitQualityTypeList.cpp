@@ -72,7 +72,7 @@ void SaveUnitQualityTypes(CSaveArchive* archive)
         return;
     }
     CRefDefList<CUnitQualityType>& list = GetUnitQualityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CUnitQualityType* type : list.Items()) {
         type->Save(archive);
@@ -85,7 +85,7 @@ int LoadUnitQualityTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CUnitQualityType>& list = GetUnitQualityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_QUALITY_TYPE_MIN_BYTES);
     if (count > MAX_UNIT_QUALITY_TYPES) {
@@ -114,7 +114,7 @@ int LoadUnitQualityTypes(CSaveArchive* archive)
 void ResetUnitQualityTypes()
 {
     CRefDefList<CUnitQualityType>& list = GetUnitQualityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitQualityType* type : list.Items()) {
         type->Reset();
     }
@@ -128,7 +128,7 @@ void ReleaseUnitQualityTypes()
 void RegisterQualityTechBonuses()
 {
     CRefDefList<CUnitQualityType>& list = GetUnitQualityTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitQualityType* type : list.Items()) {
         type->LinkTechBonuses();
     }

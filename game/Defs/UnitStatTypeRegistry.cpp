@@ -160,7 +160,7 @@ void CollectUnitStatTypes(UnitStatTypeList& out, Test test)
         return;
     }
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (CUnitStatType* type : list.Items()) {
         if (test(*type)) {
             out.emplace_back(type);
@@ -177,7 +177,7 @@ Result ReadUnitStatType(const char* name, Result fallback, Read read)
         const CUnitStatType* type = FindFrozenUnitStatTypeCached(*frozen, name);
         return type != nullptr ? read(*type) : fallback;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+    std::lock_guard hold(GetUnitStatTypeList().GetLock());
     const CUnitStatType* type = FindUnitStatTypeLocked(name);
     return type != nullptr ? read(*type) : fallback;
 }
@@ -209,7 +209,7 @@ public:
 
     void BeginReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        std::lock_guard hold(GetUnitStatTypeList().GetLock());
         ThawUnitStatTypes();
         CRefRegistryDefTypeList<CUnitStatType>::BeginReplace();
     }
@@ -219,14 +219,14 @@ public:
     // loaded in one session kept one more copy.
     void CommitReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        std::lock_guard hold(GetUnitStatTypeList().GetLock());
         ThawUnitStatTypes();
         CRefRegistryDefTypeList<CUnitStatType>::CommitReplace();
         GetThawedUnitStatTypes().clear();
     }
     void RollbackReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        std::lock_guard hold(GetUnitStatTypeList().GetLock());
         ThawUnitStatTypes();
         CRefRegistryDefTypeList<CUnitStatType>::RollbackReplace();
     }
@@ -239,7 +239,7 @@ CUnitStatType* FindUnitStatType(const char* name)
     if (const SFrozenUnitStatTypes* frozen = g_FrozenUnitStatTypes.load(std::memory_order_acquire)) {
         found = FindFrozenUnitStatTypeCached(*frozen, name);
     } else {
-        std::lock_guard<std::recursive_mutex> hold(GetUnitStatTypeList().GetLock());
+        std::lock_guard hold(GetUnitStatTypeList().GetLock());
         found = FindUnitStatTypeLocked(name);
     }
     if (found != nullptr) {
@@ -330,7 +330,7 @@ CUnitStatType* FindOrCreateUnitStatType(const char* name)
     // Found and appended in one step under the lock: two loading threads
     // reading one name make one stat type.
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     CUnitStatType* type = FindUnitStatTypeLocked(name);
     if (type == nullptr) {
         type = new (std::nothrow) CUnitStatType();
@@ -355,7 +355,7 @@ void SaveUnitStatTypes(CSaveArchive* archive)
         return;
     }
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (CUnitStatType* type : list.Items()) {
         type->Save(archive);
@@ -368,7 +368,7 @@ int LoadUnitStatTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     ThawUnitStatTypes();
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_STAT_TYPE_MIN_BYTES);
@@ -398,7 +398,7 @@ int LoadUnitStatTypes(CSaveArchive* archive)
 void ResetUnitStatTypes()
 {
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     ThawUnitStatTypes();
     for (CUnitStatType* type : list.Items()) {
         type->Reset();
@@ -408,7 +408,7 @@ void ResetUnitStatTypes()
 void ReleaseUnitStatTypes()
 {
     CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     ThawUnitStatTypes();
     // No reader is left: the stat types themselves go now.
     GetThawedUnitStatTypes().clear();
@@ -425,7 +425,7 @@ std::unique_ptr<IDataDefTypeList> CreateUnitStatTypeDefList()
         ReleaseUnitStatTypes,
         [] {
             CRefDefList<CUnitStatType>& list = GetUnitStatTypeList();
-            std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+            std::lock_guard hold(list.GetLock());
             list.EndLoadAll();
             FreezeUnitStatTypes();
         },

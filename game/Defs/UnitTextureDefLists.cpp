@@ -72,7 +72,7 @@ template <class T>
 T* PickRandomUnitTextureDef(const char* modelType, int32_t randomUnitKind)
 {
     CRefDefList<T>& list = SUnitTextureFamily<T>::List();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     std::vector<T*> fitting;
     std::vector<int32_t> weights;
     for (T* def : list.Items()) {
@@ -96,7 +96,7 @@ void SaveUnitTextureDefs(CSaveArchive* archive)
         return;
     }
     CRefDefList<T>& list = SUnitTextureFamily<T>::List();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteInt32(int32_t(list.Items().size()));
     for (T* def : list.Items()) {
         def->Save(archive);
@@ -118,7 +118,7 @@ int LoadUnitTextureDefs(CSaveArchive* archive)
     }
     const char* loadName = SUnitTextureFamily<T>::LOAD_NAME;
     CRefDefList<T>& list = SUnitTextureFamily<T>::List();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     const size_t before = list.Items().size();
     const uint32_t count = archive->ReadCount(UNIT_TEXTURE_DEF_MIN_BYTES);
     if (count > MAX_UNIT_TEXTURE_DEFS) {
@@ -148,7 +148,7 @@ template <class T>
 void ResetUnitTextureDefs()
 {
     CRefDefList<T>& list = SUnitTextureFamily<T>::List();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     for (T* def : list.Items()) {
         def->Reset();
     }

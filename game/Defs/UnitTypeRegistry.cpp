@@ -35,7 +35,7 @@ CRefDefList<CUnitType>& GetUnitTypeRegistry()
     return registry;
 }
 
-std::recursive_mutex& GetUnitTypeLock()
+CSpinningRecursiveMutex& GetUnitTypeLock()
 {
     return GetUnitTypeRegistry().GetLock();
 }
@@ -55,7 +55,7 @@ std::atomic<bool> g_DeletionPending{false};
 template <class Test>
 CUnitType* FindFirst(Test test)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (test(type)) {
             type->AddRef();
@@ -68,7 +68,7 @@ CUnitType* FindFirst(Test test)
 template <class Test>
 void CollectIf(std::vector<CUnitType*>& out, Test test)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (test(type)) {
             type->AddRef();
@@ -109,7 +109,7 @@ int RegisterUnitType(CUnitType* type)
         return 0;
     }
     // One step under the lock: two threads must not register one name twice.
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     if (CUnitType* found = FindUnitTypeByName(type->GetInternalName())) {
         found->Release();
         return 0;
@@ -121,7 +121,7 @@ int RegisterUnitType(CUnitType* type)
 CUnitType* FindOrCreateUnitType(const char* name)
 {
     {
-        std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+        std::lock_guard hold(GetUnitTypeLock());
         if (CUnitType* found = FindUnitTypeByName(name)) {
             found->ResetToDefaults();
             return found;
@@ -136,7 +136,7 @@ CUnitType* FindOrCreateUnitType(const char* name)
         return nullptr;
     }
     type->SetInternalName(name, 0);
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     // Another thread may have registered the name meanwhile: one type a name.
     if (CUnitType* found = FindUnitTypeByName(name)) {
         delete type;
@@ -154,7 +154,7 @@ CUnitType* FindUnitTypeByName(const char* name)
         return nullptr;
     }
     const int32_t hash = HashDefName(name);
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     CRefDefList<CUnitType>& registry = GetUnitTypeRegistry();
     CUnitType* found = GetUnitTypeNameTable().Find(registry.Items(), registry.GetGeneration(), hash);
     if (found != nullptr && !platform::EqualsNoCase(found->GetInternalName(), name)) {
@@ -175,7 +175,7 @@ CUnitType* FindUnitTypeByName(const char* name)
 
 CUnitType* FindUnitTypeByNameHash(int32_t nameHash)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     CRefDefList<CUnitType>& registry = GetUnitTypeRegistry();
     CUnitType* found = GetUnitTypeNameTable().Find(registry.Items(), registry.GetGeneration(), nameHash);
     if (found != nullptr) {
@@ -211,7 +211,7 @@ CUnitType* FindUnitTypeByClassAndRace(const char* name, const char* race, int32_
     if (name == nullptr || race == nullptr) {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     CUnitType* nameOnly = nullptr;
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         const std::string& key = !type->GetClassName().empty() ? type->GetClassName() : type->GetDisplayName();
@@ -260,7 +260,7 @@ int32_t TakeNextUnitTypeSerial()
 
 int32_t CountSovereignUnitTypes(int32_t includeUserDesigned)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     const auto& items = GetUnitTypeRegistry().Items();
     return int32_t(std::count_if(items.begin(), items.end(), [includeUserDesigned](const CUnitType* type) {
         return IsOfferedSovereign(type, includeUserDesigned, 1);
@@ -269,7 +269,7 @@ int32_t CountSovereignUnitTypes(int32_t includeUserDesigned)
 
 CUnitType* PickRandomSovereignUnitType(int32_t includeHidden)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     std::vector<CUnitType*> candidates;
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (type->IsSovereign() != 0 && (includeHidden != 0 || type->GetHideInSetupLists() == 0)) {
@@ -294,7 +294,7 @@ void CollectSovereignUnitTypes(std::vector<CUnitType*>& out, int32_t includeUser
 
 uint32_t GetHighestNPCSpawnRating()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     uint32_t highest = 0;
     for (const CUnitType* type : GetUnitTypeRegistry().Items()) {
         // -1 is "no rating": read unsigned it would beat every real one.
@@ -307,7 +307,7 @@ uint32_t GetHighestNPCSpawnRating()
 
 void SetNPCSpawnedForAllUnitTypes(int32_t value)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         type->SetNPCSpawned(value);
     }
@@ -354,7 +354,7 @@ void ReleaseUnitTypes(std::vector<CUnitType*>& types)
 
 void RemoveUnitType(CUnitType* type)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     std::vector<CUnitType*>& items = GetUnitTypeRegistry().Items();
     const auto found = std::find(items.begin(), items.end(), type);
     if (found == items.end()) {
@@ -386,7 +386,7 @@ void PurgeDeletedUnitTypes(const std::function<bool(const CUnitType&)>& isInUse)
     std::vector<CUnitType*> removed;
     bool stillPending = false;
     {
-        std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+        std::lock_guard hold(GetUnitTypeLock());
         std::vector<CUnitType*>& items = GetUnitTypeRegistry().Items();
         auto kept = std::remove_if(items.begin(), items.end(), [&](CUnitType* type) {
             if (type->GetPendingDeletion() == 0) {
@@ -417,7 +417,7 @@ void PurgeDeletedUnitTypes(const std::function<bool(const CUnitType&)>& isInUse)
 
 void LinkUnitTypesToTechs()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         if (type->IsAIOnlyUnit() != 0) {
             continue;
@@ -456,7 +456,7 @@ void SaveAllUnitTypes(CSaveArchive* archive)
         return;
     }
     archive->WriteInt32(g_CreationCounter.load());
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     archive->WriteInt32(int32_t(GetUnitTypeRegistry().Items().size()));
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         type->Save(archive);
@@ -468,7 +468,7 @@ int LoadAllUnitTypes(CSaveArchive* archive)
     if (archive == nullptr) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     const int32_t counter = archive->ReadInt32();
     const size_t before = GetUnitTypeRegistry().Items().size();
     const uint32_t count = archive->ReadCount(sizeof(int32_t));
@@ -508,7 +508,7 @@ void ReleaseAllUnitTypes()
 
 void ResetAllUnitTypes()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetUnitTypeLock());
+    std::lock_guard hold(GetUnitTypeLock());
     for (CUnitType* type : GetUnitTypeRegistry().Items()) {
         type->ResetToDefaults();
     }
@@ -517,7 +517,7 @@ void ResetAllUnitTypes()
 void EndLoadAllUnitTypes()
 {
     CRefDefList<CUnitType>& registry = GetUnitTypeRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.GetLock());
+    std::lock_guard hold(registry.GetLock());
     // In list order, as in a serial finish: which types get an item at its
     // world limit must not hang on the threads' timing.
     for (CUnitType* type : registry.Items()) {

@@ -48,7 +48,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         CRefDefList<CWildlandsType>& list = GetWildlandsTypeList();
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 };
@@ -57,7 +57,7 @@ public:
 CWildlandsType* FindOrCreateWildlandsType(const char* name)
 {
     CRefDefList<CWildlandsType>& list = GetWildlandsTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (CWildlandsType* found = list.FindByNameHash(int32_t(HashName(name)))) {
             return found;
@@ -99,7 +99,7 @@ int SaveWildlandsTypes(CSaveArchive* archive)
         return 0;
     }
     CRefDefList<CWildlandsType>& list = GetWildlandsTypeList();
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     archive->WriteUInt32(uint32_t(list.Items().size()));
     for (CWildlandsType* type : list.Items()) {
         if (type->Save(archive) == 0) {
@@ -139,7 +139,7 @@ int LoadWildlandsTypes(CSaveArchive* archive)
         return 0;
     }
     // The types held before are released, not merely forgotten.
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     list.DestroyAll();
     for (CWildlandsType* type : loaded) {
         list.Append(type);

@@ -39,7 +39,7 @@ SMapStampTallies& GetMapStampTallies()
     return tallies;
 }
 
-std::recursive_mutex& GetMapStampLock()
+CSpinningRecursiveMutex& GetMapStampLock()
 {
     return GetMapStampStorage().GetLock();
 }
@@ -78,7 +78,7 @@ void GiveBackMapStamp(CMapStamp* stamp)
 
 CMapStamp* ObtainMapStampDefinition(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     CMapStamp* stamp = FindMapStampByName(name);
     if (stamp == nullptr) {
         stamp = new (std::nothrow) CMapStamp();
@@ -101,7 +101,7 @@ CMapStamp* CreateMapStamp(const char* internalName, const char* displayName)
     if (internalName == nullptr || internalName[0] == '\0') {
         return nullptr;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     CMapStamp* stamp = NewNumberedMapStamp(internalName);
     if (stamp == nullptr) {
         return nullptr;
@@ -121,7 +121,7 @@ CMapStamp* FindMapStampByName(const char* name)
 
 CMapStamp* FindOrCreateMapStamp(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     if (CMapStamp* found = FindMapStampByName(name)) {
         return found;
     }
@@ -133,7 +133,7 @@ void AddOrReplaceMapStamp(CMapStamp* stamp)
     if (stamp == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     std::vector<CMapStamp*>& items = GetMapStampStorage().Items();
     bool listed = false;
     for (size_t i = 0; i < items.size();) {
@@ -171,7 +171,7 @@ CMapStamp* GetMapStampByIndex(size_t index)
 
 void GetAllMapStamps(std::vector<SmartPtr<CMapStamp>>& out)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     for (CMapStamp* stamp : GetMapStampStorage().Items()) {
         out.emplace_back(stamp);
     }
@@ -179,7 +179,7 @@ void GetAllMapStamps(std::vector<SmartPtr<CMapStamp>>& out)
 
 void ClearAllMapStamps()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     for (CMapStamp* stamp : GetMapStampStorage().Items()) {
         stamp->Clear();
     }
@@ -187,7 +187,7 @@ void ClearAllMapStamps()
 
 void DeleteAllMapStamps()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     // Emptied first: a tile's reference on its stamp would otherwise keep
     // the stamp from being freed.
     ClearAllMapStamps();
@@ -199,7 +199,7 @@ void DeleteAllMapStamps()
 
 void ResetMapStampPlacementCounts()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     for (CMapStamp* stamp : GetMapStampStorage().Items()) {
         stamp->SetPlacedCount(0);
     }
@@ -207,7 +207,7 @@ void ResetMapStampPlacementCounts()
 
 size_t CountMapStamps()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     SMapStampTallies& tallies = GetMapStampTallies();
     tallies.byFrequency.fill(0);
     tallies.byStyle.fill(0);
@@ -231,7 +231,7 @@ int32_t GetStampCountByFrequency(int32_t frequency)
     if (frequency < 0 || frequency >= CMapStamp::FREQUENCY_COUNT) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     return GetMapStampTallies().byFrequency[size_t(frequency)];
 }
 
@@ -240,13 +240,13 @@ int32_t GetStampCountByStyle(int32_t style)
     if (style < 0 || style >= CMapStamp::STYLE_COUNT) {
         return 0;
     }
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     return GetMapStampTallies().byStyle[size_t(style)];
 }
 
 int SaveAllMapStamps(CSaveArchive& archive)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     const std::vector<CMapStamp*>& items = GetMapStampStorage().Items();
     archive.WriteInt32(int32_t(items.size()));
     for (CMapStamp* stamp : items) {
@@ -260,7 +260,7 @@ int SaveAllMapStamps(CSaveArchive& archive)
 
 int LoadAllMapStamps(CSaveArchive& archive)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     CRefDefList<CMapStamp>& list = GetMapStampStorage();
     const size_t before = list.GetCount();
     const uint32_t count = archive.ReadCount(MAP_STAMP_MIN_BYTES);
@@ -296,25 +296,25 @@ int LoadAllMapStamps(CSaveArchive& archive)
 
 void SetCoreStampFolder(const std::string& folder)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     GetMapStampTallies().coreFolder = folder;
 }
 
 void SetUserStampFolder(const std::string& folder)
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     GetMapStampTallies().userFolder = folder;
 }
 
 std::string GetCoreStampFolder()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     return GetMapStampTallies().coreFolder;
 }
 
 std::string GetUserStampFolder()
 {
-    std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+    std::lock_guard hold(GetMapStampLock());
     return GetMapStampTallies().userFolder;
 }
 
@@ -357,19 +357,19 @@ public:
 
     void BeginReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+        std::lock_guard hold(GetMapStampLock());
         Drop(m_SetAside);
         m_SetAside.swap(GetMapStampStorage().Items());
         GetMapStampStorage().NoteItemsChanged();
     }
     void CommitReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+        std::lock_guard hold(GetMapStampLock());
         Drop(m_SetAside);
     }
     void RollbackReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+        std::lock_guard hold(GetMapStampLock());
         Drop(GetMapStampStorage().Items());
         GetMapStampStorage().Items().swap(m_SetAside);
         GetMapStampStorage().NoteItemsChanged();
@@ -377,7 +377,7 @@ public:
     size_t GetCount() const override { return GetMapStampStorage().GetCount(); }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        std::lock_guard<std::recursive_mutex> hold(GetMapStampLock());
+        std::lock_guard hold(GetMapStampLock());
         const std::vector<CMapStamp*>& items = GetMapStampStorage().Items();
         out.insert(out.end(), items.begin(), items.end());
     }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "game/Defs/DataDefOwnership.h"
 #include "game/Defs/DefChildList.h"
 #include "game/Defs/IDataDefTypeList.h"
@@ -34,7 +35,7 @@ struct SQuestDefState
 
 struct SQuestDefRegistry
 {
-    std::recursive_mutex lock;
+    CSpinningRecursiveMutex lock;
     SQuestDefState current;
     SQuestDefState setAside;   // what a replacement set aside
 };
@@ -133,33 +134,33 @@ public:
     void BeginReplace() override
     {
         SQuestDefRegistry& registry = GetQuestDefRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         DestroyQuestDefState(registry.setAside);
         std::swap(registry.setAside, registry.current);
     }
     void CommitReplace() override
     {
         SQuestDefRegistry& registry = GetQuestDefRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         DestroyQuestDefState(registry.setAside);
     }
     void RollbackReplace() override
     {
         SQuestDefRegistry& registry = GetQuestDefRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         DestroyQuestDefState(registry.current);
         std::swap(registry.setAside, registry.current);
     }
     size_t GetCount() const override
     {
         SQuestDefRegistry& registry = GetQuestDefRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         return registry.current.unfiled.size() + size_t(GetNumQuestDefs());
     }
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         SQuestDefRegistry& registry = GetQuestDefRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         out.insert(out.end(), registry.current.unfiled.begin(), registry.current.unfiled.end());
         for (const std::vector<CQuestDef*>& category : registry.current.categories) {
             out.insert(out.end(), category.begin(), category.end());
@@ -177,7 +178,7 @@ CQuestDef* NewQuestDef(const char* name)
     }
     def->SetInternalName(name, 0);
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     def->AddRef();
     registry.current.unfiled.push_back(def);
     def->AddRef();
@@ -187,7 +188,7 @@ CQuestDef* NewQuestDef(const char* name)
 int FinalizeQuestDefs()
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     SQuestDefState& state = registry.current;
     std::vector<CQuestDef*> unfiled;
     unfiled.swap(state.unfiled);
@@ -217,7 +218,7 @@ CQuestDef* FindQuestDef(const char* name)
         return nullptr;
     }
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     for (const std::vector<CQuestDef*>& category : registry.current.categories) {
         for (CQuestDef* def : category) {
             if (platform::EqualsNoCase(def->GetInternalName(), name)) {
@@ -232,7 +233,7 @@ CQuestDef* FindQuestDef(const char* name)
 CQuestDef* FindQuestDefByID(int32_t id)
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     for (const std::vector<CQuestDef*>& category : registry.current.categories) {
         for (CQuestDef* def : category) {
             if (def->GetQuestDefID() == id) {
@@ -250,7 +251,7 @@ CQuestDef* GetQuestDefByIndex(int32_t index)
         return nullptr;
     }
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     size_t remaining = size_t(index);
     for (const std::vector<CQuestDef*>& category : registry.current.categories) {
         if (remaining < category.size()) {
@@ -268,7 +269,7 @@ CQuestDef* GetQuestDefInCategory(int32_t category, int32_t index)
         return nullptr;
     }
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     const std::vector<CQuestDef*>& list = registry.current.categories[category];
     if (index < 0 || size_t(index) >= list.size()) {
         return nullptr;
@@ -280,7 +281,7 @@ CQuestDef* GetQuestDefInCategory(int32_t category, int32_t index)
 int32_t GetNumQuestDefs()
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     size_t count = 0;
     for (const std::vector<CQuestDef*>& category : registry.current.categories) {
         count += category.size();
@@ -294,7 +295,7 @@ int32_t GetNumQuestDefsInCategory(int32_t category)
         return 0;
     }
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     return int32_t(registry.current.categories[category].size());
 }
 
@@ -303,7 +304,7 @@ int32_t CollectQuestDefsInCategory(int32_t category, std::vector<CQuestDef*>& ou
 {
     if (category >= 0 && category < QUEST_DEF_CATEGORY_COUNT) {
         SQuestDefRegistry& registry = GetQuestDefRegistry();
-        std::lock_guard<std::recursive_mutex> hold(registry.lock);
+        std::lock_guard hold(registry.lock);
         for (CQuestDef* def : registry.current.categories[category]) {
             if (!filter || filter(*def)) {
                 def->AddRef();
@@ -325,7 +326,7 @@ int32_t CollectAllQuestDefs(std::vector<CQuestDef*>& out)
 int SaveQuestDefs(CSaveArchive& archive)
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     if (WriteDefChildren(&archive, registry.current.unfiled) == 0) {
         return 0;
     }
@@ -341,7 +342,7 @@ int SaveQuestDefs(CSaveArchive& archive)
 int LoadQuestDefs(CSaveArchive& archive)
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     SQuestDefState& state = registry.current;
     bool whole = ReadQuestDefList(archive, state, state.unfiled);
     const int32_t categories = whole ? archive.ReadInt32() : 0;
@@ -366,7 +367,7 @@ int LoadQuestDefs(CSaveArchive& archive)
 void ResetQuestDefs()
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     for (CQuestDef* def : registry.current.unfiled) {
         def->Reset();
     }
@@ -380,14 +381,14 @@ void ResetQuestDefs()
 void UnloadQuestDefs()
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     DestroyQuestDefState(registry.current);
 }
 
 void BuildQuestSpawnTable()
 {
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     SQuestDefState& state = registry.current;
     ReleaseQuestSpawnTable(state);
     for (CQuestDef* def : state.categories[CQuestDef::TRIGGER_QUEST_LOCATION]) {
@@ -411,7 +412,7 @@ CQuestDef* PickQuestDefForSpawnRating(int32_t rating, const std::vector<CQuestDe
         return nullptr;
     }
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     if (!registry.current.spawnBuilt) {
         BuildQuestSpawnTable();
     }
@@ -455,7 +456,7 @@ CQuestDef* PickStartingPointQuestDef(CQuestLocationType** locationType, const st
         *locationType = nullptr;
     }
     SQuestDefRegistry& registry = GetQuestDefRegistry();
-    std::lock_guard<std::recursive_mutex> hold(registry.lock);
+    std::lock_guard hold(registry.lock);
     std::vector<CQuestDef*> candidates;
     int64_t chanceSum = 0;
     for (CQuestDef* def : registry.current.categories[CQuestDef::TRIGGER_QUEST_LOCATION]) {

@@ -27,7 +27,7 @@ int32_t HashSpellLookupName(const char* name)
 template <class T>
 T* FindOrCreateInSpellList(CRefDefList<T>& list, const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     if (name != nullptr && name[0] != '\0') {
         if (T* found = list.FindByNameHash(HashDefName(name))) {
             return found;
@@ -47,7 +47,7 @@ T* FindOrCreateInSpellList(CRefDefList<T>& list, const char* name)
 template <class T>
 int SaveAllInSpellList(const CRefDefList<T>& list, CSaveArchive& archive)
 {
-    std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+    std::lock_guard hold(list.GetLock());
     return WriteDefChildren(&archive, list.Items()) != 0 && !archive.HasError() ? 1 : 0;
 }
 
@@ -122,7 +122,7 @@ int32_t CSpellRepository::GetSpellbookCount() const
 void CSpellRepository::CollectAllSpells(std::vector<CSpellDef*>& out) const
 {
     out.clear();
-    std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());
+    std::lock_guard hold(m_Spells.GetLock());
     for (CSpellDef* spell : m_Spells.Items()) {
         spell->AddRef();
         out.push_back(spell);
@@ -134,7 +134,7 @@ void CSpellRepository::CollectSpellsRequiring(const CDataDefObject* definition, 
     if (definition == nullptr) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());
+    std::lock_guard hold(m_Spells.GetLock());
     for (CSpellDef* spell : m_Spells.Items()) {
         if (spell->HasPrerequisiteNaming(definition) != 0) {
             spell->AddRef();
@@ -145,7 +145,7 @@ void CSpellRepository::CollectSpellsRequiring(const CDataDefObject* definition, 
 
 CSpellDef* CSpellRepository::FindOrCreateSpellDef(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());
+    std::lock_guard hold(m_Spells.GetLock());
     const size_t before = m_Spells.GetCount();
     CSpellDef* spell = FindOrCreateInSpellList(m_Spells, name);
     if (spell != nullptr && m_Spells.GetCount() == before) {
@@ -158,7 +158,7 @@ CSpellDef* CSpellRepository::FindOrCreateSpellDef(const char* name)
 
 CSpellbookDef* CSpellRepository::FindOrCreateSpellbookDef(const char* name)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Spellbooks.GetLock());
+    std::lock_guard hold(m_Spellbooks.GetLock());
     const size_t before = m_Spellbooks.GetCount();
     CSpellbookDef* book = FindOrCreateInSpellList(m_Spellbooks, name);
     if (book != nullptr && m_Spellbooks.GetCount() == before) {
@@ -169,7 +169,7 @@ CSpellbookDef* CSpellRepository::FindOrCreateSpellbookDef(const char* name)
 
 void CSpellRepository::ResetSpells()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());
+    std::lock_guard hold(m_Spells.GetLock());
     for (CSpellDef* spell : m_Spells.Items()) {
         spell->Reset();
     }
@@ -177,7 +177,7 @@ void CSpellRepository::ResetSpells()
 
 void CSpellRepository::ResetSpellbooks()
 {
-    std::lock_guard<std::recursive_mutex> hold(m_Spellbooks.GetLock());
+    std::lock_guard hold(m_Spellbooks.GetLock());
     for (CSpellbookDef* book : m_Spellbooks.Items()) {
         book->Reset();
     }
@@ -216,13 +216,13 @@ void CSpellRepository::DeleteAllSpellbooks()
 int32_t CSpellRepository::RunPostLoadFixups()
 {
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Spells.GetLock());
+        std::lock_guard hold(m_Spells.GetLock());
         for (CSpellDef* spell : m_Spells.Items()) {
             spell->OnEndLoadData();
         }
     }
     int32_t failures = 0;
-    std::lock_guard<std::recursive_mutex> hold(m_Spellbooks.GetLock());
+    std::lock_guard hold(m_Spellbooks.GetLock());
     for (CSpellbookDef* book : m_Spellbooks.Items()) {
         if (book->OnEndLoadData() == 0) {
             ++failures;

@@ -126,7 +126,7 @@ public:
             return;
         }
         CRefDefList<T>& list = m_List(*repository);
-        std::lock_guard<std::recursive_mutex> hold(list.GetLock());
+        std::lock_guard hold(list.GetLock());
         out.insert(out.end(), list.Items().begin(), list.Items().end());
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "game/Defs/IDataDefTypeList.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ public:
     // With a reference for the caller; null when unknown.
     T* Find(const char* name)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         T* found = FindLocked(name);
         if (found != nullptr) {
             found->AddRef();
@@ -65,7 +66,7 @@ public:
     template <class Test>
     T* FindIf(Test test)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         for (T* def : m_Defs) {
             if (test(def)) {
                 def->AddRef();
@@ -77,7 +78,7 @@ public:
 
     T* GetAt(int32_t index)
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         if (index < 0 || index >= int32_t(m_Defs.size())) {
             return nullptr;
         }
@@ -86,13 +87,13 @@ public:
     }
 
     // For an owner's walk that spans several calls; recursive.
-    std::recursive_mutex& GetLock() const { return m_Lock; }
+    CSpinningRecursiveMutex& GetLock() const { return m_Lock; }
 
     // Calls visit(T*) on every definition in list order, under the lock.
     template <class Visit>
     void ForEach(Visit visit) const
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         for (T* def : m_Defs) {
             visit(def);
         }
@@ -123,7 +124,7 @@ public:
         if (archive == nullptr) {
             return 0;
         }
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         const size_t before = m_Defs.size();
         if (LoadAll(*archive) != 0) {
             return 1;
@@ -149,7 +150,7 @@ public:
 
     int SaveAll(CSaveArchive& archive) override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         archive.WriteInt32(int32_t(m_Defs.size()));
         for (T* def : m_Defs) {
             def->Save(&archive);
@@ -159,7 +160,7 @@ public:
 
     int LoadAll(CSaveArchive& archive) override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         // A record is far larger; the floor only stops hostile counts.
         const uint32_t count = archive.ReadCount(sizeof(int32_t));
         for (uint32_t i = 0; i < count && !archive.HasError(); ++i) {
@@ -184,7 +185,7 @@ public:
 
     void ClearPass() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         for (T* def : m_Defs) {
             def->ClearData();
         }
@@ -192,7 +193,7 @@ public:
 
     void DestroyPass() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ResetNameIndex();
         Destroy(m_Defs);
     }
@@ -202,7 +203,7 @@ public:
         if (pass != DATADEF_FINISH_MAIN) {
             return 1;
         }
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         int result = 1;
         for (T* def : m_Defs) {
             if (def->OnEndLoadData() == 0) {
@@ -214,7 +215,7 @@ public:
 
     void BeginReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ResetNameIndex();
         Destroy(m_SetAside);
         m_SetAside.swap(m_Defs);
@@ -222,13 +223,13 @@ public:
 
     void CommitReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         Destroy(m_SetAside);
     }
 
     void RollbackReplace() override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         ResetNameIndex();
         Destroy(m_Defs);
         m_Defs.swap(m_SetAside);
@@ -236,13 +237,13 @@ public:
 
     size_t GetCount() const override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         return m_Defs.size();
     }
 
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         out.insert(out.end(), m_Defs.begin(), m_Defs.end());
     }
 
@@ -258,7 +259,7 @@ private:
         if (name != nullptr && name[0] != '\0') {
             def->SetInternalName(name, 0);
         }
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         prepare(def, int32_t(m_Defs.size()));
         def->AddRef();
         m_Defs.push_back(def);
@@ -279,7 +280,7 @@ private:
     T* FindOrAppend(const char* name, bool clearFound)
     {
         {
-            std::lock_guard<std::recursive_mutex> hold(m_Lock);
+            std::lock_guard hold(m_Lock);
             if (T* found = FindLocked(name)) {
                 return TakeFound(found, clearFound);
             }
@@ -292,7 +293,7 @@ private:
         }
         def->SetKeepAlive(1);
         def->SetInternalName(name, 0);
-        std::lock_guard<std::recursive_mutex> hold(m_Lock);
+        std::lock_guard hold(m_Lock);
         // Another thread may have listed the name meanwhile: one definition a name.
         if (T* found = FindLocked(name)) {
             def->SetKeepAlive(0);
@@ -367,7 +368,7 @@ private:
 
     const char* m_BlockName;
     ENamedDefObtain m_Obtain;
-    mutable std::recursive_mutex m_Lock;
+    mutable CSpinningRecursiveMutex m_Lock;
     std::vector<T*> m_Defs;
     std::vector<T*> m_SetAside;
     std::unordered_multimap<size_t, size_t> m_ByName;   // name hash -> position in m_Defs

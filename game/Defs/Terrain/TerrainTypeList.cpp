@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/Hash.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Core/SpinningRecursiveMutex.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/DefNameTable.h"
 #include "game/Defs/IDataDefTypeList.h"
@@ -23,7 +24,7 @@ struct STerrainTypeList
 {
     // Recursive: a type's end-of-load step reads the list while the list's
     // finish pass walks it.
-    std::recursive_mutex m_Lock;
+    CSpinningRecursiveMutex m_Lock;
     std::vector<CTerrainType*> m_Types;       // one reference each, kept alive
     std::vector<CTerrainType*> m_SetAside;    // the previous contents during a replace
     int32_t m_SetAsideNextIndex = 0;
@@ -126,7 +127,7 @@ public:
     void BeginReplace() override
     {
         STerrainTypeList& list = GetTerrainTypeStore();
-        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        std::lock_guard hold(list.m_Lock);
         DestroyTypes(list.m_SetAside);
         list.m_SetAside.swap(list.m_Types);
         ++list.m_Generation;
@@ -137,14 +138,14 @@ public:
     void CommitReplace() override
     {
         STerrainTypeList& list = GetTerrainTypeStore();
-        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        std::lock_guard hold(list.m_Lock);
         DestroyTypes(list.m_SetAside);
     }
 
     void RollbackReplace() override
     {
         STerrainTypeList& list = GetTerrainTypeStore();
-        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        std::lock_guard hold(list.m_Lock);
         DestroyTypes(list.m_Types);
         list.m_Types.swap(list.m_SetAside);
         ++list.m_Generation;
@@ -156,7 +157,7 @@ public:
     void CollectDefinitions(std::vector<CDataDefObject*>& out) const override
     {
         STerrainTypeList& list = GetTerrainTypeStore();
-        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        std::lock_guard hold(list.m_Lock);
         out.insert(out.end(), list.m_Types.begin(), list.m_Types.end());
     }
 
@@ -165,7 +166,7 @@ public:
     static int LoadTypesKeepingPartial(CSaveArchive* archive)
     {
         STerrainTypeList& list = GetTerrainTypeStore();
-        std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+        std::lock_guard hold(list.m_Lock);
         // A type record is far larger; the floor only stops hostile counts.
         const uint32_t count = archive->ReadCount(sizeof(int32_t));
         for (uint32_t i = 0; i < count && !archive->HasError(); ++i) {
@@ -193,7 +194,7 @@ public:
 CTerrainType* FindOrCreateTerrainType(const char* name)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (CTerrainType* found = list.m_Names.FindName(list.m_Types, list.m_Generation, name)) {
         // A later element of the same name redefines the type in place: the
         // object and every pointer to it stay, its children are replaced.
@@ -215,7 +216,7 @@ CTerrainType* FindOrCreateTerrainType(const char* name)
 int ClearAllTerrainTypeChildren()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (!list.m_Types.empty() && IsUnloadRefused("ClearAllTerrainTypeChildren")) {
         return 0;
     }
@@ -228,7 +229,7 @@ int ClearAllTerrainTypeChildren()
 int ClearTerrainTypes()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (!list.m_Types.empty() && IsUnloadRefused("ClearTerrainTypes")) {
         return 0;
     }
@@ -245,7 +246,7 @@ void SaveTerrainTypes(CSaveArchive* archive)
         return;
     }
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     archive->WriteInt32(int32_t(list.m_Types.size()));
     for (CTerrainType* type : list.m_Types) {
         type->Save(archive);
@@ -259,7 +260,7 @@ int LoadTerrainTypes(CSaveArchive* archive)
         return 0;
     }
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     const size_t before = list.m_Types.size();
     if (CTerrainTypeDefList::LoadTypesKeepingPartial(archive) != 0) {
         return 1;
@@ -275,7 +276,7 @@ int LoadTerrainTypes(CSaveArchive* archive)
 int FinishTerrainTypeLoading()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     list.m_NextIndex = 0;
     list.m_PlacementOrder.assign(list.m_Types.size(), 0);
     // A copy: a type's end-of-load step must not see the list change.
@@ -288,7 +289,7 @@ int FinishTerrainTypeLoading()
 CTerrainType* FindTerrainType(const char* name)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (list.m_Types.empty()) {
         return nullptr;
     }
@@ -309,7 +310,7 @@ int32_t GetTerrainTypeIndexByName(const char* name)
 CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetTerrainIndex() == terrainIndex) {
             return AddRefAndReturn(type);
@@ -321,7 +322,7 @@ CTerrainType* FindTerrainTypeByIndex(int32_t terrainIndex)
 CTerrainType* GetTerrainTypeByIndex(int32_t position)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (position < 0 || position >= int32_t(list.m_Types.size())) {
         return nullptr;
     }
@@ -354,7 +355,7 @@ int32_t FindTerrainTypePositionLocked(STerrainTypeList& list, const char* name)
 int32_t FindTerrainTypePosition(const char* name)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     return FindTerrainTypePositionLocked(list, name);
 }
 
@@ -363,7 +364,7 @@ void FindTerrainTypePositionsExact(const std::vector<std::string>& names, std::v
     positions.clear();
     positions.reserve(names.size());
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     for (const std::string& name : names) {
         int32_t position = FindTerrainTypePositionLocked(list, name.c_str());
         // The hash folds letter case and may collide: only the exact name counts.
@@ -377,7 +378,7 @@ void FindTerrainTypePositionsExact(const std::vector<std::string>& names, std::v
 void CollectTerrainTypePositionsByCategory(int32_t category, std::vector<int32_t>& positions)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     const uint64_t changes = g_CategoryChanges.load();
     if (list.m_CategoryGeneration != list.m_Generation || list.m_CategoryTypeCount != list.m_Types.size() ||
         list.m_CategoryChanges != changes) {
@@ -403,14 +404,14 @@ void NoteTerrainCategoryChanged()
 std::array<uint64_t, 3> GetTerrainTypeListStamp()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     return {list.m_Generation, uint64_t(list.m_Types.size()), g_CategoryChanges.load()};
 }
 
 const char* GetTerrainTypeNameAt(int32_t position)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (position < 0 || position >= int32_t(list.m_Types.size())) {
         return nullptr;
     }
@@ -420,7 +421,7 @@ const char* GetTerrainTypeNameAt(int32_t position)
 CTerrainType* FindTerrainTypeByObjectKind(int32_t kind)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetTerrainObjectKind() == kind) {
             return AddRefAndReturn(type);
@@ -445,7 +446,7 @@ int32_t GetTerrainTypeNamesByCategory(const char* categoryName, std::vector<std:
 {
     const int32_t category = GetTerrainCategoryByName(categoryName);
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     int32_t appended = 0;
     for (const CTerrainType* type : list.m_Types) {
         if (type->GetCategory() == category) {
@@ -459,14 +460,14 @@ int32_t GetTerrainTypeNamesByCategory(const char* categoryName, std::vector<std:
 int32_t GetTerrainTypeCount()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     return int32_t(list.m_Types.size());
 }
 
 CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetCategory() == category) {
             return AddRefAndReturn(type);
@@ -478,7 +479,7 @@ CTerrainType* FindFirstTerrainTypeOfCategory(int32_t category)
 void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>& out, int32_t includeSuper)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->GetCategory() == category || (includeSuper != 0 && type->GetSuperCategory() == category)) {
             out.push_back(AddRefAndReturn(type));
@@ -489,7 +490,7 @@ void CollectTerrainTypesByCategory(int32_t category, std::vector<CTerrainType*>&
 void CollectTerrainTypesMustBorderCategory(int32_t category, std::vector<CTerrainType*>& out)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     for (CTerrainType* type : list.m_Types) {
         if (type->MustBorderCategory(category)) {
             out.push_back(AddRefAndReturn(type));
@@ -500,7 +501,7 @@ void CollectTerrainTypesMustBorderCategory(int32_t category, std::vector<CTerrai
 void CollectMustBorderTerrainTypes(int32_t terrainIndex, int32_t category, std::vector<CTerrainType*>& out)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (category != TERRAIN_CATEGORY_NONE) {
         CollectTerrainTypesMustBorderCategory(category, out);
     }
@@ -514,7 +515,7 @@ void CollectMustBorderTerrainTypes(int32_t terrainIndex, int32_t category, std::
 CTerrainType* ChooseMustBorderTerrainType(int32_t terrainIndex, int32_t category)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     std::vector<CTerrainType*> candidates;
     for (CTerrainType* type : list.m_Types) {
         if ((category != TERRAIN_CATEGORY_NONE && type->MustBorderCategory(category)) ||
@@ -543,7 +544,7 @@ void ReleaseTerrainTypes(std::vector<CTerrainType*>& types)
 int32_t GetTerrainPlacementOrder(int32_t terrainIndex)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (terrainIndex < 0 || terrainIndex >= int32_t(list.m_PlacementOrder.size())) {
         return -1;
     }
@@ -553,14 +554,14 @@ int32_t GetTerrainPlacementOrder(int32_t terrainIndex)
 int32_t GetNextTerrainIndex()
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     return list.m_NextIndex;
 }
 
 void RaiseNextTerrainIndex(int32_t index)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (list.m_NextIndex < index) {
         list.m_NextIndex = index;
     }
@@ -569,7 +570,7 @@ void RaiseNextTerrainIndex(int32_t index)
 void SetTerrainPlacementOrder(int32_t terrainIndex, int32_t order)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     if (terrainIndex < 0 || terrainIndex >= int32_t(list.m_PlacementOrder.size())) {
         return;
     }
@@ -579,7 +580,7 @@ void SetTerrainPlacementOrder(int32_t terrainIndex, int32_t order)
 void GetListedTerrainTypes(std::vector<CTerrainType*>& out)
 {
     STerrainTypeList& list = GetTerrainTypeStore();
-    std::lock_guard<std::recursive_mutex> hold(list.m_Lock);
+    std::lock_guard hold(list.m_Lock);
     out = list.m_Types;
 }
 
