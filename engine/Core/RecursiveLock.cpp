@@ -3,28 +3,12 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SharedRecursiveLock.h"
 #include "engine/Core/ThreadId.h"
+#include "engine/Core/ThreadSanitizerHooks.h"
 #include "engine/Core/WorkCounts.h"
-
-#if defined(__SANITIZE_THREAD__)
-#define SUNDERMOOR_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SUNDERMOOR_TSAN 1
-#endif
-#endif
-
-#if defined(SUNDERMOOR_TSAN)
-#include <sanitizer/tsan_interface.h>
-#endif
 
 CRecursiveLock::~CRecursiveLock()
 {
-#if defined(SUNDERMOOR_TSAN)
-    // std::mutex has nothing to do when it dies, so ThreadSanitizer never
-    // learns the lock is gone; a later lock at the same address would join
-    // the dead lock's order graph and raise false inversions.
-    __tsan_mutex_destroy(&m_Section, 0);
-#endif
+    ForgetDestroyedMutex(&m_Section);
 }
 
 void CRecursiveLock::Lock()

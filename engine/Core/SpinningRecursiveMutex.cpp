@@ -1,18 +1,7 @@
 #include "engine/Core/SpinningRecursiveMutex.h"
 
 #include "engine/Core/DebugLog.h"
-
-#if defined(__SANITIZE_THREAD__)
-#define SUNDERMOOR_TSAN 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define SUNDERMOOR_TSAN 1
-#endif
-#endif
-
-#if defined(SUNDERMOOR_TSAN)
-#include <sanitizer/tsan_interface.h>
-#endif
+#include "engine/Core/ThreadSanitizerHooks.h"
 
 namespace
 {
@@ -40,12 +29,7 @@ void PauseBriefly()
 
 CSpinningRecursiveMutex::~CSpinningRecursiveMutex()
 {
-#if defined(SUNDERMOOR_TSAN)
-    // std::mutex has nothing to do when it dies, so ThreadSanitizer never
-    // learns the lock is gone; a later lock at the same address would join
-    // the dead lock's order graph and raise false inversions.
-    __tsan_mutex_destroy(&m_Mutex, 0);
-#endif
+    ForgetDestroyedMutex(&m_Mutex);
 }
 
 void CSpinningRecursiveMutex::lock()
