@@ -89,7 +89,7 @@ void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CD
             def = parent;
         }
         CGenericXMLWalker walker(def, list, pooledPath, origin);
-        node.traverse(walker);
+        walker.Walk(node);
     }
     // Only the type lists keep what a caller did not ask to collect.
     for (CDataDefObject* def : privateList) {

@@ -12,16 +12,20 @@ namespace
 {
 // Elements the reader never takes: the checksum block's lists and anything
 // a writer marked as not for parsing.
-bool IsPassedOver(const pugi::xml_node& node)
+bool IsPassedOver(const char* name, const pugi::xml_node& node, const pugi::xml_attribute& firstAttribute)
 {
     // The first letter spares the comparisons on nearly every element, and
     // most elements have no attribute to look through.
-    const char* name = node.name();
     if ((name[0] == 'I' && std::strcmp(name, "Ignore") == 0) ||
         (name[0] == 'T' && std::strcmp(name, "Translate") == 0)) {
         return true;
     }
-    return node.first_attribute() && node.attribute("NoParse");
+    return firstAttribute && node.attribute("NoParse");
+}
+
+bool IsValueNode(pugi::xml_node_type type)
+{
+    return type == pugi::node_pcdata || type == pugi::node_cdata;
 }
 } // namespace
 
@@ -43,22 +47,38 @@ CGenericXMLWalker::~CGenericXMLWalker()
     }
 }
 
-bool CGenericXMLWalker::begin(pugi::xml_node& node)
+void CGenericXMLWalker::Walk(pugi::xml_node element)
 {
-    const pugi::xml_node_type type = node.type();
-    const bool handled = type == pugi::node_element || type == pugi::node_pcdata || type == pugi::node_cdata;
-    // The walked element's own attributes (its "InternalName" aside, which
-    // named it) are never applied: they describe the container, not a field.
-    return handled && node.first_child();
+    if (element.type() != pugi::node_element) {
+        return;
+    }
+    // Walked by hand rather than by the library's traversal: that visits
+    // every value node too and asks the library for more per element, and
+    // the walk is most of a definition load.
+    pugi::xml_node node = element.first_child();
+    int depth = 1;
+    while (node) {
+        const pugi::xml_node below = node.type() == pugi::node_element ? Visit(node, depth) : pugi::xml_node();
+        if (below) {
+            node = below;
+            ++depth;
+            continue;
+        }
+        // Up past every last child, then on to the next sibling.
+        pugi::xml_node next = node.next_sibling();
+        while (!next) {
+            node = node.parent();
+            if (--depth == 0) {
+                return;
+            }
+            next = node.next_sibling();
+        }
+        node = next;
+    }
 }
 
-bool CGenericXMLWalker::for_each(pugi::xml_node& node)
+pugi::xml_node CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth)
 {
-    if (node.type() != pugi::node_element) {
-        return true;
-    }
-    // pugixml counts the walked element's children as depth 0.
-    const int nodeDepth = depth() + 1;
     // Close every definition opened at this depth or below it: the walk has
     // left those elements. One that made no definition opened nothing, so it
     // cannot take the enclosing definition's place with it; and the children
@@ -70,36 +90,48 @@ bool CGenericXMLWalker::for_each(pugi::xml_node& node)
     }
     // Empty elements and elements with attributes only add nothing.
     const pugi::xml_node first = node.first_child();
-    if (!first || IsPassedOver(node)) {
-        return true;
+    if (!first) {
+        return first;
+    }
+    const bool isValue = IsValueNode(first.type());
+    // A value's element is a field, with nothing below it to walk but in
+    // mixed content; any other element's children are walked.
+    const pugi::xml_node below = !isValue || first.next_sibling() ? first : pugi::xml_node();
+    const char* name = node.name();
+    const pugi::xml_attribute firstAttribute = node.first_attribute();
+    if (IsPassedOver(name, node, firstAttribute)) {
+        return below;
     }
     // The document comes uncleaned: each element is visited once, so each
     // value read is cleaned once, here, before anything reads it.
-    CleanDefinitionXMLAttributes(node);
-    CleanDefinitionXMLValue(first);
-
-    if (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata) {
+    if (firstAttribute) {
+        CleanDefinitionXMLAttributes(node);
+    }
+    if (isValue) {
+        CleanDefinitionXMLValue(first);
         if (CDataDefObject* owner = GetOwner()) {
-            const CDefinitionFieldScope field(m_SourcePath, node.name());
-            owner->SetField(node.name(), first.value());
+            const CDefinitionFieldScope field(m_SourcePath, name);
+            owner->SetField(name, first.value());
         }
     } else {
-        const char* name = node.attribute("InternalName").value();
+        const char* internalName = firstAttribute ? node.attribute("InternalName").value() : "";
         CDataDefObject* owner = GetOwner();
-        if (CDataDefObject* def = CreateDataDefThroughFactory(node.name(), name, owner)) {
+        if (CDataDefObject* def = CreateDataDefThroughFactory(name, internalName, owner)) {
             AdoptCreated(def);
-            if (owner == nullptr && *name == '\0') {
+            if (owner == nullptr && *internalName == '\0') {
                 // A definition of its own is found by its name; the factory
                 // made one up, which no other definition knows.
                 DebugMessage("WARNING: %s: a %s has no InternalName; it is known as '%s'", m_SourcePath.c_str(),
-                             node.name(), def->GetInternalName());
+                             name, def->GetInternalName());
             }
             // The factory's reference becomes the stack's.
             m_Open.push_back({def, nodeDepth});
         }
     }
-    ApplyAttributes(node);
-    return true;
+    if (firstAttribute) {
+        ApplyAttributes(firstAttribute);
+    }
+    return below;
 }
 
 void CGenericXMLWalker::AdoptCreated(CDataDefObject* def)
@@ -117,7 +149,7 @@ CDataDefObject* CGenericXMLWalker::GetOwner() const
     return m_Open.empty() ? nullptr : m_Open.back().def;
 }
 
-void CGenericXMLWalker::ApplyAttributes(const pugi::xml_node& node)
+void CGenericXMLWalker::ApplyAttributes(pugi::xml_attribute first)
 {
     // A definition element's attributes go to the new definition; a field
     // element's to the definition that holds the field.
@@ -127,7 +159,7 @@ void CGenericXMLWalker::ApplyAttributes(const pugi::xml_node& node)
     }
     // Walked by hand: most elements have no attribute, and the range's
     // iterators cost calls into the library even then.
-    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;
+    for (pugi::xml_attribute attribute = first; attribute;
          attribute = attribute.next_attribute()) {
         if (attribute.name()[0] != '\0' && attribute.value()[0] != '\0') {
             const CDefinitionFieldScope field(m_SourcePath, attribute.name());

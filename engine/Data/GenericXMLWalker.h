@@ -22,7 +22,7 @@ class CDataDefObject;
 // its own per definition created.
 //
 // Threads: one walk, one thread.
-class CGenericXMLWalker : public pugi::xml_tree_walker
+class CGenericXMLWalker
 {
 public:
     // A non-null start definition is the bottom of the stack; it receives the
@@ -30,13 +30,15 @@ public:
     // one PoolDefText gave.
     CGenericXMLWalker(CDataDefObject* start, std::vector<CDataDefObject*>* output,
                       const std::string& pooledSourcePath, int32_t origin);
-    ~CGenericXMLWalker() override;
+    ~CGenericXMLWalker();
 
     CGenericXMLWalker(const CGenericXMLWalker&) = delete;
     CGenericXMLWalker& operator=(const CGenericXMLWalker&) = delete;
 
-    bool begin(pugi::xml_node& node) override;
-    bool for_each(pugi::xml_node& node) override;
+    // Walks the element's descendants in document order. The element's own
+    // attributes (its "InternalName" aside, which named it) are never
+    // applied: they describe the container, not a field.
+    void Walk(pugi::xml_node element);
 
 private:
     struct SOpenDef
@@ -45,12 +47,15 @@ private:
         int depth;             // of the element that made it; 0 for the walked element
     };
 
+    // Reads one element at the depth given (1 for the walked element's
+    // children). Answers the child the walk goes down to next, if any.
+    pugi::xml_node Visit(pugi::xml_node node, int nodeDepth);
     // Gives the new definition the source path and origin and records it in
     // the output list (with a reference for the list).
     void AdoptCreated(CDataDefObject* def);
     // The definition that receives fields now: the innermost open one.
     CDataDefObject* GetOwner() const;
-    void ApplyAttributes(const pugi::xml_node& node);
+    void ApplyAttributes(pugi::xml_attribute first);
 
     std::vector<SOpenDef> m_Open;
     std::vector<CDataDefObject*>* m_Output;

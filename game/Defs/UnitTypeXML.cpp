@@ -295,7 +295,7 @@ CUnitType* CUnitType::ReadDesignFile(const char* path)
     type->SetPooledSourceFile(pooledPath);
     {
         CGenericXMLWalker walker(type, nullptr, pooledPath, 0);
-        element.traverse(walker);
+        walker.Walk(element);
     }
     type->OnEndLoadData();
     return type;

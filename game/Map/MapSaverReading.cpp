@@ -389,8 +389,7 @@ int CMapSaver::ReadTriggerBytes(std::string_view bytes, const char* path)
         // stay those of the map file.
         static const std::string TRIGGER_FILE_SOURCE;
         CGenericXMLWalker walker(child.Get(), nullptr, TRIGGER_FILE_SOURCE, 0);
-        pugi::xml_node walked = element;
-        walked.traverse(walker);
+        walker.Walk(element);
     }
     return 1;
 }

@@ -66,6 +66,7 @@ TEST(GenericXMLLoader, FieldsAfterAnElementThatMadeNoDefinitionStayWithTheirOwne
     const std::string text =
         "<UnitType InternalName=\"Knight\">\n"
         "    <Mystery><Inner>1</Inner></Mystery>\n"
+        "    <Note>mixed<Inner>2</Inner></Note>\n"
         "    <Strength>5</Strength>\n"
         "    <Speed>3</Speed>\n"
         "</UnitType>\n";
@@ -73,7 +74,7 @@ TEST(GenericXMLLoader, FieldsAfterAnElementThatMadeNoDefinitionStayWithTheirOwne
     LoadXml(text, output);
     CRecordingDef* knight = factory.Find("UnitType", "Knight");
     ASSERT_NE(knight, nullptr);
-    EXPECT_EQ(knight->Fields(), "Inner=1;Strength=5;Speed=3");
+    EXPECT_EQ(knight->Fields(), "Inner=1;Note=mixed;Inner=2;Strength=5;Speed=3");
     ReleaseAll(output);
 }
 
@@ -257,21 +258,34 @@ TEST(GenericXMLLoader, FilesAndBadInput)
 }
 
 // A file nesting elements deeper than any definition would is refused
-// whole, before its walk could open one definition per level.
+// whole, before its walk could open one definition per level. The depth is
+// that of the parsed elements: tags inside quoted values, comments and
+// character data neither hide a level nor add one, and an empty innermost
+// element adds none.
 TEST(GenericXMLLoader, RefusesAFileNestedDeeperThanAnyDefinition)
 {
-    struct SCase { size_t depth; HRESULT result; };
-    const SCase cases[] = {{7, S_OK}, {64, S_OK}, {65, E_FAIL}, {100000, E_FAIL}};
+    struct SCase { size_t depth; const char* box; const char* inner; HRESULT result; };
+    const SCase cases[] = {
+        {7, "<Box>", "<V>1</V>", S_OK},
+        {64, "<Box>", "<V>1</V>", S_OK},
+        {65, "<Box>", "<V>1</V>", E_FAIL},
+        {100000, "<Box>", "<V>1</V>", E_FAIL},
+        {65, "<Box N=\"/>\" M='</Box>'>", "<V>1</V>", E_FAIL},
+        {65, "<!-- </Box> --><Box><![CDATA[</Box>]]>", "<V>1</V>", E_FAIL},
+        {65, "<Box>", "<V></V>", S_OK},
+        {65, "<Box><!-- <Box> --><?p <Box>?>", "<V/>", S_OK},
+    };
     for (const SCase& c : cases) {
-        SCOPED_TRACE(c.depth);
+        SCOPED_TRACE(std::to_string(c.depth) + " " + c.box + c.inner);
         CDataTestFactory factory;
         CTestLog log;
-        // The field V lies c.depth elements down: U, UnitType, boxes, V.
+        // The innermost element V lies c.depth elements down: U, UnitType,
+        // boxes, V.
         std::string text = "<U><UnitType InternalName=\"K\"><Cost>2</Cost>";
         for (size_t level = 3; level < c.depth; ++level) {
-            text += "<Box>";
+            text += c.box;
         }
-        text += "<V>1</V>";
+        text += c.inner;
         for (size_t level = 3; level < c.depth; ++level) {
             text += "</Box>";
         }

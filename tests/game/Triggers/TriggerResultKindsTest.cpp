@@ -54,7 +54,7 @@ SmartPtr<CGameTriggerResult> ReadResult(const char* xml)
     if (result) {
         static const std::string SOURCE;
         CGenericXMLWalker walker(result.Get(), nullptr, SOURCE, 0);
-        document.document_element().traverse(walker);
+        walker.Walk(document.document_element());
     }
     return result;
 }

@@ -38,7 +38,7 @@ SmartPtr<CGameTrigger> ReadTrigger(const char* xml)
     trigger->SetField("InternalName", element.attribute("InternalName").value());
     static const std::string SOURCE;
     CGenericXMLWalker walker(trigger.Get(), nullptr, SOURCE, 0);
-    element.traverse(walker);
+    walker.Walk(element);
     return trigger;
 }
 

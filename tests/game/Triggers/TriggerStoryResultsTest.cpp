@@ -60,7 +60,7 @@ SmartPtr<CGameTriggerResult> ReadStoryResult(const std::string& xml)
         static const std::string SOURCE;
         result->SetField("InternalName", element.attribute("InternalName").value());
         CGenericXMLWalker walker(result.Get(), nullptr, SOURCE, 0);
-        element.traverse(walker);
+        walker.Walk(element);
         result->OnEndLoadData();
     }
     return result;
