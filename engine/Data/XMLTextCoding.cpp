@@ -301,7 +301,9 @@ bool IsXMLFileTextAsStored(std::string_view bytes)
     if (HasUtf8ByteOrderMark(bytes)) {
         return false;
     }
-    return !IsReadAsLatin1(bytes, false) || !HasNonAsciiByte(bytes);
+    // Plain ASCII reads the same either way, and is told apart a word at a
+    // time: only other files need their declaration and UTF-8 looked at.
+    return !HasNonAsciiByte(bytes) || !IsReadAsLatin1(bytes, false);
 }
 
 size_t FindXMLFileOffset(std::string_view bytes, size_t textOffset)
