@@ -1,5 +1,8 @@
 #include "engine/Core/Hash.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 constexpr uint32_t NAME_HASH_MODULUS = 0x1FFFFD9;
@@ -16,23 +19,22 @@ uint32_t HashName(const char* text, uint32_t length)
     // The hash is sum(byte * 32^k) modulo NAME_HASH_MODULUS. A remainder
     // below the modulus (2^25) times 32 plus a byte never wraps 32 bits, so
     // reducing after every byte, as the stored hashes were made, gives the
-    // same value as reducing in 64 bits every seventh byte (2^25 * 32^7 is
-    // below 2^64), without a division in the chain of every byte.
-    uint64_t hash = 0;
-    uint32_t pending = 0;
+    // same value as reducing in 64 bits after every seventh byte (2^25 *
+    // 32^7 is below 2^64), without a division in the chain of every byte.
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
-    for (uint32_t i = 0; length == 0 ? bytes[i] != 0 : i < length; ++i) {
-        // ASCII letters only, whatever the user's locale: the stored hashes
-        // must not depend on it, and a call per byte cost every name look-up.
-        const uint32_t byte = bytes[i];
-        const uint32_t upper = (byte >= 'a' && byte <= 'z') ? byte - ('a' - 'A') : byte;
-        hash = hash * 32u + upper;
-        if (++pending == NAME_HASH_BYTES_PER_REDUCTION) {
-            hash %= NAME_HASH_MODULUS;
-            pending = 0;
+    const size_t size = length == 0 ? std::strlen(text) : length;
+    uint64_t hash = 0;
+    for (size_t i = 0; i < size;) {
+        const size_t end = std::min(size, i + NAME_HASH_BYTES_PER_REDUCTION);
+        for (; i < end; ++i) {
+            // ASCII letters only, whatever the user's locale: the stored
+            // hashes must not depend on it.
+            const uint32_t byte = bytes[i];
+            hash = hash * 32u + (byte - 'a' < 26u ? byte - ('a' - 'A') : byte);
         }
+        hash %= NAME_HASH_MODULUS;
     }
-    return uint32_t(hash % NAME_HASH_MODULUS);
+    return uint32_t(hash);
 }
 
 uint32_t HashFNV1(const char* text)
