@@ -5,6 +5,8 @@
 #include "engine/Data/XMLFileCreator.h"
 #include "platform/os/AsciiText.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr const char* MEDALLION_SLOT_TAGS[CMedallionList::SLOT_COUNT] = {
@@ -54,6 +56,7 @@ int CMedallionList::ReadSlots(CSaveArchive* archive, SSlot* slots, const char* w
         // fails the whole record, so a half-read picture is never used.
         slots[i].set = set;
         if (set != 0) {
+            slots[i].fixed = nullptr;
             archive->ReadString(slots[i].picture);
         }
     }
@@ -86,7 +89,7 @@ int CMedallionList::Save(CSaveArchive* archive)
         for (int32_t i = 0; i < SLOT_COUNT; ++i) {
             archive->WriteInt32(slots[i].set);
             if (slots[i].set != 0) {
-                archive->WriteString(slots[i].picture);
+                archive->WriteString(slots[i].GetPicture());
             }
         }
     }
@@ -143,8 +146,10 @@ void CMedallionList::ClearData()
 void CMedallionList::Reset()
 {
     for (int32_t i = 0; i < SLOT_COUNT; ++i) {
-        m_Medallions[i] = SSlot();
-        m_Borders[i].picture = DEFAULT_BORDER;
+        m_Medallions[i].SetText({});
+        m_Medallions[i].set = 0;
+        m_Borders[i].picture.clear();
+        m_Borders[i].fixed = DEFAULT_BORDER;
         m_Borders[i].set = 1;
     }
 }
@@ -154,7 +159,7 @@ void CMedallionList::SetMedallion(int32_t slot, const char* picture)
     if (slot < 0 || slot >= SLOT_COUNT) {
         return;
     }
-    m_Medallions[slot].picture = picture != nullptr ? picture : "";
+    m_Medallions[slot].SetText(picture != nullptr ? picture : "");
     m_Medallions[slot].set = m_Medallions[slot].picture.empty() ? 0 : 1;
 }
 
@@ -163,30 +168,30 @@ void CMedallionList::SetBorder(int32_t slot, const char* picture)
     if (slot < 0 || slot >= SLOT_COUNT) {
         return;
     }
-    m_Borders[slot].picture = picture != nullptr ? picture : "";
+    m_Borders[slot].SetText(picture != nullptr ? picture : "");
     m_Borders[slot].set = m_Borders[slot].picture.empty() ? 0 : 1;
 }
 
 const char* CMedallionList::GetMedallion(int32_t slot) const
 {
     if (slot >= 0 && slot < SLOT_COUNT && m_Medallions[slot].set != 0) {
-        return m_Medallions[slot].picture.c_str();
+        return m_Medallions[slot].GetPicture();
     }
-    return m_Medallions[SLOT_DEFAULT].picture.c_str();
+    return m_Medallions[SLOT_DEFAULT].GetPicture();
 }
 
 const char* CMedallionList::GetBorder(int32_t slot) const
 {
     if (slot >= 0 && slot < SLOT_COUNT && m_Borders[slot].set != 0) {
-        return m_Borders[slot].picture.c_str();
+        return m_Borders[slot].GetPicture();
     }
-    return m_Borders[SLOT_DEFAULT].picture.c_str();
+    return m_Borders[SLOT_DEFAULT].GetPicture();
 }
 
 const char* CMedallionList::PickForEnvironment(const SSlot* slots, int32_t environment)
 {
     if (slots[SLOT_ALL].set != 0) {
-        return slots[SLOT_ALL].picture.c_str();
+        return slots[SLOT_ALL].GetPicture();
     }
     // Environment code to slot: 2 grassland, 1 dead ("Evil"), 0 barren.
     int32_t slot = SLOT_DEFAULT;
@@ -201,9 +206,9 @@ const char* CMedallionList::PickForEnvironment(const SSlot* slots, int32_t envir
         slot = 4;
         break;
     default:
-        return slots[SLOT_DEFAULT].picture.c_str();
+        return slots[SLOT_DEFAULT].GetPicture();
     }
-    return slots[slot].set != 0 ? slots[slot].picture.c_str() : slots[SLOT_DEFAULT].picture.c_str();
+    return slots[slot].set != 0 ? slots[slot].GetPicture() : slots[SLOT_DEFAULT].GetPicture();
 }
 
 const char* CMedallionList::GetMedallionForEnvironment(int32_t environment) const
@@ -222,14 +227,14 @@ void CMedallionList::WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node pa
     creator.AddAttribute(element, nullptr, "InternalName", GetInternalName());
     for (int32_t slot = 0; slot < SLOT_COUNT; ++slot) {
         if (m_Medallions[slot].set != 0) {
-            creator.AddTextElement(element, MEDALLION_SLOT_TAGS[slot], m_Medallions[slot].picture);
+            creator.AddTextElement(element, MEDALLION_SLOT_TAGS[slot], m_Medallions[slot].GetPicture());
         }
     }
     // Borders other than the default one, which a reset gives every slot.
     for (int32_t slot = 0; slot < SLOT_COUNT; ++slot) {
-        if (m_Borders[slot].set != 0 && m_Borders[slot].picture != DEFAULT_BORDER) {
+        if (m_Borders[slot].set != 0 && std::strcmp(m_Borders[slot].GetPicture(), DEFAULT_BORDER) != 0) {
             creator.AddTextElement(element, (std::string(MEDALLION_BORDER_PREFIX) + MEDALLION_SLOT_TAGS[slot]).c_str(),
-                                   m_Borders[slot].picture);
+                                   m_Borders[slot].GetPicture());
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CXMLFileCreator;
 
@@ -63,10 +64,21 @@ public:
     void WriteXMLElement(CXMLFileCreator& creator, pugi::xml_node parent) const;
 
 private:
+    // A slot's picture is its own text, or a fixed text that needs no copy:
+    // every reset slot holds the default border, and most definitions keep
+    // it, so a new list makes no string of its own.
     struct SSlot
     {
         std::string picture;
+        const char* fixed = nullptr;
         int32_t set = 0;
+
+        const char* GetPicture() const { return fixed != nullptr ? fixed : picture.c_str(); }
+        void SetText(std::string_view text)
+        {
+            picture.assign(text);
+            fixed = nullptr;
+        }
     };
 
     static int ReadSlots(CSaveArchive* archive, SSlot* slots, const char* what, const char* name);
