@@ -13,8 +13,8 @@
 
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <mutex>
+#include <string_view>
+#include <unordered_map>
 #include <new>
 
 namespace
@@ -263,18 +263,23 @@ constexpr size_t MODIFIER_MAX_TEXT_BYTES = 64 * 1024;
 constexpr size_t MODIFIER_PRESENT_FLAG_BYTES = 4;
 constexpr size_t MODIFIER_STRING_MIN_BYTES = 4;
 
-std::map<std::string, int>& GetModifierTagTable()
+// The tag of each field name (letter case as written), built once on first
+// use from any thread: a look-up by view makes no copy of the name.
+const std::unordered_map<std::string_view, int>& GetModifierTagTable()
 {
-    static std::map<std::string, int> table;
+    static const std::unordered_map<std::string_view, int> table = [] {
+        std::unordered_map<std::string_view, int> made;
+        for (int index = 0; index < static_cast<int>(std::size(MODIFIER_TAG_NAMES)); ++index) {
+            made[MODIFIER_TAG_NAMES[index]] = index;
+        }
+        return made;
+    }();
     return table;
 }
 
-std::once_flag g_ModifierTagTableOnce;
-
 int FindModifierTag(const char* name)
 {
-    BuildGameModifierTagTable();
-    const std::map<std::string, int>& table = GetModifierTagTable();
+    const std::unordered_map<std::string_view, int>& table = GetModifierTagTable();
     const auto found = table.find(name);
     return found == table.end() ? -1 : found->second;
 }
@@ -291,7 +296,9 @@ int32_t ParseModifierSwitch(const char* text)
     return ParseDefInt(text) != 0 ? 1 : 0;
 }
 
-bool ModifierTextIs(const std::string& text, const char* expected)
+// The expected text is a view: a literal's length is known where it is
+// written, so most comparisons end at the sizes.
+bool ModifierTextIs(const std::string& text, std::string_view expected)
 {
     return platform::EqualsNoCase(text, expected);
 }
@@ -317,12 +324,7 @@ void DropModifierCalculators(std::vector<CValueCalculator*>& calculators)
 
 void BuildGameModifierTagTable()
 {
-    std::call_once(g_ModifierTagTableOnce, [] {
-        std::map<std::string, int>& table = GetModifierTagTable();
-        for (int index = 0; index < static_cast<int>(std::size(MODIFIER_TAG_NAMES)); ++index) {
-            table[MODIFIER_TAG_NAMES[index]] = index;
-        }
-    });
+    GetModifierTagTable();
 }
 
 CDataDefObject* CreateOrvaneGameModifierDef()
@@ -721,9 +723,9 @@ void COrvaneGameModifier::UpdateDerivedFields()
     // Sticky: a modifier once read as a discount stays one, whatever its
     // ModType becomes later; only Reset clears it.
     if (ModifierTextIs(ModType, "City") || ModifierTextIs(ModType, "CityTrainingBonus")) {
-        static const char* const discounts[] = {"TrainingCostDiscount_Armor", "TrainingCostDiscount_Weapon",
-                                                "RushCostDiscount", "BuildingDiscount", "TrainingDiscount"};
-        for (const char* discount : discounts) {
+        static constexpr std::string_view discounts[] = {"TrainingCostDiscount_Armor", "TrainingCostDiscount_Weapon",
+                                                         "RushCostDiscount", "BuildingDiscount", "TrainingDiscount"};
+        for (const std::string_view discount : discounts) {
             if (ModifierTextIs(Attribute, discount)) {
                 m_CostDiscount = 1;
             }
