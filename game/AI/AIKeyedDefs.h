@@ -28,13 +28,21 @@
 template <class T>
 class CAIKeyedDefs
 {
+    // The order of std::lexicographical_compare over the lowered chars, in
+    // one comparison a pair of chars instead of two.
     struct SNoCaseLess
     {
         bool operator()(const std::string& a, const std::string& b) const
         {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-                return platform::AsciiToLower(x) < platform::AsciiToLower(y);
-            });
+            const size_t common = std::min(a.size(), b.size());
+            for (size_t i = 0; i < common; ++i) {
+                const char x = platform::AsciiToLower(a[i]);
+                const char y = platform::AsciiToLower(b[i]);
+                if (x != y) {
+                    return x < y;
+                }
+            }
+            return a.size() < b.size();
         }
     };
 
@@ -61,10 +69,10 @@ public:
         std::vector<T*> pending;
         pending.swap(m_Pending);
         for (T* child : pending) {
-            const std::string key = keyOf(*child);
+            std::string key = keyOf(*child);
             if (!key.empty() && keep(*child)) {
                 child->AddRef();
-                Store(key, child);
+                Store(std::move(key), child);
                 child->OnEndLoadData();
             }
             ReleaseOwnedDataDef(child);
@@ -138,7 +146,7 @@ public:
             if (m_ByKey.empty() || m_ByKey.key_comp()(std::prev(m_ByKey.end())->first, key)) {
                 m_ByKey.emplace_hint(m_ByKey.end(), std::move(key), child);
             } else {
-                Store(key, child);
+                Store(std::move(key), child);
             }
         }
         return !archive->HasError();
@@ -146,12 +154,14 @@ public:
 
 private:
     // Takes over one reference of the caller.
-    void Store(const std::string& key, T* child)
+    void Store(std::string key, T* child)
     {
-        T*& slot = m_ByKey[key];
-        T* previous = slot;
-        slot = child;
-        ReleaseOwnedDataDef(previous);
+        const auto [at, added] = m_ByKey.try_emplace(std::move(key), child);
+        if (!added) {
+            T* previous = at->second;
+            at->second = child;
+            ReleaseOwnedDataDef(previous);
+        }
     }
 
     std::vector<T*> m_Pending;   // one reference each
