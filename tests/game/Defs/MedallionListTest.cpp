@@ -77,3 +77,26 @@ TEST(MedallionList, RecordOfMoreThanEightSlotsSkipsTheExtra)
     CMedallionList refused;
     EXPECT_EQ(refused.Load(hostile.get()), 0);
 }
+
+// A reset list holds the default border in every slot without a text of its
+// own; its record must still carry that picture, and a list read from it,
+// once changed, must show its own picture and not the default.
+TEST(MedallionList, DefaultBordersSurviveTheRecord)
+{
+    CMedallionList fresh;
+    fresh.SetField("Desert", "Sand.png");
+    auto reader = MakeReadableStream([&](CSaveArchive& archive) { fresh.Save(&archive); });
+    CMedallionList loaded;
+    ASSERT_EQ(loaded.Load(reader.get()), 1);
+    for (int32_t slot = 0; slot < CMedallionList::SLOT_COUNT; ++slot) {
+        EXPECT_STREQ(loaded.GetBorder(slot), CMedallionList::DEFAULT_BORDER) << slot;
+    }
+    EXPECT_STREQ(loaded.GetMedallion(5), "Sand.png");
+    loaded.SetField("Border_Swamp", "Reeds.png");
+    EXPECT_STREQ(loaded.GetBorder(6), "Reeds.png");
+    fresh.SetField("Border_Swamp", "Reeds.png");
+    EXPECT_STREQ(fresh.GetBorder(6), "Reeds.png");
+    fresh.ClearData();
+    EXPECT_STREQ(fresh.GetBorder(6), CMedallionList::DEFAULT_BORDER);
+    EXPECT_STREQ(fresh.GetMedallion(5), "");
+}
