@@ -70,12 +70,13 @@ public:
         pending.swap(m_Pending);
         for (T* child : pending) {
             std::string key = keyOf(*child);
-            if (!key.empty() && keep(*child)) {
-                child->AddRef();
-                Store(std::move(key), child);
-                child->OnEndLoadData();
+            if (key.empty() || !keep(*child)) {
+                ReleaseOwnedDataDef(child);
+                continue;
             }
-            ReleaseOwnedDataDef(child);
+            // The pending reference becomes the entry's.
+            Store(std::move(key), child);
+            child->OnEndLoadData();
         }
     }
 
