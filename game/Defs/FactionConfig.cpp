@@ -13,35 +13,100 @@
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 namespace
 {
 // The channel names of the random appearance lists ("RandomColor_<name>",
 // "RandomTexture_<name>"), channels 1..14.
-constexpr const char* RANDOM_CHANNELS[] = {
+constexpr std::string_view RANDOM_CHANNELS[] = {
     "Skin", "Hair", "Clothing1", "Clothing2", "Metal", "Primary", "Secondary", "Roof",
     "TerrainBlend", "TerrainOnly", "Trans", "ScrollTransMask", "Eyes", "Crest",
 };
 
 // The channel of a "<prefix><name>" tag, or -1.
-int32_t RandomListChannel(const char* tag, const char* prefix)
+int32_t RandomListChannel(std::string_view tag, std::string_view prefix)
 {
-    const std::string_view text(tag);
-    const size_t length = std::strlen(prefix);
-    if (text.size() <= length || !platform::EqualsNoCase(text.substr(0, length), prefix)) {
+    if (tag.size() <= prefix.size() || !platform::EqualsNoCase(tag.substr(0, prefix.size()), prefix)) {
         return -1;
     }
+    const std::string_view channel = tag.substr(prefix.size());
     for (int32_t i = 0; i < int32_t(std::size(RANDOM_CHANNELS)); ++i) {
-        if (platform::EqualsNoCase(text.substr(length), RANDOM_CHANNELS[i])) {
+        if (platform::EqualsNoCase(channel, RANDOM_CHANNELS[i])) {
             return i + 1;
         }
     }
     return -1;
 }
 
-int32_t EnvironmentFromText(const char* text)
+// What a tag of the faction's tag table sets. The text and colour tags carry
+// the row of their own table besides.
+enum EFactionTag : int32_t
+{
+    FACTION_TAG_COLOR,
+    FACTION_TAG_TEXT,
+    FACTION_TAG_INTERNAL_NAME,
+    FACTION_TAG_ALLEGIANCE,
+    FACTION_TAG_ALIGNMENT,
+    FACTION_TAG_FACTION_TYPE,
+    FACTION_TAG_IS_CUSTOM,
+    FACTION_TAG_ENTITY_ID,
+    FACTION_TAG_HIDE_IN_SETUP_LISTS,
+    FACTION_TAG_REM_CUSTOMIZATION_PTS,
+    FACTION_TAG_GENERIC_MALE,
+    FACTION_TAG_GENERIC_FEMALE,
+    FACTION_TAG_STARTING_UNIT_TYPE,
+    FACTION_TAG_UNIT_SCALE,
+    FACTION_TAG_CAPITAL,
+    FACTION_TAG_CITY,
+    FACTION_TAG_ENVIRONMENT_TERRAIN_TYPE,
+    FACTION_TAG_WORKER_NAME,
+    FACTION_TAG_FACTION_COLOR,
+    FACTION_TAG_CAPITAL_IMPROVEMENT,
+    FACTION_TAG_NON_BUILDABLE_ENVIRONMENT,
+    FACTION_TAG_GUARDIAN_UNIT_TYPE,
+    FACTION_TAG_KNOWN_STARTING_TECH,
+    FACTION_TAG_SPELLBOOK,
+    FACTION_TAG_STARTING_SPELL,
+    FACTION_TAG_SEL_ABILITY_BONUS_OPTION,
+};
+
+struct SFactionTag
+{
+    EFactionTag kind;
+    size_t row;   // in the text or colour table; 0 for the other kinds
+};
+
+// Faction tags compare ignoring ASCII case, so names equal in any case must
+// hash alike. Setting bit 0x20 of every byte folds each upper-case letter
+// onto its lower case (and some punctuation together, which only costs an
+// occasional shared bucket) without a branch per character.
+struct SNoCaseHash
+{
+    size_t operator()(std::string_view text) const
+    {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char c : text) {
+            hash = (hash ^ (uint8_t(c) | 0x20u)) * 1099511628211ull;
+        }
+        return size_t(hash);
+    }
+};
+
+// The files mostly spell a tag as the table does: the exact comparison
+// settles those at once.
+struct SNoCaseEqual
+{
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        return a == b || platform::EqualsNoCase(a, b);
+    }
+};
+
+using FactionTagMap = std::unordered_map<std::string_view, SFactionTag, SNoCaseHash, SNoCaseEqual>;
+
+int32_t EnvironmentFromText(std::string_view text)
 {
     if (platform::EqualsNoCase(text, "DeadEnvironment")) {
         return CFactionConfig::ENVIRONMENT_DEAD;
@@ -167,7 +232,7 @@ int CFactionConfig::SetField(const char* name, const char* value)
     const std::string_view text(chars);
     struct STextTag
     {
-        const char* tag;
+        std::string_view tag;
         std::string CFactionConfig::*field;
     };
     static const STextTag TEXT_TAGS[] = {
@@ -205,7 +270,7 @@ int CFactionConfig::SetField(const char* name, const char* value)
     };
     struct SColorTag
     {
-        const char* tag;
+        std::string_view tag;
         int32_t which;
     };
     static const SColorTag COLOR_TAGS[] = {
@@ -220,87 +285,162 @@ int CFactionConfig::SetField(const char* name, const char* value)
         {"ZoneOfControlColor", COLOR_ZONE_OF_CONTROL},
         {"ClothMapColor", COLOR_CLOTH_MAP},
     };
-    for (const SColorTag& entry : COLOR_TAGS) {
-        if (platform::EqualsNoCase(name, entry.tag)) {
-            SetPackedColor(entry.which, ParseFactionColorText(chars));
-            return 1;
+    struct SOtherTag
+    {
+        std::string_view tag;
+        EFactionTag kind;
+    };
+    static const SOtherTag OTHER_TAGS[] = {
+        {"InternalName", FACTION_TAG_INTERNAL_NAME},
+        {"FactionAllegiance", FACTION_TAG_ALLEGIANCE},
+        {"Alignment", FACTION_TAG_ALIGNMENT},
+        {"FactionType", FACTION_TAG_FACTION_TYPE},
+        {"IsCustom", FACTION_TAG_IS_CUSTOM},
+        {"EntityID", FACTION_TAG_ENTITY_ID},
+        {"HideInSetupLists", FACTION_TAG_HIDE_IN_SETUP_LISTS},
+        {"RemCustomizationPts", FACTION_TAG_REM_CUSTOMIZATION_PTS},
+        {"GenericUnitType_Male", FACTION_TAG_GENERIC_MALE},
+        {"GenericUnitType_Female", FACTION_TAG_GENERIC_FEMALE},
+        {"StartingUnitType", FACTION_TAG_STARTING_UNIT_TYPE},
+        {"UnlockableUnitType", FACTION_TAG_STARTING_UNIT_TYPE},
+        {"UnitScale", FACTION_TAG_UNIT_SCALE},
+        {"Capital", FACTION_TAG_CAPITAL},
+        {"City", FACTION_TAG_CITY},
+        {"EnvironmentTerrainType", FACTION_TAG_ENVIRONMENT_TERRAIN_TYPE},
+        {"WorkerName", FACTION_TAG_WORKER_NAME},
+        {"FactionColor", FACTION_TAG_FACTION_COLOR},
+        {"CapitalImprovement", FACTION_TAG_CAPITAL_IMPROVEMENT},
+        {"NonBuildableEnvironmentType", FACTION_TAG_NON_BUILDABLE_ENVIRONMENT},
+        {"GuardianUnitType", FACTION_TAG_GUARDIAN_UNIT_TYPE},
+        {"KnownStartingTech", FACTION_TAG_KNOWN_STARTING_TECH},
+        {"Spellbook", FACTION_TAG_SPELLBOOK},
+        {"StartingSpell", FACTION_TAG_STARTING_SPELL},
+        {"SelAbilityBonusOption", FACTION_TAG_SEL_ABILITY_BONUS_OPTION},
+    };
+    // Every field of every faction comes here: comparing the name with each
+    // tag in turn costs more than the rest of reading the field. emplace
+    // keeps the first of two names equal in any case, so colour tags go
+    // before text tags, and both before the others.
+    static const FactionTagMap TAGS_BY_NAME = [] {
+        FactionTagMap byName;
+        for (size_t row = 0; row < std::size(COLOR_TAGS); ++row) {
+            byName.emplace(COLOR_TAGS[row].tag, SFactionTag{FACTION_TAG_COLOR, row});
         }
-    }
-    for (const STextTag& entry : TEXT_TAGS) {
-        if (platform::EqualsNoCase(name, entry.tag)) {
-            this->*entry.field = text;
-            return 1;
+        for (size_t row = 0; row < std::size(TEXT_TAGS); ++row) {
+            byName.emplace(TEXT_TAGS[row].tag, SFactionTag{FACTION_TAG_TEXT, row});
         }
-    }
+        for (const SOtherTag& entry : OTHER_TAGS) {
+            byName.emplace(entry.tag, SFactionTag{entry.kind, 0});
+        }
+        return byName;
+    }();
 
-    if (platform::EqualsNoCase(name, "InternalName")) {
+    const std::string_view tagName(name);
+    const auto found = TAGS_BY_NAME.find(tagName);
+    if (found == TAGS_BY_NAME.end()) {
+        if (const int32_t channel = RandomListChannel(tagName, "RandomColor_"); channel >= 0) {
+            const uint32_t packed = ParseFactionColorText(chars);
+            const float rgba[4] = {float((packed >> 16) & 0xFFu) / 255.0f,
+                                   float((packed >> 8) & 0xFFu) / 255.0f,
+                                   float(packed & 0xFFu) / 255.0f, 1.0f};
+            AddRandomColor(channel, rgba);
+        } else if (const int32_t textureChannel = RandomListChannel(tagName, "RandomTexture_");
+                   textureChannel >= 0) {
+            AddRandomTexture(textureChannel, chars);
+        } else {
+            // Any other tag is a player ability value; the end of loading
+            // purges names that no ability type carries.
+            SetAbilityValue(name, ParseDefFloat(value));
+        }
+        return 1;
+    }
+    switch (found->second.kind) {
+    case FACTION_TAG_COLOR:
+        SetPackedColor(COLOR_TAGS[found->second.row].which, ParseFactionColorText(chars));
+        break;
+    case FACTION_TAG_TEXT:
+        this->*TEXT_TAGS[found->second.row].field = text;
+        break;
+    case FACTION_TAG_INTERNAL_NAME:
         SetInternalName(value, 0);
-    } else if (platform::EqualsNoCase(name, "FactionAllegiance")) {
+        break;
+    case FACTION_TAG_ALLEGIANCE:
         SetAllegiance(chars);
-    } else if (platform::EqualsNoCase(name, "Alignment")) {
+        break;
+    case FACTION_TAG_ALIGNMENT:
         SetAlignment(chars);
-    } else if (platform::EqualsNoCase(name, "FactionType")) {
+        break;
+    case FACTION_TAG_FACTION_TYPE:
         SetFactionKindFromText(chars);
-    } else if (platform::EqualsNoCase(name, "IsCustom")) {
+        break;
+    case FACTION_TAG_IS_CUSTOM:
         m_IsCustom = ParseDefBool(value) ? 1 : 0;
-    } else if (platform::EqualsNoCase(name, "EntityID")) {
+        break;
+    case FACTION_TAG_ENTITY_ID:
         m_EntityID = ParseDefInt(value);
-    } else if (platform::EqualsNoCase(name, "HideInSetupLists")) {
+        break;
+    case FACTION_TAG_HIDE_IN_SETUP_LISTS:
         m_HideInSetupLists = ParseDefInt(value);
-    } else if (platform::EqualsNoCase(name, "RemCustomizationPts")) {
+        break;
+    case FACTION_TAG_REM_CUSTOMIZATION_PTS:
         m_RemCustomizationPts = ParseDefInt(value);
-    } else if (platform::EqualsNoCase(name, "GenericUnitType_Male")) {
+        break;
+    case FACTION_TAG_GENERIC_MALE:
         m_GenericMaleUnitType = text;
         if (m_AccompanyUnitTypeOne.empty()) {
             m_AccompanyUnitTypeOne = text;
         }
-    } else if (platform::EqualsNoCase(name, "GenericUnitType_Female")) {
+        break;
+    case FACTION_TAG_GENERIC_FEMALE:
         m_GenericFemaleUnitType = text;
         if (m_AccompanyUnitTypeTwo.empty()) {
             m_AccompanyUnitTypeTwo = text;
         }
-    } else if (platform::EqualsNoCase(name, "StartingUnitType") ||
-               platform::EqualsNoCase(name, "UnlockableUnitType")) {
+        break;
+    case FACTION_TAG_STARTING_UNIT_TYPE:
         AddStartingUnitType(chars);
-    } else if (platform::EqualsNoCase(name, "UnitScale")) {
+        break;
+    case FACTION_TAG_UNIT_SCALE:
         m_UnitScale = ParseDefFloat(value);
-    } else if (platform::EqualsNoCase(name, "Capital")) {
+        break;
+    case FACTION_TAG_CAPITAL:
         AddCapitalName(chars);
-    } else if (platform::EqualsNoCase(name, "City")) {
+        break;
+    case FACTION_TAG_CITY:
         AddCityName(chars);
-    } else if (platform::EqualsNoCase(name, "EnvironmentTerrainType")) {
+        break;
+    case FACTION_TAG_ENVIRONMENT_TERRAIN_TYPE:
         m_EnvironmentTerrainType = ParseDefInt(value);
-    } else if (platform::EqualsNoCase(name, "WorkerName")) {
+        break;
+    case FACTION_TAG_WORKER_NAME:
         AddWorkerName(chars);
-    } else if (platform::EqualsNoCase(name, "FactionColor")) {
+        break;
+    case FACTION_TAG_FACTION_COLOR:
         SetFactionColor(ParseFactionColorText(chars));
-    } else if (platform::EqualsNoCase(name, "CapitalImprovement")) {
+        break;
+    case FACTION_TAG_CAPITAL_IMPROVEMENT:
         m_CapitalImprovements.emplace_back(text);
-    } else if (platform::EqualsNoCase(name, "NonBuildableEnvironmentType")) {
-        m_NonBuildableEnvironmentTypes.push_back(EnvironmentFromText(chars));
-    } else if (platform::EqualsNoCase(name, "GuardianUnitType")) {
+        break;
+    case FACTION_TAG_NON_BUILDABLE_ENVIRONMENT:
+        m_NonBuildableEnvironmentTypes.push_back(EnvironmentFromText(text));
+        break;
+    case FACTION_TAG_GUARDIAN_UNIT_TYPE:
         m_GuardianUnitTypes.emplace_back(text);
-    } else if (platform::EqualsNoCase(name, "KnownStartingTech")) {
+        break;
+    case FACTION_TAG_KNOWN_STARTING_TECH:
         AddKnownStartingTech(chars);
-    } else if (platform::EqualsNoCase(name, "Spellbook")) {
+        break;
+    case FACTION_TAG_SPELLBOOK:
         m_Spellbook.emplace_back(text);
-    } else if (platform::EqualsNoCase(name, "StartingSpell")) {
+        break;
+    case FACTION_TAG_STARTING_SPELL:
         if (!ListedNoCase(m_StartingSpells, chars)) {
             m_StartingSpells.emplace_back(text);
         }
-    } else if (platform::EqualsNoCase(name, "SelAbilityBonusOption")) {
+        break;
+    case FACTION_TAG_SEL_ABILITY_BONUS_OPTION:
         AddAbilityBonusOption(chars);
-    } else if (const int32_t channel = RandomListChannel(name, "RandomColor_"); channel >= 0) {
-        const uint32_t packed = ParseFactionColorText(chars);
-        const float rgba[4] = {float((packed >> 16) & 0xFFu) / 255.0f, float((packed >> 8) & 0xFFu) / 255.0f,
-                               float(packed & 0xFFu) / 255.0f, 1.0f};
-        AddRandomColor(channel, rgba);
-    } else if (const int32_t textureChannel = RandomListChannel(name, "RandomTexture_"); textureChannel >= 0) {
-        AddRandomTexture(textureChannel, chars);
-    } else {
-        // Any other tag is a player ability value; the end of loading purges
-        // names that no ability type carries.
-        SetAbilityValue(name, ParseDefFloat(value));
+        break;
     }
     return 1;
 }
@@ -422,11 +562,14 @@ void CFactionConfig::SetAllegiance(const char* text)
 
 void CFactionConfig::SetFactionKindFromText(const char* text)
 {
-    static const char* const KIND_NAMES[] = {"Minor", "Creature", "ChampNPC", "Special"};
+    static constexpr std::string_view KIND_NAMES[] = {"Minor", "Creature", "ChampNPC", "Special"};
     int32_t kind = KIND_STANDARD;
-    for (int32_t i = 0; i < 4; ++i) {
-        if (text != nullptr && platform::EqualsNoCase(text, KIND_NAMES[i])) {
-            kind = i + 1;
+    if (text != nullptr) {
+        const std::string_view kindName(text);
+        for (int32_t i = 0; i < 4; ++i) {
+            if (platform::EqualsNoCase(kindName, KIND_NAMES[i])) {
+                kind = i + 1;
+            }
         }
     }
     SetFactionKind(kind);

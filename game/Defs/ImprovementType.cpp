@@ -26,19 +26,21 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 namespace
 {
 
 void AppendUniqueNoCase(std::vector<std::string>& list, const char* text)
 {
-    const std::string value = text != nullptr ? text : "";
+    const std::string_view value = text != nullptr ? text : "";
     for (const std::string& entry : list) {
         if (platform::EqualsNoCase(entry, value)) {
             return;
         }
     }
-    list.push_back(value);
+    list.emplace_back(value);
 }
 
 void WriteHashes(CSaveArchive* archive, const std::vector<uint32_t>& hashes)
@@ -94,13 +96,20 @@ T* CreateImprovementTypeRecordChild(CSaveArchive* archive)
 }
 
 // The kinds of the tag table's rows: text fields assign, flags parse as
-// bool texts, numbers as atol, floats as atof.
+// bool texts, numbers as atol, floats as atof. The list rows append, and
+// the last two read their text by a rule of their own.
 enum ETagKind
 {
     TAG_TEXT,
     TAG_FLAG,
     TAG_INT,
     TAG_FLOAT,
+    TAG_REQUIRED_IMPROVEMENT,
+    TAG_SUPPORTED_RESOURCE_TYPE,
+    TAG_UPGRADES_TO_IMPROVEMENT,
+    TAG_UNLOCKS_SHOP_ITEM,
+    TAG_HIDE_IN_BUILD_LIST,     // stored as its opposite, "ShownInBuildList"
+    TAG_WHOLE_FLOAT,            // a float field that keeps only the whole part
 };
 } // namespace
 
@@ -116,23 +125,22 @@ struct CImprovementType::STag
 const CImprovementType::STag* CImprovementType::FindTag(const char* tag)
 {
     using T = CImprovementType;
-    // The list rows ("RequiredImprovement", "SupportedResourceType",
-    // "UpgradesToImprovement", "UnlocksShopItem") and "HideInBuildList" are
-    // handled by name in SetField.
+    // No row is a placement tag: SetField tries this table before the
+    // placement base's.
     static const STag TAGS[] = {
         {"DisplayName", TAG_TEXT, &T::m_DisplayName, nullptr, nullptr},
         {"AIName", TAG_TEXT, &T::m_AIName, nullptr, nullptr},
         {"Description", TAG_TEXT, &T::m_Description, nullptr, nullptr},
         {"Quote", TAG_TEXT, &T::m_Quote, nullptr, nullptr},
         {"ArtDef", TAG_TEXT, &T::m_ArtDef, nullptr, nullptr},
-        {"RequiredImprovement", TAG_TEXT, nullptr, nullptr, nullptr},
+        {"RequiredImprovement", TAG_REQUIRED_IMPROVEMENT, nullptr, nullptr, nullptr},
         {"RequiresCityImprovement", TAG_INT, nullptr, &T::m_RequiresCityImprovement, nullptr},
         {"SpecialType", TAG_TEXT, &T::m_SpecialType, nullptr, nullptr},
         {"IsCityHub", TAG_FLAG, nullptr, &T::m_IsCityHub, nullptr},
         {"RequiresCity", TAG_FLAG, nullptr, &T::m_RequiresCity, nullptr},
         {"InitialPopulation", TAG_INT, nullptr, &T::m_InitialPopulation, nullptr},
         {"RequiresResource", TAG_FLAG, nullptr, &T::m_RequiresResource, nullptr},
-        {"SupportedResourceType", TAG_TEXT, nullptr, nullptr, nullptr},
+        {"SupportedResourceType", TAG_SUPPORTED_RESOURCE_TYPE, nullptr, nullptr, nullptr},
         {"TurnsToProduceResourceOrLimitedUnit", TAG_INT, nullptr, &T::m_TurnsToProduceResourceOrLimitedUnit,
          nullptr},
         {"PlacementLimitRadius", TAG_INT, nullptr, &T::m_PlacementLimitRadius, nullptr},
@@ -141,7 +149,7 @@ const CImprovementType::STag* CImprovementType::FindTag(const char* tag)
         {"ZOCRadiusTurnsBeforeUpdate", TAG_INT, nullptr, &T::m_ZOCRadiusTurnsBeforeUpdate, nullptr},
         {"ZOCPower", TAG_FLOAT, nullptr, nullptr, &T::m_ZOCPower},
         {"Sight", TAG_INT, nullptr, &T::m_Sight, nullptr},
-        {"LaborToBuild", TAG_FLOAT, nullptr, nullptr, &T::m_LaborToBuild},
+        {"LaborToBuild", TAG_WHOLE_FLOAT, nullptr, nullptr, &T::m_LaborToBuild},
         {"AllowedPerFaction", TAG_INT, nullptr, &T::m_AllowedPerFaction, nullptr},
         {"AllowedPerCity", TAG_INT, nullptr, &T::m_AllowedPerCity, nullptr},
         {"AllowedPerGame", TAG_INT, nullptr, &T::m_AllowedPerGame, nullptr},
@@ -150,10 +158,10 @@ const CImprovementType::STag* CImprovementType::FindTag(const char* tag)
         {"BuildRadius", TAG_INT, nullptr, &T::m_BuildRadius, nullptr},
         {"IgnoreDuplicateImpLimit", TAG_FLAG, nullptr, &T::m_IgnoreDuplicateImpLimit, nullptr},
         {"SpecialBuildingType", TAG_TEXT, &T::m_SpecialBuildingType, nullptr, nullptr},
-        {"UpgradesToImprovement", TAG_TEXT, nullptr, nullptr, nullptr},
+        {"UpgradesToImprovement", TAG_UPGRADES_TO_IMPROVEMENT, nullptr, nullptr, nullptr},
         {"ReqCityLevel", TAG_INT, nullptr, &T::m_ReqCityLevel, nullptr},
-        {"HideInBuildList", TAG_INT, nullptr, nullptr, nullptr},
-        {"UnlocksShopItem", TAG_TEXT, nullptr, nullptr, nullptr},
+        {"HideInBuildList", TAG_HIDE_IN_BUILD_LIST, nullptr, nullptr, nullptr},
+        {"UnlocksShopItem", TAG_UNLOCKS_SHOP_ITEM, nullptr, nullptr, nullptr},
         {"RequiresForceUnlock", TAG_INT, nullptr, &T::m_RequiresForceUnlock, nullptr},
         {"HideInZarididorur", TAG_FLAG, nullptr, &T::m_HideInZarididorur, nullptr},
         {"EncloseInCityWalls", TAG_FLAG, nullptr, &T::m_EncloseInCityWalls, nullptr},
@@ -163,15 +171,21 @@ const CImprovementType::STag* CImprovementType::FindTag(const char* tag)
         {"UpgradeTier", TAG_INT, nullptr, &T::m_UpgradeTier, nullptr},
         {"ItemShopCostMultiplier", TAG_FLOAT, nullptr, nullptr, &T::m_ItemShopCostMultiplier},
     };
+    // Every field of every improvement type is looked up here; a walk of
+    // the rows costs more than reading the field. The first row of a tag
+    // wins.
+    static const std::unordered_map<std::string_view, const STag*> TAGS_BY_NAME = [] {
+        std::unordered_map<std::string_view, const STag*> byName;
+        for (const STag& row : TAGS) {
+            byName.emplace(row.tag, &row);
+        }
+        return byName;
+    }();
     if (tag == nullptr) {
         return nullptr;
     }
-    for (const STag& row : TAGS) {
-        if (std::strcmp(row.tag, tag) == 0) {
-            return &row;
-        }
-    }
-    return nullptr;
+    const auto found = TAGS_BY_NAME.find(std::string_view(tag));
+    return found != TAGS_BY_NAME.end() ? found->second : nullptr;
 }
 
 CImprovementType::CImprovementType()
@@ -437,46 +451,61 @@ int CImprovementType::SetField(const char* name, const char* value)
         return 0;
     }
     const char* text = value != nullptr ? value : "";
-    // A placement tag the base refuses (an empty text) is still taken: it
-    // must not become a battle stat.
-    if (CMapObjectPlacementDef::SetField(name, value) != 0 || IsPlacementTag(name)) {
-        return 1;
-    }
-    if (std::strcmp(name, "InternalName") == 0) {
-        SetInternalName(value, 0);
-        return 1;
-    }
+    // The type's own tags and "InternalName" before the placement tags:
+    // the three sets share no name, so the order decides nothing, and most
+    // fields skip the placement look-ups.
     const STag* tag = FindTag(name);
     if (tag == nullptr) {
+        if (std::strcmp(name, "InternalName") == 0) {
+            SetInternalName(value, 0);
+            return 1;
+        }
+        // A placement tag the base refuses (an empty text) is still taken:
+        // it must not become a battle stat.
+        if (CMapObjectPlacementDef::SetField(name, value) != 0 || IsPlacementTag(name)) {
+            return 1;
+        }
         // Tags this class does not know are named battle stats.
         SetBattleStat(name, ParseDefFloat(text));
         return 1;
     }
-    if (std::strcmp(name, "RequiredImprovement") == 0) {
-        m_RequiredImprovement.push_back(HashName(text));
-    } else if (std::strcmp(name, "SupportedResourceType") == 0) {
-        AddSupportedResourceType(text);
-    } else if (std::strcmp(name, "UpgradesToImprovement") == 0) {
-        AddUpgradesToImprovement(text);
-    } else if (std::strcmp(name, "UnlocksShopItem") == 0) {
-        AddUnlocksShopItem(text);
-    } else if (std::strcmp(name, "HideInBuildList") == 0) {
-        m_ShownInBuildList = ParseDefInt(text) == 0 ? 1 : 0;
-    } else if (std::strcmp(name, "LaborToBuild") == 0) {
-        // Whole labour only: a fraction in the text is dropped.
-        m_LaborToBuild = float(ParseDefInt(text));
-    } else if (tag->kind == TAG_TEXT) {
+    switch (tag->kind) {
+    case TAG_TEXT:
         this->*(tag->text) = text;
-    } else if (tag->kind == TAG_FLAG) {
+        break;
+    case TAG_FLAG:
         this->*(tag->number) = ParseDefFlag(text);
-    } else if (tag->kind == TAG_INT) {
+        break;
+    case TAG_INT:
         this->*(tag->number) = ParseDefInt(text);
-    } else {
+        break;
+    case TAG_FLOAT:
         this->*(tag->real) = ParseDefFloat(text);
+        break;
+    case TAG_REQUIRED_IMPROVEMENT:
+        m_RequiredImprovement.push_back(HashName(text));
+        break;
+    case TAG_SUPPORTED_RESOURCE_TYPE:
+        AddSupportedResourceType(text);
+        break;
+    case TAG_UPGRADES_TO_IMPROVEMENT:
+        AddUpgradesToImprovement(text);
+        break;
+    case TAG_UNLOCKS_SHOP_ITEM:
+        AddUnlocksShopItem(text);
+        break;
+    case TAG_HIDE_IN_BUILD_LIST:
+        m_ShownInBuildList = ParseDefInt(text) == 0 ? 1 : 0;
+        break;
+    case TAG_WHOLE_FLOAT:
+        // Whole labour only: a fraction in the text is dropped.
+        this->*(tag->real) = float(ParseDefInt(text));
+        break;
     }
-    if (std::strcmp(name, "ZOCMinRadius") == 0 || std::strcmp(name, "ZOCMaxRadius") == 0) {
+    using T = CImprovementType;
+    if (tag->number == &T::m_ZOCMinRadius || tag->number == &T::m_ZOCMaxRadius) {
         m_ZOCRadiusIsDefault = 0;
-    } else if (std::strcmp(name, "ZOCPower") == 0) {
+    } else if (tag->real == &T::m_ZOCPower) {
         m_ZOCPowerIsDefault = 0;
     }
     return 1;

@@ -7,6 +7,8 @@
 #include <strings.h>
 
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -28,6 +30,75 @@ const char* const RANGE_NAMES[CMapTypeStyleData::RANGE_COUNT] = {
     "CloudCountMax",          "NumMountainsMin",        "NumMountainsMax",
     "NumForestsMin",          "NumForestsMax",
 };
+
+enum EStyleTag
+{
+    STYLE_TAG_STAMP_STYLE_WEIGHT,
+    STYLE_TAG_INTERNAL_NAME,
+    STYLE_TAG_DISPLAY_NAME,
+    STYLE_TAG_WATER_PERCENTAGE_MIN,
+    STYLE_TAG_WATER_PERCENTAGE_MAX,
+    STYLE_TAG_RANGE,
+};
+
+struct SStyleTag
+{
+    std::string_view tag;
+    EStyleTag kind;
+    int32_t index;   // the stamp style or the range; 0 for the other kinds
+};
+
+// Indexed by tag length.
+using StyleTagsByLength = std::vector<std::vector<SStyleTag>>;
+
+// Every tag of the style, grouped by length, each group in order of
+// precedence: the stamp styles, the names, the water range, the integer
+// ranges. strcmp and strcasecmp only find texts of equal length equal, so a
+// name is tried against one group alone.
+const StyleTagsByLength& GetStyleTagsByLength()
+{
+    static const StyleTagsByLength byLength = [] {
+        StyleTagsByLength groups;
+        const auto add = [&groups](std::string_view tag, EStyleTag kind, int32_t index) {
+            if (groups.size() <= tag.size()) {
+                groups.resize(tag.size() + 1);
+            }
+            groups[tag.size()].push_back(SStyleTag{tag, kind, index});
+        };
+        for (int32_t i = 0; i < CMapTypeStyleData::STAMP_STYLE_COUNT; ++i) {
+            add(STAMP_STYLE_NAMES[i], STYLE_TAG_STAMP_STYLE_WEIGHT, i);
+        }
+        add("InternalName", STYLE_TAG_INTERNAL_NAME, 0);
+        add("DisplayName", STYLE_TAG_DISPLAY_NAME, 0);
+        add("WaterPercentageMin", STYLE_TAG_WATER_PERCENTAGE_MIN, 0);
+        add("WaterPercentageMax", STYLE_TAG_WATER_PERCENTAGE_MAX, 0);
+        for (int32_t i = 0; i < CMapTypeStyleData::RANGE_COUNT; ++i) {
+            add(RANGE_NAMES[i], STYLE_TAG_RANGE, i);
+        }
+        return groups;
+    }();
+    return byLength;
+}
+
+// The row the name selects, or null. Stamp style names are exact; the others
+// compare by strcasecmp, with the letter pairs of the program's locale.
+const SStyleTag* FindStyleTag(const char* name)
+{
+    const size_t length = std::strlen(name);
+    const StyleTagsByLength& byLength = GetStyleTagsByLength();
+    if (length >= byLength.size()) {
+        return nullptr;
+    }
+    for (const SStyleTag& row : byLength[length]) {
+        // The rows' views are of whole literals, so data() ends in '\0'.
+        const bool exact = row.kind == STYLE_TAG_STAMP_STYLE_WEIGHT;
+        if (exact ? std::memcmp(name, row.tag.data(), length) == 0
+                  : ::strcasecmp(name, row.tag.data()) == 0) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 } // namespace
 
 const char* CMapTypeStyleData::GetStampStyleName(int32_t index)
@@ -101,35 +172,31 @@ int CMapTypeStyleData::SetField(const char* name, const char* value)
     if (value == nullptr) {
         value = "";
     }
-    for (int32_t i = 0; i < STAMP_STYLE_COUNT; ++i) {
-        if (std::strcmp(name, STAMP_STYLE_NAMES[i]) == 0) {
-            SetStampStyleWeight(i, float(ParseDataDouble(value)));
-            return 1;
-        }
+    const SStyleTag* row = FindStyleTag(name);
+    if (row == nullptr) {
+        return 0;
     }
-    if (::strcasecmp(name, "InternalName") == 0) {
+    switch (row->kind) {
+    case STYLE_TAG_STAMP_STYLE_WEIGHT:
+        SetStampStyleWeight(row->index, float(ParseDataDouble(value)));
+        break;
+    case STYLE_TAG_INTERNAL_NAME:
         SetInternalName(value, 1);
-        return 1;
-    }
-    if (::strcasecmp(name, "DisplayName") == 0) {
+        break;
+    case STYLE_TAG_DISPLAY_NAME:
         m_Values.displayName = value;
-        return 1;
-    }
-    if (::strcasecmp(name, "WaterPercentageMin") == 0) {
+        break;
+    case STYLE_TAG_WATER_PERCENTAGE_MIN:
         m_Values.waterPercentageMin = float(ParseDataDouble(value));
-        return 1;
-    }
-    if (::strcasecmp(name, "WaterPercentageMax") == 0) {
+        break;
+    case STYLE_TAG_WATER_PERCENTAGE_MAX:
         m_Values.waterPercentageMax = float(ParseDataDouble(value));
-        return 1;
+        break;
+    case STYLE_TAG_RANGE:
+        m_Values.ranges[row->index] = ParseDataInt32(value);
+        break;
     }
-    for (int32_t i = 0; i < RANGE_COUNT; ++i) {
-        if (::strcasecmp(name, RANGE_NAMES[i]) == 0) {
-            m_Values.ranges[i] = ParseDataInt32(value);
-            return 1;
-        }
-    }
-    return 0;
+    return 1;
 }
 
 int32_t CMapTypeStyleData::RollRange(int32_t min, int32_t max)

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -36,10 +38,11 @@ enum ESubTypeTag
     TAG_TERRAIN_OBJECT_GRAPHIC,
 };
 
-// Built once, on first use, and only read afterwards.
-const std::map<std::string, int32_t, std::less<>>& GetSubTypeTagTable()
+// Built once, on first use, and only read afterwards. Keyed by views of the
+// literals: a look-up measures and hashes the name once and builds no text.
+const std::unordered_map<std::string_view, int32_t>& GetSubTypeTagTable()
 {
-    static const std::map<std::string, int32_t, std::less<>> table = {
+    static const std::unordered_map<std::string_view, int32_t> table = {
         {"SubTerrain", TAG_SUB_TERRAIN},
         {"TerrainObjectType", TAG_TERRAIN_OBJECT_TYPE},
         {"Texture", TAG_TEXTURE},
@@ -185,8 +188,8 @@ int CTerrainSubTypeData::SetSubTypeField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    const std::map<std::string, int32_t, std::less<>>& table = GetSubTypeTagTable();
-    const auto found = table.find(name);
+    const std::unordered_map<std::string_view, int32_t>& table = GetSubTypeTagTable();
+    const auto found = table.find(std::string_view(name));
     if (found == table.end()) {
         return 0;
     }
@@ -263,14 +266,18 @@ void CTerrainSubTypeData::ParsePropData(const char* text)
     if (text == nullptr) {
         return;
     }
-    const std::string value(text, strnlen(text, MAX_PROP_TEXT));
+    const std::string_view value(text, strnlen(text, MAX_PROP_TEXT));
     STerrainPropData prop;
     const size_t comma = value.find(',');
     prop.m_PropModelName = value.substr(0, comma);
     // A value without a comma names the prop with weight 0: it is listed but
-    // never drawn.
-    prop.m_Weight = comma != std::string::npos ? ParseDefInt(value.c_str() + comma + 1) : 0;
-    m_Props.push_back(prop);
+    // never drawn. The weight is read from a copy of its own, which ends
+    // where the value is cut.
+    if (comma != std::string_view::npos) {
+        const std::string weight(value.substr(comma + 1));
+        prop.m_Weight = ParseDefInt(weight.c_str());
+    }
+    m_Props.push_back(std::move(prop));
     m_WeightsDirty = 1;
 }
 

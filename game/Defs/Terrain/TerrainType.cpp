@@ -75,9 +75,11 @@ enum ETerrainTag
 };
 
 // The 33 tags, exact case. Built once, on first use, and only read afterwards.
-const std::map<std::string, int32_t, std::less<>>& GetTerrainTagTable()
+// Keyed by views of the literals: a look-up measures and hashes the name
+// once and builds no text.
+const std::unordered_map<std::string_view, int32_t>& GetTerrainTagTable()
 {
-    static const std::map<std::string, int32_t, std::less<>> table = {
+    static const std::unordered_map<std::string_view, int32_t> table = {
         {"MovementCost", TERRAIN_TAG_MOVEMENT_COST},
         {"PassableByLandUnits", TERRAIN_TAG_PASSABLE_LAND},
         {"PassableByWaterUnits", TERRAIN_TAG_PASSABLE_WATER},
@@ -503,8 +505,8 @@ int CTerrainType::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0' || value == nullptr || value[0] == '\0') {
         return 0;
     }
-    const std::map<std::string, int32_t, std::less<>>& table = GetTerrainTagTable();
-    const auto found = table.find(name);
+    const std::unordered_map<std::string_view, int32_t>& table = GetTerrainTagTable();
+    const auto found = table.find(std::string_view(name));
     if (found == table.end()) {
         return 0;
     }

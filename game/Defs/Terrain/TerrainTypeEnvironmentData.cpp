@@ -6,13 +6,14 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
 constexpr int32_t VERSION_GRANTS_TILE_YIELDS = 45;    // stored when the version is above 44
 constexpr int32_t VERSION_EXTRA_TEXT = 192;           // only this version carries one more text
 
-int32_t GetEnvironmentByName(const char* name)
+int32_t GetEnvironmentByName(std::string_view name)
 {
     if (platform::EqualsNoCase(name, "Dead")) {
         return 1;

@@ -84,6 +84,52 @@ TEST_F(FactionConfigTest, FieldsReadByTheirRules)
     }
 }
 
+TEST(FactionConfigTagsTest, TagsMatchInAnyLetterCaseAndOthersAreAbilityValues)
+{
+    using FRead = std::string (*)(const CFactionConfig&, const char*);
+    const FRead displayName = [](const CFactionConfig& f, const char*) { return f.GetDisplayName(); };
+    const FRead skinColor = [](const CFactionConfig& f, const char*) {
+        return std::to_string(f.GetPackedColor(CFactionConfig::COLOR_UNIT_SKIN));
+    };
+    const FRead firstCity = [](const CFactionConfig& f, const char*) { return f.GetCityName(0); };
+    const FRead firstUnit = [](const CFactionConfig& f, const char*) {
+        return std::string(f.GetStartingUnitTypeCount() > 0 ? f.GetStartingUnitType(0) : "");
+    };
+    const FRead crestTexture = [](const CFactionConfig& f, const char*) {
+        return std::string(f.GetRandomTexture(14) != nullptr ? f.GetRandomTexture(14) : "");
+    };
+    const FRead ability = [](const CFactionConfig& f, const char* tag) {
+        return std::to_string(f.GetAbilityValues().count(tag));
+    };
+    struct SCase
+    {
+        const char* tag;
+        const char* value;
+        FRead read;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {"DisplayName", "Eff", displayName, "Eff"},
+        {"displayname", "Eff", displayName, "Eff"},
+        {"DISPLAYNAME", "Eff", displayName, "Eff"},
+        {"uNITsKINcOLOR", "1,2,3", skinColor, std::to_string(0xFF010203u)},
+        {"CITY", "Ash", firstCity, "Ash"},
+        {"unlockableunittype", "Militia", firstUnit, "Militia"},
+        {"randomtexture_CREST", "crest.png", crestTexture, "crest.png"},
+        {"DisplayNames", "2", ability, "1"},
+        {"DisplayNam", "2", ability, "1"},
+        {"Display_Name", "2", ability, "1"},
+        {"RandomTexture_", "2", ability, "1"},
+        {"RandomTexture_Crests", "2", ability, "1"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        CFactionConfig faction;
+        EXPECT_EQ(faction.SetField(c.tag, c.value), 1);
+        EXPECT_EQ(c.read(faction, c.tag), c.expected);
+    }
+}
+
 TEST_F(FactionConfigTest, ListsKeepTheirOrderAndRules)
 {
     Load(Faction("F", "<City>A</City><Capital>B</Capital><City>C</City>"

@@ -212,7 +212,8 @@ TEST_F(ImprovementTypeTest, TagTextsAreReadAsTheDataMeansThem)
         "<ZOCMinRadius>6</ZOCMinRadius><SupportedResourceType>Food</SupportedResourceType>"
         "<SupportedResourceType>food</SupportedResourceType><UnitStat_Attack>2</UnitStat_Attack>"
         "<UnitStat_Attack>oops</UnitStat_Attack><RequiredImprovement>Farm</RequiredImprovement>"
-        "<Rarity>3</Rarity><HideInZarididorur>0</HideInZarididorur>");
+        "<Rarity>3</Rarity><HideInZarididorur>0</HideInZarididorur><zocpower>5</zocpower>"
+        "<displayname>Odd</displayname>");
     ASSERT_TRUE(type);
     EXPECT_EQ(type->IsCityHub(), 0);
     EXPECT_EQ(type->IsShownInBuildList(), 1);        // "true" is no number
@@ -221,6 +222,10 @@ TEST_F(ImprovementTypeTest, TagTextsAreReadAsTheDataMeansThem)
     EXPECT_EQ(type->IsZOCRadiusDefault(), 0);
     EXPECT_EQ(type->GetZOCMaxRadius(), 3);            // the rule default
     EXPECT_EQ(type->IsZOCPowerDefault(), 1);
+    // The type's own tags are exact: in other letters they are battle stats.
+    EXPECT_EQ(type->GetBattleStats().count("zocpower"), 1u);
+    EXPECT_EQ(type->GetBattleStats().count("displayname"), 1u);
+    EXPECT_EQ(type->GetDisplayName(), "");
     EXPECT_EQ(type->GetSupportedResourceTypeCount(), 1);
     EXPECT_EQ(type->HasSupportedResourceType("FOOD"), 1);
     ASSERT_EQ(type->GetBattleStats().count("UnitStat_Attack"), 1u);

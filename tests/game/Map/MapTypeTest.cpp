@@ -107,6 +107,43 @@ TEST(MapTypeStyleData, StampStyleWeightsAreMatchedExactly)
     EXPECT_FLOAT_EQ(style->GetStampStyleWeight(9), 0.0f);
 }
 
+TEST(MapTypeStyleData, EachTagIsTakenByItsOwnLetterRule)
+{
+    using FRead = float (*)(const CMapTypeStyleData&);
+    const FRead generic = [](const CMapTypeStyleData& s) { return s.GetStampStyleWeight(0); };
+    const FRead firstRange = [](const CMapTypeStyleData& s) {
+        return float(s.GetRangeValue(CMapTypeStyleData::ISLAND_SPAWN_SIZE_MIN));
+    };
+    const FRead lastRange = [](const CMapTypeStyleData& s) {
+        return float(s.GetRangeValue(CMapTypeStyleData::NUM_FORESTS_MAX));
+    };
+    const FRead waterMax = [](const CMapTypeStyleData& s) { return s.GetWaterPercentageMax(); };
+    const FRead total = [](const CMapTypeStyleData& s) { return s.GetStampStyleWeightTotal(); };
+    struct SCase
+    {
+        const char* name;
+        int taken;
+        FRead read;
+        float expected;
+    };
+    const SCase cases[] = {
+        {"Generic", 1, generic, 7.0f},
+        {"GENERIC", 0, total, 0.0f},
+        {"islandspawnsizemin", 1, firstRange, 7.0f},
+        {"NUMFORESTSMAX", 1, lastRange, 7.0f},
+        {"waterPercentageMAX", 1, waterMax, 7.0f},
+        {"NumForestsMa", 0, lastRange, 0.0f},
+        {"NumForestsMaxx", 0, lastRange, 0.0f},
+        {"IslandSpawnSizeMinIslandSpawnSizeMinIslandSpawnSizeMin", 0, firstRange, 0.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CMapTypeStyleData> style(new CMapTypeStyleData());
+        EXPECT_EQ(style->SetField(c.name, "7"), c.taken);
+        EXPECT_FLOAT_EQ(c.read(*style), c.expected);
+    }
+}
+
 TEST(MapType, StoredFormReadsBack)
 {
     CMapType written;

@@ -110,3 +110,32 @@ TEST(TerrainPropChoice, IgnoresWeightsOfZeroAndBelow)
     EXPECT_EQ(negativeOnly.ChooseRandomProp(), nullptr);
     EXPECT_EQ(CTerrainSubTypeData().ChooseRandomProp(), nullptr);
 }
+
+// A prop text is "name,weight" cut to its first 255 characters; the cut
+// applies to the weight as well as to the name.
+TEST(TerrainPropChoice, PropTextsSplitAtTheFirstCommaWithinTheCut)
+{
+    const std::string longName(252, 'p');
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::string propName;
+        int32_t weight;
+    } cases[] = {
+        {"name and weight", "Prop_Shrub,15", "Prop_Shrub", 15},
+        {"no comma", "Prop_Unweighted", "Prop_Unweighted", 0},
+        {"second comma ends the number", "Prop_Rock,7,9", "Prop_Rock", 7},
+        {"empty name", ",4", "", 4},
+        {"weight cut after two digits", longName + ",123", longName, 12},
+        {"comma cut off", longName + "ppp,5", longName + "ppp", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTerrainSubTypeData data;
+        EXPECT_EQ(data.SetField("TerrainPropData", c.text.c_str()), 1);
+        ASSERT_EQ(data.GetProps().size(), 1u);
+        EXPECT_EQ(data.GetProps()[0].m_PropModelName, c.propName);
+        EXPECT_EQ(data.GetProps()[0].m_Weight, c.weight);
+    }
+}
