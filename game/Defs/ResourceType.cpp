@@ -17,10 +17,9 @@
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
-#include <mutex>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -68,6 +67,8 @@ enum EResourceTag : int32_t
     RESOURCE_TAG_GUARDIAN_SPAWN_CHANCE,
     RESOURCE_TAG_GUARDIAN_SPAWN,
     RESOURCE_TAG_CAN_BE_RAZED,
+    // No field of its own: matched through the same table.
+    RESOURCE_TAG_INTERNAL_NAME,
 };
 
 constexpr const char* RESOURCE_TAG_NAMES[] = {
@@ -94,19 +95,30 @@ constexpr const char* RESOURCE_ELEMENT_MANA_TYPES[] = {"EarthMana", "FireMana", 
 constexpr const char* RESOURCE_SHARD_TYPES[] = {"EarthShard", "FireShard", "AirShard",
                                                 "WaterShard", "LifeShard", "DeathShard"};
 
+// Keyed by views of the constant names above: a look-up builds no text.
 struct SResourceTables
 {
-    std::unordered_map<std::string, int32_t> tags;
-    std::unordered_map<std::string, int32_t> shards;
+    std::unordered_map<std::string_view, int32_t> tags;
+    std::unordered_map<std::string_view, int32_t> shards;
 };
 
-SResourceTables& GetResourceTables()
+// Built on first use (a thread-safe static), so no caller depends on the
+// registry having built it.
+const SResourceTables& GetResourceTables()
 {
-    static SResourceTables tables;
+    static const SResourceTables tables = [] {
+        SResourceTables built;
+        for (int32_t i = 0; i < int32_t(std::size(RESOURCE_TAG_NAMES)); ++i) {
+            built.tags.emplace(RESOURCE_TAG_NAMES[i], i);
+        }
+        built.tags.emplace("InternalName", RESOURCE_TAG_INTERNAL_NAME);
+        for (int32_t i = 0; i < int32_t(std::size(RESOURCE_SHARD_TYPES)); ++i) {
+            built.shards.emplace(RESOURCE_SHARD_TYPES[i], i);
+        }
+        return built;
+    }();
     return tables;
 }
-
-std::once_flag g_ResourceTablesOnce;
 
 void SetResourceColor(const char* text, int16_t* color)
 {
@@ -117,6 +129,16 @@ void SetResourceColor(const char* text, int16_t* color)
     color[0] = int16_t(red);
     color[1] = int16_t(green);
     color[2] = int16_t(blue);
+}
+
+// As DefText, without the temporary copy: a null text empties the field.
+void SetResourceText(std::string& field, const char* text)
+{
+    if (text == nullptr) {
+        field.clear();
+    } else {
+        field = text;
+    }
 }
 
 void WriteResourceStrings(CSaveArchive* archive, const std::vector<std::string>& list)
@@ -131,15 +153,7 @@ void WriteResourceStrings(CSaveArchive* archive, const std::vector<std::string>&
 
 void BuildResourceTypeTagTable()
 {
-    std::call_once(g_ResourceTablesOnce, [] {
-        SResourceTables& tables = GetResourceTables();
-        for (int32_t i = 0; i < int32_t(std::size(RESOURCE_TAG_NAMES)); ++i) {
-            tables.tags[RESOURCE_TAG_NAMES[i]] = i;
-        }
-        for (int32_t i = 0; i < int32_t(std::size(RESOURCE_SHARD_TYPES)); ++i) {
-            tables.shards[RESOURCE_SHARD_TYPES[i]] = i;
-        }
-    });
+    GetResourceTables();
 }
 
 CResourceType::CResourceType()
@@ -364,25 +378,30 @@ CDataDefObject* CResourceType::CreateChild(const char* tag, const char* name)
 
 int CResourceType::SetField(const char* name, const char* value)
 {
-    if (CMapObjectPlacementDef::SetField(name, value) != 0) {
-        return 1;
-    }
-    // A placement tag it refused (an empty text, a design without ':').
-    if (name == nullptr || name[0] == '\0' || IsPlacementTag(name)) {
+    // The placement fields take no empty name either.
+    if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    if (std::strcmp(name, "InternalName") == 0) {
-        SetInternalName(value, 0);
-        return 1;
-    }
-    const SResourceTables& tables = GetResourceTables();
-    const auto found = tables.tags.find(name);
+    // No resource tag is a placement tag, so a resource tag found here is one
+    // the placement fields would have refused: the two look-ups they make
+    // are spent only on the other names. The reference is held here so that
+    // a call tests its guard inline instead of calling the table's function.
+    static const SResourceTables& tables = GetResourceTables();
+    const auto found = tables.tags.find(std::string_view(name));
     if (found == tables.tags.end()) {
-        EchoDebugMessage("WARNING: ResourceType %s: unknown tag %s ignored", GetInternalName(), name);
+        if (CMapObjectPlacementDef::SetField(name, value) != 0) {
+            return 1;
+        }
+        // A placement tag it refused (an empty text, a design without ':').
+        if (!IsPlacementTag(name)) {
+            EchoDebugMessage("WARNING: ResourceType %s: unknown tag %s ignored", GetInternalName(), name);
+        }
         return 0;
     }
-    const int32_t flag = ParseDefFlag(value);
     switch (found->second) {
+    case RESOURCE_TAG_INTERNAL_NAME:
+        SetInternalName(value, 0);
+        break;
     case RESOURCE_TAG_DISPLAY_NAME:
         SetDisplayName(value);
         break;
@@ -408,7 +427,7 @@ int CResourceType::SetField(const char* name, const char* value)
         SetResourceColor(value, m_IconColor);
         break;
     case RESOURCE_TAG_CLOTH_ICON:
-        m_ClothIcon = DefText(value);
+        SetResourceText(m_ClothIcon, value);
         break;
     case RESOURCE_TAG_TILE_YIELD_ICON:
         SetTileYieldIcon(value);
@@ -423,7 +442,7 @@ int CResourceType::SetField(const char* name, const char* value)
         SetHarvestType(value);
         break;
     case RESOURCE_TAG_REQUIRES_CITY_TO_HARVEST:
-        m_RequiresCityToHarvest = flag;
+        m_RequiresCityToHarvest = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_PRODUCTION:
         m_Production = ParseDefFloat(value);
@@ -432,22 +451,22 @@ int CResourceType::SetField(const char* name, const char* value)
         m_Worth = ParseDefInt(value);
         break;
     case RESOURCE_TAG_GLOBAL:
-        m_Global = flag;
+        m_Global = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_STORED:
-        m_Stored = flag;
+        m_Stored = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_SHARED:
-        m_Shared = flag;
+        m_Shared = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_TRADED_BY_CARAVANS:
-        m_TradedByCaravans = flag;
+        m_TradedByCaravans = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_RUMMAGED_PER_TURN:
         m_RummagedPerTurn = ParseDefFloat(value);
         break;
     case RESOURCE_TAG_IS_SHARD:
-        m_IsShard = flag;
+        m_IsShard = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_AIR_MANA_VALUE:
     case RESOURCE_TAG_EARTH_MANA_VALUE:
@@ -473,25 +492,25 @@ int CResourceType::SetField(const char* name, const char* value)
         m_RefundPercentageAfterFullUse = ParseDefInt(value);
         break;
     case RESOURCE_TAG_NEEDS_TO_BE_UNLOCKED:
-        m_NeedsToBeUnlocked = flag;
+        m_NeedsToBeUnlocked = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_DIPLOMATIC_VALUE:
         m_DiplomaticPerceivedValuePerUnit = ParseDefInt(value);
         break;
     case RESOURCE_TAG_SHOWN_IN_GLOBAL_DISPLAY:
-        m_ShownInGlobalDisplay = flag;
+        m_ShownInGlobalDisplay = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_HIDE_IN_ZARIDIDORUR:
-        m_HideInZarididorur = flag;
+        m_HideInZarididorur = ParseDefFlag(value);
         break;
     case RESOURCE_TAG_GUARDIAN_SPAWN_CHANCE:
         m_GuardianSpawnChance = ParseDefInt(value);
         break;
     case RESOURCE_TAG_GUARDIAN_SPAWN:
-        m_GuardianSpawn = DefText(value);
+        SetResourceText(m_GuardianSpawn, value);
         break;
     case RESOURCE_TAG_CAN_BE_RAZED:
-        m_CanBeRazed = flag;
+        m_CanBeRazed = ParseDefFlag(value);
         break;
     default:
         return 0;
@@ -607,42 +626,42 @@ void CResourceType::SetType(const char* type)
 
 void CResourceType::SetDisplayName(const char* text)
 {
-    m_DisplayName = DefText(text);
+    SetResourceText(m_DisplayName, text);
 }
 
 void CResourceType::SetDescription(const char* text)
 {
-    m_Description = DefText(text);
+    SetResourceText(m_Description, text);
 }
 
 void CResourceType::SetLongDescription(const char* text)
 {
-    m_LongDescription = DefText(text);
+    SetResourceText(m_LongDescription, text);
 }
 
 void CResourceType::SetAcquiredDescription(const char* text)
 {
-    m_AcquiredDescription = DefText(text);
+    SetResourceText(m_AcquiredDescription, text);
 }
 
 void CResourceType::SetIcon(const char* text)
 {
-    m_Icon = DefText(text);
+    SetResourceText(m_Icon, text);
 }
 
 void CResourceType::SetTileYieldIcon(const char* text)
 {
-    m_TileYieldIcon = DefText(text);
+    SetResourceText(m_TileYieldIcon, text);
 }
 
 void CResourceType::SetEnvironmentType(const char* text)
 {
-    m_EnvironmentType = DefText(text);
+    SetResourceText(m_EnvironmentType, text);
 }
 
 void CResourceType::SetHarvestType(const char* text)
 {
-    m_HarvestType = DefText(text);
+    SetResourceText(m_HarvestType, text);
     if (!m_HarvestType.empty()) {
         m_HasHarvestType = 1;
     }
@@ -650,12 +669,12 @@ void CResourceType::SetHarvestType(const char* text)
 
 void CResourceType::AddTileDesign(const char* design)
 {
-    m_TileDesigns.push_back(DefText(design));
+    m_TileDesigns.emplace_back(design != nullptr ? design : "");
 }
 
 void CResourceType::AddOnSelectSFX(const char* sound)
 {
-    m_OnSelectSFX.push_back(DefText(sound));
+    m_OnSelectSFX.emplace_back(sound != nullptr ? sound : "");
 }
 
 void CResourceType::AddCityStorage(const char* text)

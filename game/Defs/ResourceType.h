@@ -234,6 +234,7 @@ private:
     std::vector<COrvaneGameModifier*> m_Modifiers;   // one reference each, owned
 };
 
-// Fills the resource tag table and the shard-name table once; the registry
-// calls it before any loading thread runs.
+// Fills the resource tag table and the shard-name table ahead of the first
+// look-up, which would otherwise build them; the registry calls it before any
+// loading thread runs.
 void BuildResourceTypeTagTable();

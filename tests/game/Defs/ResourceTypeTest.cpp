@@ -132,6 +132,48 @@ TEST_F(ResourceTypeTest, UnknownTagIsWarnedAndDefaultsStay)
     EXPECT_EQ(log.Count("WARNING: ResourceType Food: unknown tag Tastiness ignored"), 1u);
 }
 
+// Resource tags and "InternalName" match in their exact letter case; the
+// placement tags go to the placement fields, and one they refuse is no
+// unknown tag.
+TEST_F(ResourceTypeTest, TagsByExactNameAndPlacementTagsApart)
+{
+    struct SCase
+    {
+        const char* tag;
+        const char* text;
+        int taken;
+        size_t warnings;
+    };
+    const SCase cases[] = {
+        {"Worth", "3", 1, 0},
+        {"Worth", "", 1, 0},
+        {"worth", "3", 0, 1},
+        {"InternalName", "Ore", 1, 0},
+        {"internalname", "Ore", 0, 1},
+        {"TileDesign", "Ore_A", 1, 0},
+        {"Rarity", "2", 1, 0},
+        {"Rarity", "", 0, 0},
+        {"TileDesignForTerrain", "NoColon", 0, 0},
+        {"rarity", "2", 0, 1},
+        {"Tastiness", "9", 0, 1},
+        {"", "1", 0, 0},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + "=" + c.text);
+        CTestLog log;
+        CResourceType type;
+        EXPECT_EQ(type.SetField(c.tag, c.text), c.taken);
+        EXPECT_EQ(log.Count("unknown tag"), c.warnings) << log.Read();
+    }
+    CResourceType type;
+    type.SetField("InternalName", "Ore");
+    type.SetField("Worth", "3");
+    type.SetField("Rarity", "2");
+    EXPECT_STREQ(type.GetInternalName(), "Ore");
+    EXPECT_EQ(type.GetWorth(), 3);
+    EXPECT_FLOAT_EQ(type.GetRarity(), 2.0f);
+}
+
 TEST_F(ResourceTypeTest, ImageRoundTrip)
 {
     Load(Resource("ResourceType", "Gold", "<Type>Gold</Type><Stored>0</Stored><TileDesign>Mine</TileDesign>") +
