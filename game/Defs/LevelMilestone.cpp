@@ -8,11 +8,39 @@
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace
 {
 // Stats a milestone of the sample data gives at most: one allocation each.
 constexpr size_t LEVEL_MILESTONE_STAT_RESERVE = 8;
+
+// Any letter case. The data spells the name as given nearly always: an exact
+// compare settles it at memcmp speed, letter by letter only when it fails.
+bool IsMilestoneTag(std::string_view tag, std::string_view wanted)
+{
+    return tag == wanted || platform::EqualsNoCase(tag, wanted);
+}
+
+// The pooled text of a stat name. Each unit type's milestones name the same
+// few stats, in the same order: the names this thread pooled last are
+// compared first, and only a name not among them is handed to the pool,
+// whose look-up hashes it. Pooled texts never move, so the pointers stay good.
+const std::string& PoolStatName(std::string_view statName)
+{
+    thread_local std::array<const std::string*, LEVEL_MILESTONE_STAT_RESERVE> recent{};
+    thread_local size_t next = 0;
+    for (const std::string* name : recent) {
+        if (name != nullptr && std::string_view(*name) == statName) {
+            return *name;
+        }
+    }
+    const std::string& pooled = PoolDefText(statName);
+    recent[next] = &pooled;
+    next = (next + 1) % recent.size();
+    return pooled;
+}
 } // namespace
 
 CLevelMilestone::CLevelMilestone() = default;
@@ -85,12 +113,14 @@ int CLevelMilestone::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 1;
     }
-    if (platform::EqualsNoCase(name, "InternalName")) {
+    // Measured once, not again by each compare and by the stat insert.
+    const std::string_view tag(name);
+    if (IsMilestoneTag(tag, "InternalName")) {
         SetInternalName(value, 0);
-    } else if (platform::EqualsNoCase(name, "Level")) {
+    } else if (IsMilestoneTag(tag, "Level")) {
         m_Level = uint32_t(ParseDefInt(value));
     } else {
-        SetStatValue(name, ParseDefFloat(value));
+        SetStatValue(tag, ParseDefFloat(value));
     }
     return 1;
 }
@@ -160,5 +190,5 @@ void CLevelMilestone::SetStatValue(std::string_view statName, float value)
         m_StatValues[size_t(found - m_StatValues.begin())].value = value;
         return;
     }
-    m_StatValues.insert(found, SLevelStatValue{&PoolDefText(statName), value});
+    m_StatValues.insert(found, SLevelStatValue{&PoolStatName(statName), value});
 }

@@ -86,6 +86,32 @@ TEST(LevelMilestone, StatsStaySortedByNameWithTheLastValueOfEach)
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), sorted);
 }
 
+// "InternalName" and "Level" are taken in any letter case; any other tag,
+// one letter short or long of them included, is a stat.
+TEST(LevelMilestone, NameAndLevelTagsIgnoreLetterCase)
+{
+    struct SCase
+    {
+        const char* tag;
+        uint32_t level;
+        const char* name;
+        size_t stats;
+    };
+    const SCase cases[] = {
+        {"Level", 4, "", 0},        {"LEVEL", 4, "", 0},         {"lEvEl", 4, "", 0},
+        {"InternalName", 0, "4", 0}, {"internalNAME", 0, "4", 0}, {"Levels", 0, "", 1},
+        {"Leve", 0, "", 1},         {"InternalNam", 0, "", 1},   {"Lev3l", 0, "", 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.tag);
+        CLevelMilestone milestone;
+        EXPECT_EQ(milestone.SetField(c.tag, "4"), 1);
+        EXPECT_EQ(milestone.GetLevel(), c.level);
+        EXPECT_STREQ(milestone.GetInternalName(), c.name);
+        EXPECT_EQ(milestone.GetStatValues().size(), c.stats);
+    }
+}
+
 TEST(LevelMilestone, ContainerSortKeepsTheOrderOfEqualLevelsShortOrLong)
 {
     for (const size_t count : {size_t(4), size_t(40)}) {
