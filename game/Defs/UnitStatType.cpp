@@ -5,7 +5,7 @@
 #include "platform/os/AsciiText.h"
 
 #include <algorithm>
-#include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -28,8 +28,9 @@ enum EUnitStatTypeTag
     UNIT_STAT_TAG_GROUPING,
 };
 
-// In the order of EUnitStatTypeTag.
-const char* const UNIT_STAT_TAG_NAMES[] = {
+// In the order of EUnitStatTypeTag. Views, so that a look-up compares
+// lengths before letters and measures no name of the table.
+constexpr std::string_view UNIT_STAT_TAG_NAMES[] = {
     "InternalName",
     "DisplayName",
     "DisplayNameShort",
@@ -47,19 +48,25 @@ const char* const UNIT_STAT_TAG_NAMES[] = {
 };
 
 // In the order of EUnitStatCategory.
-const char* const UNIT_STAT_CATEGORY_NAMES[] = {
+constexpr std::string_view UNIT_STAT_CATEGORY_NAMES[] = {
     "AbilityStat",     "CombatStat",           "CalculatedStat",
     "UnitTypeTooltip", "UnitDetailsAttribute", "UnitDetailsCombatStat",
 };
 
 // Index into the table, any letter case; -1 when none matches.
-int FindUnitStatName(const char* const* names, size_t count, const char* text)
+template <size_t N>
+int FindUnitStatName(const std::string_view (&names)[N], const char* text)
 {
     if (text == nullptr) {
         return -1;
     }
-    for (size_t index = 0; index < count; ++index) {
-        if (platform::EqualsNoCase(names[index], text)) {
+    const std::string_view wanted(text);
+    for (size_t index = 0; index < N; ++index) {
+        const std::string_view name = names[index];
+        // The data spells nearly every name as the table does: an exact
+        // compare settles those at memcmp speed, letter by letter only when
+        // it fails.
+        if (name.size() == wanted.size() && (name == wanted || platform::EqualsNoCase(name, wanted))) {
             return int(index);
         }
     }
@@ -167,7 +174,7 @@ int CUnitStatType::AddChild(CDataDefObject*)
 int CUnitStatType::SetField(const char* name, const char* value)
 {
     const char* text = value != nullptr ? value : "";
-    switch (FindUnitStatName(UNIT_STAT_TAG_NAMES, std::size(UNIT_STAT_TAG_NAMES), name)) {
+    switch (FindUnitStatName(UNIT_STAT_TAG_NAMES, name)) {
     case UNIT_STAT_TAG_INTERNAL_NAME:
         SetInternalName(text, 0);
         return 1;
@@ -261,7 +268,7 @@ void CUnitStatType::AddCategory(int32_t category)
 
 void CUnitStatType::AddCategoryByName(const char* text)
 {
-    const int category = FindUnitStatName(UNIT_STAT_CATEGORY_NAMES, std::size(UNIT_STAT_CATEGORY_NAMES), text);
+    const int category = FindUnitStatName(UNIT_STAT_CATEGORY_NAMES, text);
     if (category >= 0) {
         AddCategory(category);
     }
