@@ -3,7 +3,6 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Defs/DefTextParsing.h"
 
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -462,22 +461,26 @@ const std::vector<STagEntry>& GetTagEntries()
 }
 
 // Keyed by the entries' own names, which live as long as the program: a
-// look-up builds no text, and the global record reads one per field.
-std::unordered_map<std::string_view, int>& GetTagMap()
+// look-up builds no text, and the global record reads one per field. Built on
+// first use (a thread-safe static), so a look-up needs no once-flag of its own.
+const std::unordered_map<std::string_view, const STagEntry*>& GetTagMap()
 {
-    static std::unordered_map<std::string_view, int> tagMap;
+    static const std::unordered_map<std::string_view, const STagEntry*> tagMap = [] {
+        std::unordered_map<std::string_view, const STagEntry*> built;
+        for (const STagEntry& entry : GetTagEntries()) {
+            built.emplace(entry.name, &entry);
+        }
+        return built;
+    }();
     return tagMap;
 }
 
-std::once_flag g_TagMapOnce;
-
-// The tag's index in the table; -1 for an unknown tag. Exact letter case.
-int FindTagIndex(const char* name)
+// The tag's entry; null for an unknown tag. Exact letter case.
+const STagEntry* FindTagEntry(const char* name)
 {
-    BuildDefsTagTable();
-    const std::unordered_map<std::string_view, int>& tagMap = GetTagMap();
+    const std::unordered_map<std::string_view, const STagEntry*>& tagMap = GetTagMap();
     const auto found = tagMap.find(std::string_view(name));
-    return found == tagMap.end() ? -1 : found->second;
+    return found == tagMap.end() ? nullptr : found->second;
 }
 
 float ColorComponent(int32_t value)
@@ -506,13 +509,7 @@ SDefColor ParseListColor(const std::string& token)
 
 void BuildDefsTagTable()
 {
-    std::call_once(g_TagMapOnce, [] {
-        const std::vector<STagEntry>& entries = GetTagEntries();
-        std::unordered_map<std::string_view, int>& tagMap = GetTagMap();
-        for (size_t index = 0; index < entries.size(); ++index) {
-            tagMap.emplace(entries[index].name, static_cast<int>(index));
-        }
-    });
+    GetTagMap();
 }
 
 size_t COrvaneDefs::GetTagCount()
@@ -531,11 +528,11 @@ int COrvaneDefs::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    const int index = FindTagIndex(name);
-    if (index < 0) {
+    const STagEntry* found = FindTagEntry(name);
+    if (found == nullptr) {
         return 0;
     }
-    const STagEntry& entry = GetTagEntries()[static_cast<size_t>(index)];
+    const STagEntry& entry = *found;
     const char* text = value != nullptr ? value : "";
     switch (entry.syntax) {
     case SYNTAX_INT:
