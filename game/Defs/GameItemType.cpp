@@ -16,7 +16,7 @@
 #include "game/Defs/ProductionRequirementType.h"
 #include "platform/os/AsciiText.h"
 
-#include <cstring>
+#include <string_view>
 
 // How a tag's text is read.
 struct CGameItemType::STag
@@ -33,7 +33,7 @@ struct CGameItemType::STag
         FLOAT,
         BOOL,
     };
-    const char* tag;
+    std::string_view tag;   // a view, so that a look-up compares lengths before letters
     EKind kind;
     std::string CGameItemType::*text;
     int32_t CGameItemType::*number;
@@ -82,8 +82,12 @@ const CGameItemType::STag* CGameItemType::FindTag(const char* tag)
     if (tag == nullptr) {
         return nullptr;
     }
+    const std::string_view wanted(tag);
     for (const STag& row : TAGS) {
-        if (platform::EqualsNoCase(row.tag, tag)) {
+        // The data spells nearly every tag as the table does: an exact
+        // compare settles those at memcmp speed, letter by letter only when
+        // it fails.
+        if (row.tag.size() == wanted.size() && (row.tag == wanted || platform::EqualsNoCase(row.tag, wanted))) {
             return &row;
         }
     }

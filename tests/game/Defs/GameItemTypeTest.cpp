@@ -184,6 +184,11 @@ TEST_F(GameItemTypeTest, TagTextsAreReadAsTheDataMeansThem)
         {"RandomHeroUnitLikelihood", "7", 0},
         {"HideInZarididorur", "true", 1},
         {"NoSuchTag", "1", 0},
+        // Tags in any letter case; a tag of the same length is no match.
+        {"WEIGHT", "3", 1},
+        {"worth", "4", 1},
+        {"Worse", "5", 0},
+        {"reqlvl", "6", 1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -192,6 +197,9 @@ TEST_F(GameItemTypeTest, TagTextsAreReadAsTheDataMeansThem)
     EXPECT_EQ(item.GetRandomUnitLikelihood(RANDOM_UNIT_HERO), 0);
     EXPECT_EQ(item.GetRandomUnitLikelihoods().count(RANDOM_UNIT_HERO), 0u);
     EXPECT_EQ(item.GetRandomUnitLikelihood(RANDOM_UNIT_MERCHANT), 5);
+    EXPECT_EQ(item.GetWeight(), 3);
+    EXPECT_EQ(item.GetWorth(), 4);
+    EXPECT_EQ(item.GetReqLvl(), 6);
     for (const char* text : {"true", "True", "1", "false", "0"}) {
         item.SetField("HideInZarididorur", text);
         EXPECT_EQ(item.GetHideInZarididorur(), text[0] == 'f' || text[0] == '0' ? 0 : 1) << text;
