@@ -18,9 +18,9 @@
 #include "platform/os/AsciiText.h"
 #include "platform/os/CrtRandom.h"
 
-#include <cstring>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace
@@ -74,32 +74,33 @@ enum ESpellTag
 };
 static_assert(std::size(SPELL_TAGS) == ST_COUNT, "one number per spell tag");
 
-constexpr const char* SPELL_TYPE_VALUES[] = {"Strategic", "Tactical", "Universal"};
-constexpr const char* SPELL_CLASS_VALUES[] = {"Offensive", "Defensive", "Terraform", "Movement",
-                                              "ImpResourceBooster", "Other"};
-constexpr const char* SPELL_SUB_CLASS_VALUES[] = {"Buff", "Damage", "Debuff", "Heal", "Summon", "Protect",
-                                                  "BuildOutpost", "Other"};
-constexpr const char* SPELL_ZOC_VALUES[] = {"Any", "Neutral", "Friendly", "Enemy"};
-constexpr const char* SPELL_TARGET_VALUES[] = {
+constexpr std::string_view SPELL_TYPE_VALUES[] = {"Strategic", "Tactical", "Universal"};
+constexpr std::string_view SPELL_CLASS_VALUES[] = {"Offensive", "Defensive", "Terraform", "Movement",
+                                                   "ImpResourceBooster", "Other"};
+constexpr std::string_view SPELL_SUB_CLASS_VALUES[] = {"Buff",   "Damage",  "Debuff",       "Heal",
+                                                       "Summon", "Protect", "BuildOutpost", "Other"};
+constexpr std::string_view SPELL_ZOC_VALUES[] = {"Any", "Neutral", "Friendly", "Enemy"};
+constexpr std::string_view SPELL_TARGET_VALUES[] = {
     "Any", "FriendlyUnit", "AllFriendlyUnits", "AllFriendlySummonedUnits", "FriendlyChampion", "EnemyUnit",
     "AllEnemyUnits", "RandomEnemyUnit", "EnemyUnitIgnoreFriendly", "Monster", "Self", "EmptyTile",
     "FriendlyTerritory", "NeutralGround", "FriendlyCity", "EnemyCity", "RegularShard", "EnemyTerritory",
     "FOWTerritory", "AnyKnownTerritory", "FriendlyChampionOrSov", "EnemyCaster", "EnemyTrainedUnit",
     "FriendlyTrainedUnit",
 };
-constexpr const char* SPELL_TILE_OCCUPIED_VALUES[] = {"Any", "Empty", "FriendlyOrEmpty", "EnemyOrEmpty",
-                                                      "Friendly", "Enemy"};
-constexpr const char* SPELL_UNIT_APP_VALUES[] = {"ApplyToAll", "ApplyToFirst"};
-constexpr const char* SPELL_TERRAIN_CATEGORY_VALUES[] = {"Land", "Water", "Mountain", "Forest",
-                                                         "Beach", "Cliff", "City"};
+constexpr std::string_view SPELL_TILE_OCCUPIED_VALUES[] = {"Any",          "Empty",    "FriendlyOrEmpty",
+                                                           "EnemyOrEmpty", "Friendly", "Enemy"};
+constexpr std::string_view SPELL_UNIT_APP_VALUES[] = {"ApplyToAll", "ApplyToFirst"};
+constexpr std::string_view SPELL_TERRAIN_CATEGORY_VALUES[] = {"Land", "Water", "Mountain", "Forest",
+                                                              "Beach", "Cliff", "City"};
 
 // The texts the record once carried and no longer keeps.
 constexpr int32_t SPELL_FIRST_SOUND_LISTS_VERSION = 200;
 
-const std::unordered_map<std::string, int32_t>& GetSpellTagMap()
+// Keyed by views of SPELL_TAGS: a look-up builds no text.
+const std::unordered_map<std::string_view, int32_t>& GetSpellTagMap()
 {
-    static const std::unordered_map<std::string, int32_t> map = [] {
-        std::unordered_map<std::string, int32_t> built;
+    static const std::unordered_map<std::string_view, int32_t> map = [] {
+        std::unordered_map<std::string_view, int32_t> built;
         for (int32_t i = 0; i < ST_COUNT; ++i) {
             built.emplace(SPELL_TAGS[i], i);
         }
@@ -108,12 +109,14 @@ const std::unordered_map<std::string, int32_t>& GetSpellTagMap()
     return map;
 }
 
-// The number of the text in the table (exact compare), or -1.
+// The number of the text in the table (exact compare), or -1. The text is
+// measured once; a row of another length is passed over on its length.
 template <size_t N>
-int32_t FindSpellValue(const char* const (&table)[N], const char* text)
+int32_t FindSpellValue(const std::string_view (&table)[N], const char* text)
 {
+    const std::string_view wanted(text);
     for (size_t i = 0; i < N; ++i) {
-        if (std::strcmp(table[i], text) == 0) {
+        if (table[i] == wanted) {
             return int32_t(i);
         }
     }
@@ -122,7 +125,7 @@ int32_t FindSpellValue(const char* const (&table)[N], const char* text)
 
 // Sets the field to the text's number when the table holds the text.
 template <size_t N>
-void SetSpellValueField(const char* const (&table)[N], const char* text, int32_t& field)
+void SetSpellValueField(const std::string_view (&table)[N], const char* text, int32_t& field)
 {
     const int32_t value = FindSpellValue(table, text);
     if (value >= 0) {
@@ -564,8 +567,10 @@ int CSpellDef::SetField(const char* name, const char* value)
     if (name == nullptr || name[0] == '\0') {
         return 0;
     }
-    const auto& map = GetSpellTagMap();
-    const auto found = map.find(name);
+    // Held here so that a call tests its guard inline instead of calling the
+    // table's function.
+    static const auto& map = GetSpellTagMap();
+    const auto found = map.find(std::string_view(name));
     if (found == map.end()) {
         return 0;
     }
