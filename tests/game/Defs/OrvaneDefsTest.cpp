@@ -42,6 +42,12 @@ TEST(OrvaneDefs, TagTableHoldsEveryTagOnceWithExactCase)
         EXPECT_EQ(defs->SetField(name, "1"), 1) << name;
     }
     EXPECT_EQ(COrvaneDefs::GetTagName(331), nullptr);
+    // Tags of one length and the same ends share a hash; each still reaches
+    // its own field.
+    EXPECT_EQ(defs->SetField("DeathFlybackMinDistance", "1.5"), 1);
+    EXPECT_EQ(defs->SetField("DeathFlybackMaxDistance", "2.5"), 1);
+    EXPECT_FLOAT_EQ(defs->DeathFlybackMinDistance, 1.5f);
+    EXPECT_FLOAT_EQ(defs->DeathFlybackMaxDistance, 2.5f);
 
     SmartPtr<COrvaneDefs> untouched(new COrvaneDefs());
     EXPECT_EQ(untouched->SetField("techcostmultiplier", "3"), 0);

@@ -156,6 +156,7 @@ TEST_F(ResourceTypeTest, TagsByExactNameAndPlacementTagsApart)
         {"TileDesignForTerrain", "NoColon", 0, 0},
         {"rarity", "2", 0, 1},
         {"Tastiness", "9", 0, 1},
+        {"DiplomatXXXXXXXXXXXXXXXePerUnit", "5", 0, 1},   // a tag's length and ends, so its hash
         {"", "1", 0, 0},
     };
     for (const SCase& c : cases) {

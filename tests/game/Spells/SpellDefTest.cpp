@@ -209,7 +209,10 @@ TEST_F(SpellDefTest, FieldTextsFollowTheirRules)
         c.check(spell);
     }
     CSpellDef spell;
-    for (const char* refused : {"ManaCost", "EffectName", "LocalPosition", "Bogus", ""}) {
+    // Tags match in their exact letter case, and a name of a tag's length and
+    // ends (so of its hash) is no tag.
+    for (const char* refused : {"ManaCost", "EffectName", "LocalPosition", "Bogus", "", "displayName",
+                                "WorldLigXXXXXXXXXeDiffuse"}) {
         EXPECT_EQ(spell.SetField(refused, "1"), 0) << refused;
     }
     EXPECT_EQ(ParseSpellSubClass("Summon"), 4);
