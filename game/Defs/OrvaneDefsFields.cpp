@@ -1,10 +1,10 @@
 #include "game/Defs/OrvaneDefs.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/Data/FieldTagHash.h"
 #include "game/Defs/DefTextParsing.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -462,29 +462,7 @@ const std::vector<STagEntry>& GetTagEntries()
     return entries;
 }
 
-// The length and the first and last eight letters of a tag. Hashing every
-// letter of these long names cost more than the rest of the look-up; the
-// tags that share a hash (a few pairs that differ only mid-name) are told
-// apart by the map's compare.
-struct STagHash
-{
-    size_t operator()(std::string_view tag) const
-    {
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        if (tag.size() >= sizeof(head)) {
-            std::memcpy(&head, tag.data(), sizeof(head));
-            std::memcpy(&tail, tag.data() + (tag.size() - sizeof(tail)), sizeof(tail));
-        } else {
-            for (char letter : tag) {
-                head = (head << 8) | uint8_t(letter);
-            }
-        }
-        return size_t((head * 0x9E3779B97F4A7C15u) ^ tail ^ (uint64_t(tag.size()) << 56));
-    }
-};
-
-using TagMap = std::unordered_map<std::string_view, const STagEntry*, STagHash>;
+using TagMap = std::unordered_map<std::string_view, const STagEntry*, SFieldTagHash>;
 
 // Keyed by the entries' own names, which live as long as the program: a
 // look-up builds no text, and the global record reads one per field. Built on

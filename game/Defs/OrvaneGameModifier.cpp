@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Data/CalculatorChildren.h"
+#include "engine/Data/FieldTagHash.h"
 #include "engine/Data/ValueCalculator.h"
 #include "engine/Data/XMLFileCreator.h"
 #include "game/Defs/DefArchiveFields.h"
@@ -265,10 +266,10 @@ constexpr size_t MODIFIER_STRING_MIN_BYTES = 4;
 
 // The tag of each field name (letter case as written), built once on first
 // use from any thread: a look-up by view makes no copy of the name.
-const std::unordered_map<std::string_view, int>& GetModifierTagTable()
+const std::unordered_map<std::string_view, int, SFieldTagHash>& GetModifierTagTable()
 {
-    static const std::unordered_map<std::string_view, int> table = [] {
-        std::unordered_map<std::string_view, int> made;
+    static const std::unordered_map<std::string_view, int, SFieldTagHash> table = [] {
+        std::unordered_map<std::string_view, int, SFieldTagHash> made;
         for (int index = 0; index < static_cast<int>(std::size(MODIFIER_TAG_NAMES)); ++index) {
             made[MODIFIER_TAG_NAMES[index]] = index;
         }
@@ -279,7 +280,7 @@ const std::unordered_map<std::string_view, int>& GetModifierTagTable()
 
 int FindModifierTag(const char* name)
 {
-    const std::unordered_map<std::string_view, int>& table = GetModifierTagTable();
+    const std::unordered_map<std::string_view, int, SFieldTagHash>& table = GetModifierTagTable();
     const auto found = table.find(name);
     return found == table.end() ? -1 : found->second;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/FieldTagHash.h"
 #include "game/AI/AIData.h"
 #include "game/Defs/DataDefOwnership.h"
 #include "game/Defs/DataDefTypeRegistry.h"
@@ -97,31 +98,10 @@ constexpr const char* RESOURCE_ELEMENT_MANA_TYPES[] = {"EarthMana", "FireMana", 
 constexpr const char* RESOURCE_SHARD_TYPES[] = {"EarthShard", "FireShard", "AirShard",
                                                 "WaterShard", "LifeShard", "DeathShard"};
 
-// The length and the first and last eight letters of a tag, which tell the
-// resource tags apart: cheaper than hashing every letter, and a name that
-// shares a hash with a tag is still told apart by the map's compare.
-struct SResourceTagHash
-{
-    size_t operator()(std::string_view tag) const
-    {
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        if (tag.size() >= sizeof(head)) {
-            std::memcpy(&head, tag.data(), sizeof(head));
-            std::memcpy(&tail, tag.data() + (tag.size() - sizeof(tail)), sizeof(tail));
-        } else {
-            for (char letter : tag) {
-                head = (head << 8) | uint8_t(letter);
-            }
-        }
-        return size_t((head * 0x9E3779B97F4A7C15u) ^ tail ^ (uint64_t(tag.size()) << 56));
-    }
-};
-
 // Keyed by views of the constant names above: a look-up builds no text.
 struct SResourceTables
 {
-    std::unordered_map<std::string_view, int32_t, SResourceTagHash> tags;
+    std::unordered_map<std::string_view, int32_t, SFieldTagHash> tags;
     std::unordered_map<std::string_view, int32_t> shards;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
+#include "engine/Data/FieldTagHash.h"
 #include "game/Defs/DataDefTypeRegistry.h"
 #include "game/Defs/DataDefTypeTable.h"
 #include "game/Defs/DefArchiveFields.h"
@@ -98,28 +99,7 @@ constexpr std::string_view SPELL_TERRAIN_CATEGORY_VALUES[] = {"Land", "Water", "
 // The texts the record once carried and no longer keeps.
 constexpr int32_t SPELL_FIRST_SOUND_LISTS_VERSION = 200;
 
-// The length and the first and last eight letters of a tag, which tell the
-// spell tags apart: cheaper than hashing every letter, and a name that
-// shares a hash with a tag is still told apart by the map's compare.
-struct SSpellTagHash
-{
-    size_t operator()(std::string_view tag) const
-    {
-        uint64_t head = 0;
-        uint64_t tail = 0;
-        if (tag.size() >= sizeof(head)) {
-            std::memcpy(&head, tag.data(), sizeof(head));
-            std::memcpy(&tail, tag.data() + (tag.size() - sizeof(tail)), sizeof(tail));
-        } else {
-            for (char letter : tag) {
-                head = (head << 8) | uint8_t(letter);
-            }
-        }
-        return size_t((head * 0x9E3779B97F4A7C15u) ^ tail ^ (uint64_t(tag.size()) << 56));
-    }
-};
-
-using SpellTagMap = std::unordered_map<std::string_view, int32_t, SSpellTagHash>;
+using SpellTagMap = std::unordered_map<std::string_view, int32_t, SFieldTagHash>;
 
 // Keyed by views of SPELL_TAGS: a look-up builds no text.
 const SpellTagMap& GetSpellTagMap()
