@@ -23,13 +23,22 @@ constexpr int32_t ENVIRONMENT_TYPE_ID = 28;
 // element names a map that a map file may have registered already.
 constexpr int32_t MULTIPLAYER_MAP_TYPE_ID = CMultiplayerMapData::TYPE_ID;
 
+// A counter on a cache line of its own: the loading threads take numbers
+// of different types at once, and counters packed together (or beside what
+// every creation reads) had each step of one thread fetch the line back
+// from another.
+struct alignas(64) SSequenceCounter
+{
+    std::atomic<int32_t> next{0};
+};
+
 struct SRegistry
 {
     std::atomic<bool> registered{false};
     // The next sequence number of each type, by type id. One atomic step
     // takes a number, so loading threads never share one nor wait for each
     // other there.
-    std::atomic<int32_t> counters[DATADEF_TYPE_ID_LIMIT] = {};
+    SSequenceCounter counters[DATADEF_TYPE_ID_LIMIT];
     DataDefCreateFn create[DATADEF_TYPE_ID_LIMIT];
     DataDefClearListsFn clearLists[DATADEF_TYPE_ID_LIMIT];
     bool hasOwnClass[DATADEF_TYPE_ID_LIMIT] = {};
@@ -194,7 +203,7 @@ CDataDefObject* CreateDataDefByTag(const char* tag, const char* name, CDataDefOb
     }
     // A counter a stream raised to the largest number stays there: the
     // numbers never wrap to negative ones.
-    std::atomic<int32_t>& counter = registry.counters[typeID];
+    std::atomic<int32_t>& counter = registry.counters[typeID].next;
     int32_t sequence = counter.load();
     while (sequence < INT32_MAX && !counter.compare_exchange_weak(sequence, sequence + 1)) {
     }
@@ -312,7 +321,7 @@ std::vector<int32_t> GetDataDefCreationCounters()
     SRegistry& registry = GetRegistry();
     std::vector<int32_t> counters(DATADEF_TYPE_ID_LIMIT, 0);
     for (int32_t id = 0; id < DATADEF_TYPE_ID_LIMIT; ++id) {
-        counters[size_t(id)] = registry.counters[id].load();
+        counters[size_t(id)] = registry.counters[id].next.load();
     }
     return counters;
 }
@@ -321,7 +330,7 @@ void SetDataDefCreationCounters(const std::vector<int32_t>& counters)
 {
     SRegistry& registry = GetRegistry();
     for (int32_t id = 0; id < DATADEF_TYPE_ID_LIMIT; ++id) {
-        registry.counters[id] = size_t(id) < counters.size() ? counters[size_t(id)] : 0;
+        registry.counters[id].next = size_t(id) < counters.size() ? counters[size_t(id)] : 0;
     }
 }
 
@@ -330,7 +339,7 @@ void RaiseDataDefCreationCounter(int32_t typeID, int32_t next)
     if (typeID < 0 || typeID >= DATADEF_TYPE_ID_LIMIT) {
         return;
     }
-    std::atomic<int32_t>& counter = GetRegistry().counters[typeID];
+    std::atomic<int32_t>& counter = GetRegistry().counters[typeID].next;
     int32_t current = counter.load();
     while (current < next && !counter.compare_exchange_weak(current, next)) {
     }
