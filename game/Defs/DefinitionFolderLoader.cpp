@@ -40,12 +40,15 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->loader = this;
         group->files.clear();
         group->failed.clear();
-        group->done.clear();
-        group->taken.clear();
+        group->state.clear();
         group->chains.clear();
-        group->front = 0;
+        group->bytes.clear();
+        group->lengths.clear();
+        group->waitingFree.clear();
+        group->waitingBytes = 0;
+        group->nextToLook = 0;
         group->firstWaiting.fill(0);
-        group->untaken = 0;
+        group->unparsed = 0;
         group->claimed = false;
         group->listed = false;
         group->filesRead = 0;
@@ -139,10 +142,11 @@ void CDefinitionFolderLoader::ListGroup(SGroup& group)
         group.files.swap(files);
         const size_t count = group.files.size();
         group.failed.assign(count, 0);
-        group.done.assign(count, 0);
-        group.taken.assign(count, 0);
+        group.state.assign(count, FILE_NOT_LOOKED);
         group.chains.assign(count, UNKNOWN_CHAINS);
-        group.untaken = count;
+        group.bytes.resize(count);
+        group.lengths.assign(count, 0);
+        group.unparsed = count;
         group.listed = true;
     }
     // A thread with no file left may be waiting for this list.
@@ -156,7 +160,7 @@ void CDefinitionFolderLoader::ReadGroupInOrder(SGroup& group)
         STake take;
         take.group = &group;
         take.index = i;
-        ReadTakenFile(take, nullptr, 0);
+        ParseTakenFile(take);
     }
 }
 
@@ -172,29 +176,47 @@ void CDefinitionFolderLoader::ReadSharedFiles(SGroup& own)
             m_FileDone.notify_all();
             return;
         }
-        if (take.ready) {
-            ReadTakenFile(take, nullptr, 0);
-            continue;
-        }
-        // The path stays put: a listed group's files do not change until
-        // every thread has finished. Read once, both to be looked at and to
-        // be parsed; a file that cannot be read fails its parse all the same.
-        const std::string& path = take.group->files[take.index];
-        std::unique_ptr<char[]> bytes;
-        size_t length = 0;
-        const bool read = SUCCEEDED(ReadWholeFile(path.c_str(), bytes, length));
-        const uint32_t chains = read ? DefinitionTextOrderChains(std::string_view(bytes.get(), length)) : 0;
-        if (ConfirmTake(take, chains)) {
-            ReadTakenFile(take, read ? std::move(bytes) : nullptr, length);
+        if (take.look) {
+            LookAtTakenFile(take);
+        } else {
+            ParseTakenFile(take);
         }
     }
 }
 
-void CDefinitionFolderLoader::ReadTakenFile(const STake& take, std::unique_ptr<char[]> bytes, size_t length)
+void CDefinitionFolderLoader::LookAtTakenFile(STake& take)
+{
+    // The path stays put: a listed group's files do not change until every
+    // thread has finished. Read once, both to be looked at and to be parsed;
+    // a file that cannot be read fails its parse all the same.
+    SGroup& group = *take.group;
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    const bool read = SUCCEEDED(ReadWholeFile(group.files[take.index].c_str(), bytes, length));
+    const uint32_t chains = read ? DefinitionTextOrderChains(std::string_view(bytes.get(), length)) : 0;
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        group.chains[take.index] = chains;
+        group.state[take.index] = FILE_WAITING;
+        group.bytes[take.index] = read ? std::move(bytes) : nullptr;
+        group.lengths[take.index] = read ? length : 0;
+        group.waitingBytes += group.lengths[take.index];
+        if (chains == 0) {
+            group.waitingFree.push_back(take.index);
+        }
+        AdvanceFirstWaiting(group);
+    }
+    // A file to parse, or one that no longer holds up the files after it
+    // that keep their order.
+    m_FileDone.notify_all();
+}
+
+void CDefinitionFolderLoader::ParseTakenFile(STake& take)
 {
     const std::string& path = take.group->files[take.index];
-    const HRESULT hr = bytes != nullptr
-                           ? GenericLoadXMLFileBytes(std::move(bytes), length, path.c_str(), nullptr, nullptr, 0)
+    const HRESULT hr = take.bytes != nullptr
+                           ? GenericLoadXMLFileBytes(std::move(take.bytes), take.length, path.c_str(), nullptr,
+                                                     nullptr, 0)
                            : GenericLoadXMLFile(path.c_str(), nullptr, nullptr, 0);
     if (FAILED(hr) && hr == E_INVALIDARG) {
         // The reader logs every failure but a file that is gone.
@@ -210,7 +232,7 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, STake& take)
         if (m_Stopping) {
             return false;
         }
-        // The files that keep their order are read one after another: the
+        // The files that keep their order are parsed one after another: the
         // next of them goes first, its own list's before another's.
         if (TakeNextInOrder(own, take)) {
             return true;
@@ -220,7 +242,7 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, STake& take)
                 return true;
             }
         }
-        if (TakeFromFront(own, take)) {
+        if (TakeWork(own, take)) {
             return true;
         }
         // From the list with most files left: its files are mostly of other
@@ -230,14 +252,14 @@ bool CDefinitionFolderLoader::TakeFile(SGroup& own, STake& take)
         bool allListed = true;
         for (const std::unique_ptr<SGroup>& group : m_Groups) {
             allListed = allListed && group->listed;
-            if (group->listed && group->untaken > 0) {
+            if (group->listed && group->unparsed > 0) {
                 byFilesLeft.push_back(group.get());
             }
         }
         std::stable_sort(byFilesLeft.begin(), byFilesLeft.end(),
-                         [](const SGroup* a, const SGroup* b) { return a->untaken > b->untaken; });
+                         [](const SGroup* a, const SGroup* b) { return a->unparsed > b->unparsed; });
         for (SGroup* group : byFilesLeft) {
-            if (TakeFromFront(*group, take)) {
+            if (TakeWork(*group, take)) {
                 return true;
             }
         }
@@ -275,9 +297,8 @@ bool CDefinitionFolderLoader::TakeNextInOrder(SGroup& group, STake& take)
         return false;
     }
     for (const size_t first : group.firstWaiting) {
-        if (first < group.files.size() && group.taken[first] == 0 && IsFirstOnItsChains(group, first)) {
-            MarkTaken(group, first, take);
-            take.ready = true;
+        if (first < group.files.size() && group.state[first] == FILE_WAITING && IsFirstOnItsChains(group, first)) {
+            TakeToParse(group, first, take);
             return true;
         }
     }
@@ -298,32 +319,50 @@ bool CDefinitionFolderLoader::IsFirstOnItsChains(const SGroup& group, size_t ind
     return true;
 }
 
-bool CDefinitionFolderLoader::TakeFromFront(SGroup& group, STake& take)
+bool CDefinitionFolderLoader::TakeWork(SGroup& group, STake& take)
 {
     if (!group.listed) {
         return false;
     }
-    // A file that keeps its order is taken only as its list's first waiting
-    // file; every other file not taken is yet to be looked at.
-    while (group.front < group.files.size() &&
-           (group.taken[group.front] != 0 ||
-            (group.chains[group.front] != 0 && group.chains[group.front] != UNKNOWN_CHAINS))) {
-        ++group.front;
+    const bool moreToLook = group.nextToLook < group.files.size();
+    if (moreToLook && (group.waitingBytes < LOOK_AHEAD_BYTES || group.waitingFree.empty())) {
+        group.state[group.nextToLook] = FILE_LOOKING;
+        take.group = &group;
+        take.index = group.nextToLook++;
+        take.look = true;
+        return true;
     }
-    if (group.front >= group.files.size()) {
+    if (group.waitingFree.empty()) {
         return false;
     }
-    MarkTaken(group, group.front, take);
-    take.ready = false;
+    // The largest first: parsed last, it would be the one file still being
+    // parsed after the rest of the load is done. Of equal ones, the earliest.
+    size_t largest = 0;
+    for (size_t at = 1; at < group.waitingFree.size(); ++at) {
+        const size_t index = group.waitingFree[at];
+        const size_t best = group.waitingFree[largest];
+        if (group.lengths[index] > group.lengths[best] ||
+            (group.lengths[index] == group.lengths[best] && index < best)) {
+            largest = at;
+        }
+    }
+    const size_t index = group.waitingFree[largest];
+    group.waitingFree[largest] = group.waitingFree.back();
+    group.waitingFree.pop_back();
+    TakeToParse(group, index, take);
     return true;
 }
 
-void CDefinitionFolderLoader::MarkTaken(SGroup& group, size_t index, STake& take)
+void CDefinitionFolderLoader::TakeToParse(SGroup& group, size_t index, STake& take)
 {
-    group.taken[index] = 1;
-    --group.untaken;
+    group.state[index] = FILE_PARSING;
+    group.waitingBytes -= group.lengths[index];
+    --group.unparsed;
     take.group = &group;
     take.index = index;
+    take.look = false;
+    take.bytes = std::move(group.bytes[index]);
+    take.length = group.lengths[index];
 }
 
 bool CDefinitionFolderLoader::AdvanceFirstWaiting(SGroup& group)
@@ -332,35 +371,12 @@ bool CDefinitionFolderLoader::AdvanceFirstWaiting(SGroup& group)
     for (size_t chain = 0; chain < group.firstWaiting.size(); ++chain) {
         size_t& first = group.firstWaiting[chain];
         while (first < group.files.size() &&
-               (group.done[first] != 0 || (group.chains[first] & (1u << chain)) == 0)) {
+               (group.state[first] == FILE_DONE || (group.chains[first] & (1u << chain)) == 0)) {
             ++first;
             moved = true;
         }
     }
     return moved;
-}
-
-bool CDefinitionFolderLoader::ConfirmTake(const STake& take, uint32_t chains)
-{
-    bool moved = false;
-    bool readNow = true;
-    {
-        std::lock_guard<std::mutex> hold(m_Lock);
-        SGroup& group = *take.group;
-        group.chains[take.index] = chains;
-        moved = AdvanceFirstWaiting(group);
-        // The files before it may have been done while it was looked at.
-        if (chains != 0 && !IsFirstOnItsChains(group, take.index)) {
-            group.taken[take.index] = 0;
-            ++group.untaken;
-            readNow = false;
-        }
-    }
-    // A free file no longer holds up the files after it that keep their order.
-    if (moved) {
-        m_FileDone.notify_all();
-    }
-    return readNow;
 }
 
 void CDefinitionFolderLoader::MarkDone(const STake& take, bool failed)
@@ -374,7 +390,7 @@ void CDefinitionFolderLoader::MarkDone(const STake& take, bool failed)
         } else {
             ++group.filesRead;
         }
-        group.done[take.index] = 1;
+        group.state[take.index] = FILE_DONE;
         moved = AdvanceFirstWaiting(group);
     }
     // Only a new first waiting file can free a thread that waits.

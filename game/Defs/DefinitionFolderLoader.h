@@ -23,30 +23,34 @@ struct SDefinitionFolder
 // reader and the factory. A group collects the "*.xml" files of its folders in a file list
 // (one entry per file name: a name found again in a later folder is passed
 // over). On one thread the lists are read group after group, each in its
-// order. On threads, each thread takes the files of its own group's list
-// from the front, and a thread whose list has no file left takes them from
-// the front of the list with the most files left, so that no thread idles
-// while another has a long list to go (a thread that finds nothing waits for
-// the lists still being made before it ends): files of one group may then
-// be read on several threads at once, as files of different groups always
-// are. A file whose definitions look up another file's while they are made,
-// or are looked up so, keeps its order among the files of its list on its
-// chains (DefinitionFileOrderChains): it is read only once each of them
-// before it is done and every file before it has been looked at, so that
-// each look-up finds what it finds on one thread; files on other chains do
-// not hold it up. Each taken file is looked at as it is read, once; a file
-// that keeps its order and comes too early is left for the thread that is
-// free when the ones before it are done, and such a file that may be read
-// goes before any other, as the chains decide how long the load takes. A
-// file that cannot be read or does not parse whole gives none of its
-// definitions and is logged (by the reader with "ERROR: "; one that vanished
-// here as "LoadXMLData Error loading file %s"); the others are read all the
-// same. The end-of-load steps are the caller's, once LoadAll has returned.
+// order. On threads, each file is first looked at (its bytes read and its
+// order chains found, DefinitionFileOrderChains) and then parsed from those
+// bytes. Files are looked at in list order, and a looked-at file waits with
+// its bytes until a thread parses it: of the waiting files the largest goes
+// first, so that a large file late in the list does not run on alone after
+// the others are done. Looking goes ahead of parsing by at most
+// LOOK_AHEAD_BYTES of waiting files per list. Each thread works on its own
+// group's list, and a thread whose list has no work left works on the list
+// with the most files left, so that no thread idles while another has a long
+// list to go (a thread that finds nothing waits for the lists still being
+// made before it ends): files of one group may then be read on several
+// threads at once, as files of different groups always are. A file whose
+// definitions look up another file's while they are made, or are looked up
+// so, keeps its order among the files of its list on its chains: it is
+// parsed only once each of them before it is done and every file before it
+// has been looked at, so that each look-up finds what it finds on one
+// thread; files on other chains do not hold it up. Such a file that may be
+// parsed goes before any other work, as the chains decide how long the load
+// takes. A file that cannot be read or does not parse whole gives none of
+// its definitions and is logged (by the reader with "ERROR: "; one that
+// vanished here as "LoadXMLData Error loading file %s"); the others are read
+// all the same. The end-of-load steps are the caller's, once LoadAll has
+// returned.
 //
 // Threads: LoadAll on one thread; it returns when every group is done. The
-// groups' file lists, read states, cursors, counts and failure marks are
-// guarded by m_Lock while the threads run, and read once LoadAll has
-// returned.
+// groups' file lists, file states, waiting bytes, cursors, counts and
+// failure marks are guarded by m_Lock while the threads run, and read once
+// LoadAll has returned.
 class CDefinitionFolderLoader
 {
 public:
@@ -70,6 +74,21 @@ public:
 private:
     // A file's order chains before it is looked at: it may be on any.
     static constexpr uint32_t UNKNOWN_CHAINS = ~0u;
+    // The bytes of looked-at files a list may hold waiting to be parsed
+    // before its files are looked at no further: the whole sample set fits,
+    // so its largest files are parsed first; on a bigger set the bytes are
+    // parsed while they are still in the caches.
+    static constexpr size_t LOOK_AHEAD_BYTES = size_t(1) << 20;
+
+    // A file's state in the list of the last LoadAll.
+    enum EFileState : uint8_t
+    {
+        FILE_NOT_LOOKED,
+        FILE_LOOKING,   // a thread reads its bytes and finds its chains
+        FILE_WAITING,   // looked at: its bytes wait to be parsed
+        FILE_PARSING,
+        FILE_DONE,      // parsed, or failed
+    };
 
     struct SGroup
     {
@@ -77,25 +96,33 @@ private:
         std::vector<SDefinitionFolder> folders;
         std::vector<std::string> files;      // the list of the last LoadAll
         std::vector<uint8_t> failed;         // per file: 1 when it could not be read
-        std::vector<uint8_t> done;           // per file: 1 once read (or failed)
-        std::vector<uint8_t> taken;          // per file: 1 while a thread holds it, and once done
+        std::vector<uint8_t> state;          // per file: its EFileState
         std::vector<uint32_t> chains;        // per file: its order chains, or UNKNOWN_CHAINS
-        size_t front = 0;                    // every file before it is taken or keeps its order
+        // Per waiting file: the bytes it was looked at in (null when it could
+        // not be read, and its parse fails all the same), and their length.
+        std::vector<std::unique_ptr<char[]>> bytes;
+        std::vector<size_t> lengths;
+        // The waiting files on no chain, which may be parsed in any order.
+        std::vector<size_t> waitingFree;
+        size_t waitingBytes = 0;             // the bytes of all waiting files
+        size_t nextToLook = 0;               // every file before it is looked at, or being
         // Per chain: every file before it is done or known off the chain.
         std::array<size_t, size_t(EDefinitionOrderChain::COUNT)> firstWaiting{};
-        size_t untaken = 0;                  // the files not taken
+        size_t unparsed = 0;                 // the files no thread has begun to parse
         bool claimed = false;                // a thread lists it, or has
         bool listed = false;                 // the per-file vectors and cursors are set
         uint32_t filesRead = 0;
     };
 
-    // A file a thread took. ready: it may be read at once, unlooked at;
-    // otherwise it is looked at first (ConfirmTake).
+    // Work a thread took: a file to look at, or one to parse with the bytes
+    // it was looked at in (or, on one thread, from its path).
     struct STake
     {
         SGroup* group = nullptr;
         size_t index = 0;
-        bool ready = false;
+        bool look = false;
+        std::unique_ptr<char[]> bytes;
+        size_t length = 0;
     };
 
     uint32_t CountFailures() const;
@@ -105,36 +132,37 @@ private:
     void ListGroup(SGroup& group);
     // Reads the group's list in its order, alone.
     void ReadGroupInOrder(SGroup& group);
-    // Reads files until no list has any left to take, beside the other
-    // threads.
+    // Looks at and parses files until no list has any work left, beside the
+    // other threads.
     void ReadSharedFiles(SGroup& own);
-    // Reads the taken file; with its bytes when they were read already.
-    void ReadTakenFile(const STake& take, std::unique_ptr<char[]> bytes, size_t length);
-    // The next file for the thread of own: a file that keeps its order and
-    // may be read now, else the first file not taken of its own list, else
-    // of the list with most files left; waits while every file left keeps
-    // its order behind a file another thread holds, and while a group is
-    // still being listed. false when every group is listed and none has a
-    // file left to take, or a loading thread was stopped.
+    // Reads the taken file's bytes and finds its chains; it then waits.
+    void LookAtTakenFile(STake& take);
+    // Parses the taken file; from its path when it holds no bytes.
+    void ParseTakenFile(STake& take);
+    // The next work for the thread of own: a waiting file that keeps its
+    // order and may be parsed now, else work on its own list, else on the
+    // list with most files left; waits while all work left waits behind
+    // files other threads hold, and while a group is still being listed.
+    // false when every group is listed and none has work left, or a loading
+    // thread was stopped.
     bool TakeFile(SGroup& own, STake& take);
     // Under m_Lock.
     bool TakeNextInOrder(SGroup& group, STake& take);
     // Whether the file is first waiting on each of its chains (false for a
     // file on none, or not looked at).
     static bool IsFirstOnItsChains(const SGroup& group, size_t index);
-    bool TakeFromFront(SGroup& group, STake& take);
-    void MarkTaken(SGroup& group, size_t index, STake& take);
+    // The next file to look at while the list holds less than
+    // LOOK_AHEAD_BYTES waiting, else its largest waiting file on no chain,
+    // else the next file to look at all the same.
+    bool TakeWork(SGroup& group, STake& take);
+    void TakeToParse(SGroup& group, size_t index, STake& take);
     // Moves the group's first waiting files on; true when one moved.
     bool AdvanceFirstWaiting(SGroup& group);
-    // Records the taken file's order chains; true when it may be read now,
-    // false when it was given back to be read once the files before it on
-    // its chains are done.
-    bool ConfirmTake(const STake& take, uint32_t chains);
     void MarkDone(const STake& take, bool failed);
 
     std::vector<std::unique_ptr<SGroup>> m_Groups;
     std::mutex m_Lock;
-    std::condition_variable m_FileDone;   // a file was done, a group listed, or a thread stopped
+    std::condition_variable m_FileDone;   // a file was looked at or done, a group listed, or a thread stopped
     bool m_Stopping = false;              // under m_Lock
 };
 
