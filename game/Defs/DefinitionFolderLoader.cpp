@@ -21,6 +21,28 @@ std::string JoinFolder(const std::string& folder, const std::string& name)
     const char last = folder.back();
     return (last == '/' || last == '\\') ? folder + name + "/" : folder + "/" + name + "/";
 }
+
+// A short hash of the name of the file's first definition (its second
+// element, the first inside the root), 0 when it has none: a file mostly
+// holds definitions of the kind it begins with. Only a hint for the order
+// files are parsed in.
+uint32_t FirstDefinitionKind(std::string_view text)
+{
+    int opened = 0;
+    size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos && ++at < text.size()) {
+        const char first = text[at];
+        if (first == '?' || first == '!' || first == '/' || ++opened < 2) {
+            continue;
+        }
+        uint32_t hash = 2166136261u;
+        while (at < text.size() && text[at] != '>' && text[at] != '/' && text[at] > ' ') {
+            hash = (hash ^ uint8_t(text[at++])) * 16777619u;
+        }
+        return hash != 0 ? hash : 1;
+    }
+    return 0;
+}
 } // namespace
 
 CDefinitionFolderLoader::CDefinitionFolderLoader() = default;
@@ -44,6 +66,7 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->chains.clear();
         group->bytes.clear();
         group->lengths.clear();
+        group->kinds.clear();
         group->waitingFree.clear();
         group->waitingBytes = 0;
         group->nextToLook = 0;
@@ -54,6 +77,7 @@ uint32_t CDefinitionFolderLoader::LoadAll(bool useThreads)
         group->filesRead = 0;
     }
     m_Stopping = false;
+    m_ParsingKinds.clear();
     if (!useThreads) {
         for (const std::unique_ptr<SGroup>& group : m_Groups) {
             ClaimAndList(*group);
@@ -146,6 +170,7 @@ void CDefinitionFolderLoader::ListGroup(SGroup& group)
         group.chains.assign(count, UNKNOWN_CHAINS);
         group.bytes.resize(count);
         group.lengths.assign(count, 0);
+        group.kinds.assign(count, 0);
         group.unparsed = count;
         group.listed = true;
     }
@@ -194,9 +219,11 @@ void CDefinitionFolderLoader::LookAtTakenFile(STake& take)
     size_t length = 0;
     const bool read = SUCCEEDED(ReadWholeFile(group.files[take.index].c_str(), bytes, length));
     const uint32_t chains = read ? DefinitionTextOrderChains(std::string_view(bytes.get(), length)) : 0;
+    const uint32_t kind = read ? FirstDefinitionKind(std::string_view(bytes.get(), length)) : 0;
     {
         std::lock_guard<std::mutex> hold(m_Lock);
         group.chains[take.index] = chains;
+        group.kinds[take.index] = kind;
         group.state[take.index] = FILE_WAITING;
         group.bytes[take.index] = read ? std::move(bytes) : nullptr;
         group.lengths[take.index] = read ? length : 0;
@@ -337,10 +364,21 @@ bool CDefinitionFolderLoader::TakeWork(SGroup& group, STake& take)
     }
     // The largest first: parsed last, it would be the one file still being
     // parsed after the rest of the load is done. Of equal ones, the earliest.
+    // A file of a kind another thread parses goes after the others: the two
+    // would make definitions of one list, under its lock, at once.
     size_t largest = 0;
+    bool largestShared = IsKindBeingParsed(group.kinds[group.waitingFree[0]]);
     for (size_t at = 1; at < group.waitingFree.size(); ++at) {
         const size_t index = group.waitingFree[at];
         const size_t best = group.waitingFree[largest];
+        const bool shared = IsKindBeingParsed(group.kinds[index]);
+        if (shared != largestShared) {
+            if (!shared) {
+                largest = at;
+                largestShared = false;
+            }
+            continue;
+        }
         if (group.lengths[index] > group.lengths[best] ||
             (group.lengths[index] == group.lengths[best] && index < best)) {
             largest = at;
@@ -353,9 +391,15 @@ bool CDefinitionFolderLoader::TakeWork(SGroup& group, STake& take)
     return true;
 }
 
+bool CDefinitionFolderLoader::IsKindBeingParsed(uint32_t kind) const
+{
+    return kind != 0 && std::find(m_ParsingKinds.begin(), m_ParsingKinds.end(), kind) != m_ParsingKinds.end();
+}
+
 void CDefinitionFolderLoader::TakeToParse(SGroup& group, size_t index, STake& take)
 {
     group.state[index] = FILE_PARSING;
+    m_ParsingKinds.push_back(group.kinds[index]);
     group.waitingBytes -= group.lengths[index];
     --group.unparsed;
     take.group = &group;
@@ -391,6 +435,11 @@ void CDefinitionFolderLoader::MarkDone(const STake& take, bool failed)
             ++group.filesRead;
         }
         group.state[take.index] = FILE_DONE;
+        const auto parsing = std::find(m_ParsingKinds.begin(), m_ParsingKinds.end(), group.kinds[take.index]);
+        if (parsing != m_ParsingKinds.end()) {
+            *parsing = m_ParsingKinds.back();
+            m_ParsingKinds.pop_back();
+        }
         moved = AdvanceFirstWaiting(group);
     }
     // Only a new first waiting file can free a thread that waits.

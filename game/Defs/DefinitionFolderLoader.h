@@ -28,7 +28,9 @@ struct SDefinitionFolder
 // bytes. Files are looked at in list order, and a looked-at file waits with
 // its bytes until a thread parses it: of the waiting files the largest goes
 // first, so that a large file late in the list does not run on alone after
-// the others are done. Looking goes ahead of parsing by at most
+// the others are done, and a file whose first definition is of a kind no
+// other thread is parsing goes before one of a kind another thread is (the
+// two would wait for each other at that kind's list). Looking goes ahead of parsing by at most
 // LOOK_AHEAD_BYTES of waiting files per list. Each thread works on its own
 // group's list, and a thread whose list has no work left works on the list
 // with the most files left, so that no thread idles while another has a long
@@ -102,6 +104,8 @@ private:
         // not be read, and its parse fails all the same), and their length.
         std::vector<std::unique_ptr<char[]>> bytes;
         std::vector<size_t> lengths;
+        // Per looked-at file: the kind of its first definition, or 0.
+        std::vector<uint32_t> kinds;
         // The waiting files on no chain, which may be parsed in any order.
         std::vector<size_t> waitingFree;
         size_t waitingBytes = 0;             // the bytes of all waiting files
@@ -156,6 +160,7 @@ private:
     // else the next file to look at all the same.
     bool TakeWork(SGroup& group, STake& take);
     void TakeToParse(SGroup& group, size_t index, STake& take);
+    bool IsKindBeingParsed(uint32_t kind) const;
     // Moves the group's first waiting files on; true when one moved.
     bool AdvanceFirstWaiting(SGroup& group);
     void MarkDone(const STake& take, bool failed);
@@ -164,6 +169,8 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_FileDone;   // a file was looked at or done, a group listed, or a thread stopped
     bool m_Stopping = false;              // under m_Lock
+    // The first-definition kinds of the files being parsed, under m_Lock.
+    std::vector<uint32_t> m_ParsingKinds;
 };
 
 // The folders the definition image holds, grouped as the game's loading
