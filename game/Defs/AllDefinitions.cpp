@@ -59,11 +59,12 @@ struct SFinishStep
 //   spells in play). The spellbooks' step leaves them as read.
 // - factions: change themselves and their kind lists; read the player
 //   ability types (no step changes them), the race types (changed by their
-//   own step, after them) and the unit types by name (no step after the
-//   unit types' own adds, drops or renames one). No step reads them.
+//   own step, after them) and the unit types by name (no end-of-load step
+//   adds, drops or renames one). No step reads them.
 const SFinishStep FINISH_STEPS[] = {
     {"AIPersonality", DATADEF_FINISH_MAIN, true},
     {"SpellDef", DATADEF_FINISH_MAIN, true},
+    {"RaceConfig", DATADEF_FINISH_MAIN, true, "RaceType"},
     // Done with first: from here on the stat types are read, not changed,
     // and their look-up goes without the list's lock.
     {"UnitStatType", DATADEF_FINISH_MAIN},
@@ -92,7 +93,6 @@ const SFinishStep FINISH_STEPS[] = {
     {"Spellbook", DATADEF_FINISH_MAIN},
     {"UnitFormation", DATADEF_FINISH_MAIN},
     {"UnitType", DATADEF_FINISH_MAIN},
-    {"RaceConfig", DATADEF_FINISH_MAIN, true, "RaceType"},
     {"InfoCardBackground", DATADEF_FINISH_MAIN, true},
     {"ImprovementType", DATADEF_FINISH_MAIN},
     {"QuestDef", DATADEF_FINISH_MAIN},
