@@ -50,8 +50,10 @@ struct SFinishStep
 // - info card backgrounds: give each unit type its background, a field no
 //   step reads; read the unit types, which no step after the unit types'
 //   own adds, drops or renames.
-// - resource and shard types: change themselves and their terrain filing;
-//   read the terrain types.
+// - resource and shard types, goodie huts: change themselves and their
+//   filings; read the terrain types, which no step after the terrain
+//   types' own changes. No step reads what theirs changes: the other steps
+//   find a resource type by its name only, set as it was read.
 // - personalities: file their own children and read no other list; no
 //   other step reads them (computer players find them once a game starts).
 // - spells: file their own modifiers, effects, costs and AI hints, and read
@@ -75,6 +77,9 @@ const SFinishStep FINISH_STEPS[] = {
     {"TechTree", DATADEF_FINISH_MAIN},
     {"EnvironmentType", DATADEF_FINISH_MAIN},
     {"TerrainType", DATADEF_FINISH_MAIN},
+    {"ResourceType", DATADEF_FINISH_MAIN, true},
+    {"ResourceShardType", DATADEF_FINISH_MAIN, true},
+    {"GoodieHutType", DATADEF_FINISH_MAIN, true},
     // The objects, paths and waypoints read from XML join their designs, so
     // that a definition image holds whole designs and no staged leftovers.
     {"TileDesign", DATADEF_FINISH_MAIN},
@@ -97,14 +102,11 @@ const SFinishStep FINISH_STEPS[] = {
     {"ImprovementType", DATADEF_FINISH_MAIN},
     {"QuestDef", DATADEF_FINISH_MAIN},
     {"QuestLocationType", DATADEF_FINISH_MAIN},
-    {"GoodieHutType", DATADEF_FINISH_MAIN},
     {"DungeonType", DATADEF_FINISH_MAIN},
     {"FlavorText", DATADEF_FINISH_MAIN},
     {"Treaty", DATADEF_FINISH_MAIN},
     {"AIPlayer", DATADEF_FINISH_MAIN},
     {"RaceType", DATADEF_FINISH_MAIN},
-    {"ResourceType", DATADEF_FINISH_MAIN},
-    {"ResourceShardType", DATADEF_FINISH_MAIN},
     {"GameItemType", DATADEF_FINISH_MAIN},
     {"WildlandsType", DATADEF_FINISH_MAIN},
     {"AIMilitaryStrategyType", DATADEF_FINISH_MAIN},
