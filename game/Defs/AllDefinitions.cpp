@@ -24,29 +24,49 @@
 
 namespace
 {
+// How a step runs beside the others.
+enum EFinishStepRun
+{
+    // On the calling thread, once the steps listed before it are done.
+    STEP_IN_LINE,
+    // On a loading thread beside the other steps: started once the steps
+    // listed before it are done, and done before the step of the tag
+    // joinBefore (null: before the global record). For a step that reads
+    // only lists no step changes while it runs, and whose list no step reads
+    // or changes until it is done.
+    STEP_ALONGSIDE,
+    // On the thread of the step listed just before it, after that one: the
+    // steps of such a chain keep their order, and all are done before the
+    // tag joinBefore of the chain's first.
+    STEP_CHAINED,
+};
+
 struct SFinishStep
 {
     const char* tag;
     EDataDefFinishPass pass;
-    // Run on a loading thread beside the other steps: started once the
-    // steps listed before it are done, and done before the step of the tag
-    // joinBefore (null: before the global record). For a step that reads
-    // only lists no step changes while it runs, and whose list no step reads
-    // or changes until it is done.
-    bool alongside = false;
+    EFinishStepRun run = STEP_IN_LINE;
     const char* joinBefore = nullptr;
 };
 
-// The order matters: technology before what it grants, environments before
-// terrain, terrain before map types, the global record last. What the
-// largest steps of a big set read and change:
+// The order matters: technology before what it grants, terrain before what
+// is placed on it, the global record last. What the largest steps of a big
+// set read and change:
 // - terrain types: change themselves (indexes, placement order, border
-//   rules); read the environment types. Read by map types and by every
-//   placement definition (improvements, goodie huts, unit and resource
-//   types) and the resource types' terrain filing.
+//   rules) and read no other list. Read by every placement definition
+//   (improvements, goodie huts, unit and resource types) and the resource
+//   types' terrain filing.
+// - technology bonuses (the ability bonuses' step, the techs' second and
+//   third passes, the bonus passes of the types that techs unlock): change
+//   the techs' bonus lists, in order, and the ability bonuses' options; read
+//   the techs and the types they unlock, never a terrain type, tile design
+//   or map type. The tile designs' and map types' steps read none of them.
 // - unit types: change themselves and their children, and the world counts
 //   of the items they auto-create; read terrain, item, ability bonus and AI
 //   trait types.
+// - improvement types: change themselves, the types they upgrade to and
+//   the techs' links to them; read the terrain types and the techs. The
+//   unit types' and info card backgrounds' steps touch none of these.
 // - info card backgrounds: give each unit type its background, a field no
 //   step reads; read the unit types, which no step after the unit types'
 //   own adds, drops or renames.
@@ -64,9 +84,8 @@ struct SFinishStep
 //   own step, after them) and the unit types by name (no end-of-load step
 //   adds, drops or renames one). No step reads them.
 const SFinishStep FINISH_STEPS[] = {
-    {"AIPersonality", DATADEF_FINISH_MAIN, true},
-    {"SpellDef", DATADEF_FINISH_MAIN, true},
-    {"RaceConfig", DATADEF_FINISH_MAIN, true, "RaceType"},
+    {"SpellDef", DATADEF_FINISH_MAIN, STEP_ALONGSIDE},
+    {"RaceConfig", DATADEF_FINISH_MAIN, STEP_ALONGSIDE, "RaceType"},
     // Done with first: from here on the stat types are read, not changed,
     // and their look-up goes without the list's lock.
     {"UnitStatType", DATADEF_FINISH_MAIN},
@@ -76,30 +95,33 @@ const SFinishStep FINISH_STEPS[] = {
     {"TechDef", DATADEF_FINISH_MAIN},
     {"TechTree", DATADEF_FINISH_MAIN},
     {"EnvironmentType", DATADEF_FINISH_MAIN},
+    {"AbilityBonus", DATADEF_FINISH_MAIN, STEP_ALONGSIDE, "Spellbook"},
+    {"TechDef", DATADEF_FINISH_SECOND, STEP_CHAINED},
+    {"TechDef", DATADEF_FINISH_THIRD, STEP_CHAINED},
+    {"ImprovementType", DATADEF_FINISH_TECH_BONUS, STEP_CHAINED},
+    {"GameItemType", DATADEF_FINISH_TECH_BONUS, STEP_CHAINED},
+    {"UnitType", DATADEF_FINISH_TECH_BONUS, STEP_CHAINED},
+    {"Treaty", DATADEF_FINISH_TECH_BONUS, STEP_CHAINED},
+    {"UnitGroupingType", DATADEF_FINISH_TECH_BONUS, STEP_CHAINED},
+    {"UnitQualityType", DATADEF_FINISH_TECH_BONUS, STEP_CHAINED},
+    {"ImprovementType", DATADEF_FINISH_FURTHER, STEP_CHAINED},
+    // Started after the technology bonuses, whose thread would otherwise
+    // wait for the personalities' own.
+    {"AIPersonality", DATADEF_FINISH_MAIN, STEP_ALONGSIDE},
     {"TerrainType", DATADEF_FINISH_MAIN},
-    {"ResourceType", DATADEF_FINISH_MAIN, true},
-    {"ResourceShardType", DATADEF_FINISH_MAIN, true},
-    {"GoodieHutType", DATADEF_FINISH_MAIN, true},
+    {"ResourceType", DATADEF_FINISH_MAIN, STEP_ALONGSIDE},
+    {"ResourceShardType", DATADEF_FINISH_MAIN, STEP_ALONGSIDE},
+    {"GoodieHutType", DATADEF_FINISH_MAIN, STEP_ALONGSIDE},
     // The objects, paths and waypoints read from XML join their designs, so
     // that a definition image holds whole designs and no staged leftovers.
     {"TileDesign", DATADEF_FINISH_MAIN},
-    {"AbilityBonus", DATADEF_FINISH_MAIN},
     {"MapType", DATADEF_FINISH_MAIN},
-    {"TechDef", DATADEF_FINISH_SECOND},
-    {"TechDef", DATADEF_FINISH_THIRD},
-    {"ImprovementType", DATADEF_FINISH_TECH_BONUS},
-    {"GameItemType", DATADEF_FINISH_TECH_BONUS},
-    {"UnitType", DATADEF_FINISH_TECH_BONUS},
-    {"Treaty", DATADEF_FINISH_TECH_BONUS},
-    {"UnitGroupingType", DATADEF_FINISH_TECH_BONUS},
-    {"UnitQualityType", DATADEF_FINISH_TECH_BONUS},
-    {"ImprovementType", DATADEF_FINISH_FURTHER},
     // The spell repository's step (above) covers both of its types.
     {"Spellbook", DATADEF_FINISH_MAIN},
     {"UnitFormation", DATADEF_FINISH_MAIN},
+    {"ImprovementType", DATADEF_FINISH_MAIN, STEP_ALONGSIDE, "QuestDef"},
     {"UnitType", DATADEF_FINISH_MAIN},
-    {"InfoCardBackground", DATADEF_FINISH_MAIN, true},
-    {"ImprovementType", DATADEF_FINISH_MAIN},
+    {"InfoCardBackground", DATADEF_FINISH_MAIN, STEP_ALONGSIDE},
     {"QuestDef", DATADEF_FINISH_MAIN},
     {"QuestLocationType", DATADEF_FINISH_MAIN},
     {"DungeonType", DATADEF_FINISH_MAIN},
@@ -621,9 +643,18 @@ int FinishLoadingAllDefinitions()
     int result = 1;
     for (size_t i = 0; i < STEP_COUNT; ++i) {
         const SFinishStep& step = FINISH_STEPS[i];
-        if (step.alongside) {
+        if (step.run != STEP_IN_LINE) {
+            size_t end = i + 1;
+            while (end < STEP_COUNT && FINISH_STEPS[end].run == STEP_CHAINED) {
+                ++end;
+            }
             alongside[i] = std::make_unique<CLoadingTaskBatch>();
-            alongside[i]->Start([&step]() { RunFinishStep(step.tag, step.pass); });
+            alongside[i]->Start([i, end]() {
+                for (size_t k = i; k < end; ++k) {
+                    RunFinishStep(FINISH_STEPS[k].tag, FINISH_STEPS[k].pass);
+                }
+            });
+            i = end - 1;
             continue;
         }
         joinStepsBefore(step.tag);
