@@ -8,7 +8,27 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${STARTUP_TEST_UNDER_XVFB:-}" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+# A program that died of a signal left a crash dump in its cache folder:
+# its head and backtrace are printed before the folder goes, so a crash on a
+# machine no one can reach still says where it was.
+# Frames given as a module and an offset are named by addr2line when it is there.
+print_crash_dumps() {
+    local dump line module offset
+    while IFS= read -r dump; do
+        echo "--- crash dump $(basename "$dump")"
+        sed '/^Memory map:/q' "$dump"
+        command -v addr2line >/dev/null || continue
+        echo "--- its frames"
+        while IFS= read -r line; do
+            if [[ "$line" =~ ^([^\(]+)\(\+(0x[0-9a-f]+)\) ]]; then
+                module=${BASH_REMATCH[1]}
+                offset=${BASH_REMATCH[2]}
+                echo "$(basename "$module")+$offset: $(addr2line -f -C -e "$module" "$offset" 2>/dev/null | paste -sd ' ')"
+            fi
+        done < <(sed -n '/^Backtrace:/,/^Memory map:/p' "$dump")
+    done < <(find "$work" -name '*.dmp' 2>/dev/null)
+}
+trap 'kill -9 $(jobs -p) 2>/dev/null; print_crash_dumps; rm -rf "$work"' EXIT
 export SUNDERMOOR_HEADLESS=1
 export XDG_CACHE_HOME="$work/cache"
 export XDG_RUNTIME_DIR="$work/run"
