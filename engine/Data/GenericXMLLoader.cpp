@@ -39,31 +39,35 @@ std::unordered_map<int32_t, std::vector<CUnknownDataDefObject*>> g_UnknownDefsBy
 // stack one open definition per level.
 constexpr size_t MAX_ELEMENT_DEPTH = 64;
 
-// 1 when some element of the document lies more than limit levels below it.
-// Walked without recursion, and stops at the first such element.
-int NestsDeeperThan(const pugi::xml_document& document, size_t limit)
+// Stops at the first node more than its limit of levels below the
+// document. The library's own traversal walks its tree directly: one call
+// here per node, where a walk by hand costs several calls into the library
+// for each, and this check runs over every file before it is read.
+class CNestingLimit : public pugi::xml_tree_walker
 {
-    size_t depth = 0;
-    pugi::xml_node node = document.first_child();
-    while (node) {
-        if (node.type() == pugi::node_element && node.first_child()) {
-            if (++depth > limit) {
-                return 1;
-            }
-            node = node.first_child();
-            continue;
-        }
-        // Up past every last child, then on to the next sibling.
-        while (!node.next_sibling()) {
-            node = node.parent();
-            if (node == document) {
-                return 0;
-            }
-            --depth;
-        }
-        node = node.next_sibling();
+public:
+    explicit CNestingLimit(int limit) : m_Limit(limit) {}
+
+    bool for_each(pugi::xml_node&) override
+    {
+        // The document's own children are at depth 0, their children at 1.
+        m_Deeper = depth() > m_Limit;
+        return !m_Deeper;
     }
-    return 0;
+
+    bool IsDeeper() const { return m_Deeper; }
+
+private:
+    int m_Limit;
+    bool m_Deeper = false;
+};
+
+// 1 when some element of the document lies more than limit levels below it.
+int NestsDeeperThan(pugi::xml_document& document, size_t limit)
+{
+    CNestingLimit nesting{static_cast<int>(limit)};
+    document.traverse(nesting);
+    return nesting.IsDeeper() ? 1 : 0;
 }
 
 void WalkDocument(const pugi::xml_document& document, const char* sourcePath, CDataDefObject* parent,

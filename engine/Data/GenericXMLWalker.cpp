@@ -12,7 +12,7 @@ namespace
 {
 // Elements the reader never takes: the checksum block's lists and anything
 // a writer marked as not for parsing.
-bool IsPassedOver(const char* name, const pugi::xml_node& node, const pugi::xml_attribute& firstAttribute)
+bool IsPassedOver(const char* name, const pugi::xml_node& node, bool hasAttributes)
 {
     // The first letter spares the comparisons on nearly every element, and
     // most elements have no attribute to look through.
@@ -20,7 +20,7 @@ bool IsPassedOver(const char* name, const pugi::xml_node& node, const pugi::xml_
         (name[0] == 'T' && std::strcmp(name, "Translate") == 0)) {
         return true;
     }
-    return firstAttribute && node.attribute("NoParse");
+    return hasAttributes && node.attribute("NoParse");
 }
 
 bool IsValueNode(pugi::xml_node_type type)
@@ -54,12 +54,17 @@ void CGenericXMLWalker::Walk(pugi::xml_node element)
     }
     // Walked by hand rather than by the library's traversal: that visits
     // every value node too and asks the library for more per element, and
-    // the walk is most of a definition load.
+    // the walk is most of a definition load. Every question put to the
+    // library is a call into it, so none is asked twice.
     pugi::xml_node node = element.first_child();
+    if (!node) {
+        return;
+    }
     int depth = 1;
-    while (node) {
-        const pugi::xml_node below = node.type() == pugi::node_element ? Visit(node, depth) : pugi::xml_node();
-        if (below) {
+    // Made once: even an empty handle is made by a call into the library.
+    pugi::xml_node below;
+    for (;;) {
+        if (node.type() == pugi::node_element && Visit(node, depth, below)) {
             node = below;
             ++depth;
             continue;
@@ -77,7 +82,7 @@ void CGenericXMLWalker::Walk(pugi::xml_node element)
     }
 }
 
-pugi::xml_node CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth)
+bool CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth, pugi::xml_node& below)
 {
     // Close every definition opened at this depth or below it: the walk has
     // left those elements. One that made no definition opened nothing, so it
@@ -91,30 +96,34 @@ pugi::xml_node CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth)
     // Empty elements and elements with attributes only add nothing.
     const pugi::xml_node first = node.first_child();
     if (!first) {
-        return first;
+        return false;
     }
     const bool isValue = IsValueNode(first.type());
     // A value's element is a field, with nothing below it to walk but in
     // mixed content; any other element's children are walked.
-    const pugi::xml_node below = !isValue || first.next_sibling() ? first : pugi::xml_node();
+    const bool walkBelow = !isValue || first.next_sibling();
+    if (walkBelow) {
+        below = first;
+    }
     const char* name = node.name();
     const pugi::xml_attribute firstAttribute = node.first_attribute();
-    if (IsPassedOver(name, node, firstAttribute)) {
-        return below;
+    const bool hasAttributes = bool(firstAttribute);
+    if (IsPassedOver(name, node, hasAttributes)) {
+        return walkBelow;
     }
     // The document comes uncleaned: each element is visited once, so each
     // value read is cleaned once, here, before anything reads it.
-    if (firstAttribute) {
+    if (hasAttributes) {
         CleanDefinitionXMLAttributes(node);
     }
     if (isValue) {
-        CleanDefinitionXMLValue(first);
+        const char* value = CleanDefinitionXMLValue(first);
         if (CDataDefObject* owner = GetOwner()) {
             const CDefinitionFieldScope field(m_SourcePath, name);
-            owner->SetField(name, first.value());
+            owner->SetField(name, value);
         }
     } else {
-        const char* internalName = firstAttribute ? node.attribute("InternalName").value() : "";
+        const char* internalName = hasAttributes ? node.attribute("InternalName").value() : "";
         CDataDefObject* owner = GetOwner();
         if (CDataDefObject* def = CreateDataDefThroughFactory(name, internalName, owner)) {
             AdoptCreated(def);
@@ -128,10 +137,10 @@ pugi::xml_node CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth)
             m_Open.push_back({def, nodeDepth});
         }
     }
-    if (firstAttribute) {
+    if (hasAttributes) {
         ApplyAttributes(firstAttribute);
     }
-    return below;
+    return walkBelow;
 }
 
 void CGenericXMLWalker::AdoptCreated(CDataDefObject* def)

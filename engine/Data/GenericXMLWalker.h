@@ -48,8 +48,9 @@ private:
     };
 
     // Reads one element at the depth given (1 for the walked element's
-    // children). Answers the child the walk goes down to next, if any.
-    pugi::xml_node Visit(pugi::xml_node node, int nodeDepth);
+    // children). Answers whether the walk goes down from it, to the child
+    // put in below.
+    bool Visit(pugi::xml_node node, int nodeDepth, pugi::xml_node& below);
     // Gives the new definition the source path and origin and records it in
     // the output list (with a reference for the list).
     void AdoptCreated(CDataDefObject* def);

@@ -146,20 +146,22 @@ bool IsReadAsLatin1(std::string_view bytes, bool hasBom)
 }
 
 // The value trimmed and, with decode set, with its references decoded;
-// stored back only when that changes it, which few values need.
+// stored back only when that changes it, which few values need. Answers the
+// value as it now stands.
 template <class Target>
-void CleanDefinitionValue(Target target, bool decode)
+const char* CleanDefinitionValue(Target target, bool decode)
 {
     const char* value = target.value();
     const std::string_view trimmed = platform::TrimAsciiSpace(value);
     const bool untrimmed = trimmed.data() == value && value[trimmed.size()] == '\0';
     const bool hasReference = decode && trimmed.find('&') != std::string_view::npos;
     if (untrimmed && !hasReference) {
-        return;
+        return value;
     }
     // A copy first: the trimmed text lies in the storage it is written to.
     const std::string cleaned = hasReference ? DecodeXMLReferences(trimmed) : std::string(trimmed);
     target.set_value(cleaned.c_str());
+    return target.value();
 }
 
 // Trims every value and decodes the references of texts and attribute values.
@@ -460,11 +462,13 @@ pugi::xml_parse_result ParseDefinitionXMLUncleaned(pugi::xml_document& document,
     return document.load_buffer_inplace(text, size, options, pugi::encoding_utf8);
 }
 
-void CleanDefinitionXMLValue(pugi::xml_node node)
+const char* CleanDefinitionXMLValue(pugi::xml_node node)
 {
-    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-        CleanDefinitionValue(node, node.type() == pugi::node_pcdata);
+    const pugi::xml_node_type type = node.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+        return CleanDefinitionValue(node, type == pugi::node_pcdata);
     }
+    return node.value();
 }
 
 void CleanDefinitionXMLValue(pugi::xml_attribute attribute)
