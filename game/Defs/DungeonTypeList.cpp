@@ -6,7 +6,6 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 
-#include <cstring>
 #include <new>
 
 namespace
@@ -52,15 +51,7 @@ CDungeonType* FindDungeonType(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    CRefDefList<CDungeonType>& list = GetDungeonTypeList();
-    std::lock_guard hold(list.GetLock());
-    for (CDungeonType* type : list.Items()) {
-        if (std::strcmp(type->GetInternalName(), name) == 0) {
-            type->AddRef();
-            return type;
-        }
-    }
-    return nullptr;
+    return GetDungeonTypeList().FindByExactName(name);
 }
 
 CDungeonType* FindOrCreateDungeonType(const char* name)

@@ -5,7 +5,6 @@
 #include "game/Defs/IDataDefTypeList.h"
 #include "game/Defs/RefDefList.h"
 
-#include <cstring>
 #include <new>
 
 namespace
@@ -53,15 +52,9 @@ CLogoType* FindLogoTypeByName(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    CRefDefList<CLogoType>& list = GetLogoTypeList();
-    std::lock_guard hold(list.GetLock());
-    for (CLogoType* logo : list.Items()) {
-        if (std::strcmp(logo->GetInternalName(), name) == 0) {
-            logo->AddRef();
-            return logo;
-        }
-    }
-    return nullptr;
+    // By the name's hash: a walk of the list for each crest read made a big
+    // set's load grow with the square of its crests.
+    return GetLogoTypeList().FindByExactName(name);
 }
 
 int32_t GetLogoTypeCount()

@@ -7,7 +7,6 @@
 #include "game/Defs/RefDefList.h"
 #include "platform/os/CrtRandom.h"
 
-#include <cstring>
 #include <new>
 
 namespace
@@ -52,15 +51,7 @@ CQuestLocationType* FindQuestLocationType(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    CRefDefList<CQuestLocationType>& list = GetQuestLocationTypeList();
-    std::lock_guard hold(list.GetLock());
-    for (CQuestLocationType* type : list.Items()) {
-        if (std::strcmp(type->GetInternalName(), name) == 0) {
-            type->AddRef();
-            return type;
-        }
-    }
-    return nullptr;
+    return GetQuestLocationTypeList().FindByExactName(name);
 }
 
 CQuestLocationType* GetQuestLocationTypeByIndex(int32_t index)

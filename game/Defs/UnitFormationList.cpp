@@ -7,7 +7,6 @@
 #include "game/Defs/UnitFormation.h"
 #include "platform/os/CrtRandom.h"
 
-#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -58,15 +57,7 @@ CUnitFormation* FindUnitFormation(const char* name)
     if (name == nullptr) {
         return nullptr;
     }
-    CRefDefList<CUnitFormation>& list = GetUnitFormationList();
-    std::lock_guard hold(list.GetLock());
-    for (CUnitFormation* formation : list.Items()) {
-        if (std::strcmp(formation->GetInternalName(), name) == 0) {
-            formation->AddRef();
-            return formation;
-        }
-    }
-    return nullptr;
+    return GetUnitFormationList().FindByExactName(name);
 }
 
 CUnitFormation* FindUnitFormationForTroopCount(int32_t troopCount, int32_t pickRandomly)
