@@ -10,17 +10,42 @@
 
 namespace
 {
+// What an element's attributes tell the walk, each value cleaned as it is
+// read: one pass over them, where asking the library for each attribute by
+// name walks them all again.
+struct SElementAttributes
+{
+    bool noParse = false;
+    const char* internalName = "";
+};
+
+SElementAttributes ReadElementAttributes(pugi::xml_attribute first)
+{
+    SElementAttributes read;
+    bool named = false;
+    for (pugi::xml_attribute attribute = first; attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        const char* value = CleanDefinitionXMLValue(attribute);
+        if (std::strcmp(name, "NoParse") == 0) {
+            read.noParse = true;
+        } else if (!named && std::strcmp(name, "InternalName") == 0) {
+            read.internalName = value;
+            named = true;
+        }
+    }
+    return read;
+}
+
 // Elements the reader never takes: the checksum block's lists and anything
 // a writer marked as not for parsing.
-bool IsPassedOver(const char* name, const pugi::xml_node& node, bool hasAttributes)
+bool IsPassedOver(const char* name, const SElementAttributes& attributes)
 {
-    // The first letter spares the comparisons on nearly every element, and
-    // most elements have no attribute to look through.
+    // The first letter spares the comparisons on nearly every element.
     if ((name[0] == 'I' && std::strcmp(name, "Ignore") == 0) ||
         (name[0] == 'T' && std::strcmp(name, "Translate") == 0)) {
         return true;
     }
-    return hasAttributes && node.attribute("NoParse");
+    return attributes.noParse;
 }
 
 bool IsValueNode(pugi::xml_node_type type)
@@ -106,15 +131,13 @@ bool CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth, pugi::xml_node
         below = first;
     }
     const char* name = node.name();
-    const pugi::xml_attribute firstAttribute = node.first_attribute();
-    const bool hasAttributes = bool(firstAttribute);
-    if (IsPassedOver(name, node, hasAttributes)) {
-        return walkBelow;
-    }
     // The document comes uncleaned: each element is visited once, so each
     // value read is cleaned once, here, before anything reads it.
-    if (hasAttributes) {
-        CleanDefinitionXMLAttributes(node);
+    const pugi::xml_attribute firstAttribute = node.first_attribute();
+    const bool hasAttributes = bool(firstAttribute);
+    const SElementAttributes attributes = hasAttributes ? ReadElementAttributes(firstAttribute) : SElementAttributes();
+    if (IsPassedOver(name, attributes)) {
+        return walkBelow;
     }
     if (isValue) {
         const char* value = CleanDefinitionXMLValue(first);
@@ -123,7 +146,7 @@ bool CGenericXMLWalker::Visit(pugi::xml_node node, int nodeDepth, pugi::xml_node
             owner->SetField(name, value);
         }
     } else {
-        const char* internalName = hasAttributes ? node.attribute("InternalName").value() : "";
+        const char* internalName = attributes.internalName;
         CDataDefObject* owner = GetOwner();
         if (CDataDefObject* def = CreateDataDefThroughFactory(name, internalName, owner)) {
             AdoptCreated(def);
@@ -168,11 +191,12 @@ void CGenericXMLWalker::ApplyAttributes(pugi::xml_attribute first)
     }
     // Walked by hand: most elements have no attribute, and the range's
     // iterators cost calls into the library even then.
-    for (pugi::xml_attribute attribute = first; attribute;
-         attribute = attribute.next_attribute()) {
-        if (attribute.name()[0] != '\0' && attribute.value()[0] != '\0') {
-            const CDefinitionFieldScope field(m_SourcePath, attribute.name());
-            owner->SetField(attribute.name(), attribute.value());
+    for (pugi::xml_attribute attribute = first; attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        const char* value = attribute.value();
+        if (name[0] != '\0' && value[0] != '\0') {
+            const CDefinitionFieldScope field(m_SourcePath, name);
+            owner->SetField(name, value);
         }
     }
 }

@@ -188,13 +188,22 @@ public:
         return true;
     }
 };
-// 1 when some byte is 0x80 or above. Eight bytes at a time: every
+// 1 when some byte is 0x80 or above. Words at a time: every
 // definition file is looked through whole before it is parsed, and most are
 // plain ASCII to the end.
 bool HasNonAsciiByte(std::string_view bytes)
 {
     constexpr uint64_t HIGH_BITS = 0x8080808080808080ull;
+    constexpr size_t WORDS = 4;
     size_t at = 0;
+    // Four words to a test: one branch per 32 bytes.
+    for (; at + WORDS * sizeof(uint64_t) <= bytes.size(); at += WORDS * sizeof(uint64_t)) {
+        uint64_t words[WORDS];
+        std::memcpy(words, bytes.data() + at, sizeof(words));
+        if (((words[0] | words[1] | words[2] | words[3]) & HIGH_BITS) != 0) {
+            return true;
+        }
+    }
     for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
         uint64_t word = 0;
         std::memcpy(&word, bytes.data() + at, sizeof(word));
@@ -471,11 +480,9 @@ const char* CleanDefinitionXMLValue(pugi::xml_node node)
     return node.value();
 }
 
-void CleanDefinitionXMLValue(pugi::xml_attribute attribute)
+const char* CleanDefinitionXMLValue(pugi::xml_attribute attribute)
 {
-    if (attribute) {
-        CleanDefinitionValue(attribute, true);
-    }
+    return attribute ? CleanDefinitionValue(attribute, true) : "";
 }
 
 void CleanDefinitionXMLAttributes(pugi::xml_node element)

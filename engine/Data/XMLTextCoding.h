@@ -78,8 +78,8 @@ pugi::xml_parse_result ParseDefinitionXMLUncleaned(pugi::xml_document& document,
 // Trims a text or CDATA node's value, or an attribute's, and decodes the
 // references of texts and attributes, as ParseDefinitionXML does to every
 // value. Decoding is not idempotent ("&amp;lt;"): clean each value once.
-// The node's form answers its value as it stands afterwards.
+// Each answers the value as it stands afterwards.
 const char* CleanDefinitionXMLValue(pugi::xml_node node);
-void CleanDefinitionXMLValue(pugi::xml_attribute attribute);
+const char* CleanDefinitionXMLValue(pugi::xml_attribute attribute);
 // Every attribute of the element, each once.
 void CleanDefinitionXMLAttributes(pugi::xml_node element);

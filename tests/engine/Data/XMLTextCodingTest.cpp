@@ -5,8 +5,8 @@
 #include <string>
 
 // A Latin-1 file is parsed in place only while no byte would be widened:
-// one high byte anywhere, in a whole word of eight or in the tail after the
-// last, sends it through the decoded copy.
+// one high byte anywhere, in a block of four words, a word of eight or the
+// tail after the last, sends it through the decoded copy.
 TEST(XMLTextCoding, ATextIsAsStoredOnlyWithoutAByteToWiden)
 {
     const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
