@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -136,21 +137,35 @@ struct SPlacementResolution
     std::vector<int32_t> barred;
 };
 
-// The results kept while a CPlacementResolutionScope lives, keyed by the
-// four term lists.
-struct SPlacementResolutionMemo
+// The scopes open now. The generation goes up as the first opens and as the
+// last ends, so it is odd while results are kept and names the stretch they
+// belong to.
+struct SPlacementResolutionScopes
 {
     std::mutex lock;
     int32_t depth = 0;
+    std::atomic<uint64_t> generation{0};
+};
+
+SPlacementResolutionScopes& GetPlacementResolutionScopes()
+{
+    static SPlacementResolutionScopes scopes;
+    return scopes;
+}
+
+// The results a thread kept, keyed by the four term lists. Each thread keeps
+// its own: the end-of-load steps of several kinds run at once, and a memo
+// shared by them all had them queue on its lock for nearly every look-up.
+// What another thread kept for a stretch that has ended goes at its next
+// look-up (or with the thread).
+struct SPlacementResolutionMemo
+{
+    uint64_t generation = 0;
     std::array<uint64_t, 3> terrainStamp{};
     std::unordered_map<std::string, SPlacementResolution> byTerms;
 };
 
-SPlacementResolutionMemo& GetPlacementResolutionMemo()
-{
-    static SPlacementResolutionMemo memo;
-    return memo;
-}
+thread_local SPlacementResolutionMemo t_PlacementResolutions;
 
 // Each term closed by a zero byte and each list by a one byte, neither of
 // which a text read from XML holds; so different lists never give one key.
@@ -169,17 +184,20 @@ std::string MakePlacementTermsKey(std::initializer_list<const std::vector<std::s
 
 CPlacementResolutionScope::CPlacementResolutionScope()
 {
-    SPlacementResolutionMemo& memo = GetPlacementResolutionMemo();
-    std::lock_guard<std::mutex> hold(memo.lock);
-    ++memo.depth;
+    SPlacementResolutionScopes& scopes = GetPlacementResolutionScopes();
+    std::lock_guard<std::mutex> hold(scopes.lock);
+    if (scopes.depth++ == 0) {
+        scopes.generation.fetch_add(1);
+    }
 }
 
 CPlacementResolutionScope::~CPlacementResolutionScope()
 {
-    SPlacementResolutionMemo& memo = GetPlacementResolutionMemo();
-    std::lock_guard<std::mutex> hold(memo.lock);
-    if (--memo.depth == 0) {
-        memo.byTerms.clear();
+    SPlacementResolutionScopes& scopes = GetPlacementResolutionScopes();
+    std::lock_guard<std::mutex> hold(scopes.lock);
+    if (--scopes.depth == 0) {
+        scopes.generation.fetch_add(1);
+        t_PlacementResolutions.byTerms.clear();
     }
 }
 
@@ -341,36 +359,25 @@ int CMapObjectPlacementDef::OnEndLoadData()
     // The effective rules are worked out here rather than stored: the loaded
     // names go into the definition image as read, so an image read back
     // resolves exactly as the XML did.
-    SPlacementResolutionMemo& memo = GetPlacementResolutionMemo();
-    const std::array<uint64_t, 3> terrainStamp = GetTerrainTypeListStamp();
-    std::string key;
-    bool keep = false;
-    {
-        std::lock_guard<std::mutex> hold(memo.lock);
-        if (memo.depth > 0) {
-            if (memo.terrainStamp != terrainStamp) {
-                memo.byTerms.clear();
-                memo.terrainStamp = terrainStamp;
-            }
-            key = MakePlacementTermsKey({&m_PreferredNames, &m_PreferredCategories, &m_BarredNames,
-                                         &m_BarredCategories});
-            const auto found = memo.byTerms.find(key);
-            if (found != memo.byTerms.end()) {
-                m_PreferredIndexes = found->second.preferred;
-                m_BarredIndexes = found->second.barred;
-            } else {
-                keep = true;
-            }
-        }
-    }
-    if (keep || key.empty()) {
-        // Outside the memo's lock, which the terrain look-ups would
-        // otherwise be taken under.
+    const uint64_t generation = GetPlacementResolutionScopes().generation.load();
+    if (generation % 2 == 0) {
         ResolveTerrainTerms();
-    }
-    if (keep) {
-        std::lock_guard<std::mutex> hold(memo.lock);
-        if (memo.depth > 0 && memo.terrainStamp == terrainStamp) {
+    } else {
+        SPlacementResolutionMemo& memo = t_PlacementResolutions;
+        const std::array<uint64_t, 3> terrainStamp = GetTerrainTypeListStamp();
+        if (memo.generation != generation || memo.terrainStamp != terrainStamp) {
+            memo.byTerms.clear();
+            memo.generation = generation;
+            memo.terrainStamp = terrainStamp;
+        }
+        std::string key =
+            MakePlacementTermsKey({&m_PreferredNames, &m_PreferredCategories, &m_BarredNames, &m_BarredCategories});
+        const auto kept = memo.byTerms.find(key);
+        if (kept != memo.byTerms.end()) {
+            m_PreferredIndexes = kept->second.preferred;
+            m_BarredIndexes = kept->second.barred;
+        } else {
+            ResolveTerrainTerms();
             memo.byTerms.emplace(std::move(key), SPlacementResolution{m_PreferredIndexes, m_BarredIndexes});
         }
     }

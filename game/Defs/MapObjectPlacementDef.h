@@ -135,9 +135,12 @@ private:
 // end of loading paid those members again for each of them. The end-of-load
 // steps open one; they change no terrain type while it lives, and a change
 // of the terrain list (another generation, count or category) drops what
-// was kept all the same. Scopes nest; the last one to end drops the results.
+// was kept all the same. Scopes nest; once the last one ends nothing kept
+// is used again.
 //
-// Threads: any thread; the kept results are guarded by a lock.
+// Threads: any thread. Each thread keeps the results it worked out itself,
+// so look-ups take no lock; a thread drops what it kept when a later scope
+// finds it (the thread ending the last scope drops its own at once).
 class CPlacementResolutionScope
 {
 public:
