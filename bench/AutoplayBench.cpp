@@ -11,7 +11,15 @@
 // threads ("threaded", autoplay --threads). The start of the game is not
 // timed. The turns are seeded as autoplay seeds them.
 //
-// Counters, per turn played:
+// Each case plays one game for each of five seeds and adds their turns up.
+// A threaded game plays differently from run to run, and from the inline
+// game of its seed: its players decide at once, so its turns draw on the
+// generator in another order. One seed set one inline game, of whatever size
+// that seed gives (on Marchlands seed 1983 ends with 268 units, where the
+// seeds' games end with 229 to 370), against threaded games of every size;
+// over five seeds both sides stand for the games a seed gives.
+//
+// Counters, per turn played (over every seed's game):
 //   ms_per_turn           wall milliseconds of a turn (the frames and the work
 //                         between turns)
 //   cpu_ms_per_turn       the processor time of the process's threads in a
@@ -19,8 +27,8 @@
 //                         costs where the wall time grows with the wait for a
 //                         core (threaded: every thread's time added up)
 //   units, cities         the living units and the cities at a turn's end, the
-//                         mean over the turns; units_last, cities_last at the
-//                         end of the run
+//                         mean over the turns; units_last, cities_last at a
+//                         game's end, the mean over the games
 //   ms_per_turn_per_unit  ms_per_turn over units, to set the two maps side by
 //                         side; per_unit_vs_marchlands, on the generated map's
 //                         cases, its ms_per_turn_per_unit over that of the
@@ -82,6 +90,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ctime>
@@ -90,7 +99,7 @@
 namespace
 {
 constexpr int32_t TURNS = 60;
-constexpr uint32_t SEED = 1983;
+constexpr uint32_t SEEDS[] = {1983, 1, 2, 3, 4};
 constexpr uint32_t MAX_FRAMES_PER_TURN = 50000;
 // The hardest of the sample difficulty levels.
 constexpr const char* DIFFICULTY = "AIDiffLvl_Impossible";
@@ -105,7 +114,6 @@ SHeadlessGameSetup MarchlandsSetup(bool threaded)
     SHeadlessGameSetup setup;
     setup.mapName = "Marchlands";
     setup.computerPlayers = 8;
-    setup.seed = SEED;
     setup.threadedTurns = threaded;
     setup.difficulty = DIFFICULTY;
     return setup;
@@ -119,16 +127,15 @@ SHeadlessGameSetup Generated128Setup(bool threaded)
     setup.sectorsAcross = 8;
     setup.sectorsDown = 8;
     setup.computerPlayers = 16;
-    setup.seed = SEED;
     setup.threadedTurns = threaded;
     setup.difficulty = DIFFICULTY;
     return setup;
 }
 
 // As autoplay seeds each turn, so that the inline game repeats.
-void SeedTurn(int32_t turn)
+void SeedTurn(uint32_t seed, int32_t turn)
 {
-    platform::CrtSrand(SEED * 2654435761u + uint32_t(turn));
+    platform::CrtSrand(seed * 2654435761u + uint32_t(turn));
 }
 
 int32_t CountLivingUnits(const CWorld& world)
@@ -170,16 +177,18 @@ struct SRunTotals
     int64_t units = 0;
     int64_t cities = 0;
     int64_t battles = 0;
+    // Summed over the games, each at its end.
     int32_t lastUnits = 0;
     int32_t lastCities = 0;
+    int32_t games = 0;
 };
 
 // Plays the started game to the last turn; false when a turn did not end.
-bool PlayTurns(benchmark::State& state, CWorld& world, SRunTotals& totals)
+bool PlayTurns(benchmark::State& state, CWorld& world, uint32_t seed, SRunTotals& totals)
 {
     std::array<uint64_t, WORK_COUNTS> ownWork{};
     for (int32_t played = 0; played < TURNS && !IsHeadlessGameOver(); ++played) {
-        SeedTurn(int32_t(world.TurnNumber));
+        SeedTurn(seed, int32_t(world.TurnNumber));
         const std::clock_t cpuStart = std::clock();
         const int64_t start = platform::GetPerformanceCounter();
         const int started = RunHeadlessTurn(MAX_FRAMES_PER_TURN);
@@ -199,14 +208,18 @@ bool PlayTurns(benchmark::State& state, CWorld& world, SRunTotals& totals)
         totals.worldStepsMs += profile.worldStepsMs;
         // The bench's own walk over the units is no work of the turn.
         const std::array<uint64_t, WORK_COUNTS> before = ReadWorkCounts();
-        totals.lastUnits = CountLivingUnits(world);
+        const int32_t living = CountLivingUnits(world);
         const std::array<uint64_t, WORK_COUNTS> after = ReadWorkCounts();
         for (size_t count = 0; count < WORK_COUNTS; ++count) {
             ownWork[count] += after[count] - before[count];
         }
-        totals.lastCities = world.GetNumCities();
-        totals.units += totals.lastUnits;
-        totals.cities += totals.lastCities;
+        const int32_t cities = world.GetNumCities();
+        totals.units += living;
+        totals.cities += cities;
+        if (played + 1 == TURNS || IsHeadlessGameOver()) {
+            totals.lastUnits += living;
+            totals.lastCities += cities;
+        }
         // Taken every turn, as autoplay takes them, so the record stays short.
         totals.battles += int64_t(TakeFoughtBattles().size());
         state.ResumeTiming();
@@ -233,8 +246,10 @@ void ReportTotals(benchmark::State& state, const SRunTotals& totals, const SHead
     state.counters["turns"] = benchmark::Counter(turns);
     state.counters["units"] = benchmark::Counter(double(totals.units) / turns);
     state.counters["cities"] = benchmark::Counter(double(totals.cities) / turns);
-    state.counters["units_last"] = benchmark::Counter(double(totals.lastUnits));
-    state.counters["cities_last"] = benchmark::Counter(double(totals.lastCities));
+    const double games = double(std::max(totals.games, 1));
+    state.counters["games"] = benchmark::Counter(double(totals.games));
+    state.counters["units_last"] = benchmark::Counter(double(totals.lastUnits) / games);
+    state.counters["cities_last"] = benchmark::Counter(double(totals.lastCities) / games);
     if (totals.units > 0) {
         // Both are means over the turns: the mean turn's time per unit of the mean turn.
         const double msPerUnit = totals.turnMs / double(totals.units);
@@ -265,26 +280,30 @@ void BM_AutoplayTurns(benchmark::State& state, SHeadlessGameSetup setup)
 {
     SRunTotals totals;
     for (auto _ : state) {
-        state.PauseTiming();
-        CWorld* world = benchgame::StartBenchGame(setup);
-        if (world == nullptr) {
-            state.SkipWithError("no game could be started on the map");
-            break;
-        }
-        ResetAITurnProfile();
-        ResetWorkCounts();
-        EnableAITurnProfile(true);
-        TakeFoughtBattles();
-        state.ResumeTiming();
-        const bool played = PlayTurns(state, *world, totals);
-        state.PauseTiming();
-        EnableAITurnProfile(false);
-        EndHeadlessGame();
-        UnloadHeadlessDefinitions();
-        state.ResumeTiming();
-        if (!played) {
-            state.SkipWithError("a turn did not end");
-            break;
+        for (const uint32_t seed : SEEDS) {
+            state.PauseTiming();
+            setup.seed = seed;
+            CWorld* world = benchgame::StartBenchGame(setup);
+            if (world == nullptr) {
+                state.SkipWithError("no game could be started on the map");
+                return;
+            }
+            ResetAITurnProfile();
+            ResetWorkCounts();
+            EnableAITurnProfile(true);
+            TakeFoughtBattles();
+            state.ResumeTiming();
+            const bool played = PlayTurns(state, *world, seed, totals);
+            state.PauseTiming();
+            EnableAITurnProfile(false);
+            EndHeadlessGame();
+            UnloadHeadlessDefinitions();
+            state.ResumeTiming();
+            if (!played) {
+                state.SkipWithError("a turn did not end");
+                return;
+            }
+            ++totals.games;
         }
     }
     ReportTotals(state, totals, setup);
