@@ -16,8 +16,8 @@
 // game of its seed: its players decide at once, so its turns draw on the
 // generator in another order. One seed set one inline game, of whatever size
 // that seed gives (on Marchlands seed 1983 ends with 268 units, where the
-// seeds' games end with 229 to 370), against threaded games of every size;
-// over five seeds both sides stand for the games a seed gives.
+// five seeds' inline games end with 229 to 368), against threaded games of
+// every size; over five seeds both sides stand for the games a seed gives.
 //
 // Counters, per turn played (over every seed's game):
 //   ms_per_turn           wall milliseconds of a turn (the frames and the work
