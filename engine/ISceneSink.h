@@ -109,6 +109,11 @@ struct SSceneNodeRequest
     // A character's skeleton file, for a model file that holds its skin
     // alone; null for a model that needs none.
     const char* skeleton = nullptr;
+    // The game object the node stands for on the map (its kind index and
+    // id), which picking finds again through the world; -1 for a node no
+    // click selects (a path line, an effect, an object's decoration).
+    int32_t objectKind = -1;
+    int32_t objectId = -1;
 };
 
 // The one way the game model and the definitions put nodes into the 3D

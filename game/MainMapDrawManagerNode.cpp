@@ -20,6 +20,7 @@ constexpr uint32_t MAIN_MAP_NODES_PER_CHUNK = 50;
 // The effect renderer draws only while the world map's fade for effects is
 // above this.
 constexpr float EFFECTS_LOD_CUT = 0.001f;
+constexpr int32_t EFFECTS_LOD_LEVEL = 0;
 
 namespace Passes = DrawNodePasses;
 
@@ -157,10 +158,11 @@ HRESULT CMainMapDrawManagerNode::RenderPasses(IScene* scene)
         Passes::DrawLayerOutlines(scene, m);
         SetModelBatchIgnoreRenderLayer(0);
     }
-    // Waits for: CMainMapViewWindow (the world map scene's fade for the
-    // view's effects index, and the view's cloth-map flag: the own scene's
-    // fade out of range, 1, and flag 0 stand in)
-    if (options.particleEffectsOff == 0 && scene->GetLODValue(-1) > EFFECTS_LOD_CUT && m == RENDER_MODE_SCENE) {
+    // The particle effects fade out with the terrain as the cloth map comes
+    // in (the cloth map's level of detail, level 0), and the cloth map
+    // shows none.
+    if (options.particleEffectsOff == 0 && m_ClothMapShown == 0 && scene->GetLODValue(EFFECTS_LOD_LEVEL) > EFFECTS_LOD_CUT &&
+        m == RENDER_MODE_SCENE) {
         Passes::DrawEffects(scene, 0);
     }
     if (Passes::IsModeIn(m, {0, 4})) {

@@ -61,6 +61,7 @@
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
+#include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBox3ButtonWnd.h"
 #include "game/Screens/MessageBoxNameWnd.h"
 #include "game/Screens/MessageBoxWnd.h"
@@ -82,6 +83,7 @@
 #include "game/Shell/AnchorWindow.h"
 #include "game/Shell/DefinitionImageBuild.h"
 #include "game/Shell/DefinitionWaves.h"
+#include "game/Shell/DistanceFog.h"
 #include "game/Shell/EffectDebugText.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
@@ -1120,6 +1122,7 @@ void COrvaneShell::GameInitialize()
     InitializeWorld();
     DebugMessage("Create popup manager.");
     SetOrvanePopupManager(new COrvanePopupManager(m_RootWindow));
+    RegisterMainMapViewWindowType();
     DebugMessage("InitializeMWinStripEngine");
     CreateStripEngine(STRIP_ENGINE_CAPACITY);
     DebugMessage("InitializeMWinDeferredTextRenderer");
@@ -1423,6 +1426,8 @@ void COrvaneShell::RunFrame()
     // Windows closed during the frame go before the tree is walked.
     RunDeferredDeletion(1);
     CreateDrawManagerRoot();
+    // The frame handed over draws with the fog as it stands now.
+    PublishDistanceFogFrame();
     if (m_HardwareCursor) {
         drawManager->UpdateMouseCursor(frameTime);
     }
@@ -1473,11 +1478,19 @@ void COrvaneShell::GameUninitialize()
     // A web request still running is ended, its answer dropped.
     StopShellSocialPosting();
     // The world map view installs the game's scene sink over its scene as it
-    // makes it (Waits for: CMainMapViewWindow); a sink still installed goes
-    // before the game, whose objects then let go of their nodes without it.
+    // makes it. The map's graphics go first, then the sink, before the
+    // game, whose objects then let go of their nodes without it; the view
+    // itself goes with the root window's children.
+    EndMainMapViewGame();
     UninstallWorldSceneSink();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
+    // Tasks left unperformed when the graphics thread stopped hold the map's
+    // graphics, and through them the map and its terrain types: they go
+    // while those are still there.
+    if (CDrawManager* drawManager = GetDrawManager()) {
+        drawManager->ReleaseAllTasks();
+    }
     RemoveShellPresentation();
     // The HUD's textures go with the game, before the resources they hold;
     // its windows go with the root window's children below.

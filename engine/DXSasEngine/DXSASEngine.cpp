@@ -313,6 +313,22 @@ void CDXSASEngine::AddUserDefinedCommand(const char* name, UserCommandUpdateFunc
     QueueDXSASEngineTask(new CDXSASEngineAddUserDefinedCommandTask(this, name, update, execute));
 }
 
+HRESULT CDXSASEngine::QueueBackBuffer(CSurfaceWrapper* surface)
+{
+    if (GetDrawManager() == nullptr) {
+        return E_FAIL;
+    }
+    return QueueDXSASEngineTask(new CDXSASEngineSetSurfacesTask(this, false, surface, nullptr));
+}
+
+HRESULT CDXSASEngine::QueueDepthBuffer(CDepthStencilSurfaceWrapper* surface)
+{
+    if (GetDrawManager() == nullptr) {
+        return E_FAIL;
+    }
+    return QueueDXSASEngineTask(new CDXSASEngineSetSurfacesTask(this, true, nullptr, surface));
+}
+
 HRESULT CDXSASEngine::AddEffectNow(CEffectWrapper* wrapper, const char* name, int32_t enabled)
 {
     if (wrapper == nullptr || name == nullptr) {

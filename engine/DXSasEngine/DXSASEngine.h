@@ -6,6 +6,7 @@
 #include "engine/Renderer/GFXTypes.h"
 #include "platform/os/HResult.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -104,7 +105,7 @@ public:
     // the quad, the interpreter and the render-target sets; the viewport and
     // the initialised flag stay. S_OK.
     HRESULT Clear(int deferred);
-    int IsInitialized() const { return m_Initialized; }
+    int IsInitialized() const { return m_Initialized.load(std::memory_order_acquire); }
 
     // --- queued operations (any thread) -----------------------------------
     // Each copies its texts and values into a draw task. E_FAIL without a
@@ -122,6 +123,10 @@ public:
     HRESULT SetEffectUIParameterValueTexture(const char* effectName, const char* uiName, CTextureWrapper* texture);
     void AddUserDefinedCommand(const char* name, UserCommandUpdateFunction update,
                                UserCommandExecuteFunction execute);
+    // SetBackBuffer and SetDepthBuffer on the graphics thread (null: the
+    // device's own); the tasks keep the surfaces with a reference.
+    HRESULT QueueBackBuffer(CSurfaceWrapper* surface);
+    HRESULT QueueDepthBuffer(CDepthStencilSurfaceWrapper* surface);
 
     // --- immediate forms (graphics thread; the tasks call them) -----------
 
@@ -291,7 +296,8 @@ private:
     int32_t m_EnabledEffectCount = 0;
     std::vector<SmartPtr<CDXSASUserDefinedSemantic>> m_UserSemantics;
     std::vector<SUserCommand> m_UserCommands;
-    int m_Initialized = 0;
+    // Set on the graphics thread by Init; the views read it on theirs.
+    std::atomic<int> m_Initialized{0};
     GFXViewport m_Viewport;
     SmartPtr<CEffectWrapper> m_ScreenSpaceEffect;
     int m_MultisampleEnabled = 0;

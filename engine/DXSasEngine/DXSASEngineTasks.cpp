@@ -2,7 +2,9 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/DXSasEngine/DXSASEffect.h"
+#include "engine/Renderer/Handles/DepthStencilSurfaceWrapper.h"
 #include "engine/Renderer/Handles/EffectWrapper.h"
+#include "engine/Renderer/Handles/SurfaceWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 
 CDXSASInitEffectTask::CDXSASInitEffectTask(CDXSASEffect* effect, CDXSASEngine* engine)
@@ -109,6 +111,27 @@ bool CDXSASEngineAddUserDefinedCommandTask::PerformTask()
 {
     if (m_Engine) {
         m_Engine->AddUserDefinedCommandNow(m_Name.Get(), m_Update, m_Execute);
+    }
+    return true;
+}
+
+CDXSASEngineSetSurfacesTask::CDXSASEngineSetSurfacesTask(CDXSASEngine* engine, bool depth, CSurfaceWrapper* colour,
+                                                         CDepthStencilSurfaceWrapper* depthSurface)
+    : m_Engine(engine), m_Depth(depth), m_Colour(colour), m_DepthSurface(depthSurface)
+{
+}
+
+CDXSASEngineSetSurfacesTask::~CDXSASEngineSetSurfacesTask() = default;
+
+bool CDXSASEngineSetSurfacesTask::PerformTask()
+{
+    if (!m_Engine) {
+        return true;
+    }
+    if (m_Depth) {
+        m_Engine->SetDepthBuffer(m_DepthSurface.Get());
+    } else {
+        m_Engine->SetBackBuffer(m_Colour.Get());
     }
     return true;
 }

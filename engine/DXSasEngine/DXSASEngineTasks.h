@@ -10,7 +10,9 @@
 #include <string>
 
 class CDXSASEffect;
+class CDepthStencilSurfaceWrapper;
 class CEffectWrapper;
+class CSurfaceWrapper;
 class CTextureWrapper;
 
 // The draw tasks of the effect-script engine. Its queued operations pack
@@ -216,4 +218,22 @@ private:
     CDXSASTaskText m_Name;
     CDXSASEngine::UserCommandUpdateFunction m_Update;
     CDXSASEngine::UserCommandExecuteFunction m_Execute;
+};
+
+// The engine's SetBackBuffer and SetDepthBuffer: the surfaces its chain
+// ends in (a view drawn into a texture), or the device's own for null.
+class CDXSASEngineSetSurfacesTask : public CDrawManagerTask
+{
+public:
+    CDXSASEngineSetSurfacesTask(CDXSASEngine* engine, bool depth, CSurfaceWrapper* colour,
+                                CDepthStencilSurfaceWrapper* depthSurface);
+    ~CDXSASEngineSetSurfacesTask() override;
+    const char* GetTaskName() const override { return "DXSASEngineSetSurfacesTask"; }
+    bool PerformTask() override;
+
+private:
+    SmartPtr<CDXSASEngine> m_Engine;
+    bool m_Depth;
+    SmartPtr<CSurfaceWrapper> m_Colour;
+    SmartPtr<CDepthStencilSurfaceWrapper> m_DepthSurface;
 };

@@ -253,6 +253,11 @@ void CModelViewWindow::CenterBackdrops()
     }
 }
 
+GFXViewport CModelViewWindow::GetWindowViewport() const
+{
+    return ViewportOf(GetWindowRect());
+}
+
 void CModelViewWindow::UpdateViewport()
 {
     m_Viewport = ViewportOf(GetWindowRect());
@@ -427,6 +432,11 @@ void CModelViewWindow::RestackBackdrops()
     }
 }
 
+void CModelViewWindow::ReleaseDXSASEngine()
+{
+    m_Engine.Reset();
+}
+
 CDXSASEngine* CModelViewWindow::EnsureDXSASEngine()
 {
     if (m_Engine) {
@@ -547,6 +557,7 @@ void CModelViewWindow::UpdateNodeTree(CDrawManagerNode* parentNode, bool force)
         if (CDXSASDrawManagerNode* sceneNode = BuildSceneDrawNode()) {
             drawNode->AddChild(sceneNode);
         }
+        AddOverlayDrawNodes(drawNode);
     }
     const uint32_t count = GetChildCount();
     for (uint32_t index = 0; index < count; ++index) {

@@ -164,7 +164,7 @@ public:
     // node taken from its pool carries, which the caller hands on by hanging
     // it under a parent (AddChild) or drops with Release. Null without a
     // scene or when the factory gives none.
-    CDXSASDrawManagerNode* BuildSceneDrawNode();
+    virtual CDXSASDrawManagerNode* BuildSceneDrawNode();
     // Window base, then UpdateViewport.
     void RecalculateRects() override;
     // The window's node, the scene's draw node under it, then the children
@@ -188,6 +188,18 @@ public:
 protected:
     // A CModelViewWindowNode.
     CMWinNode* MakeNode() override;
+    // Draw nodes hung under the window's node after the scene's and before
+    // the child windows' (a selection box over a map). Nothing by default.
+    virtual void AddOverlayDrawNodes(CDrawManagerNode* /*windowNode*/) {}
+    // A view with its own camera set-up keeps the viewport record here
+    // instead of UpdateViewport's defaults.
+    void StoreViewport(const GFXViewport& viewport) { m_Viewport = viewport; }
+    // The viewport the window's rectangle gives now (a corner left of or
+    // above the screen starts it at 0).
+    GFXViewport GetWindowViewport() const;
+    // The effect engine goes (its effects with it); the next
+    // EnsureDXSASEngine makes a new one.
+    void ReleaseDXSASEngine();
     // The scene steps of the tick: a scene view runs its processes first.
     virtual void AdvanceScene(uint32_t elapsedMs);
     // A scene of another owner (shared) or a new own one; the camera of an

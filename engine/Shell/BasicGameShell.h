@@ -17,6 +17,23 @@ class CProcessManager;
 class MWin;
 class TickCounter;
 
+// The post effects' settings the game shell reads from the "Video"
+// preferences at start: the HDR lighting switch and its ten values.
+struct SPostEffectSettings
+{
+    int hdrLighting = 0;
+    float softness = 0.75f;
+    float minTone = 0.0f;
+    float maxTone = 0.8f;
+    float stride = 0.3f;
+    float bloomIntensity = 0.6f;
+    float sceneSaturation = 1.0f;
+    float bloomSaturation = 0.95f;
+    float exposure = 0.85f;
+    float gaussian = 0.3f;
+    float brightnessBias = 0.13f;
+};
+
 // The engine's application object: one per run, reached through
 // GetBasicGameShell(). It owns the main window, the root GUI window, the
 // event tick counter, the frame clock, the time in game, the table of
@@ -182,6 +199,12 @@ public:
     void SetInputBlocked(int blocked) { m_InputBlocked = blocked != 0 ? 1 : 0; }
     int IsInputBlocked() const { return m_InputBlocked; }
     int32_t GetScreenshotFormat() const { return m_ScreenshotFormat; }
+    SPostEffectSettings GetPostEffectSettings() const
+    {
+        return SPostEffectSettings{m_HdrLighting,     m_HdrSoftness,        m_HdrMinTone,         m_HdrMaxTone,
+                                   m_HdrStride,       m_HdrBloomIntensity,  m_HdrSceneSaturation, m_HdrBloomSaturation,
+                                   m_HdrExposure,     m_HdrGaussian,        m_HdrBrightnessBias};
+    }
     void* GetRenderOverride() const { return m_RenderOverride; }
     // The frame's draw tree: a new root, "DrawManagerRoot", with the root
     // window's shown tree walked under it, handed to the draw manager.

@@ -305,6 +305,8 @@ void CResourceHoard::BuildGraphic(CDrawContext* drawContext)
             request.kind = SCENE_NODE_TILE_DESIGN;
             request.name = name;
             request.resource = design.c_str();
+            request.objectKind = GetKind();
+            request.objectId = GetObjectID();
             CSceneNode* node = sink.CreateNode(request);
             if (node != nullptr) {
                 sink.SetNodeFog(node, visible ? SCENE_FOG_CLEAR : SCENE_FOG_FOGGED);

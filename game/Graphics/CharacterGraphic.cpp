@@ -140,7 +140,7 @@ bool CCharacterGraphic::QueryInterface(uint32_t interfaceId, void** out)
     }
 }
 
-bool CCharacterGraphic::HitTest(const GFXVector3& origin, const GFXVector3& direction, std::vector<SMeshRayHit>& results)
+bool CCharacterGraphic::IntersectRay(const GFXVector3& origin, const GFXVector3& direction, std::vector<SRayHit>& results)
 {
     return HitTestModel(origin, direction, results);
 }

@@ -206,7 +206,7 @@ bool CMergedTileDesignGraphic::QueryInterface(uint32_t interfaceId, void** out)
     }
 }
 
-bool CMergedTileDesignGraphic::HitTest(const GFXVector3& origin, const GFXVector3& direction, std::vector<SMeshRayHit>& results)
+bool CMergedTileDesignGraphic::IntersectRay(const GFXVector3& origin, const GFXVector3& direction, std::vector<SRayHit>& results)
 {
     return HitTestModel(origin, direction, results);
 }

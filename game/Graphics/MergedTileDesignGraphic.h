@@ -104,7 +104,7 @@ public:
     // 31, 42, 43, 44 and 125 give their faces; the rest as the scene node.
     bool QueryInterface(uint32_t interfaceId, void** out) override;
     // The model's sections against a picking ray (the selectable face, 51).
-    bool HitTest(const GFXVector3& origin, const GFXVector3& direction, std::vector<SMeshRayHit>& results) override;
+    bool IntersectRay(const GFXVector3& origin, const GFXVector3& direction, std::vector<SRayHit>& results) override;
     int32_t AddRef() override { return COrvaneAnimationNode::AddRef(); }
     int32_t Release() override { return COrvaneAnimationNode::Release(); }
     int32_t GetRefCount() const override { return COrvaneAnimationNode::GetRefCount(); }

@@ -93,8 +93,8 @@ void CMultiCharacterGraphic::AddMember(CSceneNode* node, const float offset[3], 
         m_Members.push_back(member);
     }
     if (auto* selectable = QueryMemberFace<CSelectableObjectNode>(node, IID_SELECTABLE_OBJECT_NODE)) {
-        selectable->SetSelectableObject(GetSelectableObject());
-        selectable->SetSelectableObjectID(GetSelectableObjectID());
+        selectable->SetObjectID(GetObjectID());
+        selectable->SetObjectKind(GetObjectKind());
         node->Release();
     }
     SetBoundsDirty();
@@ -356,8 +356,8 @@ HRESULT CMultiCharacterGraphic::Initialize(IRenderContext* context)
     return CSceneNode::Initialize(context);
 }
 
-bool CMultiCharacterGraphic::HitTest(const GFXVector3& origin, const GFXVector3& direction,
-                                     std::vector<SMeshRayHit>& results)
+bool CMultiCharacterGraphic::IntersectRay(const GFXVector3& origin, const GFXVector3& direction,
+                                          std::vector<SRayHit>& results)
 {
     const bool firstOnly = IsClothMapShown() || m_Members.size() == 1;
     for (const SMember& member : m_Members) {
@@ -372,10 +372,7 @@ bool CMultiCharacterGraphic::HitTest(const GFXVector3& origin, const GFXVector3&
             from = {origin.x - member.offset[0], origin.y - member.offset[1], origin.z - member.offset[2]};
         }
         if (auto* selectable = QueryMemberFace<CSelectableObjectNode>(member.node, IID_SELECTABLE_OBJECT_NODE)) {
-            std::vector<SMeshRayHit> hits;
-            if (selectable->HitTest(from, direction, hits)) {
-                results.insert(results.end(), hits.begin(), hits.end());
-            }
+            selectable->IntersectRay(from, direction, results);
             member.node->Release();
         }
         if (firstOnly) {

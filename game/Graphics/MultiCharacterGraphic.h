@@ -122,7 +122,7 @@ public:
     // whose level of detail has faded out are skipped; with one member, or
     // on the cloth map, only the first is tested with the ray as it is,
     // else each with the ray moved by minus its offset.
-    bool HitTest(const GFXVector3& origin, const GFXVector3& direction, std::vector<SMeshRayHit>& results) override;
+    bool IntersectRay(const GFXVector3& origin, const GFXVector3& direction, std::vector<SRayHit>& results) override;
 
     // The matrix a member is drawn at (identity outside); for tests and tools.
     GFXMatrix GetMemberMatrix(uint32_t index) const;

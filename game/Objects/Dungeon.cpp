@@ -319,6 +319,8 @@ void CDungeon::BuildGraphic(CDrawContext* drawContext)
         request.kind = SCENE_NODE_TILE_DESIGN;
         request.name = name;
         request.resource = m_Type->GetTileDesign().c_str();
+        request.objectKind = GetKind();
+        request.objectId = GetObjectID();
         CSceneNode* node = GetSceneSink().CreateNode(request);
         if (node != nullptr) {
             SetGraphic(node);

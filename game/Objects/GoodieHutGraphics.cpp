@@ -95,6 +95,8 @@ void CGoodieHut::BuildGraphic(CDrawContext* drawContext)
     request.name = name;
     request.resource = m_Type->GetTileDesign().c_str();
     request.effect = SCENE_TILE_DESIGN_EFFECT;
+    request.objectKind = GetKind();
+    request.objectId = GetObjectID();
     CSceneNode* node = sink.CreateNode(request);
     if (node != nullptr) {
         SetGraphic(node);

@@ -97,13 +97,17 @@ void ReleaseImprovementNode(CSceneNode*& node)
     }
 }
 
-CSceneNode* MakeImprovementDesignNode(const char* name, const std::string& design)
+// owner: the improvement a click on the design selects (an upgrade's
+// design picks the improvement it stands on).
+CSceneNode* MakeImprovementDesignNode(const char* name, const std::string& design, const CImprovement* owner)
 {
     SSceneNodeRequest request;
     request.kind = SCENE_NODE_TILE_DESIGN;
     request.name = name;
     request.resource = design.c_str();
     request.effect = CImprovement::TILE_DESIGN_EFFECT;
+    request.objectKind = owner->GetKind();
+    request.objectId = owner->GetObjectID();
     return GetSceneSink().CreateNode(request);
 }
 } // namespace
@@ -250,14 +254,14 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
         RestartAmbientEffects(!IsHidden(), 1.0f);
     }
     const std::string nodeName = GetGraphicNodeName();
-    CSceneNode* merged = MakeImprovementDesignNode(nodeName.c_str(), design);
+    CSceneNode* merged = MakeImprovementDesignNode(nodeName.c_str(), design, this);
     if (merged != nullptr) {
         for (CImprovement* upgrade : m_AttachedUpgrades) {
             if (upgrade == nullptr || upgrade->IsDestroyed() || upgrade->m_ConstructionComplete == 0) {
                 continue;
             }
             const std::string childName = upgrade->GetGraphicNodeName();
-            CSceneNode* child = MakeImprovementDesignNode(childName.c_str(), upgrade->m_TileDesign);
+            CSceneNode* child = MakeImprovementDesignNode(childName.c_str(), upgrade->m_TileDesign, this);
             sink.AttachNode(merged, child);
             if (child != nullptr) {
                 child->Release();   // the parent keeps its own reference

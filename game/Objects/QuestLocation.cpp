@@ -506,6 +506,8 @@ void CQuestLocation::BuildGraphic(CDrawContext* drawContext)
         request.name = name;
         request.resource = m_Type->GetTileDesign().c_str();
         request.effect = SCENE_TILE_DESIGN_EFFECT;
+        request.objectKind = GetKind();
+        request.objectId = GetObjectID();
         m_DesignNode = sink.CreateNode(request);
         if (m_DesignNode != nullptr) {
             sink.SetNodeEffectsShown(m_DesignNode, visible);

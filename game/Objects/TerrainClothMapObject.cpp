@@ -1,5 +1,6 @@
 #include "game/Objects/TerrainClothMapObject.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Defs/Terrain/TerrainType.h"
@@ -100,6 +101,35 @@ void CTerrainClothMapObject::GetIconFrames(int32_t& first, int32_t& second)
     case 0x8002: first = 1; second = 2; break;
     case 0x8003: first = 1; second = 1; break;
     default: first = alternateX; second = alternateY; break;
+    }
+}
+
+const char* CTerrainClothMapObject::GetClothMapIconTexture() const
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return nullptr;
+    }
+    SmartPtr<CTerrainType> terrain;
+    terrain.Attach(world->GetTileTerrainType(GetTileX(), GetTileY()));
+    if (!terrain) {
+        return nullptr;
+    }
+    switch (terrain->GetTerrainObjectKind()) {
+    case GAME_OBJECT_KIND_HILLS:
+        return "gfx/TacticalIcons/WorldMap_HillTiles_1.png";
+    case GAME_OBJECT_KIND_SWAMP:
+        return "gfx/TacticalIcons/WorldMap_SwampTiles_1.png";
+    case GAME_OBJECT_KIND_DESERT:
+        return "gfx/TacticalIcons/WorldMap_DesertTiles_1.png";
+    case GAME_OBJECT_KIND_ARCTIC:
+        return "gfx/TacticalIcons/WorldMap_ArcticTiles_1.png";
+    case GAME_OBJECT_KIND_CHASM:
+        return "gfx/TacticalIcons/WorldMap_ChasmTiles_1.png";
+    case GAME_OBJECT_KIND_CHASM_EDGE:
+        return "gfx/TacticalIcons/WorldMap_ChasmEdgeTiles_1.png";
+    default:
+        return nullptr;
     }
 }
 

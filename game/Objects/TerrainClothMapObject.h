@@ -40,6 +40,10 @@ public:
     void UpdateTileClass();
     // The two icon frames for the tile class (after UpdateTileClass).
     void GetIconFrames(int32_t& first, int32_t& second);
+    // The cloth map's icon atlas of the tile's kind of terrain (hills,
+    // swamp, desert, arctic, chasm, chasm edge); null for another kind or
+    // without a world.
+    const char* GetClothMapIconTexture() const;
 
     void SetTerrainTypeId(int32_t id) { m_TerrainTypeId = id; }
     int32_t GetTerrainTypeId() const { return m_TerrainTypeId; }

@@ -1355,6 +1355,11 @@ public:
     // target's tile. 0 (nothing posted) on a networked client, without a
     // target, a centre or a world listener; else 1.
     int32_t RequestAttackUnit(CUnit* defender, int32_t value);
+    // Whether the unit could attack the target were its owner at war with
+    // the target's: both live, of different owners, the unit able to fight
+    // (its power above 0), the target outside cities and, with
+    // destinationOnly, on the unit's destination tile. Game thread.
+    bool CanAttack(const CUnit* target, int32_t destinationOnly) const;
     int32_t RequestAttackCity(CCity* city, int32_t x, int32_t y, int32_t value);
     // To the unit's own listener, for the pending battle this unit attacks
     // in: "Event_UnitUpdateBattle" (kind 1..4) and "Event_UnitCancelAttack"

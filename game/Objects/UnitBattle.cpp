@@ -9,7 +9,9 @@
 #include "engine/Core/Thread.h"
 #include "game/Battle/BattleResults.h"
 #include "game/Battle/QuickBattle.h"
+#include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 
@@ -101,13 +103,15 @@ int32_t CUnit::InitiateBattle(CUnit* defender, CCity* city, int32_t moveCost, in
         // out for the local player outside a city, and for others when
         // either unit is on screen; the animation applies the results when
         // it ends, their outcome is known now.
-        // Waits for: CMainMapViewWindow
-        // (the cloth map and the basic mode resolve at once, with the results shown)
+        // The cloth map and the basic mode show no figures to act it out: the
+        // battle resolves at once there.
+        const bool plain = IsClothMapActive() || IsBasicMode();
         const bool local = world != nullptr &&
                            (world->LocalPlayerIndex == GetOwner() || world->LocalPlayerIndex == defenderOwner);
         const bool attackerShown = UpdateOnScreenFlag();
         const bool defenderShown = target->UpdateOnScreenFlag();
-        const bool actedOut = !context.IsMultiplayer() && (local ? city == nullptr : attackerShown || defenderShown);
+        const bool actedOut =
+            !plain && !context.IsMultiplayer() && (local ? city == nullptr : attackerShown || defenderShown);
         int32_t outcome = CBattleResults::OUTCOME_UNDECIDED;
         if (actedOut) {
             SetMovementPaused(true);

@@ -259,6 +259,9 @@ int32_t CUnit::CreateMainMapSceneNode()
     SSceneNodeRequest request;
     request.kind = SCENE_NODE_GROUP;
     request.name = name.c_str();
+    // The stack hands the unit's kind and id on to every figure it takes.
+    request.objectKind = GetKind();
+    request.objectId = GetObjectID();
     CSceneNode* container = sink.CreateNode(request);
     if (container == nullptr) {
         return 0;

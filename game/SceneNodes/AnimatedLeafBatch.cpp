@@ -258,15 +258,15 @@ HRESULT CAnimatedLeafBatch::SetAnimationParameters(IScene& scene)
         const float dy = target.y - eye.y;
         const float dz = target.z - eye.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        SetLeafBatchFloat(m_FogNearPlane.Get(), distance * GetFogNearPlane());
-        SetLeafBatchFloat(m_FogFarPlane.Get(), distance * GetFogFarPlane());
+        SetLeafBatchFloat(m_FogNearPlane.Get(), distance * GetDistanceFogFrame().nearPlane);
+        SetLeafBatchFloat(m_FogFarPlane.Get(), distance * GetDistanceFogFrame().farPlane);
         const float eyeValues[4] = {eye.x, eye.y, eye.z, 1.0f};
         SetLeafBatchFloats(m_EyePos.Get(), eyeValues, 4);
     }
-    const SDefColor fog = GetFogColor();
+    const SDefColor fog = GetDistanceFogFrame().color;
     const float fogValues[4] = {fog.r, fog.g, fog.b, fog.a};
     SetLeafBatchFloats(m_FogColor.Get(), fogValues, 4);
-    SetLeafBatchFloat(m_FogMaxInterpolation.Get(), GetFogMaxInterpolation());
+    SetLeafBatchFloat(m_FogMaxInterpolation.Get(), GetDistanceFogFrame().maxInterpolation);
     HRESULT result = SetLeafBatchFloat(m_Time.Get(), GetRunningTime() * m_AnimationSpeed);
     if (FAILED(result)) {
         return result;

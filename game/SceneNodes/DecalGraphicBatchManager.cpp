@@ -283,13 +283,13 @@ HRESULT CDecalGraphicBatchManager::RenderDecalBatches(IRenderContext* context, i
         const float dy = target.y - eye.y;
         const float dz = target.z - eye.z;
         const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-        SetDecalFloat(handles.fogNearPlane, distance * GetFogNearPlane());
-        SetDecalFloat(handles.fogFarPlane, distance * GetFogFarPlane());
+        SetDecalFloat(handles.fogNearPlane, distance * GetDistanceFogFrame().nearPlane);
+        SetDecalFloat(handles.fogFarPlane, distance * GetDistanceFogFrame().farPlane);
     }
-    const SDefColor fog = GetFogColor();
+    const SDefColor fog = GetDistanceFogFrame().color;
     const float fogColour[4] = {fog.r, fog.g, fog.b, fog.a};
     SetDecalFloats(handles.fogColour, fogColour, 4);
-    SetDecalFloat(handles.fogMaxInterpolation, GetFogMaxInterpolation());
+    SetDecalFloat(handles.fogMaxInterpolation, GetDistanceFogFrame().maxInterpolation);
 
     CRenderStateManager* states = GetRenderStateManager();
     const bool apply = states != nullptr && states->GetRenderer() != nullptr;

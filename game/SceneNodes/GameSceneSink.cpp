@@ -14,6 +14,9 @@
 #include "game/SceneNodes/DecalGraphic.h"
 #include "game/SceneNodes/IFOWColorFadeNode.h"
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
+#include "game/SceneNodes/SceneGraphicFactory.h"
+#include "game/SceneNodes/SelectableObjectNode.h"
+#include "game/SceneNodes/TacticalIconGraphic.h"
 
 #include <cmath>
 #include <cstring>
@@ -30,6 +33,18 @@ constexpr const char* SINK_TACTICAL_STACK_PREFIX = "Tactical";
 constexpr int32_t SINK_WORLD_MAP_KIND = 0;
 constexpr int32_t SINK_TACTICAL_MAP_KIND = 1;
 constexpr int32_t SINK_SCALE_CURVE_FLOATS = 10;
+// A tactical icon's size, in world units, is the request's scale; the
+// callers that give none (a unit's marker) leave the default 1, which no
+// icon is drawn at: those get one tile of the world map.
+constexpr float SINK_ICON_LEAST_SIZE = 1.0f;
+constexpr float SINK_ICON_DEFAULT_SIZE = 100.0f;
+// Every icon the game model asks for stands in for its object on the
+// world map's cloth map: it follows the scene's first level of detail,
+// which falls to 0 as the view turns to the cloth map. A scene without
+// that level (the tactical map's) reads 1 and keeps the models.
+constexpr int32_t SINK_ICON_LOD_INDEX = 0;
+constexpr float SINK_ICON_WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float SINK_ICON_TEXT_HEIGHT = 1.0f;
 
 // The face with its reference handed to the caller; null without one.
 ICoreUnknown* QueryFace(CSceneNode* node, uint32_t interfaceId)
@@ -39,6 +54,65 @@ ICoreUnknown* QueryFace(CSceneNode* node, uint32_t interfaceId)
         return nullptr;
     }
     return static_cast<ICoreUnknown*>(out);
+}
+
+// An object's tactical icon: the request's picture through its effect,
+// named as asked. An object without a picture has no icon (its model
+// stands alone), without a line in the log. No label: the request's name
+// is the node's, no text to show.
+CSceneNode* MakeTacticalIcon(IScene* scene, const SSceneNodeRequest& request)
+{
+    if (scene == nullptr || request.resource == nullptr || request.resource[0] == '\0') {
+        return nullptr;
+    }
+    const float size = request.scale > SINK_ICON_LEAST_SIZE ? request.scale : SINK_ICON_DEFAULT_SIZE;
+    CTacticalIconGraphic* icon =
+        CreateTacticalIconGraphic(scene, request.resource, request.effect, size, size, SINK_ICON_LOD_INDEX, nullptr,
+                                  0, 0, 0, SINK_ICON_WHITE, SINK_ICON_TEXT_HEIGHT);
+    if (icon != nullptr) {
+        icon->SetName(request.name);
+    }
+    return icon;
+}
+
+// The callers hang an object's model on its icon: the first pickable node
+// hung on an icon without a model becomes the model the icon stands in
+// for, and an icon no object was bound to picks for the model's object.
+// Anything else hung on an icon (a banner) is a plain child. False when
+// nothing was wrapped.
+bool WrapIconModel(CSceneNode* parent, CSceneNode* child)
+{
+    ICoreUnknown* face = QueryFace(parent, IID_TACTICAL_ICON_GRAPHIC);
+    if (face == nullptr) {
+        return false;
+    }
+    auto* icon = static_cast<ITacticalIconGraphic*>(face);
+    CSceneNode* held = icon->GetModelNode();
+    void* modelPart = nullptr;
+    const bool wrap =
+        held == nullptr && child->QueryInterface(IID_SELECTABLE_OBJECT_NODE, &modelPart) && modelPart != nullptr;
+    if (wrap) {
+        icon->SetModelNode(child);
+        void* iconPart = nullptr;
+        if (parent->QueryInterface(IID_SELECTABLE_OBJECT_NODE, &iconPart) && iconPart != nullptr) {
+            auto* own = static_cast<CSelectableObjectNode*>(iconPart);
+            const auto* model = static_cast<const CSelectableObjectNode*>(modelPart);
+            if (own->GetObjectID() == CSelectableObjectNode::UNBOUND) {
+                own->SetObjectID(model->GetObjectID());
+                own->SetObjectKind(model->GetObjectKind());
+            }
+            parent->Release();
+        }
+    }
+    if (modelPart != nullptr) {
+        // The selectable part's reference is the child's own.
+        child->Release();
+    }
+    if (held != nullptr) {
+        held->Release();
+    }
+    face->Release();
+    return wrap;
 }
 } // namespace
 
@@ -107,11 +181,12 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
     case SCENE_NODE_PATH_LINE:
         node = CreatePathLine(request);
         break;
+    case SCENE_NODE_TACTICAL_ICON:
+        node = MakeTacticalIcon(m_Scene, request);
+        break;
     // ---- Kinds whose graphics belong to later work. ----
     case SCENE_NODE_PARTICLES:
         // Waits for: CParticleEffectNode
-    case SCENE_NODE_TACTICAL_ICON:
-        // Waits for: CTacticalIconGraphic
     case SCENE_NODE_GROUND_MARKER:
         // Waits for: CSelectionGraphic
     case SCENE_NODE_WINDOW_3D:
@@ -122,6 +197,9 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
         return nullptr;
     }
     if (node != nullptr) {
+        if (request.objectId >= 0) {
+            BindSelectableObjectNode(node, request.objectKind, request.objectId);
+        }
         // A record left by a node dropped without ReleaseNode belongs to
         // whatever had this address before.
         m_Characters.erase(node);
@@ -209,6 +287,9 @@ void CGameSceneSink::WarnKindWithoutNode(ESceneNodeKind kind)
 void CGameSceneSink::AttachNode(CSceneNode* parent, CSceneNode* child)
 {
     if (child == nullptr) {
+        return;
+    }
+    if (WrapIconModel(parent, child)) {
         return;
     }
     // A figure joins its stack as a member at the offset of its matrix;
@@ -357,15 +438,21 @@ void CGameSceneSink::SetNodeEffectsShown(CSceneNode* /*node*/, bool /*shown*/)
     // effects on its bones, none of which is made yet)
 }
 
-void CGameSceneSink::SetNodeTexture(CSceneNode* /*node*/, const char* /*texture*/)
+void CGameSceneSink::SetNodeTexture(CSceneNode* node, const char* texture)
 {
-    // Waits for: CTacticalIconGraphic (HUD markers and tactical icons are
-    // the kinds with a texture of their own)
+    // Of the two kinds with a texture of their own, HUD markers get no node
+    // from this sink: only a tactical icon has a picture to change.
+    if (ICoreUnknown* face = QueryFace(node, IID_TACTICAL_ICON_GRAPHIC)) {
+        static_cast<ITacticalIconGraphic*>(face)->SetImageFile(texture);
+        face->Release();
+    }
 }
 
 void CGameSceneSink::SetNodeFrame(CSceneNode* /*node*/, int32_t /*column*/, int32_t /*row*/)
 {
-    // Waits for: CTacticalIconGraphic
+    // A tactical icon draws its whole picture, and HUD markers, which
+    // would cut frames from a strip, get no node from this sink: nothing
+    // here takes a frame.
 }
 
 // ---- The dressing's path lines, cloth-map icons, tile designs and
@@ -383,6 +470,13 @@ void CGameSceneSink::AddPathGraphicPoint(CSceneNode* /*graphic*/, const float* /
 void CGameSceneSink::SetNodeColours(CSceneNode* node, const float* rgba, int32_t count)
 {
     if (node == nullptr || rgba == nullptr || count <= 0) {
+        return;
+    }
+    // Asked first: an icon hands the model's faces on, and its tint is the
+    // icon's own.
+    if (ICoreUnknown* face = QueryFace(node, IID_TACTICAL_ICON_GRAPHIC)) {
+        static_cast<ITacticalIconGraphic*>(face)->SetIconColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        face->Release();
         return;
     }
     if (ICoreUnknown* face = QueryFace(node, IID_ORVANE_ANIMATION_NODE)) {

@@ -338,12 +338,12 @@ HRESULT COrvaneAnimationNode::Render(IRenderContext* context)
                 const float dy = target.y - eye.y;
                 const float dz = target.z - eye.z;
                 const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-                SetOrvaneFloat(nearPlane, distance * GetFogNearPlane());
-                SetOrvaneFloat(farPlane, distance * GetFogFarPlane());
+                SetOrvaneFloat(nearPlane, distance * GetDistanceFogFrame().nearPlane);
+                SetOrvaneFloat(farPlane, distance * GetDistanceFogFrame().farPlane);
             }
-            const SDefColor fog = GetFogColor();
+            const SDefColor fog = GetDistanceFogFrame().color;
             SetOrvaneVector(colour, fog.r, fog.g, fog.b, 1.0f);
-            SetOrvaneFloat(maxInterpolation, GetFogMaxInterpolation());
+            SetOrvaneFloat(maxInterpolation, GetDistanceFogFrame().maxInterpolation);
         } else {
             SetOrvaneFloat(nearPlane, 0.0f);
             SetOrvaneFloat(farPlane, 0.0f);

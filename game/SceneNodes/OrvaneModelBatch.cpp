@@ -265,14 +265,14 @@ HRESULT COrvaneModelBatch::BeginTechnique(IScene* scene, IGFXEffectTechnique* te
             const float dy = target.y - eye.y;
             const float dz = target.z - eye.z;
             const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-            SetBatchFloat(Parameter(P_FOG_NEAR_PLANE), distance * GetFogNearPlane());
-            SetBatchFloat(Parameter(P_FOG_FAR_PLANE), distance * GetFogFarPlane());
+            SetBatchFloat(Parameter(P_FOG_NEAR_PLANE), distance * GetDistanceFogFrame().nearPlane);
+            SetBatchFloat(Parameter(P_FOG_FAR_PLANE), distance * GetDistanceFogFrame().farPlane);
             SetBatchFloat(Parameter(P_NEAR_PLANE), camera->GetNearPlane());
             SetBatchFloat(Parameter(P_FAR_PLANE), camera->GetFarPlane());
         }
-        const SDefColor fog = GetFogColor();
+        const SDefColor fog = GetDistanceFogFrame().color;
         SetBatchColour(Parameter(P_FOG_COLOR), GFXColorValue{fog.r, fog.g, fog.b, fog.a});
-        SetBatchFloat(Parameter(P_FOG_MAX_INTERPOLATION), GetFogMaxInterpolation());
+        SetBatchFloat(Parameter(P_FOG_MAX_INTERPOLATION), GetDistanceFogFrame().maxInterpolation);
     }
     CRenderStateManager* states = GetRenderStateManager();
     if (states != nullptr && Parameter(P_VIEW) != nullptr) {

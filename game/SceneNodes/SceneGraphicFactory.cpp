@@ -7,6 +7,7 @@
 #include "engine/Core/PrefsOptionTable.h"
 #include "game/Defs/DefValueTypes.h"
 #include "game/Graphics/MergedTileDesignGraphic.h"
+#include "game/SceneNodes/TacticalIconGraphic.h"
 #include "game/SceneNodes/TerrainGraphic.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/Shell/WorldLighting.h"
@@ -120,4 +121,57 @@ CMergedTileDesignGraphic* CreateMergedTileDesignGraphic(IScene* scene, const cha
                          design->GetInternalName());
     }
     return graphic;
+}
+
+CTacticalIconGraphic* CreateTacticalIconGraphic(IScene* scene, const char* imageFile, const char* effectFile,
+                                                float width, float height, int32_t lodIndex, const char* labelText,
+                                                int32_t labelSize, int32_t labelValue1, int32_t labelValue2,
+                                                const float* colour, float textHeight)
+{
+    if (scene == nullptr || imageFile == nullptr || imageFile[0] == '\0' || effectFile == nullptr ||
+        effectFile[0] == '\0') {
+        EchoDebugMessage("WARNING: CreateTacticalIconGraphic - invalid parameters");
+        return nullptr;
+    }
+    auto* icon = new (std::nothrow) CTacticalIconGraphic();
+    if (icon == nullptr) {
+        EchoDebugMessage("WARNING: Failed to create tactical icon - out of memory");
+        return nullptr;
+    }
+    icon->AddRef();
+    icon->SetImageFile(imageFile);
+    icon->SetEffectFile(effectFile);
+    icon->SetIconSize(width, height);
+    icon->SetLODIndex(lodIndex);
+    if (colour != nullptr) {
+        icon->SetIconColor(colour[0], colour[1], colour[2], colour[3]);
+    }
+    icon->SetTextHeight(textHeight);
+    if (labelText != nullptr && labelText[0] != '\0') {
+        // An icon whose label could not be made shows without one.
+        icon->SetLabelText(scene, labelSize, labelText, labelValue1, labelValue2);
+    }
+    if (FAILED(icon->Initialize(scene))) {
+        EchoDebugMessage("WARNING: Could not create tactical icon graphic: %s", imageFile);
+        icon->Release();
+        return nullptr;
+    }
+    return icon;
+}
+
+CTacticalIconGraphic* CreateTacticalIconGraphicForObject(IScene* scene, const char* imageFile,
+                                                         const char* effectFile, float width, float height,
+                                                         int32_t lodIndex, const char* labelText,
+                                                         int32_t labelSize, int32_t labelValue1,
+                                                         int32_t labelValue2, const float* colour,
+                                                         float textHeight, CSceneNode* model)
+{
+    CTacticalIconGraphic* icon = CreateTacticalIconGraphic(scene, imageFile, effectFile, width, height, lodIndex,
+                                                           labelText, labelSize, labelValue1, labelValue2, colour,
+                                                           textHeight);
+    // After Initialize, which lets go of any model.
+    if (icon != nullptr) {
+        icon->SetModelNode(model);
+    }
+    return icon;
 }

@@ -4,7 +4,9 @@
 
 class CMapData;
 class CMergedTileDesignGraphic;
+class CSceneNode;
 class CSectorMapper;
+class CTacticalIconGraphic;
 class CTerrainGraphic;
 class CTextureWrapper;
 class CTileDesign;
@@ -47,3 +49,30 @@ CMergedTileDesignGraphic* CreateMergedTileDesignGraphic(IScene* scene, const cha
                                                         const SDefColor& rim0, const SDefColor& rim1,
                                                         int32_t decals, int32_t designOption, float decalHeight,
                                                         int32_t secondOption);
+
+// An object's flat icon (TacticalIconGraphic.h): the picture imageFile
+// drawn with effectFile (both required, neither empty), width x height
+// world units, fading on the scene's level-of-detail value lodIndex,
+// tinted by colour (RGBA; null for white); with a label of labelSize when
+// labelText is neither null nor empty (the two further label values are
+// handed on unused), its fade starting at textHeight; a label that cannot
+// be made leaves the icon without one (the label's maker logs it).
+// "WARNING: CreateTacticalIconGraphic - invalid parameters" for a missing
+// argument, "WARNING: Failed to create tactical icon - out of memory", and
+// "WARNING: Could not create tactical icon graphic: <picture>" when the
+// icon could not be initialised (no quad batch). Unlike the graphics above
+// it is not registered: it answers for its model, and the registry's walks
+// would take it for the model's kind of graphic. It lives as long as its
+// holders and lets its model go when it goes.
+CTacticalIconGraphic* CreateTacticalIconGraphic(IScene* scene, const char* imageFile, const char* effectFile,
+                                                float width, float height, int32_t lodIndex, const char* labelText,
+                                                int32_t labelSize, int32_t labelValue1, int32_t labelValue2,
+                                                const float* colour, float textHeight);
+// The same, then the model wrapped: the icon takes the model's place under
+// the model's parent and stands in for it. A null model makes a plain icon.
+CTacticalIconGraphic* CreateTacticalIconGraphicForObject(IScene* scene, const char* imageFile,
+                                                         const char* effectFile, float width, float height,
+                                                         int32_t lodIndex, const char* labelText,
+                                                         int32_t labelSize, int32_t labelValue1,
+                                                         int32_t labelValue2, const float* colour,
+                                                         float textHeight, CSceneNode* model);

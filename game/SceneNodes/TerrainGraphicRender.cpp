@@ -232,10 +232,10 @@ HRESULT CTerrainGraphic::Render(IRenderContext* scene)
     SetTerrainFloats(p.eyePosition, eyePosition, 3);
     const float toTarget[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
     const float distance = std::sqrt(toTarget[0] * toTarget[0] + toTarget[1] * toTarget[1] + toTarget[2] * toTarget[2]);
-    SetTerrainFloat(p.fogNearPlane, distance * GetFogNearPlane());
-    SetTerrainFloat(p.fogFarPlane, distance * GetFogFarPlane());
-    SetTerrainFloat(p.fogMaxInterpolation, GetFogMaxInterpolation());
-    const SDefColor fog = GetFogColor();
+    SetTerrainFloat(p.fogNearPlane, distance * GetDistanceFogFrame().nearPlane);
+    SetTerrainFloat(p.fogFarPlane, distance * GetDistanceFogFrame().farPlane);
+    SetTerrainFloat(p.fogMaxInterpolation, GetDistanceFogFrame().maxInterpolation);
+    const SDefColor fog = GetDistanceFogFrame().color;
     const float fogColour[4] = {fog.r, fog.g, fog.b, fog.a};
     SetTerrainFloats(p.fogColour, fogColour, 4);
 

@@ -1323,7 +1323,7 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
     SetWaterFloat(WP_SPECULAR_INTENSITY, 250.0f);
     const float lightDirection[3] = {-0.70710678f, -0.70710678f, 0.0f};
     SetWaterFloats(WP_LIGHT_DIRECTION, lightDirection, 3);
-    const SDefColor fog = GetFogColor();
+    const SDefColor fog = GetDistanceFogFrame().color;
     const float fogColour[4] = {fog.r, fog.g, fog.b, fog.a};
     SetWaterFloats(WP_FOG_COLOUR, fogColour, 4);
     BindWaterTexture(WP_SKY_REFLECTION, m_SkyReflection.Get());
@@ -1373,8 +1373,8 @@ HRESULT CWaterGraphic::Render(IRenderContext* context)
     }
     const float toTarget[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
     const float distance = std::sqrt(toTarget[0] * toTarget[0] + toTarget[1] * toTarget[1] + toTarget[2] * toTarget[2]);
-    SetWaterFloat(WP_FOG_NEAR, distance * GetFogNearPlane());
-    SetWaterFloat(WP_FOG_FAR, distance * GetFogFarPlane());
+    SetWaterFloat(WP_FOG_NEAR, distance * GetDistanceFogFrame().nearPlane);
+    SetWaterFloat(WP_FOG_FAR, distance * GetDistanceFogFrame().farPlane);
     SetWaterFloat(WP_FOG_MAX_INTERPOLATION, 0.8f);
     SetWaterFloat(WP_NEAR_PLANE, camera != nullptr ? camera->GetNearPlane() : 0.0f);
     SetWaterFloat(WP_FAR_PLANE, camera != nullptr ? camera->GetFarPlane() : 0.0f);

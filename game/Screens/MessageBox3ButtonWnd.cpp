@@ -108,8 +108,7 @@ void CMessageBox3ButtonWnd::Show()
         }
         m_PendingShowSound.clear();
     }
-    // Waits for: CMainMapViewWindow
-    // (a record's tile other than -1, -1 centres the world map on it.)
+    CentreMapOnMessageBoxTile(GetMessageData());
     const CWorld* world = GetWorld();
     if (world != nullptr && world->IsAutoTurnEnabled() != 0 && !IsHidden(false)) {
         PressButton(3);

@@ -4,6 +4,7 @@
 #include "engine/GUI/MessageData.h"
 #include "game/Defs/GameItemType.h"
 #include "game/Objects/GameItem.h"
+#include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/platform/SoundSystem.h"
@@ -103,4 +104,14 @@ void ShowMessageBoxPicture(classEditFieldWin& window, const SMessageBoxControls&
 std::string GetMessageBoxItemIconPath(const std::string& file)
 {
     return MESSAGE_BOX_ITEM_ICON_FOLDER + file;
+}
+
+void CentreMapOnMessageBoxTile(const CMessageData* data)
+{
+    const auto* box = dynamic_cast<const CMessageBoxData*>(data);
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (box == nullptr || view == nullptr || box->GetTileColumn() < 0 || box->GetTileRow() < 0) {
+        return;
+    }
+    view->CenterOnTile(box->GetTileColumn(), box->GetTileRow(), 0, 1);
 }

@@ -26,6 +26,9 @@ struct SMessageBoxControls
 // The record's sound cue played at once (a plain record has none).
 void PlayMessageBoxSoundCue(const CMessageBoxData* box);
 
+// A record's tile other than (-1, -1) centres the world map on it.
+void CentreMapOnMessageBoxTile(const CMessageData* data);
+
 // The checkbox's look set to the state (its hover image off).
 void SetMessageBoxCheckboxLook(classEditFieldWin& window, const SMessageBoxControls& controls, int32_t state);
 

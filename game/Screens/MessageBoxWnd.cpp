@@ -104,8 +104,7 @@ void CMessageBoxWnd::Show()
         }
         m_PendingShowSound.clear();
     }
-    // Waits for: CMainMapViewWindow
-    // (a record's tile other than -1, -1 centres the world map on it.)
+    CentreMapOnMessageBoxTile(GetMessageData());
     const CWorld* world = GetWorld();
     if (world != nullptr && world->IsAutoTurnEnabled() != 0 && !IsHidden(false)) {
         OnAccept(this, 0, 0);

@@ -9,7 +9,9 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/CheatCommandParts.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Shell/KeyCommandPass.h"
 #include "game/World/World.h"
 
@@ -45,9 +47,37 @@ SCheatSubject TakeCheatSubject(CWorld& world)
     return subject;
 }
 
+// Command 1 on the world map: the selection goes to the tile under the
+// mouse when that tile is on the map.
+int32_t TeleportSelectionToMouse()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    const CBasicGameShell* shell = GetBasicGameShell();
+    COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (GetGamePresentation().IsTacticalScreenShown()) {
+        // Waits for: CTacticalWnd (the tactical map's own teleport)
+        return 0;
+    }
+    if (view == nullptr || shell == nullptr || mapper == nullptr) {
+        return 0;
+    }
+    int32_t x = 0;
+    int32_t y = 0;
+    shell->GetMousePosition(x, y);
+    float ground[3] = {0.0f, 0.0f, 0.0f};
+    view->GetGroundPoint(ground, int16_t(x), int16_t(y));
+    if (!mapper->IsTileInBounds(mapper->PositionToTileX(ground[0]), mapper->PositionToTileY(ground[1]))) {
+        return 0;
+    }
+    CheatTeleportSelectedUnits(ground);
+    return 1;
+}
+
 int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
 {
     switch (command) {
+    case 1:
+        return TeleportSelectionToMouse();
     case 5:
         return cheat::RevealMap(subject);
     case 6:
@@ -110,10 +140,17 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
         return cheat::WearDownUnit(subject);
     case 42:
         return cheat::LogUnitTypes(subject);
+    case 34:
+        if (CMainMapViewWindow* view = CurrentMainMapView) {
+            view->ToggleCameraPitchLimits();
+            return 1;
+        }
+        return 0;
     default:
-        // 24 and 38 have no lasting effect; the rest need the world-map
-        // view, the tactical view or a screen.
-        // Waits for: CMainMapViewWindow
+        // 24 and 38 have no lasting effect; 2, 3, 27, 29 and 40 act through
+        // the main game window, 17 and 25 through the lighting and the
+        // tactical windows.
+        // Waits for: CMainGameWnd
         return 0;
     }
 }
@@ -152,6 +189,12 @@ int32_t Main3DMapCheatKeyHandler(void* /*userData*/, int32_t command, int32_t pr
         SCheatSubject subject = TakeCheatSubject(*world);
         return RunCheatCommandOn(command, subject);
     });
+}
+
+int Main3DMapCheatKeysCallback(void* userData, int32_t command, intptr_t pressed)
+{
+    // The registration's call carries the map's address: no press.
+    return Main3DMapCheatKeyHandler(userData, command, pressed == 1 ? 1 : 0);
 }
 
 int32_t RunCheatCommand(int32_t command)

@@ -30,6 +30,9 @@ constexpr int32_t CHEAT_COMMAND_LAST = 44;
 // answered (KeyCommandPass.h).
 int32_t Main3DMapCheatKeyHandler(void* userData, int32_t command, int32_t pressed);
 
+// The same in the key-map manager's callback form (KeyMapManager.h).
+int Main3DMapCheatKeysCallback(void* userData, int32_t command, intptr_t pressed);
+
 // The command as a press of its key.
 int32_t RunCheatCommand(int32_t command);
 

@@ -7,6 +7,8 @@
 #include "game/Map/MapSettings.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/OrvaneShell.h"
+#include "game/Screens/MainMapViewSetup.h"
+#include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
@@ -70,6 +72,9 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
         return;
     }
     m_FromSavedGame = GetPendingSavedGame() != nullptr;
+    // The map shown before (a game loaded over the one playing) goes with
+    // its world.
+    EndMainMapViewGame();
     // StartNewGame prepares the game data first (the start screens'
     // PrepareForWorldCreation); the window is pumped after each long step.
     if (StartNewGame() == 0) {
@@ -81,6 +86,8 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
     if (shell != nullptr) {
         shell->PumpMessages();
     }
+    // The world map's graphics are built while the loading screen shows.
+    StartMainMapViewForGame();
     // Waits for: CMainGameWnd (the in-game screens preload their resources)
     if (shell != nullptr) {
         shell->PumpMessages();
@@ -122,7 +129,8 @@ bool CCreateWorldProcess::CheckGameReady()
     if (IsGameLoaded() == 0) {
         return false;
     }
-    HideOtherRootWindows(nullptr);
+    HideOtherRootWindows(CurrentMainMapView);
+    ShowMainMapView();
     if (GetShellGameContext().IsCampaign() && !m_FromSavedGame) {
         return true;
     }

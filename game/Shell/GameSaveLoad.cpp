@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "game/OrvaneShell.h"
+#include "game/Screens/MainMapViewSetup.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGameStartScreens.h"
 #include "game/World/World.h"
@@ -82,6 +83,8 @@ int LoadSavedGame(const char* fileName)
     // the world is reset before the saved game's first step reads into it.
     int result = archive->LoadFile();
     if (result != 0) {
+        // The map shown goes with the world the load resets.
+        EndMainMapViewGame();
         if (CWorld* world = GetWorld()) {
             world->StartAIThread();
         }

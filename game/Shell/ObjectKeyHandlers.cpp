@@ -4,6 +4,7 @@
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/KeyCommandPass.h"
 #include "game/World/World.h"
@@ -11,6 +12,13 @@
 namespace
 {
 constexpr int32_t KEY_PRESSED = 1;
+
+// The state of a key-map call: 1 down, 0 up; the registration's call
+// carries the map's address, which is neither.
+int32_t KeyStateOf(intptr_t state)
+{
+    return state == 0 || state == 1 ? int32_t(state) : -1;
+}
 
 // The city's screen action for a key command; 0 for none.
 int32_t GetCityKeyAction(int32_t command)
@@ -72,8 +80,12 @@ int32_t CityBuildModeKeyHandler(void* /*userData*/, int32_t command, int32_t key
     if (keyState != KEY_PRESSED || command != CITY_BUILD_MODE_KEY_LEAVE) {
         return 0;
     }
-    // Waits for: CMainMapViewWindow
-    return 0;
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr || !view->IsCityBuildMode()) {
+        return 0;
+    }
+    view->UpdateCityBuildMode();
+    return 1;
 }
 
 int32_t UnitKeyHandler(CUnit* unit, int32_t command, int32_t keyState)
@@ -86,4 +98,50 @@ int32_t UnitKeyHandler(CUnit* unit, int32_t command, int32_t keyState)
         held->HandleUnitCommand(command, keyState);
         return 1;
     });
+}
+
+int UnitKeysCallback(void* unitId, int32_t command, intptr_t keyState)
+{
+    const CWorld* world = GetWorld();
+    SmartPtr<CUnit> unit;
+    if (world != nullptr && unitId != nullptr) {
+        unit.Attach(world->GetUnitByID(KeyTargetToID(unitId)));
+    }
+    return UnitKeyHandler(unit.Get(), command, KeyStateOf(keyState));
+}
+
+int CityKeysCallback(void* cityId, int32_t command, intptr_t keyState)
+{
+    const CWorld* world = GetWorld();
+    SmartPtr<CCity> city;
+    if (world != nullptr && cityId != nullptr) {
+        city.Attach(world->GetCityByID(KeyTargetToID(cityId)));
+    }
+    return CityKeyHandler(city.Get(), command, KeyStateOf(keyState));
+}
+
+int ImprovementKeysCallback(void* improvementId, int32_t command, intptr_t keyState)
+{
+    const CWorld* world = GetWorld();
+    SmartPtr<CImprovement> improvement;
+    if (world != nullptr && improvementId != nullptr) {
+        improvement.Attach(world->GetImprovementByID(KeyTargetToID(improvementId)));
+    }
+    return ImprovementKeyHandler(improvement.Get(), command, KeyStateOf(keyState));
+}
+
+int CityBuildModeKeysCallback(void* userData, int32_t command, intptr_t keyState)
+{
+    return CityBuildModeKeyHandler(userData, command, KeyStateOf(keyState));
+}
+
+void* KeyTargetFromID(int32_t id)
+{
+    // Shifted by one: id 0 must not read as no object.
+    return reinterpret_cast<void*>(intptr_t(id) + 1);
+}
+
+int32_t KeyTargetToID(const void* target)
+{
+    return target != nullptr ? int32_t(reinterpret_cast<intptr_t>(target) - 1) : -1;
 }

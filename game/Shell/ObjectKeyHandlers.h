@@ -35,7 +35,20 @@ int32_t CityKeyHandler(CCity* city, int32_t command, int32_t keyState);
 // its own action 0 for the local player (a pioneer's outpost: its owner's
 // destruction request).
 int32_t ImprovementKeyHandler(CImprovement* improvement, int32_t command, int32_t keyState);
-// Waits for: CMainMapViewWindow (its city build mode counts as off until
-// the view exists: nothing to leave, 0).
+// The world map view leaves its city build mode: 1 when it was in it.
 int32_t CityBuildModeKeyHandler(void* userData, int32_t command, int32_t keyState);
 int32_t UnitKeyHandler(CUnit* unit, int32_t command, int32_t keyState);
+
+// The four sets' key-map callbacks (KeyMapManager.h). The user data the
+// view gives the unit, city and improvement sets names the selected object
+// by its id (KeyTargetFromID), found again in the world at each key, so a
+// key that comes after the object went does nothing; null for none. The
+// build mode's is unused. The registration's call with command -1 does
+// nothing.
+int UnitKeysCallback(void* unitId, int32_t command, intptr_t keyState);
+int CityKeysCallback(void* cityId, int32_t command, intptr_t keyState);
+int ImprovementKeysCallback(void* improvementId, int32_t command, intptr_t keyState);
+int CityBuildModeKeysCallback(void* userData, int32_t command, intptr_t keyState);
+// An object id as a set's user data (never null), and back (-1 for null).
+void* KeyTargetFromID(int32_t id);
+int32_t KeyTargetToID(const void* target);

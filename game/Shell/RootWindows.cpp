@@ -6,6 +6,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/OrvaneShell.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -22,7 +23,12 @@ float ReadMapZoom(const char* key, int32_t defaultValue)
     }
     CPrefs* prefs = GetPrefs();
     const float zoom = float(prefs != nullptr ? prefs->GetInt("Display", key, defaultValue) : defaultValue) * 0.01f;
-    return std::fabs(zoom - HALF_ZOOM_CODE) < 0.0001f ? 0.5f : zoom;
+    if (std::fabs(zoom - HALF_ZOOM_CODE) < 0.0001f) {
+        return 0.5f;
+    }
+    // A zoom fraction: a value out of 0..1 would put the cloth map at every
+    // zoom or at none.
+    return std::clamp(zoom, 0.0f, 1.0f);
 }
 } // namespace
 
@@ -43,7 +49,9 @@ void HideOtherRootWindows(MWin* keep)
 
 float GetTacticalMapZoom()
 {
-    return ReadMapZoom("TacticalMapZoom", 86000);
+    // The preferences' own default is 86 (0.86), as the default file
+    // writes it; 86000 would be a fraction of 860.
+    return ReadMapZoom("TacticalMapZoom", 86);
 }
 
 float GetEditorMapZoom()

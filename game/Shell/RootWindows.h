@@ -11,9 +11,9 @@ class MWin;
 // keeps none). Nothing without a shell or root window.
 void HideOtherRootWindows(MWin* keep);
 
-// The tactical map's zoom: 1.0 in basic mode or with "ClothMapOnly" on;
-// else [Display] "TacticalMapZoom" (default 86000) x 0.01, where 255 means
-// 0.5.
+// The zoom fraction at and below which the world map shows its cloth map:
+// 1.0 in basic mode or with "ClothMapOnly" on; else [Display]
+// "TacticalMapZoom" (default 86) x 0.01, where 255 means 0.5, held to 0..1.
 float GetTacticalMapZoom();
 // The same of [Display] "EditorMapZoom" (default 25500, so 0.5).
 float GetEditorMapZoom();

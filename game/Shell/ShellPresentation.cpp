@@ -17,6 +17,8 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
+#include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
@@ -80,7 +82,10 @@ void CShellPresentation::RequestTaxRateScreensRefresh()
 
 void CShellPresentation::RequestMapViewRefresh()
 {
-    // Waits for: CMainMapViewWindow
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->SetNodeDirty();
+        view->RefreshHover();
+    }
 }
 
 void CShellPresentation::OnPlayerTurnStateChanged(int32_t)
@@ -153,9 +158,81 @@ void CShellPresentation::ShakeCamera(float durationSeconds, float strength, floa
     StartCameraShake(durationSeconds, strength, delaySeconds, worldMap);
 }
 
-void CShellPresentation::SetMapViewCameraShake(int32_t, int32_t, float)
+bool CShellPresentation::HasWorldMapView() const
 {
-    // Waits for: CMainMapViewWindow (its "camera_shake" effect and "Shakiness")
+    return CurrentMainMapView != nullptr;
+}
+
+void CShellPresentation::SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength)
+{
+    if (worldMap == 0) {
+        // Waits for: CTacticalMapViewWindow
+        return;
+    }
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->StartCameraShake(on, strength);
+    }
+}
+
+void CShellPresentation::CentreMainMapView(int32_t x, int32_t y)
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->CenterOnTile(x, y, 1, 1);
+    }
+}
+
+bool CShellPresentation::IsMainMapViewShown() const
+{
+    const CMainMapViewWindow* view = CurrentMainMapView;
+    return view != nullptr && !view->IsHidden(true);
+}
+
+bool CShellPresentation::IsObjectOnScreen(const CBasicGameObject* object) const
+{
+    return CMainMapViewWindow::IsObjectOnScreen(object);
+}
+
+int32_t CShellPresentation::FinishInitMapGfx(int32_t view)
+{
+    if (view != MAP_VIEW_WORLD) {
+        // Waits for: CTacticalMapViewWindow
+        return MAP_VIEW_MISSING;
+    }
+    CMainMapViewWindow* world = CurrentMainMapView;
+    return world != nullptr ? int32_t(world->FinishInitMapGfx()) : MAP_VIEW_MISSING;
+}
+
+void CShellPresentation::SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t /*force*/,
+                                           int32_t keepSelection)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr || IsTacticalScreenShown()) {
+        return;
+    }
+    view->SelectObject(object, centre, keepSelection, 0);
+}
+
+int32_t CShellPresentation::DeselectObjectOnMap(CBasicGameObject* unit, int32_t /*removeFromList*/)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr || unit == nullptr || IsTacticalScreenShown()) {
+        return 0;
+    }
+    view->DeselectObject(unit);
+    return 1;
+}
+
+float CShellPresentation::GetMainMapZoomFraction() const
+{
+    const CMainMapViewWindow* view = CurrentMainMapView;
+    return view != nullptr ? view->GetZoomFraction() : 0.0f;
+}
+
+void CShellPresentation::RevealResourceHoards(CDataDefObject* resourceType)
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->RevealResourceHoardsOfType(resourceType);
+    }
 }
 
 void CShellPresentation::RefreshFactionPowerWnd()
@@ -163,9 +240,11 @@ void CShellPresentation::RefreshFactionPowerWnd()
     // Waits for: CMainGameWnd
 }
 
-void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride&)
+void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride& light)
 {
-    // Waits for: CMainMapViewWindow
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->ApplyWorldLightOverride(light);
+    }
 }
 
 void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData& scene, CBasicGameObject* unit)
@@ -185,8 +264,9 @@ void CShellPresentation::ShowMiniCutScene(int32_t, const CMiniCutSceneData& scen
 
 bool CShellPresentation::AreCityBannersHidden() const
 {
-    // Waits for: CMainMapViewWindow
-    return false;
+    // The tour over the player's land and a hidden HUD show the map alone.
+    const CMainMapViewWindow* view = CurrentMainMapView;
+    return view != nullptr && (view->IsAutoPanMode() || GetMainGameScreen().IsHUDHidden());
 }
 
 int32_t CShellPresentation::UpdateHUDTextureForCity(int32_t cityId)

@@ -65,11 +65,23 @@ public:
     bool StartMeleeAttackAnimation(CBasicGameObject* attacker, CBasicGameObject* defender) override;
     void RefreshTacticalScreen() override;
     void ClearTacticalScreen() override;
-    // Camera shakes: the world map view counts as there while the shell's
-    // presentation is installed, until the view itself exists.
-    // Waits for: CMainMapViewWindow
-    bool HasWorldMapView() const override { return true; }
+    // ---- The world map view (MainMapViewWindow.h) ----
+    bool HasWorldMapView() const override;
+    // The world view's "camera_shake" at the strength; the tactical view's
+    // shake waits for its view.
     void SetMapViewCameraShake(int32_t worldMap, int32_t on, float strength) override;
+    // The tile centred at once, a running camera tour stopped.
+    void CentreMainMapView(int32_t x, int32_t y) override;
+    bool IsMainMapViewShown() const override;
+    // Any thread: the view's ground as its last move left it.
+    bool IsObjectOnScreen(const CBasicGameObject* object) const override;
+    int32_t FinishInitMapGfx(int32_t view) override;
+    // On the world map (not while the tactical screen shows): the view's
+    // selection, with keepSelection as its skip of the selection sound.
+    void SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t force, int32_t keepSelection) override;
+    int32_t DeselectObjectOnMap(CBasicGameObject* unit, int32_t removeFromList) override;
+    float GetMainMapZoomFraction() const override;
+    void RevealResourceHoards(CDataDefObject* resourceType) override;
     void RefreshFactionPowerWnd() override;
     // The battle is acted out by the chain of quick battle processes
     // (QuickBattleAnimation.h), started on the game thread; completed at

@@ -10,6 +10,7 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CampaignStart.h"
@@ -51,6 +52,8 @@ CWindowGameStartScreens g_WindowStartScreens;
 
 void EndWindowGame()
 {
+    // The map's graphics go before the world they show.
+    EndMainMapViewGame();
     EndHeadlessGame();
     // The ending drops the event centre and the start answers with the
     // game; the program's frames and its next start need both.
@@ -78,6 +81,8 @@ void RemoveWindowGameStart()
     if (context.IsGameInProgress() || context.IsWorldRunning() || GetWorld() != nullptr) {
         EndWindowGame();
     }
+    // The world map view the games were shown in goes with them.
+    DestroyMainMapView();
     SetGameStartScreens(nullptr);
     RemoveGameTurnFlowServices();
     RemoveGameStartWorldServices();

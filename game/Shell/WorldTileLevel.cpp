@@ -5,6 +5,7 @@
 #include "engine/TileLevelGrid.h"
 #include "game/Defs/GameObjectKind.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "game/World/IGameContext.h"
 
 #include <cmath>
@@ -18,7 +19,9 @@ float GetWorldTileLevel(float worldX, float worldY, const void* unitTest)
         return GROUND_TILE_LEVEL;
     }
     // The cloth map's look flattens every tile.
-    // Waits for: CMainMapViewWindow
+    if (IsClothMapActive()) {
+        return GROUND_TILE_LEVEL;
+    }
     const int32_t tileWidth = mapper->GetTileWidth();
     const int32_t tileHeight = mapper->GetTileHeight();
     if (tileWidth <= 0 || tileHeight <= 0) {

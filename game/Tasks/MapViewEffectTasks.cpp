@@ -1,20 +1,29 @@
 #include "game/Tasks/MapViewEffectTasks.h"
 
+#include "game/Screens/MainMapViewWindow.h"
+#include "game/Shell/GameThreadRequests.h"
 #include "game/TileEditorViewEffects.h"
 
-// No map view exists in this build: those tasks wait, as they would before
-// their view is made.
+// The world map view's own work touches its camera and the map's objects,
+// which belong to the game thread: from the graphics thread it is handed
+// back there, in the order the tasks came. The view is looked up when the
+// work runs, so a view gone meanwhile is no view.
 
 bool CMainMapInitDXSASEffectsTask::PerformTask()
 {
-    // Waits for: CMainMapViewWindow
-    return false;
+    RunOnGameThread([] {
+        if (CMainMapViewWindow* view = CurrentMainMapView) {
+            view->InitDXSASEffects();
+        }
+    });
+    return true;
 }
 
 bool CMainMapUpdateClothMapModeTask::PerformTask()
 {
-    // Waits for: CMainMapViewWindow
-    return false;
+    const int32_t mode = m_Mode;
+    RunOnGameThread([mode] { ApplyClothMapRenderMode(mode); });
+    return true;
 }
 
 bool CMapEditorInitDXSASEffectsTask::PerformTask()

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// The map views' effect set-up and cloth-map switches, done on the drawing
-// thread. Each waits in the queue, attempted every pass, until its view
-// exists; the first pass after the view is made applies it and completes.
+// The map views' effect set-up and cloth-map switches, queued behind the
+// effect engine's own tasks so that they follow the engine's start. The
+// map editor's wait in the queue, attempted every pass, until its view
+// exists.
 //
 // Threads: queued by the views on the main thread; performed by the
 // draw-task pass.

@@ -44,9 +44,9 @@ bool CRenderInfoCardTextureTask::PerformTask()
     // The card's drawing of the 3D scene must not use up the decals queued
     // for the map's frame.
     SetDecalBatchConsume(false);
-    // Waits for: CMainMapViewWindow
-    // (with option 17 off and the main map view shown, the view swaps in its
-    // alternate state while the card draws.)
+    // Waits for: CInfoCardWnd
+    // (with option 17 off and the main map view shown, the view's post
+    // effects swap in their alternate state while the card draws.)
     const bool done = CRenderMWinTextureTask::PerformTask();
     SetDecalBatchConsume(true);
     m_HaveCardViewport = false;

@@ -1701,7 +1701,8 @@ public:
     void RebuildMapGraphicsData(int32_t level);
     void SetMapGraphicsFlag(int32_t value);
     int32_t GetNumMapClouds() const;
-    // Waits for: CMainMapViewWindow (GetMapCloud: the cloud records the view builds its cloud graphics from)
+    // Waits for: CMapCloudRecord (GetMapCloud: the cloud records the view builds its cloud graphics from;
+    // the map files hold none)
     // The zone-of-control graphics' view of the map's territory borders
     // (WorldZOC.cpp): a sector's change mark (0 outside the sector grid or
     // without a map), the map-wide mark and the note that a graphic picked

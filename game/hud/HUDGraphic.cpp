@@ -95,10 +95,9 @@ bool CHUDGraphic::ComputeQuad(IScene* scene, SHUDQuad* out) const
             group->Release();
         }
     }
-    // Waits for: CMainMapViewWindow
-    // The map views would project through the world map view, else the other
-    // view shown; the quad's own scene camera (its render copy, which the
-    // drawing side reads) and viewport stand in for them.
+    // The quad projects through the camera of the view whose scene it hangs
+    // in (the world map view's for the world's badges): its render copy,
+    // which the drawing side reads.
     ICamera* camera = scene->GetRenderCamera();
     if (camera == nullptr) {
         camera = scene->GetCamera();

@@ -237,7 +237,6 @@ public:
     void AdoptOrphanedEmitterSound(CSoundSystemEmitter& source);
     // The listener is the camera: the map views hand its pose over every
     // time they update their view, on the sources' axes.
-    // Waits for: CMapViewWindow
     void SetListenerPosition(float x, float y, float z);
     // Facing x, y, z, then up x, y, z. The library's result; 0 when unavailable.
     int32_t SetListenerOrientation(float facingX, float facingY, float facingZ, float upX, float upY, float upZ);

@@ -20,7 +20,6 @@ CFinishInitMapGfxProcess::CFinishInitMapGfxProcess() : CProcess(ProcessType::STA
 void CFinishInitMapGfxProcess::OnUpdate(uint32_t elapsedMs)
 {
     CProcess::OnUpdate(elapsedMs);
-    // Waits for: CMainMapViewWindow
     if (!IsMapViewFinishedOrMissing(IGamePresentation::MAP_VIEW_WORLD)) {
         return;
     }

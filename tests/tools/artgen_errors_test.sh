@@ -115,6 +115,26 @@ format X8R8G8B8
 face 2
 paint solid FF000000
 kind 2d'
+# A polygon's corners come in pairs, at least three of them, near the
+# texture; a circle has a radius.
+refused polygon-odd "5: polygon takes 2 colours and 3..64 corners X Y" 'output Bad.png
+size 4 4
+format A8R8G8B8
+paint solid FF000000
+paint polygon FFFFFFFF 00000000 0 0 4 0 4 over'
+refused polygon-two "5: polygon takes 2 colours and 3..64 corners X Y" 'output Bad.png
+size 4 4
+format A8R8G8B8
+paint solid FF000000
+paint polygon FFFFFFFF 00000000 0 0 4 4'
+refused polygon-far "4: '5000' is not a number of -4096..4096" 'output Bad.png
+size 4 4
+format A8R8G8B8
+paint polygon FFFFFFFF 00000000 0 0 5000 0 4 4'
+refused circle-no-radius "4: '0' is not a number of 1..256" 'output Bad.png
+size 4 4
+format A8R8G8B8
+paint circle 2 2 0 FFFFFFFF 00000000'
 refused same-output-other-case " output good.PNG is also made by" 'output good.PNG
 size 4 4
 format X8R8G8B8

@@ -7,8 +7,11 @@
 # background nodes, billboard and quad batches and a grove of model batches
 # by hardware and by shader instancing (one picture each), the line
 # engine's strips, lists, points and capacity, and the install's Blur and
-# Sepia effect chains over a two-tone picture, and particles and a beam
-# segment through the effect renderer, and checks their pixels.
+# Sepia effect chains over a two-tone picture, the world map view's post
+# effects (radial blur, sepia, camera shake, the bloom's and the tone map's
+# finish, the cloth map's passes and ink) over a picture of their own node,
+# and particles and a beam segment through the effect renderer, and checks
+# their pixels.
 # Usage: rendercheck_screenspace_test.sh RENDERCHECK INSTALL
 set -u
 rendercheck=$1
@@ -24,5 +27,5 @@ status=$?
 echo "$output"
 [ "$status" -eq 0 ] || fail "rendercheck --screen-space-checks exited with $status"
 echo "$output" | grep -q '^FAIL' && fail "a check failed"
-[ "$(echo "$output" | grep -c '^OK')" -eq 23 ] || fail "not every check ran"
+[ "$(echo "$output" | grep -c '^OK')" -eq 38 ] || fail "not every check ran"
 exit $((failures > 0))

@@ -130,6 +130,100 @@ uint32_t DiscShade(const SArtLayer& layer, uint32_t x, uint32_t y)
     return uint32_t((t * t * (3 * 255 - 2 * t) + 255 * 255 / 2) / (255 * 255));
 }
 
+// Shapes with crisp edges are measured at 16 x 16 points of each texel;
+// in 32nds of a texel a texel spans 32 and its points sit at the odd
+// numbers, never on a corner or an edge drawn through whole texels.
+constexpr int64_t SHAPE_SCALE = 32;
+constexpr int64_t SHAPE_POINTS = 16;
+
+// The share of the texel's points inside, as 0 (none) .. 255 (all).
+template <class TInside>
+uint32_t ShapeCover(uint32_t x, uint32_t y, const TInside& inside)
+{
+    uint32_t count = 0;
+    for (int64_t j = 0; j < SHAPE_POINTS; ++j) {
+        for (int64_t i = 0; i < SHAPE_POINTS; ++i) {
+            count += inside(SHAPE_SCALE * int64_t(x) + 2 * i + 1, SHAPE_SCALE * int64_t(y) + 2 * j + 1) ? 1 : 0;
+        }
+    }
+    return (count * 255 + SHAPE_POINTS * SHAPE_POINTS / 2) / (SHAPE_POINTS * SHAPE_POINTS);
+}
+
+// 255 inside the circle, 0 outside, the share between on its edge. Texels
+// well inside or outside take their centre's side alone.
+uint32_t CircleCover(const SArtLayer& layer, uint32_t x, uint32_t y)
+{
+    const int64_t cx = SHAPE_SCALE * layer.numbers[0];
+    const int64_t cy = SHAPE_SCALE * layer.numbers[1];
+    const int64_t radius = SHAPE_SCALE * layer.numbers[2];
+    auto inside = [&](int64_t px, int64_t py) {
+        return (px - cx) * (px - cx) + (py - cy) * (py - cy) < radius * radius;
+    };
+    const int64_t dx = SHAPE_SCALE * int64_t(x) + SHAPE_SCALE / 2 - cx;
+    const int64_t dy = SHAPE_SCALE * int64_t(y) + SHAPE_SCALE / 2 - cy;
+    const int64_t distance = dx * dx + dy * dy;
+    // Half a texel's diagonal is under 23 32nds.
+    const int64_t near = radius > 23 ? (radius - 23) * (radius - 23) : 0;
+    const int64_t far = (radius + 23) * (radius + 23);
+    if (distance < near) {
+        return 255;
+    }
+    if (distance > far) {
+        return 0;
+    }
+    return ShapeCover(x, y, inside);
+}
+
+// Inside by the even-odd rule: a ray to the right from the point crosses
+// the outline an odd number of times. The points lie at odd 32nds and the
+// corners at whole texels, so no ray meets a corner.
+bool IsInsidePolygon(const std::vector<int64_t>& corners, int64_t px, int64_t py)
+{
+    bool inside = false;
+    const size_t count = corners.size() / 2;
+    for (size_t i = 0, j = count - 1; i < count; j = i++) {
+        const int64_t ax = SHAPE_SCALE * corners[2 * j];
+        const int64_t ay = SHAPE_SCALE * corners[2 * j + 1];
+        const int64_t bx = SHAPE_SCALE * corners[2 * i];
+        const int64_t by = SHAPE_SCALE * corners[2 * i + 1];
+        if ((ay > py) == (by > py)) {
+            continue;
+        }
+        // The crossing lies right of the point when px < ax + (py - ay) *
+        // (bx - ax) / (by - ay); multiplied out, by's side decides the sign.
+        const int64_t left = (px - ax) * (by - ay);
+        const int64_t right = (py - ay) * (bx - ax);
+        if (by > ay ? left < right : left > right) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// As CircleCover: a texel that no side's bounds reach lies wholly on its
+// centre's side.
+uint32_t PolygonCover(const SArtLayer& layer, uint32_t x, uint32_t y)
+{
+    const std::vector<int64_t>& corners = layer.corners;
+    const size_t count = corners.size() / 2;
+    const int64_t left = int64_t(x);
+    const int64_t top = int64_t(y);
+    bool edge = false;
+    for (size_t i = 0, j = count - 1; i < count && !edge; j = i++) {
+        const int64_t lowX = std::min(corners[2 * i], corners[2 * j]);
+        const int64_t highX = std::max(corners[2 * i], corners[2 * j]);
+        const int64_t lowY = std::min(corners[2 * i + 1], corners[2 * j + 1]);
+        const int64_t highY = std::max(corners[2 * i + 1], corners[2 * j + 1]);
+        edge = lowX <= left + 1 && highX >= left && lowY <= top + 1 && highY >= top;
+    }
+    if (!edge) {
+        const int64_t px = SHAPE_SCALE * left + SHAPE_SCALE / 2 + 1;
+        const int64_t py = SHAPE_SCALE * top + SHAPE_SCALE / 2 + 1;
+        return IsInsidePolygon(corners, px, py) ? 255 : 0;
+    }
+    return ShapeCover(x, y, [&](int64_t px, int64_t py) { return IsInsidePolygon(corners, px, py); });
+}
+
 void PaintLayer(const SArtLayer& layer, uint32_t face, SArtLevel& level)
 {
     SNoiseLattice noise;
@@ -170,6 +264,12 @@ void PaintLayer(const SArtLayer& layer, uint32_t face, SArtLevel& level)
                     break;
                 case EArtPattern::Pixels:
                     colour = layer.grid[size_t(y % layer.gridHeight) * layer.gridWidth + x % layer.gridWidth];
+                    break;
+                case EArtPattern::Circle:
+                    colour = Blend(layer.colours[1], layer.colours[0], CircleCover(layer, x, y));
+                    break;
+                case EArtPattern::Polygon:
+                    colour = Blend(layer.colours[1], layer.colours[0], PolygonCover(layer, x, y));
                     break;
                 }
                 const uint32_t below = level.texels[at];

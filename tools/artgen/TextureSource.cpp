@@ -24,8 +24,11 @@ const SPatternSyntax PATTERNS[] = {
     {"solid", EArtPattern::Solid, 0, 1},       {"checker", EArtPattern::Checker, 1, 2},
     {"gradient", EArtPattern::Gradient, 1, 2}, {"rings", EArtPattern::Rings, 3, 2},
     {"noise", EArtPattern::Noise, 2, 2},       {"pixels", EArtPattern::Pixels, 2, 0},
-    {"disc", EArtPattern::Disc, 3, 2},
+    {"disc", EArtPattern::Disc, 3, 2},         {"circle", EArtPattern::Circle, 3, 2},
 };
+
+constexpr size_t MAX_POLYGON_CORNERS = 64;
+constexpr int64_t MAX_POLYGON_COORDINATE = 4096;
 
 const char* const FILE_FORMATS[] = {"png", "tga", "bmp", "dds"};
 const char* const TEXEL_FORMATS[] = {"A8R8G8B8", "X8R8G8B8", "L8", "DXT1"};
@@ -165,6 +168,35 @@ bool ParsePixelGrid(CSourceReader& reader, const std::map<char, uint32_t>& keys,
     return true;
 }
 
+// "polygon C1 C2 X1 Y1 ...": the colours first, as the corners are as
+// many as the shape needs.
+bool ParsePolygon(CSourceReader& reader, const std::vector<std::string>& arguments, SArtLayer& layer,
+                  std::string& error)
+{
+    const size_t numbers = arguments.size() < 2 ? 0 : arguments.size() - 2;
+    if (arguments.size() < 2 || numbers % 2 != 0 || numbers / 2 < 3 || numbers / 2 > MAX_POLYGON_CORNERS) {
+        return reader.Fail("polygon takes 2 colours and 3.." + std::to_string(MAX_POLYGON_CORNERS) +
+                               " corners X Y",
+                           error);
+    }
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (!ParseColour(arguments[i], layer.colours[i])) {
+            return reader.Fail("'" + arguments[i] + "' is not a colour AARRGGBB", error);
+        }
+    }
+    for (size_t i = 2; i < arguments.size(); ++i) {
+        int64_t number = 0;
+        if (!ParseToolNumber(arguments[i].c_str(), -MAX_POLYGON_COORDINATE, MAX_POLYGON_COORDINATE, number)) {
+            return reader.Fail("'" + arguments[i] + "' is not a number of " +
+                                   std::to_string(-MAX_POLYGON_COORDINATE) + ".." +
+                                   std::to_string(MAX_POLYGON_COORDINATE),
+                               error);
+        }
+        layer.corners.push_back(number);
+    }
+    return true;
+}
+
 bool ParsePaint(CSourceReader& reader, const std::vector<std::string>& words, const std::map<char, uint32_t>& keys,
                 int32_t face, SArtLayer& layer, std::string& error)
 {
@@ -174,11 +206,12 @@ bool ParsePaint(CSourceReader& reader, const std::vector<std::string>& words, co
             syntax = &candidate;
         }
     }
-    if (syntax == nullptr) {
+    const bool polygon = words.size() > 1 && words[1] == "polygon";
+    if (syntax == nullptr && !polygon) {
         return reader.Fail("unknown pattern '" + (words.size() > 1 ? words[1] : std::string()) + "'", error);
     }
     std::vector<std::string> arguments(words.begin() + 2, words.end());
-    layer.pattern = syntax->pattern;
+    layer.pattern = polygon ? EArtPattern::Polygon : syntax->pattern;
     layer.face = face;
     if (arguments.size() >= 2 && arguments[arguments.size() - 2] == "mix") {
         int64_t mix = 0;
@@ -190,6 +223,9 @@ bool ParsePaint(CSourceReader& reader, const std::vector<std::string>& words, co
     } else if (!arguments.empty() && arguments.back() == "over") {
         layer.over = true;
         arguments.pop_back();
+    }
+    if (polygon) {
+        return ParsePolygon(reader, arguments, layer, error);
     }
     if (arguments.size() != syntax->numbers + syntax->colours) {
         return reader.Fail(std::string(syntax->name) + " takes " + std::to_string(syntax->numbers) +
@@ -207,9 +243,10 @@ bool ParsePaint(CSourceReader& reader, const std::vector<std::string>& words, co
             }
             continue;
         }
-        // Ring and disc centres may lie off the texture; cells, periods,
+        // Ring, disc and circle centres may lie off the texture; cells, periods,
         // radii and grids are positive and small; seeds are any 32-bit value.
-        const bool round = syntax->pattern == EArtPattern::Rings || syntax->pattern == EArtPattern::Disc;
+        const bool round = syntax->pattern == EArtPattern::Rings || syntax->pattern == EArtPattern::Disc ||
+                           syntax->pattern == EArtPattern::Circle;
         const bool centre = round && i < 2;
         const bool seed = syntax->pattern == EArtPattern::Noise && i == 0;
         const int64_t low = centre ? -4096 : seed ? 0 : 1;

@@ -36,6 +36,18 @@
 //   noise SEED CELL C1 C2              value noise of the project's random
 //                                      generator on a lattice of CELL texels
 //                                      that wraps, so the texture tiles
+//   circle CX CY RADIUS C1 C2          C1 inside the circle, C2 outside, a
+//                                      crisp edge anti-aliased by the share
+//                                      of 16 x 16 points of each texel inside
+//                                      (centre at texel corners, may lie off
+//                                      the texture)
+//   polygon C1 C2 X1 Y1 X2 Y2 X3 Y3 ...
+//                                      C1 inside the polygon of 3 to 64
+//                                      corners (texel corners, -4096..4096),
+//                                      C2 outside, anti-aliased as circle;
+//                                      inside by the even-odd rule, so a
+//                                      polygon that crosses itself leaves
+//                                      holes
 //   pixels W H                         the next H lines are the grid's rows
 //                                      of W key characters, tiled
 //
@@ -62,6 +74,8 @@ enum class EArtPattern
     Disc,
     Noise,
     Pixels,
+    Circle,
+    Polygon,
 };
 
 // One paint line. Which numbers a pattern uses is in the list above; the
@@ -74,6 +88,7 @@ struct SArtLayer
     bool over = false;                 // mixed by the layer's alpha instead
     int64_t numbers[3] = {0, 0, 0};   // CELL; axis (0 x, 1 y, 2 z); CX CY PERIOD; CX CY RADIUS; SEED CELL
     uint32_t colours[2] = {0, 0};
+    std::vector<int64_t> corners;      // a polygon's X1 Y1 X2 Y2 ..., in texels
     uint32_t gridWidth = 0;
     uint32_t gridHeight = 0;
     std::vector<uint32_t> grid;        // gridWidth x gridHeight colours, row by row

@@ -11,7 +11,9 @@
 //                       [--render-to-texture WINDOW --save PATH]
 //
 // Without --user the program's user folder (preferences, the log
-// "debug.err") is a fresh temporary folder, removed afterwards.
+// "debug.err") is a fresh temporary folder, removed afterwards. The
+// program's start-up message boxes (the software renderer's warning under
+// Xvfb) are logged on stderr, never shown: nothing would click them.
 // Exit status: 0 when every step did what it should, 1 when one failed (its
 // "ERROR: " line on stdout), 2 for bad arguments or a bad script, and the
 // program's own status when it did not start.
@@ -224,6 +226,9 @@ int main(int argc, char** argv)
         }
     }
 
+    // Under Xvfb the software renderer's warning box would wait for a
+    // click no one gives; an explicit SUNDERMOOR_HEADLESS=0 still shows it.
+    setenv("SUNDERMOOR_HEADLESS", "1", 0);
     g_Runner = std::make_unique<CGuiViewRunner>(options);
     SetGuiViewRunner(g_Runner.get());
     SetMessageLoopPassHook(&RunGuiViewPass);

@@ -1,5 +1,6 @@
 #include "tools/guiview/GuiViewPopups.h"
 
+#include "tools/common/ToolInputPlayer.h"
 #include "tools/guiview/GuiViewRunner.h"
 #include "tools/guiview/GuiViewScreen.h"
 
@@ -118,7 +119,7 @@ CGuiViewPopups::EStep CGuiViewPopups::Step(CBasicGameShell& shell, const CGuiVie
         return EStep::Wait;
     }
     if (m_Showing != nullptr) {
-        m_Runner.PrintLine("popup %s closed", GetGuiViewWindowName(m_Showing).c_str());
+        m_Runner.PrintLine("popup %s closed", GetToolWindowName(m_Showing).c_str());
         // A closed window goes with the frames' deferred deletion.
         m_Showing->Close();
         m_Showing = nullptr;

@@ -1,6 +1,5 @@
 #include "tools/guiview/GuiViewRunner.h"
 
-#include "tools/guiview/GuiViewFrameLimiter.h"
 #include "tools/guiview/GuiViewGallery.h"
 #include "tools/guiview/GuiViewPopups.h"
 #include "tools/guiview/GuiViewScreen.h"
@@ -12,29 +11,23 @@
 #include "engine/GUI/TexturePainter.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/Renderer/IGFXTexture.h"
-#include "engine/Renderer/GFXResourceTypes.h"
-#include "engine/ScreenShotTask.h"
 #include "engine/Shell/BasicGameShell.h"
-#include "game/OrvaneDrawManager.h"
 #include "game/OrvaneShell.h"
-#include "platform/window/InputEvents.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 CGuiViewRunner* s_Runner = nullptr;
 
-// How long the screen's textures and a picture may take, in frames.
+// How long the screen's textures may take, in frames.
 constexpr int32_t MAX_START_FRAMES = 600;
-constexpr int32_t MAX_PICTURE_FRAMES = 120;
 // How long a screen's own step may hold the script, in frames.
 constexpr int32_t MAX_STEP_FRAMES = 1200;
 // Frames drawn after the screen shows before the script starts, so that
@@ -75,18 +68,6 @@ constexpr SMessageName MESSAGE_NAMES[] = {
     {0x0400, "movie ended"},   {0x0401, "movie skipped"},    {0x805D, "view zoomed"},
 };
 
-// A modifier held on its own: the key with itself as its modifier, so that
-// the clicks until its release carry it.
-std::string HeldKeyName(const std::string& word)
-{
-    for (const char* modifier : {"Shift", "Ctrl", "Alt"}) {
-        if (word == modifier) {
-            return word + "+Left " + word;
-        }
-    }
-    return word;
-}
-
 const char* GetMessageName(uint32_t code)
 {
     for (const SMessageName& entry : MESSAGE_NAMES) {
@@ -120,17 +101,15 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
     if (m_Phase == EPhase::Starting) {
         // From the first pass on, so that the screen's timers, effects and
         // movies run on the fixed step from their start.
-        if (m_Options.timeStepMs > 0) {
-            shell.SetFixedFrameTime(float(m_Options.timeStepMs) / 1000.0f);
-            DrawEveryFrame();
-        }
+        m_Wait.SetTimeStep(m_Options.timeStepMs);
+        m_Wait.ApplyTimeStep(shell);
         const COrvaneShell* game = dynamic_cast<const COrvaneShell*>(&shell);
         if (game == nullptr || !game->IsDataReady()) {
             return;
         }
         // The splash as the program shows it until a screen takes its place.
         m_Phase = EPhase::Splash;
-        m_WaitFrames = SETTLE_FRAMES;
+        m_Wait.WaitFrames(SETTLE_FRAMES);
     }
     if (m_Phase == EPhase::Splash) {
         if (!IsWaitOver()) {
@@ -140,7 +119,7 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
             // On the graphics thread its texture takes some frames; its
             // tiles are built and drawn in the frames after.
             if (!IsSplashPictureLoaded(shell) && ++m_StartFrames <= MAX_START_FRAMES) {
-                m_WaitFrames = 1;
+                m_Wait.WaitFrames(1);
                 return;
             }
             if (m_StartFrames > MAX_START_FRAMES) {
@@ -148,7 +127,7 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
             }
             m_SplashLoaded = true;
             m_StartFrames = 0;
-            m_WaitFrames = SETTLE_FRAMES;
+            m_Wait.WaitFrames(SETTLE_FRAMES);
             return;
         }
         if (!m_SplashTaken) {
@@ -175,7 +154,7 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         if (!m_ScreenShown) {
             m_ScreenShown = true;
             PrintLine("screen %s shown", m_Options.layout.c_str());
-            m_WaitFrames = SETTLE_FRAMES;
+            m_Wait.WaitFrames(SETTLE_FRAMES);
         }
         if (!IsWaitOver()) {
             return;
@@ -200,7 +179,7 @@ void CGuiViewRunner::OnPass(CBasicGameShell& shell)
         if (m_Next >= m_Options.commands.size()) {
             m_Phase = m_Options.popups ? EPhase::Popups : EPhase::Done;
         } else {
-            const SGuiViewCommand& command = m_Options.commands[m_Next++];
+            const SToolInputCommand& command = m_Options.commands[m_Next++];
             PrintLine("> %s", command.text.c_str());
             if (!RunCommand(shell, command)) {
                 Finish(shell);
@@ -284,24 +263,19 @@ bool CGuiViewRunner::StartScreen(CBasicGameShell& shell)
     return true;
 }
 
-bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& command)
+bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SToolInputCommand& command)
 {
     switch (command.kind) {
-    case EGuiViewCommand::WaitFrames:
-        m_WaitFrames = command.number;
+    case EToolInputCommand::WaitFrames:
+        m_Wait.WaitFrames(command.number);
         return true;
-    case EGuiViewCommand::WaitMs:
+    case EToolInputCommand::WaitMs:
         // On a fixed time step the program's time is counted in frames.
-        if (m_Options.timeStepMs > 0) {
-            m_WaitFrames = int32_t(std::max<int64_t>(1, (command.number + m_Options.timeStepMs - 1) / m_Options.timeStepMs));
-            return true;
-        }
-        m_WaitUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(command.number);
-        m_WaitFrames = 1;
+        m_Wait.WaitMs(command.number);
         return true;
-    case EGuiViewCommand::Png:
+    case EToolInputCommand::Png:
         return TakePicture(command.word, false);
-    case EGuiViewCommand::Do:
+    case EToolInputCommand::Do:
         m_Step = &command;
         m_StepFrames = 0;
         // A failed step ends the run itself.
@@ -315,7 +289,7 @@ bool CGuiViewRunner::RunCommand(CBasicGameShell& shell, const SGuiViewCommand& c
     }
     // The next pass takes the input from the queue, the shell translates it
     // and the frame after it draws what it changed.
-    m_WaitFrames = 2;
+    m_Wait.WaitFrames(2);
     return true;
 }
 
@@ -339,144 +313,36 @@ bool CGuiViewRunner::ContinueStep(CBasicGameShell& shell)
     }
     m_Step = nullptr;
     // The frame after it draws what it changed.
-    m_WaitFrames = 2;
+    m_Wait.WaitFrames(2);
     return true;
-}
-
-void CGuiViewRunner::DrawEveryFrame()
-{
-    if (m_EveryFrameDrawn) {
-        return;
-    }
-    auto* drawManager = dynamic_cast<COrvaneDrawManager*>(GetDrawManager());
-    if (drawManager == nullptr) {
-        return;
-    }
-    m_EveryFrameDrawn = true;
-    // The graphics thread draws with the limiter it holds, which cannot be
-    // swapped under it; there the waits count the frames drawn instead.
-    if (drawManager->IsGraphicsThreadEnabled()) {
-        return;
-    }
-    drawManager->SetFrameLimiter(std::make_unique<CGuiViewFrameLimiter>());
 }
 
 bool CGuiViewRunner::IsWaitOver()
 {
-    if (!m_PicturePath.empty()) {
-        if (!IsPictureSaved()) {
-            return false;
-        }
-        m_PicturePath.clear();
+    std::string failure;
+    const bool over = m_Wait.IsOver(failure);
+    if (!failure.empty()) {
+        Fail("%s", failure.c_str());
     }
-    if (m_WaitFrames > 0) {
-        --m_WaitFrames;
-        if (m_WaitFrames > 0) {
-            return false;
-        }
-        m_DrawnFramesCounted = false;
-    }
-    if (!IsDrawnAfterPasses()) {
-        return false;
-    }
-    return std::chrono::steady_clock::now() >= m_WaitUntil;
+    return over;
 }
 
-bool CGuiViewRunner::IsDrawnAfterPasses()
+bool CGuiViewRunner::PushInput(CBasicGameShell& shell, const SToolInputCommand& command)
 {
-    const CDrawManager* drawManager = GetDrawManager();
-    if (drawManager == nullptr || !drawManager->IsGraphicsThreadEnabled()) {
+    const auto find = [this](const std::string& name) {
+        return m_Screen != nullptr ? FindGuiViewControl(*m_Screen, name) : nullptr;
+    };
+    switch (m_Input.Push(shell.GetWindow(), command, find)) {
+    case CToolInputPlayer::EResult::Pushed:
         return true;
-    }
-    // A whole frame drawn after the passes' hand-over: the one under way
-    // when the count starts may show the tree from before it.
-    if (!m_DrawnFramesCounted) {
-        m_DrawnFramesCounted = true;
-        m_FramesBefore = drawManager->GetFramesRendered();
-    }
-    return drawManager->GetFramesRendered() >= m_FramesBefore + 2 || drawManager->IsDeviceLost();
-}
-
-bool CGuiViewRunner::Resolve(const SGuiViewPosition& position, int32_t& x, int32_t& y)
-{
-    if (!position.given) {
-        x = m_PointerX;
-        y = m_PointerY;
-        return true;
-    }
-    if (position.control.empty()) {
-        x = position.x;
-        y = position.y;
-        return true;
-    }
-    MWin* control = m_Screen != nullptr ? FindGuiViewControl(*m_Screen, position.control) : nullptr;
-    if (control == nullptr) {
-        Fail("the screen has no control %s", position.control.c_str());
+    case CToolInputPlayer::EResult::NoControl:
+        Fail("the screen has no control %s", command.position.control.c_str());
         return false;
-    }
-    int32_t left = 0;
-    int32_t top = 0;
-    for (const MWin* window = control; window != nullptr; window = window->GetParent()) {
-        left += window->GetX();
-        top += window->GetY();
-    }
-    x = left + control->GetWidth() / 2 + position.x;
-    y = top + control->GetHeight() / 2 + position.y;
-    return true;
-}
-
-bool CGuiViewRunner::PushInput(CBasicGameShell& shell, const SGuiViewCommand& command)
-{
-    platform::SWindow* window = shell.GetWindow();
-    int32_t x = 0;
-    int32_t y = 0;
-    if (!Resolve(command.position, x, y)) {
-        return false;
-    }
-    bool pushed = false;
-    switch (command.kind) {
-    case EGuiViewCommand::Move:
-        pushed = platform::PushMouseMotion(window, x, y);
-        break;
-    case EGuiViewCommand::Press:
-        pushed = platform::PushMouseButton(window, command.button, true, x, y);
-        break;
-    case EGuiViewCommand::Release:
-        pushed = platform::PushMouseButton(window, command.button, false, x, y);
-        break;
-    case EGuiViewCommand::Click:
-        pushed = platform::PushMouseButton(window, command.button, true, x, y) &&
-                 platform::PushMouseButton(window, command.button, false, x, y);
-        break;
-    case EGuiViewCommand::DoubleClick:
-        pushed = platform::PushMouseButton(window, command.button, true, x, y) &&
-                 platform::PushMouseButton(window, command.button, false, x, y) &&
-                 platform::PushMouseButton(window, command.button, true, x, y, 2) &&
-                 platform::PushMouseButton(window, command.button, false, x, y, 2);
-        break;
-    case EGuiViewCommand::Wheel:
-        pushed = platform::PushMouseWheel(window, command.number);
-        break;
-    case EGuiViewCommand::Key:
-        pushed = platform::PushKey(window, command.word, true) && platform::PushKey(window, command.word, false);
-        break;
-    case EGuiViewCommand::KeyDown:
-    case EGuiViewCommand::KeyUp:
-        pushed = platform::PushKey(window, HeldKeyName(command.word), command.kind == EGuiViewCommand::KeyDown);
-        break;
-    case EGuiViewCommand::Type:
-        pushed = platform::PushTextInput(window, command.word);
-        break;
-    default:
+    case CToolInputPlayer::EResult::NotQueued:
         break;
     }
-    if (!pushed) {
-        Fail("line %d: the input of '%s' could not be queued", command.line, command.text.c_str());
-        return false;
-    }
-    m_PointerX = x;
-    m_PointerY = y;
-    return true;
+    Fail("line %d: the input of '%s' could not be queued", command.line, command.text.c_str());
+    return false;
 }
 
 bool CGuiViewRunner::TakePicture(const std::string& name, bool announce)
@@ -484,34 +350,15 @@ bool CGuiViewRunner::TakePicture(const std::string& name, bool announce)
     if (m_Options.pngPrefix.empty()) {
         return true;
     }
-    const std::string path = m_Options.pngPrefix + "_" + name + ".png";
-    std::error_code error;
-    std::filesystem::remove(path, error);
-    // The shot is taken in the next frame's task pass, of the frame just drawn.
-    if (FAILED(CreateDrawManagerScreenShot(path.c_str(), GFXIFF_PNG, false, 0, 0))) {
-        Fail("the picture %s was refused", path.c_str());
+    std::string error;
+    if (!m_Wait.TakePicture(CToolFrameWait::MakePicturePath(m_Options.pngPrefix, name), error)) {
+        Fail("%s", error.c_str());
         return false;
     }
-    m_PicturePath = path;
-    m_PictureFrames = 0;
     if (announce) {
         PrintLine("png %s", name.c_str());
     }
     return true;
-}
-
-bool CGuiViewRunner::IsPictureSaved()
-{
-    std::error_code error;
-    if (std::filesystem::is_regular_file(m_PicturePath, error)) {
-        return true;
-    }
-    if (++m_PictureFrames > MAX_PICTURE_FRAMES) {
-        Fail("the picture %s was not written", m_PicturePath.c_str());
-        // The run goes on without it; the comparison notices the gap.
-        return true;
-    }
-    return false;
 }
 
 void CGuiViewRunner::RunPopups(CBasicGameShell& shell)
@@ -526,7 +373,7 @@ void CGuiViewRunner::RunPopups(CBasicGameShell& shell)
     }
     switch (m_Popups->Step(shell, m_Options.pngPrefix.empty() ? nullptr : this)) {
     case CGuiViewPopups::EStep::Wait:
-        m_WaitFrames = 2;
+        m_Wait.WaitFrames(2);
         break;
     case CGuiViewPopups::EStep::Picture:
         TakePicture(m_Popups->GetPictureName(), true);
@@ -543,15 +390,10 @@ void CGuiViewRunner::RunPopups(CBasicGameShell& shell)
 
 void CGuiViewRunner::ReportChanges()
 {
-    const std::string hover = GetGuiViewHoverName();
-    if (hover != m_Hover) {
-        PrintLine("  hover %s", hover.c_str());
-        m_Hover = hover;
-    }
-    const std::string focus = GetGuiViewFocusName();
-    if (focus != m_Focus) {
-        PrintLine("  focus %s", focus.c_str());
-        m_Focus = focus;
+    std::vector<std::string> lines;
+    m_Input.TakeHoverAndFocusChanges(lines);
+    for (const std::string& line : lines) {
+        PrintLine("%s", line.c_str());
     }
     if (m_Screen == nullptr) {
         return;

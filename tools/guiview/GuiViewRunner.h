@@ -1,9 +1,10 @@
 #pragma once
 
-#include "tools/guiview/GuiViewScript.h"
+#include "tools/common/ToolFrameWait.h"
+#include "tools/common/ToolInputPlayer.h"
+#include "tools/common/ToolInputScript.h"
 #include "tools/guiview/GuiViewTexture.h"
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,7 +22,7 @@ struct SGuiViewOptions
     std::string pngPrefix;           // PREFIX_NAME.png for "png NAME"; empty: none may be asked for
     bool popups = false;             // after the script: popups 7, 9, 7 queued, each closed with Enter
     int64_t timeStepMs = 0;          // the program's fixed frame time; 0: real time
-    std::vector<SGuiViewCommand> commands;
+    std::vector<SToolInputCommand> commands;
     SGuiViewTextureRequest texture;  // after the script (and popups): a window drawn into a texture
 };
 
@@ -72,23 +73,17 @@ private:
 
     bool StartScreen(CBasicGameShell& shell);
     // True when the command is over (its input handled, its wait done).
-    bool RunCommand(CBasicGameShell& shell, const SGuiViewCommand& command);
+    bool RunCommand(CBasicGameShell& shell, const SToolInputCommand& command);
     // The screen's own step under way: true once it is over (it then
     // waits for a frame drawn); false while it holds the script, or when it
     // failed (the run then ends).
     bool ContinueStep(CBasicGameShell& shell);
-    // On a fixed time step every frame is drawn; tried on each pass until
-    // the draw manager is there.
-    void DrawEveryFrame();
     bool IsWaitOver();
-    bool IsDrawnAfterPasses();
     bool IsSplashPictureLoaded(CBasicGameShell& shell);
-    bool Resolve(const SGuiViewPosition& position, int32_t& x, int32_t& y);
-    bool PushInput(CBasicGameShell& shell, const SGuiViewCommand& command);
+    bool PushInput(CBasicGameShell& shell, const SToolInputCommand& command);
     // PREFIX_NAME.png of the next frame (nothing without a prefix); a line
     // names it when announce is set (pictures no command asked for).
     bool TakePicture(const std::string& name, bool announce);
-    bool IsPictureSaved();
     void RunPopups(CBasicGameShell& shell);
     // The window drawn into a texture (--render-to-texture); true once over.
     bool PlayTexture();
@@ -103,31 +98,20 @@ private:
     std::unique_ptr<CGuiViewPopups> m_Popups;
     std::unique_ptr<CGuiViewTexture> m_Texture;
     size_t m_Next = 0;
-    int32_t m_PointerX = 0;
-    int32_t m_PointerY = 0;
+    CToolInputPlayer m_Input;
     // The wait of the command under way: frames to draw, a time to pass, a
     // picture to be written.
-    int32_t m_WaitFrames = 0;
-    std::chrono::steady_clock::time_point m_WaitUntil;
-    // On the graphics thread a pass does not draw: once the passes are
-    // counted, the wait lasts until two frames are drawn after the last one.
-    bool m_DrawnFramesCounted = false;
-    uint32_t m_FramesBefore = 0;
-    const SGuiViewCommand* m_Step = nullptr;   // the "do" under way; in m_Options.commands
+    CToolFrameWait m_Wait;
+    const SToolInputCommand* m_Step = nullptr;   // the "do" under way; in m_Options.commands
     int32_t m_StepFrames = 0;
-    std::string m_PicturePath;
-    int32_t m_PictureFrames = 0;
     int32_t m_StartFrames = 0;
     bool m_ScreenShown = false;
-    // What the transcript said last.
-    std::string m_Hover;
-    std::string m_Focus;
+    // The image states the transcript gave last.
     std::map<std::string, int32_t> m_ImageStates;
     int m_Failures = 0;
     bool m_Finished = false;
     bool m_SplashLoaded = false;
     bool m_SplashTaken = false;
-    bool m_EveryFrameDrawn = false;
 };
 
 // The one runner of the program while it plays (null before and after).

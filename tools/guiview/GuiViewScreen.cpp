@@ -278,18 +278,3 @@ void GetGuiViewImageStates(CGuiViewScreen& screen, std::map<std::string, int32_t
         }
     }
 }
-
-std::string GetGuiViewHoverName()
-{
-    return GetGuiViewWindowName(MWin::GetHoverWindow());
-}
-
-std::string GetGuiViewFocusName()
-{
-    return GetGuiViewWindowName(MWin::GetKeyboardFocus());
-}
-
-std::string GetGuiViewWindowName(const MWin* window)
-{
-    return window != nullptr ? window->GetName() : std::string("-");
-}

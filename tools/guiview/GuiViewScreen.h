@@ -50,9 +50,3 @@ void BringGuiViewScreenToFront(CGuiViewScreen& screen);
 MWin* FindGuiViewControl(CGuiViewScreen& screen, const std::string& name);
 // Every named control's image state, by control name.
 void GetGuiViewImageStates(CGuiViewScreen& screen, std::map<std::string, int32_t>& states);
-// The name of the window the pointer rests over and of the keyboard-focus
-// window; "-" for none.
-std::string GetGuiViewHoverName();
-std::string GetGuiViewFocusName();
-// A window's name for the transcript: "-" for null.
-std::string GetGuiViewWindowName(const MWin* window);

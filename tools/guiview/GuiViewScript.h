@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "tools/common/ToolInputScript.h"
+
 #include <string>
 #include <vector>
 
@@ -29,48 +30,13 @@
 //                         lasts until the screen says it is over
 //
 // POS is "X Y" in window pixels, or "@NAME" for the centre of the screen's
-// control of that name, optionally followed by "DX DY" from there.
+// control of that name, optionally followed by "DX DY" from there. The
+// commands are the input commands every such tool shares
+// (tools/common/ToolInputScript.h).
 //
 // Threads: any (the reading); GuiViewRunner plays the commands.
-enum class EGuiViewCommand
-{
-    Move,
-    Press,
-    Release,
-    Click,
-    DoubleClick,
-    Wheel,
-    Key,
-    KeyDown,
-    KeyUp,
-    Type,
-    WaitFrames,
-    WaitMs,
-    Png,
-    Do,
-};
-
-struct SGuiViewPosition
-{
-    bool given = false;         // false: where the pointer is
-    std::string control;        // non-empty: relative to this control's centre
-    int32_t x = 0;              // the point, or the offset from the control's centre
-    int32_t y = 0;
-};
-
-struct SGuiViewCommand
-{
-    int line = 0;
-    std::string text;           // the line as written, for the transcript
-    EGuiViewCommand kind = EGuiViewCommand::Move;
-    int32_t button = 1;         // 1 left, 2 middle, 3 right
-    SGuiViewPosition position;
-    int32_t number = 0;         // wheel notches, frames or milliseconds
-    std::string word;           // the key name, typed text or picture name
-    std::vector<std::string> words;   // a screen step's words
-};
 
 // 1 when the script was read; 0 with an "ERROR: guiview: FILE:LINE: " line
 // on stderr for an unreadable file, an overlong line, an unknown command or
 // its wrong words (numbers out of range included).
-int ReadGuiViewScript(const std::string& path, std::vector<SGuiViewCommand>& commands);
+int ReadGuiViewScript(const std::string& path, std::vector<SToolInputCommand>& commands);

@@ -5,6 +5,7 @@
 #include "tools/rendercheck/EffectChainChecks.h"
 #include "tools/rendercheck/EffectRendererChecks.h"
 #include "tools/rendercheck/LineEngineChecks.h"
+#include "tools/rendercheck/MapEffectChecks.h"
 #include "tools/rendercheck/ModelBatchChecks.h"
 
 #include "engine/BoundingBox.h"
@@ -428,6 +429,7 @@ int RunScreenSpaceChecks(const std::string& installFolder)
             failures += RunModelBatchChecks(drawManager, *renderer, *device);
             failures += RunLineEngineChecks(drawManager, *renderer, *device);
             failures += RunEffectChainChecks(drawManager, *renderer, *device);
+            failures += RunMapEffectChecks(drawManager, *renderer, *device);
             failures += RunEffectRendererChecks(drawManager, *renderer, *device);
         }
         renderer.Reset();

@@ -1,11 +1,12 @@
 // shellplay: runs the game program itself (its entry, shell and frames) on a
 // quick start and drives it from a script between frames, on the game
 // thread: ending turns, saving and loading through the saved-game manager,
-// the state digest, a lost display device, the map picture and the back
-// buffer as PNG files.
+// the state digest, a lost display device, the map picture and the frame
+// as drawn as PNG files, and a player's input pushed into the window's
+// event queue as guiview pushes it.
 //
 //   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
-//                        [--service HOST:PORT]
+//                        [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]
 //
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
@@ -16,7 +17,12 @@
 // preferences ("Online"/"ServiceAddress", the rest of the file kept; a
 // missing file starts as the install's Data/Default.ini). A script that
 // begins with "login" plays online (ShellMultiplayer.h) instead of a quick
-// start.
+// start. --png-prefix: "png NAME" writes PREFIX_NAME.png (a script that asks
+// for one needs it); --time-step: every frame lasts MS milliseconds of the
+// program's time and is drawn, however soon it comes ("processes" then
+// keeps it instead of its 20 ms). The program's start-up message boxes
+// (the software renderer's warning under Xvfb) are logged on stderr, never
+// shown: nothing would click them.
 // Exit status: 0 when every command did what it should, 1 when one failed
 // (its "ERROR: " line on stdout), 2 for bad arguments or a bad script, and
 // the program's own status when it did not start.
@@ -41,6 +47,8 @@
 
 namespace
 {
+constexpr int64_t MAX_TIME_STEP_MS = 1000;
+
 std::unique_ptr<CShellScriptRunner> g_Runner;
 
 void RunScriptPass(CBasicGameShell& shell)
@@ -53,7 +61,7 @@ void RunScriptPass(CBasicGameShell& shell)
 int Usage()
 {
     std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n"
-                         "                [--service HOST:PORT]\n");
+                         "                [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]\n");
     return 2;
 }
 
@@ -97,7 +105,7 @@ int main(int argc, char** argv)
     std::string scriptPath;
     std::string install;
     std::string user;
-    uint32_t seed = 0;
+    SShellRunOptions options;
     bool instantBattles = false;
     std::string service;
     for (int i = 1; i < argc; ++i) {
@@ -113,7 +121,15 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "ERROR: shellplay: --seed takes a number from 1 to 4294967295\n");
                 return 2;
             }
-            seed = uint32_t(value);
+            options.seed = uint32_t(value);
+        } else if (std::strcmp(argument, "--png-prefix") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            options.pngPrefix = argv[++i];
+        } else if (std::strcmp(argument, "--time-step") == 0 && hasValue) {
+            if (!ParseToolNumber(argv[++i], 1, MAX_TIME_STEP_MS, options.timeStepMs)) {
+                std::fprintf(stderr, "ERROR: shellplay: --time-step takes a number of milliseconds from 1 to %lld\n",
+                             static_cast<long long>(MAX_TIME_STEP_MS));
+                return 2;
+            }
         } else if (std::strcmp(argument, "--service") == 0 && hasValue) {
             service = argv[++i];
             const size_t colon = service.rfind(':');
@@ -147,6 +163,15 @@ int main(int argc, char** argv)
     SShellScript script;
     if (ReadShellScript(scriptPath, user, script) == 0) {
         return 2;
+    }
+    if (script.pictures && options.pngPrefix.empty()) {
+        std::fprintf(stderr, "ERROR: shellplay: the script's 'png' needs --png-prefix\n");
+        return 2;
+    }
+    if (!options.pngPrefix.empty()) {
+        // Absolute: the program runs in the install folder.
+        options.pngPrefix = AbsolutePath(options.pngPrefix);
+        std::filesystem::create_directories(std::filesystem::path(options.pngPrefix).parent_path(), error);
     }
     if (!script.prefsFile.empty()) {
         if (user.empty()) {
@@ -184,7 +209,10 @@ int main(int argc, char** argv)
         words.push_back("-QUICKSTART");
     }
     words.insert(words.end(), script.extraArguments.begin(), script.extraArguments.end());
-    g_Runner = std::make_unique<CShellScriptRunner>(script, seed);
+    // Under Xvfb the software renderer's warning box would wait for a
+    // click no one gives; an explicit SUNDERMOOR_HEADLESS=0 still shows it.
+    setenv("SUNDERMOOR_HEADLESS", "1", 0);
+    g_Runner = std::make_unique<CShellScriptRunner>(script, options);
     SetInstantQuickBattles(instantBattles);
     SetMessageLoopPassHook(&RunScriptPass);
     const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(words), 1);

@@ -1,5 +1,7 @@
 #include "ShellScript.h"
 
+#include "tools/common/ToolInputScript.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +22,7 @@ const SCommandShape COMMANDS[] = {
     {"load", 1, 1},      {"select", 1, 1},     {"cheat", 1, 2},      {"digest", 0, 0},
     {"digest-again", 0, 0}, {"digest-loaded", 0, 0}, {"losedevice", 0, 0}, {"mappng", 1, 1},
     {"screenshot", 1, 1},   {"quit", 0, 0},       {"processes", 0, 0}, {"popup", 1, 2},
-    {"battle", 2, 2},       {"waitbattles", 0, 0},
+    {"battle", 2, 2},       {"waitbattles", 0, 0}, {"print", 1, 2},  {"at", 2, 2},
     // Social posting (ShellSocialSnapshot.h).
     {"socialsnapshot", 1, 1}, {"socialpost", 0, 0},
     // Online (ShellMultiplayer.h); map and game names may hold spaces.
@@ -67,16 +69,51 @@ int ReadShellScript(const std::string& path, const std::string& userFolder, SShe
     int lineNumber = 0;
     while (std::getline(file, text)) {
         ++lineNumber;
+        if (text.size() > MAX_TOOL_INPUT_LINE) {
+            std::fprintf(stderr, "ERROR: shellplay: %s:%d: a line of more than %zu characters\n", path.c_str(),
+                         lineNumber, MAX_TOOL_INPUT_LINE);
+            return 0;
+        }
+        if (!text.empty() && text.back() == '\r') {
+            text.pop_back();
+        }
         std::istringstream line(text);
-        std::vector<std::string> words;
+        std::vector<std::string> raw;
         for (std::string word; line >> word;) {
             if (word[0] == '#') {
                 break;
             }
-            words.push_back(ExpandUser(word, userFolder));
+            raw.push_back(word);
         }
-        if (words.empty()) {
+        if (raw.empty()) {
             continue;
+        }
+        const size_t first = raw[0] == "!" ? 1 : 0;
+        const std::vector<std::string> named(raw.begin() + long(first), raw.end());
+        if (IsToolInputCommand(named)) {
+            // Input is typed and named as written: no "${USER}" in it.
+            SScriptCommand command;
+            command.line = lineNumber;
+            command.mustFail = first == 1;
+            command.name = named[0];
+            command.words.assign(named.begin() + 1, named.end());
+            SToolInputCommand input;
+            input.line = lineNumber;
+            std::string rest;
+            SplitToolInputLine(text, named, input.text, rest);
+            if (!ParseToolInputCommand(named, rest, input)) {
+                std::fprintf(stderr, "ERROR: shellplay: %s:%d: not a command: %s\n", path.c_str(), lineNumber,
+                             input.text.c_str());
+                return 0;
+            }
+            script.pictures = script.pictures || input.kind == EToolInputCommand::Png;
+            command.input = input;
+            script.commands.push_back(command);
+            continue;
+        }
+        std::vector<std::string> words;
+        for (const std::string& word : raw) {
+            words.push_back(ExpandUser(word, userFolder));
         }
         if (words[0] == "args") {
             script.extraArguments.insert(script.extraArguments.end(), words.begin() + 1, words.end());
@@ -88,11 +125,7 @@ int ReadShellScript(const std::string& path, const std::string& userFolder, SShe
         }
         SScriptCommand command;
         command.line = lineNumber;
-        size_t first = 0;
-        if (words[0] == "!") {
-            command.mustFail = true;
-            first = 1;
-        }
+        command.mustFail = first == 1;
         if (first >= words.size()) {
             std::fprintf(stderr, "ERROR: shellplay: %s:%d: '!' without a command\n", path.c_str(), lineNumber);
             return 0;
@@ -112,6 +145,11 @@ int ReadShellScript(const std::string& path, const std::string& userFolder, SShe
         }
         script.commands.push_back(command);
     }
-    script.online = !script.commands.empty() && script.commands.front().name == "login";
+    for (const SScriptCommand& command : script.commands) {
+        if (!command.input) {
+            script.online = command.name == "login";
+            break;
+        }
+    }
     return 1;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/common/ToolInputScript.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,11 @@
 //                          its first frame, equal to the one of its turn before
 //   losedevice             loses the display device and waits until it is restored
 //   mappng FILE | screenshot FILE
+//                          the world map's picture; the frame as drawn
 //   processes              from now on one line per event of the shell's process
 //                          list and of the popup manager, frames counted from
 //                          here; the frames take a fixed 20 ms from here on
+//                          (unless --time-step fixed them from the start)
 //   popup KIND [stack]     queues a popup request of the kind (stack: over the
 //                          popup showing now)
 //   battle A D             A attacks D in a quick battle acted out on the map;
@@ -32,16 +37,31 @@
 //   socialsnapshot WINDOW | socialpost
 //                          the shell's snapshot of a window offered to the
 //                          post window, and its Post (ShellSocialSnapshot.h)
+//   print unit ID          one line on the unit ID (as "battle" names it):
+//                          its object id, owner, tile and whether it moves
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design
 //                          online commands (ShellMultiplayer.h); a script
-//                          that begins with "login" starts the program
-//                          without the quick start, and its world is built
-//                          when the online game starts
+//                          whose first command other than input is "login"
+//                          starts the program without the quick start, and
+//                          its world is built when the online game starts
+//   move, press, release, click, doubleclick, wheel, key, keydown, keyup,
+//   type, wait N | wait Nms, png NAME, do WORDS
+//                          input pushed into the window's event queue as a
+//                          player's, with guiview's words and transcript
+//                          (tools/common/ToolInputScript.h); "wait" with a
+//                          count is the frame wait, with a word the online
+//                          one; "@NAME" is the root window's descendant of
+//                          that name; "do shown WINDOW" holds the script
+//                          until that window shows. They also run before a
+//                          world exists: the script's commands wait for the
+//                          quick start's world (or the online client) only
+//                          from its first other command on
 //
-// "${USER}" in a word stands for the user folder; a FILE of "prefs" is
-// relative to the script's folder.
+// "${USER}" in a word stands for the user folder (not in an input command's:
+// they are typed as written); a FILE of "prefs" is relative to the script's
+// folder. A line of more than 1024 characters is refused.
 //
 // Threads: any (the parsing); the commands are run by ShellScriptRunner.
 struct SScriptCommand
@@ -50,6 +70,7 @@ struct SScriptCommand
     std::string name;
     std::vector<std::string> words;   // after the name
     bool mustFail = false;
+    std::optional<SToolInputCommand> input;   // an input command's, parsed
 };
 
 struct SShellScript
@@ -57,9 +78,11 @@ struct SShellScript
     std::vector<std::string> extraArguments;
     std::string prefsFile;   // empty: the program's own first-start preferences
     std::vector<SScriptCommand> commands;
-    bool online = false;     // the first command is "login"
+    bool online = false;     // the first command other than input is "login"
+    bool pictures = false;   // some "png NAME" asks for a picture
 };
 
 // 1 when the script was read; 0 with an "ERROR: " line on stderr naming the
-// line for an unreadable file, an unknown command or a wrong word count.
+// line for an unreadable file, an overlong line, an unknown command, a wrong
+// word count or an input command's wrong words.
 int ReadShellScript(const std::string& path, const std::string& userFolder, SShellScript& script);

@@ -6,6 +6,7 @@
 #include "../autoplay/TurnReport.h"
 #include "../mapcheck/MapPicture.h"
 #include "tools/common/LoseDeviceTask.h"
+#include "tools/common/ToolInputScript.h"
 
 #include "platform/gfx/IGfxDevice.h"
 #include "platform/os/CrtRandom.h"
@@ -17,9 +18,8 @@
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/ThreadChecks.h"
 #include "engine/DrawManager.h"
-#include "engine/Renderer/GFXResourceTypes.h"
-#include "engine/Renderer/IGFXSurface.h"
-#include "engine/Renderer/IRenderer.h"
+#include "engine/ICamera.h"
+#include "engine/GUI/MWin.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Events/GameEventCenter.h"
@@ -31,10 +31,13 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/CreateWorldProcess.h"
+#include "game/Shell/DistanceFog.h"
 #include "game/Shell/GameContext.h"
+#include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/MapSelection.h"
 #include "game/Shell/SaveGameFileManager.h"
@@ -44,8 +47,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace
@@ -55,7 +59,9 @@ namespace
 constexpr std::chrono::seconds WAIT_LIMIT{240};
 // The frame time from "processes" on: the process events then fall on the
 // same frames in every run.
-constexpr float WATCHED_FRAME_SECONDS = 0.02f;
+constexpr int64_t WATCHED_FRAME_MS = 20;
+// How long "do shown WINDOW" may hold the script, in frames.
+constexpr int32_t MAX_STEP_FRAMES = 1200;
 
 // A campaign keeps its saves in its own sub-folder, as the game's quick save does.
 const char* SaveSubFolder()
@@ -129,12 +135,13 @@ bool IsGamePlaying(const CBasicGameShell& shell)
 }
 } // namespace
 
-CShellScriptRunner::CShellScriptRunner(const SShellScript& script, uint32_t seed) : m_Script(script), m_Seed(seed)
+CShellScriptRunner::CShellScriptRunner(const SShellScript& script, const SShellRunOptions& options)
+    : m_Script(script), m_Options(options)
 {
     if (m_Script.online) {
-        m_Online = std::make_unique<CShellMultiplayer>(seed);
-        m_Wait = EWait::ClientReady;
+        m_Online = std::make_unique<CShellMultiplayer>(options.seed);
     }
+    m_FrameWait.SetTimeStep(options.timeStepMs);
 }
 
 CShellScriptRunner::~CShellScriptRunner() = default;
@@ -144,16 +151,22 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     if (m_Finished) {
         return;
     }
+    ++m_Passes;
     if (!m_Seeded) {
         // The first frame set the game up from the preferences and seeded
         // from the time; the world is built on a later frame.
         m_Seeded = true;
-        if (m_Seed != 0) {
-            platform::CrtSrand(m_Seed);
+        if (m_Options.seed != 0) {
+            platform::CrtSrand(m_Options.seed);
             if (CMapSettings* settings = GetShellGameContext().GetMapSettings()) {
-                settings->SetSeed(int32_t(m_Seed));
+                settings->SetSeed(int32_t(m_Options.seed));
             }
         }
+    }
+    // From the first pass on, so that the timers and effects run on the
+    // fixed step from their start; the draw manager comes on a later pass.
+    if (m_Options.timeStepMs > 0) {
+        m_FrameWait.ApplyTimeStep(shell);
     }
     if (m_Online) {
         std::string error;
@@ -171,7 +184,15 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
             m_Wait = EWait::None;
             m_Current = nullptr;
         }
-        if (m_Next >= m_Script.commands.size()) {
+        const bool atEnd = m_Next >= m_Script.commands.size();
+        if (!m_StartAwaited && (atEnd || !m_Script.commands[m_Next].input)) {
+            // The game's own commands need its world (or the client), and
+            // the window closes from a game that has started.
+            m_StartAwaited = true;
+            Wait(m_Online ? EWait::ClientReady : EWait::GameStart);
+            continue;
+        }
+        if (atEnd) {
             Finish(shell);
             return;
         }
@@ -192,6 +213,7 @@ void CShellScriptRunner::Wait(EWait wait)
 {
     m_Wait = wait;
     m_WaitFrames = 0;
+    m_WaitPass = m_Passes;
     m_WaitStart = std::chrono::steady_clock::now();
 }
 
@@ -205,6 +227,51 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
     case EWait::None:
         over = true;
         break;
+    case EWait::DataReady: {
+        const COrvaneShell* orvane = dynamic_cast<const COrvaneShell*>(&shell);
+        over = orvane != nullptr && orvane->IsDataReady() != 0 && shell.GetRootWindow() != nullptr;
+        break;
+    }
+    case EWait::Frames: {
+        // The pass the command ran in does not count: its input is taken
+        // by the next one.
+        if (m_Passes == m_WaitPass) {
+            break;
+        }
+        std::string failure;
+        over = m_FrameWait.IsOver(failure);
+        if (!failure.empty()) {
+            Fail("%s", failure.c_str());
+        }
+        if (over) {
+            if (m_FrameWaitLine.empty()) {
+                ReportInputChanges();
+            } else if (failure.empty()) {
+                PrintLine("%s", m_FrameWaitLine.c_str());
+            }
+            m_FrameWaitLine.clear();
+        }
+        break;
+    }
+    case EWait::Shown: {
+        if (m_Passes == m_WaitPass) {
+            break;
+        }
+        const MWin* window = FindRootWindow(shell, m_ShownWindow);
+        if (window != nullptr && !MWin::IsHidden(window, true)) {
+            // Then a frame drawn with it, as after an input.
+            m_FrameWait.WaitFrames(2);
+            Wait(EWait::Frames);
+            return false;
+        }
+        if (++m_ShownFrames > MAX_STEP_FRAMES) {
+            Fail("line %d: '%s' was not over within %d frames", m_Current != nullptr ? m_Current->line : 0,
+                 m_Current != nullptr && m_Current->input ? m_Current->input->text.c_str() : "do",
+                 MAX_STEP_FRAMES);
+            return true;
+        }
+        break;
+    }
     case EWait::GameStart:
     case EWait::LoadedGame:
         over = IsGamePlaying(shell) && (m_Wait == EWait::GameStart || m_LoadedReport.has_value());
@@ -322,6 +389,11 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
 
 bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand& command)
 {
+    // Input works on whatever the window shows, a world or none; "wait N"
+    // is never the online "wait STATE".
+    if (command.input) {
+        return RunInputCommand(shell, command);
+    }
     const std::string& name = command.name;
     const std::string word = command.words.empty() ? std::string() : command.words[0];
     CWorld* world = GetWorld();
@@ -412,12 +484,96 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "popup") {
         return QueuePopup(command);
     }
+    if (name == "print") {
+        return command.words.size() == 1 && command.words[0] == "view" ? PrintView(command) : PrintUnit(command);
+    }
+    if (name == "at") {
+        return AimAt(command);
+    }
     if (name == "quit") {
         Finish(shell);
         return true;
     }
     Fail("line %d: unknown command %s", command.line, name.c_str());
     return false;
+}
+
+bool CShellScriptRunner::RunInputCommand(CBasicGameShell& shell, const SScriptCommand& command)
+{
+    const SToolInputCommand& input = *command.input;
+    if (!m_InputReported) {
+        // What the first command changes shows against what was there.
+        m_InputReported = true;
+        ReportInputChanges();
+    }
+    PrintRawLine("> %s", input.text.c_str());
+    switch (input.kind) {
+    case EToolInputCommand::WaitFrames:
+        m_FrameWait.WaitFrames(input.number);
+        Wait(EWait::Frames);
+        return true;
+    case EToolInputCommand::WaitMs:
+        // On a fixed time step the program's time is counted in frames.
+        m_FrameWait.WaitMs(input.number);
+        Wait(EWait::Frames);
+        return true;
+    case EToolInputCommand::Png: {
+        std::string error;
+        if (!m_FrameWait.TakePicture(CToolFrameWait::MakePicturePath(m_Options.pngPrefix, input.word), error)) {
+            Fail("line %d: %s", input.line, error.c_str());
+            return false;
+        }
+        Wait(EWait::Frames);
+        return true;
+    }
+    case EToolInputCommand::Do:
+        // The game's screens have no steps of their own a script could take;
+        // waiting for one to show is what driving them needs.
+        if (input.words.size() == 2 && input.words[0] == "shown") {
+            m_ShownWindow = input.words[1];
+            m_ShownFrames = 0;
+            Wait(EWait::Shown);
+            return true;
+        }
+        Fail("line %d: shellplay has no step '%s'; it knows 'do shown WINDOW'", input.line, input.text.c_str());
+        return false;
+    default:
+        break;
+    }
+    const auto find = [&shell](const std::string& name) { return FindRootWindow(shell, name); };
+    switch (m_Input.Push(shell.GetWindow(), input, find)) {
+    case CToolInputPlayer::EResult::Pushed:
+        break;
+    case CToolInputPlayer::EResult::NoControl:
+        Fail("line %d: the root window has no window %s", input.line, input.position.control.c_str());
+        return false;
+    case CToolInputPlayer::EResult::NotQueued:
+        Fail("line %d: the input of '%s' could not be queued", input.line, input.text.c_str());
+        return false;
+    }
+    // The next pass takes the input from the queue, the shell translates it
+    // and the frame after it draws what it changed.
+    m_FrameWait.WaitFrames(2);
+    Wait(EWait::Frames);
+    return true;
+}
+
+MWin* CShellScriptRunner::FindRootWindow(CBasicGameShell& shell, const std::string& name)
+{
+    MWin* root = shell.GetRootWindow();
+    if (root == nullptr || root->GetName() == name) {
+        return root;
+    }
+    return root->FindDescendantByName(name.c_str());
+}
+
+void CShellScriptRunner::ReportInputChanges()
+{
+    std::vector<std::string> lines;
+    m_Input.TakeHoverAndFocusChanges(lines);
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
 }
 
 bool CShellScriptRunner::RunOnlineCommand(const SScriptCommand& command)
@@ -588,47 +744,19 @@ bool CShellScriptRunner::LoseDevice()
 
 bool CShellScriptRunner::SaveScreenshot(const std::string& path)
 {
-    CDrawManager* drawManager = GetDrawManager();
-    // The draw manager hands out a reference: held for the screenshot only.
-    SmartPtr<IRenderer> renderer;
-    renderer.Attach(drawManager != nullptr ? drawManager->GetRenderer() : nullptr);
-    if (!renderer || drawManager->IsDeviceLost()) {
+    const CDrawManager* drawManager = GetDrawManager();
+    // A lost device draws no frame to take.
+    if (drawManager == nullptr || drawManager->IsDeviceLost()) {
         Fail("there is no display device to draw the screenshot with");
         return false;
     }
-    // The world map picture is the frame's content until the map view draws
-    // the world: it is loaded into the back buffer inside a frame of the
-    // game's device, saved before the present like the game's screenshots.
-    const std::string picture = path + ".map.png";
-    if (!WriteMap(picture)) {
+    std::string error;
+    if (!m_FrameWait.TakePicture(path, error)) {
+        Fail("%s", error.c_str());
         return false;
     }
-    renderer->BeginFrame();
-    HRESULT hr = renderer->BeginScene();
-    IGFXSurface* backBuffer = nullptr;
-    if (SUCCEEDED(hr)) {
-        hr = renderer->GetBackBuffer(&backBuffer, 0, 0);
-    }
-    if (SUCCEEDED(hr) && backBuffer != nullptr) {
-        // Black where the picture does not reach, whatever the last frame left.
-        renderer->Clear(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0, true, true, false);
-        hr = renderer->LoadSurfaceFromFile(backBuffer, picture.c_str(), nullptr);
-        renderer->EndScene();
-        if (SUCCEEDED(hr)) {
-            hr = renderer->SaveSurfaceToFile(path.c_str(), backBuffer, GFXIFF_PNG);
-        }
-        // Held past the frame, it would make the device refuse a reset.
-        backBuffer->Release();
-    }
-    renderer->Present(nullptr, nullptr, nullptr, nullptr);
-    renderer->EndFrameStatistics();
-    std::error_code error;
-    std::filesystem::remove(picture, error);
-    if (FAILED(hr)) {
-        Fail("the screenshot %s was not saved (0x%08X)", path.c_str(), uint32_t(hr));
-        return false;
-    }
-    PrintLine("screenshot %s", path.c_str());
+    m_FrameWaitLine = "screenshot " + path;
+    Wait(EWait::Frames);
     return true;
 }
 
@@ -638,8 +766,12 @@ bool CShellScriptRunner::WatchProcesses(CBasicGameShell& shell)
         Fail("the shell has no process list to watch");
         return false;
     }
-    shell.SetFixedFrameTime(WATCHED_FRAME_SECONDS);
-    PrintLine("watching the processes, %.0f ms frames", double(WATCHED_FRAME_SECONDS) * 1000.0);
+    // A step the command line fixed stays: the script asked for it.
+    if (m_FrameWait.GetTimeStep() <= 0) {
+        shell.SetFixedFrameTime(float(WATCHED_FRAME_MS) / 1000.0f);
+        m_FrameWait.SetTimeStep(WATCHED_FRAME_MS);
+    }
+    PrintLine("watching the processes, %lld ms frames", static_cast<long long>(m_FrameWait.GetTimeStep()));
     return true;
 }
 
@@ -682,6 +814,94 @@ bool CShellScriptRunner::QueuePopup(const SScriptCommand& command)
     // Out of range or without a window, the manager drops it with its warning.
     QueueGamePopup(int32_t(kind), nullptr, stack);
     PrintLine("popup %d%s asked for", int(kind), stack ? " over the one showing" : "");
+    return true;
+}
+
+bool CShellScriptRunner::AimAt(const SScriptCommand& command)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    if (view == nullptr || mapper == nullptr) {
+        Fail("line %d: there is no world map view to aim at", command.line);
+        return false;
+    }
+    GFXVector3 point{0.0f, 0.0f, 0.0f};
+    const std::string& what = command.words[0];
+    const std::string& which = command.words[1];
+    if (what == "unit") {
+        SmartPtr<CUnit> unit = FindScriptUnit(which);
+        if (!unit) {
+            Fail("line %d: there is no unit %s", command.line, which.c_str());
+            return false;
+        }
+        // The map's height is its third coordinate, the scene's its second.
+        const SMapPosition position = unit->GetPosition();
+        point = GFXVector3{position.x, position.z, position.y};
+    } else if (what == "tile") {
+        int32_t x = 0;
+        int32_t y = 0;
+        char rest = 0;
+        if (std::sscanf(which.c_str(), "%d,%d%c", &x, &y, &rest) != 2 || !mapper->IsTileInBounds(x, y)) {
+            Fail("line %d: '%s' is no tile of the map", command.line, which.c_str());
+            return false;
+        }
+        const float centreX = (float(x) + 0.5f) * float(mapper->GetTileWidth());
+        const float centreY = (float(y) + 0.5f) * float(mapper->GetTileHeight());
+        point = GFXVector3{centreX, GetMapHeightAtPosition(centreX, centreY, 0), centreY};
+    } else {
+        Fail("line %d: at takes 'unit ID' or 'tile X,Y'", command.line);
+        return false;
+    }
+    float screenX = 0.0f;
+    float screenY = 0.0f;
+    view->WorldToScreen(point, &screenX, &screenY);
+    const int32_t pixelX = int32_t(std::lround(screenX));
+    const int32_t pixelY = int32_t(std::lround(screenY));
+    m_Input.SetPendingPosition(pixelX, pixelY);
+    PrintRawLine("> at %s %s", what.c_str(), which.c_str());
+    PrintRawLine("  aim %d,%d", int(pixelX), int(pixelY));
+    return true;
+}
+
+bool CShellScriptRunner::PrintView(const SScriptCommand& /*command*/)
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    const ICamera* camera = view != nullptr ? view->GetCamera() : nullptr;
+    if (camera == nullptr) {
+        PrintRawLine("view none");
+        return true;
+    }
+    GFXVector3 eye;
+    GFXVector3 target;
+    camera->GetEye(&eye);
+    camera->GetTarget(&target);
+    const GFXViewport& viewport = view->GetViewport();
+    // Rounded so that the line reads the same on every machine.
+    PrintRawLine("view mode %d eye %.0f,%.0f,%.0f target %.0f,%.0f,%.0f pitch %.3f heading %.3f zoom %.3f cloth %d "
+                 "fog %.2f,%.2f rect %u,%u,%u,%u",
+                 int(view->GetMode()), double(eye.x), double(eye.y), double(eye.z), double(target.x),
+                 double(target.y), double(target.z), double(camera->GetPitch()), double(camera->GetYaw()),
+                 double(view->GetZoomFraction()), view->IsClothMapMode() ? 1 : 0, double(GetFogNearPlane()),
+                 double(GetFogFarPlane()), unsigned(viewport.x), unsigned(viewport.y), unsigned(viewport.width),
+                 unsigned(viewport.height));
+    return true;
+}
+
+bool CShellScriptRunner::PrintUnit(const SScriptCommand& command)
+{
+    if (command.words.size() != 2 || command.words[0] != "unit") {
+        Fail("line %d: print takes 'unit ID' or 'view'", command.line);
+        return false;
+    }
+    const std::string& word = command.words[1];
+    SmartPtr<CUnit> unit = FindScriptUnit(word);
+    if (!unit) {
+        Fail("line %d: there is no unit %s", command.line, word.c_str());
+        return false;
+    }
+    PrintRawLine("unit %d (%s) owner %d at tile %d,%d moving %d", int(unit->GetObjectID()), word.c_str(),
+                 int(unit->GetOwner()), int(unit->GetTileX()), int(unit->GetTileY()),
+                 unit->IsMovingAlongPath() ? 1 : 0);
     return true;
 }
 
@@ -809,4 +1029,14 @@ void CShellScriptRunner::PrintLine(const char* format, ...)
     } else {
         std::printf("%s\n", text);
     }
+}
+
+void CShellScriptRunner::PrintRawLine(const char* format, ...)
+{
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    std::printf("%s\n", text);
 }

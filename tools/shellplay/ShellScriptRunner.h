@@ -4,6 +4,8 @@
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
 #include "../autoplay/TurnReport.h"
+#include "tools/common/ToolFrameWait.h"
+#include "tools/common/ToolInputPlayer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,28 +17,43 @@
 
 class CBasicGameShell;
 class CShellMultiplayer;
+class MWin;
 class CWorld;
+
+struct SShellRunOptions
+{
+    // The random numbers and the new game's map settings take it once the
+    // quick start has set the game up; 0 leaves the time's.
+    uint32_t seed = 0;
+    std::string pngPrefix;   // PREFIX_NAME.png for "png NAME"; absolute
+    int64_t timeStepMs = 0;  // the program's fixed frame time, every frame drawn; 0: real time
+};
 
 // Runs a shellplay script's commands on the game thread, between the
 // program's frames (the entry point's pass hook calls OnPass after every
-// pass of the message loop). It first waits for the quick start's world;
-// a command either acts at once or leaves a condition that later passes
-// wait for (the next turn, a loaded game, a restored device). An online
-// script first waits for the multiplayer client instead, and for the
-// world once its online game started. Each command
-// prints one line on stdout; a command that fails prints an "ERROR: " line
-// and counts as a failure, unless the script marked it as one that must be
-// refused ("!"), for which an accepted command is the failure. After the
-// last command (or "quit", or a wait that times out) the window is asked to
-// close.
+// pass of the message loop). It first waits for the program's definitions
+// (the shell's windows are there then), and before its first command other
+// than input for the quick start's world; a command either acts at once or
+// leaves a condition that later passes wait for (the next turn, a loaded
+// game, a restored device, frames drawn). An online script waits for the
+// multiplayer client instead, and for the world once its online game
+// started. Each command prints one line on stdout; a command that fails
+// prints an "ERROR: " line and counts as a failure, unless the script
+// marked it as one that must be refused ("!"), for which an accepted
+// command is the failure. After the last command (or "quit", or a wait that
+// times out) the window is asked to close.
+//
+// The input commands print guiview's transcript as it does, without the
+// "turn N: " of the other lines: "> COMMAND" as written, then, once its
+// input was taken and a frame drawn after it, "  hover NAME" and
+// "  focus NAME" when they changed (the first input command also names
+// them as they were before it).
 //
 // Threads: the game thread (the program's main thread).
 class CShellScriptRunner
 {
 public:
-    // seed: the random numbers and the new game's map settings take it once
-    // the quick start has set the game up; 0 leaves the time's.
-    CShellScriptRunner(const SShellScript& script, uint32_t seed);
+    CShellScriptRunner(const SShellScript& script, const SShellRunOptions& options);
     ~CShellScriptRunner();
 
     void OnPass(CBasicGameShell& shell);
@@ -48,6 +65,7 @@ private:
     enum class EWait
     {
         None,
+        DataReady,   // the first frame loaded the definitions (and made the windows)
         GameStart,   // the quick start's world built and running
         Turn,        // the world's turn is m_WaitTurn
         NextTurn,    // the started-turn count passed m_WaitStartedTurns
@@ -59,6 +77,8 @@ private:
         ClientReady, // an online script: the multiplayer client initialised
         Online,      // the online command's wait (ShellMultiplayer.h)
         Social,      // the social-posting command's wait (ShellSocialSnapshot.h)
+        Frames,      // an input command's, a picture's (m_FrameWait)
+        Shown,       // "do shown WINDOW": m_ShownWindow shows
     };
 
     // What the cheat commands change, taken before and after one.
@@ -75,6 +95,16 @@ private:
 
     // Runs the command; false when it failed (its ERROR line printed).
     bool RunCommand(CBasicGameShell& shell, const SScriptCommand& command);
+    // Input, a frame wait, a picture or a step; before any world too.
+    bool RunInputCommand(CBasicGameShell& shell, const SScriptCommand& command);
+    // The root window's descendant of that name (the root by its own); null
+    // when there is none.
+    static MWin* FindRootWindow(CBasicGameShell& shell, const std::string& name);
+    // The hover and focus lines of what changed since the last.
+    void ReportInputChanges();
+    // A transcript line without the turn: the input commands' lines are
+    // guiview's, whatever the game's state.
+    void PrintRawLine(const char* format, ...);
     // True once the wait is over; a failed wait ends the script.
     bool IsWaitOver(CBasicGameShell& shell);
     void Wait(EWait wait);
@@ -92,7 +122,15 @@ private:
     bool CompareDigest(const STurnReport& report, const char* what);
     bool PrintLoadedDigest();
     bool WriteMap(const std::string& path);
+    // The frame as drawn, saved once the next frame's task pass took it.
     bool SaveScreenshot(const std::string& path);
+    bool PrintUnit(const SScriptCommand& command);
+    // "print view": the world map view's mode, camera, cloth map, fog
+    // planes and rectangle in one line.
+    bool PrintView(const SScriptCommand& command);
+    // "at unit ID" / "at tile X,Y": the next input's position is that
+    // object's or tile centre's pixel on the world map view.
+    bool AimAt(const SScriptCommand& command);
     bool LoseDevice();
     bool WatchProcesses(CBasicGameShell& shell);
     bool StartBattle(const SScriptCommand& command);
@@ -100,10 +138,15 @@ private:
     bool RunOnlineCommand(const SScriptCommand& command);
 
     SShellScript m_Script;
-    uint32_t m_Seed;
+    SShellRunOptions m_Options;
     bool m_Seeded = false;
     size_t m_Next = 0;
-    EWait m_Wait = EWait::GameStart;
+    EWait m_Wait = EWait::DataReady;
+    // The game's start (or the online client's) is waited for before the
+    // first command other than input, and before the end.
+    bool m_StartAwaited = false;
+    uint64_t m_Passes = 0;
+    uint64_t m_WaitPass = 0;   // the pass a wait began in: a frame wait counts the passes after it
     int32_t m_WaitTurn = 0;
     uint32_t m_WaitStartedTurns = 0;
     uint32_t m_WaitFrames = 0;
@@ -122,4 +165,15 @@ private:
     CShellProcessWatch m_ProcessWatch;
     CShellSocialSnapshot m_Social;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
+    // The input commands' pointer and transcript state. A command that
+    // works a pixel out itself (an object's place on the screen) hands it
+    // to the next pointer command with m_Input.SetPendingPosition.
+    CToolInputPlayer m_Input;
+    bool m_InputReported = false;   // the hover and focus before the first input named
+    CToolFrameWait m_FrameWait;
+    // What the frame wait's command announces once over: "screenshot FILE"'s
+    // line; empty for the input commands.
+    std::string m_FrameWaitLine;
+    std::string m_ShownWindow;
+    int32_t m_ShownFrames = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/DXSasEngine/DXSASParamInfo.h"
 #include "engine/DXSasEngine/DXSASTexture.h"
+#include "engine/Renderer/GFXEffectTypes.h"
 #include "engine/Renderer/GFXMath.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/IGFXTexture.h"
@@ -240,7 +241,11 @@ TEST_F(DXSASEffectTest, TheInstallsEffectChainsBindEveryTextureAgainBeforeTheDep
         {"Gfx/fx/fxo/Blur.fxo", {"SceneTexture", "HalfTexture"}},
         {"Gfx/fx/fxo/Sepia.fxo", {"SceneTexture", "ToneTexture"}},
         {"Gfx/gfx/fx/fxo/post_bloom.fxo", {"SceneTexture", "BrightTexture", "BlurTexture"}},
-        {"Gfx/gfx/fx/fxo/post_hdr.fxo", {"SceneTexture"}},
+        {"Gfx/gfx/fx/fxo/post_hdr.fxo", {"SceneTexture", "GlowTexture", "GlowBlurTexture"}},
+        {"Gfx/gfx/fx/fxo/post_radialblur.fxo", {"SceneTexture"}},
+        {"Gfx/gfx/fx/fxo/post_camerashake.fxo", {"SceneTexture"}},
+        {"Gfx/gfx/fx/fxo/post_sepia.fxo", {"SceneTexture"}},
+        {"Gfx/gfx/fx/fxo/QuillaneMap_EdgeDetect.fxo", {"EdgeTexture", "MapTexture", "InkedTexture"}},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -267,6 +272,118 @@ TEST_F(DXSASEffectTest, TheInstallsEffectChainsBindEveryTextureAgainBeforeTheDep
             if (bound != nullptr) {
                 bound->Release();
             }
+        }
+    }
+}
+
+TEST_F(DXSASEffectTest, TheWorldMapViewsValuesReachTheInstallsEffects)
+{
+    // The world map view sets these by UI name, at the ends of its ranges:
+    // a name the file lacks, or a bound that refuses the view's value,
+    // would leave the effect at its file's value without a sign on screen.
+    enum class EKind
+    {
+        Bool,
+        Float,
+        Float3,
+        Colour,
+        Texture,
+    };
+    struct SCase
+    {
+        const char* file;
+        const char* ui;
+        const char* parameter;
+        EKind kind;
+        float value[4];
+    };
+    const char* const blur = "Gfx/gfx/fx/fxo/post_radialblur.fxo";
+    const char* const bloom = "Gfx/gfx/fx/fxo/post_bloom.fxo";
+    const char* const hdr = "Gfx/gfx/fx/fxo/post_hdr.fxo";
+    const char* const shake = "Gfx/gfx/fx/fxo/post_camerashake.fxo";
+    const char* const cloth = "Gfx/gfx/fx/fxo/QuillaneMap_EdgeDetect.fxo";
+    std::vector<SCase> cases = {
+        {blur, "Blur Width", "BlurWidth", EKind::Float, {-0.05f}},
+        {blur, "Blur Width", "BlurWidth", EKind::Float, {0.05f}},
+        {hdr, "Softness", "Softness", EKind::Float, {0.75f}},
+        {hdr, "MinTone", "MinTone", EKind::Float, {0.0f}},
+        {hdr, "MaxTone", "MaxTone", EKind::Float, {0.8f}},
+        {hdr, "Stride", "Stride", EKind::Float, {0.3f}},
+        {hdr, "BloomIntensity", "BloomIntensity", EKind::Float, {0.6f}},
+        {hdr, "SceneSaturation", "SceneSaturation", EKind::Float, {1.0f}},
+        {hdr, "BloomSaturation", "BloomSaturation", EKind::Float, {0.95f}},
+        {hdr, "Exposure", "Exposure", EKind::Float, {0.05f}},
+        {hdr, "Exposure", "Exposure", EKind::Float, {0.85f}},
+        {hdr, "Gaussian", "Gaussian", EKind::Float, {0.3f}},
+        {hdr, "BrightnessBias", "BrightnessBias", EKind::Float, {0.113f}},
+        {shake, "Shakiness", "Shakiness", EKind::Float, {3.0f}},
+        {cloth, "Ink Color", "InkColor", EKind::Colour, {0.172f, 0.125f, 0.117f, 0.8f}},
+        {cloth, "Threshhold", "Threshhold", EKind::Float, {0.6f}},
+        {cloth, "Threshhold", "Threshhold", EKind::Float, {0.95f}},
+    };
+    // The finish the bloom, the tone map and the cloth map share.
+    for (const char* file : {bloom, hdr, cloth}) {
+        cases.push_back({file, "ScreenAlpha", "ScreenAlpha", EKind::Float, {0.0f}});
+        cases.push_back({file, "ScreenAlpha", "ScreenAlpha", EKind::Float, {1.0f}});
+        cases.push_back({file, "UseCrossFade", "UseCrossFade", EKind::Bool, {1.0f}});
+        cases.push_back({file, "CrossFadeTexture", "CrossFadeTexture", EKind::Texture, {}});
+    }
+    for (const char* file : {bloom, hdr}) {
+        cases.push_back({file, "FocalPoint1", "FocalPoint1", EKind::Float3, {0.0f, 1.0f, 1.0f}});
+        cases.push_back({file, "Brightness", "Brightness", EKind::Float, {-0.02f}});
+        cases.push_back({file, "Contrast", "Contrast", EKind::Float, {1.06f}});
+    }
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.ui);
+        const std::string path = (std::filesystem::path(GetTestDataDir()) / c.file).string();
+        IGFXEffect* made = nullptr;
+        ASSERT_EQ(CreateGFXEffectFromFile(device, &made, path.c_str(), nullptr, 0), S_OK);
+        m_Wrapper = SmartPtr<CEffectWrapper>(new CEffectWrapper());
+        m_Wrapper->SetName(path);
+        m_Wrapper->SetEffect(made);
+        made->Release();
+        SmartPtr<CDXSASEffect> effect;
+        effect.Attach(CreateDXSASEffect(m_Wrapper.Get()));
+        SmartPtr<IGFXEffect> object;
+        object.Attach(m_Wrapper->GetEffectObject());
+        ASSERT_EQ(effect->LoadParameters(object.Get(), m_Engine.Get()), 1);
+        CTestLog log;
+        SmartPtr<IGFXEffectParameter> parameter = Parameter(m_Wrapper.Get(), c.parameter);
+        ASSERT_TRUE(parameter);
+        float held[4] = {};
+        int32_t flag = 0;
+        switch (c.kind) {
+        case EKind::Bool:
+            ASSERT_EQ(effect->SetUIParameterValue(c.ui, int32_t(c.value[0])), 1) << log.Read();
+            parameter->GetBool(&flag);
+            EXPECT_EQ(flag, int32_t(c.value[0]));
+            break;
+        case EKind::Float:
+            ASSERT_EQ(effect->SetUIParameterValue(c.ui, c.value[0]), 1) << log.Read();
+            parameter->GetFloat(&held[0]);
+            EXPECT_FLOAT_EQ(held[0], c.value[0]);
+            break;
+        case EKind::Float3:
+            ASSERT_EQ(effect->SetUIParameterValue(c.ui, GFXVector3{c.value[0], c.value[1], c.value[2]}), 1)
+                << log.Read();
+            parameter->GetFloatArray(held, 3);
+            EXPECT_FLOAT_EQ(held[1], c.value[1]);
+            EXPECT_FLOAT_EQ(held[2], c.value[2]);
+            break;
+        case EKind::Colour: {
+            const GFXColorValue colour{c.value[0], c.value[1], c.value[2], c.value[3]};
+            ASSERT_EQ(effect->SetUIParameterValue(c.ui, colour), 1) << log.Read();
+            parameter->GetFloatArray(held, 4);
+            EXPECT_FLOAT_EQ(held[0], c.value[0]);
+            EXPECT_FLOAT_EQ(held[3], c.value[3]);
+            break;
+        }
+        case EKind::Texture:
+            // Only a texture parameter takes one; any other answers 1 too,
+            // so the type is checked apart.
+            EXPECT_EQ(parameter->GetParameterType(), GFXPT_TEXTURE2D);
+            EXPECT_EQ(effect->SetUIParameterValue(c.ui, static_cast<CTextureWrapper*>(nullptr)), 1) << log.Read();
+            break;
         }
     }
 }

@@ -145,7 +145,7 @@ TEST_F(CharacterGraphicInterfaceTest, PickingRaysHitTheModelWherePlaced)
         place.m[12] = c.placeX;
         node->SetLocalMatrix(&place);
         std::vector<SMeshRayHit> hits;
-        EXPECT_EQ(selectable->HitTest({c.rayX, box.GetMax().y + 100.0f, middleZ}, {0.0f, -1.0f, 0.0f}, hits), c.hits);
+        EXPECT_EQ(selectable->IntersectRay({c.rayX, box.GetMax().y + 100.0f, middleZ}, {0.0f, -1.0f, 0.0f}, hits), c.hits);
         EXPECT_EQ(!hits.empty(), c.hits);
     }
     node->Release();

@@ -55,7 +55,7 @@ public:
         drawnPass = GetRenderPass();
         return S_OK;
     }
-    bool HitTest(const GFXVector3& origin, const GFXVector3& /*direction*/,
+    bool IntersectRay(const GFXVector3& origin, const GFXVector3& /*direction*/,
                  std::vector<SMeshRayHit>& results) override
     {
         testedFrom.push_back(origin);
@@ -136,7 +136,7 @@ TEST(MultiCharacterGraphic, OnTheClothMapOnlyTheFirstMemberIsDrawnUpdatedAndPick
         EXPECT_EQ(five.group->Update(0.1f), S_OK);
         DrawGroup(*five.group, *scene);
         std::vector<SMeshRayHit> hits;
-        EXPECT_TRUE(five.group->HitTest({0.0f, 50.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hits));
+        EXPECT_TRUE(five.group->IntersectRay({0.0f, 50.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hits));
         EXPECT_EQ(hits.size(), size_t(c.counted));
         for (int32_t index = 0; index < 5; ++index) {
             const CRecordingMember& member = *five.members[size_t(index)];
@@ -213,7 +213,7 @@ TEST(MultiCharacterGraphic, FadedOutAndHiddenMembersAreNeitherDrawnNorPicked)
 
     DrawGroup(*group, *scene);
     std::vector<SMeshRayHit> hits;
-    group->HitTest({0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hits);
+    group->IntersectRay({0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, hits);
     EXPECT_EQ(near->draws, 1);
     EXPECT_EQ(faded->draws, 0);
     EXPECT_EQ(hidden->draws, 0);
@@ -224,7 +224,7 @@ TEST(MultiCharacterGraphic, FadedOutAndHiddenMembersAreNeitherDrawnNorPicked)
     SmartPtr<CMultiCharacterGraphic> single(new CMultiCharacterGraphic());
     single->AddMember(near.Get(), offset, 0.0f, -1);
     near->testedFrom.clear();
-    EXPECT_TRUE(single->HitTest({1.0f, 2.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, hits));
+    EXPECT_TRUE(single->IntersectRay({1.0f, 2.0f, 3.0f}, {0.0f, -1.0f, 0.0f}, hits));
     ASSERT_EQ(near->testedFrom.size(), 1u);
     EXPECT_FLOAT_EQ(near->testedFrom[0].x, 1.0f);
 }

@@ -131,8 +131,8 @@ TEST_F(GameSceneSinkTest, EachKindMakesItsGraphicOrNoneWithOneWarningAKind)
     EXPECT_FLOAT_EQ(AsCharacter(character.node)->GetModelScale(), 1.5f);
     EXPECT_NE(dynamic_cast<CDecalGraphic*>(decal.node), nullptr);
 
-    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_HUD_MARKER, SCENE_NODE_TACTICAL_ICON,
-                                      SCENE_NODE_GROUND_MARKER, SCENE_NODE_WINDOW_3D};
+    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_HUD_MARKER, SCENE_NODE_GROUND_MARKER,
+                                      SCENE_NODE_WINDOW_3D};
     for (ESceneNodeKind kind : without) {
         SCOPED_TRACE(GetSceneNodeKindName(kind));
         EXPECT_EQ(Make(kind, "x", "y"), nullptr);

@@ -579,7 +579,8 @@ TEST_F(OrvaneAnimationNodeTest, MaterialIdsChooseParametersAndPasses)
 TEST_F(OrvaneAnimationNodeTest, FogFollowsTheViewsSettingsAndIsZeroWhenOff)
 {
     SmartPtr<COrvaneTestNode> node = MakeNode();
-    AdjustFogNear(0.5f);   // factors 2 and 5
+    AdjustDistanceFogNearPlane(0.5f);   // factors 2 and 5
+    PublishDistanceFogFrame();
     node->SetTransparency(0.25f);
     const float distance = 500.0f;   // the camera's to its target
 

@@ -91,7 +91,9 @@ TEST_F(WindowGameStartTest, ACampaignScenarioStartsOnTheNextFrameWithTheHumanPla
     CTestLog log;
     EXPECT_EQ(m_Shell.RunFrames(1), 1u);
     EXPECT_EQ(GetWorld(), nullptr) << "never on the first frame: the loading screen is drawn once first";
-    EXPECT_EQ(m_Shell.RunFrames(1), 1u);
+    // The world's own process, and the world map's two that build its
+    // graphics.
+    EXPECT_EQ(m_Shell.RunFrames(1), 3u);
     EXPECT_NE(GetWorld(), nullptr) << "built on the second frame";
     EXPECT_EQ(m_Shell.RunFrames(2), 0u) << "ready on the third, gone on the fourth" << log.Read();
     EXPECT_EQ(log.Count("ERROR: "), 0u) << log.Read();

@@ -769,8 +769,10 @@ TEST_F(GFXEffectTest, EveryShippedEffectLoadsAndOnlyTheBrokenTechniqueFails)
     // designs', the path lines', the clouds', the leaves', the forest and
     // tactical icons', the billboards', the family tree's quads, the map
     // labels', the editors' two (the tile overlays and the tile builder's
-    // plate) and the tile view's two post effects (bloom and tone map).
-    EXPECT_EQ(effects, 24u);
+    // plate), the post effects the tile and world map views share (bloom
+    // and tone map) and the world map view's own four (radial blur, camera
+    // shake, sepia and the cloth map's edges and ink).
+    EXPECT_EQ(effects, 28u);
 }
 
 TEST_F(GFXEffectTest, AFreshEffectBuildsItsTablesOnFirstLookup)

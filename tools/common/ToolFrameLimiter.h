@@ -13,7 +13,7 @@
 // reference), on a busy one it did not.
 //
 // Threads: the drawing thread only; it starts no timer thread.
-class CGuiViewFrameLimiter : public COrvaneFrameLimiter
+class CToolFrameLimiter : public COrvaneFrameLimiter
 {
 protected:
     void StartTimer(uint32_t /*periodMs*/) override {}

@@ -1,0 +1,91 @@
+#include "game/Screens/MainMapViewSetup.h"
+
+#include "engine/Core/DebugLog.h"
+#include "engine/GUI/ControlFactory.h"
+#include "engine/GUI/MWin.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/Screens/MainMapViewWindow.h"
+#include "game/Shell/WorldSceneSink.h"
+#include "game/World/World.h"
+
+namespace
+{
+constexpr const char* VIEW_TYPE = "MainMapViewWindow";
+} // namespace
+
+void RegisterMainMapViewWindowType()
+{
+    // A second registration (a second start in one run) keeps the first.
+    RegisterEFUserType(VIEW_TYPE, &CMainMapViewWindow::Create);
+}
+
+void StartMainMapViewForGame()
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    MWin* root = shell != nullptr ? shell->GetRootWindow() : nullptr;
+    if (root == nullptr || GetWorld() == nullptr) {
+        return;
+    }
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr) {
+        // The window library's tree owns the view from here on.
+        view = static_cast<CMainMapViewWindow*>(CMainMapViewWindow::Create(root, nullptr, 0));
+        if (view == nullptr) {
+            EchoDebugMessage("ERROR: the world map view could not be made");
+            return;
+        }
+        view->SetPositionAndSize(shell->GetDisplayWidth(), shell->GetDisplayHeight(), 0, 0, true);
+        view->Initialize();
+    }
+    view->InitMapGfx();
+}
+
+void ShowMainMapView()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr) {
+        return;
+    }
+    // Behind every other window of the root: the map is the ground the
+    // game's screens stand on.
+    if (MWin* root = view->GetParent()) {
+        for (int32_t index = root->IndexOfChild(view); index > 0; --index) {
+            root->SetChild(uint32_t(index), root->GetChildAt(uint32_t(index - 1)));
+            root->SetChild(uint32_t(index - 1), view);
+        }
+    }
+    view->Show();
+}
+
+void EndMainMapViewGame()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr) {
+        return;
+    }
+    view->ReleaseTileHighlight();
+    view->SetDefaultMode();
+    if (!view->IsHidden(false)) {
+        view->Hide();
+    }
+}
+
+void DestroyMainMapView()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr) {
+        return;
+    }
+    EndMainMapViewGame();
+    // The world's sink puts nodes into the view's scene: it goes first.
+    UninstallWorldSceneSink();
+    if (MWin* parent = view->GetParent()) {
+        parent->RemoveChild(view);
+    }
+    delete view;
+    // The batches its maps shared: no frame draws them any more.
+    ReleaseDecalGraphicBatchManager();
+    ReleaseHeldItemBatch();
+}

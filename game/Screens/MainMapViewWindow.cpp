@@ -1,0 +1,227 @@
+#include "game/Screens/MainMapViewWindow.h"
+
+#include "engine/GUI/MWinMessages.h"
+#include "engine/KeyMapManager.h"
+#include "engine/Renderer/IGFXLine.h"
+#include "game/City/City.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/Unit.h"
+#include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/CheatCommands.h"
+#include "game/Shell/Main3DMapKeyHandler.h"
+#include "game/Shell/MapKeyTables.h"
+#include "game/Shell/ObjectKeyHandlers.h"
+#include "game/Shell/WorldMapViewServices.h"
+
+#include <new>
+
+CMainMapViewWindow* CurrentMainMapView = nullptr;
+
+namespace
+{
+SMainMapViewShared g_Shared;
+
+// The cheat set is made once a run: its table and handler never change.
+bool g_CheatKeysRegistered = false;
+
+// The owner tag of the view's own sets.
+int32_t OwnTag(const MWin& window)
+{
+    return ~int32_t(window.GetId());
+}
+
+// The set made once (a set made again would be a second one of that name,
+// which every look-up passes over).
+void RegisterKeySetOnce(CKeyMapManager& keyMaps, const char* name, KeyMapCallback callback,
+                        const SKeyBinding* table, int32_t ownerTag)
+{
+    if (keyMaps.FindKeyMap(name) == nullptr) {
+        keyMaps.CreateKeyMap(name, callback, nullptr, table, ownerTag);
+    }
+}
+
+// With an id the set is switched on and given the callback and the id;
+// without one its id goes and the set is switched off.
+void SetKeySetTarget(const char* name, KeyMapCallback callback, int32_t id)
+{
+    CKeyMapManager* keyMaps = GetKeyMapManager();
+    if (keyMaps == nullptr) {
+        return;
+    }
+    if (id < 0) {
+        if (SKeyMap* map = keyMaps->FindKeyMap(name)) {
+            map->m_UserData = nullptr;
+        }
+        keyMaps->DeactivateKeyMap(name);
+        return;
+    }
+    // An unknown set: nothing (the manager's failure is the answer).
+    if (FAILED(keyMaps->ActivateKeyMap(name, false))) {
+        return;
+    }
+    keyMaps->SetKeyMapCallback(name, KeyTargetFromID(id), callback);
+}
+} // namespace
+
+SMainMapViewShared& GetMainMapViewShared()
+{
+    return g_Shared;
+}
+
+CMainMapViewWindow::CMainMapViewWindow(MWin* parent) : CMapViewWindow(parent)
+{
+    SetName("MainMapViewWindow");
+    CurrentMainMapView = this;
+}
+
+CMainMapViewWindow::~CMainMapViewWindow()
+{
+    ReleaseModeState();
+    if (CurrentMainMapView == this) {
+        CurrentMainMapView = nullptr;
+    }
+    ReleaseGraphicGrids();
+    ReleaseCloudsAndExtras();
+    if (m_BoxLine != nullptr) {
+        m_BoxLine->Release();
+        m_BoxLine = nullptr;
+    }
+    ForgetScreenRect();
+}
+
+MWin* CMainMapViewWindow::Create(MWin* parent, MemManager* /*pool*/, uint16_t id)
+{
+    auto* view = new (std::nothrow) CMainMapViewWindow(parent);
+    if (view == nullptr) {
+        return nullptr;
+    }
+    view->SetId(id);
+    return view;
+}
+
+void CMainMapViewWindow::Initialize()
+{
+    if (IsInitialized()) {
+        return;
+    }
+    UseDefaultKeyMap(1);
+    SetKeyMap(KEYS_MAIN, GetMain3DMapKeys(), &Main3DMapKeyHandler);
+    CMapViewWindow::Initialize();
+}
+
+void CMainMapViewWindow::RegisterKeyMap()
+{
+    CMapViewWindow::RegisterKeyMap();
+    CKeyMapManager* keyMaps = GetKeyMapManager();
+    if (keyMaps == nullptr) {
+        return;
+    }
+    if (!g_CheatKeysRegistered || keyMaps->FindKeyMap(KEYS_CHEAT) == nullptr) {
+        RegisterKeySetOnce(*keyMaps, KEYS_CHEAT, &Main3DMapCheatKeysCallback, GetMain3DMapCheatKeys(),
+                           OwnTag(*this));
+        g_CheatKeysRegistered = true;
+    }
+    // The cheat set after the main one, moved to the front also when it was
+    // on already: it is searched first.
+    keyMaps->ActivateKeyMap(KEYS_MAIN, false);
+    keyMaps->DeactivateKeyMap(KEYS_CHEAT);
+    keyMaps->ActivateKeyMap(KEYS_CHEAT, false);
+    RegisterKeySetOnce(*keyMaps, KEYS_UNIT, nullptr, GetUnitKeys(), 0);
+    RegisterKeySetOnce(*keyMaps, KEYS_CITY, nullptr, GetCityKeys(), -1);
+    RegisterKeySetOnce(*keyMaps, KEYS_IMPROVEMENT, nullptr, GetImprovementKeys(), -1);
+    RegisterKeySetOnce(*keyMaps, KEYS_CITY_BUILD, &CityBuildModeKeysCallback, GetCityBuildModeKeys(),
+                       OwnTag(*this));
+}
+
+void CMainMapViewWindow::OnFirstShow()
+{
+    CMapViewWindow::OnFirstShow();
+    m_ClothMapMode = 0;
+    UpdateClothMapMode(1);
+    m_FirstFramePending = 1;
+}
+
+void CMainMapViewWindow::ReleaseResources()
+{
+    ReleaseModeState();
+    // The effects go with the resources; the ink is loaded again with the
+    // others.
+    m_EdgeDetectLoaded.store(false);
+    CMapViewWindow::ReleaseResources();
+}
+
+CSectorMapper* CMainMapViewWindow::GetSectorMapper() const
+{
+    return GetWorldSectorMapper();
+}
+
+void CMainMapViewWindow::SetUnitKeysTarget(CUnit* unit)
+{
+    SetKeySetTarget(KEYS_UNIT, &UnitKeysCallback, unit != nullptr ? unit->GetObjectID() : -1);
+}
+
+void CMainMapViewWindow::SetCityKeysTarget(CCity* city)
+{
+    SetKeySetTarget(KEYS_CITY, &CityKeysCallback, city != nullptr ? city->GetCityID() : -1);
+}
+
+void CMainMapViewWindow::SetImprovementKeysTarget(CImprovement* improvement)
+{
+    SetKeySetTarget(KEYS_IMPROVEMENT, &ImprovementKeysCallback,
+                    improvement != nullptr ? improvement->GetObjectID() : -1);
+}
+
+void CMainMapViewWindow::ReleaseModeState()
+{
+    // Waits for: CToolTipData (the hover tooltip the view holds)
+    CMapViewWindow::ReleaseTileHighlight();
+    UpdateCityBuildMode();
+    m_Caster.Reset();
+    m_HoverTileValid = 0;
+    m_SpellName.clear();
+    m_RoadSource.Reset();
+    m_RoadTarget.Reset();
+}
+
+void CMainMapViewWindow::UpdateCityBuildMode()
+{
+    if (m_Mode != MODE_CITY_BUILD) {
+        return;
+    }
+    // Leaving: the main sets again in place of the build mode's.
+    m_Mode = MODE_DEFAULT;
+    if (CKeyMapManager* keyMaps = GetKeyMapManager()) {
+        keyMaps->DeactivateKeyMap(KEYS_CITY_BUILD);
+        keyMaps->ActivateKeyMap(KEYS_MAIN, false);
+        keyMaps->DeactivateKeyMap(KEYS_CHEAT);
+        keyMaps->ActivateKeyMap(KEYS_CHEAT, false);
+    }
+    UpdateClothMapMode(0);
+}
+
+void CMainMapViewWindow::EndBuildRoadMode()
+{
+    if (m_Mode == MODE_ROAD_TARGET) {
+        m_Mode = MODE_DEFAULT;
+    }
+    m_RoadSource.Reset();
+    m_RoadTarget.Reset();
+}
+
+void CMainMapViewWindow::EndSpellTargeting()
+{
+    if (m_Mode == MODE_SPELL_TARGET) {
+        m_Mode = MODE_DEFAULT;
+    }
+    m_Caster.Reset();
+    m_SpellName.clear();
+    m_HoverTileValid = 0;
+}
+
+bool CMainMapViewWindow::TestSpellTarget(int32_t /*x*/, int32_t /*y*/)
+{
+    // Every tile fails the test while the view aims no spell.
+    // Waits for: CCastSpellOnArmyMsgData (the spell targeting of the view)
+    m_HoverTileValid = 0;
+    return false;
+}

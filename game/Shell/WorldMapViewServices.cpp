@@ -1,0 +1,71 @@
+#include "game/Shell/WorldMapViewServices.h"
+
+#include "engine/Scene.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/MapViewOptions.h"
+#include "game/Shell/IGamePresentation.h"
+
+namespace
+{
+constexpr float SLOWEST_FAST_TRANSITION_FPS = 20.0f;
+
+CMainMapViewWindow* GetShownView()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    return view != nullptr && view->IsInitialized() && !view->IsHidden(true) ? view : nullptr;
+}
+} // namespace
+
+bool IsClothMapActive()
+{
+    if (GetGamePresentation().IsTacticalScreenShown()) {
+        return false;
+    }
+    if (IsMapOptionOn(MAP_OPTION_CLOTH_MAP_ONLY)) {
+        return true;
+    }
+    const CMainMapViewWindow* view = CurrentMainMapView;
+    return view != nullptr && view->IsClothMapMode();
+}
+
+void ResetWorldMapScreenFade()
+{
+    if (IsMapOptionOn(MAP_OPTION_FAST_MAP_TRANSITION)) {
+        return;
+    }
+    if (CMainMapViewWindow* view = GetShownView()) {
+        view->ResetCrossFade();
+    }
+}
+
+CSceneNode* GetWorldMapScene()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr || !view->IsInitialized() || view->GetScene() == nullptr) {
+        return nullptr;
+    }
+    return view->GetScene()->GetRoot();
+}
+
+void RefreshWorldTerrainLighting()
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->ApplyTerrainLighting();
+    }
+}
+
+void StartWorldMapTransitionFade(float duration, float maxStep)
+{
+    CMainMapViewWindow* view = GetShownView();
+    if (view == nullptr) {
+        return;
+    }
+    const CBasicGameShell* shell = GetBasicGameShell();
+    const float rate = shell != nullptr ? shell->GetFramesPerSecond() : 0.0f;
+    if (IsMapOptionOn(MAP_OPTION_FAST_MAP_TRANSITION) && rate >= SLOWEST_FAST_TRANSITION_FPS) {
+        return;
+    }
+    // Waits for: CFullscreenPopupBackground (the picture the fade starts from)
+    view->BeginCrossFade(0, duration, maxStep, nullptr);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+class CSceneNode;
+
+// What the rest of the game asks of the world map view without holding it:
+// whether the cloth map is what the player sees, the view's scene, its
+// terrain lights and its screen fade. Each does nothing (or answers the
+// plain value) while there is no view.
+//
+// Threads: game thread.
+
+// False while the tactical battle screen shows; else true with the
+// "ClothMapOnly" option on or while the view shows its cloth map.
+bool IsClothMapActive();
+// Unless "FastMapTransition" is on: a shown view ends its screen cross
+// fade (alpha 1, fade off).
+void ResetWorldMapScreenFade();
+// The view's scene root while the view exists and is initialised; borrowed,
+// or null.
+CSceneNode* GetWorldMapScene();
+// The game constants' terrain lights to every terrain graphic of the view.
+void RefreshWorldTerrainLighting();
+// A shown view's screen cross fade of the duration (seconds, at most
+// maxStep a frame), unless "FastMapTransition" is on while the frame rate
+// is at least 20.
+void StartWorldMapTransitionFade(float duration, float maxStep);
