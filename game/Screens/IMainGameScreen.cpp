@@ -2,7 +2,6 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "game/Objects/Unit.h"
-#include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Shell/MapSelection.h"
 #include "game/World/World.h"
@@ -12,19 +11,6 @@ namespace
 IMainGameScreen g_DefaultScreen;
 IMainGameScreen* g_Screen = nullptr;
 } // namespace
-
-CBasicGameObject* IMainGameScreen::GetSelectedObject()
-{
-    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
-    if (mapper == nullptr || mapper->GetSelection().empty()) {
-        return nullptr;
-    }
-    CBasicGameObject* first = mapper->GetSelection().front();
-    if (first != nullptr) {
-        first->AddRef();
-    }
-    return first;
-}
 
 void IMainGameScreen::FocusFirstFrame()
 {

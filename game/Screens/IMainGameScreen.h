@@ -22,9 +22,8 @@ public:
     virtual ~IMainGameScreen() = default;
 
     // The object the screen's panels show, with a reference for the
-    // caller, or null. Without a screen of its own: the first object of the
-    // map's selection.
-    virtual CBasicGameObject* GetSelectedObject();
+    // caller, or null (no panel shows one without the screen).
+    virtual CBasicGameObject* GetSelectedObject() { return nullptr; }
     // Whether the army panel is shown.
     virtual bool IsArmyPanelShown() const { return false; }
     // The screen orders the units selected in its unit list to the tile

@@ -117,6 +117,12 @@ void CMainMapViewWindow::OnUpdateTick(uint32_t elapsedMs)
     }
     const float seconds = float(elapsedMs) / 1000.0f;
     m_TotalSeconds += seconds;
+    if (m_ClothMapMode != m_LastClothMapMode) {
+        // The mode changed with no camera move to carry the fog along (the
+        // first frames decide it before the effects are there to switch).
+        m_LastClothMapMode = m_ClothMapMode;
+        UpdateDistanceFog();
+    }
     if (m_MiniMapRefreshRequested != 0) {
         // Waits for: CMiniMapWnd (its redraw)
         m_MiniMapRefreshRequested = 0;
@@ -320,12 +326,16 @@ void CMainMapViewWindow::UpdateView()
     const int32_t tileY = mapper->PositionToTileY(camera->GetTargetY());
     const int32_t environment = world->GetTileEnvironment(tileX, tileY);
     const int32_t terrain = world->GetTileTerrainTypeIndex(tileX, tileY);
+    // The cloth map's flag is one of the detectors: the mode can change
+    // while the effects are still being set up, before the switch itself
+    // could run.
     if (std::fabs(camera->GetPitch() - m_LastPitch) > 0.001f || std::fabs(camera->GetZoom() - m_LastDistance) > 0.001f ||
-        environment != m_LastEnvironment || terrain != m_LastTerrainIndex) {
+        environment != m_LastEnvironment || terrain != m_LastTerrainIndex || m_ClothMapMode != m_LastClothMapMode) {
         m_LastPitch = camera->GetPitch();
         m_LastDistance = camera->GetZoom();
         m_LastEnvironment = environment;
         m_LastTerrainIndex = terrain;
+        m_LastClothMapMode = m_ClothMapMode;
         UpdateDistanceFog();
     }
 }

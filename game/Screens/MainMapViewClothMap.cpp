@@ -53,6 +53,11 @@ constexpr float MAX_BLUR_WIDTH = 0.05f;
 constexpr float TRANSITION_SECONDS = 0.2f;
 constexpr float TRANSITION_MAX_STEP = 0.08f;
 constexpr int32_t LOD_LEVELS = 10;
+// The scenery's levels 1 to 7, finer to finest, in zoom fractions.
+constexpr float SCENERY_LOD_STEPS[7] = {0.6f, 0.7f, 0.75f, 0.85f, 0.94f, 0.98f, 0.99f};
+constexpr int32_t HUD_LOD_LEVEL = 8;
+constexpr int32_t POI_HUD_LOD_LEVEL = 9;
+constexpr float HUD_LOD_THRESHOLD = 0.7f;
 
 // The cloth map's ink: only its alpha follows the camera.
 float g_InkColor[4] = {0.172f, 0.125f, 0.117f, 0.0f};
@@ -102,6 +107,9 @@ HRESULT CMainMapViewWindow::SetClothMapMode(int32_t on)
             drawManager->AddTask(task.Get());
         }
     }
+    // The fog's planes differ between the two maps: they follow the mode at
+    // once, whether or not the camera moves with the switch.
+    UpdateDistanceFog();
     if (const CWorld* world = GetWorld()) {
         for (int32_t index = 0; index < world->GetNumCities(); ++index) {
             SmartPtr<CCity> city;
@@ -163,16 +171,7 @@ HRESULT CMainMapViewWindow::ApplySceneLODThresholds()
     if (scene == nullptr) {
         return E_FAIL;
     }
-    const float cloth = GetTacticalMapZoom();
-    const float steps[7] = {0.6f, 0.7f, 0.75f, 0.85f, 0.94f, 0.98f, 0.99f};
-    scene->SetLODCalculatorCount(LOD_LEVELS);
-    scene->SetLODThreshold(0, cloth);
-    for (int32_t level = 1; level <= 7; ++level) {
-        scene->SetLODThreshold(level, std::max(cloth, steps[level - 1]));
-    }
-    scene->SetLODThreshold(8, 0.7f);
-    const bool hudsInCloth = IsMapOptionOn(MAP_OPTION_POI_HUDS_IN_CLOTH, true);
-    scene->SetLODThreshold(9, hudsInCloth ? 0.7f : std::max(cloth, 0.7f));
+    ApplyWorldMapLODThresholds(*scene, GetTacticalMapZoom(), IsMapOptionOn(MAP_OPTION_POI_HUDS_IN_CLOTH, true));
     return S_OK;
 }
 
@@ -300,6 +299,7 @@ void CMainMapViewWindow::InitDXSASEffects()
         SetCameraPreset(0);
         UpdateClothMapMode(1);
     }
+    m_EffectsSetUp = true;
 }
 
 void CMainMapViewWindow::OnCameraMoved()
@@ -347,4 +347,18 @@ void SetOutlinesDisabled(int32_t disabled)
 int32_t AreOutlinesDisabled()
 {
     return GetDrawNodeOptions().outlinesOff;
+}
+
+void ApplyWorldMapLODThresholds(IScene& scene, float clothThreshold, bool hudsInCloth)
+{
+    scene.SetLODCalculatorCount(LOD_LEVELS);
+    scene.SetLODThreshold(0, clothThreshold);
+    // No scenery outlives the 3D terrain: a step below the cloth map's
+    // threshold would show over the parchment.
+    for (int32_t level = 1; level <= 7; ++level) {
+        scene.SetLODThreshold(level, std::max(clothThreshold, SCENERY_LOD_STEPS[level - 1]));
+    }
+    scene.SetLODThreshold(HUD_LOD_LEVEL, HUD_LOD_THRESHOLD);
+    scene.SetLODThreshold(POI_HUD_LOD_LEVEL,
+                          hudsInCloth ? HUD_LOD_THRESHOLD : std::max(clothThreshold, HUD_LOD_THRESHOLD));
 }

@@ -147,6 +147,7 @@ void CMainMapViewWindow::ReleaseResources()
     // The effects go with the resources; the ink is loaded again with the
     // others.
     m_EdgeDetectLoaded.store(false);
+    m_EffectsSetUp = false;
     CMapViewWindow::ReleaseResources();
 }
 

@@ -19,6 +19,7 @@ class CImprovement;
 class CSceneNode;
 class CUnit;
 class IGFXLine;
+class IScene;
 struct SKeyBinding;
 
 // The window in which the player looks at the world map and acts on it:
@@ -166,6 +167,9 @@ public:
 
     // ---- Cloth map, post effects, distance fog (MainMapViewClothMap.cpp) ----
     bool IsClothMapMode() const { return m_ClothMapMode != 0; }
+    // Its post effects loaded and set (a draw task's work, handed to the
+    // game thread): from then on the view draws as the player sees it.
+    bool AreEffectsSetUp() const { return m_EffectsSetUp; }
     HRESULT SetClothMapMode(int32_t on);
     void UpdateClothMapMode(int32_t force);
     // Also sets the cloth-map flag.
@@ -293,11 +297,13 @@ private:
     // a draw task (the graphics thread when there is one).
     int32_t m_ClothMapMode = 0;
     std::atomic<bool> m_EdgeDetectLoaded{false};
+    bool m_EffectsSetUp = false;
     float m_LastZoomFraction = -1.0f;
     float m_LastPitch = 0.0f;
     float m_LastDistance = 0.0f;
     int32_t m_LastEnvironment = -1;
     int32_t m_LastTerrainIndex = -1;
+    int32_t m_LastClothMapMode = -1;
 
     int32_t m_FirstFramePending = 1;
     float m_TotalSeconds = 0.0f;
@@ -332,6 +338,13 @@ SMainMapViewShared& GetMainMapViewShared();
 void ApplyClothMapRenderMode(int32_t mode);
 void SetOutlinesDisabled(int32_t disabled);
 int32_t AreOutlinesDisabled();
+// The scene's ten levels of detail as the world map view sets them, in
+// zoom fractions of its camera's range (1 nearest): level 0 at the cloth
+// map's threshold, the scenery's levels 1 to 7 at 0.6, 0.7, 0.75, 0.85,
+// 0.94, 0.98 and 0.99 but never below it, level 8 at 0.7, and the points
+// of interest's HUDs (level 9) at 0.7 when they stay over the cloth map
+// (hudsInCloth), else never below its threshold either.
+void ApplyWorldMapLODThresholds(IScene& scene, float clothThreshold, bool hudsInCloth);
 // The closest zoom (300) allowed, else 800.
 void SetMainMapZoomLimit(int32_t closeZoomAllowed);
 // "Event_CheatTeleport" for the selected units to the ground point.

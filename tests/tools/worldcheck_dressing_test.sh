@@ -1,23 +1,28 @@
 #!/bin/bash
 # worldcheck draws what stands on the tiles of a game on Graphics_Test
 # (player 0 the local human, seed 1, two turns played, every tile
-# explored): the tile designs as merged graphics, the cloth map's icons,
-# the path line of a unit ordered three tiles on, and the clouds. Six
-# pictures match their references by pngcompare at its defaults: the
-# oblique view with the path line, the cloth map with and without its
-# tile-yield billboards, a far view from straight above (the designs'
-# levels of detail fading) and the graphics thread's oblique view, once
-# as drawn and once after a lost device's restore; the oblique view with
-# shader instancing (shader model 2) matches it at a tolerance of 16. The
-# level-of-detail sweep prints every container's level value and its
-# children's transparency per step (the pedestrians on there, off
-# elsewhere); the report counts the dressing's instances, and the
-# graphics thread's run the same ground decals and leaves. A data folder
-# with a design's model and an icon atlas missing warns of each and draws
-# the rest. Good runs log no "ERROR: " line; bad
-# values of the options are refused with an "ERROR: " line and exit code
-# 2. With SUNDERMOOR_RECORD_PNG=1 the first five pictures become the
-# references (the restored one is compared with the oblique view's).
+# explored) at the world map view's levels of detail: the tile designs as
+# merged graphics, the cloth map's icons, the path line of a unit ordered
+# three tiles on, and the clouds. Seven pictures match their references
+# by pngcompare at its defaults: the oblique view with the path line, the
+# cloth map with and without its tile-yield billboards, a far view from
+# straight above (the designs' levels of detail faded), the oblique view
+# brought near (its eye at a height of 850) with the path line and the
+# hamlet's leaves, and the graphics thread's near view, once as drawn and
+# once after a lost device's restore; the near view with shader
+# instancing (shader model 2) matches it at a tolerance of 16. The
+# hamlet's tree draws its leaves in the near view, close enough for their
+# level, and none at the oblique view's distance. The level-of-detail
+# sweep prints every container's level value and its children's
+# transparency per step (the pedestrians on there, off elsewhere) in to
+# the view's nearest zoom; the report counts the
+# dressing's instances, and the graphics thread's run the same ground
+# decals and leaves as the near view. A data folder with a design's model
+# and an icon atlas missing warns of each and draws the rest. Good runs
+# log no "ERROR: " line; bad values of the options are refused with an
+# "ERROR: " line and exit code 2. With SUNDERMOOR_RECORD_PNG=1 the first
+# five pictures become the references (the graphics thread's are compared
+# with the near view's).
 # Usage: worldcheck_dressing_test.sh WORLDCHECK PNGCOMPARE DATA REFERENCES
 set -u
 worldcheck=$1
@@ -31,6 +36,9 @@ fi
 size=640x480
 # The first human unit, on the start tile 13,8, goes to 16,10.
 path=(--path-unit 0 16,10)
+# Near enough for the tree's leaves, whose level of detail the oblique
+# view's eye is too far for.
+near=(--view oblique --camera-height 850 "${path[@]}")
 
 shared_options=(--map Graphics_Test --players 2 --seed 1 --turns 2 --size $size --explore all)
 picture=dressing.png
@@ -46,16 +54,21 @@ skip_judging() { [ "$1" = broken ]; }
 
 wave "oblique:--view oblique ${path[*]} --report" "cloth:--view oblique --cloth-map --report" \
     "yields:--view oblique --cloth-map --tile-yields --report"
-wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "thread:--view oblique ${path[*]} --gfxthread --report" \
-    "threadlost:--view oblique ${path[*]} --gfxthread --lose-device-at 2" \
-    "sm2:--view oblique ${path[*]} --shader-model 2" \
+wave "far:--view top --camera-height 5000 --pedestrians --lod-sweep --report" "near:${near[*]} --report" \
+    "thread:${near[*]} --gfxthread --report" \
+    "threadlost:${near[*]} --gfxthread --lose-device-at 2" \
+    "sm2:${near[*]} --shader-model 2" \
     "farthread:--view top --camera-height 5000 --pedestrians --gfxthread --report"
 
 # The sample hamlet: one merged graphic of its merged props, with its
-# turned wall, tree and walker as children and the tree's leaves swaying.
+# turned wall, tree and walker as children. The tree's leaves sway in the
+# near view; the oblique view's eye is too far for their level of detail.
 grep -qE "^dressing: design TD_Hamlet: 1 graphics, 2 merged objects, [1-9][0-9]* children" "$work/oblique.txt" ||
     fail "oblique: the hamlet is not one merged graphic with children"
-grep -qE "^dressing: leaf batch .*: [1-9][0-9]* instances" "$work/oblique.txt" || fail "oblique: no leaves"
+grep -qE "^dressing: leaf batch .*: [1-9][0-9]* instances" "$work/near.txt" || fail "near: no leaves"
+grep -q "^dressing: leaf batch " "$work/oblique.txt" || fail "oblique: the tree has no leaf batch"
+grep -qE "^dressing: leaf batch .*: [1-9][0-9]* instances" "$work/oblique.txt" &&
+    fail "oblique: leaves drawn beyond their level of detail"
 # The path line: the unit's path planned, its dots in the shared batch.
 grep -q "^worldcheck: unit 0 ordered to tile 16,10: path planned, [1-9][0-9]* steps" "$work/oblique.txt" ||
     fail "oblique: unit 0 planned no path to 16,10"
@@ -87,8 +100,8 @@ read -r placed drawn <<<"${yields:-0 0}"
 grep -q "^lod: step 6 distance" "$work/far.txt" || fail "far: the level-of-detail sweep did not reach step 6"
 grep -qE "^lod: step 0 container .*Prop_Hamlet_Walker level 7 value [0-9.]+ child transparency" "$work/far.txt" ||
     fail "far: the sweep told no container of the hamlet's walker"
-# From this far the walker's level has faded out; the sweep's nearest step
-# brings it back in.
+# From this far the walker's level has faded out; the sweep's nearest
+# step, the view's nearest zoom, brings it back in.
 grep -qE "^lod: step 0 container .*Prop_Hamlet_Walker level 7 value 0\.0000 " "$work/far.txt" ||
     fail "far: the walker's level of detail did not fade out far away"
 grep -E "^lod: step 6 container .*Prop_Hamlet_Walker level 7 " "$work/far.txt" |
@@ -102,9 +115,9 @@ grep -q "graphics thread on" "$work/thread.txt" || fail "thread: not drawn on th
 # designs' shadows) and leaves as this thread: its batches were emptied by
 # the world's clear after the designs' decals had looked theirs up.
 for kind in "decal batch" "leaf batch"; do
-    [ "$(grep "^dressing: $kind" "$work/oblique.txt" | sed 's/0x[0-9a-f]*//')" = \
+    [ "$(grep "^dressing: $kind" "$work/near.txt" | sed 's/0x[0-9a-f]*//')" = \
         "$(grep "^dressing: $kind" "$work/thread.txt" | sed 's/0x[0-9a-f]*//')" ] ||
-        fail "thread: its ${kind}es differ from the oblique view's"
+        fail "thread: its ${kind}es differ from the near view's"
 done
 grep -qE "^dressing: decal batch .*: [1-9][0-9]* drawn" "$work/thread.txt" || fail "thread: no ground decal drawn"
 # The hamlet's walker stays cached on the graphics thread too: the clear
@@ -116,12 +129,12 @@ grep -qE "characters cached [0-9]+ everywhere and [1-9][0-9]* levelled" "$work/f
 # The batches draw their instances in hardware-instanced calls; under
 # shader model 2 they fill the effect's instance arrays per call instead,
 # and no call is instanced.
-grep -qE "^frame [0-9]+: .*draw calls [0-9]+, instanced [1-9]" "$work/oblique.txt" ||
-    fail "oblique: no hardware-instanced draw call"
+grep -qE "^frame [0-9]+: .*draw calls [0-9]+, instanced [1-9]" "$work/near.txt" ||
+    fail "near: no hardware-instanced draw call"
 grep -qE "^frame [0-9]+: .*, instanced [1-9]" "$work/sm2.txt" && fail "sm2: an instanced draw call under shader model 2"
 # The device lost on the graphics thread and restored: the frame drawn on
 # the lost device fails its writes quietly, and the designs, leaves and
-# path line come back as the oblique view shows them.
+# path line come back as the near view shows them.
 grep -q "^worldcheck: device restored after" "$work/threadlost.txt" || fail "threadlost: the device was not restored"
 
 # The broken data: the hamlet's keep model and the food yields' icon gone,
@@ -159,13 +172,13 @@ merged=$(sed -n 's/^dressing: design TD_Hamlet: 1 graphics, \([0-9]*\) merged ob
 grep -qE "^dressing: forest-icon batch .*: [1-9][0-9]* instances" "$work/broken.txt" ||
     fail "broken: the forest icons were not drawn"
 
-compare_pictures dressing_ oblique cloth yields far thread:oblique threadlost:oblique
+compare_pictures dressing_ oblique cloth yields far near thread:near threadlost:near
 # Shader instancing against the hardware-instancing picture: the ground's
 # and the water's shader-model-2 techniques shade a few levels apart.
 compare16="$work/compare16.sh"
 printf '#!/bin/bash\nexec "%s" "$@" --tolerance 16\n' "$compare" >"$compare16"
 chmod +x "$compare16"
-compare="$compare16" compare_pictures dressing_ sm2:oblique
+compare="$compare16" compare_pictures dressing_ sm2:near
 
 refuse "a path unit without its tile" --size $size --path-unit 0
 refuse "a path tile that is no pair" --size $size --path-unit 0 16

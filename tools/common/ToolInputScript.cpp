@@ -112,7 +112,8 @@ bool ParseToolInputCommand(const std::vector<std::string>& words, const std::str
     int64_t number = 0;
     if (name == "move") {
         command.kind = EToolInputCommand::Move;
-        return words.size() > 1 && ParsePosition(words, 1, command.position);
+        // Bare, it goes where an "at" aimed (else it stays where it is).
+        return ParsePosition(words, 1, command.position);
     }
     if (name == "press" || name == "release" || name == "click" || name == "doubleclick") {
         command.kind = name == "press"     ? EToolInputCommand::Press

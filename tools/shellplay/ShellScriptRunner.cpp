@@ -272,6 +272,21 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::ViewReady: {
+        const CMainMapViewWindow* view = CurrentMainMapView;
+        if (view != nullptr && view->IsMapGfxInitialized() && view->AreEffectsSetUp()) {
+            // Then a frame drawn with them.
+            m_FrameWait.WaitFrames(1);
+            Wait(EWait::Frames);
+            return false;
+        }
+        if (m_WaitFrames > MAX_STEP_FRAMES) {
+            Fail("line %d: the world map view was not ready within %d frames", m_Current != nullptr ? m_Current->line : 0,
+                 MAX_STEP_FRAMES);
+            return true;
+        }
+        break;
+    }
     case EWait::GameStart:
     case EWait::LoadedGame:
         over = IsGamePlaying(shell) && (m_Wait == EWait::GameStart || m_LoadedReport.has_value());
@@ -481,11 +496,21 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         Wait(EWait::Battles);
         return true;
     }
+    if (name == "waitview") {
+        Wait(EWait::ViewReady);
+        return true;
+    }
     if (name == "popup") {
         return QueuePopup(command);
     }
     if (name == "print") {
-        return command.words.size() == 1 && command.words[0] == "view" ? PrintView(command) : PrintUnit(command);
+        if (command.words.size() == 1 && command.words[0] == "view") {
+            return PrintView(command);
+        }
+        if (command.words.size() == 1 && command.words[0] == "selection") {
+            return PrintSelection();
+        }
+        return PrintUnit(command);
     }
     if (name == "at") {
         return AimAt(command);
@@ -887,10 +912,25 @@ bool CShellScriptRunner::PrintView(const SScriptCommand& /*command*/)
     return true;
 }
 
+bool CShellScriptRunner::PrintSelection()
+{
+    const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
+    std::string ids;
+    size_t count = 0;
+    if (mapper != nullptr) {
+        for (const CBasicGameObject* object : mapper->GetSelection()) {
+            ids += " " + std::to_string(object->GetObjectID());
+            ++count;
+        }
+    }
+    PrintRawLine("selection %zu:%s", count, ids.c_str());
+    return true;
+}
+
 bool CShellScriptRunner::PrintUnit(const SScriptCommand& command)
 {
     if (command.words.size() != 2 || command.words[0] != "unit") {
-        Fail("line %d: print takes 'unit ID' or 'view'", command.line);
+        Fail("line %d: print takes 'unit ID', 'view' or 'selection'", command.line);
         return false;
     }
     const std::string& word = command.words[1];

@@ -79,6 +79,7 @@ private:
         Social,      // the social-posting command's wait (ShellSocialSnapshot.h)
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
+        ViewReady,   // "waitview": the world map view's graphics and effects set up
     };
 
     // What the cheat commands change, taken before and after one.
@@ -128,6 +129,8 @@ private:
     // "print view": the world map view's mode, camera, cloth map, fog
     // planes and rectangle in one line.
     bool PrintView(const SScriptCommand& command);
+    // "selection N: ID ...": the world map's selection in its order.
+    bool PrintSelection();
     // "at unit ID" / "at tile X,Y": the next input's position is that
     // object's or tile centre's pixel on the world map view.
     bool AimAt(const SScriptCommand& command);

@@ -23,16 +23,17 @@
 #include "game/SceneNodes/IFOWTransparencyFadeNode.h"
 #include "game/SceneNodes/LODContainer.h"
 #include "game/SceneNodes/PathLineBatch.h"
+#include "game/Screens/MainMapViewWindow.h"
+#include "game/Screens/MapViewOptions.h"
+#include "game/Shell/RootWindows.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/World/World.h"
 #include "tools/common/ToolArguments.h"
 #include "tools/worldcheck/WorldCheckYieldTextures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,10 +59,10 @@ constexpr float WORLD_CHECK_CLOUD_LAYER = 40.0f;
 constexpr float WORLD_CHECK_CLOUD_MIN_SIZE[2] = {150.0f, 75.0f};
 constexpr float WORLD_CHECK_CLOUD_MAX_SIZE[2] = {300.0f, 150.0f};
 constexpr float WORLD_CHECK_CLOUD_ALPHA[2] = {0.35f, 0.7f};
-// The level-of-detail sweep: steps from the eye's place to a tenth of its
-// distance, and the scene's step between them.
+// The level-of-detail sweep: steps from twice the eye's distance in to the
+// view's nearest zoom, and the scene's step between them.
 constexpr uint32_t WORLD_CHECK_LOD_STEPS = 6;
-constexpr float WORLD_CHECK_LOD_NEAREST = 0.1f;
+constexpr float WORLD_CHECK_LOD_FARTHEST = 2.0f;
 constexpr float WORLD_CHECK_LOD_SECONDS = 1.0f / 30.0f;
 constexpr int64_t WORLD_CHECK_DRESSING_MAX_TILE = 1023;
 constexpr int64_t WORLD_CHECK_DRESSING_MAX_ID = 0x7FFFFFFF;
@@ -118,60 +119,6 @@ public:
                          WORLD_CHECK_YIELD_TEXTURE[1], tint, position[1], size > 0.0f ? size : WORLD_CHECK_YIELD_SIZE);
     }
 };
-
-// The map view's zoom, 1 nearest and 0 farthest, from the eye's distance
-// to its target. Waits for: CMainMapViewWindow (its camera's zoom range;
-// until then this span of eye distances stands in for it).
-constexpr float WORLD_CHECK_ZOOM_NEAREST = 300.0f;
-constexpr float WORLD_CHECK_ZOOM_FARTHEST = 6000.0f;
-
-float GetWorldCheckZoomFraction(IScene& scene)
-{
-    const ICamera* camera = scene.GetCamera();
-    if (camera == nullptr) {
-        return 0.0f;
-    }
-    GFXVector3 eye;
-    GFXVector3 direction;
-    camera->GetFreePose(&eye, &direction);
-    const float distance =
-        std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
-    const float fraction =
-        (WORLD_CHECK_ZOOM_FARTHEST - distance) / (WORLD_CHECK_ZOOM_FARTHEST - WORLD_CHECK_ZOOM_NEAREST);
-    return std::clamp(fraction, 0.0f, 1.0f);
-}
-
-// The scene's level-of-detail calculators as the map view would make them.
-// The tile designs' pedestrians (level 7) show while the eye is nearer than
-// the middle of the stand-in zoom span; the other levels keep a threshold no
-// closeness falls below, so they stay shown as without a calculator. The
-// calculators measure closeness in the camera's own zoom range, so the
-// threshold is that distance put in it. Waits for: CMainMapViewWindow (the
-// view's levels and its camera's zoom range).
-constexpr int32_t WORLD_CHECK_LOD_LEVELS = 8;
-constexpr int32_t WORLD_CHECK_PEDESTRIAN_LOD = 7;
-constexpr float WORLD_CHECK_PEDESTRIAN_FADE_SHARE = 0.5f;
-
-void SetWorldCheckPedestrianThreshold(IScene& scene)
-{
-    const ICamera* camera = scene.GetCamera();
-    if (camera == nullptr || camera->GetZoomMax() <= camera->GetZoomMin()) {
-        return;
-    }
-    const float span = WORLD_CHECK_ZOOM_FARTHEST - WORLD_CHECK_ZOOM_NEAREST;
-    const float fade = WORLD_CHECK_ZOOM_NEAREST + WORLD_CHECK_PEDESTRIAN_FADE_SHARE * span;
-    const float range = camera->GetZoomMax() - camera->GetZoomMin();
-    scene.SetLODThreshold(WORLD_CHECK_PEDESTRIAN_LOD, 1.0f - (fade - camera->GetZoomMin()) / range);
-}
-
-void SetUpWorldCheckLevelsOfDetail(IScene& scene)
-{
-    scene.SetLODCalculatorCount(WORLD_CHECK_LOD_LEVELS);
-    for (int32_t level = 0; level < WORLD_CHECK_LOD_LEVELS; ++level) {
-        scene.SetLODThreshold(level, -std::numeric_limits<float>::max());
-    }
-    SetWorldCheckPedestrianThreshold(scene);
-}
 
 CUnit* FindWorldCheckPathUnit(int32_t id)
 {
@@ -333,7 +280,13 @@ bool CWorldCheckDressing::Build(IScene* scene)
         return false;
     }
     m_IconsStarted = true;
-    SetUpWorldCheckLevelsOfDetail(*scene);
+    // The view's levels of detail are fractions of its camera's zoom range:
+    // the camera measures its zoom over that range, for them and for
+    // everything else that follows the zoom (the path lines' stretch).
+    if (ICamera* camera = scene->GetCamera()) {
+        camera->SetZoomRange(CMainMapViewWindow::MIN_ZOOM_DISTANCE, CMainMapViewWindow::MAX_ZOOM_DISTANCE);
+    }
+    ApplyWorldMapLODThresholds(*scene, GetTacticalMapZoom(), IsMapOptionOn(MAP_OPTION_POI_HUDS_IN_CLOTH, true));
     for (const char* atlas : WORLD_CHECK_ICON_ATLASES) {
         RebuildClothMapIconTexture(atlas);
     }
@@ -362,8 +315,8 @@ bool CWorldCheckDressing::BuildClouds(IScene* scene)
     const CWorld* world = GetWorld();
     const COrvaneSectorMapper* mapper = GetWorldSectorMapper();
     if (world != nullptr && world->GetNumMapClouds() > 0) {
-        // Waits for: CMainMapViewWindow (GetMapCloud: a cloud graphic per
-        // record of the world's; until then the fixed group stands in)
+        // Waits for: CMapCloudRecord (GetMapCloud: a cloud graphic for each
+        // of the world's cloud records, in place of the fixed group)
     }
     const float width = float(mapper->GetMapWorldWidth());
     const float depth = float(mapper->GetMapWorldHeight());
@@ -403,9 +356,9 @@ void CWorldCheckDressing::BeforeUpdate(float seconds, IScene& scene)
     UpdateTileDesignCharacters(seconds, &scene);
     ClearTileDesignCharacterUsage();
     AdvancePathLineTime(seconds);
-    SetPathLineVertScale(CalcPathLineVertScale(GetWorldCheckZoomFraction(scene)));
-    // The camera's range may have changed with its preset.
-    SetWorldCheckPedestrianThreshold(scene);
+    if (const ICamera* camera = scene.GetCamera()) {
+        SetPathLineVertScale(CalcPathLineVertScale(camera->GetZoomFraction()));
+    }
 }
 
 void CWorldCheckDressing::AfterUpdate()
@@ -450,17 +403,21 @@ void CWorldCheckDressing::SweepLevelsOfDetail(IScene& scene) const
     GFXVector3 direction;
     camera->GetFreePose(&eye, &direction);
     const GFXVector3 aim{eye.x + direction.x, eye.y + direction.y, eye.z + direction.z};
-    // From twice the eye's distance (far: the containers fade) in to a
-    // tenth of it.
+    const float reach = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    // From twice the eye's distance (far: the containers fade) in to the
+    // view's nearest zoom, near enough for its finest level (the
+    // pedestrians).
+    const float nearest = reach > 0.0f ? CMainMapViewWindow::MIN_ZOOM_DISTANCE / reach : 0.0f;
     for (uint32_t step = 0; step <= WORLD_CHECK_LOD_STEPS; ++step) {
         const float share =
-            2.0f - (2.0f - WORLD_CHECK_LOD_NEAREST) * float(step) / float(WORLD_CHECK_LOD_STEPS);
+            WORLD_CHECK_LOD_FARTHEST - (WORLD_CHECK_LOD_FARTHEST - nearest) * float(step) / float(WORLD_CHECK_LOD_STEPS);
         const GFXVector3 way{direction.x * share, direction.y * share, direction.z * share};
         camera->SetFreePose(GFXVector3{aim.x - way.x, aim.y - way.y, aim.z - way.z}, way);
         camera->Update(0.0f);
         scene.Update(WORLD_CHECK_LOD_SECONDS);
         const float distance = std::sqrt(way.x * way.x + way.y * way.y + way.z * way.z);
-        std::printf("lod: step %u distance %.1f\n", step, double(distance));
+        std::printf("lod: step %u distance %.1f fraction %.4f\n", step, double(distance),
+                    double(camera->GetZoomFraction()));
         const SWorldCheckDressingCensus census = TakeWorldCheckDressingCensus();
         for (const CLODContainer* container : census.containers) {
             std::printf("lod: step %u container %s level %d value %.4f child transparency %.4f\n", step,

@@ -37,8 +37,8 @@ enum class EWorldCheckDressingParse
 EWorldCheckDressingParse ParseWorldCheckDressingOption(const char* option, const char* first, const char* second,
                                                        SWorldCheckDressingOptions& dressing, int32_t& valuesTaken);
 
-// What the world map view does for what stands on the tiles, until the view
-// exists: the cloth map's icon module over the run's scene with its six
+// What the world map view does for what stands on the tiles, done here on
+// worldcheck's own path: the cloth map's icon module over the run's scene with its six
 // terrain atlases, the icon batches rebuilt every frame and the tile-yield
 // billboards after each refresh of the markers, the tile designs'
 // characters animated and their marks cleared, the path lines' clock and

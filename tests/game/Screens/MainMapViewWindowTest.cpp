@@ -1,7 +1,7 @@
 // The world map view: its modes and key sets, the cloth map's threshold,
-// the ground of the cloth map, the hover timer, the distance fog by pitch
-// and zoom, the camera presets and tours, and the right click's orders on a
-// small world.
+// the scene's levels of detail by zoom, the ground of the cloth map, the
+// hover timer, the distance fog by pitch and zoom, the camera presets and
+// tours, and the right click's orders on a small world.
 
 #include "game/Screens/MainMapViewWindow.h"
 
@@ -13,6 +13,7 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/ICamera.h"
 #include "engine/KeyMapManager.h"
+#include "engine/Scene.h"
 #include "engine/Data/DataDefFactory.h"
 #include "engine/Data/GenericXMLLoader.h"
 #include "game/Defs/AllDefinitions.h"
@@ -29,6 +30,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/IMainGameScreen.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/World/World.h"
 #include "tests/game/City/CityWorldFixture.h"
@@ -142,6 +144,42 @@ TEST_F(MainMapViewTest, TheClothMapShowsAtAndBelowItsThreshold)
         ZoomTo(*camera, c.zoom);
         EXPECT_EQ(view.IsZoomedOutForClothMap(), c.cloth);
         EXPECT_EQ(view.IsClothMapMode(), c.cloth);
+    }
+}
+
+TEST(MainMapViewLevelsOfDetail, NoSceneryShowsOverTheClothMapAndItsHUDsOnlyByTheOption)
+{
+    struct SCase
+    {
+        const char* name;
+        float cloth;
+        bool hudsInCloth;
+        float zoom;
+        const char* shown;   // per level, 1 shown once its fade has run
+    };
+    const SCase cases[] = {
+        {"nearest zoom", 0.86f, true, 1.0f, "1111111111"},
+        {"just short of the cloth map", 0.86f, true, 0.87f, "1111100011"},
+        {"over the cloth map, its HUDs kept", 0.86f, true, 0.85f, "0000000011"},
+        {"over the cloth map, its HUDs off", 0.86f, false, 0.85f, "0000000010"},
+        {"a low cloth threshold: the coarse steps", 0.5f, false, 0.65f, "1100000000"},
+        {"far out", 0.86f, true, 0.5f, "0000000000"},
+    };
+    const float span = CMainMapViewWindow::MAX_ZOOM_DISTANCE - CMainMapViewWindow::MIN_ZOOM_DISTANCE;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CScene> scene(CreateScene());
+        ApplyWorldMapLODThresholds(*scene, c.cloth, c.hudsInCloth);
+        ICamera* camera = scene->GetCamera();
+        camera->SetZoomRange(CMainMapViewWindow::MIN_ZOOM_DISTANCE, CMainMapViewWindow::MAX_ZOOM_DISTANCE);
+        camera->SetZoom(CMainMapViewWindow::MIN_ZOOM_DISTANCE + (1.0f - c.zoom) * span, true);
+        // A whole fade takes half a second.
+        scene->Update(1.0f);
+        std::string shown;
+        for (int32_t level = 0; level < scene->GetLODCalculatorCount(); ++level) {
+            shown += scene->GetLODValue(level) == 1.0f ? '1' : '0';
+        }
+        EXPECT_EQ(shown, c.shown);
     }
 }
 
@@ -336,6 +374,25 @@ private:
     SmartPtr<CUnitType> m_Soldier;
 };
 
+// A main screen showing one unit, installed for one test.
+class CSelectedUnitScreen : public IMainGameScreen
+{
+public:
+    explicit CSelectedUnitScreen(CUnit* unit) : m_Unit(unit) { SetMainGameScreen(this); }
+    ~CSelectedUnitScreen() override { SetMainGameScreen(nullptr); }
+    CSelectedUnitScreen(const CSelectedUnitScreen&) = delete;
+    CSelectedUnitScreen& operator=(const CSelectedUnitScreen&) = delete;
+
+    CBasicGameObject* GetSelectedObject() override
+    {
+        m_Unit->AddRef();
+        return m_Unit;
+    }
+
+private:
+    CUnit* m_Unit;
+};
+
 class MainMapViewOrdersTest : public CityMapWorldTest
 {
 protected:
@@ -408,11 +465,26 @@ TEST_F(MainMapViewOrdersTest, ARightClickOnTheGroundSendsTheFreeSelectedUnits)
     EXPECT_EQ(Deliver(), expected);
     EXPECT_TRUE(m_View->IsDefaultMode());
 
-    // In order mode the same click on empty ground gives no order and ends
-    // the mode.
+    // In order mode, with a unit of the local player on the main screen, the
+    // same click on empty ground gives no order and ends the mode.
+    CSelectedUnitScreen screen(first);
     m_View->SetOrderMode();
     m_View->OrderAtGroundPoint(TileCentre(9, 9), 0, 0);
     EXPECT_TRUE(Deliver().empty());
+    EXPECT_TRUE(m_View->IsDefaultMode());
+}
+
+// With a unit of the local player on the main screen, a right click in the
+// default mode on a foreign unit at peace greets it: no order, no question.
+TEST_F(MainMapViewOrdersTest, AtPeaceTheDefaultModeGreetsRatherThanAttacks)
+{
+    CUnit* own = Place(0, 3, 3, true);
+    CUnit* other = Place(1, 5, 5, false);
+    other->SetHidden(false);
+    CSelectedUnitScreen screen(own);
+    m_View->OrderAtGroundPoint(TileCentre(5, 5), 0, 0);
+    EXPECT_TRUE(Deliver().empty());
+    EXPECT_FALSE(own->IsMovementPaused()) << "no declaration of war is asked";
     EXPECT_TRUE(m_View->IsDefaultMode());
 }
 
