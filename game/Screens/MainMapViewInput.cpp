@@ -608,7 +608,7 @@ void CMainMapViewWindow::OnMouseWheel(int32_t /*x*/, int32_t /*y*/, uint32_t fla
     const int16_t wheel = int16_t(uint16_t(flags >> 16));
     const int32_t notches = int32_t(float(wheel) / WHEEL_NOTCH);
     if (m_Mode == MODE_CITY_BUILD && (flags & SHIFT_FLAG) != 0) {
-        // Waits for: CTacticalIconGraphic (the build mode's placement preview turns)
+        // Waits for: CDestroyImprovementMsg (the city build mode, whose placement preview this turns)
         return;
     }
     if (m_Mode != MODE_DEFAULT && m_Mode != MODE_ORDER && m_Mode != MODE_SPELL_TARGET && m_Mode != MODE_CITY_BUILD) {

@@ -1,5 +1,6 @@
 #include "game/Screens/MainMapViewWindow.h"
 
+#include "engine/Core/DebugLog.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/KeyMapManager.h"
 #include "engine/Renderer/IGFXLine.h"
@@ -55,8 +56,10 @@ void SetKeySetTarget(const char* name, KeyMapCallback callback, int32_t id)
         keyMaps->DeactivateKeyMap(name);
         return;
     }
-    // An unknown set: nothing (the manager's failure is the answer).
+    // An unknown set (the view's keys never registered): the keys of that
+    // kind stay off.
     if (FAILED(keyMaps->ActivateKeyMap(name, false))) {
+        EchoDebugMessage("WARNING: the world map view has no key set %s: its keys stay off", name);
         return;
     }
     keyMaps->SetKeyMapCallback(name, KeyTargetFromID(id), callback);

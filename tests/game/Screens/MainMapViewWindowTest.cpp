@@ -33,6 +33,7 @@
 #include "game/Screens/IMainGameScreen.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/World/World.h"
+#include "tests/engine/Core/TestLog.h"
 #include "tests/game/City/CityWorldFixture.h"
 #include "tests/game/Defs/DefinitionsTestSupport.h"
 #include "tests/platform/os/ScratchFolder.h"
@@ -126,6 +127,33 @@ TEST_F(MainMapViewTest, TheKeySetsAreMadeOnceAndTheCheatSetIsSearchedFirst)
     const SKeyMap* city = m_Keys.FindKeyMap(CMainMapViewWindow::KEYS_CITY);
     EXPECT_FALSE(city->IsActive());
     EXPECT_EQ(city->m_UserData, nullptr);
+}
+
+// What the view cannot find is said, and the view goes on without it.
+TEST_F(MainMapViewTest, MissingPiecesAreWarnedOfAndTheViewGoesOn)
+{
+    CMainMapViewWindow& view = MakeView();
+    CTestLog log;
+    // Keys asked for before the view registered its sets.
+    CUnit unit(nullptr, nullptr, nullptr);
+    unit.SetKeepAlive(0);
+    unit.AddRef();
+    unit.SetObjectID(7);
+    view.SetUnitKeysTarget(&unit);
+    EXPECT_EQ(log.Count("WARNING: the world map view has no key set UnitKeys: its keys stay off"), 1u);
+    EXPECT_EQ(m_Keys.FindKeyMap(CMainMapViewWindow::KEYS_UNIT), nullptr);
+    // Its effects where no effect file is found (the tests' resources hold
+    // none): the ink among them.
+    view.InitDXSASEffects();
+    EXPECT_EQ(log.Count("WARNING: InitDXSASEffects failed to load gfx/fx/fxo/QuillaneMap_EdgeDetect.fxo"), 1u)
+        << log.Read();
+    EXPECT_FALSE(view.IsClothMapMode());
+    // The view still takes its keys once it registers them.
+    view.Initialize();
+    view.RegisterKeyMap();
+    view.SetUnitKeysTarget(&unit);
+    EXPECT_TRUE(m_Keys.FindKeyMap(CMainMapViewWindow::KEYS_UNIT)->IsActive());
+    view.SetUnitKeysTarget(nullptr);
 }
 
 TEST_F(MainMapViewTest, TheClothMapShowsAtAndBelowItsThreshold)
