@@ -111,6 +111,12 @@ public:
     // queued; the calling thread becomes the graphics thread again. Nothing
     // without one. Uninitialize calls it before it lets the device go.
     void StopGraphicsThread();
+    // The tree being drawn and the one waiting to be drawn go back to the pool,
+    // and with them the references their nodes hold on scene items. The
+    // shutdown calls it while the game those items draw is still there;
+    // Uninitialize calls it too. The thread that draws, with the graphics
+    // thread stopped.
+    void ReleaseRootNodes();
     // Any thread: true from before the thread performs its first task until
     // it has stopped.
     bool IsGraphicsThreadRunning() const;
@@ -597,7 +603,6 @@ private:
     // CreateRenderer made; its failure fails Initialize.
     HRESULT CreateAnimationCore();
     void ReleaseRenderer();
-    void ReleaseRootNodes();
     HRESULT FetchBackBuffer();
     void ClearToBackground();
     HRESULT FailValidation(HRESULT error);

@@ -336,7 +336,7 @@ void OutlineDraw(IScene* scene, CSceneNode* item)
     scene->SetRenderPass(RENDER_MODE_SCENE);
 }
 
-void DrawBaseList(IScene* scene, const DrawNodeItemList& items, int32_t mode)
+void DrawBaseList(IScene* scene, const std::vector<CSceneNode*>& items, int32_t mode)
 {
     CRenderStateManager* states = GetRenderStateManager();
     const bool apply = AppliesToDevice(states);

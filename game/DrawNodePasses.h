@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/DrawNodeItemList.h"
 #include "platform/os/HResult.h"
 
 #include <cstdint>
@@ -21,10 +22,6 @@ struct CFrustum;
 //
 // Threads: the thread that draws (the graphics thread when it runs).
 
-// A list of a view's scene items, borrowed: the scene holds them, and the
-// lists are cleared and filled again before each draw of the node. The
-// storage is kept between fills.
-using DrawNodeItemList = std::vector<CSceneNode*>;
 
 // Which node class a shared step serves (its batch rules differ).
 enum class EDrawNodeKind
@@ -133,7 +130,7 @@ void DrawTerrainList(IScene* scene, const DrawNodeItemList& items, int32_t mode,
 void OutlineDraw(IScene* scene, CSceneNode* item);
 // The base list with alpha blending pushed on: border graphics only in
 // modes 0 and 1, every other item in any mode, all with mode.
-void DrawBaseList(IScene* scene, const DrawNodeItemList& items, int32_t mode);
+void DrawBaseList(IScene* scene, const std::vector<CSceneNode*>& items, int32_t mode);
 // Selects scene layer n (the scene's batch pass) and draws its batches.
 void DrawLayer(IScene* scene, int32_t layer);
 // The scene's render pass becomes 3 and the current layer is drawn again

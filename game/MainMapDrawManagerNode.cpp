@@ -207,6 +207,6 @@ uint32_t FillMainMapDrawManagerNode(CMainMapDrawManagerNode* node, IScene* scene
     node->ClearLists();
     CMainMapClassifier classifier(*node, scene);
     const uint32_t classified = Passes::WalkScene(scene, frustum, classifier);
-    CHUDManager::SortHUDNodes(node->GetLists().hudGraphics);
+    CHUDManager::SortHUDNodes(node->GetLists().hudGraphics.Items());
     return classified;
 }

@@ -1485,11 +1485,12 @@ void COrvaneShell::GameUninitialize()
     UninstallWorldSceneSink();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();
-    // Tasks left unperformed when the graphics thread stopped hold the map's
-    // graphics, and through them the map and its terrain types: they go
-    // while those are still there.
+    // Tasks left unperformed when the graphics thread stopped, and the last
+    // frames' draw trees, hold the map's graphics, and through them the map
+    // and its terrain types: they go while those are still there.
     if (CDrawManager* drawManager = GetDrawManager()) {
         drawManager->ReleaseAllTasks();
+        drawManager->ReleaseRootNodes();
     }
     RemoveShellPresentation();
     // The HUD's textures go with the game, before the resources they hold;

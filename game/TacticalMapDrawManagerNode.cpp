@@ -155,6 +155,6 @@ uint32_t FillTacticalMapDrawManagerNode(CTacticalMapDrawManagerNode* node, IScen
     node->ClearLists();
     CTacticalClassifier classifier(*node);
     const uint32_t classified = Passes::WalkScene(scene, nullptr, classifier);
-    CHUDManager::SortHUDNodes(node->GetLists().hudGraphics);
+    CHUDManager::SortHUDNodes(node->GetLists().hudGraphics.Items());
     return classified;
 }

@@ -188,8 +188,11 @@ void CUnit::PlaceCharacters()
         float x = 0.0f;
         float height = 0.0f;
         float depth = 0.0f;
-        const CUnitFormationPosition* position =
-            m_Formation != nullptr ? m_Formation->GetPosition(int32_t(i)) : nullptr;
+        // The formation hands out a reference of its position's.
+        SmartPtr<CUnitFormationPosition> position;
+        if (m_Formation != nullptr) {
+            position.Attach(m_Formation->GetPosition(int32_t(i)));
+        }
         if (position != nullptr) {
             position->GetPosition3D(x, height, depth);
         }
@@ -252,7 +255,11 @@ void CUnit::GetCharacterLookColours(float (*colours)[4]) const
         colours[i][0] = colours[i][1] = colours[i][2] = colours[i][3] = 0.0f;
     }
     const CPlayer* owner = GetOwnerPlayer();
-    const CFactionConfig* faction = owner != nullptr ? owner->GetFactionConfig() : nullptr;
+    // The player hands out a reference of its faction's.
+    SmartPtr<CFactionConfig> faction;
+    if (owner != nullptr) {
+        faction.Attach(owner->GetFactionConfig());
+    }
     if (owner != nullptr) {
         UnpackFactionColor(owner->GetDisplayColor(1), colours[OWNER_COLOUR_ENTRY]);
     } else if (const auto* own = dynamic_cast<const CFactionConfig*>(m_FactionConfig)) {

@@ -326,8 +326,11 @@ int32_t CUnit::CreateMainMapSceneNode()
     const CUnitFormation* formation = IsInArmy() ? m_Formation3 : m_Formation;
     for (size_t i = 0; i < m_AnimationQueue.size(); ++i) {
         SCharacterRecord& record = m_AnimationQueue[i];
-        const CUnitFormationPosition* position =
-            formation != nullptr ? formation->GetPosition(int32_t(i)) : nullptr;
+        // The formation hands out a reference of its position's.
+        SmartPtr<CUnitFormationPosition> position;
+        if (formation != nullptr) {
+            position.Attach(formation->GetPosition(int32_t(i)));
+        }
         if (position != nullptr) {
             float height = 0.0f;
             position->GetPosition3D(record.offset[0], height, record.offset[1]);
@@ -438,7 +441,10 @@ CSceneNode* CUnit::CreateTemporarySceneNode(int32_t animationKind, int32_t mount
         }
         float x = 0.0f;
         float y = 0.0f;
-        const CUnitFormationPosition* position = formation != nullptr ? formation->GetPosition(i) : nullptr;
+        SmartPtr<CUnitFormationPosition> position;
+        if (formation != nullptr) {
+            position.Attach(formation->GetPosition(i));
+        }
         if (position != nullptr) {
             position->GetPosition2D(x, y);
         } else if (formation == nullptr && count >= 2) {
