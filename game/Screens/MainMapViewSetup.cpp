@@ -1,6 +1,7 @@
 #include "game/Screens/MainMapViewSetup.h"
 
 #include "engine/Core/DebugLog.h"
+#include "engine/DrawManager.h"
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/MWin.h"
 #include "engine/Shell/BasicGameShell.h"
@@ -13,6 +14,27 @@
 namespace
 {
 constexpr const char* VIEW_TYPE = "MainMapViewWindow";
+
+// The draw trees handed over last hold the map's graphics, and through
+// them the map and its terrain types, which the game's end takes down (a
+// load reads the definitions again): the trees go first. With the graphics
+// thread, which draws them, stopped for it and started again.
+void ReleaseHandedOverDrawTrees()
+{
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager == nullptr) {
+        return;
+    }
+    const bool threaded = drawManager->IsGraphicsThreadRunning();
+    if (threaded) {
+        drawManager->StopGraphicsThread();
+    }
+    drawManager->ReleaseRootNodes();
+    if (threaded && FAILED(drawManager->StartGraphicsThread())) {
+        EchoDebugMessage("WARNING: the graphics thread could not be started again after the game ended: the main "
+                         "thread draws from here on");
+    }
+}
 } // namespace
 
 void RegisterMainMapViewWindowType()
@@ -70,6 +92,7 @@ void EndMainMapViewGame()
     if (!view->IsHidden(false)) {
         view->Hide();
     }
+    ReleaseHandedOverDrawTrees();
 }
 
 void DestroyMainMapView()

@@ -16,7 +16,8 @@ void StartMainMapViewForGame();
 // The world map shows: the view in front and shown.
 void ShowMainMapView();
 // Before a world goes (a game ended, another loaded): the view's map
-// graphics torn down and the view hidden. Nothing without a view.
+// graphics torn down, the view hidden and the last frames' draw trees,
+// which hold its graphics, released. Nothing without a view.
 void EndMainMapViewGame();
 // The view deleted (the program's end, before the game's scene sink goes).
 void DestroyMainMapView();
