@@ -1,7 +1,7 @@
 // The world map view: its modes and key sets, the cloth map's threshold,
 // the scene's levels of detail by zoom, the ground of the cloth map, the
 // hover timer, the distance fog by pitch and zoom, the camera presets and
-// tours, and the right click's orders on a small world.
+// tours, auto pan, and the right click's orders on a small world.
 
 #include "game/Screens/MainMapViewWindow.h"
 
@@ -547,4 +547,88 @@ TEST_F(MainMapViewOrdersTest, AnAttackAtPeaceAsksForWarAndHoldsTheUnit)
     const std::vector<std::string> seen = Deliver();
     EXPECT_TRUE(seen.empty()) << "no order while the question is open: " << (seen.empty() ? "" : seen[0]);
     EXPECT_TRUE(attacker->IsMovementPaused());
+}
+
+// A tour visits its first tile at the next update, then one tile each time
+// its delay has passed, and ends after the last; a centring that stops
+// tours ends it at once.
+TEST_F(MainMapViewOrdersTest, ATourVisitsATileAPerDelayThenEnds)
+{
+    ICamera* camera = m_View->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const auto target = [&] {
+        return std::to_string(int(camera->GetTargetX())) + "," + std::to_string(int(camera->GetTargetY()));
+    };
+    m_View->QueueCameraTour({{2, 3}, {5, 6}, {9, 1}}, 2.0f, 1);
+    ASSERT_TRUE(m_View->IsCameraTourRunning());
+    const struct
+    {
+        float seconds;
+        const char* target;
+        bool running;
+    } steps[] = {
+        {0.1f, "250,350", true},   // the first tile at once
+        {1.0f, "250,350", true},   // its delay not over
+        {1.0f, "550,650", true},   // 2.0 s on: the second
+        {1.9f, "550,650", true},
+        {0.2f, "950,150", true},   // the last
+        {5.0f, "950,150", false},  // nothing left: the tour ends
+    };
+    for (const auto& step : steps) {
+        m_View->UpdateCameraTour(step.seconds);
+        EXPECT_EQ(target(), step.target) << "after " << step.seconds << " s";
+        EXPECT_EQ(m_View->IsCameraTourRunning(), step.running) << "after " << step.seconds << " s";
+    }
+
+    m_View->QueueCameraTour({{1, 1}, {4, 4}}, 2.0f, 1);
+    m_View->UpdateCameraTour(0.1f);
+    EXPECT_EQ(m_View->CenterOnTile(7, 7, 1, 1), 1);
+    EXPECT_FALSE(m_View->IsCameraTourRunning());
+    // A tile off the map is refused and leaves the camera.
+    EXPECT_EQ(m_View->CenterOnTile(40, 2, 1, 1), 0);
+    EXPECT_EQ(target(), "750,750");
+}
+
+// Auto pan flies to each of the local player's cities and improvements in
+// turn (units passed over) and flies on 30 seconds after a flight began,
+// the flight's own time counted in; with nothing of that kind, or toggled
+// again, it ends.
+TEST_F(MainMapViewOrdersTest, AutoPanFliesOnThirtySecondsAfterEachFlightBegan)
+{
+    ICamera* camera = m_View->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    Place(0, 2, 2, false);
+    m_View->ToggleAutoPan();
+    ASSERT_TRUE(m_View->IsAutoPanMode());
+    m_View->UpdateAutoPan(0.1f);   // the sights gathered
+    m_View->UpdateAutoPan(0.1f);   // a unit only: nothing to show
+    EXPECT_FALSE(m_View->IsAutoPanMode());
+
+    ASSERT_NE(Found(0, 8, 8, "Sightly"), nullptr);
+    m_View->ToggleAutoPan();
+    m_View->UpdateAutoPan(0.1f);
+    m_View->UpdateAutoPan(0.1f);
+    ASSERT_TRUE(camera->IsMoving(0.001f, 0.001f)) << "the flight to the city starts";
+    // The flight, as the view's tick moves the camera.
+    float flown = 0.0f;
+    while (camera->IsMoving(0.001f, 0.001f) && flown < 600.0f) {
+        camera->Update(0.5f);
+        m_View->UpdateAutoPan(0.5f);
+        flown += 0.5f;
+    }
+    ASSERT_LT(flown, 29.0f) << "the camera never arrived within the dwell";
+    GFXVector3 eye;
+    camera->GetEye(&eye);
+    EXPECT_NEAR(eye.z, 8.0f * 100.0f + 50.0f - 1500.0f, 1.0f) << "behind the city, looking at it";
+    // The dwell, counted from the flight's start: no flight before it is
+    // over, the next one after.
+    m_View->UpdateAutoPan(29.0f - flown);
+    m_View->UpdateAutoPan(0.0f);
+    EXPECT_FALSE(camera->IsMoving(0.001f, 0.001f));
+    m_View->UpdateAutoPan(1.5f);
+    m_View->UpdateAutoPan(0.0f);
+    EXPECT_TRUE(camera->IsMoving(0.001f, 0.001f)) << "30 s on, the next flight starts";
+
+    m_View->ToggleAutoPan();
+    EXPECT_FALSE(m_View->IsAutoPanMode());
 }
