@@ -12,6 +12,7 @@
 #include "game/World/IGameContext.h"
 #include "game/World/World.h"
 #include "game/World/WorldMapImage.h"
+#include "game/Shell/WorldMapViewServices.h"
 
 #include <strings.h>
 
@@ -565,7 +566,7 @@ private:
         float position[3] = {float(m_Mapper.TileXToWorld(x, true)), 0.0f, float(m_Mapper.TileYToWorld(y, true))};
         position[1] = m_Grid.GetTerrainHeightAt(position[0], position[2], 0) + ESCAPE_TILE_EFFECT_HEIGHT;
         const float rotation[3] = {0.0f, 0.0f, 0.0f};
-        effects->StartEffect(position, position, rotation, ESCAPE_TILE_EFFECT, nullptr, 1.0f, 0.0f, 0, 0,
+        effects->StartEffect(position, position, rotation, ESCAPE_TILE_EFFECT, GetWorldMapEffectScene(), 1.0f, 0.0f, 0, 0,
                              EFFECT_HANDLE_NONE, 0);
     }
 

@@ -23,6 +23,7 @@
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/World/World.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cmath>
@@ -327,7 +328,7 @@ void CUnit::PlayCharacterEffect(uint32_t index, float delaySeconds, const char* 
                             position.z + record.offset[2] + (offset != nullptr ? offset[2] : 0.0f),
                             position.y + record.offset[1] + (offset != nullptr ? offset[1] : 0.0f)};
     const float rotation[3] = {0.0f, GetRotation().y, 0.0f};
-    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, name, nullptr, 1.0f, delaySeconds, 0, 0,
+    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, name, GetWorldMapEffectScene(), 1.0f, delaySeconds, 0, 0,
                                                   EFFECT_HANDLE_NONE, 0));
 }
 

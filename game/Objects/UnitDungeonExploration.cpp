@@ -9,6 +9,7 @@
 #include "game/Defs/EncounterDef.h"
 #include "game/Objects/Dungeon.h"
 #include "game/World/World.h"
+#include "game/Shell/WorldMapViewServices.h"
 
 #include <cstring>
 
@@ -80,7 +81,7 @@ int32_t CUnit::ExploreDungeon(const char* dungeonName, int32_t strength)
             float centre[3];
             world->GetTileCentre(GetTileX(), GetTileY(), centre);
             const float rotation[3] = {0.0f, 0.0f, 0.0f};
-            effects->StartEffect(centre, centre, rotation, DUNGEON_CLEARED_EFFECT, nullptr, DUNGEON_CLEARED_SCALE, 0.0f,
+            effects->StartEffect(centre, centre, rotation, DUNGEON_CLEARED_EFFECT, GetWorldMapEffectScene(), DUNGEON_CLEARED_SCALE, 0.0f,
                                  0, 0, EFFECT_HANDLE_NONE, 0);
         }
     }

@@ -10,6 +10,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Player/Player.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "platform/os/CrtRandom.h"
 
 #include <cstdio>
@@ -96,7 +97,7 @@ void CUnit::PlayEffectOnUnit(const char* name, float scale, float a, float b)
     const float start[3] = {position.x + a, position.z + b + height, position.y + b};
     const float turn[3] = {rotation.x, rotation.z, rotation.y};
     GetAttachedEffects().Add(
-        effects->StartEffect(start, start, turn, name, nullptr, scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0));
+        effects->StartEffect(start, start, turn, name, GetWorldMapEffectScene(), scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0));
 }
 
 void CUnit::PlayTypeHitEffect()

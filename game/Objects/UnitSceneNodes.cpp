@@ -33,6 +33,7 @@
 #include "game/World/World.h"
 #include "game/processes/ProjectileSceneNodeProcess.h"
 #include "game/processes/UnitStepProcesses.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -718,7 +719,7 @@ void CUnit::LaunchAttackProjectile(int32_t troop, const char* effectName, int32_
         return;
     }
     const float rotation[3] = {0.0f, GetRotation().y, 0.0f};
-    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, effectName, nullptr, 1.0f, 0.0f, 0, 0,
+    GetAttachedEffects().Add(effects->StartEffect(start, start, rotation, effectName, GetWorldMapEffectScene(), 1.0f, 0.0f, 0, 0,
                                                   EFFECT_HANDLE_NONE, 0));
 }
 

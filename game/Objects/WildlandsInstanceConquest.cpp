@@ -21,6 +21,7 @@
 #include "game/Shell/IGamePresentation.h"
 #include "game/Player/Player.h"
 #include "game/World/World.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -167,7 +168,7 @@ void CWildlandsInstance::Clear(int32_t playerIndex)
             float centre[3];
             world->GetTileCentre((minX + maxX) / 2, (minY + maxY) / 2, centre);
             const float rotation[3] = {0.0f, 0.0f, 0.0f};
-            effects->StartEffect(centre, centre, rotation, "W_ClearWildland_K", nullptr, CLEARING_EFFECT_SCALE, 0.0f,
+            effects->StartEffect(centre, centre, rotation, "W_ClearWildland_K", GetWorldMapEffectScene(), CLEARING_EFFECT_SCALE, 0.0f,
                                  0, 0, EFFECT_HANDLE_NONE, 0);
         }
     }

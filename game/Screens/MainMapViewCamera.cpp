@@ -366,6 +366,9 @@ HRESULT CMainMapViewWindow::Update(float seconds)
                     object->RequestShow(true);
                 }
             }
+            // The effects its triggers and queue start play in this scene,
+            // where the view's draw of its effects shows them.
+            object->GetAttachedEffects().SetScene(scene);
             graphics.Visit(object);
             object->Release();
         }

@@ -48,6 +48,15 @@ CSceneNode* GetWorldMapScene()
     return view->GetScene()->GetRoot();
 }
 
+CScene* GetWorldMapEffectScene()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr || !view->IsInitialized()) {
+        return nullptr;
+    }
+    return view->GetScene();
+}
+
 void RefreshWorldTerrainLighting()
 {
     if (CMainMapViewWindow* view = CurrentMainMapView) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class CScene;
 class CSceneNode;
 
 // What the rest of the game asks of the world map view without holding it:
@@ -18,6 +19,10 @@ void ResetWorldMapScreenFade();
 // The view's scene root while the view exists and is initialised; borrowed,
 // or null.
 CSceneNode* GetWorldMapScene();
+// The view's scene itself, the one the world map's objects, tiles and
+// spells start their effects in, so that the view's draw of its effects
+// shows them; borrowed, or null under the same conditions.
+CScene* GetWorldMapEffectScene();
 // The game constants' terrain lights to every terrain graphic of the view.
 void RefreshWorldTerrainLighting();
 // A shown view's screen cross fade of the duration (seconds, at most

@@ -33,6 +33,7 @@
 #include "game/Spells/TacticalSpellCodes.h"
 #include "game/World/GameText.h"
 #include "game/World/World.h"
+#include "game/Shell/WorldMapViewServices.h"
 #include "platform/os/CrtRandom.h"
 
 #include <algorithm>
@@ -458,7 +459,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
         float casterCentre[3];
         world->GetTileCentre(caster->GetTileX(), caster->GetTileY(), casterCentre);
         const float rotation[3] = {0.0f, 0.0f, 0.0f};
-        effects->StartEffect(casterCentre, tileCentre, rotation, spell->GetSpellCastEffectName().c_str(), nullptr,
+        effects->StartEffect(casterCentre, tileCentre, rotation, spell->GetSpellCastEffectName().c_str(), GetWorldMapEffectScene(),
                              spell->GetSpellCastEffectScale(), 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
     }
 
@@ -563,7 +564,7 @@ int32_t CSpellRepository::PerformCast(CEventData_UnitCastSpell& event)
                 position[1] += world->GetTerrainHeight(position[0], position[2]);
             }
             const float rotation[3] = {0.0f, 0.0f, 0.0f};
-            effects->StartEffect(position, position, rotation, effect->GetEffectName().c_str(), nullptr,
+            effects->StartEffect(position, position, rotation, effect->GetEffectName().c_str(), GetWorldMapEffectScene(),
                                  effect->GetEffectScale(), effect->GetEffectDelay(), 0, 0, EFFECT_HANDLE_NONE, 0);
         }
     }

@@ -13,6 +13,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/WorldMapViewServices.h"
 
 #include <algorithm>
 #include <set>
@@ -33,7 +34,7 @@ void PlayEnvironmentChangeEffect(const CWorld& world, int32_t x, int32_t y, int3
     float centre[3];
     world.GetTileCentre(x, y, centre);
     const float rotation[3] = {0.0f, 0.0f, 0.0f};
-    effects->StartEffect(centre, centre, rotation, name.c_str(), nullptr, ENVIRONMENT_EFFECT_SCALE, 0.0f, 0, 0,
+    effects->StartEffect(centre, centre, rotation, name.c_str(), GetWorldMapEffectScene(), ENVIRONMENT_EFFECT_SCALE, 0.0f, 0, 0,
                          EFFECT_HANDLE_NONE, 0);
 }
 

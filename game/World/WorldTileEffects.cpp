@@ -9,6 +9,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/TacticalSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
+#include "game/Shell/WorldMapViewServices.h"
 
 namespace
 {
@@ -31,7 +32,7 @@ EffectHandle CWorld::PlayEffectAtTile(int32_t x, int32_t y, const char* effectNa
     position[1] = map->GetTerrainHeightAt(position[0], position[2], target);
     const float rotation[3] = {0.0f, 0.0f, 0.0f};
     const EffectHandle effect =
-        effects->StartEffect(position, position, rotation, effectName, nullptr, scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
+        effects->StartEffect(position, position, rotation, effectName, GetWorldMapEffectScene(), scale, 0.0f, 0, 0, EFFECT_HANDLE_NONE, 0);
     if (effect != EFFECT_HANDLE_NONE && remember) {
         auto& remembered = tactical ? TacticalTileEffects : TileEffects;
         auto [entry, added] = remembered.try_emplace({x, y}, effect);

@@ -275,8 +275,12 @@ grep -qF "Running DataZip Program" "$work/first/debug.err" 2>/dev/null &&
 SUNDERMOOR_AUDIO=loopback SUNDERMOOR_AUDIO_OUT="$work/eighth.wav" start_program eighth -W -QUICKSTART
 log="$work/eighth/debug.err"
 if wait_for_line "$log" 180 "The game started on the map"; then
-    # The map's music starts once the game shows, a few frames on.
-    [ -n "$soundcheck" ] && sleep 5
+    # The map's music starts once the game shows, a few frames on; under the
+    # sanitizer, on a busy machine, the world map's first frames take
+    # seconds each.
+    if [ -n "$soundcheck" ]; then
+        if [ -n "${ASAN_OPTIONS:-}" ]; then sleep 20; else sleep 5; fi
+    fi
     stop_program "$pid"
     code=$?
     status_is 0 "$code" || fail_status "exit code $code after SIGTERM in a quick-start game, expected 0"
