@@ -20,7 +20,9 @@ enum ESceneNodeKind : int32_t
     // design, effect its terrain texture.
     SCENE_NODE_TILE_DESIGN,
     // A screen-facing marker over a map object (a city banner, a hut's or a
-    // hoard's icon): resource is its texture.
+    // hoard's icon): resource is its image file, hud its fade, draw order
+    // and, for a city's banner, the city; scale multiplies its size in
+    // pixels (the image's own).
     SCENE_NODE_HUD_MARKER,
     // The strategic view's flat icon of an object: resource is the picture,
     // effect its effect file, name doubles as the label.
@@ -90,6 +92,27 @@ struct SClothMapIcon
 // outlives its object reports to nobody.
 using SceneAnimationEventHandler = void (*)(int32_t objectId, int32_t event, CSceneNode* node, const char* text);
 
+// What a HUD marker adds to its request: how it fades, where it lies among
+// the other markers and, for a banner, whose it is.
+struct SSceneHUDMarker
+{
+    // The scene's level of detail the marker fades with; -1 never fades.
+    int32_t lodIndex = -1;
+    // Markers are drawn in ascending sort value: a higher one lies on top.
+    uint32_t sortValue = 0;
+    // A city's banner shows the banner the HUD renders for this city, not an
+    // image file; -1 for a marker of an image.
+    int32_t cityId = -1;
+};
+
+// How the game model's markers fade and overlap, beside the badges the HUD
+// places itself (combat texts 1, hit points 2, the immobilized badge 3):
+// a stack's count under a city's banner, both under the markers of huts,
+// quest locations and hoards.
+constexpr SSceneHUDMarker SCENE_HUD_STACK_MARKER = {8, 4, -1};
+constexpr SSceneHUDMarker SCENE_HUD_CITY_BANNER = {0, 5, -1};
+constexpr SSceneHUDMarker SCENE_HUD_OBJECT_MARKER = {9, 7, -1};
+
 // One node asked of the scene. The texts are borrowed for the call.
 struct SSceneNodeRequest
 {
@@ -114,6 +137,8 @@ struct SSceneNodeRequest
     // click selects (a path line, an effect, an object's decoration).
     int32_t objectKind = -1;
     int32_t objectId = -1;
+    // A HUD marker's; the other kinds ignore it.
+    SSceneHUDMarker hud{};
 };
 
 // The one way the game model and the definitions put nodes into the 3D
@@ -156,7 +181,9 @@ public:
     // Whether the node casts shadows and shows its attached effect nodes.
     virtual void SetNodeShadows(CSceneNode* node, bool castsShadows) = 0;
     virtual void SetNodeEffectsShown(CSceneNode* node, bool shown) = 0;
-    // The texture of a HUD marker or a tactical icon; null clears it.
+    // The texture of a HUD marker or a tactical icon. Null clears an icon's;
+    // a marker keeps the one it has, as it does when the new one cannot be
+    // found (ShowNode hides it).
     virtual void SetNodeTexture(CSceneNode* node, const char* texture) = 0;
     // The picture frame of an icon strip (column, row); -1, -1 the whole.
     virtual void SetNodeFrame(CSceneNode* node, int32_t column, int32_t row) = 0;

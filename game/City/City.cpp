@@ -655,8 +655,13 @@ void CCity::SetHUDGraphicVisible(int32_t visible)
 
 void CCity::RefreshHUDTexture()
 {
-    if (m_HUDTextureUpdated == 0 && GetGamePresentation().UpdateHUDTextureForCity(m_CityID) != 0) {
-        m_HUDTextureUpdated = 1;
+    // Marked before the render is asked: on the graphics thread the banner
+    // may be drawn, and the mark cleared, before the ask returns; marked
+    // after, the mark would stay and no later change would be drawn.
+    int32_t idle = 0;
+    if (m_HUDTextureUpdated.compare_exchange_strong(idle, 1) &&
+        GetGamePresentation().UpdateHUDTextureForCity(m_CityID) == 0) {
+        m_HUDTextureUpdated = 0;
     }
 }
 

@@ -318,9 +318,14 @@ public:
     CSceneNode* GetHUDGraphic() const { return m_HUDGraphic; }
     // Shown for exactly 1; nothing without a banner.
     void SetHUDGraphicVisible(int32_t visible);
+    // The banner is rendered again unless a render is under way already
+    // (asked since the production queue last went clean). Game thread.
     void RefreshHUDTexture();
+    // Set by whatever changes what the banner shows, on any thread; the
+    // world's frame renders the banner again while it is set.
     bool IsProductionQueueDirty() const { return m_ProductionQueueDirty != 0; }
-    // Setting 0 also marks the banner texture out of date.
+    // Setting 0 (the banner's render task, where the draw manager renders)
+    // also lets the next change render the banner again.
     void SetProductionQueueDirty(int32_t dirty);
     // The owner's wall set (borrowed), or null.
     CDataDefObject* GetWallSet() const { return m_WallSet; }
@@ -1329,8 +1334,10 @@ private:
     std::string m_AILastImprovement;   // under m_AILastImprovementLock
     mutable std::atomic<float> m_LastGoldHarvest{0.0f};   // written by a full read of "Gold"
     CSceneNode* m_HUDGraphic = nullptr;
-    int32_t m_ProductionQueueDirty = 1;
-    int32_t m_HUDTextureUpdated = 0;
+    // Atomic: the computer players' threads and the banner's render task set
+    // them while the game thread reads them every frame.
+    std::atomic<int32_t> m_ProductionQueueDirty{1};
+    std::atomic<int32_t> m_HUDTextureUpdated{0};
     int32_t m_DefenseStrength = 0;
     int32_t m_SavedDefenseStrength = -1;   // read from the save until the load ends; -1 none
     mutable CRecursiveLock m_StateLock;

@@ -616,6 +616,7 @@ void CResourceHoard::UpdateHudIcon()
             request.kind = SCENE_NODE_HUD_MARKER;
             request.name = name;
             request.resource = texture;
+            request.hud = SCENE_HUD_OBJECT_MARKER;
             m_HudIcon = sink.CreateNode(request);
         }
     }

@@ -204,6 +204,7 @@ void CGoodieHut::RefreshHUDGraphic()
             request.kind = SCENE_NODE_HUD_MARKER;
             request.name = name;
             request.resource = icon;
+            request.hud = SCENE_HUD_OBJECT_MARKER;
             m_HUDGraphic = sink.CreateNode(request);
             if (m_HUDGraphic != nullptr) {
                 sink.AttachNode(nullptr, m_HUDGraphic);

@@ -302,6 +302,8 @@ void CImprovement::BuildGraphic(CDrawContext* drawContext)
         request.kind = SCENE_NODE_HUD_MARKER;
         request.name = bannerName;
         request.resource = city->GetName();
+        request.hud = SCENE_HUD_CITY_BANNER;
+        request.hud.cityId = city->GetCityID();
         m_BannerNode = sink.CreateNode(request);
         if (m_BannerNode != nullptr) {
             sink.AttachNode(icon, m_BannerNode);

@@ -457,6 +457,7 @@ void CQuestLocation::UpdateHudIcon()
     SSceneNodeRequest request;
     request.kind = SCENE_NODE_HUD_MARKER;
     request.resource = texture;
+    request.hud = SCENE_HUD_OBJECT_MARKER;
     m_HudIcon = sink.CreateNode(request);
     if (m_HudIcon == nullptr) {
         return;

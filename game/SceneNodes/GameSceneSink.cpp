@@ -7,6 +7,8 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/IScene.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
 #include "game/Graphics/CharacterGraphic.h"
 #include "game/Graphics/MultiCharacterGraphic.h"
@@ -17,6 +19,8 @@
 #include "game/SceneNodes/SceneGraphicFactory.h"
 #include "game/SceneNodes/SelectableObjectNode.h"
 #include "game/SceneNodes/TacticalIconGraphic.h"
+#include "game/hud/HUDGraphic.h"
+#include "game/hud/HUDManager.h"
 
 #include <cmath>
 #include <cstring>
@@ -45,6 +49,12 @@ constexpr float SINK_ICON_DEFAULT_SIZE = 100.0f;
 constexpr int32_t SINK_ICON_LOD_INDEX = 0;
 constexpr float SINK_ICON_WHITE[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float SINK_ICON_TEXT_HEIGHT = 1.0f;
+
+// The logs' name of a node asked for without one.
+const char* LoggedName(const char* name)
+{
+    return name != nullptr && name[0] != '\0' ? name : "(unnamed)";
+}
 
 // The face with its reference handed to the caller; null without one.
 ICoreUnknown* QueryFace(CSceneNode* node, uint32_t interfaceId)
@@ -184,6 +194,9 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
     case SCENE_NODE_TACTICAL_ICON:
         node = MakeTacticalIcon(m_Scene, request);
         break;
+    case SCENE_NODE_HUD_MARKER:
+        node = CreateHUDMarker(request);
+        break;
     // ---- Kinds whose graphics belong to later work. ----
     case SCENE_NODE_PARTICLES:
         // Waits for: CParticleEffectNode
@@ -191,7 +204,6 @@ CSceneNode* CGameSceneSink::CreateNode(const SSceneNodeRequest& request)
         // Waits for: CSelectionGraphic
     case SCENE_NODE_WINDOW_3D:
         // Waits for: CMWin3DGraphic
-    case SCENE_NODE_HUD_MARKER:
     default:
         WarnKindWithoutNode(request.kind);
         return nullptr;
@@ -271,6 +283,58 @@ CSceneNode* CGameSceneSink::CreateDecal(const SSceneNodeRequest& request)
         decal->SetName(request.name);
     }
     return decal;
+}
+
+CSceneNode* CGameSceneSink::CreateHUDMarker(const SSceneNodeRequest& request)
+{
+    if (m_Scene == nullptr) {
+        return nullptr;
+    }
+    const bool banner = request.hud.cityId >= 0;
+    if (!banner && (request.resource == nullptr || request.resource[0] == '\0')) {
+        EchoDebugMessage("WARNING: CGameSceneSink: HUD marker %s names no image: no node is made",
+                         LoggedName(request.name));
+        return nullptr;
+    }
+    // A banner the HUD cannot render (it logs why) and an image that is not
+    // there both leave a marker without picture: it draws nothing, and a
+    // later SetNodeTexture can still give it one.
+    SmartPtr<CTextureWrapper> texture;
+    texture.Attach(banner ? CHUDManager::GetCityHUDTexture(request.hud.cityId)
+                          : FindMarkerImage(request.resource, request.name));
+    CHUDGraphic* marker =
+        CreateHUDGraphic(m_Scene, texture.Get(), request.hud.lodIndex, request.hud.sortValue, nullptr);
+    if (marker == nullptr) {
+        return nullptr;
+    }
+    marker->SetName(request.name);
+    float scale = request.scale;
+    // A scale at or below 0 would turn the picture inside out or shrink it
+    // away: the marker keeps its picture's own size.
+    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+        EchoDebugMessage("WARNING: CGameSceneSink: HUD marker %s asked for scale %g: drawn at scale 1",
+                         LoggedName(request.name), double(scale));
+        scale = 1.0f;
+    }
+    marker->SetScale(scale, scale);
+    return marker;
+}
+
+CTextureWrapper* CGameSceneSink::FindMarkerImage(const char* image, const char* nodeName)
+{
+    CResourceManagerRef resources;
+    if (image == nullptr || image[0] == '\0' || resources.Get() == nullptr) {
+        return nullptr;
+    }
+    CTextureWrapper* texture = resources.Get()->GetTexture(image, true, true);
+    // Once an image: the stack markers ask for theirs whenever a stack
+    // changes.
+    if (texture == nullptr && m_WarnedImages.insert(image).second) {
+        EchoDebugMessage("WARNING: CGameSceneSink: no image %s for HUD marker %s, which keeps its picture "
+                         "(none when new)",
+                         image, LoggedName(nodeName));
+    }
+    return texture;
 }
 
 void CGameSceneSink::WarnKindWithoutNode(ESceneNodeKind kind)
@@ -440,19 +504,24 @@ void CGameSceneSink::SetNodeEffectsShown(CSceneNode* /*node*/, bool /*shown*/)
 
 void CGameSceneSink::SetNodeTexture(CSceneNode* node, const char* texture)
 {
-    // Of the two kinds with a texture of their own, HUD markers get no node
-    // from this sink: only a tactical icon has a picture to change.
     if (ICoreUnknown* face = QueryFace(node, IID_TACTICAL_ICON_GRAPHIC)) {
         static_cast<ITacticalIconGraphic*>(face)->SetImageFile(texture);
+        face->Release();
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, IID_HUD_GRAPHIC)) {
+        SmartPtr<CTextureWrapper> image;
+        image.Attach(FindMarkerImage(texture, node->GetName()));
+        // Null, for none asked or none found, leaves the marker's picture.
+        static_cast<IHUDGraphic*>(face)->SetTexture(image.Get());
         face->Release();
     }
 }
 
 void CGameSceneSink::SetNodeFrame(CSceneNode* /*node*/, int32_t /*column*/, int32_t /*row*/)
 {
-    // A tactical icon draws its whole picture, and HUD markers, which
-    // would cut frames from a strip, get no node from this sink: nothing
-    // here takes a frame.
+    // A tactical icon and a HUD marker each draw their whole picture: no
+    // kind this sink makes takes a frame.
 }
 
 // ---- The dressing's path lines, cloth-map icons, tile designs and
@@ -476,6 +545,11 @@ void CGameSceneSink::SetNodeColours(CSceneNode* node, const float* rgba, int32_t
     // icon's own.
     if (ICoreUnknown* face = QueryFace(node, IID_TACTICAL_ICON_GRAPHIC)) {
         static_cast<ITacticalIconGraphic*>(face)->SetIconColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        face->Release();
+        return;
+    }
+    if (ICoreUnknown* face = QueryFace(node, IID_HUD_GRAPHIC)) {
+        static_cast<IHUDGraphic*>(face)->SetColor(rgba);
         face->Release();
         return;
     }

@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 
 class CAnimationQueueEntry;
+class CTextureWrapper;
 class ICoreUnknown;
 class IMultiCharacterGraphic;
 class IScene;
@@ -18,15 +21,17 @@ class IScene;
 // model, effect, eye texture and animation pack (CreateCharacterGraphic); a
 // decal is a decal graphic drawn by the decal batches; a unit's stack
 // (IsCharacterStackRequest) is a multi-character graphic whose members are
-// the characters attached to it. Kinds whose graphic class does not exist
-// make no node, with one "WARNING: " line a kind. Top-level nodes hang
-// under the scene's root; a node's matrix is the one its parent's space
-// places it by (a stack's member: its offset and turn in the stack).
+// the characters attached to it; a HUD marker is a HUD quad (CHUDGraphic)
+// of its image file or of its city's banner, which the HUD renders. Kinds
+// whose graphic class does not exist make no node, with one "WARNING: "
+// line a kind. Top-level nodes hang under the scene's root; a node's matrix
+// is the one its parent's space places it by (a stack's member: its offset
+// and turn in the stack).
 //
 // The typed operations reach the node when it has the face they work on
 // (the fog fades, a character's shadows, colours and animations, a decal's
-// size and colour); a group passes fog and fades on to every node below it
-// that has them.
+// size and colour, a marker's picture and tint); a group passes fog and
+// fades on to every node below it that has them.
 //
 // Animation events: a character calls the sink back, and the sink hands
 // each event to the handler its node was given with the object id it was
@@ -117,6 +122,12 @@ private:
     IMultiCharacterGraphic* FindStack(CSceneNode* member, uint32_t& index) const;
     CSceneNode* CreateCharacter(const SSceneNodeRequest& request);
     CSceneNode* CreateDecal(const SSceneNodeRequest& request);
+    // Null without a scene or without anything to show (no image, no
+    // city); a marker whose picture cannot be had is made without one.
+    CSceneNode* CreateHUDMarker(const SSceneNodeRequest& request);
+    // A marker's image file, with a reference for the caller; null for none
+    // (a missing file is logged once a name, with the node asking).
+    CTextureWrapper* FindMarkerImage(const char* image, const char* nodeName);
     // A tile design's merged graphic (the design found by the request's
     // resource name), counted as an instance of the design.
     CSceneNode* CreateTileDesign(const SSceneNodeRequest& request);
@@ -140,6 +151,7 @@ private:
     // (the stack holds its members), cleared as the record above is.
     std::map<CSceneNode*, CSceneNode*> m_StackOf;
     uint32_t m_WarnedKinds = 0;   // a bit per kind that made no node
+    std::set<std::string> m_WarnedImages;   // marker images found missing
     // The design of each tile-design node the sink made (no references:
     // the design outlives its graphics), and how many each design has.
     std::map<CSceneNode*, const CDataDefObject*> m_DesignOf;

@@ -1419,6 +1419,10 @@ public:
     void UpdatePioneerImprovements();
     // The world's per-frame update, frameSeconds in seconds.
     void Update(float frameSeconds);
+    // Each city whose banner shows what has changed has it rendered again
+    // (CCity::RefreshHUDTexture), once until that render is done. Update
+    // runs it every frame. Game thread.
+    void UpdateCityHUDTextures();
     // Update's changes of the world (map, players' units, pending battles,
     // quest removals), skipped while the computer players decide.
     void UpdateWorldForFrame(float frameSeconds);

@@ -1,8 +1,10 @@
 #include "game/World/World.h"
 
+#include "engine/Core/SharedRecursiveLock.h"
 #include "engine/Core/Thread.h"
 #include "game/AI/AITurnProfile.h"
 #include "game/Battle/PendingBattles.h"
+#include "game/City/City.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/World/IGameContext.h"
 #include "game/World/IGameEndShell.h"
@@ -37,6 +39,7 @@ void CWorld::Update(float frameSeconds)
     }
     AddPlayTime(frameSeconds);
     UpdateWorldForFrame(frameSeconds);
+    UpdateCityHUDTextures();
     if (FrameCounter == 0) {
         RequestNewTurnForPlayers();
     }
@@ -76,6 +79,27 @@ void CWorld::UpdateWorldForFrame(float frameSeconds)
     // The computer-player thread may be asleep until the delivery lock is free.
     if (AIThread != nullptr) {
         AIThread->Wake();
+    }
+}
+
+void CWorld::UpdateCityHUDTextures()
+{
+    // Only the cities whose banner waits are held: the walk runs every
+    // frame, and most frames none waits. The render is asked outside the
+    // city lock, as the HUD takes its own lock before the city lock.
+    std::vector<CCity*> waiting;
+    {
+        const CSharedReadGuard hold(CityLock);
+        for (CCity* city : Cities) {
+            if (city != nullptr && city->IsProductionQueueDirty()) {
+                city->AddRef();
+                waiting.push_back(city);
+            }
+        }
+    }
+    for (CCity* city : waiting) {
+        city->RefreshHUDTexture();
+        city->Release();
     }
 }
 

@@ -69,6 +69,7 @@ void CWorld::SetStackMarker(int32_t x, int32_t y, int32_t unitCount, int32_t own
     request.kind = SCENE_NODE_HUD_MARKER;
     request.name = name;
     request.resource = texture;
+    request.hud = SCENE_HUD_STACK_MARKER;
     CSceneNode* marker = sink.CreateNode(request);
     if (marker == nullptr) {
         return;

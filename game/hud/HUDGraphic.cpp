@@ -4,6 +4,7 @@
 #include "engine/GUI/MWinStripEngine.h"
 #include "engine/ICamera.h"
 #include "engine/IScene.h"
+#include "engine/Renderer/GFXTypes.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/SceneNodeRegistry.h"
 #include "game/Graphics/MultiCharacterGraphic.h"
@@ -20,6 +21,38 @@ void TakeHUDTextureSize(const CTextureWrapper* texture, uint32_t* width, uint32_
     const STextureDescription& description = texture->GetDescription();
     *width = description.width;
     *height = description.height;
+}
+
+// True when the point lies in front of the camera's eye plane (its clip w
+// above 0). Behind it the divide by w would mirror the point into the view:
+// a marker behind the camera of a low, free-turning view would appear on
+// screen where nothing stands; on the plane it has no place at all.
+bool IsInFrontOfEye(const ICamera& camera, const GFXVector3& point)
+{
+    GFXMatrix view;
+    GFXMatrix projection;
+    camera.GetViewMatrix(&view);
+    camera.GetProjectionMatrix(&projection);
+    const GFXMatrix viewProjection = GFXMatrixMultiply(view, projection);
+    const float* m = viewProjection.m;
+    return point.x * m[3] + point.y * m[7] + point.z * m[11] + m[15] > 0.0f;
+}
+
+// False only for a quad wholly outside a viewport with an area: the strip
+// would be clipped away, and a view smaller than the screen keeps its
+// markers inside its own rectangle.
+bool TouchesViewport(const ICamera& camera, const SHUDQuad& quad)
+{
+    GFXViewport viewport;
+    camera.GetViewport(&viewport);
+    if (viewport.width == 0 || viewport.height == 0) {
+        return true;
+    }
+    const float left = float(viewport.x);
+    const float top = float(viewport.y);
+    const float right = left + float(viewport.width);
+    const float bottom = top + float(viewport.height);
+    return quad.x1 >= left && quad.x0 <= right && quad.y1 >= top && quad.y0 <= bottom;
 }
 } // namespace
 
@@ -105,8 +138,12 @@ bool CHUDGraphic::ComputeQuad(IScene* scene, SHUDQuad* out) const
     if (camera == nullptr) {
         return false;
     }
+    const GFXVector3 point{placed.m[12], placed.m[13], placed.m[14]};
+    if (!IsInFrontOfEye(*camera, point)) {
+        return false;
+    }
     GFXVector2 screen;
-    camera->Project(&screen, GFXVector3{placed.m[12], placed.m[13], placed.m[14]});
+    camera->Project(&screen, point);
 
     uint32_t width = m_TextureWidth;
     uint32_t height = m_TextureHeight;
@@ -127,7 +164,7 @@ bool CHUDGraphic::ComputeQuad(IScene* scene, SHUDQuad* out) const
     out->color[1] = m_Color[1];
     out->color[2] = m_Color[2];
     out->color[3] = m_Color[3] * factor * m_Alpha;
-    return true;
+    return TouchesViewport(*camera, *out);
 }
 
 HRESULT CHUDGraphic::Draw(IScene* scene)

@@ -88,11 +88,15 @@ public:
     bool IsHidden() const override { return CSceneNode::IsHidden(); }
 
     // E_FAIL without a scene; else S_OK, whether or not anything was drawn
-    // (a faded quad, or one whose scene has no camera to project with).
+    // (a faded quad, one out of view, or one whose scene has no camera to
+    // project with).
     HRESULT Draw(IScene* scene);
-    // The quad Draw draws this frame; false when it draws none: the level
-    // of detail has faded it out, the scene has no camera to project with,
-    // or there is no texture. scene must not be null.
+    // The quad Draw draws this frame, projected through the scene's camera;
+    // false when it draws none: the level of detail has faded it out, there
+    // is no texture, the scene has no camera to project with, the point
+    // lies behind the camera's eye, or the quad lies wholly outside the
+    // camera's viewport (a viewport without area is no bound). scene must
+    // not be null.
     bool ComputeQuad(IScene* scene, SHUDQuad* out) const;
 
     // Releases the old node and holds the new one; null detaches.

@@ -266,6 +266,8 @@ void ReleaseAllHUDs()
 {
     std::lock_guard<std::recursive_mutex> hold(State().lock);
     SHUDState& state = State();
+    // The banners still queued belong to the game that ends with its world.
+    CRenderCityHUDTextureTask::ReleaseCities();
     state.cities.clear();
     state.stacks.clear();
     state.units.clear();
@@ -645,6 +647,12 @@ int32_t GenerateCityHUDTexture(CCity* city, const char* name)
     }
     if (GetDrawManager() == nullptr) {
         return 0;
+    }
+    // Banners share one window and are drawn one after another, each over
+    // several frames: a city asked for again (changed, restored) before its
+    // queued banner has filled the window is drawn once, as it is then.
+    if (name != nullptr && CRenderCityHUDTextureTask::IsWaitingToFill(city, name)) {
+        return 1;
     }
     SmartPtr<CDrawManagerTask> task(new (std::nothrow) CRenderCityHUDTextureTask(window, city, name));
     if (!task) {

@@ -39,7 +39,8 @@ void Initialize();
 // that does not exist yet is created under the shell's root window, loaded
 // and initialised. Windows are never destroyed here.
 void CreateHUDWindows();
-// ReleaseAllHUDs: when the world is cleared. The windows stay.
+// ReleaseAllHUDs: when the world is cleared. The windows stay; the banner
+// tasks still queued let their cities go.
 void Uninitialize();
 void ReleaseAllHUDs();
 // When the tactical battle screen hides.
@@ -79,6 +80,8 @@ CHUDData* CreateTotalYieldTileYieldHUD(const HUDYieldMap& yields, const std::str
 CHUDData* CreateImmobilizedUnitHUD();
 
 // ---- Render tasks for a texture name (1 when queued) ----
+// Also 1, queueing nothing, while a banner of the city for that name waits
+// to fill its window: that one shows the city as it is when it fills.
 int32_t GenerateCityHUDTexture(CCity* city, const char* name);
 int32_t GenerateUnitHUDTexture(CTacticalUnit* unit, const char* name);
 int32_t GenerateStackedUnitHUDTexture(uint32_t unitCount, CPlayer* player, const char* name);

@@ -10,11 +10,18 @@
 #include "game/hud/UnitHPHUDWnd.h"
 
 #include <algorithm>
+#include <mutex>
+#include <vector>
 
 namespace
 {
 std::atomic<int32_t> g_WindowBusy[CHUDRenderTask::FLAG_COUNT];
 std::atomic<uint32_t> g_Waiting{0};
+
+// The city tasks alive, for ReleaseCities. Made and ended on either thread
+// (a restore after a lost device makes them where the tasks run).
+std::mutex g_CityTasksLock;
+std::vector<CRenderCityHUDTextureTask*> g_CityTasks;
 
 uint32_t WidthOf(const MWin* window)
 {
@@ -132,25 +139,84 @@ CRenderCityHUDTextureTask::CRenderCityHUDTextureTask(CCityHUDWnd* window, CCity*
     if (m_City != nullptr) {
         m_City->AddRef();
     }
+    std::lock_guard<std::mutex> hold(g_CityTasksLock);
+    g_CityTasks.push_back(this);
 }
 
 CRenderCityHUDTextureTask::~CRenderCityHUDTextureTask()
 {
-    if (m_City != nullptr) {
-        m_City->Release();
+    CCity* city = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_CityTasksLock);
+        g_CityTasks.erase(std::remove(g_CityTasks.begin(), g_CityTasks.end(), this), g_CityTasks.end());
+        city = m_City;
+        m_City = nullptr;
     }
+    if (city != nullptr) {
+        city->Release();
+    }
+}
+
+void CRenderCityHUDTextureTask::ReleaseCities()
+{
+    std::vector<CCity*> cities;
+    {
+        std::lock_guard<std::mutex> hold(g_CityTasksLock);
+        for (CRenderCityHUDTextureTask* task : g_CityTasks) {
+            if (task->m_City != nullptr) {
+                cities.push_back(task->m_City);
+                task->m_City = nullptr;
+            }
+        }
+    }
+    // Outside the lock: a city's last release tears its buildings down.
+    for (CCity* city : cities) {
+        city->Release();
+    }
+}
+
+bool CRenderCityHUDTextureTask::IsWaitingToFill(const CCity* city, const std::string& textureName)
+{
+    std::lock_guard<std::mutex> hold(g_CityTasksLock);
+    for (const CRenderCityHUDTextureTask* task : g_CityTasks) {
+        if (task->m_City == city && city != nullptr && !task->m_Filling && task->GetTextureName() == textureName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CCity* CRenderCityHUDTextureTask::HoldCity(bool filling)
+{
+    std::lock_guard<std::mutex> hold(g_CityTasksLock);
+    if (filling) {
+        m_Filling = true;
+    }
+    if (m_City != nullptr) {
+        m_City->AddRef();
+    }
+    return m_City;
 }
 
 void CRenderCityHUDTextureTask::FillWindow()
 {
-    static_cast<CCityHUDWnd*>(GetHUDWindow())->SetCity(m_City);
+    // Held for the fill: the main thread may let the task's city go
+    // meanwhile. A city let go leaves the window as it was: nothing shows
+    // the texture.
+    CCity* city = HoldCity(true);
+    static_cast<CCityHUDWnd*>(GetHUDWindow())->SetCity(city);
+    if (city != nullptr) {
+        city->Release();
+    }
 }
 
 void CRenderCityHUDTextureTask::OnDrawn()
 {
     // The banner shows the city as it is now: a later change asks again.
-    if (m_City != nullptr) {
-        m_City->SetProductionQueueDirty(0);
+    CCity* city = HoldCity(false);
+    if (city != nullptr) {
+        city->SetProductionQueueDirty(0);
+        city->Release();
     }
 }
 

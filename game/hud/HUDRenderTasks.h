@@ -91,15 +91,33 @@ private:
 class CRenderCityHUDTextureTask final : public CHUDRenderTask
 {
 public:
-    // The texture at the window's size; the task holds the city.
+    // The texture at the window's size; the task holds the city until it
+    // ends or ReleaseCities lets it go.
     CRenderCityHUDTextureTask(CCityHUDWnd* window, CCity* city, const char* textureName);
     ~CRenderCityHUDTextureTask() override;
+
+    // Every city task still alive lets its city go, for the world's clearing:
+    // a city a task kept past it would be destroyed later, after the
+    // definitions its buildings and units hold. Such a task fills nothing.
+    // Main thread.
+    static void ReleaseCities();
+    // True while a task of the city for that texture waits to fill the
+    // window: it will show the city as it is then. Any thread.
+    static bool IsWaitingToFill(const CCity* city, const std::string& textureName);
 
 private:
     void FillWindow() override;
     void OnDrawn() override;
+    // The city with a reference for the caller, or null once let go;
+    // filling also marks the task as having filled its window.
+    CCity* HoldCity(bool filling);
 
-    CCity* m_City;   // one reference
+    // One reference; null once let go. Read and written under the tasks'
+    // list lock: the drawing thread fills and ends the task while the main
+    // thread may let the city go early (the last release may then come on
+    // the drawing thread).
+    CCity* m_City;
+    bool m_Filling = false;   // under the tasks' list lock
 };
 
 class CRenderStackedUnitHUDTextureTask final : public CHUDRenderTask

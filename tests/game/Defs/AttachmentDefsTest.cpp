@@ -165,7 +165,11 @@ TEST(EffectAttachment, EffectNodeGoesThroughTheSceneSink)
     sparks.SetField("EffectScale", "0.5");
     sparks.SetField("EffectPosition", "1, 2, 3");
     sparks.SetField("EffectRotationDeg", "0, 90, 0");
-    CSceneNode* model = scene.m_Sink.CreateNode(SSceneNodeRequest{SCENE_NODE_CHARACTER, "Model", "Hero.x"});
+    SSceneNodeRequest modelRequest;
+    modelRequest.kind = SCENE_NODE_CHARACTER;
+    modelRequest.name = "Model";
+    modelRequest.resource = "Hero.x";
+    CSceneNode* model = scene.m_Sink.CreateNode(modelRequest);
     scene.m_Sink.m_Calls.clear();
     CSceneNode* node = sparks.CreateEffectNode(model);
     ASSERT_NE(node, nullptr);

@@ -4,9 +4,11 @@
 
 #include "engine/Animation/IAnimationNode.h"
 #include "engine/BoundingBox.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/SceneNodes/FOWColorFadeNode.h"
 #include "game/SceneNodes/SceneAnimationChoice.h"
+#include "game/hud/HUDGraphic.h"
 #include "platform/anim/AnimAnimation.h"
 #include "platform/anim/AnimBindings.h"
 #include "platform/anim/AnimContainers.h"
@@ -131,8 +133,7 @@ TEST_F(GameSceneSinkTest, EachKindMakesItsGraphicOrNoneWithOneWarningAKind)
     EXPECT_FLOAT_EQ(AsCharacter(character.node)->GetModelScale(), 1.5f);
     EXPECT_NE(dynamic_cast<CDecalGraphic*>(decal.node), nullptr);
 
-    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_HUD_MARKER, SCENE_NODE_GROUND_MARKER,
-                                      SCENE_NODE_WINDOW_3D};
+    const ESceneNodeKind without[] = {SCENE_NODE_PARTICLES, SCENE_NODE_GROUND_MARKER, SCENE_NODE_WINDOW_3D};
     for (ESceneNodeKind kind : without) {
         SCOPED_TRACE(GetSceneNodeKindName(kind));
         EXPECT_EQ(Make(kind, "x", "y"), nullptr);
@@ -146,8 +147,12 @@ TEST_F(GameSceneSinkTest, EachKindMakesItsGraphicOrNoneWithOneWarningAKind)
     SSinkNode gone{sink, Make(SCENE_NODE_CHARACTER, "UnitNode_Gone", "Gfx\\Models\\NoSuchModel.hkb", "NoSuchPack")};
     EXPECT_GE(log.Count("NoSuchModel.hkb"), 1u);
     EXPECT_EQ(log.Count("WARNING: Could not find animation pack: NoSuchPack"), 1u);
-    EXPECT_TRUE(CGameSceneSink::IsCharacterStackRequest({SCENE_NODE_GROUP, "Temporary_MultiCharNode_A"}));
-    EXPECT_FALSE(CGameSceneSink::IsCharacterStackRequest({SCENE_NODE_GROUP, "City_Group"}));
+    SSceneNodeRequest grouping;
+    grouping.kind = SCENE_NODE_GROUP;
+    grouping.name = "Temporary_MultiCharNode_A";
+    EXPECT_TRUE(CGameSceneSink::IsCharacterStackRequest(grouping));
+    grouping.name = "City_Group";
+    EXPECT_FALSE(CGameSceneSink::IsCharacterStackRequest(grouping));
 }
 
 TEST_F(GameSceneSinkTest, TheDressingsKindsMakeTheirNodes)
@@ -321,6 +326,136 @@ TEST_F(GameSceneSinkTest, LooksAndSizesReachTheirKinds)
     const float curve[10] = {0.0f, 1.0f, 0.25f, 1.0f, 0.5f, 2.0f, 0.75f, 2.0f, 1.0f, 2.0f};
     sink.SetGraphicScaleCurve(curve);
     EXPECT_FLOAT_EQ(ScaleByDistance(0.375f), 1.5f);
+}
+
+TEST_F(GameSceneSinkTest, AHUDMarkerIsAQuadOfItsImageFadingAndSortedAsAsked)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* image;
+        SSceneHUDMarker hud;
+        float scale;
+        bool made;
+        const char* picture;   // null: none
+        float drawnScale;
+        const char* warning;   // null: none
+    };
+    const SCase cases[] = {
+        {"a quest location's", "HUD_Quest_01.png", SCENE_HUD_OBJECT_MARKER, 1.0f, true, "HUD_Quest_01", 1.0f,
+         nullptr},
+        {"a stack's, scaled", "HUD_Resource_01.png", SCENE_HUD_STACK_MARKER, 1.5f, true, "HUD_Resource_01", 1.5f,
+         nullptr},
+        {"an image that is not there", "HUD_NoSuchMarker.png", SCENE_HUD_OBJECT_MARKER, 1.0f, true, nullptr, 1.0f,
+         "WARNING: CGameSceneSink: no image HUD_NoSuchMarker.png for HUD marker Marker"},
+        {"a scale that would hide it", "HUD_Lock_01.png", SCENE_HUD_OBJECT_MARKER, 0.0f, true, "HUD_Lock_01", 1.0f,
+         "WARNING: CGameSceneSink: HUD marker Marker asked for scale 0: drawn at scale 1"},
+        {"a scale that would turn it", "HUD_Lock_01.png", SCENE_HUD_OBJECT_MARKER, -2.0f, true, "HUD_Lock_01",
+         1.0f, "WARNING: CGameSceneSink: HUD marker Marker asked for scale -2: drawn at scale 1"},
+        {"no image at all", nullptr, SCENE_HUD_OBJECT_MARKER, 1.0f, false, nullptr, 1.0f,
+         "WARNING: CGameSceneSink: HUD marker Marker names no image: no node is made"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestLog log;
+        SSceneNodeRequest request;
+        request.kind = SCENE_NODE_HUD_MARKER;
+        request.name = "Marker";
+        request.resource = c.image;
+        request.scale = c.scale;
+        request.hud = c.hud;
+        SSinkNode made{sink, sink.CreateNode(request)};
+        auto* marker = dynamic_cast<CHUDGraphic*>(made.node);
+        EXPECT_EQ(made.node != nullptr, c.made);
+        EXPECT_EQ(log.Count("WARNING: "), c.warning != nullptr ? 1u : 0u);
+        if (c.warning != nullptr) {
+            EXPECT_EQ(log.Count(c.warning), 1u);
+        }
+        if (!c.made) {
+            continue;
+        }
+        ASSERT_NE(marker, nullptr);
+        EXPECT_STREQ(marker->GetName(), "Marker");
+        EXPECT_TRUE(marker->IsDeferredRender()) << "the view draws it over the scene";
+        EXPECT_EQ(marker->GetLODIndex(), c.hud.lodIndex);
+        EXPECT_EQ(marker->GetSortValue(), c.hud.sortValue);
+        EXPECT_FLOAT_EQ(marker->GetScaleX(), c.drawnScale);
+        EXPECT_FLOAT_EQ(marker->GetScaleY(), c.drawnScale);
+        CTextureWrapper* picture = marker->GetTexture();
+        EXPECT_EQ(picture != nullptr, c.picture != nullptr);
+        if (picture != nullptr && c.picture != nullptr) {
+            EXPECT_NE(picture->GetName().find(c.picture), std::string::npos) << picture->GetName();
+            EXPECT_EQ(picture->GetDescription().width, 32u);
+        }
+    }
+}
+
+TEST_F(GameSceneSinkTest, AMarkersPictureTintShowingAndPlaceGoThroughTheSink)
+{
+    SSinkNode group{sink, Make(SCENE_NODE_GROUP, "QuestLocationNode12")};
+    sink.AttachNode(nullptr, group.node);
+    SSceneNodeRequest request;
+    request.kind = SCENE_NODE_HUD_MARKER;
+    request.name = "QuestMarker";
+    request.resource = "HUD_Quest_01.png";
+    request.hud = SCENE_HUD_OBJECT_MARKER;
+    CSceneNode* node = sink.CreateNode(request);
+    auto* marker = dynamic_cast<CHUDGraphic*>(node);
+    ASSERT_NE(marker, nullptr);
+    sink.AttachNode(group.node, node);
+    EXPECT_EQ(node->GetParent(), group.node);
+    const float lifted[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 105, 0, 1};
+    sink.PlaceNode(node, lifted);
+    GFXMatrix world;
+    node->GetWorldMatrix(&world);
+    EXPECT_FLOAT_EQ(world.m[13], 105.0f);
+
+    sink.ShowNode(node, false);
+    EXPECT_TRUE(node->IsHidden());
+    sink.ShowNode(node, true);
+    EXPECT_FALSE(node->IsHidden());
+    const float tint[4] = {0.5f, 0.25f, 1.0f, 0.75f};
+    sink.SetNodeColours(node, tint, 1);
+    float colour[4] = {};
+    marker->GetColor(colour);
+    EXPECT_FLOAT_EQ(colour[1], 0.25f);
+    EXPECT_FLOAT_EQ(colour[3], 0.75f);
+
+    // The marker holds one reference on its picture and gives it back when
+    // it takes another.
+    SmartPtr<CTextureWrapper> quest(marker->GetTexture());
+    ASSERT_TRUE(quest);
+    const int32_t questHeld = quest->GetRefCount();
+    CTestLog log;
+    struct SStep { const char* name; const char* asked; const char* shown; size_t warnings; };
+    const SStep steps[] = {
+        {"another image", "HUD_Lock_01.png", "HUD_Lock_01", 0},
+        {"a missing image keeps the picture", "HUD_GoneMarker.png", "HUD_Lock_01", 1},
+        {"asked again, said once", "HUD_GoneMarker.png", "HUD_Lock_01", 1},
+        {"none keeps the picture", nullptr, "HUD_Lock_01", 1},
+        {"back to the first", "HUD_Quest_01.png", "HUD_Quest_01", 1},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        sink.SetNodeTexture(node, step.asked);
+        ASSERT_NE(marker->GetTexture(), nullptr);
+        EXPECT_NE(marker->GetTexture()->GetName().find(step.shown), std::string::npos);
+        EXPECT_EQ(log.Count("WARNING: CGameSceneSink: no image HUD_GoneMarker.png for HUD marker QuestMarker"),
+                  step.warnings);
+        if (step.asked != nullptr && std::string(step.asked) == "HUD_Lock_01.png") {
+            EXPECT_EQ(quest->GetRefCount(), questHeld - 1);
+        }
+    }
+    EXPECT_EQ(quest->GetRefCount(), questHeld);
+
+    // Released, it leaves its object's node and the caller's reference goes.
+    node->AddRef();
+    const int32_t held = node->GetRefCount();
+    sink.ReleaseNode(node);
+    EXPECT_EQ(group.node->GetChildCount(), 0);
+    EXPECT_EQ(node->GetParent(), nullptr);
+    EXPECT_EQ(node->GetRefCount(), held - 2);
+    node->Release();
 }
 
 TEST(SceneAnimationChoice, UnitIdsPlayTheirPacksTypes)

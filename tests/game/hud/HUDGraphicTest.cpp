@@ -1,5 +1,6 @@
 #include "game/hud/HUDGraphic.h"
 
+#include "engine/Camera.h"
 #include "engine/Core/SceneMatrix.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/MWinStripEngine.h"
@@ -40,16 +41,23 @@ SmartPtr<CTextureWrapper> MakeTexture(uint32_t width, uint32_t height)
     return texture;
 }
 
-SmartPtr<CHUDGraphic> MakeQuad(CTextureWrapper* texture, int32_t lodIndex = -1)
-{
-    return SmartPtr<CHUDGraphic>(new CHUDGraphic(texture, lodIndex, 0));
-}
+// In front of the test camera's eye (which looks down +z from the origin),
+// where a quad projects at all; the camera's projection ignores the depth.
+constexpr float IN_VIEW = 5.0f;
 
 void Place(CSceneNode& node, float x, float y, float z)
 {
     float matrix[16];
     SetTranslationMatrix(matrix, x, y, z);
     node.SetWorldMatrix(matrix);
+}
+
+// In view, over the origin.
+SmartPtr<CHUDGraphic> MakeQuad(CTextureWrapper* texture, int32_t lodIndex = -1)
+{
+    SmartPtr<CHUDGraphic> quad(new CHUDGraphic(texture, lodIndex, 0));
+    Place(*quad, 0.0f, 0.0f, IN_VIEW);
+    return quad;
 }
 } // namespace
 
@@ -66,8 +74,10 @@ protected:
     }
     void TearDown() override { scene.reset(); }
 
-    std::unique_ptr<CScene> scene;
+    // Declared first: the scene goes before the cameras it may look through.
     CFixedTestCamera camera;
+    CCamera perspective;
+    std::unique_ptr<CScene> scene;
 };
 
 TEST_F(HUDGraphicTest, TheQuadIsTheTextureSizeTimesTheScaleAroundTheProjectedPoint)
@@ -83,7 +93,7 @@ TEST_F(HUDGraphicTest, TheQuadIsTheTextureSizeTimesTheScaleAroundTheProjectedPoi
         float offsetY;
         SHUDQuad quad;
     };
-    // Placed at (1, 2, 0): projected to (10, 20).
+    // Placed over (1, 2): projected to (10, 20).
     const SCase cases[] = {
         {"odd width loses a pixel", 41, 20, 1.0f, 1.0f, 0.0f, 0.0f, {-10.0f, 10.0f, 30.0f, 30.0f}},
         {"scale 2 doubles it about the centre", 41, 20, 2.0f, 2.0f, 0.0f, 0.0f, {-30.0f, 0.0f, 50.0f, 40.0f}},
@@ -94,7 +104,7 @@ TEST_F(HUDGraphicTest, TheQuadIsTheTextureSizeTimesTheScaleAroundTheProjectedPoi
         SCOPED_TRACE(c.name);
         SmartPtr<CTextureWrapper> texture = MakeTexture(c.width, c.height);
         SmartPtr<CHUDGraphic> quad = MakeQuad(texture.Get());
-        Place(*quad, 1.0f, 2.0f, 0.0f);
+        Place(*quad, 1.0f, 2.0f, IN_VIEW);
         quad->SetScale(c.scaleX, c.scaleY);
         quad->SetScreenOffset(c.offsetX, c.offsetY);
         SHUDQuad drawn;
@@ -141,7 +151,7 @@ TEST_F(HUDGraphicTest, AnAttachedGroupCarriesTheQuadToItsFirstFigure)
 {
     SmartPtr<CTextureWrapper> texture = MakeTexture(20, 20);
     struct SCase { const char* name; bool group; std::vector<GFXVector3> figures; float x; float y; };
-    // The quad at (0, 1, 0), the followed node at (3, 0, 0).
+    // The quad over (0, 1), the followed node at (3, 0, 0).
     const SCase cases[] = {
         {"a plain node adds only its place", false, {}, 30.0f, 10.0f},
         {"a group without figures adds nothing more", true, {}, 30.0f, 10.0f},
@@ -152,7 +162,7 @@ TEST_F(HUDGraphicTest, AnAttachedGroupCarriesTheQuadToItsFirstFigure)
         SmartPtr<CSceneNode> followed = c.group ? MakeFigureGroup(c.figures) : SmartPtr<CSceneNode>(new CSceneNode());
         Place(*followed, 3.0f, 0.0f, 0.0f);
         SmartPtr<CHUDGraphic> quad = MakeQuad(texture.Get());
-        Place(*quad, 0.0f, 1.0f, 0.0f);
+        Place(*quad, 0.0f, 1.0f, IN_VIEW);
         quad->SetAttachedNode(followed.Get());
         EXPECT_EQ(followed->GetRefCount(), 2);
         SHUDQuad drawn;
@@ -161,6 +171,43 @@ TEST_F(HUDGraphicTest, AnAttachedGroupCarriesTheQuadToItsFirstFigure)
         EXPECT_FLOAT_EQ((drawn.y0 + drawn.y1) / 2.0f, c.y);
         quad->SetAttachedNode(nullptr);
         EXPECT_EQ(followed->GetRefCount(), 1);
+    }
+}
+
+// Through a perspective camera with a viewport, as the map views project:
+// what lies behind the eye is not mirrored into the view, and a quad wholly
+// off the view is left out while one that reaches into it is drawn.
+TEST_F(HUDGraphicTest, OnlyAQuadInFrontOfTheEyeAndReachingIntoTheViewIsDrawn)
+{
+    // The eye at the origin looking down +z, 90 degrees wide and high, over
+    // a view of 200 x 200 pixels: a point (x, y, z) in front lands at
+    // (100 + 100 x / z, 100 - 100 y / z).
+    perspective.SetView({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    perspective.SetViewport(0, 0, 200, 200, 1.0f, 1000.0f);
+    perspective.SetPerspective(1.5707964f, 1.0f, 1.0f, 1000.0f);
+    scene->SetCamera(&perspective);
+    SmartPtr<CTextureWrapper> texture = MakeTexture(20, 20);
+    struct SCase { const char* name; GFXVector3 at; bool drawn; float x; float y; };
+    const SCase cases[] = {
+        {"straight ahead", {0.0f, 0.0f, 10.0f}, true, 100.0f, 100.0f},
+        {"ahead, up and right", {5.0f, 5.0f, 10.0f}, true, 150.0f, 50.0f},
+        {"behind the eye, where a mirror image would show", {5.0f, 5.0f, -10.0f}, false, 0.0f, 0.0f},
+        {"on the eye's plane", {5.0f, 0.0f, 0.0f}, false, 0.0f, 0.0f},
+        {"reaching in over the right edge", {10.5f, 0.0f, 10.0f}, true, 205.0f, 100.0f},
+        {"wholly right of the view", {30.0f, 0.0f, 10.0f}, false, 0.0f, 0.0f},
+        {"wholly above the view", {0.0f, 25.0f, 10.0f}, false, 0.0f, 0.0f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmartPtr<CHUDGraphic> quad = MakeQuad(texture.Get());
+        Place(*quad, c.at.x, c.at.y, c.at.z);
+        SHUDQuad drawn;
+        ASSERT_EQ(quad->ComputeQuad(scene.get(), &drawn), c.drawn);
+        if (c.drawn) {
+            EXPECT_NEAR((drawn.x0 + drawn.x1) / 2.0f, c.x, 1e-3f);
+            EXPECT_NEAR((drawn.y0 + drawn.y1) / 2.0f, c.y, 1e-3f);
+            EXPECT_FLOAT_EQ(drawn.x1 - drawn.x0, 20.0f);
+        }
     }
 }
 
@@ -193,6 +240,7 @@ TEST_F(HUDGraphicTest, TheSceneCollectsTheQuadAndItDrawsOneStrip)
     CMWinStripEngine* strips = GetMWinStripEngine();
     CHUDGraphic* quad = CreateHUDGraphic(scene.get(), texture.Get(), -1, 3, nullptr);
     ASSERT_NE(quad, nullptr);
+    Place(*quad, 0.0f, 0.0f, IN_VIEW);
     EXPECT_TRUE(quad->IsDeferredRender());
     IHUDGraphic* hud = nullptr;
     ASSERT_TRUE(quad->QueryInterface(IID_HUD_GRAPHIC, reinterpret_cast<void**>(&hud)));
@@ -206,7 +254,7 @@ TEST_F(HUDGraphicTest, TheSceneCollectsTheQuadAndItDrawsOneStrip)
     EXPECT_EQ(scene->GetFrameCounts().deferred, 1u);
     EXPECT_EQ(strips->GetFlushCount(), flushes + 1);
     // One strip of four corners: left top, left bottom, right top, right
-    // bottom, in white. At the origin, projected to (0, 0).
+    // bottom, in white. Over the origin, projected to (0, 0).
     ASSERT_EQ(strips->GetCount(), 4u);
     struct SCorner { float x; float y; float u; float v; };
     const SCorner corners[] = {{-10, -10, 0, 0}, {-10, 10, 0, 1}, {10, -10, 1, 0}, {10, 10, 1, 1}};

@@ -8,8 +8,10 @@
 #include "engine/GUI/MWinHandle.h"
 #include "engine/GUI/MWinDeletionList.h"
 #include "engine/GUI/RenderMWinTextureTask.h"
+#include "engine/ISceneSink.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "engine/ResourceManager.h"
+#include "engine/Scene.h"
 #include "game/City/City.h"
 #include "game/Defs/GlobalDefs.h"
 #include "game/Defs/OrvaneDefs.h"
@@ -19,8 +21,11 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/SceneNodes/GameSceneSink.h"
+#include "game/Shell/ShellPresentation.h"
 #include "game/World/World.h"
 #include "game/hud/HUDData.h"
+#include "game/hud/HUDGraphic.h"
 #include "game/hud/HUDRenderTasks.h"
 #include "tests/engine/GUI/GuiDrawFixture.h"
 #include "tests/game/Objects/ImprovementTestTypes.h"
@@ -429,6 +434,137 @@ TEST_F(HUDManagerTest, ARemovedCityLosesItsRecordAndAGoneOneIsLogged)
     EXPECT_TRUE(log.Has("UpdateHUDTextureForCity - could not find the city HUD for city with ID: " +
                         std::to_string(cityId)));
     EXPECT_TRUE(banner) << "a quad's reference outlives the record";
+}
+
+// The game's sink makes a city's banner marker over the banner the HUD
+// renders for that city; a city that is not there leaves the marker without
+// picture, the HUD saying why.
+TEST_F(HUDManagerTest, ACitysBannerMarkerShowsTheBannerOfItsCity)
+{
+    CCity* city = Found(m_Player, 3, 3, "Avendale");
+    ASSERT_NE(city, nullptr);
+    CHUDManager::Initialize();
+    std::unique_ptr<CScene> scene(CreateScene());
+    CGameSceneSink sink(scene.get());
+    struct SCase { const char* name; int32_t cityId; bool pictured; const char* logged; };
+    const SCase cases[] = {
+        {"a founded city", city->GetCityID(), true, nullptr},
+        {"no such city", 977, false, "CHUDManager::CreateCityHUD: Failed to get city with ID: 977"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScopedLog log;
+        SSceneNodeRequest request;
+        request.kind = SCENE_NODE_HUD_MARKER;
+        request.name = "CityHUDNode";
+        request.resource = "Avendale";
+        request.hud = SCENE_HUD_CITY_BANNER;
+        request.hud.cityId = c.cityId;
+        CSceneNode* node = sink.CreateNode(request);
+        auto* marker = dynamic_cast<CHUDGraphic*>(node);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->GetLODIndex(), SCENE_HUD_CITY_BANNER.lodIndex);
+        EXPECT_EQ(marker->GetSortValue(), SCENE_HUD_CITY_BANNER.sortValue);
+        SmartPtr<CTextureWrapper> banner = Hold(CHUDManager::GetCityHUDTexture(c.cityId));
+        EXPECT_EQ(marker->GetTexture(), banner.Get());
+        EXPECT_EQ(marker->GetTexture() != nullptr, c.pictured);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.Has(c.logged));
+        }
+        sink.ReleaseNode(node);
+    }
+    EXPECT_TRUE(RunUntilHUDTasksDone());
+}
+
+// The world's frame renders a city's banner again once the city changed,
+// once until that render is done, and not while nothing changed.
+TEST_F(HUDManagerTest, TheWorldsFrameRendersAChangedBannerOnce)
+{
+    CCity* city = Found(m_Player, 3, 3, "Avendale");
+    ASSERT_NE(city, nullptr);
+    CShellPresentation presentation;
+    SetGamePresentation(&presentation);
+    CHUDManager::Initialize();
+    SmartPtr<CTextureWrapper> banner = Hold(CHUDManager::GetCityHUDTexture(city->GetCityID()));
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(RunUntilHUDTasksDone());
+    ASSERT_FALSE(city->IsProductionQueueDirty());
+    m_World->IsWorldInitialized = 1;
+    m_World->IsGameRunning = 1;
+
+    struct SStep { const char* name; bool change; int frames; size_t queued; };
+    const SStep steps[] = {
+        {"nothing changed", false, 3, 0},
+        {"a change, over several frames", true, 3, 1},
+        {"drawn since, nothing new", false, 3, 0},
+        {"another change", true, 1, 1},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) {
+            city->SetProductionQueueDirty(1);
+        }
+        for (int frame = 0; frame < step.frames; ++frame) {
+            m_World->Update(0.02f);
+        }
+        EXPECT_EQ(QueuedHUDTasks().size(), step.queued);
+        ASSERT_TRUE(RunUntilHUDTasksDone());
+        EXPECT_FALSE(city->IsProductionQueueDirty()) << "a drawn banner is up to date";
+    }
+    m_World->IsGameRunning = 0;
+    m_World->IsWorldInitialized = 0;
+    SetGamePresentation(nullptr);
+}
+
+// A banner asked for again (a change, a restore) while its queued task has
+// not filled the shared window yet is drawn once, as the city is then; once
+// that task has filled the window, a new ask queues a new banner.
+TEST_F(HUDManagerTest, ABannerAskedAgainBeforeItFillsTheWindowIsDrawnOnce)
+{
+    CCity* first = Found(m_Player, 3, 3, "Avendale");
+    CCity* second = Found(m_Other, 10, 10, "Brindlemark");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    CHUDManager::Initialize();
+    SmartPtr<CTextureWrapper> firstBanner = Hold(CHUDManager::GetCityHUDTexture(first->GetCityID()));
+    ASSERT_EQ(QueuedHUDTasks().size(), 1u);
+    EXPECT_EQ(CHUDManager::UpdateHUDTextureForCity(first->GetCityID()), 1);
+    CHUDManager::RestoreHUDTextures();
+    EXPECT_EQ(QueuedHUDTasks().size(), 1u) << "the queued banner shows the latest city";
+    // Another city's banner is its own.
+    SmartPtr<CTextureWrapper> secondBanner = Hold(CHUDManager::GetCityHUDTexture(second->GetCityID()));
+    ASSERT_EQ(QueuedHUDTasks().size(), 2u);
+
+    // Once the first banner has filled the window, an ask queues anew.
+    SmartPtr<CHUDRenderTask> firstTask(QueuedHUDTasks()[0]);
+    for (int frame = 0; frame < 2000 && !firstTask->IsFilled(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(firstTask->IsFilled());
+    const size_t queued = QueuedHUDTasks().size();
+    EXPECT_EQ(CHUDManager::UpdateHUDTextureForCity(first->GetCityID()), 1);
+    EXPECT_EQ(QueuedHUDTasks().size(), queued + 1);
+    EXPECT_TRUE(RunUntilHUDTasksDone());
+}
+
+// A banner task still queued when the game ends lets its city go with the
+// HUD's records: kept, the city would be torn down once the task ends, after
+// the definitions its buildings and units hold. The task then fills nothing.
+TEST_F(HUDManagerTest, ABannerQueuedWhenTheGameEndsLetsItsCityGo)
+{
+    CCity* city = Found(m_Player, 3, 3, "Avendale");
+    ASSERT_NE(city, nullptr);
+    SmartPtr<CCity> held(city);
+    CHUDManager::Initialize();
+    const int32_t withoutTask = city->GetRefCount();
+    SmartPtr<CTextureWrapper> banner = Hold(CHUDManager::GetCityHUDTexture(city->GetCityID()));
+    ASSERT_EQ(QueuedHUDTasks().size(), 1u);
+    EXPECT_EQ(city->GetRefCount(), withoutTask + 1) << "the queued task holds the city";
+
+    CHUDManager::ReleaseAllHUDs();
+    EXPECT_EQ(city->GetRefCount(), withoutTask);
+    EXPECT_TRUE(RunUntilHUDTasksDone());
+    EXPECT_TRUE(city->IsProductionQueueDirty()) << "a task without its city draws no banner of it";
+    EXPECT_EQ(city->GetRefCount(), withoutTask);
 }
 
 // A hit-point badge for a unit no battle holds alive: logged, no texture,
