@@ -282,16 +282,7 @@ void CMainMapViewWindow::UpdateView()
         }
     }
     PublishScreenRect();
-    if (CSoundSystem* sound = GetSoundSystem()) {
-        GFXVector3 forward;
-        GFXVector3 up;
-        GFXVector3 eye;
-        camera->GetForward(&forward);
-        camera->GetUp(&up);
-        camera->GetEye(&eye);
-        sound->SetListenerOrientation(forward.x, forward.y, forward.z, up.x, up.y, up.z);
-        sound->SetListenerPosition(eye.x, eye.y, eye.z);
-    }
+    PlaceSoundListener(*camera);
     if (!IsClothMapMode()) {
         GFXVector3 eye;
         camera->GetEye(&eye);
@@ -329,8 +320,10 @@ void CMainMapViewWindow::UpdateView()
     // The cloth map's flag is one of the detectors: the mode can change
     // while the effects are still being set up, before the switch itself
     // could run.
-    if (std::fabs(camera->GetPitch() - m_LastPitch) > 0.001f || std::fabs(camera->GetZoom() - m_LastDistance) > 0.001f ||
-        environment != m_LastEnvironment || terrain != m_LastTerrainIndex || m_ClothMapMode != m_LastClothMapMode) {
+    const bool cameraMoved = std::fabs(camera->GetPitch() - m_LastPitch) > 0.001f ||
+                             std::fabs(camera->GetZoom() - m_LastDistance) > 0.001f;
+    if (cameraMoved || environment != m_LastEnvironment || terrain != m_LastTerrainIndex ||
+        m_ClothMapMode != m_LastClothMapMode) {
         m_LastPitch = camera->GetPitch();
         m_LastDistance = camera->GetZoom();
         m_LastEnvironment = environment;

@@ -209,12 +209,7 @@ void CMapViewWindow::ApplyBrightness()
     if (prefs == nullptr) {
         return;
     }
-    const float brightness = BrightnessFromPreference(prefs->GetInt("Video", "Brightness", DEFAULT_BRIGHTNESS));
-    // A basic view has no tone map to send it to.
-    if (!IsBasicMode()) {
-        SetDXSASParameterFloat(EFFECT_HDR, "Brightness", brightness);
-    }
-    SetDXSASParameterFloat(EFFECT_BLOOM, "Brightness", brightness);
+    SendToneParameter("Brightness", BrightnessFromPreference(prefs->GetInt("Video", "Brightness", DEFAULT_BRIGHTNESS)));
 }
 
 void CMapViewWindow::ApplyContrast()
@@ -223,12 +218,15 @@ void CMapViewWindow::ApplyContrast()
     if (prefs == nullptr) {
         return;
     }
-    const float contrast = ContrastFromPreference(prefs->GetInt("Video", "Contrast", DEFAULT_CONTRAST));
-    // A basic view has no tone map to send it to.
+    SendToneParameter("Contrast", ContrastFromPreference(prefs->GetInt("Video", "Contrast", DEFAULT_CONTRAST)));
+}
+
+void CMapViewWindow::SendToneParameter(const char* name, float value)
+{
     if (!IsBasicMode()) {
-        SetDXSASParameterFloat(EFFECT_HDR, "Contrast", contrast);
+        SetDXSASParameterFloat(EFFECT_HDR, name, value);
     }
-    SetDXSASParameterFloat(EFFECT_BLOOM, "Contrast", contrast);
+    SetDXSASParameterFloat(EFFECT_BLOOM, name, value);
 }
 
 void CMapViewWindow::FadeOutFocus()

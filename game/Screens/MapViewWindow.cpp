@@ -118,6 +118,22 @@ void CMapViewWindow::UpdateViewport()
     StoreViewport(viewport);
 }
 
+void CMapViewWindow::PlaceSoundListener(const ICamera& camera)
+{
+    CSoundSystem* sound = GetSoundSystem();
+    if (sound == nullptr) {
+        return;
+    }
+    GFXVector3 forward;
+    GFXVector3 up;
+    GFXVector3 eye;
+    camera.GetForward(&forward);
+    camera.GetUp(&up);
+    camera.GetEye(&eye);
+    sound->SetListenerOrientation(forward.x, forward.y, forward.z, up.x, up.y, up.z);
+    sound->SetListenerPosition(eye.x, eye.y, eye.z);
+}
+
 void CMapViewWindow::UpdateView()
 {
     UpdateViewport();
@@ -150,16 +166,7 @@ void CMapViewWindow::UpdateView()
         }
         mapper->SetViewRect(int32_t(minX), int32_t(maxY), int32_t(maxX), int32_t(minY));
     }
-    if (CSoundSystem* sound = GetSoundSystem()) {
-        GFXVector3 forward;
-        GFXVector3 up;
-        GFXVector3 eye;
-        camera->GetForward(&forward);
-        camera->GetUp(&up);
-        camera->GetEye(&eye);
-        sound->SetListenerOrientation(forward.x, forward.y, forward.z, up.x, up.y, up.z);
-        sound->SetListenerPosition(eye.x, eye.y, eye.z);
-    }
+    PlaceSoundListener(*camera);
     FadeOutFocus();
     SetNodeDirty();
 }

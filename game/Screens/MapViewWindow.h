@@ -116,6 +116,9 @@ public:
     // The ground corners, the sector mapper's view rectangle, the sound
     // listener, the focus fade-out.
     virtual void UpdateView();
+    // The sound listener put at the camera's eye, facing as it faces, so
+    // positional sounds follow the camera. Nothing without a sound system.
+    static void PlaceSoundListener(const ICamera& camera);
     // The hover as after a move of the mouse to where it is now; the radial
     // blur stops.
     virtual int RefreshHover();
@@ -145,6 +148,9 @@ public:
     virtual void ResetCrossFade();
     virtual void ApplyBrightness();
     virtual void ApplyContrast();
+    // One tone value to the bloom and, outside basic mode (which has no tone
+    // map), the HDR effect.
+    void SendToneParameter(const char* name, float value);
     // The scene and its camera (the model view made them), cleared to
     // transparent black. E_FAIL without either.
     virtual HRESULT InitScene();
