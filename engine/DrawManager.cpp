@@ -31,9 +31,11 @@
 #include "engine/Core/Thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -683,6 +685,18 @@ HRESULT CDrawManager::StartGraphicsThread()
     }
     m_GraphicsThread = std::move(thread);
     return S_OK;
+}
+
+bool CDrawManager::WaitForQueuedTasks(uint32_t maxMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (GetTasksWaiting() != 0) {
+        if (!m_GraphicsThread || std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(maxMs)) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void CDrawManager::StopGraphicsThread()

@@ -111,6 +111,12 @@ public:
     // queued; the calling thread becomes the graphics thread again. Nothing
     // without one. Uninitialize calls it before it lets the device go.
     void StopGraphicsThread();
+    // With the graphics thread running, waits until it has worked off the
+    // tasks queued for it, at most maxMs (a task that keeps asking to be
+    // tried again may never finish); true when none is left. Without the
+    // thread: whether none is waiting. The main thread, which queues no task
+    // while it waits: a shutdown or a game's end before StopGraphicsThread.
+    bool WaitForQueuedTasks(uint32_t maxMs);
     // The tree being drawn and the one waiting to be drawn go back to the pool,
     // and with them the references their nodes hold on scene items. The
     // shutdown calls it while the game those items draw is still there;

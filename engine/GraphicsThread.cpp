@@ -24,6 +24,8 @@ constexpr uint32_t COLLECTION_INTERVAL = 180;
 std::atomic<bool> g_CreationFails{false};
 // How long frames wait after a reset for the shell to queue its restore.
 constexpr uint32_t RESTORE_WAIT_MS = 1000;
+// The unfinished tasks a stop names in the log, at most.
+constexpr uint32_t LISTED_UNFINISHED_TASKS = 8;
 } // namespace
 
 CGraphicsThread::CGraphicsThread(CDrawManager* drawManager) : m_DrawManager(drawManager)
@@ -182,5 +184,11 @@ void CGraphicsThread::RunLoop()
     const uint32_t remaining = m_DrawManager->GetTaskCount();
     if (remaining != 0) {
         DebugMessage("WARNING: Gfx Thread is ending but %ld tasks remain", long(remaining));
+        // Which ones, so that a task that never finishes can be found.
+        for (uint32_t index = 0; index < remaining && index < LISTED_UNFINISHED_TASKS; ++index) {
+            if (const CDrawManagerTask* task = m_DrawManager->GetTask(index)) {
+                DebugMessage("  unfinished: %s after %u attempts", task->GetTaskName(), task->GetAttempts());
+            }
+        }
     }
 }

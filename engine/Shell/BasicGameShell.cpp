@@ -15,6 +15,7 @@
 #include "engine/Renderer/RenderStateManager.h"
 #include "engine/Services/CrashReporter.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -22,6 +23,10 @@
 namespace
 {
 CBasicGameShell* g_pShell = nullptr;
+// How long a close lets the graphics thread finish its queued tasks, and
+// how often it prepares the window pictures meanwhile.
+constexpr uint32_t CLOSE_TASK_WAIT_MS = 2000;
+constexpr uint32_t CLOSE_TASK_POLL_MS = 10;
 
 // Client positions travel as (y << 16) | (x & 0xFFFF).
 uint32_t PackPosition(int32_t x, int32_t y)
@@ -244,6 +249,18 @@ void CBasicGameShell::OnClose(platform::SWindow* window)
 {
     DebugMessage("WM_CLOSE message received.");
     m_Closing = 1;
+    // The graphics thread first finishes what the last frames queued for it
+    // (a map view asks for work every frame), so that nothing is dropped half
+    // done; the stop of every thread below ends it too. A window picture's
+    // task also needs its window prepared here, as a frame would.
+    CDrawManager* drawManager = GetDrawManager();
+    if (drawManager != nullptr && drawManager->IsGraphicsThreadRunning()) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!drawManager->WaitForQueuedTasks(CLOSE_TASK_POLL_MS) &&
+               std::chrono::steady_clock::now() - start < std::chrono::milliseconds(CLOSE_TASK_WAIT_MS)) {
+            CRenderMWinTextureTask::PrepareWindowTextures();
+        }
+    }
     StopAllThreads();
     // The shut-down below releases graphics objects from this thread.
     RecordGraphicsThread();

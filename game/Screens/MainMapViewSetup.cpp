@@ -14,6 +14,8 @@
 namespace
 {
 constexpr const char* VIEW_TYPE = "MainMapViewWindow";
+// How long a game's end lets the graphics thread finish its queued tasks.
+constexpr uint32_t GAME_END_TASK_WAIT_MS = 2000;
 
 // The draw trees handed over last hold the map's graphics, and through
 // them the map and its terrain types, which the game's end takes down (a
@@ -27,6 +29,7 @@ void ReleaseHandedOverDrawTrees()
     }
     const bool threaded = drawManager->IsGraphicsThreadRunning();
     if (threaded) {
+        drawManager->WaitForQueuedTasks(GAME_END_TASK_WAIT_MS);
         drawManager->StopGraphicsThread();
     }
     drawManager->ReleaseRootNodes();

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -113,6 +114,34 @@ TEST_F(GraphicsThreadTest, EndingWithUnfinishedTasksSaysHowMany)
     EXPECT_FALSE(task->IsCompleted());
     drawManager.ReleaseAllTasks();
     EXPECT_EQ(task->GetRefCount(), 1);
+}
+
+// Before a stop the thread may be let finish what was queued for it: the
+// wait ends as soon as the queue is empty, and gives up after its time on a
+// task that never finishes, which the stop then reports as before.
+TEST_F(GraphicsThreadTest, AStopCanWaitForTheQueuedTasksButNotForever)
+{
+    ASSERT_EQ(Start(), S_OK);
+    CTestLog log;
+    ASSERT_EQ(drawManager.StartGraphicsThread(), S_OK);
+    std::vector<SmartPtr<CSignalTask>> tasks;
+    for (uint32_t runs = 1; runs <= 5; ++runs) {
+        tasks.emplace_back(new CSignalTask(runs));
+        drawManager.AddTask(tasks.back().Get());
+    }
+    EXPECT_TRUE(drawManager.WaitForQueuedTasks(WAIT_MS));
+    for (const SmartPtr<CSignalTask>& task : tasks) {
+        EXPECT_TRUE(task->IsCompleted());
+    }
+    SmartPtr<CSignalTask> endless(new CSignalTask(1000000));
+    drawManager.AddTask(endless.Get());
+    EXPECT_FALSE(drawManager.WaitForQueuedTasks(50));
+    drawManager.StopGraphicsThread();
+    EXPECT_EQ(log.Count("WARNING: Gfx Thread is ending but 1 tasks remain"), 1u);
+    // Without the thread there is nothing to wait for.
+    EXPECT_FALSE(drawManager.WaitForQueuedTasks(WAIT_MS));
+    drawManager.ReleaseAllTasks();
+    EXPECT_TRUE(drawManager.WaitForQueuedTasks(0));
 }
 
 TEST_F(GraphicsThreadTest, StartNeedsADevice)

@@ -287,17 +287,6 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
-    case EWait::TasksDone:
-        // The graphics thread, when it runs, works the list off at its own
-        // pace; without it the frame does.
-        if (drawManager == nullptr || drawManager->GetTaskCount() == 0) {
-            over = true;
-        } else if (m_WaitFrames > MAX_STEP_FRAMES) {
-            Fail("line %d: %u draw tasks were still queued after %d frames", m_Current != nullptr ? m_Current->line : 0,
-                 drawManager->GetTaskCount(), MAX_STEP_FRAMES);
-            return true;
-        }
-        break;
     case EWait::GameStart:
     case EWait::LoadedGame:
         over = IsGamePlaying(shell) && (m_Wait == EWait::GameStart || m_LoadedReport.has_value());
@@ -509,10 +498,6 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "waitview") {
         Wait(EWait::ViewReady);
-        return true;
-    }
-    if (name == "waittasks") {
-        Wait(EWait::TasksDone);
         return true;
     }
     if (name == "popup") {

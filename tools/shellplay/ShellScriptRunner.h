@@ -80,7 +80,6 @@ private:
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
         ViewReady,   // "waitview": the world map view's graphics and effects set up
-        TasksDone,   // "waittasks": the draw manager's task list empty
     };
 
     // What the cheat commands change, taken before and after one.
