@@ -2,28 +2,12 @@
 
 #include "engine/BoundingBox.h"
 #include "engine/IScene.h"
+#include "engine/Renderer/GFXViewMath.h"
 #include "engine/SceneNode.h"
 #include "game/SceneNodes/SelectableObjectNode.h"
 
 #include <cmath>
 #include <vector>
-
-namespace
-{
-GFXVector3 TransformDirection(const GFXVector3& v, const GFXMatrix& m)
-{
-    return {v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
-            v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
-}
-
-float Distance(const GFXVector3& a, const GFXVector3& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-} // namespace
 
 bool PickSelectableNode(IScene& scene, const GFXVector3& origin, const GFXVector3& direction,
                         SSelectableNodePick& out, SelectablePickTransform transform)
@@ -50,17 +34,12 @@ bool PickSelectableNode(IScene& scene, const GFXVector3& origin, const GFXVector
         GFXMatrix inverse;
         if (GFXMatrixInverse(&inverse, world)) {
             const GFXVector3 localOrigin = TransformCoord(origin, inverse);
-            GFXVector3 localDirection = TransformDirection(direction, inverse);
-            const float length = std::sqrt(localDirection.x * localDirection.x + localDirection.y * localDirection.y +
-                                           localDirection.z * localDirection.z);
-            if (length > 0.0f) {
-                localDirection = {localDirection.x / length, localDirection.y / length, localDirection.z / length};
-            }
+            const GFXVector3 localDirection = GFXVec3Normalize(GFXVec3TransformNormal(direction, inverse));
             const size_t before = hits.size();
             selectable->IntersectRay(localOrigin, localDirection, hits);
             for (size_t index = before; index < hits.size(); ++index) {
                 const GFXVector3 point = TransformCoord(GFXVector3{hits[index].x, hits[index].y, hits[index].z}, world);
-                const float distance = Distance(point, origin);
+                const float distance = GFXVec3Length(GFXVec3Subtract(point, origin));
                 if (distance < best) {
                     best = distance;
                     if (bestNode != candidate) {

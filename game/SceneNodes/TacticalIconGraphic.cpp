@@ -7,6 +7,7 @@
 #include "engine/Core/SceneMatrix.h"
 #include "engine/ICamera.h"
 #include "engine/IScene.h"
+#include "engine/Renderer/GFXViewMath.h"
 #include "engine/Renderer/RenderStateManager.h"
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/SelectionCursorNode.h"
@@ -128,19 +129,6 @@ HRESULT IconRenderSubtree(CSceneNode* node, IRenderContext* context, int32_t pas
     return FAILED(result) ? result : posted;
 }
 
-GFXVector3 TransformIconDirection(const GFXVector3& v, const GFXMatrix& m)
-{
-    return {v.x * m.m[0] + v.y * m.m[4] + v.z * m.m[8], v.x * m.m[1] + v.y * m.m[5] + v.z * m.m[9],
-            v.x * m.m[2] + v.y * m.m[6] + v.z * m.m[10]};
-}
-
-float IconDistance(const GFXVector3& a, const GFXVector3& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 } // namespace
 
 CTacticalIconGraphic::CTacticalIconGraphic()
@@ -388,12 +376,7 @@ bool CTacticalIconGraphic::IntersectRay(const GFXVector3& origin, const GFXVecto
         return selectable->IntersectRay(origin, direction, hits);
     }
     const GFXVector3 localOrigin = TransformCoord(origin, inverse);
-    GFXVector3 localDirection = TransformIconDirection(direction, inverse);
-    const float length = std::sqrt(localDirection.x * localDirection.x + localDirection.y * localDirection.y +
-                                   localDirection.z * localDirection.z);
-    if (length > 0.0f) {
-        localDirection = {localDirection.x / length, localDirection.y / length, localDirection.z / length};
-    }
+    const GFXVector3 localDirection = GFXVec3Normalize(GFXVec3TransformNormal(direction, inverse));
     const size_t before = hits.size();
     const bool hit = selectable->IntersectRay(localOrigin, localDirection, hits);
     // The caller measures in the space it gave the ray in.
@@ -402,7 +385,7 @@ bool CTacticalIconGraphic::IntersectRay(const GFXVector3& origin, const GFXVecto
         hits[index].x = point.x;
         hits[index].y = point.y;
         hits[index].z = point.z;
-        hits[index].distance = IconDistance(point, origin);
+        hits[index].distance = GFXVec3Length(GFXVec3Subtract(point, origin));
     }
     return hit;
 }

@@ -460,7 +460,7 @@ void CMainMapViewWindow::RotateByMouse(int16_t horizontal, int16_t vertical)
 
 int CMainMapViewWindow::OnMouseMove(int32_t /*code*/, MWin* /*source*/, int32_t /*x*/, int32_t /*y*/)
 {
-    // Waits for: CToolTipData (the cursor and the hover tooltip of what a
+    // Waits for: CUnitToolTipData (the cursor and the hover tooltip of what a
     // click would do)
     return 0;
 }

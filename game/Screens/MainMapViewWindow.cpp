@@ -177,7 +177,7 @@ void CMainMapViewWindow::SetImprovementKeysTarget(CImprovement* improvement)
 
 void CMainMapViewWindow::ReleaseModeState()
 {
-    // Waits for: CToolTipData (the hover tooltip the view holds)
+    // Waits for: CUnitToolTipData (the hover tooltip the view holds)
     CMapViewWindow::ReleaseTileHighlight();
     UpdateCityBuildMode();
     m_Caster.Reset();

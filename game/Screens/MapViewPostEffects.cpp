@@ -41,6 +41,18 @@ SPostEffectSettings GetShellPostEffects()
     const CBasicGameShell* shell = GetBasicGameShell();
     return shell != nullptr ? shell->GetPostEffectSettings() : SPostEffectSettings();
 }
+
+// The engine a UI parameter goes to; without one the parameter is logged
+// and dropped.
+CDXSASEngine* ParameterEngine(CDXSASEngine* engine, const char* effect, const char* parameter)
+{
+    if (engine == nullptr) {
+        EchoDebugMessage("CMapViewWindow failed to set DXSAS UI parameter: %s in effect: %s becuase the DXSAS "
+                         "engine was not initialized",
+                         parameter, effect);
+    }
+    return engine;
+}
 } // namespace
 
 float CMapViewWindow::BrightnessFromPreference(int32_t value)
@@ -81,11 +93,8 @@ void CMapViewWindow::EnableDXSASEffect(const char* name, int32_t on)
 
 void CMapViewWindow::SetDXSASParameterBool(const char* effect, const char* parameter, int32_t value)
 {
-    CDXSASEngine* engine = GetDXSASEngine();
+    CDXSASEngine* engine = ParameterEngine(GetDXSASEngine(), effect, parameter);
     if (engine == nullptr) {
-        EchoDebugMessage("CMapViewWindow failed to set DXSAS UI parameter: %s in effect: %s becuase the DXSAS "
-                         "engine was not initialized",
-                         parameter, effect);
         return;
     }
     engine->SetEffectUIParameterValueBool(effect, parameter, value);
@@ -93,11 +102,8 @@ void CMapViewWindow::SetDXSASParameterBool(const char* effect, const char* param
 
 void CMapViewWindow::SetDXSASParameterFloat(const char* effect, const char* parameter, float value)
 {
-    CDXSASEngine* engine = GetDXSASEngine();
+    CDXSASEngine* engine = ParameterEngine(GetDXSASEngine(), effect, parameter);
     if (engine == nullptr) {
-        EchoDebugMessage("CMapViewWindow failed to set DXSAS UI parameter: %s in effect: %s becuase the DXSAS "
-                         "engine was not initialized",
-                         parameter, effect);
         return;
     }
     engine->SetEffectUIParameterValueFloat(effect, parameter, value);
@@ -105,11 +111,8 @@ void CMapViewWindow::SetDXSASParameterFloat(const char* effect, const char* para
 
 void CMapViewWindow::SetDXSASParameterFloat3(const char* effect, const char* parameter, float x, float y, float z)
 {
-    CDXSASEngine* engine = GetDXSASEngine();
+    CDXSASEngine* engine = ParameterEngine(GetDXSASEngine(), effect, parameter);
     if (engine == nullptr) {
-        EchoDebugMessage("CMapViewWindow failed to set DXSAS UI parameter: %s in effect: %s becuase the DXSAS "
-                         "engine was not initialized",
-                         parameter, effect);
         return;
     }
     engine->SetEffectUIParameterValueFloat3(effect, parameter, x, y, z);
@@ -117,11 +120,8 @@ void CMapViewWindow::SetDXSASParameterFloat3(const char* effect, const char* par
 
 void CMapViewWindow::SetDXSASParameterColor(const char* effect, const char* parameter, const float* rgba)
 {
-    CDXSASEngine* engine = GetDXSASEngine();
+    CDXSASEngine* engine = ParameterEngine(GetDXSASEngine(), effect, parameter);
     if (engine == nullptr) {
-        EchoDebugMessage("CMapViewWindow failed to set DXSAS UI parameter: %s in effect: %s becuase the DXSAS "
-                         "engine was not initialized",
-                         parameter, effect);
         return;
     }
     engine->SetEffectUIParameterValueColor(effect, parameter, rgba[0], rgba[1], rgba[2], rgba[3]);
@@ -129,11 +129,8 @@ void CMapViewWindow::SetDXSASParameterColor(const char* effect, const char* para
 
 void CMapViewWindow::SetDXSASParameterTexture(const char* effect, const char* parameter, CTextureWrapper* texture)
 {
-    CDXSASEngine* engine = GetDXSASEngine();
+    CDXSASEngine* engine = ParameterEngine(GetDXSASEngine(), effect, parameter);
     if (engine == nullptr) {
-        EchoDebugMessage("CMapViewWindow failed to set DXSAS UI parameter: %s in effect: %s becuase the DXSAS "
-                         "engine was not initialized",
-                         parameter, effect);
         return;
     }
     engine->SetEffectUIParameterValueTexture(effect, parameter, texture);
