@@ -499,8 +499,8 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
         return true;
     case 59:
         if (FindPopupWindow(row.window) == nullptr) {
-            // The main game window counts as shown until it exists.
-            // Waits for: CMainGameWnd
+            // The developer programs have no main game window: the game
+            // shows the world map view alone and only its music starts.
             if (IsGameReady()) {
                 if (CWorld* world = GetWorld()) {
                     world->PlayMusicArrangement();

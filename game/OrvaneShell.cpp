@@ -61,11 +61,13 @@
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBox3ButtonWnd.h"
 #include "game/Screens/MessageBoxNameWnd.h"
 #include "game/Screens/MessageBoxWnd.h"
 #include "game/Screens/MultiplayerGameListWnd.h"
+#include "game/Screens/NoticeToolTip.h"
 #include "game/Screens/PasswordDialogWnd.h"
 #include "game/Screens/PostToFacebookWnd.h"
 #include "game/Defs/AllDefinitions.h"
@@ -90,6 +92,7 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
+#include "game/Shell/InGameScreens.h"
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/multiplayer/MapManager.h"
 #include "game/multiplayer/MultiplayerClient.h"
@@ -920,9 +923,12 @@ void COrvaneShell::LoadTips()
         LoadToolTipTexts((language + "*.tips").c_str());
     }
     CToolTipManager* manager = CreateToolTipManager();
-    // The game's own tooltip windows register their kinds when its screens
-    // come; until then the generic window shows every tooltip, after the delay.
+    // The generic window first: the manager falls back on the first window
+    // for a kind no window of the game's own shows.
     manager->RegisterToolTipWindow(generic->GetWindowKind(), generic);
+    if (CCustomToolTipWin* notices = GetNoticeToolTipWindow(MWin::GetAnchorWindow())) {
+        manager->RegisterToolTipWindow(notices->GetWindowKind(), notices);
+    }
     DebugMessage("Loaded %zu tooltip entries",
                  generic->GetToolTipTextStore() != nullptr ? generic->GetToolTipTextStore()->GetEntryCount() : 0);
 }
@@ -1016,7 +1022,13 @@ void COrvaneShell::UpdateEffects(float frameTime)
     if (GetEffectRenderer() == nullptr || m_NoParticleEffects != 0) {
         return;
     }
-    // Waits for: CMainGameWnd
+    // The world's effects play while the main game screen shows; the
+    // developer programs, which have no such screen, always play them.
+    const CMainGameWnd* window = GetMainGameWnd();
+    if (window != nullptr && window->IsHidden(false)) {
+        GetEffectRenderer()->Update(frameTime);
+        return;
+    }
     if (IEffectManager* effects = GetEffectManager()) {
         effects->Update(frameTime);
     }
@@ -1122,7 +1134,7 @@ void COrvaneShell::GameInitialize()
     InitializeWorld();
     DebugMessage("Create popup manager.");
     SetOrvanePopupManager(new COrvanePopupManager(m_RootWindow));
-    RegisterMainMapViewWindowType();
+    RegisterGameControls();
     DebugMessage("InitializeMWinStripEngine");
     CreateStripEngine(STRIP_ENGINE_CAPACITY);
     DebugMessage("InitializeMWinDeferredTextRenderer");
@@ -1198,6 +1210,8 @@ void COrvaneShell::GameInitialize()
     // Waits for: CSetupScreens
     InstallWindowGameStart();
     InstallShellPresentation();
+    // The main game screen, hidden until a game is ready.
+    CreateInGameScreens(m_RootWindow);
     // An unknown scenario is logged by the campaign start; the program then
     // starts as it does without one.
     if (m_QuickStart) {
@@ -1205,7 +1219,6 @@ void COrvaneShell::GameInitialize()
     } else if (!m_StartCampaignName.empty()) {
         RequestCampaignStart(m_StartCampaignName);
     }
-    // Waits for: CInGameScreens
     m_NoParticleEffects = GetPrefs() && GetPrefs()->GetInt("Video", "ParticleEffects", 1) == 0 ? 1 : 0;
     SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
     m_DataReady = 1;
@@ -1559,10 +1572,12 @@ void COrvaneShell::GameUninitialize()
     if (CToolTipManager* manager = GetToolTipManager()) {
         manager->HideToolTip();
     }
+    ClearScreenPointers();
     if (m_RootWindow) {
         m_RootWindow->DeleteAllChildren();
     }
     ForgetGenericToolTipWindow();
+    ForgetNoticeToolTipWindow();
     ReleaseToolTipManager();
     SetDeferredDeleteDelay(0);
     RunDeferredDeletion(0);

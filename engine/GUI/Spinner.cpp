@@ -46,6 +46,8 @@ void CSpinner::SetDisplay(StaticText* display)
     if (display == nullptr) {
         return;
     }
+    // The display writes the value from now on.
+    MWin::SetText(nullptr);
     // The spinner takes the clicks its display lets through.
     SetMouseTransparent(false);
     if (m_Numeric) {
@@ -270,6 +272,10 @@ void CSpinner::ShowText(const char* text)
 {
     if (m_Display != nullptr) {
         m_Display->SetText(text);
+    } else {
+        // Without a display the spinner writes the value itself, in the font
+        // its layout gives it.
+        MWin::SetText(text);
     }
     SetNodeDirty();
 }

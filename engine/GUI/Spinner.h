@@ -12,8 +12,9 @@ class StaticText;
 // Shows one value out of a list of texts (list mode) or a number in a
 // range (numeric mode) beside two arrow buttons; the arrows and the wheel
 // step it. The parts are child windows attached by the layout (or by code):
-// the increment and decrement buttons, the text display and, optionally, a
-// typed-entry window whose text is read back as the number before a step.
+// the increment and decrement buttons, the text display (without one the
+// spinner's own text shows the value) and, optionally, a typed-entry window
+// whose text is read back as the number before a step.
 //
 // Messages to the parent (spinner's id): 0x8050 after a change, param the
 // selected index, data 1 after a selection by index, text or name and 0

@@ -111,6 +111,8 @@ public:
     // -1 stays -1 (no limit); an unknown pacing leaves it unscaled.
     int32_t GetPacedTurnLimit(int32_t pacing) const;
     float GetTurnLimitWarningPercentage() const { return TurnLimitWarningPercentage; }
+    // Milliseconds a notice of an older turn stays expanded on the main game screen.
+    int32_t GetExpandedEventTime() const { return ExpandedEventTime; }
 
     // Presentation.
     void SetDefaultWorldRimLightDirection0(const SDefVector3& direction);

@@ -127,6 +127,8 @@ SEventRegistration g_EventRegistrationTable[EVENT_REGISTRATION_COUNT] = {
     {"Event_CheatPlayerGeneric", NO_GROUP, 0, nullptr, "CEventData_CheatPlayerGeneric"},
     {"Event_CheatGeneric", NO_GROUP, 0, nullptr, "CEventData_CheatGeneric"},
     {"Event_RazeResourceHoard", NO_GROUP, 0, nullptr, "CEventData_RazeResourceHoard"},
+    // New rows go last: an event travels and is saved by its row.
+    {"Event_PlayerRequestTaxRate", NO_GROUP, 0, nullptr, "CEventData_PlayerRequestTaxRate"},
 };
 
 // Built once from the table; the names never change, only the factories.

@@ -53,6 +53,11 @@ CEventData_CancelEnchantment::CEventData_CancelEnchantment(int32_t position)
 {
 }
 
+CEventData_PlayerRequestTaxRate::CEventData_PlayerRequestTaxRate(int32_t rateIndex)
+    : CWorldIntRecord(EVENT_NAME, 1, &rateIndex)
+{
+}
+
 CEventData_PlayerPowerRatingChanged::CEventData_PlayerPowerRatingChanged(int32_t player)
     : CWorldIntRecord(EVENT_NAME, 1, &player)
 {
@@ -472,6 +477,7 @@ void RegisterPlayerEventRecordFactories()
         {CEventData_ReadyForAutoTurn::EVENT_NAME, MakeBlank<CEventData_ReadyForAutoTurn>},
         {CEventData_SelectNextUnit::EVENT_NAME, MakeBlank<CEventData_SelectNextUnit>},
         {CEventData_CancelEnchantment::EVENT_NAME, MakeBlank<CEventData_CancelEnchantment>},
+        {CEventData_PlayerRequestTaxRate::EVENT_NAME, MakeBlank<CEventData_PlayerRequestTaxRate>},
         {CEventData_AddEmpireTreeNode::EVENT_NAME, MakeBlank<CEventData_AddEmpireTreeNode>},
         {CEventData_PlayerPowerRatingChanged::EVENT_NAME, MakeBlank<CEventData_PlayerPowerRatingChanged>},
         {CEventData_PlayerRelationsChanged::EVENT_NAME, MakeBlank<CEventData_PlayerRelationsChanged>},

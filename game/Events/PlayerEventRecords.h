@@ -144,6 +144,19 @@ public:
     int32_t GetPosition() const { return GetValue(0); }
 };
 
+// "Event_PlayerRequestTaxRate": the rate the player chose, by its place in
+// the list of tax rates. The host applies it and tells the others, so a
+// guest's choice is not overwritten by the host's next turn state.
+class CEventData_PlayerRequestTaxRate : public CWorldIntRecord
+{
+public:
+    static constexpr const char* EVENT_NAME = "Event_PlayerRequestTaxRate";
+
+    explicit CEventData_PlayerRequestTaxRate(int32_t rateIndex = -1);
+
+    int32_t GetRateIndex() const { return GetValue(0); }
+};
+
 // "Event_PlayerPowerRatingChanged": the player whose rating changed.
 class CEventData_PlayerPowerRatingChanged : public CWorldIntRecord
 {

@@ -6,6 +6,7 @@
 #include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
 #include "game/AI/AIOpponent.h"
+#include "game/Defs/TaxRateDef.h"
 #include "game/Defs/TechData.h"
 #include "game/Defs/TechDataList.h"
 #include "game/Events/CityEventRecords.h"
@@ -106,6 +107,7 @@ CPlayerListener::CPlayerListener(const char* name, CPlayer* player)
     , m_SelectNextUnitID(MakeEventTypeID(CEventData_SelectNextUnit::EVENT_NAME))
     , m_RequestAutoTurnID(MakeEventTypeID(EVENT_REQUEST_AUTO_TURN))
     , m_CancelEnchantmentID(MakeEventTypeID(CEventData_CancelEnchantment::EVENT_NAME))
+    , m_RequestTaxRateID(MakeEventTypeID(CEventData_PlayerRequestTaxRate::EVENT_NAME))
     , m_PowerRatingID(MakeEventTypeID(CEventData_PlayerPowerRatingChanged::EVENT_NAME))
     , m_RelationsID(MakeEventTypeID(CEventData_PlayerRelationsChanged::EVENT_NAME))
     , m_DestroyPioneerID(MakeEventTypeID(CEventData_DestroyPioneerImprovement::EVENT_NAME))
@@ -204,6 +206,8 @@ void CPlayerListener::OnEvent(CEvent& event)
         }
     } else if (type == m_CancelEnchantmentID) {
         OnCancelEnchantment(event);
+    } else if (type == m_RequestTaxRateID) {
+        OnRequestTaxRate(event);
     } else if (type == m_PowerRatingID) {
         const auto* record = dynamic_cast<const CEventData_PlayerPowerRatingChanged*>(event.GetPayload());
         if (record != nullptr) {
@@ -448,6 +452,25 @@ void CPlayerListener::OnCancelEnchantment(CEvent& event)
     } else {
         event.MarkFailed();
     }
+}
+
+void CPlayerListener::OnRequestTaxRate(CEvent& event)
+{
+    if (IsMultiplayer() && !IsHost() && event.GetResult() != CEvent::RESULT_SUCCEEDED) {
+        return;
+    }
+    const auto* record = dynamic_cast<const CEventData_PlayerRequestTaxRate*>(event.GetPayload());
+    SmartPtr<CTaxRateDef> rate;
+    if (record != nullptr) {
+        rate.Attach(GetTaxRateDefByIndex(record->GetRateIndex()));
+    }
+    if (!rate) {
+        event.MarkFailed();
+        return;
+    }
+    m_Player->SetTaxRate(rate.Get());
+    event.MarkSucceeded();
+    GetGamePresentation().RequestMainScreenRefresh();
 }
 
 void CPlayerListener::OnDestroyPioneerImprovement(CEvent& event)

@@ -58,6 +58,7 @@ private:
     void OnReadyForAutoTurn(CEvent& event);
     void OnSelectNextUnit(CEvent& event);
     void OnCancelEnchantment(CEvent& event);
+    void OnRequestTaxRate(CEvent& event);
     void OnDestroyPioneerImprovement(CEvent& event);
     // Marks the improvement destroyed and takes it off its owner's lists
     // (the listener's player when the owner is gone); localParty plays the
@@ -77,6 +78,7 @@ private:
     uint32_t m_SelectNextUnitID;
     uint32_t m_RequestAutoTurnID;
     uint32_t m_CancelEnchantmentID;
+    uint32_t m_RequestTaxRateID;
     uint32_t m_PowerRatingID;
     uint32_t m_RelationsID;
     uint32_t m_DestroyPioneerID;

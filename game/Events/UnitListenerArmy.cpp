@@ -68,7 +68,14 @@ void CUnitListener::OnLeaveArmySetDestination(CEvent& event)
         if (member == nullptr) {
             continue;
         }
-        if (member != m_Unit) {
+        // The list comes from the poster (a peer, the unit list): a unit of
+        // another owner would be pulled out of its own army before the new
+        // army refused it, and one in a city would join without leaving it.
+        if (member != m_Unit && (member->GetOwner() != m_Unit->GetOwner() || member->IsInCity())) {
+            EchoDebugMessage("WARNING: CUnitListener: \"Event_LeaveArmySetDestination\" of unit %d names unit %d, "
+                             "which is not its owner's unit on the map; left out",
+                             m_Unit->GetObjectID(), memberId);
+        } else if (member != m_Unit) {
             m_Unit->AddArmyMember(member, 1);
         }
         member->Release();

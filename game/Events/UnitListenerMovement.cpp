@@ -146,10 +146,16 @@ void CUnitListener::OnLeaveCitySetDestination(CEvent& event)
         if (member == nullptr) {
             continue;
         }
-        if (member != m_Unit) {
-            if (city && member->GetCity() == city.Get()) {
-                city->UnstationUnit(member);
-            }
+        // The list comes from the poster (a peer, the unit list): only the
+        // unit's own companions in the same city go along; anyone else
+        // would lose the city it stands in without leaving it.
+        if (member != m_Unit &&
+            (!city || member->GetCity() != city.Get() || member->GetOwner() != m_Unit->GetOwner())) {
+            EchoDebugMessage("WARNING: CUnitListener: \"Event_LeaveCitySetDestination\" of unit %d names unit %d, "
+                             "which is not its owner's unit in its city; left out",
+                             m_Unit->GetObjectID(), memberId);
+        } else if (member != m_Unit) {
+            city->UnstationUnit(member);
             member->SetCity(nullptr);
             m_Unit->AddArmyMember(member, 0);
         }

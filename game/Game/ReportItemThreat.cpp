@@ -22,11 +22,7 @@ CReportItem_Threat::CReportItem_Threat()
             const char* logo = local->GetFactionLogoName();
             SetMedallionImage(logo != nullptr ? logo : "");
         }
-        if (world->TurnNumber > 1) {
-            OpenTutorialPage("FIRST_THREAT_WITHIN_BORDERS", -1, nullptr);
-        }
     }
-    GetGamePresentation().PlaySound("insect_move_1.wav", 0, 0);
 }
 
 CReportItem_Threat::~CReportItem_Threat()
@@ -49,6 +45,17 @@ int32_t CReportItem_Threat::FindThreats()
     world->FindThreatsToPlayer(m_Units, world->LocalPlayerIndex);
     m_Cursor = 0;
     return int32_t(m_Units.size());
+}
+
+void CReportItem_Threat::Announce()
+{
+    // On the first turn the enemies stand where the map put them: the lesson
+    // is for a threat that came.
+    const CWorld* world = GetWorld();
+    if (world != nullptr && world->TurnNumber > 1) {
+        OpenTutorialPage("FIRST_THREAT_WITHIN_BORDERS", -1, nullptr);
+    }
+    GetGamePresentation().PlaySound("insect_move_1.wav", 0, 0);
 }
 
 CBasicGameObject* CReportItem_Threat::GetFocusObject(int32_t addReference)

@@ -22,9 +22,8 @@ public:
     static constexpr int32_t THREAT_REPORT_CATEGORY = 0;
 
     // Text "ThreatMsg" of the table "ReportItem", the important-event icon,
-    // the local player's faction logo as its medallion. From the second
-    // turn on the tutorial page of the first threat is offered; the
-    // notice's sound plays.
+    // the local player's faction logo as its medallion. Silent: a notice is
+    // made every settled turn, and most turns find no threat.
     CReportItem_Threat();
     // Releases the units it still lists.
     ~CReportItem_Threat() override;
@@ -32,6 +31,9 @@ public:
     // The units threatening the local player now (CWorld::FindThreatsToPlayer),
     // the cursor on the first; their number. 0 without a world.
     int32_t FindThreats();
+    // For a threat FindThreats found: from the second turn on the tutorial
+    // page of the first threat is offered, and the notice's sound plays.
+    void Announce();
     // The next listed unit that still threatens the local player, cycling;
     // a unit that stopped being a threat leaves the list. Null once none is
     // left. With addReference set the caller gets a reference.

@@ -1333,12 +1333,25 @@ public:
     int32_t RequestSetDestinationToCity(CCity* city);
     void RequestSetDestinationWithinTile(const SVector3& position);
     // eject: the city sends out its stationed units. x, y -1 and an empty
-    // path leave the tile choice to the handler.
+    // path leave the tile choice to the handler. companions: the ids of the
+    // units that leave with this one as its army (the handler takes only
+    // units of the same owner stationed in the same city).
     void RequestLeaveCitySetDestination(int32_t x, int32_t y, CBasicGameObject* target, int32_t eject,
-                                        const std::deque<CGridPoint>& path);
-    // Only when the unit may leave its army for the tile.
+                                        const std::deque<CGridPoint>& path,
+                                        const std::vector<int32_t>& companions = {});
+    // Only when the unit may leave its army for the tile; the companions
+    // form the unit's new army there.
     void RequestLeaveArmySetDestination(int32_t x, int32_t y, CBasicGameObject* target,
-                                        const std::deque<CGridPoint>& path);
+                                        const std::deque<CGridPoint>& path,
+                                        const std::vector<int32_t>& companions = {});
+    // Whether the unit (on the map, or a member of an army) may be sent to
+    // the tile now: it has moves, is not immobilised, may enter the tile and
+    // a path leads there. Runs a path search.
+    bool CanMoveToTile(int32_t x, int32_t y);
+    // Whether a unit stationed in a city may leave it towards the tile (-1,
+    // -1: by any exit): it has moves, is not immobilised, and an exit tile
+    // it may enter exists. false outside a city.
+    bool CanLeaveCityTo(int32_t x, int32_t y);
     // first = c, last = d; a and b stay on this machine.
     void RequestCancelDestination(int32_t a, int32_t b, int32_t c, int32_t d);
     void RequestMoveToTile(int32_t x, int32_t y);

@@ -127,6 +127,30 @@ int32_t CUnit::GetMoveTargetTile(int32_t x, int32_t y, int32_t& outX, int32_t& o
     return GetCityExitTile(x, y, outX, outY);
 }
 
+bool CUnit::CanMoveToTile(int32_t x, int32_t y)
+{
+    // Not CanMove: an army's members and a city's units are off the map's
+    // lists (unregistered), yet the unit list sends them out.
+    if (IsDestroyed() || GetMovesLeft() <= 0 || IsImmobilized() != 0 || m_City != nullptr) {
+        return false;
+    }
+    if (!CanEnterTile(x, y, 0)) {
+        return false;
+    }
+    return (x == GetTileX() && y == GetTileY()) || CanReach(x, y);
+}
+
+bool CUnit::CanLeaveCityTo(int32_t x, int32_t y)
+{
+    if (m_City == nullptr || IsDestroyed() || GetMovesLeft() <= 0 || IsImmobilized() != 0) {
+        return false;
+    }
+    // The same test the leave order's handler makes on the deciding machine.
+    int32_t exitX = -1;
+    int32_t exitY = -1;
+    return GetMoveTargetTile(x, y, exitX, exitY) != 0 && exitX != -1;
+}
+
 bool CUnit::HasOrganizedAbility() const
 {
     CRecursiveLockGuard hold(m_ModifierLock);

@@ -43,13 +43,14 @@ void CUnit::RequestSetDestinationWithinTile(const SVector3& position)
 }
 
 void CUnit::RequestLeaveCitySetDestination(int32_t x, int32_t y, CBasicGameObject* target, int32_t eject,
-                                           const std::deque<CGridPoint>& path)
+                                           const std::deque<CGridPoint>& path,
+                                           const std::vector<int32_t>& companions)
 {
     if (GetGameEventCenter() == nullptr || GetListenerId() == 0) {
         return;
     }
     auto* record = new (std::nothrow) CEventData_LeaveCitySetDestination(
-        x, y, target != nullptr ? target->GetObjectID() : -1, 0, eject, std::vector<int32_t>());
+        x, y, target != nullptr ? target->GetObjectID() : -1, 0, eject, companions);
     if (record != nullptr) {
         record->SetPath(path);
     }
@@ -57,14 +58,15 @@ void CUnit::RequestLeaveCitySetDestination(int32_t x, int32_t y, CBasicGameObjec
 }
 
 void CUnit::RequestLeaveArmySetDestination(int32_t x, int32_t y, CBasicGameObject* target,
-                                           const std::deque<CGridPoint>& /*path*/)
+                                           const std::deque<CGridPoint>& /*path*/,
+                                           const std::vector<int32_t>& companions)
 {
     if (!CanEnterTile(x, y, 0)) {
         return;
     }
     PostToOwnListener(CEventData_LeaveArmySetDestination::EVENT_NAME,
                       new (std::nothrow) CEventData_LeaveArmySetDestination(
-                          x, y, target != nullptr ? target->GetObjectID() : -1, std::vector<int32_t>()));
+                          x, y, target != nullptr ? target->GetObjectID() : -1, companions));
 }
 
 void CUnit::RequestCancelDestination(int32_t /*a*/, int32_t /*b*/, int32_t c, int32_t d)

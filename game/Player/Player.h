@@ -775,6 +775,9 @@ public:
     // The enchantment's 0-based position in the active list; 0 (nothing
     // posted) for null or an enchantment not listed.
     int RequestCancelEnchantment(const CActiveEnchantment* enchantment);
+    // The rate the player chose, applied by its listener on the host (which
+    // tells the others); 0 (nothing posted) for null or a rate not listed.
+    int RequestSetTaxRate(const CTaxRateDef* rate);
     // The end-of-turn requests. RequestAutoMoveUnits: sets units-auto-moved
     // (after posting, where this machine may post for the player); 1 when
     // it got that far. RequestNewTurn: sends the units on first when that has

@@ -3,6 +3,8 @@
 #include "engine/BasicGameObject.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/EventListener.h"
+#include "engine/Core/SmartPtr.h"
+#include "game/Defs/TaxRateDef.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/PlayerEventRecords.h"
 #include "game/Objects/Improvement.h"
@@ -183,6 +185,23 @@ int CPlayer::RequestSelectNextUnit(int32_t unitId)
     }
     return PostToPlayerListener(*this, CEventData_SelectNextUnit::EVENT_NAME,
                                 new (std::nothrow) CEventData_SelectNextUnit(unitId));
+}
+
+int CPlayer::RequestSetTaxRate(const CTaxRateDef* rate)
+{
+    if (rate == nullptr) {
+        return 0;
+    }
+    const int32_t count = GetTaxRateDefCount();
+    for (int32_t index = 0; index < count; ++index) {
+        SmartPtr<CTaxRateDef> listed;
+        listed.Attach(GetTaxRateDefByIndex(index));
+        if (listed.Get() == rate) {
+            return PostToPlayerListener(*this, CEventData_PlayerRequestTaxRate::EVENT_NAME,
+                                        new (std::nothrow) CEventData_PlayerRequestTaxRate(index));
+        }
+    }
+    return 0;
 }
 
 int CPlayer::RequestCancelEnchantment(const CActiveEnchantment* enchantment)

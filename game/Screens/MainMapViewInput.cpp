@@ -30,6 +30,7 @@
 #include "game/SceneNodes/ITerrainGraphic.h"
 #include "game/SceneNodes/SelectableNodePicking.h"
 #include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Screens/SelectObjectFunctor.h"
 #include "game/Shell/WorldMapViewServices.h"
@@ -701,7 +702,8 @@ void CMainMapViewWindow::MoveCameraToGroundPoint(const float point[3], const flo
 CDXSASDrawManagerNode* CMainMapViewWindow::BuildSceneDrawNode()
 {
     CScene* scene = GetScene();
-    if (scene == nullptr) {
+    // The backdrop's quad stands for the scene and its effects.
+    if (scene == nullptr || GetMainMapViewBackdrop() != 0) {
         return nullptr;
     }
     const bool cloth = IsClothMapActive();
@@ -726,6 +728,8 @@ CDXSASDrawManagerNode* CMainMapViewWindow::BuildSceneDrawNode()
 
 void CMainMapViewWindow::AddOverlayDrawNodes(CDrawManagerNode* windowNode)
 {
+    // Under the selection box, as the scene would be.
+    AddMainMapViewBackdropNode(windowNode, GetViewport());
     if (m_BoxSelecting == 0 || windowNode == nullptr) {
         return;
     }

@@ -169,7 +169,7 @@ int CMainMapViewWindow::OnLeftClick(int32_t x, int32_t y, uint32_t /*flags*/)
         return 1;
     }
     SetSelectedObject(nullptr);
-    // Waits for: CMainGameWnd (every city's selected look switched off)
+    DeselectCities();
     SelectObjectOnMap(picked.Get(), 1, 0, 0);
     auto* unit = dynamic_cast<CUnit*>(picked.Get());
     const int32_t local = world != nullptr ? world->LocalPlayerIndex : -1;

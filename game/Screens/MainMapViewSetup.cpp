@@ -7,6 +7,7 @@
 #include "engine/Shell/BasicGameShell.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
 #include "game/SceneNodes/DecalGraphicBatchManager.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/WorldSceneSink.h"
 #include "game/World/World.h"
@@ -54,6 +55,11 @@ void StartMainMapViewForGame()
         return;
     }
     CMainMapViewWindow* view = CurrentMainMapView;
+    if (view == nullptr && GetMainGameWnd() != nullptr) {
+        // The main game screen's layout makes the view, which starts its
+        // graphics as the screen gets ready.
+        return;
+    }
     if (view == nullptr) {
         // The window library's tree owns the view from here on.
         view = static_cast<CMainMapViewWindow*>(CMainMapViewWindow::Create(root, nullptr, 0));

@@ -7,6 +7,7 @@
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
+#include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/Main3DMapKeyHandler.h"
@@ -228,4 +229,10 @@ bool CMainMapViewWindow::TestSpellTarget(int32_t /*x*/, int32_t /*y*/)
     // Waits for: CCastSpellOnArmyMsgData (the spell targeting of the view)
     m_HoverTileValid = 0;
     return false;
+}
+
+void CMainMapViewWindow::PanCamera(const float v[2])
+{
+    // The keys' pan already runs along the screen's axes on the ground.
+    PanByKeys(v[0], v[1]);
 }

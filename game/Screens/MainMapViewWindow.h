@@ -133,6 +133,9 @@ public:
     void OnMouseWheel(int32_t x, int32_t y, uint32_t flags);
     // Along the camera's ground axes, without an immediate update.
     void PanByKeys(float dx, float dy);
+    // The main game window's edge scroll: v[0] towards the screen's right,
+    // v[1] towards its top, in PanByKeys' units.
+    void PanCamera(const float v[2]);
     // The mini-map's wheel and click.
     void ZoomByWheel(int32_t x, int32_t y, uint32_t flags);
     void MoveCameraToGroundPoint(const float point[3], const float reference[3], int32_t atOnce);

@@ -9,6 +9,7 @@
 #include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/ResourceManager.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/Renderer/Handles/TextureWrapper.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/OrvaneShell.h"

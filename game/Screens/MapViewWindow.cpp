@@ -5,6 +5,7 @@
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
 #include "engine/Renderer/GFXMath.h"
+#include "engine/Renderer/GFXViewMath.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "engine/SectorMapper.h"

@@ -1,16 +1,57 @@
 #include "game/Screens/MedallionBox.h"
 
+#include "engine/BasicGameObject.h"
 #include "engine/GUI/ControlFactory.h"
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/GUI/EditFieldFrame.h"
 #include "engine/GUI/TexturePainter.h"
 #include "engine/ResourceManager.h"
+#include "game/Battle/TacticalUnit.h"
+#include "game/Defs/GameObjectKind.h"
+#include "game/Defs/GoodieHutType.h"
+#include "game/Defs/ImprovementType.h"
+#include "game/Defs/ImprovementTypeArtSubPack.h"
+#include "game/Defs/LogoType.h"
+#include "game/Defs/MedallionList.h"
+#include "game/Defs/UnitType.h"
+#include "game/Game/ResourceHoard.h"
+#include "game/Objects/GoodieHut.h"
+#include "game/Objects/Improvement.h"
+#include "game/Objects/QuestLocation.h"
+#include "game/Objects/Unit.h"
+#include "game/World/World.h"
 
 #include <new>
 
 namespace
 {
+// The frame of the pictures that come without one of their own.
+constexpr const char* MEDALLION_STANDARD_FRAME = "gfx/medallions/medallion_frame_17.png";
+// The unit types' medallion kind that the screens show.
+constexpr int32_t MEDALLION_UNIT_KIND = 1;
+
+// The medallion of the improvement's art style for the environment of its
+// tile; empty without a type, art or medallion.
+std::string ImprovementMedallion(const CImprovement& improvement)
+{
+    SmartPtr<CImprovementType> type;
+    type.Attach(improvement.GetImprovementType(true));
+    if (!type) {
+        return "";
+    }
+    SmartPtr<CImprovementTypeArtSubPack> art;
+    art.Attach(type->GetArtSubPack(improvement.GetArtStyle().c_str()));
+    const CMedallionList* medallions = art ? art->GetMedallions() : nullptr;
+    if (medallions == nullptr) {
+        return "";
+    }
+    const CWorld* world = GetWorld();
+    const int32_t environment =
+        world != nullptr ? world->GetTileEnvironmentOrBarren(improvement.GetTileX(), improvement.GetTileY()) : 0;
+    const char* picture = medallions->GetMedallionForEnvironment(environment);
+    return picture != nullptr ? picture : "";
+}
 // A picture the file map does not know is left out with a warning: a
 // painter waiting for a file that never loads would keep every texture of
 // the window from being drawn.
@@ -91,4 +132,54 @@ void CMedallionBox::FitLayers()
             layer->SetPositionAndSize(GetWidth(), GetHeight(), 0, 0, true);
         }
     }
+}
+
+void CMedallionBox::SetUnit(CBasicGameObject* object)
+{
+    // Held for the call: the picture lookups may reach the object's type.
+    SmartPtr<CBasicGameObject> hold(object);
+    std::string image;
+    std::string frame;
+    CUnit* unit = dynamic_cast<CUnit*>(object);
+    if (auto* tactical = dynamic_cast<CTacticalUnit*>(object)) {
+        unit = tactical->GetWorldUnit();
+    }
+    if (unit != nullptr) {
+        // Waits for: PortraitGenerator (the unit's own portrait and its frame by rank)
+        if (const CUnitType* type = unit->GetUnitType()) {
+            const char* picture = type->GetMedallionImage(MEDALLION_UNIT_KIND);
+            image = picture != nullptr ? picture : "";
+            frame = type->GetMedallionBackImage(MEDALLION_UNIT_KIND);
+        }
+    } else if (auto* improvement = dynamic_cast<CImprovement*>(object)) {
+        image = ImprovementMedallion(*improvement);
+        frame = MEDALLION_STANDARD_FRAME;
+    } else if (auto* hut = dynamic_cast<CGoodieHut*>(object)) {
+        SmartPtr<CGoodieHutType> type;
+        type.Attach(hut->GetGoodieHutType());
+        if (type) {
+            image = type->GetMedallionImage();
+            frame = type->GetMedallionBorderImage();
+        }
+    } else if (auto* location = dynamic_cast<CQuestLocation*>(object)) {
+        image = location->GetMedallionImage();
+        frame = location->GetMedallionBorderImage();
+    } else if (auto* hoard = dynamic_cast<CResourceHoard*>(object)) {
+        image = hoard->GetMedallionImage();
+        frame = hoard->GetMedallionBorderImage();
+    }
+    if (image.empty()) {
+        ClearImage();
+        return;
+    }
+    SetImageAndFrame(image.c_str(), frame.empty() ? nullptr : frame.c_str());
+}
+
+void CMedallionBox::SetMedallion(const CLogoType* logo)
+{
+    if (logo == nullptr) {
+        ClearImage();
+        return;
+    }
+    SetImageAndFrame(logo->GetMainLogo().c_str(), logo->GetBorder().c_str());
 }

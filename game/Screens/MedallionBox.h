@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+class CBasicGameObject;
+class CLogoType;
 class classEFFrame;
 class MemManager;
 
@@ -34,6 +36,15 @@ public:
     // Loads both (names through the file map), releasing the previous ones;
     // null or empty leaves that layer empty.
     void SetImageAndFrame(const char* image, const char* frame);
+
+    // The object's picture by its kind: a unit (or the world unit of a
+    // tactical one) its type's medallion and border, an improvement its art
+    // style's medallion for its tile under the standard frame, a goodie hut,
+    // quest location, hoard or shard its type's medallion and border. Any
+    // other kind, or null, leaves the box empty.
+    void SetUnit(CBasicGameObject* object);
+    // A crest: its main logo under its border; null leaves the box empty.
+    void SetMedallion(const CLogoType* logo);
 
     const std::string& GetImageName() const { return m_ImageName; }
     const std::string& GetFrameName() const { return m_FrameName; }

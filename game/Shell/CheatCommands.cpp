@@ -9,14 +9,41 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/CheatCommandParts.h"
+#include "game/Shell/GameContext.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/KeyCommandPass.h"
 #include "game/World/World.h"
 
 namespace
 {
+// The commands that act on the main game window's selection.
+int32_t RunMainGameWindowCheat(int32_t command)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window == nullptr) {
+        return 0;
+    }
+    switch (command) {
+    case 2:
+        window->CheatCityTraining();
+        return 1;
+    case 3:
+        window->CheatCityMessage();
+        return 1;
+    case 27:
+        window->DestroySelection();
+        return 1;
+    case 29:
+        window->SetHUDHidden(window->IsHUDHidden() ? 0 : 1);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // They last for the run of the program, as a developer expects a switch
 // turned on in one game to hold in the next.
 bool g_CheatImprovementSwitch = false;
@@ -146,11 +173,15 @@ int32_t RunCheatCommandOn(int32_t command, SCheatSubject& subject)
             return 1;
         }
         return 0;
+    case 2:
+    case 3:
+    case 27:
+    case 29:
+        return RunMainGameWindowCheat(command);
     default:
-        // 24 and 38 have no lasting effect; 2, 3, 27, 29 and 40 act through
-        // the main game window, 17 and 25 through the lighting and the
-        // tactical windows.
-        // Waits for: CMainGameWnd
+        // 24 and 38 have no lasting effect; 17 and 25 act through the
+        // lighting and the tactical windows.
+        // Waits for: CDecreePopupWnd (command 40 opens the decree popup)
         return 0;
     }
 }
@@ -170,6 +201,13 @@ int32_t Main3DMapCheatKeyHandler(void* /*userData*/, int32_t command, int32_t pr
 {
     const CBasicGameShell* shell = GetBasicGameShell();
     if (shell == nullptr || !shell->IsCheatSwitchOn() || pressed != 1) {
+        return 0;
+    }
+    // One player's cheat would change every player's game.
+    if (GetShellGameContext().IsMultiplayer()) {
+        if (command >= CHEAT_COMMAND_FIRST && command <= CHEAT_COMMAND_LAST) {
+            EchoDebugMessage("WARNING: cheat command %d refused: a networked game takes no cheats", int(command));
+        }
         return 0;
     }
     DebugMessage("CHEAT KEY COMBO %d PRESSED", int(command));

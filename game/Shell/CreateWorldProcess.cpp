@@ -7,6 +7,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/OrvaneShell.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/GameContext.h"
@@ -86,9 +87,12 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
     if (shell != nullptr) {
         shell->PumpMessages();
     }
-    // The world map's graphics are built while the loading screen shows.
+    // The main game screen loads while the loading screen shows; its map
+    // view builds the world's graphics as the screen gets ready.
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->LoadResources();
+    }
     StartMainMapViewForGame();
-    // Waits for: CMainGameWnd (the in-game screens preload their resources)
     if (shell != nullptr) {
         shell->PumpMessages();
     }
@@ -124,17 +128,26 @@ void CCreateWorldProcess::NoteWaitTime(uint32_t elapsedMs)
 
 bool CCreateWorldProcess::CheckGameReady()
 {
-    // The main game window's resources count as loaded.
-    // Waits for: CMainGameWnd
     if (IsGameLoaded() == 0) {
         return false;
     }
-    HideOtherRootWindows(CurrentMainMapView);
-    ShowMainMapView();
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window == nullptr) {
+        // The developer programs show the world map view alone.
+        HideOtherRootWindows(CurrentMainMapView);
+        ShowMainMapView();
+    } else {
+        if (window->PollResources() == 0) {
+            window->LoadResources();
+            return false;
+        }
+        HideOtherRootWindows(window);
+        window->BringToFront(false);
+        window->Show();
+    }
     if (GetShellGameContext().IsCampaign() && !m_FromSavedGame) {
         return true;
     }
-    // Waits for: CMainGameWnd (brought to the front and shown)
     if (CWorld* world = GetWorld()) {
         world->PlayMusicArrangement();
     }

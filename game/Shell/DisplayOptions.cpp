@@ -50,3 +50,23 @@ bool AreResourceHUDsShown()
 {
     return IsDisplayOptionShown(OPTION_SHOW_RESOURCE_HUDS);
 }
+
+bool IsFactionPowerWindowShown()
+{
+    return IsDisplayOptionShown(OPTION_SHOW_FACTION_POWER_WND);
+}
+
+bool IsTerrainWindowShown()
+{
+    return IsDisplayOptionShown(OPTION_SHOW_TERRAIN_WND);
+}
+
+bool IsMiniMapWindowShown()
+{
+    return IsDisplayOptionShown(OPTION_SHOW_MINI_MAP_WND);
+}
+
+bool IsResearchAndTaxInfoShown()
+{
+    return IsDisplayOptionShown(OPTION_SHOW_RESEARCH_AND_TAX_INFO);
+}

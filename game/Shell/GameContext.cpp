@@ -2,6 +2,8 @@
 
 #include "platform/os/AsciiText.h"
 #include "engine/Core/DebugLog.h"
+#include "engine/GUI/EditFieldWin.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
 #include "game/Shell/GameSettings.h"
@@ -56,7 +58,12 @@ void CGameContext::BeginGame()
         }
     }
     MakeIfMissing(m_PendingMapSettings);
-    // Waits for: CMainGameWnd (every screen under the root window marked for a fresh first showing)
+    // Every screen shows afresh for the new game.
+    if (CBasicGameShell* shell = GetBasicGameShell()) {
+        if (MWin* root = shell->GetRootWindow()) {
+            classEditFieldWin::SetFirstShowPendingForTree(root);
+        }
+    }
     // The world's turn flow is prepared by the world's build (StartNewGame),
     // which runs StartAIThread for a new game.
     m_InProgress = true;
@@ -71,7 +78,13 @@ void CGameContext::EndGame(int keepMapSettings)
     m_InProgress = false;
     SetWorldRunning(0);
     m_Started = false;
-    // Waits for: CMainGameWnd (every screen under the root window releases its resources)
+    // The screens let go of what they show of the game that ends (their
+    // selections, notices and pictures), before the world is cleared.
+    if (CBasicGameShell* shell = GetBasicGameShell()) {
+        if (MWin* root = shell->GetRootWindow()) {
+            classEditFieldWin::ReleaseResourcesForTree(root);
+        }
+    }
     CWorld* world = GetWorld();
     if (world != nullptr) {
         world->Clear();

@@ -11,6 +11,7 @@
 #include "game/Shell/DefinitionWaves.h"
 #include "game/OrvaneShell.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
 #include "game/Shell/GameStart.h"
@@ -320,8 +321,13 @@ void GameUpdate(float dt)
     if (CTacticalBattle* battle = GetTacticalBattle(); battle != nullptr && battle->IsSetUp() != 0) {
         battle->Update(dt);
     }
-    // The map editor's and the main game window's updates come with those
-    // windows.
+    // The main game screen's panels follow the world while it shows (the
+    // map editor's update comes with the editor).
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        if (worldReady && !window->IsHidden(false) && !GetShellGameContext().IsEditorRunning()) {
+            window->PerFrameUpdate(dt);
+        }
+    }
     if (worldReady && g_FrameCounter == 0) {
         world->CheckEndOfTurn();
     }

@@ -169,6 +169,9 @@ public:
     // --- players leaving ---
     // The main game screen's selection is cleared. Nothing by default.
     virtual void ClearSelection() {}
+    // A game starts afresh: the main game screen empties its lists, its
+    // notices and its selection. Nothing by default.
+    virtual void ResetMainScreenPanels() {}
     // A turn report entry for the main game screen's notice list, shown at
     // once with showNow; the screen takes its own reference. Nothing by
     // default.
@@ -178,6 +181,10 @@ public:
     // The notice list drops its entries of the category about the tile.
     // Nothing by default.
     virtual void RemoveTileReports(int32_t x, int32_t y, int32_t category) {}
+    // What stands on the tile changed (a building cleared its forest): the
+    // main game screen describes the tile anew. Any thread; the caller may
+    // be mid-change, so the screen only marks it. Nothing by default.
+    virtual void OnTileChanged(int32_t /*x*/, int32_t /*y*/) {}
 
     // --- status line and tutorial campaign steps ---
     // The main game screen's status line shows the text (a tutorial step's

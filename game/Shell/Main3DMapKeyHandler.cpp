@@ -10,9 +10,11 @@
 #include "game/Objects/Unit.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/Shell/MapSelection.h"
+#include "game/Shell/ScreenOpeners.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/World/GameText.h"
 #include "game/World/IGameContext.h"
@@ -184,9 +186,11 @@ int RunViewCommand(CMainMapViewWindow& view, int32_t command)
 
 int Main3DMapKeyHandler(void* /*userData*/, int32_t command, intptr_t pressed)
 {
-    // Waits for: CMainGameWnd (its shown test; the world map view's stands in)
+    // The keys act while the main game screen shows the map (the developer
+    // programs' map view has no screen around it).
     CMainMapViewWindow* view = CurrentMainMapView;
-    if (pressed != 1 || view == nullptr || view->IsHidden(true)) {
+    CMainGameWnd* window = GetMainGameWnd();
+    if (pressed != 1 || view == nullptr || view->IsHidden(true) || (window != nullptr && window->IsHidden(true))) {
         return 0;
     }
     CWorld* world = GetWorld();
@@ -255,10 +259,22 @@ int Main3DMapKeyHandler(void* /*userData*/, int32_t command, intptr_t pressed)
         return SelectSovereign(*world);
     case 41:
         return SelectNextIdleCity(*world);
-    // The spell book (8), the kingdom window (53), the memory report (54),
-    // the quick start (55) and the pause (56) open screens or reports of
-    // their own.
-    // Waits for: CMainGameWnd
+    case 8:
+        if (window != nullptr) {
+            window->OpenSpellBook();
+            return 1;
+        }
+        return 0;
+    case 53:
+        OpenKingdomTab0();
+        return 1;
+    case 56:
+        if (window != nullptr) {
+            window->TogglePause();
+            return 1;
+        }
+        return 0;
+    // The memory report (54) and the quick start (55) are the shell's.
     default:
         return 0;
     }

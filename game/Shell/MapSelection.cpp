@@ -158,9 +158,9 @@ void SelectArmyOfUnit(CUnit* unit)
     if (!leader->IsSelected()) {
         SelectObjectOnMap(leader, 1, 0, 0);
     }
+    // The member chosen is the unit list's marked row: the army panel's
+    // member that a spell's casting asks for.
     GetGamePresentation().MarkUnitListEntry(unit);
-    // The leader's own note of the member chosen belongs to the unit panel.
-    // Waits for: CMainGameWnd
 }
 
 void SelectCityHub(CCity* city, int32_t /*value*/)
@@ -169,6 +169,32 @@ void SelectCityHub(CCity* city, int32_t /*value*/)
     hub.Attach(HoldCityHub(city));
     if (hub) {
         SelectObjectOnWorldMap(hub.Get(), 1, 0, 0);
+    }
+}
+
+void DeselectCities()
+{
+    CSectorMapper* mapper = GetActiveSelectionMapper();
+    const CWorld* world = GetWorld();
+    if (mapper == nullptr || world == nullptr) {
+        return;
+    }
+    for (CCity* city : world->HoldCities()) {
+        if (city->HasFlaggedObject() != 0) {
+            SmartPtr<CBasicGameObject> hub;
+            hub.Attach(HoldCityHub(city));
+            if (hub && hub->IsSelected()) {
+                mapper->RemoveFromSelection(hub.Get(), true);
+            }
+            for (int32_t i = 0; i < city->GetImprovementCount(); ++i) {
+                SmartPtr<CImprovement> improvement;
+                improvement.Attach(city->GetImprovementAt(i));
+                if (improvement && improvement->IsSelected()) {
+                    mapper->RemoveFromSelection(improvement.Get(), true);
+                }
+            }
+        }
+        city->Release();
     }
 }
 

@@ -46,11 +46,17 @@ int32_t SelectUnit(CUnit* unit, int32_t centre);
 // marks the unit in its unit list.
 void SelectCityOfUnit(CUnit* unit);
 // The army's leader, selected and centred unless it is selected already;
-// the main game screen marks the unit chosen. Nothing during auto-turn.
+// the main game screen marks the unit chosen in its unit list (the army
+// panel's chosen member). Nothing during auto-turn.
 void SelectArmyOfUnit(CUnit* unit);
 // The city's hub, selected and centred on the world map (value: what the
 // hub's own selection is told; no hub reacts to it yet).
 void SelectCityHub(CCity* city, int32_t value);
+
+// Every city's hub and improvements leave the active map's selection, so
+// that no city keeps its selected look; the view is not told (the callers
+// clear the screens' selection themselves).
+void DeselectCities();
 
 // The object id of the first object selected on the active map; -1 when
 // nothing is.

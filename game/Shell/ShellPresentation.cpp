@@ -13,13 +13,17 @@
 #include "game/Battle/TacticalBattle.h"
 #include "game/Battle/TacticalBattleStart.h"
 #include "game/Battle/TacticalUnit.h"
+#include "game/City/City.h"
 #include "game/Defs/CutScene/MiniCutSceneData.h"
+#include "game/Objects/Improvement.h"
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
 #include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
+#include "game/Screens/ScreenTexts.h"
 #include "game/Shell/Achievements.h"
 #include "game/Shell/FullScreenMovie.h"
 #include "game/Shell/GameContext.h"
@@ -27,6 +31,8 @@
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InterfaceFlags.h"
 #include "game/Shell/InterfaceSounds.h"
+#include "game/Shell/ScreenOpeners.h"
+#include "game/World/GameText.h"
 #include "game/World/World.h"
 #include "game/hud/HUDManager.h"
 #include "game/platform/SoundSystem.h"
@@ -77,7 +83,18 @@ void CShellPresentation::RequestMainScreenRefresh()
 
 void CShellPresentation::RequestTaxRateScreensRefresh()
 {
-    // Waits for: CMainGameWnd
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->RefreshTaxDock();
+    }
+    // Waits for: CKingdomWnd (its economy ledger's tax line)
+}
+
+void CShellPresentation::ResetMainScreenPanels()
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->ClearPanels();
+        window->ClearSelection();
+    }
 }
 
 void CShellPresentation::RequestMapViewRefresh()
@@ -88,9 +105,16 @@ void CShellPresentation::RequestMapViewRefresh()
     }
 }
 
+void CShellPresentation::OnTileChanged(int32_t x, int32_t y)
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->NoteTileChanged(x, y);
+    }
+}
+
 void CShellPresentation::OnPlayerTurnStateChanged(int32_t)
 {
-    // Waits for: CMainGameWnd
+    // Waits for: CMPPlayerStatusWnd (the player's row shows its turn state)
 }
 
 void CShellPresentation::PlaySound(const char* name, int32_t flagA, int32_t flagB)
@@ -222,6 +246,73 @@ int32_t CShellPresentation::DeselectObjectOnMap(CBasicGameObject* unit, int32_t 
     return 1;
 }
 
+void CShellPresentation::ClearSelection()
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->ClearSelection();
+    }
+}
+
+void CShellPresentation::MarkUnitListEntry(CBasicGameObject* unit)
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->SelectUnitListRow(unit);
+    }
+}
+
+void CShellPresentation::OnLocalUnitGoing(CBasicGameObject* unit, int32_t selected)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window == nullptr || unit == nullptr) {
+        return;
+    }
+    window->DropUnitListRow(unit);
+    // Still marked selected on the map while it goes: the window lets go of
+    // it now rather than show a unit out of play (its portrait turns back
+    // to the crest).
+    if (selected != 0) {
+        window->ClearSelectionIf(unit);
+    }
+    // Waits for: CEmpireTreeEntry (the unit's entry of the empire tree)
+}
+
+void CShellPresentation::OnLocalCityGoing(CCity* city)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window == nullptr || city == nullptr) {
+        return;
+    }
+    SmartPtr<CImprovement> hub;
+    hub.Attach(city->GetCityHub());
+    if (hub) {
+        window->ClearSelectionIf(hub.Get());
+    }
+    // Waits for: CEmpireTreeEntry (the city's entry of the empire tree)
+}
+
+void CShellPresentation::OnLocalUnitAdded(CBasicGameObject* unit)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window != nullptr && unit != nullptr) {
+        window->RefreshUnitList();
+    }
+    // Waits for: CEmpireTreeEntry (the unit's entry of the empire tree)
+}
+
+void CShellPresentation::ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds)
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->RefreshSelection(object, kinds);
+    }
+}
+
+void CShellPresentation::RefreshSelectionPanels()
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->RefreshSelectedKind(window->GetCurrentContextKind());
+    }
+}
+
 float CShellPresentation::GetMainMapZoomFraction() const
 {
     const CMainMapViewWindow* view = CurrentMainMapView;
@@ -238,6 +329,48 @@ void CShellPresentation::RevealResourceHoards(CDataDefObject* resourceType)
 void CShellPresentation::RefreshFactionPowerWnd()
 {
     // Waits for: CMainGameWnd
+}
+
+void CShellPresentation::ShowReportItem(CReportItem* item, int32_t showNow)
+{
+    CMainGameWnd* window = GetMainGameWnd();
+    if (window != nullptr && GetShellGameContext().IsGameInProgress()) {
+        window->AddNotice(item, showNow);
+    }
+}
+
+void CShellPresentation::RemoveTileReports(int32_t x, int32_t y, int32_t category)
+{
+    RunOnGameThread([x, y, category] {
+        if (CMainGameWnd* window = GetMainGameWnd()) {
+            window->RemoveNoticesAtTile(x, y, category, 1);
+        }
+    });
+}
+
+void CShellPresentation::ShowTextReportItem(const char* text, const char* subject)
+{
+    PostTextNotice(text, subject, 1, 0);
+}
+
+void CShellPresentation::ShowExplorationEndedNotice(CBasicGameObject* unit)
+{
+    if (unit == nullptr) {
+        return;
+    }
+    const char* format = FindGameText("ReportItem", "ExplorationEnded");
+    const char* fallback = "%s has nothing left to explore.";
+    const std::string text = FormatScreenText("CShellPresentation: ExplorationEnded",
+                                              format != nullptr ? format : fallback, fallback,
+                                              {SFormatArg::Text(unit->GetName().c_str())});
+    PostTextNotice(text.c_str(), "", 1, 1);
+}
+
+void CShellPresentation::FinishNoticesList()
+{
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->RebuildNoticeList();
+    }
 }
 
 void CShellPresentation::SetWorldLightOverride(const SWorldLightOverride& light)
@@ -432,9 +565,18 @@ void CShellGameEndShell::EndLocalTurnFromMainWindow()
     if (!IsLivingPlayer(local) || local->IsTurnEnded() != 0) {
         return;
     }
+    // The main game screen's turn button, which also resets its glow and
+    // timer; the developer programs have no such screen.
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        if (GetBasicGameShell() != nullptr && !GetBasicGameShell()->IsGameThread()) {
+            window->QueueEndTurn(1);
+        } else {
+            window->EndTurn();
+        }
+        return;
+    }
     PlayNamedSoundFlagged("click_equip");
     local->RequestNewTurn();
-    // Waits for: CMainGameWnd
 }
 
 void CShellGameEndShell::SetMapCursor(const char* imageName)
@@ -460,7 +602,9 @@ void CShellGameEndShell::QueuePopup(int32_t popupId)
 
 void CShellGameEndShell::RefreshMainGameWindowForTurn()
 {
-    // Waits for: CMainGameWnd
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->RefreshForTurnStart();
+    }
 }
 
 void CShellGameEndShell::AdvanceLoadingScreen(int32_t)

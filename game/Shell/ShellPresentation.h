@@ -25,7 +25,10 @@ public:
     // Sets the main game window's rebuild mark (InterfaceFlags.h).
     void RequestMainScreenRefresh() override;
     void RequestTaxRateScreensRefresh() override;
+    void ResetMainScreenPanels() override;
     void RequestMapViewRefresh() override;
+    // Any thread: the main game window's mark for its terrain window.
+    void OnTileChanged(int32_t x, int32_t y) override;
     void OnPlayerTurnStateChanged(int32_t playerIndex) override;
     // The sound system's Play with the loop count flagA and the cross-fade
     // flag flagB; from another thread it is queued for the game thread's
@@ -80,9 +83,35 @@ public:
     // selection, with keepSelection as its skip of the selection sound.
     void SelectObjectOnMap(CBasicGameObject* object, int32_t centre, int32_t force, int32_t keepSelection) override;
     int32_t DeselectObjectOnMap(CBasicGameObject* unit, int32_t removeFromList) override;
+    // ---- The main game window's selection (MainGameWnd.h); nothing
+    // without the window ----
+    void ClearSelection() override;
+    // The unit's row of the unit list selected.
+    void MarkUnitListEntry(CBasicGameObject* unit) override;
+    // Its row leaves the unit list; the selected unit leaves the selection.
+    void OnLocalUnitGoing(CBasicGameObject* unit, int32_t selected) override;
+    // A city leaving the local player leaves the selection too.
+    void OnLocalCityGoing(CCity* city) override;
+    // The unit list built again (it may be the selected city's or army's).
+    void OnLocalUnitAdded(CBasicGameObject* unit) override;
+    void ApplyObjectPanelChanges(CBasicGameObject* object, const std::vector<int32_t>& kinds) override;
+    // The selection's panels for its current context kind.
+    void RefreshSelectionPanels() override;
     float GetMainMapZoomFraction() const override;
     void RevealResourceHoards(CDataDefObject* resourceType) override;
     void RefreshFactionPowerWnd() override;
+    // ---- The main game window's notice list (CMainGameWnd::AddNotice and
+    // the rest); nothing without the window. The notices may come from a
+    // computer player's thread; what reads the list waits for the game thread.
+    // With a game in progress only.
+    void ShowReportItem(CReportItem* item, int32_t showNow) override;
+    void RemoveTileReports(int32_t x, int32_t y, int32_t category) override;
+    // A plain notice (PostTextNotice); the subject is its picture when it
+    // names one.
+    void ShowTextReportItem(const char* text, const char* subject) override;
+    // "ExplorationEnded" of the table "ReportItem" with the unit's name.
+    void ShowExplorationEndedNotice(CBasicGameObject* unit) override;
+    void FinishNoticesList() override;
     // The battle is acted out by the chain of quick battle processes
     // (QuickBattleAnimation.h), started on the game thread; completed at
     // once when the chain cannot be added, or with instant battles set.

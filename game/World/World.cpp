@@ -102,6 +102,7 @@ void CWorld::ResetGameState()
     HasGameStarted = 0;
     PlayTimeSeconds = 0.0f;
     EndTurnPosted = 0;
+    ComputerTurnsDone = 1;
     EndOfGamePosted = 0;
     // The battle acted out went with the world's processes.
     QuickBattleRunning = 0;

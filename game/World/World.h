@@ -363,6 +363,7 @@ public:
     int32_t NoGameLoaded = 0;
     int32_t HasGameStarted = 0;
     std::atomic<int32_t> EndTurnPosted{0};
+    std::atomic<int32_t> ComputerTurnsDone{1};
     int32_t EndOfGamePosted = 0;
     int32_t IsPaused = 0;
     // Set by the city and research code (SetWorldValue): while it is set the
@@ -1290,6 +1291,11 @@ public:
     // 1 when every taking-part computer player has ended its turn and is
     // done moving and nothing holds the turn open.
     int32_t AreComputerPlayersDone();
+    // The main game screen's wait in a networked game: cleared when the
+    // local player asks for the end of its turn, set again once the next
+    // turn started for the players (every computer player's turn done).
+    int32_t AreComputerTurnsDone() const { return ComputerTurnsDone.load(); }
+    void ClearComputerTurnsDone() { ComputerTurnsDone = 0; }
     void EndTurn();
 
     // ---- Map modifiers (WorldMapModifiers.cpp), game thread ----

@@ -355,7 +355,7 @@ void CWorld::StartAIThread()
     // Waits for: CPortraitGenerator (its hidden scene window is made)
     // The new map's terrain builds its fog distances afresh.
     ResetTerrainFogDistanceTable();
-    // Waits for: CMainGameWnd (the main game window resets)
+    GetGamePresentation().ResetMainScreenPanels();
     // Waits for: CTileDesignGraphic (every tile design's graphic resets)
     // The game's draw manager holds no scene object of its own: none to reset here.
     NoGameLoaded = 0;

@@ -17,6 +17,7 @@
 #include "game/Objects/TileFootprint.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/World/ImprovementBuildInfo.h"
 
 namespace
@@ -153,7 +154,7 @@ CImprovement* CWorld::CreateImprovement(CImprovementBuildInfo* buildInfo)
     DestroyWorldPropAtTile(buildInfo->GetTileX(), buildInfo->GetTileY(), false);
     if (typeQuarters != 0) {
         DestroyForestAtTile(buildInfo->GetTileX(), buildInfo->GetTileY(), -1, 0);
-        // Waits for: CMainGameWnd (its note that the tile changed)
+        GetGamePresentation().OnTileChanged(buildInfo->GetTileX(), buildInfo->GetTileY());
     }
 
     CTileFootprint footprint;

@@ -3,7 +3,6 @@
 #include "engine/Core/DebugLog.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Events/OrvaneEventData.h"
-#include "game/World/IGameContext.h"
 
 namespace
 {
@@ -60,9 +59,11 @@ int32_t IsWorldEventAllowedFromSender(int32_t eventIndex, int32_t senderPlayer, 
         DebugError("ERROR: host-only world event %d sent by player %d, refused", eventIndex, senderPlayer);
         return 0;
     }
-    if (IsCheatWorldEvent(eventIndex) && !GetGameContext().AreCheatsEnabled()) {
-        DebugError("ERROR: cheat world event %d sent by player %d while cheats are off, refused", eventIndex,
-                   senderPlayer);
+    // A sender from afar means a networked game, which takes no cheats:
+    // one player's cheat would change every player's game.
+    if (IsCheatWorldEvent(eventIndex)) {
+        DebugError("ERROR: cheat world event %d sent by player %d refused: a networked game takes no cheats",
+                   eventIndex, senderPlayer);
         return 0;
     }
     if (namedPlayer >= 0 && namedPlayer != senderPlayer) {

@@ -230,6 +230,7 @@ void CWorld::OfferFreeNPCAdvisors()
 int32_t CWorld::StartTurnForPlayers()
 {
     EndTurnPosted = 0;
+    ComputerTurnsDone = 1;
     RollTurnTallies();
     for (CPlayer* player : Players) {
         if (!IsLivingPlayer(player)) {

@@ -15,6 +15,7 @@
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MultiplayerPrompts.h"
 #include "game/Screens/NetworkPlayMessageBoxes.h"
 #include "game/Shell/CreateWorldProcess.h"
@@ -944,9 +945,7 @@ void CMultiplayerClient::OnEndTurnTimeout(uint32_t milliseconds)
         CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
         if (milliseconds == 0) {
             m_TurnSecondsLeft = 0;
-            // As the end-turn button does; the main game window's own
-            // button follows.
-            // Waits for: CMainGameWnd
+            // As the end-turn button does.
             GetGameEndShell().EndLocalTurnFromMainWindow();
             return;
         }
@@ -955,6 +954,9 @@ void CMultiplayerClient::OnEndTurnTimeout(uint32_t milliseconds)
             return;
         }
         m_TurnSecondsLeft = std::max<int32_t>(1, int32_t(milliseconds / 1000));
+        if (CMainGameWnd* window = GetMainGameWnd()) {
+            window->SetTurnTimer(milliseconds);
+        }
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Core/SmartPtr.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/World/IGameEndShell.h"
 #include "game/processes/ProcessTypes.h"
@@ -10,8 +11,7 @@
 
 namespace
 {
-// The turn button's state as the main game window would keep it.
-// Waits for: CMainGameWnd
+// The forced value of the last press, 0 once the press was made.
 std::atomic<int32_t> g_TurnButtonState{0};
 } // namespace
 
@@ -22,10 +22,13 @@ CForceTurnButtonProcess::CForceTurnButtonProcess() : CProcess(ProcessType::START
 
 void CForceTurnButtonProcess::OnUpdate(uint32_t)
 {
-    // The main game window counts as there until it exists: the turn
-    // button's action is the game-end shell's.
-    // Waits for: CMainGameWnd
-    GetGameEndShell().EndLocalTurnFromMainWindow();
+    // The main game screen's turn button; the developer programs, which
+    // have none, end the turn as the game-end shell does.
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->EndTurn();
+    } else {
+        GetGameEndShell().EndLocalTurnFromMainWindow();
+    }
     g_TurnButtonState = 0;
     Kill();
 }

@@ -3,10 +3,12 @@
 # does (shellplay_input.txt): before the quick start's world exists and in
 # the game, on a 20 ms time step. Its input transcript (each command as
 # "> COMMAND", the hover and focus changes, the units printed, the
-# refusals) must be shellplay_input_expected.txt exactly; the message box
-# shows in the picture taken while it is up, not in the one taken before
-# the world. Scripts whose input commands are no commands, and a picture
-# asked for without --png-prefix, are refused before the program starts.
+# control's text, the refusals) must be shellplay_input_expected.txt
+# exactly; the message box shows in the picture taken while it is up, not
+# in the one taken before the world. The reports print autoplay's lines of
+# the game (players with their tax rate). Scripts whose input commands are
+# no commands, a command with the wrong word count, and a picture asked
+# for without --png-prefix, are refused before the program starts.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript becomes the expected one.
 # Usage: shellplay_input_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
 set -u
@@ -30,13 +32,22 @@ grep -q "^PASS: 0 failed" "$work/out.txt" || fail "the script did not pass"
 
 # The input's own lines, as guiview's compare_run takes them, with the
 # game's start (the input before it ran before the world), the units
-# printed and the refusals.
-grep -E '^(> |  |unit |line [0-9]+: |turn [0-9]+: game started)' "$work/out.txt" >"$work/transcript.txt"
+# printed, the control's text and the refusals; the reports' unit lines,
+# which follow the computer players' goals, are checked apart.
+grep -E '^(> |  |unit |text |line [0-9]+: |turn [0-9]+: game started)' "$work/out.txt" |
+    grep -Ev '^unit [0-9]+: turn ' >"$work/transcript.txt"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     cp "$work/transcript.txt" "$expected"
     echo "recorded $expected: look at it before committing"
 fi
 diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not shellplay_input_expected.txt"
+
+# autoplay's lines of the game at turn 1, the players' with the tax rate.
+grep -Eq '^turn 1 player 0 [^:]*: gold [0-9.]+, .*, techs [0-9]+, tax [A-Za-z_]+$' "$work/out.txt" ||
+    fail "no player line with the tax rate"
+grep -Eq '^city [0-9]+: turn 1: owner [0-9]+, population ' "$work/out.txt" || fail "no city line"
+grep -Eq '^unit [0-9]+: turn 1: [A-Za-z_]+, owner 0, tile ' "$work/out.txt" || fail "no line of the local units"
+grep -Eq '^diplomacy: turn 1: ' "$work/out.txt" || fail "no diplomacy line"
 
 for name in start box; do
     [ -s "$work/pictures/input_$name.png" ] || fail "no picture $name"
@@ -58,6 +69,8 @@ bad_script far $'turn 1\nmove 99999 5\n' "far.txt:2: not a command: move 99999 5
 bad_script nowait $'wait 0\n' "nowait.txt:1: not a command: wait 0"
 bad_script escape $'png ../../outside\n' "escape.txt:1: not a command: png ../../outside" --png-prefix "$work/p"
 bad_script noprefix $'png start\n' "ERROR: shellplay: the script's 'png' needs --png-prefix"
+bad_script report $'turn 1\nreport\n' "report.txt:2: 'report' takes 1 to 1 words, not 0"
+bad_script text $'turn 1\ntext @A @B\n' "text.txt:2: 'text' takes 1 to 1 words, not 2"
 bad_script long "key $(head -c 2000 /dev/zero | tr '\0' 'x')" "long.txt:1: a line of more than 1024 characters"
 bad_script step $'turn 1\n' "ERROR: shellplay: --time-step takes a number of milliseconds from 1 to 1000" \
     --time-step 0

@@ -87,7 +87,28 @@ std::vector<std::string> CDiplomacyReport::MakeLines(const CWorld& world, int32_
         lines.push_back(line);
     }
     m_Levels.swap(levels);
+    AppendTreatyLines(world, turn, lines);
+    return lines;
+}
 
+std::vector<std::string> CDiplomacyReport::MakeStateLines(const CWorld& world, int32_t turn)
+{
+    std::vector<std::string> lines;
+    for (const auto& entry : ReadLevels(world)) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "diplomacy: turn %d: player %d towards player %d: %s", int(turn),
+                      int(entry.first.first), int(entry.first.second), DiplomacyLevelName(entry.second));
+        lines.push_back(line);
+    }
+    AppendTreatyLines(world, turn, lines);
+    if (lines.empty()) {
+        lines.push_back("diplomacy: turn " + std::to_string(turn) + ": no relations");
+    }
+    return lines;
+}
+
+void CDiplomacyReport::AppendTreatyLines(const CWorld& world, int32_t turn, std::vector<std::string>& lines)
+{
     for (const CPlayer* player : world.Players) {
         if (player == nullptr) {
             continue;
@@ -116,5 +137,4 @@ std::vector<std::string> CDiplomacyReport::MakeLines(const CWorld& world, int32_
             lines.push_back(head + figures);
         }
     }
-    return lines;
 }

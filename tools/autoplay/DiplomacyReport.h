@@ -23,12 +23,21 @@ public:
     void Start(const CWorld& world);
     // The lines of the turn, in player order, and takes the levels seen.
     std::vector<std::string> MakeLines(const CWorld& world, int32_t turn);
+    // The state of now without a look before it (shellplay's "report
+    // diplomacy"): every level other than unknown as "diplomacy: turn 4:
+    // player 0 towards player 1: RELATIONS_NEUTRAL", then the treaties and
+    // figures as MakeLines gives them; "diplomacy: turn 4: no relations"
+    // when there is none of them.
+    static std::vector<std::string> MakeStateLines(const CWorld& world, int32_t turn);
 
 private:
     // (player, other) -> level, the pairs of existing players with a level
     // other than unknown (0).
     using CLevels = std::map<std::pair<int32_t, int32_t>, int32_t>;
     static CLevels ReadLevels(const CWorld& world);
+    // Every treaty in force and the figures of each player that holds one
+    // or earns one, in player order.
+    static void AppendTreatyLines(const CWorld& world, int32_t turn, std::vector<std::string>& lines);
 
     CLevels m_Levels;
 };

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-std::vector<std::string> FormatPlayerLines(const CWorld& world)
+std::vector<std::string> FormatPlayerLines(const CWorld& world, bool withTaxRate)
 {
     std::vector<std::string> lines;
     for (int32_t index = 0; index < world.GetNumPlayers(); ++index) {
@@ -31,6 +31,10 @@ std::vector<std::string> FormatPlayerLines(const CWorld& world)
                       double(player->GetResourceAmount("Mana")), double(player->GetLastTurnResearch()),
                       researching, manager != nullptr ? int(manager->GetUnlockedCount()) : 0);
         lines.emplace_back(line);
+        if (withTaxRate) {
+            const char* rate = player->GetTaxRateName();
+            lines.back() += std::string(", tax ") + (rate != nullptr ? rate : "none");
+        }
     }
     return lines;
 }

@@ -7,6 +7,7 @@
 //
 //   xvfb-run -a shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]
 //                        [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]
+//                        [--map-backdrop]
 //
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
@@ -20,9 +21,12 @@
 // start. --png-prefix: "png NAME" writes PREFIX_NAME.png (a script that asks
 // for one needs it); --time-step: every frame lasts MS milliseconds of the
 // program's time and is drawn, however soon it comes ("processes" then
-// keeps it instead of its 20 ms). The program's start-up message boxes
-// (the software renderer's warning under Xvfb) are logged on stderr, never
-// shown: nothing would click them.
+// keeps it instead of its 20 ms); --map-backdrop: the world map view draws
+// one flat colour in place of the map (MainMapViewBackdrop.h), so that the
+// pictures of the screens over it hold the screens alone, whatever the
+// terrain's art; the camera, picking and "at" are as without it. The
+// program's start-up message boxes (the software renderer's warning under
+// Xvfb) are logged on stderr, never shown: nothing would click them.
 // Exit status: 0 when every command did what it should, 1 when one failed
 // (its "ERROR: " line on stdout), 2 for bad arguments or a bad script, and
 // the program's own status when it did not start.
@@ -35,6 +39,7 @@
 #include "engine/Services/CommandLineParser.h"
 #include "engine/Shell/EntryPoint.h"
 #include "game/OrvaneShell.h"
+#include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Shell/ShellPresentation.h"
 
 #include <cstdio>
@@ -48,6 +53,8 @@
 namespace
 {
 constexpr int64_t MAX_TIME_STEP_MS = 1000;
+// --map-backdrop's colour: a dark grey green, apart from every screen's own.
+constexpr uint32_t MAP_BACKDROP_ARGB = 0xFF304030;
 
 std::unique_ptr<CShellScriptRunner> g_Runner;
 
@@ -61,7 +68,8 @@ void RunScriptPass(CBasicGameShell& shell)
 int Usage()
 {
     std::fprintf(stderr, "usage: shellplay SCRIPT [--install DIR] [--user DIR] [--seed N] [--instant-battles]\n"
-                         "                [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]\n");
+                         "                [--service HOST:PORT] [--png-prefix PREFIX] [--time-step MS]\n"
+                         "                [--map-backdrop]\n");
     return 2;
 }
 
@@ -107,6 +115,7 @@ int main(int argc, char** argv)
     std::string user;
     SShellRunOptions options;
     bool instantBattles = false;
+    bool mapBackdrop = false;
     std::string service;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
@@ -141,6 +150,8 @@ int main(int argc, char** argv)
             }
         } else if (std::strcmp(argument, "--instant-battles") == 0) {
             instantBattles = true;
+        } else if (std::strcmp(argument, "--map-backdrop") == 0) {
+            mapBackdrop = true;
         } else if (argument[0] != '-' && scriptPath.empty()) {
             scriptPath = argument;
         } else {
@@ -214,6 +225,7 @@ int main(int argc, char** argv)
     setenv("SUNDERMOOR_HEADLESS", "1", 0);
     g_Runner = std::make_unique<CShellScriptRunner>(script, options);
     SetInstantQuickBattles(instantBattles);
+    SetMainMapViewBackdrop(mapBackdrop ? MAP_BACKDROP_ARGB : 0);
     SetMessageLoopPassHook(&RunScriptPass);
     const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(words), 1);
     SetMessageLoopPassHook(nullptr);

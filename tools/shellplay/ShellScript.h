@@ -39,6 +39,17 @@
 //                          post window, and its Post (ShellSocialSnapshot.h)
 //   print unit ID          one line on the unit ID (as "battle" names it):
 //                          its object id, owner, tile and whether it moves
+//   report cities|units|players|diplomacy
+//                          autoplay's lines of the game as it is now: one a
+//                          city (CityReport.h), a unit (UnitReport.h), a
+//                          living player with its tax rate (PlayerLines.h),
+//                          and each relation level, treaty and figure
+//                          (DiplomacyReport.h's state lines)
+//   text @NAME             "text NAME: TEXT", the text the root window's
+//                          descendant NAME shows: a spinner's selected
+//                          value, else the window's text (a line break
+//                          written as \n); outside a game too (an online
+//                          script's screens)
 //   quit                   closes the window (the end of the script does too)
 //   ! COMMAND ...          the command must be refused
 //   login, create, join, ready, start, wait, found, train, design

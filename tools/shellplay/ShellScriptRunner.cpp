@@ -3,7 +3,11 @@
 #include "ShellMultiplayer.h"
 #include "../common/ToolArguments.h"
 
+#include "../autoplay/CityReport.h"
+#include "../autoplay/DiplomacyReport.h"
+#include "../autoplay/PlayerLines.h"
 #include "../autoplay/TurnReport.h"
+#include "../autoplay/UnitReport.h"
 #include "../mapcheck/MapPicture.h"
 #include "tools/common/LoseDeviceTask.h"
 #include "tools/common/ToolInputScript.h"
@@ -20,6 +24,8 @@
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/Spinner.h"
+#include "engine/GUI/StaticText.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "engine/TileVisibilityGrid.h"
 #include "game/Events/GameEventCenter.h"
@@ -431,6 +437,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
         Wait(EWait::Social);
         return true;
     }
+    if (name == "text") {
+        return PrintControlText(shell, command);
+    }
     if (world == nullptr && name != "quit") {
         Fail("line %d: %s without a game", command.line, name.c_str());
         return false;
@@ -514,6 +523,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "at") {
         return AimAt(command);
+    }
+    if (name == "report") {
+        return PrintReport(command);
     }
     if (name == "quit") {
         Finish(shell);
@@ -751,6 +763,68 @@ bool CShellScriptRunner::WriteMap(const std::string& path)
         return false;
     }
     PrintLine("map picture %s", path.c_str());
+    return true;
+}
+
+bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
+{
+    const CWorld& world = *GetWorld();
+    const int32_t turn = int32_t(world.TurnNumber);
+    const std::string& what = command.words[0];
+    std::vector<std::string> lines;
+    if (what == "cities") {
+        lines = FormatCityLines(world, turn);
+    } else if (what == "units") {
+        lines = FormatUnitLines(world, turn);
+    } else if (what == "players") {
+        lines = FormatPlayerLines(world, true);
+    } else if (what == "diplomacy") {
+        lines = CDiplomacyReport::MakeStateLines(world, turn);
+    } else {
+        Fail("line %d: report takes cities, units, players or diplomacy, not '%s'", command.line, what.c_str());
+        return false;
+    }
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
+    return true;
+}
+
+bool CShellScriptRunner::PrintControlText(CBasicGameShell& shell, const SScriptCommand& command)
+{
+    const std::string& word = command.words[0];
+    if (word.size() < 2 || word[0] != '@') {
+        Fail("line %d: text takes @NAME, a window's name, not '%s'", command.line, word.c_str());
+        return false;
+    }
+    const std::string name = word.substr(1);
+    MWin* window = FindRootWindow(shell, name);
+    if (window == nullptr) {
+        Fail("line %d: the root window has no window %s", command.line, name.c_str());
+        return false;
+    }
+    // A list spinner shows its selected value in a display part; a numeric
+    // one (or one without values) only there.
+    const char* shown = nullptr;
+    if (const auto* spinner = dynamic_cast<const CSpinner*>(window)) {
+        shown = spinner->GetSelectedText();
+        if (shown == nullptr && spinner->GetDisplay() != nullptr) {
+            shown = spinner->GetDisplay()->GetText();
+        }
+    }
+    if (shown == nullptr) {
+        shown = window->GetText();
+    }
+    // One transcript line, whatever the text holds.
+    std::string text;
+    for (const char* at = shown != nullptr ? shown : ""; *at != '\0'; ++at) {
+        if (*at == '\n') {
+            text += "\\n";
+        } else if (*at != '\r') {
+            text += *at;
+        }
+    }
+    PrintRawLine("text %s: %s", name.c_str(), text.c_str());
     return true;
 }
 

@@ -134,6 +134,11 @@ private:
     // "at unit ID" / "at tile X,Y": the next input's position is that
     // object's or tile centre's pixel on the world map view.
     bool AimAt(const SScriptCommand& command);
+    // "report cities|units|players|diplomacy": autoplay's lines of the
+    // game now, printed raw (each begins with its own turn).
+    bool PrintReport(const SScriptCommand& command);
+    // "text @NAME": the shown text of the root window's descendant NAME.
+    bool PrintControlText(CBasicGameShell& shell, const SScriptCommand& command);
     bool LoseDevice();
     bool WatchProcesses(CBasicGameShell& shell);
     bool StartBattle(const SScriptCommand& command);

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -230,4 +233,176 @@ TEST(LayoutSampleData, TheLooseScreenMeasuresItsImagesInTheAtlas)
     ClearLayoutCache();
     ClearLayoutFileIndex();
     CResourceManager::ReleaseGlobal();
+}
+
+// The main game screen holds the 66 controls its window files by index and
+// nothing else that makes a control (its root is the screen's font), laid
+// out for every screen size: each control lies inside its parent or, on
+// the screen itself, inside the screen. The tax spinner's arrows are its
+// children, so that they step it.
+TEST(LayoutSampleData, TheMainGameScreenHoldsItsControlsOnEveryScreenSize)
+{
+    const std::set<std::string> expected = {
+        "MainUI_MiniMap_Show_Back2", "MainUI_Pop_Turn_Gridlist", "MainUI_Tech_Button2", "MainUI_Resource_Pool_Back",
+        "MainUI_Resource_Pool_Gridlist", "MainUI_Resource_Pool_Back2", "MainUI_Resource_Pool_Back3",
+        "MainUI_Shard_Grid_Back", "MainUI_Shard_Grid_Gridlist", "MainUI_Help_Button", "MainUI_Research_Dock_Frame",
+        "Research_Dock_Title", "MainUI_Tech_Button", "MainUI_Tech_Status", "MainUI_Tech_Status_Title",
+        "Tax_Dock_Title", "MainUI_Tax_Spinner_Entry_Spinner", "MainUI_Tax_Entry_Spinner_Down",
+        "MainUI_Tax_Entry_Spinner_Up", "Terrain_Wnd_Back", "Terrain_Wnd_Title", "Terrain_Overlay_Gridlist",
+        "Terrain_Overlay_Gridlist2", "MainUI_Kingdom_List_Back", "MainUI_MainMap", "MainUI_Notification_Back",
+        "MainUI_Left_Container_Back", "MainUI_Left_Tint_Back", "MainUI_Left_Tint_Back2", "MainUI_Container_Back",
+        "Main_Medallion_Status_Image", "MainUI_Madallion_Button", "MainUI_Context_Right", "MainUI_Context_Left",
+        "MainUI_Units_Listscrool_Back", "MainUI_Units_Listscrool_Back_Small", "MainUI_Units_Listscrool_Back_Large",
+        "MainUI_Units_Listscrool", "MainUI_Units_Listscrool_Back_Button", "MainUI_Units_Listscrool_Next_Button",
+        "MainUI_Units_Slot_1", "MainUI_Units_Slot_2", "MainUI_Units_Slot_3", "MainUI_Units_Slot_4",
+        "MainUI_Units_Slot_5", "MainUI_Units_Slot_6", "MainUI_Units_Slot_7", "MainUI_Units_Slot_8",
+        "MainUI_Units_Slot_9", "MainUI_Units_Stack_Spinner", "MainUI_MiniMap_Container",
+        "MainUI_World_Controls_Back", "MainUI_Spell_Button", "MainUI_Spell_Button_Title", "MainUI_Kingdom_Button",
+        "MainUI_Timer_Title4", "MainUI_Turn_Button", "MainUI_Timer_Title2", "MainUI_Turn_Glow", "MainUI_Timer_Title",
+        "MainUI_Debug_Text", "MainUI_Orvane_Logo", "MainUI_Tutorial_Notice", "MainUI_Tutorial_Notice_Title",
+        "MainUI_Top_Tray_Back", "MainUI_Bottom_Container"};
+    ASSERT_EQ(expected.size(), 66u);
+    const struct
+    {
+        int32_t width;
+        int32_t height;
+    } sizes[] = {{1024, 768}, {1280, 800}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        CEmptyGameShell shell;
+        shell.SetDisplayMode(size.width, size.height);
+        SetBasicGameShell(&shell);
+        CTestLog log;
+        ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
+        const std::vector<SLayoutRecord>* records = LoadCachedLayout("MainGameWnd");
+        ASSERT_NE(records, nullptr);
+        auto names = ByName(*records);
+        std::set<std::string> controls;
+        for (const SLayoutRecord& record : *records) {
+            if (record.controlType != LAYOUT_TYPE_FONT) {
+                controls.insert(record.name);
+            }
+        }
+        EXPECT_EQ(controls, expected);
+        ASSERT_EQ(records->front().controlType, LAYOUT_TYPE_FONT);
+
+        const struct
+        {
+            const char* name;
+            int32_t type;
+            const char* tag;
+        } types[] = {
+            {"MainUI_MainMap", LAYOUT_TYPE_UNKNOWN, "MainMapViewWindow"},
+            {"Main_Medallion_Status_Image", LAYOUT_TYPE_UNKNOWN, "MedallionBox"},
+            {"MainUI_Tech_Status", LAYOUT_TYPE_ANIMATED_SLIDER, "AnimatedSlider"},
+            {"MainUI_Tax_Spinner_Entry_Spinner", LAYOUT_TYPE_SPINNER, "Spinner"},
+            {"MainUI_Units_Stack_Spinner", LAYOUT_TYPE_SPINNER, "Spinner"},
+            {"MainUI_Turn_Glow", LAYOUT_TYPE_SLIDE_SHOW, "SlideShow"},
+            {"MainUI_Pop_Turn_Gridlist", LAYOUT_TYPE_STATIC_TEXT, "StaticText"},
+            {"MainUI_Turn_Button", LAYOUT_TYPE_BUTTON, "Button"},
+            {"MainUI_Tutorial_Notice", LAYOUT_TYPE_BUTTON, "Button"},
+            {"MainUI_Notification_Back", LAYOUT_TYPE_CUSTOM_LIST_BOX, "CustomListBox"},
+            {"MainUI_Units_Listscrool", LAYOUT_TYPE_CUSTOM_LIST_BOX, "CustomListBox"},
+            {"MainUI_Resource_Pool_Gridlist", LAYOUT_TYPE_CUSTOM_LIST_BOX, "CustomListBox"},
+        };
+        for (const auto& t : types) {
+            SCOPED_TRACE(t.name);
+            EXPECT_EQ(names.at(t.name)->controlType, t.type);
+            EXPECT_EQ(names.at(t.name)->tag, t.tag);
+        }
+        EXPECT_EQ(names.at("MainUI_Tax_Entry_Spinner_Down")->parentName, "MainUI_Tax_Spinner_Entry_Spinner");
+        EXPECT_EQ(names.at("MainUI_Tax_Entry_Spinner_Up")->parentName, "MainUI_Tax_Spinner_Entry_Spinner");
+        const SLayoutRecord& map = *names.at("MainUI_MainMap");
+        EXPECT_EQ(map.width, size.width);
+        EXPECT_EQ(map.height, size.height);
+        EXPECT_EQ(names.at("MainUI_Top_Tray_Back")->width, size.width);
+        EXPECT_EQ(names.at("MainUI_Research_Dock_Frame")->left + 254, size.width);
+
+        for (const SLayoutRecord& record : *records) {
+            if (record.controlType == LAYOUT_TYPE_FONT) {
+                continue;
+            }
+            SCOPED_TRACE(record.name);
+            const SLayoutRecord& parent = *names.at(record.parentName);
+            const bool onScreen = parent.controlType == LAYOUT_TYPE_FONT;
+            EXPECT_EQ(record.child, onScreen ? 0u : 1u);
+            EXPECT_GE(record.left, 0);
+            EXPECT_GE(record.top, 0);
+            EXPECT_LE(record.left + record.width, onScreen ? size.width : parent.width);
+            EXPECT_LE(record.top + record.height, onScreen ? size.height : parent.height);
+        }
+        EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
+        EXPECT_EQ(log.Count("WARNING"), 0u) << log.Read();
+        EXPECT_EQ(log.Count("Error parsing"), 0u) << log.Read();
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
+        SetBasicGameShell(nullptr);
+    }
+}
+
+// The rows the main game screen lists: each row's first record is the back
+// or container the row takes its size from; its parts lie inside it.
+TEST(LayoutSampleData, TheMainGameScreensRowsTakeTheSizeOfTheirBack)
+{
+    CEmptyGameShell shell;
+    SetBasicGameShell(&shell);
+    CTestLog log;
+    ScanLayoutFolder((std::string(GetTestDataDir()) + "/Screens").c_str(), 0);
+    const struct
+    {
+        const char* layout;
+        int32_t width;
+        int32_t height;
+        std::vector<std::string> names;
+    } rows[] = {
+        {"GlobalResourceStatEntryWnd", 70, 24,
+         {"Resource_Stat_Entry_Back", "Resource_Stat_Entry_Icon", "Resource_Stat_Entry_Value"}},
+        {"NoticeEntryWnd", 220, 40,
+         {"Notice_Entry_Container", "Notice_Entry_Small_Back", "Notice_Entry_Image2", "Notice_Entry_Back",
+          "Notice_Entry_Title", "Notice_Entry_Image"}},
+        {"NoticeCatagoryEntryWnd", 220, 24,
+         {"Notice_Entry_Container", "Notice_Entry_Back", "Notice_Entry_Image", "Notice_Entry_Title_Back",
+          "Notice_Entry_Title"}},
+        {"NoticeTooltipWnd", 260, 48,
+         {"Notice_Tooltip_Entry_Container", "Notice_Tooltip_Entry_Back", "Notice_Tooltip_Entry_Image",
+          "Notice_Tooltip_Entry_Tip_Title"}},
+        {"TerrainWndEntry", 180, 22,
+         {"Terrain_Movement_Entry_Back", "Terrain_Movement_Entry_Image", "Terrain_Movement_Entry_Title"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.layout);
+        const std::vector<SLayoutRecord>* records = LoadCachedLayout(row.layout);
+        ASSERT_NE(records, nullptr);
+        std::vector<std::string> controls;
+        for (const SLayoutRecord& record : *records) {
+            if (record.controlType != LAYOUT_TYPE_FONT) {
+                controls.push_back(record.name);
+            }
+        }
+        std::vector<std::string> sortedControls = controls;
+        std::vector<std::string> sortedNames = row.names;
+        std::sort(sortedControls.begin(), sortedControls.end());
+        std::sort(sortedNames.begin(), sortedNames.end());
+        EXPECT_EQ(sortedControls, sortedNames);
+        const SLayoutRecord& back = records->front();
+        EXPECT_EQ(back.name, row.names.front());
+        EXPECT_EQ(back.width, row.width);
+        EXPECT_EQ(back.height, row.height);
+        for (const SLayoutRecord& record : *records) {
+            if (record.controlType == LAYOUT_TYPE_FONT || &record == &back) {
+                continue;
+            }
+            SCOPED_TRACE(record.name);
+            EXPECT_EQ(record.parentName, back.name);
+            EXPECT_EQ(record.child, 1u);
+            EXPECT_LE(record.left + record.width, back.width);
+            EXPECT_LE(record.top + record.height, back.height);
+        }
+    }
+    EXPECT_EQ(log.Count("ERROR"), 0u) << log.Read();
+    EXPECT_EQ(log.Count("WARNING"), 0u) << log.Read();
+    EXPECT_EQ(log.Count("Error parsing"), 0u) << log.Read();
+    ClearLayoutCache();
+    ClearLayoutFileIndex();
+    SetBasicGameShell(nullptr);
 }

@@ -144,6 +144,30 @@ TEST(Spinner, DisabledSwallowsEverything)
     EXPECT_TRUE(s_SpinnerChanges.empty());
 }
 
+// A spinner without a display window (a layout that gives it a font but no
+// text control) writes the value as its own text, until a display comes.
+TEST(Spinner, WithoutADisplayTheSpinnerShowsTheValueItself)
+{
+    MWin owner;
+    CSpinner spinner(&owner);
+    spinner.AddValue("Low taxes", false, "TaxRate_Low");
+    spinner.AddValue("High taxes", false, "TaxRate_High");
+    EXPECT_STREQ(spinner.GetText(), "Low taxes");
+    spinner.SelectByName("TaxRate_High");
+    EXPECT_STREQ(spinner.GetText(), "High taxes");
+    spinner.SetNumericRange(1, 9, 2, true);
+    spinner.SetValue(3);
+    EXPECT_STREQ(spinner.GetText(), "+3");
+    spinner.RemoveAllValues();
+    EXPECT_STREQ(spinner.GetText(), "");
+    spinner.AddValue("Shown below", false, "");
+    StaticText display(&spinner, nullptr, NextControlId(), 0);
+    spinner.SetDisplay(&display);
+    EXPECT_EQ(display.GetFullText(), "Shown below");
+    EXPECT_STREQ(spinner.GetText(), "");
+    ResetGuiState();
+}
+
 TEST(Spinner, LayoutPartsTakeTheirPlaces)
 {
     MWin screen;

@@ -105,16 +105,13 @@ TEST_F(CheatListenerTest, TheGameHasOneListenerNamedCheatListenerForTheThreeChea
     EXPECT_EQ(GetGameEventCenter()->FindListener(id), nullptr);
 }
 
-TEST_F(CheatListenerTest, AClientsCheatsAreRefusedWithCheatsOffAndAppliedOnceWithThemOn)
+TEST_F(CheatListenerTest, AClientsCheatsAreRefusedWhateverTheHostsSwitch)
 {
-    struct SCase { const char* name; bool cheats; bool applied; };
-    const SCase cases[] = {
-        {"cheats off", false, false},
-        {"cheats on", true, true},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Context.m_Cheats = c.cheats;
+    // One player's cheat would change every player's game: a networked game
+    // takes none, even on a host started with cheats on.
+    for (const bool cheats : {false, true}) {
+        SCOPED_TRACE(cheats ? "cheats on" : "cheats off");
+        m_Context.m_Cheats = cheats;
         CHostLoopbackTransport loopback(CHEAT_CLIENT_PLAYER);
         CGameEventCenter client;
         client.SetMode(GAME_EVENTS_CLIENT, &loopback);
@@ -122,24 +119,15 @@ TEST_F(CheatListenerTest, AClientsCheatsAreRefusedWithCheatsOffAndAppliedOnceWit
             client.PostTo(GetCheatListenerID(), cheat);
         }
         EXPECT_EQ(loopback.GetSentCount(), 3);
-        EXPECT_FALSE(IsRevealed()) << "nothing happens before the host's tick";
 
         CTestLog log;
         GetGameEventCenter()->ProcessQueue();
         GetGameEventCenter()->ProcessQueue();
-        if (c.applied) {
-            EXPECT_EQ(log.Count("ERROR: "), 0u);
-            EXPECT_TRUE(IsRevealed()) << "a second application would hide the map again";
-            EXPECT_EQ(m_World->GetPlayer(CHEAT_CLIENT_PLAYER)->IsShardCostWaived(), 1);
-            EXPECT_EQ(m_Unit->GetTileX(), 7);
-            EXPECT_EQ(m_Unit->GetTileY(), 9);
-        } else {
-            EXPECT_EQ(log.Count("ERROR: cheat world event"), 3u);
-            EXPECT_FALSE(IsRevealed());
-            EXPECT_EQ(m_World->GetPlayer(CHEAT_CLIENT_PLAYER)->IsShardCostWaived(), 0);
-            EXPECT_EQ(m_Unit->GetTileX(), 2);
-            EXPECT_EQ(m_Unit->GetTileY(), 2);
-        }
+        EXPECT_EQ(log.Count("ERROR: cheat world event"), 3u);
+        EXPECT_FALSE(IsRevealed());
+        EXPECT_EQ(m_World->GetPlayer(CHEAT_CLIENT_PLAYER)->IsShardCostWaived(), 0);
+        EXPECT_EQ(m_Unit->GetTileX(), 2);
+        EXPECT_EQ(m_Unit->GetTileY(), 2);
     }
 }
 

@@ -25,6 +25,7 @@ TEST(EventRegistrationTable, RowsKeepTheirWireIndices)
         {108, "Event_PlayerRequestAutoTurn", false},
         {116, "Event_CheatGeneric", true},
         {117, "Event_RazeResourceHoard", true},
+        {118, "Event_PlayerRequestTaxRate", true},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +56,8 @@ TEST(EventRegistrationTable, EveryRowIsUniqueAndUnattached)
         typeIDs.insert(HashFNV1(row->name));
         recordless += row->recordClass == nullptr ? 1 : 0;
     }
-    EXPECT_EQ(names.size(), 118u);
-    EXPECT_EQ(typeIDs.size(), 118u);
+    EXPECT_EQ(names.size(), 119u);
+    EXPECT_EQ(typeIDs.size(), 119u);
     EXPECT_EQ(recordless, 9);
 }
 

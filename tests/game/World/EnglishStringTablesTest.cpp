@@ -199,6 +199,34 @@ TEST_F(EnglishStringTablesTest, TheShellsTextsAreAllThere)
     }
 }
 
+// The main game screen's buttons, docks and tooltips, and the lines of the
+// resource breakdown cards: every resource the bar shows besides gold and
+// mana (ResourceTypes.xml, "ShownInGlobalDisplay") closes its card with
+// "<resource>_Description".
+TEST_F(EnglishStringTablesTest, TheMainGameScreensTextsAreAllThere)
+{
+    const std::vector<std::pair<const char*, std::vector<const char*>>> lists = {
+        {"MainGameWnd",
+         {"ResearchTitle", "TaxesTitle", "SpellbookButtonText", "KingdomButtonText", "TurnButtonText",
+          "MovementCostTooltip", "EndTurnToolTip", "KingdomBtnTooltip", "SpellbookBtnTooltip", "CityDetails_Tooltip",
+          "OutpostDetails_Tooltip"}},
+        {"GlobalResourceStatEntry",
+         {"Gold_Treasury", "Gold_Income", "Gold_CityIncome", "Gold_Treaties", "Gold_UnitIncome", "Gold_UnitWages",
+          "Gold_CityMaintenance", "Gold_Description", "Mana_PerTurn", "Mana_Cities", "Mana_Units",
+          "Mana_Enchantments", "Mana_Summons", "Mana_Description", "Resource_Improvements", "Resource_Units",
+          "Resource_Enchantments", "Research_Description", "AvailableSpecialists_Description", "Metal_Description"}},
+        {"Tutorial", {"BuildYourFirstCity", "BuildYourFirstCity_Title", "BuildYourFirstCity_Msg"}},
+    };
+    for (const auto& [table, keys] : lists) {
+        for (const char* key : keys) {
+            const char* text = Entry(table, key);
+            ASSERT_NE(text, nullptr) << table << "/" << key;
+            // Shown as they stand: not one conversion.
+            EXPECT_TRUE(IsCheckedFormatSafe(text, nullptr, 0)) << table << "/" << key << ": '" << text << "'";
+        }
+    }
+}
+
 TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
 {
     const struct
@@ -297,6 +325,36 @@ TEST_F(EnglishStringTablesTest, EntriesTakeTheValuesTheCodeFormatsThemWith)
         {"ReportItem", "PlayerDestroyed", "s"},
         {"ReportItem", "UnitTrainingMsg", "ss"},
         {"ReportItem", "UnitImmobilizationExpired", "ss"},
+        {"ReportItem", "ChildBorn", "sss"},
+        {"ReportItem", "Girl", ""},
+        {"ReportItem", "Boy", ""},
+        {"ReportItem", "ChildGrown", "ss"},
+        {"ReportItem", "ChildGrownNoKingdom", "s"},
+        {"ReportItem", "ChildGrownDiffKingdom", "sss"},
+        {"ReportItem", "ExplorationEnded", "s"},
+        {"General", "WeDeclareWar", "s"},
+        {"General", "WarDeclaredOnUs", "s"},
+        {"General", "OtherDeclaredWar", "ss"},
+        {"General", "ConqueredCity", "sss"},
+        // The main game screen: the lore book's name goes into the help
+        // button's tooltip; the turn limit, the stack spinner and the resource
+        // bar take numbers and names; the rest is shown as it stands (a
+        // movement note follows a number the code writes itself).
+        {"General", "Zarididorur", ""},
+        {"KingdomWnd", "OptionsTitle", ""},
+        {"MainGameWnd", "ShowHelpBtn_Tooltip", "s"},
+        {"MainGameWnd", "TurnsRemaining", "i"},
+        {"MainGameWnd", "TurnsRemainingLast", ""},
+        {"MainGameWnd", "UnitStatSpinnerValue", "ii"},
+        {"MainGameWnd", "GlobalResource_Gold_Tooltip", "isss"},
+        {"MainGameWnd", "GlobalResource_Mana_Tooltip", "issss"},
+        {"MainGameWnd", "NetTooltipSiege", "sss"},
+        {"MainGameWnd", "TechStatusBarNoResearch", ""},
+        {"MainGameWnd", "MovementNote", ""},
+        {"MainGameWnd", "MovementNote_All", ""},
+        {"MainGameWnd", "MovementNote_Unknown", ""},
+        {"MainGameWnd", "Unknown", ""},
+        {"GlobalResourceStatEntry", "Resource_PerTurn", "s"},
         {"LoreBookWnd", "ItemEffect", "s"},
         {"LoreBookWnd", "ImpLocked_PlayerBuildingReq", "s"},
         {"TrainUnitWnd", "ImprovementWarning", "s"},

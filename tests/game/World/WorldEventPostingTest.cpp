@@ -269,12 +269,16 @@ TEST_F(WorldEventPostingTest, SenderFilterRefusesHostOnlyCheatAndForeignEvents)
         {"Event_UnitKilled", 1, -1, true, 0},
         {"Event_SpawnResourceHoard", 1, -1, false, 0},
         {"Event_SpawnUnit", 2, -1, false, 0},
-        {"Event_SpawnUnit", 2, -1, true, 1},
+        // A networked game takes no cheats, whatever the host's switch.
+        {"Event_SpawnUnit", 2, -1, true, 0},
+        {"Event_CheatTeleport", 1, 1, true, 0},
         {"Event_SpawnNPC", LOCAL, -1, false, 1},
         {"Event_RenameCity", 2, 2, false, 1},
         {"Event_RenameCity", 2, 1, false, 0},
         {"Event_UpdateSpawnRating", 2, 0, false, 0},
         {"Event_DestroyForest", 2, -1, false, 1},
+        {"Event_PlayerRequestTaxRate", 1, 1, false, 1},
+        {"Event_PlayerRequestTaxRate", 1, 0, false, 0},
     };
     for (const SCase& c : cases) {
         m_Context.m_Cheats = c.cheats;

@@ -5,8 +5,11 @@
 
 #include "engine/Core/EventCenter.h"
 #include "engine/Core/EventListener.h"
+#include "engine/Core/EventSem.h"
 #include "engine/Core/Event.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWin.h"
+#include "engine/GUI/MWinDeletionList.h"
 #include "engine/SectorMapper.h"
 #include "engine/TerritoryGrid.h"
 #include "game/Objects/OrvaneSectorMapper.h"
@@ -27,6 +30,7 @@
 #include "game/Objects/OrvaneSectorMapper.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/WorldUnitMeetsCriteria.h"
 #include "platform/os/CrtRandom.h"
@@ -511,11 +515,15 @@ TEST_F(WorldUnitLookupsTest, TheThreatNoticeCyclesThroughTheUnitsThatStillThreat
     CUnit* first = Place(1, 9, 9, 1);
     CUnit* second = Place(2, 7, 7, 1);
 
+    CScopedRecordingPresentation presentation;
     SmartPtr<CReportItem_Threat> notice(new CReportItem_Threat());
     EXPECT_EQ(notice->GetText(), "Enemies!");
     EXPECT_EQ(notice->GetKind(), CReportItem_Threat::THREAT_REPORT_KIND);
     EXPECT_EQ(notice->GetLifetime(), 0);
     ASSERT_EQ(notice->FindThreats(), 2);
+    EXPECT_TRUE(presentation.m_Presentation.m_Calls.empty()) << "a notice is silent until it is announced";
+    notice->Announce();
+    EXPECT_EQ(presentation.m_Presentation.m_Calls, std::vector<std::string>{"PlaySound insect_move_1.wav|0|0"});
     std::vector<CBasicGameObject*> clicked;
     for (int32_t click = 0; click < 3; ++click) {
         clicked.push_back(notice->GetFocusObject(0));
@@ -532,5 +540,52 @@ TEST_F(WorldUnitLookupsTest, TheThreatNoticeCyclesThroughTheUnitsThatStillThreat
     first->SetDestroyed(true, true);
     EXPECT_EQ(notice->GetFocusObject(1), nullptr);
     EXPECT_EQ(notice->GetThreatCount(), 0u);
+    m_World->LocalPlayerIndex = -1;
+}
+
+// The main screen's threat check of a settled turn: the notice is announced
+// (its sound) and listed only because enemies stand in the land; a click on
+// it selects the next threatening unit and keeps it while one is left.
+TEST_F(WorldUnitLookupsTest, TheMainScreenListsTheThreatAndKeepsItWhileAUnitThreatens)
+{
+    CTestTextTables texts("[TABLEALIAS ReportItem]\n[ThreatMsg] Enemies!\n[TABLEEND]\n");
+    for (int32_t i = 0; i < 2; ++i) {
+        ASSERT_EQ(m_World->AddPlayer(new CPlayer()), i);
+    }
+    m_World->LocalPlayerIndex = 0;
+    m_Mapper->GetTerritoryGrid()->AddInfluence(8, 8, 0, 0, 10.0f, 3.0f);
+    m_Mapper->GetVisibilityGrid()->AddSightSource(8, 8, 3.0f, 0, 77);
+    ASSERT_EQ(m_World->GetPlayer(0)->SetRelationLevel(1, 2), 1);   // war
+    CUnit* first = Place(1, 9, 9, 1);
+    CUnit* second = Place(2, 7, 7, 1);
+    m_World->AITurnDoneEvent = new EventSem();   // the world's to delete
+    m_World->AITurnDoneEvent->Post();
+
+    CScopedRecordingPresentation presentation;
+    MWin root;
+    auto* window = new CMainGameWnd(&root);
+    window->CheckThreatReport();
+    EXPECT_TRUE(window->IsThreatDecided());
+    EXPECT_EQ(window->GetNoticeCount(CReportItem_Threat::THREAT_REPORT_CATEGORY), 1u);
+    EXPECT_EQ(presentation.m_Presentation.Count("PlaySound insect_move_1.wav|0|0"), 1u);
+    EXPECT_EQ(presentation.m_Presentation.Count("PlaySound Campaign_LogEntryAdded|1|1"), 1u);
+    window->CheckThreatReport();
+    EXPECT_EQ(window->GetNoticeCount(CReportItem_Threat::THREAT_REPORT_CATEGORY), 1u) << "decided for the turn";
+
+    SmartPtr<CReportItem_Threat> notice(new CReportItem_Threat());
+    ASSERT_EQ(notice->FindThreats(), 2);
+    std::vector<int32_t> selected;
+    for (int32_t click = 0; click < 3; ++click) {
+        EXPECT_TRUE(window->FollowNotice(notice.Get())) << click;
+        selected.push_back(presentation.m_Presentation.m_SelectedObjectID);
+    }
+    EXPECT_EQ(selected[0], selected[2]);
+    EXPECT_NE(selected[0], selected[1]);
+    second->SetPosition(14.0f * 100.0f + 50.0f, 14.0f * 100.0f + 50.0f, 0.0f);   // left the land
+    first->SetDestroyed(true, true);
+    EXPECT_FALSE(window->FollowNotice(notice.Get())) << "none left: the notice goes";
+
+    root.DeleteAllChildren();
+    RunDeferredDeletion(1);
     m_World->LocalPlayerIndex = -1;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// Picture names that the screens take from data (a resource type's icon, an
+// ability's, a report item's image) before they hand them to a picture
+// control. Such a name may only name a file the resource manager indexed from
+// the game's data folders: an absolute path or one that climbs out with ".."
+// is refused, and a name the index does not know is left out, each with one
+// WARNING, so that bad data shows an empty picture and never opens a file
+// elsewhere on the machine.
+//
+// Threads: the game thread (the resource manager's index is read).
+
+// The name as given when the resource manager's file map knows it (the
+// picture control resolves the same key), else "" after one line:
+//   "WARNING: <what>: picture '<name>' refused: a data picture must stay inside the data folders"
+//   "WARNING: <what>: picture '<name>' not found, left out"
+// An empty name gives "" without a line. Without a resource manager (tools,
+// unit tests) a plain relative name is accepted as it is.
+std::string ResolveScreenPicture(const char* what, const std::string& name);
