@@ -1022,13 +1022,8 @@ void COrvaneShell::UpdateEffects(float frameTime)
     if (GetEffectRenderer() == nullptr || m_NoParticleEffects != 0) {
         return;
     }
-    // The world's effects play while the main game screen shows; the
-    // developer programs, which have no such screen, always play them.
-    const CMainGameWnd* window = GetMainGameWnd();
-    if (window != nullptr && window->IsHidden(false)) {
-        GetEffectRenderer()->Update(frameTime);
-        return;
-    }
+    // Every frame, whichever screen shows: the tactical map's, the model
+    // views' and the world map's effects share the manager.
     if (IEffectManager* effects = GetEffectManager()) {
         effects->Update(frameTime);
     }
@@ -1495,6 +1490,14 @@ void COrvaneShell::GameUninitialize()
     // game, whose objects then let go of their nodes without it; the view
     // itself goes with the root window's children.
     EndMainMapViewGame();
+    // The main game screen lets go of the game's objects it shows (its
+    // notices, rows and selection) while the game is still there.
+    if (CMainGameWnd* window = GetMainGameWnd()) {
+        window->ClearPanels();
+        window->ClearSelection();
+        // The rows it closed hold their objects until they are deleted.
+        RunDeferredDeletion(1);
+    }
     UninstallWorldSceneSink();
     // The game goes before the definitions and the event centre it uses.
     RemoveWindowGameStart();

@@ -312,7 +312,9 @@ public:
 
     // Any thread. One reference taken; a category outside 0..7 is refused
     // with a warning. rebuild: the list shows it at once (on the game
-    // thread) or at the next timer tick (elsewhere).
+    // thread) or at the next timer tick (elsewhere); without it at the next
+    // rebuild. Notices that come before the controls are made are kept and
+    // shown at the first timer tick.
     void AddNotice(CReportItem* item, int32_t rebuild);
     void RebuildNoticeList();
     void ToggleNoticeCategory(int32_t category);

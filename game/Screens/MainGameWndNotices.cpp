@@ -287,7 +287,7 @@ void CMainGameWnd::CheckThreatReport()
         return;
     }
     CWorld* world = GetWorld();
-    if (world == nullptr || world->AreComputerPlayersDone() == 0) {
+    if (world == nullptr || world->AreComputerPlayersDone(0) == 0) {
         return;
     }
     m_ThreatDecided = true;

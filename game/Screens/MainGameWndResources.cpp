@@ -384,6 +384,9 @@ void CMainGameWnd::RelayoutResourceList(uint32_t listControl, uint32_t backContr
         list->SetPositionAndSize(rowsWidth, list->GetHeight(), list->GetX(), list->GetY(), true);
     }
     list->LayoutRows();
+    // An empty list's plate would stand as a bare stub (a kingdom without
+    // shards): it shows with its first row.
+    HideControl(backControl, list->GetEntryCount() == 0, false);
     if (MWin* back = GetControl(backControl)) {
         const int32_t backLayoutWidth = back->GetDesignWidth() != 0 ? back->GetDesignWidth() : back->GetWidth();
         const int32_t width = backLayoutWidth + rowsWidth - listLayoutWidth;

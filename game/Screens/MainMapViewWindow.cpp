@@ -3,6 +3,7 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/KeyMapManager.h"
+#include "engine/Shell/BasicGameShell.h"
 #include "engine/Renderer/IGFXLine.h"
 #include "game/City/City.h"
 #include "game/Objects/Improvement.h"
@@ -120,7 +121,10 @@ void CMainMapViewWindow::RegisterKeyMap()
     if (keyMaps == nullptr) {
         return;
     }
-    if (!g_CheatKeysRegistered || keyMaps->FindKeyMap(KEYS_CHEAT) == nullptr) {
+    // The cheat keys exist only in a program started with -CHEAT.
+    const CBasicGameShell* shell = GetBasicGameShell();
+    const bool cheats = shell != nullptr && shell->IsCheatSwitchOn();
+    if (cheats && (!g_CheatKeysRegistered || keyMaps->FindKeyMap(KEYS_CHEAT) == nullptr)) {
         RegisterKeySetOnce(*keyMaps, KEYS_CHEAT, &Main3DMapCheatKeysCallback, GetMain3DMapCheatKeys(),
                            OwnTag(*this));
         g_CheatKeysRegistered = true;
@@ -128,8 +132,10 @@ void CMainMapViewWindow::RegisterKeyMap()
     // The cheat set after the main one, moved to the front also when it was
     // on already: it is searched first.
     keyMaps->ActivateKeyMap(KEYS_MAIN, false);
-    keyMaps->DeactivateKeyMap(KEYS_CHEAT);
-    keyMaps->ActivateKeyMap(KEYS_CHEAT, false);
+    if (cheats) {
+        keyMaps->DeactivateKeyMap(KEYS_CHEAT);
+        keyMaps->ActivateKeyMap(KEYS_CHEAT, false);
+    }
     RegisterKeySetOnce(*keyMaps, KEYS_UNIT, nullptr, GetUnitKeys(), 0);
     RegisterKeySetOnce(*keyMaps, KEYS_CITY, nullptr, GetCityKeys(), -1);
     RegisterKeySetOnce(*keyMaps, KEYS_IMPROVEMENT, nullptr, GetImprovementKeys(), -1);

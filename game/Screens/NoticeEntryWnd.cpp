@@ -23,7 +23,7 @@ namespace
 {
 constexpr const char* NOTICE_ENTRY_NAME = "MainGameWnd_EventEntry";
 constexpr const char* NOTICE_ENTRY_LAYOUT = "screens/NoticeEntryWnd.zudedo";
-constexpr const char* NOTICE_CATEGORY_LAYOUT = "screens/NoticeCatagoryEntryWnd.zudedo";
+constexpr const char* NOTICE_CATEGORY_ENTRY_LAYOUT = "screens/NoticeCatagoryEntryWnd.zudedo";
 constexpr const char* NOTICE_CATEGORY_SIZE_CONTROL = "Notice_Entry_Container";
 // Measured as the title draws: wrapped at words, neither clipped nor cut
 // at the box's bottom.
@@ -126,12 +126,14 @@ CMainGameCategoryEntryWnd::CMainGameCategoryEntryWnd(CCustomListBox* list) : CCu
     SetControlName("Notice_Entry_Title_Back", CONTROL_COUNT_BACK);
     SetControlName("Notice_Entry_Image", CONTROL_IMAGE);
     // A row whose layout is missing stays empty: LoadRowLayout has said why.
-    if (FAILED(LoadRowLayout(NOTICE_CATEGORY_LAYOUT))) {
+    if (FAILED(LoadRowLayout(NOTICE_CATEGORY_ENTRY_LAYOUT))) {
         return;
     }
     if (MWin* container = FindDescendantByName(NOTICE_CATEGORY_SIZE_CONTROL)) {
         SetSize(container->GetWidth(), container->GetHeight());
     }
+    // The backs lie inside the container: their clicks come to the row.
+    RouteButtonMessagesToSelf();
     SetControlMouseTransparent(CONTROL_IMAGE, true, false);
     SetControlMouseTransparent(CONTROL_COUNT_BACK, true, false);
 }
@@ -227,6 +229,7 @@ CMainGameEventEntryWnd::CMainGameEventEntryWnd(CCustomListBox* list, CReportItem
         SetSize(container->GetWidth(), container->GetHeight());
         m_CollapsedHeight = container->GetHeight();
     }
+    RouteButtonMessagesToSelf();
     if (const MWin* back = GetControl(CONTROL_BACK)) {
         m_BackHeight = back->GetHeight();
     }

@@ -143,6 +143,13 @@ bool CCreateWorldProcess::CheckGameReady()
         }
         HideOtherRootWindows(window);
         window->BringToFront(false);
+        // A game loaded over the one shown starts the screen afresh: its
+        // first showing, with the new game's figures.
+        if (!window->IsHidden(false)) {
+            window->Hide();
+        }
+        // The end of the game before hid its map view.
+        ShowMainMapView();
         window->Show();
     }
     if (GetShellGameContext().IsCampaign() && !m_FromSavedGame) {

@@ -328,7 +328,7 @@ void CShellPresentation::RevealResourceHoards(CDataDefObject* resourceType)
 
 void CShellPresentation::RefreshFactionPowerWnd()
 {
-    // Waits for: CMainGameWnd
+    // Waits for: CFactionPowerWnd
 }
 
 void CShellPresentation::ShowReportItem(CReportItem* item, int32_t showNow)

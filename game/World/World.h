@@ -1289,8 +1289,10 @@ public:
     // Posts "Event_EndTurn" when the turn may end (see the cycle above).
     void CheckEndOfTurn();
     // 1 when every taking-part computer player has ended its turn and is
-    // done moving and nothing holds the turn open.
-    int32_t AreComputerPlayersDone();
+    // done moving and nothing holds the turn open. The computer players'
+    // signal is waited for at most waitMs (the end-of-turn check's 30; a
+    // screen asking each frame passes 0 and is never held up).
+    int32_t AreComputerPlayersDone(uint32_t waitMs = 30);
     // The main game screen's wait in a networked game: cleared when the
     // local player asks for the end of its turn, set again once the next
     // turn started for the players (every computer player's turn done).

@@ -141,7 +141,7 @@ void CWorld::CheckEndOfTurn()
     }
 }
 
-int32_t CWorld::AreComputerPlayersDone()
+int32_t CWorld::AreComputerPlayersDone(uint32_t waitMs)
 {
     for (const CPlayer* player : Players) {
         if (IsPlayerTakingPart(player) && player->IsAI() && !HasFinishedTurn(player)) {
@@ -155,7 +155,7 @@ int32_t CWorld::AreComputerPlayersDone()
     if (GetPendingBattleCount() > 0) {
         return 0;
     }
-    return AITurnDoneEvent != nullptr && AITurnDoneEvent->WaitOn(AI_TURN_DONE_WAIT_MS) != 0 ? 1 : 0;
+    return AITurnDoneEvent != nullptr && AITurnDoneEvent->WaitOn(waitMs) != 0 ? 1 : 0;
 }
 
 void CWorld::EndTurn()

@@ -5,8 +5,9 @@
 # selection and the sovereign's tile and walk) must be
 # shellplay_worldview_expected.txt exactly, and the main script run with
 # -GFXTHREAD prints the same lines. The pictures (the start, the sovereign
-# on its way with its path, the cloth map, the declare-war question) match
-# their references at pngcompare's defaults, and differ from one another:
+# on its way with its path, the cloth map, the greeting of the peaceful
+# opponent, all under the main game screen) match their references at
+# pngcompare's defaults, and differ from one another:
 # a frame without the thing it shows fails.
 # With SUNDERMOOR_RECORD_PNG=1 the transcripts and pictures become the
 # expected ones.
@@ -51,13 +52,13 @@ grep -q "GFX-THREAD: ENABLED" "$work/gfxthread/debug.err" || fail "the graphics 
     echo "--- with -CHEAT"
     cat "$work/cheat.txt"
 } >"$work/transcript.txt"
-pictures="start moved cloth war"
+pictures="start moved cloth greet"
 if [ "${SUNDERMOOR_RECORD_PNG:-0}" = "1" ]; then
     cp "$work/transcript.txt" "$expected"
     for name in start moved cloth; do
         cp "$work/pictures/main_$name.png" "$references/worldview_$name.png"
     done
-    cp "$work/pictures/cheat_war.png" "$references/worldview_war.png"
+    cp "$work/pictures/cheat_greet.png" "$references/worldview_greet.png"
     echo "recorded $expected and the worldview_*.png in $references: look at them before committing"
 fi
 diff -u "$expected" "$work/transcript.txt" || fail "the transcript is not shellplay_worldview_expected.txt"
@@ -65,7 +66,7 @@ diff -u "$work/main.txt" "$work/gfxthread.txt" || fail "the graphics thread's ru
 
 for name in $pictures; do
     drawn=$work/pictures/main_$name.png
-    [ "$name" = war ] && drawn=$work/pictures/cheat_war.png
+    [ "$name" = greet ] && drawn=$work/pictures/cheat_greet.png
     "$compare" "$drawn" "$references/worldview_$name.png" || fail "the $name picture differs from its reference"
 done
 # Each picture shows its own thing: none passes for another. pngcompare's
@@ -75,8 +76,8 @@ for pair in "start moved" "start cloth" "moved cloth"; do
     "$compare" "$work/pictures/main_$1.png" "$references/worldview_$2.png" >"$work/pair.txt" 2>&1
     [ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the $1 picture passes for the $2 one"; }
 done
-"$compare" "$work/pictures/cheat_war.png" "$references/worldview_start.png" >"$work/pair.txt" 2>&1
-[ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the war picture passes for the start one"; }
+"$compare" "$work/pictures/cheat_greet.png" "$references/worldview_start.png" >"$work/pair.txt" 2>&1
+[ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the greet picture passes for the start one"; }
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

@@ -95,6 +95,11 @@ std::vector<std::string> CDiplomacyReport::MakeStateLines(const CWorld& world, i
 {
     std::vector<std::string> lines;
     for (const auto& entry : ReadLevels(world)) {
+        // The creatures, heroes, villains and minor factions keep their
+        // standing levels: the players' own relations are the news.
+        if (world.IsMajorPlayer(entry.first.first) == 0 || world.IsMajorPlayer(entry.first.second) == 0) {
+            continue;
+        }
         char line[160];
         std::snprintf(line, sizeof(line), "diplomacy: turn %d: player %d towards player %d: %s", int(turn),
                       int(entry.first.first), int(entry.first.second), DiplomacyLevelName(entry.second));

@@ -24,10 +24,10 @@ public:
     // The lines of the turn, in player order, and takes the levels seen.
     std::vector<std::string> MakeLines(const CWorld& world, int32_t turn);
     // The state of now without a look before it (shellplay's "report
-    // diplomacy"): every level other than unknown as "diplomacy: turn 4:
-    // player 0 towards player 1: RELATIONS_NEUTRAL", then the treaties and
-    // figures as MakeLines gives them; "diplomacy: turn 4: no relations"
-    // when there is none of them.
+    // diplomacy"): every level other than unknown between two major
+    // players as "diplomacy: turn 4: player 0 towards player 1:
+    // RELATIONS_NEUTRAL", then the treaties and figures as MakeLines gives
+    // them; "diplomacy: turn 4: no relations" when there is none of them.
     static std::vector<std::string> MakeStateLines(const CWorld& world, int32_t turn);
 
 private:

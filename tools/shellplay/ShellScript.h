@@ -43,8 +43,9 @@
 //                          autoplay's lines of the game as it is now: one a
 //                          city (CityReport.h), a unit (UnitReport.h), a
 //                          living player with its tax rate (PlayerLines.h),
-//                          and each relation level, treaty and figure
-//                          (DiplomacyReport.h's state lines)
+//                          and the major players' relation levels, the
+//                          treaties and figures (DiplomacyReport.h's
+//                          state lines)
 //   text @NAME             "text NAME: TEXT", the text the root window's
 //                          descendant NAME shows: a spinner's selected
 //                          value, else the window's text (a line break

@@ -9,6 +9,7 @@
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
+#include "engine/ResourceManager.h"
 #include "game/PopupWindows.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Shell/HeadlessGame.h"
@@ -25,8 +26,20 @@
 class CMainGameWndTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1); }
-    static void TearDownTestSuite() { UnloadHeadlessDefinitions(); }
+    static void SetUpTestSuite()
+    {
+        s_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
+        ASSERT_EQ(LoadHeadlessDefinitions(GetTestDataDir()), 1);
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadHeadlessDefinitions();
+        // The definitions' file map goes with them: the tests after these
+        // run without one, as they were written to.
+        if (s_MadeResourceManager) {
+            CResourceManager::ReleaseGlobal();
+        }
+    }
 
     void SetUp() override
     {
@@ -73,6 +86,7 @@ protected:
         return m_Window->HandleMessage(m_Window, uint32_t(0x8042) << 16, ms, 0);
     }
 
+    static inline bool s_MadeResourceManager = false;
     MWin m_Root;
     CRecordingPresentation m_Presentation;
     CWorld* m_World = nullptr;

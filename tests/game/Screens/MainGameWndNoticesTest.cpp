@@ -12,9 +12,12 @@
 #include "engine/GUI/MWinMessages.h"
 #include "engine/ResourceManager.h"
 #include "game/Game/ReportItem.h"
+#include "game/Objects/Unit.h"
 #include "game/Player/Player.h"
 #include "game/Screens/NoticeEntryWnd.h"
 #include "game/Screens/NoticeToolTip.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/ShellPresentation.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/engine/GUI/FakeFontObject.h"
 #include "tests/game/Screens/MainGameWndFixture.h"
@@ -118,7 +121,10 @@ TEST_F(MainGameWndNoticesTest, ARightClickDismissesAndTheHeaderCountsAtTheNextRe
     m_Window->AddNotice(Notice("city built", 2).Get(), 1);
     auto* first = Row<CMainGameEventEntryWnd>(1);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(Send(first, 0x8021, CMainGameEventEntryWnd::CONTROL_BACK), 1);
+    // The right click on the back button, which tells its row.
+    MWin* back = first->GetControl(CMainGameEventEntryWnd::CONTROL_BACK);
+    ASSERT_NE(back, nullptr);
+    back->CallMessageCallback(MakeMWinMessage(MWIN_RIGHT_CLICK, back->GetId()), 0, 0);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"City Events 2", "city built"}));
     EXPECT_EQ(m_Window->GetNoticeCount(2), 1u);
     m_Window->RebuildNoticeList();
@@ -129,6 +135,32 @@ TEST_F(MainGameWndNoticesTest, ARightClickDismissesAndTheHeaderCountsAtTheNextRe
     EXPECT_EQ(Send(header, 0x8021, CMainGameCategoryEntryWnd::CONTROL_BACK), 1);
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(m_Window->GetNoticeCount(2), 0u);
+}
+
+TEST_F(MainGameWndNoticesTest, AClickGoesToTheNoticesUnitAndRemovesTheNotice)
+{
+    CPlayer* local = LocalPlayer();
+    ASSERT_NE(local, nullptr);
+    const std::vector<SmartPtr<CUnit>> units = local->HoldUnits();
+    ASSERT_FALSE(units.empty());
+    SmartPtr<CReportItem> trained = Notice("a unit was trained", 3);
+    trained->SetFocusObject(units.front().Get());
+    m_Window->AddNotice(trained.Get(), 0);
+    m_Window->AddNotice(Notice("about nothing", 3).Get(), 1);
+    m_Presentation.m_SelectedObjectID = -1;
+
+    auto* nothing = Row<CMainGameEventEntryWnd>(2);
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(Send(nothing, 0x8020, CMainGameEventEntryWnd::CONTROL_SMALL_BACK), 1);
+    EXPECT_EQ(m_Presentation.m_SelectedObjectID, -1);
+    EXPECT_EQ(m_Window->GetNoticeCount(3), 1u) << "a notice about nothing only goes";
+
+    auto* row = Row<CMainGameEventEntryWnd>(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Send(row, 0x8020, CMainGameEventEntryWnd::CONTROL_BACK), 1);
+    EXPECT_NE(m_Presentation.m_SelectedObjectID, -1) << "the unit, or what stands for it on the map";
+    EXPECT_EQ(m_Window->GetNoticeCount(3), 0u);
+    EXPECT_EQ(Send(row, 0x8020, 9), 0) << "a click of another control goes on";
 }
 
 TEST_F(MainGameWndNoticesTest, ANoticeOfTheTurnStaysExpandedAndCollapsesOnceATurnOld)
@@ -273,6 +305,36 @@ TEST_F(MainGameWndNoticesTest, ASettledTurnWithoutThreatsDecidesQuietly)
     EXPECT_EQ(m_Window->GetNoticeCount(0), 0u);
     EXPECT_EQ(m_Presentation.Count("PlaySound"), 0u);
     EXPECT_EQ(m_Presentation.Count("OpenLoreBookTutorialPage"), 0u);
+}
+
+TEST_F(MainGameWndNoticesTest, TheShellsNoticesReachTheList)
+{
+    CShellPresentation shell;
+    shell.ShowReportItem(Notice("before the game", 1).Get(), 1);
+    EXPECT_EQ(m_Window->GetNoticeCount(1), 0u) << "no game in progress";
+    GetShellGameContext().BeginGame();   // the headless game's end resets the context
+    ASSERT_TRUE(GetShellGameContext().IsGameInProgress());
+    SmartPtr<CReportItem> atTile = Notice("a tile report", 1);
+    atTile->SetTile(2, 3);
+    shell.ShowReportItem(atTile.Get(), 0);
+    shell.ShowTextReportItem("a treaty ended", "Action_Negotiations.png");
+    shell.ShowTextReportItem("a unit joined", "Karsh");
+    shell.ShowTextReportItem("", "Action_Negotiations.png");
+    CUnit scout(nullptr, nullptr, nullptr);
+    scout.SetName("Scout");
+    shell.ShowExplorationEndedNotice(&scout);
+    shell.FinishNoticesList();
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Domestic Events 4", "a tile report", "a treaty ended", "a unit joined",
+                                                "Scout has nothing left to explore."}));
+    auto* treaty = Row<CMainGameEventEntryWnd>(2);
+    ASSERT_NE(treaty, nullptr);
+    EXPECT_EQ(treaty->GetItem()->GetIconImage(), "Action_Negotiations.png");
+    auto* joined = Row<CMainGameEventEntryWnd>(3);
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->GetItem()->GetIconImage(), CReportItem::DEFAULT_ICON_IMAGE) << "a city's name is no picture";
+
+    shell.RemoveTileReports(2, 3, 1);
+    EXPECT_EQ(m_Window->GetNoticeCount(1), 3u);
 }
 
 // A notice row alone over the install's layout with fake fonts (10 pixels a

@@ -100,7 +100,7 @@ TEST_F(MainMapViewTest, EachModeAnswersOnlyItsOwnTest)
     EXPECT_EQ(CurrentMainMapView, nullptr);
 }
 
-TEST_F(MainMapViewTest, TheKeySetsAreMadeOnceAndTheCheatSetIsSearchedFirst)
+TEST_F(MainMapViewTest, TheKeySetsAreMadeOnceAndTheCheatSetOnlyWithTheCheatSwitch)
 {
     CMainMapViewWindow& view = MakeView();
     view.Initialize();
@@ -110,15 +110,16 @@ TEST_F(MainMapViewTest, TheKeySetsAreMadeOnceAndTheCheatSetIsSearchedFirst)
     const size_t made = m_Keys.GetKeyMapCount();
     view.RegisterKeyMap();
     EXPECT_EQ(m_Keys.GetKeyMapCount(), made);
-    for (const char* name : {CMainMapViewWindow::KEYS_MAIN, CMainMapViewWindow::KEYS_CHEAT, CMainMapViewWindow::KEYS_UNIT,
+    for (const char* name : {CMainMapViewWindow::KEYS_MAIN, CMainMapViewWindow::KEYS_UNIT,
                              CMainMapViewWindow::KEYS_CITY, CMainMapViewWindow::KEYS_IMPROVEMENT,
                              CMainMapViewWindow::KEYS_CITY_BUILD}) {
         EXPECT_NE(m_Keys.FindKeyMap(name), nullptr) << name;
     }
+    // No shell started with -CHEAT: no cheat keys at all.
+    EXPECT_EQ(m_Keys.FindKeyMap(CMainMapViewWindow::KEYS_CHEAT), nullptr);
     const std::deque<SKeyMap*>& active = m_Keys.GetActiveKeyMaps();
-    ASSERT_GE(active.size(), 2u);
-    EXPECT_TRUE(active[0]->HasName(CMainMapViewWindow::KEYS_CHEAT));
-    EXPECT_TRUE(active[1]->HasName(CMainMapViewWindow::KEYS_MAIN));
+    ASSERT_GE(active.size(), 1u);
+    EXPECT_TRUE(active[0]->HasName(CMainMapViewWindow::KEYS_MAIN));
     EXPECT_FALSE(m_Keys.FindKeyMap(CMainMapViewWindow::KEYS_UNIT)->IsActive());
 
     // Taking the city away keeps the set's callback, without an object and
