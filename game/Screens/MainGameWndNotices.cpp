@@ -102,11 +102,11 @@ void CMainGameWnd::AddNotice(CReportItem* item, int32_t rebuild)
         m_NoticeInbox.push_back(SNoticeArrival{item, category});
     }
     PlayNoticeAddedSound();
-    if (!IsNoticeGameThread()) {
-        // The game thread's next timer tick shows it.
-        if (rebuild != 0) {
-            m_RebuildNoticesLater.store(1);
-        }
+    // A notice not shown at once is shown by the game thread's next timer
+    // tick: the turn's reports come one by one with no rebuild of their own,
+    // and the one rebuild after them shows them all.
+    if (!IsNoticeGameThread() || rebuild == 0) {
+        m_RebuildNoticesLater.store(1);
         return;
     }
     DrainNoticeInbox();
@@ -116,9 +116,7 @@ void CMainGameWnd::AddNotice(CReportItem* item, int32_t rebuild)
         m_RebuildNoticesLater.store(1);
         return;
     }
-    if (rebuild != 0) {
-        RebuildNoticeListNow();
-    }
+    RebuildNoticeListNow();
 }
 
 void CMainGameWnd::RebuildNoticeList()

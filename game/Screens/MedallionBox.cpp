@@ -77,6 +77,12 @@ CMedallionBox::CMedallionBox(MWin* parent) : classEditFieldWin(parent)
     // Its pictures are its own children: it needs no layout to show.
     SetHasLayout(true);
     SetControlsReady(true);
+    // An edit field window is born hidden and waits for its screen to show
+    // it; nothing ever shows a box inside a screen or a list row, so it
+    // starts visible (the flag cleared directly: Show would register key
+    // maps and refresh a window still being built). A layout record marked
+    // hidden still hides it afterwards.
+    ClearFlags(FLAG_HIDDEN);
     m_Image = new (std::nothrow) classEFFrame(this);
     m_Frame = new (std::nothrow) classEFFrame(this);
     // Made by code, not by a layout: each picture needs a painter of its own

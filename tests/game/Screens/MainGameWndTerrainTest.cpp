@@ -233,6 +233,9 @@ protected:
         DestroyWorldSectorMapper();
         m_Grid.reset();
         CDefinitionsTest::TearDown();
+        // The window's pictures make the global picture index on first use;
+        // left behind it would make the next suite's names unknown.
+        CResourceManager::ReleaseGlobal();
     }
 
     CCustomListBox& Yields() const
