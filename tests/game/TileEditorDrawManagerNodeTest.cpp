@@ -1,6 +1,7 @@
 #include "game/TileEditorDrawManagerNode.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/ResourceManager.h"
 #include "game/DrawNodeRenderModes.h"
 #include "game/GameInterfaceIds.h"
 #include "game/Graphics/CharacterGraphic.h"
@@ -13,6 +14,18 @@ using namespace drawnodetest;
 
 TEST(TileEditorDrawManagerNode, DrawsTheDesignTwiceOverItsLayersWithOutlinesOnly)
 {
+    // The node's drawing makes the global resource cache when there is none:
+    // it goes again with the test, and the tests after it run without one.
+    struct SCacheScope
+    {
+        bool made = CResourceManager::GetGlobal() == nullptr;
+        ~SCacheScope()
+        {
+            if (made) {
+                CResourceManager::ReleaseGlobal();
+            }
+        }
+    } cache;
     struct SCase
     {
         const char* name;
