@@ -307,6 +307,8 @@ TEST_F(MainGameWndResourcesTest, TheResearchDockWithoutResearchAndInACampaignWit
     m_Window->UpdateResearchDock();
     EXPECT_TRUE(m_Window->GetControl(CMainGameWnd::CONTROL_TECH_BUTTON)->IsHidden(false));
     EXPECT_STREQ(m_Window->GetStaticText(CMainGameWnd::CONTROL_TECH_STATUS_TITLE), "");
+    // The shell's context holds the campaign: it goes with the test.
+    GetShellGameContext().SetCampaign(nullptr);
 }
 
 TEST_F(MainGameWndResourcesTest, ATableTextWithAnExtraConversionIsWarnedOnceAndTheBuiltInTextIsUsed)

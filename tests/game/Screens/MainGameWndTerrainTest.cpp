@@ -224,6 +224,7 @@ protected:
 
     void TearDown() override
     {
+        m_Window->DeleteAllChildren();
         delete m_Window;
         RunDeferredDeletion(1);
         ClearLayoutCache();
