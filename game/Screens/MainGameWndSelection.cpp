@@ -784,9 +784,11 @@ void CMainGameWnd::ShowArmyUnits(bool selectRow)
         AddUnitListRow(list, CMainWndUnitEntry::LIST_KIND_ARMY, army, army->IsArmy());
     }
     for (uint32_t i = 0; i < army->GetArmyMemberCount(); ++i) {
-        CUnit* member = army->GetArmyMember(i);
-        if (member != nullptr) {
-            AddUnitListRow(list, CMainWndUnitEntry::LIST_KIND_ARMY, member, true);
+        // The member comes with a reference; its row takes its own.
+        SmartPtr<CUnit> member;
+        member.Attach(army->GetArmyMember(i));
+        if (member) {
+            AddUnitListRow(list, CMainWndUnitEntry::LIST_KIND_ARMY, member.Get(), true);
         }
     }
     FinishUnitList(list, selectRow ? m_Selected : nullptr);

@@ -7,6 +7,7 @@
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
 #include "game/Shell/GameSettings.h"
+#include "game/Shell/IGamePresentation.h"
 #include "game/Triggers/CampaignDef.h"
 #include "game/Triggers/CampaignDefList.h"
 #include "game/World/World.h"
@@ -78,13 +79,9 @@ void CGameContext::EndGame(int keepMapSettings)
     m_InProgress = false;
     SetWorldRunning(0);
     m_Started = false;
-    // The screens let go of what they show of the game that ends (their
-    // selections, notices and pictures), before the world is cleared.
-    if (CBasicGameShell* shell = GetBasicGameShell()) {
-        if (MWin* root = shell->GetRootWindow()) {
-            classEditFieldWin::ReleaseResourcesForTree(root);
-        }
-    }
+    // The main game screen lets go of what it shows of the game that ends
+    // (its selection, notices and rows) before the world is cleared.
+    GetGamePresentation().ResetMainScreenPanels();
     CWorld* world = GetWorld();
     if (world != nullptr) {
         world->Clear();

@@ -302,6 +302,7 @@ TEST_F(MainGameWndResourcesTest, TheResearchDockWithoutResearchAndInACampaignWit
     }
 
     SmartPtr<CCampaignDef> campaign(new CCampaignDef());
+    campaign->SetKeepAlive(0);   // no definition list holds it
     ASSERT_EQ(campaign->SetField("IsResearchAllowed", "false"), 1);
     GetShellGameContext().SetCampaign(campaign.Get());
     m_Window->UpdateResearchDock();

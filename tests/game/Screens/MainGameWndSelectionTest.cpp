@@ -217,6 +217,12 @@ TEST_F(MainGameWndSelectionTest, EachSelectionOffersItsContextKinds)
     SmartPtr<CQuestLocation> location(new CQuestLocation(nullptr));
     SmartPtr<CResourceHoard> hoard(new CResourceHoard(nullptr, GAME_OBJECT_KIND_RESOURCE_HOARD));
     SmartPtr<CResourceHoard> shard(new CResourceHoard(nullptr, GAME_OBJECT_KIND_ORVANE_SHARD));
+    // Map objects keep themselves alive for the world's lists; no list
+    // holds these, so the holders here are the last to let go.
+    improvement->SetKeepAlive(0);
+    location->SetKeepAlive(0);
+    hoard->SetKeepAlive(0);
+    shard->SetKeepAlive(0);
     SmartPtr<CImprovement> hub;
     hub.Attach(city->GetCityHub());
     ASSERT_TRUE(hub);
@@ -266,6 +272,7 @@ TEST_F(MainGameWndSelectionTest, EachSelectionOffersItsContextKinds)
     EXPECT_EQ(medallion->GetImageName(), crest->GetMainLogo());
     // A unit without a type is no selection.
     UnitRef typeless(new CUnit(nullptr, nullptr, nullptr));
+    typeless->SetKeepAlive(0);
     m_Window->SelectUnit(typeless.Get(), 0, 0, 0);
     EXPECT_EQ(m_Window->GetSelectionKind(), CMainGameWnd::SELECTION_NONE);
 }

@@ -468,6 +468,9 @@ protected:
     void TearDown() override
     {
         SetOrvanePopupManager(nullptr);
+        // The shell's root does not delete what it holds when it goes.
+        delete m_Popup;
+        m_Popup = nullptr;
         SetPrefs(nullptr);
         SetEdgeScrollDelay(m_SavedDelay);
         SetEdgeScrollSpeed(m_SavedSpeed);

@@ -139,6 +139,8 @@ TEST_F(NoticeToolTipTest, TheManagerShowsANoticeInTheNoticeWindowAtOnce)
     manager->HideToolTip();
     EXPECT_TRUE(window->IsHidden(false));
 
+    // Its controls first: a window deleted alone leaves its children behind.
+    window->DeleteAllChildren();
     delete window;
     EXPECT_EQ(manager->GetWindows(), std::vector<CCustomToolTipWin*>{&generic}) << "a window that goes unregisters";
     const uint32_t children = m_Root.GetChildCount();

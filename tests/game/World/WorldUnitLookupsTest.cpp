@@ -558,7 +558,11 @@ TEST_F(WorldUnitLookupsTest, TheMainScreenListsTheThreatAndKeepsItWhileAUnitThre
     ASSERT_EQ(m_World->GetPlayer(0)->SetRelationLevel(1, 2), 1);   // war
     CUnit* first = Place(1, 9, 9, 1);
     CUnit* second = Place(2, 7, 7, 1);
-    m_World->AITurnDoneEvent = new EventSem();   // the world's to delete
+    // The world made its computer players' signal when it was made; a new
+    // one here would leave that one behind.
+    if (m_World->AITurnDoneEvent == nullptr) {
+        m_World->AITurnDoneEvent = new EventSem();   // the world's to delete
+    }
     m_World->AITurnDoneEvent->Post();
 
     CScopedRecordingPresentation presentation;
