@@ -393,6 +393,9 @@ void CMainGameWnd::DeleteNoticeRows()
         if (list != nullptr) {
             list->RemoveEntry(row);
         }
+        if (auto* notice = dynamic_cast<CMainGameEventEntryWnd*>(row)) {
+            notice->DropItem();
+        }
         row->Close();
     }
     m_NoticeRows.clear();

@@ -391,6 +391,13 @@ void CMainGameWnd::ShowCityUnits(CCity* city, CUnit* unitToSelect)
 void CMainGameWnd::ClearUnitList()
 {
     if (CCustomListBox* list = GetList(CONTROL_UNIT_LIST)) {
+        // The closed rows are deleted at the next frame: their units go now,
+        // before a load can take their game's definitions away.
+        for (uint32_t index = 0; index < list->GetEntryCount(); ++index) {
+            if (auto* row = dynamic_cast<CMainWndUnitEntry*>(list->GetEntry(index))) {
+                row->SetUnit(nullptr);
+            }
+        }
         list->RemoveAllEntries();
     }
     HideControl(CONTROL_UNITS_BACK, true, false);

@@ -250,6 +250,14 @@ CMainGameEventEntryWnd::~CMainGameEventEntryWnd()
     }
 }
 
+void CMainGameEventEntryWnd::DropItem()
+{
+    if (m_Item != nullptr) {
+        m_Item->Release();
+        m_Item = nullptr;
+    }
+}
+
 void CMainGameEventEntryWnd::Show()
 {
     CCustomListBoxEntry::Show();

@@ -89,6 +89,9 @@ public:
 
     // Borrowed: the row holds its reference.
     CReportItem* GetItem() const { return m_Item; }
+    // The item's reference let go now: a row closed for deletion at the
+    // next frame must not keep the game's objects past the game's end.
+    void DropItem();
     int32_t IsExpanded() const { return m_Expanded; }
     uint16_t GetCollapsedHeight() const { return m_CollapsedHeight; }
 
