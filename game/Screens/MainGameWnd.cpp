@@ -167,12 +167,10 @@ CMainGameWnd::CMainGameWnd(MWin* parent) : classEditFieldWin(parent)
     // Waits for: CMPPlayerStatusWnd
     g_MainGameWnd = this;
     RegisterPopupWindow(MAIN_GAME_CLASS_NAME, this);
-    SetMainGameScreen(this);
 }
 
 CMainGameWnd::~CMainGameWnd()
 {
-    SetMainGameScreen(nullptr);
     UnregisterPopupWindow(MAIN_GAME_CLASS_NAME, this);
     ClearNotices();
     DeleteNoticeRows();

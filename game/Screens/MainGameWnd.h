@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/GUI/EditFieldWin.h"
-#include "game/Screens/IMainGameScreen.h"
 
 #include <atomic>
 #include <cstdint>
@@ -49,7 +48,7 @@ class CUnit;
 // any thread may call: notices from other threads wait in an inbox under
 // m_NoticeInboxLock that the game thread drains, and a changed tile only
 // raises an atomic mark the next update tick acts on.
-class CMainGameWnd : public classEditFieldWin, public IMainGameScreen
+class CMainGameWnd : public classEditFieldWin
 {
 public:
     enum EControl : uint32_t
@@ -139,8 +138,7 @@ public:
 
     static constexpr uint32_t NOTICE_CATEGORIES = 8;
 
-    // Hidden, under parent (the shell's root); installs itself as the
-    // world map view's main screen and as the popup window of kind 59.
+    // Hidden, under parent (the shell's root); the popup window of kind 59.
     explicit CMainGameWnd(MWin* parent);
     ~CMainGameWnd() override;
 
@@ -151,7 +149,7 @@ public:
     void Show() override;
     // Once: the layout and the three row archives' texture packs.
     void LoadResources() override;
-    // 1 once the world is built and initialised, the row archives are
+    // 1 when the world is built and initialised, the row archives are
     // loaded and AreResourcesReady answers 1.
     int PollResources() override;
     // One step of readiness a call, a pumped message between steps: the
@@ -176,8 +174,8 @@ public:
     void SetTurnTimer(uint32_t ms);
     void SetTurnButtonDisabled(bool disabled);
     // Hides or shows the HUD over the map.
-    void SetHUDHidden(int32_t hidden) override;
-    bool IsHUDHidden() const override { return m_HUDHidden != 0; }
+    void SetHUDHidden(int32_t hidden);
+    bool IsHUDHidden() const { return m_HUDHidden != 0; }
     // The docks and panels the display options choose, then the right column.
     void ApplyPanelVisibility(int32_t hidden);
     // Lays the notice list (and the faction power and player status panels)
@@ -247,11 +245,11 @@ public:
     void ClearSelection();
     void ClearSelectionIf(CBasicGameObject* object);
     // With a reference for the caller, or null.
-    CBasicGameObject* GetSelectedObject() override;
+    CBasicGameObject* GetSelectedObject();
     bool IsSelectedObject(const CBasicGameObject* object) const { return object != nullptr && object == m_Selected; }
     bool IsUnitSelected() const { return m_SelectionKind == SELECTION_UNIT; }
     bool IsArmySelected() const;
-    bool IsArmyPanelShown() const override;
+    bool IsArmyPanelShown() const;
     int32_t GetSelectionKind() const { return m_SelectionKind; }
     const std::vector<int32_t>& GetContextKinds() const { return m_ContextKinds; }
     int32_t GetCurrentContextKind() const { return m_CurrentContextKind; }
@@ -287,14 +285,14 @@ public:
     void OnUnitListClick(uintptr_t data);
     void SetStripReselection(bool on) { m_StripReselection = on; }
 
-    // IMainGameScreen, for the world map view.
-    bool OrderSelectedUnitsAt(int32_t x, int32_t y, CUnit* target) override;
-    void SetHoveredTile(int32_t x, int32_t y) override;
-    void ShowUnitPanel(CUnit* unit) override;
-    void ShowCityPanel(CCity* city) override;
-    void ShowObjectPanel(CBasicGameObject* object) override;
-    void RefreshSelectionPortrait() override;
-    void RefreshSelectionPortraitFor(CBasicGameObject* object) override;
+    // For the world map view: its orders, hover and selections.
+    bool OrderSelectedUnitsAt(int32_t x, int32_t y, CUnit* target);
+    void SetHoveredTile(int32_t x, int32_t y);
+    void ShowUnitPanel(CUnit* unit);
+    void ShowCityPanel(CCity* city);
+    void ShowObjectPanel(CBasicGameObject* object);
+    void RefreshSelectionPortrait();
+    void RefreshSelectionPortraitFor(CBasicGameObject* object);
 
     // ---- Resource bar, research and tax docks (MainGameWndResources.cpp) ----
 

@@ -31,7 +31,7 @@
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ClothMapIcons.h"
 #include "game/SceneNodes/PathLineBatch.h"
-#include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameGlobals.h"
@@ -105,6 +105,20 @@ std::vector<CBasicGameObject*> CollectMapObjects(CSectorMapper& mapper)
     std::vector<CBasicGameObject*> objects;
     mapper.CollectObjectsInRect(0, 0, mapper.GetMapWidth() - 1, mapper.GetMapHeight() - 1, 0, objects, -1, false);
     return objects;
+}
+// The view's first frame of a game: the local player's sovereign
+// selected, which centres the view on it, or on the city or army that holds
+// it.
+void FocusLocalSovereign()
+{
+    const CWorld* world = GetWorld();
+    const CPlayer* local = world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (local == nullptr) {
+        return;
+    }
+    SmartPtr<CUnit> sovereign;
+    sovereign.Attach(local->GetSovereign());
+    SelectUnit(sovereign.Get(), 1);
 }
 } // namespace
 
@@ -389,7 +403,7 @@ HRESULT CMainMapViewWindow::Update(float seconds)
         }
     }
     if (m_FirstFramePending != 0) {
-        GetMainGameScreen().FocusFirstFrame();
+        FocusLocalSovereign();
         m_FirstFramePending = 0;
         UpdateView();
     }
@@ -485,7 +499,9 @@ void CMainMapViewWindow::ToggleAutoPan()
     DebugMessage("Auto pan mode enabled");
     SetSelectedObject(nullptr);
     m_Mode = MODE_AUTO_PAN;
-    GetMainGameScreen().SetHUDHidden(1);
+    if (CMainGameWnd* screen = GetMainGameWnd()) {
+        screen->SetHUDHidden(1);
+    }
     m_SavedClothMapOnly = IsMapOptionOn(MAP_OPTION_CLOTH_MAP_ONLY) ? 1 : 0;
     if (m_SavedClothMapOnly == 0) {
         SetMapOptionInMemory(MAP_OPTION_CLOTH_MAP_ONLY, true);
@@ -512,7 +528,9 @@ void CMainMapViewWindow::StopAutoPan()
     }
     UpdateClothMapMode(0);
     ApplySceneLODThresholds();
-    GetMainGameScreen().SetHUDHidden(0);
+    if (CMainGameWnd* screen = GetMainGameWnd()) {
+        screen->SetHUDHidden(0);
+    }
     m_AutoPanObjects.clear();
     m_AutoPanPosition = 0;
 }

@@ -29,7 +29,7 @@
 #include "game/Player/Player.h"
 #include "game/SceneNodes/ITerrainGraphic.h"
 #include "game/SceneNodes/SelectableNodePicking.h"
-#include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Screens/MapViewOptions.h"
 #include "game/Screens/SelectObjectFunctor.h"
@@ -199,7 +199,9 @@ void CMainMapViewWindow::OnMouseMoveMessage(int32_t x, int32_t y)
         UpdateHoverTile();
         float ground[3] = {0.0f, 0.0f, 0.0f};
         GetGroundPoint(ground, int16_t(x), int16_t(y));
-        GetMainGameScreen().SetHoveredTile(mapper->PositionToTileX(ground[0]), mapper->PositionToTileY(ground[1]));
+        if (CMainGameWnd* screen = GetMainGameWnd()) {
+            screen->SetHoveredTile(mapper->PositionToTileX(ground[0]), mapper->PositionToTileY(ground[1]));
+        }
         if (GetMouseCaptureWindow() == this) {
             if ((m_DragPanning != 0 || m_Rotating != 0) && AreGuiToolTipsEnabled()) {
                 if (CToolTipManager* toolTips = GetToolTipManager()) {
@@ -592,7 +594,9 @@ void CMainMapViewWindow::SelectInBox()
     if (last != nullptr) {
         SelectObject(last, 0, 0, 0);
     } else {
-        GetMainGameScreen().RefreshSelectionPortrait();
+        if (CMainGameWnd* screen = GetMainGameWnd()) {
+            screen->RefreshSelectionPortrait();
+        }
     }
     for (CBasicGameObject* candidate : candidates) {
         candidate->Release();

@@ -21,7 +21,7 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Screens/AskDeclareWarMessageData.h"
-#include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/IGamePresentation.h"
 #include "game/Shell/MapSelection.h"
@@ -245,7 +245,9 @@ void CMainMapViewWindow::OrderAtGroundPoint(const SVector3& ground, int32_t x, i
     bool handled = false;
     {
         SmartPtr<CBasicGameObject> selected;
-        selected.Attach(GetMainGameScreen().GetSelectedObject());
+        if (CMainGameWnd* screen = GetMainGameWnd()) {
+            selected.Attach(screen->GetSelectedObject());
+        }
         if (IsLocalPlayersLiveUnit(selected.Get(), local)) {
             CPlayer* owner = world->GetPlayer(selected->GetOwner());
             auto* own = static_cast<CUnit*>(selected.Get());
@@ -281,7 +283,8 @@ void CMainMapViewWindow::OrderAtGroundPoint(const SVector3& ground, int32_t x, i
     }
 
     if (!handled) {
-        if (GetMainGameScreen().OrderSelectedUnitsAt(x, y, target.Get())) {
+        CMainGameWnd* screen = GetMainGameWnd();
+        if (screen != nullptr && screen->OrderSelectedUnitsAt(x, y, target.Get())) {
             return;
         }
         COrvaneSectorMapper* mapper = GetWorldSectorMapper();
@@ -402,9 +405,8 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
         return;
     }
     const int32_t local = GetLocalPlayerIndex();
-    if (local >= 0 && object->GetOwner() == local) {
-        GetMainGameScreen().OnOwnObjectSelected(object);
-    }
+    // Waits for: CEmpireTreeEntry (the empire tree follows a selected object of the local player)
+    CMainGameWnd* screen = GetMainGameWnd();
     if (centre != 0 || atOnce != 0) {
         CenterOnObject(object, atOnce);
     }
@@ -428,7 +430,9 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
         if (unit->GetArmyMemberCount() != 0) {
             OpenTutorialPage("UI_FIRSTSELECT_ARMYUNIT", unit->GetOwner(), nullptr);
         }
-        GetMainGameScreen().ShowUnitPanel(unit);
+        if (screen != nullptr) {
+            screen->ShowUnitPanel(unit);
+        }
         SetUnitKeysTarget(unit);
         return;
     }
@@ -436,7 +440,9 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
     case GAME_OBJECT_KIND_QUEST_LOCATION:
     case GAME_OBJECT_KIND_ORVANE_SHARD:
     case GAME_OBJECT_KIND_RESOURCE_HOARD:
-        GetMainGameScreen().ShowObjectPanel(object);
+        if (screen != nullptr) {
+            screen->ShowObjectPanel(object);
+        }
         return;
     case GAME_OBJECT_KIND_IMPROVEMENT: {
         if (improvement == nullptr) {
@@ -445,11 +451,15 @@ void CMainMapViewWindow::SelectObject(CBasicGameObject* object, int32_t centre, 
         SmartPtr<CCity> city;
         city.Attach(TakeCityOf(*improvement));
         if (!city) {
-            GetMainGameScreen().ShowObjectPanel(object);
+            if (screen != nullptr) {
+                screen->ShowObjectPanel(object);
+            }
             SetImprovementKeysTarget(improvement);
             return;
         }
-        GetMainGameScreen().ShowCityPanel(city.Get());
+        if (screen != nullptr) {
+            screen->ShowCityPanel(city.Get());
+        }
         SetCityKeysTarget(city.Get());
         // Waits for: CCityBuildListWnd (build mode entered again for this city)
         if (city->GetOwnerPlayerId() == local) {
@@ -473,5 +483,7 @@ void CMainMapViewWindow::DeselectObject(CBasicGameObject* object)
         SetCityKeysTarget(nullptr);
         SetImprovementKeysTarget(nullptr);
     }
-    GetMainGameScreen().RefreshSelectionPortraitFor(object);
+    if (CMainGameWnd* screen = GetMainGameWnd()) {
+        screen->RefreshSelectionPortraitFor(object);
+    }
 }

@@ -1,12 +1,17 @@
 #include "game/Shell/GameTurnFlowServices.h"
 
+#include "engine/GUI/EditFieldWin.h"
+#include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/MainGameWnd.h"
+#include "game/Screens/ScreenTexts.h"
 #include "game/Shell/AutoSaving.h"
 #include "game/Shell/InterfaceSounds.h"
 #include "game/Shell/SceneGraphicsCleanups.h"
 #include "game/World/ITurnFlowServices.h"
 #include "game/World/World.h"
 #include "game/multiplayer/MultiplayerClient.h"
+
+#include <string>
 
 namespace
 {
@@ -32,10 +37,18 @@ public:
             window->Refresh();
         }
     }
-    void OnTurnStarted(uint32_t /*turn*/, bool networked) override
+    void OnTurnStarted(uint32_t turn, bool networked) override
     {
-        // Waits for: CChatDialogWnd (the networked game's turn line in the chat)
+        // A networked game's chat marks each turn: every machine starts the
+        // turn and writes the line into its own chat.
         if (networked) {
+            if (CChatDialogWnd* chat = GetChatDialogWnd()) {
+                const std::string line =
+                    FormatScreenText("the turn's chat line",
+                                     classEditFieldWin::GetTableString("MultiplayerClient", "StartTurn", 0, 0),
+                                     "Turn %d has begun.", {SFormatArg::Int(int64_t(turn))});
+                chat->AppendChatLine(line.c_str());
+            }
             if (CMainGameWnd* window = GetMainGameWnd()) {
                 window->Refresh();
             }

@@ -20,7 +20,6 @@ void CreateInGameScreens(MWin* root)
 
 void ClearScreenPointers()
 {
-    // The main game window forgets itself as it goes; its map view's global
-    // is the view's own.
-    SetMainGameScreen(nullptr);
+    // The main game window's global is its own: it forgets it as it goes.
+    // Waits for: CMiniMapWnd (the in-game screens' globals of their own)
 }

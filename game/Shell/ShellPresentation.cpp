@@ -19,7 +19,7 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
-#include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
@@ -399,7 +399,8 @@ bool CShellPresentation::AreCityBannersHidden() const
 {
     // The tour over the player's land and a hidden HUD show the map alone.
     const CMainMapViewWindow* view = CurrentMainMapView;
-    return view != nullptr && (view->IsAutoPanMode() || GetMainGameScreen().IsHUDHidden());
+    const CMainGameWnd* screen = GetMainGameWnd();
+    return view != nullptr && (view->IsAutoPanMode() || (screen != nullptr && screen->IsHUDHidden()));
 }
 
 int32_t CShellPresentation::UpdateHUDTextureForCity(int32_t cityId)

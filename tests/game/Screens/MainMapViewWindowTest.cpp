@@ -30,7 +30,7 @@
 #include "game/Objects/UnitListenerHook.h"
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
-#include "game/Screens/IMainGameScreen.h"
+#include "game/Screens/MainGameWnd.h"
 #include "game/Shell/DistanceFog.h"
 #include "game/World/World.h"
 #include "tests/engine/Core/TestLog.h"
@@ -403,25 +403,6 @@ private:
     SmartPtr<CUnitType> m_Soldier;
 };
 
-// A main screen showing one unit, installed for one test.
-class CSelectedUnitScreen : public IMainGameScreen
-{
-public:
-    explicit CSelectedUnitScreen(CUnit* unit) : m_Unit(unit) { SetMainGameScreen(this); }
-    ~CSelectedUnitScreen() override { SetMainGameScreen(nullptr); }
-    CSelectedUnitScreen(const CSelectedUnitScreen&) = delete;
-    CSelectedUnitScreen& operator=(const CSelectedUnitScreen&) = delete;
-
-    CBasicGameObject* GetSelectedObject() override
-    {
-        m_Unit->AddRef();
-        return m_Unit;
-    }
-
-private:
-    CUnit* m_Unit;
-};
-
 class MainMapViewOrdersTest : public CityMapWorldTest
 {
 protected:
@@ -465,6 +446,18 @@ protected:
         return unit;
     }
 
+    // The game's main screen, without its layout (its panels stay empty),
+    // showing the unit as the selection.
+    static std::unique_ptr<CMainGameWnd> ShowOnMainScreen(CUnit* unit)
+    {
+        auto screen = std::make_unique<CMainGameWnd>(nullptr);
+        screen->SelectUnit(unit, 0, 0, 0);
+        SmartPtr<CBasicGameObject> selected;
+        selected.Attach(screen->GetSelectedObject());
+        EXPECT_EQ(selected.Get(), unit);
+        return screen;
+    }
+
     std::vector<std::string> Deliver()
     {
         GetGameEventCenter()->ProcessQueue();
@@ -482,7 +475,8 @@ protected:
 
 TEST_F(MainMapViewOrdersTest, ARightClickOnTheGroundSendsTheFreeSelectedUnits)
 {
-    CUnit* first = Place(0, 3, 3, true);
+    CScopedFightingStats stats;
+    CUnit* first = Place(0, 3, 3, true, stats.Soldier());
     CUnit* second = Place(0, 4, 3, true);
     CUnit* foreign = Place(1, 5, 3, true);
     (void)foreign;
@@ -496,7 +490,7 @@ TEST_F(MainMapViewOrdersTest, ARightClickOnTheGroundSendsTheFreeSelectedUnits)
 
     // In order mode, with a unit of the local player on the main screen, the
     // same click on empty ground gives no order and ends the mode.
-    CSelectedUnitScreen screen(first);
+    std::unique_ptr<CMainGameWnd> screen = ShowOnMainScreen(first);
     m_View->SetOrderMode();
     m_View->OrderAtGroundPoint(TileCentre(9, 9), 0, 0);
     EXPECT_TRUE(Deliver().empty());
@@ -507,10 +501,11 @@ TEST_F(MainMapViewOrdersTest, ARightClickOnTheGroundSendsTheFreeSelectedUnits)
 // default mode on a foreign unit at peace greets it: no order, no question.
 TEST_F(MainMapViewOrdersTest, AtPeaceTheDefaultModeGreetsRatherThanAttacks)
 {
-    CUnit* own = Place(0, 3, 3, true);
+    CScopedFightingStats stats;
+    CUnit* own = Place(0, 3, 3, true, stats.Soldier());
     CUnit* other = Place(1, 5, 5, false);
     other->SetHidden(false);
-    CSelectedUnitScreen screen(own);
+    std::unique_ptr<CMainGameWnd> screen = ShowOnMainScreen(own);
     m_View->OrderAtGroundPoint(TileCentre(5, 5), 0, 0);
     EXPECT_TRUE(Deliver().empty());
     EXPECT_FALSE(own->IsMovementPaused()) << "no declaration of war is asked";
