@@ -731,7 +731,9 @@ void SetOrvanePopupManager(COrvanePopupManager* manager)
     g_Manager = manager;
 }
 
-void QueueGamePopup(int32_t kind, CMessageData* data, bool stack)
+namespace
+{
+void QueuePopupRequest(int32_t kind, CMessageData* data, bool stack, bool keepWindows)
 {
     // The reference is taken on the caller's thread, before the data can go.
     if (data != nullptr) {
@@ -742,7 +744,7 @@ void QueueGamePopup(int32_t kind, CMessageData* data, bool stack)
             owned->Release();
         }
     });
-    RunOnGameThread([kind, held, stack]() {
+    RunOnGameThread([kind, held, stack, keepWindows]() {
         COrvanePopupManager* manager = GetOrvanePopupManager();
         if (manager == nullptr) {
             DebugMessage("WARNING: QueueGamePopup: no popup manager; popup kind %d is dropped", kind);
@@ -751,6 +753,18 @@ void QueueGamePopup(int32_t kind, CMessageData* data, bool stack)
         CPopupRequest request(kind);
         request.SetMessageData(held.get());
         request.m_MayOpenOver = stack ? 1 : 0;
+        request.m_KeepWindows = keepWindows ? 1 : 0;
         manager->QueueRequest(request);
     });
+}
+} // namespace
+
+void QueueGamePopup(int32_t kind, CMessageData* data, bool stack)
+{
+    QueuePopupRequest(kind, data, stack, true);
+}
+
+void QueueGameScreen(int32_t kind, CMessageData* data)
+{
+    QueuePopupRequest(kind, data, false, false);
 }

@@ -83,3 +83,6 @@ void SetOrvanePopupManager(COrvanePopupManager* manager);
 // thread the request joins the game thread's queue and is queued there.
 // Without a manager the request is dropped with a warning.
 void QueueGamePopup(int32_t kind, CMessageData* data, bool stack);
+// The same for a screen that covers the display: as it shows, every other
+// top-level window hides but the title movie behind the front end.
+void QueueGameScreen(int32_t kind, CMessageData* data);

@@ -93,6 +93,7 @@
 #include "game/Shell/GameStart.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/InGameScreens.h"
+#include "game/Shell/SetupScreens.h"
 #include "game/Shell/MapFileFinderSource.h"
 #include "game/multiplayer/MapManager.h"
 #include "game/multiplayer/MultiplayerClient.h"
@@ -1202,7 +1203,7 @@ void COrvaneShell::GameInitialize()
     // Full-screen movies (popup kind 22) play in it.
     RegisterPopupWindow("classBinkWin",
                         CreateFullScreenMovieWindow(m_RootWindow, GetDisplayWidth(), GetDisplayHeight()));
-    // Waits for: CSetupScreens
+    CreateSetupScreens(m_RootWindow);
     InstallWindowGameStart();
     InstallShellPresentation();
     // The main game screen, hidden until a game is ready.

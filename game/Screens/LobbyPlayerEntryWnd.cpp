@@ -11,6 +11,7 @@
 #include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/GameLobbyWnd.h"
 #include "game/Screens/LobbySlots.h"
+#include "game/Shell/FrontEndOpeners.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/multiplayer/PlayerMPData.h"
 
@@ -21,7 +22,6 @@ namespace
 constexpr const char* LOBBY_ROW_LAYOUT = "screens/MultiPlayerGameEntryWnd.zudedo";
 constexpr const char* LOBBY_ROW_SIZE_CONTROL = "Multiplayer_Game_Entry_Back";
 constexpr const char* LOBBY_ROW_TABLE = "GameLobbyWnd";
-constexpr int32_t LOBBY_POPUP_SOVEREIGN_CHOICE = 6;
 
 const char* LobbyRowText(const char* key)
 {
@@ -287,7 +287,7 @@ void CLobbyPlayerEntryWnd::OnSlotButton()
 void CLobbyPlayerEntryWnd::OnSovereignButton(bool up)
 {
     if (m_Local) {
-        QueueGamePopup(LOBBY_POPUP_SOVEREIGN_CHOICE, nullptr, false);
+        OpenChooseSovereign(nullptr);
         if (CGameLobbyWnd* lobby = GetGameLobbyWnd()) {
             lobby->Hide(false);
         }

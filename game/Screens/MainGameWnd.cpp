@@ -5,6 +5,7 @@
 #include "engine/Core/TimeBlock.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
+#include "engine/GUI/MessageData.h"
 #include "engine/GUI/SlideShowFrame.h"
 #include "engine/GUI/Spinner.h"
 #include "engine/Shell/BasicGameShell.h"

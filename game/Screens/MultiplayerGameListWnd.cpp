@@ -12,9 +12,13 @@
 #include "engine/LoadTexturePack.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "game/Screens/MultiplayerGameListEntryWnd.h"
 #include "game/Screens/MultiplayerGameListGlue.h"
+#include "game/Shell/FrontEndOpeners.h"
+#include "game/Shell/SaveGameFileManager.h"
 #include "game/multiplayer/AvailableGameMsgData.h"
+#include "game/multiplayer/MPSaveGameMsgData.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/multiplayer/ServerData.h"
 
@@ -27,6 +31,14 @@ constexpr const char* GAME_LIST_CLASS_NAME = "CMultiplayerGameListWnd";
 constexpr const char* GAME_LIST_ROW_LAYOUT = "screens/MultiplayerGameListEntryWnd.zudedo";
 constexpr int32_t GAME_LIST_POPUP_WORLD_SETUP = 1;
 constexpr int32_t GAME_LIST_POPUP_PASSWORD = 16;
+// The load dialog over the service's saved games: Cancel, Delete and Load,
+// the last pressed by a double click on a row.
+constexpr int32_t GAME_LIST_LOAD_KIND_ONLINE_SAVES = 2;
+constexpr int32_t GAME_LIST_LOAD_MODE_LOAD = 1;
+constexpr int32_t GAME_LIST_LOAD_ROLE_DELETE = 1;
+constexpr int32_t GAME_LIST_LOAD_ROLE_CANCEL = 2;
+constexpr int32_t GAME_LIST_LOAD_ROLE_LOAD = 3;
+constexpr int32_t GAME_LIST_LOAD_DEFAULT_BUTTON = 2;
 // A shown window's first rebuild comes this soon after a refresh.
 constexpr int32_t GAME_LIST_REFRESH_TIMER_MS = 1000;
 } // namespace
@@ -187,9 +199,35 @@ void CMultiplayerGameListWnd::OnFirstShow()
     classEditFieldWin::OnFirstShow();
 }
 
-void CMultiplayerGameListWnd::SetMessageData(CMessageData* /*data*/)
+void CMultiplayerGameListWnd::SetMessageData(CMessageData* data)
 {
-    // Waits for: CLoadWnd
+    const auto* answer = dynamic_cast<const CLoadWndReturnMessage*>(data);
+    if (answer == nullptr) {
+        return;
+    }
+    auto* save = dynamic_cast<CMPSaveGameMsgData*>(answer->GetEntryObject());
+    CMultiplayerClient* client = GetMultiplayerClient();
+    if (save == nullptr || client == nullptr) {
+        return;
+    }
+    if (answer->GetAction() == CLoadWndReturnMessage::ACTION_DELETE) {
+        // The dialog lists the client's saves again once this returns.
+        client->DeleteSavedGame(save);
+        return;
+    }
+    if (answer->GetAction() != CLoadWndReturnMessage::ACTION_LOAD) {
+        return;
+    }
+    // The player who loads hosts the saved game; the client writes its data
+    // into the saves folder, from where the game loads it. A failed load has
+    // shown the service's message and left the game.
+    if (client->LoadSavedGame(save) == 0 || client->GetLoadedSavedGamePath().empty()) {
+        return;
+    }
+    if (CSaveGameFileManager* manager = GetSaveGameFileManager()) {
+        manager->LoadGame(client->GetLoadedSavedGamePath().c_str());
+    }
+    Hide(true);
 }
 
 intptr_t CMultiplayerGameListWnd::HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data)
@@ -368,7 +406,12 @@ void CMultiplayerGameListWnd::OnButton(uint32_t control)
         Hide(true);
         break;
     case CONTROL_LOAD:
-        // Waits for: CLoadWnd
+        // The dialog lists the client's saves as they stand: fetched first.
+        if (client != nullptr) {
+            client->RefreshSavedGameList();
+        }
+        OpenLoadWnd(this, GAME_LIST_LOAD_KIND_ONLINE_SAVES, GAME_LIST_LOAD_MODE_LOAD, GAME_LIST_LOAD_ROLE_LOAD,
+                    GAME_LIST_LOAD_ROLE_DELETE, GAME_LIST_LOAD_ROLE_CANCEL, GAME_LIST_LOAD_DEFAULT_BUTTON, "");
         break;
     case CONTROL_BACK:
         if (client != nullptr) {

@@ -72,7 +72,8 @@ public:
     // The rows are removed; the next tick rebuilds them.
     void Refresh() override;
     void OnFirstShow() override;
-    // The load window's answer.
+    // The load dialog's answer: Delete removes the saved game from the
+    // service, Load hosts it and loads its world; the window then hides.
     void SetMessageData(CMessageData* data) override;
     intptr_t HandleMessage(MWin* window, uint32_t message, uintptr_t param, uintptr_t data) override;
 

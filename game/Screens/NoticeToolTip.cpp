@@ -4,6 +4,7 @@
 #include "engine/DrawManager.h"
 #include "engine/GUI/FontManager.h"
 #include "engine/GUI/FontWrapper.h"
+#include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/ToolTipManager.h"
 #include "engine/Renderer/GFXTypes.h"
 #include "game/Screens/ScreenPictures.h"

@@ -7,6 +7,7 @@
 #include "game/Map/MapSettings.h"
 #include "game/multiplayer/MultiplayerClient.h"
 #include "game/OrvaneShell.h"
+#include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -194,9 +195,13 @@ bool IsCreateWorldProcessRunning()
 
 bool IsLoadingScreenShown()
 {
-    // The loading screen counts as shown.
-    // Waits for: CLoadingWnd
-    return true;
+    // Without a loading screen that can ever show (the developer programs,
+    // the tests without a front end, a layout missing from the install) the
+    // world is built at once rather than waited for with input blocked.
+    if (!CLoadingWnd::CanShowLoadingScreen()) {
+        return true;
+    }
+    return CLoadingWnd::IsLoadingScreenVisible();
 }
 
 bool AreGameDataReadyForWorld()

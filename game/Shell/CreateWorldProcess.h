@@ -15,15 +15,15 @@
 //
 // Every update pumps the shell's messages and blocks input: the window
 // drops mouse and keyboard messages while the world is being built. The
-// block is freed when the process ends or is killed (the loading screen
-// would free it when it hides, but nothing draws one yet), and a process
-// still waiting after 60 s says so once with a "WARNING: " line naming what
-// it waits for.
+// block is freed when the process ends or is killed, whether the world was
+// built or not (the loading screen frees it too as it hides, but a failed
+// creation may never show or hide one), and a process still waiting after
+// 60 s says so once with a "WARNING: " line naming what it waits for.
 //
-// The loading screen and the main game window do not exist yet: until they
-// do they count as shown and ready. A world that cannot be built ends the
-// process with an "ERROR: " line and the half-made game ended, rather than a
-// wait for a game that never comes.
+// Without a loading screen that can show (IsLoadingScreenShown) or a main
+// game window, they count as shown and ready. A world that cannot be built
+// ends the process with an "ERROR: " line and the half-made game ended,
+// rather than a wait for a game that never comes.
 //
 // Threads: the game thread (the shell's process manager).
 class CCreateWorldProcess : public CProcess
@@ -75,6 +75,7 @@ bool AreGameDataReadyForWorld();
 // The shell's input block (CBasicGameShell::SetInputBlocked); nothing
 // without the shell.
 void SetShellInputBlocked(int blocked);
-// Whether the loading screen shows: always, as nothing draws one.
-// Waits for: CLoadingWnd
+// Whether the loading screen shows (CLoadingWnd::IsLoadingScreenVisible);
+// always true without a loading screen that can show, so that world
+// creation never waits for one that never comes.
 bool IsLoadingScreenShown();

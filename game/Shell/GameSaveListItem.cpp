@@ -65,6 +65,7 @@ void CGameSaveListItem::ReadEntries()
     if (!reader.OpenFile(m_Path.c_str())) {
         return;
     }
+    m_IsArchive = SUCCEEDED(reader.LocateEntry(CSaveArchive::STREAM_ENTRY));
     if (SUCCEEDED(reader.LocateEntry(CSaveArchive::DESCRIPTION_ENTRY))) {
         const uint8_t* entry = reader.ReadCurrentEntry();
         const size_t bytes = entry != nullptr ? reader.GetCurrentEntrySize() : 0;

@@ -32,6 +32,9 @@ public:
     int32_t GetHours() const { return m_Hours; }
     int32_t GetMinutes() const { return m_Minutes; }
     int32_t GetSeconds() const { return m_Seconds; }
+    // The file opened as a ZIP archive holding a saved game's stream: false
+    // for a damaged or cut file, which the list leaves out.
+    bool IsSavedGameArchive() const { return m_IsArchive; }
 
 private:
     void ReadEntries();
@@ -43,4 +46,5 @@ private:
     int32_t m_Hours = 0;
     int32_t m_Minutes = 0;
     int32_t m_Seconds = 0;
+    bool m_IsArchive = false;
 };

@@ -1,5 +1,6 @@
 #include "game/Shell/InGameScreens.h"
 
+#include "game/Screens/FrontEnd/ColorPaletteWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MedallionBox.h"
@@ -8,6 +9,7 @@ void RegisterGameControls()
 {
     CMedallionBox::RegisterUserType();
     RegisterMainMapViewWindowType();
+    CColorPaletteWnd::RegisterUserType();
 }
 
 void CreateInGameScreens(MWin* root)

@@ -164,7 +164,25 @@ void AddSovereignListOpponents(CGameSettings& settings, const std::string& sover
         }
     }
 }
+void AddOpponents(CGameSettings& settings, const std::string& sovereign)
+{
+    settings.ClearComputerPlayers();
+    AddListedOpponents(settings, sovereign);
+    if (settings.GetComputerPlayerCount() == 0) {
+        AddSovereignListOpponents(settings, sovereign);
+    }
+}
 } // namespace
+
+int32_t AddOpponentsFromPreferences(CGameSettings& settings)
+{
+    std::string sovereign = settings.GetLocalPlayerSovereignName();
+    if (sovereign.empty()) {
+        sovereign = ReadPrefsText("RaceSetup", "LastSovereign", "");
+    }
+    AddOpponents(settings, sovereign);
+    return settings.GetComputerPlayerCount();
+}
 
 int QuickStartProcess()
 {
@@ -187,11 +205,7 @@ int QuickStartProcess()
     mapSettings->SetSeedFromTime();
 
     const std::string sovereign = ChooseSovereign(*gameSettings);
-    gameSettings->ClearComputerPlayers();
-    AddListedOpponents(*gameSettings, sovereign);
-    if (gameSettings->GetComputerPlayerCount() == 0) {
-        AddSovereignListOpponents(*gameSettings, sovereign);
-    }
+    AddOpponents(*gameSettings, sovereign);
     gameSettings->LogSettings();
 
     IGameStartScreens& screens = GetGameStartScreens();

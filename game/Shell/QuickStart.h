@@ -29,3 +29,11 @@ constexpr int32_t QUICK_START_OPPONENT_LIMIT = 64;
 // process started. 1 when the game was set up; 0 with an "ERROR: " line
 // without map or game settings.
 int QuickStartProcess();
+
+class CGameSettings;
+
+// The computer players of the set-up screens' last choices, as the quick
+// start reads them: the settings' computer players are replaced by
+// "LastOpponent0".. of [RaceSetup] (else up to four sovereigns of the list),
+// none of them the local player's sovereign. The count of them.
+int32_t AddOpponentsFromPreferences(CGameSettings& settings);

@@ -19,6 +19,7 @@
 #include "game/Objects/Unit.h"
 #include "game/OrvanePopupManager.h"
 #include "game/Player/Player.h"
+#include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
@@ -608,9 +609,16 @@ void CShellGameEndShell::RefreshMainGameWindowForTurn()
     }
 }
 
-void CShellGameEndShell::AdvanceLoadingScreen(int32_t)
+void CShellGameEndShell::AdvanceLoadingScreen(int32_t steps)
 {
-    // Waits for: CLoadingWnd
+    CLoadingWnd::AdvanceProgress(steps);
+}
+
+void CShellGameEndShell::PumpMessages()
+{
+    if (CBasicGameShell* shell = GetBasicGameShell()) {
+        shell->PumpMessages();
+    }
 }
 
 void InstallShellPresentation()

@@ -143,7 +143,10 @@ public:
     void SetMapCursor(const char* imageName) override;
     void QueuePopup(int32_t popupId) override;
     void RefreshMainGameWindowForTurn() override;
+    // The loading screen's bar (CLoadingWnd::AdvanceProgress): one frame.
     void AdvanceLoadingScreen(int32_t steps) override;
+    // The shell's pump: a frame and one window message.
+    void PumpMessages() override;
 };
 
 // Installs both for the program's game; Remove puts the defaults back.

@@ -10,6 +10,7 @@
 #include "game/Defs/GameDefinitionSeams.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Map/MapSettings.h"
+#include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Shell/BeginCampaignProcess.h"
@@ -30,7 +31,8 @@
 namespace
 {
 // The popups and the loading screen come with the program's screens; the
-// world is built by the world-creation process on the coming frames.
+// world is built by the world-creation process on the coming frames. The
+// loading screen's answers do nothing while it does not exist.
 class CWindowGameStartScreens : public IGameStartScreens
 {
 public:
@@ -44,6 +46,8 @@ public:
         message->SetPicture(picture);
         QueueGamePopup(popupId, message.Get(), false);
     }
+    bool IsLoadingScreenVisible() const override { return CLoadingWnd::IsLoadingScreenVisible(); }
+    void AdvanceLoadingScreen(int32_t steps) override { CLoadingWnd::AdvanceProgress(steps); }
     void StartCreateWorldProcess() override { ::StartCreateWorldProcess(); }
 };
 

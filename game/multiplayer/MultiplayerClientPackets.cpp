@@ -15,6 +15,7 @@
 #include "game/Defs/UnitTypeSharing.h"
 #include "game/Events/GameEventCenter.h"
 #include "game/Player/Player.h"
+#include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MultiplayerPrompts.h"
 #include "game/Screens/NetworkPlayMessageBoxes.h"
@@ -60,6 +61,19 @@ constexpr int32_t POPUP_LOBBY = 13;
 constexpr int32_t POPUP_MULTIPLAYER_GAME_LIST = 14;
 constexpr int32_t POPUP_MULTIPLAYER_START = 15;
 constexpr int32_t POPUP_MULTIPLAYER_MESSAGE_BOX = 61;
+
+// The loading screen is a window of the game thread. A guest's world
+// creation waits for it to show: with onlyWithoutWorldCreation the screen
+// stays while such a creation runs, so that it is not kept waiting for ever.
+void HideLoadingScreenOnGameThread(bool onlyWithoutWorldCreation)
+{
+    RunOnGameThread([onlyWithoutWorldCreation]() {
+        if (onlyWithoutWorldCreation && IsCreateWorldProcessRunning()) {
+            return;
+        }
+        CLoadingWnd::HideLoadingScreen();
+    });
+}
 
 // The player-left reasons of the table.
 constexpr int32_t LEFT_CONNECTION_LOST = 1;
@@ -285,6 +299,8 @@ int CMultiplayerClient::HandlePacket(Packet* packet)
         return 1;
     case MP_MSG_REQUEST_REHOST:
         ReplaceHost();
+        // A game being loaded for the old host is not waited for.
+        HideLoadingScreenOnGameThread(false);
         return 1;
     case MP_MSG_EXTENDED:
         return HandleExtendedMessage(packet);
@@ -868,6 +884,7 @@ void CMultiplayerClient::OnGameCancelled(Packet* /*packet*/)
 {
     QueuePopup(IsQuickMatch() != 0 ? POPUP_MULTIPLAYER_START : POPUP_MULTIPLAYER_GAME_LIST);
     QueueMessageBox("Alert", "GameCancelled");
+    HideLoadingScreenOnGameThread(false);
     QuitGame(0);
 }
 
@@ -878,9 +895,10 @@ void CMultiplayerClient::OnStartGame(Packet* /*packet*/)
         CRecursiveLockGuard hold(m_ServiceLock);
         QLNStartGame();
     }
-    // The game context's own started mark comes with the world's start;
-    // the loading screen hides then.
-    // Waits for: CLoadingWnd
+    // The game context's own started mark comes with the world's start,
+    // whose end takes the loading screen down; one shown before (a saved
+    // game received in the lobby) goes now.
+    HideLoadingScreenOnGameThread(true);
     NoteStateChange();
 }
 

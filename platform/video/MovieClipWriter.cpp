@@ -153,10 +153,45 @@ void ConvertToYuv420(const std::vector<uint32_t>& bgra, uint32_t width, uint32_t
     }
 }
 
+// FFV1 takes the pixels as they are: 32-bit words A, R, G, B from the high
+// byte down, as the painters write them.
+void CopyPackedPixels(const std::vector<uint32_t>& bgra, uint32_t width, uint32_t height, AVFrame* frame)
+{
+    for (uint32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frame->data[0] + size_t(y) * frame->linesize[0]);
+        std::copy_n(bgra.data() + size_t(y) * width, width, row);
+    }
+}
+
+AVCodecID EncoderId(EMovieClipCodec codec)
+{
+    switch (codec) {
+    case EMovieClipCodec::MJPEG:
+        return AV_CODEC_ID_MJPEG;
+    case EMovieClipCodec::FFV1:
+        return AV_CODEC_ID_FFV1;
+    default:
+        return AV_CODEC_ID_MPEG4;
+    }
+}
+
+AVPixelFormat EncoderPixelFormat(EMovieClipCodec codec)
+{
+    switch (codec) {
+    case EMovieClipCodec::MJPEG:
+        return AV_PIX_FMT_YUVJ420P;
+    case EMovieClipCodec::FFV1:
+        return AV_PIX_FMT_RGB32;
+    default:
+        return AV_PIX_FMT_YUV420P;
+    }
+}
+
 bool OpenEncoder(SClipWrite& write, const SMovieClip& clip, std::string& error)
 {
     const bool jpeg = clip.codec == EMovieClipCodec::MJPEG;
-    const AVCodec* codec = avcodec_find_encoder(jpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
+    const bool lossless = clip.codec == EMovieClipCodec::FFV1;
+    const AVCodec* codec = avcodec_find_encoder(EncoderId(clip.codec));
     if (codec == nullptr) {
         error = "no built-in encoder for the clip's codec";
         return false;
@@ -171,12 +206,15 @@ bool OpenEncoder(SClipWrite& write, const SMovieClip& clip, std::string& error)
     encoder->height = int(clip.height);
     encoder->time_base = AVRational{1, int(clip.framesPerSecond)};
     encoder->framerate = AVRational{int(clip.framesPerSecond), 1};
-    encoder->pix_fmt = jpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
-    encoder->color_range = jpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
-    encoder->flags |= AV_CODEC_FLAG_BITEXACT | AV_CODEC_FLAG_QSCALE;
-    encoder->global_quality = FF_QP2LAMBDA * int(std::clamp(clip.quantiser, 2u, 31u));
+    encoder->pix_fmt = EncoderPixelFormat(clip.codec);
+    encoder->color_range = jpeg || lossless ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    encoder->flags |= AV_CODEC_FLAG_BITEXACT;
+    if (!lossless) {
+        encoder->flags |= AV_CODEC_FLAG_QSCALE;
+        encoder->global_quality = FF_QP2LAMBDA * int(std::clamp(clip.quantiser, 2u, 31u));
+    }
     encoder->thread_count = 1;
-    if (!jpeg) {
+    if (clip.codec == EMovieClipCodec::MPEG4) {
         // One key frame: the card changes only in its counter.
         encoder->gop_size = int(clip.frameCount);
         encoder->max_b_frames = 0;
@@ -362,8 +400,16 @@ bool WriteMovieClip(const std::string& path, const SMovieClip& clip, std::string
             error = "out of memory for a frame";
             return false;
         }
-        DrawMovieTestCard(i + 1, clip.width, clip.height, card.data());
-        ConvertToYuv420(card, clip.width, clip.height, clip.codec == EMovieClipCodec::MJPEG, write.frame);
+        if (clip.painter) {
+            clip.painter(i + 1, clip.width, clip.height, card.data());
+        } else {
+            DrawMovieTestCard(i + 1, clip.width, clip.height, card.data());
+        }
+        if (clip.codec == EMovieClipCodec::FFV1) {
+            CopyPackedPixels(card, clip.width, clip.height, write.frame);
+        } else {
+            ConvertToYuv420(card, clip.width, clip.height, clip.codec == EMovieClipCodec::MJPEG, write.frame);
+        }
         write.frame->pts = i;
         write.frame->quality = write.encoder->global_quality;
         if (!EncodeFrame(write, video, write.frame, error)) {

@@ -1,21 +1,28 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-// Writes the sample and test movies: a test card (colour bars, the frame
-// number in big digits, and the frame number as a row of eight black or
-// white cells that survives lossy coding) in Matroska, with an optional
-// sine tone as 16-bit PCM sound track. Every encoder runs with its
-// bit-exact flags and the container writes no date or random ids, so one
-// description gives the same bytes on every machine.
+// Writes the sample and test movies in Matroska: a test card (colour bars,
+// the frame number in big digits, and the frame number as a row of eight
+// black or white cells that survives lossy coding) or frames a painter of
+// the caller's draws, with an optional sine tone as 16-bit PCM sound track.
+// Every encoder runs with its bit-exact flags and the container writes no
+// date or random ids, so one description (and a painter in integers) gives
+// the same bytes on every machine.
 namespace platform
 {
 enum class EMovieClipCodec : uint32_t
 {
     MJPEG,   // every frame a JPEG picture
     MPEG4,   // one key frame, then frames holding only what changed
+    FFV1,    // lossless, every frame whole, with the pixels' alpha
 };
+
+// Paints frame (1-based) in 32-bit B, G, R, A pixels, width x height, rows
+// packed. Only the FFV1 codec keeps the alpha; the others code the colour.
+using MovieFramePainter = std::function<void(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)>;
 
 struct SMovieClip
 {
@@ -28,6 +35,7 @@ struct SMovieClip
     uint32_t toneHz = 0;           // 0: no sound track
     uint32_t toneSampleRate = 22050;
     bool hasVideo = true;          // false: a sound track alone
+    MovieFramePainter painter;     // empty: the test card
     // The broken files the decoder must refuse: the frames are coded at the
     // size above but the file's header claims this one.
     bool claimSize = false;

@@ -1,9 +1,10 @@
 // artgen movies: the sample clips of data/Movies, described below (a test
-// card, so the code is their readable source). artgen moviefixtures: the
-// broken clips the movie tests refuse.
+// card or a painter in code, so the code is their readable source). artgen
+// moviefixtures: the broken clips the movie tests refuse.
 
 #include "tools/artgen/ArtGen.h"
 
+#include "platform/os/CrtRandom.h"
 #include "platform/video/MovieClipWriter.h"
 
 #include <algorithm>
@@ -107,6 +108,234 @@ bool ZeroPictureSize(const std::string& path)
     }
     return true;
 }
+// ---- The painted clips: integers only, so every machine paints the same
+// frames; each loops without a seam (every motion runs a whole number of
+// its periods over the clip).
+
+uint32_t MoviePixel(int32_t r, int32_t g, int32_t b, int32_t a = 255)
+{
+    auto clamp = [](int32_t v) { return uint32_t(std::clamp(v, 0, 255)); };
+    return (clamp(a) << 24) | (clamp(r) << 16) | (clamp(g) << 8) | clamp(b);
+}
+
+int32_t Mix(int32_t from, int32_t to, int32_t t256)
+{
+    return from + (to - from) * t256 / 256;
+}
+
+// Value noise on a lattice of cellsX x cellsY values that wraps, sampled
+// at x, y in 1/256 pixels with cells of cell pixels: 0 .. 255, eased
+// between the lattice values.
+class CMovieNoise
+{
+public:
+    CMovieNoise(uint32_t seed, int32_t cellsX, int32_t cellsY, int32_t cell)
+        : m_CellsX(cellsX), m_CellsY(cellsY), m_Cell(cell), m_Values(size_t(cellsX) * size_t(cellsY))
+    {
+        platform::CCrtRandomStream random(seed);
+        for (int32_t& value : m_Values) {
+            value = random.Next() & 0xFF;
+        }
+    }
+
+    int32_t Sample(int64_t x256, int64_t y256) const
+    {
+        const int64_t span = int64_t(m_Cell) * 256;
+        const int64_t wrapX = span * m_CellsX;
+        const int64_t wrapY = span * m_CellsY;
+        x256 = ((x256 % wrapX) + wrapX) % wrapX;
+        y256 = ((y256 % wrapY) + wrapY) % wrapY;
+        const int32_t cx = int32_t(x256 / span);
+        const int32_t cy = int32_t(y256 / span);
+        const int32_t u = Ease(int32_t((x256 % span) * 256 / span));
+        const int32_t v = Ease(int32_t((y256 % span) * 256 / span));
+        const int32_t top = Mix(At(cx, cy), At(cx + 1, cy), u);
+        const int32_t bottom = Mix(At(cx, cy + 1), At(cx + 1, cy + 1), u);
+        return Mix(top, bottom, v);
+    }
+
+private:
+    // 3t^2 - 2t^3 over 0 .. 256.
+    static int32_t Ease(int32_t t) { return t * t * (768 - 2 * t) / 65536; }
+    int32_t At(int32_t x, int32_t y) const
+    {
+        return m_Values[size_t(y % m_CellsY) * size_t(m_CellsX) + size_t(x % m_CellsX)];
+    }
+
+    int32_t m_CellsX;
+    int32_t m_CellsY;
+    int32_t m_Cell;
+    std::vector<int32_t> m_Values;
+};
+
+// A triangle wave 0 .. 256 .. 0 over period frames.
+int32_t Triangle(uint32_t frame, uint32_t period, uint32_t phase)
+{
+    const int32_t t = int32_t((frame + phase) % period) * 512 / int32_t(period);
+    return t < 256 ? t : 512 - t;
+}
+
+constexpr uint32_t TITLE_MOVIE_WIDTH = 512;
+constexpr uint32_t TITLE_MOVIE_HEIGHT = 384;
+constexpr uint32_t TITLE_MOVIE_FRAMES = 240;
+constexpr int32_t TITLE_HORIZON = 262;
+
+// The title's background: a dusk sky over far violet mountains, two layers
+// of cloud drifting slowly to the left (one lattice width over the clip, the
+// near layer twice as far), stars twinkling above, and on the near hill a
+// dark keep whose two windows glow and fade.
+void PaintTitleBackground(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    static const CMovieNoise farClouds(101, 8, 6, 64);
+    static const CMovieNoise nearClouds(202, 16, 12, 32);
+    static const CMovieNoise ridge(303, 16, 1, 32);
+    const int64_t t = frame - 1;
+    const int64_t farShift = t * int64_t(8 * 64 * 256) / TITLE_MOVIE_FRAMES;
+    const int64_t nearShift = t * int64_t(2 * 16 * 32 * 256) / TITLE_MOVIE_FRAMES;
+    for (uint32_t y = 0; y < height; ++y) {
+        const int32_t yi = int32_t(y);
+        // Indigo at the top to amber at the horizon.
+        const int32_t sky = std::min(256, yi * 256 / TITLE_HORIZON);
+        int32_t r = Mix(22, 214, sky * sky / 256);
+        int32_t g = Mix(24, 124, sky * sky / 256);
+        int32_t b = Mix(58, 84, sky);
+        for (uint32_t x = 0; x < width; ++x) {
+            const int32_t xi = int32_t(x);
+            int32_t pr = r;
+            int32_t pg = g;
+            int32_t pb = b;
+            // The sun's glow low on the right, below the horizon.
+            const int32_t dx = xi - 360;
+            const int32_t dy = yi - 290;
+            const int32_t glow = std::max(0, 256 - (dx * dx + dy * dy) / 160);
+            pr += glow * 60 / 256;
+            pg += glow * 34 / 256;
+            pb += glow * 10 / 256;
+            // Clouds thin out toward the horizon and vanish below it.
+            const int32_t band = std::clamp((TITLE_HORIZON - 20 - yi) * 256 / 140, 0, 256);
+            if (band > 0) {
+                const int32_t far = farClouds.Sample(int64_t(xi) * 256 + farShift, int64_t(yi) * 512);
+                const int32_t nearValue = nearClouds.Sample(int64_t(xi) * 256 + nearShift, int64_t(yi) * 384);
+                const int32_t density = (far * 2 + nearValue) / 3;
+                const int32_t cover = std::clamp((density - 120) * 3, 0, 200) * band / 256;
+                // Lit rose from below, grey violet above.
+                const int32_t lit = std::min(256, yi * 256 / 220);
+                pr = Mix(pr, Mix(84, 236, lit), cover);
+                pg = Mix(pg, Mix(72, 160, lit), cover);
+                pb = Mix(pb, Mix(110, 150, lit), cover);
+            }
+            // Far mountains.
+            const int32_t mountainTop = 214 + ridge.Sample(int64_t(xi) * 256, 0) / 5;
+            if (yi >= mountainTop) {
+                const int32_t haze = std::clamp((yi - mountainTop) * 4, 0, 80);
+                pr = 58 - haze / 4;
+                pg = 42 - haze / 4;
+                pb = 74 - haze / 4;
+            }
+            // The near hill, a curve rising to the keep on the left.
+            const int32_t hx = xi - 150;
+            const int32_t hillTop = 300 + hx * hx / 900;
+            if (yi >= hillTop) {
+                pr = 20;
+                pg = 16;
+                pb = 22;
+            }
+            pixels[size_t(y) * width + x] = MoviePixel(pr, pg, pb);
+        }
+    }
+    // The keep: a tower, a hall and crenellations, all in the hill's shade.
+    auto fill = [&](int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t colour) {
+        for (int32_t y = std::max(0, top); y < std::min(int32_t(height), bottom); ++y) {
+            for (int32_t x = std::max(0, left); x < std::min(int32_t(width), right); ++x) {
+                pixels[size_t(y) * width + size_t(x)] = colour;
+            }
+        }
+    };
+    const uint32_t shade = MoviePixel(20, 16, 22);
+    fill(118, 228, 146, 306, shade);
+    fill(146, 260, 206, 306, shade);
+    for (int32_t c = 0; c < 4; ++c) {
+        fill(118 + c * 8, 222, 122 + c * 8, 228, shade);
+    }
+    for (int32_t c = 0; c < 8; ++c) {
+        fill(146 + c * 8, 254, 150 + c * 8, 260, shade);
+    }
+    fill(130, 200, 134, 222, shade);
+    const int32_t flicker = Triangle(frame, TITLE_MOVIE_FRAMES / 2, 0);
+    const uint32_t window = MoviePixel(200 + flicker * 50 / 256, 140 + flicker * 40 / 256, 60);
+    fill(128, 244, 134, 254, window);
+    fill(170, 276, 176, 284, window);
+    // Stars: a fixed scatter, each twinkling at its own phase.
+    platform::CCrtRandomStream stars(404);
+    for (int32_t i = 0; i < 60; ++i) {
+        const int32_t sx = stars.Next() % int32_t(width);
+        const int32_t sy = stars.Next() % 150;
+        const uint32_t phase = uint32_t(stars.Next()) % TITLE_MOVIE_FRAMES;
+        const int32_t fade = std::max(0, 256 - sy * 256 / 150);
+        const int32_t light = (120 + Triangle(frame, TITLE_MOVIE_FRAMES / 4, phase) / 2) * fade / 256;
+        uint32_t& pixel = pixels[size_t(sy) * width + size_t(sx)];
+        const int32_t pr = std::max(int32_t((pixel >> 16) & 0xFF), light);
+        const int32_t pg = std::max(int32_t((pixel >> 8) & 0xFF), light);
+        const int32_t pb = std::max(int32_t(pixel & 0xFF), light);
+        pixel = MoviePixel(pr, pg, pb);
+    }
+}
+
+constexpr uint32_t LOADING_ICON_SIDE = 64;
+constexpr uint32_t LOADING_ICON_FRAMES = 30;
+constexpr int32_t LOADING_ICON_DOTS = 8;
+
+// The loading icon: eight gold beads on a faint ring, a bright one going
+// round once a second with a fading trail; clear everywhere else.
+void PaintLoadingIcon(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    // The beads' centres at 22 pixels from the middle, in eighths of a turn.
+    static const int32_t DOT_OFFSETS[LOADING_ICON_DOTS][2] = {
+        {0, -22}, {16, -16}, {22, 0}, {16, 16}, {0, 22}, {-16, 16}, {-22, 0}, {-16, -16},
+    };
+    constexpr int32_t DOT_RADIUS = 5;
+    constexpr int32_t SAMPLES = 4;
+    const int32_t middle = int32_t(width) / 2;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            int32_t alpha = 0;
+            int32_t light = 0;
+            for (int32_t d = 0; d < LOADING_ICON_DOTS; ++d) {
+                const int32_t cx = (middle + DOT_OFFSETS[d][0]) * SAMPLES;
+                const int32_t cy = (middle + DOT_OFFSETS[d][1]) * SAMPLES;
+                int32_t inside = 0;
+                for (int32_t sy = 0; sy < SAMPLES; ++sy) {
+                    for (int32_t sx = 0; sx < SAMPLES; ++sx) {
+                        const int32_t px = int32_t(x) * SAMPLES + sx - cx;
+                        const int32_t py = int32_t(y) * SAMPLES + sy - cy;
+                        inside += px * px + py * py <= DOT_RADIUS * DOT_RADIUS * SAMPLES * SAMPLES ? 1 : 0;
+                    }
+                }
+                if (inside == 0) {
+                    continue;
+                }
+                // How far behind the leader the bead is, 0 .. 239 in 1/30
+                // of an eighth of a turn: the leader full, the trail fading.
+                const int32_t lead = int32_t(frame - 1) * LOADING_ICON_DOTS;
+                const int32_t behind =
+                    ((lead - d * int32_t(LOADING_ICON_FRAMES)) % 240 + 240) % 240;
+                const int32_t strength = 70 + (239 - behind) * 185 / 239;
+                alpha = std::max(alpha, inside * 255 / (SAMPLES * SAMPLES) * strength / 255);
+                light = std::max(light, strength);
+            }
+            // The faint ring the beads sit on.
+            const int32_t rx = int32_t(x) - middle;
+            const int32_t ry = int32_t(y) - middle;
+            const int32_t distance2 = rx * rx + ry * ry;
+            if (alpha == 0 && distance2 >= 20 * 20 && distance2 <= 24 * 24) {
+                alpha = 56;
+                light = 90;
+            }
+            pixels[size_t(y) * width + x] =
+                alpha == 0 ? 0u : MoviePixel(Mix(120, 255, light), Mix(80, 214, light), Mix(30, 120, light), alpha);
+        }
+    }
+}
 } // namespace
 
 int RunArtGenMovies(const SArtGenFolders& folders)
@@ -114,9 +343,18 @@ int RunArtGenMovies(const SArtGenFolders& folders)
     // Colour bars with a frame counter, 30 frames a second for 2 seconds.
     // The wide clip needs two tiles side by side; coded with one key frame,
     // as the card changes only in its counter, it stays small.
+    SMovieClip title = Clip(TITLE_MOVIE_WIDTH, TITLE_MOVIE_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
+    title.frameCount = TITLE_MOVIE_FRAMES;
+    title.painter = &PaintTitleBackground;
+    // Lossless, as only that codec keeps the beads' alpha.
+    SMovieClip loading = Clip(LOADING_ICON_SIDE, LOADING_ICON_SIDE, EMovieClipCodec::FFV1, 0, 0);
+    loading.frameCount = LOADING_ICON_FRAMES;
+    loading.painter = &PaintLoadingIcon;
     const std::vector<SClipEntry> clips = {
         {"Bars320.mkv", Clip(320, 240, EMovieClipCodec::MJPEG, 6, 440)},
         {"Wide3000.mkv", Clip(3000, 500, EMovieClipCodec::MPEG4, 4, 0)},
+        {"TitleSceenBGMovie.mkv", title},
+        {"LoadingIcon.mkv", loading},
     };
     return WriteClips(folders, clips);
 }

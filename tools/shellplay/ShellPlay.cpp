@@ -18,7 +18,8 @@
 // preferences ("Online"/"ServiceAddress", the rest of the file kept; a
 // missing file starts as the install's Data/Default.ini). A script that
 // begins with "login" plays online (ShellMultiplayer.h) instead of a quick
-// start. --png-prefix: "png NAME" writes PREFIX_NAME.png (a script that asks
+// start; one that begins with "frontend" runs the program on its front end
+// (ShellFrontEnd.h). --png-prefix: "png NAME" writes PREFIX_NAME.png (a script that asks
 // for one needs it); --time-step: every frame lasts MS milliseconds of the
 // program's time and is drawn, however soon it comes ("processes" then
 // keeps it instead of its 20 ms); --map-backdrop: the world map view draws
@@ -214,9 +215,10 @@ int main(int argc, char** argv)
         }
     }
 
-    // An online game starts from the client's lobby, not the quick start.
+    // An online game starts from the client's lobby, a front-end script on
+    // the title movie, neither with the quick start.
     std::vector<std::string> words = {"-W"};
-    if (!script.online) {
+    if (!script.online && !script.frontEnd) {
         words.push_back("-QUICKSTART");
     }
     words.insert(words.end(), script.extraArguments.begin(), script.extraArguments.end());

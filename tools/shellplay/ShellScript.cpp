@@ -36,6 +36,8 @@ const SCommandShape COMMANDS[] = {
     {"list", 0, 1},         {"password", 1, 10},
     // Quick match, computer players, saved games on the service (ShellOnlineGames.h).
     {"addai", 1, 2},        {"quickmatch", 0, 1}, {"savegame", 0, 0},   {"loadgame", 0, 8},
+    // The front end (ShellFrontEnd.h).
+    {"frontend", 0, 0},     {"quickstart", 0, 0}, {"loading", 0, 0},    {"open", 1, 2},
 };
 
 const SCommandShape* FindShape(const std::string& name)
@@ -149,6 +151,7 @@ int ReadShellScript(const std::string& path, const std::string& userFolder, SShe
     for (const SScriptCommand& command : script.commands) {
         if (!command.input) {
             script.online = command.name == "login";
+            script.frontEnd = command.name == "frontend";
             break;
         }
     }

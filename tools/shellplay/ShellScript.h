@@ -58,6 +58,10 @@
 //                          whose first command other than input is "login"
 //                          starts the program without the quick start, and
 //                          its world is built when the online game starts
+//   frontend, quickstart, loading, open WHAT [ARG]
+//                          the front end's commands (ShellFrontEnd.h); a script
+//                          whose first command other than input is "frontend"
+//                          starts the program without the quick start
 //   move, press, release, click, doubleclick, wheel, key, keydown, keyup,
 //   type, wait N | wait Nms, png NAME, do WORDS
 //                          input pushed into the window's event queue as a
@@ -91,6 +95,7 @@ struct SShellScript
     std::string prefsFile;   // empty: the program's own first-start preferences
     std::vector<SScriptCommand> commands;
     bool online = false;     // the first command other than input is "login"
+    bool frontEnd = false;   // ... is "frontend"
     bool pictures = false;   // some "png NAME" asks for a picture
 };
 

@@ -147,6 +147,8 @@ CShellScriptRunner::CShellScriptRunner(const SShellScript& script, const SShellR
     if (m_Script.online) {
         m_Online = std::make_unique<CShellMultiplayer>(options.seed);
     }
+    // A front-end script has no game to wait for until its quick start.
+    m_StartAwaited = m_Script.frontEnd;
     m_FrameWait.SetTimeStep(options.timeStepMs);
 }
 
@@ -162,12 +164,7 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         // The first frame set the game up from the preferences and seeded
         // from the time; the world is built on a later frame.
         m_Seeded = true;
-        if (m_Options.seed != 0) {
-            platform::CrtSrand(m_Options.seed);
-            if (CMapSettings* settings = GetShellGameContext().GetMapSettings()) {
-                settings->SetSeed(int32_t(m_Options.seed));
-            }
-        }
+        ApplySeed();
     }
     // From the first pass on, so that the timers and effects run on the
     // fixed step from their start; the draw manager comes on a later pass.
@@ -182,6 +179,7 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
             return;
         }
     }
+    RunFrontEndPass(shell);
     while (!m_Finished) {
         if (m_Wait != EWait::None) {
             if (!IsWaitOver(shell)) {
@@ -191,7 +189,10 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
             m_Current = nullptr;
         }
         const bool atEnd = m_Next >= m_Script.commands.size();
-        if (!m_StartAwaited && (atEnd || !m_Script.commands[m_Next].input)) {
+        // The front end's own commands run before any game.
+        const bool needsGame = atEnd || (!m_Script.commands[m_Next].input &&
+                                         !CShellFrontEnd::IsFrontEndCommand(m_Script.commands[m_Next].name));
+        if (!m_StartAwaited && needsGame) {
             // The game's own commands need its world (or the client), and
             // the window closes from a game that has started.
             m_StartAwaited = true;
@@ -213,6 +214,65 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         }
         std::fflush(stdout);
     }
+}
+
+void CShellScriptRunner::ApplySeed()
+{
+    if (m_Options.seed == 0) {
+        return;
+    }
+    platform::CrtSrand(m_Options.seed);
+    if (CMapSettings* settings = GetShellGameContext().GetMapSettings()) {
+        settings->SetSeed(int32_t(m_Options.seed));
+    }
+}
+
+void CShellScriptRunner::RunFrontEndPass(CBasicGameShell& shell)
+{
+    std::vector<std::string> lines;
+    m_FrontEnd.TakeLoadingLines(lines);
+    for (const std::string& line : lines) {
+        PrintRawLine("%s", line.c_str());
+    }
+    const CShellFrontEnd::SAnswer answer = m_FrontEnd.TakeAnswer();
+    switch (answer.action) {
+    case CShellFrontEnd::SAnswer::EAction::Save:
+        SaveNamed(answer.name.c_str(), false);
+        break;
+    case CShellFrontEnd::SAnswer::EAction::Load:
+        LoadPath(shell, answer.path, answer.name.c_str());
+        break;
+    case CShellFrontEnd::SAnswer::EAction::Delete: {
+        CSaveGameFileManager* manager = GetSaveGameFileManager();
+        if (manager == nullptr || manager->DeleteSave(answer.name.c_str(), SaveSubFolder()) == 0) {
+            Fail("the saved game '%s' was not deleted", answer.name.c_str());
+        } else {
+            PrintLine("deleted %s", answer.name.c_str());
+        }
+        break;
+    }
+    case CShellFrontEnd::SAnswer::EAction::None:
+        break;
+    }
+}
+
+bool CShellScriptRunner::RunFrontEndCommand(const SScriptCommand& command)
+{
+    std::string error;
+    if (!m_FrontEnd.Run(command, error)) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    if (command.name == "quickstart") {
+        // The quick start seeded from the time; the game's own commands
+        // after it wait for its world.
+        ApplySeed();
+        m_StartAwaited = false;
+        PrintLine("quick start set up");
+        return true;
+    }
+    Wait(EWait::FrontEnd);
+    return true;
 }
 
 void CShellScriptRunner::Wait(EWait wait)
@@ -392,6 +452,25 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::FrontEnd: {
+        std::string line;
+        std::string error;
+        over = m_FrontEnd.IsWaitOver(shell, line, error);
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            return true;
+        }
+        if (over) {
+            if (!line.empty()) {
+                PrintLine("%s", line.c_str());
+            }
+            // Then frames drawn with it, as after an input.
+            m_FrameWait.WaitFrames(CShellFrontEnd::SHOWN_FRAMES);
+            Wait(EWait::Frames);
+            return false;
+        }
+        break;
+    }
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -439,6 +518,21 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (name == "text") {
         return PrintControlText(shell, command);
+    }
+    if (CShellFrontEnd::IsFrontEndCommand(name)) {
+        return RunFrontEndCommand(command);
+    }
+    if (name == "report" && word == "settings") {
+        std::vector<std::string> lines;
+        std::string error;
+        if (!CShellFrontEnd::ReportSettings(lines, error)) {
+            Fail("line %d: %s", command.line, error.c_str());
+            return false;
+        }
+        for (const std::string& line : lines) {
+            PrintLine("%s", line.c_str());
+        }
+        return true;
     }
     if (world == nullptr && name != "quit") {
         Fail("line %d: %s without a game", command.line, name.c_str());
@@ -781,7 +875,7 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
     } else if (what == "diplomacy") {
         lines = CDiplomacyReport::MakeStateLines(world, turn);
     } else {
-        Fail("line %d: report takes cities, units, players or diplomacy, not '%s'", command.line, what.c_str());
+        Fail("line %d: report takes cities, units, players, diplomacy or settings, not '%s'", command.line, what.c_str());
         return false;
     }
     for (const std::string& line : lines) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShellFrontEnd.h"
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
@@ -80,6 +81,7 @@ private:
         Frames,      // an input command's, a picture's (m_FrameWait)
         Shown,       // "do shown WINDOW": m_ShownWindow shows
         ViewReady,   // "waitview": the world map view's graphics and effects set up
+        FrontEnd,    // a front-end command's screen (ShellFrontEnd.h)
     };
 
     // What the cheat commands change, taken before and after one.
@@ -144,6 +146,12 @@ private:
     bool StartBattle(const SScriptCommand& command);
     bool QueuePopup(const SScriptCommand& command);
     bool RunOnlineCommand(const SScriptCommand& command);
+    bool RunFrontEndCommand(const SScriptCommand& command);
+    // The loading screen's lines, and what the load dialog's answer asks.
+    void RunFrontEndPass(CBasicGameShell& shell);
+    // The quick start's random numbers and map from the seed, as on the
+    // first pass of a quick-start script.
+    void ApplySeed();
 
     SShellScript m_Script;
     SShellRunOptions m_Options;
@@ -173,6 +181,7 @@ private:
     CShellProcessWatch m_ProcessWatch;
     CShellSocialSnapshot m_Social;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
+    CShellFrontEnd m_FrontEnd;
     // The input commands' pointer and transcript state. A command that
     // works a pixel out itself (an object's place on the screen) hands it
     // to the next pointer command with m_Input.SetPendingPosition.

@@ -362,3 +362,34 @@ TEST(MovieClipWriter, RefusesClipsItCannotMake)
     EXPECT_FALSE(WriteMovieClip(folder.File("No/Such/Folder.mkv"), clip, error));
     EXPECT_NE(error.find("cannot be made"), std::string::npos) << error;
 }
+
+TEST(MovieClipWriter, TheLosslessCodingKeepsAPaintersAlphaExactly)
+{
+    CScratchFolder folder;
+    // Per frame a different clear, half-clear and opaque quarter.
+    auto paint = [](uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels) {
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint32_t alpha = (x < width / 2 ? 0u : 0x80u) + (y < height / 2 ? 0u : 0x7Fu);
+                pixels[size_t(y) * width + x] = (alpha << 24) | (frame * 40u << 16) | (x * 8u << 8) | (y * 8u);
+            }
+        }
+    };
+    SMovieClip clip;
+    clip.width = 16;
+    clip.height = 16;
+    clip.frameCount = 3;
+    clip.codec = EMovieClipCodec::FFV1;
+    clip.painter = paint;
+    std::string error;
+    ASSERT_TRUE(WriteMovieClip(folder.File("Alpha.mkv"), clip, error)) << error;
+    SetMovieClock(nullptr);
+    std::unique_ptr<CMovie> movie = CMovie::Open(folder.File("Alpha.mkv"), 0, nullptr);
+    ASSERT_NE(movie, nullptr) << GetMovieError();
+    ASSERT_TRUE(movie->Decode()) << GetMovieError();
+    std::vector<uint32_t> expected(16 * 16);
+    paint(1, 16, 16, expected.data());
+    std::vector<uint32_t> pixels(expected.size());
+    ASSERT_TRUE(movie->CopyRect(pixels.data(), 16 * 4, 16, 0, 0, 0, 0, 16, 16, EMovieCopyFormat::BGRA32));
+    EXPECT_EQ(pixels, expected);
+}

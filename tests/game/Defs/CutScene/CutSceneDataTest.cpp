@@ -73,7 +73,7 @@ const char* const CUTSCENE_TEST_FILE =
 TEST_F(CutSceneDataTest, SampleFileBuildsItsCutScenes)
 {
     ReadXml(ReadDataFile("CutScenes.xml"), "CutScenes.xml");
-    ASSERT_EQ(CountOf("CutScene"), 2u);
+    ASSERT_EQ(CountOf("CutScene"), 3u);
     ASSERT_EQ(CountOf("CutSceneDataPack"), 1u);
     SmartPtr<CCutSceneData> data;
     data.Attach(FindCutSceneDataByName("cutscene_unitstage"));

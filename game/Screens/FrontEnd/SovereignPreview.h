@@ -1,0 +1,91 @@
+#pragma once
+
+#include "engine/Core/SmartPtr.h"
+#include "engine/GUI/MWinHandle.h"
+
+#include <cstdint>
+#include <memory>
+
+class CCutScene;
+class CGameSceneSink;
+class CModelViewWindow;
+class CSceneNode;
+class CUnit;
+class CUnitType;
+
+// The figure of a sovereign unit type standing in a screen's model view,
+// for the set-up screens that let the player pick a sovereign (his own, his
+// opponents'). The view shows the cut scene "ChooseSovereignScene" (its
+// camera and lights frame one standing figure) when it is a scene view;
+// a plain model view gets the figure as its content.
+//
+// While a world exists the figure is that of a preview unit: a champion of
+// the type on no map, without owner or id, named PREVIEW_UNIT_NAME and
+// wearing its starting equipment, so that the figure shows what the
+// sovereign starts with. That unit is never the world's: it is destroyed
+// at every change of figure, on Clear and on Release, and no player list
+// ever holds it, so no save keeps it. Without a world (the front end before
+// any game) the figure comes from the unit type's own model alone.
+//
+// The view is borrowed: the screen that owns it calls Release (or
+// SetView(nullptr)) when it goes; a view deleted before that (a screen's
+// controls go before the screen) reads as none. The unit type and the
+// figure are held with a reference each.
+//
+// Threads: the game thread (the main thread of the front end).
+class CSovereignPreview
+{
+public:
+    static constexpr const char* PREVIEW_UNIT_NAME = "CreateSovereignWnd_TempUnit";
+    static constexpr const char* CUT_SCENE_NAME = "ChooseSovereignScene";
+    // The standing idle of a figure without weapon stance.
+    static constexpr int32_t IDLE_ANIMATION = 17;
+
+    CSovereignPreview();
+    // Release.
+    ~CSovereignPreview();
+    CSovereignPreview(const CSovereignPreview&) = delete;
+    CSovereignPreview& operator=(const CSovereignPreview&) = delete;
+
+    // The view the figure stands in; a figure shown in another view leaves
+    // it first. Null: Release.
+    void SetView(CModelViewWindow* view);
+    // Borrowed; null until set.
+    CModelViewWindow* GetView() const;
+
+    // The type's figure replaces the one shown (whose preview unit is
+    // destroyed), playing animation. 1 when a figure stands in the view;
+    // 0 for a null type, without a view, or when no figure could be made
+    // (a "WARNING: " names the type), and then nothing is shown.
+    int SetUnitType(CUnitType* type, int32_t animation = IDLE_ANIMATION);
+    // The figure and the cut scene leave the view, the preview unit is
+    // destroyed and released, the type let go. The view stays.
+    void Clear();
+    // Clear, then the view is forgotten.
+    void Release();
+
+    // Borrowed; null when nothing is shown.
+    CUnitType* PeekUnitType() const { return m_UnitType.Get(); }
+    // Borrowed; null without a world or a figure.
+    CUnit* PeekPreviewUnit() const { return m_Unit.Get(); }
+    // Borrowed; null when nothing is shown.
+    CSceneNode* PeekFigureNode() const { return m_Figure.Get(); }
+
+private:
+    // The preview unit's figure (world) or the type's model (no world);
+    // one reference, or null.
+    CSceneNode* MakeFigure(CUnitType& type, int32_t animation);
+    CSceneNode* MakeModelFigure(CUnitType& type, int32_t animation);
+    void AttachCutScene();
+    void DestroyPreviewUnit();
+
+    // Borrowed through a handle: a screen's controls are deleted before the
+    // screen (and the preview it holds), and a deleted view reads null.
+    CMWinHandle m_View;
+    SmartPtr<CUnitType> m_UnitType;
+    SmartPtr<CUnit> m_Unit;
+    SmartPtr<CSceneNode> m_Figure;
+    SmartPtr<CCutScene> m_CutScene;
+    // The figure's nodes were made through it; kept while they show.
+    std::unique_ptr<CGameSceneSink> m_Sink;
+};

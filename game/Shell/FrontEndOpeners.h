@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+class classEditFieldWin;
+
+// The front end's openers: each queues its screen through the popup
+// manager (QueueGamePopup or the manager's own queue), which drops a kind
+// without a registered window with its once-per-kind warning.
+//
+// Threads: the game thread.
+
+constexpr int32_t POPUP_KIND_LOADING = 0;
+constexpr int32_t POPUP_KIND_WORLD_SETUP = 1;
+constexpr int32_t POPUP_KIND_OPPONENT_SETUP = 2;
+constexpr int32_t POPUP_KIND_TITLE = 3;
+constexpr int32_t POPUP_KIND_CHOOSE_SOVEREIGN = 6;
+constexpr int32_t POPUP_KIND_CREATE_SOVEREIGN = 7;
+constexpr int32_t POPUP_KIND_CHOOSE_OPPONENTS = 8;
+constexpr int32_t POPUP_KIND_COLOR_PICKER = 9;
+constexpr int32_t POPUP_KIND_LOAD_WND = 19;
+constexpr int32_t POPUP_KIND_TITLE_MOVIE = 21;
+
+// The load and save dialog (kind 19) over the current screen. caller gets
+// the dialog's answer (CLoadWndReturnMessage) through its SetMessageData;
+// kind 0..6 (what is listed), mode 0 save, 1 load; the roles of the three
+// buttons, the last first (0 none, 1 Delete, 2 Cancel, 3 Load, 4 Save,
+// 5 New, 6 hidden); defaultButton: the button a double click presses, as
+// an offset from the first, -1 for none. 1 when queued, 0 without a popup
+// manager.
+int OpenLoadWnd(classEditFieldWin* caller, int32_t kind, int32_t mode, int32_t roleOfButton3, int32_t roleOfButton2,
+                int32_t roleOfButton1, int32_t defaultButton, const char* initialName);
+
+// The sovereign choice (kind 6), every other top-level window but the title
+// movie hidden. name: carried in the request, not read by the screen.
+void OpenChooseSovereign(const char* name);
+
+// The choice of the computer opponents (kind 8). maxOpponents: -1 for no
+// limit; difficulty: the internal name of the opponents' default computer
+// difficulty (null: the screen's own default).
+void OpenChooseOpponents(int32_t maxOpponents, const char* difficulty);
+
+// The opponent set-up (kind 2).
+void OpenOpponentSetup();
+
+// The world set-up (kind 1).
+void OpenWorldSetup();
+
+// The colour picker (kind 9) over the current screen, starting from
+// current (A8R8G8B8) with newColor mixed; name: the channel handed back
+// with the colour. 1 when queued, 0 without the picker or a popup manager.
+int OpenColorPicker(uint32_t current, uint32_t newColor, const char* name);
+
+// Cancels the colour picker when it shows: its target gets its starting
+// colour back.
+void CloseColorPickerIfShown();
