@@ -18,31 +18,88 @@
 //   designs (kind 4), each with a source file of its own whose time is
 //   read; ms a listing, rows.
 //
-// Two more rows belong here and have their places marked below: a loading
-// screen's frame under Xvfb (the game program, x_empty against an empty
-// frame) and a sovereign's selection over 300 choices (ms a selection).
+// On the recording null device (no display needed either; the install's
+// pictures, models and effects indexed and the game's fonts loaded, so that
+// rows resolve their pictures and the figure is built as in the game),
+// BM_ChooseSovereignSelection: the choose sovereign screen before any game
+// (no world: the figure is the type's own model), over the bundled
+// definitions with copies of their sovereigns registered (each with an
+// internal and a display name of its own) until the screen offers 300;
+// made under a plain root with the game's control types and opened through
+// its popup kind by the game's popup manager. Each iteration selects the
+// next row of the list as the player's click does (the list's selection,
+// notified): the faction and its crest, the texts, the info list, the
+// equipment, the preview figure. ms a selection; sovereigns the rows
+// offered, copies those registered, info_rows and equipment the rows a
+// selection filled, figures the share of selections with a figure standing
+// (a type without a model shows none). The rows the selection before closed
+// are deleted between iterations, untimed.
+//
+// Under xvfb-run -a, BM_LoadingScreenFrame: the program runs in process as
+// a player starts it (RunGameProgram with "-W", as MainScreenBench runs it:
+// BenchGameProgram.h) in a fresh user folder, with the default preferences
+// in a 1280 x 800 window and the intro skipped, drawing on the main thread
+// through Mesa's llvmpipe, each frame drawn at once. Once its definitions
+// are read and the title movie shows, the bench asks for the loading screen
+// (popup kind 0, as a world's start asks) and lets it show 30 frames over
+// the movie. Each iteration is one CLoadingWnd::AdvanceProgress(1): the bar
+// moves by one and the shell's pump draws one frame (the window tree's
+// draw nodes, the task pass, the drawn and presented frame), the only
+// frames a player sees while a world is built; a full bar starts again at
+// 0, untimed. ms a frame (timed by hand), p99_ms, draw_calls a frame; then
+// as many empty frames of the draw manager (an empty tree through the task
+// pass, the render and the present: empty_ms), and x_empty is the loading
+// screen's frame over the empty one. Without a display the row is skipped
+// with the reason.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUNDERMOOR_BENCH=ON
 //   cmake --build build/bench --target FrontEndBench
-//   build/bench/bench/FrontEndBench
+//   xvfb-run -a build/bench/bench/FrontEndBench
 
+#include "BenchGameFonts.h"
+#include "BenchGameProgram.h"
+
+#include "engine/Core/DebugLog.h"
 #include "engine/Core/SaveArchive.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/DrawManager.h"
+#include "engine/DrawManagerNode.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWin.h"
 #include "engine/GUI/MWinDeletionList.h"
+#include "engine/GUI/MovieWindow.h"
+#include "engine/GUI/Slider.h"
 #include "engine/GUI/StringTableManager.h"
+#include "engine/Renderer/Direct3D9/D3D9RendererDriver.h"
+#include "engine/ResourceManager.h"
+#include "engine/SceneNode.h"
+#include "engine/Shell/BasicGameShell.h"
+#include "game/Defs/UnitType.h"
+#include "game/Defs/UnitTypeRegistry.h"
+#include "game/OrvanePopupManager.h"
+#include "game/OrvaneShell.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/FrontEnd/BGBinkWnd.h"
+#include "game/Screens/FrontEnd/ChooseSovereignRows.h"
+#include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
 #include "game/Screens/FrontEnd/LoadWnd.h"
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
+#include "game/Screens/FrontEnd/LoadingWnd.h"
+#include "game/Shell/FrontEndOpeners.h"
+#include "game/Shell/HeadlessGame.h"
+#include "game/Shell/InGameScreens.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
+#include "platform/gfx/NullGfxAdapter.h"
+#include "platform/os/Clock.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +107,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -218,12 +277,423 @@ void BM_LoadWndTileDesigns(benchmark::State& state)
 }
 BENCHMARK(BM_LoadWndTileDesigns)->Arg(500)->Unit(benchmark::kMillisecond);
 
-// BM_LoadingScreenFrame: the loading screen's frame under Xvfb (the game
-// program, as MainScreenBench runs it; x_empty against an empty frame).
-// Its row goes here.
+// ---- The sovereign's selection ----
 
-// BM_ChooseSovereignSelection: a sovereign's selection over 300 choices,
-// ms a selection. Its row goes here.
+constexpr int32_t FRONT_END_BENCH_SOVEREIGNS = 300;
+// The screen's size on the null device (the test runs' screens).
+constexpr int32_t FRONT_END_BENCH_NULL_WIDTH = 1024;
+constexpr int32_t FRONT_END_BENCH_NULL_HEIGHT = 768;
+// The popup manager's updates the screen may take to load and show.
+constexpr uint32_t FRONT_END_BENCH_OPEN_PASSES = 200;
+
+// The screen as the game has it before any game, on the recording null
+// device: the install's pictures, models and effects indexed by file name
+// and the game's fonts loaded (as the shell does), so that the rows resolve
+// their pictures and measure their texts and the figure is built as in the
+// game; the bundled definitions read, copies of their sovereigns
+// registered until the screen offers FRONT_END_BENCH_SOVEREIGNS, the
+// install's layouts and tables, the game's control types, and the screen
+// made under a root and opened through its popup kind by the game's popup
+// manager (its row layouts' textures loaded by the draw manager's task
+// passes, then the screen shown and its list filled).
+class CFrontEndBenchSovereignScreen
+{
+public:
+    CFrontEndBenchSovereignScreen() : m_Manager(&m_Root)
+    {
+        // The game's log is off in a benchmark; SUNDERMOOR_BENCH_LOG names a
+        // file to write it to (to see what a run logs).
+        if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
+            SetDebugLogFile(log);
+        }
+        if (!StartNullDevice()) {
+            return;
+        }
+        if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
+            m_Failure = "the bundled definitions did not load";
+            return;
+        }
+        m_Loaded = true;
+        if (!RegisterCopies()) {
+            return;
+        }
+        const std::string data = SUNDERMOOR_DATA_DIR;
+        ScanLayoutFolder((data + "/Screens").c_str(), 0);
+        GetStringTableManager().LoadDirectory((data + "/Data/English/*.str").c_str());
+        RegisterGameControls();
+        SetOrvanePopupManager(&m_Manager);
+        m_Screen = new CChooseSovereignWnd(&m_Root);
+        QueueGamePopup(POPUP_KIND_CHOOSE_SOVEREIGN, nullptr, false);
+        for (uint32_t pass = 0; pass < FRONT_END_BENCH_OPEN_PASSES && m_Screen->IsHidden(false); ++pass) {
+            m_Manager.Update();
+            m_DrawManager->RunTaskPass();
+        }
+        const CCustomListBox* list = m_Screen->GetAvailableList();
+        if (list == nullptr || m_Screen->GetInfoList() == nullptr || m_Screen->IsHidden(false)) {
+            m_Failure = "the screen did not open (its layout is not in the install)";
+        } else if (list->GetEntryCount() != uint32_t(FRONT_END_BENCH_SOVEREIGNS)) {
+            m_Failure = "the screen lists " + std::to_string(list->GetEntryCount()) + " sovereigns, not " +
+                        std::to_string(FRONT_END_BENCH_SOVEREIGNS);
+        }
+    }
+    ~CFrontEndBenchSovereignScreen()
+    {
+        SetOrvanePopupManager(nullptr);
+        m_Root.DeleteAllChildren();
+        m_Screen = nullptr;
+        RunDeferredDeletion(1);
+        ClearPopupWindows();
+        ClearLayoutCache();
+        ClearLayoutFileIndex();
+        for (SmartPtr<CUnitType>& copy : m_Copies) {
+            RemoveUnitType(copy.Get());
+        }
+        m_Copies.clear();
+        if (m_Loaded) {
+            UnloadHeadlessDefinitions();
+        }
+        if (m_DrawManager != nullptr) {
+            m_DrawManager->Uninitialize();
+            SetDrawManager(nullptr);
+            delete m_DrawManager;
+        }
+        CD3D9RendererDriver::SetAdapterFactory(nullptr);
+        // The program's shell makes its own.
+        CResourceManager::ReleaseGlobal();
+    }
+
+    const std::string& Failure() const { return m_Failure; }
+    CChooseSovereignWnd& Screen() { return *m_Screen; }
+    uint32_t CopiesMade() const { return uint32_t(m_Copies.size()); }
+
+private:
+    static platform::IGfxAdapter* MakeNullAdapter() { return new platform::CNullGfxAdapter(); }
+
+    // As the developer programs start the null device: the resource
+    // folders, the draw manager made global over a null adapter, no
+    // graphics thread, the game's fonts.
+    bool StartNullDevice()
+    {
+        CD3D9RendererDriver::SetAdapterFactory(&MakeNullAdapter);
+        const std::string gfx = std::string(SUNDERMOOR_DATA_DIR) + "/Gfx";
+        if (FAILED(CResourceManager::CreateGlobal()) || FAILED(SetResourceBaseDirectory(nullptr)) ||
+            FAILED(AddGraphicsResourceFolder(gfx.c_str()))) {
+            m_Failure = "the resource folders could not be set";
+            return false;
+        }
+        m_DrawManager = new CDrawManager();
+        SetDrawManager(m_DrawManager);
+        bool windowed = true;
+        uint32_t samples = 0;
+        if (FAILED(m_DrawManager->Initialize(nullptr, FRONT_END_BENCH_NULL_WIDTH, FRONT_END_BENCH_NULL_HEIGHT, windowed,
+                                             samples))) {
+            m_Failure = "the null device did not start";
+            return false;
+        }
+        m_DrawManager->SetGraphicsThreadEnabled(false);
+        SToolGraphics fonts;
+        fonts.drawManager = m_DrawManager;
+        LoadGameFonts(fonts);
+        return true;
+    }
+
+    // Copies of the data's offered sovereigns, each with an internal and a
+    // display name of its own, taken in turn until the screen would offer
+    // FRONT_END_BENCH_SOVEREIGNS (the data's and the copies).
+    bool RegisterCopies()
+    {
+        std::vector<CUnitType*> sources;
+        CollectSovereignUnitTypes(sources, 1, 0, nullptr);
+        if (sources.empty()) {
+            m_Failure = "the data offers no sovereign";
+            return false;
+        }
+        const size_t wanted = size_t(FRONT_END_BENCH_SOVEREIGNS);
+        for (size_t i = sources.size(); i < wanted; ++i) {
+            const CUnitType* source = sources[i % sources.size()];
+            SmartPtr<CUnitType> copy(new CUnitType(source));
+            const std::string name = "Sovereign_Bench_" + std::to_string(i);
+            const std::string display = source->GetDisplayName() + " " + std::to_string(i);
+            copy->SetInternalName(name.c_str(), 0);
+            copy->SetField("DisplayName", display.c_str());
+            if (RegisterUnitType(copy.Get()) == 0) {
+                m_Failure = "the copy " + name + " was not registered";
+                break;
+            }
+            m_Copies.push_back(copy);
+        }
+        ReleaseUnitTypes(sources);
+        return m_Failure.empty();
+    }
+
+    CDrawManager* m_DrawManager = nullptr;   // owned; the global one while it runs
+    MWin m_Root;
+    COrvanePopupManager m_Manager;
+    CChooseSovereignWnd* m_Screen = nullptr;   // the root's tree deletes it
+    std::vector<SmartPtr<CUnitType>> m_Copies;
+    std::string m_Failure;
+    bool m_Loaded = false;
+};
+
+void BM_ChooseSovereignSelection(benchmark::State& state)
+{
+    CFrontEndBenchSovereignScreen bench;
+    if (!bench.Failure().empty()) {
+        state.SkipWithError(bench.Failure().c_str());
+        return;
+    }
+    CChooseSovereignWnd& screen = bench.Screen();
+    CCustomListBox* list = screen.GetAvailableList();
+    const uint32_t rows = list->GetEntryCount();
+    uint32_t next = 1;
+    uint64_t selections = 0;
+    uint64_t missed = 0;
+    uint64_t figures = 0;
+    uint64_t infoRows = 0;
+    uint64_t equipmentRows = 0;
+    for (auto _ : state) {
+        // The row below the one selected, as the player's click selects it.
+        CCustomListBoxEntry* row = list->GetEntry(next % rows);
+        ++next;
+        list->SetSelectedEntry(row, true, false);
+        state.PauseTiming();
+        const auto* entry = dynamic_cast<const CChooseSovereignAvailableEntryWnd*>(row);
+        ++selections;
+        if (entry == nullptr || entry->GetUnitType() != screen.GetSelectedUnitType() || !screen.GetFaction()) {
+            ++missed;
+        }
+        figures += screen.GetPreview().PeekFigureNode() != nullptr ? 1 : 0;
+        infoRows += screen.GetInfoList()->GetEntryCount();
+        equipmentRows += screen.GetEquipmentList() != nullptr ? screen.GetEquipmentList()->GetEntryCount() : 0;
+        // The rows the selection before closed, deleted as the next frame does.
+        RunDeferredDeletion(1);
+        state.ResumeTiming();
+    }
+    if (missed != 0) {
+        const std::string text = std::to_string(missed) + " of " + std::to_string(selections) +
+                                 " clicks selected no sovereign and faction";
+        state.SkipWithError(text.c_str());
+        return;
+    }
+    const double count = selections > 0 ? double(selections) : 1.0;
+    state.counters["sovereigns"] = double(rows);
+    state.counters["copies"] = double(bench.CopiesMade());
+    state.counters["info_rows"] = double(infoRows) / count;
+    state.counters["equipment"] = double(equipmentRows) / count;
+    state.counters["figures"] = double(figures) / count;
+}
+BENCHMARK(BM_ChooseSovereignSelection)->Unit(benchmark::kMillisecond);
+
+// ---- The loading screen's frame in the game program ----
+
+constexpr int32_t FRONT_END_BENCH_WIDTH = 1280;
+constexpr int32_t FRONT_END_BENCH_HEIGHT = 800;
+constexpr float FRONT_END_BENCH_FRAME_SECONDS = 1.0f / 60.0f;
+// The program's start may take this many frames to show the title movie
+// and then the loading screen.
+constexpr uint32_t FRONT_END_BENCH_START_PASSES = 20000;
+// Frames after the loading screen shows: its textures and first fades in.
+constexpr uint32_t FRONT_END_BENCH_SETTLE_FRAMES = 30;
+constexpr int64_t FRONT_END_BENCH_FRAMES = 300;
+constexpr const char* FRONT_END_BENCH_FRAME_ROW = "BM_LoadingScreenFrame";
+
+struct SFrontEndBenchRun
+{
+    uint32_t passes = 0;
+    uint32_t readyPasses = 0;
+    bool paced = false;
+    bool loadingAsked = false;
+    bool started = false;
+    bool finished = false;
+    benchmark::BenchmarkReporter* reporter = nullptr;
+    std::string skipReason;   // the frame's row cannot run
+};
+SFrontEndBenchRun g_FrontEndRun;
+
+double FrontEndBenchMs(int64_t ticks)
+{
+    return 1000.0 * double(ticks) / double(platform::GetPerformanceFrequency());
+}
+
+double FrontEndBenchMean(const std::vector<double>& samples)
+{
+    double sum = 0.0;
+    for (double sample : samples) {
+        sum += sample;
+    }
+    return samples.empty() ? 0.0 : sum / double(samples.size());
+}
+
+double FrontEndBenchP99(std::vector<double> samples)
+{
+    if (samples.empty()) {
+        return 0.0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const size_t index = std::min(samples.size() - 1, size_t(std::ceil(0.99 * double(samples.size()))) - 1);
+    return samples[index];
+}
+
+// The title movie shows, its movie open.
+bool IsFrontEndBenchTitleMovieShown()
+{
+    const CBGBinkWnd* title = GetBGBinkWnd();
+    const CMovieWindow* movie = title != nullptr ? title->GetMovie() : nullptr;
+    return movie != nullptr && !title->IsHidden(true) && movie->IsMovieOpen();
+}
+
+// The loading screen shows, with its bar, over the title movie.
+bool IsFrontEndBenchLoadingShown()
+{
+    const CLoadingWnd* loading = GetLoadingWnd();
+    return loading != nullptr && loading->GetProgressSlider() != nullptr && CLoadingWnd::IsLoadingScreenVisible() &&
+           IsFrontEndBenchTitleMovieShown();
+}
+
+void BM_LoadingScreenFrame(benchmark::State& state)
+{
+    CDrawManager* drawManager = GetDrawManager();
+    CLoadingWnd* loading = GetLoadingWnd();
+    if (!g_FrontEndRun.started || drawManager == nullptr || loading == nullptr || !IsFrontEndBenchLoadingShown()) {
+        state.SkipWithError("the loading screen over the title movie is not shown");
+        return;
+    }
+    Slider* bar = loading->GetProgressSlider();
+    std::vector<double> shown;
+    uint64_t drawCalls = 0;
+    for (auto _ : state) {
+        // A full bar starts again, untimed: every frame moves it by one, as
+        // the world's creation does.
+        if (bar->GetValue() >= CLoadingWnd::PROGRESS_MAXIMUM) {
+            bar->SetValue(0);
+        }
+        const int64_t start = platform::GetPerformanceCounter();
+        CLoadingWnd::AdvanceProgress(1);
+        const int64_t ticks = platform::GetPerformanceCounter() - start;
+        state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
+        shown.push_back(FrontEndBenchMs(ticks));
+        drawCalls += drawManager->GetLastFrameDrawCalls();
+    }
+    const bool stillShown = IsFrontEndBenchLoadingShown();
+    // Empty frames of the draw manager: an empty tree through the task pass,
+    // the render and the present.
+    std::vector<double> empty;
+    for (size_t frame = 0; frame < shown.size(); ++frame) {
+        const int64_t start = platform::GetPerformanceCounter();
+        drawManager->SetNextRootNode(TakeNode());
+        drawManager->RunTaskPass();
+        drawManager->RenderFrame();
+        drawManager->ReleaseQueuedObjects();
+        empty.push_back(FrontEndBenchMs(platform::GetPerformanceCounter() - start));
+    }
+    if (!stillShown) {
+        state.SkipWithError("the loading screen went during the frames");
+        return;
+    }
+    const double shownMs = FrontEndBenchMean(shown);
+    const double emptyMs = FrontEndBenchMean(empty);
+    const double frames = shown.empty() ? 1.0 : double(shown.size());
+    state.counters["p99_ms"] = FrontEndBenchP99(shown);
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
+    state.counters["draw_calls"] = double(drawCalls) / frames;
+    char label[96];
+    std::snprintf(label, sizeof(label), "%dx%d window, bar 0..%d", int(FRONT_END_BENCH_WIDTH),
+                  int(FRONT_END_BENCH_HEIGHT), int(CLoadingWnd::PROGRESS_MAXIMUM));
+    state.SetLabel(label);
+}
+
+void BM_LoadingScreenFrameSkipped(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    state.SkipWithError(g_FrontEndRun.skipReason.c_str());
+}
+
+void CloseFrontEndBenchProgram(CBasicGameShell& shell)
+{
+    g_FrontEndRun.finished = true;
+    benchprogram::CloseProgram(shell);
+}
+
+// The program's start as a player sees it: the definitions read and the
+// title movie shown; then the loading screen is asked for as a world's
+// start asks (popup kind 0), and once it has shown a few frames the row
+// runs inside the program.
+void RunFrontEndBenchPass(CBasicGameShell& shell)
+{
+    if (g_FrontEndRun.finished) {
+        return;
+    }
+    ++g_FrontEndRun.passes;
+    benchprogram::ApplyPacing(shell, FRONT_END_BENCH_FRAME_SECONDS, g_FrontEndRun.paced);
+    if (g_FrontEndRun.passes > FRONT_END_BENCH_START_PASSES) {
+        std::fprintf(stderr, "ERROR: FrontEndBench: the loading screen over the title movie was not shown within %u "
+                             "frames\n",
+                     FRONT_END_BENCH_START_PASSES);
+        CloseFrontEndBenchProgram(shell);
+        return;
+    }
+    if (!g_FrontEndRun.loadingAsked) {
+        const COrvaneShell* orvane = GetOrvaneShell();
+        if (orvane != nullptr && orvane->IsDataReady() != 0 && IsFrontEndBenchTitleMovieShown()) {
+            g_FrontEndRun.loadingAsked = true;
+            QueueGamePopup(POPUP_KIND_LOADING, nullptr, false);
+        }
+        return;
+    }
+    if (!IsFrontEndBenchLoadingShown()) {
+        g_FrontEndRun.readyPasses = 0;
+        return;
+    }
+    if (++g_FrontEndRun.readyPasses < FRONT_END_BENCH_SETTLE_FRAMES) {
+        return;
+    }
+    g_FrontEndRun.started = true;
+    benchmark::RunSpecifiedBenchmarks(g_FrontEndRun.reporter);
+    CloseFrontEndBenchProgram(shell);
+}
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    const bool frameWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_FRAME_ROW);
+    if (frameWanted && std::getenv("DISPLAY") == nullptr) {
+        g_FrontEndRun.skipReason = "no display: run under xvfb-run -a";
+        benchmark::RegisterBenchmark(FRONT_END_BENCH_FRAME_ROW, &BM_LoadingScreenFrameSkipped)->Iterations(1);
+    }
+    // The null device's rows first, before the program starts. The
+    // library's own reporter cannot serve a second run: one reporter, as the
+    // library makes it (coloured on a terminal), serves both.
+    benchmark::ConsoleReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
+                                                                    : benchmark::ConsoleReporter::OO_None);
+    g_FrontEndRun.reporter = &reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!frameWanted || !g_FrontEndRun.skipReason.empty()) {
+        benchmark::Shutdown();
+        return 0;
+    }
+    benchmark::ClearRegisteredBenchmarks();
+    benchmark::RegisterBenchmark(FRONT_END_BENCH_FRAME_ROW, &BM_LoadingScreenFrame)
+        ->Iterations(FRONT_END_BENCH_FRAMES)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    const std::string user =
+        benchprogram::PrepareUserFolder("FrontEndBench", "FrontEndBench", FRONT_END_BENCH_WIDTH, FRONT_END_BENCH_HEIGHT);
+    if (user.empty()) {
+        benchmark::Shutdown();
+        return 1;
+    }
+    const int status = benchprogram::RunProgram(user, &RunFrontEndBenchPass);
+    benchmark::Shutdown();
+    if (!g_FrontEndRun.started) {
+        std::fprintf(stderr, "ERROR: FrontEndBench: the frame's row never ran (the program's status %d, its log %s)\n",
+                     status, (std::filesystem::path(user) / "debug.err").c_str());
+        return 1;
+    }
+    return status;
+}

@@ -71,8 +71,8 @@
 
 #include "BenchGame.h"
 #include "BenchGameFonts.h"
+#include "BenchGameProgram.h"
 
-#include "engine/Core/Prefs.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/DrawManager.h"
 #include "engine/DrawManagerNode.h"
@@ -108,7 +108,6 @@
 #include "platform/os/Clock.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
-#include "tools/common/ToolFrameLimiter.h"
 #include "tools/common/ToolGraphics.h"
 
 #include <benchmark/benchmark.h>
@@ -121,7 +120,6 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -718,30 +716,10 @@ void RegisterMainScreenBenchFrame()
         ->Unit(benchmark::kMillisecond);
 }
 
-void ApplyMainScreenBenchPacing(CBasicGameShell& shell)
-{
-    shell.SetFixedFrameTime(MAIN_SCREEN_BENCH_FRAME_SECONDS);
-    if (g_Run.paced) {
-        return;
-    }
-    auto* drawManager = dynamic_cast<COrvaneDrawManager*>(GetDrawManager());
-    if (drawManager == nullptr) {
-        return;
-    }
-    g_Run.paced = true;
-    if (!drawManager->IsGraphicsThreadEnabled()) {
-        drawManager->SetFrameLimiter(std::make_unique<CToolFrameLimiter>());
-    }
-}
-
 void CloseMainScreenBenchProgram(CBasicGameShell& shell)
 {
     g_Run.finished = true;
-    if (platform::SWindow* window = shell.GetWindow()) {
-        platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
-    } else {
-        platform::PostQuitMessage(0);
-    }
+    benchprogram::CloseProgram(shell);
 }
 
 // The load as shellplay's "load NAME" asks it, once the definitions are read.
@@ -767,7 +745,7 @@ void RunMainScreenBenchPass(CBasicGameShell& shell)
         return;
     }
     ++g_Run.passes;
-    ApplyMainScreenBenchPacing(shell);
+    benchprogram::ApplyPacing(shell, MAIN_SCREEN_BENCH_FRAME_SECONDS, g_Run.paced);
     if (!g_Run.loadAsked) {
         LoadMainScreenBenchSample(shell);
         return;
@@ -789,28 +767,6 @@ void RunMainScreenBenchPass(CBasicGameShell& shell)
     g_Run.started = true;
     g_Run.benchmarksRun = benchmark::RunSpecifiedBenchmarks(g_Run.reporter);
     CloseMainScreenBenchProgram(shell);
-}
-
-// Whether the benchmark filter keeps the row (the library's rule: a regular
-// expression, "all" or empty for every row, a leading '-' for the others).
-bool IsMainScreenBenchRowWanted(const std::string& name)
-{
-    std::string filter = benchmark::GetBenchmarkFilter();
-    if (filter.empty() || filter == "all") {
-        return true;
-    }
-    const bool negative = filter[0] == '-';
-    if (negative) {
-        filter.erase(0, 1);
-    }
-    std::regex pattern;
-    try {
-        pattern = std::regex(filter);
-    } catch (const std::regex_error&) {
-        // The library reports the bad expression itself.
-        return false;
-    }
-    return std::regex_search(name, pattern) != negative;
 }
 
 // --sample PATH taken out of the arguments the library reads.
@@ -839,34 +795,27 @@ std::string TakeMainScreenBenchSampleArgument(int& argc, char** argv)
     return sample;
 }
 
-// A fresh user folder with the sample in its Saves and the preferences a
-// first start writes, in the bench's window and without the intro; "" on
+// A fresh user folder with the preferences a first start writes, in the
+// bench's window and without the intro, and the sample in its Saves; "" on
 // failure (printed).
 std::string PrepareMainScreenBenchUser(const std::string& sample)
 {
+    const std::string user = benchprogram::PrepareUserFolder("MainScreenBench", "MainScreenBench",
+                                                             MAIN_SCREEN_BENCH_WIDTH, MAIN_SCREEN_BENCH_HEIGHT);
+    if (user.empty()) {
+        return std::string();
+    }
     std::error_code error;
-    const std::filesystem::path user = std::filesystem::temp_directory_path(error) / "MainScreenBench";
-    std::filesystem::remove_all(user, error);
-    std::filesystem::create_directories(user / "Saves", error);
     std::filesystem::copy_file(std::filesystem::absolute(sample, error),
-                               user / "Saves" / (std::string(MAIN_SCREEN_BENCH_SAMPLE_NAME) + ".OrvSav"), error);
+                               std::filesystem::path(user) / "Saves" /
+                                   (std::string(MAIN_SCREEN_BENCH_SAMPLE_NAME) + ".OrvSav"),
+                               error);
     if (error) {
         std::fprintf(stderr, "ERROR: MainScreenBench: the sample %s cannot be copied: %s\n", sample.c_str(),
                      error.message().c_str());
         return std::string();
     }
-    const std::filesystem::path prefsPath = user / "Prefs.ini";
-    std::filesystem::copy_file(std::filesystem::path(SUNDERMOOR_DATA_DIR) / "Data" / "Default.ini", prefsPath, error);
-    const bool copied = !error;
-    std::filesystem::permissions(prefsPath, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
-                                 error);
-    CPrefs prefs(prefsPath.string(), 1);
-    if (!copied || !prefs.SetInt("Video", "DisplayWidth", MAIN_SCREEN_BENCH_WIDTH) ||
-        !prefs.SetInt("Video", "DisplayHeight", MAIN_SCREEN_BENCH_HEIGHT) || !prefs.SetInt("Setup", "SkipIntro", 1)) {
-        std::fprintf(stderr, "ERROR: MainScreenBench: the preferences %s could not be written\n", prefsPath.c_str());
-        return std::string();
-    }
-    return user.string();
+    return user;
 }
 } // namespace
 
@@ -877,7 +826,7 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const bool frameWanted = IsMainScreenBenchRowWanted("BM_MainScreenFrame");
+    const bool frameWanted = benchprogram::IsRowWanted("BM_MainScreenFrame");
     std::error_code error;
     if (frameWanted) {
         if (sample.empty()) {
@@ -915,15 +864,7 @@ int main(int argc, char** argv)
         return 1;
     }
     g_Run.samplePath = sample;
-    // A player of its own: preferences, registry, saves and log in the scratch folder.
-    setenv("SUNDERMOOR_USER_DIR", user.c_str(), 1);
-    setenv("SUNDERMOOR_REGISTRY_DIR", user.c_str(), 1);
-    // The software renderer's warning box would wait for a click under Xvfb.
-    setenv("SUNDERMOOR_HEADLESS", "1", 0);
-    std::filesystem::current_path(SUNDERMOOR_DATA_DIR, error);
-    SetMessageLoopPassHook(&RunMainScreenBenchPass);
-    const int status = RunGameProgram(&CreateGameShell, "-W", 1);
-    SetMessageLoopPassHook(nullptr);
+    const int status = benchprogram::RunProgram(user, &RunMainScreenBenchPass);
     benchmark::Shutdown();
     if (!g_Run.started) {
         std::fprintf(stderr,

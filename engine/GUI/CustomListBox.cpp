@@ -251,6 +251,27 @@ MWin* CCustomListBox::FindChildById(uint16_t controlId)
     return nullptr;
 }
 
+MWin* CCustomListBox::FindDescendantByName(const char* name)
+{
+    if (MWin* found = MWin::FindDescendantByName(name)) {
+        return found;
+    }
+    MWin* firstHidden = nullptr;
+    for (CCustomListBoxEntry* row : m_Rows) {
+        MWin* found = row->FindDescendantByName(name);
+        if (found == nullptr) {
+            continue;
+        }
+        if (!found->IsHidden(true)) {
+            return found;
+        }
+        if (firstHidden == nullptr) {
+            firstHidden = found;
+        }
+    }
+    return firstHidden;
+}
+
 uint32_t CCustomListBox::GetShownEntryCount() const
 {
     return IsFiltered() ? uint32_t(m_ShownRows.size()) : m_RowCount;

@@ -91,6 +91,10 @@ public:
     CCustomListBoxEntry* FindEntryById(int32_t entryId) const;
     // A window below the list with that id, else the first row with it.
     virtual MWin* FindChildById(uint16_t controlId);
+    // The list, a window below it, else a window of a row (in row order):
+    // one the player can see first, so that a row's hidden control or a row
+    // scrolled out of view is taken only when no shown window has the name.
+    MWin* FindDescendantByName(const char* name) override;
     uint32_t GetEntryCount() const { return m_RowCount; }
     // The shown count while filtered, else the row count.
     uint32_t GetShownEntryCount() const;

@@ -1183,6 +1183,11 @@ MWin* MWin::GetAnchorWindow()
     return g_AnchorWindow;
 }
 
+void MWin::SetAnchorWindow(MWin* window)
+{
+    g_AnchorWindow = window;
+}
+
 void ResetGuiState()
 {
     if (g_FocusLockWindow != nullptr) {

@@ -151,7 +151,9 @@ public:
     void MoveChildToFront(MWin* child);
     // The window itself when its id matches, else depth first; null when none.
     MWin* FindDescendantById(uint16_t id);
-    MWin* FindDescendantByName(const char* name);
+    // The window itself when its name matches, else depth first; windows a
+    // control holds outside the tree (a list's rows) count too.
+    virtual MWin* FindDescendantByName(const char* name);
     // Every descendant of the type, not searching below a match.
     void CollectDescendantsOfType(uint32_t type, std::vector<MWin*>& found);
     // Deletes every descendant, deepest first, and empties the child list.
@@ -443,8 +445,15 @@ public:
     // under the mouse (borrowed).
     static MWin* GetHoverWindow();
     static void SetHoverWindow(MWin* window);
-    // The first window made without a parent (borrowed).
+    // The window that stands for the whole screen: the one the shell named
+    // (SetAnchorWindow), else the first window made without a parent
+    // (borrowed).
     static MWin* GetAnchorWindow();
+    // The shell names its root window: a window made without a parent
+    // before the shell (a program's own helper window) must not take the
+    // anchor's part, or the tooltips and hover refreshes go to a window that
+    // is never drawn. Null forgets it.
+    static void SetAnchorWindow(MWin* window);
 
     // ---- Messages ----
     // Null removes it.

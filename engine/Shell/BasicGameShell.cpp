@@ -64,6 +64,9 @@ CBasicGameShell::CBasicGameShell()
 {
     RecordGameThread();
     m_RootWindow = new MWin(nullptr);
+    // The root is the anchor even when a program made a window without a
+    // parent before the shell.
+    MWin::SetAnchorWindow(m_RootWindow);
     m_TickCounter = new TickCounter(0);
 }
 

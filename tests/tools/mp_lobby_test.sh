@@ -81,4 +81,10 @@ for reference in "$references"/mp_lobby*.png "$references"/mp_chat*.png "$refere
     name="$(basename "$reference")"
     [ -f "$work/host/$name" ] || [ -f "$work/guest/$name" ] || fail "the reference $name was not taken"
 done
+# The guest's sovereign button: the choice listed the game's sovereigns
+# alone, and its Next came back to the lobby naming the one kept.
+grep -E "^(turn [0-9]+: )?sovereigns: .*Sovereign_Karthuun\*" "$work/guest.txt" ||
+    fail "the guest's sovereign choice did not open on its sovereign"
+grep -qx "text Multiplayer_Game_Entry_Team_Title: Vael the Ashen" "$work/guest.txt" ||
+    fail "the guest's lobby row does not name the sovereign its choice kept"
 echo "MultiplayerLobby: the rows of host and guest, lobby chat both ways and ${#taken[@]} pictures checked"

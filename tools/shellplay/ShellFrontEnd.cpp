@@ -9,6 +9,12 @@
 #include "game/Screens/FrontEnd/LoadWnd.h"
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
+#include "game/Screens/FrontEnd/ChooseOpponentRows.h"
+#include "game/Screens/FrontEnd/ChooseOpponentWnd.h"
+#include "game/Screens/FrontEnd/ChooseSovereignRows.h"
+#include "game/Screens/FrontEnd/ChooseSovereignWnd.h"
+#include "game/Defs/UnitType.h"
+#include "engine/GUI/CustomListBox.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSaveListItem.h"
@@ -181,7 +187,13 @@ bool CShellFrontEnd::Open(const SScriptCommand& command, std::string& errorOut)
         return true;
     }
     if (what == "opponents" && command.words.size() <= 2) {
-        SmartPtr<CGameSettings> settings(GetShellGameContext().GetGameSettings());
+        CGameContext& context = GetShellGameContext();
+        // A new game begins here when the sovereign's choice began none, as
+        // the opponent set-up begins one.
+        if (context.GetGameSettings() == nullptr) {
+            context.Reset(0, 0);
+        }
+        SmartPtr<CGameSettings> settings(context.GetGameSettings());
         if (!settings) {
             errorOut = "open opponents: there are no game settings";
             return false;
@@ -267,8 +279,9 @@ bool CShellFrontEnd::ReportSettings(std::vector<std::string>& lines, std::string
 {
     SmartPtr<CGameSettings> settings(GetShellGameContext().GetGameSettings());
     if (!settings) {
-        errorOut = "report settings: there are no game settings";
-        return false;
+        // The front end before any new game was begun.
+        lines.emplace_back("settings: none");
+        return true;
     }
     CPrefs* prefs = GetPrefs();
     const std::string last = prefs != nullptr ? prefs->GetString("RaceSetup", "LastSovereign", "") : std::string();
@@ -285,6 +298,60 @@ bool CShellFrontEnd::ReportSettings(std::vector<std::string>& lines, std::string
         }
         lines.push_back("settings: opponent " + player->GetSovereign() + ", faction " + player->GetFaction() + ", " +
                         player->GetDifficulty() + ", team " + std::to_string(player->GetTeam()));
+    }
+    return true;
+}
+
+bool CShellFrontEnd::ReportSovereigns(std::vector<std::string>& lines, std::string& errorOut)
+{
+    const CChooseSovereignWnd* screen = GetChooseSovereignWnd();
+    const CCustomListBox* list = screen != nullptr ? screen->GetAvailableList() : nullptr;
+    if (list == nullptr) {
+        errorOut = "report sovereigns: the sovereign choice has no list";
+        return false;
+    }
+    std::string line = "sovereigns:";
+    for (uint32_t i = 0; i < list->GetEntryCount(); ++i) {
+        const auto* row = dynamic_cast<const CChooseSovereignAvailableEntryWnd*>(list->GetEntry(i));
+        if (row == nullptr || row->GetUnitType() == nullptr) {
+            continue;
+        }
+        line += (i == 0 ? " " : ", ") + std::string(row->GetUnitType()->GetInternalName());
+        if (list->GetSelectedEntry() == row) {
+            line += "*";
+        }
+    }
+    lines.push_back(line);
+    return true;
+}
+
+bool CShellFrontEnd::ReportOpponents(std::vector<std::string>& lines, std::string& errorOut)
+{
+    const CChooseOpponentWnd* screen = GetChooseOpponentWnd();
+    const CCustomListBox* list = screen != nullptr ? screen->GetOpponentList() : nullptr;
+    if (list == nullptr) {
+        errorOut = "report opponents: the opponents' choice has no list";
+        return false;
+    }
+    for (uint32_t i = 0; i < list->GetEntryCount(); ++i) {
+        const auto* row = dynamic_cast<const CChooseOpponentEntryWnd*>(list->GetEntry(i));
+        if (row == nullptr || row->GetUnitType() == nullptr) {
+            continue;
+        }
+        const std::string name = row->GetUnitType()->GetInternalName();
+        if (row == screen->GetPlayerRow()) {
+            lines.push_back("opponents: player " + name + " team " + std::to_string(row->GetTeam()));
+            continue;
+        }
+        const MWin* button = row->GetControl(CChooseOpponentEntryWnd::CONTROL_ADD_REMOVE);
+        const std::string state = button != nullptr && button->IsDisabled() ? " greyed" : "";
+        if (row->IsChosen()) {
+            const char* difficulty = row->GetDifficulty();
+            lines.push_back("opponents: chosen " + name + " " + (difficulty != nullptr ? difficulty : "none") +
+                            " team " + std::to_string(row->GetTeam()) + ", remove" + state);
+        } else {
+            lines.push_back("opponents: available " + name + ", add" + state);
+        }
     }
     return true;
 }

@@ -24,7 +24,9 @@ class CShellLoadOwner;
 //                         shown, bar 0"); from then on a line each time its
 //                         bar advances ("loading: bar 3") and one when it
 //                         hides ("loading: hidden at bar 26 after 30 frames")
-//   report settings       the new game's settings (ReportSettings)
+//   report settings|sovereigns|opponents
+//                         the new game's settings, the sovereign choice's
+//                         rows, the opponents' choice's rows
 //   open sovereign        the sovereign choice
 //   open opponents [MAX]  the opponents' choice, the game settings' computer
 //                         players first read from the preferences as the
@@ -63,6 +65,14 @@ public:
     // then a line a computer player: "settings: opponent NAME, faction NAME,
     // AIDiffLvl_Easy, team 2".
     static bool ReportSettings(std::vector<std::string>& lines, std::string& errorOut);
+    // "report sovereigns": the sovereign choice's rows in their order, the
+    // selected one marked: "sovereigns: Sovereign_Brightwater*, ...".
+    static bool ReportSovereigns(std::vector<std::string>& lines, std::string& errorOut);
+    // "report opponents": the opponents' choice, a line a row in the list's
+    // order: "opponents: player Sovereign_Brightwater team 1", "opponents:
+    // chosen Sovereign_Karthuun AIDiffLvl_Easy team 2, remove" (its button
+    // word, "greyed" when disabled), "opponents: available NAME, add".
+    static bool ReportOpponents(std::vector<std::string>& lines, std::string& errorOut);
 
     // What the load dialog's answer asks of the script, taken once.
     struct SAnswer

@@ -72,6 +72,9 @@ public:
     bool HasBegunWorld() const { return m_WorldBegun; }
     // After "loadgame": the save data to load, taken once (empty: none).
     std::string TakeSavedGameToLoad();
+    // Whether "loadgame" began loading its world through the game list and
+    // the load dialog, taken once: the runner then waits for it.
+    bool TakeDialogLoad() { return m_OnlineGames.TakeDialogLoad(); }
 
 private:
     bool Login(const std::vector<std::string>& words, std::string& errorOut);

@@ -2,6 +2,11 @@
 #include "ShellScript.h"
 
 #include "engine/Core/SmartPtr.h"
+#include "engine/GUI/CustomListBox.h"
+#include "engine/GUI/MWin.h"
+#include "game/Screens/FrontEnd/LoadEntryWnd.h"
+#include "game/Screens/FrontEnd/LoadWnd.h"
+#include "game/Screens/MultiplayerGameListWnd.h"
 #include "game/AI/AIPlayerData.h"
 #include "game/multiplayer/MPSaveGameMsgData.h"
 #include "game/multiplayer/MultiplayerClient.h"
@@ -14,6 +19,9 @@
 
 namespace
 {
+// How long "loadgame" waits for the game list and the dialog, in passes.
+constexpr int32_t ONLINE_GAMES_MAX_DIALOG_PASSES = 1200;
+
 // Flushed at once: a script waiting here is often ended from outside.
 __attribute__((format(printf, 1, 2))) void PrintOnlineLine(const char* format, ...)
 {
@@ -81,7 +89,10 @@ bool CShellOnlineGames::Run(const SScriptCommand& command, std::string& loadPath
         m_Wait = EWait::Save;
         return true;
     }
-    return LoadGame(command, loadPathOut, errorOut);
+    // The world's save data is loaded by the game list, as a player's
+    // Load in the dialog has it loaded: nothing for the runner to load.
+    loadPathOut.clear();
+    return LoadGame(command, errorOut);
 }
 
 bool CShellOnlineGames::QuickMatch(const SScriptCommand& command, std::string& errorOut)
@@ -105,18 +116,18 @@ bool CShellOnlineGames::QuickMatch(const SScriptCommand& command, std::string& e
     return true;
 }
 
-bool CShellOnlineGames::LoadGame(const SScriptCommand& command, std::string& loadPathOut, std::string& errorOut)
+bool CShellOnlineGames::LoadGame(const SScriptCommand& command, std::string& errorOut)
 {
     CMultiplayerClient* client = GetMultiplayerClient();
     const int32_t listed = client->RefreshSavedGameList();
     const std::vector<CMPSaveGameMsgData*>& saves = client->GetSavedGames();
     std::string names;
-    CMPSaveGameMsgData* chosen = nullptr;
+    const CMPSaveGameMsgData* chosen = nullptr;
     std::string wanted;
     for (size_t i = 0; i < command.words.size(); ++i) {
         wanted += (i > 0 ? " " : "") + command.words[i];
     }
-    for (CMPSaveGameMsgData* save : saves) {
+    for (const CMPSaveGameMsgData* save : saves) {
         names += (names.empty() ? "" : ", ") + save->GetTitleText();
         if (chosen == nullptr && (wanted.empty() || save->GetTitleText() == wanted)) {
             chosen = save;
@@ -127,19 +138,80 @@ bool CShellOnlineGames::LoadGame(const SScriptCommand& command, std::string& loa
         errorOut = "no saved game '" + wanted + "' on the service";
         return false;
     }
-    if (client->LoadSavedGame(chosen) == 0 || client->GetLoadedSavedGamePath().empty()) {
-        errorOut = "the service did not load the saved game '" + chosen->GetTitleText() + "'";
+    m_WantedSave = chosen->GetTitleText();
+    m_WantedDetails = chosen->GetThirdText();
+    m_WaitPasses = 0;
+    m_DialogLoad = false;
+    // As a player: the custom game list first, then its Load.
+    const CMultiplayerGameListWnd* list = GetMultiplayerGameListWnd();
+    if (list == nullptr) {
+        errorOut = "there is no custom game list to load from";
         return false;
     }
-    PrintOnlineLine("loadgame: hosting %s (%s)\n", chosen->GetTitleText().c_str(), chosen->GetThirdText().c_str());
-    loadPathOut = client->GetLoadedSavedGamePath();
+    if (MWin::IsHidden(list, true)) {
+        client->OpenCustomGameList();
+    }
+    m_Wait = EWait::GameList;
     return true;
+}
+
+bool CShellOnlineGames::PressDialogLoad(std::string& errorOut)
+{
+    CLoadWnd* dialog = GetLoadWnd();
+    CCustomListBox* rows = dialog != nullptr ? dialog->GetList() : nullptr;
+    if (rows == nullptr || MWin::IsHidden(dialog, true)) {
+        return false;
+    }
+    for (uint32_t i = 0; i < rows->GetEntryCount(); ++i) {
+        auto* row = dynamic_cast<CLoadEntryWnd*>(rows->GetEntry(i));
+        if (row == nullptr || row->GetTitle() != m_WantedSave) {
+            continue;
+        }
+        rows->SetSelectedEntry(row, true, false);
+        dialog->PressButton(CLoadWnd::BUTTON_COUNT - 1);
+        const CMultiplayerClient* client = GetMultiplayerClient();
+        if (client == nullptr || client->GetLoadedSavedGamePath().empty()) {
+            errorOut = "the service did not load the saved game '" + m_WantedSave + "'";
+            return true;
+        }
+        PrintOnlineLine("loadgame: hosting %s (%s)\n", m_WantedSave.c_str(), m_WantedDetails.c_str());
+        m_DialogLoad = true;
+        return true;
+    }
+    return false;
+}
+
+bool CShellOnlineGames::TakeDialogLoad()
+{
+    const bool load = m_DialogLoad;
+    m_DialogLoad = false;
+    return load;
 }
 
 bool CShellOnlineGames::IsWaitOver(std::string& errorOut)
 {
     CMultiplayerClient* client = GetMultiplayerClient();
     if (m_Wait == EWait::None || client == nullptr) {
+        return true;
+    }
+    if (m_Wait == EWait::GameList || m_Wait == EWait::LoadDialog) {
+        if (++m_WaitPasses > ONLINE_GAMES_MAX_DIALOG_PASSES) {
+            errorOut = "the load dialog did not show the saved game '" + m_WantedSave + "'";
+            m_Wait = EWait::None;
+            return true;
+        }
+        if (m_Wait == EWait::GameList) {
+            CMultiplayerGameListWnd* list = GetMultiplayerGameListWnd();
+            if (list != nullptr && !MWin::IsHidden(list, true)) {
+                list->OnButton(CMultiplayerGameListWnd::CONTROL_LOAD);
+                m_Wait = EWait::LoadDialog;
+            }
+            return false;
+        }
+        if (!PressDialogLoad(errorOut)) {
+            return false;
+        }
+        m_Wait = EWait::None;
         return true;
     }
     if (m_Wait == EWait::Save) {

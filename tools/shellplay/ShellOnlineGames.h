@@ -23,9 +23,13 @@ struct SScriptCommand;
 //                           the service took it ("savegame: saved on the
 //                           service")
 //   loadgame [NAME]         lists the saved games ("loadgame: 1 listed on
-//                           page 1: Game 3") and has the client host the
-//                           one named NAME (default: the first); the
-//                           script runner then loads its save data
+//                           page 1: Game 3"), then as a player loads one:
+//                           the custom game list's Load, and in the load
+//                           dialog the row named NAME (default: the first)
+//                           and its Load; the game list has the client host
+//                           it and loads its save data ("loadgame: hosting
+//                           NAME (DETAILS)"), which the script runner then
+//                           waits for
 //
 // Threads: the game thread.
 class CShellOnlineGames
@@ -38,18 +42,30 @@ public:
     bool Run(const SScriptCommand& command, std::string& loadPathOut, std::string& errorOut);
     // True once the command's wait is over (at once without one).
     bool IsWaitOver(std::string& errorOut);
+    // Whether a "loadgame" began loading its world through the game list,
+    // taken once.
+    bool TakeDialogLoad();
 
 private:
     bool QuickMatch(const SScriptCommand& command, std::string& errorOut);
-    bool LoadGame(const SScriptCommand& command, std::string& loadPathOut, std::string& errorOut);
+    bool LoadGame(const SScriptCommand& command, std::string& errorOut);
+    // The dialog's row of the wanted save selected and its Load pressed;
+    // false while the dialog or the row is not there.
+    bool PressDialogLoad(std::string& errorOut);
 
     enum class EWait
     {
         None,
         Match,
         Save,
+        GameList,     // "loadgame": the custom game list to show
+        LoadDialog,   // ... the load dialog with the wanted row
     };
     EWait m_Wait = EWait::None;
     std::string m_LastStatus;
     uint32_t m_SavesBefore = 0;
+    std::string m_WantedSave;   // "loadgame": the row's title
+    std::string m_WantedDetails;
+    int32_t m_WaitPasses = 0;
+    bool m_DialogLoad = false;
 };

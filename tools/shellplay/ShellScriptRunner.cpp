@@ -51,6 +51,8 @@
 #include "game/World/World.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <cstdarg>
 #include <cstdlib>
 #include <cmath>
@@ -237,7 +239,9 @@ void CShellScriptRunner::RunFrontEndPass(CBasicGameShell& shell)
     const CShellFrontEnd::SAnswer answer = m_FrontEnd.TakeAnswer();
     switch (answer.action) {
     case CShellFrontEnd::SAnswer::EAction::Save:
-        SaveNamed(answer.name.c_str(), false);
+        if (SaveNamed(answer.name.c_str(), false)) {
+            StampDialogSave(answer.name.c_str());
+        }
         break;
     case CShellFrontEnd::SAnswer::EAction::Load:
         LoadPath(shell, answer.path, answer.name.c_str());
@@ -253,6 +257,22 @@ void CShellScriptRunner::RunFrontEndPass(CBasicGameShell& shell)
     }
     case CShellFrontEnd::SAnswer::EAction::None:
         break;
+    }
+}
+
+void CShellScriptRunner::StampDialogSave(const char* name)
+{
+    // The dialog's row shows the file's time: a fixed one reads the same in
+    // every run (the test runs with TZ=UTC).
+    constexpr time_t DIALOG_SAVE_TIME = 1798795800;   // 2027-01-01 09:30 UTC
+    const CSaveGameFileManager* manager = GetSaveGameFileManager();
+    std::string path;
+    if (manager == nullptr || manager->MakeSavePath(SaveSubFolder(), name, path) == 0) {
+        return;
+    }
+    const struct timespec times[2] = {{DIALOG_SAVE_TIME, 0}, {DIALOG_SAVE_TIME, 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
+        Fail("the time of the saved game %s cannot be set", path.c_str());
     }
 }
 
@@ -431,6 +451,12 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
             Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
             return true;
         }
+        // The load dialog had the game list load the saved game: its world
+        // is rebuilt next.
+        if (over && m_Current != nullptr && m_Current->name == "loadgame" && m_Online->TakeDialogLoad()) {
+            WatchLoadedGame(shell, "the online saved game");
+            return false;
+        }
         // The game started: its world is built next, as after a quick start.
         if (over && m_Current != nullptr &&
             (m_Current->name == "start" || (m_Current->name == "wait" && m_Current->words[0] == "started"))) {
@@ -522,10 +548,13 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
     }
-    if (name == "report" && word == "settings") {
+    if (name == "report" && (word == "settings" || word == "sovereigns" || word == "opponents")) {
         std::vector<std::string> lines;
         std::string error;
-        if (!CShellFrontEnd::ReportSettings(lines, error)) {
+        const bool reported = word == "settings"     ? CShellFrontEnd::ReportSettings(lines, error)
+                              : word == "sovereigns" ? CShellFrontEnd::ReportSovereigns(lines, error)
+                                                     : CShellFrontEnd::ReportOpponents(lines, error);
+        if (!reported) {
             Fail("line %d: %s", command.line, error.c_str());
             return false;
         }
@@ -781,6 +810,12 @@ bool CShellScriptRunner::LoadPath(CBasicGameShell& shell, const std::string& pat
         Fail("the saved game '%s' was not loaded", name);
         return false;
     }
+    return WatchLoadedGame(shell, name);
+}
+
+bool CShellScriptRunner::WatchLoadedGame(CBasicGameShell& shell, const char* name)
+{
+    m_LoadedReport.reset();
     // Behind the world-creation process the load has just added.
     SmartPtr<CProcess> probe(new CLoadedGameProbe(m_LoadedReport));
     if (shell.AddProcess(probe.Get()) == 0) {
@@ -875,7 +910,7 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
     } else if (what == "diplomacy") {
         lines = CDiplomacyReport::MakeStateLines(world, turn);
     } else {
-        Fail("line %d: report takes cities, units, players, diplomacy or settings, not '%s'", command.line, what.c_str());
+        Fail("line %d: report takes cities, units, players, diplomacy, settings, sovereigns or opponents, not '%s'", command.line, what.c_str());
         return false;
     }
     for (const std::string& line : lines) {

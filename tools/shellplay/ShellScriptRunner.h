@@ -119,6 +119,8 @@ private:
     bool LoadNamed(CBasicGameShell& shell, const char* name);
     // The saved game at path; name for the log lines.
     bool LoadPath(CBasicGameShell& shell, const std::string& path, const char* name);
+    // Waits for the load begun (LoadedGame), its state taken by a probe.
+    bool WatchLoadedGame(CBasicGameShell& shell, const char* name);
     bool PrintDigest(bool again);
     // Compares report with the first digest of its turn; what names the
     // state in the printed line ("" or " as loaded").
@@ -149,6 +151,9 @@ private:
     bool RunFrontEndCommand(const SScriptCommand& command);
     // The loading screen's lines, and what the load dialog's answer asks.
     void RunFrontEndPass(CBasicGameShell& shell);
+    // The dialog's save gets a fixed file time, so that its row's date reads
+    // the same in every run.
+    void StampDialogSave(const char* name);
     // The quick start's random numbers and map from the seed, as on the
     // first pass of a quick-start script.
     void ApplySeed();

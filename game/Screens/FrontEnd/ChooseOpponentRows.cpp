@@ -8,6 +8,7 @@
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/LogoType.h"
 #include "game/Defs/UnitType.h"
+#include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/ChooseOpponentWnd.h"
 #include "game/Screens/MedallionBox.h"
 #include "game/Screens/ScreenPictures.h"
@@ -22,8 +23,6 @@ constexpr const char* OPPONENT_ROW_LAYOUT = "screens//ChooseOpponentItemWnd.zude
 constexpr const char* OPPONENT_DIVIDER_LAYOUT = "screens//ChooseOpponentDividerEntryWnd.zudedo";
 constexpr const char* OPPONENT_FACTION_LAYOUT = "screens//ChooseOpponentFactionEntryWnd.zudedo";
 constexpr const char* OPPONENT_TRAIT_LAYOUT = "screens//ChooseOpponentTraitEntryWnd.zudedo";
-// The unit types' medallion kind the screens show.
-constexpr int32_t OPPONENT_ROW_MEDALLION_KIND = 1;
 // The spinner's notice after a selection the program made (not a step).
 constexpr uintptr_t OPPONENT_ROW_SET_BY_PROGRAM = 1;
 
@@ -73,14 +72,8 @@ void CChooseOpponentEntryWnd::SetUnitType(CUnitType* type)
         DebugMessage("Setting a CChooseOpponentEntryWnd with a null faction sovereign unit type");
         return;
     }
-    if (auto* medallion = dynamic_cast<CMedallionBox*>(GetControl(CONTROL_MEDALLION))) {
-        const char* image = type->GetMedallionImage(OPPONENT_ROW_MEDALLION_KIND);
-        if (image != nullptr && image[0] != '\0') {
-            medallion->SetImageAndFrame(image, type->GetMedallionBackImage(OPPONENT_ROW_MEDALLION_KIND));
-        } else {
-            medallion->ClearImage();
-        }
-    }
+    ShowSovereignMedallion(dynamic_cast<CMedallionBox*>(GetControl(CONTROL_MEDALLION)), *type,
+                           "ChooseOpponentEntryWnd");
     SetStaticText(CONTROL_NAME, type->GetDisplayName().c_str());
     SmartPtr<CFactionConfig> faction;
     faction.Attach(FindOpponentCandidateFaction(*type));

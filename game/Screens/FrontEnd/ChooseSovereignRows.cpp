@@ -62,17 +62,22 @@ void CChooseSovereignAvailableEntryWnd::SetUnitType(CUnitType* type)
     SetControlToolTipText(CONTROL_BUTTON, type->GetDisplayName().c_str(), 0);
     // The name beside the medallion, so that the list reads at a glance.
     SetButtonText(CONTROL_BUTTON, type->GetDisplayName().c_str());
-    if (medallion != nullptr) {
-        const char* image = type->GetMedallionImage(SOVEREIGN_ROW_MEDALLION_KIND);
-        const char* back = type->GetMedallionBackImage(SOVEREIGN_ROW_MEDALLION_KIND);
-        const bool own = image != nullptr && image[0] != '\0';
-        const std::string picture =
-            ResolveScreenPicture("ChooseSovereignAvailableEntry", own ? image : SOVEREIGN_ROW_DEFAULT_MEDALLION);
-        const std::string frame = ResolveScreenPicture(
-            "ChooseSovereignAvailableEntry", back != nullptr && back[0] != '\0' ? back : SOVEREIGN_ROW_DEFAULT_FRAME);
-        medallion->SetImageAndFrame(picture.c_str(), frame.c_str());
-    }
+    ShowSovereignMedallion(medallion, *type, "ChooseSovereignAvailableEntry");
     SetControlMouseTransparent(CONTROL_MEDALLION, true, true);
+}
+
+void ShowSovereignMedallion(CMedallionBox* medallion, const CUnitType& type, const char* screen)
+{
+    if (medallion == nullptr) {
+        return;
+    }
+    const char* image = type.GetMedallionImage(SOVEREIGN_ROW_MEDALLION_KIND);
+    const char* back = type.GetMedallionBackImage(SOVEREIGN_ROW_MEDALLION_KIND);
+    const bool own = image != nullptr && image[0] != '\0';
+    const std::string picture = ResolveScreenPicture(screen, own ? image : SOVEREIGN_ROW_DEFAULT_MEDALLION);
+    const std::string frame =
+        ResolveScreenPicture(screen, back != nullptr && back[0] != '\0' ? back : SOVEREIGN_ROW_DEFAULT_FRAME);
+    medallion->SetImageAndFrame(picture.c_str(), frame.c_str());
 }
 
 void CChooseSovereignAvailableEntryWnd::SetImageState(int32_t state)
@@ -98,8 +103,9 @@ intptr_t CChooseSovereignAvailableEntryWnd::HandleMessage(MWin* window, uint32_t
         return 1;
     }
     CCustomListBox* list = GetOwnerList();
-    const MWin* button = GetControl(CONTROL_BUTTON);
-    const bool fromButton = button != nullptr && (window == button || control == button->GetId());
+    // The edit-field callback hands a control's messages on with the
+    // control's index in place of its window id.
+    const bool fromButton = control == CONTROL_BUTTON && GetControl(CONTROL_BUTTON) != nullptr;
     if (code == MWIN_BUTTON_CLICKED && fromButton) {
         if (list != nullptr) {
             list->SetSelectedEntry(this, true, false);

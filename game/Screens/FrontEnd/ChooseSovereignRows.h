@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CAbilityBonusOption;
+class CMedallionBox;
 class CCustomListBox;
 class CUnitType;
 
@@ -95,3 +96,8 @@ public:
     // The back is tinted (A8R8G8B8, alpha ignored).
     void SetColor(uint32_t argb);
 };
+
+// A sovereign's medallion in a row: its own picture and frame, else the
+// sovereign's standard ones (the player's designs have none); screen names
+// the window for the picture's warnings. Nothing without a box.
+void ShowSovereignMedallion(CMedallionBox* medallion, const CUnitType& type, const char* screen);

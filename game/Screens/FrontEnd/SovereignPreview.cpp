@@ -2,27 +2,84 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/CutScene.h"
+#include "engine/CutSceneCamera.h"
+#include "engine/CutSceneObject.h"
 #include "engine/GUI/ModelViewWindow.h"
 #include "engine/GUI/SceneViewWindow.h"
+#include "engine/ICamera.h"
 #include "engine/ISceneSink.h"
+#include "engine/Renderer/GFXViewMath.h"
+#include "engine/Renderer/Handles/TextureWrapper.h"
+#include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/CutScene/CutSceneData.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
 #include "game/Defs/UnitType.h"
+#include "game/Graphics/CharacterGraphic.h"
+#include "game/Graphics/MultiCharacterGraphic.h"
 #include "game/Objects/Champion.h"
 #include "game/Objects/GameObjectManager.h"
 #include "game/Objects/Unit.h"
 #include "game/SceneNodes/GameSceneSink.h"
 #include "game/World/World.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
 constexpr const char* PREVIEW_CHARACTER_EFFECT = "gfx/fx/fxo/OrvaneAnimationNode.fxo";
 constexpr const char* PREVIEW_SHADOW = "Game/Gfx/Decals/UnitShadow.png";
 constexpr float PREVIEW_BLEND_SECONDS = 0.2f;
+constexpr float PREVIEW_HALF_PI = 1.5707964f;
+// The slots of a figure's colour table (the unit's table).
+constexpr int32_t PREVIEW_COLOUR_SLOTS = 18;
+// The stage's camera frames a figure of the sample build (about 84 units
+// tall) at model scale 1 with room to spare up to this scale; a type drawn
+// larger stands at this scale in the portrait, so it shows whole.
+constexpr float PREVIEW_MAX_MODEL_SCALE = 1.15f;
+
+struct SPreviewCharacter
+{
+    CCharacterGraphic* character = nullptr;
+    // Held on another character's frame (a weapon, a shield): keeps its size.
+    bool held = false;
+};
+
+// Every character graphic of a figure: the node itself, its children, the
+// members of a stack (which are no children) and what each character holds
+// on its frames. Borrowed: the figure holds them all.
+void CollectPreviewCharacters(CSceneNode* node, bool held, std::vector<SPreviewCharacter>& characters)
+{
+    if (node == nullptr) {
+        return;
+    }
+    if (auto* character = dynamic_cast<CCharacterGraphic*>(node)) {
+        characters.push_back({character, held});
+        for (int32_t i = 0; i < character->GetAttachedNodeCount(); ++i) {
+            SmartPtr<CSceneNode> attached;
+            attached.Attach(character->GetAttachedNodeAt(i));
+            CollectPreviewCharacters(attached.Get(), true, characters);
+        }
+    }
+    void* face = nullptr;
+    if (node->QueryInterface(IID_MULTI_CHARACTER_GRAPHIC, &face)) {
+        auto* stack = static_cast<IMultiCharacterGraphic*>(face);
+        for (uint32_t i = 0; i < stack->GetMemberCount(); ++i) {
+            SmartPtr<CSceneNode> member;
+            member.Attach(stack->GetMember(i));
+            CollectPreviewCharacters(member.Get(), held, characters);
+        }
+        stack->Release();
+    }
+    for (int32_t i = 0; i < node->GetChildCount(); ++i) {
+        CollectPreviewCharacters(node->GetChild(i), held, characters);
+    }
+}
 
 // The game model puts its nodes through the installed scene sink, which
 // in a game is the world map's. While a figure for the view is built, a
@@ -60,6 +117,11 @@ void CSovereignPreview::SetView(CModelViewWindow* view)
     }
     Clear();
     m_View.Reset(view);
+    if (view != nullptr) {
+        // The figure stands still facing the stage's camera: a turning view
+        // would swing the cut scene's camera off the figure.
+        view->SetAutoRotate(false);
+    }
 }
 
 int CSovereignPreview::SetUnitType(CUnitType* type, int32_t animation)
@@ -78,6 +140,7 @@ int CSovereignPreview::SetUnitType(CUnitType* type, int32_t animation)
         return 0;
     }
     m_Figure = figure;
+    StageFigure(*type);
     if (auto* sceneView = dynamic_cast<CSceneViewWindow*>(GetView())) {
         sceneView->AddSceneNode(m_Figure.Get());
     } else {
@@ -166,18 +229,133 @@ CSceneNode* CSovereignPreview::MakeModelFigure(CUnitType& type, int32_t animatio
     return figure;
 }
 
+void CSovereignPreview::StageFigure(CUnitType& type)
+{
+    std::vector<SPreviewCharacter> characters;
+    CollectPreviewCharacters(m_Figure.Get(), false, characters);
+    // A preview unit has no owner, so its figure came without colours: the
+    // faction the sovereign leads gives them, the type's own entries win.
+    float colours[PREVIEW_COLOUR_SLOTS][4] = {};
+    SmartPtr<CFactionConfig> faction;
+    faction.Attach(FindFactionByName(type.GetFactionToLead().c_str()));
+    if (!faction) {
+        faction.Attach(ChooseFactionForSovereign(type.GetInternalName()));
+    }
+    if (faction) {
+        faction->GetColorTable(colours, PREVIEW_COLOUR_SLOTS);
+    }
+    for (const CUnitType::SColorEntry& entry : type.GetColors()) {
+        if (entry.slot >= 0 && entry.slot < PREVIEW_COLOUR_SLOTS) {
+            std::copy(entry.rgba, entry.rgba + 4, colours[entry.slot]);
+        }
+    }
+    for (const SPreviewCharacter& entry : characters) {
+        CCharacterGraphic* character = entry.character;
+        // The world's light, distance fog and zoom curve are the map's: the
+        // fog measures from the camera to its target, which a cut scene's
+        // free camera holds a step before its eye, so the figure drowned in
+        // the fog's colour. The portrait's figure keeps the stage's light,
+        // no fog and one size.
+        character->SetFogEnabled(false);
+        character->SetOwnLighting(1);
+        character->SetScaleFlags(0, 0);
+        character->SetIgnoreUnitScaleOption(1);
+        character->SetBlinkEnabled(0);
+        if (faction) {
+            for (int32_t slot = 0; slot < PREVIEW_COLOUR_SLOTS && slot < CCharacterGraphic::COLOR_COUNT; ++slot) {
+                character->SetMaterialColor(slot, colours[slot]);
+            }
+        }
+        // The items a figure holds keep their size on it.
+        if (!entry.held) {
+            character->SetModelScale(std::min(character->GetModelScale(), PREVIEW_MAX_MODEL_SCALE));
+        }
+        if (!m_CutScene) {
+            continue;
+        }
+        const SCutSceneColor& ambient = m_CutScene->GetAmbientLight();
+        const SCutSceneColor& diffuse = m_CutScene->GetDiffuseLight();
+        const SCutSceneColor& rim0 = m_CutScene->GetRimLightColor0();
+        const SCutSceneColor& rim1 = m_CutScene->GetRimLightColor1();
+        character->SetLightAmbient(ambient.r, ambient.g, ambient.b, ambient.a);
+        character->SetLightDiffuse(diffuse.r, diffuse.g, diffuse.b, diffuse.a);
+        character->SetRimLightDiffuse0(rim0.r, rim0.g, rim0.b, rim0.a);
+        character->SetRimLightDiffuse1(rim1.r, rim1.g, rim1.b, rim1.a);
+        const SVector3& direction = m_CutScene->GetLightDirection();
+        character->SetLightDirection(direction.x, direction.y, direction.z, 1.0f);
+        const float rimDirection0[3] = {m_CutScene->GetRimLightDirection0().x, m_CutScene->GetRimLightDirection0().y,
+                                        m_CutScene->GetRimLightDirection0().z};
+        const float rimDirection1[3] = {m_CutScene->GetRimLightDirection1().x, m_CutScene->GetRimLightDirection1().y,
+                                        m_CutScene->GetRimLightDirection1().z};
+        character->SetRimLightDirection0(rimDirection0);
+        character->SetRimLightDirection1(rimDirection1);
+    }
+}
+
 void CSovereignPreview::AttachCutScene()
 {
-    auto* sceneView = dynamic_cast<CSceneViewWindow*>(GetView());
-    if (sceneView == nullptr) {
-        return;
-    }
-    sceneView->ClearScene(false);
     // Waits for: CUnitSceneViewWindow (the unit's own stage of its cut-scene
     // pack, the post effects of the shell and the portrait's render target)
+    auto* sceneView = dynamic_cast<CSceneViewWindow*>(GetView());
+    if (sceneView != nullptr) {
+        sceneView->ClearScene(false);
+    }
     m_CutScene.Attach(CreateCutSceneByName(CUT_SCENE_NAME));
-    if (m_CutScene) {
+    if (!m_CutScene) {
+        return;
+    }
+    if (sceneView != nullptr) {
         m_CutScene->SetSceneViewWindow(sceneView);
+    } else {
+        StagePlainView();
+    }
+}
+
+void CSovereignPreview::StagePlainView()
+{
+    CModelViewWindow* view = GetView();
+    ICamera* camera = view->GetCamera();
+    const std::vector<CCutSceneCamera*>& shots = m_CutScene->GetCameras();
+    const int32_t active = m_CutScene->GetActiveCamera();
+    const CCutSceneCamera* shot = nullptr;
+    if (active >= 0 && size_t(active) < shots.size()) {
+        shot = shots[size_t(active)];
+    } else if (!shots.empty()) {
+        shot = shots.front();
+    }
+    if (camera != nullptr && shot != nullptr) {
+        // The view's orbit camera takes the stage camera's pose, as a cut
+        // scene's own camera is set up.
+        view->SetNearFar(shot->GetNearPlane(), shot->GetFarPlane());
+        camera->SetRotation(PREVIEW_HALF_PI, -PREVIEW_HALF_PI);
+        camera->SetYUp(true);
+        camera->SetFreeMode(true);
+        const GFXVector3 position{shot->GetPosition().x, shot->GetPosition().y, shot->GetPosition().z};
+        const GFXVector3 lookAt{shot->GetLookAt().x, shot->GetLookAt().y, shot->GetLookAt().z};
+        camera->SetFreePose(position, GFXVec3Normalize(GFXVec3Subtract(lookAt, position)));
+        camera->SetFieldOfView(shot->GetFieldOfView());
+        camera->Update(0.0f);
+    }
+    for (CCutSceneObject* object : m_CutScene->GetObjects()) {
+        const auto* backdrop = dynamic_cast<const CCutSceneObjectBackground*>(object);
+        if (backdrop == nullptr || backdrop->GetImageName().empty()) {
+            continue;
+        }
+        // Stretched over the view as the cut scene stretches its backdrop:
+        // given as the texture, a small picture is not tiled.
+        SmartPtr<CTextureWrapper> texture;
+        {
+            CResourceManagerRef resources;
+            if (resources.Get() != nullptr) {
+                texture.Attach(resources.Get()->GetTexture(backdrop->GetImageName().c_str(), true, true));
+            }
+        }
+        const char* image = backdrop->GetImageName().c_str();
+        if (backdrop->GetForeground() != 0) {
+            view->SetForegroundImage(image, !texture, texture.Get());
+        } else {
+            view->SetBackgroundImage(image, !texture, texture.Get());
+        }
     }
 }
 

@@ -77,6 +77,13 @@ private:
     CSceneNode* MakeFigure(CUnitType& type, int32_t animation);
     CSceneNode* MakeModelFigure(CUnitType& type, int32_t animation);
     void AttachCutScene();
+    // A plain model view cannot hold the cut scene: its camera takes the
+    // stage camera's pose and it shows the stage's backdrop itself.
+    void StagePlainView();
+    // The figure as the portrait shows it: the sovereign's faction colours,
+    // the stage's light, one size whatever the player's unit size and the
+    // camera's distance, no blinking (the portrait draws alike each run).
+    void StageFigure(CUnitType& type);
     void DestroyPreviewUnit();
 
     // Borrowed through a handle: a screen's controls are deleted before the

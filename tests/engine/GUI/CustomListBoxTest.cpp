@@ -251,6 +251,38 @@ TEST(CustomListBox, ClicksCarryTheRowAndItsModifiers)
     EXPECT_EQ(other->GetImageState(), 3);
 }
 
+// Rows are no tree children, yet a search by name from the top of the tree
+// (as a script or a tool finds a control to click) reaches their windows:
+// a shown one before a hidden control of an earlier row or a window of a
+// row scrolled out of view, which are taken only when nothing shown has it.
+TEST(CustomListBox, ANameSearchFromAboveFindsTheRowsWindowsShownFirst)
+{
+    SCustomListFixture f(100, 40);
+    std::vector<MWin*> buttons;
+    for (int index = 0; index < 4; ++index) {
+        CCustomListBoxEntry* row = f.AddRow(20);
+        auto* button = new MWin(row);
+        button->SetName("Row_Button");
+        button->SetSize(10, 10);
+        buttons.push_back(button);
+    }
+    auto* only = new MWin(f.list->GetEntry(3));
+    only->SetName("Last_Only");
+    f.list->RefreshLayout(true);
+    ASSERT_EQ(f.list->GetVisibleCount(), 2u);
+
+    EXPECT_EQ(f.anchor.FindDescendantByName("Row_Button"), buttons[0]);
+    buttons[0]->Hide();
+    EXPECT_EQ(f.anchor.FindDescendantByName("Row_Button"), buttons[1]);
+    // Out of view only: still found.
+    EXPECT_EQ(f.anchor.FindDescendantByName("Last_Only"), only);
+    buttons[1]->Hide();
+    EXPECT_EQ(f.anchor.FindDescendantByName("Row_Button"), buttons[0]);
+    f.list->ScrollBy(2);
+    EXPECT_EQ(f.anchor.FindDescendantByName("Row_Button"), buttons[2]);
+    EXPECT_EQ(f.anchor.FindDescendantByName("Nothing"), nullptr);
+}
+
 TEST(CustomListBox, FilterShowsKeyedRows)
 {
     SCustomListFixture f(100, 100);

@@ -4,10 +4,12 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
 #include "engine/GUI/MWin.h"
+#include "engine/GUI/ToolTipWin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace
@@ -229,6 +231,26 @@ TEST(BasicGameShell, ABlockedInputDropsMouseAndKeysOnly)
     shell.SetInputBlocked(0);
     shell.HandleWindowMessage(nullptr, platform::WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(g_Sent.size(), 2u);
+}
+
+// A program may make a window without a parent before its shell (a
+// script's hidden helper that receives a dialog's answer). The shell's root
+// is the anchor all the same: the tooltip windows are made under the anchor,
+// and under a hidden helper they would never be drawn.
+TEST(BasicGameShell, TheRootIsTheAnchorWhateverWindowWasMadeFirst)
+{
+    MWin helper(nullptr);
+    helper.Hide();
+    {
+        CTestShell shell;
+        EXPECT_EQ(MWin::GetAnchorWindow(), shell.GetRootWindow());
+        std::unique_ptr<classToolTipWin> generic(CreateGenericToolTipWindow(nullptr, ""));
+        ASSERT_NE(generic, nullptr);
+        EXPECT_EQ(generic->GetParent(), shell.GetRootWindow());
+        generic->ShowToolTipWindow(true);
+        EXPECT_FALSE(generic->IsHidden(true));
+    }
+    EXPECT_EQ(MWin::GetAnchorWindow(), nullptr) << "the deleted root leaves no anchor behind";
 }
 
 namespace

@@ -20,6 +20,7 @@
 #include "game/Shell/InGameScreens.h"
 #include "game/Shell/PlayerSettings.h"
 #include "tests/TestPaths.h"
+#include "tests/game/Screens/FrontEnd/RoutedClicks.h"
 
 #include <gtest/gtest.h>
 
@@ -385,4 +386,50 @@ TEST_F(ChooseOpponentWndTest, NothingChosenReachesTheSettingsBeforeDone)
     m_Screen->Hide(true);
     EXPECT_EQ(StoredSovereigns(), (std::vector<std::string>{"Sovereign_Human_Male", "Sovereign_Karthuun"}));
     EXPECT_EQ(List().GetEntryCount(), 0u) << "a hidden screen lets go of its rows";
+}
+
+// The rows' controls found by name from the root (as a script finds a window
+// to click) and clicked as the shell routes a click: the first shown
+// Add / Remove button is the first opponent's (the player's row shows none),
+// and the team and difficulty spinners step by their arrows.
+TEST_F(ChooseOpponentWndTest, RowControlsFoundFromTheRootTakeRoutedClicks)
+{
+    AddOpponents({{"Sovereign_Human_Male", 2}, {"Sovereign_Karthuun", 3}});
+    m_Root.SetSize(1024, 768);
+    Open();
+    CChooseOpponentEntryWnd* first = Row("Sovereign_Human_Male");
+    ASSERT_NE(first, nullptr);
+    MWin* button = m_Root.FindDescendantByName("Choose_Opponents_Ad_Remove_Button");
+    ASSERT_EQ(button, first->GetControl(CChooseOpponentEntryWnd::CONTROL_ADD_REMOVE));
+    RouteClickAtCentre(m_Root, *button, ERoutedClick::Left);
+    EXPECT_FALSE(first->IsChosen());
+    EXPECT_EQ(ChosenNames(), std::vector<std::string>{"Sovereign_Karthuun"});
+
+    CChooseOpponentEntryWnd* added = Row("Sovereign_Human_Female");
+    ASSERT_NE(added, nullptr);
+    List().ScrollToEntry(added);
+    ASSERT_FALSE(added->IsHidden(true));
+    RouteClickAtCentre(m_Root, *added->GetControl(CChooseOpponentEntryWnd::CONTROL_ADD_REMOVE), ERoutedClick::Left);
+    EXPECT_EQ(ChosenNames(), (std::vector<std::string>{"Sovereign_Karthuun", "Sovereign_Human_Female"}));
+
+    CChooseOpponentEntryWnd* karthuun = Row("Sovereign_Karthuun");
+    List().ScrollToEntry(karthuun);
+    ASSERT_FALSE(karthuun->IsHidden(true));
+    const uint32_t team = karthuun->GetTeam();
+    ASSERT_GE(team, 2u);
+    MWin* teamDown = karthuun->FindDescendantByName("Choose_Opponents_Team_Spinner_BackDown");
+    ASSERT_NE(teamDown, nullptr);
+    RouteClickAtCentre(m_Root, *teamDown, ERoutedClick::Left);
+    EXPECT_EQ(karthuun->GetTeam(), team - 1);
+
+    ASSERT_STREQ(karthuun->GetDifficulty(), "AIDiffLvl_Hard");
+    MWin* harder = karthuun->FindDescendantByName("Choose_Opponents_Difficulty_Spinner_BackUp");
+    MWin* easier = karthuun->FindDescendantByName("Choose_Opponents_Difficulty_Spinner_BackDown");
+    ASSERT_NE(harder, nullptr);
+    ASSERT_NE(easier, nullptr);
+    RouteClickAtCentre(m_Root, *easier, ERoutedClick::Left);
+    const std::string stepped = karthuun->GetDifficulty();
+    EXPECT_NE(stepped, "AIDiffLvl_Hard");
+    RouteClickAtCentre(m_Root, *harder, ERoutedClick::Left);
+    EXPECT_STREQ(karthuun->GetDifficulty(), "AIDiffLvl_Hard");
 }

@@ -30,6 +30,7 @@
 #include "game/Shell/RecordingPresentation.h"
 #include "game/World/World.h"
 #include "tests/TestPaths.h"
+#include "tests/game/Screens/FrontEnd/RoutedClicks.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -455,4 +456,33 @@ TEST(ChooseSovereignFixture, TheScriptsOwnSovereignReadsAsAPlayersDesign)
     EXPECT_EQ(design->IsSovereign(), 1);
     EXPECT_EQ(design->GetFactionToLead(), "Faction_Brightwater");
     EXPECT_FALSE(design->GetQuote().empty());
+}
+
+// The player's clicks routed from the root as the shell sends them: the
+// list hands them to the row under the pointer and the row to its button,
+// whose click must select the row and whose right click must ask to delete
+// only the player's own design.
+TEST_F(ChooseSovereignWndTest, RoutedClicksOnARowsButtonSelectItAndAskToDeleteTheOwnDesign)
+{
+    m_Root.SetSize(1024, 768);
+    m_Root.RecalculateRects();
+    const auto clickButton = [&](const char* name, ERoutedClick kind) {
+        CChooseSovereignAvailableEntryWnd* row = Row(name);
+        ASSERT_NE(row, nullptr) << name;
+        m_Screen->GetAvailableList()->ScrollToEntry(row);
+        ASSERT_FALSE(row->IsHidden(true)) << name;
+        const MWin* button = row->GetControl(CChooseSovereignAvailableEntryWnd::CONTROL_BUTTON);
+        ASSERT_NE(button, nullptr);
+        RouteClickAtCentre(m_Root, *button, kind);
+    };
+    ASSERT_STRNE(m_Screen->GetSelectedUnitType()->GetInternalName(), "Sovereign_Karthuun");
+    clickButton("Sovereign_Karthuun", ERoutedClick::Left);
+    ASSERT_NE(m_Screen->GetSelectedUnitType(), nullptr);
+    EXPECT_STREQ(m_Screen->GetSelectedUnitType()->GetInternalName(), "Sovereign_Karthuun");
+    EXPECT_TRUE(Row("Sovereign_Karthuun")->IsSelected());
+
+    clickButton("Sovereign_Brightwater", ERoutedClick::Right);
+    EXPECT_FALSE(m_Manager.IsPopupQueued(61));
+    clickButton(USER_SOVEREIGN, ERoutedClick::Right);
+    EXPECT_TRUE(m_Manager.IsPopupQueued(61));
 }

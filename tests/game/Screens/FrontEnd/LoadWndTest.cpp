@@ -24,6 +24,7 @@
 #include "game/multiplayer/MapManager.h"
 #include "game/multiplayer/MultiplayerMapData.h"
 #include "tests/TestPaths.h"
+#include "tests/game/Screens/FrontEnd/RoutedClicks.h"
 #include "tests/engine/Core/TestLog.h"
 #include "tests/platform/os/ScratchFolder.h"
 
@@ -488,6 +489,39 @@ TEST_F(LoadWndTest, DoubleClickPressesTheDefaultButton)
     EXPECT_EQ(item->GetPath(), path);
     EXPECT_TRUE(m_Dialog->IsHidden(false));
     EXPECT_EQ(m_Dialog->GetCaller(), nullptr);
+}
+
+// The row's back found by name from the root and double clicked as the
+// shell routes it: the first click selects the row, the second loads it.
+TEST_F(LoadWndTest, ARoutedDoubleClickOnARowLoadsIt)
+{
+    WriteSave("Older", "", 0, 0, 100);
+    WriteSave("Newer", "", 0, 0, 10);
+    OpenSavedGames(CLoadWnd::MODE_LOAD);
+    // Without a shell the layout's screen measures 0 x 0: the dialog goes
+    // where a 1024 x 768 screen puts it.
+    m_Root.SetSize(1024, 768);
+    MWin* panel = m_Dialog->GetControl(CLoadWnd::CONTROL_DIALOG_BACK);
+    ASSERT_NE(panel, nullptr);
+    m_Dialog->SetChildRect(m_Dialog->GetControl(CLoadWnd::CONTROL_SCREEN_BACK), 1024, 768, 0, 0);
+    m_Dialog->SetChildRect(panel, panel->GetWidth(), panel->GetHeight(), (1024 - panel->GetWidth()) / 2,
+                           (768 - panel->GetHeight()) / 2);
+    m_Root.RecalculateRects();
+    CCustomListBox* list = m_Dialog->GetList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetEntryCount(), 2u);
+    MWin* back = m_Root.FindDescendantByName("LoadWnd_Entry_Back");
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back, list->GetEntry(0)->GetControl(CLoadEntryWnd::CONTROL_BACK));
+    MWin* second = list->GetEntry(1)->GetControl(CLoadEntryWnd::CONTROL_BACK);
+    RouteClickAtCentre(m_Root, *second, ERoutedClick::Left);
+    EXPECT_EQ(SelectedTitle(), "Older");
+    EXPECT_TRUE(m_Caller.m_Answers.empty());
+    RouteClickAtCentre(m_Root, *back, ERoutedClick::Double);
+    ASSERT_EQ(m_Caller.m_Answers.size(), 1u);
+    EXPECT_EQ(m_Caller.m_Answers[0].action, CLoadWndReturnMessage::ACTION_LOAD);
+    EXPECT_EQ(m_Caller.m_Answers[0].text, "Newer");
+    EXPECT_TRUE(m_Dialog->IsHidden(false));
 }
 
 // Maps by display name with their size word; tile designs newest first,
