@@ -12,6 +12,7 @@
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameThreadRequests.h"
 #include "game/Shell/IGamePresentation.h"
+#include "game/Shell/SetupScreens.h"
 #include "game/Shell/ShellSound.h"
 #include "game/Triggers/TutorialPages.h"
 #include "game/World/World.h"
@@ -486,7 +487,7 @@ bool COrvanePopupManager::RunOwnSteps(size_t index, const CPopupRequest& request
         }
         return true;
     case 21:
-        if (IsQuickStart()) {
+        if (IsQuickStart() || IsFrontEndHeld()) {
             RemoveRequest(index, false, kind);
             return true;
         }

@@ -21,7 +21,6 @@
 #include "game/Player/Player.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/MainGameWnd.h"
-#include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewWindow.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Screens/ScreenTexts.h"

@@ -275,11 +275,12 @@ grep -qF "Running DataZip Program" "$work/first/debug.err" 2>/dev/null &&
 SUNDERMOOR_AUDIO=loopback SUNDERMOOR_AUDIO_OUT="$work/eighth.wav" start_program eighth -W -QUICKSTART
 log="$work/eighth/debug.err"
 if wait_for_line "$log" 180 "The game started on the map"; then
-    # The map's music starts once the game shows, a few frames on; under the
-    # sanitizer, on a busy machine, the world map's first frames take
-    # seconds each.
+    # The map's music starts once the game shows: after the loading screen,
+    # which stays until the world map has built its graphics, a few frames
+    # on; under the sanitizer, on a busy machine, those frames take seconds
+    # each.
     if [ -n "$soundcheck" ]; then
-        if [ -n "${ASAN_OPTIONS:-}" ]; then sleep 20; else sleep 5; fi
+        if [ -n "${ASAN_OPTIONS:-}" ]; then sleep 30; else sleep 10; fi
     fi
     stop_program "$pid"
     code=$?

@@ -25,6 +25,7 @@
 #include "engine/Services/CommandLineParser.h"
 #include "engine/Shell/EntryPoint.h"
 #include "game/OrvaneShell.h"
+#include "game/Shell/SetupScreens.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +233,8 @@ int main(int argc, char** argv)
     g_Runner = std::make_unique<CGuiViewRunner>(options);
     SetGuiViewRunner(g_Runner.get());
     SetMessageLoopPassHook(&RunGuiViewPass);
+    // The test screens show over the program's own: no title movie.
+    SetFrontEndHeld(true);
     std::vector<std::string> programArguments{"-W"};
     if (graphicsThread) {
         programArguments.push_back("-GFXTHREAD");

@@ -2,6 +2,7 @@
 
 #include "engine/Core/ProcessManager.h"
 #include "engine/Core/SmartPtr.h"
+#include "engine/ResourceManager.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Map/MapData.h"
 #include "game/Player/Player.h"
@@ -28,11 +29,21 @@ namespace
 // The engine shell with a process manager, so that the world-creation
 // process the start asks for runs when the test runs frames, and the sample
 // data as its data folder, where the maps are looked for.
+//
+// It also holds the global resource cache as the program's shell does (made
+// at start, let go when the draw manager shuts down): the world map view's
+// scene makes one when there is none, and with no draw manager here to drop
+// it, it would outlive the test and hand later tests a cache they never set
+// up (their windows would then load texture packs on a device-less draw
+// manager and fail).
 class CProcessShell : public CEmptyGameShell
 {
 public:
-    CProcessShell()
+    CProcessShell() : m_OwnsResources(CResourceManager::GetGlobal() == nullptr)
     {
+        if (m_OwnsResources) {
+            CResourceManager::CreateGlobal();
+        }
         SetText(TEXT_DATA_DIR, (std::string(GetTestDataDir()) + "/Data/").c_str());
         m_ProcessManager = new CProcessManager();
         SetBasicGameShell(this);
@@ -43,6 +54,9 @@ public:
         delete m_ProcessManager;
         m_ProcessManager = nullptr;
         SetBasicGameShell(nullptr);
+        if (m_OwnsResources) {
+            CResourceManager::ReleaseGlobal();
+        }
     }
     // The processes' part of that many frames; the processes left.
     size_t RunFrames(int frames)
@@ -52,6 +66,9 @@ public:
         }
         return m_ProcessManager->GetProcessCount();
     }
+
+private:
+    const bool m_OwnsResources;   // the cache was made here and goes here
 };
 
 // The sample data's definitions once for the suite; each test starts with
