@@ -241,6 +241,14 @@ void CShellScriptRunner::RunFrontEndPass(CBasicGameShell& shell)
     case CShellFrontEnd::SAnswer::EAction::Save:
         if (SaveNamed(answer.name.c_str(), false)) {
             StampDialogSave(answer.name.c_str());
+            // The state as saved, in the pass that saved it: the computer
+            // players' units walk on in the frames the dialog showed, so a
+            // digest taken before it opened may hold another state.
+            if (const CWorld* world = GetWorld()) {
+                const STurnReport report = MakeTurnReport(*world);
+                m_Digests[report.turn] = report;
+                PrintLine("digest %08x as saved", report.digest);
+            }
         }
         break;
     case CShellFrontEnd::SAnswer::EAction::Load:

@@ -77,6 +77,7 @@ void WriteSovereign(const std::string& user, const char* name, const char* file,
     source.Attach(FindUnitTypeByName("Sovereign_Brightwater"));
     ASSERT_TRUE(source);
     SmartPtr<CUnitType> copy(new CUnitType(source.Get()));
+    copy->SetKeepAlive(0);   // no definition list holds it: it goes with the holder
     copy->SetInternalName(name, 0);
     copy->SetUserDesigned(userDesigned);
     for (const auto& field : fields) {

@@ -114,6 +114,7 @@ protected:
     void PlayCampaign(const char* displayName, const char* image, const char* tipsTopic)
     {
         SmartPtr<CCampaignDef> campaign(new CCampaignDef());
+        campaign->SetKeepAlive(0);   // no definition list holds it: the context's reference is the last
         campaign->SetField("DisplayName", displayName);
         campaign->SetField("Image_Square", image);
         campaign->SetField("LoadingScreenTips", tipsTopic);
