@@ -1,6 +1,7 @@
 // The particle effects the city's modifier instances show on its hub.
 #include "game/City/City.h"
 
+#include "engine/Core/SmartPtr.h"
 #include "engine/ISceneSink.h"
 #include "engine/SceneNode.h"
 #include "game/Defs/OrvaneGameModifier.h"
@@ -19,8 +20,12 @@ void CCity::SetEnchantmentEffectsDirty(int32_t dirty)
 void CCity::CreateEnchantmentEffects(CSceneNode* scene)
 {
     m_EnchantmentEffectsDirty = 0;
-    CSceneNode* hubGraphic = m_Hub != nullptr ? m_Hub->GetGraphic() : nullptr;
-    if (scene == nullptr || hubGraphic == nullptr) {
+    // The hub hands its graphic out with a reference: held for the visit.
+    SmartPtr<CSceneNode> hubGraphic;
+    if (m_Hub != nullptr) {
+        hubGraphic.Attach(m_Hub->GetGraphic());
+    }
+    if (scene == nullptr || !hubGraphic) {
         return;
     }
     ISceneSink& sink = GetSceneSink();
@@ -39,7 +44,7 @@ void CCity::CreateEnchantmentEffects(CSceneNode* scene)
             continue;
         }
         // The hub's graphic holds it from here.
-        sink.AttachNode(hubGraphic, effect);
+        sink.AttachNode(hubGraphic.Get(), effect);
         effect->Release();
     }
 }

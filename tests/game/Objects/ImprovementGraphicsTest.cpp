@@ -348,6 +348,34 @@ TEST_F(ImprovementGraphicsTest, ACityHubCarriesTheCitysBannerAboveItsIcon)
     EXPECT_EQ(city->GetHUDGraphic(), nullptr);
 }
 
+// The city's enchantments hang their effects on the hub's graphic, which
+// still goes whole with the hub's: the visit keeps no hold on it.
+TEST_F(ImprovementGraphicsTest, EnchantmentEffectsHangOnTheHubAndGoWithItsGraphic)
+{
+    CImprovement& hub = MakeFarm("Timber", 2, 3, 0);
+    hub.MarkAsCityHub();
+    CCity* city = new CCity(9);
+    city->SetCityHub(&hub);
+    GetWorld()->AddCity(city);
+    hub.SetOwnerCity(9);
+    SmartPtr<COrvaneGameModifier> ward(new COrvaneGameModifier());
+    ward->SetField("ModType", "City");
+    ward->SetEffect("FX_WardGlow");
+    SmartPtr<COrvaneGameModifierInstance> instance;
+    instance.Attach(CreateGameModifierInstance(ward.Get()));
+    city->AddModifierInstance(instance.Get());
+    Draw(hub);
+
+    int32_t sceneNodes = 0;
+    SmartPtr<CSceneNode> scene(new CSinkTestNode("scene", sceneNodes));
+    m_Scene.m_Sink.m_Calls.clear();
+    city->CreateEnchantmentEffects(scene.Get());
+    EXPECT_TRUE(Has(m_Scene.m_Sink.m_Calls, "Attach ImprovementIconNode7_cityhub|FX_WardGlow"));
+
+    hub.RemoveGraphic();
+    EXPECT_EQ(m_Scene.m_Sink.GetLiveNodeCount(), 0) << "the hub's graphic or its effect is still held";
+}
+
 TEST_F(ImprovementGraphicsTest, TheClothIconIsTheFirstUnlockTheCityHas)
 {
     EXPECT_STREQ(CImprovement::ChooseClothMapIcon(true, true, true), "gfx/fx/ClothIcon_Conclave.dds");
