@@ -2,14 +2,12 @@
 
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
-#include "engine/DrawManager.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ModelViewWindow.h"
-#include "engine/LoadTexturePack.h"
 #include "game/Defs/AbilityBonusList.h"
 #include "game/Defs/AbilityBonusOption.h"
 #include "game/Defs/FactionConfig.h"
@@ -17,6 +15,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FrontEnd/ChooseOpponentRows.h"
 #include "game/Screens/FrontEnd/ChooseOpponentTeams.h"
 #include "game/Screens/FrontEnd/ChooseOpponentWndMessageData.h"
@@ -139,16 +138,7 @@ void CChooseOpponentWnd::LoadResources()
     if (!m_RowPacksQueued) {
         m_RowPacksQueued = true;
         for (const char* layout : CHOOSE_OPPONENT_ROW_LAYOUTS) {
-            // The pack task opens the file it is given: the resolved path.
-            std::string path;
-            ResolveFilePath(path, layout);
-            LoadCachedLayout(path.c_str());
-            if (CDrawManager* drawManager = GetDrawManager()) {
-                SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(path.c_str(), this));
-                if (task->CompleteIfReady() == 0) {
-                    drawManager->AddTask(task.Get());
-                }
-            }
+            QueueExtraLayout(layout);
         }
     }
     classEditFieldWin::LoadResources();
@@ -156,13 +146,9 @@ void CChooseOpponentWnd::LoadResources()
 
 int CChooseOpponentWnd::PollResources()
 {
-    // Without a draw manager no texture loads (the tests, the headless
-    // programs): the layouts are all there is to wait for.
-    if (GetDrawManager() != nullptr) {
-        for (const char* layout : CHOOSE_OPPONENT_ROW_LAYOUTS) {
-            if (!IsTextureResourceLoaded(layout)) {
-                return 0;
-            }
+    for (const char* layout : CHOOSE_OPPONENT_ROW_LAYOUTS) {
+        if (!IsExtraLayoutReady(layout)) {
+            return 0;
         }
     }
     if (!IsInitialized() && HasLayout()) {

@@ -61,7 +61,8 @@ public:
     explicit CChooseSovereignAbilityEntryWnd(CCustomListBox* list);
 
     // Null empties the row. withCard: the option's info card as tooltip of
-    // the name, value and icon (its description until the card exists).
+    // the name, value and icon; the option's description stands in for it.
+    // Waits for: CAbilityBonusOptionInfoCard
     void SetAbility(CAbilityBonusOption* option, bool withCard);
     // Borrowed; null when empty.
     CAbilityBonusOption* GetAbility() const { return m_Option.Get(); }

@@ -4,14 +4,12 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/FileNameUtils.h"
 #include "engine/Core/Prefs.h"
-#include "engine/DrawManager.h"
 #include "engine/GUI/ControlFactory.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinMessages.h"
 #include "engine/GUI/ModelViewWindow.h"
-#include "engine/LoadTexturePack.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/Defs/FactionConfig.h"
 #include "game/Defs/FactionConfigList.h"
@@ -21,6 +19,7 @@
 #include "game/OrvanePopupManager.h"
 #include "game/PopupWindows.h"
 #include "game/SceneNodes/CharacterGraphicSettings.h"
+#include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FrontEnd/ChooseSovereignRows.h"
 #include "game/Screens/FrontEnd/DeleteUnitTypeMessageData.h"
 #include "game/Screens/MedallionBox.h"
@@ -163,16 +162,7 @@ void CChooseSovereignWnd::LoadResources()
     if (!m_RowPacksQueued) {
         m_RowPacksQueued = true;
         for (const char* layout : SOVEREIGN_ROW_LAYOUTS) {
-            // The pack task opens the file it is given: the resolved path.
-            std::string path;
-            ResolveFilePath(path, layout);
-            LoadCachedLayout(path.c_str());
-            if (CDrawManager* drawManager = GetDrawManager()) {
-                SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(path.c_str(), this));
-                if (task->CompleteIfReady() == 0) {
-                    drawManager->AddTask(task.Get());
-                }
-            }
+            QueueExtraLayout(layout);
         }
     }
     classEditFieldWin::LoadResources();
@@ -180,13 +170,9 @@ void CChooseSovereignWnd::LoadResources()
 
 int CChooseSovereignWnd::PollResources()
 {
-    // Without a draw manager no texture loads (the tests, the headless
-    // programs): the layouts are all there is to wait for.
-    if (GetDrawManager() != nullptr) {
-        for (const char* layout : SOVEREIGN_ROW_LAYOUTS) {
-            if (!IsTextureResourceLoaded(layout)) {
-                return 0;
-            }
+    for (const char* layout : SOVEREIGN_ROW_LAYOUTS) {
+        if (!IsExtraLayoutReady(layout)) {
+            return 0;
         }
     }
     if (!IsInitialized() && HasLayout()) {

@@ -4,14 +4,13 @@
 #include "engine/Core/DebugLog.h"
 #include "engine/Core/SmartPtr.h"
 #include "engine/Core/TimeStamp.h"
-#include "engine/DrawManager.h"
 #include "engine/GUI/CustomListBox.h"
 #include "engine/GUI/EntryField.h"
 #include "engine/GUI/LayoutCache.h"
 #include "engine/GUI/LayoutFileIndex.h"
 #include "engine/GUI/MWinMessages.h"
-#include "engine/LoadTexturePack.h"
 #include "game/PopupWindows.h"
+#include "game/Screens/ExtraLayoutResources.h"
 #include "game/Screens/FrontEnd/LoadEntryWnd.h"
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "game/Shell/InterfaceSounds.h"
@@ -118,25 +117,14 @@ void CLoadWnd::LoadResources()
 {
     if (!m_RowPackQueued) {
         m_RowPackQueued = true;
-        // The pack task opens the file it is given: the resolved path.
-        std::string path;
-        ResolveFilePath(path, LOAD_WND_ROW_LAYOUT);
-        LoadCachedLayout(path.c_str());
-        if (CDrawManager* drawManager = GetDrawManager()) {
-            SmartPtr<CLoadTexturePack> task(new CLoadTexturePack(path.c_str(), this));
-            if (task->CompleteIfReady() == 0) {
-                drawManager->AddTask(task.Get());
-            }
-        }
+        QueueExtraLayout(LOAD_WND_ROW_LAYOUT);
     }
     classEditFieldWin::LoadResources();
 }
 
 int CLoadWnd::PollResources()
 {
-    // Without a draw manager no texture loads (the tests, the headless
-    // programs): the layouts are all there is to wait for.
-    if (GetDrawManager() != nullptr && !IsTextureResourceLoaded(LOAD_WND_ROW_LAYOUT)) {
+    if (!IsExtraLayoutReady(LOAD_WND_ROW_LAYOUT)) {
         return 0;
     }
     if (!IsInitialized() && HasLayout()) {

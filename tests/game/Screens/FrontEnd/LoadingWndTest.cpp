@@ -199,7 +199,7 @@ TEST_F(LoadingWndTest, WorldCreationWaitsOnlyForALoadingScreenThatCanShow)
 {
     EXPECT_TRUE(IsLoadingScreenShown()) << "no loading screen in this program";
     MakeWindow();
-    EXPECT_FALSE(IsLoadingScreenShown()) << "made, not shown yet";
+    EXPECT_FALSE(IsLoadingScreenShown()) << "made and hidden";
     ShowThroughPopup();
     EXPECT_TRUE(IsLoadingScreenShown());
     // One whose layout the install lacks is never waited for.
