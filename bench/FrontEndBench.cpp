@@ -35,6 +35,18 @@
 // (a type without a model shows none). The rows the selection before closed
 // are deleted between iterations, untimed.
 //
+// Without any device, BM_OpponentSetupCandidates/P: the opponent set-up's
+// PrepareCandidates as the world set-up's Next runs it, over the bundled
+// definitions with copies of their sovereigns registered until 50 are
+// defined (each copy leading a major faction in turn, so that every copy's
+// faction is in play already), for a player leading Sovereign_Brightwater;
+// the screen made as the shell makes it, with P colour pairs for temporary
+// factions (3: the install's ExtraFactionData.xml; 50: a file of 50 pairs
+// and 50 city names written by the bench, so that every copy gets a
+// temporary faction with its sovereign registered, the name generator
+// naming each). Each preparation first unregisters the one before. ms a
+// preparation; candidates, temporary (factions made) a preparation.
+//
 // Under xvfb-run -a, BM_LoadingScreenFrame: the program runs in process as
 // a player starts it (RunGameProgram with "-W", as MainScreenBench runs it:
 // BenchGameProgram.h) in a fresh user folder, with the default preferences
@@ -51,6 +63,16 @@
 // pass, the render and the present: empty_ms), and x_empty is the loading
 // screen's frame over the empty one. Without a display the row is skipped
 // with the reason.
+//
+// In the same program, after it, BM_OptionsScreenFrame: the loading screen
+// goes and the options screen is asked for as the title's Options asks
+// (popup kind 11, through the game's popup manager), every row of its
+// three lists built (about 60, the basic page's shown) from the four row
+// layouts, its textures loaded; once it has shown 30 frames each iteration
+// is one frame of the shell's pump with the screen over the title movie.
+// ms a frame, p99_ms, draw_calls, rows (the rows built) and shown (the
+// rows of the page shown); then as many empty frames (empty_ms) and
+// x_empty as for the loading screen.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUNDERMOOR_BENCH=ON
 //   cmake --build build/bench --target FrontEndBench
@@ -76,6 +98,8 @@
 #include "engine/ResourceManager.h"
 #include "engine/SceneNode.h"
 #include "engine/Shell/BasicGameShell.h"
+#include "game/Defs/FactionConfig.h"
+#include "game/Defs/FactionConfigList.h"
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/OrvanePopupManager.h"
@@ -87,9 +111,14 @@
 #include "game/Screens/FrontEnd/LoadWnd.h"
 #include "game/Screens/FrontEnd/LoadWndMessages.h"
 #include "game/Screens/FrontEnd/LoadingWnd.h"
+#include "game/Screens/FrontEnd/OpponentSetupWnd.h"
+#include "game/Screens/FrontEnd/OptionsWnd.h"
 #include "game/Shell/FrontEndOpeners.h"
+#include "game/Shell/GameContext.h"
+#include "game/Shell/GameSettings.h"
 #include "game/Shell/HeadlessGame.h"
 #include "game/Shell/InGameScreens.h"
+#include "game/Shell/PlayerSettings.h"
 #include "game/Shell/SaveGameFileManager.h"
 #include "game/TileDesigns/TileDesign.h"
 #include "game/TileDesigns/TileDesignManager.h"
@@ -484,6 +513,153 @@ void BM_ChooseSovereignSelection(benchmark::State& state)
 }
 BENCHMARK(BM_ChooseSovereignSelection)->Unit(benchmark::kMillisecond);
 
+// ---- The opponent set-up's candidates ----
+
+constexpr int32_t FRONT_END_BENCH_OPPONENT_SOVEREIGNS = 50;
+constexpr const char* FRONT_END_BENCH_OPPONENT_PLAYER = "Sovereign_Brightwater";
+
+// The opponent set-up over the bundled definitions with sovereign copies
+// registered until FRONT_END_BENCH_OPPONENT_SOVEREIGNS are defined, a game
+// being set up for FRONT_END_BENCH_OPPONENT_PLAYER, and the screen made
+// under a root with pairs colour pairs (3: the install's file).
+class CFrontEndBenchOpponentSetup
+{
+public:
+    explicit CFrontEndBenchOpponentSetup(int32_t pairs)
+    {
+        if (const char* log = std::getenv("SUNDERMOOR_BENCH_LOG")) {
+            SetDebugLogFile(log);
+        }
+        m_MadeResourceManager = CResourceManager::GetGlobal() == nullptr;
+        if (LoadHeadlessDefinitions(SUNDERMOOR_DATA_DIR) == 0) {
+            m_Failure = "the bundled definitions did not load";
+            return;
+        }
+        m_Loaded = true;
+        if (!RegisterCopies()) {
+            return;
+        }
+        m_Settings = new CGameSettings();
+        SmartPtr<CPlayerSettings> local;
+        local.Attach(m_Settings->GetLocalPlayerSettings());
+        local->SetSovereign(FRONT_END_BENCH_OPPONENT_PLAYER);
+        GetShellGameContext().SetGameSettings(m_Settings.Get());
+        m_Screen = new COpponentSetupWnd(&m_Root);
+        m_Screen->ReadExtraFactionData(pairs == 3 ? std::string(SUNDERMOOR_DATA_DIR) + "/Data/ExtraFactionData.xml"
+                                                  : WriteExtraFactionData(pairs));
+        if (m_Screen->GetColourPairs().size() != size_t(pairs)) {
+            m_Failure = "the screen read " + std::to_string(m_Screen->GetColourPairs().size()) + " colour pairs, not " +
+                        std::to_string(pairs);
+        }
+    }
+    ~CFrontEndBenchOpponentSetup()
+    {
+        m_Root.DeleteAllChildren();
+        m_Screen = nullptr;
+        RunDeferredDeletion(1);
+        ClearPopupWindows();
+        GetShellGameContext().SetGameSettings(nullptr);
+        for (SmartPtr<CUnitType>& copy : m_Copies) {
+            RemoveUnitType(copy.Get());
+        }
+        m_Copies.clear();
+        if (m_Loaded) {
+            UnloadHeadlessDefinitions();
+        }
+        if (m_MadeResourceManager) {
+            CResourceManager::ReleaseGlobal();
+        }
+    }
+
+    const std::string& Failure() const { return m_Failure; }
+    COpponentSetupWnd& Screen() { return *m_Screen; }
+
+private:
+    // Copies of the data's sovereigns, each with a name of its own and
+    // leading a major faction in turn, until the data defines
+    // FRONT_END_BENCH_OPPONENT_SOVEREIGNS.
+    bool RegisterCopies()
+    {
+        std::vector<CUnitType*> sources;
+        CollectSovereignUnitTypes(sources, 1, 0, nullptr);
+        const int32_t majors = GetMajorFactionCount();
+        if (sources.empty() || majors == 0) {
+            m_Failure = "the data offers no sovereign or no major faction";
+            ReleaseUnitTypes(sources);
+            return false;
+        }
+        for (size_t i = sources.size(); i < size_t(FRONT_END_BENCH_OPPONENT_SOVEREIGNS); ++i) {
+            SmartPtr<CUnitType> copy(new CUnitType(sources[i % sources.size()]));
+            const std::string name = "Sovereign_Bench_Opponent_" + std::to_string(i);
+            copy->SetInternalName(name.c_str(), 0);
+            SmartPtr<CFactionConfig> faction;
+            faction.Attach(GetMajorFactionByIndex(int32_t(i) % majors));
+            if (faction) {
+                copy->SetField("FactionToLead", faction->GetInternalName());
+            }
+            if (RegisterUnitType(copy.Get()) == 0) {
+                m_Failure = "the copy " + name + " was not registered";
+                break;
+            }
+            m_Copies.push_back(copy);
+        }
+        ReleaseUnitTypes(sources);
+        return m_Failure.empty();
+    }
+
+    // A file of count colour pairs and as many city names.
+    std::string WriteExtraFactionData(int32_t count)
+    {
+        std::string text = "<ExtraFactionData><PlayerColors>";
+        for (int32_t i = 0; i < count; ++i) {
+            const std::string colour = std::to_string(i * 5 % 256) + ", " + std::to_string(255 - i * 3 % 256) + ", 90";
+            text += "<PlayerColor><ZoneOfControlColor>" + colour + "</ZoneOfControlColor><ClothMapColor>" + colour +
+                    "</ClothMapColor></PlayerColor>";
+        }
+        text += "</PlayerColors><CityNames>";
+        for (int32_t i = 0; i < count; ++i) {
+            text += "<City>Bench City " + std::to_string(i) + "</City>";
+        }
+        text += "</CityNames></ExtraFactionData>";
+        const std::string path = m_Folder.Path() + "/ExtraFactionData.xml";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    CFrontEndBenchFolder m_Folder;
+    MWin m_Root;
+    SmartPtr<CGameSettings> m_Settings;
+    COpponentSetupWnd* m_Screen = nullptr;   // the root's tree deletes it
+    std::vector<SmartPtr<CUnitType>> m_Copies;
+    std::string m_Failure;
+    bool m_Loaded = false;
+    bool m_MadeResourceManager = false;
+};
+
+void BM_OpponentSetupCandidates(benchmark::State& state)
+{
+    CFrontEndBenchOpponentSetup bench(int32_t(state.range(0)));
+    if (!bench.Failure().empty()) {
+        state.SkipWithError(bench.Failure().c_str());
+        return;
+    }
+    COpponentSetupWnd& screen = bench.Screen();
+    uint64_t preparations = 0;
+    uint64_t candidates = 0;
+    uint64_t temporary = 0;
+    for (auto _ : state) {
+        screen.PrepareCandidates();
+        ++preparations;
+        candidates += screen.GetCandidateCount();
+        temporary += screen.GetTemporaryFactionCount();
+    }
+    screen.ClearOpponentLists();
+    const double count = preparations > 0 ? double(preparations) : 1.0;
+    state.counters["candidates"] = double(candidates) / count;
+    state.counters["temporary"] = double(temporary) / count;
+}
+BENCHMARK(BM_OpponentSetupCandidates)->Arg(3)->Arg(50)->Unit(benchmark::kMillisecond);
+
 // ---- The loading screen's frame in the game program ----
 
 constexpr int32_t FRONT_END_BENCH_WIDTH = 1280;
@@ -610,6 +786,97 @@ void BM_LoadingScreenFrameSkipped(benchmark::State& state)
     state.SkipWithError(g_FrontEndRun.skipReason.c_str());
 }
 
+// ---- The options screen's frame in the game program ----
+
+constexpr const char* FRONT_END_BENCH_OPTIONS_ROW = "BM_OptionsScreenFrame";
+// Frames the options screen may take to load its layouts and show.
+constexpr uint32_t FRONT_END_BENCH_OPTIONS_PASSES = 600;
+
+bool IsFrontEndBenchOptionsShown()
+{
+    const COptionsWnd* options = GetOptionsWnd();
+    return options != nullptr && !options->IsHidden(true) && IsFrontEndBenchTitleMovieShown();
+}
+
+// The shell's frames as the program's loop runs them between two passes:
+// the popup manager's step, then the pump's drawn frame.
+void RunFrontEndBenchFrame(CBasicGameShell& shell)
+{
+    if (COrvanePopupManager* popups = GetOrvanePopupManager()) {
+        popups->Update();
+    }
+    shell.PumpMessages();
+}
+
+void BM_OptionsScreenFrame(benchmark::State& state)
+{
+    CBasicGameShell* shell = GetBasicGameShell();
+    CDrawManager* drawManager = GetDrawManager();
+    COptionsWnd* options = GetOptionsWnd();
+    if (!g_FrontEndRun.started || shell == nullptr || drawManager == nullptr || options == nullptr) {
+        state.SkipWithError("the program's front end is not running");
+        return;
+    }
+    // The loading screen goes, as the world's start ends it, and the
+    // options are asked for as the title's button asks.
+    if (CLoadingWnd* loading = GetLoadingWnd()) {
+        loading->Hide(true);
+    }
+    QueueGamePopup(POPUP_KIND_OPTIONS, nullptr, false);
+    uint32_t settled = 0;
+    for (uint32_t pass = 0; pass < FRONT_END_BENCH_OPTIONS_PASSES && settled < FRONT_END_BENCH_SETTLE_FRAMES;
+         ++pass) {
+        RunFrontEndBenchFrame(*shell);
+        settled = IsFrontEndBenchOptionsShown() ? settled + 1 : 0;
+    }
+    if (settled < FRONT_END_BENCH_SETTLE_FRAMES) {
+        state.SkipWithError("the options screen did not show over the title movie");
+        return;
+    }
+    std::vector<double> shown;
+    uint64_t drawCalls = 0;
+    for (auto _ : state) {
+        const int64_t start = platform::GetPerformanceCounter();
+        RunFrontEndBenchFrame(*shell);
+        const int64_t ticks = platform::GetPerformanceCounter() - start;
+        state.SetIterationTime(double(ticks) / double(platform::GetPerformanceFrequency()));
+        shown.push_back(FrontEndBenchMs(ticks));
+        drawCalls += drawManager->GetLastFrameDrawCalls();
+    }
+    const bool stillShown = IsFrontEndBenchOptionsShown();
+    std::vector<double> empty;
+    for (size_t frame = 0; frame < shown.size(); ++frame) {
+        const int64_t start = platform::GetPerformanceCounter();
+        drawManager->SetNextRootNode(TakeNode());
+        drawManager->RunTaskPass();
+        drawManager->RenderFrame();
+        drawManager->ReleaseQueuedObjects();
+        empty.push_back(FrontEndBenchMs(platform::GetPerformanceCounter() - start));
+    }
+    uint32_t rows = 0;
+    uint32_t shownRows = 0;
+    for (uint32_t list = 1; list <= COptionsWnd::LIST_COUNT; ++list) {
+        if (const CCustomListBox* box = options->GetList(list)) {
+            rows += box->GetEntryCount();
+            shownRows += box->GetShownEntryCount();
+        }
+    }
+    options->Hide(true);
+    if (!stillShown) {
+        state.SkipWithError("the options screen went during the frames");
+        return;
+    }
+    const double shownMs = FrontEndBenchMean(shown);
+    const double emptyMs = FrontEndBenchMean(empty);
+    const double frames = shown.empty() ? 1.0 : double(shown.size());
+    state.counters["p99_ms"] = FrontEndBenchP99(shown);
+    state.counters["empty_ms"] = emptyMs;
+    state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
+    state.counters["draw_calls"] = double(drawCalls) / frames;
+    state.counters["rows"] = double(rows);
+    state.counters["shown"] = double(shownRows);
+}
+
 void CloseFrontEndBenchProgram(CBasicGameShell& shell)
 {
     g_FrontEndRun.finished = true;
@@ -661,10 +928,16 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    const bool frameWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_FRAME_ROW);
+    const bool loadingWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_FRAME_ROW);
+    const bool optionsWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_OPTIONS_ROW);
+    const bool frameWanted = loadingWanted || optionsWanted;
     if (frameWanted && std::getenv("DISPLAY") == nullptr) {
         g_FrontEndRun.skipReason = "no display: run under xvfb-run -a";
-        benchmark::RegisterBenchmark(FRONT_END_BENCH_FRAME_ROW, &BM_LoadingScreenFrameSkipped)->Iterations(1);
+        for (const char* row : {FRONT_END_BENCH_FRAME_ROW, FRONT_END_BENCH_OPTIONS_ROW}) {
+            if (benchprogram::IsRowWanted(row)) {
+                benchmark::RegisterBenchmark(row, &BM_LoadingScreenFrameSkipped)->Iterations(1);
+            }
+        }
     }
     // The null device's rows first, before the program starts. The
     // library's own reporter cannot serve a second run: one reporter, as the
@@ -679,6 +952,11 @@ int main(int argc, char** argv)
     }
     benchmark::ClearRegisteredBenchmarks();
     benchmark::RegisterBenchmark(FRONT_END_BENCH_FRAME_ROW, &BM_LoadingScreenFrame)
+        ->Iterations(FRONT_END_BENCH_FRAMES)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    // After the loading screen's row: it takes the loading screen away.
+    benchmark::RegisterBenchmark(FRONT_END_BENCH_OPTIONS_ROW, &BM_OptionsScreenFrame)
         ->Iterations(FRONT_END_BENCH_FRAMES)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

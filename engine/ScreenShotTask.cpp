@@ -86,6 +86,22 @@ HRESULT CScreenShotTask::CreateScreenShotImage()
         DebugMessage("DrawManager::CreateScreenShotImage FAILED to get back buffer surface");
         return FAILED(hr) ? hr : E_FAIL;
     }
+    // A multisampled back buffer cannot be read back as it is: it is
+    // resolved into a plain surface of its own size first.
+    GFXSurfaceDesc backDesc;
+    if (!m_Resize && SUCCEEDED(backBuffer.Get()->GetDesc(&backDesc)) && backDesc.multisampleType != 0) {
+        hr = renderer.Get()->CreateRenderTarget(shot.Out(), backDesc.width, backDesc.height, GFXFMT_A8R8G8B8, 0, 0,
+                                                true);
+        if (FAILED(hr) || shot.Get() == nullptr) {
+            DebugMessage("DrawManager::CreateScreenShotImage FAILED to create screen shot surface");
+            return FAILED(hr) ? hr : E_FAIL;
+        }
+        hr = renderer.Get()->StretchRect(backBuffer.Get(), nullptr, shot.Get(), nullptr, GFXTEXF_NONE);
+        if (FAILED(hr)) {
+            DebugMessage("DrawManager::CreateScreenShotImage FAILED to resolve the multisampled back buffer");
+            return hr;
+        }
+    }
     if (m_Resize) {
         hr = renderer.Get()->StretchRect(backBuffer.Get(), nullptr, shot.Get(), nullptr, GFXTEXF_LINEAR);
         if (FAILED(hr)) {
@@ -93,7 +109,7 @@ HRESULT CScreenShotTask::CreateScreenShotImage()
             return hr;
         }
     }
-    IGFXSurface* saved = m_Resize ? shot.Get() : backBuffer.Get();
+    IGFXSurface* saved = shot.Get() != nullptr ? shot.Get() : backBuffer.Get();
     hr = renderer.Get()->SaveSurfaceToFile(m_FileName.c_str(), saved, m_ImageFileFormat);
     if (FAILED(hr)) {
         DebugMessage("DrawManager::CreateScreenShotImage FAILED to save surface to file");

@@ -60,6 +60,7 @@
 #include "game/PopupWindows.h"
 #include "game/Screens/ChatDialogWnd.h"
 #include "game/Screens/FacebookPopupWnd.h"
+#include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/GameLobbyWnd.h"
 #include "game/Screens/MainGameWnd.h"
 #include "game/Screens/MainMapViewSetup.h"
@@ -213,7 +214,7 @@ const SNumberedOption NUMBERED_OPTIONS[] = {
     {0, "Setup", "SkipIntro", true, 0},
     {1, "Display", "DrawGrid", true, 0},
     {2, "Display", "MoveRadius", true, 1},
-    {3, "Display", "SnapBack", true, 0},
+    {3, "Display", "SnapBack", true, 1},
     {4, "Display", "ShowAutoPilotLines", true, 1},
     {5, "Display", "ShowFullCaravanPewterPiece", true, 1},
     {6, "Display", "SmartPlayerColors", true, 0},
@@ -618,7 +619,7 @@ void COrvaneShell::ReadLatePreferences()
     m_QuickMove = prefs->GetInt("GameOptions", "QuickMove", 0);
     m_ScaleOnZoom = prefs->GetInt("Display", "ScaleOnZoom", 0);
     SetScaleOnZoom(m_ScaleOnZoom != 0);
-    m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 0) == 0 ? 1 : 0;
+    m_UnlimitedZoom = prefs->GetInt("Display", "ZoomLimit", 1) == 0 ? 1 : 0;
     m_OutlinesOff = prefs->GetInt("Video", "Outlines", 1) == 0 ? 1 : 0;
     SetDrawNodeOptions(SDrawNodeOptions{m_OutlinesOff, m_NoParticleEffects});
     // Pedestrians were only ever offered on 64-bit Windows; this build keeps them off.
@@ -629,6 +630,15 @@ void COrvaneShell::ReadLatePreferences()
     SetPedestriansDisabled(m_NoPedestrians != 0);
     prefs->GetInt("Display", "DisplayHUD", 1);
     SetEdgeScrollEnabled(prefs->GetInt("Display", "EnableEdgeScroll", 1));
+}
+
+void COrvaneShell::SetParticleEffectsOff(int off)
+{
+    m_NoParticleEffects = off != 0 ? 1 : 0;
+    m_ParticleEffects = m_NoParticleEffects ? 0 : 1;
+    SDrawNodeOptions options = GetDrawNodeOptions();
+    options.particleEffectsOff = m_NoParticleEffects;
+    SetDrawNodeOptions(options);
 }
 
 // --- command line -------------------------------------------------------------------------
@@ -1071,9 +1081,13 @@ void COrvaneShell::GameLoopInitialize()
     m_TickCounter->SetTickRate(EVENT_TICKS_PER_SECOND);
     m_GameLoopInitialized = 1;
     // The tile designs and world data load beside the next frames; whatever
-    // needs them first waits for them. Never after a start from the image,
-    // which holds them, nor after a start that stopped.
-    if (!m_DefinitionsFailed && !m_Waves->IsDataImageUsed()) {
+    // needs them first waits for them. On the player's road the title's
+    // first showing starts them, after the intro clips; a quick start, a
+    // campaign named on the command line and a held front end show no title
+    // and start them here. Never after a start from the image, which holds
+    // them, nor after a start that stopped.
+    const bool titleShown = m_QuickStart == 0 && m_StartCampaignName.empty() && !IsFrontEndHeld();
+    if (!titleShown && !m_DefinitionsFailed && !m_Waves->IsDataImageUsed()) {
         StartGameXMLThreads();
     }
 }
@@ -1517,6 +1531,11 @@ void COrvaneShell::GameUninitialize()
     delete m_MultiplayerClient;
     m_MultiplayerClient = nullptr;
     // Waits for: CPortraitGenerator
+    // The opponent set-up holds the sovereigns it offered and its temporary
+    // factions: they leave the registries before these are taken down.
+    if (COpponentSetupWnd* opponentSetup = GetOpponentSetupWnd()) {
+        opponentSetup->ClearOpponentLists();
+    }
     UnloadAllDefinitions();
     DestroyFlavorTextManager();
     CMapFileFinderSource::ClearMapFolders();

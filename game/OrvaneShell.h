@@ -92,6 +92,8 @@ public:
     int IsDebugLightingOn() const { return m_DebugLighting; }
     int AreTacticalBattlesOn() const { return m_TacticalBattles; }
     int IsQuickStart() const { return m_QuickStart; }
+    // Set at start-up; the title greys its Campaign button without it.
+    int AreCampaignsEnabled() const { return m_CampaignsEnabled; }
     int IsDataImageUsed() const;
     // Both game-data loader threads have finished (and were checked).
     int AreGameDataThreadsDone() const { return m_GameDataChecked; }
@@ -99,6 +101,9 @@ public:
     // Set once the first frame has loaded the definitions.
     int IsDataReady() const { return m_DataReady; }
     int AreModsEnabled() const { return m_ModsEnabled; }
+    // The options screen's "ParticleEffects" (off when 0): the effects'
+    // frame step and the draw nodes follow it at once.
+    void SetParticleEffectsOff(int off);
     // The campaign scenario named by "--campaign NAME"; empty without one.
     const std::string& GetStartCampaignName() const { return m_StartCampaignName; }
 

@@ -126,6 +126,9 @@ public:
     void LayoutRows() { RefreshLayout(true); }
     int32_t GetRowsWidth() const { return m_Horizontal ? m_SumWidth : m_MaxWidth; }
     int32_t GetRowsHeight() const { return m_Horizontal ? m_MaxHeight : m_SumHeight; }
+    // The widths of all rows added up by the last layout, whatever the
+    // list's axis (a strip sized to its rows reads it).
+    int32_t GetSummedRowWidth() const { return m_SumWidth; }
     void SetRowSize(int32_t width, int32_t height);
     void SetDefaultRowSize(int32_t width, int32_t height);
     int32_t GetRowWidth() const { return m_RowWidth; }

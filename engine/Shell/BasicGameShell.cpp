@@ -566,6 +566,18 @@ void CBasicGameShell::HideAllTopWindows()
     }
 }
 
+void CBasicGameShell::RemoveSplashWindow()
+{
+    MWin* splash = m_SplashWindow;
+    if (splash == nullptr) {
+        return;
+    }
+    m_SplashWindow = nullptr;
+    // Closed, not deleted here: its picture may still be loading on the
+    // graphics thread, and the deletion list waits for that.
+    splash->Close();
+}
+
 void CBasicGameShell::SetDisplayMode(int32_t width, int32_t height)
 {
     m_DisplayWidth = width;
@@ -582,6 +594,21 @@ void CBasicGameShell::SetDisplayMode(int32_t width, int32_t height)
             return;
         }
     }
+}
+
+void CBasicGameShell::SetPostEffectSettings(const SPostEffectSettings& settings)
+{
+    m_HdrLighting = settings.hdrLighting;
+    m_HdrSoftness = settings.softness;
+    m_HdrMinTone = settings.minTone;
+    m_HdrMaxTone = settings.maxTone;
+    m_HdrStride = settings.stride;
+    m_HdrBloomIntensity = settings.bloomIntensity;
+    m_HdrSceneSaturation = settings.sceneSaturation;
+    m_HdrBloomSaturation = settings.bloomSaturation;
+    m_HdrExposure = settings.exposure;
+    m_HdrGaussian = settings.gaussian;
+    m_HdrBrightnessBias = settings.brightnessBias;
 }
 
 void CBasicGameShell::SetEdgeScrollEnabled(int enabled)

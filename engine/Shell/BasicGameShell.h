@@ -192,6 +192,11 @@ public:
     void RequestClose();
     void HideWindow();
     void HideAllTopWindows();
+    // The start-up splash leaves the root window and is destroyed (closed:
+    // the deletion list frees it); nothing without one. The title screen's
+    // first initialisation calls it, once the front end covers the display.
+    void RemoveSplashWindow();
+    bool HasSplashWindow() const { return m_SplashWindow != nullptr; }
     void SetDisplayMode(int32_t width, int32_t height);
     void SetEdgeScrollEnabled(int enabled);
     // While set the window procedure drops mouse and keyboard messages (a
@@ -199,12 +204,22 @@ public:
     void SetInputBlocked(int blocked) { m_InputBlocked = blocked != 0 ? 1 : 0; }
     int IsInputBlocked() const { return m_InputBlocked; }
     int32_t GetScreenshotFormat() const { return m_ScreenshotFormat; }
+    // 0 JPG, 1 BMP, 2 TGA, 3 PNG, 4 DIB (the options screen's order).
+    void SetScreenshotFormat(int32_t format) { m_ScreenshotFormat = format; }
     SPostEffectSettings GetPostEffectSettings() const
     {
         return SPostEffectSettings{m_HdrLighting,     m_HdrSoftness,        m_HdrMinTone,         m_HdrMaxTone,
                                    m_HdrStride,       m_HdrBloomIntensity,  m_HdrSceneSaturation, m_HdrBloomSaturation,
                                    m_HdrExposure,     m_HdrGaussian,        m_HdrBrightnessBias};
     }
+    // The options screen's changes; the views take them when they next
+    // apply their post effects.
+    void SetPostEffectSettings(const SPostEffectSettings& settings);
+    // The atlas size read from the preferences at start.
+    int32_t GetTextureAtlasWidth() const { return m_AtlasWidth; }
+    int32_t GetTextureAtlasHeight() const { return m_AtlasHeight; }
+    // The command line's "QUICKSTART"; the options screen's main menu clears it.
+    void SetQuickStart(int on) { m_QuickStart = on != 0 ? 1 : 0; }
     void* GetRenderOverride() const { return m_RenderOverride; }
     // The frame's draw tree: a new root, "DrawManagerRoot", with the root
     // window's shown tree walked under it, handed to the draw manager.

@@ -89,6 +89,7 @@ public:
     void SetAlignment(const char* text);
     void AddCityName(const char* name);
     void AddCapitalName(const char* name);
+    void ClearCityNames() { m_CityNames.clear(); }
     // Not added again when an equal name (exact) is listed.
     void AddStartingUnitType(const char* name);
     // An empty name is ignored; overwrites from the worker-name cursor.
@@ -182,6 +183,12 @@ public:
     // with rgba untouched, when the faction has neither.
     bool GetRandomColor(float rgba[4], int32_t slot) const;
 
+    // A faction made for one game's set-up only (the opponent set-up's
+    // factions for a second sovereign of a faction in play), unregistered
+    // by it again.
+    void SetTemporary(int32_t value) { m_Temporary = value; }
+    int32_t IsTemporary() const { return m_Temporary; }
+
     // The position in the faction list, -1 outside it.
     int32_t GetListIndex() const { return m_ListIndex; }
     void SetListIndex(int32_t index) { m_ListIndex = index; }
@@ -228,6 +235,7 @@ private:
     uint32_t m_WorkerNameCursor = 0xFFFFFFFFu;   // 0xFFFFFFFF appends
     std::map<std::string, float> m_AbilityValues;
     int32_t m_ListIndex = -1;
+    int32_t m_Temporary = 0;   // not copied
 
 public:
     // ---- Typed fields, colours, appearance channels and faction files ----

@@ -461,9 +461,24 @@ void RemoveFaction(CFactionConfig* faction)
     if (found == all.end()) {
         return;
     }
+    const size_t place = size_t(found - all.begin());
     all.erase(found);
+    // The factions after it move up: a faction's list index is its place.
+    for (size_t index = place; index < all.size(); ++index) {
+        all[index]->SetListIndex(int32_t(index));
+    }
+    faction->SetListIndex(-1);
+    if (FactionList* kindList = GetKindList(faction->GetFactionKind())) {
+        const auto inKind = std::find(kindList->begin(), kindList->end(), faction);
+        if (inKind != kindList->end()) {
+            kindList->erase(inKind);
+            faction->Release();
+        }
+    }
     GetLists().all.NoteItemsChanged();
     GetFactionNameTable().generation = UINT64_MAX;
+    // The list owned it: it goes once its last holder lets go.
+    faction->SetKeepAlive(0);
     faction->Release();
 }
 

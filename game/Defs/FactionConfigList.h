@@ -54,7 +54,9 @@ CFactionConfig* CreateFactionCopy(const char* name, const CFactionConfig* source
 // Adds a faction built outside the factory, replacing a listed faction of
 // the same internal name in its place. Nothing for null.
 void RegisterFaction(CFactionConfig* faction);
-// Out of the faction list only (kind lists keep it until the next reset).
+// Out of the faction list and its kind list; the factions after it move up
+// one place. The faction is deleted when its last holder lets go. Nothing
+// for a faction not listed.
 void RemoveFaction(CFactionConfig* faction);
 
 // Every faction's OnEndLoadData, then the kind lists filled.

@@ -177,6 +177,10 @@ public:
     void SetPendingDeletion(int32_t value);
     int32_t GetPendingDeletion() const { return m_PendingDeletion; }
     void SetUserDesigned(int32_t value) { m_UserDesigned = value; }
+    // A copy registered for one game's set-up only (the opponent set-up's
+    // sovereigns of a faction already in play), unregistered by it again.
+    void SetTemporary(int32_t value) { m_Temporary = value; }
+    int32_t IsTemporary() const { return m_Temporary; }
 
     // ---- Queries ----
     int32_t GetAIUnitRole() const { return m_AIUnitRole; }
@@ -620,6 +624,7 @@ private:
     int32_t m_CanBeDesigned = 1;
     int32_t m_IsUniqueButBuildable = 0;
     int32_t m_UserDesigned = 0;                    // kept by the reset, not copied
+    int32_t m_Temporary = 0;                       // kept by the reset, not copied
     int32_t m_ReservedB = 0;
     int32_t m_ReservedC = 1;
     int32_t m_IsAIOnlyUnit = 0;

@@ -11,6 +11,7 @@
 #include "engine/DXSasEngine/DXSASEngine.h"
 #include "engine/DrawManager.h"
 #include "engine/ICamera.h"
+#include "engine/Renderer/Handles/EffectWrapper.h"
 #include "engine/ResourceManager.h"
 #include "engine/Scene.h"
 #include "engine/Shell/BasicGameShell.h"

@@ -15,6 +15,7 @@
 #include "game/Shell/GameGlobals.h"
 #include "game/Shell/GameStart.h"
 #include "game/Shell/IGameStartScreens.h"
+#include "game/Shell/PreloadGameScreens.h"
 #include "game/Shell/RootWindows.h"
 #include "game/Shell/WindowGameStart.h"
 #include "game/World/World.h"
@@ -43,6 +44,20 @@ void SetGameStarted()
     DebugMessage("The game started on the map %s",
                  settings != nullptr && !settings->GetMapFileName().empty() ? settings->GetMapFileName().c_str()
                                                                             : "(generated)");
+}
+// The steps of a world's making move the loading bar by fewer than its
+// length, and by fewer still for a saved game (no map is generated): the
+// rest is filled in one step, a frame drawn, before the screen goes, so the
+// bar always ends full.
+void CreateWorldFillLoadingBar()
+{
+    if (!CLoadingWnd::IsLoadingScreenVisible()) {
+        return;
+    }
+    const int32_t rest = CLoadingWnd::PROGRESS_MAXIMUM - CLoadingWnd::GetProgress();
+    if (rest > 0) {
+        CLoadingWnd::AdvanceProgress(rest);
+    }
 }
 } // namespace
 
@@ -88,11 +103,10 @@ void CCreateWorldProcess::OnUpdate(uint32_t elapsedMs)
     if (shell != nullptr) {
         shell->PumpMessages();
     }
-    // The main game screen loads while the loading screen shows; its map
-    // view builds the world's graphics as the screen gets ready.
-    if (CMainGameWnd* window = GetMainGameWnd()) {
-        window->LoadResources();
-    }
+    // The main game screen and the other heavy in-game windows load while
+    // the loading screen shows; the map view builds the world's graphics as
+    // the screen gets ready.
+    PreloadGameScreens();
     StartMainMapViewForGame();
     if (shell != nullptr) {
         shell->PumpMessages();
@@ -134,6 +148,7 @@ bool CCreateWorldProcess::CheckGameReady()
     }
     CMainGameWnd* window = GetMainGameWnd();
     if (window == nullptr) {
+        CreateWorldFillLoadingBar();
         // The developer programs show the world map view alone.
         HideOtherRootWindows(CurrentMainMapView);
         ShowMainMapView();
@@ -142,6 +157,7 @@ bool CCreateWorldProcess::CheckGameReady()
             window->LoadResources();
             return false;
         }
+        CreateWorldFillLoadingBar();
         HideOtherRootWindows(window);
         window->BringToFront(false);
         // A game loaded over the one shown starts the screen afresh: its
@@ -206,11 +222,18 @@ bool IsLoadingScreenShown()
 
 bool AreGameDataReadyForWorld()
 {
-    const COrvaneShell* shell = GetOrvaneShell();
+    COrvaneShell* shell = GetOrvaneShell();
     if (shell == nullptr) {
         return true;
     }
-    return shell->AreGameDataThreadsDone() != 0 || shell->IsDataImageUsed() != 0;
+    if (shell->AreGameDataThreadsDone() != 0 || shell->IsDataImageUsed() != 0) {
+        return true;
+    }
+    // The title's first showing starts the loaders; a world asked for on a
+    // road that never showed it (a developer program's) starts them here.
+    // Once started, this does nothing.
+    shell->StartGameXMLThreads();
+    return false;
 }
 
 void SetShellInputBlocked(int blocked)

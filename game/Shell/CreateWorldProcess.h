@@ -8,10 +8,11 @@
 // saved game that has been read, or after a campaign's set-up. It waits
 // until the loading screen is shown (or this machine hosts a networked game)
 // and the game data are loaded, builds the world no earlier than the second
-// such frame so that the loading screen has been drawn once, then waits for
-// the main game window and the shell's game-ready flag, hides the other top
-// windows, shows the main game window (not for a new campaign game, whose
-// own start takes the screen) and ends.
+// such frame so that the loading screen has been drawn once, loads the
+// heavy in-game windows ahead (PreloadGameScreens), then waits for the main
+// game window and the shell's game-ready flag, fills the loading bar to its
+// end, hides the other top windows, shows the main game window (not for a
+// new campaign game, whose own start takes the screen) and ends.
 //
 // Every update pumps the shell's messages and blocks input: the window
 // drops mouse and keyboard messages while the world is being built. The
@@ -68,9 +69,11 @@ int StartCreateWorldProcess();
 // ready). False without a shell.
 bool IsCreateWorldProcessRunning();
 // Whether both the definitions the game needs are loaded: the shell's
-// loaders finished or the definitions came from the image. Without the
-// game's shell (the developer programs and tests) the caller loaded them
-// before it started a game.
+// loaders finished or the definitions came from the image. While they are
+// not, the loaders are started when nothing started them yet (the title's
+// first showing does on the player's road), so a wait never waits for
+// loaders that never run. Without the game's shell (the developer programs
+// and tests) the caller loaded them before it started a game.
 bool AreGameDataReadyForWorld();
 // The shell's input block (CBasicGameShell::SetInputBlocked); nothing
 // without the shell.

@@ -14,12 +14,20 @@ constexpr int32_t POPUP_KIND_LOADING = 0;
 constexpr int32_t POPUP_KIND_WORLD_SETUP = 1;
 constexpr int32_t POPUP_KIND_OPPONENT_SETUP = 2;
 constexpr int32_t POPUP_KIND_TITLE = 3;
+constexpr int32_t POPUP_KIND_CREDITS = 4;
 constexpr int32_t POPUP_KIND_CHOOSE_SOVEREIGN = 6;
 constexpr int32_t POPUP_KIND_CREATE_SOVEREIGN = 7;
 constexpr int32_t POPUP_KIND_CHOOSE_OPPONENTS = 8;
 constexpr int32_t POPUP_KIND_COLOR_PICKER = 9;
+constexpr int32_t POPUP_KIND_OPTIONS = 11;
+constexpr int32_t POPUP_KIND_WORKSHOP = 12;
 constexpr int32_t POPUP_KIND_LOAD_WND = 19;
+constexpr int32_t POPUP_KIND_CAMPAIGN = 20;
 constexpr int32_t POPUP_KIND_TITLE_MOVIE = 21;
+constexpr int32_t POPUP_KIND_FULLSCREEN_MOVIE = 22;
+constexpr int32_t POPUP_KIND_MAIN_GAME = 59;
+constexpr int32_t POPUP_KIND_MESSAGE_BOX = 61;
+constexpr int32_t POPUP_KIND_MESSAGE_BOX_3 = 62;
 
 // The load and save dialog (kind 19) over the current screen. caller gets
 // the dialog's answer (CLoadWndReturnMessage) through its SetMessageData;
@@ -54,3 +62,21 @@ int OpenColorPicker(uint32_t current, uint32_t newColor, const char* name);
 // Cancels the colour picker when it shows: its target gets its starting
 // colour back.
 void CloseColorPickerIfShown();
+
+// The title menu (kind 3) over the background movie, whose controls are
+// made first when they are not yet.
+void OpenTitleScreen();
+
+// The credits (kind 4).
+void OpenCreditsScreen();
+
+// Asks whether to start the tutorial scenario (a message box, kind 61).
+void OfferTutorialGame();
+
+// Asks an online player leaving through the title menu whether to cancel,
+// resign or quit (kind 62). player: the local player's index; titleButton:
+// the title menu's button index the answer repeats.
+void AskCancelResignQuit(int32_t player, int32_t titleButton);
+
+// Asks whether the local player retires from the running game (kind 61).
+void ShowConfirmRetire();

@@ -5,6 +5,7 @@
 #include "engine/GUI/MWin.h"
 #include "engine/Shell/BasicGameShell.h"
 #include "game/OrvaneShell.h"
+#include "game/Shell/OptionDefaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +16,9 @@ constexpr int32_t CLOTH_MAP_ONLY_OPTION = 16;
 // The stored zoom that stands for the half zoom.
 constexpr float HALF_ZOOM_CODE = 255.0f;
 
-float ReadMapZoom(const char* key, int32_t defaultValue)
+float ReadMapZoom(const char* key)
 {
+    const int32_t defaultValue = GetOptionDefault("Display", key);
     const CPrefsOptionTable* options = GetPrefsOptionTable();
     if (IsBasicMode() || (options != nullptr && options->GetBoolOption(CLOTH_MAP_ONLY_OPTION) != 0)) {
         return 1.0f;
@@ -49,14 +51,14 @@ void HideOtherRootWindows(MWin* keep)
 
 float GetTacticalMapZoom()
 {
-    // The preferences' own default is 86 (0.86), as the default file
-    // writes it; 86000 would be a fraction of 860.
-    return ReadMapZoom("TacticalMapZoom", 86);
+    // The options' default is 86 (0.86), as the default file writes it;
+    // 86000 would be a fraction of 860.
+    return ReadMapZoom("TacticalMapZoom");
 }
 
 float GetEditorMapZoom()
 {
-    return ReadMapZoom("EditorMapZoom", 25500);
+    return ReadMapZoom("EditorMapZoom");
 }
 
 int IsMapEditorCampaignOverride()

@@ -103,7 +103,7 @@ int RequestCampaignStart(const std::string& scenario)
         GetShellGameContext().ClearCurrentGame();
         return 0;
     }
-    DebugMessage("Campaign scenario %s requested from the command line", scenario.c_str());
+    DebugMessage("Campaign scenario %s requested", scenario.c_str());
     return 1;
 }
 

@@ -26,7 +26,8 @@ void RemoveWindowGameStart();
 void EndWindowGame();
 
 // The campaign start of the scenario (internal name, exact case), which
-// asks for the world's creation. 1 when asked for; 0 for an unknown
+// asks for the world's creation: the command line's "--campaign" and the
+// title's tutorial offer. 1 when asked for; 0 for an unknown
 // scenario, which the campaign start logs with an "ERROR: " line: the game
 // context and the current settings are put back and the program goes on
 // with its normal start.

@@ -22,6 +22,7 @@
 #include "game/Defs/UnitType.h"
 #include "game/Defs/UnitTypeRegistry.h"
 #include "game/OrvanePopupManager.h"
+#include "game/Screens/FrontEnd/TitleWnd.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Screens/MultiplayerPrompts.h"
 #include "game/Shell/GameContext.h"
@@ -499,7 +500,14 @@ int CMultiplayerClient::ShowMultiplayerScreen(int setUp)
             }
         }
     }
-    // Waits for: CTitleWnd (shown first whenever it exists and is hidden)
+    // The title shows first, under the screen that follows; the login
+    // thread's calls reach it through the game thread.
+    RunOnGameThread([]() {
+        CTitleWnd* title = GetTitleWnd();
+        if (title != nullptr && MWin::IsHidden(title, false)) {
+            title->Show();
+        }
+    });
     if (m_QuickMatch.load() != 0) {
         return ShowQuickMatchScreen(1);
     }

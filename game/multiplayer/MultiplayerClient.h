@@ -453,6 +453,9 @@ public:
     // a body; the game server answers with the game's texts and save data.
     // The game thread's.
     int RequestSaveGameUpload();
+    // 1 when this machine may save the shared game: the host saves it for
+    // every player, as the turn-end autosave does.
+    int CanSaveGame() const { return IsLocalHost(); }
     // "<user folder>/screenshots/<online game id>.png".
     std::string GetSaveScreenshotPath() const;
     // A received message 18: the save data and the picture

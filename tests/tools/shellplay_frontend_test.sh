@@ -46,15 +46,21 @@ grep -q "^turn 3: digest [0-9a-f]* as loaded, as before$" "$work/fe.out" ||
     fail "the game loaded through the dialog is not the one saved at turn 3"
 ls "$user/Saves/First Save.OrvSav" >/dev/null 2>&1 || fail "the dialog's save is not in the saves folder"
 
-# The deleted design stays deleted: a new start lists it no more.
-printf 'prefs shellplay_frontend_prefs.ini\nfrontend\nopen sovereign\nreport sovereigns\nquit\n' \
-    >"$work/again.txt"
+# The deleted design stays deleted: a new start lists it no more. The
+# preferences read by 'pref' come from the program's file, and a key it lacks
+# is not written into it.
+printf 'prefs shellplay_frontend_prefs.ini\nfrontend\nopen sovereign\nreport sovereigns\n%s\n%s\nquit\n' \
+    'pref RaceSetup LastSovereign' 'pref WorldSetup ShellPlayNoSuchKey' >"$work/again.txt"
 cp "$tests/tools/shellplay_frontend_prefs.ini" "$work/"
 "$shellplay" "$work/again.txt" --install "$data" --user "$user" --seed 3 --time-step 20 >"$work/again.out" 2>&1 ||
     { cat "$work/again.out"; fail "the second run failed"; }
 grep "sovereigns: " "$work/again.out"
 grep -q "sovereigns: .*Sovereign_Brightwater" "$work/again.out" || fail "the second run lists no sovereigns"
 grep -q "sovereigns: .*Sovereign_Maren" "$work/again.out" && fail "the deleted sovereign is listed again"
+grep -qx "pref RaceSetup LastSovereign = Sovereign_Brightwater" "$work/again.out" ||
+    fail "pref does not show the preferences' last sovereign"
+grep -qx "pref WorldSetup ShellPlayNoSuchKey missing" "$work/again.out" || fail "pref does not call a missing key missing"
+grep -qi "ShellPlayNoSuchKey" "$user/Prefs.ini" && fail "pref wrote the missing key into Prefs.ini"
 
 pictures="title sovereign question opponents added colour loading save load"
 movies="title loading"

@@ -7,8 +7,9 @@
 # exactly; the message box shows in the picture taken while it is up, not
 # in the one taken before the world. The reports print autoplay's lines of
 # the game (players with their tax rate). Scripts whose input commands are
-# no commands, a command with the wrong word count, and a picture asked
-# for without --png-prefix, are refused before the program starts.
+# no commands, a command with the wrong word count, a picture asked for
+# without --png-prefix, a late 'title' and a command after 'waitexit' are
+# refused before the program starts.
 # With SUNDERMOOR_RECORD_PNG=1 the transcript becomes the expected one.
 # Usage: shellplay_input_test.sh SHELLPLAY PNGCOMPARE DATA SOURCE_TESTS
 set -u
@@ -74,6 +75,14 @@ bad_script text $'turn 1\ntext @A @B\n' "text.txt:2: 'text' takes 1 to 1 words, 
 bad_script long "key $(head -c 2000 /dev/zero | tr '\0' 'x')" "long.txt:1: a line of more than 1024 characters"
 bad_script step $'turn 1\n' "ERROR: shellplay: --time-step takes a number of milliseconds from 1 to 1000" \
     --time-step 0
+# The title road's: its start is chosen before the program runs, and the
+# program's own end is the last thing a script can wait for.
+bad_script pref $'title\npref Video\n' "pref.txt:2: 'pref' takes 2 to 2 words, not 1"
+bad_script screen $'title\nwaitscreen\n' "screen.txt:2: 'waitscreen' takes 1 to 1 words, not 0"
+bad_script latetitle $'turn 1\ntitle\n' \
+    "latetitle.txt:2: 'title' starts the program on its title menu: it must be the script's first command"
+bad_script afterexit $'title\nwaitexit\nwait 5\n' \
+    "afterexit.txt:2: 'waitexit' waits for the program's end: no command may follow it"
 
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))

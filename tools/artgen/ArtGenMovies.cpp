@@ -8,6 +8,7 @@
 #include "platform/video/MovieClipWriter.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -336,6 +337,205 @@ void PaintLoadingIcon(uint32_t frame, uint32_t width, uint32_t height, uint32_t*
         }
     }
 }
+constexpr uint32_t LOGO_WIDTH = 480;
+constexpr uint32_t LOGO_HEIGHT = 160;
+constexpr uint32_t LOGO_FRAMES = 30;
+constexpr int32_t LOGO_SCALE = 7;          // pixels a glyph cell
+constexpr int32_t LOGO_TEXT_TOP = 58;
+constexpr int32_t LOGO_GLYPH_ROWS = 7;
+constexpr int32_t LOGO_GLYPH_COLUMNS = 5;
+constexpr const char* LOGO_WORD = "SUNDERMOOR";
+
+// The letters of the logo's word, 5 x 7 cells each.
+const char* LogoGlyph(char letter)
+{
+    switch (letter) {
+    case 'S': return ".###.#...##.....###.....##...#.###.";
+    case 'U': return "#...##...##...##...##...##...#.###.";
+    case 'N': return "#...###..##.#.##..###...##...##...#";
+    case 'D': return "####.#...##...##...##...##...#####.";
+    case 'E': return "######....#....####.#....#....#####";
+    case 'R': return "####.#...##...#####.#.#..#..#.#...#";
+    case 'M': return "#...###.###.#.##.#.##...##...##...#";
+    case 'O': return ".###.#...##...##...##...##...#.###.";
+    default: return nullptr;
+    }
+}
+
+// Whether the pixel lies in a letter of the word, centred in the clip.
+bool InLogoLetter(int32_t x, int32_t y)
+{
+    const int32_t letters = int32_t(std::char_traits<char>::length(LOGO_WORD));
+    const int32_t cells = letters * (LOGO_GLYPH_COLUMNS + 1) - 1;
+    const int32_t left = (int32_t(LOGO_WIDTH) - cells * LOGO_SCALE) / 2;
+    if (x < left || y < LOGO_TEXT_TOP) {
+        return false;
+    }
+    const int32_t cellX = (x - left) / LOGO_SCALE;
+    const int32_t cellY = (y - LOGO_TEXT_TOP) / LOGO_SCALE;
+    const int32_t letter = cellX / (LOGO_GLYPH_COLUMNS + 1);
+    const int32_t column = cellX % (LOGO_GLYPH_COLUMNS + 1);
+    if (letter >= letters || column >= LOGO_GLYPH_COLUMNS || cellY >= LOGO_GLYPH_ROWS) {
+        return false;
+    }
+    const char* glyph = LogoGlyph(LOGO_WORD[letter]);
+    return glyph != nullptr && glyph[cellY * LOGO_GLYPH_COLUMNS + column] == '#';
+}
+
+// The title's logo, clear around it: the word in gold letters with a dark
+// rim, a low sun glowing behind them with its rays turning slowly, and a
+// gold rule under them; a shine runs over the letters once a second.
+void PaintLogo(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    constexpr int32_t SUN_X = 240;
+    constexpr int32_t SUN_Y = 62;
+    constexpr int32_t SUN_RADIUS = 44;
+    constexpr int32_t RULE_Y = 126;
+    const int32_t textBottom = LOGO_TEXT_TOP + LOGO_GLYPH_ROWS * LOGO_SCALE;
+    // The shine's centre moves from left of the word to right of it.
+    const int32_t shine = -120 + int32_t(frame - 1) * 720 / int32_t(LOGO_FRAMES);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const int32_t xi = int32_t(x);
+            const int32_t yi = int32_t(y);
+            int32_t r = 0;
+            int32_t g = 0;
+            int32_t b = 0;
+            int32_t a = 0;
+            // The sun above the rule: a bright disc in a glow with twelve
+            // rays that turn a twelfth of a turn over the clip.
+            const int32_t dx = xi - SUN_X;
+            const int32_t dy = yi - SUN_Y;
+            const int32_t distance2 = dx * dx + dy * dy;
+            if (yi < RULE_Y) {
+                const int32_t glow = std::max(0, 256 - distance2 * 256 / (SUN_RADIUS * SUN_RADIUS * 4));
+                int32_t ray = 0;
+                if (distance2 > 0) {
+                    // The angle in tenths of a degree, near enough from the
+                    // octant and the ratio of the sides: integers only.
+                    const int32_t ax = std::abs(dx);
+                    const int32_t ay = std::abs(dy);
+                    int32_t angle = ax >= ay ? ay * 450 / std::max(1, ax) : 900 - ax * 450 / std::max(1, ay);
+                    if (dx < 0) {
+                        angle = 1800 - angle;
+                    }
+                    if (dy < 0) {
+                        angle = 3600 - angle;
+                    }
+                    angle = (angle + int32_t(frame - 1) * 300 / int32_t(LOGO_FRAMES)) % 300;
+                    ray = angle < 110 ? 256 - std::abs(angle - 55) * 256 / 55 : 0;
+                }
+                const int32_t reach = std::max(0, 256 - distance2 * 256 / (SUN_RADIUS * SUN_RADIUS * 9));
+                a = std::max(glow * 150 / 256, ray * reach / 256 * 120 / 256);
+                r = 255;
+                g = 196;
+                b = 92;
+                if (distance2 <= SUN_RADIUS * SUN_RADIUS) {
+                    a = 235;
+                    r = 255;
+                    g = Mix(236, 176, std::min(256, distance2 * 256 / (SUN_RADIUS * SUN_RADIUS)));
+                    b = Mix(170, 70, std::min(256, distance2 * 256 / (SUN_RADIUS * SUN_RADIUS)));
+                }
+            }
+            // The rule: a gold line with a diamond at its middle.
+            if (std::abs(yi - RULE_Y) <= 1 && std::abs(xi - SUN_X) < 190) {
+                r = 200;
+                g = 160;
+                b = 80;
+                a = 255;
+            }
+            if (std::abs(xi - SUN_X) + std::abs(yi - RULE_Y) * 2 <= 10) {
+                r = 255;
+                g = 216;
+                b = 120;
+                a = 255;
+            }
+            // The letters: gold from light at the top to deep at the foot,
+            // brighter where the shine passes; a dark rim two pixels wide.
+            if (InLogoLetter(xi, yi)) {
+                const int32_t t = (yi - LOGO_TEXT_TOP) * 256 / (textBottom - LOGO_TEXT_TOP);
+                r = Mix(255, 186, t);
+                g = Mix(236, 118, t);
+                b = Mix(150, 34, t);
+                const int32_t lit = std::max(0, 256 - std::abs(xi + yi / 2 - shine) * 256 / 28);
+                r = Mix(r, 255, lit * 3 / 4);
+                g = Mix(g, 255, lit * 3 / 4);
+                b = Mix(b, 240, lit * 3 / 4);
+                a = 255;
+            } else if (yi >= LOGO_TEXT_TOP - 2 && yi < textBottom + 2) {
+                bool rim = false;
+                for (int32_t oy = -2; oy <= 2 && !rim; ++oy) {
+                    for (int32_t ox = -2; ox <= 2 && !rim; ++ox) {
+                        rim = InLogoLetter(xi + ox, yi + oy);
+                    }
+                }
+                if (rim) {
+                    r = 40;
+                    g = 24;
+                    b = 12;
+                    a = 230;
+                }
+            }
+            pixels[size_t(y) * width + x] = a == 0 ? 0u : MoviePixel(r, g, b, a);
+        }
+    }
+}
+
+constexpr uint32_t BUMPER_WIDTH = 512;
+constexpr uint32_t BUMPER_HEIGHT = 384;
+constexpr uint32_t BUMPER_FRAMES = 45;
+
+// The studio's bumper, played once: on black, a gold ring round a quartered
+// shield fades in, holds and fades out again.
+void PaintBumper(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    constexpr int32_t CX = 256;
+    constexpr int32_t CY = 192;
+    const int32_t third = int32_t(BUMPER_FRAMES) / 3;
+    const int32_t f = int32_t(frame) - 1;
+    const int32_t fade = f < third ? f * 256 / third : f >= 2 * third ? (int32_t(BUMPER_FRAMES) - 1 - f) * 256 / third : 256;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const int32_t dx = int32_t(x) - CX;
+            const int32_t dy = int32_t(y) - CY;
+            const int32_t d2 = dx * dx + dy * dy;
+            int32_t r = 8;
+            int32_t g = 8;
+            int32_t b = 12;
+            if (d2 >= 86 * 86 && d2 <= 96 * 96) {
+                r = 214;
+                g = 170;
+                b = 84;
+            } else if (std::abs(dx) <= 48 && dy >= -56 && dy <= 40 - std::abs(dx) / 3 + 16 && dy < 56 - dx * dx / 48) {
+                const bool quarter = (dx < 0) == (dy < -8);
+                r = quarter ? 150 : 36;
+                g = quarter ? 40 : 52;
+                b = quarter ? 32 : 108;
+            } else {
+                // A faint glow round the ring.
+                const int32_t glow = std::max(0, 256 - std::abs(d2 - 91 * 91) / 40);
+                r += glow * 40 / 256;
+                g += glow * 30 / 256;
+                b += glow * 10 / 256;
+            }
+            pixels[size_t(y) * width + x] = MoviePixel(r * fade / 256, g * fade / 256, b * fade / 256);
+        }
+    }
+}
+
+constexpr uint32_t INTRO_FRAMES = 45;
+
+// The intro, played once: the title's dusk rising out of black.
+void PaintIntro(uint32_t frame, uint32_t width, uint32_t height, uint32_t* pixels)
+{
+    PaintTitleBackground(frame, width, height, pixels);
+    const int32_t light = std::min(256, int32_t(frame - 1) * 256 / int32_t(INTRO_FRAMES - 1));
+    for (size_t i = 0; i < size_t(width) * height; ++i) {
+        const uint32_t pixel = pixels[i];
+        pixels[i] = MoviePixel(int32_t((pixel >> 16) & 0xFF) * light / 256, int32_t((pixel >> 8) & 0xFF) * light / 256,
+                               int32_t(pixel & 0xFF) * light / 256);
+    }
+}
 } // namespace
 
 int RunArtGenMovies(const SArtGenFolders& folders)
@@ -350,11 +550,24 @@ int RunArtGenMovies(const SArtGenFolders& folders)
     SMovieClip loading = Clip(LOADING_ICON_SIDE, LOADING_ICON_SIDE, EMovieClipCodec::FFV1, 0, 0);
     loading.frameCount = LOADING_ICON_FRAMES;
     loading.painter = &PaintLoadingIcon;
+    // The title's logo keeps its alpha: lossless as the loading icon.
+    SMovieClip logo = Clip(LOGO_WIDTH, LOGO_HEIGHT, EMovieClipCodec::FFV1, 0, 0);
+    logo.frameCount = LOGO_FRAMES;
+    logo.painter = &PaintLogo;
+    SMovieClip bumper = Clip(BUMPER_WIDTH, BUMPER_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
+    bumper.frameCount = BUMPER_FRAMES;
+    bumper.painter = &PaintBumper;
+    SMovieClip intro = Clip(TITLE_MOVIE_WIDTH, TITLE_MOVIE_HEIGHT, EMovieClipCodec::MPEG4, 5, 0);
+    intro.frameCount = INTRO_FRAMES;
+    intro.painter = &PaintIntro;
     const std::vector<SClipEntry> clips = {
         {"Bars320.mkv", Clip(320, 240, EMovieClipCodec::MJPEG, 6, 440)},
         {"Wide3000.mkv", Clip(3000, 500, EMovieClipCodec::MPEG4, 4, 0)},
         {"TitleSceenBGMovie.mkv", title},
         {"LoadingIcon.mkv", loading},
+        {"Logo.mkv", logo},
+        {"QuentariLogoBumper.mkv", bumper},
+        {"Intro.mkv", intro},
     };
     return WriteClips(folders, clips);
 }

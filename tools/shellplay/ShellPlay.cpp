@@ -11,7 +11,8 @@
 //
 // --install is the install folder the game runs in (its "Data"); --user
 // the user folder (preferences, saves, the log "debug.err"); --seed makes
-// the game's random numbers start from N once the quick start has set it up;
+// the game's random numbers start from N once the quick start has set it up,
+// and is the world's game start time, which the world set-up's seed takes;
 // --instant-battles completes quick battles at once instead of acting them
 // out, so a script's digest can be compared with the acted-out run's;
 // --service writes the online service's address into the user folder's
@@ -19,8 +20,10 @@
 // missing file starts as the install's Data/Default.ini). A script that
 // begins with "login" plays online (ShellMultiplayer.h) instead of a quick
 // start; one that begins with "frontend" runs the program on its front end
-// (ShellFrontEnd.h). --png-prefix: "png NAME" writes PREFIX_NAME.png (a script that asks
-// for one needs it); --time-step: every frame lasts MS milliseconds of the
+// (ShellFrontEnd.h), one that begins with "title" as a player starts it, on
+// its intro and title menu (ShellTitleRoad.h). --png-prefix: "png NAME"
+// writes PREFIX_NAME.png (a script that asks for one needs it);
+// --time-step: every frame lasts MS milliseconds of the
 // program's time and is drawn, however soon it comes ("processes" then
 // keeps it instead of its 20 ms); --map-backdrop: the world map view draws
 // one flat colour in place of the map (MainMapViewBackdrop.h), so that the
@@ -216,9 +219,10 @@ int main(int argc, char** argv)
     }
 
     // An online game starts from the client's lobby, a front-end script on
-    // the title movie, neither with the quick start.
+    // the title movie, a title road as a player starts the program: none
+    // with the quick start.
     std::vector<std::string> words = {"-W"};
-    if (!script.online && !script.frontEnd) {
+    if (!script.online && !script.frontEnd && !script.title) {
         words.push_back("-QUICKSTART");
     }
     words.insert(words.end(), script.extraArguments.begin(), script.extraArguments.end());
@@ -231,6 +235,8 @@ int main(int argc, char** argv)
     SetMessageLoopPassHook(&RunScriptPass);
     const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(words), 1);
     SetMessageLoopPassHook(nullptr);
+    // A script may wait for the program to close itself (Exit, then Yes).
+    g_Runner->OnProgramEnded();
     const int failures = g_Runner->GetFailureCount();
     const bool finished = g_Runner->IsFinished();
     g_Runner.reset();

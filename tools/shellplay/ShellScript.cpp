@@ -38,6 +38,8 @@ const SCommandShape COMMANDS[] = {
     {"addai", 1, 2},        {"quickmatch", 0, 1}, {"savegame", 0, 0},   {"loadgame", 0, 8},
     // The front end (ShellFrontEnd.h).
     {"frontend", 0, 0},     {"quickstart", 0, 0}, {"loading", 0, 0},    {"open", 1, 2},
+    // The title road (ShellTitleRoad.h).
+    {"title", 0, 0},        {"waitscreen", 1, 1}, {"pref", 2, 2},       {"waitexit", 0, 0},
 };
 
 const SCommandShape* FindShape(const std::string& name)
@@ -148,11 +150,31 @@ int ReadShellScript(const std::string& path, const std::string& userFolder, SShe
         }
         script.commands.push_back(command);
     }
-    for (const SScriptCommand& command : script.commands) {
-        if (!command.input) {
+    bool atFirst = true;
+    for (size_t i = 0; i < script.commands.size(); ++i) {
+        const SScriptCommand& command = script.commands[i];
+        if (command.input) {
+            continue;
+        }
+        if (atFirst) {
             script.online = command.name == "login";
             script.frontEnd = command.name == "frontend";
-            break;
+            script.title = command.name == "title";
+        } else if (command.name == "title") {
+            // The start is chosen before the program runs: a later "title"
+            // would wait on a program started another way.
+            std::fprintf(stderr,
+                         "ERROR: shellplay: %s:%d: 'title' starts the program on its title menu: it must be the "
+                         "script's first command other than input\n",
+                         path.c_str(), command.line);
+            return 0;
+        }
+        atFirst = false;
+        if (command.name == "waitexit" && i + 1 < script.commands.size()) {
+            std::fprintf(stderr, "ERROR: shellplay: %s:%d: 'waitexit' waits for the program's end: no command may "
+                                 "follow it\n",
+                         path.c_str(), command.line);
+            return 0;
         }
     }
     return 1;

@@ -12,7 +12,8 @@
 //   # a comment; blank lines are skipped
 //   args -CHEAT            more words for the game's command line
 //   prefs FILE             copied as the user folder's Prefs.ini before the start
-//   turn N                 waits until the game's turn is N
+//   turn N                 waits until the game's turn is N and the local
+//                          player's turn in it has begun
 //   endturn                ends the local player's turn; waits for the next one
 //   quicksave | save NAME | load NAME
 //   select UNITID | cheat N [ARG]
@@ -62,6 +63,11 @@
 //                          the front end's commands (ShellFrontEnd.h); a script
 //                          whose first command other than input is "frontend"
 //                          starts the program without the quick start
+//   title, waitscreen CLASS, pref SECTION KEY, waitexit
+//                          the title road's commands (ShellTitleRoad.h); a
+//                          script whose first command other than input is
+//                          "title" starts the program as a player does and
+//                          no other may be "title"; "waitexit" is the last
 //   move, press, release, click, doubleclick, wheel, key, keydown, keyup,
 //   type, wait N | wait Nms, png NAME, do WORDS
 //                          input pushed into the window's event queue as a
@@ -96,10 +102,12 @@ struct SShellScript
     std::vector<SScriptCommand> commands;
     bool online = false;     // the first command other than input is "login"
     bool frontEnd = false;   // ... is "frontend"
+    bool title = false;      // ... is "title"
     bool pictures = false;   // some "png NAME" asks for a picture
 };
 
 // 1 when the script was read; 0 with an "ERROR: " line on stderr naming the
 // line for an unreadable file, an overlong line, an unknown command, a wrong
-// word count or an input command's wrong words.
+// word count, an input command's wrong words, a "title" after the first
+// command or a command after "waitexit".
 int ReadShellScript(const std::string& path, const std::string& userFolder, SShellScript& script);

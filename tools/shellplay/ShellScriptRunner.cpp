@@ -149,8 +149,9 @@ CShellScriptRunner::CShellScriptRunner(const SShellScript& script, const SShellR
     if (m_Script.online) {
         m_Online = std::make_unique<CShellMultiplayer>(options.seed);
     }
-    // A front-end script has no game to wait for until its quick start.
-    m_StartAwaited = m_Script.frontEnd;
+    // A front-end script has no game to wait for until its quick start, a
+    // title road's until its screens start one.
+    m_StartAwaited = m_Script.frontEnd || m_Script.title;
     m_FrameWait.SetTimeStep(options.timeStepMs);
 }
 
@@ -168,6 +169,9 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         m_Seeded = true;
         ApplySeed();
     }
+    // Every pass: a game that ended cleared it, and the next new world
+    // takes it again.
+    CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed);
     // From the first pass on, so that the timers and effects run on the
     // fixed step from their start; the draw manager comes on a later pass.
     if (m_Options.timeStepMs > 0) {
@@ -182,6 +186,15 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         }
     }
     RunFrontEndPass(shell);
+    if (m_Script.title) {
+        // A game the screens started (again, after the main menu or a load)
+        // is announced by the first command that reads it.
+        const bool playing = IsGamePlaying(shell);
+        if (playing && !m_TitleGamePlaying) {
+            m_TitleGameUnannounced = true;
+        }
+        m_TitleGamePlaying = playing;
+    }
     while (!m_Finished) {
         if (m_Wait != EWait::None) {
             if (!IsWaitOver(shell)) {
@@ -193,7 +206,8 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         const bool atEnd = m_Next >= m_Script.commands.size();
         // The front end's own commands run before any game.
         const bool needsGame = atEnd || (!m_Script.commands[m_Next].input &&
-                                         !CShellFrontEnd::IsFrontEndCommand(m_Script.commands[m_Next].name));
+                                         !CShellFrontEnd::IsFrontEndCommand(m_Script.commands[m_Next].name) &&
+                                         !CShellTitleRoad::IsTitleRoadCommand(m_Script.commands[m_Next].name));
         if (!m_StartAwaited && needsGame) {
             // The game's own commands need its world (or the client), and
             // the window closes from a game that has started.
@@ -204,6 +218,20 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         if (atEnd) {
             Finish(shell);
             return;
+        }
+        // The title road's screens start the game from a click: what reads
+        // it waits until it plays (and the program's own loading is over).
+        // Announced either way, so that the lines do not hang on whether the
+        // main game screen showed before the game played.
+        if (m_Script.title && NeedsPlayingGame(m_Script.commands[m_Next])) {
+            if (!IsGamePlaying(shell)) {
+                Wait(EWait::GameStart);
+                continue;
+            }
+            if (m_TitleGameUnannounced) {
+                m_TitleGameUnannounced = false;
+                PrintLine("game started, turn %d", int(GetWorld()->TurnNumber));
+            }
         }
         const SScriptCommand& command = m_Script.commands[m_Next++];
         m_Current = &command;
@@ -216,6 +244,52 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
         }
         std::fflush(stdout);
     }
+}
+
+bool CShellScriptRunner::OnProgramEnded()
+{
+    if (m_Finished) {
+        return false;
+    }
+    // The click that closes the program ends it within the frames its
+    // input command waits for: "waitexit" is then the one command left.
+    const bool waiting = m_Wait == EWait::TitleRoad && m_TitleRoad.IsWaitingForExit();
+    const bool next = m_Next + 1 == m_Script.commands.size() && m_Script.commands[m_Next].name == "waitexit";
+    if (!waiting && !next) {
+        return false;
+    }
+    m_Finished = true;
+    m_Wait = EWait::None;
+    m_Current = nullptr;
+    // Raw: the world may have gone with the shell.
+    PrintRawLine("program closed");
+    std::fflush(stdout);
+    return true;
+}
+
+bool CShellScriptRunner::NeedsPlayingGame(const SScriptCommand& command)
+{
+    if (command.input) {
+        return false;
+    }
+    static const char* const PLAYING_GAME_COMMANDS[] = {
+        "turn",   "endturn", "quicksave",   "save",        "select",   "cheat", "digest",
+        "mappng", "battle",  "waitbattles", "digest-again", "waitview", "at",
+    };
+    for (const char* name : PLAYING_GAME_COMMANDS) {
+        if (command.name == name) {
+            return true;
+        }
+    }
+    const std::string word = command.words.empty() ? std::string() : command.words[0];
+    // "print view" tells of no view, "report settings" of the screens' choices.
+    if (command.name == "print") {
+        return word == "unit" || word == "selection";
+    }
+    if (command.name == "report") {
+        return word == "cities" || word == "units" || word == "players" || word == "diplomacy";
+    }
+    return false;
 }
 
 void CShellScriptRunner::ApplySeed()
@@ -282,6 +356,22 @@ void CShellScriptRunner::StampDialogSave(const char* name)
     if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) {
         Fail("the time of the saved game %s cannot be set", path.c_str());
     }
+}
+
+bool CShellScriptRunner::RunTitleRoadCommand(const SScriptCommand& command)
+{
+    std::string line;
+    std::string error;
+    if (!m_TitleRoad.Run(command, line, error)) {
+        Fail("line %d: %s", command.line, error.c_str());
+        return false;
+    }
+    if (command.name == "pref") {
+        PrintRawLine("%s", line.c_str());
+        return true;
+    }
+    Wait(EWait::TitleRoad);
+    return true;
 }
 
 bool CShellScriptRunner::RunFrontEndCommand(const SScriptCommand& command)
@@ -385,6 +475,7 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
     case EWait::LoadedGame:
         over = IsGamePlaying(shell) && (m_Wait == EWait::GameStart || m_LoadedReport.has_value());
         if (over) {
+            m_TitleGameUnannounced = false;
             PrintLine("%s, turn %d", m_Wait == EWait::GameStart ? "game started" : "game loaded",
                       int(world->TurnNumber));
         }
@@ -394,7 +485,13 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
             Fail("the game is at turn %d, past turn %d", int(world->TurnNumber), int(m_WaitTurn));
             return true;
         }
-        over = world != nullptr && world->TurnNumber == m_WaitTurn;
+        // The turn's number counts from the end of the one before; the
+        // local player's turn begins once the computer players' are done,
+        // and only then does the end-turn button take a click.
+        if (world != nullptr && world->TurnNumber == m_WaitTurn) {
+            const CPlayer* local = world->GetLocalPlayer();
+            over = local == nullptr || local->IsDead() != 0 || local->IsTurnEnded() == 0;
+        }
         break;
     case EWait::NextTurn:
         if (world == nullptr) {
@@ -505,6 +602,30 @@ bool CShellScriptRunner::IsWaitOver(CBasicGameShell& shell)
         }
         break;
     }
+    case EWait::TitleRoad: {
+        std::string line;
+        std::string error;
+        over = m_TitleRoad.IsWaitOver(line, error);
+        if (!error.empty()) {
+            Fail("line %d: %s", m_Current != nullptr ? m_Current->line : 0, error.c_str());
+            if (m_TitleRoad.IsWaitingForExit()) {
+                // The program stays up: the script closes it.
+                Finish(shell);
+                return false;
+            }
+            return true;
+        }
+        if (over) {
+            // Without the turn: the screens' lines read the same before a
+            // game, in one and after it.
+            PrintRawLine("%s", line.c_str());
+            // Then frames drawn with the screen, as after an input.
+            m_FrameWait.WaitFrames(CShellTitleRoad::SHOWN_FRAMES);
+            Wait(EWait::Frames);
+            return false;
+        }
+        break;
+    }
     case EWait::DeviceBack:
         over = drawManager != nullptr && !drawManager->IsDeviceLost();
         if (over) {
@@ -555,6 +676,9 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
+    }
+    if (CShellTitleRoad::IsTitleRoadCommand(name)) {
+        return RunTitleRoadCommand(command);
     }
     if (name == "report" && (word == "settings" || word == "sovereigns" || word == "opponents")) {
         std::vector<std::string> lines;

@@ -4,6 +4,7 @@
 #include "ShellProcessWatch.h"
 #include "ShellScript.h"
 #include "ShellSocialSnapshot.h"
+#include "ShellTitleRoad.h"
 #include "../autoplay/TurnReport.h"
 #include "tools/common/ToolFrameWait.h"
 #include "tools/common/ToolInputPlayer.h"
@@ -24,7 +25,8 @@ class CWorld;
 struct SShellRunOptions
 {
     // The random numbers and the new game's map settings take it once the
-    // quick start has set the game up; 0 leaves the time's.
+    // quick start has set the game up, and the world's game start time
+    // whenever none is set (a title road's new world); 0 leaves the time's.
     uint32_t seed = 0;
     std::string pngPrefix;   // PREFIX_NAME.png for "png NAME"; absolute
     int64_t timeStepMs = 0;  // the program's fixed frame time, every frame drawn; 0: real time
@@ -58,6 +60,11 @@ public:
     ~CShellScriptRunner();
 
     void OnPass(CBasicGameShell& shell);
+    // The program's message loop ended. True when the script waited for
+    // that: "waitexit" runs or is the one command left (the click that
+    // closed the program ended it inside its own frames); the script is
+    // then finished, "program closed" printed.
+    bool OnProgramEnded();
 
     int GetFailureCount() const { return m_Failures; }
     bool IsFinished() const { return m_Finished; }
@@ -82,6 +89,7 @@ private:
         Shown,       // "do shown WINDOW": m_ShownWindow shows
         ViewReady,   // "waitview": the world map view's graphics and effects set up
         FrontEnd,    // a front-end command's screen (ShellFrontEnd.h)
+        TitleRoad,   // a title-road command's screen or the program's end (ShellTitleRoad.h)
     };
 
     // What the cheat commands change, taken before and after one.
@@ -149,6 +157,10 @@ private:
     bool QueuePopup(const SScriptCommand& command);
     bool RunOnlineCommand(const SScriptCommand& command);
     bool RunFrontEndCommand(const SScriptCommand& command);
+    bool RunTitleRoadCommand(const SScriptCommand& command);
+    // A title-road script's command that reads the game being played (its
+    // turn, units, digest): it waits for the game the screens start.
+    static bool NeedsPlayingGame(const SScriptCommand& command);
     // The loading screen's lines, and what the load dialog's answer asks.
     void RunFrontEndPass(CBasicGameShell& shell);
     // The dialog's save gets a fixed file time, so that its row's date reads
@@ -187,6 +199,11 @@ private:
     CShellSocialSnapshot m_Social;
     std::unique_ptr<CShellMultiplayer> m_Online;   // online scripts only
     CShellFrontEnd m_FrontEnd;
+    CShellTitleRoad m_TitleRoad;
+    // A title road's game: playing at the last pass, and not yet announced
+    // by a command that reads it ("game started, turn N").
+    bool m_TitleGamePlaying = false;
+    bool m_TitleGameUnannounced = false;
     // The input commands' pointer and transcript state. A command that
     // works a pixel out itself (an object's place on the screen) hands it
     // to the next pointer command with m_Input.SetPendingPosition.

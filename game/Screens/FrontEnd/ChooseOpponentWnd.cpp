@@ -19,6 +19,7 @@
 #include "game/Screens/FrontEnd/ChooseOpponentRows.h"
 #include "game/Screens/FrontEnd/ChooseOpponentTeams.h"
 #include "game/Screens/FrontEnd/ChooseOpponentWndMessageData.h"
+#include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/MessageBoxData.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
@@ -211,11 +212,15 @@ void CChooseOpponentWnd::FillOpponentList()
     SmartPtr<CGameSettings> holdSettings(settings);
     DeleteRows();
 
+    // The set-up screen's own candidates, its temporary sovereigns among
+    // them; the registry's sovereigns where no set-up screen was made.
     std::vector<CUnitType*> candidates;
-    // Waits for: COpponentSetupWnd
-    // (its GetOpponentCandidates hands over the set-up screen's own list.)
     SmartPtr<CUnitType> own;
-    own.Attach(CollectOpponentCandidates(candidates));
+    if (COpponentSetupWnd* setup = GetOpponentSetupWnd()) {
+        own.Attach(setup->GetCandidates(candidates));
+    } else {
+        own.Attach(CollectOpponentCandidates(candidates));
+    }
 
     if (own) {
         m_PlayerRow.reset(new (std::nothrow) CChooseOpponentEntryWnd(list, own.Get()));

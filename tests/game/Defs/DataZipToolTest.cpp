@@ -174,9 +174,10 @@ TEST(DataZipTool, BuildsAnImageThatReloadsToTheDefinitionsOfTheXml)
         ASSERT_EQ(expected.count(tag), 1u);
         EXPECT_GE(expected.at(tag), 2u);
     }
-    // Both scenarios of the sample campaign, with their children.
+    // Both scenarios of the sample campaign and the tutorial's, with their
+    // children.
     ASSERT_EQ(expected.count("Campaign"), 1u);
-    EXPECT_EQ(expected.at("Campaign"), 2u);
+    EXPECT_EQ(expected.at("Campaign"), 3u);
 }
 
 TEST(DataZipTool, FailsWithAnErrorLineAndKeepsTheOldImage)

@@ -52,8 +52,9 @@ TEST(DefsSampleData, OrvaneDefsFileSetsEveryConstantWithKnownTags)
     COrvaneDefs* defs = GetGlobalDefs();
     ASSERT_NE(defs, nullptr);
     ASSERT_EQ(defs->OnEndLoadData(), 1);
+    // Three densities of each kind for the world set-up's spinners.
     for (int32_t type = 0; type < PLACEMENT_OBJECT_TYPE_COUNT; ++type) {
-        EXPECT_EQ(defs->GetRandomPlacementDefCount(type), 1u) << type;
+        EXPECT_EQ(defs->GetRandomPlacementDefCount(type), 3u) << type;
     }
     ASSERT_EQ(defs->GetEncumbranceEffects().size(), 3u);
     SmartPtr<CEncumbranceEffectDef> band;

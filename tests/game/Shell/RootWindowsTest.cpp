@@ -18,11 +18,11 @@ TEST(MapZoomPrefsTest, ZoomsAreReadInHundredthsWithTheHalfZoomCode)
         float editor;
     };
     const SCase cases[] = {
-        {"", 0.86f, 0.5f},
+        {"", 0.86f, 0.7f},
         {"[Display]\nTacticalMapZoom=25500\nEditorMapZoom=86\n", 0.5f, 0.86f},
         {"[Display]\nTacticalMapZoom=86\nEditorMapZoom=100\n", 0.86f, 1.0f},
         {"[Display]\nTacticalMapZoom=86000\nEditorMapZoom=-40\n", 1.0f, 0.0f},
-        {"[Display]\nTacticalMapZoom=51\n", 0.51f, 0.5f},
+        {"[Display]\nTacticalMapZoom=51\n", 0.51f, 0.7f},
     };
     CScratchFolder folder;
     for (const SCase& c : cases) {

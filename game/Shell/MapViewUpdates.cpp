@@ -1,0 +1,77 @@
+#include "game/Shell/MapViewUpdates.h"
+
+#include "game/City/City.h"
+#include "game/Screens/MainMapViewWindow.h"
+#include "game/Shell/WorldMapViewServices.h"
+#include "game/World/World.h"
+
+void ApplyMainMapPostEffects()
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->ApplyPostEffectSettings();
+    }
+}
+
+void ApplyWorldTintToMainMap()
+{
+    // The models and the water blend the tint in as they draw; the terrain
+    // binds its ambient light (tint included) when its lights are set.
+    RefreshWorldTerrainLighting();
+}
+
+void UpdateMainMapClothMap(int32_t force)
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->UpdateClothMapMode(force);
+    }
+}
+
+void ApplyMainMapZoomLevels()
+{
+    CMainMapViewWindow* view = CurrentMainMapView;
+    if (view != nullptr && view->IsInitialized()) {
+        view->ApplySceneLODThresholds();
+    }
+}
+
+void ApplyMapViewBrightness()
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->ApplyBrightness();
+    }
+    // Waits for: CTacticalMapViewWindow
+    // Waits for: CMapEditorViewWindow
+}
+
+void ApplyMapViewContrast()
+{
+    if (CMainMapViewWindow* view = CurrentMainMapView) {
+        view->ApplyContrast();
+    }
+    // Waits for: CTacticalMapViewWindow
+    // Waits for: CMapEditorViewWindow
+}
+
+void ApplyEditorZoom()
+{
+    // Waits for: CMapEditorViewWindow
+}
+
+void SetZoomLimitOff(int32_t off)
+{
+    SetMainMapZoomLimit(off != 0 ? 1 : 0);
+}
+
+void SetCityHudsVisible(int32_t visible)
+{
+    const CWorld* world = GetWorld();
+    if (world == nullptr) {
+        return;
+    }
+    // HoldCities leaves the city lock before the walk: the banners' scene
+    // nodes are touched without it.
+    for (CCity* city : world->HoldCities()) {
+        city->SetHUDGraphicVisible(visible == 1 ? 1 : 0);
+        city->Release();
+    }
+}
