@@ -45,6 +45,7 @@
 #include "game/OrvaneShell.h"
 #include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Shell/ShellPresentation.h"
+#include "platform/os/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,12 +62,31 @@ constexpr int64_t MAX_TIME_STEP_MS = 1000;
 constexpr uint32_t MAP_BACKDROP_ARGB = 0xFF304030;
 
 std::unique_ptr<CShellScriptRunner> g_Runner;
+// Set for every script but the title road's, which starts as a player's
+// first start does: the title's once-only question whether to log in
+// automatically then counts as asked before the program starts, so the
+// screens a script is about are not held behind it.
+bool g_AutoLoginAsked = false;
 
 void RunScriptPass(CBasicGameShell& shell)
 {
     if (g_Runner) {
         g_Runner->OnPass(shell);
     }
+}
+
+// The game's shell, made as the program makes it, with the auto-login
+// question marked as asked under the shell's own registry key when the
+// script is not the title road's.
+CBasicGameShell* CreateShellPlayShell()
+{
+    CBasicGameShell* shell = CreateGameShell();
+    if (shell != nullptr && g_AutoLoginAsked &&
+        !platform::RegistryWriteDword(platform::REGISTRY_CURRENT_USER, shell->GetRegistryBaseKey(), "AutoLoginPrompt",
+                                      1)) {
+        std::fprintf(stderr, "WARNING: shellplay: the auto-login question could not be marked as asked\n");
+    }
+    return shell;
 }
 
 int Usage()
@@ -232,8 +252,9 @@ int main(int argc, char** argv)
     g_Runner = std::make_unique<CShellScriptRunner>(script, options);
     SetInstantQuickBattles(instantBattles);
     SetMainMapViewBackdrop(mapBackdrop ? MAP_BACKDROP_ARGB : 0);
+    g_AutoLoginAsked = !script.title;
     SetMessageLoopPassHook(&RunScriptPass);
-    const int status = RunGameProgram(&CreateGameShell, JoinCommandLineArguments(words), 1);
+    const int status = RunGameProgram(&CreateShellPlayShell, JoinCommandLineArguments(words), 1);
     SetMessageLoopPassHook(nullptr);
     // A script may wait for the program to close itself (Exit, then Yes).
     g_Runner->OnProgramEnded();
