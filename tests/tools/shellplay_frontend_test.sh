@@ -1,11 +1,12 @@
 #!/bin/bash
 # The front end's road as a player clicks it (shellplay_frontend_screens.txt)
-# from the title movie, without the quick start: the sovereign's choice with
-# the user folder's own design deleted, the opponents' choice, the colour
-# picker, the quick start's loading screen, a save through the load and save
-# dialog at turn 3 and its load at turn 5. The transcript (each command, the
-# hovers, the screens' rows and texts, the settings, the loading bar, the
-# dialog's answers and the digests) must be shellplay_frontend_expected.txt
+# from the title menu, without the quick start: the sovereign's choice with
+# the user folder's own design deleted, the world set-up its Next opens, the
+# opponents' choice, the colour picker, the quick start's loading screen, a
+# save through the load and save dialog at turn 3 and its load at turn 5.
+# The transcript (each command, the hovers, the screens' rows and texts, the
+# settings and preferences read, the loading bar, the dialog's answers and
+# the digests) must be shellplay_frontend_expected.txt
 # exactly; the pictures match their references at pngcompare's defaults
 # (the two over a movie within its tolerance) and differ from the title's;
 # the loaded game's digest equals the one saved. A second run on the same
@@ -36,7 +37,7 @@ status=$?
 cat "$work/fe.out"
 [ "$status" -eq 0 ] || fail "shellplay exited with $status"
 grep -q "^PASS: 0 failed" "$work/fe.out" || fail "the script did not pass"
-grep -E '^(> |  |text |answer: |loading: |(turn [0-9]+: )?(front end|open|sovereigns|opponents|settings|quick start|loading|saved|deleted|game|digest))' \
+grep -E '^(> |  |text |answer: |loading: |pref |screen |(turn [0-9]+: )?(front end|open|sovereigns|opponents|settings|quick start|loading|saved|deleted|game|digest))' \
     "$work/fe.out" | sed -E 's/digest [0-9a-f]{8}/digest DIGEST/' >"$work/transcript.txt"
 grep -F "ERROR: " "$user/debug.err" && fail "the program logged an ERROR line"
 # The computer players' first turns are not the same from run to run (their
@@ -79,11 +80,11 @@ for name in $pictures; do
     "$compare" "$work/pictures/fe_$name.png" "$references/fe_$name.png" $options ||
         fail "the $name picture differs from its reference"
 done
-# Each screen's picture shows its screen: none passes for the title movie
-# alone. pngcompare's 1 is a difference; 2 would be an unreadable picture.
+# Each screen's picture shows its screen: none passes for the title menu's.
+# pngcompare's 1 is a difference; 2 would be an unreadable picture.
 for name in sovereign question opponents added colour loading save load; do
     "$compare" "$work/pictures/fe_$name.png" "$references/fe_title.png" --max-share 0.05 >"$work/pair.txt" 2>&1
-    [ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the $name picture passes for the title movie's"; }
+    [ $? -eq 1 ] || { cat "$work/pair.txt"; fail "the $name picture passes for the title menu's"; }
 done
 
 [ "$failures" -eq 0 ] && echo "PASS"

@@ -37,14 +37,16 @@ run() {
     [ "$status" -eq 0 ] || fail "run $name: shellplay exited with $status"
     grep -q "^PASS: 0 failed" "$work/$name.out" || fail "run $name: the script did not pass"
     grep -q "^program closed$" "$work/$name.out" || fail "run $name: the program did not end by Exit and Yes"
-    # The computer players' cities take their ids in the order they are
-    # founded, which is not the same from run to run: the digest and its
-    # cities part are masked, and the cities' own lines are compared without
-    # their ids, in a fixed order, at the end.
+    # The computer players' cities take their ids in the order their
+    # sovereigns, walking on screen, reach their sites, which is not the
+    # same from run to run; a city's food then depends on which city took
+    # the shared tiles first. The digest and its cities part are masked,
+    # and the cities' own lines are compared without their ids and food,
+    # in a fixed order, at the end.
     grep -E '^(> |  |text |pref |screen |title: |program |(turn [0-9]+: )?(settings|digest|parts|game))' \
         "$work/$name.out" | sed -E 's/digest [0-9a-f]{8}/digest DIGEST/; s/cities [0-9a-f]{8}/cities CITIES/' \
         >"$work/$name.transcript"
-    grep -E '^city [0-9]+: ' "$work/$name.out" | sed -E 's/^city [0-9]+: /city: /' | LC_ALL=C sort \
+    grep -E '^city [0-9]+: ' "$work/$name.out" | sed -E 's/^city [0-9]+: /city: /; s/food [0-9.]+, //' | LC_ALL=C sort \
         >>"$work/$name.transcript"
     grep -F "ERROR: " "$user/debug.err" && fail "run $name: the program logged an ERROR line"
     [ -f "$user/Saves/Road.OrvSav" ] || fail "run $name: the pause menu's save is not in the saves folder"

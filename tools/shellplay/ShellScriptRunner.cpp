@@ -38,6 +38,8 @@
 #include "game/Objects/WorldSectorMapper.h"
 #include "game/Player/Player.h"
 #include "game/Screens/MainMapViewWindow.h"
+#include "game/platform/SoundSystem.h"
+#include "engine/Core/PrefsOptionTable.h"
 #include "game/Shell/BeginCampaignProcess.h"
 #include "game/Shell/CheatCommands.h"
 #include "game/Shell/CreateWorldProcess.h"
@@ -171,7 +173,7 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     }
     // Every pass: a game that ended cleared it, and the next new world
     // takes it again.
-    CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed);
+    if (getenv("TMP_NOFIX") == nullptr) { CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed); }
     // From the first pass on, so that the timers and effects run on the
     // fixed step from their start; the draw manager comes on a later pass.
     if (m_Options.timeStepMs > 0) {
@@ -674,6 +676,13 @@ bool CShellScriptRunner::RunCommand(CBasicGameShell& shell, const SScriptCommand
     if (name == "text") {
         return PrintControlText(shell, command);
     }
+    if (name == "state") {
+        return PrintControlState(shell, command);
+    }
+    if (name == "report" && word == "options") {
+        PrintOptionsReport();
+        return true;
+    }
     if (CShellFrontEnd::IsFrontEndCommand(name)) {
         return RunFrontEndCommand(command);
     }
@@ -1049,6 +1058,41 @@ bool CShellScriptRunner::PrintReport(const SScriptCommand& command)
         PrintRawLine("%s", line.c_str());
     }
     return true;
+}
+
+bool CShellScriptRunner::PrintControlState(CBasicGameShell& shell, const SScriptCommand& command)
+{
+    const std::string& word = command.words[0];
+    if (word.size() < 2 || word[0] != '@') {
+        Fail("line %d: state takes @NAME, a window's name, not '%s'", command.line, word.c_str());
+        return false;
+    }
+    const std::string name = word.substr(1);
+    const MWin* window = FindRootWindow(shell, name);
+    if (window == nullptr) {
+        Fail("line %d: the root window has no window %s", command.line, name.c_str());
+        return false;
+    }
+    const bool greyed = window->IsDisabled() || window->IsGreyed();
+    PrintRawLine("state %s: %s, %s", name.c_str(), window->IsHidden(true) ? "hidden" : "shown",
+                 greyed ? "greyed" : "enabled");
+    return true;
+}
+
+void CShellScriptRunner::PrintOptionsReport()
+{
+    // What the options screen handed to the running game, as the game holds
+    // it, not as the preferences file does.
+    const CSoundSystem* sound = GetSoundSystem();
+    const CPrefsOptionTable* options = GetPrefsOptionTable();
+    const CMainMapViewWindow* view = CurrentMainMapView;
+    if (sound != nullptr) {
+        PrintLine("options: music volume %.2f", double(sound->GetMusicVolume()));
+    } else {
+        PrintLine("options: no sound system");
+    }
+    PrintLine("options: cloth map only %d, map view in cloth map %s", options != nullptr ? options->GetBoolOption(16) : -1,
+              view == nullptr ? "(no view)" : view->IsClothMapMode() ? "yes" : "no");
 }
 
 bool CShellScriptRunner::PrintControlText(CBasicGameShell& shell, const SScriptCommand& command)

@@ -151,6 +151,8 @@ private:
     bool PrintReport(const SScriptCommand& command);
     // "text @NAME": the shown text of the root window's descendant NAME.
     bool PrintControlText(CBasicGameShell& shell, const SScriptCommand& command);
+    bool PrintControlState(CBasicGameShell& shell, const SScriptCommand& command);
+    void PrintOptionsReport();
     bool LoseDevice();
     bool WatchProcesses(CBasicGameShell& shell);
     bool StartBattle(const SScriptCommand& command);
