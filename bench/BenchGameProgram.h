@@ -14,6 +14,7 @@
 #include "game/OrvaneShell.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowMessages.h"
+#include "tools/common/ToolAutoLoginAsked.h"
 #include "tools/common/ToolFrameLimiter.h"
 
 #include <benchmark/benchmark.h>
@@ -104,8 +105,9 @@ inline void CloseProgram(CBasicGameShell& shell)
 }
 
 // The program in process as a player starts it ("-W"), a player of its own
-// (preferences, registry, saves and log in user), hook called after every
-// pass of its message loop; its exit status.
+// (preferences, registry, saves and log in user; the title's auto-login
+// question counts as asked), hook called after every pass of its message
+// loop; its exit status.
 inline int RunProgram(const std::string& user, MessageLoopPassHook hook)
 {
     setenv("SUNDERMOOR_USER_DIR", user.c_str(), 1);
@@ -115,7 +117,7 @@ inline int RunProgram(const std::string& user, MessageLoopPassHook hook)
     std::error_code error;
     std::filesystem::current_path(SUNDERMOOR_DATA_DIR, error);
     SetMessageLoopPassHook(hook);
-    const int status = RunGameProgram(&CreateGameShell, "-W", 1);
+    const int status = RunGameProgram(&CreateGameShellWithAutoLoginAsked, "-W", 1);
     SetMessageLoopPassHook(nullptr);
     return status;
 }

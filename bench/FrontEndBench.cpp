@@ -72,7 +72,9 @@
 // is one frame of the shell's pump with the screen over the title movie.
 // ms a frame, p99_ms, draw_calls, rows (the rows built) and shown (the
 // rows of the page shown); then as many empty frames (empty_ms) and
-// x_empty as for the loading screen.
+// x_empty as for the loading screen. BM_WorldSetupScreenFrame: the same for
+// the world set-up (popup kind 1, its eleven spinners filled from the
+// definitions).
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUNDERMOOR_BENCH=ON
 //   cmake --build build/bench --target FrontEndBench
@@ -113,6 +115,7 @@
 #include "game/Screens/FrontEnd/LoadingWnd.h"
 #include "game/Screens/FrontEnd/OpponentSetupWnd.h"
 #include "game/Screens/FrontEnd/OptionsWnd.h"
+#include "game/Screens/FrontEnd/WorldSetupWnd.h"
 #include "game/Shell/FrontEndOpeners.h"
 #include "game/Shell/GameContext.h"
 #include "game/Shell/GameSettings.h"
@@ -792,10 +795,11 @@ constexpr const char* FRONT_END_BENCH_OPTIONS_ROW = "BM_OptionsScreenFrame";
 // Frames the options screen may take to load its layouts and show.
 constexpr uint32_t FRONT_END_BENCH_OPTIONS_PASSES = 600;
 
-bool IsFrontEndBenchOptionsShown()
+constexpr const char* FRONT_END_BENCH_WORLD_SETUP_ROW = "BM_WorldSetupScreenFrame";
+
+bool IsFrontEndBenchScreenShown(const MWin* screen)
 {
-    const COptionsWnd* options = GetOptionsWnd();
-    return options != nullptr && !options->IsHidden(true) && IsFrontEndBenchTitleMovieShown();
+    return screen != nullptr && !screen->IsHidden(true) && IsFrontEndBenchTitleMovieShown();
 }
 
 // The shell's frames as the program's loop runs them between two passes:
@@ -808,30 +812,31 @@ void RunFrontEndBenchFrame(CBasicGameShell& shell)
     shell.PumpMessages();
 }
 
-void BM_OptionsScreenFrame(benchmark::State& state)
+// One screen's frames over the title movie against as many empty frames:
+// the screen asked for by its popup kind as its opener asks, shown a few
+// frames, then timed frame by frame; the screen hides at the end.
+bool RunFrontEndBenchScreenRow(benchmark::State& state, MWin* screen, int32_t kind, const char* what)
 {
     CBasicGameShell* shell = GetBasicGameShell();
     CDrawManager* drawManager = GetDrawManager();
-    COptionsWnd* options = GetOptionsWnd();
-    if (!g_FrontEndRun.started || shell == nullptr || drawManager == nullptr || options == nullptr) {
+    if (!g_FrontEndRun.started || shell == nullptr || drawManager == nullptr || screen == nullptr) {
         state.SkipWithError("the program's front end is not running");
-        return;
+        return false;
     }
-    // The loading screen goes, as the world's start ends it, and the
-    // options are asked for as the title's button asks.
+    // The loading screen goes, as the world's start ends it.
     if (CLoadingWnd* loading = GetLoadingWnd()) {
         loading->Hide(true);
     }
-    QueueGamePopup(POPUP_KIND_OPTIONS, nullptr, false);
+    QueueGamePopup(kind, nullptr, false);
     uint32_t settled = 0;
     for (uint32_t pass = 0; pass < FRONT_END_BENCH_OPTIONS_PASSES && settled < FRONT_END_BENCH_SETTLE_FRAMES;
          ++pass) {
         RunFrontEndBenchFrame(*shell);
-        settled = IsFrontEndBenchOptionsShown() ? settled + 1 : 0;
+        settled = IsFrontEndBenchScreenShown(screen) ? settled + 1 : 0;
     }
     if (settled < FRONT_END_BENCH_SETTLE_FRAMES) {
-        state.SkipWithError("the options screen did not show over the title movie");
-        return;
+        state.SkipWithError((std::string("the ") + what + " did not show over the title movie").c_str());
+        return false;
     }
     std::vector<double> shown;
     uint64_t drawCalls = 0;
@@ -843,7 +848,7 @@ void BM_OptionsScreenFrame(benchmark::State& state)
         shown.push_back(FrontEndBenchMs(ticks));
         drawCalls += drawManager->GetLastFrameDrawCalls();
     }
-    const bool stillShown = IsFrontEndBenchOptionsShown();
+    const bool stillShown = IsFrontEndBenchScreenShown(screen);
     std::vector<double> empty;
     for (size_t frame = 0; frame < shown.size(); ++frame) {
         const int64_t start = platform::GetPerformanceCounter();
@@ -853,18 +858,10 @@ void BM_OptionsScreenFrame(benchmark::State& state)
         drawManager->ReleaseQueuedObjects();
         empty.push_back(FrontEndBenchMs(platform::GetPerformanceCounter() - start));
     }
-    uint32_t rows = 0;
-    uint32_t shownRows = 0;
-    for (uint32_t list = 1; list <= COptionsWnd::LIST_COUNT; ++list) {
-        if (const CCustomListBox* box = options->GetList(list)) {
-            rows += box->GetEntryCount();
-            shownRows += box->GetShownEntryCount();
-        }
-    }
-    options->Hide(true);
+    screen->Hide(true);
     if (!stillShown) {
-        state.SkipWithError("the options screen went during the frames");
-        return;
+        state.SkipWithError((std::string("the ") + what + " went during the frames").c_str());
+        return false;
     }
     const double shownMs = FrontEndBenchMean(shown);
     const double emptyMs = FrontEndBenchMean(empty);
@@ -873,8 +870,30 @@ void BM_OptionsScreenFrame(benchmark::State& state)
     state.counters["empty_ms"] = emptyMs;
     state.counters["x_empty"] = emptyMs > 0.0 ? shownMs / emptyMs : 0.0;
     state.counters["draw_calls"] = double(drawCalls) / frames;
+    return true;
+}
+
+void BM_OptionsScreenFrame(benchmark::State& state)
+{
+    COptionsWnd* options = GetOptionsWnd();
+    if (!RunFrontEndBenchScreenRow(state, options, POPUP_KIND_OPTIONS, "options screen")) {
+        return;
+    }
+    uint32_t rows = 0;
+    uint32_t shownRows = 0;
+    for (uint32_t list = 1; list <= COptionsWnd::LIST_COUNT; ++list) {
+        if (const CCustomListBox* box = options->GetList(list)) {
+            rows += box->GetEntryCount();
+            shownRows += box->GetShownEntryCount();
+        }
+    }
     state.counters["rows"] = double(rows);
     state.counters["shown"] = double(shownRows);
+}
+
+void BM_WorldSetupScreenFrame(benchmark::State& state)
+{
+    RunFrontEndBenchScreenRow(state, GetWorldSetupWnd(), POPUP_KIND_WORLD_SETUP, "world set-up");
 }
 
 void CloseFrontEndBenchProgram(CBasicGameShell& shell)
@@ -929,11 +948,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const bool loadingWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_FRAME_ROW);
-    const bool optionsWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_OPTIONS_ROW);
+    const bool optionsWanted = benchprogram::IsRowWanted(FRONT_END_BENCH_OPTIONS_ROW) ||
+                               benchprogram::IsRowWanted(FRONT_END_BENCH_WORLD_SETUP_ROW);
     const bool frameWanted = loadingWanted || optionsWanted;
     if (frameWanted && std::getenv("DISPLAY") == nullptr) {
         g_FrontEndRun.skipReason = "no display: run under xvfb-run -a";
-        for (const char* row : {FRONT_END_BENCH_FRAME_ROW, FRONT_END_BENCH_OPTIONS_ROW}) {
+        for (const char* row : {FRONT_END_BENCH_FRAME_ROW, FRONT_END_BENCH_OPTIONS_ROW, FRONT_END_BENCH_WORLD_SETUP_ROW}) {
             if (benchprogram::IsRowWanted(row)) {
                 benchmark::RegisterBenchmark(row, &BM_LoadingScreenFrameSkipped)->Iterations(1);
             }
@@ -957,6 +977,10 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     // After the loading screen's row: it takes the loading screen away.
     benchmark::RegisterBenchmark(FRONT_END_BENCH_OPTIONS_ROW, &BM_OptionsScreenFrame)
+        ->Iterations(FRONT_END_BENCH_FRAMES)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(FRONT_END_BENCH_WORLD_SETUP_ROW, &BM_WorldSetupScreenFrame)
         ->Iterations(FRONT_END_BENCH_FRAMES)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);

@@ -38,6 +38,7 @@
 #include "ShellScript.h"
 #include "ShellScriptRunner.h"
 #include "../common/ToolArguments.h"
+#include "../common/ToolAutoLoginAsked.h"
 
 #include "engine/Core/Prefs.h"
 #include "engine/Services/CommandLineParser.h"
@@ -45,7 +46,6 @@
 #include "game/OrvaneShell.h"
 #include "game/Screens/MainMapViewBackdrop.h"
 #include "game/Shell/ShellPresentation.h"
-#include "platform/os/Registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,18 +75,11 @@ void RunScriptPass(CBasicGameShell& shell)
     }
 }
 
-// The game's shell, made as the program makes it, with the auto-login
-// question marked as asked under the shell's own registry key when the
-// script is not the title road's.
+// The game's shell, made as the program makes it; the title's auto-login
+// question marked as asked unless the script is the title road's.
 CBasicGameShell* CreateShellPlayShell()
 {
-    CBasicGameShell* shell = CreateGameShell();
-    if (shell != nullptr && g_AutoLoginAsked &&
-        !platform::RegistryWriteDword(platform::REGISTRY_CURRENT_USER, shell->GetRegistryBaseKey(), "AutoLoginPrompt",
-                                      1)) {
-        std::fprintf(stderr, "WARNING: shellplay: the auto-login question could not be marked as asked\n");
-    }
-    return shell;
+    return g_AutoLoginAsked ? CreateGameShellWithAutoLoginAsked() : CreateGameShell();
 }
 
 int Usage()

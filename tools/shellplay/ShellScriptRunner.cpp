@@ -173,7 +173,7 @@ void CShellScriptRunner::OnPass(CBasicGameShell& shell)
     }
     // Every pass: a game that ended cleared it, and the next new world
     // takes it again.
-    if (getenv("TMP_NOFIX") == nullptr) { CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed); }
+    CShellTitleRoad::FixGameStartTime(GetWorld(), m_Options.seed);
     // From the first pass on, so that the timers and effects run on the
     // fixed step from their start; the draw manager comes on a later pass.
     if (m_Options.timeStepMs > 0) {
