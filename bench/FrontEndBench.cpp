@@ -309,6 +309,48 @@ void BM_LoadWndTileDesigns(benchmark::State& state)
 }
 BENCHMARK(BM_LoadWndTileDesigns)->Arg(500)->Unit(benchmark::kMillisecond);
 
+// ---- Sovereigns copied for the screens' lists ----
+
+// Copies of the data's offered sovereigns registered as unit types until
+// the data defines wanted, each with an internal name of prefix and its
+// number, a display name of its source's and its number, and, with
+// leadFactions, a major faction to lead in turn. "" or the reason it
+// stopped; the copies made are in copies either way.
+std::string RegisterSovereignCopies(size_t wanted, const char* prefix, bool leadFactions,
+                                    std::vector<SmartPtr<CUnitType>>& copies)
+{
+    std::vector<CUnitType*> sources;
+    CollectSovereignUnitTypes(sources, 1, 0, nullptr);
+    const int32_t majors = GetMajorFactionCount();
+    if (sources.empty() || (leadFactions && majors == 0)) {
+        ReleaseUnitTypes(sources);
+        return leadFactions ? "the data offers no sovereign or no major faction" : "the data offers no sovereign";
+    }
+    std::string failure;
+    for (size_t i = sources.size(); i < wanted; ++i) {
+        const CUnitType* source = sources[i % sources.size()];
+        SmartPtr<CUnitType> copy(new CUnitType(source));
+        const std::string name = prefix + std::to_string(i);
+        const std::string display = source->GetDisplayName() + " " + std::to_string(i);
+        copy->SetInternalName(name.c_str(), 0);
+        copy->SetField("DisplayName", display.c_str());
+        if (leadFactions) {
+            SmartPtr<CFactionConfig> faction;
+            faction.Attach(GetMajorFactionByIndex(int32_t(i) % majors));
+            if (faction) {
+                copy->SetField("FactionToLead", faction->GetInternalName());
+            }
+        }
+        if (RegisterUnitType(copy.Get()) == 0) {
+            failure = "the copy " + name + " was not registered";
+            break;
+        }
+        copies.push_back(copy);
+    }
+    ReleaseUnitTypes(sources);
+    return failure;
+}
+
 // ---- The sovereign's selection ----
 
 constexpr int32_t FRONT_END_BENCH_SOVEREIGNS = 300;
@@ -434,27 +476,7 @@ private:
     // FRONT_END_BENCH_SOVEREIGNS (the data's and the copies).
     bool RegisterCopies()
     {
-        std::vector<CUnitType*> sources;
-        CollectSovereignUnitTypes(sources, 1, 0, nullptr);
-        if (sources.empty()) {
-            m_Failure = "the data offers no sovereign";
-            return false;
-        }
-        const size_t wanted = size_t(FRONT_END_BENCH_SOVEREIGNS);
-        for (size_t i = sources.size(); i < wanted; ++i) {
-            const CUnitType* source = sources[i % sources.size()];
-            SmartPtr<CUnitType> copy(new CUnitType(source));
-            const std::string name = "Sovereign_Bench_" + std::to_string(i);
-            const std::string display = source->GetDisplayName() + " " + std::to_string(i);
-            copy->SetInternalName(name.c_str(), 0);
-            copy->SetField("DisplayName", display.c_str());
-            if (RegisterUnitType(copy.Get()) == 0) {
-                m_Failure = "the copy " + name + " was not registered";
-                break;
-            }
-            m_Copies.push_back(copy);
-        }
-        ReleaseUnitTypes(sources);
+        m_Failure = RegisterSovereignCopies(size_t(FRONT_END_BENCH_SOVEREIGNS), "Sovereign_Bench_", false, m_Copies);
         return m_Failure.empty();
     }
 
@@ -583,30 +605,8 @@ private:
     // FRONT_END_BENCH_OPPONENT_SOVEREIGNS.
     bool RegisterCopies()
     {
-        std::vector<CUnitType*> sources;
-        CollectSovereignUnitTypes(sources, 1, 0, nullptr);
-        const int32_t majors = GetMajorFactionCount();
-        if (sources.empty() || majors == 0) {
-            m_Failure = "the data offers no sovereign or no major faction";
-            ReleaseUnitTypes(sources);
-            return false;
-        }
-        for (size_t i = sources.size(); i < size_t(FRONT_END_BENCH_OPPONENT_SOVEREIGNS); ++i) {
-            SmartPtr<CUnitType> copy(new CUnitType(sources[i % sources.size()]));
-            const std::string name = "Sovereign_Bench_Opponent_" + std::to_string(i);
-            copy->SetInternalName(name.c_str(), 0);
-            SmartPtr<CFactionConfig> faction;
-            faction.Attach(GetMajorFactionByIndex(int32_t(i) % majors));
-            if (faction) {
-                copy->SetField("FactionToLead", faction->GetInternalName());
-            }
-            if (RegisterUnitType(copy.Get()) == 0) {
-                m_Failure = "the copy " + name + " was not registered";
-                break;
-            }
-            m_Copies.push_back(copy);
-        }
-        ReleaseUnitTypes(sources);
+        m_Failure = RegisterSovereignCopies(size_t(FRONT_END_BENCH_OPPONENT_SOVEREIGNS), "Sovereign_Bench_Opponent_",
+                                            true, m_Copies);
         return m_Failure.empty();
     }
 
